@@ -1,0 +1,17 @@
+# Third-party libraries, found once and exposed as imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
+pkg_check_modules(FTGL IMPORTED_TARGET ftgl)
+pkg_check_modules(PNG IMPORTED_TARGET libpng)
+pkg_check_modules(ZLIB IMPORTED_TARGET zlib)
+pkg_check_modules(OGG IMPORTED_TARGET ogg)
+pkg_check_modules(VORBIS IMPORTED_TARGET vorbis)
+pkg_check_modules(OPENJPEG IMPORTED_TARGET libopenjp2)
+pkg_check_modules(CURL IMPORTED_TARGET libcurl)
+pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
+pkg_check_modules(GL IMPORTED_TARGET gl)
+pkg_check_modules(EGL IMPORTED_TARGET egl)
+find_package(JPEG)

@@ -1,0 +1,66 @@
+# tv_library(<target> [DEPS <targets...>])
+#   A static library from every .cpp/.c file in the calling folder.
+#   Include paths are given from the project root: #include "MacUtils/Win32/Win32.h".
+function(tv_library target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  file(GLOB _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(_src)
+    add_library(${target} STATIC ${_src} ${_hdr})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${A_DEPS} Threads::Threads)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
+endfunction()
+
+# tv_test(<name> SOURCES <files...> LIBS <targets...>)
+#   A GoogleTest program run by CTest. Tests run with the working directory set
+#   to the calling folder, so fixtures are found by relative path; TV_TEST_DATA
+#   is defined to that folder as well.
+function(tv_test name)
+  if(NOT TV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE TV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+                                             TV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
+#   With TV_FUZZ: a libFuzzer binary <name>. Otherwise a program that feeds every
+#   file of the seed corpus to the target once, run as an ordinary test.
+function(tv_fuzzer name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(TV_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  elseif(TV_TESTS)
+    add_executable(${name} ${A_SOURCES} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp")
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    add_test(NAME ${name}_corpus COMMAND ${name} "${A_CORPUS}")
+    set_tests_properties(${name}_corpus PROPERTIES
+      ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+endfunction()
+
+# tv_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+function(tv_benchmark name)
+  if(NOT TV_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()

@@ -1,0 +1,70 @@
+#include "platform/PlatTime.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+std::atomic<bool> s_manual{false};
+std::atomic<uint32_t> s_manualMs{0};
+
+const std::chrono::steady_clock::time_point& StartTime()
+{
+    static const std::chrono::steady_clock::time_point s_start = std::chrono::steady_clock::now();
+    return s_start;
+}
+
+// Taken at load so the first tick is measured from program start.
+const auto& s_forceStart = StartTime();
+
+} // namespace
+
+uint32_t TickMs()
+{
+    if (s_manual.load())
+        return s_manualMs.load();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - StartTime()).count();
+    return static_cast<uint32_t>(static_cast<uint64_t>(ms));
+}
+
+uint64_t WallTimeFileTime()
+{
+    // 1601-01-01 to 1970-01-01 in 100-ns units.
+    const uint64_t kEpochDelta = 116444736000000000ULL;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return kEpochDelta + static_cast<uint64_t>(ns / 100);
+}
+
+void SleepMs(uint32_t ms)
+{
+    if (s_manual.load())
+    {
+        s_manualMs.fetch_add(ms);
+        return;
+    }
+    if (ms == 0)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetManualClock(bool on, uint32_t startMs)
+{
+    s_manualMs.store(startMs);
+    s_manual.store(on);
+}
+
+bool IsManualClock()
+{
+    return s_manual.load();
+}
+
+void AdvanceManualClock(uint32_t ms)
+{
+    s_manualMs.fetch_add(ms);
+}
+
+} // namespace plat

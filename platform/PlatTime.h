@@ -1,0 +1,24 @@
+// Clocks of the platform layer.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds since the program started, 32 bits, wrapping after about
+// 49.7 days like the system tick count. Compare by unsigned difference.
+uint32_t TickMs();
+
+// Wall-clock time: 100-nanosecond units since 1601-01-01 00:00 UTC.
+uint64_t WallTimeFileTime();
+
+// Blocks the calling thread for ms milliseconds (0 yields).
+void SleepMs(uint32_t ms);
+
+// Test hook: while set, TickMs returns the hand-driven value and SleepMs
+// advances it instead of waiting.
+void SetManualClock(bool on, uint32_t startMs = 0);
+bool IsManualClock();
+void AdvanceManualClock(uint32_t ms);
+
+} // namespace plat
