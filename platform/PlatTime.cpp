@@ -9,7 +9,8 @@ namespace plat {
 namespace {
 
 std::atomic<bool> s_manual{false};
-std::atomic<uint32_t> s_manualMs{0};
+// The hand-driven clock counts 64-bit milliseconds; TickMs shows the low 32.
+std::atomic<uint64_t> s_manualMs{0};
 
 const std::chrono::steady_clock::time_point& StartTime()
 {
@@ -25,9 +26,17 @@ const auto& s_forceStart = StartTime();
 uint32_t TickMs()
 {
     if (s_manual.load())
-        return s_manualMs.load();
+        return static_cast<uint32_t>(s_manualMs.load());
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - StartTime()).count();
     return static_cast<uint32_t>(static_cast<uint64_t>(ms));
+}
+
+uint64_t UptimeNs()
+{
+    if (s_manual.load())
+        return s_manualMs.load() * 1000000ULL;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - StartTime()).count();
+    return static_cast<uint64_t>(ns);
 }
 
 uint64_t WallTimeFileTime()
@@ -49,6 +58,18 @@ void SleepMs(uint32_t ms)
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void BusyWaitStep()
+{
+    if (s_manual.load())
+    {
+        s_manualMs.fetch_add(1);
+        return;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 void SetManualClock(bool on, uint32_t startMs)

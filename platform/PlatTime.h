@@ -9,11 +9,19 @@ namespace plat {
 // 49.7 days like the system tick count. Compare by unsigned difference.
 uint32_t TickMs();
 
+// Nanoseconds of the monotonic clock since the program started (64 bits).
+// Follows the hand-driven clock while that is on.
+uint64_t UptimeNs();
+
 // Wall-clock time: 100-nanosecond units since 1601-01-01 00:00 UTC.
 uint64_t WallTimeFileTime();
 
 // Blocks the calling thread for ms milliseconds (0 yields).
 void SleepMs(uint32_t ms);
+
+// One step of a busy wait: a processor pause; with the hand-driven clock on,
+// advances it by 1 ms instead so busy waits end in tests.
+void BusyWaitStep();
 
 // Test hook: while set, TickMs returns the hand-driven value and SleepMs
 // advances it instead of waiting.

@@ -1,0 +1,141 @@
+#include "lib/VekRandom/VekRandom.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// A permuted congruential generator (32-bit output from 64-bit state): small,
+// fast, and the same sequence everywhere.
+const uint64_t kMultiplier = 6364136223846793005ULL;
+const uint64_t kIncrement = 1442695040888963407ULL;
+
+std::mutex s_lock;
+uint64_t s_state = 0;
+bool s_seeded = false;
+
+uint32_t Step()
+{
+    uint64_t old = s_state;
+    s_state = old * kMultiplier + kIncrement;
+    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+void SeedLocked(unsigned int seed)
+{
+    s_state = 0;
+    Step();
+    s_state += seed;
+    Step();
+    s_seeded = true;
+}
+
+} // namespace
+
+void Vek_SRand(unsigned int seed)
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    SeedLocked(seed);
+}
+
+int Vek_Rand()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    if (!s_seeded)
+        SeedLocked(1);
+    return static_cast<int>(Step() >> 1);
+}
+
+void Vek_Randomize(unsigned int seed)
+{
+    Vek_SRand(seed);
+}
+
+int Vek_GetRandom()
+{
+    return Vek_Rand();
+}
+
+int Vek_GetRandom(int max)
+{
+    if (max < -1)
+        return 0;
+    return Vek_GetRandom(0, max);
+}
+
+int Vek_GetRandom(int low, int high)
+{
+    int64_t count = static_cast<int64_t>(high) - static_cast<int64_t>(low) + 1;
+    if (count < 0)
+        return low;
+    int raw = Vek_Rand();
+    if (count == 0)
+        return (raw & 1) ? high : low;
+    return static_cast<int>(static_cast<int64_t>(low) + static_cast<int64_t>(raw) % count);
+}
+
+bool Vek_IsRandomChance(int percent)
+{
+    return Vek_Rand() % 100 < percent;
+}
+
+CVekRandom::CVekRandom()
+{
+    std::memset(m_anValues, 0, sizeof(m_anValues));
+    std::memset(m_abUsed, 0, sizeof(m_abUsed));
+    m_nLow = 0;
+    m_nHigh = 0;
+    m_nCount = 0;
+}
+
+bool CVekRandom::Init(int low, int high)
+{
+    int64_t count = static_cast<int64_t>(high) - static_cast<int64_t>(low) + 1;
+    if (count < 1 || count > VEKRANDOM_MAX_VALUES)
+        return false;
+    m_nLow = low;
+    m_nHigh = high;
+    m_nCount = static_cast<int32_t>(count);
+    for (int32_t i = 0; i < m_nCount; i++)
+        m_anValues[i] = low + i;
+    ResetUnique();
+    Vek_Rand();
+    return true;
+}
+
+int CVekRandom::GetRandomValue()
+{
+    return Vek_GetRandom(m_nLow, m_nHigh);
+}
+
+int CVekRandom::GetUniqueValue(int fallback, bool resetWhenExhausted)
+{
+    if (!IsInitialized())
+        return fallback;
+    for (int pass = 0; pass < 2; pass++)
+    {
+        int v = GetRandomValue();
+        int32_t i = v - m_nLow;
+        for (int32_t step = 0; step < m_nCount; step++)
+        {
+            if (!m_abUsed[i])
+            {
+                m_abUsed[i] = 1;
+                return m_anValues[i];
+            }
+            if (++i >= m_nCount)
+                i = 0;
+        }
+        if (!resetWhenExhausted)
+            return fallback;
+        ResetUnique();
+    }
+    return fallback;
+}
+
+void CVekRandom::ResetUnique()
+{
+    std::memset(m_abUsed, 0, sizeof(m_abUsed));
+}

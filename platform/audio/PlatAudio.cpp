@@ -1,0 +1,354 @@
+#include "platform/audio/PlatAudio.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/PlatTime.h"
+#include "platform/audio/AudioMixer.h"
+
+namespace plat {
+namespace audio {
+
+namespace {
+
+// Longest stretch of time one pump renders; a clock that jumped further is
+// taken as this much.
+const uint32_t kMaxPumpMs = 60000;
+
+struct State
+{
+    std::mutex lock;
+    Backend backend = Backend::None;
+    AudioMixer mixer;
+
+    // Null and capture: mixed output follows the clock.
+    uint32_t lastTick = 0;
+    uint64_t elapsedMs = 0;
+    uint64_t framesDone = 0;
+
+    // Capture.
+    std::vector<int16_t> captured;
+    uint64_t captureMaxFrames = 0;
+    uint64_t capturedFrames = 0;
+    std::string capturePath;
+
+    // SDL.
+    SDL_AudioDeviceID device = 0;
+};
+
+State& S()
+{
+    static State s_state;
+    return s_state;
+}
+
+bool IsHeadless()
+{
+    const char* v = std::getenv("TV_HEADLESS");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+void SdlCallback(void* user, Uint8* stream, int len)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.mixer.Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len / 4));
+}
+
+bool OpenSdl(State& s)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want, have;
+    SDL_zero(want);
+    want.freq = static_cast<int>(kMixRate);
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = SdlCallback;
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (dev == 0)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    s.device = dev;
+    return true;
+}
+
+// Renders what the clock says is due. Caller holds the lock.
+void PumpLocked(State& s)
+{
+    if (s.backend != Backend::Null && s.backend != Backend::Capture)
+        return;
+    uint32_t now = TickMs();
+    uint32_t d = now - s.lastTick;
+    s.lastTick = now;
+    if (d > kMaxPumpMs)
+        d = kMaxPumpMs;
+    s.elapsedMs += d;
+    uint64_t due = s.elapsedMs * kMixRate / 1000;
+    if (due <= s.framesDone)
+        return;
+    uint64_t n = due - s.framesDone;
+    s.framesDone = due;
+    if (s.backend == Backend::Capture)
+    {
+        uint64_t keep = 0;
+        if (s.capturedFrames < s.captureMaxFrames)
+            keep = std::min<uint64_t>(n, s.captureMaxFrames - s.capturedFrames);
+        if (keep)
+        {
+            size_t at = s.captured.size();
+            s.captured.resize(at + keep * 2);
+            s.mixer.Mix(s.captured.data() + at, static_cast<uint32_t>(keep));
+            s.capturedFrames += keep;
+            n -= keep;
+        }
+    }
+    if (n)
+        s.mixer.Advance(n);
+}
+
+void StartClock(State& s)
+{
+    s.lastTick = TickMs();
+    s.elapsedMs = 0;
+    s.framesDone = 0;
+}
+
+void PutLe16(FILE* f, uint16_t v)
+{
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+
+void PutLe32(FILE* f, uint32_t v)
+{
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+
+bool WriteWav(const char* path, const std::vector<int16_t>& samples)
+{
+    FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    PutLe32(f, 36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    PutLe32(f, 16);
+    PutLe16(f, 1);
+    PutLe16(f, 2);
+    PutLe32(f, kMixRate);
+    PutLe32(f, kMixRate * 4);
+    PutLe16(f, 4);
+    PutLe16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    PutLe32(f, bytes);
+    for (int16_t v : samples)
+        PutLe16(f, static_cast<uint16_t>(v));
+    bool ok = std::ferror(f) == 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+bool Open()
+{
+    State& s = S();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.backend != Backend::None)
+            return true;
+    }
+    // The SDL device is opened outside the lock: its callback takes it.
+    bool sdl = !IsHeadless() && OpenSdl(s);
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.mixer.Clear();
+    if (sdl)
+    {
+        s.backend = Backend::Sdl;
+        SDL_PauseAudioDevice(s.device, 0);
+    }
+    else
+    {
+        s.backend = Backend::Null;
+        StartClock(s);
+    }
+    return true;
+}
+
+bool OpenCapture(const char* wavPath, uint32_t maxSeconds)
+{
+    Close();
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.mixer.Clear();
+    s.backend = Backend::Capture;
+    s.captured.clear();
+    s.capturedFrames = 0;
+    s.captureMaxFrames = static_cast<uint64_t>(maxSeconds) * kMixRate;
+    s.capturePath = wavPath ? wavPath : "";
+    StartClock(s);
+    return true;
+}
+
+void Close()
+{
+    State& s = S();
+    SDL_AudioDeviceID dev = 0;
+    std::string path;
+    std::vector<int16_t> captured;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.backend == Backend::Capture)
+        {
+            PumpLocked(s);
+            path.swap(s.capturePath);
+            captured.swap(s.captured);
+            s.capturedFrames = 0;
+        }
+        dev = s.device;
+        s.device = 0;
+        s.backend = Backend::None;
+    }
+    if (dev)
+    {
+        // Waits for a running callback, which needs the lock: not held here.
+        SDL_CloseAudioDevice(dev);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.mixer.Clear();
+    if (!path.empty() && !WriteWav(path.c_str(), captured))
+        std::fprintf(stderr, "audio: cannot write %s\n", path.c_str());
+}
+
+Backend GetBackend()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.backend;
+}
+
+Channel NewChannel()
+{
+    if (!Open())
+        return 0;
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.backend == Backend::None)
+        return 0;
+    PumpLocked(s);
+    return s.mixer.NewChannel();
+}
+
+void DisposeChannel(Channel ch)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    s.mixer.DisposeChannel(ch);
+}
+
+bool Play(Channel ch, const SampleData& sound, bool loop)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    return s.mixer.Play(ch, sound, loop);
+}
+
+void Stop(Channel ch)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    s.mixer.Stop(ch);
+}
+
+bool Restart(Channel ch)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    return s.mixer.Restart(ch);
+}
+
+bool IsBusy(Channel ch)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    return s.mixer.IsBusy(ch);
+}
+
+void SetLevels(Channel ch, int left, int right)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    s.mixer.SetLevels(ch, left, right);
+}
+
+bool GetLevels(Channel ch, int* left, int* right)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.mixer.GetLevels(ch, left, right);
+}
+
+uint32_t GetChannelCount()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.mixer.GetChannelCount();
+}
+
+void Pump()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+}
+
+std::vector<int16_t> CaptureSamples()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    return s.captured;
+}
+
+uint64_t CaptureFrameCount()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    return s.capturedFrames;
+}
+
+void CaptureClear()
+{
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    PumpLocked(s);
+    s.captured.clear();
+    s.capturedFrames = 0;
+}
+
+bool CaptureWriteWav(const char* path)
+{
+    std::vector<int16_t> copy = CaptureSamples();
+    return path && WriteWav(path, copy);
+}
+
+} // namespace audio
+} // namespace plat

@@ -1,0 +1,195 @@
+// PNG through libpng. Palette pictures stay 8 bits with their palette (and an
+// alpha plane from a transparency chunk); everything else becomes 24 bits,
+// with an alpha plane when the file has alpha or a transparent colour.
+#include "platform/imagekit/VekPicture.h"
+#include "platform/imagekit/VekPictureDecoders.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct PngState
+{
+    const unsigned char* data;
+    size_t len;
+    size_t pos;
+    png_structp png;
+    png_infop info;
+    unsigned char* rows;      // decoded rows, top-down
+    png_bytep* rowPointers;
+    const char* error;
+};
+
+void ReadFn(png_structp png, png_bytep out, png_size_t count)
+{
+    PngState* st = (PngState*)png_get_io_ptr(png);
+    if (count > st->len - st->pos)
+        png_error(png, "file is cut short");
+    std::memcpy(out, st->data + st->pos, count);
+    st->pos += count;
+}
+
+void ErrorFn(png_structp png, png_const_charp msg)
+{
+    PngState* st = (PngState*)png_get_error_ptr(png);
+    st->error = "PNG data is invalid";
+    (void)msg;
+    png_longjmp(png, 1);
+}
+
+void WarningFn(png_structp, png_const_charp)
+{
+}
+
+// Runs libpng; every libpng error comes back here through longjmp. The state
+// lives in the caller's frame so nothing here is left indeterminate.
+bool DecodeInner(PngState* st, CVekPicture& out)
+{
+    if (setjmp(png_jmpbuf(st->png)))
+        return false;
+
+    png_set_read_fn(st->png, st, ReadFn);
+    png_set_user_limits(st->png, VEKPIC_MAX_DIMENSION, VEKPIC_MAX_DIMENSION);
+    png_set_chunk_malloc_max(st->png, 64u << 20);
+    png_read_info(st->png, st->info);
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(st->png, st->info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    if (!VekPicture_SizeOk(width, height))
+    {
+        st->error = "PNG size out of range";
+        return false;
+    }
+
+    bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
+    if (palette)
+    {
+        if (bitDepth < 8)
+            png_set_packing(st->png);
+    }
+    else
+    {
+        png_set_strip_16(st->png);
+        if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
+            png_set_expand_gray_1_2_4_to_8(st->png);
+        if (png_get_valid(st->png, st->info, PNG_INFO_tRNS))
+            png_set_tRNS_to_alpha(st->png);
+        if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+            png_set_gray_to_rgb(st->png);
+        png_set_bgr(st->png);
+    }
+    png_set_interlace_handling(st->png);
+    png_read_update_info(st->png, st->info);
+
+    int channels = png_get_channels(st->png, st->info);
+    size_t rowBytes = png_get_rowbytes(st->png, st->info);
+    int expected = palette ? 1 : (channels == 4 ? 4 : 3);
+    if ((palette && channels != 1) || (!palette && channels != 3 && channels != 4)
+        || rowBytes < (size_t)width * (size_t)expected)
+    {
+        st->error = "PNG layout not supported";
+        return false;
+    }
+    uint64_t total = (uint64_t)rowBytes * height;
+    st->rows = (unsigned char*)std::malloc((size_t)total);
+    st->rowPointers = (png_bytep*)std::malloc(sizeof(png_bytep) * height);
+    if (!st->rows || !st->rowPointers)
+    {
+        st->error = "out of memory";
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y)
+        st->rowPointers[y] = st->rows + (size_t)y * rowBytes;
+    png_read_image(st->png, st->rowPointers);
+
+    if (!out.Init((int)width, (int)height, palette ? 8 : 24, VEKPIC_FORMAT_PNG))
+        return false;
+    bool alpha = false;
+    if (palette)
+    {
+        png_colorp pal = nullptr;
+        int numPal = 0;
+        if (png_get_PLTE(st->png, st->info, &pal, &numPal))
+        {
+            for (int i = 0; i < 256; ++i)
+                out.SetPaletteColor(i, 0, 0, 0);
+            for (int i = 0; i < numPal && i < 256; ++i)
+                out.SetPaletteColor(i, pal[i].red, pal[i].green, pal[i].blue);
+        }
+        png_bytep trans = nullptr;
+        int numTrans = 0;
+        if (png_get_tRNS(st->png, st->info, &trans, &numTrans, nullptr) && trans && numTrans > 0)
+            alpha = out.AlphaCreate();
+        for (png_uint_32 y = 0; y < height; ++y)
+        {
+            const unsigned char* s = st->rowPointers[y];
+            int row = (int)(height - 1 - y);
+            std::memcpy(out.GetBits(row), s, width);
+            if (alpha)
+            {
+                unsigned char* a = out.AlphaGetPointer(0, row);
+                for (png_uint_32 x = 0; x < width; ++x)
+                    a[x] = s[x] < numTrans ? trans[s[x]] : 255;
+            }
+        }
+        return true;
+    }
+
+    if (channels == 4)
+        alpha = out.AlphaCreate();
+    for (png_uint_32 y = 0; y < height; ++y)
+    {
+        const unsigned char* s = st->rowPointers[y];
+        int row = (int)(height - 1 - y);
+        unsigned char* d = out.GetBits(row);
+        if (channels == 3)
+        {
+            std::memcpy(d, s, (size_t)width * 3);
+            continue;
+        }
+        unsigned char* a = alpha ? out.AlphaGetPointer(0, row) : nullptr;
+        for (png_uint_32 x = 0; x < width; ++x)
+        {
+            d[x * 3 + 0] = s[x * 4 + 0];
+            d[x * 3 + 1] = s[x * 4 + 1];
+            d[x * 3 + 2] = s[x * 4 + 2];
+            if (a)
+                a[x] = s[x * 4 + 3];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool VekDecodePng(const unsigned char* data, size_t len, CVekPicture& out)
+{
+    if (len < 8 || png_sig_cmp(data, 0, 8) != 0)
+    {
+        out.SetLastError("not a PNG file");
+        return false;
+    }
+    PngState st;
+    std::memset(&st, 0, sizeof(st));
+    st.data = data;
+    st.len = len;
+    st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, ErrorFn, WarningFn);
+    if (!st.png)
+    {
+        out.SetLastError("out of memory");
+        return false;
+    }
+    st.info = png_create_info_struct(st.png);
+    bool ok = st.info && DecodeInner(&st, out);
+    png_destroy_read_struct(&st.png, st.info ? &st.info : nullptr, nullptr);
+    std::free(st.rows);
+    std::free(st.rowPointers);
+    if (!ok)
+        out.SetLastError(st.error ? st.error : "PNG decoding failed");
+    return ok;
+}
