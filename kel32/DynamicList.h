@@ -1,0 +1,144 @@
+// The manager's list of dynamic objects. Nodes unlinked while a walk is
+// running stay allocated, with their forward link, until the walk ends, so
+// a walk that saved the next node never reads freed memory.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class CDynamic;
+
+struct CDynamicNode
+{
+    CDynamic* m_pObj;
+    CDynamicNode* m_pPrev;
+    CDynamicNode* m_pNext;
+    bool m_bLinked;
+};
+
+// A position in the object list; null when none.
+typedef CDynamicNode* KELPOS;
+
+class CDynamicList
+{
+public:
+    CDynamicList() : m_pHead(nullptr), m_pTail(nullptr), m_nCount(0), m_nWalks(0) {}
+    ~CDynamicList()
+    {
+        RemoveAll();
+        FreeRetired();
+    }
+    CDynamicList(const CDynamicList&) = delete;
+    CDynamicList& operator=(const CDynamicList&) = delete;
+
+    KELPOS GetHeadPosition() const { return m_pHead; }
+    KELPOS GetTailPosition() const { return m_pTail; }
+    int GetCount() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+
+    // The object at the position; the position moves to the next linked
+    // node (null after the last).
+    CDynamic* GetNext(KELPOS& pos) const
+    {
+        CDynamic* obj = pos->m_pObj;
+        pos = Skip(pos->m_pNext);
+        return obj;
+    }
+    static CDynamic* GetAt(KELPOS pos) { return pos->m_pObj; }
+    // The first linked node at or after pos (pos may be unlinked).
+    static KELPOS Skip(KELPOS pos)
+    {
+        while (pos && !pos->m_bLinked)
+            pos = pos->m_pNext;
+        return pos;
+    }
+
+    KELPOS AddTail(CDynamic* obj)
+    {
+        CDynamicNode* node = NewNode(obj);
+        node->m_pPrev = m_pTail;
+        if (m_pTail)
+            m_pTail->m_pNext = node;
+        else
+            m_pHead = node;
+        m_pTail = node;
+        ++m_nCount;
+        return node;
+    }
+
+    KELPOS InsertBefore(KELPOS pos, CDynamic* obj)
+    {
+        if (!pos)
+            return AddTail(obj);
+        CDynamicNode* node = NewNode(obj);
+        node->m_pNext = pos;
+        node->m_pPrev = pos->m_pPrev;
+        if (pos->m_pPrev)
+            pos->m_pPrev->m_pNext = node;
+        else
+            m_pHead = node;
+        pos->m_pPrev = node;
+        ++m_nCount;
+        return node;
+    }
+
+    void RemoveAt(KELPOS pos)
+    {
+        if (!pos || !pos->m_bLinked)
+            return;
+        if (pos->m_pPrev)
+            pos->m_pPrev->m_pNext = pos->m_pNext;
+        else
+            m_pHead = pos->m_pNext;
+        if (pos->m_pNext)
+            pos->m_pNext->m_pPrev = pos->m_pPrev;
+        else
+            m_pTail = pos->m_pPrev;
+        --m_nCount;
+        pos->m_bLinked = false;
+        pos->m_pObj = nullptr;
+        pos->m_pPrev = nullptr;
+        // The forward link stays so a walk standing here can go on.
+        if (m_nWalks > 0)
+            m_Retired.push_back(pos);
+        else
+            delete pos;
+    }
+
+    void RemoveAll()
+    {
+        while (m_pHead)
+            RemoveAt(m_pHead);
+    }
+
+    // A running walk keeps unlinked nodes alive until it ends.
+    void BeginWalk() { ++m_nWalks; }
+    void EndWalk()
+    {
+        if (--m_nWalks == 0)
+            FreeRetired();
+    }
+
+private:
+    static CDynamicNode* NewNode(CDynamic* obj)
+    {
+        CDynamicNode* node = new CDynamicNode;
+        node->m_pObj = obj;
+        node->m_pPrev = nullptr;
+        node->m_pNext = nullptr;
+        node->m_bLinked = true;
+        return node;
+    }
+    void FreeRetired()
+    {
+        for (CDynamicNode* node : m_Retired)
+            delete node;
+        m_Retired.clear();
+    }
+
+    CDynamicNode* m_pHead;
+    CDynamicNode* m_pTail;
+    int m_nCount;
+    int m_nWalks;
+    std::vector<CDynamicNode*> m_Retired;
+};

@@ -1,0 +1,133 @@
+// The dynamic-object manager: every object of one engine in ascending z
+// order, the update pass that runs their logics, creation by logic name,
+// lookups, walks and removal.
+//
+// While the update pass runs (and while a logic runs through CDynamic's
+// calls), removal only takes objects out of play: they are no longer
+// found, walked or updated, and are deleted once the pass or call ends,
+// after every one of them was notified.
+#pragma once
+
+#include "kel32/Dynamic.h"
+#include "kel32/DynamicList.h"
+#include "kel32/Sprite.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CDynamicMgr : public CKelObj
+{
+public:
+    CDynamicMgr(CKel* engine, DWORD id, DWORD flags);
+    ~CDynamicMgr() override;
+
+    BOOL Init() override { return TRUE; }
+    void Term() override;
+    int GetType() override { return KELTYPE_DYNAMICMGR; }
+    virtual void Update(int takeTimeStep);
+    virtual void Draw(CVirtPage* work);
+    virtual void Erase(CVirtPage* work, CVirtPage* back);
+    virtual void Swap(CViewPage* view, CVirtPage* work, CVirtPage* back);
+    virtual void SwapSafe(CViewPage* view, CVirtPage* work, CVirtPage* back);
+    virtual void ClearEraseInfo();
+    virtual void FreeAll();
+    virtual void DetectHits();
+
+    // Creating objects.
+    CSprite* AddSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags);
+    CSprite* AddSprite(DWORD id, int x, int y, int z, const char* logicName, DWORD flags);
+    BOOL AddSprite(CSprite* sprite);
+    CProg* AddProg(DWORD id, int z, CLogic* logic, DWORD flags);
+    CProg* AddProg(DWORD id, int z, const char* logicName, DWORD flags);
+    BOOL AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName, DWORD flags);
+
+    // Finding objects.
+    CDynamic* GetDynamicFromID(DWORD id);
+    CSprite* GetSpriteFromID(DWORD id);
+    CSprite* GetSpriteFromID(DWORD id, CLogic* logic);
+    CSprite* GetSpriteFromID(DWORD id, const char* logicName);
+    CSprite* GetSpriteFromID(DWORD id, DWORD hitType);
+    CDynamic* GetDynamicFromBrand(DWORD brand);
+    CSprite* GetSpriteFromBrand(DWORD brand);
+    CDynamic* GetActiveDynamicFromBrand(DWORD brand);
+    BOOL IsDynamicActive(DWORD brand) { return GetActiveDynamicFromBrand(brand) != nullptr; }
+    CDynamic* GetWorldDynamicFromBrand(DWORD brand);
+    BOOL ExistDynamic(DWORD brand) { return GetWorldDynamicFromBrand(brand) != nullptr; }
+    BOOL IsUniqueID(DWORD id);
+    int GetNumIDs(DWORD id);
+    CDynamicList& GetDynamics() { return m_List; }
+    int GetNumDynamics() const { return m_List.GetCount(); }
+
+    // Walks with the manager's own cursors: one walk of each kind at a
+    // time. Code that walks inside a walk uses CDynamicWalk.
+    CDynamic* GetFirstDynamic();
+    CDynamic* GetNextDynamic();
+    CSprite* GetFirstSprite();
+    CSprite* GetNextSprite();
+
+    // Removing objects.
+    void Remove(CDynamic* obj);
+    void RemoveAll() { FreeAll(); }
+    void RemoveAllFlagged();
+    void RemoveAllNonFlagged();
+    int RemoveAllInactive();
+    void RemoveObjectFromObjMgr(KELPOS pos, CDynamic* obj);
+    void GiveObjectToObjMgr(KELPOS pos, CDynamic* obj);
+    void AddObjectToWorldMap(CDynamic* obj);
+
+    // Ordering.
+    void Insert(CDynamic* obj, int addToMaps);
+    void UpdateZOrder(CDynamic* obj);
+
+    BOOL ValidateDynamicZs() { return TRUE; }
+    DWORD CalcListCRC();
+
+    // Holds back deletions until the matching unlock; the outermost unlock
+    // notifies and deletes what was removed meanwhile.
+    void LockRemovals() { ++m_nLock; }
+    void UnlockRemovals();
+    BOOL IsUpdating() const { return m_bInPass; }
+
+private:
+    friend class CDynamicWalk;
+
+    BOOL EngineValid() const;
+    CSprite* AsSprite(CDynamic* obj);
+    BOOL FinishCreate(CDynamic* obj, DWORD flags);
+    void QueueRemove(CDynamic* obj, bool notify);
+    void FlushRemoves();
+    void Unlink(CDynamic* obj);
+    void DetectHit(CDynamic* a, CDynamic* b);
+    static BOOL IsHit(CDynamic* target, CDynamic* hitter);
+
+    CDynamicList m_List;
+    std::unordered_map<DWORD, CDynamic*> m_ActiveMap;
+    std::unordered_map<DWORD, CDynamic*> m_WorldMap;
+    // Brand of every listed object, for lookups by brand.
+    std::unordered_map<DWORD, CDynamic*> m_Listed;
+    KELPOS m_posDynamicWalk;
+    KELPOS m_posSpriteWalk;
+    // Objects to delete and to re-sort, per manager.
+    std::vector<CDynamic*> m_Removes;
+    std::vector<CDynamic*> m_ZOrders;
+    int m_nLock;
+    bool m_bInPass;
+};
+
+// A walk over a manager's listed objects, lowest z first, that may be
+// nested and survives removals: objects taken out of play are skipped.
+class CDynamicWalk
+{
+public:
+    explicit CDynamicWalk(CDynamicMgr* mgr, bool spritesOnly = false);
+    ~CDynamicWalk();
+    CDynamicWalk(const CDynamicWalk&) = delete;
+    CDynamicWalk& operator=(const CDynamicWalk&) = delete;
+
+    CDynamic* Next();
+
+private:
+    CDynamicMgr* m_pMgr;
+    KELPOS m_pos;
+    bool m_bSprites;
+};
