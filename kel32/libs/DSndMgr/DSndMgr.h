@@ -350,6 +350,13 @@ public:
     static int s_bAssertErrors;
 
 protected:
+    // A device buffer for a sound of bytes bytes in the format; null on
+    // failure (reported).
+    macDirectSoundBuffer* CreateDeviceBuffer(const WAVEFORMATEX* format, unsigned long bytes, unsigned long flags);
+    // Sets the frequencies, byte rates, size and duration of a new sound.
+    void SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX* format, unsigned long bytes);
+    // Ends a sound's effects and duplicates and releases its device buffer.
+    void ReleaseBufferParts(CDirectSoundBuffer* buf);
     // Makes the 8-bit decision and the converted format for a sound.
     bool PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes, unsigned long conversion, WAVEFORMATEX* out,
                        unsigned long* outBytes, int* convert);

@@ -214,7 +214,8 @@ int CDirectSoundMgr::Compact()
     return 1;
 }
 
-CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(WAVEFORMATEX* format, unsigned long bytes, unsigned long flags)
+macDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* format, unsigned long bytes,
+                                                         unsigned long flags)
 {
     if (!m_bInitialized || bytes == 0 || !format || format->wFormatTag != WAVE_FORMAT_PCM)
         return nullptr;
@@ -235,19 +236,30 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(WAVEFORMATEX* format, unsigned
             dsb->Release();
         return nullptr;
     }
-    CDirectSoundBuffer* buf = new CDirectSoundBuffer(dsb, this);
-    buf->m_dwOrigFrequency = buf->m_dwFrequency = wfx.nSamplesPerSec;
-    m_BufList.InsertFirst(buf);
-    buf->m_dwOrigAvgBytesPerSec = buf->m_dwAvgBytesPerSec = wfx.nAvgBytesPerSec;
+    return dsb;
+}
+
+void CDirectSoundMgr::SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX* format, unsigned long bytes)
+{
+    buf->m_dwOrigFrequency = buf->m_dwFrequency = format->nSamplesPerSec;
+    buf->m_dwOrigAvgBytesPerSec = buf->m_dwAvgBytesPerSec = format->nAvgBytesPerSec;
     buf->m_dwBufferSize = bytes;
     buf->SetDuration();
+}
+
+CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(WAVEFORMATEX* format, unsigned long bytes, unsigned long flags)
+{
+    macDirectSoundBuffer* dsb = CreateDeviceBuffer(format, bytes, flags);
+    if (!dsb)
+        return nullptr;
+    CDirectSoundBuffer* buf = new CDirectSoundBuffer(dsb, this);
+    m_BufList.InsertFirst(buf);
+    SetupNewBuffer(buf, format, bytes);
     return buf;
 }
 
-void CDirectSoundMgr::DestroyBuffer(CDirectSoundBuffer* buffer)
+void CDirectSoundMgr::ReleaseBufferParts(CDirectSoundBuffer* buffer)
 {
-    if (!m_bInitialized || !buffer)
-        return;
     for (CInstBufItem* it = buffer->GetInstList()->GetFirst(); it; it = it->Next())
         m_EffectList.RemoveAllContainingBuf(it->GetInst(), EFFECT_ALL);
     m_EffectList.RemoveAllContainingBuf(buffer, EFFECT_ALL);
@@ -260,6 +272,13 @@ void CDirectSoundMgr::DestroyBuffer(CDirectSoundBuffer* buffer)
         it = next;
     }
     buffer->ReleaseDSB();
+}
+
+void CDirectSoundMgr::DestroyBuffer(CDirectSoundBuffer* buffer)
+{
+    if (!m_bInitialized || !buffer)
+        return;
+    ReleaseBufferParts(buffer);
     m_BufList.Delete(buffer);
     delete buffer;
 }
