@@ -87,13 +87,17 @@ bool CVekFuncSimpProjectile::Init_g(int t0ms, int x0, int y0, int x1, int y1, in
 bool CVekFuncSimpProjectile::Init_T(int t0ms, int x0, int y0, int x1, int y1, int gravity, int height,
                                     int xStart, bool holdStart, bool holdEnd)
 {
+    if (gravity <= 0)
+        return false; // never comes down
     double g = gravity / 1000000.0;
     double h = height;
     double s = 2.0 * h + ((double)y0 - (double)y1);
     double t = std::sqrt(4.0 * s / g);
     // No real flight for these numbers (no gravity, or an apex below an end).
+    if (!(t > 0.0) || !std::isfinite(t))
+        return false;
     double vy = (y0 == y1) ? g * t / 2.0 : g * std::sqrt(8.0 * h * t * t / (4.0 * s)) / 2.0;
-    if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(vy))
+    if (!std::isfinite(vy))
         return false;
 
     m_dT0 = t0ms / 1000.0;
@@ -119,6 +123,8 @@ bool CVekFuncSimpProjectile::Init_T(int t0ms, int x0, int y0, int x1, int y1, in
 bool CVekFuncSimpProjectile::Init(int t0ms, int y0, int xStart, int x1, int y1, int angleDeg, int speed,
                                   int gravity, bool holdStart, bool holdEnd)
 {
+    if (gravity <= 0)
+        return false; // never comes down
     double theta = angleDeg * kTwoPi / 360.0;
     double g = gravity;
     double vxAbs = std::cos(theta) * speed;
