@@ -1,0 +1,286 @@
+#include "KelTestUtil.h"
+
+using namespace keltest;
+
+namespace {
+
+int OtherLogic(CDynamic*)
+{
+    return 0;
+}
+
+// A sprite kind reporting the multi-sprite type, and counting draws.
+class CTestMulti : public CSprite
+{
+public:
+    CTestMulti(CKel* kel, DWORD id) : CSprite(kel, id, 0) {}
+    int GetType() override { return KELTYPE_MULTISPRITE; }
+};
+
+class CCountingSprite : public CSprite
+{
+public:
+    CCountingSprite(CKel* kel, DWORD id, int* draws) : CSprite(kel, id, 0), m_pDraws(draws) {}
+    void Draw(CVirtPage*) override { ++*m_pDraws; }
+    void Erase(CVirtPage*, CVirtPage*) override { *m_pDraws += 100; }
+
+private:
+    int* m_pDraws;
+};
+
+class DynamicMgrTest : public KelFixture
+{
+protected:
+    CSprite* Add(DWORD id, int z, DWORD flags = 0)
+    {
+        return m_mgr->AddSprite(id, 0, 0, z, "TraceLogic", flags);
+    }
+    CSprite* AddOwn(CSprite* s, int z)
+    {
+        EXPECT_TRUE(s->Init(0, 0, z, m_logics->GetLogic("TraceLogic")));
+        EXPECT_TRUE(m_mgr->AddSprite(s));
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(DynamicMgrTest, SpriteLookupsSkipOtherKinds)
+{
+    CSprite* multi = AddOwn(new CTestMulti(m_kel, 5), 0);
+    CProg* prog = m_mgr->AddProg(5, 1, "TraceLogic", 0);
+    CSprite* plain = Add(5, 2);
+    EXPECT_EQ(plain, m_mgr->GetSpriteFromID(5));
+    EXPECT_EQ(multi, m_mgr->GetDynamicFromID(5));
+    EXPECT_EQ(nullptr, m_mgr->GetSpriteFromBrand(multi->GetBrand()));
+    EXPECT_EQ(nullptr, m_mgr->GetSpriteFromBrand(prog->GetBrand()));
+    EXPECT_EQ(prog, m_mgr->GetDynamicFromBrand(prog->GetBrand()));
+    EXPECT_EQ(plain, m_mgr->GetSpriteFromBrand(plain->GetBrand()));
+    EXPECT_EQ(3, m_mgr->GetNumIDs(5));
+    EXPECT_FALSE(m_mgr->IsUniqueID(5));
+    EXPECT_TRUE(m_mgr->IsUniqueID(6));
+
+    // The sprite walk takes plain and multi-sprites, not progs.
+    EXPECT_EQ(multi, m_mgr->GetFirstSprite());
+    EXPECT_EQ(plain, m_mgr->GetNextSprite());
+    EXPECT_EQ(nullptr, m_mgr->GetNextSprite());
+    EXPECT_EQ(multi, m_mgr->GetFirstDynamic());
+    EXPECT_EQ(prog, m_mgr->GetNextDynamic());
+    EXPECT_EQ(plain, m_mgr->GetNextDynamic());
+    EXPECT_EQ(nullptr, m_mgr->GetNextDynamic());
+}
+
+TEST_F(DynamicMgrTest, SpriteLookupsByLogicAndHitType)
+{
+    m_logics->AddLogic(&OtherLogic, "OtherLogic", 0);
+    Add(8, 0);
+    CSprite* other = m_mgr->AddSprite(8, 0, 0, 1, "OtherLogic", 0);
+    other->SetHitType(4);
+    EXPECT_EQ(other, m_mgr->GetSpriteFromID(8, "OtherLogic"));
+    EXPECT_EQ(other, m_mgr->GetSpriteFromID(8, m_logics->GetLogic("OtherLogic")));
+    EXPECT_EQ(nullptr, m_mgr->GetSpriteFromID(8, "Missing"));
+    EXPECT_EQ(nullptr, m_mgr->GetSpriteFromID(8, (CLogic*)nullptr));
+    EXPECT_EQ(other, m_mgr->GetSpriteFromID(8, (DWORD)4));
+    EXPECT_EQ(nullptr, m_mgr->GetSpriteFromID(8, (DWORD)2));
+}
+
+TEST_F(DynamicMgrTest, LookupsAnswerNothingWhileTheEngineIsNotValid)
+{
+    CKel idle;
+    CDynamicMgr mgr(&idle, 0, 0);
+    CLogic templ(&idle, 0, 0);
+    templ.Init(&TraceLogic, 0);
+    CSprite* s = mgr.AddSprite(3, 0, 0, 0, &templ, 0);
+    ASSERT_NE(nullptr, s);
+    EXPECT_EQ(nullptr, mgr.GetSpriteFromID(3));
+    EXPECT_EQ(nullptr, mgr.GetSpriteFromBrand(s->GetBrand()));
+    EXPECT_FALSE(mgr.IsUniqueID(3));
+    // The maps answer without the test.
+    EXPECT_EQ(s, mgr.GetActiveDynamicFromBrand(s->GetBrand()));
+}
+
+TEST_F(DynamicMgrTest, BrandMapsAndParking)
+{
+    CSprite* a = Add(1, 0);
+    CSprite* b = Add(2, 10);
+    DWORD ab = a->GetBrand(), bb = b->GetBrand();
+    EXPECT_TRUE(m_mgr->IsDynamicActive(ab));
+    EXPECT_TRUE(m_mgr->ExistDynamic(ab));
+
+    // Parked: out of the list and the active map, known in the world map.
+    m_mgr->GiveObjectToObjMgr(a->GetPos(), a);
+    EXPECT_EQ(nullptr, a->GetPos());
+    EXPECT_FALSE(m_mgr->IsDynamicActive(ab));
+    EXPECT_TRUE(m_mgr->ExistDynamic(ab));
+    EXPECT_EQ(nullptr, m_mgr->GetDynamicFromBrand(ab));
+    EXPECT_EQ((std::vector<DWORD>{2}), ListIDs());
+
+    // Given back.
+    m_mgr->Insert(a, 1);
+    EXPECT_EQ((std::vector<DWORD>{1, 2}), ListIDs());
+    EXPECT_EQ(a, m_mgr->GetDynamicFromBrand(ab));
+
+    // Taken out entirely: the caller owns it.
+    m_mgr->RemoveObjectFromObjMgr(b->GetPos(), b);
+    EXPECT_FALSE(m_mgr->ExistDynamic(bb));
+    EXPECT_EQ(nullptr, m_mgr->GetDynamicFromBrand(bb));
+    delete b;
+
+    // Parked objects are deleted by RemoveAllInactive.
+    m_mgr->GiveObjectToObjMgr(nullptr, a);
+    EXPECT_EQ(1, m_mgr->RemoveAllInactive());
+    EXPECT_FALSE(m_mgr->ExistDynamic(ab));
+    EXPECT_EQ(0, m_mgr->RemoveAllInactive());
+}
+
+TEST_F(DynamicMgrTest, UnlistedObjectsStayOutOfTheListAndMaps)
+{
+    CSprite* s = Add(1, 0, OBJFLAG_UNLISTED | OBJFLAG_REMOVENOTIFY);
+    ASSERT_NE(nullptr, s);
+    EXPECT_EQ(nullptr, s->GetPos());
+    EXPECT_EQ(0, m_mgr->GetNumDynamics());
+    EXPECT_FALSE(m_mgr->ExistDynamic(s->GetBrand()));
+    Pass(10);
+    EXPECT_TRUE(Trace().empty());
+    m_mgr->Remove(s);
+    EXPECT_EQ((std::vector<Call>{{1, LOGICSTATE_REMOVE, 10}}), Trace());
+}
+
+TEST_F(DynamicMgrTest, RemoveAllVariantsOutsideThePass)
+{
+    m_mgr->FreeAll();
+    EXPECT_EQ(0, m_mgr->GetNumDynamics());
+    Add(1, 0, OBJFLAG_REMOVENOTIFY);
+    Add(2, 1, OBJFLAG_KEEP | OBJFLAG_REMOVENOTIFY);
+    CSprite* c = Add(3, 2, OBJFLAG_REMOVENOTIFY);
+    m_mgr->RemoveAllFlagged();
+    EXPECT_EQ(3, m_mgr->GetNumDynamics());
+
+    c->Remove();
+    m_mgr->RemoveAllFlagged();
+    EXPECT_EQ((std::vector<Call>{{3, LOGICSTATE_REMOVE, 0}}), Trace());
+    EXPECT_EQ((std::vector<DWORD>{1, 2}), ListIDs());
+
+    Trace().clear();
+    m_mgr->RemoveAllNonFlagged();
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_EQ((std::vector<DWORD>{2}), ListIDs());
+
+    m_mgr->RemoveAll();
+    EXPECT_EQ((std::vector<Call>{{2, LOGICSTATE_REMOVE, 0}}), Trace());
+    EXPECT_EQ(0, m_mgr->GetNumDynamics());
+}
+
+TEST_F(DynamicMgrTest, ManagerCursorSurvivesRemovals)
+{
+    for (DWORD id = 1; id <= 4; ++id)
+        Add(id, (int)id);
+    std::vector<DWORD> seen;
+    for (CSprite* s = m_mgr->GetFirstSprite(); s; s = m_mgr->GetNextSprite())
+    {
+        seen.push_back(s->GetID());
+        if (s->GetID() == 1)
+            m_mgr->Remove(m_mgr->GetSpriteFromID(2)); // the cursor's object
+        if (s->GetID() == 3)
+            m_mgr->Remove(s);
+    }
+    EXPECT_EQ((std::vector<DWORD>{1, 3, 4}), seen);
+    EXPECT_EQ((std::vector<DWORD>{1, 4}), ListIDs());
+}
+
+TEST_F(DynamicMgrTest, WalksNestAndSurviveRemovals)
+{
+    for (DWORD id = 1; id <= 3; ++id)
+        Add(id, (int)id);
+    std::vector<DWORD> pairs;
+    CDynamicWalk outer(m_mgr, true);
+    while (CDynamic* a = outer.Next())
+    {
+        CDynamicWalk inner(m_mgr, true);
+        while (CDynamic* b = inner.Next())
+        {
+            pairs.push_back(a->GetID() * 10 + b->GetID());
+            if (a->GetID() == 1 && b->GetID() == 3)
+                m_mgr->Remove(m_mgr->GetSpriteFromID(2));
+        }
+    }
+    EXPECT_EQ((std::vector<DWORD>{11, 12, 13, 31, 33}), pairs);
+}
+
+TEST_F(DynamicMgrTest, DetectHits)
+{
+    RECT box{-5, -5, 5, 5};
+    CSprite* a = m_mgr->AddSprite(1, 0, 0, 0, "TraceLogic", 0);
+    CSprite* b = m_mgr->AddSprite(2, 10, 0, 1, "TraceLogic", 0); // edges touch at x = 5
+    m_logics->AddLogic(&OtherLogic, "Other", 0);
+    for (CSprite* s : {a, b})
+    {
+        s->SetHitRect(box);
+        s->SetAttackRect(box);
+        ASSERT_TRUE(s->SetHitLogic("TraceLogic"));
+        ASSERT_TRUE(s->SetAttackLogic("TraceLogic"));
+    }
+    a->SetHitType(1);
+    a->SetHitTypeFlags(2); // a can be hit by b's kind
+    b->SetHitType(2);
+    b->SetAttackTypeFlags(1); // b attacks a's kind
+
+    m_mgr->DetectHits();
+    // b attacks first, then a is hit; nothing the other way round.
+    EXPECT_EQ((std::vector<Call>{{2, 0, 0}, {1, 0, 0}}), Trace());
+    EXPECT_EQ(a, b->GetAttacked());
+    EXPECT_EQ(b, a->GetHitter());
+
+    struct
+    {
+        DWORD aFlags, bFlags;
+        int moveB;
+        size_t calls;
+    } cases[] = {
+        {OBJFLAG_WORLD, 0, 0, 0},
+        {OBJFLAG_WORLD, OBJFLAG_WORLD, 0, 2},
+        {OBJFLAG_NOTARGET, 0, 0, 0},
+        {0, OBJFLAG_NOSTRIKE, 0, 0},
+        {OBJFLAG_NOHIT, 0, 0, 0},
+        {0, 0, 1, 0}, // one pixel apart
+    };
+    for (const auto& c : cases)
+    {
+        Trace().clear();
+        a->SetFlags(c.aFlags);
+        b->SetFlags(c.bFlags);
+        b->SetX(10 + c.moveB);
+        m_mgr->DetectHits();
+        EXPECT_EQ(c.calls, Trace().size()) << c.aFlags << " " << c.bFlags << " " << c.moveB;
+    }
+}
+
+TEST_F(DynamicMgrTest, CreationFormsAndDrawWalk)
+{
+    EXPECT_FALSE(m_mgr->AddSprite((CSprite*)nullptr));
+    CCustomSprite* custom = new CCustomSprite(m_kel, 4, OBJFLAG_KEEP);
+    EXPECT_FALSE(m_mgr->AddCustomSprite(custom, 0, 0, 0, "Missing", 0));
+    ASSERT_TRUE(m_mgr->AddCustomSprite(custom, 1, 2, 3, "TraceLogic", OBJFLAG_RUNATADD));
+    EXPECT_EQ(28, custom->GetType());
+    EXPECT_EQ((DWORD)OBJFLAG_RUNATADD, custom->GetFlags());
+    EXPECT_EQ(1u, Trace().size());
+
+    int draws = 0;
+    AddOwn(new CCountingSprite(m_kel, 5, &draws), 0);
+    AddOwn(new CCountingSprite(m_kel, 6, &draws), 0);
+    m_mgr->Draw(nullptr);
+    EXPECT_EQ(2, draws);
+    m_mgr->Erase(nullptr, nullptr);
+    EXPECT_EQ(202, draws);
+}
+
+TEST_F(DynamicMgrTest, ListChecksum)
+{
+    EXPECT_EQ(0u, m_mgr->CalcListCRC());
+    m_mgr->AddSprite(1, 2, 3, 4, "TraceLogic", 0);
+    m_mgr->AddSprite(10, 20, 30, 40, "TraceLogic", 0);
+    m_mgr->AddSprite(100, 0, 0, 50, "TraceLogic", 0);
+    EXPECT_EQ(1u * (10 + 20 + 30 + 40) + 2u * 150, m_mgr->CalcListCRC());
+    EXPECT_TRUE(m_mgr->ValidateDynamicZs());
+    EXPECT_EQ(16, m_mgr->GetType());
+}
