@@ -12,7 +12,20 @@ TEST(PlatTime, ManualClockWrapsAt32Bits)
     EXPECT_EQ(after - before, 0x20u); // unsigned difference survives the wrap
     plat::SleepMs(5);
     EXPECT_EQ(plat::TickMs(), 0x15u);
+    // The 64-bit uptime keeps counting across the 32-bit wrap.
+    EXPECT_EQ(plat::UptimeNs(), (0xFFFFFFF0ull + 0x25ull) * 1000000ull);
+    plat::BusyWaitStep();
+    EXPECT_EQ(plat::TickMs(), 0x16u);
     plat::SetManualClock(false);
+}
+
+TEST(PlatTime, RealClockMovesForward)
+{
+    uint64_t a = plat::UptimeNs();
+    uint32_t t = plat::TickMs();
+    plat::SleepMs(3);
+    EXPECT_GE(plat::UptimeNs() - a, 3000000u);
+    EXPECT_GE(plat::TickMs() - t, 2u);
 }
 
 TEST(PlatTime, WallTimeIsAfter2020)
