@@ -44,7 +44,7 @@ public:
     CLogic* GetLogic() const { return m_pLogic; }
     DWORD GetBrand() const { return m_dwBrand; }
     KELPOS GetPos() const { return m_pos; }
-    void SetPos(KELPOS pos) { m_pos = pos; }
+    void SetPos(POSITION pos) { m_pos = ToKelPos(pos); }
 
     // Flags the object for deletion after the update pass.
     CDynamic* Remove()

@@ -3,12 +3,15 @@
 // a walk that saved the next node never reads freed memory.
 #pragma once
 
+#include "MacUtils/Mfc/Object.h"
+
 #include <cstddef>
 #include <vector>
 
 class CDynamic;
 
-struct CDynamicNode
+// A node is also the list position handed to callers as POSITION.
+struct CDynamicNode : public __POSITION
 {
     CDynamic* m_pObj;
     CDynamicNode* m_pPrev;
@@ -18,6 +21,11 @@ struct CDynamicNode
 
 // A position in the object list; null when none.
 typedef CDynamicNode* KELPOS;
+
+inline KELPOS ToKelPos(POSITION pos)
+{
+    return static_cast<KELPOS>(pos);
+}
 
 class CDynamicList
 {

@@ -242,22 +242,24 @@ int CDynamicMgr::RemoveAllInactive()
     return (int)inactive.size();
 }
 
-void CDynamicMgr::RemoveObjectFromObjMgr(KELPOS pos, CDynamic* obj)
+void CDynamicMgr::RemoveObjectFromObjMgr(POSITION pos, CDynamic* obj)
 {
     if (!obj)
         return;
-    if (pos && pos != obj->m_pos)
+    // Only the object's own place; a stale position changes nothing.
+    if (pos && ToKelPos(pos) != obj->m_pos)
         return;
     Unlink(obj);
     m_ActiveMap.erase(obj->GetBrand());
     m_WorldMap.erase(obj->GetBrand());
 }
 
-void CDynamicMgr::GiveObjectToObjMgr(KELPOS pos, CDynamic* obj)
+void CDynamicMgr::GiveObjectToObjMgr(POSITION pos, CDynamic* obj)
 {
     if (!obj)
         return;
-    if (pos && pos != obj->m_pos)
+    // Only the object's own place; a stale position changes nothing.
+    if (pos && ToKelPos(pos) != obj->m_pos)
         return;
     Unlink(obj);
     m_ActiveMap.erase(obj->GetBrand());
@@ -274,7 +276,8 @@ void CDynamicMgr::AddObjectToWorldMap(CDynamic* obj)
 
 void CDynamicMgr::Insert(CDynamic* obj, int addToMaps)
 {
-    if (!obj)
+    // An object already listed keeps its place.
+    if (!obj || obj->m_pos)
         return;
     if (obj->IsFlagSet(OBJFLAG_UNLISTED))
     {
@@ -352,7 +355,7 @@ CSprite* CDynamicMgr::AddSprite(DWORD id, int x, int y, int z, const char* logic
 
 BOOL CDynamicMgr::AddSprite(CSprite* sprite)
 {
-    if (!sprite)
+    if (!sprite || sprite->GetPos() || sprite->IsBeingRemoved())
         return FALSE;
     Insert(sprite, 1);
     return TRUE;

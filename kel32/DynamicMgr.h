@@ -71,8 +71,8 @@ public:
     void RemoveAllFlagged();
     void RemoveAllNonFlagged();
     int RemoveAllInactive();
-    void RemoveObjectFromObjMgr(KELPOS pos, CDynamic* obj);
-    void GiveObjectToObjMgr(KELPOS pos, CDynamic* obj);
+    void RemoveObjectFromObjMgr(POSITION pos, CDynamic* obj);
+    void GiveObjectToObjMgr(POSITION pos, CDynamic* obj);
     void AddObjectToWorldMap(CDynamic* obj);
 
     // Ordering.

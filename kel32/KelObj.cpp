@@ -1,6 +1,6 @@
 #include "kel32/KelObj.h"
 
-#include "platform/PlatTime.h"
+#include "MacUtils/Win32/Win32.h"
 
 DWORD CKelObj::s_timeCur = 0;
 DWORD CKelObj::s_timeDelta = 0;
@@ -47,5 +47,5 @@ void CKelObj::SetClock(ClockFunc fn)
 
 DWORD CKelObj::ReadClock()
 {
-    return s_pfnClock ? s_pfnClock() : plat::TickMs();
+    return s_pfnClock ? s_pfnClock() : timeGetTime();
 }

@@ -2,16 +2,10 @@
 // engine clock.
 #pragma once
 
+#include "MacUtils/Mfc/Object.h"
 #include "kel32/KelDefs.h"
 
 class CKel;
-
-// Empty root shared with the container classes.
-class CObject
-{
-public:
-    CObject() {}
-};
 
 class CKelObj : public CObject
 {
@@ -39,8 +33,7 @@ public:
 
     static DWORD GetTime() { return s_timeCur; }
 
-    // The clock the time-stepping pass reads; null restores the platform
-    // tick count.
+    // The clock the time-stepping pass reads; null restores timeGetTime.
     static void SetClock(ClockFunc fn);
     static DWORD ReadClock();
 

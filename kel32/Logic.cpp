@@ -21,7 +21,11 @@ BOOL CLogic::Init(LogicFunction fn, DWORD flags)
     if (!fn)
         return FALSE;
     m_pfnLogic = fn;
+    // A record started again releases what it held.
+    delete[] m_pUserData;
     m_pUserData = nullptr;
+    m_dwUserDataSize = 0;
+    delete m_pUserClass;
     m_pUserClass = nullptr;
     m_dwTimeDelay = 0;
     m_dwFrameDelay = 0;

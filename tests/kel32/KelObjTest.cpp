@@ -1,5 +1,6 @@
 #include "kel32/Kel.h"
 #include "kel32/Visual.h"
+#include "platform/PlatTime.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,15 @@ TEST(Visual, FixedStartsWithTwoDraws)
     EXPECT_EQ(2, f.GetDrawCount());
     f.DecDrawCount();
     EXPECT_EQ(1, f.GetDrawCount());
+}
+
+TEST(KelObj, ClockIsTheTickCountUnlessReplaced)
+{
+    plat::SetManualClock(true, 1234);
+    CKelObj::SetClock(nullptr);
+    EXPECT_EQ(1234u, CKelObj::ReadClock());
+    CKelObj::SetClock([]() -> DWORD { return 77; });
+    EXPECT_EQ(77u, CKelObj::ReadClock());
+    CKelObj::SetClock(nullptr);
+    plat::SetManualClock(false);
 }

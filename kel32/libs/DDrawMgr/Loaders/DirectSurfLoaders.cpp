@@ -1,0 +1,648 @@
+// CDirectSurf's image loaders: BMP, PCX and PID decoded here, JPEG, PNG,
+// JPEG 2000 and TGA through the imaging kit, the registered custom format,
+// kit images handed over directly, the file forms and the BMP writer.
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+
+#include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "kel32/libs/DDrawMgr/DirectPal.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "platform/imagekit/VekPicture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+unsigned char g_bLoadCxImageAlphaMasks = 1;
+unsigned char g_bLoadPngAlphaMasks = 0;
+unsigned char g_bLoadJp2AlphaMasks = 0;
+
+CDirectSurfCustomImageDecoderBase* g_pCustomImageDecoder = nullptr;
+char g_sCustomImageExtension[5] = "";
+unsigned long g_nCustomImageType = 0;
+
+// The last palette each loader converted through (kept between calls).
+static PALETTEENTRY pes[256];
+static PALETTEENTRY pesPid[256];
+
+CDirectSurfCustomImageDecoderBase::CDirectSurfCustomImageDecoderBase()
+{
+    m_dwType = 0;
+    std::memset(m_szExtension, 0, sizeof(m_szExtension));
+}
+
+CDirectSurfCustomImageDecoderBase::~CDirectSurfCustomImageDecoderBase()
+{
+}
+
+void DirectSurf_SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* decoder)
+{
+    g_pCustomImageDecoder = decoder;
+    std::memset(g_sCustomImageExtension, 0, sizeof(g_sCustomImageExtension));
+    g_nCustomImageType = 0;
+    if (decoder)
+    {
+        std::strncpy(g_sCustomImageExtension, decoder->GetExtension(), sizeof(g_sCustomImageExtension) - 1);
+        g_nCustomImageType = decoder->GetType();
+    }
+}
+
+int DirectSurf_ImageTypeFromName(const char* name)
+{
+    if (!name)
+        return 0;
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return 0;
+    static const struct
+    {
+        const char* ext;
+        int type;
+    } table[] = {
+        { ".BMP", IMAGETYPE_BMP }, { ".PCX", IMAGETYPE_PCX }, { ".PID", IMAGETYPE_PID },
+        { ".PNG", IMAGETYPE_PNG }, { ".JPG", IMAGETYPE_JPG }, { ".JP2", IMAGETYPE_JP2 },
+        { ".TGA", IMAGETYPE_TGA },
+    };
+    for (const auto& e : table)
+        if (strcasecmp(dot, e.ext) == 0)
+            return e.type;
+    if (g_sCustomImageExtension[0] && strcasecmp(dot, g_sCustomImageExtension) == 0)
+        return IMAGETYPE_CUSTOM;
+    return 0;
+}
+
+namespace {
+
+// Step 1 of the depth rule, before a surface exists.
+bool DepthAllowed(CDirectDrawMgr* mgr, int srcDepth, int target)
+{
+    return !(srcDepth != target && target == 8 && !mgr->HaveConversionColors());
+}
+
+// Steps 2 to 4 of the depth rule, into an existing surface. The surface's own
+// depth decides between the plain copy and a conversion, so a row is never
+// read longer than the source holds.
+int CopyRows(CDirectSurf* s, CDirectDrawMgr* mgr, const unsigned char* rows, int srcDepth, PALETTEENTRY* own,
+             int order, int pitch)
+{
+    int target = s->GetDepth();
+    PALETTEENTRY* pal = nullptr;
+    if (srcDepth != target)
+    {
+        if (srcDepth == 8)
+            pal = own;
+        else if (target == 8)
+            pal = mgr->GetConversionColors();
+    }
+    s->SetCopySrcPitch(pitch);
+    if (srcDepth == target)
+        return s->CopyPixels((unsigned char*)rows, order);
+    return s->ConvertCopyPixels((unsigned char*)rows, srcDepth, pal, order);
+}
+
+unsigned long SysMemCaps(unsigned long flags)
+{
+    return (flags | DDLOAD_CAPS_SYSTEMMEMORY) & ~DDLOAD_CAPS_VIDEOMEMORY;
+}
+
+// The kit image's alpha into the fourth byte of every pixel (32-bit surfaces).
+int AlphaIntoPixels(CDirectSurf* s, const CVekPicture& img)
+{
+    if (s->GetDepth() != 32)
+        return 1;
+    unsigned char* p = s->LockBytes(nullptr);
+    if (!p)
+        return 0;
+    int w = s->GetWidth(), h = s->GetHeight(), pitch = s->GetPitch();
+    for (int row = 0; row < h; ++row)
+    {
+        unsigned char* d = p + (size_t)row * (size_t)pitch;
+        for (int x = 0; x < w; ++x)
+            d[x * 4 + 3] = img.AlphaGet(x, h - 1 - row);
+    }
+    s->Unlock();
+    return 1;
+}
+
+// The kit image's alpha as the surface's separate mask, rows from the top.
+int AlphaIntoMask(CDirectSurf* s, const CVekPicture& img)
+{
+    int w = img.GetWidth(), h = img.GetHeight();
+    unsigned char* mask = (unsigned char*)std::malloc((size_t)w * (size_t)h);
+    if (!mask)
+        return 0;
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x)
+            mask[(size_t)row * (size_t)w + (size_t)x] = img.AlphaGet(x, h - 1 - row);
+    s->SetAlphaMask(mask);
+    return 1;
+}
+
+void KitPalette(const CVekPicture& img, PALETTEENTRY* out)
+{
+    const unsigned char* p = img.GetPalette();
+    for (int i = 0; i < 256; ++i)
+    {
+        out[i].peRed = p ? p[i * 4 + 2] : 0;
+        out[i].peGreen = p ? p[i * 4 + 1] : 0;
+        out[i].peBlue = p ? p[i * 4 + 0] : 0;
+        out[i].peFlags = 0;
+    }
+}
+
+enum AlphaRoute
+{
+    ALPHA_NONE,
+    ALPHA_PIXELS,
+    ALPHA_MASK,
+};
+
+// Shared body of the kit-based loaders. `create`: make the surface first.
+// `accept8`: an 8-bit kit image with its own palette is accepted.
+int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool create, unsigned long flags,
+                 int depth, bool accept8, AlphaRoute route)
+{
+    if (!mgr || !img.IsValid())
+        return 0;
+    int bpp = img.GetBpp();
+    if (bpp != 24 && !(accept8 && bpp == 8))
+        return 0;
+    int target = depth > 0 ? depth : mgr->GetDepth();
+    if (!DepthAllowed(mgr, bpp, target))
+        return 0;
+    if (bpp == 8)
+        KitPalette(img, pes);
+    bool alpha = route != ALPHA_NONE && img.AlphaIsValid();
+    if (create)
+    {
+        if (alpha)
+            flags = SysMemCaps(flags);
+        if (!s->Init(mgr, img.GetWidth(), img.GetHeight(), 0, flags))
+            return 0;
+    }
+    else if (s->GetWidth() != img.GetWidth() || s->GetHeight() != img.GetHeight())
+        return 0;
+    if (!CopyRows(s, mgr, img.GetBits(0), bpp, pes, 2, img.GetEffWidth()))
+        return 0;
+    if (alpha && route == ALPHA_PIXELS)
+        return AlphaIntoPixels(s, img);
+    if (alpha && route == ALPHA_MASK)
+        return AlphaIntoMask(s, img);
+    return 1;
+}
+
+// Reads a whole file; false when it cannot be opened, is empty or reads short.
+bool ReadWholeFile(const char* name, unsigned char** data, unsigned long* len)
+{
+    *data = nullptr;
+    *len = 0;
+    if (!name)
+        return false;
+    std::FILE* f = std::fopen(name, "rb");
+    if (!f)
+        return false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    const long kMaxFile = 512L << 20;
+    if (size <= 0 || size > kMaxFile || std::fseek(f, 0, SEEK_SET) != 0)
+    {
+        std::fclose(f);
+        return false;
+    }
+    unsigned char* buf = (unsigned char*)std::malloc((size_t)size);
+    bool ok = buf && std::fread(buf, 1, (size_t)size, f) == (size_t)size;
+    std::fclose(f);
+    if (!ok)
+    {
+        std::free(buf);
+        return false;
+    }
+    *data = buf;
+    *len = (unsigned long)size;
+    return true;
+}
+
+// The bytes of a BMP that LoadBmp may read when it is given no length: its
+// own file-size field, which is all such a caller can offer.
+unsigned long BmpDeclaredLength(const unsigned char* data)
+{
+    if (!data)
+        return 0;
+    return (unsigned long)data[2] | (unsigned long)data[3] << 8 | (unsigned long)data[4] << 16
+        | (unsigned long)data[5] << 24;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// BMP
+
+static int BmpBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
+                   unsigned long flags)
+{
+    if (!mgr)
+        return 0;
+    DDLoadedImage img;
+    if (!DDLoad_ParseBmp(data, len, &img))
+        return 0;
+    if (!DepthAllowed(mgr, img.nDepth, mgr->GetDepth()))
+        return 0;
+    if (img.nDepth == 8)
+        std::memcpy(pes, img.aPalette, sizeof(pes));
+    if (create)
+    {
+        if (!s->Init(mgr, img.nWidth, img.nHeight, 0, flags))
+            return 0;
+    }
+    else if (s->GetWidth() != img.nWidth || s->GetHeight() != img.nHeight)
+        return 0;
+    return CopyRows(s, mgr, img.pRows, img.nDepth, pes, img.nOrder, img.nPitch);
+}
+
+int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+{
+    return BmpBody(this, mgr, data, len, true, flags);
+}
+
+int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+{
+    return surf ? BmpBody(surf, mgr, data, len, false, 0) : 0;
+}
+
+int CDirectSurf::LoadBmp(CDirectDrawMgr* mgr, unsigned char* data)
+{
+    return BmpBody(this, mgr, data, BmpDeclaredLength(data), false, 0);
+}
+
+// ---------------------------------------------------------------------------
+// PCX
+
+static int PcxBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
+                   unsigned long flags)
+{
+    if (!mgr || !data)
+        return 0;
+    int w = 0, h = 0, planes = 0;
+    if (!DDLoad_PcxSize(data, len, &w, &h, &planes))
+        return 0;
+    int depth = planes == 1 ? 8 : 24;
+    int target = mgr->GetDepth();
+    if (!DepthAllowed(mgr, depth, target))
+        return 0;
+    if (!create && (s->GetWidth() != w || s->GetHeight() != h))
+        return 0;
+    DDLoadedImage img;
+    if (!DDLoad_DecodePcx(data, len, depth == 8 && target != 8, &img))
+        return 0;
+    if (img.bHasPalette)
+        std::memcpy(pes, img.aPalette, sizeof(pes));
+    int ok = 1;
+    if (create && !s->Init(mgr, w, h, 0, flags))
+        ok = 0;
+    if (ok && depth == 24 && s->GetDepth() == 24)
+    {
+        // Same depth: the surface holds blue, green, red.
+        for (size_t i = 0; i < (size_t)w * (size_t)h; ++i)
+        {
+            unsigned char t = img.pOwned[i * 3];
+            img.pOwned[i * 3] = img.pOwned[i * 3 + 2];
+            img.pOwned[i * 3 + 2] = t;
+        }
+    }
+    if (ok)
+        ok = CopyRows(s, mgr, img.pRows, depth, pes, 1, 0);
+    DDLoadedImage_Free(&img);
+    return ok;
+}
+
+int CDirectSurf::InitPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+{
+    return PcxBody(this, mgr, data, len, true, flags);
+}
+
+int CDirectSurf::LoadPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+{
+    return PcxBody(this, mgr, data, len, false, 0);
+}
+
+// ---------------------------------------------------------------------------
+// PID
+
+static int PidBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
+                   unsigned long flags, unsigned long key)
+{
+    if (!mgr)
+        return 0;
+    ImageDataHdr_struc hdr;
+    if (!DDLoad_ParsePidHeader(data, len, &hdr))
+        return 0;
+    int w = (int)hdr.dwWidth, h = (int)hdr.dwHeight;
+    if (create)
+    {
+        if (hdr.dwFlags & PIDFLAG_SYSMEM)
+            flags = SysMemCaps(flags);
+        else if (hdr.dwFlags & PIDFLAG_NOSYSMEM)
+            flags &= ~DDLOAD_CAPS_SYSTEMMEMORY;
+    }
+    else if (s->GetWidth() != w || s->GetHeight() != h)
+        return 0;
+    int target = mgr->GetDepth();
+    PALETTEENTRY* pal = nullptr;
+    if (hdr.dwFlags & PIDFLAG_PALETTE)
+    {
+        if (len <= 768)
+            return 0;
+    }
+    else
+    {
+        pal = mgr->GetConversionColors();
+        if (target != 8 && !pal)
+            return 0;
+    }
+    DDLoadedImage img;
+    if (!DDLoad_DecodePid(data, len, &img))
+        return 0;
+    if (img.bHasPalette)
+    {
+        std::memcpy(pesPid, img.aPalette, sizeof(pesPid));
+        pal = pesPid;
+    }
+    int ok = 1;
+    if (create && !s->Init(mgr, w, h, 0, flags))
+        ok = 0;
+    if (ok)
+    {
+        s->SetCopySrcPitch(0);
+        if (s->GetDepth() == 8)
+            ok = s->CopyPixels(img.pOwned, 1);
+        else
+            ok = s->ConvertCopyPixels(img.pOwned, 8, pal, 1);
+    }
+    DDLoadedImage_Free(&img);
+    if (ok && (hdr.dwFlags & PIDFLAG_TRANSPARENT))
+        s->SetSrcColorKey(key);
+    return ok;
+}
+
+int CDirectSurf::InitPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags,
+                         unsigned long key)
+{
+    return PidBody(this, mgr, data, len, true, flags, key);
+}
+
+int CDirectSurf::LoadPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long key)
+{
+    return PidBody(this, mgr, data, len, false, 0, key);
+}
+
+// ---------------------------------------------------------------------------
+// Formats of the imaging kit
+
+int CDirectSurf::InitJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags, int depth)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_JPG);
+    return LoadKitImage(this, mgr, img, true, flags, depth, false, ALPHA_NONE);
+}
+
+int CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, int depth)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_JPG);
+    return LoadKitImage(this, mgr, img, false, 0, depth, false, ALPHA_NONE);
+}
+
+static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
+                   unsigned long flags, int depth)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_PNG);
+    if (!img.IsValid() || !img.IncreaseBpp(24))
+        return 0;
+    return LoadKitImage(s, mgr, img, create, flags, depth, false, g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+}
+
+int CDirectSurf::InitPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags, int depth)
+{
+    return PngBody(this, mgr, data, len, true, flags, depth);
+}
+
+int CDirectSurf::LoadPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, int depth)
+{
+    return PngBody(this, mgr, data, len, false, 0, depth);
+}
+
+int CDirectSurf::InitJp2(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_JP2);
+    return LoadKitImage(this, mgr, img, true, flags, 0, true, ALPHA_MASK);
+}
+
+int CDirectSurf::LoadJp2(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_JP2);
+    return LoadKitImage(this, mgr, img, false, 0, 0, false, ALPHA_MASK);
+}
+
+int CDirectSurf::InitTga(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_TGA);
+    return LoadKitImage(this, mgr, img, true, flags, 0, false, ALPHA_NONE);
+}
+
+int CDirectSurf::LoadTga(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+{
+    CVekPicture img(data, len, VEKPIC_FORMAT_TGA);
+    return LoadKitImage(this, mgr, img, false, 0, 0, false, ALPHA_NONE);
+}
+
+static int CustomBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
+                      unsigned long flags)
+{
+    if (!g_pCustomImageDecoder)
+        return 0;
+    CVekPicture img;
+    if (!g_pCustomImageDecoder->Decode(img, data, (unsigned int)len))
+        return 0;
+    return LoadKitImage(s, mgr, img, create, flags, 0, false, ALPHA_PIXELS);
+}
+
+int CDirectSurf::InitCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+{
+    return CustomBody(this, mgr, data, len, true, flags);
+}
+
+int CDirectSurf::LoadCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+{
+    return CustomBody(this, mgr, data, len, false, 0);
+}
+
+int CDirectSurf::InitCxImage(CDirectDrawMgr* mgr, void* kitImage, unsigned long len, unsigned long flags)
+{
+    if (!kitImage)
+        return 0;
+    return LoadKitImage(this, mgr, *(CVekPicture*)kitImage, true, flags, 0, false,
+                        g_bLoadCxImageAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+}
+
+int CDirectSurf::LoadCxImage(CDirectDrawMgr* mgr, void* kitImage, unsigned long len)
+{
+    if (!kitImage)
+        return 0;
+    return LoadKitImage(this, mgr, *(CVekPicture*)kitImage, false, 0, 0, false,
+                        g_bLoadCxImageAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+}
+
+int CDirectSurf::Init(CDirectDrawMgr* mgr, void* kitImage)
+{
+    CVekPicture* img = (CVekPicture*)kitImage;
+    if (!mgr || !img || !img->IsValid())
+        return 0;
+    int bpp = img->GetBpp(), display = mgr->GetDepth();
+    if (!DepthAllowed(mgr, bpp, display) || (bpp == 8 && display != 8))
+        return 0;
+    if (!Init(mgr, img->GetWidth(), img->GetHeight(), 0, 0))
+        return 0;
+    return CopyRows(this, mgr, img->GetBits(0), bpp, nullptr, 2, img->GetEffWidth());
+}
+
+// ---------------------------------------------------------------------------
+// File forms
+
+#define TV_FILE_FORM(call)                                  \
+    unsigned char* data = nullptr;                          \
+    unsigned long len = 0;                                  \
+    if (!ReadWholeFile(name, &data, &len))                  \
+        return 0;                                           \
+    int ok = call;                                          \
+    std::free(data);                                        \
+    return ok;
+
+int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
+{
+    TV_FILE_FORM(InitBmp(mgr, data, len, flags))
+}
+
+int CDirectSurf::InitPcx(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
+{
+    TV_FILE_FORM(InitPcx(mgr, data, len, flags))
+}
+
+int CDirectSurf::InitPid(CDirectDrawMgr* mgr, const char* name, unsigned long flags, unsigned long key)
+{
+    TV_FILE_FORM(InitPid(mgr, data, len, flags, key))
+}
+
+int CDirectSurf::InitJpg(CDirectDrawMgr* mgr, const char* name, unsigned long flags, int depth)
+{
+    TV_FILE_FORM(InitJpg(mgr, data, len, flags, depth))
+}
+
+int CDirectSurf::InitPng(CDirectDrawMgr* mgr, const char* name, unsigned long flags, int depth)
+{
+    TV_FILE_FORM(InitPng(mgr, data, len, flags, depth))
+}
+
+int CDirectSurf::InitJp2(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
+{
+    TV_FILE_FORM(InitJp2(mgr, data, len, flags))
+}
+
+int CDirectSurf::InitTga(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
+{
+    TV_FILE_FORM(InitTga(mgr, data, len, flags))
+}
+
+int CDirectSurf::InitCustom(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
+{
+    TV_FILE_FORM(InitCustom(mgr, data, len, flags))
+}
+
+int CDirectSurf::LoadBmp(CDirectDrawMgr* mgr, const char* name)
+{
+    TV_FILE_FORM(DirectSurf_LoadBmp(this, mgr, data, len))
+}
+
+int CDirectSurf::LoadPcx(CDirectDrawMgr* mgr, const char* name)
+{
+    TV_FILE_FORM(LoadPcx(mgr, data, len))
+}
+
+int CDirectSurf::LoadPid(CDirectDrawMgr* mgr, const char* name, unsigned long key)
+{
+    TV_FILE_FORM(LoadPid(mgr, data, len, key))
+}
+
+int CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, const char* name, int depth)
+{
+    TV_FILE_FORM(LoadJpg(mgr, data, len, depth))
+}
+
+int CDirectSurf::LoadPng(CDirectDrawMgr* mgr, const char* name, int depth)
+{
+    TV_FILE_FORM(LoadPng(mgr, data, len, depth))
+}
+
+int CDirectSurf::LoadJp2(CDirectDrawMgr* mgr, const char* name)
+{
+    TV_FILE_FORM(LoadJp2(mgr, data, len))
+}
+
+int CDirectSurf::LoadTga(CDirectDrawMgr* mgr, const char* name)
+{
+    TV_FILE_FORM(LoadTga(mgr, data, len))
+}
+
+int CDirectSurf::LoadCustom(CDirectDrawMgr* mgr, const char* name)
+{
+    TV_FILE_FORM(LoadCustom(mgr, data, len))
+}
+
+#undef TV_FILE_FORM
+
+// Loading from the platform's own resources is not supported.
+int CDirectSurf::InitRes(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// BMP writer
+
+int CDirectSurf::SaveBmp(const char* path, CDirectPal* palette, unsigned long append)
+{
+    int depth = GetDepth();
+    if (!IsValid() || !path || !*path || (depth != 8 && depth != 16 && depth != 24))
+        return 0;
+    if (depth == 8 && (!palette || !palette->GetColors()))
+        return 0;
+    unsigned char* p = LockBytes(nullptr);
+    if (!p)
+        return 0;
+    int w = GetWidth(), h = GetHeight(), pitch = GetPitch();
+    bool ok;
+    if (depth == 16)
+    {
+        // 16-bit words become blue, green, red.
+        size_t rowBytes = (size_t)w * 3;
+        unsigned char* rows = (unsigned char*)std::malloc(rowBytes * (size_t)h);
+        ok = rows != nullptr;
+        for (int y = 0; ok && y < h; ++y)
+        {
+            const unsigned short* s = (const unsigned short*)(p + (size_t)y * (size_t)pitch);
+            for (int x = 0; x < w; ++x)
+            {
+                unsigned char r, g, b;
+                WordToRgb(s[x], &r, &g, &b);
+                rows[(size_t)y * rowBytes + (size_t)x * 3 + 0] = b;
+                rows[(size_t)y * rowBytes + (size_t)x * 3 + 1] = g;
+                rows[(size_t)y * rowBytes + (size_t)x * 3 + 2] = r;
+            }
+        }
+        ok = ok && DDLoad_WriteBmp(path, rows, w, h, (int)rowBytes, 24, nullptr, append != 0);
+        std::free(rows);
+    }
+    else
+        ok = DDLoad_WriteBmp(path, p, w, h, pitch, depth, depth == 8 ? palette->GetColors() : nullptr,
+                             append != 0);
+    Unlock();
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,122 @@
+// Image loaders into surfaces: the switches and the custom-format hook they
+// read, the PID header, the extension table, and the byte-level decoders of
+// BMP, PCX and PID files. The loaders themselves are CDirectSurf members
+// (InitBmp, LoadPcx, InitPng, ...; see DirectSurf.h).
+//
+// Every decoder here is bounded by the length it is given: a header that
+// points outside the data, sizes beyond the limits, or run data that ends
+// before the picture is full fail the load.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "MacUtils/DDraw/DDraw.h"
+
+class CVekPicture;
+class CDirectSurf;
+class CDirectDrawMgr;
+
+// Loader switches.
+extern unsigned char g_bLoadCxImageAlphaMasks;  // 1: kit images (type 10) copy their alpha into the pixels
+extern unsigned char g_bLoadPngAlphaMasks;      // 1: PNG alpha goes into the pixels
+extern unsigned char g_bLoadJp2AlphaMasks;      // kept for the page loader; read by no loader
+
+// The hook for one extra picture format.
+class CDirectSurfCustomImageDecoderBase
+{
+public:
+    CDirectSurfCustomImageDecoderBase();
+    virtual ~CDirectSurfCustomImageDecoderBase();
+    // Fills `image` from `len` bytes at `data`; true on success.
+    virtual bool Decode(CVekPicture& image, unsigned char* data, unsigned int len) = 0;
+    unsigned long GetType() const { return m_dwType; }
+    const char* GetExtension() const { return m_szExtension; }
+
+protected:
+    unsigned long m_dwType;      // archive item type: three letters, first in bits 16..23
+    char m_szExtension[8];       // with its dot, e.g. ".VKM"
+};
+
+// The registered custom format (set by the image manager).
+extern CDirectSurfCustomImageDecoderBase* g_pCustomImageDecoder;
+extern char g_sCustomImageExtension[5];
+extern unsigned long g_nCustomImageType;
+// Registers a decoder (null unregisters); a later registration replaces the earlier.
+void DirectSurf_SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* decoder);
+
+// PID / RLE sprite file header: eight little-endian 32-bit words.
+struct ImageDataHdr_struc
+{
+    uint32_t dwReserved0;
+    uint32_t dwFlags;
+    uint32_t dwWidth;       // a multiple of 4
+    uint32_t dwHeight;
+    int32_t nAdjustX;       // hot-spot adjustment
+    int32_t nAdjustY;
+    uint32_t dwKeyIndex;    // low byte, with PIDFLAG_KEYINDEX
+    uint32_t dwReserved7;
+};
+
+#define PIDFLAG_TRANSPARENT 0x01
+#define PIDFLAG_NOSYSMEM 0x02
+#define PIDFLAG_SYSMEM 0x04
+#define PIDFLAG_RLEWRITER1 0x08
+#define PIDFLAG_RLEWRITER2 0x10
+#define PIDFLAG_RLESPRITE 0x20
+#define PIDFLAG_RLECOMPOSITE 0x40
+#define PIDFLAG_PALETTE 0x80
+#define PIDFLAG_KEYINDEX 0x100
+#define PIDFLAG_RLEKEEP8 0x200
+
+// Creation capabilities the loaders adjust.
+#define DDLOAD_CAPS_SYSTEMMEMORY 0x800ul
+#define DDLOAD_CAPS_VIDEOMEMORY 0x4000ul
+
+// The image type code of a file name by its extension (".BMP", ".PCX",
+// ".PID", ".PNG", ".JPG", ".JP2", ".TGA", then the registered custom one,
+// compared ignoring case from the last '.'); 0 when none matches.
+int DirectSurf_ImageTypeFromName(const char* name);
+
+// A decoded BMP, PCX or PID picture, rows handed to the pixel conversions.
+struct DDLoadedImage
+{
+    int nWidth;
+    int nHeight;
+    int nDepth;              // 8 or 24
+    int nOrder;              // 2 bottom-up (BMP), 1 top-down
+    int nPitch;              // source row pitch; 0 packed
+    const unsigned char* pRows;   // points into the input (BMP) or into pOwned
+    unsigned char* pOwned;        // malloc'ed buffer of the decoders, or null
+    PALETTEENTRY aPalette[256];   // red, green, blue, 0
+    int bHasPalette;
+    uint32_t dwPidFlags;          // PID only
+};
+
+void DDLoadedImage_Free(DDLoadedImage* img);
+
+// Header of a BMP: the size and bit count, checked against the length.
+// BMP: 8 or 24 bits, bottom-up; rows at the pixel offset, padded to 4 bytes.
+bool DDLoad_ParseBmp(const unsigned char* data, size_t len, DDLoadedImage* out);
+// PCX: 1 plane (8 bits; palette from the last 768 bytes when wantPalette) or
+// 3 planes (24 bits, packed red, green, blue). Rows top-down and packed.
+bool DDLoad_DecodePcx(const unsigned char* data, size_t len, bool wantPalette, DDLoadedImage* out);
+// Only the size of a PCX (for the refilling loader's size check).
+bool DDLoad_PcxSize(const unsigned char* data, size_t len, int* width, int* height, int* planes);
+// PID header; false when it is short, the width is not a multiple of 4 or
+// the size is out of range.
+bool DDLoad_ParsePidHeader(const unsigned char* data, size_t len, ImageDataHdr_struc* hdr);
+// PID pixels (8-bit indices, top-down, packed); the palette when the file
+// has one (flag 0x80: the last 768 bytes, the file longer than 768 bytes).
+bool DDLoad_DecodePid(const unsigned char* data, size_t len, DDLoadedImage* out);
+
+// Writes a BMP of 8-bit (with palette) or 24-bit rows, blue-green-red,
+// given top-down with `pitch` bytes between rows. 16-bit sources are passed
+// as 24-bit rows. With `append` the file must exist and is written at its
+// end. True when every byte was written.
+bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int height, int pitch,
+                     int bits, const PALETTEENTRY* palette, bool append);
+
+// The memory forms with a length, for callers that have one: the members
+// LoadBmp(mgr, data) take none and can only trust the file's own size field.
+int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len);
