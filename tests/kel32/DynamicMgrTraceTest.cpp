@@ -367,3 +367,17 @@ TEST_F(TraceTest, FreeAllNotifiesObjectsMadeByNotifications)
     EXPECT_EQ((Calls{{1, LOGICSTATE_REMOVE, 0}, {2, LOGICSTATE_REMOVE, 0}}), TakeTrace());
     EXPECT_EQ(0, m_mgr->GetNumDynamics());
 }
+
+TEST_F(TraceTest, ImmediateReSortOfTheNextObjectDuringThePass)
+{
+    Add(1, 0);
+    CSprite* b = Add(2, 10);
+    Add(3, 20);
+    Once(1, [this, b](CDynamic*) {
+        b->SetZ(30);
+        m_mgr->UpdateZOrder(b); // moves the walk's next object behind 3
+    });
+    Pass(10);
+    EXPECT_EQ((Calls{{1, 0, 10}, {3, 0, 10}, {2, 0, 10}}), TakeTrace());
+    EXPECT_EQ((std::vector<DWORD>{1, 3, 2}), ListIDs());
+}
