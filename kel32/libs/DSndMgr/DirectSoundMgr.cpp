@@ -139,6 +139,7 @@ CDirectSoundMgr::~CDirectSoundMgr()
 {
     if (m_bInitialized)
         CDirectSoundMgr::Term();
+    std::free(m_pDeviceName);
 }
 
 int CDirectSoundMgr::Init(OpaqueWindowPtr* window, unsigned long level, unsigned long primaryFlags)
