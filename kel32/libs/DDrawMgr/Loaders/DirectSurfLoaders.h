@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "MacUtils/DDraw/DDraw.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
 
 class CVekPicture;
 class CDirectSurf;
