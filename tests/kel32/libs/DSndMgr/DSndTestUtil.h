@@ -111,7 +111,8 @@ struct WaveImage
     void Data16(const std::vector<int16_t>& s, const char* code = "data")
     {
         std::vector<unsigned char> body(s.size() * 2);
-        std::memcpy(body.data(), s.data(), body.size());
+        if (!s.empty())
+            std::memcpy(body.data(), s.data(), body.size());
         Chunk(code, body);
     }
     std::vector<unsigned char>& Done()
