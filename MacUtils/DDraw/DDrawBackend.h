@@ -64,6 +64,10 @@ public:
 CDDrawBackend* DDraw_GetBackend();
 void DDraw_SetBackend(CDDrawBackend* backend);
 CDDrawBackend* DDraw_GetMemoryBackend();
+// Back ends known by name ("memory" always); a later registration of a name
+// replaces the earlier one. Find gives null for an unknown name.
+void DDraw_RegisterBackend(CDDrawBackend* backend);
+CDDrawBackend* DDraw_FindBackend(const char* name);
 
 // Memory back end: the picture held by a surface's target (null when the
 // surface has no memory target). Rows top first, pitch width * 4.

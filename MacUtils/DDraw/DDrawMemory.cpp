@@ -1,0 +1,292 @@
+// The memory back end: targets keep their picture in memory and the device's
+// drawing (blended quads, fills, composites) is done by the processor with
+// the blend functions the OpenGL device uses.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/DDrawPixels.h"
+
+namespace {
+
+struct MemTarget
+{
+    std::vector<uint8_t> picture; // width x height x 4, rows top first
+    int width = 0;
+    int height = 0;
+};
+
+inline uint8_t Mul255(unsigned a, unsigned b)
+{
+    unsigned t = a * b + 128;
+    return (uint8_t)((t + (t >> 8)) >> 8);
+}
+
+class CMemoryBackend : public CDDrawBackend
+{
+public:
+    int m_nWidth = 1024;
+    int m_nHeight = 768;
+    unsigned m_nSwaps = 0;
+
+    const char* GetName() const override { return "memory"; }
+    DWORD GetDisplayID() override { return 1; }
+    void GetScreenSize(int* w, int* h, int* depth) override
+    {
+        *w = m_nWidth;
+        *h = m_nHeight;
+        *depth = 32;
+    }
+    void GetWindowSize(int* w, int* h) override
+    {
+        *w = m_nWidth;
+        *h = m_nHeight;
+    }
+    bool GetRefreshRate(DWORD* hz) override
+    {
+        *hz = 60;
+        return true;
+    }
+    void EnumModes(void (*fn)(int, int, int, void*), void* context) override
+    {
+        static const int s_aModes[][2] = {{1024, 768}, {640, 480}, {1280, 1024}, {800, 600}};
+        for (auto& m : s_aModes)
+            fn(m[0], m[1], 60, context);
+    }
+    void FitWindowToScreen(void* window) override {}
+    bool EnterFullScreen(int width, int height) override { return true; }
+    bool LeaveFullScreen() override { return true; }
+
+    bool PreflightScreen(bool fullScreen) override { return true; }
+    bool MakeTarget(DIRECTDRAWSURFACE3* s)
+    {
+        MemTarget* t = new (std::nothrow) MemTarget();
+        if (!t)
+            return false;
+        t->width = s->Width();
+        t->height = s->Height();
+        try {
+            t->picture.resize((size_t)t->width * t->height * 4);
+        } catch (...) {
+            delete t;
+            return false;
+        }
+        // A new target is cleared to opaque black.
+        for (size_t i = 3; i < t->picture.size(); i += 4)
+            t->picture[i] = 255;
+        s->m_pTarget->backend = t;
+        return true;
+    }
+    bool CreateScreenTarget(DIRECTDRAWSURFACE3* screen, bool fullScreen) override { return MakeTarget(screen); }
+    bool CreateTarget(DIRECTDRAWSURFACE3* s) override { return MakeTarget(s); }
+    void ReleaseTarget(DIRECTDRAWSURFACE3* s) override
+    {
+        delete (MemTarget*)s->m_pTarget->backend;
+        s->m_pTarget->backend = nullptr;
+    }
+    void ReleaseSurface(DIRECTDRAWSURFACE3* s) override {}
+
+    // Where the device draws into a surface: its target's picture, else its buffer.
+    static uint8_t* DrawPixels(DIRECTDRAWSURFACE3* s)
+    {
+        if (s->m_pTarget && s->m_pTarget->backend)
+            return ((MemTarget*)s->m_pTarget->backend)->picture.data();
+        s->m_bDirty = 1;
+        return s->m_pPixels;
+    }
+
+    void UnlockTarget(DIRECTDRAWSURFACE3* s) override
+    {
+        // Premultiplied composite: (ONE, ONE_MINUS_SRC_ALPHA).
+        uint8_t* d = DrawPixels(s);
+        const uint8_t* p = s->m_pPixels;
+        size_t n = (size_t)s->Width() * s->Height();
+        for (size_t i = 0; i < n; ++i, d += 4, p += 4) {
+            unsigned inv = 255 - p[3];
+            if (p[3] == 0 && (p[0] | p[1] | p[2]) == 0)
+                continue;
+            for (int c = 0; c < 4; ++c) {
+                unsigned v = p[c] + Mul255(d[c], inv);
+                d[c] = (uint8_t)(v > 255 ? 255 : v);
+            }
+        }
+    }
+
+    void FillTarget(DIRECTDRAWSURFACE3* dst, const RECT& r, DWORD color) override
+    {
+        uint8_t* base = DrawPixels(dst);
+        long pitch = (long)dst->Width() * 4;
+        unsigned cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF, ca = color >> 24;
+        if (ca == 0)
+            ca = 255;
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint8_t* d = base + (long)y * pitch + (long)r.left * 4;
+            for (int x = r.left; x < r.right; ++x, d += 4) {
+                if (ca == 255) {
+                    d[0] = (uint8_t)cr;
+                    d[1] = (uint8_t)cg;
+                    d[2] = (uint8_t)cb;
+                    d[3] = 255;
+                } else {
+                    unsigned inv = 255 - ca;
+                    d[0] = (uint8_t)(Mul255(cr, ca) + Mul255(d[0], inv));
+                    d[1] = (uint8_t)(Mul255(cg, ca) + Mul255(d[1], inv));
+                    d[2] = (uint8_t)(Mul255(cb, ca) + Mul255(d[2], inv));
+                    d[3] = (uint8_t)(Mul255(ca, ca) + Mul255(d[3], inv));
+                }
+            }
+        }
+    }
+
+    void DrawBlit(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src, const RECT& sr, DWORD flags,
+                  DWORD alphaConst) override
+    {
+        int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+        int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+        if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+            return;
+        RECT clip;
+        if (!DDPix_ClipRect(dr, dst->Width(), dst->Height(), &clip))
+            return;
+        const uint8_t* sp = (src->m_pTarget && src->m_pTarget->backend)
+                                ? ((MemTarget*)src->m_pTarget->backend)->picture.data()
+                                : src->m_pPixels;
+        // A copy within one picture reads from a snapshot.
+        std::vector<uint8_t> snapshot;
+        uint8_t* dp = DrawPixels(dst);
+        if (sp == dp) {
+            snapshot.assign(sp, sp + (size_t)src->Width() * src->Height() * 4);
+            sp = snapshot.data();
+        }
+        long dpitch = (long)dst->Width() * 4, spitch = (long)src->Width() * 4;
+        bool constAlpha = (flags & DDBLT_ALPHACONST) != 0;
+        unsigned alpha = constAlpha ? alphaConst : 255;
+        bool blend = constAlpha || !((src->m_dwCaps & DDSCAPS_OPAQUESOURCE) || dst->IsScreen());
+        int func = (flags & DDBLT_ALPHASRC) ? (constAlpha ? 1 : 2) : 0; // 1 additive, 2 (SRC_ALPHA, ZERO)
+        int smaxx = src->Width() - 1, smaxy = src->Height() - 1;
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            int ty = sr.top + (int)(((int64_t)(y - dr.top) * 2 + 1) * sh / (2 * (int64_t)dh));
+            ty = std::min(std::max(ty, 0), smaxy);
+            uint8_t* d = dp + (long)y * dpitch + (long)clip.left * 4;
+            for (int x = clip.left; x < clip.right; ++x, d += 4) {
+                int tx = sr.left + (int)(((int64_t)(x - dr.left) * 2 + 1) * sw / (2 * (int64_t)dw));
+                tx = std::min(std::max(tx, 0), smaxx);
+                const uint8_t* s = sp + (long)ty * spitch + (long)tx * 4;
+                unsigned sa = alpha == 255 ? s[3] : Mul255(s[3], alpha);
+                if (!blend) {
+                    d[0] = s[0];
+                    d[1] = s[1];
+                    d[2] = s[2];
+                    d[3] = (uint8_t)sa;
+                } else if (func == 0) {
+                    unsigned inv = 255 - sa;
+                    d[0] = (uint8_t)(Mul255(s[0], sa) + Mul255(d[0], inv));
+                    d[1] = (uint8_t)(Mul255(s[1], sa) + Mul255(d[1], inv));
+                    d[2] = (uint8_t)(Mul255(s[2], sa) + Mul255(d[2], inv));
+                    d[3] = (uint8_t)(Mul255(sa, sa) + Mul255(d[3], inv));
+                } else if (func == 1) {
+                    for (int c = 0; c < 3; ++c) {
+                        unsigned v = d[c] + Mul255(s[c], sa);
+                        d[c] = (uint8_t)(v > 255 ? 255 : v);
+                    }
+                    unsigned v = d[3] + Mul255(sa, sa);
+                    d[3] = (uint8_t)(v > 255 ? 255 : v);
+                } else {
+                    d[0] = Mul255(s[0], sa);
+                    d[1] = Mul255(s[1], sa);
+                    d[2] = Mul255(s[2], sa);
+                    d[3] = Mul255(sa, sa);
+                }
+            }
+        }
+    }
+
+    void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx, int dy) override
+    {
+        const uint8_t* sp = ((MemTarget*)src->m_pTarget->backend)->picture.data();
+        long spitch = (long)src->Width() * 4, dpitch = dst->m_ddsd.lPitch;
+        for (int y = sr.top; y < sr.bottom; ++y)
+            std::memmove(dst->m_pPixels + (long)(dy + y - sr.top) * dpitch + (long)dx * 4,
+                         sp + (long)y * spitch + (long)sr.left * 4, (size_t)(sr.right - sr.left) * 4);
+    }
+
+    void SwapScreen(DIRECTDRAWSURFACE3* screen) override { ++m_nSwaps; }
+    bool BeginTargetDrawing(DIRECTDRAWSURFACE3* s) override { return false; }
+    void EndTargetDrawing(DIRECTDRAWSURFACE3* s) override {}
+};
+
+CMemoryBackend s_memoryBackend;
+CDDrawBackend* s_pBackend = nullptr;
+
+} // namespace
+
+CDDrawBackend* DDraw_GetBackend()
+{
+    return s_pBackend ? s_pBackend : &s_memoryBackend;
+}
+
+void DDraw_SetBackend(CDDrawBackend* backend)
+{
+    s_pBackend = backend;
+}
+
+CDDrawBackend* DDraw_GetMemoryBackend()
+{
+    return &s_memoryBackend;
+}
+
+static std::vector<CDDrawBackend*>& Registered()
+{
+    static std::vector<CDDrawBackend*> s_list;
+    return s_list;
+}
+
+void DDraw_RegisterBackend(CDDrawBackend* backend)
+{
+    if (!backend)
+        return;
+    auto& list = Registered();
+    for (auto& b : list) {
+        if (std::strcmp(b->GetName(), backend->GetName()) == 0) {
+            b = backend;
+            return;
+        }
+    }
+    list.push_back(backend);
+}
+
+CDDrawBackend* DDraw_FindBackend(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "memory") == 0)
+        return &s_memoryBackend;
+    for (CDDrawBackend* b : Registered())
+        if (std::strcmp(b->GetName(), name) == 0)
+            return b;
+    return nullptr;
+}
+
+const uint8_t* DDraw_GetMemoryTargetPixels(DIRECTDRAWSURFACE3* surface)
+{
+    if (!surface || !surface->m_pTarget || !surface->m_pTarget->backend)
+        return nullptr;
+    if (!surface->m_pDD || surface->m_pDD->GetBackend() != &s_memoryBackend)
+        return nullptr;
+    return ((MemTarget*)surface->m_pTarget->backend)->picture.data();
+}
+
+void DDraw_SetMemoryScreenSize(int width, int height)
+{
+    if (width > 0 && height > 0 && width <= kDDrawMaxSide && height <= kDDrawMaxSide) {
+        s_memoryBackend.m_nWidth = width;
+        s_memoryBackend.m_nHeight = height;
+    }
+}
+
+unsigned DDraw_GetMemorySwapCount()
+{
+    return s_memoryBackend.m_nSwaps;
+}

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "MacUtils/DDraw/DDraw.h"
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/DDrawPng.h"
+
+namespace {
+
+struct SurfDeleter
+{
+    void operator()(DIRECTDRAWSURFACE3* s) const { delete s; }
+};
+typedef std::unique_ptr<DIRECTDRAWSURFACE3, SurfDeleter> SurfPtr;
+
+class DDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DDraw_SetBackend(DDraw_GetMemoryBackend());
+        DDraw_SetMemoryScreenSize(64, 48);
+        dd.reset(new DIRECTDRAW2());
+    }
+
+    SurfPtr Make(int w, int h, DWORD caps = DDSCAPS_OFFSCREENPLAIN, HRESULT* result = nullptr)
+    {
+        _DDSURFACEDESC d;
+        std::memset(&d, 0, sizeof(d));
+        d.dwSize = sizeof(d);
+        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        d.dwWidth = (DWORD)w;
+        d.dwHeight = (DWORD)h;
+        d.ddsCaps.dwCaps = caps;
+        DIRECTDRAWSURFACE3* s = nullptr;
+        HRESULT hr = dd->CreateSurface(&d, &s, nullptr);
+        if (result)
+            *result = hr;
+        return SurfPtr(s);
+    }
+
+    static uint8_t* Px(DIRECTDRAWSURFACE3* s, int x, int y) { return s->m_pPixels + y * s->m_ddsd.lPitch + x * 4; }
+    static void Set(DIRECTDRAWSURFACE3* s, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+    {
+        uint8_t* p = Px(s, x, y);
+        p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    }
+    static std::vector<int> Get(DIRECTDRAWSURFACE3* s, int x, int y)
+    {
+        uint8_t* p = Px(s, x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static std::vector<int> Target(DIRECTDRAWSURFACE3* s, int x, int y)
+    {
+        const uint8_t* p = DDraw_GetMemoryTargetPixels(s) + (y * s->Width() + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static void Clear(DIRECTDRAWSURFACE3* s, uint8_t v)
+    {
+        std::memset(s->m_pPixels, v, (size_t)s->m_ddsd.lPitch * s->Height());
+    }
+
+    std::unique_ptr<DIRECTDRAW2> dd;
+};
+
+TEST_F(DDrawTest, CreateReportsThirtyTwoBitsAndKeepsCallerFields)
+{
+    SurfPtr s = Make(5, 3);
+    ASSERT_TRUE(s);
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    d.dwSize = 1234;
+    d.ddsCaps.dwCaps = 0x77;
+    ASSERT_EQ(DD_OK, s->GetSurfaceDesc(&d));
+    EXPECT_EQ(1234u, d.dwSize);
+    EXPECT_EQ(0x77u, d.ddsCaps.dwCaps);
+    EXPECT_EQ(0x180Eu, d.dwFlags);
+    EXPECT_EQ(32u, d.ddpfPixelFormat.dwRGBBitCount);
+    EXPECT_EQ(20, d.lPitch);
+    EXPECT_EQ(0x00FF0000u, d.ddpfPixelFormat.dwRBitMask);
+    EXPECT_EQ(0xFF000000u, d.ddpfPixelFormat.dwRGBAlphaBitMask);
+}
+
+TEST_F(DDrawTest, WidthZeroTakesTheWindowSize)
+{
+    SurfPtr s = Make(0, 10);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(64, s->Width());
+    EXPECT_EQ(48, s->Height());
+}
+
+TEST_F(DDrawTest, AbsurdSizesAreRefused)
+{
+    HRESULT hr = 0;
+    EXPECT_FALSE(Make(kDDrawMaxSide + 1, 1, DDSCAPS_OFFSCREENPLAIN, &hr));
+    EXPECT_EQ(DDERR_TOOBIGSIZE, hr);
+    EXPECT_FALSE(Make(0x80000000, 0x80000000, DDSCAPS_OFFSCREENPLAIN, &hr));
+    EXPECT_FALSE(Make(kDDrawMaxSide, kDDrawMaxSide, DDSCAPS_OFFSCREENPLAIN, &hr));
+    EXPECT_EQ(DDERR_TOOBIGSIZE, hr);
+}
+
+// The memory blit blends by the source alpha with (d * (256 - a) + s * a) >> 8.
+TEST_F(DDrawTest, MemoryBlitFormulaAndRawCopy)
+{
+    SurfPtr src = Make(3, 1), dst = Make(3, 1);
+    Set(src.get(), 0, 0, 255, 0, 0, 255);
+    Set(src.get(), 1, 0, 200, 100, 50, 0);
+    Set(src.get(), 2, 0, 100, 100, 100, 128);
+    Clear(dst.get(), 0);
+    Set(dst.get(), 1, 0, 9, 9, 9, 9);
+    Set(dst.get(), 2, 0, 200, 0, 0, 255);
+    ASSERT_EQ(DD_OK, dst->BltFast(0, 0, src.get(), nullptr, 0));
+    EXPECT_EQ((std::vector<int>{254, 0, 0, 254}), Get(dst.get(), 0, 0));
+    EXPECT_EQ((std::vector<int>{9, 9, 9, 9}), Get(dst.get(), 1, 0)); // alpha 0 skipped
+    EXPECT_EQ((std::vector<int>{150, 50, 50, 191}), Get(dst.get(), 2, 0));
+    EXPECT_EQ(1, dst->m_bDirty);
+
+    Clear(dst.get(), 0);
+    ASSERT_EQ(DD_OK, dst->Blt(nullptr, src.get(), nullptr, DDBLT_ALPHASRC, nullptr));
+    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Get(dst.get(), 0, 0));
+    EXPECT_EQ((std::vector<int>{200, 100, 50, 0}), Get(dst.get(), 1, 0));
+}
+
+// Bytes 0..2 are compared with the key's top three bytes: magenta is dropped,
+// pure green kept, and the destination's alpha never changes.
+TEST_F(DDrawTest, KeyedBlitDropsMagentaKeepsGreen)
+{
+    SurfPtr src = Make(4, 1), dst = Make(4, 1);
+    Set(src.get(), 0, 0, 255, 0, 255, 255); // magenta
+    Set(src.get(), 1, 0, 0, 255, 0, 255);   // pure green: 0xFF00FF00 read as a whole word
+    Set(src.get(), 2, 0, 255, 0, 255, 7);   // magenta with another alpha
+    Set(src.get(), 3, 0, 10, 20, 30, 0);    // alpha 0
+    _DDCOLORKEY key = {0xFF00FF00, 0xFF00FF00};
+    ASSERT_EQ(DD_OK, src->SetColorKey(DDCKEY_SRCBLT, &key));
+    for (int x = 0; x < 4; ++x)
+        Set(dst.get(), x, 0, 1, 2, 3, 44);
+    ASSERT_EQ(DD_OK, dst->BltFast(0, 0, src.get(), nullptr, DDBLTFAST_SRCCOLORKEY));
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 44}), Get(dst.get(), 0, 0));
+    EXPECT_EQ((std::vector<int>{0, 254, 0, 44}), Get(dst.get(), 1, 0));
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 44}), Get(dst.get(), 2, 0));
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 44}), Get(dst.get(), 3, 0));
+}
+
+TEST_F(DDrawTest, BlitsAndFillsAreClippedToBothSurfaces)
+{
+    SurfPtr src = Make(4, 4), dst = Make(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            Set(src.get(), x, y, (uint8_t)(x * 10 + y), 0, 0, 255);
+    struct Case
+    {
+        RECT dest;
+        RECT srcRect;
+        int checkX, checkY;
+        int expectRed; // -1: untouched
+    } cases[] = {
+        {{-2, -1, 2, 3}, {0, 0, 4, 4}, 0, 0, 21 * 255 / 256},  // negative destination: source (2, 1)
+        {{4, 0, 8, 4}, {0, 0, 4, 4}, 3, 0, -1},                 // left == width draws nothing
+        {{0, 4, 4, 8}, {0, 0, 4, 4}, 0, 3, -1},                 // top == height draws nothing
+        {{2, 2, 10, 10}, {0, 0, 4, 4}, 3, 3, 11 * 255 / 256},   // past the right and bottom edges
+        {{0, 0, 1, 1}, {0, 0, 4, 4}, 1, 0, -1},                 // smaller destination rectangle limits the copy
+        {{0, 0, 4, 4}, {-1, -1, 2, 2}, 2, 1, 10 * 255 / 256},   // negative source: (1, 0) lands at (2, 1)
+        {{0, 0, 4, 4}, {3, 3, 9, 9}, 1, 0, -1},                 // source past its edges
+    };
+    for (const Case& c : cases) {
+        Clear(dst.get(), 0);
+        RECT d = c.dest, s = c.srcRect;
+        ASSERT_EQ(DD_OK, dst->Blt(&d, src.get(), &s, 0, nullptr));
+        int red = Get(dst.get(), c.checkX, c.checkY)[0];
+        if (c.expectRed < 0)
+            EXPECT_EQ(0, Get(dst.get(), c.checkX, c.checkY)[3]) << d.left << "," << d.top;
+        else
+            EXPECT_EQ(c.expectRed, red) << d.left << "," << d.top;
+    }
+
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwFillColor = 0x11223344;
+    Clear(dst.get(), 0);
+    RECT r = {-5, 3, 100, 100};
+    ASSERT_EQ(DD_OK, dst->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    EXPECT_EQ((std::vector<int>{0x44, 0x33, 0x22, 0x11}), Get(dst.get(), 0, 3));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Get(dst.get(), 3, 2));
+}
+
+TEST_F(DDrawTest, FillsOnPlainSurfacesAndTargets)
+{
+    SurfPtr plain = Make(2, 1), target = Make(2, 1, DDSCAPS_RENDERTARGET);
+    ASSERT_TRUE(target->m_pTarget);
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwROP = DD_ROP_BLACKNESS;
+    Clear(plain.get(), 0x55);
+    ASSERT_EQ(DD_OK, plain->Blt(nullptr, nullptr, nullptr, DDBLT_ROP, &fx));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Get(plain.get(), 1, 0));
+
+    // On a target: red 200 with alpha byte 0 is opaque; blue with alpha 0x80 about half.
+    fx.dwFillColor = 0x000000C8;
+    ASSERT_EQ(DD_OK, target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    EXPECT_EQ((std::vector<int>{200, 0, 0, 255}), Target(target.get(), 0, 0));
+    fx.dwFillColor = 0x80FF0000;
+    ASSERT_EQ(DD_OK, target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    std::vector<int> half = Target(target.get(), 1, 0);
+    EXPECT_NEAR(100, half[0], 1);
+    EXPECT_NEAR(128, half[2], 1);
+    // The black raster operation is opaque black on a target.
+    ASSERT_EQ(DD_OK, target->Blt(nullptr, nullptr, nullptr, DDBLT_ROP, &fx));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), Target(target.get(), 0, 0));
+}
+
+TEST_F(DDrawTest, LockOnTargetIsZeroedAndUnlockComposites)
+{
+    SurfPtr t = Make(2, 2, DDSCAPS_RENDERTARGET);
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwFillColor = 0xFF102030;
+    t->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    Clear(t.get(), 0x99);
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    RECT sub = {1, 1, 2, 2};
+    ASSERT_EQ(DD_OK, t->Lock(&sub, &d, 0, nullptr));
+    EXPECT_EQ(t->m_pPixels + 2 * 4 + 4, d.lpSurface);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(0, t->m_pPixels[i]);
+    // Unlocking unchanged draws nothing visible.
+    ASSERT_EQ(DD_OK, t->Unlock(nullptr));
+    EXPECT_EQ((std::vector<int>{0x30, 0x20, 0x10, 255}), Target(t.get(), 1, 1));
+    // A premultiplied half-white pixel composites over the target.
+    t->Lock(nullptr, &d, 0, nullptr);
+    Set(t.get(), 0, 0, 128, 128, 128, 128);
+    t->Unlock(nullptr);
+    std::vector<int> p = Target(t.get(), 0, 0);
+    EXPECT_EQ(128 + 0x30 * 127 / 255 + 1, p[0]);
+    EXPECT_EQ(255, p[3]);
+}
+
+TEST_F(DDrawTest, ScreenBlitsAreOpaqueAndReadBackCopiesExactly)
+{
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    d.dwSize = sizeof(d);
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    DIRECTDRAWSURFACE3* raw = nullptr;
+    ASSERT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
+    SurfPtr screen(raw);
+    EXPECT_EQ(64, screen->Width());
+    SurfPtr src = Make(2, 1), back = Make(2, 1);
+    Set(src.get(), 0, 0, 10, 20, 30, 0);
+    Set(src.get(), 1, 0, 40, 50, 60, 255);
+    unsigned swaps = DDraw_GetMemorySwapCount();
+    ASSERT_EQ(DD_OK, screen->BltFast(5, 5, src.get(), nullptr, 0));
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 0}), Target(screen.get(), 5, 5));
+    EXPECT_EQ((std::vector<int>{40, 50, 60, 255}), Target(screen.get(), 6, 5));
+    EXPECT_EQ(swaps, DDraw_GetMemorySwapCount());
+    Clear(back.get(), 0);
+    RECT from = {5, 5, 7, 6};
+    ASSERT_EQ(DD_OK, back->BltFast(0, 0, screen.get(), &from, 0));
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 0}), Get(back.get(), 0, 0));
+    EXPECT_EQ((std::vector<int>{40, 50, 60, 255}), Get(back.get(), 1, 0));
+    EXPECT_EQ(DD_OK, screen->Flip(nullptr, 0));
+    EXPECT_EQ(swaps + 1, DDraw_GetMemorySwapCount());
+}
+
+TEST_F(DDrawTest, AlphaConstantAndAdditiveBlitsOnTargets)
+{
+    SurfPtr t = Make(1, 1, DDSCAPS_RENDERTARGET), src = Make(1, 1);
+    Set(src.get(), 0, 0, 200, 100, 0, 255);
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwAlphaDestConst = 128;
+    ASSERT_EQ(DD_OK, t->Blt(nullptr, src.get(), nullptr, DDBLT_ALPHACONST, &fx));
+    EXPECT_EQ((std::vector<int>{100, 50, 0, 191}), Target(t.get(), 0, 0));
+    fx.dwAlphaDestConst = 255;
+    ASSERT_EQ(DD_OK, t->Blt(nullptr, src.get(), nullptr, DDBLT_ALPHACONST | DDBLT_ALPHASRC, &fx));
+    EXPECT_EQ((std::vector<int>{255, 150, 0, 255}), Target(t.get(), 0, 0));
+}
+
+TEST_F(DDrawTest, AttachedSurfaceResultsAndFlippingScreen)
+{
+    SurfPtr a = Make(2, 2), b = Make(2, 2);
+    DIRECTDRAWSURFACE3* out = nullptr;
+    EXPECT_EQ(DDERR_SURFACENOTATTACHED, a->GetAttachedSurface(nullptr, &out));
+    EXPECT_EQ(DDERR_CANNOTDETACHSURFACE, a->DeleteAttachedSurface(0, nullptr));
+    ASSERT_EQ(DD_OK, a->AddAttachedSurface(b.release()));
+    SurfPtr c = Make(2, 2);
+    EXPECT_EQ(DDERR_SURFACEALREADYATTACHED, a->AddAttachedSurface(c.get()));
+    EXPECT_EQ(DD_OK, a->DeleteAttachedSurface(0, nullptr));
+
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    d.dwSize = sizeof(d);
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    d.dwBackBufferCount = 2;
+    DIRECTDRAWSURFACE3* raw = nullptr;
+    ASSERT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
+    SurfPtr screen(raw);
+    ASSERT_EQ(DD_OK, screen->GetAttachedSurface(nullptr, &out));
+    EXPECT_EQ(nullptr, out->m_pAttached);
+    EXPECT_EQ(DDSCAPS_RENDERTARGET | DDSCAPS_BACKBUFFER, out->m_dwCaps);
+    _DDSCAPS caps;
+    screen->GetCaps(&caps);
+    EXPECT_EQ(DDSCAPS_FRONTBUFFER | DDSCAPS_COMPLEX | DDSCAPS_PRIMARYSURFACE | DDSCAPS_OPAQUESOURCE |
+                  DDSCAPS_SYSTEMMEMORY,
+              caps.dwCaps);
+    // Flip shows the back buffer's picture.
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwFillColor = 0xFF0000FF;
+    out->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    ASSERT_EQ(DD_OK, screen->Flip(nullptr, DDFLIP_WAIT));
+    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), Target(screen.get(), 3, 3));
+}
+
+TEST_F(DDrawTest, SecondReleaseIsHarmlessAndColorKeyRanges)
+{
+    SurfPtr s = Make(2, 2, DDSCAPS_RENDERTARGET);
+    EXPECT_EQ(DD_OK, s->Release());
+    EXPECT_EQ(nullptr, s->m_pPixels);
+    EXPECT_EQ(nullptr, s->m_pTarget);
+    EXPECT_EQ(DD_OK, s->Release());
+
+    SurfPtr k = Make(1, 1);
+    unsigned breaks = DDraw_GetDebuggerBreakCount();
+    _DDCOLORKEY range = {5, 7};
+    EXPECT_EQ(DD_OK, k->SetColorKey(DDCKEY_SRCBLT, &range));
+    EXPECT_EQ(5u, k->m_dwColorKey);
+    EXPECT_EQ(1, k->m_bHasColorKey);
+    EXPECT_EQ(breaks + 1, DDraw_GetDebuggerBreakCount());
+    _DDCOLORKEY dest = {9, 9};
+    EXPECT_EQ(DD_OK, k->SetColorKey(DDCKEY_DESTBLT, &dest));
+    EXPECT_EQ(9u, k->m_dwColorKey);
+    EXPECT_EQ(breaks + 2, DDraw_GetDebuggerBreakCount());
+}
+
+TEST_F(DDrawTest, DisplayObject)
+{
+    EXPECT_EQ(DD_OK, dd->RestoreDisplayMode());
+    EXPECT_EQ(0, dd->m_bFullScreen);
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    ASSERT_EQ(DD_OK, dd->GetDisplayMode(&d));
+    EXPECT_EQ(0x4108Eu, d.dwFlags);
+    EXPECT_EQ(0x0000FF00u, d.ddpfPixelFormat.dwRBitMask);
+    EXPECT_EQ(0x000000FFu, d.ddpfPixelFormat.dwRGBAlphaBitMask);
+    ASSERT_EQ(DD_OK, dd->SetDisplayMode(800, 600, 32, 0, 0));
+    EXPECT_EQ(1, dd->m_bFullScreen);
+    EXPECT_EQ(600, dd->m_rcScreen.bottom);
+    EXPECT_EQ(DD_OK, dd->RestoreDisplayMode());
+    DIRECTDRAWPALETTE* pal = (DIRECTDRAWPALETTE*)1;
+    EXPECT_EQ(DDERR_GENERIC, dd->CreatePalette(0, nullptr, &pal, nullptr));
+    EXPECT_EQ(nullptr, pal);
+    _DDCAPS caps;
+    ASSERT_EQ(DD_OK, dd->GetCaps(&caps, nullptr));
+    EXPECT_EQ(0x64420640u, caps.dwCaps);
+}
+
+TEST(DDrawPng, WritesAndReadsBack)
+{
+    uint8_t px[2 * 2 * 4] = {1, 2, 3, 4, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0};
+    std::string path = std::string(TV_BINARY_DIR) + "/ddraw_png_test.png";
+    ASSERT_TRUE(DDraw_WritePng(path.c_str(), px, 2, 2, 8));
+    std::vector<uint8_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(DDraw_ReadPng(path.c_str(), back, &w, &h));
+    EXPECT_EQ(2, w);
+    EXPECT_EQ(2, h);
+    EXPECT_EQ(0, std::memcmp(px, back.data(), sizeof(px)));
+    EXPECT_FALSE(DDraw_ReadPng("/nonexistent/x.png", back, &w, &h));
+}
+
+} // namespace
