@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/PlatDirs.h"
@@ -73,4 +74,6 @@ TEST(PlatDirs, MakeDirsCreatesParentsPrivately)
     EXPECT_EQ(st.st_mode & 0077, 0u);
     EXPECT_FALSE(plat::MakeDirs(""));
     EXPECT_FALSE(plat::FileExists(deep));
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,7 +39,12 @@ protected:
         m_file = m_dir + "/sub/prefs";
         plat::PrefsSetFilePath(m_file.c_str());
     }
-    void TearDown() override { plat::PrefsSetFilePath(nullptr); }
+    void TearDown() override
+    {
+        plat::PrefsSetFilePath(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
     std::string m_dir;
     std::string m_file;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -85,6 +86,8 @@ TEST(ResourcePath, FolderAndNamedResource)
     plat::SetResourceDir((dir + "/nowhere").c_str());
     EXPECT_FALSE(GetResourcePath(nullptr, out, sizeof(out)));
     plat::SetResourceDir(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(LoadStringTest, TableLocalizedAndBounded)
@@ -129,6 +132,8 @@ TEST(FSSpecTest, PosixAndColonPaths)
     EXPECT_EQ(PathToFSSpec("Macintosh HD:no:such:file", &spec), -1);
     EXPECT_EQ(PathToFSSpec("relative", &spec), -1);
     EXPECT_EQ(PathToFSSpec(nullptr, &spec), -1);
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
 }
 
 TEST(Win32Misc, RectsBytesAndCriticalSection)

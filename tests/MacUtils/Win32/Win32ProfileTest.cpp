@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "MacUtils/Win32/Win32.h"
@@ -16,10 +19,17 @@ protected:
     {
         char tmpl[] = "/tmp/tvprofileXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_file = std::string(tmpl) + "/prefs";
+        m_dir = tmpl;
+        m_file = m_dir + "/prefs";
         plat::PrefsSetFilePath(m_file.c_str());
     }
-    void TearDown() override { plat::PrefsSetFilePath(nullptr); }
+    void TearDown() override
+    {
+        plat::PrefsSetFilePath(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string m_dir;
     std::string m_file;
 };
 
@@ -142,4 +152,6 @@ TEST(ProfileTool, SetInOneProcessGetInAnother)
     ASSERT_TRUE(plat::PrefsParse(buf, n, &values));
     EXPECT_EQ(values.size(), 1u);
     EXPECT_EQ(values["Scores:Best"], "Ann 42");
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
 }
