@@ -93,8 +93,8 @@ long TrimmedLetters(const char* pLetters)
     return n;
 }
 
-// Unscrambles the letter text into nData bytes at pOut; true when the check
-// byte matches. nPairs = nData + 1.
+// Unscrambles the letter text into nData bytes at pOut; true when every letter
+// is in its alphabet and the check byte matches. nPairs = nData + 1.
 bool DecodeLetters(const char* pLetters, long nPairs, unsigned char* pOut)
 {
     Unscrambler u;
@@ -103,6 +103,10 @@ bool DecodeLetters(const char* pLetters, long nPairs, unsigned char* pOut)
     {
         int hi = Inv().high[(unsigned char)pLetters[2 * i]];
         int lo = Inv().low[(unsigned char)pLetters[2 * i + 1]];
+        // A letter outside its alphabet is a changed text: an out-of-alphabet
+        // high letter would otherwise read like the alphabet's first letter.
+        if (hi > 15 || lo > 15)
+            return false;
         unsigned char b = u.Step((unsigned char)((hi * 16 + lo) & 0xFF));
         check ^= b;
         if (i < nPairs - 1)

@@ -103,6 +103,21 @@ TEST(VekEncrypt, ChangedLetterFailsTheCheck)
         bad[i] = bad[i] == 'z' ? 'a' : (char)(bad[i] + 1);
         EXPECT_FALSE(vekDecrypt(bad.c_str(), out, sizeof(out), 0)) << i;
     }
+    // Any letter outside its alphabet is refused, also where an out-of-alphabet
+    // high letter would read like the alphabet's first letter.
+    for (size_t i = 0; i < s.size(); ++i)
+        for (char c = 'a'; c <= 'z'; ++c)
+        {
+            const char* alphabet = (i % 2 == 0) ? g_aryVekEncryptHexKeyHigh : g_aryVekEncryptHexKeyLow;
+            if (std::memchr(alphabet, c, 16))
+                continue;
+            std::string bad = s;
+            bad[i] = c;
+            EXPECT_FALSE(vekDecrypt(bad.c_str(), out, sizeof(out), 0)) << i << c;
+        }
+    std::string blank = s;
+    blank[4] = ' ';
+    EXPECT_FALSE(vekDecrypt(blank.c_str(), out, sizeof(out), 0));
 }
 
 TEST(VekEncrypt, RoomAndArgumentChecks)
