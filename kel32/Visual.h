@@ -8,6 +8,7 @@
 class CWorldMgr;
 class CColorLookup;
 class CDirectSurfReColor;
+class CVirtPage;
 
 class CVisual : public CKelObj
 {
@@ -124,7 +125,7 @@ public:
     CFixed(CKel* engine, DWORD id, DWORD flags) : CVisual(engine, id, flags), m_nDrawCount(0) {}
 
     BOOL Init(int x, int y) override;
-    virtual void Draw(class CVirtPage* work, class CVirtPage* back) {}
+    virtual void Draw(CVirtPage* work, CVirtPage* back) {}
 
     int GetDrawCount() const { return m_nDrawCount; }
     void DecDrawCount() { --m_nDrawCount; }
