@@ -360,7 +360,11 @@ int CDirectSoundMgrStreamRez::UpdateStreams(unsigned long now)
         if (!playing && b->m_bWasPlaying)
         {
             if (b->m_bRewindWhenDone)
+            {
+                // Back to the start of the data, then the ring again.
+                b->m_Stream.Start();
                 b->m_Stream.LoadInitialData(0xFFFFFFFFul);
+            }
             if (b->m_bDeleteWhenDone)
             {
                 DestroyBuffer(b);

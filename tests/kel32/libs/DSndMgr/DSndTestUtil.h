@@ -28,6 +28,7 @@ protected:
         plat::SetManualClock(false);
     }
 
+public:
     static WAVEFORMATEX Format(uint32_t rate, uint16_t channels, uint16_t bits)
     {
         WAVEFORMATEX f;
@@ -41,6 +42,7 @@ protected:
         return f;
     }
 
+protected:
     // A mono 16-bit 44.1 kHz sound of ms milliseconds holding one value.
     CDirectSoundBuffer* Constant(int16_t value, unsigned ms, CDirectSoundMgr* mgr = nullptr)
     {
