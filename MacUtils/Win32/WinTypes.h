@@ -25,6 +25,7 @@ typedef uint32_t COLORREF;
 typedef void* HANDLE;
 typedef void* HWND;
 typedef void* HINSTANCE;
+typedef void* HMENU;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef char* LPSTR;
@@ -67,6 +68,25 @@ typedef struct tagSIZE
     LONG cy;
 } SIZE, *LPSIZE;
 
+// The window-creation record.
+typedef struct tagCREATESTRUCT
+{
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCT, *LPCREATESTRUCT;
+
+#define CW_USEDEFAULT ((int)0x80000000)
+
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
 #define GetRValue(rgb) ((BYTE)(rgb))
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
@@ -76,13 +96,24 @@ typedef struct tagSIZE
 #define MAKELONG(a, b) ((LONG)(((WORD)(((uintptr_t)(a)) & 0xffff)) | ((DWORD)((WORD)(((uintptr_t)(b)) & 0xffff))) << 16))
 
 // Window messages.
+#define WM_DESTROY 2
 #define WM_CLOSE 16
+#define WM_ACTIVATEAPP 28
 #define WM_KEYDOWN 256
 #define WM_KEYUP 257
 #define WM_CHAR 258
+#define WM_INITDIALOG 272
 #define WM_COMMAND 273
 #define WM_SYSCOMMAND 274
+#define WM_MOUSEMOVE 512
+#define WM_LBUTTONDOWN 513
+#define WM_LBUTTONUP 514
+#define WM_LBUTTONDBLCLK 515
+#define WM_RBUTTONDOWN 516
+#define WM_RBUTTONUP 517
+#define WM_RBUTTONDBLCLK 518
 #define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
 
 // Mouse-message key states.
 #define MK_LBUTTON 1
