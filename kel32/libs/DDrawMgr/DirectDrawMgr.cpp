@@ -347,16 +347,16 @@ void CDirectDrawMgr::RemoveSurface(CDirectSurf* surface)
 void CDirectDrawMgr::RemoveAllSurfaces()
 {
     // Wrappers of attached surfaces go before the surfaces that own them.
-    std::vector<CDirectSurf*> all;
-    for (DDPOSITION pos = m_lstSurfaces.GetHeadPosition(); pos;)
-        all.push_back((CDirectSurf*)m_lstSurfaces.GetNext(pos));
+    std::vector<CDirectSurf*> borrowed, owned;
+    for (DDPOSITION pos = m_lstSurfaces.GetHeadPosition(); pos;) {
+        CDirectSurf* s = (CDirectSurf*)m_lstSurfaces.GetNext(pos);
+        ((s->GetFlags() & DIRECTSURF_FLAG_BORROWED) ? borrowed : owned).push_back(s);
+    }
     m_lstSurfaces.RemoveAll();
-    for (CDirectSurf* s : all)
-        if (s->GetFlags() & DIRECTSURF_FLAG_BORROWED)
-            delete s;
-    for (CDirectSurf* s : all)
-        if (!(s->GetFlags() & DIRECTSURF_FLAG_BORROWED))
-            delete s;
+    for (CDirectSurf* s : borrowed)
+        delete s;
+    for (CDirectSurf* s : owned)
+        delete s;
 }
 
 // ---------------------------------------------------------------------------

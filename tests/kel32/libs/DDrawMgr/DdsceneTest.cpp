@@ -1,0 +1,63 @@
+// Runs the tvtool command ddscene and compares its picture with the golden one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawPng.h"
+#include "tools/tvtool/TvTool.h"
+
+namespace {
+tvtool::CommandFn s_fnScene = nullptr;
+}
+
+namespace tvtool {
+Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
+{
+    if (std::strcmp(name, "ddscene") == 0)
+        s_fnScene = fn;
+}
+int Usage(const char* name)
+{
+    return 2;
+}
+} // namespace tvtool
+
+namespace {
+
+int RunScene(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    return s_fnScene((int)argv.size(), argv.data());
+}
+
+TEST(DdsceneTest, MemorySceneMatchesGolden)
+{
+    ASSERT_NE(nullptr, s_fnScene);
+    std::string out = std::string(TV_BINARY_DIR) + "/ddscene_memory.png";
+    ASSERT_EQ(0, RunScene({"ddscene", "--backend", "memory", "--out", out}));
+    std::vector<uint8_t> got, want;
+    int gw = 0, gh = 0, ww = 0, wh = 0;
+    ASSERT_TRUE(DDraw_ReadPng(out.c_str(), got, &gw, &gh));
+    ASSERT_TRUE(DDraw_ReadPng("golden/ddscene_memory.png", want, &ww, &wh));
+    ASSERT_EQ(ww, gw);
+    ASSERT_EQ(wh, gh);
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size(); i += 4)
+        if (std::memcmp(&got[i], &want[i], 4) != 0)
+            ++differing;
+    EXPECT_EQ(0u, differing) << "pixels differ from golden/ddscene_memory.png";
+}
+
+TEST(DdsceneTest, RefusesUnknownBackendAndBadArguments)
+{
+    ASSERT_NE(nullptr, s_fnScene);
+    EXPECT_EQ(1, RunScene({"ddscene", "--backend", "nosuch", "--out", "x.png"}));
+    EXPECT_EQ(2, RunScene({"ddscene", "--backend", "memory"}));
+    EXPECT_EQ(1, RunScene({"ddscene", "--out", "/nonexistent/dir/x.png"}));
+}
+
+} // namespace
