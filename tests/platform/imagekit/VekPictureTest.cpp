@@ -46,6 +46,8 @@ const Fixture kFixtures[] = {
     { "tga8.tga", VEKPIC_FORMAT_TGA, 8, false, 0 },
     { "pcx8.pcx", VEKPIC_FORMAT_PCX, 8, false, 0 },
     { "pcx24.pcx", VEKPIC_FORMAT_PCX, 24, false, 0 },
+    { "pcx8_even.pcx", VEKPIC_FORMAT_PCX, 8, false, 0 },
+    { "pcx24_even.pcx", VEKPIC_FORMAT_PCX, 24, false, 0 },
 };
 
 TEST(VekPictureDecode, MatchesReferenceDecoder)

@@ -46,6 +46,15 @@ int CopyRows(CDirectSurf* s, CDirectDrawMgr* mgr, const unsigned char* rows, int
     return s->ConvertCopyPixels((unsigned char*)rows, srcDepth, pal, order);
 }
 
+// Creates the surface at the display depth; a surface that already holds a
+// picture lets it go first.
+int CreateSurface(CDirectSurf* s, CDirectDrawMgr* mgr, int width, int height, unsigned long flags)
+{
+    if (s->GetSurface())
+        s->Term();
+    return s->Init(mgr, width, height, 0, flags);
+}
+
 unsigned long SysMemCaps(unsigned long flags)
 {
     return (flags | DDLOAD_CAPS_SYSTEMMEMORY) & ~DDLOAD_CAPS_VIDEOMEMORY;
@@ -123,7 +132,7 @@ int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool cre
     {
         if (alpha)
             flags = SysMemCaps(flags);
-        if (!s->Init(mgr, img.GetWidth(), img.GetHeight(), 0, flags))
+        if (!CreateSurface(s, mgr, img.GetWidth(), img.GetHeight(), flags))
             return 0;
     }
     else if (s->GetWidth() != img.GetWidth() || s->GetHeight() != img.GetHeight())
@@ -198,7 +207,7 @@ static int BmpBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
         std::memcpy(pes, img.aPalette, sizeof(pes));
     if (create)
     {
-        if (!s->Init(mgr, img.nWidth, img.nHeight, 0, flags))
+        if (!CreateSurface(s, mgr, img.nWidth, img.nHeight, flags))
             return 0;
     }
     else if (s->GetWidth() != img.nWidth || s->GetHeight() != img.nHeight)
@@ -244,7 +253,7 @@ static int PcxBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
     if (img.bHasPalette)
         std::memcpy(pes, img.aPalette, sizeof(pes));
     int ok = 1;
-    if (create && !s->Init(mgr, w, h, 0, flags))
+    if (create && !CreateSurface(s, mgr, w, h, flags))
         ok = 0;
     if (ok && depth == 24 && s->GetDepth() == 24)
     {
@@ -315,7 +324,7 @@ static int PidBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
         pal = pesPid;
     }
     int ok = 1;
-    if (create && !s->Init(mgr, w, h, 0, flags))
+    if (create && !CreateSurface(s, mgr, w, h, flags))
         ok = 0;
     if (ok)
     {
@@ -445,7 +454,7 @@ int CDirectSurf::Init(CDirectDrawMgr* mgr, void* kitImage)
     int bpp = img->GetBpp(), display = mgr->GetDepth();
     if (!DepthAllowed(mgr, bpp, display) || (bpp == 8 && display != 8))
         return 0;
-    if (!Init(mgr, img->GetWidth(), img->GetHeight(), 0, 0))
+    if (!CreateSurface(this, mgr, img->GetWidth(), img->GetHeight(), 0))
         return 0;
     return CopyRows(this, mgr, img->GetBits(0), bpp, nullptr, 2, img->GetEffWidth());
 }

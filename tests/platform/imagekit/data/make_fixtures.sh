@@ -35,6 +35,10 @@ $C "$tmp/opaque.ppm" -strip -compress RLE tga24_rle.tga
 $C "$tmp/opaque.ppm" -strip -colors 16 -type Palette -compress None tga8.tga
 $C "$tmp/opaque.ppm" -strip -colors 16 -type Palette pcx8.pcx
 $C "$tmp/opaque.ppm" -strip -type TrueColor pcx24.pcx
+# Even width: the surface loaders read lines of the even width, as the PCX
+# format has them; ImageMagick writes odd widths with odd line lengths.
+$C "$tmp/opaque.ppm" -strip -background '#3366CC' -extent 14x7 -colors 16 -type Palette pcx8_even.pcx
+$C "$tmp/opaque.ppm" -strip -background '#3366CC' -extent 14x7 -type TrueColor pcx24_even.pcx
 $C "$tmp/opaque.ppm" -strip -compress None bmp3:bmp24.bmp
 $C "$tmp/opaque.ppm" -strip -colors 40 -type Palette -compress None bmp3:bmp8.bmp
 $C "$tmp/opaque.ppm" -strip png24:"$tmp/opaque.png"
