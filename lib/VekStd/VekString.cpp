@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/VekRandom/VekMath.h"
+
 static inline int AsciiLower(int c)
 {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
@@ -103,12 +105,7 @@ int VekParseInt(const char* pText, int& nPos)
 
 unsigned char VekParseUnsignedChar(const char* pText, int& nPos)
 {
-    int v = VekParseInt(pText, nPos);
-    if (v < 0)
-        v = 0;
-    else if (v > 255)
-        v = 255;
-    return (unsigned char)v;
+    return (unsigned char)CVekMath::Clamp(VekParseInt(pText, nPos), 0, 255);
 }
 
 bool VekParseBool(const char* pText, int& nPos)
