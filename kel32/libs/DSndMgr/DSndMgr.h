@@ -6,36 +6,7 @@
 #include <cstdio>
 
 #include "MacUtils/DSound/MacDSound.h"
-
-// Intrusive doubly linked list of the sound manager.
-class CDSndListItem
-{
-public:
-    CDSndListItem() : m_pNext(nullptr), m_pPrev(nullptr) {}
-    CDSndListItem* Next() const { return m_pNext; }
-    CDSndListItem* Prev() const { return m_pPrev; }
-
-private:
-    friend class CDSndList;
-    CDSndListItem* m_pNext;
-    CDSndListItem* m_pPrev;
-};
-
-class CDSndList
-{
-public:
-    CDSndList() : m_pFirst(nullptr), m_pLast(nullptr) {}
-    void Insert(CDSndListItem* item) { InsertFirst(item); }
-    void InsertFirst(CDSndListItem* item);
-    void InsertLast(CDSndListItem* item);
-    void Delete(CDSndListItem* item);
-    CDSndListItem* GetFirst() const { return m_pFirst; }
-    CDSndListItem* GetLast() const { return m_pLast; }
-
-private:
-    CDSndListItem* m_pFirst;
-    CDSndListItem* m_pLast;
-};
+#include "kel32/libs/Shared/BaseList.h"
 
 // The volume table: percent 0..100 to hundredths of a decibel.
 extern int VolumePercentToDBTable[101];
@@ -59,7 +30,7 @@ class CDirectSoundBufferBase;
 
 typedef int (*DSndRestoreFunc)(CDirectSoundBufferBase* buffer, void* user);
 
-class CDirectSoundBufferBase : public CDSndListItem
+class CDirectSoundBufferBase : public CBaseListItem
 {
 public:
     CDirectSoundBufferBase(macDirectSoundBuffer* dsb, CDirectSoundMgr* mgr);
@@ -137,24 +108,24 @@ protected:
 class CDirectSoundBufferInst;
 
 // Links a play instance into its sound's instance list.
-class CInstBufItem : public CDSndListItem
+class CInstBufItem : public CBaseListItem
 {
 public:
     explicit CInstBufItem(CDirectSoundBufferInst* inst) : m_pInst(inst) {}
-    CInstBufItem* Next() const { return static_cast<CInstBufItem*>(CDSndListItem::Next()); }
+    CInstBufItem* Next() const { return static_cast<CInstBufItem*>(CBaseListItem::Next()); }
     CDirectSoundBufferInst* GetInst() const { return m_pInst; }
 
 private:
     CDirectSoundBufferInst* m_pInst;
 };
 
-class CInstBufList : public CDSndList
+class CInstBufList : public CBaseList
 {
 public:
-    void Insert(CInstBufItem* item) { CDSndList::InsertFirst(item); }
-    void InsertLast(CInstBufItem* item) { CDSndList::InsertLast(item); }
-    void Delete(CInstBufItem* item) { CDSndList::Delete(item); }
-    CInstBufItem* GetFirst() const { return static_cast<CInstBufItem*>(CDSndList::GetFirst()); }
+    void Insert(CInstBufItem* item) { CBaseList::InsertFirst(item); }
+    void InsertLast(CInstBufItem* item) { CBaseList::InsertLast(item); }
+    void Delete(CInstBufItem* item) { CBaseList::Delete(item); }
+    CInstBufItem* GetFirst() const { return static_cast<CInstBufItem*>(CBaseList::GetFirst()); }
 };
 
 class CDirectSoundBufferInst : public CDirectSoundBufferBase
@@ -191,7 +162,7 @@ public:
     void DestroyInst(CDirectSoundBufferInst* inst);
     void StopAllInst();
     CInstBufList* GetInstList() { return &m_InstList; }
-    CDirectSoundBuffer* Next() const { return static_cast<CDirectSoundBuffer*>(CDSndListItem::Next()); }
+    CDirectSoundBuffer* Next() const { return static_cast<CDirectSoundBuffer*>(CBaseListItem::Next()); }
 
     // Fills the device buffer from offset 0: bytes bytes, read as twice as
     // many 16-bit samples when converting to 8 bits.
@@ -206,13 +177,13 @@ protected:
 class CDirectSoundMgr
 {
 public:
-    class CBufList : public CDSndList
+    class CBufList : public CBaseList
     {
     public:
-        CDirectSoundBuffer* GetFirst() const { return static_cast<CDirectSoundBuffer*>(CDSndList::GetFirst()); }
+        CDirectSoundBuffer* GetFirst() const { return static_cast<CDirectSoundBuffer*>(CBaseList::GetFirst()); }
     };
 
-    class CBaseEffect : public CDSndListItem
+    class CBaseEffect : public CBaseListItem
     {
     public:
         CBaseEffect(enEffects type, CDirectSoundBufferBase* buf, int stopWhenDone)
@@ -222,7 +193,7 @@ public:
         virtual ~CBaseEffect() {}
         virtual int Update(unsigned int now) = 0;
         virtual void End() = 0;
-        CBaseEffect* Next() const { return static_cast<CBaseEffect*>(CDSndListItem::Next()); }
+        CBaseEffect* Next() const { return static_cast<CBaseEffect*>(CBaseListItem::Next()); }
         enEffects GetType() const { return m_nType; }
         CDirectSoundBufferBase* GetBuf() const { return m_pBuf; }
         int GetStopWhenDone() const { return m_bStopWhenDone; }
@@ -270,10 +241,10 @@ public:
         }
     };
 
-    class CEffectList : public CDSndList
+    class CEffectList : public CBaseList
     {
     public:
-        CBaseEffect* GetFirst() const { return static_cast<CBaseEffect*>(CDSndList::GetFirst()); }
+        CBaseEffect* GetFirst() const { return static_cast<CBaseEffect*>(CBaseList::GetFirst()); }
         // Deletes every effect of the type (EFFECT_ALL: any) on the buffer.
         void RemoveAllContainingBuf(CDirectSoundBufferBase* buf, enEffects type);
     };
@@ -338,7 +309,8 @@ public:
     static void SetErrorReporting(int trace, int message, int beep, int assertErrors);
     static int ReportError(const char* file, int line, long code);
     // Where reports go: the trace text, and the message box (text, caption,
-    // style; returns the button). Null restores the defaults (stderr).
+    // style; returns the button). Null restores the defaults: the trace to
+    // stderr, the message as a message box.
     static void SetErrorOutput(void (*trace)(const char* text),
                                int (*message)(const char* text, const char* caption, int style));
     static const char* GetErrorName(long code);

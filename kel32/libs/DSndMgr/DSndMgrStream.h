@@ -98,7 +98,7 @@ public:
     int SetNewRezItm(CDSndStreamItem* item);
     CDirectSoundBufferStreamRez* Next() const
     {
-        return static_cast<CDirectSoundBufferStreamRez*>(CDSndListItem::Next());
+        return static_cast<CDirectSoundBufferStreamRez*>(CBaseListItem::Next());
     }
     CDirectSoundMgrStreamForRez* GetStream() { return &m_Stream; }
 
@@ -113,12 +113,12 @@ protected:
 class CDirectSoundMgrStreamRez : public CDirectSoundMgr
 {
 public:
-    class CBufStreamRezList : public CDSndList
+    class CBufStreamRezList : public CBaseList
     {
     public:
         CDirectSoundBufferStreamRez* GetFirst() const
         {
-            return static_cast<CDirectSoundBufferStreamRez*>(CDSndList::GetFirst());
+            return static_cast<CDirectSoundBufferStreamRez*>(CBaseList::GetFirst());
         }
     };
 

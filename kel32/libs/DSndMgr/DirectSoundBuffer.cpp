@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/PlatTime.h"
+#include "MacUtils/Win32/Win32.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ int CDirectSoundBufferBase::FadeVolume(int percent, unsigned int ms, int stopWhe
     }
     int start = GetVolume();
     m_pMgr->GetEffectList()->InsertFirst(
-        new CDirectSoundMgr::CVolumeEffect(percent, start, ms, this, stopWhenDone, plat::TickMs()));
+        new CDirectSoundMgr::CVolumeEffect(percent, start, ms, this, stopWhenDone, timeGetTime()));
     return 1;
 }
 
@@ -299,7 +299,7 @@ int CDirectSoundBufferBase::SlidePan(int fromPercent, int toPercent, unsigned in
     }
     int start = GetPan();
     m_pMgr->GetEffectList()->InsertFirst(
-        new CDirectSoundMgr::CPanEffect(toPercent, start, ms, this, stopWhenDone, plat::TickMs()));
+        new CDirectSoundMgr::CPanEffect(toPercent, start, ms, this, stopWhenDone, timeGetTime()));
     return 1;
 }
 

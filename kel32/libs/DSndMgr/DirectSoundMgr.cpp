@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/PlatTime.h"
+#include "MacUtils/Win32/Win32.h"
 
 int VolumePercentToDBTable[101];
 
@@ -22,8 +22,7 @@ void DefaultTrace(const char* text)
 
 int DefaultMessage(const char* text, const char* caption, int style)
 {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    return 0;
+    return MessageBox(nullptr, text, caption, static_cast<UINT>(style));
 }
 
 void (*s_pTraceOut)(const char*) = DefaultTrace;
@@ -62,42 +61,6 @@ const ErrorText* FindError(long code)
 }
 
 } // namespace
-
-// ---- lists
-
-void CDSndList::InsertFirst(CDSndListItem* item)
-{
-    item->m_pPrev = nullptr;
-    item->m_pNext = m_pFirst;
-    if (m_pFirst)
-        m_pFirst->m_pPrev = item;
-    else
-        m_pLast = item;
-    m_pFirst = item;
-}
-
-void CDSndList::InsertLast(CDSndListItem* item)
-{
-    item->m_pNext = nullptr;
-    item->m_pPrev = m_pLast;
-    if (m_pLast)
-        m_pLast->m_pNext = item;
-    else
-        m_pFirst = item;
-    m_pLast = item;
-}
-
-void CDSndList::Delete(CDSndListItem* item)
-{
-    if (item->m_pPrev)
-        item->m_pPrev->m_pNext = item->m_pNext;
-    else if (m_pFirst == item)
-        m_pFirst = item->m_pNext;
-    if (item->m_pNext)
-        item->m_pNext->m_pPrev = item->m_pPrev;
-    else if (m_pLast == item)
-        m_pLast = item->m_pPrev;
-}
 
 // ---- volume table
 
@@ -300,7 +263,7 @@ int CDirectSoundMgr::UpdateEffects(unsigned int now)
     if (!m_bInitialized || !m_EffectList.GetFirst())
         return 0;
     if (now == 0xFFFFFFFFu)
-        now = plat::TickMs();
+        now = timeGetTime();
     // The clock wraps: compare by difference.
     if (m_bEffectTimeSet && static_cast<int32_t>(now - m_dwLastEffectTime) <= 0)
         return 1;

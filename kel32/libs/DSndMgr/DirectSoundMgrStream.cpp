@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/PlatTime.h"
+#include "MacUtils/Win32/Win32.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ uint32_t Le32(const unsigned char* p)
 
 unsigned long Now(unsigned long now)
 {
-    return now == 0xFFFFFFFFul ? plat::TickMs() : now;
+    return now == 0xFFFFFFFFul ? timeGetTime() : now;
 }
 
 } // namespace
