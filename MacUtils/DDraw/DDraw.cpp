@@ -476,7 +476,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         DWORD alpha = 255;
         if ((flags & DDBLT_ALPHACONST) && fx)
             alpha = fx->dwAlphaDestConst > 255 ? 255 : fx->dwAlphaDestConst;
-        DWORD drawFlags = flags & (DDBLT_ALPHASRC | (fx ? DDBLT_ALPHACONST : 0));
+        DWORD drawFlags = flags & (DDBLT_ALPHASRC | DDBLT_ALPHACONST);
         be->DrawBlit(this, dr, src, sr, drawFlags, alpha);
         if (IsScreen() && src->m_pTarget)
             be->SwapScreen(this);

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool DDPix_ClipRect(const RECT& r, int width, int height, RECT* out)
 {
     RECT c = r;
@@ -89,27 +93,67 @@ void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, c
     for (int y = 0; y < c.h; ++y) {
         uint8_t* d = dst + (long)(c.dy + y) * dpitch + (long)c.dx * 4;
         const uint8_t* s = src + (long)y * spitch;
-        if (mode == DDPIX_RAW) {
+        if (mode == DDPIX_RAW)
             std::memcpy(d, s, (size_t)c.w * 4);
-            continue;
-        }
-        for (int x = 0; x < c.w; ++x, d += 4, s += 4) {
-            unsigned a = s[3];
-            if (a == 0)
-                continue;
-            unsigned inv = (256 - a) & 255;
-            if (mode == DDPIX_KEYED) {
-                if (DDPix_IsKey(s, key))
-                    continue;
-                d[0] = (uint8_t)((d[0] * inv + s[0] * a) >> 8);
-                d[1] = (uint8_t)((d[1] * inv + s[1] * a) >> 8);
-                d[2] = (uint8_t)((d[2] * inv + s[2] * a) >> 8);
-            } else {
-                d[0] = (uint8_t)((d[0] * inv + s[0] * a) >> 8);
-                d[1] = (uint8_t)((d[1] * inv + s[1] * a) >> 8);
-                d[2] = (uint8_t)((d[2] * inv + s[2] * a) >> 8);
-                d[3] = (uint8_t)((d[3] * inv + s[3] * a) >> 8);
-            }
-        }
+        else
+            DDPix_BlendRow(d, s, c.w, mode, key);
     }
 }
+
+void DDPix_BlendRowRef(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    for (int x = 0; x < n; ++x, d += 4, s += 4) {
+        unsigned a = s[3];
+        if (a == 0)
+            continue;
+        if (mode == DDPIX_KEYED && DDPix_IsKey(s, key))
+            continue;
+        unsigned inv = (256 - a) & 255;
+        int channels = mode == DDPIX_KEYED ? 3 : 4;
+        for (int c = 0; c < channels; ++c)
+            d[c] = (uint8_t)((d[c] * inv + s[c] * a) >> 8);
+    }
+}
+
+#if defined(__SSE2__)
+
+void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    const __m128i zero = _mm_setzero_si128(), v256 = _mm_set1_epi16(256);
+    const __m128i alpha = _mm_set1_epi32((int)0xFF000000u), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i vkey = _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    bool keyed = mode == DDPIX_KEYED;
+    int x = 0;
+    for (; x + 4 <= n; x += 4, d += 16, s += 16) {
+        __m128i vs = _mm_loadu_si128((const __m128i*)s);
+        __m128i vd = _mm_loadu_si128((const __m128i*)d);
+        __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(vs, alpha), zero);
+        if (keyed)
+            skip = _mm_or_si128(skip, _mm_cmpeq_epi32(_mm_and_si128(vs, rgb), vkey));
+        if (_mm_movemask_epi8(skip) == 0xFFFF)
+            continue;
+        __m128i sl = _mm_unpacklo_epi8(vs, zero), sh = _mm_unpackhi_epi8(vs, zero);
+        __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
+        __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), _mm_sub_epi16(v256, al)),
+                                   _mm_mullo_epi16(sl, al));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_sub_epi16(v256, ah)),
+                                   _mm_mullo_epi16(sh, ah));
+        __m128i r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+        if (keyed)
+            r = _mm_or_si128(_mm_and_si128(r, rgb), _mm_and_si128(vd, alpha));
+        r = _mm_or_si128(_mm_and_si128(skip, vd), _mm_andnot_si128(skip, r));
+        _mm_storeu_si128((__m128i*)d, r);
+    }
+    if (x < n)
+        DDPix_BlendRowRef(d, s, n - x, mode, key);
+}
+
+#else
+
+void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    DDPix_BlendRowRef(d, s, n, mode, key);
+}
+
+#endif

@@ -31,6 +31,11 @@ enum
 void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, const DDPixCopy& c, int mode,
                    uint32_t key, bool sameSurface);
 
+// One row of the memory blit (DDPIX_BLEND or DDPIX_KEYED): the reference loop
+// and the loop the device uses, which gives the same bytes.
+void DDPix_BlendRowRef(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key);
+void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key);
+
 // True when bytes 0..2 of the pixel are the key's bytes from the top.
 inline bool DDPix_IsKey(const uint8_t* p, uint32_t key)
 {

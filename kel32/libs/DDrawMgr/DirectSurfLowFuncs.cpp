@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/DDrawMgr/DirectSurfBlendRows.h"
 
 unsigned short* CDirectSurf::s_wAlphaRedLookup = nullptr;
 unsigned short* CDirectSurf::s_wAlphaGreenLookup = nullptr;
@@ -64,6 +65,13 @@ static void Blit32(const DDMaskBlit& b, bool withAlpha, bool video)
 {
     const uint8_t* mask = b.mask;
     int width = b.right - b.left;
+    if (!video) {
+        for (int y = b.top; y < b.bottom; ++y, mask += width + b.maskSkip)
+            DDBlend_Mask32(b.dest + b.destXOffset + b.destPitch * y,
+                           b.src + b.srcXOffset + b.srcPitch * (b.srcTop + (y - b.top)), mask, width, b.scale,
+                           withAlpha);
+        return;
+    }
     for (int y = b.top; y < b.bottom; ++y) {
         uint8_t* d = b.dest + b.destXOffset + b.destPitch * y;
         const uint8_t* s = b.src + b.srcXOffset + b.srcPitch * (b.srcTop + (y - b.top));

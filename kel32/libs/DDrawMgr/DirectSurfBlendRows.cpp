@@ -1,0 +1,145 @@
+#include "kel32/libs/DDrawMgr/DirectSurfBlendRows.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// ---------------------------------------------------------------------------
+// Reference loops
+
+void DDBlendRef_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+{
+    int a = level + 1, b = 255 - level;
+    for (int x = 0; x < n; ++x, dst += 4, src += 4) {
+        if (keyed && src[0] == (uint8_t)(key >> 24) && src[1] == (uint8_t)(key >> 16) &&
+            src[2] == (uint8_t)(key >> 8))
+            continue;
+        int d[4] = {dst[0], dst[1], dst[2], dst[3]};
+        if (d[3] == 0)
+            d[0] = d[1] = d[2] = 0;
+        for (int c = 0; c < 4; ++c)
+            dst[c] = (uint8_t)((d[c] * a + src[c] * b) >> 8);
+    }
+}
+
+void DDBlendRef_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+{
+    for (int x = 0; x < n; ++x, dst += 4, src += 4) {
+        int h = withAlpha ? mask[x] * scale / 255 : mask[x];
+        if (h <= 1)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            dst[c] = (uint8_t)((dst[c] * (256 - h) + src[c] * h) >> 8);
+        dst[3] = 255;
+    }
+}
+
+void DDBlendRef_Add32(uint8_t* dst, const uint8_t* src, int n)
+{
+    for (int x = 0; x < n; ++x, dst += 4, src += 4) {
+        for (int c = 0; c < 3; ++c) {
+            int v = dst[c] + src[c];
+            dst[c] = (uint8_t)(v > 255 ? 255 : v);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The loops the surfaces use: four pixels at a time with SSE2.
+
+#if defined(__SSE2__)
+
+static inline __m128i Select(__m128i m, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i va = _mm_set1_epi16((short)(level + 1)), vb = _mm_set1_epi16((short)(255 - level));
+    const __m128i alpha = _mm_set1_epi32((int)0xFF000000u), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i vkey = _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    int x = 0;
+    for (; x + 4 <= n; x += 4, dst += 16, src += 16) {
+        __m128i s = _mm_loadu_si128((const __m128i*)src);
+        __m128i d0 = _mm_loadu_si128((const __m128i*)dst);
+        __m128i d = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(d0, alpha), zero), d0);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), va),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), vb));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), va),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), vb));
+        __m128i r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+        if (keyed)
+            r = Select(_mm_cmpeq_epi32(_mm_and_si128(s, rgb), vkey), d0, r);
+        _mm_storeu_si128((__m128i*)dst, r);
+    }
+    if (x < n)
+        DDBlendRef_Alpha32(dst, src, n - x, level, keyed, key);
+}
+
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vscale = _mm_set1_epi16((short)scale), div255 = _mm_set1_epi16((short)0x8081);
+    const __m128i one = _mm_set1_epi16(1), v256 = _mm_set1_epi16(256);
+    const __m128i alpha = _mm_set1_epi32((int)0xFF000000u);
+    int x = 0;
+    for (; x + 4 <= n; x += 4, dst += 16, src += 16) {
+        uint32_t m4;
+        std::memcpy(&m4, mask + x, 4);
+        if (m4 == 0)
+            continue;
+        __m128i h = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)m4), zero);
+        if (withAlpha)
+            h = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(h, vscale), div255), 7);
+        __m128i keep16 = _mm_cmpgt_epi16(h, one);
+        __m128i keep = _mm_unpacklo_epi16(keep16, keep16);
+        __m128i hh = _mm_unpacklo_epi16(h, h);
+        __m128i hl = _mm_unpacklo_epi32(hh, hh), hhi = _mm_unpackhi_epi32(hh, hh);
+        __m128i s = _mm_loadu_si128((const __m128i*)src);
+        __m128i d = _mm_loadu_si128((const __m128i*)dst);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(v256, hl)),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), hl));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(v256, hhi)),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), hhi));
+        __m128i r = _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)), alpha);
+        _mm_storeu_si128((__m128i*)dst, Select(keep, r, d));
+    }
+    if (x < n)
+        DDBlendRef_Mask32(dst, src, mask + x, n - x, scale, withAlpha);
+}
+
+void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
+{
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 4 <= n; x += 4, dst += 16, src += 16) {
+        __m128i s = _mm_and_si128(_mm_loadu_si128((const __m128i*)src), rgb);
+        __m128i d = _mm_loadu_si128((const __m128i*)dst);
+        _mm_storeu_si128((__m128i*)dst, _mm_adds_epu8(d, s));
+    }
+    if (x < n)
+        DDBlendRef_Add32(dst, src, n - x);
+}
+
+#else
+
+void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+{
+    DDBlendRef_Alpha32(dst, src, n, level, keyed, key);
+}
+
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+{
+    DDBlendRef_Mask32(dst, src, mask, n, scale, withAlpha);
+}
+
+void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
+{
+    DDBlendRef_Add32(dst, src, n);
+}
+
+#endif
