@@ -1,7 +1,6 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace plat {
 namespace audio {
@@ -182,12 +181,13 @@ void AudioMixer::MixVoice(Voice& v, int32_t* acc, uint32_t frames)
 
 void AudioMixer::Mix(int16_t* out, uint32_t frames)
 {
-    std::vector<int32_t> acc(static_cast<size_t>(frames) * 2, 0);
+    size_t n = static_cast<size_t>(frames) * 2;
+    m_acc.assign(n, 0);
     for (auto& kv : m_voices)
         if (kv.second.playing)
-            MixVoice(kv.second, acc.data(), frames);
-    for (size_t i = 0; i < acc.size(); ++i)
-        out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+            MixVoice(kv.second, m_acc.data(), frames);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<int16_t>(std::clamp(m_acc[i], -32768, 32767));
 }
 
 void AudioMixer::Advance(uint64_t frames)

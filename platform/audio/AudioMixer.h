@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/audio/PlatAudio.h"
 
@@ -49,6 +50,7 @@ private:
     static void MixVoice(Voice& v, int32_t* acc, uint32_t frames);
 
     std::map<Channel, Voice> m_voices;
+    std::vector<int32_t> m_acc;
     Channel m_nextId = 1;
 };
 

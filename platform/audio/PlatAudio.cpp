@@ -41,10 +41,11 @@ struct State
     SDL_AudioDeviceID device = 0;
 };
 
+// Never destroyed: the SDL thread may still call in while the program exits.
 State& S()
 {
-    static State s_state;
-    return s_state;
+    static State* s_pState = new State;
+    return *s_pState;
 }
 
 bool IsHeadless()
@@ -78,6 +79,13 @@ bool OpenSdl(State& s)
         return false;
     }
     s.device = dev;
+    static bool s_bAtExit = false;
+    if (!s_bAtExit)
+    {
+        // The device is closed before the program's statics end.
+        s_bAtExit = true;
+        std::atexit([] { Close(); });
+    }
     return true;
 }
 
