@@ -103,10 +103,10 @@ struct FSSpec
 
 // 0 on success, -43 (fnfErr) when the file does not exist; a path that cannot
 // be taken as a POSIX path is tried as a colon-separated Mac Roman path (0 or -1).
-long PathToFSSpec(const char* path, FSSpec* spec);
+long PathToFSSpec(const char* path, FSSpec* fsSpec);
 
 // The POSIX path of a record; false when it does not fit.
-bool FSSpecToFullPath(const FSSpec* spec, char* out, int size);
+bool FSSpecToFullPath(const FSSpec* fsSpec, char* out, int size);
 
 // Fills rect and returns it (null for a null rect).
 LPRECT SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -146,30 +146,30 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
     }
 }
 
-long PathToFSSpec(const char* path, FSSpec* spec)
+long PathToFSSpec(const char* path, FSSpec* fsSpec)
 {
-    if (!path || !spec)
+    if (!path || !fsSpec)
         return -1;
     size_t n = std::strlen(path);
-    if (n > 0 && path[0] == '/' && n < sizeof(spec->path))
+    if (n > 0 && path[0] == '/' && n < sizeof(fsSpec->path))
     {
         if (!Exists(path))
             return fnfErr;
-        std::memcpy(spec->path, path, n + 1);
+        std::memcpy(fsSpec->path, path, n + 1);
         return 0;
     }
     std::string posix;
-    if (!ColonPathToPosix(path, &posix) || posix.size() >= sizeof(spec->path) || !Exists(posix))
+    if (!ColonPathToPosix(path, &posix) || posix.size() >= sizeof(fsSpec->path) || !Exists(posix))
         return -1;
-    std::memcpy(spec->path, posix.c_str(), posix.size() + 1);
+    std::memcpy(fsSpec->path, posix.c_str(), posix.size() + 1);
     return 0;
 }
 
-bool FSSpecToFullPath(const FSSpec* spec, char* out, int size)
+bool FSSpecToFullPath(const FSSpec* fsSpec, char* out, int size)
 {
-    if (!spec || !spec->path[0] || std::memchr(spec->path, 0, sizeof(spec->path)) == nullptr)
+    if (!fsSpec || !fsSpec->path[0] || std::memchr(fsSpec->path, 0, sizeof(fsSpec->path)) == nullptr)
         return false;
-    return CopyOut(spec->path, out, size);
+    return CopyOut(fsSpec->path, out, size);
 }
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
