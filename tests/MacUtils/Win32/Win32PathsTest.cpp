@@ -114,24 +114,24 @@ TEST(FSSpecTest, PosixAndColonPaths)
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::string file = std::string(tmpl) + "/caf\xC3\xA9.txt";
     { std::ofstream(file) << "x"; }
-    FSSpec spec;
-    ASSERT_EQ(PathToFSSpec(file.c_str(), &spec), 0);
+    FSSpec fsSpec;
+    ASSERT_EQ(PathToFSSpec(file.c_str(), &fsSpec), 0);
     char out[1024];
-    ASSERT_TRUE(FSSpecToFullPath(&spec, out, sizeof(out)));
+    ASSERT_TRUE(FSSpecToFullPath(&fsSpec, out, sizeof(out)));
     EXPECT_EQ(std::string(out), file);
-    EXPECT_FALSE(FSSpecToFullPath(&spec, out, 4));
-    EXPECT_EQ(PathToFSSpec((std::string(tmpl) + "/missing").c_str(), &spec), fnfErr);
+    EXPECT_FALSE(FSSpecToFullPath(&fsSpec, out, 4));
+    EXPECT_EQ(PathToFSSpec((std::string(tmpl) + "/missing").c_str(), &fsSpec), fnfErr);
     // "Volume:tmp:tvspecXXXXXX:caf\x8E.txt" in Mac Roman names the same file.
     std::string colon = std::string("Macintosh HD") + std::string(tmpl).replace(0, 1, ":");
     for (char& c : colon)
         if (c == '/')
             c = ':';
     colon += ":caf\x8E.txt";
-    ASSERT_EQ(PathToFSSpec(colon.c_str(), &spec), 0);
-    EXPECT_EQ(std::string(spec.path), file);
-    EXPECT_EQ(PathToFSSpec("Macintosh HD:no:such:file", &spec), -1);
-    EXPECT_EQ(PathToFSSpec("relative", &spec), -1);
-    EXPECT_EQ(PathToFSSpec(nullptr, &spec), -1);
+    ASSERT_EQ(PathToFSSpec(colon.c_str(), &fsSpec), 0);
+    EXPECT_EQ(std::string(fsSpec.path), file);
+    EXPECT_EQ(PathToFSSpec("Macintosh HD:no:such:file", &fsSpec), -1);
+    EXPECT_EQ(PathToFSSpec("relative", &fsSpec), -1);
+    EXPECT_EQ(PathToFSSpec(nullptr, &fsSpec), -1);
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
 }
