@@ -35,6 +35,7 @@ const Fixture kFixtures[] = {
     { "jpeg.jpg", VEKPIC_FORMAT_JPG, 24, false, 2 },
     { "jpeg_grey.jpg", VEKPIC_FORMAT_JPG, 24, false, 2 },
     { "jpeg_progressive.jpg", VEKPIC_FORMAT_JPG, 24, false, 2 },
+    { "jpeg_cmyk.jpg", VEKPIC_FORMAT_JPG, 24, false, 3 },
     { "jp2_rgb.jp2", VEKPIC_FORMAT_JP2, 24, false, 0 },
     { "jp2_rgba.jp2", VEKPIC_FORMAT_JP2, 24, true, 0 },
     { "jp2_grey.jp2", VEKPIC_FORMAT_JP2, 8, false, 0 },

@@ -29,6 +29,7 @@ $C "$tmp/src.pam" -strip -interlace PNG png32:interlaced.png
 $C "$tmp/opaque.ppm" -strip -quality 90 jpeg.jpg
 $C "$tmp/opaque.ppm" -strip -colorspace Gray -quality 90 jpeg_grey.jpg
 $C "$tmp/opaque.ppm" -strip -interlace JPEG -quality 90 jpeg_progressive.jpg
+$C "$tmp/opaque.ppm" -strip -colorspace CMYK -quality 95 jpeg_cmyk.jpg
 $C "$tmp/opaque.ppm" -strip -compress None tga24.tga
 $C "$tmp/src.pam" -strip -compress None tga32.tga
 $C "$tmp/opaque.ppm" -strip -compress RLE tga24_rle.tga
