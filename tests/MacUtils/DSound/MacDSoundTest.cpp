@@ -257,6 +257,27 @@ TEST_F(DeviceTest, SamplesReachTheMixAtTheirLevels)
     EXPECT_EQ(out[101], 0);
 }
 
+TEST_F(DeviceTest, RewindRestartsAPlayingLoop)
+{
+    macDirectSoundBuffer* b = Make(44100, 1, 882); // 441 frames
+    int16_t* s = reinterpret_cast<int16_t*>(b->GetSoundHeader().samplePtr);
+    for (int i = 0; i < 441; ++i)
+        s[i] = static_cast<int16_t>(i + 1);
+    ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    plat::AdvanceManualClock(5); // 220 frames in
+    plat::audio::CaptureClear();
+    EXPECT_EQ(b->SetCurrentPosition(0), DS_OK);
+    plat::AdvanceManualClock(20); // 882 frames: two passes from the start
+    std::vector<int16_t> out = plat::audio::CaptureSamples();
+    ASSERT_EQ(out.size(), 882u * 2);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[2 * 440], 441);
+    EXPECT_EQ(out[2 * 441], 1);
+    unsigned long status = 0;
+    b->GetStatus(&status);
+    EXPECT_EQ(status, 5u); // still looping
+}
+
 TEST(DeviceNoSamples, EmptyBufferPlaysNothing)
 {
     plat::SetManualClock(true, 0);
