@@ -1,0 +1,3 @@
+#include "kel32/libs/rezmgr/RezMgr.h"
+
+CRezMgr g_RezMgr;
