@@ -90,13 +90,19 @@ void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, c
     } else {
         src += (long)c.sy * spitch + (long)c.sx * 4;
     }
-    for (int y = 0; y < c.h; ++y) {
+    // Whole rows that follow each other directly on both sides are one long row.
+    int rows = c.h, n = c.w;
+    if (dpitch == (long)c.w * 4 && spitch == dpitch && (uint64_t)c.w * c.h <= 0x7FFFFFFF) {
+        n = c.w * c.h;
+        rows = 1;
+    }
+    for (int y = 0; y < rows; ++y) {
         uint8_t* d = dst + (long)(c.dy + y) * dpitch + (long)c.dx * 4;
         const uint8_t* s = src + (long)y * spitch;
         if (mode == DDPIX_RAW)
-            std::memcpy(d, s, (size_t)c.w * 4);
+            std::memcpy(d, s, (size_t)n * 4);
         else
-            DDPix_BlendRow(d, s, c.w, mode, key);
+            DDPix_BlendRow(d, s, n, mode, key);
     }
 }
 
@@ -117,21 +123,21 @@ void DDPix_BlendRowRef(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t k
 
 #if defined(__SSE2__)
 
-void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+// One block of four pixels. A block of opaque pixels needs no multiplication:
+// (d + 255 * s) >> 8 is s, less 1 where d < s.
+static inline __m128i BlendBlock(__m128i vs, __m128i vd, bool keyed, __m128i vkey)
 {
     const __m128i zero = _mm_setzero_si128(), v256 = _mm_set1_epi16(256);
     const __m128i alpha = _mm_set1_epi32((int)0xFF000000u), rgb = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i vkey = _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
-    bool keyed = mode == DDPIX_KEYED;
-    int x = 0;
-    for (; x + 4 <= n; x += 4, d += 16, s += 16) {
-        __m128i vs = _mm_loadu_si128((const __m128i*)s);
-        __m128i vd = _mm_loadu_si128((const __m128i*)d);
-        __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(vs, alpha), zero);
-        if (keyed)
-            skip = _mm_or_si128(skip, _mm_cmpeq_epi32(_mm_and_si128(vs, rgb), vkey));
-        if (_mm_movemask_epi8(skip) == 0xFFFF)
-            continue;
+    __m128i sa = _mm_and_si128(vs, alpha);
+    __m128i skip = _mm_cmpeq_epi32(sa, zero);
+    if (keyed)
+        skip = _mm_or_si128(skip, _mm_cmpeq_epi32(_mm_and_si128(vs, rgb), vkey));
+    __m128i r;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xFFFF) {
+        __m128i ge = _mm_cmpeq_epi8(_mm_max_epu8(vd, vs), vd);
+        r = _mm_add_epi8(vs, _mm_andnot_si128(ge, _mm_set1_epi8(-1)));
+    } else {
         __m128i sl = _mm_unpacklo_epi8(vs, zero), sh = _mm_unpackhi_epi8(vs, zero);
         __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
         __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
@@ -139,17 +145,109 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
                                    _mm_mullo_epi16(sl, al));
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_sub_epi16(v256, ah)),
                                    _mm_mullo_epi16(sh, ah));
-        __m128i r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-        if (keyed)
-            r = _mm_or_si128(_mm_and_si128(r, rgb), _mm_and_si128(vd, alpha));
-        r = _mm_or_si128(_mm_and_si128(skip, vd), _mm_andnot_si128(skip, r));
-        _mm_storeu_si128((__m128i*)d, r);
+        r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    }
+    if (keyed)
+        r = _mm_or_si128(_mm_and_si128(r, rgb), _mm_and_si128(vd, alpha));
+    return _mm_or_si128(_mm_and_si128(skip, vd), _mm_andnot_si128(skip, r));
+}
+
+static void BlendRowSse2(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    const __m128i vkey = _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    bool keyed = mode == DDPIX_KEYED;
+    int x = 0;
+    for (; x + 4 <= n; x += 4, d += 16, s += 16) {
+        __m128i vs = _mm_loadu_si128((const __m128i*)s);
+        __m128i vd = _mm_loadu_si128((const __m128i*)d);
+        _mm_storeu_si128((__m128i*)d, BlendBlock(vs, vd, keyed, vkey));
     }
     if (x < n)
         DDPix_BlendRowRef(d, s, n - x, mode, key);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+static bool s_bBaselineOnly = false;
+
+void DDPix_SetBaselineOnly(bool on)
+{
+    s_bBaselineOnly = on;
+}
+
+__attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8_t* s, int n, int mode,
+                                                         uint32_t key)
+{
+    const __m256i zero = _mm256_setzero_si256(), v256 = _mm256_set1_epi16(256), ones = _mm256_set1_epi8(-1);
+    const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u), rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i vkey =
+        _mm256_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    bool keyed = mode == DDPIX_KEYED;
+    int x = 0;
+    for (; x + 8 <= n; x += 8, d += 32, s += 32) {
+        __m256i vs = _mm256_loadu_si256((const __m256i*)s);
+        __m256i vd = _mm256_loadu_si256((const __m256i*)d);
+        __m256i sa = _mm256_and_si256(vs, alpha);
+        __m256i skip = _mm256_cmpeq_epi32(sa, zero);
+        if (keyed)
+            skip = _mm256_or_si256(skip, _mm256_cmpeq_epi32(_mm256_and_si256(vs, rgb), vkey));
+        unsigned skipBits = (unsigned)_mm256_movemask_epi8(skip);
+        if (skipBits == 0xFFFFFFFFu)
+            continue;
+        __m256i r;
+        if ((unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alpha)) == 0xFFFFFFFFu) {
+            __m256i ge = _mm256_cmpeq_epi8(_mm256_max_epu8(vd, vs), vd);
+            r = _mm256_add_epi8(vs, _mm256_andnot_si256(ge, ones));
+        } else {
+            __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
+            __m256i al = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, 0xFF), 0xFF);
+            __m256i ah = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sh, 0xFF), 0xFF);
+            __m256i lo = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_sub_epi16(v256, al)),
+                _mm256_mullo_epi16(sl, al));
+            __m256i hi = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_sub_epi16(v256, ah)),
+                _mm256_mullo_epi16(sh, ah));
+            r = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+        }
+        if (keyed)
+            r = _mm256_or_si256(_mm256_and_si256(r, rgb), _mm256_and_si256(vd, alpha));
+        if (skipBits)
+            r = _mm256_or_si256(_mm256_and_si256(skip, vd), _mm256_andnot_si256(skip, r));
+        _mm256_storeu_si256((__m256i*)d, r);
+    }
+    if (x < n)
+        BlendRowSse2(d, s, n - x, mode, key);
+}
+
+void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    if (s_bAvx2 && !s_bBaselineOnly)
+        BlendRowAvx2(d, s, n, mode, key);
+    else
+        BlendRowSse2(d, s, n, mode, key);
+}
+
 #else
+
+void DDPix_SetBaselineOnly(bool on)
+{
+}
+
+void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    BlendRowSse2(d, s, n, mode, key);
+}
+
+#endif
+
+#else
+
+void DDPix_SetBaselineOnly(bool on)
+{
+}
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {

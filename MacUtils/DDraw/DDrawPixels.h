@@ -35,6 +35,8 @@ void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, c
 // and the loop the device uses, which gives the same bytes.
 void DDPix_BlendRowRef(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key);
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key);
+// Test hook: the SSE2 loop only, even where AVX2 is available.
+void DDPix_SetBaselineOnly(bool on);
 
 // True when bytes 0..2 of the pixel are the key's bytes from the top.
 inline bool DDPix_IsKey(const uint8_t* p, uint32_t key)

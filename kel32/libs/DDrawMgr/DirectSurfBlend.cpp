@@ -153,7 +153,7 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
     int bpp = m_nMemPixelWidth;
     // Row buffers sized for this call: the source row is read from a copy when
     // both sides are the same surface.
-    std::vector<unsigned char> srcLine((size_t)w * bpp + 1);
+    std::vector<unsigned char> srcLine(src == this ? (size_t)w * bpp + 1 : 0);
     for (int y = 0; y < h; ++y) {
         unsigned char* d = dl.Bits() + (long)(dest->top + y) * dp + (long)dest->left * bpp;
         const unsigned char* s = sl.Bits() + (long)(srcRect->top + y) * sp + (long)srcRect->left * bpp;
@@ -162,6 +162,10 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
             s = srcLine.data();
         }
         if (m_nDepth == 32) {
+            if (y == 0 && src != this && dp == (long)w * 4 && sp == dp) {
+                DDBlend_Alpha32(d, s, w * h, level, keyed, (uint32_t)key); // rows follow each other directly
+                break;
+            }
             DDBlend_Alpha32(d, s, w, level, keyed, (uint32_t)key);
         } else if (m_nDepth == 24) {
             int a = level + 1, b = 255 - level;
@@ -210,7 +214,9 @@ static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned cha
     bool withAlpha = level != 0;
     if (depth == 32 || depth == 24) {
         int bpp = depth / 8;
-        std::vector<unsigned char> destLine((size_t)w * bpp + 1), srcLine((size_t)w * bpp + 1);
+        // Row buffers sized for this call (the 24-bit loops copy rows into them).
+        size_t line = depth == 24 ? (size_t)w * bpp + 1 : 0;
+        std::vector<unsigned char> destLine(line), srcLine(line);
         DDMaskBlit b;
         b.destXOffset = dest.left * bpp;
         b.srcXOffset = srcRect.left * bpp;
@@ -370,7 +376,7 @@ int CDirectSurf::BltAdd(RECT* dest, CDirectSurf* src, RECT* srcRect, CDirectSurf
         return 0;
     int w = dest->right - dest->left, h = dest->bottom - dest->top, bpp = m_nMemPixelWidth;
     long dp = GetPitch(), sp = src->GetPitch();
-    std::vector<unsigned char> srcLine((size_t)w * bpp + 1);
+    std::vector<unsigned char> srcLine(src == this ? (size_t)w * bpp + 1 : 0);
     for (int y = 0; y < h; ++y) {
         unsigned char* d = dl.Bits() + (long)(dest->top + y) * dp + (long)dest->left * bpp;
         const unsigned char* s = sl.Bits() + (long)(srcRect->top + y) * sp + (long)srcRect->left * bpp;
@@ -379,6 +385,10 @@ int CDirectSurf::BltAdd(RECT* dest, CDirectSurf* src, RECT* srcRect, CDirectSurf
             s = srcLine.data();
         }
         if (m_nDepth == 32) {
+            if (y == 0 && src != this && dp == (long)w * 4 && sp == dp) {
+                DDBlend_Add32(d, s, w * h); // rows follow each other directly
+                break;
+            }
             DDBlend_Add32(d, s, w);
         } else if (m_nDepth == 24) {
             for (int x = 0; x < w * 3; ++x) {

@@ -56,7 +56,7 @@ static inline __m128i Select(__m128i m, __m128i a, __m128i b)
     return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
 }
 
-void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+static void Alpha32Sse2(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i va = _mm_set1_epi16((short)(level + 1)), vb = _mm_set1_epi16((short)(255 - level));
@@ -80,7 +80,7 @@ void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool ke
         DDBlendRef_Alpha32(dst, src, n - x, level, keyed, key);
 }
 
-void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+static void Mask32Sse2(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i vscale = _mm_set1_epi16((short)scale), div255 = _mm_set1_epi16((short)0x8081);
@@ -112,7 +112,7 @@ void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n
         DDBlendRef_Mask32(dst, src, mask + x, n - x, scale, withAlpha);
 }
 
-void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
+static void Add32Sse2(uint8_t* dst, const uint8_t* src, int n)
 {
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     int x = 0;
@@ -125,7 +125,156 @@ void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
         DDBlendRef_Add32(dst, src, n - x);
 }
 
+// Eight pixels at a time where the processor has AVX2.
+#if defined(__x86_64__) || defined(__i386__)
+#define TV_HAVE_AVX2_PATH 1
+#include <immintrin.h>
+
+static bool s_bBaselineOnly = false;
+
+static bool HasAvx2()
+{
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    return s_bAvx2 && !s_bBaselineOnly;
+}
+
+void DDBlend_SetBaselineOnly(bool on)
+{
+    s_bBaselineOnly = on;
+}
+
+__attribute__((target("avx2"))) static inline __m256i Select256(__m256i m, __m256i a, __m256i b)
+{
+    return _mm256_or_si256(_mm256_and_si256(m, a), _mm256_andnot_si256(m, b));
+}
+
+__attribute__((target("avx2"))) static void Alpha32Avx2(uint8_t* dst, const uint8_t* src, int n, int level,
+                                                        bool keyed, uint32_t key)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i va = _mm256_set1_epi16((short)(level + 1)), vb = _mm256_set1_epi16((short)(255 - level));
+    const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u), rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i vkey =
+        _mm256_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    int x = 0;
+    for (; x + 8 <= n; x += 8, dst += 32, src += 32) {
+        __m256i s = _mm256_loadu_si256((const __m256i*)src);
+        __m256i d0 = _mm256_loadu_si256((const __m256i*)dst);
+        __m256i d = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(d0, alpha), zero), d0);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), va),
+                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), vb));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), va),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), vb));
+        __m256i r = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+        if (keyed)
+            r = Select256(_mm256_cmpeq_epi32(_mm256_and_si256(s, rgb), vkey), d0, r);
+        _mm256_storeu_si256((__m256i*)dst, r);
+    }
+    if (x < n)
+        Alpha32Sse2(dst, src, n - x, level, keyed, key);
+}
+
+__attribute__((target("avx2"))) static void Mask32Avx2(uint8_t* dst, const uint8_t* src, const uint8_t* mask,
+                                                       int n, int scale, bool withAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m128i vscale = _mm_set1_epi16((short)scale), div255 = _mm_set1_epi16((short)0x8081);
+    const __m256i one = _mm256_set1_epi32(1), v256 = _mm256_set1_epi16(256);
+    const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
+    int x = 0;
+    for (; x + 8 <= n; x += 8, dst += 32, src += 32) {
+        uint64_t m8;
+        std::memcpy(&m8, mask + x, 8);
+        if (m8 == 0)
+            continue;
+        __m128i h16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128((long long)m8), _mm_setzero_si128());
+        if (withAlpha)
+            h16 = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(h16, vscale), div255), 7);
+        __m256i h32 = _mm256_cvtepu16_epi32(h16);
+        __m256i keep = _mm256_cmpgt_epi32(h32, one);
+        __m256i hd = _mm256_or_si256(h32, _mm256_slli_epi32(h32, 16));
+        __m256i hl = _mm256_unpacklo_epi32(hd, hd), hh = _mm256_unpackhi_epi32(hd, hd);
+        __m256i s = _mm256_loadu_si256((const __m256i*)src);
+        __m256i d = _mm256_loadu_si256((const __m256i*)dst);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(v256, hl)),
+                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), hl));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v256, hh)),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), hh));
+        __m256i r = _mm256_or_si256(_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)), alpha);
+        _mm256_storeu_si256((__m256i*)dst, Select256(keep, r, d));
+    }
+    if (x < n)
+        Mask32Sse2(dst, src, mask + x, n - x, scale, withAlpha);
+}
+
+__attribute__((target("avx2"))) static void Add32Avx2(uint8_t* dst, const uint8_t* src, int n)
+{
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 16 <= n; x += 16, dst += 64, src += 64) {
+        __m256i s0 = _mm256_and_si256(_mm256_loadu_si256((const __m256i*)src), rgb);
+        __m256i s1 = _mm256_and_si256(_mm256_loadu_si256((const __m256i*)(src + 32)), rgb);
+        __m256i d0 = _mm256_loadu_si256((const __m256i*)dst);
+        __m256i d1 = _mm256_loadu_si256((const __m256i*)(dst + 32));
+        _mm256_storeu_si256((__m256i*)dst, _mm256_adds_epu8(d0, s0));
+        _mm256_storeu_si256((__m256i*)(dst + 32), _mm256_adds_epu8(d1, s1));
+    }
+    if (x < n)
+        Add32Sse2(dst, src, n - x);
+}
+
+void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+{
+    if (HasAvx2())
+        Alpha32Avx2(dst, src, n, level, keyed, key);
+    else
+        Alpha32Sse2(dst, src, n, level, keyed, key);
+}
+
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+{
+    if (HasAvx2())
+        Mask32Avx2(dst, src, mask, n, scale, withAlpha);
+    else
+        Mask32Sse2(dst, src, mask, n, scale, withAlpha);
+}
+
+void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
+{
+    if (HasAvx2())
+        Add32Avx2(dst, src, n);
+    else
+        Add32Sse2(dst, src, n);
+}
+
 #else
+
+void DDBlend_SetBaselineOnly(bool on)
+{
+}
+
+void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+{
+    Alpha32Sse2(dst, src, n, level, keyed, key);
+}
+
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+{
+    Mask32Sse2(dst, src, mask, n, scale, withAlpha);
+}
+
+void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
+{
+    Add32Sse2(dst, src, n);
+}
+
+#endif
+
+#else
+
+void DDBlend_SetBaselineOnly(bool on)
+{
+}
 
 void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
 {

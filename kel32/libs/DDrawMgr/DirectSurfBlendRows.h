@@ -20,3 +20,6 @@ void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n
 // Additive: red, green, blue become min(d + s, 255); alpha is kept.
 void DDBlendRef_Add32(uint8_t* dst, const uint8_t* src, int n);
 void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n);
+
+// Test hook: the SSE2 loops only, even where AVX2 is available.
+void DDBlend_SetBaselineOnly(bool on);

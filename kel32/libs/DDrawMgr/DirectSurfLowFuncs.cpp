@@ -65,6 +65,11 @@ static void Blit32(const DDMaskBlit& b, bool withAlpha, bool video)
 {
     const uint8_t* mask = b.mask;
     int width = b.right - b.left;
+    if (!video && b.maskSkip == 0 && b.destPitch == (long)width * 4 && b.srcPitch == b.destPitch) {
+        DDBlend_Mask32(b.dest + b.destPitch * b.top, b.src + b.srcPitch * b.srcTop, mask,
+                       width * (b.bottom - b.top), b.scale, withAlpha);
+        return;
+    }
     if (!video) {
         for (int y = b.top; y < b.bottom; ++y, mask += width + b.maskSkip)
             DDBlend_Mask32(b.dest + b.destXOffset + b.destPitch * y,

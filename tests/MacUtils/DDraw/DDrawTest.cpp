@@ -383,23 +383,32 @@ namespace {
 TEST(DDrawPixels, BlendRowMatchesReference)
 {
     std::mt19937 rng(99);
-    for (int round = 0; round < 300; ++round) {
-        int n = 1 + (int)(rng() % 41);
-        std::vector<uint8_t> s(n * 4), d(n * 4);
-        for (auto* v : {&s, &d})
-            for (auto& b : *v) {
-                unsigned r = rng();
-                b = (r >> 8) % 4 == 0 ? ((r >> 16) % 2 ? 0 : 255) : (uint8_t)r;
+    for (bool baseline : {false, true}) {
+        DDPix_SetBaselineOnly(baseline);
+        for (int round = 0; round < 300; ++round) {
+            int n = 1 + (int)(rng() % 41);
+            bool opaque = round % 2 == 0; // mostly opaque rows take the quick path
+            std::vector<uint8_t> s(n * 4), d(n * 4);
+            for (auto* v : {&s, &d})
+                for (auto& b : *v) {
+                    unsigned r = rng();
+                    b = (r >> 8) % 4 == 0 ? ((r >> 16) % 2 ? 0 : 255) : (uint8_t)r;
+                }
+            for (int x = 0; x < n; ++x) {
+                if (opaque && rng() % 16)
+                    s[x * 4 + 3] = 255;
+                if (x % 5 == 0)
+                    s[x * 4] = 255, s[x * 4 + 1] = 0, s[x * 4 + 2] = 255;
             }
-        for (int x = 0; x < n; x += 4)
-            s[x * 4] = 255, s[x * 4 + 1] = 0, s[x * 4 + 2] = 255;
-        for (int mode : {DDPIX_BLEND, DDPIX_KEYED}) {
-            std::vector<uint8_t> a = d, b = d;
-            DDPix_BlendRowRef(a.data(), s.data(), n, mode, 0xFF00FF00);
-            DDPix_BlendRow(b.data(), s.data(), n, mode, 0xFF00FF00);
-            ASSERT_EQ(a, b) << "mode " << mode << " n " << n;
+            for (int mode : {DDPIX_BLEND, DDPIX_KEYED}) {
+                std::vector<uint8_t> a = d, b = d;
+                DDPix_BlendRowRef(a.data(), s.data(), n, mode, 0xFF00FF00);
+                DDPix_BlendRow(b.data(), s.data(), n, mode, 0xFF00FF00);
+                ASSERT_EQ(a, b) << "mode " << mode << " n " << n << " baseline " << baseline;
+            }
         }
     }
+    DDPix_SetBaselineOnly(false);
 }
 
 } // namespace

@@ -297,7 +297,8 @@ TEST(BlendRowsTest, FastPathsMatchReference)
                 v[i] = (r >> 16) % 2 ? 0 : 255; // many 0 and 255 bytes: alpha 0, keys, saturation
         }
     };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
+        DDBlend_SetBaselineOnly(round % 2 == 1);
         int n = 1 + (int)(rng() % 67);
         std::vector<uint8_t> src(n * 4), dst(n * 4), mask(n);
         fill(src, true);
@@ -332,11 +333,15 @@ TEST(BlendRowsTest, FastPathsMatchReference)
     for (int i = 0; i < 256; ++i)
         mask[i] = (uint8_t)i;
     for (int scale = 0; scale < 256; ++scale) {
-        std::vector<uint8_t> a = dst, b = dst;
-        DDBlendRef_Mask32(a.data(), src.data(), mask.data(), 256, scale, true);
-        DDBlend_Mask32(b.data(), src.data(), mask.data(), 256, scale, true);
-        ASSERT_EQ(a, b) << "scale " << scale;
+        for (bool baseline : {false, true}) {
+            DDBlend_SetBaselineOnly(baseline);
+            std::vector<uint8_t> a = dst, b = dst;
+            DDBlendRef_Mask32(a.data(), src.data(), mask.data(), 256, scale, true);
+            DDBlend_Mask32(b.data(), src.data(), mask.data(), 256, scale, true);
+            ASSERT_EQ(a, b) << "scale " << scale << " baseline " << baseline;
+        }
     }
+    DDBlend_SetBaselineOnly(false);
 }
 
 } // namespace
