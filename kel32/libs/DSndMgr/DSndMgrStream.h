@@ -14,6 +14,27 @@ public:
     virtual unsigned long Read(void* to, unsigned long bytes, unsigned long position) = 0;
 };
 
+// Reads an archive item through the item's own GetSize() and
+// Read(buffer, count, offset), e.g. CDSndItemReader<CRezItm>. It must live as
+// long as the stream that reads it.
+template <class TItem>
+class CDSndItemReader : public CDSndStreamItem
+{
+public:
+    explicit CDSndItemReader(TItem* item) : m_pItem(item) {}
+    unsigned long GetSize() override { return m_pItem ? static_cast<unsigned long>(m_pItem->GetSize()) : 0; }
+    unsigned long Read(void* to, unsigned long bytes, unsigned long position) override
+    {
+        if (!m_pItem)
+            return 0;
+        return static_cast<unsigned long>(m_pItem->Read(to, static_cast<uint32_t>(bytes), position));
+    }
+    TItem* GetItem() const { return m_pItem; }
+
+private:
+    TItem* m_pItem;
+};
+
 class CDirectSoundMgrStream
 {
 public:

@@ -166,6 +166,34 @@ TEST_F(StreamTest, PlayDeleteEndsItself)
     EXPECT_EQ(r->GetStream()->GetSilenceCount(), 400u);
 }
 
+TEST_F(StreamTest, ReaderOverAnArchiveStyleItem)
+{
+    // Shaped like an archive item: Read(buffer, count, offset) moves its own
+    // read position.
+    struct ArchiveItem
+    {
+        std::vector<unsigned char> data;
+        uint32_t pos = 0;
+        uint32_t GetSize() const { return static_cast<uint32_t>(data.size()); }
+        uint32_t Read(void* to, uint32_t n, int64_t offset)
+        {
+            if (offset >= 0)
+                pos = static_cast<uint32_t>(offset);
+            uint32_t k = pos < data.size() ? std::min<uint32_t>(n, GetSize() - pos) : 0;
+            std::memcpy(to, data.data() + pos, k);
+            pos += k;
+            return k;
+        }
+    } item{Item(200)};
+    CDSndItemReader<ArchiveItem> reader(&item);
+    CDirectSoundBufferStreamRez* b = m_mgr.CreateStreamingBufferFromRez(&reader, 400, 100, 0, 0, 0);
+    ASSERT_NE(b, nullptr);
+    std::vector<unsigned char> ring = Ring(b);
+    EXPECT_EQ(ring[0], 1);
+    EXPECT_EQ(ring[199], 200);
+    EXPECT_EQ(ring[200], 0x80);
+}
+
 TEST_F(StreamTest, PlainStreamOwnsItsRing)
 {
     class Counter : public CDirectSoundMgrStream
