@@ -3,11 +3,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekMath.h"
 #include "lib/VekStd/VekString.h"
+
+// ASCII letters compared without regard to case.
+static bool EqualNoCase(const char* a, const char* b, size_t n = (size_t)-1)
+{
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = (unsigned char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (unsigned char)(y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+    return true;
+}
 
 namespace {
 
@@ -46,7 +62,7 @@ uint32_t ReadRGB(const CVekInfoElem* e, const char* key)
 
 bool IsReference(const char* name)
 {
-    return name && std::strlen(name) > 7 && strncasecmp(name, "recolor", 7) == 0;
+    return name && std::strlen(name) > 7 && EqualNoCase(name, "recolor", 7);
 }
 
 } // namespace
@@ -67,7 +83,13 @@ CVekReColorElem::~CVekReColorElem()
 bool CVekReColorElem::SetName(const char* name)
 {
     std::free(m_pName);
-    m_pName = name ? strdup(name) : nullptr;
+    m_pName = nullptr;
+    if (name) {
+        size_t n = std::strlen(name) + 1;
+        m_pName = (char*)std::malloc(n);
+        if (m_pName)
+            std::memcpy(m_pName, name, n);
+    }
     return m_pName != nullptr;
 }
 
@@ -91,7 +113,7 @@ CVekReColorElem* CVekReColorList::FindByName(const char* name) const
     if (!name)
         return nullptr;
     for (CVekReColorElem* e = GetFirst(); e; e = e->Next())
-        if (e->GetName() && strcasecmp(e->GetName(), name) == 0)
+        if (e->GetName() && EqualNoCase(e->GetName(), name))
             return e;
     return nullptr;
 }
@@ -272,7 +294,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
             !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)))
             continue;
-        bool linear = strcasecmp(kind, "rangemap_linear") == 0, raw = strcasecmp(kind, "rangemap_raw") == 0;
+        bool linear = EqualNoCase(kind, "rangemap_linear"), raw = EqualNoCase(kind, "rangemap_raw");
         CDirectSurfReColor* made = nullptr;
         if (linear || raw) {
             CDirectSurfReColorRangeMap* map = static_cast<CDirectSurfReColorRangeMap*>(CreateReColor(RECOLOR_RANGEMAP));
@@ -298,7 +320,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
                 }
             }
             made = map;
-        } else if (strcasecmp(kind, "rgbselect") == 0) {
+        } else if (EqualNoCase(kind, "rgbselect")) {
             CDirectSurfReColorRGBSelect* sel =
                 static_cast<CDirectSurfReColorRGBSelect*>(CreateReColor(RECOLOR_RGBSELECT));
             if (!sel)
@@ -324,7 +346,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
     }
     for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next()) {
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
-            !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)) || strcasecmp(kind, "multi") != 0)
+            !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)) || !EqualNoCase(kind, "multi"))
             continue;
         CVekReColorElem* chain = new (std::nothrow) CVekReColorElem();
         if (!chain || !chain->SetName(name)) {

@@ -4,10 +4,26 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <strings.h>
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+
+// ASCII letters compared without regard to case.
+static bool EqualNoCase(const char* a, const char* b, size_t n = (size_t)-1)
+{
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = (unsigned char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (unsigned char)(y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+    return true;
+}
 
 extern char g_sCustomImageExtension[];
 
@@ -33,9 +49,9 @@ int ExtensionOf(const char* path)
         return EXT_NONE;
     static const char* const s_aExt[] = {".BMP", ".PCX", ".PID", ".PNG", ".JPG", ".JP2", ".TGA"};
     for (int i = 0; i < 7; ++i)
-        if (strcasecmp(dot, s_aExt[i]) == 0)
+        if (EqualNoCase(dot, s_aExt[i]))
             return EXT_BMP + i;
-    if (g_sCustomImageExtension[0] && strcasecmp(dot, g_sCustomImageExtension) == 0)
+    if (g_sCustomImageExtension[0] && EqualNoCase(dot, g_sCustomImageExtension))
         return EXT_CUSTOM;
     return EXT_NONE;
 }

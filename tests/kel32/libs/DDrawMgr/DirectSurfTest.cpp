@@ -291,3 +291,31 @@ TEST_F(DirectSurfTest, ConvertFromPalettesAndOtherDepths)
 }
 
 } // namespace
+
+namespace {
+
+// The raster renderer draws 16-bit pictures only; 32-bit ones are left alone.
+TEST_F(DirectSurfTest, LinesThroughTheRasterRenderer)
+{
+    CDepthSurf d;
+    ASSERT_EQ(1, d.Init(&mgr, 8, 8, 0, 0));
+    d.Fill(0);
+    RECT clip = {0, 0, 8, 8};
+    EXPECT_EQ(0, d.DrawLine(1, 4, 6, 4, 1, 0xFFFF, clip));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Px(&d, 3, 4));
+    d.ForceDepth(16);
+    EXPECT_EQ(1, d.DrawLine(1, 4, 6, 4, 3, 0xABCD, clip));
+    unsigned char* p = d.LockBytes(nullptr);
+    int drawn = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            drawn += p[d.GetIndex(x, y)] == 0xCD && p[d.GetIndex(x, y) + 1] == 0xAB;
+    d.Unlock();
+    EXPECT_GE(drawn, 5);
+    EXPECT_LE(drawn, 24);
+    COffscreenSurf* src = mgr.AddOffscreenSurface(4, 4, 0, 0, DIRECTSURF_NOCOLORKEY);
+    EXPECT_EQ(1, d.Scale(src, nullptr, 2, 2, 1.0f, 0, 0));
+    EXPECT_EQ(1, d.Rotate(src, nullptr, 2, 2, 45.0f, 0, 0));
+}
+
+} // namespace
