@@ -9,6 +9,7 @@
 #include <new>
 
 #include "cpp/VekLog.h"
+#include "MacUtils/Mfc/FileNoCase.h"
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekInfo/VekRezSource.h"
 #include "lib/VekStd/VekString.h"
@@ -455,7 +456,8 @@ bool CVekInfo::LoadFromFile(const char* pPath, const char* pSection)
 {
     if (!pPath || !pPath[0])
         return false;
-    FILE* f = std::fopen(pPath, "rb");
+    // Loose information files were named on a file system that ignores case.
+    FILE* f = Mfc_OpenFileNoCase(pPath, "rb");
     if (!f)
         return false;
     long nLen = -1;

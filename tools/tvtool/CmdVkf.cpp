@@ -5,12 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "lib/VekRez/VekRez.h"
 
 static int RunVkf(int argc, char** argv)
 {
-    // Split off "--section NAME" wherever it stands.
+    // Split off "--section NAME" and "--rez ARCHIVE" wherever they stand.
     const char* pSection = nullptr;
+    const char* pArchive = nullptr;
     std::vector<char*> args;
     for (int i = 1; i < argc; ++i)
     {
@@ -19,6 +22,13 @@ static int RunVkf(int argc, char** argv)
             if (i + 1 >= argc)
                 return tvtool::Usage("vkf");
             pSection = argv[++i];
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--rez"))
+        {
+            if (i + 1 >= argc)
+                return tvtool::Usage("vkf");
+            pArchive = argv[++i];
             continue;
         }
         args.push_back(argv[i]);
@@ -32,7 +42,22 @@ static int RunVkf(int argc, char** argv)
         return tvtool::Usage("vkf");
 
     CVekInfo info;
-    if (!info.LoadFromFile(args[1], pSection))
+    bool bLoaded = false;
+    if (pArchive)
+    {
+        // FILE is a path inside the archive (or folder), read through the resource access.
+        CRezMgr mgr;
+        if (!mgr.Open(pArchive, true, false))
+        {
+            std::fprintf(stderr, "vkf: cannot open archive %s\n", pArchive);
+            return 1;
+        }
+        CVekRezWrapRezMgr rez(&mgr);
+        bLoaded = pSection ? info.Load(pSection, &rez, args[1]) : info.Load(args[1], &rez);
+    }
+    else
+        bLoaded = info.LoadFromFile(args[1], pSection);
+    if (!bLoaded)
     {
         std::fprintf(stderr, "vkf: cannot load %s%s%s\n", args[1], pSection ? " section " : "",
                      pSection ? pSection : "");
@@ -58,6 +83,7 @@ static int RunVkf(int argc, char** argv)
 }
 
 TV_COMMAND(vkf,
-           "vkf dump FILE [--section NAME] | vkf get FILE TYPE [KEYNAME KEYVALUE] PARAM [--section NAME]\n"
-           "                            print an information file's store, or one value (exit 1 when missing)",
+           "vkf dump FILE [--section NAME] [--rez ARCHIVE] | vkf get FILE TYPE [KEYNAME KEYVALUE] PARAM [--section NAME]\n"
+           "                            [--rez ARCHIVE]  print an information file's store, or one value (exit 1 when\n"
+           "                            missing); with --rez, FILE is a path in the archive or folder",
            RunVkf);
