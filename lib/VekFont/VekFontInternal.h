@@ -1,0 +1,47 @@
+// Helpers shared by the font's source files.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vekfont {
+
+// Largest character size accepted, 1/64 point (4096 pixels): bounds the
+// coverage bitmaps a size from data can ask for.
+const int kMaxSize64 = 4096 * 64;
+
+// Pixel positions are kept where 64 times them fits an int.
+const int kMaxPixel = 1 << 24;
+
+inline int ClampPixel(int v)
+{
+    return std::min(std::max(v, -kMaxPixel), kMaxPixel);
+}
+
+inline bool IsControl(uint32_t ch)
+{
+    return ch >= 1 && ch <= 31;
+}
+
+// Row j of a bitmap, top row first, whichever way its pitch runs.
+inline const unsigned char* BitmapRow(const FT_Bitmap& bm, int j)
+{
+    if (bm.pitch >= 0)
+        return bm.buffer + (size_t)j * (size_t)bm.pitch;
+    return bm.buffer + (size_t)(bm.rows - 1 - (unsigned)j) * (size_t)(-bm.pitch);
+}
+
+// The library the faces are opened with (null when FreeType cannot start).
+FT_Library FaceLibrary();
+
+// Sets the character size at 72 dpi with no transform; false when refused.
+bool SetSize(FT_Face face, int sizeX, int sizeY);
+
+// The most frequent value, ties to the one seen first; 0 for no values.
+int MostCommon(const int* values, int count);
+
+} // namespace vekfont
