@@ -221,10 +221,63 @@ __attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8
         BlendRowSse2(d, s, n - x, mode, key);
 }
 
+// Sixteen pixels at a time with AVX-512 masks.
+__attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* d, const uint8_t* s, int n,
+                                                                       int mode, uint32_t key)
+{
+    const __m512i zero = _mm512_setzero_si512(), v256 = _mm512_set1_epi16(256), ones = _mm512_set1_epi8(-1);
+    const __m512i alpha = _mm512_set1_epi32((int)0xFF000000u), rgb = _mm512_set1_epi32(0x00FFFFFF);
+    const __m512i vkey =
+        _mm512_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    const __mmask64 alphaBytes = 0x8888888888888888ull;
+    bool keyed = mode == DDPIX_KEYED;
+    int x = 0;
+    for (; x + 16 <= n; x += 16, d += 64, s += 64) {
+        __m512i vs = _mm512_loadu_si512((const void*)s);
+        __mmask16 skip = _mm512_testn_epi32_mask(vs, alpha);
+        if (keyed)
+            skip |= _mm512_cmpeq_epi32_mask(_mm512_and_si512(vs, rgb), vkey);
+        if (skip == 0xFFFF)
+            continue;
+        __m512i vd = _mm512_loadu_si512((const void*)d);
+        __m512i r;
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(vs, alpha), alpha) == 0xFFFF) {
+            r = _mm512_mask_add_epi8(vs, _mm512_cmplt_epu8_mask(vd, vs), vs, ones);
+        } else {
+            __m512i sl = _mm512_unpacklo_epi8(vs, zero), sh = _mm512_unpackhi_epi8(vs, zero);
+            __m512i al = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sl, 0xFF), 0xFF);
+            __m512i ah = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sh, 0xFF), 0xFF);
+            __m512i lo = _mm512_add_epi16(
+                _mm512_mullo_epi16(_mm512_unpacklo_epi8(vd, zero), _mm512_sub_epi16(v256, al)),
+                _mm512_mullo_epi16(sl, al));
+            __m512i hi = _mm512_add_epi16(
+                _mm512_mullo_epi16(_mm512_unpackhi_epi8(vd, zero), _mm512_sub_epi16(v256, ah)),
+                _mm512_mullo_epi16(sh, ah));
+            r = _mm512_packus_epi16(_mm512_srli_epi16(lo, 8), _mm512_srli_epi16(hi, 8));
+        }
+        if (keyed)
+            r = _mm512_mask_blend_epi8(alphaBytes, r, vd);
+        _mm512_storeu_si512((void*)d, _mm512_mask_blend_epi32(skip, r, vd));
+    }
+    if (x < n)
+        BlendRowAvx2(d, s, n - x, mode, key);
+}
+
+static int s_nLimit = 2;
+
+void DDPix_SetInstructionLimit(int limit)
+{
+    s_nLimit = limit;
+}
+
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
     static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    if (s_bAvx2 && !s_bBaselineOnly)
+    static const bool s_bAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    int limit = s_bBaselineOnly ? 0 : s_nLimit;
+    if (s_bAvx512 && limit >= 2)
+        BlendRowAvx512(d, s, n, mode, key);
+    else if (s_bAvx2 && limit >= 1)
         BlendRowAvx2(d, s, n, mode, key);
     else
         BlendRowSse2(d, s, n, mode, key);
@@ -233,6 +286,10 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 #else
 
 void DDPix_SetBaselineOnly(bool on)
+{
+}
+
+void DDPix_SetInstructionLimit(int limit)
 {
 }
 
@@ -246,6 +303,10 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 #else
 
 void DDPix_SetBaselineOnly(bool on)
+{
+}
+
+void DDPix_SetInstructionLimit(int limit)
 {
 }
 

@@ -37,6 +37,8 @@ void DDPix_BlendRowRef(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t k
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key);
 // Test hook: the SSE2 loop only, even where AVX2 is available.
 void DDPix_SetBaselineOnly(bool on);
+// Test hook: 0 SSE2, 1 up to AVX2, 2 up to AVX-512 (the default).
+void DDPix_SetInstructionLimit(int limit);
 
 // True when bytes 0..2 of the pixel are the key's bytes from the top.
 inline bool DDPix_IsKey(const uint8_t* p, uint32_t key)

@@ -383,10 +383,10 @@ namespace {
 TEST(DDrawPixels, BlendRowMatchesReference)
 {
     std::mt19937 rng(99);
-    for (bool baseline : {false, true}) {
-        DDPix_SetBaselineOnly(baseline);
+    for (int limit : {2, 1, 0}) {
+        DDPix_SetInstructionLimit(limit);
         for (int round = 0; round < 300; ++round) {
-            int n = 1 + (int)(rng() % 41);
+            int n = 1 + (int)(rng() % 71);
             bool opaque = round % 2 == 0; // mostly opaque rows take the quick path
             std::vector<uint8_t> s(n * 4), d(n * 4);
             for (auto* v : {&s, &d})
@@ -404,11 +404,11 @@ TEST(DDrawPixels, BlendRowMatchesReference)
                 std::vector<uint8_t> a = d, b = d;
                 DDPix_BlendRowRef(a.data(), s.data(), n, mode, 0xFF00FF00);
                 DDPix_BlendRow(b.data(), s.data(), n, mode, 0xFF00FF00);
-                ASSERT_EQ(a, b) << "mode " << mode << " n " << n << " baseline " << baseline;
+                ASSERT_EQ(a, b) << "mode " << mode << " n " << n << " limit " << limit;
             }
         }
     }
-    DDPix_SetBaselineOnly(false);
+    DDPix_SetInstructionLimit(2);
 }
 
 } // namespace
