@@ -232,8 +232,21 @@ __attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* 
     const __mmask64 alphaBytes = 0x8888888888888888ull;
     bool keyed = mode == DDPIX_KEYED;
     int x = 0;
+    const __m512i opaqueKey = _mm512_or_si512(vkey, alpha);
     for (; x + 16 <= n; x += 16, d += 64, s += 64) {
         __m512i vs = _mm512_loadu_si512((const void*)s);
+        if (_mm512_cmpge_epu32_mask(vs, alpha) == 0xFFFF) {
+            // All sixteen opaque: only the key skips a pixel.
+            __mmask16 keySkip = keyed ? _mm512_cmpeq_epi32_mask(vs, opaqueKey) : 0;
+            if (keySkip == 0xFFFF)
+                continue;
+            __m512i vd = _mm512_loadu_si512((const void*)d);
+            __m512i r = _mm512_mask_add_epi8(vs, _mm512_cmplt_epu8_mask(vd, vs), vs, ones);
+            if (keyed)
+                r = _mm512_mask_blend_epi8(alphaBytes, r, vd);
+            _mm512_storeu_si512((void*)d, _mm512_mask_blend_epi32(keySkip, r, vd));
+            continue;
+        }
         __mmask16 skip = _mm512_testn_epi32_mask(vs, alpha);
         if (keyed)
             skip |= _mm512_cmpeq_epi32_mask(_mm512_and_si512(vs, rgb), vkey);
@@ -241,9 +254,7 @@ __attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* 
             continue;
         __m512i vd = _mm512_loadu_si512((const void*)d);
         __m512i r;
-        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(vs, alpha), alpha) == 0xFFFF) {
-            r = _mm512_mask_add_epi8(vs, _mm512_cmplt_epu8_mask(vd, vs), vs, ones);
-        } else {
+        {
             __m512i sl = _mm512_unpacklo_epi8(vs, zero), sh = _mm512_unpackhi_epi8(vs, zero);
             __m512i al = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sl, 0xFF), 0xFF);
             __m512i ah = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sh, 0xFF), 0xFF);

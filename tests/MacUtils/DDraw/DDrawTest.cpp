@@ -408,6 +408,24 @@ TEST(DDrawPixels, BlendRowMatchesReference)
             }
         }
     }
+    // Long runs of opaque pixels, all keyed or none keyed.
+    std::vector<uint8_t> s(64 * 4), d(64 * 4);
+    for (int x = 0; x < 64; ++x) {
+        bool key = x < 32;
+        s[x * 4] = key ? 255 : (uint8_t)(x * 7), s[x * 4 + 1] = key ? 0 : (uint8_t)x;
+        s[x * 4 + 2] = key ? 255 : 3, s[x * 4 + 3] = 255;
+        for (int c = 0; c < 4; ++c)
+            d[x * 4 + c] = (uint8_t)(x * 13 + c * 50);
+    }
+    for (int limit : {2, 1, 0}) {
+        DDPix_SetInstructionLimit(limit);
+        for (int mode : {DDPIX_BLEND, DDPIX_KEYED}) {
+            std::vector<uint8_t> a = d, b = d;
+            DDPix_BlendRowRef(a.data(), s.data(), 64, mode, 0xFF00FF00);
+            DDPix_BlendRow(b.data(), s.data(), 64, mode, 0xFF00FF00);
+            ASSERT_EQ(a, b) << "mode " << mode << " limit " << limit;
+        }
+    }
     DDPix_SetInstructionLimit(2);
 }
 
