@@ -1,0 +1,605 @@
+#include "platform/gl/PlatGl.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window/PlatWindow.h"
+
+namespace plat {
+namespace gl {
+
+namespace {
+
+// Entry points, all taken from the context (nothing is linked directly, so
+// the same code runs over GLX and EGL).
+#define TV_GL_FUNCS(X)                                                                                          \
+    X(void, Enable, (GLenum))                                                                                   \
+    X(void, Disable, (GLenum))                                                                                  \
+    X(void, BlendFunc, (GLenum, GLenum))                                                                        \
+    X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))                                                         \
+    X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                   \
+    X(void, Clear, (GLbitfield))                                                                                \
+    X(void, GenTextures, (GLsizei, GLuint*))                                                                    \
+    X(void, DeleteTextures, (GLsizei, const GLuint*))                                                           \
+    X(void, BindTexture, (GLenum, GLuint))                                                                      \
+    X(void, TexParameteri, (GLenum, GLenum, GLint))                                                             \
+    X(void, TexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))           \
+    X(void, TexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*))        \
+    X(void, CopyTexImage2D, (GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint))                     \
+    X(void, PixelStorei, (GLenum, GLint))                                                                       \
+    X(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                                \
+    X(void, ReadBuffer, (GLenum))                                                                               \
+    X(void, GetIntegerv, (GLenum, GLint*))                                                                      \
+    X(const GLubyte*, GetString, (GLenum))                                                                      \
+    X(GLenum, GetError, (void))                                                                                 \
+    X(void, DrawArrays, (GLenum, GLint, GLsizei))                                                               \
+    X(void, Flush, (void))                                                                                      \
+    X(void, ActiveTexture, (GLenum))                                                                            \
+    X(void, GenFramebuffers, (GLsizei, GLuint*))                                                                \
+    X(void, DeleteFramebuffers, (GLsizei, const GLuint*))                                                       \
+    X(void, BindFramebuffer, (GLenum, GLuint))                                                                  \
+    X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                                      \
+    X(GLenum, CheckFramebufferStatus, (GLenum))                                                                 \
+    X(GLuint, CreateShader, (GLenum))                                                                           \
+    X(void, ShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                                \
+    X(void, CompileShader, (GLuint))                                                                            \
+    X(void, GetShaderiv, (GLuint, GLenum, GLint*))                                                              \
+    X(void, GetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                             \
+    X(void, DeleteShader, (GLuint))                                                                             \
+    X(GLuint, CreateProgram, (void))                                                                            \
+    X(void, AttachShader, (GLuint, GLuint))                                                                     \
+    X(void, BindAttribLocation, (GLuint, GLuint, const GLchar*))                                                \
+    X(void, LinkProgram, (GLuint))                                                                              \
+    X(void, GetProgramiv, (GLuint, GLenum, GLint*))                                                             \
+    X(void, GetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                            \
+    X(void, DeleteProgram, (GLuint))                                                                            \
+    X(void, UseProgram, (GLuint))                                                                               \
+    X(GLint, GetUniformLocation, (GLuint, const GLchar*))                                                       \
+    X(void, Uniform1i, (GLint, GLint))                                                                          \
+    X(void, Uniform1f, (GLint, GLfloat))                                                                        \
+    X(void, Uniform2f, (GLint, GLfloat, GLfloat))                                                               \
+    X(void, Uniform4f, (GLint, GLfloat, GLfloat, GLfloat, GLfloat))                                             \
+    X(void, GenBuffers, (GLsizei, GLuint*))                                                                     \
+    X(void, DeleteBuffers, (GLsizei, const GLuint*))                                                            \
+    X(void, BindBuffer, (GLenum, GLuint))                                                                       \
+    X(void, BufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                              \
+    X(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                      \
+    X(void, EnableVertexAttribArray, (GLuint))
+
+struct Funcs
+{
+#define TV_GL_MEMBER(ret, name, args) ret(APIENTRY* name) args;
+    TV_GL_FUNCS(TV_GL_MEMBER)
+#undef TV_GL_MEMBER
+};
+
+Funcs f;
+
+struct TexRec
+{
+    GLuint name;
+    int width, height;
+};
+
+struct TargetRec
+{
+    GLuint fbo;
+    Texture texture;
+    int width, height;
+};
+
+bool s_bReady = false;
+std::string s_sError;
+std::string s_sRenderer;
+int s_nMaxSize = 0;
+int s_nSizeLimit = 0;
+GLuint s_program = 0;
+GLuint s_vbo = 0;
+GLint s_uPosXform = -1, s_uTexScale = -1, s_uColor = -1, s_uUseTex = -1, s_uTex = -1;
+uint32_t s_nNextId = 1;
+std::map<uint32_t, TexRec> s_textures;
+std::map<uint32_t, TargetRec> s_targets;
+bool s_bCapture = false;
+std::vector<uint8_t> s_capture;
+int s_nCaptureW = 0, s_nCaptureH = 0;
+
+const char* kVertexShader = "#version 120\n"
+                            "attribute vec2 aPos;\n"
+                            "attribute vec2 aTex;\n"
+                            "uniform vec4 uPosXform;\n"
+                            "uniform vec2 uTexScale;\n"
+                            "varying vec2 vTex;\n"
+                            "void main() {\n"
+                            "  vTex = aTex * uTexScale;\n"
+                            "  gl_Position = vec4(aPos * uPosXform.xy + uPosXform.zw, 0.0, 1.0);\n"
+                            "}\n";
+
+const char* kFragmentShader = "#version 120\n"
+                              "uniform sampler2D uTex;\n"
+                              "uniform vec4 uColor;\n"
+                              "uniform float uUseTex;\n"
+                              "varying vec2 vTex;\n"
+                              "void main() {\n"
+                              "  vec4 t = texture2D(uTex, vTex);\n"
+                              "  gl_FragColor = mix(vec4(1.0), t, uUseTex) * uColor;\n"
+                              "}\n";
+
+bool LoadFuncs()
+{
+#define TV_GL_LOAD(ret, name, args)                                                                              \
+    f.name = (ret(APIENTRY*) args)GetGLProcAddress("gl" #name);                                                 \
+    if (!f.name) {                                                                                              \
+        s_sError = "missing OpenGL entry point gl" #name;                                                       \
+        return false;                                                                                           \
+    }
+    TV_GL_FUNCS(TV_GL_LOAD)
+#undef TV_GL_LOAD
+    return true;
+}
+
+GLuint Compile(GLenum kind, const char* text)
+{
+    GLuint sh = f.CreateShader(kind);
+    f.ShaderSource(sh, 1, &text, nullptr);
+    f.CompileShader(sh);
+    GLint ok = 0;
+    f.GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {0};
+        f.GetShaderInfoLog(sh, sizeof(log) - 1, nullptr, log);
+        s_sError = std::string("shader: ") + log;
+        f.DeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+bool BuildProgram()
+{
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    if (!vs)
+        return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!fs) {
+        f.DeleteShader(vs);
+        return false;
+    }
+    s_program = f.CreateProgram();
+    f.AttachShader(s_program, vs);
+    f.AttachShader(s_program, fs);
+    f.BindAttribLocation(s_program, 0, "aPos");
+    f.BindAttribLocation(s_program, 1, "aTex");
+    f.LinkProgram(s_program);
+    f.DeleteShader(vs);
+    f.DeleteShader(fs);
+    GLint ok = 0;
+    f.GetProgramiv(s_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {0};
+        f.GetProgramInfoLog(s_program, sizeof(log) - 1, nullptr, log);
+        s_sError = std::string("program: ") + log;
+        f.DeleteProgram(s_program);
+        s_program = 0;
+        return false;
+    }
+    s_uPosXform = f.GetUniformLocation(s_program, "uPosXform");
+    s_uTexScale = f.GetUniformLocation(s_program, "uTexScale");
+    s_uColor = f.GetUniformLocation(s_program, "uColor");
+    s_uUseTex = f.GetUniformLocation(s_program, "uUseTex");
+    s_uTex = f.GetUniformLocation(s_program, "uTex");
+    return true;
+}
+
+TexRec* FindTexture(Texture tex)
+{
+    auto it = s_textures.find(tex);
+    return it == s_textures.end() ? nullptr : &it->second;
+}
+
+TargetRec* FindTarget(Target t)
+{
+    auto it = s_targets.find(t);
+    return it == s_targets.end() ? nullptr : &it->second;
+}
+
+void SetTexParams()
+{
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void SetBlend(Blend blend)
+{
+    switch (blend) {
+    case kBlendNone:
+        f.Disable(GL_BLEND);
+        return;
+    case kBlendAlpha:
+        f.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case kBlendAdd:
+        f.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case kBlendAlphaZero:
+        f.BlendFunc(GL_SRC_ALPHA, GL_ZERO);
+        break;
+    case kBlendPremultiplied:
+        f.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    }
+    f.Enable(GL_BLEND);
+}
+
+// Binds a target for drawing: viewport and a transform from picture pixels
+// (top row 0) to the target's rows (row 0 first in memory).
+void BindTargetForDrawing(const TargetRec& t)
+{
+    f.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    f.Viewport(0, 0, t.width, t.height);
+    f.UseProgram(s_program);
+    f.Uniform4f(s_uPosXform, 2.0f / t.width, 2.0f / t.height, -1.0f, -1.0f);
+}
+
+void DrawQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
+{
+    const float v[16] = {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1, x0, y1, u0, v1};
+    f.BindBuffer(GL_ARRAY_BUFFER, s_vbo);
+    f.BufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
+    f.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void*)0);
+    f.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void*)(2 * sizeof(float)));
+    f.EnableVertexAttribArray(0);
+    f.EnableVertexAttribArray(1);
+    f.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}
+
+bool SizeOk(int w, int h)
+{
+    int max = MaxTextureSize();
+    return w > 0 && h > 0 && w <= max && h <= max;
+}
+
+void DeleteAll()
+{
+    for (auto& t : s_targets)
+        f.DeleteFramebuffers(1, &t.second.fbo);
+    for (auto& t : s_textures)
+        f.DeleteTextures(1, &t.second.name);
+    s_targets.clear();
+    s_textures.clear();
+}
+
+} // namespace
+
+bool Init()
+{
+    Term();
+    s_sError.clear();
+    if (!IsGameWindowOpen() || !MakeGameContextCurrent()) {
+        s_sError = "no OpenGL context";
+        return false;
+    }
+    if (!LoadFuncs())
+        return false;
+    const GLubyte* renderer = f.GetString(GL_RENDERER);
+    s_sRenderer = renderer ? (const char*)renderer : "";
+    if (!BuildProgram())
+        return false;
+    f.GenBuffers(1, &s_vbo);
+    GLint maxTex = 0, dims[2] = {0, 0};
+    f.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+    f.GetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    s_nMaxSize = std::min<int>(maxTex, std::min(dims[0], dims[1]));
+    if (s_nMaxSize <= 0)
+        s_nMaxSize = maxTex;
+    // State every call relies on; blending is set by each call itself.
+    f.Disable(GL_DEPTH_TEST);
+    f.Disable(GL_CULL_FACE);
+    f.Disable(GL_SCISSOR_TEST);
+    f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    f.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    f.ActiveTexture(GL_TEXTURE0);
+    f.UseProgram(s_program);
+    f.Uniform1i(s_uTex, 0);
+    s_bReady = true;
+    return true;
+}
+
+void Term()
+{
+    if (s_bReady && MakeGameContextCurrent()) {
+        DeleteAll();
+        f.DeleteBuffers(1, &s_vbo);
+        f.DeleteProgram(s_program);
+    }
+    s_targets.clear();
+    s_textures.clear();
+    s_vbo = 0;
+    s_program = 0;
+    s_bReady = false;
+}
+
+bool IsReady()
+{
+    return s_bReady && IsGameWindowOpen();
+}
+
+const char* GetError()
+{
+    return s_sError.c_str();
+}
+
+const char* GetRenderer()
+{
+    return s_sRenderer.c_str();
+}
+
+int MaxTextureSize()
+{
+    if (!s_bReady)
+        return 0;
+    if (s_nSizeLimit > 0 && s_nSizeLimit < s_nMaxSize)
+        return s_nSizeLimit;
+    return s_nMaxSize;
+}
+
+void SetMaxTextureSizeLimit(int limit)
+{
+    s_nSizeLimit = limit > 0 ? limit : 0;
+}
+
+Texture CreateTexture(int width, int height, const void* pixels)
+{
+    if (!IsReady() || !SizeOk(width, height))
+        return 0;
+    TexRec rec = {0, width, height};
+    f.GetError();
+    f.GenTextures(1, &rec.name);
+    f.BindTexture(GL_TEXTURE_2D, rec.name);
+    SetTexParams();
+    f.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (f.GetError() != GL_NO_ERROR) {
+        f.DeleteTextures(1, &rec.name);
+        return 0;
+    }
+    Texture id = s_nNextId++;
+    s_textures[id] = rec;
+    return id;
+}
+
+bool UploadTexture(Texture tex, const void* pixels)
+{
+    TexRec* t = IsReady() ? FindTexture(tex) : nullptr;
+    if (!t || !pixels)
+        return false;
+    f.BindTexture(GL_TEXTURE_2D, t->name);
+    f.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    f.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return true;
+}
+
+void DeleteTexture(Texture tex)
+{
+    TexRec* t = IsReady() ? FindTexture(tex) : nullptr;
+    if (!t)
+        return;
+    // A target's own texture goes with its target.
+    for (auto& tg : s_targets)
+        if (tg.second.texture == tex)
+            return;
+    f.DeleteTextures(1, &t->name);
+    s_textures.erase(tex);
+}
+
+bool GetTextureSize(Texture tex, int* width, int* height)
+{
+    TexRec* t = IsReady() ? FindTexture(tex) : nullptr;
+    if (!t)
+        return false;
+    if (width)
+        *width = t->width;
+    if (height)
+        *height = t->height;
+    return true;
+}
+
+Target CreateTarget(int width, int height)
+{
+    Texture tex = CreateTexture(width, height, nullptr);
+    if (!tex)
+        return 0;
+    TargetRec rec = {0, tex, width, height};
+    f.GenFramebuffers(1, &rec.fbo);
+    f.BindFramebuffer(GL_FRAMEBUFFER, rec.fbo);
+    f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_textures[tex].name, 0);
+    if (f.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        f.DeleteFramebuffers(1, &rec.fbo);
+        DeleteTexture(tex);
+        return 0;
+    }
+    f.Viewport(0, 0, width, height);
+    f.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    f.Clear(GL_COLOR_BUFFER_BIT);
+    Target id = s_nNextId++;
+    s_targets[id] = rec;
+    return id;
+}
+
+void DeleteTarget(Target target)
+{
+    TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
+    if (!t)
+        return;
+    Texture tex = t->texture;
+    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.DeleteFramebuffers(1, &t->fbo);
+    s_targets.erase(target);
+    DeleteTexture(tex);
+}
+
+Texture GetTargetTexture(Target target)
+{
+    TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
+    return t ? t->texture : 0;
+}
+
+bool GetTargetSize(Target target, int* width, int* height)
+{
+    TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
+    if (!t)
+        return false;
+    if (width)
+        *width = t->width;
+    if (height)
+        *height = t->height;
+    return true;
+}
+
+bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float alpha, Blend blend)
+{
+    TargetRec* t = IsReady() ? FindTarget(dest) : nullptr;
+    TexRec* tex = t ? FindTexture(src) : nullptr;
+    if (!t || !tex)
+        return false;
+    if (dr.right <= dr.left || dr.bottom <= dr.top || sr.right <= sr.left || sr.bottom <= sr.top)
+        return true;
+    TargetRec target = *t;
+    TexRec source = *tex;
+    GLuint copy = 0;
+    BindTargetForDrawing(target);
+    if (src == target.texture) {
+        // Reading the picture being drawn into: sample a copy of it.
+        f.GenTextures(1, &copy);
+        f.BindTexture(GL_TEXTURE_2D, copy);
+        SetTexParams();
+        f.CopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, target.width, target.height, 0);
+        source.name = copy;
+    }
+    f.BindTexture(GL_TEXTURE_2D, source.name);
+    f.Uniform2f(s_uTexScale, 1.0f / source.width, 1.0f / source.height);
+    f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, alpha);
+    f.Uniform1f(s_uUseTex, 1.0f);
+    SetBlend(blend);
+    DrawQuad((float)dr.left, (float)dr.top, (float)dr.right, (float)dr.bottom, (float)sr.left, (float)sr.top,
+             (float)sr.right, (float)sr.bottom);
+    if (copy)
+        f.DeleteTextures(1, &copy);
+    return true;
+}
+
+bool Fill(Target dest, const Rect& r, float red, float green, float blue, float a, Blend blend)
+{
+    TargetRec* t = IsReady() ? FindTarget(dest) : nullptr;
+    if (!t)
+        return false;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return true;
+    BindTargetForDrawing(*t);
+    f.Uniform4f(s_uColor, red, green, blue, a);
+    f.Uniform1f(s_uUseTex, 0.0f);
+    f.Uniform2f(s_uTexScale, 0.0f, 0.0f);
+    SetBlend(blend);
+    DrawQuad((float)r.left, (float)r.top, (float)r.right, (float)r.bottom, 0, 0, 0, 0);
+    return true;
+}
+
+bool ReadPixels(Target src, const Rect& r, void* out, int pitch)
+{
+    TargetRec* t = IsReady() ? FindTarget(src) : nullptr;
+    if (!t || !out)
+        return false;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (r.left < 0 || r.top < 0 || r.right > t->width || r.bottom > t->height || w < 0 || h < 0 || pitch < w * 4)
+        return false;
+    if (w == 0 || h == 0)
+        return true;
+    f.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    if (pitch % 4 == 0) {
+        f.PixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
+        f.ReadPixels(r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        f.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    } else {
+        std::vector<uint8_t> rows((size_t)w * h * 4);
+        f.ReadPixels(r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < h; ++y)
+            std::memcpy((uint8_t*)out + (size_t)y * pitch, &rows[(size_t)y * w * 4], (size_t)w * 4);
+    }
+    return true;
+}
+
+bool Present(Target target)
+{
+    TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
+    TexRec* tex = t ? FindTexture(t->texture) : nullptr;
+    if (!t || !tex)
+        return false;
+    int dw = 0, dh = 0, px = 0, py = 0, pw = 0, ph = 0;
+    GetDrawableSize(&dw, &dh);
+    GetPictureRect(&px, &py, &pw, &ph);
+    if (dw <= 0 || dh <= 0 || pw <= 0 || ph <= 0)
+        return false;
+    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.Viewport(0, 0, dw, dh);
+    f.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    f.Clear(GL_COLOR_BUFFER_BIT);
+    // The window's rows count from its bottom: the picture's top row goes up.
+    f.Viewport(px, dh - py - ph, pw, ph);
+    f.UseProgram(s_program);
+    f.Uniform4f(s_uPosXform, 2.0f / t->width, -2.0f / t->height, -1.0f, 1.0f);
+    f.BindTexture(GL_TEXTURE_2D, tex->name);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
+    f.Uniform2f(s_uTexScale, 1.0f / t->width, 1.0f / t->height);
+    f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    f.Uniform1f(s_uUseTex, 1.0f);
+    SetBlend(kBlendNone);
+    DrawQuad(0, 0, (float)t->width, (float)t->height, 0, 0, (float)t->width, (float)t->height);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (s_bCapture) {
+        std::vector<uint8_t> rows((size_t)dw * dh * 4);
+        f.ReadBuffer(GL_BACK);
+        f.ReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        s_capture.resize(rows.size());
+        for (int y = 0; y < dh; ++y)
+            std::memcpy(&s_capture[(size_t)y * dw * 4], &rows[(size_t)(dh - 1 - y) * dw * 4], (size_t)dw * 4);
+        s_nCaptureW = dw;
+        s_nCaptureH = dh;
+    }
+    SwapGameWindow();
+    return true;
+}
+
+void SetPresentCapture(bool on)
+{
+    s_bCapture = on;
+    if (!on) {
+        s_capture.clear();
+        s_nCaptureW = s_nCaptureH = 0;
+    }
+}
+
+bool GetPresentCapture(const uint8_t** pixels, int* width, int* height)
+{
+    if (s_capture.empty())
+        return false;
+    if (pixels)
+        *pixels = s_capture.data();
+    if (width)
+        *width = s_nCaptureW;
+    if (height)
+        *height = s_nCaptureH;
+    return true;
+}
+
+} // namespace gl
+} // namespace plat

@@ -1,0 +1,84 @@
+// A thin OpenGL service over the game window's one context: textures of
+// 32-bit pictures (bytes red, green, blue, alpha, rows top first), render
+// targets (a framebuffer object with its own texture), textured quads and
+// fills with an explicit blend state per call, read-back and presenting a
+// target in the window.
+//
+// Every picture is stored with its top row first: row 0 of a texture or a
+// target is the picture's top row, so uploads and read-backs copy rows in
+// order. Only presenting turns the picture over for the window.
+//
+// Handles are small numbers; 0 is none. A handle from before Term (or of a
+// deleted object) is ignored by every call, so a stale one is harmless.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+namespace gl {
+
+// Starts the service on the current context (the game window's): loads the
+// entry points, builds the shader. False when the context lacks what is
+// needed (framebuffer objects, shaders); GetError has the reason.
+bool Init();
+void Term();
+bool IsReady();
+const char* GetError();
+// The renderer's name (e.g. "llvmpipe ...").
+const char* GetRenderer();
+
+// Largest side of a texture or target. A test can lower it (0 restores).
+int MaxTextureSize();
+void SetMaxTextureSizeLimit(int limit);
+
+typedef uint32_t Texture;
+typedef uint32_t Target;
+
+// A texture of width x height; pixels (may be null) are rows top first,
+// pitch width * 4. 0 on failure (size above the maximum, no memory).
+Texture CreateTexture(int width, int height, const void* pixels);
+bool UploadTexture(Texture tex, const void* pixels);
+void DeleteTexture(Texture tex);
+bool GetTextureSize(Texture tex, int* width, int* height);
+
+// A render target cleared to opaque black. 0 on failure.
+Target CreateTarget(int width, int height);
+void DeleteTarget(Target target);
+// The texture through which the target is sampled (owned by the target).
+Texture GetTargetTexture(Target target);
+bool GetTargetSize(Target target, int* width, int* height);
+
+enum Blend
+{
+    kBlendNone = 0,     // the fragment replaces the pixel
+    kBlendAlpha,        // (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
+    kBlendAdd,          // (SRC_ALPHA, ONE)
+    kBlendAlphaZero,    // (SRC_ALPHA, ZERO)
+    kBlendPremultiplied // (ONE, ONE_MINUS_SRC_ALPHA)
+};
+
+struct Rect
+{
+    int left, top, right, bottom; // right and bottom exclusive
+};
+
+// Draws the source rectangle of a texture (or of another target's texture)
+// into the destination rectangle of a target, stretched with nearest
+// sampling, each texel multiplied by (1, 1, 1, alpha). Drawing a target into
+// itself reads a copy taken first.
+bool DrawTexture(Target dest, const Rect& destRect, Texture src, const Rect& srcRect, float alpha, Blend blend);
+// Fills a rectangle with a colour (components 0..1).
+bool Fill(Target dest, const Rect& rect, float r, float g, float b, float a, Blend blend);
+// Reads a rectangle of a target into memory, rows top first, pitch in bytes.
+bool ReadPixels(Target src, const Rect& rect, void* out, int pitch);
+
+// Draws a target into the window's picture rectangle (scaled, the rest of
+// the window black) and swaps the window's buffers.
+bool Present(Target target);
+// Test hook: while on, each Present keeps what it drew into the window
+// (rows top first) before the swap.
+void SetPresentCapture(bool on);
+bool GetPresentCapture(const uint8_t** pixels, int* width, int* height);
+
+} // namespace gl
+} // namespace plat

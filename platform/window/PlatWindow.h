@@ -1,0 +1,80 @@
+// The game window: one window with one OpenGL context. The program draws a
+// logical picture of a fixed size (1024 x 768 unless told otherwise); the
+// picture is scaled into the window, keeping its aspect, when the window's
+// size differs (full screen, a resized window). Main thread only.
+//
+// Without a display (TV_HEADLESS set, no X or Wayland display) no window is
+// opened unless the caller insists; with no X display SDL's offscreen driver
+// (EGL) is tried, so an OpenGL context can be had on a machine without one.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+struct GameWindowSettings
+{
+    const char* title = "";
+    int logicalWidth = 1024;
+    int logicalHeight = 768;
+    bool fullScreen = false;
+    bool hidden = false;        // never shown (tools and tests)
+    bool ignoreHeadless = false; // open even when TV_HEADLESS is set
+};
+
+enum GameWindowResult
+{
+    kWindowOk = 0,
+    kWindowHeadless,  // TV_HEADLESS is set and the caller did not insist
+    kWindowNoVideo,   // no video driver could be started
+    kWindowNoContext, // a window or an OpenGL context could not be made
+};
+
+// Opens the window and makes its context current. A window already open is
+// closed first. The result says why it failed; GetGameWindowError has the text.
+int OpenGameWindow(const GameWindowSettings& settings);
+void CloseGameWindow();
+bool IsGameWindowOpen();
+const char* GetGameWindowError();
+// The window's handle for event targets (null when closed).
+const void* GetGameWindow();
+// The video driver in use ("x11", "offscreen", ...), or "" when none.
+const char* GetVideoDriverName();
+
+// Sizes: the logical picture, and the window's drawable in pixels.
+void GetLogicalSize(int* width, int* height);
+void GetDrawableSize(int* width, int* height);
+// The part of the drawable the picture fills: centred, aspect kept.
+// Rows counted from the top of the window.
+void GetPictureRect(int* x, int* y, int* width, int* height);
+// The same fit for any sizes.
+void FitPicture(int drawableWidth, int drawableHeight, int logicalWidth, int logicalHeight, int* x, int* y,
+                int* width, int* height);
+bool SetGameWindowSize(int width, int height);
+bool SetGameWindowFullScreen(bool fullScreen);
+bool IsGameWindowFullScreen();
+
+// The OpenGL context of the window.
+bool MakeGameContextCurrent();
+void SwapGameWindow();
+unsigned GetSwapCount();
+void* GetGLProcAddress(const char* name);
+
+// The main display (starting the video driver when needed). False when no
+// display is known.
+bool GetDisplaySize(int* width, int* height);
+bool GetDisplayRefreshRate(int* hz);
+uint32_t GetDisplayId();
+void EnumDisplayModes(void (*fn)(int width, int height, int hz, void* context), void* context);
+
+// Cursor: moves it to a point of the logical picture; the motion since the
+// last call (window pixels), collected by the event pump.
+void WarpCursor(int x, int y);
+void TakeCursorDeltas(long* dx, long* dy);
+
+// Moves the window system's events into the platform queue: a close request
+// becomes an event of class 'wind' kind 72 on the window's target. Installed
+// as the platform event pump while the window is open.
+void PumpGameWindowEvents();
+
+} // namespace plat

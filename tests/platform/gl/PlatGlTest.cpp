@@ -1,0 +1,231 @@
+// The OpenGL service on a real context (Xvfb or SDL's offscreen driver with
+// Mesa): targets, uploads, blends, read-back and presenting, checked by
+// reading pixels back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <vector>
+
+#include "platform/gl/PlatGl.h"
+#include "platform/window/PlatWindow.h"
+
+namespace {
+
+using namespace plat;
+
+class PlatGlTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        GameWindowSettings s;
+        s.logicalWidth = 64;
+        s.logicalHeight = 48;
+        s.hidden = true;
+        s.ignoreHeadless = true;
+        s_nOpen = OpenGameWindow(s);
+        if (s_nOpen == kWindowOk)
+            s_bGl = gl::Init();
+    }
+    static void TearDownTestSuite()
+    {
+        gl::Term();
+        CloseGameWindow();
+    }
+    void SetUp() override
+    {
+        if (s_nOpen != kWindowOk)
+            GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
+        ASSERT_TRUE(s_bGl) << gl::GetError();
+        gl::SetMaxTextureSizeLimit(0);
+    }
+
+    static int s_nOpen;
+    static bool s_bGl;
+};
+int PlatGlTest::s_nOpen = -1;
+bool PlatGlTest::s_bGl = false;
+
+std::vector<uint8_t> ReadAll(gl::Target t, int w, int h)
+{
+    std::vector<uint8_t> px((size_t)w * h * 4, 0xEE);
+    EXPECT_TRUE(gl::ReadPixels(t, gl::Rect{0, 0, w, h}, px.data(), w * 4));
+    return px;
+}
+
+// A picture whose four corners differ: red top left, green top right, blue
+// bottom left, white bottom right; the rest grey with alpha 128.
+std::vector<uint8_t> Corners(int w, int h)
+{
+    std::vector<uint8_t> px((size_t)w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[((size_t)y * w + x) * 4];
+            p[0] = p[1] = p[2] = 90;
+            p[3] = 128;
+            if (x == 0 && y == 0)
+                p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+            if (x == w - 1 && y == 0)
+                p[0] = 0, p[1] = 255, p[2] = 0, p[3] = 255;
+            if (x == 0 && y == h - 1)
+                p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+            if (x == w - 1 && y == h - 1)
+                p[0] = 255, p[1] = 255, p[2] = 255, p[3] = 255;
+        }
+    return px;
+}
+
+TEST_F(PlatGlTest, NewTargetIsOpaqueBlackAndFillsAreExactWhenOpaque)
+{
+    gl::Target t = gl::CreateTarget(8, 6);
+    ASSERT_NE(0u, t);
+    std::vector<uint8_t> px = ReadAll(t, 8, 6);
+    for (size_t i = 0; i < px.size(); i += 4)
+        ASSERT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), std::vector<uint8_t>(&px[i], &px[i] + 4));
+    ASSERT_TRUE(gl::Fill(t, gl::Rect{2, 1, 5, 3}, 10 / 255.f, 20 / 255.f, 200 / 255.f, 1.f, gl::kBlendNone));
+    px = ReadAll(t, 8, 6);
+    const uint8_t* in = &px[(1 * 8 + 2) * 4];
+    EXPECT_EQ(10, in[0]);
+    EXPECT_EQ(20, in[1]);
+    EXPECT_EQ(200, in[2]);
+    EXPECT_EQ(255, in[3]);
+    const uint8_t* out = &px[(3 * 8 + 2) * 4];
+    EXPECT_EQ(0, out[2]); // the bottom edge is exclusive
+    gl::DeleteTarget(t);
+}
+
+TEST_F(PlatGlTest, UploadDrawAndReadKeepTheTopRowFirst)
+{
+    const int w = 5, h = 4;
+    std::vector<uint8_t> pic = Corners(w, h);
+    gl::Texture tex = gl::CreateTexture(w, h, pic.data());
+    gl::Target t = gl::CreateTarget(w, h);
+    ASSERT_NE(0u, tex);
+    ASSERT_NE(0u, t);
+    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
+    EXPECT_EQ(pic, ReadAll(t, w, h));
+    // A sub-rectangle read lands at its own place, rows top first.
+    std::vector<uint8_t> part(2 * 2 * 4);
+    ASSERT_TRUE(gl::ReadPixels(t, gl::Rect{3, 2, 5, 4}, part.data(), 8));
+    EXPECT_EQ(255, part[12 + 0]);
+    EXPECT_EQ(255, part[12 + 2]);
+    EXPECT_FALSE(gl::ReadPixels(t, gl::Rect{3, 2, 6, 4}, part.data(), 12));
+    gl::DeleteTarget(t);
+    gl::DeleteTexture(tex);
+}
+
+TEST_F(PlatGlTest, BlendFunctionsAreSetPerCall)
+{
+    // Source (200, 100, 50, 128) over (10, 20, 30, 255), alpha constant 1 or 0.5.
+    struct Case
+    {
+        gl::Blend blend;
+        float alpha;
+        double expect[4];
+    };
+    const double a = 128 / 255.0;
+    const double ah = a * 0.5;
+    const Case cases[] = {
+        {gl::kBlendNone, 1.f, {200, 100, 50, 128}},
+        {gl::kBlendAlpha, 1.f, {200 * a + 10 * (1 - a), 100 * a + 20 * (1 - a), 50 * a + 30 * (1 - a), 128 * a + 255 * (1 - a)}},
+        {gl::kBlendAlpha, 0.5f, {200 * ah + 10 * (1 - ah), 100 * ah + 20 * (1 - ah), 50 * ah + 30 * (1 - ah), 64 * ah + 255 * (1 - ah)}},
+        {gl::kBlendAdd, 1.f, {std::min(255.0, 200 * a + 10), 100 * a + 20, 50 * a + 30, 255}},
+        {gl::kBlendAlphaZero, 1.f, {200 * a, 100 * a, 50 * a, 128 * a}},
+        {gl::kBlendPremultiplied, 1.f, {std::min(255.0, 200 + 10 * (1 - a)), 100 + 20 * (1 - a), 50 + 30 * (1 - a), 255}},
+    };
+    const uint8_t src[4] = {200, 100, 50, 128};
+    gl::Texture tex = gl::CreateTexture(1, 1, src);
+    gl::Target t = gl::CreateTarget(1, 1);
+    ASSERT_NE(0u, tex);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, 1, 1}, 10 / 255.f, 20 / 255.f, 30 / 255.f, 1.f, gl::kBlendNone));
+        ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, 1, 1}, tex, gl::Rect{0, 0, 1, 1}, c.alpha, c.blend));
+        std::vector<uint8_t> px = ReadAll(t, 1, 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(c.expect[i], px[i], 1.0) << "blend " << c.blend << " alpha " << c.alpha << " channel " << i;
+    }
+    gl::DeleteTarget(t);
+    gl::DeleteTexture(tex);
+}
+
+TEST_F(PlatGlTest, StretchingSamplesNearestAndATargetCanDrawIntoItself)
+{
+    const int w = 4, h = 3;
+    std::vector<uint8_t> pic = Corners(w, h);
+    gl::Texture tex = gl::CreateTexture(w, h, pic.data());
+    gl::Target t = gl::CreateTarget(3 * w, 3 * h);
+    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, 3 * w, 3 * h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
+    std::vector<uint8_t> px = ReadAll(t, 3 * w, 3 * h);
+    for (int y = 0; y < 3 * h; ++y)
+        for (int x = 0; x < 3 * w; ++x)
+            ASSERT_EQ(0, std::memcmp(&px[((size_t)y * 3 * w + x) * 4], &pic[((size_t)(y / 3) * w + x / 3) * 4], 4))
+                << x << "," << y;
+    // Copy the top-left 6 x 3 block onto the bottom right, within one target.
+    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{6, 6, 12, 9}, gl::GetTargetTexture(t), gl::Rect{0, 0, 6, 3}, 1.f,
+                                gl::kBlendNone));
+    std::vector<uint8_t> after = ReadAll(t, 3 * w, 3 * h);
+    EXPECT_EQ(0, std::memcmp(&after[((size_t)6 * 12 + 6) * 4], &px[0], 4));
+    EXPECT_EQ(0, std::memcmp(&after[((size_t)8 * 12 + 11) * 4], &px[((size_t)2 * 12 + 5) * 4], 4));
+    gl::DeleteTarget(t);
+    gl::DeleteTexture(tex);
+}
+
+TEST_F(PlatGlTest, PresentShowsThePictureUprightAndScaled)
+{
+    const int w = 64, h = 48;
+    std::vector<uint8_t> pic = Corners(w, h);
+    for (size_t i = 3; i < pic.size(); i += 4)
+        pic[i] = 255;
+    gl::Texture tex = gl::CreateTexture(w, h, pic.data());
+    gl::Target t = gl::CreateTarget(w, h);
+    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
+    gl::SetPresentCapture(true);
+    unsigned swaps = GetSwapCount();
+    ASSERT_TRUE(gl::Present(t));
+    EXPECT_EQ(swaps + 1, GetSwapCount());
+    const uint8_t* cap = nullptr;
+    int cw = 0, ch = 0;
+    ASSERT_TRUE(gl::GetPresentCapture(&cap, &cw, &ch));
+    int px, py, pw, ph;
+    GetPictureRect(&px, &py, &pw, &ph);
+    ASSERT_GT(pw, 0);
+    auto at = [&](int x, int y) { return cap + ((size_t)y * cw + x) * 4; };
+    // Top-left of the picture is red, bottom-left blue, top-right green.
+    EXPECT_EQ(255, at(px, py)[0]);
+    EXPECT_EQ(0, at(px, py)[2]);
+    EXPECT_EQ(255, at(px, py + ph - 1)[2]);
+    EXPECT_EQ(0, at(px, py + ph - 1)[0]);
+    EXPECT_EQ(255, at(px + pw - 1, py)[1]);
+    gl::SetPresentCapture(false);
+    gl::DeleteTarget(t);
+    gl::DeleteTexture(tex);
+}
+
+TEST_F(PlatGlTest, SizesAboveTheMaximumAreRefusedAndStaleHandlesIgnored)
+{
+    EXPECT_GE(gl::MaxTextureSize(), 1024);
+    gl::SetMaxTextureSizeLimit(32);
+    EXPECT_EQ(32, gl::MaxTextureSize());
+    EXPECT_EQ(0u, gl::CreateTexture(33, 8, nullptr));
+    EXPECT_EQ(0u, gl::CreateTarget(8, 33));
+    EXPECT_EQ(0u, gl::CreateTexture(0, 8, nullptr));
+    gl::Texture tex = gl::CreateTexture(32, 32, nullptr);
+    EXPECT_NE(0u, tex);
+    gl::SetMaxTextureSizeLimit(0);
+    gl::DeleteTexture(tex);
+    gl::DeleteTexture(tex);
+    uint8_t px[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(gl::UploadTexture(tex, px));
+    gl::Target t = gl::CreateTarget(2, 2);
+    gl::Texture inner = gl::GetTargetTexture(t);
+    gl::DeleteTexture(inner); // owned by the target: ignored
+    EXPECT_TRUE(gl::GetTextureSize(inner, nullptr, nullptr));
+    gl::DeleteTarget(t);
+    EXPECT_FALSE(gl::GetTextureSize(inner, nullptr, nullptr));
+    EXPECT_FALSE(gl::Fill(t, gl::Rect{0, 0, 1, 1}, 1, 1, 1, 1, gl::kBlendNone));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The game window: refusal when headless, a real window and context when
+// asked for (Xvfb or SDL's offscreen driver), sizes and the picture's fit.
+#include <gtest/gtest.h>
+
+#include "platform/PlatEvents.h"
+#include "platform/window/PlatWindow.h"
+
+namespace {
+
+using namespace plat;
+
+TEST(PlatWindowTest, PictureFitKeepsTheAspectAndCentres)
+{
+    struct Case
+    {
+        int dw, dh, x, y, w, h;
+    };
+    const Case cases[] = {
+        {1024, 768, 0, 0, 1024, 768},  // same size
+        {2048, 1536, 0, 0, 2048, 1536}, // scaled up
+        {1920, 1080, 240, 0, 1440, 1080}, // wide screen: bars left and right
+        {1024, 1024, 0, 128, 1024, 768},  // tall: bars above and below
+        {0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int x = -1, y = -1, w = -1, h = -1;
+        FitPicture(c.dw, c.dh, 1024, 768, &x, &y, &w, &h);
+        EXPECT_EQ(c.x, x) << c.dw << "x" << c.dh;
+        EXPECT_EQ(c.y, y) << c.dw << "x" << c.dh;
+        EXPECT_EQ(c.w, w) << c.dw << "x" << c.dh;
+        EXPECT_EQ(c.h, h) << c.dw << "x" << c.dh;
+    }
+}
+
+TEST(PlatWindowTest, HeadlessRefusesUnlessTheCallerInsists)
+{
+    // The tests run with TV_HEADLESS=1.
+    GameWindowSettings s;
+    s.hidden = true;
+    EXPECT_EQ(kWindowHeadless, OpenGameWindow(s));
+    EXPECT_FALSE(IsGameWindowOpen());
+    EXPECT_EQ(nullptr, GetGameWindow());
+    EXPECT_FALSE(MakeGameContextCurrent());
+    EXPECT_EQ(nullptr, GetGLProcAddress("glClear"));
+}
+
+TEST(PlatWindowTest, OpensAWindowWithAContext)
+{
+    GameWindowSettings s;
+    s.logicalWidth = 320;
+    s.logicalHeight = 240;
+    s.hidden = true;
+    s.ignoreHeadless = true;
+    int rc = OpenGameWindow(s);
+    if (rc != kWindowOk)
+        GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
+    EXPECT_TRUE(IsGameWindowOpen());
+    EXPECT_NE(nullptr, GetGameWindow());
+    EXPECT_STRNE("", GetVideoDriverName());
+    EXPECT_TRUE(MakeGameContextCurrent());
+    EXPECT_NE(nullptr, GetGLProcAddress("glClear"));
+    int lw = 0, lh = 0, dw = 0, dh = 0;
+    GetLogicalSize(&lw, &lh);
+    EXPECT_EQ(320, lw);
+    EXPECT_EQ(240, lh);
+    GetDrawableSize(&dw, &dh);
+    EXPECT_GT(dw, 0);
+    EXPECT_GT(dh, 0);
+    unsigned swaps = GetSwapCount();
+    SwapGameWindow();
+    EXPECT_EQ(swaps + 1, GetSwapCount());
+    int w = 0, h = 0, hz = 0;
+    EXPECT_TRUE(GetDisplaySize(&w, &h));
+    EXPECT_GT(w, 0);
+    GetDisplayRefreshRate(&hz); // may be unknown
+    int modes = 0;
+    EnumDisplayModes([](int, int, int, void* n) { ++*(int*)n; }, &modes);
+    EXPECT_GE(modes, 0);
+    EXPECT_TRUE(SetGameWindowFullScreen(true));
+    EXPECT_TRUE(IsGameWindowFullScreen());
+    EXPECT_TRUE(SetGameWindowFullScreen(false));
+    EXPECT_FALSE(IsGameWindowFullScreen());
+    long dx = 1, dy = 1;
+    TakeCursorDeltas(&dx, &dy);
+    EXPECT_EQ(0, dx);
+    EXPECT_EQ(0, dy);
+    PumpGameWindowEvents();
+    // Opening again replaces the window.
+    EXPECT_EQ(kWindowOk, OpenGameWindow(s));
+    CloseGameWindow();
+    EXPECT_FALSE(IsGameWindowOpen());
+    CloseGameWindow();
+}
+
+} // namespace
