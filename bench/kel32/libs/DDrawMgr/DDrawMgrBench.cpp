@@ -178,13 +178,22 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Five repetitions by default; the ratios use the medians. Later options win.
+    std::vector<char*> args(argv, argv + argc);
+    static char s_szReps[] = "--benchmark_repetitions=5";
+    static char s_szAggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {s_szReps, s_szAggregates});
+    int count = (int)args.size();
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-40s %-10s %12s %12s %8s\n", "operation", "size", "ours Mpx/s", "pixman Mpx/s", "ratio");
+    std::printf("\n%-40s %-10s %12s %12s %8s\n", "operation (medians)", "size", "ours Mpx/s", "pixman Mpx/s", "ratio");
     for (const auto& kv : reporter.m_rates) {
         const std::string& name = kv.first;
         if (name.compare(0, 5, "Ours/") != 0)
+            continue;
+        bool aggregate = name.find('_', name.rfind('/')) != std::string::npos;
+        if (aggregate && name.size() > 7 && name.compare(name.size() - 7, 7, "_median") != 0)
             continue;
         std::string rest = name.substr(5);
         auto other = reporter.m_rates.find("Pixman/" + rest);
@@ -192,6 +201,8 @@ int main(int argc, char** argv)
             continue;
         size_t slash = rest.find('/');
         std::string op = rest.substr(0, slash), size = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        if (aggregate)
+            size = size.substr(0, size.rfind('_'));
         std::printf("%-40s %-10s %12.1f %12.1f %8.2f\n", op.c_str(), size.c_str(), kv.second / 1e6,
                     other->second / 1e6, kv.second / other->second);
     }
