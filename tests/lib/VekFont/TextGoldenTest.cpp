@@ -1,0 +1,96 @@
+// Runs the tvtool command text and compares its pictures with the golden ones
+// drawn with the pinned DejaVu Sans. TV_UPDATE_GOLDEN=1 rewrites them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawPng.h"
+#include "tests/lib/VekFont/FontTestUtil.h"
+#include "tools/tvtool/TvTool.h"
+
+namespace {
+tvtool::CommandFn s_fnText = nullptr;
+}
+
+namespace tvtool {
+Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
+{
+    if (std::strcmp(name, "text") == 0)
+        s_fnText = fn;
+}
+int Usage(const char* name)
+{
+    return 2;
+}
+} // namespace tvtool
+
+namespace {
+
+int RunText(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    return s_fnText((int)argv.size(), argv.data());
+}
+
+struct GoldenCase
+{
+    const char* name;
+    std::vector<std::string> options;
+    const char* text;
+};
+
+class TextGolden : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+TEST_P(TextGolden, MatchesExactly)
+{
+    ASSERT_NE(nullptr, s_fnText);
+    const GoldenCase& c = GetParam();
+    std::string golden = std::string("golden/") + c.name + ".png";
+    bool update = std::getenv("TV_UPDATE_GOLDEN") != nullptr;
+    std::string out = update ? golden : std::string(TV_BINARY_DIR) + "/text_" + c.name + ".png";
+    std::vector<std::string> args = {"text", "render", "--font", TestFontPath()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(c.text);
+    args.push_back(out);
+    ASSERT_EQ(0, RunText(args));
+
+    std::vector<uint8_t> got, want;
+    int gw = 0, gh = 0, ww = 0, wh = 0;
+    ASSERT_TRUE(DDraw_ReadPng(out.c_str(), got, &gw, &gh));
+    ASSERT_TRUE(DDraw_ReadPng(golden.c_str(), want, &ww, &wh)) << golden;
+    ASSERT_EQ(ww, gw);
+    ASSERT_EQ(wh, gh);
+    EXPECT_TRUE(got == want) << "pixels differ from " << golden;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, TextGolden,
+    ::testing::Values(GoldenCase{"single_line", {"--size", "16"}, "Hello, World! AVA"},
+                      GoldenCase{"wrapped",
+                                 {"--size", "14", "--width", "120"},
+                                 "The quick brown fox jumps over the lazy dog. Pack my box with five dozen jugs."},
+                      GoldenCase{"shadowed", {"--size", "20", "--shadow", "2,2", "--color", "2040C0"}, "Shadowed line"},
+                      GoldenCase{"clipped", {"--size", "16", "--width", "70", "--flags", "0x815"}, "Clipped at the edge"}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+TEST(TextCommand, RefusesBadArguments)
+{
+    ASSERT_NE(nullptr, s_fnText);
+    std::string out = std::string(TV_BINARY_DIR) + "/text_refused.png";
+    EXPECT_EQ(2, RunText({"text", "render", "--size", "16", "x", out}));
+    EXPECT_EQ(2, RunText({"text", "render", "--font", TestFontPath(), "--size", "0", "x", out}));
+    EXPECT_EQ(2, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x"}));
+    EXPECT_EQ(2, RunText({"text", "draw", "--font", TestFontPath(), "--size", "16", "x", out}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", "/nonexistent.ttf", "--size", "16", "x", out}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "", out}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x", "/nonexistent/x.png"}));
+}
+
+} // namespace

@@ -1,0 +1,548 @@
+// CVekFont: gamma, loading, measuring, blending into every target, the
+// custom character handler and the text helpers, with the pinned DejaVu font.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "cpp/VekLog.h"
+#include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "lib/VekFont/VekFont.h"
+#include "tests/lib/VekFont/FontTestUtil.h"
+
+namespace {
+
+const int kSize = 32 * 64;
+const unsigned long kWhite = 0xFFFFFF;
+
+std::vector<uint32_t> U32(const char* s)
+{
+    std::vector<uint32_t> out;
+    for (; *s; ++s)
+        out.push_back((unsigned char)*s);
+    out.push_back(0);
+    return out;
+}
+
+class FontTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_font.Load(TestFontPath(), 0, 3000)); }
+
+    // Draws into a fresh black 24-bit picture.
+    bool DrawText(CVekPicture& img, const char* text, int x, int y, unsigned flags, unsigned char opacity = 255,
+                  unsigned long colour = kWhite, int w = 200, int h = 60)
+    {
+        img.Init(w, h, 24, 0);
+        return m_font.Draw(&img, nullptr, nullptr, U32(text).data(), x, y, kSize, kSize, colour, opacity, flags, 0);
+    }
+
+    CVekFont m_font;
+};
+
+TEST(VekFontGamma, TableSamples)
+{
+    CVekFont f;
+    f.SetGamma(3000);
+    const struct
+    {
+        int i, v;
+    } cases[] = {{0, 0}, {1, 40}, {16, 101}, {64, 160}, {127, 202}, {128, 202}, {192, 231}, {254, 254}, {255, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.v, f.Gamma((unsigned char)c.i)) << "entry " << c.i;
+    // Coverage 128 at opacity 255 looks up entry (255 * 128) >> 8 = 127.
+    EXPECT_EQ(202, f.Gamma((unsigned char)((255 * 128) >> 8)));
+    f.SetGamma(1000);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(i, f.Gamma((unsigned char)i));
+}
+
+TEST(VekFontLoad, RefusesBadArgumentsAndFacesFreeTypeRefuses)
+{
+    std::vector<unsigned char> font = ReadWholeFile(TestFontPath());
+    ASSERT_FALSE(font.empty());
+    std::string garbage(4096, 'x');
+    const unsigned char* junk = (const unsigned char*)garbage.data();
+
+    CVekFont f;
+    EXPECT_FALSE(f.Load((const char*)nullptr, 0, 3000));
+    EXPECT_FALSE(f.Load(TestFontPath(), 0, 0));
+    EXPECT_FALSE(f.Load(TestFontPath(), 0, -1000));
+    EXPECT_FALSE(f.Load("/nonexistent/font.ttf", 0, 3000));
+    EXPECT_FALSE(f.Load((const unsigned char*)nullptr, 100, 0, 3000));
+    EXPECT_FALSE(f.Load(font.data(), 0, 0, 3000));
+    EXPECT_FALSE(f.Load(font.data(), -1, 0, 3000));
+    EXPECT_FALSE(f.Load(font.data(), (long)font.size(), 0, 0));
+    EXPECT_FALSE(f.Load(junk, (long)garbage.size(), 0, 3000));
+    EXPECT_FALSE(f.IsLoaded());
+
+    // Nothing works on an unloaded font.
+    int l, t, r, b;
+    EXPECT_FALSE(f.GetBoundingRect(U32("A").data(), l, t, r, b, kSize, kSize, 0, 0, 0, 0, nullptr, nullptr));
+    CVekPicture img;
+    img.Init(8, 8, 24, 0);
+    EXPECT_FALSE(f.Draw(&img, nullptr, nullptr, U32("A").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+
+    // A refused face leaves the loaded one in place.
+    ASSERT_TRUE(f.Load(font.data(), (long)font.size(), 0, 3000));
+    EXPECT_FALSE(f.Load(junk, (long)garbage.size(), 0, 3000));
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(f.GetBoundingRect(U32("A").data(), l, t, r, b, kSize, kSize, 0, 0, 0, 0, nullptr, nullptr));
+}
+
+TEST(VekFontLoad, TruncatedFontInMemoryFailsCleanly)
+{
+    std::vector<unsigned char> font = ReadWholeFile(TestFontPath());
+    ASSERT_GT(font.size(), 100000u);
+    const size_t lengths[] = {1, 12, 64, 300, 4096, 30000, 65536, font.size() / 2, font.size() - 1};
+    for (size_t len : lengths)
+    {
+        // Each prefix in a block of its own size, so a read past it is caught.
+        std::vector<unsigned char> prefix(font.begin(), font.begin() + (long)len);
+        CVekFont f;
+        bool loaded = f.Load(prefix.data(), (long)prefix.size(), 0, 3000);
+        if (len <= 300)
+        {
+            EXPECT_FALSE(loaded) << len;
+        }
+        if (!loaded)
+            continue;
+        int l, t, r, b;
+        f.GetBoundingRect(U32("Hello Wy").data(), l, t, r, b, kSize, kSize, 0, 0, FONTFLAG_HINTED, 0, nullptr,
+                          nullptr);
+        CVekPicture img;
+        img.Init(64, 40, 24, 0);
+        f.Draw(&img, nullptr, nullptr, U32("Hello Wy").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0);
+    }
+}
+
+TEST(VekFontLoad, FileAndMemoryFacesAgreeAndLogTheLoad)
+{
+    std::vector<unsigned char> data = ReadWholeFile(TestFontPath());
+    CVekLog log;
+    ASSERT_TRUE(log.Init(nullptr, false, true));
+    CVekFont fromFile, fromMemory;
+    fromMemory.SetLog(&log);
+    ASSERT_TRUE(fromFile.Load(TestFontPath(), 3, 3000)); // the index has no effect
+    ASSERT_TRUE(fromMemory.Load(data.data(), (long)data.size(), 0, 3000));
+    ASSERT_NE(nullptr, log.GetCopy());
+    EXPECT_EQ(0, std::strncmp(log.GetCopy(), "Load font family = DejaVu Sans xMin=", 36)) << log.GetCopy();
+    EXPECT_STREQ("DejaVu Sans", fromFile.GetFamilyName());
+    EXPECT_STREQ("Book", fromFile.GetStyleName());
+
+    int a[4], b[4];
+    ASSERT_TRUE(fromFile.GetBoundingRect(U32("Kerning AVA").data(), a[0], a[1], a[2], a[3], kSize, kSize, 3, 4,
+                                         FONTFLAG_INKTOP, 64, nullptr, nullptr));
+    ASSERT_TRUE(fromMemory.GetBoundingRect(U32("Kerning AVA").data(), b[0], b[1], b[2], b[3], kSize, kSize, 3, 4,
+                                           FONTFLAG_INKTOP, 64, nullptr, nullptr));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(a[i], b[i]);
+    EXPECT_GT(fromFile.GetHeight(), 0);
+    EXPECT_EQ(fromFile.GetHeight(), fromMemory.GetHeight());
+}
+
+TEST_F(FontTest, MeasuresInkOrTheFaceBox)
+{
+    int tight[4], face[4], ink[4], line[4];
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), tight[0], tight[1], tight[2], tight[3], kSize, kSize, 0, 0,
+                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), face[0], face[1], face[2], face[3], kSize, kSize, 0, 0, 0,
+                                       0, nullptr, nullptr));
+    // The face's box runs from its minimum x (left of the origin) to its maximum x.
+    EXPECT_EQ(m_font.ConvertFontUnitsTo64thPixels(-2090) / 64, face[0]);
+    EXPECT_LT(face[0], 0);
+    EXPECT_GT(tight[0], 0);
+    EXPECT_GT(face[2], tight[2] + 10);
+
+    // Line box: from the pen to ascender - descender; ink: the glyph's own rows.
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), line[0], line[1], line[2], line[3], kSize, kSize, 0, 10,
+                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), ink[0], ink[1], ink[2], ink[3], kSize, kSize, 0, 10,
+                                       FONTFLAG_TIGHT | FONTFLAG_INKTOP, 0, nullptr, nullptr));
+    EXPECT_EQ(10, line[1]);
+    EXPECT_EQ(10 + m_font.GetHeight() / 64, line[3]);
+    EXPECT_GT(ink[1], line[1]);
+    EXPECT_LT(ink[3], line[3]);
+
+    // Control characters add nothing and keep kerning: "A\tV" measures as "AV".
+    int av[4], atv[4];
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("AV").data(), av[0], av[1], av[2], av[3], kSize, kSize, 0, 0,
+                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("A\tV").data(), atv[0], atv[1], atv[2], atv[3], kSize, kSize, 0, 0,
+                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(av[i], atv[i]);
+
+    // Only control characters: success with the box at its starting extremes.
+    int e[4];
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("\n\r").data(), e[0], e[1], e[2], e[3], kSize, kSize, 0, 0, 0, 0,
+                                       nullptr, nullptr));
+    EXPECT_EQ(INT_MAX, e[0]);
+    EXPECT_EQ(INT_MIN, e[3]);
+}
+
+TEST_F(FontTest, FirstGlyphInkStartsAtXUnlessTheLineBeginsWithABreak)
+{
+    CVekPicture img;
+    ASSERT_TRUE(DrawText(img, "Hello", 20, 5, FONTFLAG_TIGHT));
+    Ink plain = FindInk(img);
+    EXPECT_EQ(20, plain.left);
+
+    ASSERT_TRUE(DrawText(img, "\nHello", 20, 5, FONTFLAG_TIGHT));
+    Ink afterBreak = FindInk(img);
+    EXPECT_GE(afterBreak.left, 22); // one bearing (about 3 pixels) to the right
+    EXPECT_EQ(plain.top, afterBreak.top);
+
+    // With FONTFLAG_INKTOP the ink top lands on y.
+    ASSERT_TRUE(DrawText(img, "Hello", 20, 7, FONTFLAG_TIGHT | FONTFLAG_INKTOP));
+    EXPECT_EQ(7, FindInk(img).top);
+}
+
+TEST_F(FontTest, BlendsWithGammaOpacityAndThreshold)
+{
+    CVekPicture img;
+    // Full coverage at opacity 255 blends with c = 254: white on black gives (255 * 254) >> 8.
+    ASSERT_TRUE(DrawText(img, "H", 4, 4, FONTFLAG_TIGHT | FONTFLAG_HINTED));
+    Ink full = FindInk(img);
+    EXPECT_GT(full.count, 0);
+    EXPECT_EQ(253u, full.maxValue);
+
+    ASSERT_TRUE(DrawText(img, "H", 4, 4, FONTFLAG_TIGHT, 0));
+    EXPECT_EQ(0, FindInk(img).count);
+
+    // Without antialiasing every touched pixel is fully on.
+    m_font.SetGamma(1000);
+    ASSERT_TRUE(DrawText(img, "Wave", 4, 4, FONTFLAG_TIGHT | FONTFLAG_NOANTIALIAS));
+    int partial = 0, on = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+        {
+            uint32_t c = PixelAt(img, x, y);
+            if (c == 0xFDFDFD)
+                ++on;
+            else if (c)
+                ++partial;
+        }
+    EXPECT_GT(on, 50);
+    EXPECT_EQ(0, partial);
+}
+
+TEST_F(FontTest, ClipsToTheInclusiveRectangle)
+{
+    CVekPicture img;
+    img.Init(200, 60, 24, 0);
+    const uint32_t blocks[] = {0x2588, 0x2588, 0x2588, 0x2588, 0};
+    ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, blocks, 10, 5, kSize, kSize, kWhite, 255, FONTFLAG_TIGHT, 0, 30,
+                            10, 60, 20));
+    Ink ink = FindInk(img);
+    EXPECT_EQ(30, ink.left);
+    EXPECT_EQ(60, ink.right);
+    EXPECT_EQ(10, ink.top);
+    EXPECT_EQ(20, ink.bottom);
+    EXPECT_EQ(31 * 11, ink.count);
+}
+
+// Channel placement on each target kind.
+TEST_F(FontTest, PlacesColourBytesPerTarget)
+{
+    CDDrawBackend* previous = DDraw_GetBackend();
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    {
+        CDirectDrawMgr mgr;
+        ASSERT_TRUE(mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL));
+        COffscreenSurf surf, plain;
+        ASSERT_TRUE(surf.Init(&mgr, 64, 48, 32, 0, DIRECTSURF_NOCOLORKEY));
+        ASSERT_TRUE(plain.Init(&mgr, 64, 48, 32, 0, DIRECTSURF_NOCOLORKEY));
+        for (CDirectSurf* s : {(CDirectSurf*)&surf, (CDirectSurf*)&plain})
+        {
+            unsigned char* p = s->LockBytes(nullptr);
+            ASSERT_NE(nullptr, p);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    std::memcpy(p + y * s->GetPitch() + x * 4, "\0\0\0\x7f", 4);
+            s->Unlock();
+        }
+        OpaqueGrafPort port{&plain};
+        CVekPicture img;
+        img.Init(64, 48, 24, 0);
+        // Colour bytes 0x11, 0x22, 0xFF (byte 0 is 0xFF).
+        ASSERT_TRUE(m_font.Draw(&img, &port, &surf, U32("H").data(), 4, 4, kSize, kSize, 0x2211FF, 255,
+                                FONTFLAG_TIGHT | FONTFLAG_HINTED, 0));
+
+        // Kit image: byte 0 is red.
+        uint32_t brightest = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                brightest = std::max(brightest, PixelAt(img, x, y));
+        EXPECT_EQ(0x2110FDu, brightest);
+
+        // Surface: byte 0 at the red shift (16) of the little-endian pixel,
+        // which is memory byte 2; port: byte 0 into bits 16..23 as well.
+        // Alpha is kept on both.
+        for (CDirectSurf* s : {(CDirectSurf*)&surf, (CDirectSurf*)&plain})
+        {
+            unsigned char* p = s->LockBytes(nullptr);
+            unsigned char best[4] = {0, 0, 0, 0};
+            bool alphaKept = true;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                {
+                    const unsigned char* px = p + y * s->GetPitch() + x * 4;
+                    if (px[2] > best[2])
+                    {
+                        std::memcpy(best, px, 4);
+                    }
+                    alphaKept = alphaKept && px[3] == 0x7f;
+                }
+            s->Unlock();
+            EXPECT_EQ(0xFD, best[2]);
+            EXPECT_EQ(0x10, best[1]);
+            EXPECT_EQ(0x21, best[0]);
+            EXPECT_TRUE(alphaKept);
+        }
+        mgr.Term(0);
+    }
+    DDraw_SetBackend(previous);
+}
+
+TEST_F(FontTest, SystemMemoryCopyReceivesTheSameGlyphs)
+{
+    CDDrawBackend* previous = DDraw_GetBackend();
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    {
+        CDirectDrawMgr mgr;
+        ASSERT_TRUE(mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL));
+        COffscreenSurf surf;
+        ASSERT_TRUE(surf.Init(&mgr, 80, 40, 32, 0, DIRECTSURF_NOCOLORKEY));
+        surf.CreateSysMemCopy();
+        ASSERT_TRUE(surf.IsSysMemCopyActive());
+        ASSERT_TRUE(m_font.Draw(nullptr, nullptr, &surf, U32("Copy").data(), 2, 2, kSize, kSize, kWhite, 255,
+                                FONTFLAG_TIGHT, 0));
+        std::vector<unsigned char> main(80 * 40 * 4), copy(80 * 40 * 4);
+        unsigned char* p = surf.LockBytes(nullptr);
+        for (int y = 0; y < 40; ++y)
+            std::memcpy(&main[y * 320], p + y * surf.GetPitch(), 320);
+        surf.Unlock();
+        p = surf.SysMemCopy_LockBytes(nullptr);
+        ASSERT_NE(nullptr, p);
+        for (int y = 0; y < 40; ++y)
+            std::memcpy(&copy[y * 320], p + y * 320, 320);
+        surf.SysMemCopy_Unlock();
+        EXPECT_EQ(main, copy);
+        EXPECT_NE(std::vector<unsigned char>(main.size(), 0), main);
+        mgr.Term(0);
+    }
+    DDraw_SetBackend(previous);
+}
+
+TEST_F(FontTest, RefusesDrawsWithoutTargetOrText)
+{
+    CVekPicture img;
+    img.Init(16, 16, 24, 0);
+    EXPECT_FALSE(m_font.Draw(nullptr, nullptr, nullptr, U32("A").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, (const uint32_t*)nullptr, 0, 0, kSize, kSize, kWhite, 255, 0,
+                             0));
+    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, U32("").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, "\xC3", 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, U32("A").data(), 0, 0, 100000 * 64, kSize, kWhite, 255, 0, 0));
+    // Control characters only: nothing to draw, and no arithmetic on the empty box.
+    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("\r\n").data(), 0, 0, kSize, kSize, kWhite, 255,
+                            FONTFLAG_INKTOP | FONTFLAG_SNAPBOTTOM, 0));
+    EXPECT_EQ(0, FindInk(img).count);
+    // The UTF-8 form draws the same as the UTF-32 form.
+    CVekPicture a, b;
+    a.Init(120, 40, 24, 0);
+    b.Init(120, 40, 24, 0);
+    ASSERT_TRUE(m_font.Draw(&a, nullptr, nullptr, "Caf\xC3\xA9", 2, 2, kSize, kSize, kWhite, 255, 0, 0));
+    const uint32_t cafe[] = {'C', 'a', 'f', 0xE9, 0};
+    ASSERT_TRUE(m_font.Draw(&b, nullptr, nullptr, cafe, 2, 2, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_EQ(0, std::memcmp(a.GetBits(), b.GetBits(), a.GetSize()));
+}
+
+// A handler that draws '#' itself, skips it, or recolours after it.
+class HashHandler : public CVekFontCustomCharHandler
+{
+public:
+    enum Mode
+    {
+        kHandle,
+        kSkip,
+        kRecolour
+    };
+    explicit HashHandler(Mode mode) : m_mode(mode) {}
+
+    bool Draw(uint32_t& ch, int& index, int& penX, int& penY) override
+    {
+        ++m_nDrawCalls;
+        if (ch != '#')
+            return false;
+        if (m_mode == kHandle)
+            return true;
+        if (m_mode == kSkip)
+            m_bSkipGlyph = 1;
+        else
+        {
+            m_dwNewColor = 0x0000FF;
+            m_bNewColor = 1;
+            m_bSkipGlyph = 1;
+        }
+        return false;
+    }
+    bool GetBoundingRect(uint32_t& ch, int& index, int& penX, int& penY, int& left, int& top, int& right,
+                         int& bottom) override
+    {
+        if (ch != '#' || m_mode != kHandle)
+            return false;
+        right = 1000;
+        top = bottom = penY / 64;
+        left = penX / 64;
+        return true;
+    }
+
+    Mode m_mode;
+    int m_nDrawCalls = 0;
+};
+
+TEST_F(FontTest, CustomCharHandlerDrawsSkipsAndRecolours)
+{
+    CVekPicture plain, handled, skipped, normal, recoloured;
+    ASSERT_TRUE(DrawText(plain, "HH", 2, 2, FONTFLAG_TIGHT));
+
+    HashHandler handle(HashHandler::kHandle);
+    m_font.SetCustomCharHandler(&handle);
+    ASSERT_TRUE(DrawText(handled, "H#H", 2, 2, FONTFLAG_TIGHT));
+    EXPECT_EQ(3, handle.m_nDrawCalls);
+    // Handled: no glyph and no advance.
+    EXPECT_EQ(0, std::memcmp(plain.GetBits(), handled.GetBits(), plain.GetSize()));
+    int l, t, r, b;
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H#").data(), l, t, r, b, kSize, kSize, 0, 0, FONTFLAG_TIGHT, 0,
+                                       nullptr, nullptr));
+    EXPECT_EQ(1000, r);
+
+    HashHandler skip(HashHandler::kSkip);
+    m_font.SetCustomCharHandler(&skip);
+    ASSERT_TRUE(DrawText(skipped, "H#H", 2, 2, FONTFLAG_TIGHT));
+    m_font.SetCustomCharHandler(nullptr);
+    ASSERT_TRUE(DrawText(normal, "H#H", 2, 2, FONTFLAG_TIGHT));
+    // Skipped: a gap one advance of '#' wide; both H's where they were.
+    Ink skipInk = FindInk(skipped), normalInk = FindInk(normal);
+    EXPECT_EQ(normalInk.right, skipInk.right);
+    EXPECT_LT(skipInk.count, normalInk.count);
+    for (int y = 0; y < skipped.GetHeight(); ++y)
+        for (int x = 0; x < skipped.GetWidth(); ++x)
+        {
+            if (PixelAt(skipped, x, y))
+            {
+                ASSERT_EQ(PixelAt(normal, x, y), PixelAt(skipped, x, y)) << x << "," << y;
+            }
+        }
+
+    // A colour request applies from the next glyph on.
+    HashHandler recolour(HashHandler::kRecolour);
+    m_font.SetCustomCharHandler(&recolour);
+    ASSERT_TRUE(DrawText(recoloured, "H#H", 2, 2, FONTFLAG_TIGHT));
+    m_font.SetCustomCharHandler(nullptr);
+    int white = 0, red = 0, other = 0, lastWhite = -1, firstRed = INT_MAX;
+    for (int y = 0; y < recoloured.GetHeight(); ++y)
+        for (int x = 0; x < recoloured.GetWidth(); ++x)
+        {
+            uint32_t c = PixelAt(recoloured, x, y);
+            if (!c)
+                continue;
+            if ((c & 0xFF) == ((c >> 8) & 0xFF))
+            {
+                ++white;
+                lastWhite = std::max(lastWhite, x);
+            }
+            else if ((c & 0xFFFF00) == 0)
+            {
+                ++red;
+                firstRed = std::min(firstRed, x);
+            }
+            else
+                ++other;
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(0, other);
+    EXPECT_LT(lastWhite, firstRed);
+}
+
+TEST(VekFontText, Utf8ConversionAndCopies)
+{
+    int count = 0;
+    uint32_t* e = CVekFont::ConvertUTF8ToUTF32("\xC3\xA9", &count);
+    ASSERT_NE(nullptr, e);
+    EXPECT_EQ(0xE9u, e[0]);
+    EXPECT_EQ(0u, e[1]);
+    EXPECT_EQ(2, count);
+    delete[] e;
+    EXPECT_EQ(nullptr, CVekFont::ConvertUTF8ToUTF32("\x80", nullptr));
+    EXPECT_EQ(nullptr, CVekFont::ConvertUTF8ToUTF32("ab\xE2\x82", nullptr));
+    EXPECT_EQ(nullptr, CVekFont::ConvertUTF8ToUTF32(nullptr, nullptr));
+
+    const uint32_t src[] = {'a', 'b', 'c', 0};
+    uint32_t dst[4] = {9, 9, 9, 9};
+    CVekFont::strcpyUTF32(dst, src, 1);
+    EXPECT_EQ(0u, dst[0]);
+    EXPECT_EQ(9u, dst[1]);
+    CVekFont::strcpyUTF32(dst, src, 3);
+    EXPECT_EQ('b', (int)dst[1]);
+    EXPECT_EQ(0u, dst[2]);
+    CVekFont::strcpyUTF32(dst, src);
+    EXPECT_EQ(3, CVekFont::strlenUTF32(dst));
+    EXPECT_EQ(0, CVekFont::strlenUTF32(nullptr));
+    CVekFont::strcpyUTF32(nullptr, src);
+}
+
+TEST_F(FontTest, GlyphMaskIsTheRenderedCoverage)
+{
+    int w = 0, rows = 0, left = 0, top = 0, pitch = 0;
+    unsigned char* mask = nullptr;
+    ASSERT_TRUE(m_font.GetGlyphMask('H', kSize, kSize, w, rows, left, top, pitch, mask, FONTFLAG_HINTED));
+    ASSERT_NE(nullptr, mask);
+    EXPECT_GT(w, 10);
+    EXPECT_GT(rows, 15);
+    EXPECT_GE(pitch, w);
+    EXPECT_EQ(255, mask[rows / 2 * pitch + 2]); // inside the left stem
+    delete[] mask;
+    EXPECT_FALSE(m_font.GetGlyphMask(' ', kSize, kSize, w, rows, left, top, pitch, mask, 0) && mask == nullptr);
+    delete[] mask;
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz seed: a nameless face of three outline glyphs with an A-V kern pair.
+TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
+{
+    std::vector<unsigned char> data = ReadWholeFile("../../fuzz/corpus/font/seed.ttf");
+    ASSERT_FALSE(data.empty());
+    CVekLog log;
+    ASSERT_TRUE(log.Init(nullptr, false, true));
+    CVekFont f;
+    f.SetLog(&log);
+    ASSERT_TRUE(f.Load(data.data(), (long)data.size(), 0, 1000));
+    EXPECT_EQ(nullptr, f.GetFamilyName());
+    EXPECT_EQ(0, std::strncmp(log.GetCopy(), "Load font family =  xMin=0 yMin=-200", 36)) << log.GetCopy();
+    int av[4], a[4];
+    const uint32_t textAV[] = {'A', 'V', 0}, textAsp[] = {'A', ' ', 'V', 0};
+    ASSERT_TRUE(f.GetBoundingRect(textAV, av[0], av[1], av[2], av[3], 1000 * 64 / 10, 0, 0, 0, FONTFLAG_TIGHT, 0,
+                                  nullptr, nullptr));
+    // The missing space maps to the empty glyph 0 (advance 50 px), which breaks the pair.
+    ASSERT_TRUE(f.GetBoundingRect(textAsp, a[0], a[1], a[2], a[3], 1000 * 64 / 10, 0, 0, 0, FONTFLAG_TIGHT, 0,
+                                  nullptr, nullptr));
+    EXPECT_EQ(0, av[0]);
+    EXPECT_EQ(185, av[2]); // 100 + 100 - 15 kerning
+    EXPECT_EQ(250, a[2]);  // 100 + 50 + 100
+    CVekPicture img;
+    img.Init(300, 120, 24, 0);
+    ASSERT_TRUE(f.Draw(&img, nullptr, nullptr, textAV, 0, 0, 100 * 64, 100 * 64, 0xFFFFFF, 255, FONTFLAG_TIGHT, 0));
+    EXPECT_EQ(0, FindInk(img).left);
+}
+
+} // namespace
