@@ -512,6 +512,17 @@ bool Fill(Target dest, const Rect& r, float red, float green, float blue, float 
     return true;
 }
 
+bool BindTarget(Target target)
+{
+    TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
+    if (!t)
+        return false;
+    f.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    f.Viewport(0, 0, t->width, t->height);
+    f.UseProgram(0);
+    return true;
+}
+
 bool ReadPixels(Target src, const Rect& r, void* out, int pitch)
 {
     TargetRec* t = IsReady() ? FindTarget(src) : nullptr;

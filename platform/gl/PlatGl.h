@@ -69,6 +69,8 @@ struct Rect
 bool DrawTexture(Target dest, const Rect& destRect, Texture src, const Rect& srcRect, float alpha, Blend blend);
 // Fills a rectangle with a colour (components 0..1).
 bool Fill(Target dest, const Rect& rect, float r, float g, float b, float a, Blend blend);
+// Binds a target for drawing by other code (its viewport set, no program).
+bool BindTarget(Target target);
 // Reads a rectangle of a target into memory, rows top first, pitch in bytes.
 bool ReadPixels(Target src, const Rect& rect, void* out, int pitch);
 

@@ -1,0 +1,334 @@
+#include "MacUtils/DDraw/Gl/DDrawGl.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/PlatAlert.h"
+#include "platform/gl/PlatGl.h"
+#include "platform/window/PlatWindow.h"
+
+namespace {
+
+DDrawGlSettings s_settings;
+std::string s_sError;
+
+bool HeadlessSet()
+{
+    const char* h = std::getenv("TV_HEADLESS");
+    return h && h[0] && std::strcmp(h, "0") != 0;
+}
+
+inline plat::gl::Target TargetOf(DIRECTDRAWSURFACE3* s)
+{
+    return (s && s->m_pTarget) ? (plat::gl::Target)s->m_pTarget->framebuffer : 0;
+}
+
+inline plat::gl::Rect GlRect(const RECT& r)
+{
+    return plat::gl::Rect{(int)r.left, (int)r.top, (int)r.right, (int)r.bottom};
+}
+
+class CGlBackend : public CDDrawBackend
+{
+public:
+    const char* GetName() const override { return "gl"; }
+
+    DWORD GetDisplayID() override { return plat::GetDisplayId(); }
+
+    void GetScreenSize(int* w, int* h, int* depth) override
+    {
+        if (!plat::GetDisplaySize(w, h)) {
+            *w = s_settings.logicalWidth;
+            *h = s_settings.logicalHeight;
+        }
+        *depth = 32;
+    }
+
+    void GetWindowSize(int* w, int* h) override
+    {
+        *w = s_settings.logicalWidth;
+        *h = s_settings.logicalHeight;
+    }
+
+    bool GetRefreshRate(DWORD* hz) override
+    {
+        int rate = 0;
+        if (!plat::GetDisplayRefreshRate(&rate))
+            return false;
+        *hz = (DWORD)rate;
+        return true;
+    }
+
+    void EnumModes(void (*fn)(int, int, int, void*), void* context) override
+    {
+        struct Collect
+        {
+            void (*fn)(int, int, int, void*);
+            void* context;
+            int count;
+        } c = {fn, context, 0};
+        plat::EnumDisplayModes(
+            [](int w, int h, int hz, void* p) {
+                Collect* c = (Collect*)p;
+                ++c->count;
+                c->fn(w, h, hz, c->context);
+            },
+            &c);
+        if (c.count == 0) {
+            int w = 0, h = 0, depth = 0;
+            GetScreenSize(&w, &h, &depth);
+            fn(w, h, 0, context);
+        }
+    }
+
+    void FitWindowToScreen(void* window) override {}
+
+    bool EnterFullScreen(int width, int height) override
+    {
+        s_settings.fullScreen = true;
+        return !plat::IsGameWindowOpen() || plat::SetGameWindowFullScreen(true);
+    }
+
+    bool LeaveFullScreen() override
+    {
+        s_settings.fullScreen = false;
+        return !plat::IsGameWindowOpen() || plat::SetGameWindowFullScreen(false);
+    }
+
+    bool PreflightScreen(bool fullScreen) override
+    {
+        if (fullScreen)
+            s_settings.fullScreen = true;
+        return DDrawGl_Open(true);
+    }
+
+    bool MakeTarget(DIRECTDRAWSURFACE3* s)
+    {
+        if (!plat::gl::IsReady())
+            return false;
+        plat::gl::Target t = plat::gl::CreateTarget(s->Width(), s->Height());
+        if (!t)
+            return false;
+        s->m_pTarget->framebuffer = t;
+        s->m_pTarget->texture = plat::gl::GetTargetTexture(t);
+        s->m_pTarget->context = (void*)plat::GetGameWindow();
+        s->m_pTarget->window = (void*)plat::GetGameWindow();
+        s->m_pTarget->backend = nullptr;
+        return true;
+    }
+
+    bool CreateScreenTarget(DIRECTDRAWSURFACE3* screen, bool fullScreen) override
+    {
+        if (fullScreen && plat::IsGameWindowOpen())
+            plat::SetGameWindowFullScreen(true);
+        if (!MakeTarget(screen))
+            return false;
+        if (screen->m_pDD)
+            screen->m_pDD->m_ctxMain = (void*)plat::GetGameWindow();
+        return true;
+    }
+
+    bool CreateTarget(DIRECTDRAWSURFACE3* s) override { return MakeTarget(s); }
+
+    void ReleaseTarget(DIRECTDRAWSURFACE3* s) override
+    {
+        plat::gl::DeleteTarget(TargetOf(s));
+        s->m_pTarget->framebuffer = 0;
+        s->m_pTarget->texture = 0;
+        s->m_pTarget->context = nullptr;
+        if (s->IsScreen() && s->m_pDD)
+            s->m_pDD->m_ctxMain = nullptr;
+    }
+
+    void ReleaseSurface(DIRECTDRAWSURFACE3* s) override
+    {
+        plat::gl::DeleteTexture(s->m_nTexture);
+        s->m_nTexture = 0;
+    }
+
+    // The texture a plain surface is drawn from: made on first use, refreshed
+    // from memory when the surface is dirty (never for a back buffer).
+    plat::gl::Texture SourceTexture(DIRECTDRAWSURFACE3* s)
+    {
+        if (plat::gl::Target t = TargetOf(s))
+            return plat::gl::GetTargetTexture(t);
+        if (s->m_nTexture && plat::gl::GetTextureSize(s->m_nTexture, nullptr, nullptr)) {
+            if (s->m_bDirty && !(s->m_dwCaps & DDSCAPS_BACKBUFFER)) {
+                plat::gl::UploadTexture(s->m_nTexture, s->m_pPixels);
+                s->m_bDirty = 0;
+            }
+            return s->m_nTexture;
+        }
+        s->m_nTexture = plat::gl::CreateTexture(s->Width(), s->Height(), s->m_pPixels);
+        if (s->m_nTexture)
+            s->m_bDirty = 0;
+        return s->m_nTexture;
+    }
+
+    void UnlockTarget(DIRECTDRAWSURFACE3* s) override
+    {
+        plat::gl::Target t = TargetOf(s);
+        if (!t || !s->m_pPixels)
+            return;
+        // The buffer is premultiplied colour over the target. A pixel of the
+        // key colour with alpha 0 is a hole, not added light.
+        uint32_t key = s->m_bHasColorKey ? s->m_dwColorKey : 0xFF00FF00u;
+        size_t n = (size_t)s->Width() * s->Height();
+        std::vector<uint8_t> copy(s->m_pPixels, s->m_pPixels + n * 4);
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* p = &copy[i * 4];
+            if (p[3] == 0 && p[0] == (uint8_t)(key >> 24) && p[1] == (uint8_t)(key >> 16) &&
+                p[2] == (uint8_t)(key >> 8))
+                p[0] = p[1] = p[2] = 0;
+        }
+        plat::gl::Texture tmp = plat::gl::CreateTexture(s->Width(), s->Height(), copy.data());
+        if (!tmp)
+            return;
+        plat::gl::Rect all = {0, 0, s->Width(), s->Height()};
+        plat::gl::DrawTexture(t, all, tmp, all, 1.0f, plat::gl::kBlendPremultiplied);
+        plat::gl::DeleteTexture(tmp);
+    }
+
+    void FillTarget(DIRECTDRAWSURFACE3* dst, const RECT& r, DWORD color) override
+    {
+        unsigned a = color >> 24;
+        if (a == 0)
+            a = 255; // alpha byte 0 is opaque
+        plat::gl::Fill(TargetOf(dst), GlRect(r), (color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
+                       ((color >> 16) & 0xFF) / 255.0f, a / 255.0f,
+                       a == 255 ? plat::gl::kBlendNone : plat::gl::kBlendAlpha);
+    }
+
+    void DrawBlit(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src, const RECT& sr, DWORD flags,
+                  DWORD alphaConst) override
+    {
+        plat::gl::Target dt = TargetOf(dst);
+        if (!dt) {
+            // A back buffer without a target of its own: drawn by the processor.
+            if (plat::gl::Target st = TargetOf(src)) {
+                plat::gl::ReadPixels(st, plat::gl::Rect{0, 0, src->Width(), src->Height()}, src->m_pPixels,
+                                     src->m_ddsd.lPitch);
+            }
+            DDraw_GetMemoryBackend()->DrawBlit(dst, dr, src, sr, flags, alphaConst);
+            return;
+        }
+        plat::gl::Texture tex = SourceTexture(src);
+        if (!tex)
+            return;
+        bool constAlpha = (flags & DDBLT_ALPHACONST) != 0;
+        float alpha = constAlpha ? (alphaConst > 255 ? 255 : alphaConst) / 255.0f : 1.0f;
+        plat::gl::Blend blend;
+        if (!constAlpha && ((src->m_dwCaps & DDSCAPS_OPAQUESOURCE) || dst->IsScreen()))
+            blend = plat::gl::kBlendNone;
+        else if (flags & DDBLT_ALPHASRC)
+            blend = constAlpha ? plat::gl::kBlendAdd : plat::gl::kBlendAlphaZero;
+        else
+            blend = plat::gl::kBlendAlpha;
+        plat::gl::DrawTexture(dt, GlRect(dr), tex, GlRect(sr), alpha, blend);
+    }
+
+    void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx, int dy) override
+    {
+        if (!dst->m_pPixels)
+            return;
+        uint8_t* out = dst->m_pPixels + (size_t)dy * dst->m_ddsd.lPitch + (size_t)dx * 4;
+        plat::gl::ReadPixels(TargetOf(src), GlRect(sr), out, (int)dst->m_ddsd.lPitch);
+    }
+
+    void SwapScreen(DIRECTDRAWSURFACE3* screen) override { plat::gl::Present(TargetOf(screen)); }
+
+    bool BeginTargetDrawing(DIRECTDRAWSURFACE3* s) override { return plat::gl::BindTarget(TargetOf(s)); }
+
+    void EndTargetDrawing(DIRECTDRAWSURFACE3* s) override {}
+};
+
+CGlBackend s_glBackend;
+
+} // namespace
+
+CDDrawBackend* DDrawGl_GetBackend()
+{
+    return &s_glBackend;
+}
+
+void DDrawGl_Register()
+{
+    DDraw_RegisterBackend(&s_glBackend);
+}
+
+void DDrawGl_SetSettings(const DDrawGlSettings& settings)
+{
+    s_settings = settings;
+    if (s_settings.logicalWidth <= 0 || s_settings.logicalWidth > kDDrawMaxSide)
+        s_settings.logicalWidth = 1024;
+    if (s_settings.logicalHeight <= 0 || s_settings.logicalHeight > kDDrawMaxSide)
+        s_settings.logicalHeight = 768;
+    if (!s_settings.title)
+        s_settings.title = "";
+}
+
+const DDrawGlSettings& DDrawGl_GetSettings()
+{
+    return s_settings;
+}
+
+bool DDrawGl_Open(bool force)
+{
+    s_sError.clear();
+    if (plat::gl::IsReady())
+        return true;
+    if (!plat::IsGameWindowOpen()) {
+        plat::GameWindowSettings ws;
+        ws.title = s_settings.title;
+        ws.logicalWidth = s_settings.logicalWidth;
+        ws.logicalHeight = s_settings.logicalHeight;
+        ws.fullScreen = s_settings.fullScreen;
+        ws.hidden = s_settings.hidden;
+        ws.ignoreHeadless = force;
+        if (plat::OpenGameWindow(ws) != plat::kWindowOk) {
+            s_sError = plat::GetGameWindowError();
+            return false;
+        }
+    }
+    if (!plat::gl::Init()) {
+        s_sError = plat::gl::GetError();
+        plat::CloseGameWindow();
+        return false;
+    }
+    return true;
+}
+
+bool DDrawGl_IsOpen()
+{
+    return plat::gl::IsReady();
+}
+
+void DDrawGl_Close()
+{
+    plat::gl::Term();
+    plat::CloseGameWindow();
+}
+
+const char* DDrawGl_GetError()
+{
+    return s_sError.c_str();
+}
+
+CDDrawBackend* DDrawGl_SelectBackend(bool force)
+{
+    DDrawGl_Register();
+    bool tryGl = force || (!HeadlessSet() && plat::HasDisplay());
+    if (tryGl && DDrawGl_Open(force)) {
+        DDraw_SetBackend(&s_glBackend);
+        return &s_glBackend;
+    }
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    return DDraw_GetMemoryBackend();
+}
+
+int DDrawGl_MaxSurfaceSide()
+{
+    return plat::gl::MaxTextureSize();
+}
