@@ -127,6 +127,8 @@ bool CVekRezWrapRezMgr::Get(const char* pName, void** ppData, long* pnSize, char
     }
     if (nCount == 0)
         return true;
+    if (!pItm->HasData((uint32_t)nCount))
+        return Fail();
     void* pDest = bCallerBuffer ? *ppData : std::malloc((size_t)nCount);
     if (!pDest)
         return Fail();

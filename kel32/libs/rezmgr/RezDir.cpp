@@ -254,7 +254,8 @@ static CRezItm* FindItem(const CRezDir* pStart, const char* pPath, bool bDos, ui
     if (nLastSep >= 0)
     {
         pItem = pPath + nLastSep + 1;
-        if (nLastSep >= 2)
+        // A one-character directory part is walked too.
+        if (nLastSep >= 1)
         {
             pDir = pStart->GetDirFromPath(std::string(pPath, (size_t)nLastSep).c_str());
             if (!pDir)

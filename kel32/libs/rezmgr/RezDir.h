@@ -143,6 +143,9 @@ public:
     // when it cannot be read.
     void* Load();
     bool UnLoad();
+    // Whether the first nCount bytes lie inside the item's source, so that a
+    // buffer for them may be allocated (the sizes in an archive are untrusted).
+    bool HasData(uint32_t nCount) const;
     bool IsLoaded() const { return m_pData != nullptr; }
     bool EndOfRes() const { return m_nReadPos >= m_nSize; }
     int GetChar();

@@ -89,7 +89,7 @@ void* CRezItm::Load()
     if (m_pData)
         return m_pData;
     // An item that claims more than its source holds is refused before allocating.
-    if (!m_pRezFile || !Rez_RangeFits(m_nDataPos, 0, m_nSize, m_pRezFile->GetLength()))
+    if (!HasData(m_nSize))
         return nullptr;
     uint8_t* pData = static_cast<uint8_t*>(std::malloc(m_nSize));
     if (!pData)
@@ -101,6 +101,19 @@ void* CRezItm::Load()
     }
     m_pData = pData;
     return m_pData;
+}
+
+bool CRezItm::HasData(uint32_t nCount) const
+{
+    if (nCount > m_nSize)
+        return false;
+    if (m_pData)
+        return true;
+    const CRezDir* d = m_pRezDir;
+    if (d && d->m_pDirData && m_nDataPos >= d->m_nLowestPos &&
+        (uint64_t)(m_nDataPos - d->m_nLowestPos) + nCount <= d->m_nTotalSize)
+        return true;
+    return m_pRezFile && Rez_RangeFits(m_nDataPos, 0, nCount, m_pRezFile->GetLength());
 }
 
 bool CRezItm::UnLoad()

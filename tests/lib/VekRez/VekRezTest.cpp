@@ -182,3 +182,31 @@ TEST(VekRezGlobal, WrapsTheGameManager)
     EXPECT_EQ(g_VekRezWrapRezMgr.GetRezMgr(), &g_RezMgr);
     EXPECT_FALSE(g_pVekRez->Get("ANY.PNG", nullptr, nullptr, nullptr, nullptr)); // nothing open
 }
+
+TEST(VekRezUntrusted, ItemLargerThanItsSourceIsRefused)
+{
+    Block root;
+    root.Dir("D", 0, 0);
+    Block sub;
+    sub.Item("HUGE", "BIN", REZ_HEADER_SIZE, 0xFFFFFF03u);
+    uint32_t subPos = REZ_HEADER_SIZE + root.Size();
+    Set32(root.b, 4, subPos);
+    Set32(root.b, 8, sub.Size());
+    std::vector<uint8_t> a = Archive(root, sub.b);
+    CRezMgr mgr;
+    ASSERT_TRUE(mgr.OpenFromMemory(a.data(), (uint32_t)a.size()));
+    CVekRezWrapRezMgr rez(&mgr);
+    void* data = nullptr;
+    long size = -1;
+    char* found = nullptr;
+    EXPECT_FALSE(rez.Get("D/*.BIN", &data, &size, &found, nullptr)); // nothing allocated for 4 GB
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(found, nullptr);
+    size = 16; // the leading bytes that are there can still be had
+    ASSERT_TRUE(rez.Get("D/HUGE.BIN", &data, &size, nullptr, nullptr));
+    EXPECT_EQ(size, 16);
+    std::free(data);
+    size = -1;
+    EXPECT_TRUE(rez.Get("D/HUGE.BIN", nullptr, &size, nullptr, nullptr));
+    EXPECT_EQ((unsigned long)size, 0xFFFFFF03ul);
+}

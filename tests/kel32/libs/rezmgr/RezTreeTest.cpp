@@ -23,6 +23,7 @@ std::vector<uint8_t> PathTree()
     for (int i = 0; i < 100; ++i)
         big[i] = (char)i;
     root.Add("BIG", "BIN", big);
+    root.Sub("Z").Add("ONE", "PNG", "z");
     root.Add("EMPTY", "BIN", "");
     return root.Image();
 }
@@ -90,6 +91,9 @@ TEST(RezTree, PathSpellings)
         {"MY FILE.TXT", "blank"},
         {"../X.PNG", "dots"}, // ".." is an ordinary name
         {"NOEXT", "noext"},
+        {"Z/ONE.PNG", "z"}, // a one-character directory
+        {"z\\one.png", "z"},
+        {"///Z/ONE.PNG", nullptr},
         {"NOEXT.", "noext"},
         {"", nullptr},
         {"/", nullptr},
