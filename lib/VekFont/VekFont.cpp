@@ -15,6 +15,7 @@
 
 FT_Library CVekFont::library = nullptr;
 unsigned char CVekFont::library_initialized = 0;
+VekFontGLStateFunc CVekFont::s_pGLStateFunc = nullptr;
 
 namespace vekfont {
 

@@ -38,6 +38,12 @@ struct OpaqueGrafPort
 };
 typedef OpaqueGrafPort* OpaqueGrafPtr;
 
+// The device's part of drawing text into an OpenGL target through FTGL:
+// with begin, the current colour (bits 16..23, 8..15, 0..7 of the colour word
+// and the opacity, each / 255), an identity model-view matrix (pushed) and the
+// raster position (x, y); without begin, the matrix popped. False refuses.
+typedef bool (*VekFontGLStateFunc)(bool begin, int x, int y, unsigned long colour, unsigned char opacity);
+
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 
@@ -154,6 +160,11 @@ public:
     static FT_Library library;
     static unsigned char library_initialized;
 
+    // Installed by the OpenGL device. Until then surfaces with a target are
+    // drawn by blending coverage into their locked pixels like any other.
+    static void SetGLStateFunc(VekFontGLStateFunc fn) { s_pGLStateFunc = fn; }
+    static VekFontGLStateFunc GetGLStateFunc() { return s_pGLStateFunc; }
+
 private:
     bool FinishLoad(FTFont* ftgl, FT_Face face, int gamma);
     bool DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int sizeY, unsigned long colour,
@@ -167,4 +178,6 @@ private:
     CVekFontCustomCharHandler* m_pCustomCharHandler;
     FTFont* m_pFTFont;
     int m_nGLFaceSize;
+
+    static VekFontGLStateFunc s_pGLStateFunc;
 };

@@ -150,12 +150,13 @@ void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p
     }
 }
 
-// True when the surface's target takes foreign drawing (an OpenGL target);
-// the caller then owes DonePBuffer.
+// True when the text goes through FTGL into the surface's OpenGL target: the
+// device has installed its state function and made the target current. The
+// caller then owes DonePBuffer.
 bool BeginTargetDrawing(CDirectSurf* surf)
 {
     DIRECTDRAWSURFACE3* dev = surf ? surf->GetSurface() : nullptr;
-    return dev && dev->m_pTarget && dev->SetPBuffer() != 0;
+    return CVekFont::GetGLStateFunc() && dev && dev->m_pTarget && dev->SetPBuffer() != 0;
 }
 
 } // namespace
@@ -397,11 +398,12 @@ bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int si
         if (size > 0)
             m_pFTFont->FaceSize((unsigned)size, 72);
     }
-    // The colour (bits 16..23, 8..15, 0..7 and the opacity, each / 255), the
-    // identity model-view matrix and the raster position (x, y + size) are the
-    // device's part of target drawing; the device has none yet.
-    if (size > 0)
-        m_pFTFont->Render(bytes);
+    if (s_pGLStateFunc(true, x, y + m_nGLFaceSize, colour, opacity))
+    {
+        if (size > 0)
+            m_pFTFont->Render(bytes);
+        s_pGLStateFunc(false, x, y, colour, opacity);
+    }
     surf->GetSurface()->DonePBuffer();
     return true;
 }

@@ -546,3 +546,116 @@ TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
 }
 
 } // namespace
+
+namespace {
+
+// The memory back end, except that targets take foreign drawing.
+class ForeignDrawingBackend : public CDDrawBackend
+{
+public:
+    CDDrawBackend* m = DDraw_GetMemoryBackend();
+    int begins = 0, ends = 0;
+    const char* GetName() const override { return "foreign"; }
+    DWORD GetDisplayID() override { return m->GetDisplayID(); }
+    void GetScreenSize(int* w, int* h, int* d) override { m->GetScreenSize(w, h, d); }
+    void GetWindowSize(int* w, int* h) override { m->GetWindowSize(w, h); }
+    bool GetRefreshRate(DWORD* hz) override { return m->GetRefreshRate(hz); }
+    void EnumModes(void (*fn)(int, int, int, void*), void* c) override { m->EnumModes(fn, c); }
+    void FitWindowToScreen(void* w) override { m->FitWindowToScreen(w); }
+    bool EnterFullScreen(int w, int h) override { return m->EnterFullScreen(w, h); }
+    bool LeaveFullScreen() override { return m->LeaveFullScreen(); }
+    bool PreflightScreen(bool f) override { return m->PreflightScreen(f); }
+    bool CreateScreenTarget(DIRECTDRAWSURFACE3* s, bool f) override { return m->CreateScreenTarget(s, f); }
+    bool CreateTarget(DIRECTDRAWSURFACE3* s) override { return m->CreateTarget(s); }
+    void ReleaseTarget(DIRECTDRAWSURFACE3* s) override { m->ReleaseTarget(s); }
+    void ReleaseSurface(DIRECTDRAWSURFACE3* s) override { m->ReleaseSurface(s); }
+    void UnlockTarget(DIRECTDRAWSURFACE3* s) override { m->UnlockTarget(s); }
+    void FillTarget(DIRECTDRAWSURFACE3* d, const RECT& r, DWORD c) override { m->FillTarget(d, r, c); }
+    void DrawBlit(DIRECTDRAWSURFACE3* d, const RECT& dr, DIRECTDRAWSURFACE3* s, const RECT& sr, DWORD f,
+                  DWORD a) override
+    {
+        m->DrawBlit(d, dr, s, sr, f, a);
+    }
+    void ReadBack(DIRECTDRAWSURFACE3* s, const RECT& r, DIRECTDRAWSURFACE3* d, int x, int y) override
+    {
+        m->ReadBack(s, r, d, x, y);
+    }
+    void SwapScreen(DIRECTDRAWSURFACE3* s) override { m->SwapScreen(s); }
+    bool BeginTargetDrawing(DIRECTDRAWSURFACE3*) override
+    {
+        ++begins;
+        return true;
+    }
+    void EndTargetDrawing(DIRECTDRAWSURFACE3*) override { ++ends; }
+};
+
+struct GLCall
+{
+    bool begin;
+    int x, y;
+    unsigned long colour;
+    unsigned char opacity;
+};
+std::vector<GLCall> s_glCalls;
+
+bool RecordGLState(bool begin, int x, int y, unsigned long colour, unsigned char opacity)
+{
+    s_glCalls.push_back({begin, x, y, colour, opacity});
+    return false; // nothing to render into here
+}
+
+const uint8_t* TargetPixel(CDirectSurf& s, int x, int y)
+{
+    return DDraw_GetMemoryTargetPixels(s.GetSurface()) + (y * s.GetWidth() + x) * 4;
+}
+
+// Surfaces with a target: blended through the locked pixels (alpha takes the
+// coverage, the device composites them over the target), or handed to the
+// OpenGL form once the device supplies its state function.
+TEST(VekFontTarget, TargetSurfacesBlendOrGoThroughTheDevice)
+{
+    CVekFont font;
+    ASSERT_TRUE(font.Load(TestFontPath(), 0, 3000));
+    const uint32_t text[] = {0x2588, 'A', 0};
+    ForeignDrawingBackend foreign;
+    CDDrawBackend* previous = DDraw_GetBackend();
+    for (CDDrawBackend* backend : {DDraw_GetMemoryBackend(), (CDDrawBackend*)&foreign})
+    {
+        DDraw_SetBackend(backend);
+        CDirectDrawMgr mgr;
+        ASSERT_TRUE(mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL));
+        COffscreenSurf page;
+        ASSERT_TRUE(page.Init(&mgr, 64, 48, 32, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY));
+        ASSERT_NE(nullptr, page.GetSurface()->m_pTarget);
+        RECT all = {0, 0, 64, 48};
+        ASSERT_TRUE(page.FillRect(&all, 0xFF800000)); // opaque blue on the target
+        CVekFont::SetGLStateFunc(backend == &foreign ? RecordGLState : nullptr);
+        s_glCalls.clear();
+        ASSERT_TRUE(font.Draw(nullptr, nullptr, &page, text, 2, 3, 24 * 64, 24 * 64, 0xFFFFFF, 200, FONTFLAG_TIGHT, 0));
+        CVekFont::SetGLStateFunc(nullptr);
+        if (backend == &foreign)
+        {
+            ASSERT_EQ(1u, s_glCalls.size());
+            EXPECT_TRUE(s_glCalls[0].begin);
+            EXPECT_EQ(2, s_glCalls[0].x);
+            EXPECT_EQ(3 + 24, s_glCalls[0].y);
+            EXPECT_EQ(200, s_glCalls[0].opacity);
+            EXPECT_EQ(1, foreign.begins);
+            EXPECT_EQ(1, foreign.ends);
+        }
+        else
+        {
+            // Inside the block: white at c = gamma[(200 * 255) >> 8] over blue.
+            const uint8_t* p = TargetPixel(page, 8, 20);
+            EXPECT_GT(p[0], 0xE0);
+            EXPECT_GT(p[1], 0xE0);
+            EXPECT_GT(p[2], 0xE0);
+            EXPECT_EQ(0x80, TargetPixel(page, 63, 47)[2]); // outside the text
+            EXPECT_EQ(0, TargetPixel(page, 63, 47)[0]);
+        }
+        mgr.Term(0);
+    }
+    DDraw_SetBackend(previous);
+}
+
+} // namespace
