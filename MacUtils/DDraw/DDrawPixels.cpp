@@ -233,6 +233,26 @@ __attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* 
     bool keyed = mode == DDPIX_KEYED;
     int x = 0;
     const __m512i opaqueKey = _mm512_or_si512(vkey, alpha);
+    // Thirty-two opaque pixels at a time while they last.
+    for (; x + 32 <= n; x += 32, d += 128, s += 128) {
+        __m512i vs0 = _mm512_loadu_si512((const void*)s);
+        __m512i vs1 = _mm512_loadu_si512((const void*)(s + 64));
+        __mmask16 o0 = _mm512_cmpge_epu32_mask(vs0, alpha), o1 = _mm512_cmpge_epu32_mask(vs1, alpha);
+        if ((o0 & o1) != 0xFFFF)
+            break;
+        __m512i vd0 = _mm512_loadu_si512((const void*)d);
+        __m512i vd1 = _mm512_loadu_si512((const void*)(d + 64));
+        __m512i r0 = _mm512_mask_add_epi8(vs0, _mm512_cmplt_epu8_mask(vd0, vs0), vs0, ones);
+        __m512i r1 = _mm512_mask_add_epi8(vs1, _mm512_cmplt_epu8_mask(vd1, vs1), vs1, ones);
+        if (keyed) {
+            r0 = _mm512_mask_blend_epi8(alphaBytes, r0, vd0);
+            r1 = _mm512_mask_blend_epi8(alphaBytes, r1, vd1);
+            r0 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(vs0, opaqueKey), r0, vd0);
+            r1 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(vs1, opaqueKey), r1, vd1);
+        }
+        _mm512_storeu_si512((void*)d, r0);
+        _mm512_storeu_si512((void*)(d + 64), r1);
+    }
     for (; x + 16 <= n; x += 16, d += 64, s += 64) {
         __m512i vs = _mm512_loadu_si512((const void*)s);
         if (_mm512_cmpge_epu32_mask(vs, alpha) == 0xFFFF) {
