@@ -3,16 +3,30 @@
 // under "self.vkm", so nesting, self-inclusion and drawing all get exercised.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "lib/VekFont/VekText.h"
 #include "lib/VekImage/VkmProcessor.h"
+#include "lib/VekInfo/VekInfo.h"
 #include "tests/lib/VekImage/Vkm/VkmMemSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CVkmMemSource* s_pSrc = nullptr;
+    static CVekInfo* s_pInfo = nullptr;
+    static CVekText* s_pText = nullptr;
     if (!s_pSrc)
     {
+        // A font from the system when there is one; the text commands fail without.
+        const char* recs = "[font]\nname=Sans\nfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\ndefault=true\n"
+                           "[text_defaults]\nscale_font_to_fit_rect_enabled=true\n"
+                           "[text]\nid=HELLO\nval=Hello\nxmin_rel=-3\nhoriz_center=LEFT\n"
+                           "[text]\nid=PIC\nval=x\nimage=p.tga\nimage_adj_x=-1\n";
+        s_pInfo = new CVekInfo;
+        s_pInfo->LoadFromBuf(recs, (long)std::strlen(recs));
+        s_pText = new CVekText;
+        s_pText->Init(s_pInfo, nullptr, nullptr, true);
         s_pSrc = new CVkmMemSource;
         std::vector<unsigned char> a = { 0, 80, 160, 255 };
         s_pSrc->Add("p.tga", VkmMakeTga(2, 2, { 0xFF00FF, 0x030201, 0x060504, 0x090807 }));
@@ -27,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     src.Add("self.vkm", script);
     CxImage img;
     CVkmDependancyInformation deps;
-    CreateImageFromVkmData(&src, size ? script.data() : nullptr, (long)size, img, 8, 24, nullptr, &deps, 0);
+    CreateImageFromVkmData(&src, size ? script.data() : nullptr, (long)size, img, 8, 24, s_pText, &deps, 0);
     for (const char* p = deps.GetFirstImage(); p; p = deps.GetNextImage())
         ;
     for (const char* p = deps.GetFirstTextID(); p; p = deps.GetNextTextID())
