@@ -173,21 +173,44 @@ public:
         if (!t || !s->m_pPixels)
             return;
         // The buffer is premultiplied colour over the target. A pixel of the
-        // key colour with alpha 0 is a hole, not added light.
+        // key colour with alpha 0 is a hole, not added light; only the box of
+        // pixels that change anything is sent.
         uint32_t key = s->m_bHasColorKey ? s->m_dwColorKey : 0xFF00FF00u;
-        size_t n = (size_t)s->Width() * s->Height();
-        std::vector<uint8_t> copy(s->m_pPixels, s->m_pPixels + n * 4);
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t* p = &copy[i * 4];
-            if (p[3] == 0 && p[0] == (uint8_t)(key >> 24) && p[1] == (uint8_t)(key >> 16) &&
-                p[2] == (uint8_t)(key >> 8))
-                p[0] = p[1] = p[2] = 0;
+        const uint8_t k0 = (uint8_t)(key >> 24), k1 = (uint8_t)(key >> 16), k2 = (uint8_t)(key >> 8);
+        int w = s->Width(), h = s->Height();
+        long pitch = s->m_ddsd.lPitch;
+        int left = w, right = 0, top = h, bottom = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* p = s->m_pPixels + (size_t)y * pitch;
+            for (int x = 0; x < w; ++x, p += 4) {
+                if (p[3] == 0 && ((p[0] | p[1] | p[2]) == 0 || (p[0] == k0 && p[1] == k1 && p[2] == k2)))
+                    continue;
+                left = x < left ? x : left;
+                right = x + 1 > right ? x + 1 : right;
+                top = y < top ? y : top;
+                bottom = y + 1;
+            }
         }
-        plat::gl::Texture tmp = plat::gl::CreateTexture(s->Width(), s->Height(), copy.data());
+        if (left >= right || top >= bottom)
+            return;
+        int bw = right - left, bh = bottom - top;
+        std::vector<uint8_t> box((size_t)bw * bh * 4);
+        for (int y = 0; y < bh; ++y) {
+            const uint8_t* p = s->m_pPixels + (size_t)(top + y) * pitch + (size_t)left * 4;
+            uint8_t* q = &box[(size_t)y * bw * 4];
+            for (int x = 0; x < bw; ++x, p += 4, q += 4) {
+                bool hole = p[3] == 0 && p[0] == k0 && p[1] == k1 && p[2] == k2;
+                q[0] = hole ? 0 : p[0];
+                q[1] = hole ? 0 : p[1];
+                q[2] = hole ? 0 : p[2];
+                q[3] = p[3];
+            }
+        }
+        plat::gl::Texture tmp = plat::gl::CreateTexture(bw, bh, box.data());
         if (!tmp)
             return;
-        plat::gl::Rect all = {0, 0, s->Width(), s->Height()};
-        plat::gl::DrawTexture(t, all, tmp, all, 1.0f, plat::gl::kBlendPremultiplied);
+        plat::gl::DrawTexture(t, plat::gl::Rect{left, top, right, bottom}, tmp, plat::gl::Rect{0, 0, bw, bh}, 1.0f,
+                              plat::gl::kBlendPremultiplied);
         plat::gl::DeleteTexture(tmp);
     }
 

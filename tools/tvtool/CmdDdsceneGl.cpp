@@ -1,0 +1,266 @@
+// The device cases of the surface scene: render targets (pages), per-pixel
+// and constant alpha, additive and alpha-copy blits, stretching, target to
+// target, the screen as a source, a lock/unlock composite and an asymmetric
+// picture that shows the orientation. Drawn through OpenGL with the "gl" back
+// end, and through the memory device for comparison.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/DDrawPng.h"
+#include "MacUtils/DDraw/Gl/DDrawGl.h"
+#include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "tools/tvtool/TvTool.h"
+
+// The screen size of a scene with the device cases.
+const int kDdsceneGlWidth = 320;
+const int kDdsceneGlHeight = 240;
+
+bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen);
+const std::vector<RECT>& DdsceneGl_BlendedRects();
+int DdsceneGl_Prepare(const std::string& backendName, bool withCases);
+
+namespace {
+
+std::vector<RECT> s_blended;
+
+const int kPageX = 176, kPageY = 8;   // where the page is shown on the screen
+const int kCopyX = 176, kCopyY = 80;  // where the screen's copy of it is shown
+
+void Put(unsigned char* p, int r, int g, int b, int a)
+{
+    p[0] = (unsigned char)r;
+    p[1] = (unsigned char)g;
+    p[2] = (unsigned char)b;
+    p[3] = (unsigned char)a;
+}
+
+// A rectangle of the page that is blended: shown at both places.
+void Blended(int l, int t, int r, int b)
+{
+    s_blended.push_back(RECT{kPageX + l, kPageY + t, kPageX + r, kPageY + b});
+    s_blended.push_back(RECT{kCopyX + l, kCopyY + t, kCopyX + r, kCopyY + b});
+}
+
+// An "F" on white, 8 x 6, opaque: no turn or mirror of it looks the same.
+bool PaintF(CDirectSurf* s)
+{
+    static const char* rows[6] = {"........", ".#####..", ".#......", ".####...", ".#......", ".#......"};
+    unsigned char* p = s->LockBytes(nullptr);
+    if (!p)
+        return false;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            unsigned char* q = p + s->GetLineIndex(y) + x * 4;
+            if (rows[y][x] == '#')
+                Put(q, 200, 20, 20, 255);
+            else
+                Put(q, 250, 250, 240, 255);
+        }
+    s->Unlock();
+    return true;
+}
+
+// 24 x 16: colours across, alpha rising from left to right.
+bool PaintSprite(CDirectSurf* s)
+{
+    unsigned char* p = s->LockBytes(nullptr);
+    if (!p)
+        return false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            Put(p + s->GetLineIndex(y) + x * 4, 255 - x * 8, 60 + y * 10, x * 10, x * 255 / 23);
+    s->Unlock();
+    return true;
+}
+
+HRESULT Fill(CDirectSurf* s, RECT r, DWORD color)
+{
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwSize = sizeof(fx);
+    fx.dwFillColor = color;
+    return s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+}
+
+HRESULT BltFx(CDirectSurf* d, RECT r, CDirectSurf* s, DWORD flags, DWORD alpha)
+{
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwSize = sizeof(fx);
+    fx.dwAlphaDestConst = alpha;
+    return d->Blt(&r, s, nullptr, flags | DDBLT_WAIT, &fx);
+}
+
+// Lock the page (the device hands out a cleared buffer), draw premultiplied
+// pixels into it and unlock: the buffer is composited over the page.
+bool Composite(CDirectSurf* page)
+{
+    unsigned char* p = page->LockBytes(nullptr);
+    if (!p)
+        return false;
+    for (int y = 46; y < 60; ++y)
+        for (int x = 44; x < 92; ++x) {
+            unsigned char* q = p + page->GetLineIndex(y) + x * 4;
+            if (y < 50)
+                Put(q, 128, 128, 128, 128); // half white, premultiplied
+            else if (y < 54)
+                Put(q, 255, 0, 255, 0);     // key colour with alpha 0: a hole
+            else if (x < 68)
+                Put(q, 220, 30, 30, 255);   // opaque red
+            else
+                Put(q, 0, 0, 0, 0);         // nothing
+        }
+    page->Unlock();
+    Blended(44, 46, 92, 50);
+    return true;
+}
+
+} // namespace
+
+const std::vector<RECT>& DdsceneGl_BlendedRects()
+{
+    return s_blended;
+}
+
+bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen)
+{
+    s_blended.clear();
+    COffscreenSurf* page = mgr.AddOffscreenSurface(96, 64, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* back =
+        mgr.AddOffscreenSurface(24, 18, 0, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* grab = mgr.AddOffscreenSurface(96, 64, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* sprite = mgr.AddOffscreenSurface(24, 16, 0, 0, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* f = mgr.AddOffscreenSurface(8, 6, 0, 0, DIRECTSURF_NOCOLORKEY);
+    if (!page || !back || !grab || !sprite || !f || !PaintSprite(sprite) || !PaintF(f))
+        return false;
+
+    // On the page (a render target).
+    Fill(page, RECT{0, 0, 96, 64}, 0x00604020);               // alpha byte 0: opaque
+    BltFx(page, RECT{4, 4, 28, 20}, sprite, 0, 0);             // per-pixel alpha
+    Blended(4, 4, 28, 20);
+    BltFx(page, RECT{32, 4, 56, 20}, sprite, DDBLT_ALPHACONST, 128); // constant alpha
+    Blended(32, 4, 56, 20);
+    BltFx(page, RECT{60, 4, 84, 20}, sprite, DDBLT_ALPHASRC | DDBLT_ALPHACONST, 200); // additive
+    Blended(60, 4, 84, 20);
+    BltFx(page, RECT{4, 24, 28, 40}, sprite, DDBLT_ALPHASRC, 0); // (source alpha, zero)
+    Blended(4, 24, 28, 40);
+    RECT fr = {0, 0, 8, 6};
+    RECT stretched = {32, 24, 56, 42};
+    page->Blt(&stretched, f, &fr, DDBLT_WAIT, nullptr);        // stretched x3, nearest
+    back->Blt(nullptr, f, &fr, DDBLT_WAIT, nullptr);            // the F on the back page, x3
+    page->BltFast(60, 24, back, nullptr, DDBLTFAST_WAIT);       // target to target, opaque source
+    Fill(page, RECT{4, 46, 40, 60}, 0x80FF0000);               // half-transparent blue
+    Blended(4, 46, 40, 60);
+    if (!Composite(page))
+        return false;
+
+    // The page onto the screen (opaque), then the screen as a source.
+    screen->BltFast(kPageX, kPageY, page, nullptr, DDBLTFAST_WAIT);
+    RECT shown = {kPageX, kPageY, kPageX + 96, kPageY + 64};
+    grab->BltFast(0, 0, screen, &shown, DDBLTFAST_WAIT);
+    screen->BltFast(kCopyX, kCopyY, grab, nullptr, DDBLTFAST_WAIT);
+
+    // Orientation: the F as it is, through a page, and stretched x5.
+    screen->BltFast(8, 128, f, nullptr, DDBLTFAST_WAIT);
+    Fill(page, RECT{0, 0, 96, 64}, 0x00000000);
+    page->BltFast(0, 0, f, nullptr, DDBLTFAST_WAIT);
+    RECT corner = {0, 0, 8, 6};
+    screen->BltFast(24, 128, page, &corner, DDBLTFAST_WAIT);
+    RECT big = {40, 128, 80, 158};
+    screen->Blt(&big, f, &fr, DDBLT_WAIT, nullptr);
+    // Constant alpha straight onto the screen.
+    BltFx(screen, RECT{88, 128, 112, 144}, sprite, DDBLT_ALPHACONST, 160);
+    s_blended.push_back(RECT{88, 128, 112, 144});
+    return true;
+}
+
+// Chooses the back end by name for a scene; sets the screen size of the
+// device cases when they are drawn. 0, or 1 with a message.
+int DdsceneGl_Prepare(const std::string& backendName, bool withCases)
+{
+    DDrawGl_Register();
+    CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
+    if (!backend) {
+        std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
+        return 1;
+    }
+    if (backend == DDrawGl_GetBackend()) {
+        DDrawGlSettings gs;
+        gs.logicalWidth = withCases ? kDdsceneGlWidth : 160;
+        gs.logicalHeight = withCases ? kDdsceneGlHeight : 120;
+        gs.hidden = true;
+        gs.title = "ddscene";
+        DDrawGl_SetSettings(gs);
+        if (!DDrawGl_Open(true)) {
+            std::fprintf(stderr, "ddscene: no OpenGL context: %s\n", DDrawGl_GetError());
+            return 3;
+        }
+    } else if (withCases) {
+        DDraw_SetMemoryScreenSize(kDdsceneGlWidth, kDdsceneGlHeight);
+    }
+    DDraw_SetBackend(backend);
+    return 0;
+}
+
+namespace {
+
+int RunDdsceneGl(int argc, char** argv)
+{
+    std::string backendName = "gl";
+    const char* out = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--backend") == 0 && i + 1 < argc)
+            backendName = argv[++i];
+        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
+            out = argv[++i];
+        else
+            return tvtool::Usage("ddscenegl");
+    }
+    if (!out)
+        return tvtool::Usage("ddscenegl");
+    CDDrawBackend* previous = DDraw_GetBackend();
+    int rc = DdsceneGl_Prepare(backendName, true);
+    if (rc != 0)
+        return rc;
+    {
+        CDirectDrawMgr mgr;
+        CPrimarySurf* screen = nullptr;
+        COffscreenSurf* result = nullptr;
+        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL) || !(screen = mgr.AddPrimarySurface(0, 0, 0))) {
+            std::fprintf(stderr, "ddscene: display set-up failed (%lu)\n", mgr.GetInitError());
+            rc = 1;
+        } else if (screen->Fill(0x00303030), !DdsceneGl_DrawCases(mgr, screen)) {
+            std::fprintf(stderr, "ddscene: cannot make the scene's surfaces\n");
+            rc = 1;
+        } else {
+            screen->Flip();
+            result = mgr.AddOffscreenSurface(screen->GetWidth(), screen->GetHeight(), 0, 0, DIRECTSURF_NOCOLORKEY);
+            unsigned char* p = nullptr;
+            if (!result || result->BltFast(0, 0, screen, nullptr, DDBLTFAST_WAIT) != DD_OK ||
+                !(p = result->LockBytes(nullptr))) {
+                std::fprintf(stderr, "ddscene: cannot read the screen back\n");
+                rc = 1;
+            } else {
+                bool ok = DDraw_WritePng(out, p, result->GetWidth(), result->GetHeight(), result->GetPitch());
+                result->Unlock();
+                if (!ok) {
+                    std::fprintf(stderr, "ddscene: cannot write %s\n", out);
+                    rc = 1;
+                } else {
+                    std::printf("wrote %s (%dx%d)\n", out, result->GetWidth(), result->GetHeight());
+                }
+            }
+        }
+        mgr.Term(1);
+    }
+    DDraw_SetBackend(previous);
+    return rc;
+}
+
+} // namespace
+
+TV_COMMAND(ddscenegl, "ddscenegl --backend gl|memory --out FILE.png   the device cases of the surface scene",
+           RunDdsceneGl);
