@@ -1,6 +1,8 @@
 // The archive manager: headers, opening, overlays and the replace rule, closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "tests/kel32/libs/rezmgr/RezTestUtil.h"
@@ -249,9 +251,17 @@ TEST(RezMgr, NamesResolveInTheDataFolder)
         EXPECT_FALSE(m.OpenAdditionalFromResource(&handle, "NOSUCH", true));
         EXPECT_EQ(m.GetNumArchives(), 2);
     }
+    // The option goes before the variable; a folder named by either must exist.
+    TempDir other;
+    setenv("TOVARRA5_DATA", other.path.c_str(), 1);
+    EXPECT_EQ(RezData_GetDataDir(), t.path + "/");
     RezData_SetDataDir((t / "missing").c_str());
     EXPECT_EQ(RezData_GetDataDir(), "");
     RezData_SetDataDir(nullptr);
+    EXPECT_EQ(RezData_GetDataDir(), other.path + "/");
+    setenv("TOVARRA5_DATA", (other / "missing").c_str(), 1);
+    EXPECT_EQ(RezData_GetDataDir(), "");
+    unsetenv("TOVARRA5_DATA");
 }
 
 TEST(RezMgr, ItemPoolReusesRecords)
