@@ -25,18 +25,19 @@ unsigned DDraw_GetDebuggerBreakCount()
     return s_nDebuggerBreaks;
 }
 
-static long s_nCursorDx = 0, s_nCursorDy = 0;
-
 void SetCursorPos(int x, int y)
 {
+    (g_DDraw ? g_DDraw->GetBackend() : DDraw_GetBackend())->SetCursorPos(x, y);
 }
 
 void GetCursorDeltas(long* dx, long* dy)
 {
+    long x = 0, y = 0;
+    (g_DDraw ? g_DDraw->GetBackend() : DDraw_GetBackend())->GetCursorDeltas(&x, &y);
     if (dx)
-        *dx = s_nCursorDx;
+        *dx = x;
     if (dy)
-        *dy = s_nCursorDy;
+        *dy = y;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,8 +213,13 @@ static void MakeTarget(DIRECTDRAW2* dd, DIRECTDRAWSURFACE3* s)
     }
 }
 
-static bool SizeAcceptable(DWORD w, DWORD h)
+// A surface the back end could not draw (larger than its largest texture)
+// is refused like an absurd one.
+static bool SizeAcceptable(DWORD w, DWORD h, CDDrawBackend* be)
 {
+    int max = be->GetMaxSurfaceSide();
+    if (max > 0 && (w > (DWORD)max || h > (DWORD)max))
+        return false;
     return w >= 1 && h >= 1 && w <= (DWORD)kDDrawMaxSide && h <= (DWORD)kDDrawMaxSide &&
            (uint64_t)w * h <= kDDrawMaxPixels;
 }
@@ -235,7 +241,7 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
         s->m_ddsd.dwWidth = (DWORD)(w > 0 ? w : 0);
         s->m_ddsd.dwHeight = (DWORD)(h > 0 ? h : 0);
     }
-    if (!SizeAcceptable(s->m_ddsd.dwWidth, s->m_ddsd.dwHeight)) {
+    if (!SizeAcceptable(s->m_ddsd.dwWidth, s->m_ddsd.dwHeight, m_pBackend)) {
         delete s;
         return DDERR_TOOBIGSIZE;
     }
@@ -415,6 +421,15 @@ HRESULT DIRECTDRAWSURFACE3::Lock(RECT* rect, _DDSURFACEDESC* desc, DWORD flags, 
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
 {
+    if (m_pTarget && m_pPixels) {
+        // The buffer is composited as premultiplied colour: a key-coloured
+        // pixel with alpha 0 is a hole, not added light.
+        uint32_t key = m_bHasColorKey ? m_dwColorKey : 0xFF00FF00u;
+        size_t n = (size_t)m_ddsd.dwWidth * m_ddsd.dwHeight;
+        for (uint8_t* q = m_pPixels; n--; q += 4)
+            if (q[3] == 0 && DDPix_IsKey(q, key))
+                q[0] = q[1] = q[2] = 0;
+    }
     if (m_pTarget)
         BackendOf(this)->UnlockTarget(this);
     else

@@ -57,6 +57,17 @@ public:
     // Foreign drawing into a target (font renderer): true when the target can take it.
     virtual bool BeginTargetDrawing(DIRECTDRAWSURFACE3* surface) = 0;
     virtual void EndTargetDrawing(DIRECTDRAWSURFACE3* surface) = 0;
+
+    // Largest side of a surface the back end can draw (its largest texture);
+    // 0 when it sets no limit of its own.
+    virtual int GetMaxSurfaceSide() { return 0; }
+    // Cursor helpers: a point of the picture; the motion since the last call.
+    virtual void SetCursorPos(int x, int y) {}
+    virtual void GetCursorDeltas(long* dx, long* dy)
+    {
+        *dx = 0;
+        *dy = 0;
+    }
 };
 
 // The back end the next display object will use; the memory back end unless

@@ -9,6 +9,12 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "tools/tvtool/TvTool.h"
 
+// Set at start-up by the file of the device cases when it is linked in:
+// prepares a back end by name (0 ready, else the exit code) and draws the
+// cases of render targets onto the screen.
+int (*g_pfnDdscenePrepare)(const char* backend, bool withCases) = nullptr;
+bool (*g_pfnDdsceneDrawCases)(CDirectDrawMgr& mgr, CDirectSurf* screen) = nullptr;
+
 namespace {
 
 const int kSceneWidth = 160;
@@ -84,7 +90,7 @@ HRESULT FillRect(CDirectSurf* s, RECT r, DWORD color, DWORD flags)
     return s->Blt(&r, nullptr, nullptr, flags | DDBLT_WAIT, &fx);
 }
 
-int DrawScene(CDirectDrawMgr& mgr, const char* out)
+int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
 {
     CPrimarySurf* screen = mgr.AddPrimarySurface(0, 0, 0);
     if (!screen) {
@@ -127,6 +133,10 @@ int DrawScene(CDirectDrawMgr& mgr, const char* out)
     screen->BltFast(128, 88, grab, nullptr, DDBLTFAST_WAIT);
     // A clipped copy reaching past the screen's right and bottom edges.
     screen->BltFast(screen->GetWidth() - 10, screen->GetHeight() - 10, gradient, nullptr, DDBLTFAST_WAIT);
+    if (withCases && (!g_pfnDdsceneDrawCases || !g_pfnDdsceneDrawCases(mgr, screen))) {
+        std::fprintf(stderr, "ddscene: cannot draw the device cases\n");
+        return 1;
+    }
     screen->Flip();
 
     // The whole screen read back and written out.
@@ -150,9 +160,12 @@ int RunDdscene(int argc, char** argv)
 {
     std::string backendName = "memory";
     const char* out = nullptr;
+    int cases = -1; // device cases: by default only with the OpenGL back end
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--backend") == 0 && i + 1 < argc)
             backendName = argv[++i];
+        else if (std::strcmp(argv[i], "--device-cases") == 0)
+            cases = 1;
         else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             out = argv[++i];
         else
@@ -160,15 +173,26 @@ int RunDdscene(int argc, char** argv)
     }
     if (!out)
         return tvtool::Usage("ddscene");
-    CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
-    if (!backend) {
-        std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
+    bool withCases = cases == 1 || (cases < 0 && backendName == "gl");
+    if (withCases && !g_pfnDdscenePrepare) {
+        std::fprintf(stderr, "ddscene: the device cases are not available\n");
         return 1;
     }
-    CDDrawBackend* previous = DDraw_GetBackend();
-    DDraw_SetBackend(backend);
-    if (backend == DDraw_GetMemoryBackend())
+    if (backendName == "memory")
         DDraw_SetMemoryScreenSize(kSceneWidth, kSceneHeight);
+    CDDrawBackend* previous = DDraw_GetBackend();
+    if (g_pfnDdscenePrepare) {
+        int prc = g_pfnDdscenePrepare(backendName.c_str(), withCases);
+        if (prc != 0)
+            return prc;
+    } else {
+        CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
+        if (!backend) {
+            std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
+            return 1;
+        }
+        DDraw_SetBackend(backend);
+    }
     int rc;
     {
         CDirectDrawMgr mgr;
@@ -176,7 +200,7 @@ int RunDdscene(int argc, char** argv)
             std::fprintf(stderr, "ddscene: display set-up failed (%lu)\n", mgr.GetInitError());
             rc = 1;
         } else {
-            rc = DrawScene(mgr, out);
+            rc = DrawScene(mgr, out, withCases);
         }
         mgr.Term(1);
     }
@@ -186,4 +210,7 @@ int RunDdscene(int argc, char** argv)
 
 } // namespace
 
-TV_COMMAND(ddscene, "ddscene --backend memory --out FILE.png   draw the surface test scene", RunDdscene);
+TV_COMMAND(ddscene,
+           "ddscene --backend memory|gl [--device-cases] --out FILE.png   draw the surface test scene (with gl: and "
+           "the device cases; exit 3 when no OpenGL context can be made)",
+           RunDdscene);

@@ -5,14 +5,13 @@
 // end, and through the memory device for comparison.
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "MacUtils/DDraw/DDrawPng.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
-#include "tools/tvtool/TvTool.h"
 
 // The screen size of a scene with the device cases.
 const int kDdsceneGlWidth = 320;
@@ -28,6 +27,7 @@ std::vector<RECT> s_blended;
 
 const int kPageX = 176, kPageY = 8;   // where the page is shown on the screen
 const int kCopyX = 176, kCopyY = 80;  // where the screen's copy of it is shown
+const int kMaskX = 176, kMaskY = 152; // where the page of the blending blits is shown
 
 void Put(unsigned char* p, int r, int g, int b, int a)
 {
@@ -171,6 +171,30 @@ bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen)
     screen->BltFast(24, 128, page, &corner, DDBLTFAST_WAIT);
     RECT big = {40, 128, 80, 158};
     screen->Blt(&big, f, &fr, DDBLT_WAIT, nullptr);
+    // The blending blits onto a page go the device way; the masked one
+    // composites through the page's locked buffer.
+    COffscreenSurf* page3 = mgr.AddOffscreenSurface(120, 32, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* masked = mgr.AddOffscreenSurface(24, 16, 0, 0, DIRECTSURF_NOCOLORKEY);
+    unsigned char* mask = (unsigned char*)std::malloc(24 * 16); // the surface frees it
+    if (!page3 || !masked || !mask || !PaintSprite(masked)) {
+        std::free(mask);
+        return false;
+    }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            mask[y * 24 + x] = (unsigned char)(y < 4 ? 255 : y < 8 ? 128 : y < 12 ? x * 11 : 1);
+    masked->SetAlphaMask(mask);
+    Fill(page3, RECT{0, 0, 120, 32}, 0x00206040);
+    RECT spr = {0, 0, 24, 16};
+    RECT m0 = {4, 4, 28, 20}, m1 = {32, 4, 56, 20}, a0 = {60, 4, 84, 20}, d0 = {88, 4, 112, 20};
+    page3->BltAlphaMask(&m0, masked, &spr, 0, nullptr);   // mask alone
+    page3->BltAlphaMask(&m1, masked, &spr, 100, nullptr); // mask and level
+    page3->BltAlpha(&a0, sprite, &spr, 128, nullptr);     // level 128
+    page3->BltAdd(&d0, sprite, &spr, nullptr);            // additive
+    screen->BltFast(kMaskX, kMaskY, page3, nullptr, DDBLTFAST_WAIT);
+    for (const RECT& r : {m0, m1, a0, d0})
+        s_blended.push_back(RECT{kMaskX + r.left, kMaskY + r.top, kMaskX + r.right, kMaskY + r.bottom});
+
     // Constant alpha straight onto the screen.
     BltFx(screen, RECT{88, 128, 112, 144}, sprite, DDBLT_ALPHACONST, 160);
     s_blended.push_back(RECT{88, 128, 112, 144});
@@ -205,62 +229,23 @@ int DdsceneGl_Prepare(const std::string& backendName, bool withCases)
     return 0;
 }
 
+extern int (*g_pfnDdscenePrepare)(const char* backend, bool withCases);
+extern bool (*g_pfnDdsceneDrawCases)(CDirectDrawMgr& mgr, CDirectSurf* screen);
+
 namespace {
 
-int RunDdsceneGl(int argc, char** argv)
+int Prepare(const char* backend, bool withCases)
 {
-    std::string backendName = "gl";
-    const char* out = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--backend") == 0 && i + 1 < argc)
-            backendName = argv[++i];
-        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
-            out = argv[++i];
-        else
-            return tvtool::Usage("ddscenegl");
-    }
-    if (!out)
-        return tvtool::Usage("ddscenegl");
-    CDDrawBackend* previous = DDraw_GetBackend();
-    int rc = DdsceneGl_Prepare(backendName, true);
-    if (rc != 0)
-        return rc;
-    {
-        CDirectDrawMgr mgr;
-        CPrimarySurf* screen = nullptr;
-        COffscreenSurf* result = nullptr;
-        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL) || !(screen = mgr.AddPrimarySurface(0, 0, 0))) {
-            std::fprintf(stderr, "ddscene: display set-up failed (%lu)\n", mgr.GetInitError());
-            rc = 1;
-        } else if (screen->Fill(0x00303030), !DdsceneGl_DrawCases(mgr, screen)) {
-            std::fprintf(stderr, "ddscene: cannot make the scene's surfaces\n");
-            rc = 1;
-        } else {
-            screen->Flip();
-            result = mgr.AddOffscreenSurface(screen->GetWidth(), screen->GetHeight(), 0, 0, DIRECTSURF_NOCOLORKEY);
-            unsigned char* p = nullptr;
-            if (!result || result->BltFast(0, 0, screen, nullptr, DDBLTFAST_WAIT) != DD_OK ||
-                !(p = result->LockBytes(nullptr))) {
-                std::fprintf(stderr, "ddscene: cannot read the screen back\n");
-                rc = 1;
-            } else {
-                bool ok = DDraw_WritePng(out, p, result->GetWidth(), result->GetHeight(), result->GetPitch());
-                result->Unlock();
-                if (!ok) {
-                    std::fprintf(stderr, "ddscene: cannot write %s\n", out);
-                    rc = 1;
-                } else {
-                    std::printf("wrote %s (%dx%d)\n", out, result->GetWidth(), result->GetHeight());
-                }
-            }
-        }
-        mgr.Term(1);
-    }
-    DDraw_SetBackend(previous);
-    return rc;
+    return DdsceneGl_Prepare(backend ? backend : "", withCases);
 }
 
-} // namespace
+struct Install
+{
+    Install()
+    {
+        g_pfnDdscenePrepare = Prepare;
+        g_pfnDdsceneDrawCases = DdsceneGl_DrawCases;
+    }
+} s_install;
 
-TV_COMMAND(ddscenegl, "ddscenegl --backend gl|memory --out FILE.png   the device cases of the surface scene",
-           RunDdsceneGl);
+} // namespace

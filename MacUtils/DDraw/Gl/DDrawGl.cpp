@@ -265,6 +265,12 @@ public:
     bool BeginTargetDrawing(DIRECTDRAWSURFACE3* s) override { return plat::gl::BindTarget(TargetOf(s)); }
 
     void EndTargetDrawing(DIRECTDRAWSURFACE3* s) override {}
+
+    int GetMaxSurfaceSide() override { return plat::gl::MaxTextureSize(); }
+
+    void SetCursorPos(int x, int y) override { plat::WarpCursor(x, y); }
+
+    void GetCursorDeltas(long* dx, long* dy) override { plat::TakeCursorDeltas(dx, dy); }
 };
 
 CGlBackend s_glBackend;

@@ -6,6 +6,7 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/DirectSurfBlendRows.h"
 #include "kel32/libs/DDrawMgr/DirectSurfLowFuncs.h"
+#include "kel32/libs/DDrawMgr/DirectSurfTargetGl.h"
 
 namespace {
 
@@ -307,6 +308,10 @@ int CDirectSurf::BltAlphaMask(RECT* dest, CDirectSurf* src, RECT* srcRect, unsig
         return 0;
     if (m_nDepth != 32 && m_nDepth != 24 && m_nDepth != 16)
         return 0;
+    // A render target hands out a cleared buffer composited as premultiplied
+    // colour: the blend is written premultiplied with its own alpha.
+    if (m_pSurface->m_pTarget && m_nDepth == 32)
+        return DDrawMgr_MaskBlendOntoTarget(this, *dest, colours, *srcRect, mask, src->GetWidth(), level);
     ProcessorLock dl(this, false);
     ProcessorLock sl(colours, true);
     if (!dl.Bits() || !sl.Bits())

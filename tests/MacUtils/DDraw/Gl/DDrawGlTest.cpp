@@ -223,8 +223,6 @@ TEST_F(DDrawGlTest, PageDrawingMatchesTheMemoryDevice)
     ASSERT_EQ(mem.size(), gl.size());
     int worst = 0, wx = 0, wy = 0;
     for (size_t i = 0; i < mem.size(); ++i) {
-        if (i / 4 / kW == 45)
-            continue;
         int d = std::abs((int)mem[i] - (int)gl[i]);
         if (d > worst)
             worst = d, wx = (int)(i / 4 % kW), wy = (int)(i / 4 / kW);
@@ -271,21 +269,31 @@ TEST_F(DDrawGlTest, DirtySurfacesAreUploadedAgainBackBuffersNot)
     EXPECT_EQ(0u, pic.s->m_nTexture);
 }
 
-TEST_F(DDrawGlTest, TargetsBeyondTheTextureLimitStayPlainAndFullScreenSwitches)
+TEST_F(DDrawGlTest, SurfacesBeyondTheTextureLimitAreRefusedAndFullScreenSwitches)
 {
     DDrawGl_SelectBackend(true);
     EXPECT_GE(DDrawGl_MaxSurfaceSide(), 1024);
     plat::gl::SetMaxTextureSizeLimit(32);
     {
         DIRECTDRAW2 dd;
-        Surf page;
-        page.s = Make(dd, 40, 8, DDSCAPS_RENDERTARGET);
-        ASSERT_NE(nullptr, page.s);
-        EXPECT_EQ(nullptr, page.s->m_pTarget);
+        for (DWORD caps : {(DWORD)DDSCAPS_RENDERTARGET, (DWORD)0}) {
+            _DDSURFACEDESC d = Desc(40, 8, caps);
+            DIRECTDRAWSURFACE3* s = (DIRECTDRAWSURFACE3*)1;
+            EXPECT_EQ(DDERR_TOOBIGSIZE, dd.CreateSurface(&d, &s, nullptr));
+            EXPECT_EQ(nullptr, s);
+        }
+        Surf ok;
+        ok.s = Make(dd, 32, 32, DDSCAPS_RENDERTARGET);
+        ASSERT_NE(nullptr, ok.s);
+        EXPECT_NE(nullptr, ok.s->m_pTarget);
         EXPECT_EQ(DD_OK, dd.SetDisplayMode(kW, kH, 32, 0, 0));
         EXPECT_TRUE(plat::IsGameWindowFullScreen());
         EXPECT_EQ(DD_OK, dd.RestoreDisplayMode());
         EXPECT_FALSE(plat::IsGameWindowFullScreen());
+        // The cursor helpers reach the window.
+        SetCursorPos(10, 10);
+        long dx = 5, dy = 5;
+        GetCursorDeltas(&dx, &dy);
     }
     plat::gl::SetMaxTextureSizeLimit(0);
 }
