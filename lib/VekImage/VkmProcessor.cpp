@@ -453,7 +453,7 @@ bool CVkmProcessor::GetCxImageOverflowMethod(const char* cmd, int& pos, int& met
 
 CVkmProcessor::CVkmProcessor()
     : m_pDeps(nullptr), m_dwImageType(0), m_dwBitsPerPixel(24), m_pText(nullptr), m_nDepth(0), m_pParent(nullptr),
-      m_pData(nullptr), m_nSize(0)
+      m_pData(nullptr), m_nSize(0), m_nNestedRuns(0)
 {
 }
 
@@ -468,6 +468,7 @@ void CVkmProcessor::Init(CVkmDependancyInformation* deps, unsigned long imageTyp
     m_pParent = parent;
     m_pData = data;
     m_nSize = size;
+    m_nNestedRuns = 0;
 }
 
 bool CVkmProcessor::RunsAbove(const char* data, long size) const
@@ -476,6 +477,17 @@ bool CVkmProcessor::RunsAbove(const char* data, long size) const
         if (p->m_pData && p->m_nSize == size && std::memcmp(p->m_pData, data, (size_t)size) == 0)
             return true;
     return false;
+}
+
+bool CVkmProcessor::TakeNestedRun() const
+{
+    const CVkmProcessor* root = this;
+    while (root->m_pParent)
+        root = root->m_pParent;
+    if (root->m_nNestedRuns >= VKM_MAX_NESTED_RUNS)
+        return false;
+    ++root->m_nNestedRuns;
+    return true;
 }
 
 namespace {
@@ -606,7 +618,8 @@ bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CxImage& o
         if (IsVKMExtension(found))
         {
             ok = false;
-            if (allowScripts && m_nDepth < VKM_MAX_DEPTH && !RunsAbove(static_cast<const char*>(buf), got))
+            if (allowScripts && m_nDepth < VKM_MAX_DEPTH && !RunsAbove(static_cast<const char*>(buf), got) &&
+                TakeNestedRun())
             {
                 CxImage nested;
                 int r = RunScript(rez, static_cast<const char*>(buf), got, nested, m_dwImageType, m_dwBitsPerPixel,

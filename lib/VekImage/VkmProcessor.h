@@ -7,9 +7,10 @@
 // appeared on the line). Script coordinates have (0, 0) at the top-left of
 // the canvas; the kit stores rows bottom-up.
 //
-// Scripts are untrusted: nesting is bounded by VKM_MAX_DEPTH, a script that
-// runs itself again (same bytes anywhere up the chain) is refused, every
-// depth reads into its own load buffer and sizes are checked in 64 bits.
+// Scripts are untrusted: nesting is bounded by VKM_MAX_DEPTH and the number
+// of nested runs under one script by VKM_MAX_NESTED_RUNS, a script that runs
+// itself again (same bytes anywhere up the chain) is refused, every depth
+// reads into its own load buffer and sizes are checked in 64 bits.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ enum
     VKM_CMD_MAX = 1023,             // characters of one command line
     VKM_NAME_MAX = 1024,            // found names and wildcard names, with the terminator
     VKM_MAX_DEPTH = 8,              // deepest nested script run
+    VKM_MAX_NESTED_RUNS = 256,      // nested script runs under one outermost run
     VKM_LOAD_BUF_SIZE = 65536,      // items up to this size need no allocation
     VKM_MAX_ITEM_SIZE = 64 << 20,   // larger archive items are refused
 };
@@ -155,6 +157,7 @@ private:
     bool TextCommand(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez, bool byId,
                      bool allImage);
     bool RunsAbove(const char* data, long size) const;
+    bool TakeNestedRun() const;
 
     CVkmDependancyInformation* m_pDeps;
     unsigned long m_dwImageType;
@@ -165,4 +168,6 @@ private:
     const CVkmProcessor* m_pParent;
     const char* m_pData;
     long m_nSize;
+    // Nested runs started under the outermost run (kept by the outermost processor).
+    mutable int m_nNestedRuns;
 };

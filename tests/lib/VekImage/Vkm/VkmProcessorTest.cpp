@@ -323,6 +323,31 @@ TEST(VkmProcessor, NestingDepthIsBounded)
     EXPECT_EQ(Px(img, 0, 0), Rgb(VKM_MAX_DEPTH - 1, 0, 0));
 }
 
+TEST(VkmProcessor, NestedRunsAreCounted)
+{
+    // a draws b 20 times, b draws c 20 times: 421 nested runs, of which 256 may run.
+    CVkmMemSource src;
+    std::string a = "VKM 1.0\nstartsize 1 1\n", b = a;
+    for (int i = 0; i < 20; ++i)
+    {
+        a += "draw b.vkm 0 0\n";
+        b += "draw c.vkm 0 0\n";
+    }
+    src.Add("a.vkm", a);
+    src.Add("b.vkm", b);
+    src.Add("c.vkm", "VKM 1.0\nstartsize 1 1\ndraw d.tga 0 0\n");
+    src.Add("d.tga", VkmMakeTga(1, 1, { Rgb(4, 4, 4) }));
+    CxImage img;
+    EXPECT_EQ(RunVkm("VKM 1.0\nstartsize 1 1\ndraw a.vkm 0 0\n", img, &src), 2);
+    EXPECT_EQ(Px(img, 0, 0), Rgb(4, 4, 4));
+    // Two fetches per item. Depth first, every b run with its 20 c runs takes
+    // 21 runs: after a, 12 b runs complete (253), the 13th b runs two c's and
+    // the rest is refused. Fetched: a once, b 20 times, c by 13 b runs (260),
+    // d by the 242 c runs.
+    static_assert(VKM_MAX_NESTED_RUNS == 256, "counts below assume 256");
+    EXPECT_EQ(src.m_nGets, 2 * (1 + 20 + 13 * 20 + 12 * 20 + 2));
+}
+
 TEST(VkmProcessor, LargeItemsGetTheirOwnBuffer)
 {
     // A 100 x 300 TGA is larger than the shared buffer; a nested script using a
