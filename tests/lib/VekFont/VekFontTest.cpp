@@ -471,6 +471,54 @@ TEST_F(FontTest, CustomCharHandlerDrawsSkipsAndRecolours)
     EXPECT_LT(lastWhite, firstRed);
 }
 
+// Records the pen and the common values the font hands a handler.
+class PenRecorder : public CVekFontCustomCharHandler
+{
+public:
+    bool Draw(uint32_t& ch, int& index, int& penX, int& penY) override
+    {
+        if (index == 0)
+        {
+            startY = penY;
+            commonTop = m_nCommonTop;
+            commonBottom = m_nCommonBottom;
+        }
+        return false;
+    }
+    int startY = 0, commonTop = 0, commonBottom = 0;
+};
+
+TEST_F(FontTest, SnapsThePenFromTheMostCommonGlyphEdge)
+{
+    // Sizes with different fractions of the common glyph bottom and top.
+    for (int size : {17 * 64 + 20, 23 * 64 + 45, 31 * 64})
+    {
+        const struct
+        {
+            unsigned flag;
+            bool bottom;
+        } modes[] = {{FONTFLAG_SNAPBOTTOM, true}, {FONTFLAG_SNAPTOP, false},
+                     {FONTFLAG_SNAPBOTTOM | FONTFLAG_SNAPTOP, true}};
+        for (const auto& m : modes)
+        {
+            PenRecorder plain, snapped;
+            CVekPicture img;
+            img.Init(200, 80, 24, 0);
+            m_font.SetCustomCharHandler(&plain);
+            ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("mmnx").data(), 0, 10, size, size, kWhite, 255,
+                                    FONTFLAG_TIGHT, 0));
+            m_font.SetCustomCharHandler(&snapped);
+            ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("mmnx").data(), 0, 10, size, size, kWhite, 255,
+                                    FONTFLAG_TIGHT | m.flag, 0));
+            m_font.SetCustomCharHandler(nullptr);
+            int v = m.bottom ? snapped.commonBottom : snapped.commonTop;
+            int f = v >= 0 ? v % 64 : 63 - (-v) % 64;
+            EXPECT_EQ(640, plain.startY);
+            EXPECT_EQ(f > 31 ? 640 - f : 640 + f, snapped.startY) << size << " " << m.flag;
+        }
+    }
+}
+
 TEST(VekFontText, Utf8ConversionAndCopies)
 {
     int count = 0;
