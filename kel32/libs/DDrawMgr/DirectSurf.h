@@ -215,6 +215,7 @@ public:
     int InitCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
     int InitCxImage(CDirectDrawMgr* mgr, void* kitImage, unsigned long len, unsigned long flags);
     int LoadBmp(CDirectDrawMgr* mgr, unsigned char* data);
+    int LoadBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len);
     int LoadPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len);
     int LoadPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long key);
     int LoadJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, int depth);

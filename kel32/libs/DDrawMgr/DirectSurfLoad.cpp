@@ -112,7 +112,7 @@ int CDirectSurf::Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsign
     if (length == 0)
         return 0;
     switch (type) {
-    case IMAGETYPE_BMP: return LoadBmp(mgr, data);
+    case IMAGETYPE_BMP: return LoadBmp(mgr, data, length);
     case IMAGETYPE_PCX: return LoadPcx(mgr, data, length);
     case IMAGETYPE_PID: return LoadPid(mgr, data, length, extra);
     case IMAGETYPE_JPG: return LoadJpg(mgr, data, length, 0);

@@ -222,12 +222,17 @@ int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
 
 int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
 {
-    return surf ? BmpBody(surf, mgr, data, len, false, 0) : 0;
+    return surf ? surf->LoadBmp(mgr, data, len) : 0;
 }
 
 int CDirectSurf::LoadBmp(CDirectDrawMgr* mgr, unsigned char* data)
 {
     return BmpBody(this, mgr, data, BmpDeclaredLength(data), false, 0);
+}
+
+int CDirectSurf::LoadBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+{
+    return BmpBody(this, mgr, data, len, false, 0);
 }
 
 // ---------------------------------------------------------------------------

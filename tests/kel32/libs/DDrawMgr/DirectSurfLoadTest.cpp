@@ -85,6 +85,10 @@ TEST_F(LoadTest, ByNameAndByCode)
     b->Unlock();
     EXPECT_EQ(0, b->Load(&mgr, bmp.data(), IMAGETYPE_BMP, 0, 0));
     EXPECT_EQ(0, b->Load(&mgr, "pic.none", 0));
+    // Reloading by code is bounded by the length given, not the file's own size field.
+    std::vector<unsigned char> cut(bmp.begin(), bmp.end() - 8);
+    EXPECT_EQ(0, b->Load(&mgr, cut.data(), IMAGETYPE_BMP, (unsigned long)cut.size(), 0));
+    EXPECT_EQ(1, b->Load(&mgr, bmp.data(), IMAGETYPE_BMP, (unsigned long)bmp.size(), 0));
 
     std::string saved = std::string(TV_BINARY_DIR) + "/ddload_saved.bmp";
     EXPECT_EQ(0, b->Save(saved.c_str(), IMAGETYPE_PCX, nullptr, 0));
