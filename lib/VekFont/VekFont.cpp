@@ -327,8 +327,8 @@ bool CVekFont::GetBoundingRect(const uint32_t* text, int& left, int& top, int& r
             FT_Vector k;
             if (FT_Get_Kerning(face, (FT_UInt)prev, glyph, FT_KERNING_DEFAULT, &k) == 0)
             {
-                penX += (int)k.x;
-                penY += (int)k.y;
+                AddToPen(penX, k.x);
+                AddToPen(penY, k.y);
             }
         }
         if (FT_Load_Glyph(face, glyph, loadFlags) != 0)
@@ -366,7 +366,7 @@ bool CVekFont::GetBoundingRect(const uint32_t* text, int& left, int& top, int& r
             bottoms[(size_t)listCount] = (int)(asc + penY - m.horiBearingY + m.height);
             ++listCount;
         }
-        penX += spacing + (int)face->glyph->advance.x;
+        AddToPen(penX, (long long)spacing + face->glyph->advance.x);
     }
 
     if (commonTop)

@@ -310,15 +310,15 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
                 ok = false;
                 break;
             }
-            penX -= (flags & FONTFLAG_TIGHT) ? (int)face->glyph->metrics.horiBearingX : (int)xMin64;
+            AddToPen(penX, -(long long)((flags & FONTFLAG_TIGHT) ? face->glyph->metrics.horiBearingX : xMin64));
         }
         if (prev != -1 && kerning)
         {
             FT_Vector kv;
             if (FT_Get_Kerning(face, (FT_UInt)prev, glyph, FT_KERNING_DEFAULT, &kv) == 0)
             {
-                penX += (int)kv.x;
-                penY += (int)kv.y;
+                AddToPen(penX, kv.x);
+                AddToPen(penY, kv.y);
             }
         }
         FT_Vector delta;
@@ -359,7 +359,7 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
                 FT_Done_Glyph(copy);
             }
         }
-        penX += spacing + (int)face->glyph->advance.x;
+        AddToPen(penX, (long long)spacing + face->glyph->advance.x);
     }
 
     if (surfLocked)

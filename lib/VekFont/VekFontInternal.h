@@ -6,6 +6,7 @@
 #include FT_GLYPH_H
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace vekfont {
@@ -20,6 +21,13 @@ const int kMaxPixel = 1 << 24;
 inline int ClampPixel(int v)
 {
     return std::min(std::max(v, -kMaxPixel), kMaxPixel);
+}
+
+// pen += delta, held inside the int range (spacing and kerning come from data).
+inline void AddToPen(int& pen, long long delta)
+{
+    long long v = (long long)pen + delta;
+    pen = (int)std::min<long long>(std::max<long long>(v, INT_MIN / 2), INT_MAX / 2);
 }
 
 inline bool IsControl(uint32_t ch)

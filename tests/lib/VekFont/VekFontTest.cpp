@@ -352,6 +352,14 @@ TEST_F(FontTest, RefusesDrawsWithoutTargetOrText)
     EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("\r\n").data(), 0, 0, kSize, kSize, kWhite, 255,
                             FONTFLAG_INKTOP | FONTFLAG_SNAPBOTTOM, 0));
     EXPECT_EQ(0, FindInk(img).count);
+    // Positions and spacing from data at the ends of the int range.
+    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("AVA").data(), INT_MAX, INT_MIN, kSize, kSize, kWhite, 255,
+                            FONTFLAG_INKTOP, INT_MAX));
+    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("AVA").data(), INT_MIN, INT_MAX, kSize, kSize, kWhite, 255,
+                            0, INT_MIN));
+    int bl, bt, br, bb;
+    EXPECT_TRUE(m_font.GetBoundingRect(U32("AVA").data(), bl, bt, br, bb, kSize, kSize, INT_MAX, INT_MIN, 0,
+                                       INT_MAX, &bt, &bb));
     // The UTF-8 form draws the same as the UTF-32 form.
     CVekPicture a, b;
     a.Init(120, 40, 24, 0);

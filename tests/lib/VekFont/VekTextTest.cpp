@@ -379,6 +379,22 @@ TEST_F(TextTest, VerticalAndHorizontalPlacement)
     EXPECT_EQ(200, bottom[2]);
 }
 
+TEST_F(TextTest, ExtremeRectanglesAndSpacingStayDefined)
+{
+    CVekPicture img;
+    img.Init(40, 40, 24, 0);
+    const unsigned flagSets[] = {0, TEXTFLAG_TOP | TEXTFLAG_RIGHT, TEXTFLAG_BOTTOM | TEXTFLAG_BOUNDS | TEXTFLAG_CLIP};
+    for (unsigned flags : flagSets)
+    {
+        int l = INT_MIN, t = INT_MIN, r = INT_MAX, b = INT_MAX;
+        EXPECT_TRUE(m_text.Draw(&img, "Far\naway words", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 64, 64,
+                                0, 255, INT_MAX, flags, INT_MAX));
+        l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+        EXPECT_TRUE(m_text.Draw(&img, "Far\naway words", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, -64,
+                                -64, 0, 255, INT_MIN, flags, INT_MIN));
+    }
+}
+
 TEST_F(TextTest, ClipsGlyphsToTheRectangle)
 {
     CVekPicture img;
