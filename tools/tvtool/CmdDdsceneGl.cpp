@@ -249,3 +249,72 @@ struct Install
 } s_install;
 
 } // namespace
+
+// glinfo: opens the game window with its OpenGL context and says what it got;
+// with --show the window shows a picture through the device for a while.
+#include "platform/PlatTime.h"
+#include "platform/gl/PlatGl.h"
+#include "platform/window/PlatWindow.h"
+#include "tools/tvtool/TvTool.h"
+
+namespace {
+
+int RunGlinfo(int argc, char** argv)
+{
+    int showMs = -1;
+    bool fullScreen = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
+            showMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--full-screen") == 0)
+            fullScreen = true;
+        else
+            return tvtool::Usage("glinfo");
+    }
+    DDrawGlSettings gs;
+    gs.hidden = showMs < 0;
+    gs.fullScreen = fullScreen;
+    gs.title = "glinfo";
+    DDrawGl_SetSettings(gs);
+    if (!DDrawGl_Open(true)) {
+        std::fprintf(stderr, "glinfo: no OpenGL context: %s\n", DDrawGl_GetError());
+        return 3;
+    }
+    int lw, lh, dw, dh, sw = 0, sh = 0, hz = 0, modes = 0;
+    plat::GetLogicalSize(&lw, &lh);
+    plat::GetDrawableSize(&dw, &dh);
+    plat::GetDisplaySize(&sw, &sh);
+    plat::GetDisplayRefreshRate(&hz);
+    plat::EnumDisplayModes([](int, int, int, void* n) { ++*(int*)n; }, &modes);
+    std::printf("video driver: %s\nrenderer: %s\nlargest texture: %d\npicture: %dx%d in a drawable of %dx%d\n"
+                "display: %dx%d at %d Hz, %d modes\n",
+                plat::GetVideoDriverName(), plat::gl::GetRenderer(), plat::gl::MaxTextureSize(), lw, lh, dw, dh, sw,
+                sh, hz, modes);
+    if (showMs >= 0) {
+        DDraw_SetBackend(DDrawGl_GetBackend());
+        CDirectDrawMgr mgr;
+        CPrimarySurf* screen = nullptr;
+        COffscreenSurf* f = nullptr;
+        if (mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL) && (screen = mgr.AddPrimarySurface(0, 0, 0)) &&
+            (f = mgr.AddOffscreenSurface(8, 6, 0, 0, DIRECTSURF_NOCOLORKEY)) && PaintF(f)) {
+            screen->Fill(0x00303030);
+            RECT all = screen->GetRect();
+            RECT fr = {0, 0, 8, 6};
+            screen->Blt(&all, f, &fr, DDBLT_WAIT, nullptr);
+            for (uint32_t start = plat::TickMs(); plat::TickMs() - start < (uint32_t)showMs;) {
+                screen->Flip();
+                plat::PumpGameWindowEvents();
+                plat::SleepMs(50);
+            }
+        }
+        mgr.Term(1);
+        DDraw_SetBackend(nullptr);
+    }
+    DDrawGl_Close();
+    return 0;
+}
+
+} // namespace
+
+TV_COMMAND(glinfo, "glinfo [--show MS] [--full-screen]   open the game window's OpenGL context and describe it",
+           RunGlinfo);

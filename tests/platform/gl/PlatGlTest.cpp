@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "platform/PlatTime.h"
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
 
@@ -202,6 +204,57 @@ TEST_F(PlatGlTest, PresentShowsThePictureUprightAndScaled)
     gl::SetPresentCapture(false);
     gl::DeleteTarget(t);
     gl::DeleteTexture(tex);
+}
+
+TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
+{
+    // A shown window made wider than the picture; the suite's window after.
+    const int w = 64, h = 48;
+    GameWindowSettings s;
+    s.logicalWidth = w;
+    s.logicalHeight = h;
+    s.ignoreHeadless = true;
+    ASSERT_EQ(kWindowOk, OpenGameWindow(s));
+    if (std::string(GetVideoDriverName()) == "offscreen") {
+        SetUpTestSuite();
+        GTEST_SKIP() << "SDL's offscreen driver keeps its drawing surface at the first size";
+    }
+    ASSERT_TRUE(SetGameWindowSize(160, 90));
+    ASSERT_TRUE(gl::Init()) << gl::GetError();
+    gl::Target t = gl::CreateTarget(w, h);
+    ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, w, h}, 1.f, 1.f, 1.f, 1.f, gl::kBlendNone));
+    ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, w / 2, h / 2}, 1.f, 0.f, 0.f, 1.f, gl::kBlendNone));
+    // The window system may take a moment to give the window its new size.
+    for (int i = 0; i < 20; ++i) {
+        PumpGameWindowEvents();
+        gl::Present(t);
+        SleepMs(20);
+    }
+    gl::SetPresentCapture(true);
+    ASSERT_TRUE(gl::Present(t));
+    const uint8_t* cap = nullptr;
+    int cw = 0, ch = 0, px, py, pw, ph;
+    ASSERT_TRUE(gl::GetPresentCapture(&cap, &cw, &ch));
+    GetPictureRect(&px, &py, &pw, &ph);
+    gl::SetPresentCapture(false);
+    gl::DeleteTarget(t);
+    SetUpTestSuite();
+    ASSERT_TRUE(s_bGl);
+    if (cw == w && ch == h)
+        GTEST_SKIP() << "the window kept its size";
+    EXPECT_EQ(pw * h, ph * w) << cw << "x" << ch << " picture " << px << "," << py << " " << pw << "x" << ph; // aspect kept
+    auto at = [&](int x, int y) { return cap + ((size_t)y * cw + x) * 4; };
+    // Red top-left quarter of the picture, white elsewhere, black bars around.
+    EXPECT_EQ(255, at(px + pw / 8, py + ph / 8)[0]);
+    EXPECT_EQ(0, at(px + pw / 8, py + ph / 8)[1]);
+    EXPECT_EQ(255, at(px + pw * 7 / 8, py + ph * 7 / 8)[1]);
+    EXPECT_EQ(255, at(px + pw / 8, py + ph * 7 / 8)[2]);
+    if (px > 0) {
+        EXPECT_EQ(0, at(px - 1, py + ph / 2)[0] | at(px - 1, py + ph / 2)[1]);
+    }
+    if (py > 0) {
+        EXPECT_EQ(0, at(px + pw / 2, py - 1)[0] | at(px + pw / 2, py - 1)[1]);
+    }
 }
 
 TEST_F(PlatGlTest, SizesAboveTheMaximumAreRefusedAndStaleHandlesIgnored)
