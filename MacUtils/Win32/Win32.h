@@ -126,3 +126,10 @@ void ThreadEndCritical();
 DWORD GetCurrentThreadId();
 
 void ZeroMemory(void* dest, size_t size);
+
+// ---- Texts --------------------------------------------------------------------------
+
+// Comparison ignoring the case of ASCII letters: negative, 0 or positive.
+// _strnicmp compares at most count characters.
+int _stricmp(const char* a, const char* b);
+int _strnicmp(const char* a, const char* b, size_t count);

@@ -61,3 +61,27 @@ void ZeroMemory(void* dest, size_t size)
     if (dest && size)
         std::memset(dest, 0, size);
 }
+
+static int LowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
+
+int _strnicmp(const char* a, const char* b, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        int x = LowerAscii((unsigned char)a[i]);
+        int y = LowerAscii((unsigned char)b[i]);
+        if (x != y)
+            return x - y;
+        if (!x)
+            break;
+    }
+    return 0;
+}
+
+int _stricmp(const char* a, const char* b)
+{
+    return _strnicmp(a, b, (size_t)-1);
+}

@@ -7,23 +7,8 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekMath.h"
 #include "lib/VekStd/VekString.h"
+#include "MacUtils/Win32/Win32.h"
 
-// ASCII letters compared without regard to case.
-static bool EqualNoCase(const char* a, const char* b, size_t n = (size_t)-1)
-{
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (unsigned char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (unsigned char)(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
-    }
-    return true;
-}
 
 namespace {
 
@@ -62,7 +47,7 @@ uint32_t ReadRGB(const CVekInfoElem* e, const char* key)
 
 bool IsReference(const char* name)
 {
-    return name && std::strlen(name) > 7 && EqualNoCase(name, "recolor", 7);
+    return name && std::strlen(name) > 7 && _strnicmp(name, "recolor", 7) == 0;
 }
 
 } // namespace
@@ -113,7 +98,7 @@ CVekReColorElem* CVekReColorList::FindByName(const char* name) const
     if (!name)
         return nullptr;
     for (CVekReColorElem* e = GetFirst(); e; e = e->Next())
-        if (e->GetName() && EqualNoCase(e->GetName(), name))
+        if (e->GetName() && _stricmp(e->GetName(), name) == 0)
             return e;
     return nullptr;
 }
@@ -294,7 +279,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
             !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)))
             continue;
-        bool linear = EqualNoCase(kind, "rangemap_linear"), raw = EqualNoCase(kind, "rangemap_raw");
+        bool linear = _stricmp(kind, "rangemap_linear") == 0, raw = _stricmp(kind, "rangemap_raw") == 0;
         CDirectSurfReColor* made = nullptr;
         if (linear || raw) {
             CDirectSurfReColorRangeMap* map = static_cast<CDirectSurfReColorRangeMap*>(CreateReColor(RECOLOR_RANGEMAP));
@@ -320,7 +305,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
                 }
             }
             made = map;
-        } else if (EqualNoCase(kind, "rgbselect")) {
+        } else if (_stricmp(kind, "rgbselect") == 0) {
             CDirectSurfReColorRGBSelect* sel =
                 static_cast<CDirectSurfReColorRGBSelect*>(CreateReColor(RECOLOR_RGBSELECT));
             if (!sel)
@@ -346,7 +331,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
     }
     for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next()) {
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
-            !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)) || !EqualNoCase(kind, "multi"))
+            !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)) || _stricmp(kind, "multi") != 0)
             continue;
         CVekReColorElem* chain = new (std::nothrow) CVekReColorElem();
         if (!chain || !chain->SetName(name)) {

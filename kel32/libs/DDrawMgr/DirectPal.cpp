@@ -6,23 +6,8 @@
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "platform/PlatTime.h"
+#include "MacUtils/Win32/Win32.h"
 
-// ASCII letters compared without regard to case.
-static bool EqualNoCase(const char* a, const char* b, size_t n = (size_t)-1)
-{
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (unsigned char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (unsigned char)(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
-    }
-    return true;
-}
 
 CDirectDrawMgr* CDirectPal::s_pDirectDrawMgr = nullptr;
 
@@ -95,11 +80,11 @@ int CDirectPal::Init(DIRECTDRAW2* dd, unsigned char* rgb, unsigned long flags)
 int CDirectPal::Init(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 {
     const char* dot = path ? std::strrchr(path, '.') : nullptr;
-    if (dot && EqualNoCase(dot, ".BMP"))
+    if (dot && _stricmp(dot, ".BMP") == 0)
         return InitBmp(dd, path, flags);
-    if (dot && EqualNoCase(dot, ".PCX"))
+    if (dot && _stricmp(dot, ".PCX") == 0)
         return InitPcx(dd, path, flags);
-    if (dot && EqualNoCase(dot, ".PAL"))
+    if (dot && _stricmp(dot, ".PAL") == 0)
         return InitRaw(dd, path, flags);
     return InitRes(dd, path, flags);
 }

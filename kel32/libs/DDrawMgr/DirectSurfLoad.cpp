@@ -7,23 +7,8 @@
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "MacUtils/Win32/Win32.h"
 
-// ASCII letters compared without regard to case.
-static bool EqualNoCase(const char* a, const char* b, size_t n = (size_t)-1)
-{
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (unsigned char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (unsigned char)(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
-    }
-    return true;
-}
 
 extern char g_sCustomImageExtension[];
 
@@ -49,9 +34,9 @@ int ExtensionOf(const char* path)
         return EXT_NONE;
     static const char* const s_aExt[] = {".BMP", ".PCX", ".PID", ".PNG", ".JPG", ".JP2", ".TGA"};
     for (int i = 0; i < 7; ++i)
-        if (EqualNoCase(dot, s_aExt[i]))
+        if (_stricmp(dot, s_aExt[i]) == 0)
             return EXT_BMP + i;
-    if (g_sCustomImageExtension[0] && EqualNoCase(dot, g_sCustomImageExtension))
+    if (g_sCustomImageExtension[0] && _stricmp(dot, g_sCustomImageExtension) == 0)
         return EXT_CUSTOM;
     return EXT_NONE;
 }

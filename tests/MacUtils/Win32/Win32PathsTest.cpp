@@ -172,3 +172,27 @@ TEST(Win32Geometry, PointsSizesAndRects)
     tagRECT* asRaw = r;
     EXPECT_EQ(asRaw->right, 20);
 }
+
+TEST(Win32Texts, CaseInsensitiveCompare)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        size_t n;
+        int sign;
+    } cases[] = {
+        {".BMP", ".bmp", (size_t)-1, 0},
+        {"recolor1", "RECOLOR", 7, 0},
+        {"abc", "abd", (size_t)-1, -1},
+        {"abc", "ab", (size_t)-1, 1},
+        {"", "", (size_t)-1, 0},
+        {"\xE9", "\xC9", (size_t)-1, 1}, // only ASCII letters fold
+        {"x", "y", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        int r = c.n == (size_t)-1 ? _stricmp(c.a, c.b) : _strnicmp(c.a, c.b, c.n);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+    }
+}
