@@ -159,12 +159,6 @@ bool CVekFont::Load(const unsigned char* data, long size, int index, int gamma)
 
 bool CVekFont::FinishLoad(FTFont* ftgl, FT_Face face, int gamma)
 {
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
-    {
-        FT_Done_Face(face);
-        delete ftgl;
-        return false;
-    }
     UnLoad();
     m_pFTFont = ftgl;
     m_pFace = face;
