@@ -507,6 +507,8 @@ BOOL CDynamicMgr::IsUniqueID(DWORD id)
 
 int CDynamicMgr::GetNumIDs(DWORD id)
 {
+    if (!EngineValid())
+        return 0;
     int count = 0;
     for (KELPOS pos = m_List.GetHeadPosition(); pos;)
     {

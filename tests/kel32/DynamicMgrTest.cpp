@@ -95,6 +95,7 @@ TEST_F(DynamicMgrTest, LookupsAnswerNothingWhileTheEngineIsNotValid)
     EXPECT_EQ(nullptr, mgr.GetSpriteFromID(3));
     EXPECT_EQ(nullptr, mgr.GetSpriteFromBrand(s->GetBrand()));
     EXPECT_FALSE(mgr.IsUniqueID(3));
+    EXPECT_EQ(0, mgr.GetNumIDs(3));
     // The maps answer without the test.
     EXPECT_EQ(s, mgr.GetActiveDynamicFromBrand(s->GetBrand()));
 }
