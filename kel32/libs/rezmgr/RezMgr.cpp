@@ -490,15 +490,16 @@ bool CRezMgr::ReadEmulationDirectory(CRezFileDirectoryEmulation* pEmulation, CRe
         CRezTyp* pTyp = pDir->GetOrMakeTyp(nType);
         if (!pTyp)
             continue;
+        // A file too large to be an item is skipped and replaces nothing.
+        uint64_t nLength = ff.GetLength();
+        if (nLength > 0xFFFFFFFFull)
+            continue;
         if (CRezItm* pOld = pDir->GetRez(szName, nType))
         {
             if (!bReplace)
                 continue;
             pDir->RemoveRezInternal(pTyp, pOld);
         }
-        uint64_t nLength = ff.GetLength();
-        if (nLength > 0xFFFFFFFFull)
-            continue;
         CRezFileSingleFile* pLoose = pEmulation->MakeSingleFile((sFolder + szEntry).c_str());
         CRezItm* pItm = pDir->CreateRezInternal(nID, szName, pTyp, pLoose);
         if (!pItm)

@@ -153,6 +153,15 @@ TEST(RezFile, FolderOverlaysKeepOrReplace)
         EXPECT_EQ(ItemText(m.GetRezFromDosPath("GAME/C.TXT")), "over c");
         EXPECT_EQ(m.GetNumArchives(), 2);
     }
+    // A file too large to be an item replaces nothing (sparse, so it costs no space).
+    WriteText(t / "huge/A.TXT", "");
+    std::filesystem::resize_file(t / "huge/A.TXT", 0x100000010ull);
+    {
+        CRezMgr m;
+        ASSERT_TRUE(m.Open((t / "main").c_str(), true, false));
+        ASSERT_TRUE(m.OpenAdditional((t / "huge").c_str(), true));
+        EXPECT_EQ(ItemText(m.GetRezFromDosPath("A.TXT")), "main a");
+    }
     // A folder over an archive, and an archive over a folder.
     TreeDir tree;
     tree.Add("A", "TXT", "archive a").Sub("GAME").Add("D", "TXT", "archive d");
