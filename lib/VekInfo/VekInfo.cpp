@@ -460,6 +460,13 @@ bool CVekInfo::LoadFromFile(const char* pPath, const char* pSection)
     FILE* f = Mfc_OpenFileNoCase(pPath, "rb");
     if (!f)
         return false;
+    // A folder opens too, and its end lies far away: only what reads as bytes
+    // is taken (an empty file fails here as well).
+    if (std::fgetc(f) == EOF)
+    {
+        std::fclose(f);
+        return false;
+    }
     long nLen = -1;
     if (std::fseek(f, 0, SEEK_END) == 0)
         nLen = std::ftell(f);

@@ -295,6 +295,8 @@ TEST(VekInfoLoad, FromTheResourceFolderAndFirstFileWins)
     EXPECT_FALSE(info.Load(nullptr));
     EXPECT_FALSE(info.Load(""));
     EXPECT_FALSE(info.Load("missing.vkf"));
+    EXPECT_FALSE(info.Load("."));  // a folder is no information file
+    EXPECT_FALSE(info.LoadFromFile(TV_TEST_DATA "/data"));
     EXPECT_EQ(info.GetFirstType(), nullptr);
     ASSERT_TRUE(info.Load("a.vkf"));
     ASSERT_TRUE(info.Load("b.vkf"));
