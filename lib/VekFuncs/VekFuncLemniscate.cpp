@@ -138,12 +138,12 @@ bool CVekFuncLemniscate::Init(double t0, double cx, double cy, double size, doub
             m_bInit = false;
             return false;
         }
-        double step = (reverse ? -kPi : kPi) / tableSize;
+        const double halfTurn = reverse ? -kPi : kPi;
         double px = 0.0, py = 0.0;
         for (int i = 0; i < tableSize; i++)
         {
             double x, y;
-            PointFromPhase(phase0 + i * step, x, y);
+            PointFromPhase(phase0 + i * halfTurn / tableSize, x, y);
             if (i == 0)
                 m_pLenTable[0] = 0.0;
             else
