@@ -269,11 +269,14 @@ int CVekReColorMgr::Init(CVekInfo* store)
 {
     if (m_bInitialized)
         return 0;
-    CVekInfoType* type = store ? store->GetType("recolor") : nullptr;
-    if (!type) {
+    // Initialised with what was read so far: running out of memory ends the reading at once.
+    auto EndInit = [this]() {
         m_bInitialized = 1;
         return 1;
-    }
+    };
+    CVekInfoType* type = store ? store->GetType("recolor") : nullptr;
+    if (!type)
+        return EndInit();
     char name[256], kind[64];
     for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next()) {
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
@@ -284,7 +287,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
         if (linear || raw) {
             CDirectSurfReColorRangeMap* map = static_cast<CDirectSurfReColorRangeMap*>(CreateReColor(RECOLOR_RANGEMAP));
             if (!map)
-                break;
+                return EndInit();
             int low[3], high[3];
             ReadThree(e, "fromlow", low, 0, 255);
             ReadThree(e, "fromhigh", high, 0, 255);
@@ -309,7 +312,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
             CDirectSurfReColorRGBSelect* sel =
                 static_cast<CDirectSurfReColorRGBSelect*>(CreateReColor(RECOLOR_RGBSELECT));
             if (!sel)
-                break;
+                return EndInit();
             int select[3], color[3], add[3];
             ReadThree(e, "select", select, 0, 63);
             ReadThree(e, "color", color, 0, 255);
@@ -327,7 +330,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
             continue;
         }
         if (!AddNamed(name, made))
-            break;
+            return EndInit();
     }
     for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next()) {
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
@@ -336,7 +339,7 @@ int CVekReColorMgr::Init(CVekInfo* store)
         CVekReColorElem* chain = new (std::nothrow) CVekReColorElem();
         if (!chain || !chain->SetName(name)) {
             delete chain;
-            break;
+            return EndInit();
         }
         char ref[256];
         for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next()) {
@@ -354,6 +357,5 @@ int CVekReColorMgr::Init(CVekInfo* store)
         else
             delete chain;
     }
-    m_bInitialized = 1;
-    return 1;
+    return EndInit();
 }
