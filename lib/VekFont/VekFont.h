@@ -41,7 +41,8 @@ typedef OpaqueGrafPort* OpaqueGrafPtr;
 // The device's part of drawing text into an OpenGL target through FTGL:
 // with begin, the current colour (bits 16..23, 8..15, 0..7 of the colour word
 // and the opacity, each / 255), an identity model-view matrix (pushed) and the
-// raster position (x, y); without begin, the matrix popped. False refuses.
+// raster position (x, y); without begin, the matrix popped. False refuses:
+// the text is then blended into the locked pixels like on any surface.
 typedef bool (*VekFontGLStateFunc)(bool begin, int x, int y, unsigned long colour, unsigned char opacity);
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -160,8 +161,9 @@ public:
     static FT_Library library;
     static unsigned char library_initialized;
 
-    // Installed by the OpenGL device. Until then surfaces with a target are
-    // drawn by blending coverage into their locked pixels like any other.
+    // Installed by the OpenGL device while its context is open (and takes
+    // fixed-function drawing). Without it surfaces with a target are drawn by
+    // blending coverage into their locked pixels like any other.
     static void SetGLStateFunc(VekFontGLStateFunc fn) { s_pGLStateFunc = fn; }
     static VekFontGLStateFunc GetGLStateFunc() { return s_pGLStateFunc; }
 

@@ -150,13 +150,17 @@ void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p
     }
 }
 
+// Set while the UTF-8 form hands a text to the UTF-32 form after the device
+// refused it: the OpenGL form is not tried twice.
+bool s_bSkipTargetDrawing = false;
+
 // True when the text goes through FTGL into the surface's OpenGL target: the
 // device has installed its state function and made the target current. The
 // caller then owes DonePBuffer.
 bool BeginTargetDrawing(CDirectSurf* surf)
 {
     DIRECTDRAWSURFACE3* dev = surf ? surf->GetSurface() : nullptr;
-    return CVekFont::GetGLStateFunc() && dev && dev->m_pTarget && dev->SetPBuffer() != 0;
+    return !s_bSkipTargetDrawing && CVekFont::GetGLStateFunc() && dev && dev->m_pTarget && dev->SetPBuffer() != 0;
 }
 
 } // namespace
@@ -177,7 +181,8 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
             if (!IsControl(text[i]))
                 bytes[n++] = (char)(text[i] & 0xFF);
         bytes[n] = 0;
-        return DrawGL(surf, bytes, x, y, sizeY, colour, opacity);
+        if (DrawGL(surf, bytes, x, y, sizeY, colour, opacity))
+            return true;
     }
 
     int l, t, r, b, commonTop = 0, commonBottom = 0;
@@ -375,19 +380,29 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
 {
     if ((!image && !port && !surf) || !text || !text[0] || !m_bLoaded || !m_pFace)
         return false;
+    bool refused = false;
     if (BeginTargetDrawing(surf))
-        return DrawGL(surf, text, x, y, sizeY, colour, opacity);
+    {
+        if (DrawGL(surf, text, x, y, sizeY, colour, opacity))
+            return true;
+        refused = true;
+    }
     uint32_t* wide = ConvertUTF8ToUTF32(text, nullptr);
     if (!wide)
         return false;
+    const bool skipping = s_bSkipTargetDrawing;
+    s_bSkipTargetDrawing = skipping || refused;
     bool ok = Draw(image, port, surf, wide, x, y, sizeX, sizeY, colour, opacity, flags, spacing, clipLeft, clipTop,
                    clipRight, clipBottom);
+    s_bSkipTargetDrawing = skipping;
     delete[] wide;
     return ok;
 }
 
 // The form for a surface whose OpenGL target is current (BeginTargetDrawing
 // succeeded): FTGL's pixmap font draws the text. No handler, clip or gamma.
+// False when the device refused the state, the target released again: the
+// caller then blends the text into the locked pixels instead.
 bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int sizeY, unsigned long colour,
                       unsigned char opacity)
 {
@@ -398,12 +413,15 @@ bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int si
         if (size > 0)
             m_pFTFont->FaceSize((unsigned)size, 72);
     }
-    if (s_pGLStateFunc(true, x, y + m_nGLFaceSize, colour, opacity))
+    x = ClampPixel(x);
+    y = ClampPixel(y);
+    const bool drawn = s_pGLStateFunc(true, x, y + m_nGLFaceSize, colour, opacity);
+    if (drawn)
     {
         if (size > 0)
             m_pFTFont->Render(bytes);
         s_pGLStateFunc(false, x, y, colour, opacity);
     }
     surf->GetSurface()->DonePBuffer();
-    return true;
+    return drawn;
 }

@@ -72,6 +72,30 @@ namespace {
     X(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                      \
     X(void, EnableVertexAttribArray, (GLuint))
 
+// Fixed-function entry points for foreign drawing; a context without them
+// (a core profile) takes no foreign drawing.
+#define TV_GL_LEGACY_FUNCS(X)                                                                                   \
+    X(void, PushAttrib, (GLbitfield))                                                                           \
+    X(void, PopAttrib, (void))                                                                                  \
+    X(void, PushClientAttrib, (GLbitfield))                                                                     \
+    X(void, PopClientAttrib, (void))                                                                            \
+    X(void, MatrixMode, (GLenum))                                                                               \
+    X(void, PushMatrix, (void))                                                                                 \
+    X(void, PopMatrix, (void))                                                                                  \
+    X(void, LoadIdentity, (void))                                                                               \
+    X(void, Ortho, (GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble))                                \
+    X(void, Color4f, (GLfloat, GLfloat, GLfloat, GLfloat))                                                      \
+    X(void, WindowPos2i, (GLint, GLint))
+
+struct LegacyFuncs
+{
+#define TV_GL_MEMBER(ret, name, args) ret(APIENTRY* name) args;
+    TV_GL_LEGACY_FUNCS(TV_GL_MEMBER)
+#undef TV_GL_MEMBER
+};
+
+LegacyFuncs lf;
+
 struct Funcs
 {
 #define TV_GL_MEMBER(ret, name, args) ret(APIENTRY* name) args;
@@ -105,6 +129,10 @@ GLint s_uPosXform = -1, s_uTexScale = -1, s_uColor = -1, s_uUseTex = -1, s_uTex 
 uint32_t s_nNextId = 1;
 std::map<uint32_t, TexRec> s_textures;
 std::map<uint32_t, TargetRec> s_targets;
+bool s_bLegacy = false;
+bool s_bForeignOpen = false;
+Target s_foreignTarget = 0;
+Target s_scratch = 0;
 bool s_bCapture = false;
 std::vector<uint8_t> s_capture;
 int s_nCaptureW = 0, s_nCaptureH = 0;
@@ -141,6 +169,23 @@ bool LoadFuncs()
     TV_GL_FUNCS(TV_GL_LOAD)
 #undef TV_GL_LOAD
     return true;
+}
+
+// The fixed-function calls, when the context is not a core profile.
+bool LoadLegacyFuncs()
+{
+#define TV_GL_LOAD(ret, name, args)                                                                              \
+    lf.name = (ret(APIENTRY*) args)GetGLProcAddress("gl" #name);                                                \
+    if (!lf.name)                                                                                               \
+        return false;
+    TV_GL_LEGACY_FUNCS(TV_GL_LOAD)
+#undef TV_GL_LOAD
+    while (f.GetError() != GL_NO_ERROR) {
+    }
+    GLint profile = 0;
+    f.GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile); // an error before 3.2: no profiles, all calls there
+    f.GetError();
+    return (profile & GL_CONTEXT_CORE_PROFILE_BIT) == 0;
 }
 
 GLuint Compile(GLenum kind, const char* text)
@@ -308,6 +353,7 @@ bool Init()
     f.ActiveTexture(GL_TEXTURE0);
     f.UseProgram(s_program);
     f.Uniform1i(s_uTex, 0);
+    s_bLegacy = LoadLegacyFuncs();
     s_bReady = true;
     return true;
 }
@@ -324,6 +370,10 @@ void Term()
     s_vbo = 0;
     s_program = 0;
     s_bReady = false;
+    s_bLegacy = false;
+    s_bForeignOpen = false;
+    s_foreignTarget = 0;
+    s_scratch = 0;
 }
 
 bool IsReady()
@@ -521,6 +571,114 @@ bool BindTarget(Target target)
     f.Viewport(0, 0, t->width, t->height);
     f.UseProgram(0);
     return true;
+}
+
+namespace {
+
+// The whole of one target drawn into another of the same size, turned over.
+void CopyTurnedOver(const TargetRec& dest, const TargetRec& src)
+{
+    TexRec* tex = FindTexture(src.texture);
+    if (!tex)
+        return;
+    BindTargetForDrawing(dest);
+    f.BindTexture(GL_TEXTURE_2D, tex->name);
+    f.Uniform2f(s_uTexScale, 1.0f / src.width, 1.0f / src.height);
+    f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    f.Uniform1f(s_uUseTex, 1.0f);
+    SetBlend(kBlendNone);
+    DrawQuad(0, 0, (float)dest.width, (float)dest.height, 0, (float)src.height, (float)src.width, 0);
+}
+
+} // namespace
+
+bool HasForeignDrawing()
+{
+    return IsReady() && s_bLegacy;
+}
+
+bool BeginForeignDrawing(Target target)
+{
+    if (!HasForeignDrawing() || s_bForeignOpen || !FindTarget(target) || target == s_scratch)
+        return false;
+    int w = 0, h = 0;
+    GetTargetSize(target, &w, &h);
+    TargetRec* scratch = FindTarget(s_scratch);
+    if (!scratch || scratch->width != w || scratch->height != h) {
+        DeleteTarget(s_scratch);
+        s_scratch = CreateTarget(w, h);
+        scratch = FindTarget(s_scratch);
+        if (!scratch)
+            return false;
+    }
+    const TargetRec dest = *FindTarget(target);
+    CopyTurnedOver(*scratch, dest);
+
+    // Fixed-function state, all of it saved first.
+    f.UseProgram(0);
+    lf.PushAttrib(GL_ALL_ATTRIB_BITS);
+    lf.PushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    f.BindTexture(GL_TEXTURE_2D, 0);
+    f.Disable(GL_TEXTURE_2D);
+    f.Disable(GL_BLEND);
+    f.Disable(GL_DEPTH_TEST);
+    f.Disable(GL_SCISSOR_TEST);
+    f.Viewport(0, 0, w, h);
+    lf.MatrixMode(GL_PROJECTION);
+    lf.PushMatrix();
+    lf.LoadIdentity();
+    // The scratch holds the picture turned over: y down from the picture's
+    // top row is y down from the window's top here.
+    lf.Ortho(0.0, (double)w, (double)h, 0.0, -1.0, 1.0);
+    lf.MatrixMode(GL_MODELVIEW);
+    lf.PushMatrix();
+    lf.LoadIdentity();
+    lf.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    s_foreignTarget = target;
+    s_bForeignOpen = true;
+    return true;
+}
+
+void SetForeignColor(float r, float g, float b, float a)
+{
+    if (s_bForeignOpen && IsReady())
+        lf.Color4f(r, g, b, a);
+}
+
+void SetForeignRasterPos(int x, int y)
+{
+    TargetRec* scratch = s_bForeignOpen && IsReady() ? FindTarget(s_scratch) : nullptr;
+    if (!scratch)
+        return;
+    // In window rows (from the bottom) of the turned-over scratch; a window
+    // position is never clipped away, so text may start off the edges.
+    lf.WindowPos2i(x, scratch->height - y);
+}
+
+void EndForeignDrawing()
+{
+    if (!s_bForeignOpen)
+        return;
+    s_bForeignOpen = false;
+    if (!IsReady())
+        return;
+    lf.MatrixMode(GL_MODELVIEW);
+    lf.PopMatrix();
+    lf.MatrixMode(GL_PROJECTION);
+    lf.PopMatrix();
+    lf.PopClientAttrib();
+    lf.PopAttrib();
+    TargetRec* scratch = FindTarget(s_scratch);
+    TargetRec* dest = FindTarget(s_foreignTarget);
+    if (scratch && dest && scratch->width == dest->width && scratch->height == dest->height)
+        CopyTurnedOver(*dest, *scratch);
+    f.BindTexture(GL_TEXTURE_2D, 0);
+    s_foreignTarget = 0;
+}
+
+bool IsForeignDrawingOpen()
+{
+    return s_bForeignOpen;
 }
 
 bool ReadPixels(Target src, const Rect& r, void* out, int pitch)

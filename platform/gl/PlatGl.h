@@ -71,6 +71,31 @@ bool DrawTexture(Target dest, const Rect& destRect, Texture src, const Rect& src
 bool Fill(Target dest, const Rect& rect, float r, float g, float b, float a, Blend blend);
 // Binds a target for drawing by other code (its viewport set, no program).
 bool BindTarget(Target target);
+
+// Foreign pixel drawing into a target: fixed-function OpenGL from other code
+// (the font renderer's glDrawPixels / glBitmap), which needs a compatibility
+// context. Such code counts window rows from the bottom while our targets
+// keep their top row first, so it draws into a scratch target holding the
+// picture turned over, and End turns the result back into the target.
+//
+// Between Begin and End: the scratch target is bound with a viewport of the
+// target's size, no program, texturing and blending off, an identity
+// model-view matrix and a projection in the target's pixels (x to the right,
+// y down from its top row); both matrices and all attribute state are saved
+// by Begin and put back by End, so nothing leaks into the next operation.
+// False when the context cannot take it, for an unknown target, or while a
+// foreign drawing is open already.
+bool HasForeignDrawing();
+bool BeginForeignDrawing(Target target);
+// The current colour (components 0..1). Set it before the raster position,
+// which takes its colour from it.
+void SetForeignColor(float r, float g, float b, float a);
+// The raster position at a pixel of the target (x to the right, y down from
+// its top row); it stays valid when it lies outside the target.
+void SetForeignRasterPos(int x, int y);
+void EndForeignDrawing();
+bool IsForeignDrawingOpen();
+
 // Reads a rectangle of a target into memory, rows top first, pitch in bytes.
 bool ReadPixels(Target src, const Rect& rect, void* out, int pitch);
 

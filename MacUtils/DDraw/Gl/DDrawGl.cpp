@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/VekFont/VekFont.h"
 #include "platform/PlatAlert.h"
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
@@ -28,6 +29,36 @@ inline plat::gl::Target TargetOf(DIRECTDRAWSURFACE3* s)
 inline plat::gl::Rect GlRect(const RECT& r)
 {
     return plat::gl::Rect{(int)r.left, (int)r.top, (int)r.right, (int)r.bottom};
+}
+
+// The target made current for foreign drawing (SetPBuffer), 0 outside.
+plat::gl::Target s_foreignTarget = 0;
+
+// The font's OpenGL form: with begin, the target made current by SetPBuffer
+// gets the fixed-function state for FTGL's pixmap font (colour from bits
+// 16..23, 8..15, 0..7 and the opacity; identity matrices; the raster position
+// at the pen, y down from the top row); without begin, everything is put
+// back and the text lands in the target.
+bool FontGLState(bool begin, int x, int y, unsigned long colour, unsigned char opacity)
+{
+    if (!begin) {
+        plat::gl::EndForeignDrawing();
+        return true;
+    }
+    if (!s_foreignTarget || !plat::gl::BeginForeignDrawing(s_foreignTarget))
+        return false;
+    plat::gl::SetForeignColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+                              (colour & 0xFF) / 255.0f, opacity / 255.0f);
+    plat::gl::SetForeignRasterPos(x, y);
+    return true;
+}
+
+void InstallFontGLState(bool on)
+{
+    if (on && plat::gl::HasForeignDrawing())
+        CVekFont::SetGLStateFunc(FontGLState);
+    else if (CVekFont::GetGLStateFunc() == FontGLState)
+        CVekFont::SetGLStateFunc(nullptr);
 }
 
 class CGlBackend : public CDDrawBackend
@@ -262,9 +293,18 @@ public:
 
     void SwapScreen(DIRECTDRAWSURFACE3* screen) override { plat::gl::Present(TargetOf(screen)); }
 
-    bool BeginTargetDrawing(DIRECTDRAWSURFACE3* s) override { return plat::gl::BindTarget(TargetOf(s)); }
+    bool BeginTargetDrawing(DIRECTDRAWSURFACE3* s) override
+    {
+        plat::gl::EndForeignDrawing();
+        s_foreignTarget = plat::gl::BindTarget(TargetOf(s)) ? TargetOf(s) : 0;
+        return s_foreignTarget != 0;
+    }
 
-    void EndTargetDrawing(DIRECTDRAWSURFACE3* s) override {}
+    void EndTargetDrawing(DIRECTDRAWSURFACE3* s) override
+    {
+        plat::gl::EndForeignDrawing();
+        s_foreignTarget = 0;
+    }
 
     int GetMaxSurfaceSide() override { return plat::gl::MaxTextureSize(); }
 
@@ -306,8 +346,10 @@ const DDrawGlSettings& DDrawGl_GetSettings()
 bool DDrawGl_Open(bool force)
 {
     s_sError.clear();
-    if (plat::gl::IsReady())
+    if (plat::gl::IsReady()) {
+        InstallFontGLState(true);
         return true;
+    }
     if (!plat::IsGameWindowOpen()) {
         plat::GameWindowSettings ws;
         ws.title = s_settings.title;
@@ -326,6 +368,7 @@ bool DDrawGl_Open(bool force)
         plat::CloseGameWindow();
         return false;
     }
+    InstallFontGLState(true);
     return true;
 }
 
@@ -336,6 +379,8 @@ bool DDrawGl_IsOpen()
 
 void DDrawGl_Close()
 {
+    InstallFontGLState(false);
+    s_foreignTarget = 0;
     plat::gl::Term();
     plat::CloseGameWindow();
 }

@@ -4,6 +4,10 @@
 // they are drawn while dirty. Swapping a target only publishes what was
 // drawn; presenting the screen draws it into the window and swaps.
 //
+// While the context is open, text drawn onto a target goes through the
+// font's OpenGL form (FTGL's pixmap font) when the context takes
+// fixed-function drawing.
+//
 // When no context can be had (TV_HEADLESS, no display) the memory back end
 // stays in use, so the same program runs with or without a display.
 #pragma once
