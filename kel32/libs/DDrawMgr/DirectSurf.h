@@ -242,6 +242,9 @@ public:
     int LoadTga(CDirectDrawMgr* mgr, const char* name);
     int LoadCustom(CDirectDrawMgr* mgr, const char* name);
     int SaveBmp(const char* path, CDirectPal* palette, unsigned long flags);
+    int SaveBmp8(const char* path, CDirectPal* palette, unsigned long append);
+    int SaveBmp16(const char* path, CDirectPal* palette, unsigned long append);
+    int SaveBmp24(const char* path, CDirectPal* palette, unsigned long append);
 
     // Class statics.
     static CDirectDrawMgr* s_pDDrawMgr;

@@ -606,3 +606,19 @@ int CDirectSurf::SaveBmp(const char* path, CDirectPal* palette, unsigned long ap
     Unlock();
     return ok ? 1 : 0;
 }
+
+// The writers of one depth each; SaveBmp picks by the surface's depth.
+int CDirectSurf::SaveBmp8(const char* path, CDirectPal* palette, unsigned long append)
+{
+    return GetDepth() == 8 ? SaveBmp(path, palette, append) : 0;
+}
+
+int CDirectSurf::SaveBmp16(const char* path, CDirectPal* palette, unsigned long append)
+{
+    return GetDepth() == 16 ? SaveBmp(path, palette, append) : 0;
+}
+
+int CDirectSurf::SaveBmp24(const char* path, CDirectPal* palette, unsigned long append)
+{
+    return GetDepth() == 24 ? SaveBmp(path, palette, append) : 0;
+}
