@@ -73,6 +73,12 @@ bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CxImage& image, unsi
     int w, h;
     if (!GetInt(cmd, pos, w) || !GetInt(cmd, pos, h) || w < 0 || h < 0)
         return false;
+    // A zero side leaves an empty canvas; the commands after it draw nothing.
+    if (w == 0 || h == 0)
+    {
+        image.Term();
+        return true;
+    }
     // The kit refuses sizes beyond its caps (checked in 64 bits).
     return image.Init(w, h, (int)bpp, imageType);
 }

@@ -60,7 +60,13 @@ TEST(VkmProcessor, ResultCodes)
         { "VKM 1.0\nstartsize 10 10\nfill 1 2\n", 2 },
         { "VKM 1.0\nstartsize -1 5\n", -5 },
         { "VKM 1.0\nstartsize 5\n", -5 },
-        { "VKM 1.0\nstartsize 0 5\n", -5 },
+        // A zero side gives an empty canvas that every later command leaves alone.
+        { "VKM 1.0\nstartsize 0 5\nfill 1 2 3\nlight 20\ntranslate 1 1\nsetifcolorandonedge 0 0 0 1 1 1\n"
+          "recolorrange 0 0 0 9 9 9\nflipinregion 0 0 9 9\nmirrorinregion 0 0 9 9\nrotate 45000\n"
+          "resample 4 4\nresamplepercent 2000 2000\ngamma 2000\nrotateleft\nflip\nmirror\ncreatemask\n"
+          "fillmask 0\nsetmaskifcolor 0 0 0 0\ncomputemaskfromcolor 1 1 1 0 0 0 1 1 1 0 0 0\n"
+          "draw a.png -3 -3\ntextraw x 0 0 9 9 f 640 640\n", 21 },
+        { "VKM 1.0\nstartsize 5 0\n", 1 },
         { "VKM 1.0\nstartsize 100000 100000\n", -5 },
         { "VKM 1.0\nstartimage missing.png\n", -6 },
         { "VKM 1.0 header text is ignored\rSTARTSIZE 2 2\n\n\n  \t\n", 1 },
