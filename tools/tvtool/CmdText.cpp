@@ -128,8 +128,10 @@ int Render(const TextOptions& o)
         std::fprintf(stderr, "text: cannot lay the text out\n");
         return 1;
     }
-    const int surfW = std::min(kMaxSide, std::max({o.width, r, 1}));
-    const int surfH = std::min(kMaxSide, std::max(b - std::min(t, 0), 1));
+    // The bounds' right and bottom are the last ink column and row (their
+    // ink edges truncated), so the picture reaches one past them.
+    const int surfW = std::min(kMaxSide, std::max({o.width, r + 1, 1}));
+    const int surfH = std::min(kMaxSide, std::max(b + 1 - std::min(t, 0), 1));
 
     CDDrawBackend* previous = DDraw_GetBackend();
     DDraw_SetBackend(DDraw_GetMemoryBackend());
