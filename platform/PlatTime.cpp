@@ -12,14 +12,11 @@ std::atomic<bool> s_manual{false};
 // The hand-driven clock counts 64-bit milliseconds; TickMs shows the low 32.
 std::atomic<uint64_t> s_manualMs{0};
 
-const std::chrono::steady_clock::time_point& StartTime()
+// The monotonic clock counts from the moment the computer started.
+std::chrono::steady_clock::duration Uptime()
 {
-    static const std::chrono::steady_clock::time_point s_start = std::chrono::steady_clock::now();
-    return s_start;
+    return std::chrono::steady_clock::now().time_since_epoch();
 }
-
-// Taken at load so the first tick is measured from program start.
-const auto& s_forceStart = StartTime();
 
 } // namespace
 
@@ -27,7 +24,7 @@ uint32_t TickMs()
 {
     if (s_manual.load())
         return static_cast<uint32_t>(s_manualMs.load());
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - StartTime()).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Uptime()).count();
     return static_cast<uint32_t>(static_cast<uint64_t>(ms));
 }
 
@@ -35,7 +32,7 @@ uint64_t UptimeNs()
 {
     if (s_manual.load())
         return s_manualMs.load() * 1000000ULL;
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - StartTime()).count();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Uptime()).count();
     return static_cast<uint64_t>(ns);
 }
 

@@ -5,11 +5,11 @@
 
 namespace plat {
 
-// Milliseconds since the program started, 32 bits, wrapping after about
+// Milliseconds since the computer started, 32 bits, wrapping after about
 // 49.7 days like the system tick count. Compare by unsigned difference.
 uint32_t TickMs();
 
-// Nanoseconds of the monotonic clock since the program started (64 bits).
+// Nanoseconds since the computer started (64 bits).
 // Follows the hand-driven clock while that is on.
 uint64_t UptimeNs();
 
