@@ -169,8 +169,8 @@ public:
 
 private:
     bool FinishLoad(FTFont* ftgl, FT_Face face, int gamma);
-    bool DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int sizeY, unsigned long colour,
-                unsigned char opacity);
+    bool DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars, int x, int y, int sizeY,
+                unsigned long colour, unsigned char opacity);
 
     unsigned char m_bLoaded;
     FT_Face m_pFace;

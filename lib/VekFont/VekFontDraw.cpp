@@ -175,13 +175,16 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
     if (BeginTargetDrawing(surf))
     {
         // Code points 1..31 dropped, the rest cut to 8 bits, at most 1024.
-        char bytes[1025];
+        // They go to FTGL as characters of their own: its byte strings are
+        // UTF-8, where 0x80..0xFF would start sequences that swallow (or read
+        // past) what follows.
+        wchar_t chars[1025];
         int n = 0;
         for (int i = 0; text[i] && n < 1024; ++i)
             if (!IsControl(text[i]))
-                bytes[n++] = (char)(text[i] & 0xFF);
-        bytes[n] = 0;
-        if (DrawGL(surf, bytes, x, y, sizeY, colour, opacity))
+                chars[n++] = (wchar_t)(text[i] & 0xFF);
+        chars[n] = 0;
+        if (DrawGL(surf, nullptr, chars, x, y, sizeY, colour, opacity))
             return true;
     }
 
@@ -380,16 +383,21 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
 {
     if ((!image && !port && !surf) || !text || !text[0] || !m_bLoaded || !m_pFace)
         return false;
-    bool refused = false;
-    if (BeginTargetDrawing(surf))
-    {
-        if (DrawGL(surf, text, x, y, sizeY, colour, opacity))
-            return true;
-        refused = true;
-    }
+    // Converted first: FTGL's decoder does not check its input, and reads on
+    // past a truncated sequence.
     uint32_t* wide = ConvertUTF8ToUTF32(text, nullptr);
     if (!wide)
         return false;
+    bool refused = false;
+    if (BeginTargetDrawing(surf))
+    {
+        if (DrawGL(surf, text, nullptr, x, y, sizeY, colour, opacity))
+        {
+            delete[] wide;
+            return true;
+        }
+        refused = true;
+    }
     const bool skipping = s_bSkipTargetDrawing;
     s_bSkipTargetDrawing = skipping || refused;
     bool ok = Draw(image, port, surf, wide, x, y, sizeX, sizeY, colour, opacity, flags, spacing, clipLeft, clipTop,
@@ -400,11 +408,12 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
 }
 
 // The form for a surface whose OpenGL target is current (BeginTargetDrawing
-// succeeded): FTGL's pixmap font draws the text. No handler, clip or gamma.
+// succeeded): FTGL's pixmap font draws the text, UTF-8 bytes or one
+// character per wchar_t. No handler, clip or gamma.
 // False when the device refused the state, the target released again: the
 // caller then blends the text into the locked pixels instead.
-bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int sizeY, unsigned long colour,
-                      unsigned char opacity)
+bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars, int x, int y, int sizeY,
+                      unsigned long colour, unsigned char opacity)
 {
     int size = sizeY / 64;
     if (size != m_nGLFaceSize)
@@ -418,8 +427,10 @@ bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, int x, int y, int si
     const bool drawn = s_pGLStateFunc(true, x, y + m_nGLFaceSize, colour, opacity);
     if (drawn)
     {
-        if (size > 0)
+        if (size > 0 && bytes)
             m_pFTFont->Render(bytes);
+        else if (size > 0 && chars)
+            m_pFTFont->Render(chars);
         s_pGLStateFunc(false, x, y, colour, opacity);
     }
     surf->GetSurface()->DonePBuffer();

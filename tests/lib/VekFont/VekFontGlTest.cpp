@@ -190,11 +190,17 @@ TEST_F(VekFontGlTest, TextLandsWhereTheMemoryFormPutsItUpright)
         const char* text;
         bool utf8;
         int x, y;
+        const uint32_t* wide; // UTF-32 text when not simply the bytes of text
     };
+    // Code points above 127 are characters of their own, never the start of
+    // a multi-byte sequence that swallows what follows.
+    const uint32_t latin[] = {0xE9, 'W', 'W', 'W', 0};
     const Case cases[] = {
-        {"T", false, 20, 10},
-        {"Hello, Tg!", false, 10, 8},
-        {"Hello, Tg!", true, 30, 20},
+        {"T", false, 20, 10, nullptr},
+        {"Hello, Tg!", false, 10, 8, nullptr},
+        {"Hello, Tg!", true, 30, 20, nullptr},
+        {"\xE9WWW", false, 10, 8, latin},
+        {"\xC3\xA9WWW", true, 10, 8, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.utf8 ? " (UTF-8)" : ""));
@@ -202,6 +208,8 @@ TEST_F(VekFontGlTest, TextLandsWhereTheMemoryFormPutsItUpright)
         COffscreenSurf* ref = Plain();
         ASSERT_TRUE(page && ref);
         std::vector<uint32_t> wide(c.text, c.text + std::string(c.text).size() + 1);
+        if (c.wide)
+            wide.assign(c.wide, c.wide + CVekFont::strlenUTF32(c.wide) + 1);
         for (COffscreenSurf* s : {page, ref}) {
             if (c.utf8)
                 ASSERT_TRUE(font.Draw(nullptr, nullptr, s, c.text, c.x, c.y, 24 * 64, 24 * 64, kColour, 255,
@@ -314,6 +322,20 @@ TEST_F(VekFontGlTest, TextStartingOffThePageIsClippedNotDropped)
     ASSERT_GT(b.count, 10);
     EXPECT_EQ(0, b.left);
     EXPECT_EQ(0, b.top);
+}
+
+// A UTF-8 text that does not convert is refused before it reaches FTGL,
+// whose decoder would read on past a truncated sequence.
+TEST_F(VekFontGlTest, IllFormedUtf8IsRefused)
+{
+    COffscreenSurf* page = Page();
+    ASSERT_NE(nullptr, page);
+    for (const char* text : {"W\xE9", "\xF0\x9F", "W\x80W"}) {
+        EXPECT_FALSE(font.Draw(nullptr, nullptr, page, text, 4, 4, 20 * 64, 20 * 64, kColour, 255, 0, 0)) << text;
+    }
+    EXPECT_EQ(0, s_nBegun);
+    EXPECT_FALSE(plat::gl::IsForeignDrawingOpen());
+    EXPECT_EQ(0, LitBox(Read(page)).count);
 }
 
 // When the device cannot set up the state (here: no room for its scratch
