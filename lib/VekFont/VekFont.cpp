@@ -185,7 +185,8 @@ void CVekFont::UnLoad()
 
 void CVekFont::SetGamma(int g)
 {
-    if (g == 0)
+    // Only positive values: below zero the powers leave the byte range.
+    if (g <= 0)
         return;
     m_dGamma = g / 1000.0;
     double e = 1000.0 / g;

@@ -55,6 +55,11 @@ TEST(VekFontGamma, TableSamples)
         EXPECT_EQ(c.v, f.Gamma((unsigned char)c.i)) << "entry " << c.i;
     // Coverage 128 at opacity 255 looks up entry (255 * 128) >> 8 = 127.
     EXPECT_EQ(202, f.Gamma((unsigned char)((255 * 128) >> 8)));
+    // Zero and negative values are refused: the table stays.
+    f.SetGamma(0);
+    f.SetGamma(-1000);
+    EXPECT_EQ(40, f.Gamma(1));
+    EXPECT_EQ(254, f.Gamma(254));
     f.SetGamma(1000);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(i, f.Gamma((unsigned char)i));
