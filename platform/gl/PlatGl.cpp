@@ -539,8 +539,13 @@ bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float
     f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, alpha);
     f.Uniform1f(s_uUseTex, 1.0f);
     SetBlend(blend);
-    DrawQuad((float)dr.left, (float)dr.top, (float)dr.right, (float)dr.bottom, (float)sr.left, (float)sr.top,
-             (float)sr.right, (float)sr.bottom);
+    // A pixel centre that falls exactly on a texel edge (a shrink by 2, say)
+    // takes the texel right of or below the edge, whatever the rounding of
+    // the interpolation: the coordinates are moved by a quarter of their
+    // step, well short of any centre that is not on an edge.
+    float ex = 0.25f / (float)(dr.right - dr.left), ey = 0.25f / (float)(dr.bottom - dr.top);
+    DrawQuad((float)dr.left, (float)dr.top, (float)dr.right, (float)dr.bottom, (float)sr.left + ex,
+             (float)sr.top + ey, (float)sr.right + ex, (float)sr.bottom + ey);
     if (copy)
         f.DeleteTextures(1, &copy);
     return true;

@@ -191,6 +191,8 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
     RECT d5 = {14, 14, 62, 26};
     RECT s5 = {0, 0, 16, 4};
     page.s->Blt(&d5, pic.s, &s5, 0, nullptr);           // stretched x3
+    RECT d8 = {56, 28, 64, 34};
+    page.s->Blt(&d8, pic.s, nullptr, 0, nullptr);       // shrunk by 2: centres on texel edges
     page2.s->BltFast(0, 0, pic.s, nullptr, 0);
     page.s->BltFast(0, 30, page2.s, nullptr, 0);        // target to target, opaque source
     screen.s->BltFast(0, 0, pic.s, nullptr, 0);
