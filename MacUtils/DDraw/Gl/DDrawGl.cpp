@@ -116,16 +116,21 @@ public:
 
     void FitWindowToScreen(void* window) override {}
 
+    // A switch the window refuses changes nothing.
     bool EnterFullScreen(int width, int height) override
     {
+        if (plat::IsGameWindowOpen() && !plat::SetGameWindowFullScreen(true))
+            return false;
         s_settings.fullScreen = true;
-        return !plat::IsGameWindowOpen() || plat::SetGameWindowFullScreen(true);
+        return true;
     }
 
     bool LeaveFullScreen() override
     {
+        if (plat::IsGameWindowOpen() && !plat::SetGameWindowFullScreen(false))
+            return false;
         s_settings.fullScreen = false;
-        return !plat::IsGameWindowOpen() || plat::SetGameWindowFullScreen(false);
+        return true;
     }
 
     bool PreflightScreen(bool fullScreen) override
