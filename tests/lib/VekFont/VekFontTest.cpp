@@ -233,6 +233,27 @@ TEST_F(FontTest, BlendsWithGammaOpacityAndThreshold)
         }
     EXPECT_GT(on, 50);
     EXPECT_EQ(0, partial);
+
+    // The threshold: a pixel is on exactly where the antialiased blend had
+    // c = gamma[(opacity * coverage) >> 8] of 128 or more, that is where white
+    // on black came out (255 * c) >> 8 >= 127. At gamma 1000 and opacity 255
+    // coverage 129 is on and 128 off.
+    for (unsigned char opacity : {(unsigned char)255, (unsigned char)200})
+    {
+        CVekPicture aa, bin;
+        ASSERT_TRUE(DrawText(aa, "Wave Og", 4, 4, FONTFLAG_TIGHT, opacity));
+        ASSERT_TRUE(DrawText(bin, "Wave Og", 4, 4, FONTFLAG_TIGHT | FONTFLAG_NOANTIALIAS, opacity));
+        const uint32_t lit = ((255u * opacity) >> 8) * 255u >> 8;
+        int edge = 0;
+        for (int y = 0; y < aa.GetHeight(); ++y)
+            for (int x = 0; x < aa.GetWidth(); ++x)
+            {
+                uint32_t v = PixelAt(aa, x, y) & 0xFF;
+                edge += v == 127;
+                ASSERT_EQ(v >= 127 ? lit * 0x010101u : 0u, PixelAt(bin, x, y)) << x << "," << y << " " << v;
+            }
+        EXPECT_GT(edge, 0) << (int)opacity; // the boundary case occurs
+    }
 }
 
 TEST_F(FontTest, ClipsToTheInclusiveRectangle)
