@@ -254,6 +254,17 @@ TEST_F(FontTest, BlendsWithGammaOpacityAndThreshold)
             }
         EXPECT_GT(edge, 0) << (int)opacity; // the boundary case occurs
     }
+
+    // Over a background the two terms are shifted separately: old 101 and
+    // white at c = 127 give (101 * 128) >> 8 + (255 * 127) >> 8 = 50 + 126,
+    // where one shift of the sum would give 177.
+    img.Init(60, 60, 24, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            img.SetPixelColor(x, y, 0x656565);
+    const uint32_t block[] = {0x2588, 0};
+    ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, block, 10, 10, kSize, kSize, kWhite, 128, FONTFLAG_TIGHT, 0));
+    EXPECT_EQ(0xB0B0B0u, PixelAt(img, 20, 25));
 }
 
 TEST_F(FontTest, ClipsToTheInclusiveRectangle)
