@@ -559,6 +559,8 @@ bool Fill(Target dest, const Rect& r, float red, float green, float blue, float 
     if (r.right <= r.left || r.bottom <= r.top)
         return true;
     BindTargetForDrawing(*t);
+    // No texture: the one left bound may be this target's own.
+    f.BindTexture(GL_TEXTURE_2D, 0);
     f.Uniform4f(s_uColor, red, green, blue, a);
     f.Uniform1f(s_uUseTex, 0.0f);
     f.Uniform2f(s_uTexScale, 0.0f, 0.0f);
