@@ -377,6 +377,29 @@ TEST_F(TextTest, VerticalAndHorizontalPlacement)
     ASSERT_TRUE(Bounds("Two\nlines", bottom, TEXTFLAG_BOTTOM | TEXTFLAG_RIGHT));
     EXPECT_EQ(100, bottom[3]);
     EXPECT_EQ(200, bottom[2]);
+
+    // The block: (n - 1) line spacings from the first line's ink top to the
+    // last line's ink bottom (the last line begins with its line feed).
+    CVekFont* f = m_text.GetDefaultFont()->GetFont();
+    int first[4], last[4];
+    ASSERT_TRUE(f->GetBoundingRect("Two", first[0], first[1], first[2], first[3], kSize, kSize, 0, 0,
+                                   FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0));
+    ASSERT_TRUE(f->GetBoundingRect("\nlazy", last[0], last[1], last[2], last[3], kSize, kSize, 0, 0,
+                                   FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0));
+    for (unsigned vflag : {TEXTFLAG_TOP, TEXTFLAG_BOTTOM, 0u})
+    {
+        int block[4] = {0, 7, 200, 150};
+        ASSERT_TRUE(m_text.Draw(nullptr, nullptr, nullptr, "Two\nx\nlazy", block[0], block[1], block[2], block[3],
+                                nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0, 30, vflag | TEXTFLAG_BOUNDS, 0));
+        EXPECT_EQ(3, m_text.GetLastNumLinesDrawn());
+        EXPECT_EQ(2 * 30 + last[3] - first[1], block[3] - block[1]) << vflag;
+        if (vflag == TEXTFLAG_TOP)
+            EXPECT_EQ(7, block[1]);
+        else if (vflag == TEXTFLAG_BOTTOM)
+            EXPECT_EQ(150, block[3]);
+        else
+            EXPECT_LE(std::abs(block[1] - 7 - (150 - block[3])), 1);
+    }
 }
 
 TEST_F(TextTest, ExtremeRectanglesAndSpacingStayDefined)
