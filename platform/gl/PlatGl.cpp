@@ -348,6 +348,7 @@ bool Init()
     f.Disable(GL_DEPTH_TEST);
     f.Disable(GL_CULL_FACE);
     f.Disable(GL_SCISSOR_TEST);
+    f.Disable(GL_DITHER); // copies and fills stay exact on any driver
     f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     f.PixelStorei(GL_PACK_ALIGNMENT, 1);
     f.ActiveTexture(GL_TEXTURE0);
