@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 name="${1:?usage: tools/fuzz.sh NAME SECONDS | list}"
 if [ "$name" = list ]; then
-  grep -rhoE 'tv_fuzzer\([A-Za-z0-9_]+_fuzz' tests | sed 's/tv_fuzzer(//; s/_fuzz$//' | sort
+  ls tests/fuzz/corpus
   exit 0
 fi
 secs="${2:-60}"
