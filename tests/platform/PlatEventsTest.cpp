@@ -45,8 +45,8 @@ protected:
     }
     plat::HandlerId Install(plat::EventTarget t, uint32_t cls, uint32_t kind, plat::EventHandlerProc proc, Log* log)
     {
-        plat::EventTypeSpec spec = {cls, kind};
-        plat::HandlerId id = plat::InstallEventHandler(t, &spec, 1, proc, log);
+        plat::EventTypeSpec eventType = {cls, kind};
+        plat::HandlerId id = plat::InstallEventHandler(t, &eventType, 1, proc, log);
         m_ids.push_back(id);
         return id;
     }

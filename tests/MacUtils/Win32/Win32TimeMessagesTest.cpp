@@ -61,8 +61,8 @@ TEST_F(Win32Events, SleepOnMainThreadCollectsButNeverDispatches)
 {
     Seen app;
     app.take = true;
-    plat::EventTypeSpec spec = {kEventClassCommand, kEventCommandProcess};
-    m_ids.push_back(plat::InstallEventHandler(plat::ApplicationTarget(), &spec, 1, Remember, &app));
+    plat::EventTypeSpec eventType = {kEventClassCommand, kEventCommandProcess};
+    m_ids.push_back(plat::InstallEventHandler(plat::ApplicationTarget(), &eventType, 1, Remember, &app));
     ASSERT_EQ(PostMessage(nullptr, WM_COMMAND, 40002, 0), 0);
     s_pumped = 0;
     plat::SetEventPump(CountingPump);
