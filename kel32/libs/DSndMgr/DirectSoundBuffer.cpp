@@ -11,6 +11,15 @@ int ClampPercent(int v, int low, int high)
     return v < low ? low : (v > high ? high : v);
 }
 
+// Reports a failed call at the caller's line; 1 when the call succeeded.
+int Succeeded(long hr, int line)
+{
+    if (hr == DS_OK)
+        return 1;
+    CDirectSoundMgr::ReportError(__FILE__, line, hr);
+    return 0;
+}
+
 } // namespace
 
 // ---- CDirectSoundBufferBase
@@ -25,29 +34,14 @@ CDirectSoundBufferBase::CDirectSoundBufferBase(macDirectSoundBuffer* dsb, CDirec
     _DSBCAPS caps;
     std::memset(&caps, 0, sizeof(caps));
     caps.dwSize = sizeof(caps);
-    long hr = m_pDSB->GetCaps(&caps);
-    if (hr == DS_OK)
+    if (Succeeded(m_pDSB->GetCaps(&caps), __LINE__))
         m_dwCaps = caps.dwFlags;
-    else
-        DSMGR_REPORT(hr);
-    if (m_dwCaps & DSBCAPS_CTRLPAN)
-    {
-        long v = 0;
-        hr = m_pDSB->GetPan(&v);
-        if (hr == DS_OK)
-            m_nPan = static_cast<int>(v);
-        else
-            DSMGR_REPORT(hr);
-    }
-    if (m_dwCaps & DSBCAPS_CTRLVOLUME)
-    {
-        long v = 0;
-        hr = m_pDSB->GetVolume(&v);
-        if (hr == DS_OK)
-            m_nVolume = static_cast<int>(v);
-        else
-            DSMGR_REPORT(hr);
-    }
+    long v = 0;
+    if ((m_dwCaps & DSBCAPS_CTRLPAN) && Succeeded(m_pDSB->GetPan(&v), __LINE__))
+        m_nPan = static_cast<int>(v);
+    v = 0;
+    if ((m_dwCaps & DSBCAPS_CTRLVOLUME) && Succeeded(m_pDSB->GetVolume(&v), __LINE__))
+        m_nVolume = static_cast<int>(v);
 }
 
 CDirectSoundBufferBase::~CDirectSoundBufferBase()
@@ -78,15 +72,9 @@ int CDirectSoundBufferBase::Stop()
 {
     if (!Ready())
         return 0;
-    long hr = m_pDSB->Stop();
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->Stop(), __LINE__))
         return 0;
-    }
-    hr = m_pDSB->SetCurrentPosition(0);
-    if (hr != DS_OK)
-        DSMGR_REPORT(hr);
+    Succeeded(m_pDSB->SetCurrentPosition(0), __LINE__);
     return 1;
 }
 
@@ -95,12 +83,8 @@ int CDirectSoundBufferBase::IsPlaying()
     if (!Ready())
         return 0;
     unsigned long status = 0;
-    long hr = m_pDSB->GetStatus(&status);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->GetStatus(&status), __LINE__))
         return 0;
-    }
     return (status & DSBSTATUS_PLAYING) != 0;
 }
 
@@ -109,12 +93,8 @@ int CDirectSoundBufferBase::IsBufferLost()
     if (!Ready())
         return 0;
     unsigned long status = 0;
-    long hr = m_pDSB->GetStatus(&status);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->GetStatus(&status), __LINE__))
         return 0;
-    }
     return (status & DSBSTATUS_BUFFERLOST) != 0;
 }
 
@@ -125,12 +105,8 @@ int CDirectSoundBufferBase::IsBufferInHardware()
     _DSBCAPS caps;
     std::memset(&caps, 0, sizeof(caps));
     caps.dwSize = sizeof(caps);
-    long hr = m_pDSB->GetCaps(&caps);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->GetCaps(&caps), __LINE__))
         return 0;
-    }
     return (caps.dwFlags & DSBCAPS_LOCHARDWARE) != 0;
 }
 
@@ -151,13 +127,7 @@ int CDirectSoundBufferBase::SetVolumeDB(int db)
 {
     if (!Ready() || !(m_dwCaps & DSBCAPS_CTRLVOLUME))
         return 0;
-    long hr = m_pDSB->SetVolume(db);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->SetVolume(db), __LINE__);
 }
 
 int CDirectSoundBufferBase::GetVolumeDB()
@@ -165,12 +135,8 @@ int CDirectSoundBufferBase::GetVolumeDB()
     if (!Ready())
         return 0;
     long v = 0;
-    long hr = m_pDSB->GetVolume(&v);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->GetVolume(&v), __LINE__))
         return 0;
-    }
     return static_cast<int>(v);
 }
 
@@ -193,13 +159,7 @@ int CDirectSoundBufferBase::SetPanDB(int db)
 {
     if (!Ready() || !(m_dwCaps & DSBCAPS_CTRLPAN))
         return 0;
-    long hr = m_pDSB->SetPan(db);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->SetPan(db), __LINE__);
 }
 
 int CDirectSoundBufferBase::GetPanDB()
@@ -207,12 +167,8 @@ int CDirectSoundBufferBase::GetPanDB()
     if (!Ready())
         return 0;
     long v = 0;
-    long hr = m_pDSB->GetPan(&v);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->GetPan(&v), __LINE__))
         return 0;
-    }
     return static_cast<int>(v);
 }
 
@@ -232,12 +188,8 @@ int CDirectSoundBufferBase::SetFrequency(unsigned int hz)
 {
     if (!Ready() || !CanChangeFrequency())
         return 0;
-    long hr = m_pDSB->SetFrequency(hz);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!Succeeded(m_pDSB->SetFrequency(hz), __LINE__))
         return 0;
-    }
     m_dwFrequency = hz;
     return 1;
 }
@@ -307,65 +259,35 @@ int CDirectSoundBufferBase::Unlock(void* first, unsigned long firstLen, void* se
 {
     if (!Ready())
         return 0;
-    long hr = m_pDSB->Unlock(first, firstLen, second, secondLen);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->Unlock(first, firstLen, second, secondLen), __LINE__);
 }
 
 int CDirectSoundBufferBase::GetCurrentPosition(unsigned long* play, unsigned long* write)
 {
     if (!Ready())
         return 0;
-    long hr = m_pDSB->GetCurrentPosition(play, write);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->GetCurrentPosition(play, write), __LINE__);
 }
 
 int CDirectSoundBufferBase::SetCurrentPosition(unsigned long position)
 {
     if (!Ready())
         return 0;
-    long hr = m_pDSB->SetCurrentPosition(position);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->SetCurrentPosition(position), __LINE__);
 }
 
 int CDirectSoundBufferBase::GetFormat(WAVEFORMATEX* format, unsigned long size, unsigned long* written)
 {
     if (!Ready())
         return 0;
-    long hr = m_pDSB->GetFormat(format, size, written);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->GetFormat(format, size, written), __LINE__);
 }
 
 int CDirectSoundBufferBase::Restore()
 {
     if (!Ready())
         return 0;
-    long hr = m_pDSB->Restore();
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(m_pDSB->Restore(), __LINE__);
 }
 
 int CDirectSoundBufferBase::OnRestore()
@@ -392,12 +314,7 @@ int CDirectSoundBufferInst::Play()
     long hr = m_pDSB->Play(0, 0, m_dwFlags & 1);
     if (hr == DSERR_BUFFERLOST && m_pParent && m_pParent->OnRestore())
         hr = m_pDSB->Play(0, 0, m_dwFlags & 1);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(hr, __LINE__);
 }
 
 int CDirectSoundBufferInst::Play(int volume, int pan, unsigned int frequency, int loop)
@@ -420,12 +337,7 @@ int CDirectSoundBufferInst::Lock(unsigned long offset, unsigned long bytes, void
     long hr = m_pDSB->Lock(offset, bytes, first, firstLen, second, secondLen, flags);
     if (hr == DSERR_BUFFERLOST && m_pParent && m_pParent->OnRestore())
         hr = m_pDSB->Lock(offset, bytes, first, firstLen, second, secondLen, flags);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return Succeeded(hr, __LINE__);
 }
 
 int CDirectSoundBufferInst::GetFree()
