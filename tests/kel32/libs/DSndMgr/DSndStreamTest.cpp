@@ -28,18 +28,8 @@ private:
 class StreamTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        plat::SetManualClock(true, 20000);
-        plat::audio::OpenCapture();
-        ASSERT_TRUE(m_mgr.Init(nullptr, DSSCL_PRIORITY, 0));
-    }
-    void TearDown() override
-    {
-        m_mgr.Term();
-        plat::audio::Close();
-        plat::SetManualClock(false);
-    }
+    void SetUp() override { StartCapture(m_mgr, 20000); }
+    void TearDown() override { StopCapture(m_mgr); }
 
     // An 8-bit mono item whose data bytes count 1, 2, 3, ...
     static std::vector<unsigned char> Item(size_t dataBytes, bool listFirst = false)

@@ -12,21 +12,28 @@
 #include "platform/PlatTime.h"
 #include "platform/audio/PlatAudio.h"
 
+// A manager over the capture device, with the clock held at clockStart.
+template <class Mgr>
+void StartCapture(Mgr& mgr, uint32_t clockStart)
+{
+    plat::SetManualClock(true, clockStart);
+    plat::audio::OpenCapture();
+    ASSERT_TRUE(mgr.Init(nullptr, DSSCL_PRIORITY, 0));
+}
+
+template <class Mgr>
+void StopCapture(Mgr& mgr)
+{
+    mgr.Term();
+    plat::audio::Close();
+    plat::SetManualClock(false);
+}
+
 class CaptureFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        plat::SetManualClock(true, 10000);
-        plat::audio::OpenCapture();
-        ASSERT_TRUE(m_mgr.Init(nullptr, DSSCL_PRIORITY, 0));
-    }
-    void TearDown() override
-    {
-        m_mgr.Term();
-        plat::audio::Close();
-        plat::SetManualClock(false);
-    }
+    void SetUp() override { StartCapture(m_mgr, 10000); }
+    void TearDown() override { StopCapture(m_mgr); }
 
 public:
     static WAVEFORMATEX Format(uint32_t rate, uint16_t channels, uint16_t bits)
