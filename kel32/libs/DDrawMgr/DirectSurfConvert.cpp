@@ -70,6 +70,20 @@ inline void Read24(const unsigned char* s, int order, unsigned char* r, unsigned
     }
 }
 
+// Converts every row of `data` (bytesPerPixel wide when the surface gives no
+// source pitch) with rowFn(dest, src, width) into the locked surface.
+template <class RowFn>
+int ConvertRows(CDirectSurf* surf, const unsigned char* data, int bytesPerPixel, int order, RowFn rowFn)
+{
+    ConvertPass pass(surf, surf->IsSysMemCopyActive());
+    if (!pass.Ok())
+        return 0;
+    long pitch = SourcePitch(surf, bytesPerPixel);
+    for (int i = 0, h = surf->GetHeight(), w = surf->GetWidth(); i < h; ++i)
+        rowFn(pass.Row(i, order), data + (long)i * pitch, w);
+    return 1;
+}
+
 } // namespace
 
 int CDirectSurf::ConvertCopyPixels(unsigned char* data, int srcDepth, PALETTEENTRY* palette, int order)
@@ -107,40 +121,26 @@ int CDirectSurf::ConvertCopyPixels16To8(unsigned char* data, PALETTEENTRY* palet
 {
     if (!data || !palette)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 2);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 2, order, [palette](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x) {
             unsigned char r, g, b;
             WordToRgb(ReadWord(s + x * 2), &r, &g, &b);
             d[x] = (unsigned char)GetNearestColor(palette, r, g, b);
         }
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels24To8(unsigned char* data, PALETTEENTRY* palette, int order)
 {
     if (!data || !palette)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 3);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 3, order, [palette, order](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x, s += 3) {
             unsigned char r, g, b;
             Read24(s, order, &r, &g, &b);
             d[x] = (unsigned char)GetNearestColor(palette, r, g, b);
         }
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels8To16(unsigned char* data, PALETTEENTRY* palette, int order)
@@ -150,71 +150,44 @@ int CDirectSurf::ConvertCopyPixels8To16(unsigned char* data, PALETTEENTRY* palet
     static unsigned short promote[256];
     for (int i = 0; i < 256; ++i)
         promote[i] = RgbToWord(palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 1);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 1, order, [](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x)
             WriteWord(d + x * 2, promote[s[x]]);
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels24To16(unsigned char* data, int order)
 {
     if (!data)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 3);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 3, order, [order](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x, s += 3) {
             unsigned char r, g, b;
             Read24(s, order, &r, &g, &b);
             WriteWord(d + x * 2, RgbToWord(r, g, b));
         }
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels8To24(unsigned char* data, PALETTEENTRY* palette, int order)
 {
     if (!data || !palette)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 1);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 1, order, [palette](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x, d += 3) {
             const PALETTEENTRY& e = palette[s[x]];
             d[0] = e.peBlue;
             d[1] = e.peGreen;
             d[2] = e.peRed;
         }
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels16To24(unsigned char* data, int order)
 {
     if (!data)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 2);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 2, order, [](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x, d += 3) {
             unsigned char r, g, b;
             WordToRgb(ReadWord(s + x * 2), &r, &g, &b);
@@ -222,21 +195,14 @@ int CDirectSurf::ConvertCopyPixels16To24(unsigned char* data, int order)
             d[1] = g;
             d[2] = r;
         }
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels8To32(unsigned char* data, PALETTEENTRY* palette, int order)
 {
     if (!data || !palette)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
-    long pitch = SourcePitch(this, 1);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 1, order, [palette](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x, d += 4) {
             const PALETTEENTRY& e = palette[s[x]];
             d[0] = e.peRed;
@@ -244,27 +210,19 @@ int CDirectSurf::ConvertCopyPixels8To32(unsigned char* data, PALETTEENTRY* palet
             d[2] = e.peBlue;
             d[3] = 255;
         }
-    }
-    return 1;
+    });
 }
 
 int CDirectSurf::ConvertCopyPixels24To32(unsigned char* data, int order)
 {
     if (!data)
         return 0;
-    ConvertPass pass(this, IsSysMemCopyActive());
-    if (!pass.Ok())
-        return 0;
     unsigned long key = DDrawMgr_GetSourceColorKey();
     unsigned char kr = (unsigned char)(key >> 24), kg = (unsigned char)(key >> 16), kb = (unsigned char)(key >> 8);
-    long pitch = SourcePitch(this, 3);
-    for (int i = 0, h = GetHeight(), w = GetWidth(); i < h; ++i) {
-        unsigned char* d = pass.Row(i, order);
-        const unsigned char* s = data + (long)i * pitch;
+    return ConvertRows(this, data, 3, order, [=](unsigned char* d, const unsigned char* s, int w) {
         for (int x = 0; x < w; ++x, s += 3, d += 4) {
             Read24(s, order, &d[0], &d[1], &d[2]);
             d[3] = (key != 0 && d[0] == kr && d[1] == kg && d[2] == kb) ? 0 : 255;
         }
-    }
-    return 1;
+    });
 }
