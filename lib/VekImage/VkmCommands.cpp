@@ -62,6 +62,32 @@ void CanvasRect(const char* cmd, int& pos, const CxImage& im, int& xmin, int& ym
     CVkmProcessor::GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, im.GetWidth() - 1, im.GetHeight() - 1);
 }
 
+// Two colours; every pixel that is (or, with match false, is not) the first becomes the second.
+bool SetWhereColor(const char* cmd, int& pos, CxImage& image, bool match)
+{
+    uint32_t c1, c2;
+    if (!CVkmProcessor::GetRGB(cmd, pos, c1) || !CVkmProcessor::GetRGB(cmd, pos, c2))
+        return false;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (SameRGB(image.GetPixelColor(x, y), c1) == match)
+                image.SetPixelColor(x, y, c2);
+    return true;
+}
+
+// A colour range (hi defaults to lo) and the optional rectangle of a mask
+// command; false when the range is missing or the image has no mask.
+bool MaskRangeAndRect(const char* cmd, int& pos, const CxImage& image, uint32_t& lo, uint32_t& hi, int& xmin,
+                      int& ymin, int& xmax, int& ymax)
+{
+    if (!CVkmProcessor::GetRGB(cmd, pos, lo))
+        return false;
+    hi = lo;
+    CVkmProcessor::GetRGB(cmd, pos, hi);
+    CanvasRect(cmd, pos, image, xmin, ymin, xmax, ymax);
+    return HasAlpha(image);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -244,26 +270,12 @@ bool CVkmProcessor::CmdFill(const char* cmd, int& pos, CxImage& image)
 
 bool CVkmProcessor::CmdSetIfColor(const char* cmd, int& pos, CxImage& image)
 {
-    uint32_t c1, c2;
-    if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2))
-        return false;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (SameRGB(image.GetPixelColor(x, y), c1))
-                image.SetPixelColor(x, y, c2);
-    return true;
+    return SetWhereColor(cmd, pos, image, true);
 }
 
 bool CVkmProcessor::CmdSetIfNotColor(const char* cmd, int& pos, CxImage& image)
 {
-    uint32_t c1, c2;
-    if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2))
-        return false;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (!SameRGB(image.GetPixelColor(x, y), c1))
-                image.SetPixelColor(x, y, c2);
-    return true;
+    return SetWhereColor(cmd, pos, image, false);
 }
 
 bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CxImage& image)
@@ -571,14 +583,9 @@ bool CVkmProcessor::CmdFillMask(const char* cmd, int& pos, CxImage& image)
 bool CVkmProcessor::CmdSetMaskIfColor(const char* cmd, int& pos, CxImage& image)
 {
     unsigned char a;
-    uint32_t lo;
-    if (!GetUnsignedChar(cmd, pos, a) || !GetRGB(cmd, pos, lo))
-        return false;
-    uint32_t hi = lo;
-    GetRGB(cmd, pos, hi);
+    uint32_t lo, hi;
     int xmin, ymin, xmax, ymax;
-    CanvasRect(cmd, pos, image, xmin, ymin, xmax, ymax);
-    if (!HasAlpha(image))
+    if (!GetUnsignedChar(cmd, pos, a) || !MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax))
         return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)
@@ -598,14 +605,9 @@ bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CxImage& 
             return false;
     if (k[6] == 0 || k[7] == 0 || k[8] == 0)
         return false;
-    uint32_t lo;
-    if (!GetRGB(cmd, pos, lo))
-        return false;
-    uint32_t hi = lo;
-    GetRGB(cmd, pos, hi);
+    uint32_t lo, hi;
     int xmin, ymin, xmax, ymax;
-    CanvasRect(cmd, pos, image, xmin, ymin, xmax, ymax);
-    if (!HasAlpha(image))
+    if (!MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax))
         return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)
