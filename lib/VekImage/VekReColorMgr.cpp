@@ -50,6 +50,20 @@ bool IsReference(const char* name)
     return name && std::strlen(name) > 7 && _strnicmp(name, "recolor", 7) == 0;
 }
 
+// Puts r on the user list; when that fails, r is deleted and the result is null.
+CDirectSurfReColor* TrackUser(CVekUserReColorList& list, CDirectSurfReColor* r)
+{
+    if (!r)
+        return nullptr;
+    CVekUserReColorElem* e = new (std::nothrow) CVekUserReColorElem(r);
+    if (!e) {
+        CVekReColorMgr::DeleteReColor(r);
+        return nullptr;
+    }
+    list.Insert(e);
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -182,30 +196,12 @@ CDirectSurfReColor* CVekReColorMgr::Internal_CloneDirectSurfReColor(CDirectSurfR
 
 CDirectSurfReColor* CVekReColorMgr::CreateReColor(int kind)
 {
-    CDirectSurfReColor* r = Internal_CreateReColor(kind);
-    if (!r)
-        return nullptr;
-    CVekUserReColorElem* e = new (std::nothrow) CVekUserReColorElem(r);
-    if (!e) {
-        DeleteReColor(r);
-        return nullptr;
-    }
-    m_lstUser.Insert(e);
-    return r;
+    return TrackUser(m_lstUser, Internal_CreateReColor(kind));
 }
 
 CDirectSurfReColor* CVekReColorMgr::CloneDirectSurfReColor(CDirectSurfReColor* recolor)
 {
-    CDirectSurfReColor* r = Internal_CloneDirectSurfReColor(recolor);
-    if (!r)
-        return nullptr;
-    CVekUserReColorElem* e = new (std::nothrow) CVekUserReColorElem(r);
-    if (!e) {
-        DeleteReColor(r);
-        return nullptr;
-    }
-    m_lstUser.Insert(e);
-    return r;
+    return TrackUser(m_lstUser, Internal_CloneDirectSurfReColor(recolor));
 }
 
 void CVekReColorMgr::FreeReColor(CDirectSurfReColor* recolor)
