@@ -8,50 +8,20 @@
 
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
+#include "tests/platform/gl/PlatGlTestUtil.h"
 
 namespace {
 
 using namespace plat;
 
-class PlatGlForeignTest : public ::testing::Test
+class PlatGlForeignTest : public GlWindowFixture
 {
 protected:
-    static void SetUpTestSuite()
+    void SetUpGl() override
     {
-        GameWindowSettings s;
-        s.logicalWidth = 64;
-        s.logicalHeight = 48;
-        s.hidden = true;
-        s.ignoreHeadless = true;
-        s_nOpen = OpenGameWindow(s);
-        if (s_nOpen == kWindowOk)
-            s_bGl = gl::Init();
-    }
-    static void TearDownTestSuite()
-    {
-        gl::Term();
-        CloseGameWindow();
-    }
-    void SetUp() override
-    {
-        if (s_nOpen != kWindowOk)
-            GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
-        ASSERT_TRUE(s_bGl) << gl::GetError();
         ASSERT_TRUE(gl::HasForeignDrawing()) << "the context refuses fixed-function drawing";
     }
-
-    static int s_nOpen;
-    static bool s_bGl;
 };
-int PlatGlForeignTest::s_nOpen = -1;
-bool PlatGlForeignTest::s_bGl = false;
-
-std::vector<uint8_t> ReadAll(gl::Target t, int w, int h)
-{
-    std::vector<uint8_t> px((size_t)w * h * 4, 0xEE);
-    EXPECT_TRUE(gl::ReadPixels(t, gl::Rect{0, 0, w, h}, px.data(), w * 4));
-    return px;
-}
 
 // Every pixel different and the picture asymmetric both ways; alpha varies.
 std::vector<uint8_t> Ramp(int w, int h)

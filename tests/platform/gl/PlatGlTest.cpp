@@ -13,50 +13,17 @@
 #include "platform/PlatTime.h"
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
+#include "tests/platform/gl/PlatGlTestUtil.h"
 
 namespace {
 
 using namespace plat;
 
-class PlatGlTest : public ::testing::Test
+class PlatGlTest : public GlWindowFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        GameWindowSettings s;
-        s.logicalWidth = 64;
-        s.logicalHeight = 48;
-        s.hidden = true;
-        s.ignoreHeadless = true;
-        s_nOpen = OpenGameWindow(s);
-        if (s_nOpen == kWindowOk)
-            s_bGl = gl::Init();
-    }
-    static void TearDownTestSuite()
-    {
-        gl::Term();
-        CloseGameWindow();
-    }
-    void SetUp() override
-    {
-        if (s_nOpen != kWindowOk)
-            GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
-        ASSERT_TRUE(s_bGl) << gl::GetError();
-        gl::SetMaxTextureSizeLimit(0);
-    }
-
-    static int s_nOpen;
-    static bool s_bGl;
+    void SetUpGl() override { gl::SetMaxTextureSizeLimit(0); }
 };
-int PlatGlTest::s_nOpen = -1;
-bool PlatGlTest::s_bGl = false;
-
-std::vector<uint8_t> ReadAll(gl::Target t, int w, int h)
-{
-    std::vector<uint8_t> px((size_t)w * h * 4, 0xEE);
-    EXPECT_TRUE(gl::ReadPixels(t, gl::Rect{0, 0, w, h}, px.data(), w * 4));
-    return px;
-}
 
 // A picture whose four corners differ: red top left, green top right, blue
 // bottom left, white bottom right; the rest grey with alpha 128.
