@@ -118,6 +118,42 @@ inline void Split16(unsigned p, Layout16 layout, unsigned* r, unsigned* g, unsig
     *b = p & 31;
 }
 
+// Runs rowFn(dest, src, pixels) over the rows of d and s on the locked
+// surfaces (a source row is read from a copy when both are the same surface),
+// then unlocks and brings the device surface up to date. joinRows: where the
+// rows of both follow each other directly, one call covers them all.
+template <class RowFn>
+int BlendRows(CDirectSurf* self, CDirectSurf* src, RECT* d, const RECT& s, bool joinRows, RowFn rowFn)
+{
+    ProcessorLock dl(self, false);
+    ProcessorLock sl(src, true);
+    if (!dl.Bits() || !sl.Bits())
+        return 0;
+    int w = d->right - d->left, h = d->bottom - d->top, bpp = self->GetMemPixelWidth();
+    long dp = self->GetPitch(), sp = src->GetPitch();
+    // Row buffer sized for this call.
+    std::vector<unsigned char> srcLine(src == self ? (size_t)w * bpp + 1 : 0);
+    for (int y = 0; y < h; ++y) {
+        unsigned char* dr = dl.Bits() + (long)(d->top + y) * dp + (long)d->left * bpp;
+        const unsigned char* sr = sl.Bits() + (long)(s.top + y) * sp + (long)s.left * bpp;
+        if (src == self) {
+            std::memcpy(srcLine.data(), sr, (size_t)w * bpp);
+            sr = srcLine.data();
+        }
+        if (joinRows && y == 0 && src != self && dp == (long)w * bpp && sp == dp) {
+            rowFn(dr, sr, w * h); // rows follow each other directly
+            break;
+        }
+        rowFn(dr, sr, w);
+    }
+    bool copy = dl.UsedCopy();
+    dl.Release();
+    sl.Release();
+    if (copy)
+        self->BltSysMemCopyToVid(d);
+    return 1;
+}
+
 } // namespace
 
 int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned char level,
@@ -141,34 +177,16 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
     }
     if (!dest || !srcRect || !RectsFit(this, *dest, src, *srcRect))
         return 0;
-    int w = dest->right - dest->left, h = dest->bottom - dest->top;
-    if (m_nDepth != 32 && m_nDepth != 24 && !(d16 && DisplayLayout16() != LAYOUT_OTHER))
+    Layout16 layout = DisplayLayout16();
+    if (m_nDepth != 32 && m_nDepth != 24 && !(d16 && layout != LAYOUT_OTHER))
         return 0;
-    ProcessorLock dl(this, false);
-    ProcessorLock sl(src, true);
-    if (!dl.Bits() || !sl.Bits())
-        return 0;
-    long dp = GetPitch(), sp = src->GetPitch();
     bool keyed = src->IsTransparent() != 0;
     unsigned long key = src->GetSrcColorKey();
-    int bpp = m_nMemPixelWidth;
-    // Row buffers sized for this call: the source row is read from a copy when
-    // both sides are the same surface.
-    std::vector<unsigned char> srcLine(src == this ? (size_t)w * bpp + 1 : 0);
-    for (int y = 0; y < h; ++y) {
-        unsigned char* d = dl.Bits() + (long)(dest->top + y) * dp + (long)dest->left * bpp;
-        const unsigned char* s = sl.Bits() + (long)(srcRect->top + y) * sp + (long)srcRect->left * bpp;
-        if (src == this) {
-            std::memcpy(srcLine.data(), s, (size_t)w * bpp);
-            s = srcLine.data();
-        }
-        if (m_nDepth == 32) {
-            if (y == 0 && src != this && dp == (long)w * 4 && sp == dp) {
-                DDBlend_Alpha32(d, s, w * h, level, keyed, (uint32_t)key); // rows follow each other directly
-                break;
-            }
+    int depth = m_nDepth;
+    return BlendRows(this, src, dest, *srcRect, depth == 32, [=](unsigned char* d, const unsigned char* s, int w) {
+        if (depth == 32) {
             DDBlend_Alpha32(d, s, w, level, keyed, (uint32_t)key);
-        } else if (m_nDepth == 24) {
+        } else if (depth == 24) {
             int a = level + 1, b = 255 - level;
             for (int x = 0; x < w; ++x, d += 3, s += 3) {
                 if (keyed && s[0] == (unsigned char)key && s[1] == (unsigned char)(key >> 8) &&
@@ -178,7 +196,6 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
                     d[c] = (unsigned char)((d[c] * a + s[c] * b) >> 8);
             }
         } else {
-            Layout16 layout = DisplayLayout16();
             unsigned i = level >> 3;
             for (int x = 0; x < w; ++x) {
                 unsigned sp16 = s[x * 2] | s[x * 2 + 1] << 8, dp16 = d[x * 2] | d[x * 2 + 1] << 8;
@@ -192,13 +209,7 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
                 d[x * 2 + 1] = (unsigned char)(v >> 8);
             }
         }
-    }
-    bool copy = dl.UsedCopy();
-    dl.Release();
-    sl.Release();
-    if (copy)
-        BltSysMemCopyToVid(dest);
-    return 1;
+    });
 }
 
 // The masked blend on locked pixels through the blitter table.
@@ -375,27 +386,11 @@ int CDirectSurf::BltAdd(RECT* dest, CDirectSurf* src, RECT* srcRect, CDirectSurf
     Layout16 layout = DisplayLayout16();
     if (m_nDepth != 32 && m_nDepth != 24 && !(m_nDepth == 16 && layout != LAYOUT_OTHER))
         return 0;
-    ProcessorLock dl(this, false);
-    ProcessorLock sl(src, true);
-    if (!dl.Bits() || !sl.Bits())
-        return 0;
-    int w = dest->right - dest->left, h = dest->bottom - dest->top, bpp = m_nMemPixelWidth;
-    long dp = GetPitch(), sp = src->GetPitch();
-    std::vector<unsigned char> srcLine(src == this ? (size_t)w * bpp + 1 : 0);
-    for (int y = 0; y < h; ++y) {
-        unsigned char* d = dl.Bits() + (long)(dest->top + y) * dp + (long)dest->left * bpp;
-        const unsigned char* s = sl.Bits() + (long)(srcRect->top + y) * sp + (long)srcRect->left * bpp;
-        if (src == this) {
-            std::memcpy(srcLine.data(), s, (size_t)w * bpp);
-            s = srcLine.data();
-        }
-        if (m_nDepth == 32) {
-            if (y == 0 && src != this && dp == (long)w * 4 && sp == dp) {
-                DDBlend_Add32(d, s, w * h); // rows follow each other directly
-                break;
-            }
+    int depth = m_nDepth;
+    return BlendRows(this, src, dest, *srcRect, depth == 32, [=](unsigned char* d, const unsigned char* s, int w) {
+        if (depth == 32) {
             DDBlend_Add32(d, s, w);
-        } else if (m_nDepth == 24) {
+        } else if (depth == 24) {
             for (int x = 0; x < w * 3; ++x) {
                 int v = d[x] + s[x];
                 d[x] = (unsigned char)(v > 255 ? 255 : v);
@@ -414,13 +409,7 @@ int CDirectSurf::BltAdd(RECT* dest, CDirectSurf* src, RECT* srcRect, CDirectSurf
                 d[x * 2 + 1] = (unsigned char)(v >> 8);
             }
         }
-    }
-    bool copy = dl.UsedCopy();
-    dl.Release();
-    sl.Release();
-    if (copy)
-        BltSysMemCopyToVid(dest);
-    return 1;
+    });
 }
 
 int CDirectSurf::SetBrightness(int level, RECT* rect)
