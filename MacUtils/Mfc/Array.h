@@ -85,15 +85,7 @@ public:
         }
         else
         {
-            int nGrow = m_nGrowBy;
-            if (nGrow == 0)
-            {
-                nGrow = m_nSize / 8;
-                nGrow = nGrow < 4 ? 4 : (nGrow > 1024 ? 1024 : nGrow);
-            }
-            int nNewMax = m_nMaxSize + nGrow;
-            if (nNewSize > nNewMax)
-                nNewMax = nNewSize;
+            int nNewMax = MfcGrownMaxSize(m_nSize, m_nMaxSize, m_nGrowBy, nNewSize);
             TYPE* pNewData = Allocate(nNewMax);
             Relocate(pNewData, m_pData, m_nSize);
             ConstructElements(&pNewData[m_nSize], nNewSize - m_nSize);

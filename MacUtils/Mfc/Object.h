@@ -34,3 +34,18 @@ struct CPlex
     // Frees this block and every block after it.
     void FreeDataChain();
 };
+
+// The storage size for growing past nMaxSize to nNewSize: nGrowBy more slots, or
+// when it is 0 an eighth of nSize kept between 4 and 1024, and never less than
+// nNewSize.
+inline int MfcGrownMaxSize(int nSize, int nMaxSize, int nGrowBy, int nNewSize)
+{
+    int nGrow = nGrowBy;
+    if (nGrow == 0)
+    {
+        nGrow = nSize / 8;
+        nGrow = nGrow < 4 ? 4 : (nGrow > 1024 ? 1024 : nGrow);
+    }
+    int nNewMax = nMaxSize + nGrow;
+    return nNewSize > nNewMax ? nNewSize : nNewMax;
+}

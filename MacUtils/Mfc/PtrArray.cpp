@@ -47,15 +47,7 @@ void CPtrArray::SetSize(int nNewSize, int nGrowBy)
     }
     else
     {
-        int nGrow = m_nGrowBy;
-        if (nGrow == 0)
-        {
-            nGrow = m_nSize / 8;
-            nGrow = nGrow < 4 ? 4 : (nGrow > 1024 ? 1024 : nGrow);
-        }
-        int nNewMax = m_nMaxSize + nGrow;
-        if (nNewSize > nNewMax)
-            nNewMax = nNewSize;
+        int nNewMax = MfcGrownMaxSize(m_nSize, m_nMaxSize, m_nGrowBy, nNewSize);
         void** pNewData = AllocSlots(nNewMax);
         std::memcpy(pNewData, m_pData, (size_t)m_nSize * sizeof(void*));
         std::memset(&pNewData[m_nSize], 0, (size_t)(nNewSize - m_nSize) * sizeof(void*));
