@@ -290,8 +290,9 @@ bool CVekPicture::Mirror()
 }
 
 // Right-angle turns. `turn`: 1 quarter clockwise, 2 half, 3 quarter
-// counter-clockwise (as seen with the top row at the top).
-static bool TurnPicture(CVekPicture& pic, int turn)
+// counter-clockwise (as seen with the top row at the top). The turned
+// picture keeps `background`.
+static bool TurnPicture(CVekPicture& pic, int turn, uint32_t background)
 {
     if (!pic.IsValid())
         return false;
@@ -332,33 +333,24 @@ static bool TurnPicture(CVekPicture& pic, int turn)
                 dst.AlphaSet(vx, nh - 1 - vy, pic.AlphaGet(sx, h - 1 - sy));
         }
     }
-    dst.SetBackgroundColor(0);
+    dst.SetBackgroundColor(background);
     pic.Swap(dst);
     return true;
 }
 
 bool CVekPicture::RotateRight()
 {
-    uint32_t bk = m_dwBackground;
-    bool ok = TurnPicture(*this, 1);
-    m_dwBackground = bk;
-    return ok;
+    return TurnPicture(*this, 1, m_dwBackground);
 }
 
 bool CVekPicture::RotateLeft()
 {
-    uint32_t bk = m_dwBackground;
-    bool ok = TurnPicture(*this, 3);
-    m_dwBackground = bk;
-    return ok;
+    return TurnPicture(*this, 3, m_dwBackground);
 }
 
 bool CVekPicture::Rotate180()
 {
-    uint32_t bk = m_dwBackground;
-    bool ok = TurnPicture(*this, 2);
-    m_dwBackground = bk;
-    return ok;
+    return TurnPicture(*this, 2, m_dwBackground);
 }
 
 static void FillFor(int overflow, uint32_t replacement, uint32_t background, unsigned char fill[3],
