@@ -135,6 +135,13 @@ struct Sampler
     unsigned char fillAlpha;
     double scaleX, scaleY;     // >= 1 widens the filter (averaging)
 
+    Sampler(const unsigned char* srcBits, const unsigned char* srcAlpha, int w, int h, int srcPitch, int interpolation,
+            int overflowMethod)
+        : bits(srcBits), alpha(srcAlpha), width(w), height(h), pitch(srcPitch), interp(interpolation),
+          overflow(overflowMethod), scaleX(1.0), scaleY(1.0)
+    {
+    }
+
     // Resolves one tap; false when it takes the fill colour.
     bool Resolve(int& x, int& y) const
     {
@@ -408,15 +415,7 @@ bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t 
     bool alpha = m_pAlpha != nullptr;
     if (alpha && !dst.AlphaCreate())
         return false;
-    Sampler sm;
-    sm.bits = m_pBits;
-    sm.alpha = m_pAlpha;
-    sm.width = w;
-    sm.height = h;
-    sm.pitch = m_nEffWidth;
-    sm.interp = interpolation;
-    sm.overflow = overflow;
-    sm.scaleX = sm.scaleY = 1.0;
+    Sampler sm(m_pBits, m_pAlpha, w, h, m_nEffWidth, interpolation, overflow);
     FillFor(overflow, replacement, m_dwBackground, sm.fill, sm.fillAlpha);
     double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, ncx = (nw - 1) / 2.0, ncy = (nh - 1) / 2.0;
     for (int vy = 0; vy < nh; ++vy)
@@ -456,14 +455,7 @@ bool CVekPicture::Resample(int newWidth, int newHeight, int interpolation, int o
     if (alpha && !dst.AlphaCreate())
         return false;
     double fx = (double)w / newWidth, fy = (double)h / newHeight;
-    Sampler sm;
-    sm.bits = m_pBits;
-    sm.alpha = m_pAlpha;
-    sm.width = w;
-    sm.height = h;
-    sm.pitch = m_nEffWidth;
-    sm.interp = interpolation;
-    sm.overflow = overflow;
+    Sampler sm(m_pBits, m_pAlpha, w, h, m_nEffWidth, interpolation, overflow);
     sm.scaleX = disableAveraging || fx < 1.0 ? 1.0 : fx;
     sm.scaleY = disableAveraging || fy < 1.0 ? 1.0 : fy;
     FillFor(overflow, 0, m_dwBackground, sm.fill, sm.fillAlpha);
