@@ -11,37 +11,13 @@
 
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "MacUtils/Win32/WinTypes.h"
-#include "tools/tvtool/TvTool.h"
+#include "tests/kel32/libs/DDrawMgr/DdsceneRun.h"
 
 const std::vector<RECT>& DdsceneGl_BlendedRects();
 
 namespace {
-tvtool::CommandFn s_fnScene = nullptr;
-}
-
-namespace tvtool {
-Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
-{
-    if (std::strcmp(name, "ddscene") == 0)
-        s_fnScene = fn;
-}
-int Usage(const char* name)
-{
-    return 2;
-}
-} // namespace tvtool
-
-namespace {
 
 const int kNoContext = 3; // ddscene's exit code when no OpenGL context can be made
-
-int RunScene(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    return s_fnScene((int)argv.size(), argv.data());
-}
 
 bool InBlended(int x, int y)
 {

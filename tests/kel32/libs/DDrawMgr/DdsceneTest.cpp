@@ -6,33 +6,9 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawPng.h"
-#include "tools/tvtool/TvTool.h"
+#include "tests/kel32/libs/DDrawMgr/DdsceneRun.h"
 
 namespace {
-tvtool::CommandFn s_fnScene = nullptr;
-}
-
-namespace tvtool {
-Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
-{
-    if (std::strcmp(name, "ddscene") == 0)
-        s_fnScene = fn;
-}
-int Usage(const char* name)
-{
-    return 2;
-}
-} // namespace tvtool
-
-namespace {
-
-int RunScene(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    return s_fnScene((int)argv.size(), argv.data());
-}
 
 TEST(DdsceneTest, MemorySceneMatchesGolden)
 {
