@@ -22,6 +22,32 @@ static void ClearImage(DDLoadedImage* out)
     std::memset(out, 0, sizeof(*out));
 }
 
+// A decoded picture in a buffer of its own: packed rows, top row first.
+static void TakePackedRows(DDLoadedImage* out, int width, int height, int depth, unsigned char* rows)
+{
+    out->nWidth = width;
+    out->nHeight = height;
+    out->nDepth = depth;
+    out->nOrder = 1;
+    out->nPitch = 0;
+    out->pOwned = rows;
+    out->pRows = rows;
+}
+
+// The 256 red, green, blue entries in the last 768 bytes of the data.
+static void ReadTrailingPalette(const unsigned char* data, size_t len, DDLoadedImage* out)
+{
+    const unsigned char* pal = data + len - 768;
+    for (int i = 0; i < 256; ++i)
+    {
+        out->aPalette[i].peRed = pal[i * 3];
+        out->aPalette[i].peGreen = pal[i * 3 + 1];
+        out->aPalette[i].peBlue = pal[i * 3 + 2];
+        out->aPalette[i].peFlags = 0;
+    }
+    out->bHasPalette = 1;
+}
+
 void DDLoadedImage_Free(DDLoadedImage* img)
 {
     if (!img)
@@ -137,25 +163,9 @@ bool DDLoad_DecodePcx(const unsigned char* data, size_t len, bool wantPalette, D
         }
     }
     std::free(stream);
-    out->nWidth = width;
-    out->nHeight = height;
-    out->nDepth = planes == 1 ? 8 : 24;
-    out->nOrder = 1;
-    out->nPitch = 0;
-    out->pOwned = packed;
-    out->pRows = packed;
+    TakePackedRows(out, width, height, planes == 1 ? 8 : 24, packed);
     if (planes == 1 && len >= 128 + 768)
-    {
-        const unsigned char* pal = data + len - 768;
-        for (int i = 0; i < 256; ++i)
-        {
-            out->aPalette[i].peRed = pal[i * 3];
-            out->aPalette[i].peGreen = pal[i * 3 + 1];
-            out->aPalette[i].peBlue = pal[i * 3 + 2];
-            out->aPalette[i].peFlags = 0;
-        }
-        out->bHasPalette = 1;
-    }
+        ReadTrailingPalette(data, len, out);
     return true;
 }
 
@@ -196,26 +206,10 @@ bool DDLoad_DecodePid(const unsigned char* data, size_t len, DDLoadedImage* out)
         std::free(buf);
         return false;
     }
-    out->nWidth = (int)hdr.dwWidth;
-    out->nHeight = (int)hdr.dwHeight;
-    out->nDepth = 8;
-    out->nOrder = 1;
-    out->nPitch = 0;
-    out->pOwned = buf;
-    out->pRows = buf;
+    TakePackedRows(out, (int)hdr.dwWidth, (int)hdr.dwHeight, 8, buf);
     out->dwPidFlags = hdr.dwFlags;
     if (palette)
-    {
-        const unsigned char* pal = data + len - 768;
-        for (int i = 0; i < 256; ++i)
-        {
-            out->aPalette[i].peRed = pal[i * 3];
-            out->aPalette[i].peGreen = pal[i * 3 + 1];
-            out->aPalette[i].peBlue = pal[i * 3 + 2];
-            out->aPalette[i].peFlags = 0;
-        }
-        out->bHasPalette = 1;
-    }
+        ReadTrailingPalette(data, len, out);
     return true;
 }
 
