@@ -126,20 +126,6 @@ int CDirectDrawMgr::GetDisplayMode(int* width, int* height, int* depth)
     return 1;
 }
 
-static void MaskShifts(unsigned long mask, unsigned long* right, unsigned long* left)
-{
-    int count = 0, index = -1;
-    for (int i = 0; i < 32; ++i) {
-        if (mask & (1ul << i)) {
-            ++count;
-            if (index < 0)
-                index = i;
-        }
-    }
-    *right = (unsigned long)(8 - count);
-    *left = (unsigned long)index;
-}
-
 int CDirectDrawMgr::SetRgbFormat()
 {
     _DDSURFACEDESC desc;
@@ -150,11 +136,7 @@ int CDirectDrawMgr::SetRgbFormat()
         DDMGR_REPORT(hr);
         return 0;
     }
-    MaskShifts(desc.ddpfPixelFormat.dwRBitMask, &CDirectSurf::s_dwRedRightShift, &CDirectSurf::s_dwRedLeftShift);
-    MaskShifts(desc.ddpfPixelFormat.dwGBitMask, &CDirectSurf::s_dwGreenRightShift,
-               &CDirectSurf::s_dwGreenLeftShift);
-    MaskShifts(desc.ddpfPixelFormat.dwBBitMask, &CDirectSurf::s_dwBlueRightShift, &CDirectSurf::s_dwBlueLeftShift);
-    CDirectSurf::CalculateAlphaLookups();
+    DDrawMgr_SetRgbShifts(desc.ddpfPixelFormat);
     return 1;
 }
 

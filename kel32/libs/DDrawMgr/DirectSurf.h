@@ -285,6 +285,10 @@ protected:
     CDirectSurf* m_pAlternate;
 };
 
+// Sets the surfaces' colour shifts from a pixel format's channel masks and
+// rebuilds the alpha lookups.
+void DDrawMgr_SetRgbShifts(const _DDPIXELFORMAT& pf);
+
 class CPrimarySurf : public CDirectSurf
 {
 public:

@@ -39,13 +39,17 @@ static void MaskShifts(unsigned long mask, unsigned long* right, unsigned long* 
     *left = (unsigned long)index;
 }
 
+void DDrawMgr_SetRgbShifts(const _DDPIXELFORMAT& pf)
+{
+    MaskShifts(pf.dwRBitMask, &CDirectSurf::s_dwRedRightShift, &CDirectSurf::s_dwRedLeftShift);
+    MaskShifts(pf.dwGBitMask, &CDirectSurf::s_dwGreenRightShift, &CDirectSurf::s_dwGreenLeftShift);
+    MaskShifts(pf.dwBBitMask, &CDirectSurf::s_dwBlueRightShift, &CDirectSurf::s_dwBlueLeftShift);
+    CDirectSurf::CalculateAlphaLookups();
+}
+
 int CPrimarySurf::SetRgbFormat()
 {
-    const _DDPIXELFORMAT& pf = m_ddsd.ddpfPixelFormat;
-    MaskShifts(pf.dwRBitMask, &s_dwRedRightShift, &s_dwRedLeftShift);
-    MaskShifts(pf.dwGBitMask, &s_dwGreenRightShift, &s_dwGreenLeftShift);
-    MaskShifts(pf.dwBBitMask, &s_dwBlueRightShift, &s_dwBlueLeftShift);
-    CalculateAlphaLookups();
+    DDrawMgr_SetRgbShifts(m_ddsd.ddpfPixelFormat);
     return 1;
 }
 
