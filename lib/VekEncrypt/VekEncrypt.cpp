@@ -115,6 +115,28 @@ bool DecodeLetters(const char* pLetters, long nPairs, unsigned char* pOut)
     return check == 0;
 }
 
+// Data bytes a letter text holds (its letter pairs less the check pair), or
+// -1 when the arguments or the text cannot hold any.
+long LetterDataBytes(const char* pLetters, const void* pOut, int nKey)
+{
+    if (!pLetters || !pOut || !pLetters[0] || nKey != 0)
+        return -1;
+    long nPairs = TrimmedLetters(pLetters) / 2;
+    return nPairs < 1 ? -1 : nPairs - 1;
+}
+
+// The simple binary form: every byte through one scrambler or unscrambler.
+template <class Coder>
+bool CodeSimpleBinary(const unsigned char* pSrc, unsigned char* pDest, int n, int nKey)
+{
+    if (!pSrc || !pDest || n < 1 || nKey != 0)
+        return false;
+    Coder c;
+    for (int i = 0; i < n; ++i)
+        pDest[i] = c.Step(pSrc[i]);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -202,16 +224,10 @@ bool vekEncrypt(const char* pText, char* pOut, int nOutSize, int nKey)
 
 bool vekDecryptToBuf(const char* pLetters, unsigned char* pOut, int nOutSize, int* pnOutLength, int nKey)
 {
-    if (!pLetters || !pOut || !pLetters[0] || nKey != 0)
+    long nData = LetterDataBytes(pLetters, pOut, nKey);
+    if (nData < 0 || nData > nOutSize)
         return false;
-    long nLetters = TrimmedLetters(pLetters);
-    long nPairs = nLetters / 2;
-    if (nPairs < 1)
-        return false;
-    long nData = nPairs - 1;
-    if (nData > nOutSize)
-        return false;
-    if (!DecodeLetters(pLetters, nPairs, pOut))
+    if (!DecodeLetters(pLetters, nData + 1, pOut))
         return false;
     if (pnOutLength)
         *pnOutLength = (int)nData;
@@ -220,16 +236,10 @@ bool vekDecryptToBuf(const char* pLetters, unsigned char* pOut, int nOutSize, in
 
 bool vekDecrypt(const char* pLetters, char* pOut, int nOutSize, int nKey)
 {
-    if (!pLetters || !pOut || !pLetters[0] || nKey != 0)
+    long nData = LetterDataBytes(pLetters, pOut, nKey);
+    if (nData < 0 || nData + 1 > nOutSize)
         return false;
-    long nLetters = TrimmedLetters(pLetters);
-    long nPairs = nLetters / 2;
-    if (nPairs < 1)
-        return false;
-    long nData = nPairs - 1;
-    if (nData + 1 > nOutSize)
-        return false;
-    if (!DecodeLetters(pLetters, nPairs, reinterpret_cast<unsigned char*>(pOut)))
+    if (!DecodeLetters(pLetters, nData + 1, reinterpret_cast<unsigned char*>(pOut)))
         return false;
     pOut[nData] = 0;
     return true;
@@ -302,22 +312,12 @@ bool vekDecryptFromHTTPStringToBuf(const char* pReply, unsigned char* pOut, int 
 
 bool vekEncryptSimpleBinary(const unsigned char* pSrc, unsigned char* pDest, int n, int nKey)
 {
-    if (!pSrc || !pDest || n < 1 || nKey != 0)
-        return false;
-    Scrambler s;
-    for (int i = 0; i < n; ++i)
-        pDest[i] = s.Step(pSrc[i]);
-    return true;
+    return CodeSimpleBinary<Scrambler>(pSrc, pDest, n, nKey);
 }
 
 bool vekDecryptSimpleBinary(const unsigned char* pSrc, unsigned char* pDest, int n, int nKey)
 {
-    if (!pSrc || !pDest || n < 1 || nKey != 0)
-        return false;
-    Unscrambler u;
-    for (int i = 0; i < n; ++i)
-        pDest[i] = u.Step(pSrc[i]);
-    return true;
+    return CodeSimpleBinary<Unscrambler>(pSrc, pDest, n, nKey);
 }
 
 static bool RangeOk(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest, int nFirstDest,
