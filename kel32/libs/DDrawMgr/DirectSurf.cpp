@@ -413,6 +413,22 @@ void CDirectSurf::SetAlphaMask(unsigned char* mask)
 // ---------------------------------------------------------------------------
 // Blits
 
+// Runs call; a lost surface is restored and the call made once more (given up
+// without a report when it cannot be restored). A failure is reported at line.
+template <class Call>
+static HRESULT CallRestoring(CDirectSurf* surf, int line, Call call)
+{
+    HRESULT hr = call();
+    if (hr == DDERR_SURFACELOST) {
+        if (!surf->OnRestore())
+            return hr;
+        hr = call();
+    }
+    if (hr != DD_OK)
+        CDirectDrawMgr::ReportError(__FILE__, line, (long)hr);
+    return hr;
+}
+
 // The device surface a blit onto `dest` reads from `src`.
 static DIRECTDRAWSURFACE3* SourceFor(CDirectSurf* dest, CDirectSurf* src)
 {
@@ -434,30 +450,18 @@ HRESULT CDirectSurf::Internal_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, u
 {
     if (!m_pSurface)
         return DDERR_INVALIDPARAMS;
-    HRESULT hr = m_pSurface->Blt(dest, SourceFor(this, src), srcRect, flags, fx);
-    if (hr == DDERR_SURFACELOST) {
-        if (!OnRestore())
-            return hr;
-        hr = m_pSurface->Blt(dest, SourceFor(this, src), srcRect, flags, fx);
-    }
-    if (hr != DD_OK)
-        DDMGR_REPORT(hr);
-    return hr;
+    return CallRestoring(this, __LINE__, [&] {
+        return m_pSurface->Blt(dest, SourceFor(this, src), srcRect, flags, fx);
+    });
 }
 
 HRESULT CDirectSurf::Internal_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags)
 {
     if (!m_pSurface || !src)
         return DDERR_INVALIDPARAMS;
-    HRESULT hr = m_pSurface->BltFast((DWORD)x, (DWORD)y, SourceFor(this, src), srcRect, flags);
-    if (hr == DDERR_SURFACELOST) {
-        if (!OnRestore())
-            return hr;
-        hr = m_pSurface->BltFast((DWORD)x, (DWORD)y, SourceFor(this, src), srcRect, flags);
-    }
-    if (hr != DD_OK)
-        DDMGR_REPORT(hr);
-    return hr;
+    return CallRestoring(this, __LINE__, [&] {
+        return m_pSurface->BltFast((DWORD)x, (DWORD)y, SourceFor(this, src), srcRect, flags);
+    });
 }
 
 HRESULT CDirectSurf::Internal_Blt(CDirectSurf* src)
@@ -469,30 +473,18 @@ HRESULT CDirectSurf::SysMemCopy_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect,
 {
     if (!m_pSysMemSurface)
         return DDERR_INVALIDPARAMS;
-    HRESULT hr = m_pSysMemSurface->Blt(dest, CopyOrSurface(src), srcRect, flags, fx);
-    if (hr == DDERR_SURFACELOST) {
-        if (!OnRestore())
-            return hr;
-        hr = m_pSysMemSurface->Blt(dest, CopyOrSurface(src), srcRect, flags, fx);
-    }
-    if (hr != DD_OK)
-        DDMGR_REPORT(hr);
-    return hr;
+    return CallRestoring(this, __LINE__, [&] {
+        return m_pSysMemSurface->Blt(dest, CopyOrSurface(src), srcRect, flags, fx);
+    });
 }
 
 HRESULT CDirectSurf::SysMemCopy_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags)
 {
     if (!m_pSysMemSurface || !src)
         return DDERR_INVALIDPARAMS;
-    HRESULT hr = m_pSysMemSurface->BltFast((DWORD)x, (DWORD)y, CopyOrSurface(src), srcRect, flags);
-    if (hr == DDERR_SURFACELOST) {
-        if (!OnRestore())
-            return hr;
-        hr = m_pSysMemSurface->BltFast((DWORD)x, (DWORD)y, CopyOrSurface(src), srcRect, flags);
-    }
-    if (hr != DD_OK)
-        DDMGR_REPORT(hr);
-    return hr;
+    return CallRestoring(this, __LINE__, [&] {
+        return m_pSysMemSurface->BltFast((DWORD)x, (DWORD)y, CopyOrSurface(src), srcRect, flags);
+    });
 }
 
 HRESULT CDirectSurf::SysMemCopy_Blt(CDirectSurf* src)
@@ -526,15 +518,9 @@ HRESULT CDirectSurf::BltSysMemCopyToVid(RECT* rect)
     if (!m_pSurface || !m_pSysMemSurface)
         return DDERR_INVALIDPARAMS;
     RECT r = rect ? *rect : m_rcSurface;
-    HRESULT hr = m_pSurface->BltFast((DWORD)r.left, (DWORD)r.top, m_pSysMemSurface, &r, DDBLTFAST_WAIT);
-    if (hr == DDERR_SURFACELOST) {
-        if (!OnRestore())
-            return hr;
-        hr = m_pSurface->BltFast((DWORD)r.left, (DWORD)r.top, m_pSysMemSurface, &r, DDBLTFAST_WAIT);
-    }
-    if (hr != DD_OK)
-        DDMGR_REPORT(hr);
-    return hr;
+    return CallRestoring(this, __LINE__, [&] {
+        return m_pSurface->BltFast((DWORD)r.left, (DWORD)r.top, m_pSysMemSurface, &r, DDBLTFAST_WAIT);
+    });
 }
 
 int CDirectSurf::FillRect(RECT* rect, unsigned long color)
@@ -634,15 +620,7 @@ HRESULT CDirectSurf::Flip(CDirectSurf* target)
     if (!m_pSurface)
         return DDERR_INVALIDPARAMS;
     DIRECTDRAWSURFACE3* t = target ? target->GetSurface() : nullptr;
-    HRESULT hr = m_pSurface->Flip(t, DDFLIP_WAIT);
-    if (hr == DDERR_SURFACELOST) {
-        if (!OnRestore())
-            return hr;
-        hr = m_pSurface->Flip(t, DDFLIP_WAIT);
-    }
-    if (hr != DD_OK)
-        DDMGR_REPORT(hr);
-    return hr;
+    return CallRestoring(this, __LINE__, [&] { return m_pSurface->Flip(t, DDFLIP_WAIT); });
 }
 
 HRESULT CDirectSurf::WaitForFlip()
