@@ -414,33 +414,33 @@ CDynamic* CDynamicMgr::GetDynamicFromID(DWORD id)
     return nullptr;
 }
 
-CSprite* CDynamicMgr::GetSpriteFromID(DWORD id)
+template <class Match>
+CSprite* CDynamicMgr::FindSpriteByID(DWORD id, Match match)
 {
-    if (!EngineValid())
-        return nullptr;
     for (KELPOS pos = m_List.GetHeadPosition(); pos;)
     {
         CDynamic* obj = m_List.GetNext(pos);
-        if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE)
+        if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE && match(obj))
             if (CSprite* sprite = AsSprite(obj))
                 return sprite;
     }
     return nullptr;
 }
 
+CSprite* CDynamicMgr::GetSpriteFromID(DWORD id)
+{
+    if (!EngineValid())
+        return nullptr;
+    return FindSpriteByID(id, [](CDynamic*) { return true; });
+}
+
 CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, CLogic* logic)
 {
     if (!logic || !EngineValid())
         return nullptr;
-    for (KELPOS pos = m_List.GetHeadPosition(); pos;)
-    {
-        CDynamic* obj = m_List.GetNext(pos);
-        if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE && obj->GetLogic() &&
-            obj->GetLogic()->GetFunction() == logic->GetFunction())
-            if (CSprite* sprite = AsSprite(obj))
-                return sprite;
-    }
-    return nullptr;
+    return FindSpriteByID(id, [logic](CDynamic* obj) {
+        return obj->GetLogic() && obj->GetLogic()->GetFunction() == logic->GetFunction();
+    });
 }
 
 CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, const char* logicName)
@@ -453,15 +453,7 @@ CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, DWORD hitType)
 {
     if (!EngineValid())
         return nullptr;
-    for (KELPOS pos = m_List.GetHeadPosition(); pos;)
-    {
-        CDynamic* obj = m_List.GetNext(pos);
-        if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE &&
-            obj->GetHitType() == hitType)
-            if (CSprite* sprite = AsSprite(obj))
-                return sprite;
-    }
-    return nullptr;
+    return FindSpriteByID(id, [hitType](CDynamic* obj) { return obj->GetHitType() == hitType; });
 }
 
 CDynamic* CDynamicMgr::GetDynamicFromBrand(DWORD brand)

@@ -93,6 +93,9 @@ private:
 
     BOOL EngineValid() const;
     CSprite* AsSprite(CDynamic* obj);
+    // The first live sprite with this id for which match(obj) holds.
+    template <class Match>
+    CSprite* FindSpriteByID(DWORD id, Match match);
     BOOL FinishCreate(CDynamic* obj, DWORD flags);
     void QueueRemove(CDynamic* obj, bool notify);
     void FlushRemoves();
