@@ -89,28 +89,29 @@ int CDirectPal::Init(DIRECTDRAW2* dd, const char* path, unsigned long flags)
     return InitRes(dd, path, flags);
 }
 
-int CDirectPal::InitRaw(DIRECTDRAW2* dd, const char* path, unsigned long flags)
+// Reads the first n bytes of the file at path, or its last n bytes (fromEnd).
+static bool ReadFileBytes(const char* path, bool fromEnd, unsigned char* buf, size_t n)
 {
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f)
-        return 0;
-    unsigned char rgb[768];
-    bool ok = std::fread(rgb, 1, sizeof(rgb), f) == sizeof(rgb);
+        return false;
+    bool ok = (!fromEnd || std::fseek(f, -(long)n, SEEK_END) == 0) && std::fread(buf, 1, n, f) == n;
     std::fclose(f);
-    return ok ? Init(dd, rgb, flags) : 0;
+    return ok;
+}
+
+int CDirectPal::InitRaw(DIRECTDRAW2* dd, const char* path, unsigned long flags)
+{
+    unsigned char rgb[768];
+    return ReadFileBytes(path, false, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
 }
 
 int CDirectPal::InitBmp(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
+    unsigned char data[54 + 1024]; // the headers, then the colour table
+    if (!ReadFileBytes(path, false, data, sizeof(data)))
         return 0;
-    unsigned char headers[54], table[1024];
-    bool ok = std::fread(headers, 1, sizeof(headers), f) == sizeof(headers) &&
-              std::fread(table, 1, sizeof(table), f) == sizeof(table);
-    std::fclose(f);
-    if (!ok)
-        return 0;
+    const unsigned char* table = data + 54;
     PALETTEENTRY e[256];
     for (int i = 0; i < 256; ++i)
         e[i] = PALETTEENTRY{table[i * 4 + 2], table[i * 4 + 1], table[i * 4], 0};
@@ -119,13 +120,8 @@ int CDirectPal::InitBmp(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 
 int CDirectPal::InitPcx(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
-        return 0;
     unsigned char rgb[768];
-    bool ok = std::fseek(f, -768, SEEK_END) == 0 && std::fread(rgb, 1, sizeof(rgb), f) == sizeof(rgb);
-    std::fclose(f);
-    return ok ? Init(dd, rgb, flags) : 0;
+    return ReadFileBytes(path, true, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
 }
 
 int CDirectPal::InitPcx(DIRECTDRAW2* dd, unsigned char* data, unsigned long length, unsigned long flags)
