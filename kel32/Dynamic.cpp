@@ -35,19 +35,10 @@ CDynamic::CDynamic(CKel* engine, DWORD id, DWORD flags) : CVisual(engine, id, fl
     m_nZ = 0;
     m_pos = nullptr;
     m_pLogic = new CLogic(engine, id, 0);
-    m_pHitLogic = nullptr;
-    m_pHitter = nullptr;
-    m_pAttackLogic = nullptr;
-    m_pAttacked = nullptr;
-    m_pBumpLogic = nullptr;
-    m_pBumped = nullptr;
+    ClearCollisions();
     m_pElevator = nullptr;
     m_dwReserved1 = 0;
     m_nMoveState = 0;
-    m_dwHitType = 0;
-    m_dwHitTypeFlags = 0;
-    m_dwAttackTypeFlags = 0;
-    m_dwBumpTypeFlags = 0;
     m_nMoveResX = 10;
     m_nMoveResY = 10;
     m_dwReserved2 = 0;
@@ -57,9 +48,6 @@ CDynamic::CDynamic(CKel* engine, DWORD id, DWORD flags) : CVisual(engine, id, fl
     m_dwReserved3 = 0;
     for (LONG& v : m_aValues)
         v = 0;
-    UnsetRect(m_rcBump);
-    UnsetRect(m_rcHit);
-    UnsetRect(m_rcAttack);
     m_nSpeedX = 0;
     m_nSpeedY = 0;
     for (DWORD& w : m_aReserved4)
@@ -84,6 +72,23 @@ void CDynamic::UnsetRect(RECT& rc)
     rc.top = 0;
     rc.right = 0;
     rc.bottom = 0;
+}
+
+void CDynamic::ClearCollisions()
+{
+    m_pHitLogic = nullptr;
+    m_pAttackLogic = nullptr;
+    m_pBumpLogic = nullptr;
+    m_pHitter = nullptr;
+    m_pAttacked = nullptr;
+    m_pBumped = nullptr;
+    m_dwHitType = 0;
+    m_dwHitTypeFlags = 0;
+    m_dwAttackTypeFlags = 0;
+    m_dwBumpTypeFlags = 0;
+    UnsetRect(m_rcBump);
+    UnsetRect(m_rcHit);
+    UnsetRect(m_rcAttack);
 }
 
 BOOL CDynamic::IsValid()
@@ -122,19 +127,7 @@ BOOL CDynamic::Init(int x, int y, int z, CLogic* logic)
     m_aReserved5[1] = 0;
     if (!logic || !m_pLogic || !m_pLogic->Init(logic->GetFunction(), logic->GetFlags()))
         return FALSE;
-    m_pHitLogic = nullptr;
-    m_pAttackLogic = nullptr;
-    m_pBumpLogic = nullptr;
-    m_pHitter = nullptr;
-    m_pAttacked = nullptr;
-    m_pBumped = nullptr;
-    m_dwHitType = 0;
-    m_dwHitTypeFlags = 0;
-    m_dwAttackTypeFlags = 0;
-    m_dwBumpTypeFlags = 0;
-    UnsetRect(m_rcBump);
-    UnsetRect(m_rcHit);
-    UnsetRect(m_rcAttack);
+    ClearCollisions();
     m_Thing.m_pObj = this;
     m_Thing.m_nX = x;
     m_Thing.m_nY = y;

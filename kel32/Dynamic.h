@@ -175,6 +175,9 @@ protected:
     DWORD m_dwBrand;
 
 private:
+    // No hit, attack or bump logic, partner, type flags or rectangle.
+    void ClearCollisions();
+
     // Set by the manager when the object is queued for deletion.
     bool m_bRemoving;
     bool m_bNotifyOnRemove;
