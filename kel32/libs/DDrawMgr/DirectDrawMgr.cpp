@@ -380,23 +380,10 @@ CDirectPal* CDirectDrawMgr::AddPaletteFromPcx(unsigned char* data, unsigned long
     return p ? KeepPalette(this, p, p->InitPcx(m_pDD, data, length, flags)) : nullptr;
 }
 
-// The last 768 bytes of a file; false when it cannot be opened or is shorter.
-static bool ReadLast768(const char* path, unsigned char* rgb)
-{
-    if (!path)
-        return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    bool ok = std::fseek(f, -768, SEEK_END) == 0 && std::fread(rgb, 1, 768, f) == 768;
-    std::fclose(f);
-    return ok;
-}
-
 CDirectPal* CDirectDrawMgr::AddPaletteFromPcx(const char* path, unsigned long flags)
 {
     unsigned char rgb[768];
-    if (!ReadLast768(path, rgb))
+    if (!DDrawMgr_ReadFileBytes(path, true, rgb, sizeof(rgb)))
         return nullptr;
     return AddPalette(rgb, flags);
 }
@@ -470,7 +457,7 @@ int CDirectDrawMgr::SetConversionColorsFromPcx(unsigned char* data, unsigned lon
 int CDirectDrawMgr::SetConversionColorsFromPcx(const char* path, unsigned long flags)
 {
     unsigned char rgb[768];
-    if (!ReadLast768(path, rgb))
+    if (!DDrawMgr_ReadFileBytes(path, true, rgb, sizeof(rgb)))
         return 0;
     return SetConversionColors(rgb, flags);
 }

@@ -89,8 +89,7 @@ int CDirectPal::Init(DIRECTDRAW2* dd, const char* path, unsigned long flags)
     return InitRes(dd, path, flags);
 }
 
-// Reads the first n bytes of the file at path, or its last n bytes (fromEnd).
-static bool ReadFileBytes(const char* path, bool fromEnd, unsigned char* buf, size_t n)
+bool DDrawMgr_ReadFileBytes(const char* path, bool fromEnd, unsigned char* buf, size_t n)
 {
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f)
@@ -103,13 +102,13 @@ static bool ReadFileBytes(const char* path, bool fromEnd, unsigned char* buf, si
 int CDirectPal::InitRaw(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 {
     unsigned char rgb[768];
-    return ReadFileBytes(path, false, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
+    return DDrawMgr_ReadFileBytes(path, false, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
 }
 
 int CDirectPal::InitBmp(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 {
     unsigned char data[54 + 1024]; // the headers, then the colour table
-    if (!ReadFileBytes(path, false, data, sizeof(data)))
+    if (!DDrawMgr_ReadFileBytes(path, false, data, sizeof(data)))
         return 0;
     const unsigned char* table = data + 54;
     PALETTEENTRY e[256];
@@ -121,7 +120,7 @@ int CDirectPal::InitBmp(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 int CDirectPal::InitPcx(DIRECTDRAW2* dd, const char* path, unsigned long flags)
 {
     unsigned char rgb[768];
-    return ReadFileBytes(path, true, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
+    return DDrawMgr_ReadFileBytes(path, true, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
 }
 
 int CDirectPal::InitPcx(DIRECTDRAW2* dd, unsigned char* data, unsigned long length, unsigned long flags)

@@ -3,6 +3,7 @@
 // the colours were read; the colour table itself works as described.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "MacUtils/DDraw/DDraw.h"
@@ -75,3 +76,7 @@ private:
     int m_nFadeCount;
     int m_bFading;
 };
+
+// Reads the first n bytes of the file at path, or its last n bytes (fromEnd);
+// false when it cannot be opened or is shorter.
+bool DDrawMgr_ReadFileBytes(const char* path, bool fromEnd, unsigned char* buf, size_t n);
