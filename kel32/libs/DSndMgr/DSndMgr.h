@@ -349,3 +349,14 @@ protected:
 };
 
 #define DSMGR_REPORT(code) CDirectSoundMgr::ReportError(__FILE__, __LINE__, (code))
+
+// 1 when a device call gave DS_OK; otherwise its code is reported at the
+// caller's line and the result is 0.
+inline int DSndMgr_CheckResult(const char* file, int line, long code)
+{
+    if (code == DS_OK)
+        return 1;
+    CDirectSoundMgr::ReportError(file, line, code);
+    return 0;
+}
+#define DSMGR_CHECK(code) DSndMgr_CheckResult(__FILE__, __LINE__, (code))

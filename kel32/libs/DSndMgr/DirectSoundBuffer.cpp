@@ -11,15 +11,6 @@ int ClampPercent(int v, int low, int high)
     return v < low ? low : (v > high ? high : v);
 }
 
-// Reports a failed call at the caller's line; 1 when the call succeeded.
-int Succeeded(long hr, int line)
-{
-    if (hr == DS_OK)
-        return 1;
-    CDirectSoundMgr::ReportError(__FILE__, line, hr);
-    return 0;
-}
-
 } // namespace
 
 // ---- CDirectSoundBufferBase
@@ -34,13 +25,13 @@ CDirectSoundBufferBase::CDirectSoundBufferBase(macDirectSoundBuffer* dsb, CDirec
     _DSBCAPS caps;
     std::memset(&caps, 0, sizeof(caps));
     caps.dwSize = sizeof(caps);
-    if (Succeeded(m_pDSB->GetCaps(&caps), __LINE__))
+    if (DSMGR_CHECK(m_pDSB->GetCaps(&caps)))
         m_dwCaps = caps.dwFlags;
     long v = 0;
-    if ((m_dwCaps & DSBCAPS_CTRLPAN) && Succeeded(m_pDSB->GetPan(&v), __LINE__))
+    if ((m_dwCaps & DSBCAPS_CTRLPAN) && DSMGR_CHECK(m_pDSB->GetPan(&v)))
         m_nPan = static_cast<int>(v);
     v = 0;
-    if ((m_dwCaps & DSBCAPS_CTRLVOLUME) && Succeeded(m_pDSB->GetVolume(&v), __LINE__))
+    if ((m_dwCaps & DSBCAPS_CTRLVOLUME) && DSMGR_CHECK(m_pDSB->GetVolume(&v)))
         m_nVolume = static_cast<int>(v);
 }
 
@@ -72,9 +63,9 @@ int CDirectSoundBufferBase::Stop()
 {
     if (!Ready())
         return 0;
-    if (!Succeeded(m_pDSB->Stop(), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->Stop()))
         return 0;
-    Succeeded(m_pDSB->SetCurrentPosition(0), __LINE__);
+    DSMGR_CHECK(m_pDSB->SetCurrentPosition(0));
     return 1;
 }
 
@@ -83,7 +74,7 @@ int CDirectSoundBufferBase::IsPlaying()
     if (!Ready())
         return 0;
     unsigned long status = 0;
-    if (!Succeeded(m_pDSB->GetStatus(&status), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->GetStatus(&status)))
         return 0;
     return (status & DSBSTATUS_PLAYING) != 0;
 }
@@ -93,7 +84,7 @@ int CDirectSoundBufferBase::IsBufferLost()
     if (!Ready())
         return 0;
     unsigned long status = 0;
-    if (!Succeeded(m_pDSB->GetStatus(&status), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->GetStatus(&status)))
         return 0;
     return (status & DSBSTATUS_BUFFERLOST) != 0;
 }
@@ -105,7 +96,7 @@ int CDirectSoundBufferBase::IsBufferInHardware()
     _DSBCAPS caps;
     std::memset(&caps, 0, sizeof(caps));
     caps.dwSize = sizeof(caps);
-    if (!Succeeded(m_pDSB->GetCaps(&caps), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->GetCaps(&caps)))
         return 0;
     return (caps.dwFlags & DSBCAPS_LOCHARDWARE) != 0;
 }
@@ -127,7 +118,7 @@ int CDirectSoundBufferBase::SetVolumeDB(int db)
 {
     if (!Ready() || !(m_dwCaps & DSBCAPS_CTRLVOLUME))
         return 0;
-    return Succeeded(m_pDSB->SetVolume(db), __LINE__);
+    return DSMGR_CHECK(m_pDSB->SetVolume(db));
 }
 
 int CDirectSoundBufferBase::GetVolumeDB()
@@ -135,7 +126,7 @@ int CDirectSoundBufferBase::GetVolumeDB()
     if (!Ready())
         return 0;
     long v = 0;
-    if (!Succeeded(m_pDSB->GetVolume(&v), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->GetVolume(&v)))
         return 0;
     return static_cast<int>(v);
 }
@@ -159,7 +150,7 @@ int CDirectSoundBufferBase::SetPanDB(int db)
 {
     if (!Ready() || !(m_dwCaps & DSBCAPS_CTRLPAN))
         return 0;
-    return Succeeded(m_pDSB->SetPan(db), __LINE__);
+    return DSMGR_CHECK(m_pDSB->SetPan(db));
 }
 
 int CDirectSoundBufferBase::GetPanDB()
@@ -167,7 +158,7 @@ int CDirectSoundBufferBase::GetPanDB()
     if (!Ready())
         return 0;
     long v = 0;
-    if (!Succeeded(m_pDSB->GetPan(&v), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->GetPan(&v)))
         return 0;
     return static_cast<int>(v);
 }
@@ -188,7 +179,7 @@ int CDirectSoundBufferBase::SetFrequency(unsigned int hz)
 {
     if (!Ready() || !CanChangeFrequency())
         return 0;
-    if (!Succeeded(m_pDSB->SetFrequency(hz), __LINE__))
+    if (!DSMGR_CHECK(m_pDSB->SetFrequency(hz)))
         return 0;
     m_dwFrequency = hz;
     return 1;
@@ -259,35 +250,35 @@ int CDirectSoundBufferBase::Unlock(void* first, unsigned long firstLen, void* se
 {
     if (!Ready())
         return 0;
-    return Succeeded(m_pDSB->Unlock(first, firstLen, second, secondLen), __LINE__);
+    return DSMGR_CHECK(m_pDSB->Unlock(first, firstLen, second, secondLen));
 }
 
 int CDirectSoundBufferBase::GetCurrentPosition(unsigned long* play, unsigned long* write)
 {
     if (!Ready())
         return 0;
-    return Succeeded(m_pDSB->GetCurrentPosition(play, write), __LINE__);
+    return DSMGR_CHECK(m_pDSB->GetCurrentPosition(play, write));
 }
 
 int CDirectSoundBufferBase::SetCurrentPosition(unsigned long position)
 {
     if (!Ready())
         return 0;
-    return Succeeded(m_pDSB->SetCurrentPosition(position), __LINE__);
+    return DSMGR_CHECK(m_pDSB->SetCurrentPosition(position));
 }
 
 int CDirectSoundBufferBase::GetFormat(WAVEFORMATEX* format, unsigned long size, unsigned long* written)
 {
     if (!Ready())
         return 0;
-    return Succeeded(m_pDSB->GetFormat(format, size, written), __LINE__);
+    return DSMGR_CHECK(m_pDSB->GetFormat(format, size, written));
 }
 
 int CDirectSoundBufferBase::Restore()
 {
     if (!Ready())
         return 0;
-    return Succeeded(m_pDSB->Restore(), __LINE__);
+    return DSMGR_CHECK(m_pDSB->Restore());
 }
 
 int CDirectSoundBufferBase::OnRestore()
@@ -314,7 +305,7 @@ int CDirectSoundBufferInst::Play()
     long hr = m_pDSB->Play(0, 0, m_dwFlags & 1);
     if (hr == DSERR_BUFFERLOST && m_pParent && m_pParent->OnRestore())
         hr = m_pDSB->Play(0, 0, m_dwFlags & 1);
-    return Succeeded(hr, __LINE__);
+    return DSMGR_CHECK(hr);
 }
 
 int CDirectSoundBufferInst::Play(int volume, int pan, unsigned int frequency, int loop)
@@ -337,7 +328,7 @@ int CDirectSoundBufferInst::Lock(unsigned long offset, unsigned long bytes, void
     long hr = m_pDSB->Lock(offset, bytes, first, firstLen, second, secondLen, flags);
     if (hr == DSERR_BUFFERLOST && m_pParent && m_pParent->OnRestore())
         hr = m_pDSB->Lock(offset, bytes, first, firstLen, second, secondLen, flags);
-    return Succeeded(hr, __LINE__);
+    return DSMGR_CHECK(hr);
 }
 
 int CDirectSoundBufferInst::GetFree()

@@ -155,12 +155,8 @@ int CDirectSoundMgr::SetCooperativeLevel(OpaqueWindowPtr* window, unsigned long 
 {
     if (!m_bInitialized)
         return 0;
-    long hr = m_pDS->SetCooperativeLevel(window, level);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!DSMGR_CHECK(m_pDS->SetCooperativeLevel(window, level)))
         return 0;
-    }
     m_dwCoopLevel = level;
     return 1;
 }
@@ -169,13 +165,7 @@ int CDirectSoundMgr::Compact()
 {
     if (!m_bInitialized)
         return 0;
-    long hr = m_pDS->Compact();
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return DSMGR_CHECK(m_pDS->Compact());
 }
 
 macDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* format, unsigned long bytes,
@@ -345,26 +335,14 @@ int CDirectSoundMgr::SetPrimaryBufferFormat(WAVEFORMATEX* format)
 {
     if (!SetupPrimaryDsb())
         return 0;
-    long hr = m_pPrimary->SetFormat(format);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return DSMGR_CHECK(m_pPrimary->SetFormat(format));
 }
 
 int CDirectSoundMgr::SetPrimaryBufferVolumeDB(int db)
 {
     if (!SetupPrimaryDsb())
         return 0;
-    long hr = m_pPrimary->SetVolume(db);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return DSMGR_CHECK(m_pPrimary->SetVolume(db));
 }
 
 int CDirectSoundMgr::SetPrimaryBufferVolume(int percent)
@@ -378,12 +356,8 @@ int CDirectSoundMgr::GetPrimaryBufferVolumeDB()
     if (!m_bInitialized || !m_pPrimary)
         return 0;
     long v = 0;
-    long hr = m_pPrimary->GetVolume(&v);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
+    if (!DSMGR_CHECK(m_pPrimary->GetVolume(&v)))
         return 0;
-    }
     return static_cast<int>(v);
 }
 
@@ -398,13 +372,7 @@ int CDirectSoundMgr::LoopPrimaryBuffer()
 {
     if (!SetupPrimaryDsb())
         return 0;
-    long hr = m_pPrimary->Play(0, 0, DSBPLAY_LOOPING);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        return 0;
-    }
-    return 1;
+    return DSMGR_CHECK(m_pPrimary->Play(0, 0, DSBPLAY_LOOPING));
 }
 
 macDirectSoundBuffer* CDirectSoundMgr::GetPrimaryBuffer()
