@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "MacUtils/Mfc/MapBins.h"
+
 CMapPtrToPtr::CMapPtrToPtr(int nBlockSize)
     : m_pHashTable(nullptr), m_nHashTableSize(17), m_nCount(0), m_pFreeList(nullptr), m_pBlocks(nullptr),
       m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
@@ -16,19 +18,7 @@ CMapPtrToPtr::~CMapPtrToPtr()
 
 void CMapPtrToPtr::InitHashTable(unsigned int nHashSize, bool bAllocNow)
 {
-    if (m_nCount > 0)
-        return; // the entries would be lost from their bins
-    if (nHashSize == 0)
-        nHashSize = 1;
-    std::free(m_pHashTable);
-    m_pHashTable = nullptr;
-    if (bAllocNow)
-    {
-        m_pHashTable = static_cast<CAssoc**>(std::calloc(nHashSize, sizeof(CAssoc*)));
-        if (!m_pHashTable)
-            std::abort();
-    }
-    m_nHashTableSize = nHashSize;
+    MapInitBins(m_pHashTable, m_nHashTableSize, m_nCount, nHashSize, bAllocNow);
 }
 
 void CMapPtrToPtr::RemoveAll()
@@ -138,34 +128,11 @@ bool CMapPtrToPtr::RemoveKey(void* key)
 
 void CMapPtrToPtr::GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rValue) const
 {
-    CAssoc* pAssocRet = reinterpret_cast<CAssoc*>(rNextPosition);
-    if (!pAssocRet || !m_pHashTable)
-    {
-        rNextPosition = nullptr;
+    // An entry's bin is found again from its key.
+    CAssoc* pAssoc = MapWalkStep(m_pHashTable, m_nHashTableSize, rNextPosition,
+                                 [this](const CAssoc* a) { return HashKey(a->key) % m_nHashTableSize; });
+    if (!pAssoc)
         return;
-    }
-    if (pAssocRet == reinterpret_cast<CAssoc*>(BEFORE_START_POSITION))
-    {
-        pAssocRet = nullptr;
-        for (unsigned int nBucket = 0; nBucket < m_nHashTableSize && !pAssocRet; nBucket++)
-            pAssocRet = m_pHashTable[nBucket];
-        if (!pAssocRet)
-        {
-            rNextPosition = nullptr;
-            return;
-        }
-    }
-
-    CAssoc* pAssocNext = pAssocRet->pNext;
-    if (!pAssocNext)
-    {
-        // The entry's bin is found again from its key.
-        for (unsigned int nBucket = (HashKey(pAssocRet->key) % m_nHashTableSize) + 1;
-             nBucket < m_nHashTableSize && !pAssocNext; nBucket++)
-            pAssocNext = m_pHashTable[nBucket];
-    }
-
-    rNextPosition = reinterpret_cast<POSITION>(pAssocNext);
-    rKey = pAssocRet->key;
-    rValue = pAssocRet->value;
+    rKey = pAssoc->key;
+    rValue = pAssoc->value;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "MacUtils/Mfc/MapBins.h"
 #include "MacUtils/Mfc/Object.h"
 #include "MacUtils/Mfc/String.h"
 
@@ -119,33 +120,12 @@ public:
 
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, VALUE& rValue) const
     {
-        CAssoc* pAssocRet = reinterpret_cast<CAssoc*>(rNextPosition);
-        if (!pAssocRet || !m_pHashTable)
-        {
-            rNextPosition = nullptr;
+        CAssoc* pAssoc = MapWalkStep(m_pHashTable, m_nHashTableSize, rNextPosition,
+                                     [](const CAssoc* a) { return a->nHashValue; });
+        if (!pAssoc)
             return;
-        }
-        if (pAssocRet == reinterpret_cast<CAssoc*>(BEFORE_START_POSITION))
-        {
-            pAssocRet = nullptr;
-            for (unsigned int nBucket = 0; nBucket < m_nHashTableSize && !pAssocRet; nBucket++)
-                pAssocRet = m_pHashTable[nBucket];
-            if (!pAssocRet)
-            {
-                rNextPosition = nullptr;
-                return;
-            }
-        }
-        CAssoc* pAssocNext = pAssocRet->pNext;
-        if (!pAssocNext)
-        {
-            for (unsigned int nBucket = pAssocRet->nHashValue + 1; nBucket < m_nHashTableSize && !pAssocNext;
-                 nBucket++)
-                pAssocNext = m_pHashTable[nBucket];
-        }
-        rNextPosition = reinterpret_cast<POSITION>(pAssocNext);
-        rKey = pAssocRet->key;
-        rValue = pAssocRet->value;
+        rKey = pAssoc->key;
+        rValue = pAssoc->value;
     }
 
     unsigned int GetHashTableSize() const { return m_nHashTableSize; }
@@ -154,19 +134,7 @@ public:
     // sets the bin count. Refused while the map holds entries.
     void InitHashTable(unsigned int nHashSize, bool bAllocNow = true)
     {
-        if (m_nCount > 0)
-            return;
-        if (nHashSize == 0)
-            nHashSize = 1;
-        std::free(m_pHashTable);
-        m_pHashTable = nullptr;
-        if (bAllocNow)
-        {
-            m_pHashTable = static_cast<CAssoc**>(std::calloc(nHashSize, sizeof(CAssoc*)));
-            if (!m_pHashTable)
-                std::abort();
-        }
-        m_nHashTableSize = nHashSize;
+        MapInitBins(m_pHashTable, m_nHashTableSize, m_nCount, nHashSize, bAllocNow);
     }
 
     unsigned int HashKey(const char* key) const { return MapString_HashKey(key); }
