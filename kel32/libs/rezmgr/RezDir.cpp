@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 
 // Bounds of one tree read: every block is read at most once, and all blocks
@@ -18,22 +19,6 @@ struct RezReadGuard
 };
 
 namespace {
-
-char* HeapCopyN(const char* p, size_t n)
-{
-    char* pCopy = static_cast<char*>(std::malloc(n + 1));
-    if (pCopy)
-    {
-        std::memcpy(pCopy, p, n);
-        pCopy[n] = 0;
-    }
-    return pCopy;
-}
-
-uint32_t Rd32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 // The end of the zero-terminated text at nOff inside the block, or -1.
 int64_t TextEnd(const uint8_t* pBlock, uint32_t nOff, uint32_t nSize)
@@ -48,7 +33,7 @@ int64_t TextEnd(const uint8_t* pBlock, uint32_t nOff, uint32_t nSize)
 
 CRezDir::CRezDir(CRezMgr* pRezMgr, CRezDir* pParent, const char* pName, uint32_t nBlockPos, uint32_t nBlockSize,
                  uint32_t nTime)
-    : m_pName(HeapCopyN(pName ? pName : "", pName ? std::strlen(pName) : 0)), m_nBlockPos(nBlockPos),
+    : m_pName(Rez_HeapCopyN(pName ? pName : "", pName ? std::strlen(pName) : 0)), m_nBlockPos(nBlockPos),
       m_nBlockSize(nBlockSize), m_nLowestPos(0xFFFFFFFFu), m_nTotalSize(0), m_nTime(nTime), m_pRezMgr(pRezMgr),
       m_pParent(pParent), m_SubDirs(pRezMgr ? pRezMgr->GetSubDirBins() : 5),
       m_Types(pRezMgr ? pRezMgr->GetTypeBins() : 9), m_pDirData(nullptr)
@@ -298,7 +283,7 @@ CRezItm* CRezDir::CreateRezInternal(uint32_t nID, const char* pName, CRezTyp* pT
     CRezItm* pItm = m_pRezMgr->AllocItm();
     if (!pItm)
         return nullptr;
-    pItm->m_pName = HeapCopyN(pName, std::strlen(pName));
+    pItm->m_pName = Rez_HeapCopyN(pName, std::strlen(pName));
     if (!pItm->m_pName)
     {
         m_pRezMgr->FreeItm(pItm);
@@ -404,7 +389,7 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
             bOk = false;
             break;
         }
-        uint32_t nKind = Rd32(pBlock + nOff);
+        uint32_t nKind = Rez_Rd32(pBlock + nOff);
         if (nKind == 1)
         {
             if (nSize - nOff < 16)
@@ -412,9 +397,9 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
                 bOk = false;
                 break;
             }
-            uint32_t nSubPos = Rd32(pBlock + nOff + 4);
-            uint32_t nSubSize = Rd32(pBlock + nOff + 8);
-            uint32_t nSubTime = Rd32(pBlock + nOff + 12);
+            uint32_t nSubPos = Rez_Rd32(pBlock + nOff + 4);
+            uint32_t nSubSize = Rez_Rd32(pBlock + nOff + 8);
+            uint32_t nSubTime = Rez_Rd32(pBlock + nOff + 12);
             int64_t nNameEnd = TextEnd(pBlock, nOff + 16, nSize);
             if (nNameEnd < 0)
             {
@@ -447,11 +432,11 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
             bOk = false;
             break;
         }
-        uint32_t nDataPos = Rd32(pBlock + nOff + 4);
-        uint32_t nDataSize = Rd32(pBlock + nOff + 8);
-        uint32_t nTime = Rd32(pBlock + nOff + 12);
-        uint32_t nType = Rd32(pBlock + nOff + 20);
-        uint32_t nKeys = Rd32(pBlock + nOff + 24);
+        uint32_t nDataPos = Rez_Rd32(pBlock + nOff + 4);
+        uint32_t nDataSize = Rez_Rd32(pBlock + nOff + 8);
+        uint32_t nTime = Rez_Rd32(pBlock + nOff + 12);
+        uint32_t nType = Rez_Rd32(pBlock + nOff + 20);
+        uint32_t nKeys = Rez_Rd32(pBlock + nOff + 24);
         int64_t nNameEnd = TextEnd(pBlock, nOff + 28, nSize);
         int64_t nDescEnd = nNameEnd < 0 ? -1 : TextEnd(pBlock, (uint32_t)nNameEnd + 1, nSize);
         if (nDescEnd < 0 || (uint64_t)nDescEnd + 1 + 4ull * nKeys > nSize)

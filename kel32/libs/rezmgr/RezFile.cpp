@@ -4,22 +4,8 @@
 #include <cstring>
 
 #include "MacUtils/Mfc/FileNoCase.h"
+#include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
-
-namespace {
-
-char* HeapCopy(const char* p)
-{
-    if (!p)
-        return nullptr;
-    size_t n = std::strlen(p) + 1;
-    char* pCopy = static_cast<char*>(std::malloc(n));
-    if (pCopy)
-        std::memcpy(pCopy, p, n);
-    return pCopy;
-}
-
-} // namespace
 
 bool CBaseRezFile::Retry()
 {
@@ -63,7 +49,7 @@ bool CRezFile::Open(const char* pName, bool bReadOnly, bool bCreate)
         m_nLength = n > 0 ? (uint64_t)n : 0;
     }
     std::free(m_pName);
-    m_pName = HeapCopy(pName);
+    m_pName = Rez_HeapCopy(pName);
     m_bReadOnly = bReadOnly;
     m_nCurPos = -1;
     return true;
@@ -152,7 +138,7 @@ bool CRezFile::VerifyFileOpen()
         return true;
     if (!m_pName)
         return false;
-    char* pName = HeapCopy(m_pName);
+    char* pName = Rez_HeapCopy(m_pName);
     bool bOk = Open(pName, m_bReadOnly, false);
     std::free(pName);
     return bOk;
@@ -227,7 +213,7 @@ CRezFileSingleFile* CRezFileDirectoryEmulation::MakeSingleFile(const char* pPath
 }
 
 CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, CRezFileDirectoryEmulation* pEmulation, const char* pPath)
-    : CBaseRezFile(pRezMgr), m_pPath(HeapCopy(pPath)), m_pFile(nullptr), m_pEmulation(pEmulation)
+    : CBaseRezFile(pRezMgr), m_pPath(Rez_HeapCopy(pPath)), m_pFile(nullptr), m_pEmulation(pEmulation)
 {
     m_pEmulation->m_ClosedList.InsertFirst(this);
 }

@@ -12,25 +12,10 @@
 
 #include "MacUtils/Mfc/FileFind.h"
 #include "MacUtils/Mfc/FileNoCase.h"
+#include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 
 namespace {
-
-char* HeapCopy(const char* p)
-{
-    if (!p)
-        return nullptr;
-    size_t n = std::strlen(p) + 1;
-    char* pCopy = static_cast<char*>(std::malloc(n));
-    if (pCopy)
-        std::memcpy(pCopy, p, n);
-    return pCopy;
-}
-
-uint32_t Rd32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 void UpperCase(char* p)
 {
@@ -49,17 +34,17 @@ uint32_t FileTimeToSeconds(uint64_t nFileTime)
 
 void Rez_ParseHeader(const uint8_t* b, RezHeader_struct& hdr)
 {
-    hdr.nVersion = Rd32(b + 127);
+    hdr.nVersion = Rez_Rd32(b + 127);
     hdr.bMagicOk = b[0] == 13 && b[63] == 10 && b[126] == 26 && hdr.nVersion == REZ_VERSION;
-    hdr.nRootPos = Rd32(b + 131);
-    hdr.nRootSize = Rd32(b + 135);
-    hdr.nRootTime = Rd32(b + 139);
-    hdr.nNextWritePos = Rd32(b + 143);
-    hdr.nTime = Rd32(b + 147);
-    hdr.nMaxSize1 = Rd32(b + 151);
-    hdr.nMaxDirName = Rd32(b + 155);
-    hdr.nMaxItemName = Rd32(b + 159);
-    hdr.nMaxSize2 = Rd32(b + 163);
+    hdr.nRootPos = Rez_Rd32(b + 131);
+    hdr.nRootSize = Rez_Rd32(b + 135);
+    hdr.nRootTime = Rez_Rd32(b + 139);
+    hdr.nNextWritePos = Rez_Rd32(b + 143);
+    hdr.nTime = Rez_Rd32(b + 147);
+    hdr.nMaxSize1 = Rez_Rd32(b + 151);
+    hdr.nMaxDirName = Rez_Rd32(b + 155);
+    hdr.nMaxItemName = Rez_Rd32(b + 159);
+    hdr.nMaxSize2 = Rez_Rd32(b + 163);
     hdr.nContiguous = b[167];
     std::memcpy(hdr.szTitle, b + 64, REZ_TITLE_LEN);
     hdr.szTitle[REZ_TITLE_LEN] = 0;
@@ -147,16 +132,16 @@ void CRezMgr::FreeItm(CRezItm* pItm)
 char* CRezMgr::ResolveName(const char* pName)
 {
     if (std::strchr(pName, '/') || std::strchr(pName, ':'))
-        return HeapCopy(pName);
+        return Rez_HeapCopy(pName);
     std::string sDir = RezData_GetDataDir();
     if (!sDir.empty() && pName[0])
     {
         sDir.pop_back(); // the lookup adds the "/"
         CString sPath;
         if (Mfc_FindFileNoCase(sDir.c_str(), pName, sPath))
-            return HeapCopy(sPath);
+            return Rez_HeapCopy(sPath);
     }
-    return HeapCopy(pName);
+    return Rez_HeapCopy(pName);
 }
 
 bool CRezMgr::IsDirectory(const char* pPath)
@@ -219,7 +204,7 @@ bool CRezMgr::OpenMain(CBaseRezFile* pFile, const char* pPath)
     pRoot->ReadAllDirs(pFile, hdr.nRootPos, hdr.nRootSize, false);
     AddFile(pFile);
     m_pMainFile = pFile;
-    m_pPath = HeapCopy(pPath);
+    m_pPath = Rez_HeapCopy(pPath);
     m_bReadOnly = true;
     m_bOpen = true;
     return true;
@@ -427,7 +412,7 @@ bool CRezMgr::Reset()
 {
     if (!m_pPath || !m_pPath[0])
         return false;
-    char* pPath = HeapCopy(m_pPath);
+    char* pPath = Rez_HeapCopy(m_pPath);
     bool bReadOnly = m_bReadOnly;
     Close();
     bool bOk = pPath && Open(pPath, bReadOnly, false);
@@ -560,7 +545,7 @@ char* CRezMgr::TypeToStr(uint32_t nType, char* pBuf)
 void CRezMgr::SetDirSeparators(const char* pSeparators)
 {
     std::free(m_pDirSeparators);
-    m_pDirSeparators = HeapCopy(pSeparators);
+    m_pDirSeparators = Rez_HeapCopy(pSeparators);
 }
 
 void CRezMgr::SetHashTableBins(uint32_t nItemNames, uint32_t nItemIDs, uint32_t nSubDirs, uint32_t nTypes)
