@@ -152,32 +152,36 @@ HRESULT CDirectPal::SetColorRange(int first, int count, PALETTEENTRY* entries, u
     return SetEntries(flags, first, count, entries);
 }
 
-HRESULT CDirectPal::SetColorRange(int first, int count, unsigned char* rgb, unsigned long flags)
+// Sets count entries from first, entry i made by entryAt(i).
+template <class EntryAt>
+static HRESULT SetEntriesFrom(CDirectPal* pal, unsigned long flags, int first, int count, EntryAt entryAt)
 {
-    if (!rgb || count < 0 || count > 256)
-        return DDERR_INVALIDPARAMS;
     PALETTEENTRY* e = new (std::nothrow) PALETTEENTRY[count ? count : 1];
     if (!e)
         return -2;
     for (int i = 0; i < count; ++i)
-        e[i] = PALETTEENTRY{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 0};
-    HRESULT hr = SetEntries(flags, first, count, e);
+        e[i] = entryAt(i);
+    HRESULT hr = pal->SetEntries(flags, first, count, e);
     delete[] e;
     return hr;
+}
+
+HRESULT CDirectPal::SetColorRange(int first, int count, unsigned char* rgb, unsigned long flags)
+{
+    if (!rgb || count < 0 || count > 256)
+        return DDERR_INVALIDPARAMS;
+    return SetEntriesFrom(this, flags, first, count, [rgb](int i) {
+        return PALETTEENTRY{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 0};
+    });
 }
 
 HRESULT CDirectPal::SetColorRange(int first, int count, RGBQUAD* quads, unsigned long flags)
 {
     if (!quads || count < 0 || count > 256)
         return DDERR_INVALIDPARAMS;
-    PALETTEENTRY* e = new (std::nothrow) PALETTEENTRY[count ? count : 1];
-    if (!e)
-        return -2;
-    for (int i = 0; i < count; ++i)
-        e[i] = PALETTEENTRY{quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue, 0};
-    HRESULT hr = SetEntries(flags, first, count, e);
-    delete[] e;
-    return hr;
+    return SetEntriesFrom(this, flags, first, count, [quads](int i) {
+        return PALETTEENTRY{quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue, 0};
+    });
 }
 
 static bool RangeOk(PALETTEENTRY* colors, int first, int count)
