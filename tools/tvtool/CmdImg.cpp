@@ -12,6 +12,7 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
+#include "tools/tvtool/TvSurfaceRows.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,13 +46,9 @@ int Convert(const char* in, const char* out, bool key)
             else
             {
                 int w = surf.GetWidth(), h = surf.GetHeight();
-                std::vector<uint8_t> px((size_t)w * (size_t)h * 4);
-                unsigned char* p = surf.LockBytes(nullptr);
-                if (p)
+                std::vector<uint8_t> px;
+                if (tvtool::ReadSurfaceRows(surf, w, h, px))
                 {
-                    for (int y = 0; y < h; ++y)
-                        std::memcpy(&px[(size_t)y * w * 4], p + (size_t)y * surf.GetPitch(), (size_t)w * 4);
-                    surf.Unlock();
                     if (const unsigned char* mask = surf.GetAlphaMask())
                         for (size_t i = 0; i < (size_t)w * (size_t)h; ++i)
                             px[i * 4 + 3] = mask[i];

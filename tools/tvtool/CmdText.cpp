@@ -13,6 +13,7 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "tools/tvtool/TvSurfaceRows.h"
 
 #include <algorithm>
 #include <climits>
@@ -156,13 +157,9 @@ int Render(const TextOptions& o)
                 int dl = 0, dt = 0, dr = o.width ? o.width : surfW, db = surfH;
                 set.Draw(&surf, o.text, dl, dt, dr, db, nullptr, size64, size64, o.colour, 255, o.shadowX,
                          o.shadowY, kShadowColour, 255, 0, flags, 0);
-                p = surf.LockBytes(nullptr);
-                std::vector<uint8_t> px((size_t)surfW * surfH * 4);
-                if (p)
+                std::vector<uint8_t> px;
+                if (tvtool::ReadSurfaceRows(surf, surfW, surfH, px))
                 {
-                    for (int y = 0; y < surfH; ++y)
-                        std::memcpy(&px[(size_t)y * surfW * 4], p + (size_t)y * surf.GetPitch(), (size_t)surfW * 4);
-                    surf.Unlock();
                     if (DDraw_WritePng(o.out, px.data(), surfW, surfH, surfW * 4))
                     {
                         std::printf("%s: %d x %d, %d lines%s\n", o.out, surfW, surfH, set.GetLastNumLinesDrawn(),

@@ -19,6 +19,7 @@
 #include "lib/VekImage/VkmProcessor.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
+#include "tools/tvtool/TvSurfaceRows.h"
 
 namespace {
 
@@ -82,12 +83,9 @@ int RunThroughSurface(const char* script, const char* out)
             else
             {
                 int w = surf.GetWidth(), h = surf.GetHeight();
-                std::vector<uint8_t> px((size_t)w * (size_t)h * 4);
-                if (unsigned char* p = surf.LockBytes(nullptr))
+                std::vector<uint8_t> px;
+                if (tvtool::ReadSurfaceRows(surf, w, h, px))
                 {
-                    for (int y = 0; y < h; ++y)
-                        std::memcpy(&px[(size_t)y * w * 4], p + (size_t)y * surf.GetPitch(), (size_t)w * 4);
-                    surf.Unlock();
                     if (DDraw_WritePng(out, px.data(), w, h, w * 4))
                     {
                         std::printf("%s: %d x %d\n", out, w, h);
