@@ -12,6 +12,19 @@ struct Query
     bool done;
 };
 
+// The position at each query's time, in order.
+template <size_t N>
+void ExpectPositions(CVekFuncPointList& f, const Query (&queries)[N])
+{
+    for (const Query& q : queries)
+    {
+        double x, y;
+        ASSERT_TRUE(f.GetPos(q.t, x, y));
+        EXPECT_DOUBLE_EQ(q.x, x) << q.t;
+        EXPECT_DOUBLE_EQ(q.y, y) << q.t;
+    }
+}
+
 // Three points from t0 = 1000; queries run in order, so the cursor walks both ways.
 TEST(VekFuncPointList, AnswersBeforeBetweenAndAfterItsPoints)
 {
@@ -69,13 +82,7 @@ TEST(VekFuncPointList, InsertsInTimeOrderAndRefusesRepeatsAndOverflow)
 
     const Query queries[] = {{-100.0, -10.0, 0.0, false}, {0.0, 0.0, 0.0, false}, {100.0, 0.0, 50.0, false},
                              {200.0, 20.0, 0.0, false},  {150.0, 10.0, 25.0, false}, {-50.0, -5.0, 0.0, false}};
-    for (const Query& q : queries)
-    {
-        double x, y;
-        ASSERT_TRUE(f.GetPos(q.t, x, y));
-        EXPECT_DOUBLE_EQ(q.x, x) << q.t;
-        EXPECT_DOUBLE_EQ(q.y, y) << q.t;
-    }
+    ExpectPositions(f, queries);
 }
 
 TEST(VekFuncPointList, AddPointVelTimesTheLegBySpeed)
@@ -121,13 +128,7 @@ TEST(VekFuncPointList, RelativeAdditionsWithATimeBase)
 
     const Query queries[] = {{0.0, 10.0, 10.0, false},  {200.0, 20.0, 15.0, false}, {425.0, 0.0, 20.0, false},
                              {500.0, 15.0, 40.0, false}, {550.0, 30.0, 60.0, false}};
-    for (const Query& q : queries)
-    {
-        double x, y;
-        ASSERT_TRUE(f.GetPos(q.t, x, y));
-        EXPECT_DOUBLE_EQ(q.x, x) << q.t;
-        EXPECT_DOUBLE_EQ(q.y, y) << q.t;
-    }
+    ExpectPositions(f, queries);
 }
 
 TEST(VekFuncPointList, LoopingListRepeatsItsSpan)
