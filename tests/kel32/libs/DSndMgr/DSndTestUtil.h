@@ -131,4 +131,13 @@ struct WaveImage
             bytes[4 + i] = static_cast<unsigned char>(n >> (8 * i));
         return bytes;
     }
+    // A whole mono 16-bit 22.05 kHz PCM image of the samples.
+    static std::vector<unsigned char> Mono16(const std::vector<int16_t>& s)
+    {
+        WaveImage w;
+        w.Riff();
+        w.Fmt(1, 1, 22050, 16);
+        w.Data16(s);
+        return w.Done();
+    }
 };

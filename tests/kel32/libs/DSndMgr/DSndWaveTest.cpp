@@ -35,12 +35,9 @@ std::vector<int16_t> Ramp(size_t n)
 
 TEST_F(WaveTest, MinimalImage)
 {
-    WaveImage w;
-    w.Riff();
-    w.Fmt(1, 1, 22050, 16);
     std::vector<int16_t> s = Ramp(2205);
-    w.Data16(s);
-    CDirectSoundBuffer* b = FromImage(w.Done());
+    std::vector<unsigned char> image = WaveImage::Mono16(s);
+    CDirectSoundBuffer* b = FromImage(image);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetBufferSize(), 4410u);
     EXPECT_EQ(b->GetOrigFrequency(), 22050u);
@@ -145,11 +142,7 @@ TEST_F(WaveTest, RefusedImages)
 TEST_F(WaveTest, SizesBeyondTheImageAreBounded)
 {
     std::vector<int16_t> s = Ramp(100);
-    WaveImage w;
-    w.Riff();
-    w.Fmt(1, 1, 22050, 16);
-    w.Data16(s);
-    std::vector<unsigned char> image = w.Done();
+    std::vector<unsigned char> image = WaveImage::Mono16(s);
     // The data chunk claims far more than the image holds; so does RIFF.
     image[40] = 0xFF;
     image[41] = 0xFF;
@@ -245,11 +238,7 @@ TEST_F(WaveTest, SplitDataAndRestore)
 TEST_F(WaveTest, FromFileAndReadData)
 {
     std::vector<int16_t> s = Ramp(1000);
-    WaveImage w;
-    w.Riff();
-    w.Fmt(1, 1, 22050, 16);
-    w.Data16(s);
-    std::vector<unsigned char>& image = w.Done();
+    std::vector<unsigned char> image = WaveImage::Mono16(s);
     char path[] = "/tmp/tv_wave_XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
