@@ -21,12 +21,7 @@ std::vector<uint8_t> Rows(const DDLoadedImage& img)
 
 TEST(DDLoadPcx, EightBitRunsCarryOverAndThePadByteIsDropped)
 {
-    // 3 x 2: lines of 4 bytes. C5 07 fills line 1 (3 pixels and the pad) and
-    // the first pixel of line 2.
-    Bytes f = PcxHeader(3, 2, 1);
-    for (uint8_t b : { 0xC5, 0x07, 0x01, 0x02, 0x03 })
-        f.push_back(b);
-    AppendPcxPalette(f);
+    Bytes f = ThreeByTwoPcx();
     DDLoadedImage img;
     ASSERT_TRUE(DDLoad_DecodePcx(f.data(), f.size(), true, &img));
     EXPECT_EQ(img.nWidth, 3);

@@ -228,10 +228,7 @@ TEST_F(Loaders, RefillingNeedsTheSameSize)
 
 TEST_F(Loaders, PcxOfThreePixelsDropsThePadByte)
 {
-    Bytes f = PcxHeader(3, 2, 1);
-    for (uint8_t b : { 0xC5, 0x07, 0x01, 0x02, 0x03 })
-        f.push_back(b);
-    AppendPcxPalette(f);
+    Bytes f = ThreeByTwoPcx();
     COffscreenSurf s;
     ASSERT_TRUE(s.InitPcx(&m_mgr, f.data(), f.size(), 0));
     // Entry i is (i, 255 - i, i / 2), alpha 255.

@@ -47,6 +47,17 @@ inline void AppendPcxPalette(Bytes& b)
     }
 }
 
+// An 8-bit 3 x 2 PCX with the palette above: lines of 4 bytes, where C5 07
+// fills line 1 (3 pixels and the pad) and the first pixel of line 2.
+inline Bytes ThreeByTwoPcx()
+{
+    Bytes f = PcxHeader(3, 2, 1);
+    for (uint8_t b : { 0xC5, 0x07, 0x01, 0x02, 0x03 })
+        f.push_back(b);
+    AppendPcxPalette(f);
+    return f;
+}
+
 // PID: header, run data, and the 768-byte palette (entry i = (i, 2i, 255 - i)) with flag 0x80.
 inline Bytes Pid(uint32_t flags, uint32_t w, uint32_t h, const Bytes& runs)
 {
