@@ -60,6 +60,18 @@ const ErrorText* FindError(long code)
     return nullptr;
 }
 
+// Makes the device buffer for desc into *dsb; on failure reports it, releases
+// anything made and gives false.
+bool NewDeviceBuffer(MACDIRECTSOUND* ds, _DSBUFFERDESC* desc, macDirectSoundBuffer** dsb)
+{
+    *dsb = nullptr;
+    if (DSMGR_CHECK(ds->CreateSoundBuffer(desc, dsb, nullptr)))
+        return true;
+    if (*dsb)
+        (*dsb)->Release();
+    return false;
+}
+
 } // namespace
 
 // ---- volume table
@@ -182,15 +194,7 @@ macDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* fo
     desc.dwBufferBytes = bytes;
     desc.lpwfxFormat = &wfx;
     macDirectSoundBuffer* dsb = nullptr;
-    long hr = m_pDS->CreateSoundBuffer(&desc, &dsb, nullptr);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        if (dsb)
-            dsb->Release();
-        return nullptr;
-    }
-    return dsb;
+    return NewDeviceBuffer(m_pDS, &desc, &dsb) ? dsb : nullptr;
 }
 
 void CDirectSoundMgr::SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX* format, unsigned long bytes)
@@ -319,14 +323,8 @@ int CDirectSoundMgr::SetupPrimaryDsb()
     desc.dwSize = 20;
     desc.dwFlags = m_dwPrimaryFlags | DSBCAPS_PRIMARYBUFFER;
     macDirectSoundBuffer* dsb = nullptr;
-    long hr = m_pDS->CreateSoundBuffer(&desc, &dsb, nullptr);
-    if (hr != DS_OK)
-    {
-        DSMGR_REPORT(hr);
-        if (dsb)
-            dsb->Release();
+    if (!NewDeviceBuffer(m_pDS, &desc, &dsb))
         return 0;
-    }
     m_pPrimary = dsb;
     return 1;
 }
