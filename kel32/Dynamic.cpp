@@ -74,6 +74,17 @@ void CDynamic::UnsetRect(RECT& rc)
     rc.bottom = 0;
 }
 
+// The collision logics are the object's own records.
+void CDynamic::FreeCollisionLogics()
+{
+    delete m_pHitLogic;
+    m_pHitLogic = nullptr;
+    delete m_pAttackLogic;
+    m_pAttackLogic = nullptr;
+    delete m_pBumpLogic;
+    m_pBumpLogic = nullptr;
+}
+
 void CDynamic::ClearCollisions()
 {
     m_pHitLogic = nullptr;
@@ -100,12 +111,7 @@ void CDynamic::Term()
 {
     delete m_pLogic;
     m_pLogic = nullptr;
-    delete m_pHitLogic;
-    m_pHitLogic = nullptr;
-    delete m_pAttackLogic;
-    m_pAttackLogic = nullptr;
-    delete m_pBumpLogic;
-    m_pBumpLogic = nullptr;
+    FreeCollisionLogics();
     m_EraseLoc.Term();
     CVisual::Term();
 }
@@ -127,6 +133,7 @@ BOOL CDynamic::Init(int x, int y, int z, CLogic* logic)
     m_aReserved5[1] = 0;
     if (!logic || !m_pLogic || !m_pLogic->Init(logic->GetFunction(), logic->GetFlags()))
         return FALSE;
+    FreeCollisionLogics();
     ClearCollisions();
     m_Thing.m_pObj = this;
     m_Thing.m_nX = x;

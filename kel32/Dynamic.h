@@ -177,6 +177,7 @@ protected:
 private:
     // No hit, attack or bump logic, partner, type flags or rectangle.
     void ClearCollisions();
+    void FreeCollisionLogics();
 
     // Set by the manager when the object is queued for deletion.
     bool m_bRemoving;

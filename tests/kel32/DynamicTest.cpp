@@ -152,6 +152,13 @@ TEST_F(DynamicTest, CollisionLogics)
     ASSERT_TRUE(b->SetAttackLogic("Hit"));
     b->DoAttack(a);
     EXPECT_EQ(a, b->GetAttacked());
+
+    // Starting the object again drops its collision logics (freed, not leaked).
+    CLogic* templ = m_logics->GetLogic("TraceLogic");
+    ASSERT_TRUE(templ);
+    ASSERT_TRUE(a->Init(0, 0, 0, templ));
+    EXPECT_EQ(nullptr, a->GetHitLogic());
+    EXPECT_EQ(nullptr, a->GetBumpLogic());
 }
 
 TEST_F(DynamicTest, PositionRectMovesByPosition)
