@@ -26,9 +26,6 @@ class CVekLog;
 class CVekFont;
 class FTFont;
 
-// The kit image a font can draw into.
-typedef CVekPicture CxImage;
-
 // The debug-text port: a plain surface written with the port's pixel rule
 // (byte 0 into pixel bits 16..23, byte 1 into 8..15, byte 2 into 0..7, the
 // top byte kept).
@@ -72,7 +69,7 @@ public:
                                  int& bottom);
 
     // Written by the font before a text is measured or drawn.
-    CxImage* m_pImage;
+    CVekPicture* m_pImage;
     OpaqueGrafPtr m_pPort;
     CDirectSurf* m_pSurf;
     const uint32_t* m_pText;
@@ -128,10 +125,10 @@ public:
     bool GetBoundingRect(const char* text, int& left, int& top, int& right, int& bottom, int sizeX, int sizeY,
                          int startX, int startY, unsigned flags, int spacing);
 
-    bool Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text, int x, int y, int sizeX,
+    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text, int x, int y, int sizeX,
               int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
               int clipLeft = INT_MIN, int clipTop = INT_MIN, int clipRight = INT_MAX, int clipBottom = INT_MAX);
-    bool Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x, int y, int sizeX,
+    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x, int y, int sizeX,
               int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
               int clipLeft = INT_MIN, int clipTop = INT_MIN, int clipRight = INT_MAX, int clipBottom = INT_MAX);
 

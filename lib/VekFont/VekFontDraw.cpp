@@ -105,7 +105,7 @@ struct GlyphPaint
 };
 
 // Blends a coverage bitmap into the pixel targets and the kit image.
-void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p, CxImage* image,
+void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p, CVekPicture* image,
                  const PixelTarget* const* targets, int targetCount)
 {
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || !bm.buffer)
@@ -165,7 +165,7 @@ bool BeginTargetDrawing(CDirectSurf* surf)
 
 } // namespace
 
-bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text, int x, int y,
+bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text, int x, int y,
                     int sizeX, int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
                     int clipLeft, int clipTop, int clipRight, int clipBottom)
 {
@@ -377,7 +377,7 @@ bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const
     return ok;
 }
 
-bool CVekFont::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x, int y,
+bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x, int y,
                     int sizeX, int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
                     int clipLeft, int clipTop, int clipRight, int clipBottom)
 {

@@ -303,7 +303,7 @@ void CVekText::SplitLines(const uint32_t* text, std::vector<CLine>& lines)
     finish();
 }
 
-bool CVekText::Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int& left, int& top,
+bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int& left, int& top,
                     int& right, int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
                     unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
                     unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing)
@@ -501,7 +501,7 @@ bool CVekText::Draw(CDirectSurf* surf, const char* text, int& left, int& top, in
                 shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
 }
 
-bool CVekText::Draw(CxImage* image, const char* text, int& left, int& top, int& right, int& bottom,
+bool CVekText::Draw(CVekPicture* image, const char* text, int& left, int& top, int& right, int& bottom,
                     const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
                     int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
                     int lineSpacing, unsigned flags, int spacing)
@@ -536,7 +536,7 @@ bool CVekText::DrawByID(CDirectSurf* surf, const char* id, int& left, int& top, 
                         opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
 }
 
-bool CVekText::DrawByID(CxImage* image, const char* id, int& left, int& top, int& right, int& bottom,
+bool CVekText::DrawByID(CVekPicture* image, const char* id, int& left, int& top, int& right, int& bottom,
                         const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
                         int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
                         int lineSpacing, unsigned flags, int spacing)

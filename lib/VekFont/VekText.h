@@ -90,7 +90,7 @@ public:
 
     // Lays out and draws text in the rectangle; with no target only lays out
     // (TEXTFLAG_BOUNDS returns the bounds in the rectangle arguments).
-    bool Draw(CxImage* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int& left, int& top,
+    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int& left, int& top,
               int& right, int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
               unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
               unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
@@ -98,7 +98,7 @@ public:
               const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity, int shadowX,
               int shadowY, unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing, unsigned flags,
               int spacing);
-    bool Draw(CxImage* image, const char* text, int& left, int& top, int& right, int& bottom, const char* fontName,
+    bool Draw(CVekPicture* image, const char* text, int& left, int& top, int& right, int& bottom, const char* fontName,
               int sizeX, int sizeY, unsigned long colour, unsigned char opacity, int shadowX, int shadowY,
               unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
     bool Draw(OpaqueGrafPtr port, const char* text, int& left, int& top, int& right, int& bottom,
@@ -111,7 +111,7 @@ public:
                   const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
                   int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
                   int lineSpacing, unsigned flags, int spacing);
-    bool DrawByID(CxImage* image, const char* id, int& left, int& top, int& right, int& bottom,
+    bool DrawByID(CVekPicture* image, const char* id, int& left, int& top, int& right, int& bottom,
                   const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
                   int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
                   int lineSpacing, unsigned flags, int spacing);

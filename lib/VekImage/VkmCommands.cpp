@@ -6,13 +6,13 @@
 
 namespace {
 
-inline bool HasAlpha(const CxImage& im)
+inline bool HasAlpha(const CVekPicture& im)
 {
     return g_bUsePNGAlphaMasksInVkms && im.AlphaIsValid();
 }
 
 // Kit row of canvas row y.
-inline int KY(const CxImage& im, int y)
+inline int KY(const CVekPicture& im, int y)
 {
     return im.GetHeight() - 1 - y;
 }
@@ -53,7 +53,7 @@ inline int64_t Min3(int64_t a, int64_t b, int64_t c)
 }
 
 // The whole canvas, then the optional rectangle of the command line.
-void CanvasRect(const char* cmd, int& pos, const CxImage& im, int& xmin, int& ymin, int& xmax, int& ymax)
+void CanvasRect(const char* cmd, int& pos, const CVekPicture& im, int& xmin, int& ymin, int& xmax, int& ymax)
 {
     xmin = 0;
     ymin = 0;
@@ -63,7 +63,7 @@ void CanvasRect(const char* cmd, int& pos, const CxImage& im, int& xmin, int& ym
 }
 
 // Two colours; every pixel that is (or, with match false, is not) the first becomes the second.
-bool SetWhereColor(const char* cmd, int& pos, CxImage& image, bool match)
+bool SetWhereColor(const char* cmd, int& pos, CVekPicture& image, bool match)
 {
     uint32_t c1, c2;
     if (!CVkmProcessor::GetRGB(cmd, pos, c1) || !CVkmProcessor::GetRGB(cmd, pos, c2))
@@ -77,7 +77,7 @@ bool SetWhereColor(const char* cmd, int& pos, CxImage& image, bool match)
 
 // A colour range (hi defaults to lo) and the optional rectangle of a mask
 // command; false when the range is missing or the image has no mask.
-bool MaskRangeAndRect(const char* cmd, int& pos, const CxImage& image, uint32_t& lo, uint32_t& hi, int& xmin,
+bool MaskRangeAndRect(const char* cmd, int& pos, const CVekPicture& image, uint32_t& lo, uint32_t& hi, int& xmin,
                       int& ymin, int& xmax, int& ymax)
 {
     if (!CVkmProcessor::GetRGB(cmd, pos, lo))
@@ -93,7 +93,7 @@ bool MaskRangeAndRect(const char* cmd, int& pos, const CxImage& image, uint32_t&
 // ---------------------------------------------------------------------------
 // Start
 
-bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CxImage& image, unsigned long imageType,
+bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CVekPicture& image, unsigned long imageType,
                                  unsigned long bpp)
 {
     int w, h;
@@ -109,13 +109,13 @@ bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CxImage& image, unsi
     return image.Init(w, h, (int)bpp, imageType);
 }
 
-bool CVkmProcessor::CmdStartImage(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez,
+bool CVkmProcessor::CmdStartImage(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez,
                                   unsigned long imageType, unsigned long bpp)
 {
     char file[VKM_NAME_MAX];
     if (!GetWord(cmd, pos, file, (int)sizeof(file)))
         return false;
-    CxImage pic;
+    CVekPicture pic;
     if (!LoadPicture(rez, file, pic, true))
         return false;
     int w = pic.GetWidth(), h = pic.GetHeight();
@@ -139,8 +139,8 @@ bool CVkmProcessor::CmdStartImage(const char* cmd, int& pos, CxImage& image, CVe
 // ---------------------------------------------------------------------------
 // Drawing pictures
 
-bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CxImage& image, const CxImage& pic,
-                                const CxImage& alphaSrc, int x, int y, bool copyAlpha, bool maxAlpha,
+bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CVekPicture& image, const CVekPicture& pic,
+                                const CVekPicture& alphaSrc, int x, int y, bool copyAlpha, bool maxAlpha,
                                 bool blendColor, bool useKey, uint32_t key)
 {
     const int pw = pic.GetWidth(), ph = pic.GetHeight();
@@ -185,7 +185,7 @@ bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CxImage& image, const
     return true;
 }
 
-bool CVkmProcessor::CmdDraw(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez)
+bool CVkmProcessor::CmdDraw(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez)
 {
     char file[VKM_NAME_MAX];
     int x, y;
@@ -197,7 +197,7 @@ bool CVkmProcessor::CmdDraw(const char* cmd, int& pos, CxImage& image, CVekRezSo
     GetBool(cmd, pos, copyAlpha);
     GetBool(cmd, pos, maxAlpha);
     GetBool(cmd, pos, blendColor);
-    CxImage pic;
+    CVekPicture pic;
     if (!LoadPicture(rez, file, pic, true))
         return false;
     DrawPicture(cmd, pos, image, pic, pic, x, y, copyAlpha, maxAlpha, blendColor, false, 0);
@@ -206,7 +206,7 @@ bool CVkmProcessor::CmdDraw(const char* cmd, int& pos, CxImage& image, CVekRezSo
     return true;
 }
 
-bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez)
+bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez)
 {
     char file[VKM_NAME_MAX];
     int x, y;
@@ -218,7 +218,7 @@ bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CxImage& image, CVek
         return false;
     bool copyAlpha = false;
     GetBool(cmd, pos, copyAlpha);
-    CxImage pic;
+    CVekPicture pic;
     if (!LoadPicture(rez, file, pic, true))
         return false;
     DrawPicture(cmd, pos, image, pic, pic, x, y, copyAlpha, false, false, true, key);
@@ -227,7 +227,7 @@ bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CxImage& image, CVek
     return true;
 }
 
-bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez)
+bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez)
 {
     char file[VKM_NAME_MAX], mask[VKM_NAME_MAX];
     int x, y;
@@ -238,7 +238,7 @@ bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CxImage& image, CV
         return false;
     bool copyAlpha = false;
     GetBool(cmd, pos, copyAlpha);
-    CxImage pic, alpha;
+    CVekPicture pic, alpha;
     if (!LoadPicture(rez, file, pic, false) || !LoadPicture(rez, mask, alpha, false))
         return false;
     if (pic.GetWidth() != alpha.GetWidth() || pic.GetHeight() != alpha.GetHeight())
@@ -255,7 +255,7 @@ bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CxImage& image, CV
 // ---------------------------------------------------------------------------
 // Colours
 
-bool CVkmProcessor::CmdFill(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdFill(const char* cmd, int& pos, CVekPicture& image)
 {
     uint32_t c;
     if (!GetRGB(cmd, pos, c))
@@ -268,17 +268,17 @@ bool CVkmProcessor::CmdFill(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdSetIfColor(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdSetIfColor(const char* cmd, int& pos, CVekPicture& image)
 {
     return SetWhereColor(cmd, pos, image, true);
 }
 
-bool CVkmProcessor::CmdSetIfNotColor(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdSetIfNotColor(const char* cmd, int& pos, CVekPicture& image)
 {
     return SetWhereColor(cmd, pos, image, false);
 }
 
-bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CVekPicture& image)
 {
     uint32_t c1, c2;
     if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2))
@@ -301,7 +301,7 @@ bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CxImage& i
     return true;
 }
 
-bool CVkmProcessor::CmdSetIfColorAndNearColor(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdSetIfColorAndNearColor(const char* cmd, int& pos, CVekPicture& image)
 {
     uint32_t c1, c2, c3;
     if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2) || !GetRGB(cmd, pos, c3))
@@ -324,7 +324,7 @@ bool CVkmProcessor::CmdSetIfColorAndNearColor(const char* cmd, int& pos, CxImage
     return true;
 }
 
-bool CVkmProcessor::CmdRecolorRange(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdRecolorRange(const char* cmd, int& pos, CVekPicture& image)
 {
     uint32_t c1, c2, lo = 0, hi = 0xFFFFFF;
     if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2))
@@ -366,37 +366,37 @@ bool CVkmProcessor::CmdRecolorRange(const char* cmd, int& pos, CxImage& image)
 // ---------------------------------------------------------------------------
 // Geometry
 
-bool CVkmProcessor::CmdRotateLeft(const char*, int&, CxImage& image)
+bool CVkmProcessor::CmdRotateLeft(const char*, int&, CVekPicture& image)
 {
     image.RotateLeft();
     return true;
 }
 
-bool CVkmProcessor::CmdRotateRight(const char*, int&, CxImage& image)
+bool CVkmProcessor::CmdRotateRight(const char*, int&, CVekPicture& image)
 {
     image.RotateRight();
     return true;
 }
 
-bool CVkmProcessor::CmdRotate180(const char*, int&, CxImage& image)
+bool CVkmProcessor::CmdRotate180(const char*, int&, CVekPicture& image)
 {
     image.Rotate180();
     return true;
 }
 
-bool CVkmProcessor::CmdFlip(const char*, int&, CxImage& image)
+bool CVkmProcessor::CmdFlip(const char*, int&, CVekPicture& image)
 {
     image.Flip();
     return true;
 }
 
-bool CVkmProcessor::CmdMirror(const char*, int&, CxImage& image)
+bool CVkmProcessor::CmdMirror(const char*, int&, CVekPicture& image)
 {
     image.Mirror();
     return true;
 }
 
-bool CVkmProcessor::CmdFlipInRegion(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdFlipInRegion(const char* cmd, int& pos, CVekPicture& image)
 {
     int xmin, ymin, xmax, ymax;
     if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1, image.GetHeight() - 1))
@@ -412,7 +412,7 @@ bool CVkmProcessor::CmdFlipInRegion(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdMirrorInRegion(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdMirrorInRegion(const char* cmd, int& pos, CVekPicture& image)
 {
     int xmin, ymin, xmax, ymax;
     if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1, image.GetHeight() - 1))
@@ -430,7 +430,7 @@ bool CVkmProcessor::CmdMirrorInRegion(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CVekPicture& image)
 {
     int dx, dy;
     if (!GetInt(cmd, pos, dx) || !GetInt(cmd, pos, dy))
@@ -444,7 +444,7 @@ bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CxImage& image)
 
     const int w = image.GetWidth(), h = image.GetHeight();
     const bool alpha = HasAlpha(image);
-    CxImage scratch;
+    CVekPicture scratch;
     if (!scratch.Copy(image))
         return false;
     for (int y = ymin; y <= ymax; ++y)
@@ -479,7 +479,7 @@ bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CVekPicture& image)
 {
     int angle;
     if (!GetInt(cmd, pos, angle))
@@ -499,7 +499,7 @@ bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CxImage& image)
 
 namespace {
 
-void ResampleTo(const char* cmd, int& pos, CxImage& image, int64_t w, int64_t h)
+void ResampleTo(const char* cmd, int& pos, CVekPicture& image, int64_t w, int64_t h)
 {
     int interp = VEKPIC_IM_BILINEAR, overflow = VEKPIC_OM_TRANSPARENT;
     bool noAverage = true;
@@ -512,7 +512,7 @@ void ResampleTo(const char* cmd, int& pos, CxImage& image, int64_t w, int64_t h)
 
 } // namespace
 
-bool CVkmProcessor::CmdResample(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdResample(const char* cmd, int& pos, CVekPicture& image)
 {
     int w, h;
     if (!GetInt(cmd, pos, w) || !GetInt(cmd, pos, h))
@@ -521,7 +521,7 @@ bool CVkmProcessor::CmdResample(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdResamplePercent(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdResamplePercent(const char* cmd, int& pos, CVekPicture& image)
 {
     int px, py;
     if (!GetInt(cmd, pos, px) || !GetInt(cmd, pos, py))
@@ -533,7 +533,7 @@ bool CVkmProcessor::CmdResamplePercent(const char* cmd, int& pos, CxImage& image
 // ---------------------------------------------------------------------------
 // Tone
 
-bool CVkmProcessor::CmdLight(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdLight(const char* cmd, int& pos, CVekPicture& image)
 {
     int brightness, contrast = 0;
     if (!GetInt(cmd, pos, brightness))
@@ -544,7 +544,7 @@ bool CVkmProcessor::CmdLight(const char* cmd, int& pos, CxImage& image)
     return image.Light(brightness, contrast);
 }
 
-bool CVkmProcessor::CmdGamma(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdGamma(const char* cmd, int& pos, CVekPicture& image)
 {
     int g;
     if (!GetInt(cmd, pos, g))
@@ -558,14 +558,14 @@ bool CVkmProcessor::CmdGamma(const char* cmd, int& pos, CxImage& image)
 // ---------------------------------------------------------------------------
 // Alpha
 
-bool CVkmProcessor::CmdCreateMask(const char*, int&, CxImage& image)
+bool CVkmProcessor::CmdCreateMask(const char*, int&, CVekPicture& image)
 {
     if (!image.AlphaIsValid())
         image.AlphaCreate();
     return true;
 }
 
-bool CVkmProcessor::CmdFillMask(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdFillMask(const char* cmd, int& pos, CVekPicture& image)
 {
     unsigned char a;
     if (!GetUnsignedChar(cmd, pos, a))
@@ -580,7 +580,7 @@ bool CVkmProcessor::CmdFillMask(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdSetMaskIfColor(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdSetMaskIfColor(const char* cmd, int& pos, CVekPicture& image)
 {
     unsigned char a;
     uint32_t lo, hi;
@@ -597,7 +597,7 @@ bool CVkmProcessor::CmdSetMaskIfColor(const char* cmd, int& pos, CxImage& image)
     return true;
 }
 
-bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CxImage& image)
+bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPicture& image)
 {
     int k[9];
     for (int i = 0; i < 9; ++i)

@@ -492,7 +492,7 @@ bool CVkmProcessor::TakeNestedRun() const
 
 namespace {
 
-int RunScript(CVekRezSource* rez, const char* data, long size, CxImage& image, unsigned long imageType,
+int RunScript(CVekRezSource* rez, const char* data, long size, CVekPicture& image, unsigned long imageType,
               unsigned long bitsPerPixel, CVekText* text, CVkmDependancyInformation* deps, int depth,
               const CVkmProcessor* parent)
 {
@@ -507,13 +507,13 @@ int RunScript(CVekRezSource* rez, const char* data, long size, CxImage& image, u
 
 } // namespace
 
-int CreateImageFromVkmData(CVekRezSource* rez, const char* data, long size, CxImage& image, unsigned long imageType,
+int CreateImageFromVkmData(CVekRezSource* rez, const char* data, long size, CVekPicture& image, unsigned long imageType,
                            unsigned long bitsPerPixel, CVekText* text, CVkmDependancyInformation* deps, int depth)
 {
     return RunScript(rez, data, size, image, imageType, bitsPerPixel, text, deps, depth, nullptr);
 }
 
-int CVkmProcessor::Run(CVekRezSource* rez, const char* data, long size, CxImage& image)
+int CVkmProcessor::Run(CVekRezSource* rez, const char* data, long size, CVekPicture& image)
 {
     long pos = 7;
     SkipLine(data, size, pos);
@@ -584,7 +584,7 @@ int CVkmProcessor::Run(CVekRezSource* rez, const char* data, long size, CxImage&
 // ---------------------------------------------------------------------------
 // Fetching pictures
 
-bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CxImage& out, bool allowScripts)
+bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CVekPicture& out, bool allowScripts)
 {
     if (!rez || !name || !name[0])
         return false;
@@ -621,7 +621,7 @@ bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CxImage& o
             if (allowScripts && m_nDepth < VKM_MAX_DEPTH && !RunsAbove(static_cast<const char*>(buf), got) &&
                 TakeNestedRun())
             {
-                CxImage nested;
+                CVekPicture nested;
                 int r = RunScript(rez, static_cast<const char*>(buf), got, nested, m_dwImageType, m_dwBitsPerPixel,
                                   m_pText, m_pDeps, m_nDepth + 1, this);
                 if (r >= 0 && nested.IsValid())

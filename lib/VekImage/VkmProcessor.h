@@ -20,7 +20,6 @@
 
 class CVekRezSource;
 class CVekText;
-typedef CVekPicture CxImage;
 
 // Alpha of pictures counts only while this is set (the game sets it at start).
 extern unsigned char g_bUsePNGAlphaMasksInVkms;
@@ -70,7 +69,7 @@ public:
 
 // Runs the script in data[0 .. size) into image. Returns the number of
 // commands run (the start command included) or a VKM_ERR_ code.
-int CreateImageFromVkmData(CVekRezSource* rez, const char* data, long size, CxImage& image,
+int CreateImageFromVkmData(CVekRezSource* rez, const char* data, long size, CVekPicture& image,
                            unsigned long imageType, unsigned long bitsPerPixel, CVekText* text,
                            CVkmDependancyInformation* deps, int depth);
 
@@ -91,7 +90,7 @@ public:
 
     void Init(CVkmDependancyInformation* deps, unsigned long imageType, unsigned long bitsPerPixel, CVekText* text,
               int depth, const CVkmProcessor* parent, const char* data, long size);
-    int Run(CVekRezSource* rez, const char* data, long size, CxImage& image);
+    int Run(CVekRezSource* rez, const char* data, long size, CVekPicture& image);
 
     // Parsing. Positions index the command line; each call advances past what it read.
     static bool GetCmd(const char* data, long size, long& pos, char* cmd);
@@ -112,49 +111,49 @@ public:
     static bool OutOfData(long size, long pos) { return pos >= size; }
 
     // Commands: the command line, the position after the name, the canvas.
-    bool CmdStartSize(const char* cmd, int& pos, CxImage& image, unsigned long imageType, unsigned long bpp);
-    bool CmdStartImage(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez, unsigned long imageType,
+    bool CmdStartSize(const char* cmd, int& pos, CVekPicture& image, unsigned long imageType, unsigned long bpp);
+    bool CmdStartImage(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez, unsigned long imageType,
                        unsigned long bpp);
-    bool CmdDraw(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez);
-    bool CmdDrawTrans(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez);
-    bool CmdDrawAltMask(const char* cmd, int& pos, CxImage& image, CVekRezSource* rez);
-    bool CmdFill(const char* cmd, int& pos, CxImage& image);
-    bool CmdSetIfColor(const char* cmd, int& pos, CxImage& image);
-    bool CmdSetIfNotColor(const char* cmd, int& pos, CxImage& image);
-    bool CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CxImage& image);
-    bool CmdSetIfColorAndNearColor(const char* cmd, int& pos, CxImage& image);
-    bool CmdRecolorRange(const char* cmd, int& pos, CxImage& image);
-    bool CmdRotateLeft(const char* cmd, int& pos, CxImage& image);
-    bool CmdRotateRight(const char* cmd, int& pos, CxImage& image);
-    bool CmdRotate180(const char* cmd, int& pos, CxImage& image);
-    bool CmdFlip(const char* cmd, int& pos, CxImage& image);
-    bool CmdMirror(const char* cmd, int& pos, CxImage& image);
-    bool CmdFlipInRegion(const char* cmd, int& pos, CxImage& image);
-    bool CmdMirrorInRegion(const char* cmd, int& pos, CxImage& image);
-    bool CmdTranslate(const char* cmd, int& pos, CxImage& image);
-    bool CmdRotate(const char* cmd, int& pos, CxImage& image);
-    bool CmdResample(const char* cmd, int& pos, CxImage& image);
-    bool CmdResamplePercent(const char* cmd, int& pos, CxImage& image);
-    bool CmdLight(const char* cmd, int& pos, CxImage& image);
-    bool CmdGamma(const char* cmd, int& pos, CxImage& image);
-    bool CmdCreateMask(const char* cmd, int& pos, CxImage& image);
-    bool CmdFillMask(const char* cmd, int& pos, CxImage& image);
-    bool CmdSetMaskIfColor(const char* cmd, int& pos, CxImage& image);
-    bool CmdComputeMaskFromColor(const char* cmd, int& pos, CxImage& image);
-    bool CmdText(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez);
-    bool CmdTextAllImg(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez);
-    bool CmdTextRaw(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez);
-    bool CmdTextAllImgRaw(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez);
-    bool DrawImageInsteadOfText(const char* name, CxImage& image, CVekRezSource* rez, int xmin, int ymin, int xmax,
+    bool CmdDraw(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez);
+    bool CmdDrawTrans(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez);
+    bool CmdDrawAltMask(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez);
+    bool CmdFill(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdSetIfColor(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdSetIfNotColor(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdSetIfColorAndNearColor(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdRecolorRange(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdRotateLeft(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdRotateRight(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdRotate180(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdFlip(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdMirror(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdFlipInRegion(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdMirrorInRegion(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdTranslate(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdRotate(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdResample(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdResamplePercent(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdLight(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdGamma(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdCreateMask(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdFillMask(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdSetMaskIfColor(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPicture& image);
+    bool CmdText(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
+    bool CmdTextAllImg(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
+    bool CmdTextRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
+    bool CmdTextAllImgRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
+    bool DrawImageInsteadOfText(const char* name, CVekPicture& image, CVekRezSource* rez, int xmin, int ymin, int xmax,
                                 int ymax, unsigned flags, int adjX, int adjY);
 
     // Fetches and decodes an archive item; scripts run nested when allowScripts.
-    bool LoadPicture(CVekRezSource* rez, const char* name, CxImage& out, bool allowScripts);
+    bool LoadPicture(CVekRezSource* rez, const char* name, CVekPicture& out, bool allowScripts);
 
 private:
-    bool DrawPicture(const char* cmd, int& pos, CxImage& image, const CxImage& pic, const CxImage& alphaSrc, int x,
+    bool DrawPicture(const char* cmd, int& pos, CVekPicture& image, const CVekPicture& pic, const CVekPicture& alphaSrc, int x,
                      int y, bool copyAlpha, bool maxAlpha, bool blendColor, bool useKey, uint32_t key);
-    bool TextCommand(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez, bool byId,
+    bool TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez, bool byId,
                      bool allImage);
     bool RunsAbove(const char* data, long size) const;
     bool TakeNestedRun() const;

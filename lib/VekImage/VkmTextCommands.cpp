@@ -72,7 +72,7 @@ void CopyWord(char* out, size_t size, const char* in)
 
 } // namespace
 
-bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez,
+bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez,
                                 bool byId, bool allImage)
 {
     const int cw = image.GetWidth(), ch = image.GetHeight();
@@ -196,11 +196,11 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CxImage& image, CVekT
         for (int step = 0; step < kMaxFitSteps; ++step)
         {
             int l = xmin, t = ymin, r = xmax, b = ymax;
-            bool ok = byId ? text->DrawByID((CxImage*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
+            bool ok = byId ? text->DrawByID((CVekPicture*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
                                             (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
                                             (unsigned char)s.nShadowOpacity, s.nLineSpacing,
                                             flags | TEXTFLAG_BOUNDS, s.nSpacing)
-                           : text->Draw((CxImage*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
+                           : text->Draw((CVekPicture*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
                                         (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
                                         (unsigned char)s.nShadowOpacity, s.nLineSpacing, flags | TEXTFLAG_BOUNDS,
                                         s.nSpacing);
@@ -232,10 +232,10 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CxImage& image, CVekT
     return ok;
 }
 
-bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CxImage& image, CVekRezSource* rez, int xmin, int ymin,
+bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CVekPicture& image, CVekRezSource* rez, int xmin, int ymin,
                                            int xmax, int ymax, unsigned flags, int adjX, int adjY)
 {
-    CxImage pic;
+    CVekPicture pic;
     if (!LoadPicture(rez, name, pic, false))
         return false;
     const int64_t pw = pic.GetWidth(), ph = pic.GetHeight();
@@ -270,22 +270,22 @@ bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CxImage& image, CVe
     return true;
 }
 
-bool CVkmProcessor::CmdText(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez)
+bool CVkmProcessor::CmdText(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, true, false);
 }
 
-bool CVkmProcessor::CmdTextAllImg(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez)
+bool CVkmProcessor::CmdTextAllImg(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, true, true);
 }
 
-bool CVkmProcessor::CmdTextRaw(const char* cmd, int& pos, CxImage& image, CVekText* text, CVekRezSource* rez)
+bool CVkmProcessor::CmdTextRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, false, false);
 }
 
-bool CVkmProcessor::CmdTextAllImgRaw(const char* cmd, int& pos, CxImage& image, CVekText* text,
+bool CVkmProcessor::CmdTextAllImgRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
                                      CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, false, true);

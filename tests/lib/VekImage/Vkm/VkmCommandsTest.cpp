@@ -18,28 +18,28 @@ uint32_t Rgb(int r, int g, int b)
 }
 
 // Canvas coordinates: y from the top.
-uint32_t Px(const CxImage& img, int x, int y)
+uint32_t Px(const CVekPicture& img, int x, int y)
 {
     return img.GetPixelColor(x, img.GetHeight() - 1 - y);
 }
 
-void SetPx(CxImage& img, int x, int y, uint32_t c)
+void SetPx(CVekPicture& img, int x, int y, uint32_t c)
 {
     img.SetPixelColor(x, img.GetHeight() - 1 - y, c);
 }
 
-unsigned char Alpha(const CxImage& img, int x, int y)
+unsigned char Alpha(const CVekPicture& img, int x, int y)
 {
     return img.AlphaGet(x, img.GetHeight() - 1 - y);
 }
 
-void SetAlpha(CxImage& img, int x, int y, unsigned char a)
+void SetAlpha(CVekPicture& img, int x, int y, unsigned char a)
 {
     img.AlphaSet(x, img.GetHeight() - 1 - y, a);
 }
 
 // A canvas whose pixel (x, y) is (x, y, 7).
-CxImage& Gradient(CxImage& img, int w, int h)
+CVekPicture& Gradient(CVekPicture& img, int w, int h)
 {
     img.Init(w, h, 24, 8);
     for (int y = 0; y < h; ++y)
@@ -55,7 +55,7 @@ protected:
     void TearDown() override { g_bUsePNGAlphaMasksInVkms = 0; }
 
     // Runs one command line (name included) on the canvas.
-    bool Cmd(const std::string& line, CxImage& img)
+    bool Cmd(const std::string& line, CVekPicture& img)
     {
         std::string s = "VKM 1.0\nstartsize 1 1\n" + line + "\n";
         // Run the command alone on the given canvas through the dispatcher.
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(VkmCmd, FillRectangles)
 {
-    CxImage img;
+    CVekPicture img;
     img.Init(10, 10, 24, 8);
     EXPECT_TRUE(Cmd("fill 255 0 0 5 5 2 2", img));
     for (int y = 0; y < 10; ++y)
@@ -132,7 +132,7 @@ TEST_F(VkmCmd, FillRectangles)
 
 TEST_F(VkmCmd, SetIfFamily)
 {
-    CxImage img;
+    CVekPicture img;
     img.Init(4, 3, 24, 8);
     SetPx(img, 0, 0, Rgb(255, 0, 255));
     SetPx(img, 1, 0, Rgb(255, 0, 254));
@@ -186,7 +186,7 @@ TEST_F(VkmCmd, SetIfFamily)
 
 TEST_F(VkmCmd, RecolorRange)
 {
-    CxImage img;
+    CVekPicture img;
     img.Init(4, 1, 24, 8);
     SetPx(img, 0, 0, Rgb(10, 20, 30));
     SetPx(img, 1, 0, Rgb(100, 100, 100));
@@ -210,7 +210,7 @@ TEST_F(VkmCmd, DrawPartlyOutside)
     for (int i = 0; i < 100; ++i)
         pic[i] = Rgb(i % 10, i / 10, 1);   // (x, y from the top, 1)
     m_Src.Add("p.tga", VkmMakeTga(10, 10, pic));
-    CxImage img;
+    CVekPicture img;
     img.Init(100, 100, 24, 8);
     EXPECT_TRUE(Cmd("draw p.tga 95 95", img));
     // A 5 x 5 region holding the picture's bottom-left 5 x 5 part.
@@ -257,7 +257,7 @@ TEST_F(VkmCmd, DrawAlpha)
     auto blend = [](int s, int c, int al) { return s * al / 255 + c * (255 - al) / 255; };
 
     // The canvas has no alpha: the colour is blended.
-    CxImage img;
+    CVekPicture img;
     img.Init(2, 2, 24, 8);
     Cmd("fill 10 20 30", img);
     EXPECT_TRUE(Cmd("draw a.tga 0 0 TRUE", img));
@@ -296,7 +296,7 @@ TEST_F(VkmCmd, DrawTransAndAltMask)
     std::vector<unsigned char> a = { 10, 20, 30, 40 };
     m_Src.Add("k.tga", VkmMakeTga(2, 2, { Rgb(255, 0, 255), Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(255, 0, 255) }, &a));
     m_Src.Add("k24.tga", VkmMakeTga(2, 2, { Rgb(255, 0, 255), Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(255, 0, 254) }));
-    CxImage img;
+    CVekPicture img;
     img.Init(2, 2, 24, 8);
     Cmd("fill 7 7 7", img);
     EXPECT_TRUE(Cmd("drawtrans k24.tga 0 0 255 0 255", img));
@@ -332,7 +332,7 @@ TEST_F(VkmCmd, DrawTransAndAltMask)
 
 TEST_F(VkmCmd, RegionsAndTranslate)
 {
-    CxImage img;
+    CVekPicture img;
     Gradient(img, 4, 3);
     EXPECT_TRUE(Cmd("flipinregion 1 0 2 2", img));
     EXPECT_EQ(Px(img, 1, 0), Rgb(1, 2, 7));
@@ -374,7 +374,7 @@ TEST_F(VkmCmd, RegionsAndTranslate)
 
 TEST_F(VkmCmd, Tone)
 {
-    CxImage img;
+    CVekPicture img;
     img.Init(256, 1, 24, 8);
     for (int v = 0; v < 256; ++v)
         SetPx(img, v, 0, Rgb(v, v, 255 - v));
@@ -429,7 +429,7 @@ TEST_F(VkmCmd, Tone)
 
 TEST_F(VkmCmd, Masks)
 {
-    CxImage img;
+    CVekPicture img;
     Gradient(img, 4, 4);
     EXPECT_FALSE(Cmd("fillmask 10", img));
     EXPECT_FALSE(Cmd("setmaskifcolor 10 1 1 7", img));
@@ -472,7 +472,7 @@ TEST_F(VkmCmd, Masks)
 
 TEST_F(VkmCmd, ResampleAndRotateProperties)
 {
-    CxImage img;
+    CVekPicture img;
     Gradient(img, 40, 20);
     EXPECT_TRUE(Cmd("resamplepercent 500 2000", img));
     EXPECT_EQ(img.GetWidth(), 20);
@@ -514,7 +514,7 @@ TEST_F(VkmCmd, ResampleAndRotateProperties)
     EXPECT_EQ(Px(img, 0, 0), Rgb(0, 0, 7));
 
     // rotate 90000 through the general rotation, growing: the same as rotateleft.
-    CxImage turned;
+    CVekPicture turned;
     Gradient(img, 5, 3);
     Gradient(turned, 5, 3);
     turned.RotateLeft();

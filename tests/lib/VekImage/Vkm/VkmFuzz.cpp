@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_bUsePNGAlphaMasksInVkms = size > 0 && (data[0] & 1);
     CVkmMemSource src = *s_pSrc;
     src.Add("self.vkm", script);
-    CxImage img;
+    CVekPicture img;
     CVkmDependancyInformation deps;
     CreateImageFromVkmData(&src, size ? script.data() : nullptr, (long)size, img, 8, 24, s_pText, &deps, 0);
     for (const char* p = deps.GetFirstImage(); p; p = deps.GetNextImage())

@@ -14,13 +14,13 @@
 
 namespace {
 
-int RunVkm(const std::string& script, CxImage& img, CVekRezSource* rez = nullptr,
+int RunVkm(const std::string& script, CVekPicture& img, CVekRezSource* rez = nullptr,
         CVkmDependancyInformation* deps = nullptr)
 {
     return CreateImageFromVkmData(rez, script.data(), (long)script.size(), img, 8, 24, nullptr, deps, 0);
 }
 
-uint32_t Px(const CxImage& img, int x, int y)
+uint32_t Px(const CVekPicture& img, int x, int y)
 {
     return img.GetPixelColor(x, img.GetHeight() - 1 - y);
 }
@@ -75,24 +75,24 @@ TEST(VkmProcessor, ResultCodes)
     };
     for (const Case& c : cases)
     {
-        CxImage img;
+        CVekPicture img;
         EXPECT_EQ(RunVkm(c.pScript, img), c.nResult) << c.pScript;
     }
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(CreateImageFromVkmData(nullptr, nullptr, 20, img, 8, 24, nullptr, nullptr, 0), -1);
 }
 
 TEST(VkmProcessor, ZeroByteEndsALine)
 {
     std::string s("VKM 1.0\nstartsize 3 3\nfill 1 2 3\0fill 4 5 6", 43);
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(RunVkm(s, img), 3);
     EXPECT_EQ(Px(img, 0, 0), Rgb(4, 5, 6));
 }
 
 TEST(VkmProcessor, UnknownCommandKeepsCanvas)
 {
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartsize 4 4\nfill 9 8 7\nzap\nfill 1 1 1\n", img), -7);
     ASSERT_TRUE(img.IsValid());
     EXPECT_EQ(Px(img, 3, 3), Rgb(9, 8, 7));
@@ -231,12 +231,12 @@ TEST(VkmProcessor, WildcardRetry)
 {
     std::string jpeg = ReadFile(std::string(TV_TEST_DATA) + "/../../../platform/imagekit/data/jpeg.jpg");
     ASSERT_FALSE(jpeg.empty());
-    CxImage ref;
+    CVekPicture ref;
     ASSERT_TRUE(ref.Decode((const unsigned char*)jpeg.data(), jpeg.size(), VEKPIC_FORMAT_JPG));
 
     CVkmMemSource src;
     src.Add("pics\\photo.JPG", jpeg);
-    CxImage img;
+    CVekPicture img;
     CVkmDependancyInformation deps;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartimage \"pics\\\\photo.png\"\n", img, &src, &deps), 1);
     ASSERT_EQ(img.GetWidth(), ref.GetWidth());
@@ -270,7 +270,7 @@ TEST(VkmProcessor, AlphaFollowsTheSwitch)
     for (unsigned char sw : { 0, 1 })
     {
         g_bUsePNGAlphaMasksInVkms = sw;
-        CxImage img;
+        CVekPicture img;
         ASSERT_EQ(RunVkm("VKM 1.0\nstartimage a.tga\n", img, &src), 1);
         EXPECT_EQ(Px(img, 1, 1), Rgb(10, 11, 12));
         EXPECT_EQ(img.AlphaIsValid(), sw != 0);
@@ -293,7 +293,7 @@ TEST(VkmProcessor, NestedScripts)
     src.Add("a.vkm", "VKM 1.0\nstartsize 1 1\nfill 1 0 0\ndraw b.vkm 0 0\n");
     src.Add("b.vkm", "VKM 1.0\nstartsize 1 1\nfill 2 0 0\ndraw a.vkm 0 0\n");
 
-    CxImage img;
+    CVekPicture img;
     CVkmDependancyInformation deps;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartsize 4 4\ndraw sub.vkm 1 1\ndraw bad.vkm 0 0\nfill 7 7 7 3 0 3 0\n", img, &src,
                   &deps),
@@ -323,7 +323,7 @@ TEST(VkmProcessor, NestingDepthIsBounded)
     for (int i = 0; i < 12; ++i)
         src.Add("s" + std::to_string(i) + ".vkm", "VKM 1.0\nstartsize 1 1\nfill " + std::to_string(i) +
                                                      " 0 0\ndraw s" + std::to_string(i + 1) + ".vkm 0 0\n");
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartimage s0.vkm\n", img, &src), 1);
     // s0 runs at depth 1, s7 at depth 8, the deepest allowed.
     EXPECT_EQ(Px(img, 0, 0), Rgb(VKM_MAX_DEPTH - 1, 0, 0));
@@ -343,7 +343,7 @@ TEST(VkmProcessor, NestedRunsAreCounted)
     src.Add("b.vkm", b);
     src.Add("c.vkm", "VKM 1.0\nstartsize 1 1\ndraw d.tga 0 0\n");
     src.Add("d.tga", VkmMakeTga(1, 1, { Rgb(4, 4, 4) }));
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartsize 1 1\ndraw a.vkm 0 0\n", img, &src), 2);
     EXPECT_EQ(Px(img, 0, 0), Rgb(4, 4, 4));
     // Two fetches per item. Depth first, every b run with its 20 c runs takes
@@ -365,7 +365,7 @@ TEST(VkmProcessor, LargeItemsGetTheirOwnBuffer)
     src.Add("big.tga", VkmMakeTga(100, 300, big));
     src.Add("n.vkm", "VKM 1.0\nstartsize 3 3\nfill 1 1 1\ndraw small.tga 0 0\n");
     src.Add("small.tga", VkmMakeTga(1, 1, { Rgb(9, 9, 9) }));
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartimage big.tga\ndraw n.vkm 0 0\n", img, &src), 2);
     EXPECT_EQ(Px(img, 0, 0), Rgb(9, 9, 9));
     EXPECT_EQ(Px(img, 50, 100), big[100 * 100 + 50]);
@@ -382,7 +382,7 @@ TEST(VkmProcessor, DecoderHook)
     EXPECT_EQ(DirectSurf_ImageTypeFromName("x/pic.vkm"), 9);
 
     std::string good = "VKM 1.0\nstartsize 3 2\ndraw p.tga 0 0\n";
-    CxImage img;
+    CVekPicture img;
     EXPECT_TRUE(g_pCustomImageDecoder->Decode(img, (unsigned char*)good.data(), (unsigned)good.size()));
     EXPECT_EQ(img.GetWidth(), 3);
     EXPECT_EQ(img.GetType(), 8u);

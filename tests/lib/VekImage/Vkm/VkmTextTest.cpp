@@ -13,12 +13,12 @@ namespace {
 
 const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-uint32_t Px(const CxImage& img, int x, int y)
+uint32_t Px(const CVekPicture& img, int x, int y)
 {
     return img.GetPixelColor(x, img.GetHeight() - 1 - y);
 }
 
-bool SamePixels(const CxImage& a, const CxImage& b)
+bool SamePixels(const CVekPicture& a, const CVekPicture& b)
 {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
         return false;
@@ -29,7 +29,7 @@ bool SamePixels(const CxImage& a, const CxImage& b)
     return true;
 }
 
-int Inked(const CxImage& img)
+int Inked(const CVekPicture& img)
 {
     int n = 0;
     for (int y = 0; y < img.GetHeight(); ++y)
@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(m_text.GetFont("Sans"), nullptr);
     }
 
-    int Run(const std::string& body, CxImage& img, bool withText = true)
+    int Run(const std::string& body, CVekPicture& img, bool withText = true)
     {
         std::string s = "VKM 1.0\nstartsize 120 40\n" + body + "\n";
         return CreateImageFromVkmData(&m_src, s.data(), (long)s.size(), img, 8, 24, withText ? &m_text : nullptr,
@@ -57,11 +57,11 @@ protected:
     }
 
     // The same text drawn directly.
-    const CxImage& Direct(const char* text, bool byId, int l, int t, int r, int b, int sx, int sy, uint32_t colour,
+    const CVekPicture& Direct(const char* text, bool byId, int l, int t, int r, int b, int sx, int sy, uint32_t colour,
                    int opacity, int shx, int shy, uint32_t shColour, int shOpacity, int lineSp, unsigned flags,
                    int spacing)
     {
-        CxImage& img = m_ref;
+        CVekPicture& img = m_ref;
         img.Init(120, 40, 24, 8);
         if (byId)
             m_text.DrawByID(&img, text, l, t, r, b, "Sans", sx, sy, colour, (unsigned char)opacity, shx, shy,
@@ -72,7 +72,7 @@ protected:
         return img;
     }
 
-    CxImage m_ref;
+    CVekPicture m_ref;
     CVekInfo m_info;
     CVekText m_text;
     CVkmMemSource m_src;
@@ -84,7 +84,7 @@ protected:
 TEST_F(VkmText, RawDefaultsAndOptions)
 {
     Load("");
-    CxImage img;
+    CVekPicture img;
     // Defaults: white, opacity 85, no shadow, shadow opacity 127, centred, wrapped.
     EXPECT_EQ(Run("textraw \"Hi there\" 0 0 119 39 Sans 1280 1280", img), 2);
     EXPECT_GT(Inked(img), 20);
@@ -107,7 +107,7 @@ TEST_F(VkmText, RawDefaultsAndOptions)
 TEST_F(VkmText, Failures)
 {
     Load("");
-    CxImage img;
+    CVekPicture img;
     const char* bad[] = {
         "textraw",
         "textraw Hi 0 0 10",
@@ -132,7 +132,7 @@ TEST_F(VkmText, RecordSettings)
     Load("[text]\nid=GREET\nval=Hello\nfont_color_red=300\nfont_color_green=0\nfont_opacity=511\n"
          "font_size_x=900\nxmin_abs=10\nxmax_rel=-5\nymin_rel=2\nhoriz_center=left\nword_wrap=false\n"
          "[text]\nid=PLAIN\nval=Plain\n");
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(Run("text GREET 0 0 119 39 Sans 1280 1280 1 2 3 40", img), 2);
     EXPECT_TRUE(SamePixels(img, Direct("GREET", true, 10, 2, 114, 39, 900, 1280, 0x03002C, 255, 0, 0, 0, 127, 0,
                                        TEXTFLAG_LEFT | TEXTFLAG_NOWRAP, 0)));
@@ -152,7 +152,7 @@ TEST_F(VkmText, ImageInsteadOfText)
     for (int i = 0; i < 6; ++i)
         pic[i] = 0x010101u * (unsigned)(i + 1);   // 3 x 2
     m_src.Add("p.tga", VkmMakeTga(3, 2, pic));
-    CxImage img;
+    CVekPicture img;
     EXPECT_EQ(Run("text PIC 10 5 50 30 Sans 640 640 255 255 255 85 0 0 0 0 0 127 0 LEFT TOP", img), 2);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Px(img, 11 + i % 3, 4 + i / 3), pic[i]);
@@ -183,7 +183,7 @@ TEST_F(VkmText, ScaleToFit)
          "[text]\nid=OFF\nval=Wide text here\nscale_font_to_fit_rect_enabled=false\n"
          "[text]\nid=BIG\nval=Wide text here\nscale_font_to_fit_rect_increment=128\n"
          "scale_font_to_fit_rect_min_font_size=640\n");
-    CxImage img;
+    CVekPicture img;
     // Too small for any size: ends at the minimum (64) and draws past the rectangle.
     EXPECT_EQ(Run("textraw \"Wide text here\" 0 0 2 2 Sans 1280 1280 255 255 255 0 0 0 0 0 0 0 0 LEFT TOP", img), 2);
     EXPECT_TRUE(SamePixels(img, Direct("Wide text here", false, 0, 0, 2, 2, 64, 64, 0xFFFFFF, 0, 0, 0, 0, 0, 0,
@@ -198,7 +198,7 @@ TEST_F(VkmText, ScaleToFit)
     for (;; size -= 128)
     {
         int l = 0, t = 0, r = 70, b = 39;
-        ASSERT_TRUE(m_text.DrawByID((CxImage*)nullptr, "BIG", l, t, r, b, "Sans", size, size, 0xFFFFFF, 85, 0, 0, 0,
+        ASSERT_TRUE(m_text.DrawByID((CVekPicture*)nullptr, "BIG", l, t, r, b, "Sans", size, size, 0xFFFFFF, 85, 0, 0, 0,
                                     127, 0, TEXTFLAG_BOUNDS, 0));
         if ((l >= 0 && t >= 0 && r <= 70 && b <= 39) || size <= 640)
             break;
