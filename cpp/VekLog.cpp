@@ -11,7 +11,8 @@
 CVekLog g_Log;
 bool g_bUseAppLog = false;
 
-namespace {
+namespace
+{
 
 // Every log line is written inside the thread critical section.
 struct LogLock

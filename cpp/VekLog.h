@@ -30,9 +30,15 @@ public:
         ;
 
     // The full path of the file, empty without one.
-    const char* GetPath() const { return m_szPath; }
+    const char* GetPath() const
+    {
+        return m_szPath;
+    }
     // The last formatted line when keepCopy is set, else NULL.
-    const char* GetCopy() const { return m_pCopyBuffer; }
+    const char* GetCopy() const
+    {
+        return m_pCopyBuffer;
+    }
 
     // The folder a relative log path lands in, with a trailing "/".
     static bool GetStateFolder(char* pOut, int nOutSize);

@@ -6,7 +6,8 @@
 
 DWORD CDynamic::s_dwBrand = 1;
 
-namespace {
+namespace
+{
 
 // Holds back deletions by the engine's manager while a logic runs outside
 // the update pass, so the object stays alive until the call returns.

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool IsSpriteType(int type)
 {
@@ -19,7 +20,8 @@ const int kMaxFreeRounds = 8;
 } // namespace
 
 CDynamicMgr::CDynamicMgr(CKel* engine, DWORD id, DWORD flags)
-    : CKelObj(engine, id, flags), m_posDynamicWalk(nullptr), m_posSpriteWalk(nullptr), m_nLock(0), m_bInPass(false)
+    : CKelObj(engine, id, flags), m_posDynamicWalk(nullptr), m_posSpriteWalk(nullptr), m_nLock(0),
+      m_bInPass(false)
 {
 }
 
@@ -383,7 +385,8 @@ CProg* CDynamicMgr::AddProg(DWORD id, int z, const char* logicName, DWORD flags)
     return AddProg(id, z, logic, flags);
 }
 
-BOOL CDynamicMgr::AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName, DWORD flags)
+BOOL CDynamicMgr::AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName,
+                                  DWORD flags)
 {
     CLogicMgr* logics = m_pKel ? m_pKel->GetLogicMgr() : nullptr;
     CLogic* logic = logics ? logics->GetLogic(logicName) : nullptr;
@@ -420,7 +423,8 @@ CSprite* CDynamicMgr::FindSpriteByID(DWORD id, Match match)
     for (KELPOS pos = m_List.GetHeadPosition(); pos;)
     {
         CDynamic* obj = m_List.GetNext(pos);
-        if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE && match(obj))
+        if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE &&
+            match(obj))
             if (CSprite* sprite = AsSprite(obj))
                 return sprite;
     }
@@ -438,9 +442,9 @@ CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, CLogic* logic)
 {
     if (!logic || !EngineValid())
         return nullptr;
-    return FindSpriteByID(id, [logic](CDynamic* obj) {
-        return obj->GetLogic() && obj->GetLogic()->GetFunction() == logic->GetFunction();
-    });
+    return FindSpriteByID(
+        id, [logic](CDynamic* obj)
+        { return obj->GetLogic() && obj->GetLogic()->GetFunction() == logic->GetFunction(); });
 }
 
 CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, const char* logicName)
@@ -549,7 +553,8 @@ CSprite* CDynamicMgr::GetNextSprite()
     return nullptr;
 }
 
-CDynamicWalk::CDynamicWalk(CDynamicMgr* mgr, bool spritesOnly) : m_pMgr(mgr), m_pos(nullptr), m_bSprites(spritesOnly)
+CDynamicWalk::CDynamicWalk(CDynamicMgr* mgr, bool spritesOnly)
+    : m_pMgr(mgr), m_pos(nullptr), m_bSprites(spritesOnly)
 {
     if (m_pMgr)
     {

@@ -39,7 +39,8 @@ public:
     BOOL AddSprite(CSprite* sprite);
     CProg* AddProg(DWORD id, int z, CLogic* logic, DWORD flags);
     CProg* AddProg(DWORD id, int z, const char* logicName, DWORD flags);
-    BOOL AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName, DWORD flags);
+    BOOL AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName,
+                         DWORD flags);
 
     // Finding objects.
     CDynamic* GetDynamicFromID(DWORD id);

@@ -4,8 +4,8 @@
 #include "kel32/LogicMgr.h"
 
 CKel::CKel()
-    : m_pDynamicMgr(nullptr), m_pLogicMgr(nullptr), m_pWorldMgr(nullptr), m_dwFlags(0), m_dwInitError(0),
-      m_bValid(FALSE)
+    : m_pDynamicMgr(nullptr), m_pLogicMgr(nullptr), m_pWorldMgr(nullptr), m_dwFlags(0),
+      m_dwInitError(0), m_bValid(FALSE)
 {
     CKelObj::s_timeCur = 0;
     CKelObj::s_timeDelta = 0;

@@ -6,9 +6,7 @@ DWORD CKelObj::s_timeCur = 0;
 DWORD CKelObj::s_timeDelta = 0;
 CKelObj::ClockFunc CKelObj::s_pfnClock = nullptr;
 
-CKelObj::CKelObj() : m_dwID(0), m_dwFlags(0), m_pKel(nullptr)
-{
-}
+CKelObj::CKelObj() : m_dwID(0), m_dwFlags(0), m_pKel(nullptr) {}
 
 CKelObj::CKelObj(CKel* engine, DWORD id, DWORD flags) : m_dwID(id), m_dwFlags(flags), m_pKel(engine)
 {
@@ -31,9 +29,7 @@ BOOL CKelObj::Init()
     return TRUE;
 }
 
-void CKelObj::Term()
-{
-}
+void CKelObj::Term() {}
 
 int CKelObj::GetType()
 {

@@ -3,9 +3,9 @@
 #include "kel32/Kel.h"
 
 CLogic::CLogic(CKel* engine, DWORD id, DWORD flags)
-    : CKelObj(engine, id, flags), m_pData1(nullptr), m_pData2(nullptr), m_pfnLogic(nullptr), m_pUserData(nullptr),
-      m_pUserClass(nullptr), m_dwState(0), m_dwTimeDelay(0), m_dwFrameDelay(0), m_pLinked(nullptr), m_dwLinkedBrand(0),
-      m_dwUserDataSize(0)
+    : CKelObj(engine, id, flags), m_pData1(nullptr), m_pData2(nullptr), m_pfnLogic(nullptr),
+      m_pUserData(nullptr), m_pUserClass(nullptr), m_dwState(0), m_dwTimeDelay(0),
+      m_dwFrameDelay(0), m_pLinked(nullptr), m_dwLinkedBrand(0), m_dwUserDataSize(0)
 {
     // Every data word of a new record starts at 0.
     std::memset(m_aData, 0, sizeof(m_aData));

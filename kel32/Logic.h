@@ -22,7 +22,10 @@ public:
 class CLogic : public CKelObj
 {
 public:
-    enum { NUM_DATA = 80 };
+    enum
+    {
+        NUM_DATA = 80
+    };
 
     CLogic(CKel* engine, DWORD id, DWORD flags);
     ~CLogic() override;

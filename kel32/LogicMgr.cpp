@@ -1,8 +1,6 @@
 #include "kel32/LogicMgr.h"
 
-CLogicMgr::CLogicMgr(CKel* engine, DWORD id, DWORD flags) : CKelObj(engine, id, flags)
-{
-}
+CLogicMgr::CLogicMgr(CKel* engine, DWORD id, DWORD flags) : CKelObj(engine, id, flags) {}
 
 CLogicMgr::~CLogicMgr()
 {

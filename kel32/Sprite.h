@@ -11,7 +11,10 @@ public:
 
     int GetType() override { return KELTYPE_SPRITE; }
     using CDynamic::Init;
-    BOOL Init(int x, int y, int z, CLogic* logic) override { return CDynamic::Init(x, y, z, logic); }
+    BOOL Init(int x, int y, int z, CLogic* logic) override
+    {
+        return CDynamic::Init(x, y, z, logic);
+    }
 
     void Draw(CVirtPage* work) override {}
     void Erase(CVirtPage* work, CVirtPage* back) override {}

@@ -14,9 +14,7 @@ CVisual::CVisual(CKel* engine, DWORD id, DWORD flags) : CKelObj(engine, id, flag
     Construct();
 }
 
-CVisual::~CVisual()
-{
-}
+CVisual::~CVisual() {}
 
 void CVisual::Construct()
 {

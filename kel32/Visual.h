@@ -13,7 +13,10 @@ class CVirtPage;
 class CVisual : public CKelObj
 {
 public:
-    enum { CUSTOM_BLTFX_SIZE = 100 };
+    enum
+    {
+        CUSTOM_BLTFX_SIZE = 100
+    };
 
     CVisual();
     CVisual(CKel* engine, DWORD id, DWORD flags);

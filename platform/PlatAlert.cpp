@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 std::mutex s_lock;
 int s_headlessAnswer = kAlertDefaultButton;
@@ -18,19 +20,16 @@ const char* KindName(AlertKind kind)
 {
     switch (kind)
     {
-    case kAlertStop:
-        return "stop";
-    case kAlertCaution:
-        return "caution";
-    case kAlertNote:
-        return "note";
-    default:
-        return "alert";
+    case kAlertStop: return "stop";
+    case kAlertCaution: return "caution";
+    case kAlertNote: return "note";
+    default: return "alert";
     }
 }
 
 // A native message box; false when none could be shown.
-bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const char* text, int* answer)
+bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const char* text,
+                int* answer)
 {
     SDL_MessageBoxButtonData data[2];
     int count = 0;
@@ -48,10 +47,14 @@ bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const c
     }
     else
     {
-        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAlertDefaultButton, "OK"};
+        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                       SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                   kAlertDefaultButton, "OK"};
         count = 1;
     }
-    Uint32 flags = kind == kAlertStop ? SDL_MESSAGEBOX_ERROR : kind == kAlertCaution ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    Uint32 flags = kind == kAlertStop      ? SDL_MESSAGEBOX_ERROR
+                   : kind == kAlertCaution ? SDL_MESSAGEBOX_WARNING
+                                           : SDL_MESSAGEBOX_INFORMATION;
     // The caption is the main line and the text its explanation.
     SDL_MessageBoxData box = {};
     box.flags = flags;
@@ -102,7 +105,8 @@ int ShowAlert(AlertKind kind, AlertButtons buttons, const char* title, const cha
     int answer = 0;
     if (!HasDisplay() || !ShowNative(kind, buttons, title, text, &answer))
     {
-        std::fprintf(stderr, "[%s] %s%s%s\n", KindName(kind), title, title[0] && text[0] ? ": " : "", text);
+        std::fprintf(stderr, "[%s] %s%s%s\n", KindName(kind), title,
+                     title[0] && text[0] ? ": " : "", text);
         answer = buttons == kAlertOk ? kAlertDefaultButton : GetHeadlessAlertAnswer();
     }
     std::lock_guard<std::mutex> guard(s_lock);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace plat {
+namespace plat
+{
 
 enum AlertKind
 {

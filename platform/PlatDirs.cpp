@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 std::string Home()
 {
@@ -45,15 +47,39 @@ std::string AppFolder(const std::string& base)
 
 } // namespace
 
-std::string XdgConfigHome() { return Base("XDG_CONFIG_HOME", ".config"); }
-std::string XdgDataHome() { return Base("XDG_DATA_HOME", ".local/share"); }
-std::string XdgStateHome() { return Base("XDG_STATE_HOME", ".local/state"); }
-std::string XdgCacheHome() { return Base("XDG_CACHE_HOME", ".cache"); }
+std::string XdgConfigHome()
+{
+    return Base("XDG_CONFIG_HOME", ".config");
+}
+std::string XdgDataHome()
+{
+    return Base("XDG_DATA_HOME", ".local/share");
+}
+std::string XdgStateHome()
+{
+    return Base("XDG_STATE_HOME", ".local/state");
+}
+std::string XdgCacheHome()
+{
+    return Base("XDG_CACHE_HOME", ".cache");
+}
 
-std::string AppConfigDir() { return AppFolder(XdgConfigHome()); }
-std::string AppDataDir() { return AppFolder(XdgDataHome()); }
-std::string AppStateDir() { return AppFolder(XdgStateHome()); }
-std::string AppCacheDir() { return AppFolder(XdgCacheHome()); }
+std::string AppConfigDir()
+{
+    return AppFolder(XdgConfigHome());
+}
+std::string AppDataDir()
+{
+    return AppFolder(XdgDataHome());
+}
+std::string AppStateDir()
+{
+    return AppFolder(XdgStateHome());
+}
+std::string AppCacheDir()
+{
+    return AppFolder(XdgCacheHome());
+}
 
 bool DirExists(const std::string& path)
 {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace plat {
+namespace plat
+{
 
 #define PLAT_APP_FOLDER "TOVARRA5"
 

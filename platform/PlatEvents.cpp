@@ -10,14 +10,16 @@
 #include "platform/PlatThread.h"
 #include "platform/PlatTime.h"
 
-namespace plat {
+namespace plat
+{
 
 // ---- Event ---------------------------------------------------------------------
 
 Event::Event() : Event(0, 0) {}
 
 Event::Event(uint32_t eventClass, uint32_t kind)
-    : m_dwClass(eventClass), m_dwKind(kind), m_dwTime(0), m_pTarget(nullptr), m_nParams(0), m_aParams()
+    : m_dwClass(eventClass), m_dwKind(kind), m_dwTime(0), m_pTarget(nullptr), m_nParams(0),
+      m_aParams()
 {
 }
 
@@ -163,7 +165,8 @@ Event::ParamType Event::GetParamType(uint32_t name) const
 
 // ---- Handlers ------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 struct Handler
 {
@@ -231,7 +234,8 @@ EventTarget ApplicationTarget()
     return &s_applicationTarget;
 }
 
-HandlerId InstallEventHandler(EventTarget target, const EventTypeSpec* types, int count, EventHandlerProc proc, void* userData)
+HandlerId InstallEventHandler(EventTarget target, const EventTypeSpec* types, int count,
+                              EventHandlerProc proc, void* userData)
 {
     if (!target || !proc || count < 0 || (count > 0 && !types))
         return 0;
@@ -250,14 +254,16 @@ HandlerId InstallEventHandler(EventTarget target, const EventTypeSpec* types, in
 void RemoveEventHandler(HandlerId id)
 {
     std::lock_guard<std::recursive_mutex> guard(s_handlerLock);
-    s_handlers.erase(std::remove_if(s_handlers.begin(), s_handlers.end(), [id](const Handler& h) { return h.id == id; }),
+    s_handlers.erase(std::remove_if(s_handlers.begin(), s_handlers.end(),
+                                    [id](const Handler& h) { return h.id == id; }),
                      s_handlers.end());
 }
 
 void RemoveTargetHandlers(EventTarget target)
 {
     std::lock_guard<std::recursive_mutex> guard(s_handlerLock);
-    s_handlers.erase(std::remove_if(s_handlers.begin(), s_handlers.end(), [target](const Handler& h) { return h.target == target; }),
+    s_handlers.erase(std::remove_if(s_handlers.begin(), s_handlers.end(),
+                                    [target](const Handler& h) { return h.target == target; }),
                      s_handlers.end());
     if (s_focus == target)
         s_focus = nullptr;
@@ -297,7 +303,8 @@ long DispatchEvent(Event& event)
 
 // ---- Queue -----------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 std::mutex s_queueLock;
 std::condition_variable s_queueCond;
@@ -381,7 +388,8 @@ int FlushEvents(uint32_t eventClass, uint32_t kind)
 {
     std::lock_guard<std::mutex> guard(s_queueLock);
     size_t before = s_queue.size();
-    s_queue.erase(std::remove_if(s_queue.begin(), s_queue.end(), [&](const Event& e) { return e.Is(eventClass, kind); }),
+    s_queue.erase(std::remove_if(s_queue.begin(), s_queue.end(),
+                                 [&](const Event& e) { return e.Is(eventClass, kind); }),
                   s_queue.end());
     return static_cast<int>(before - s_queue.size());
 }
@@ -412,7 +420,8 @@ void CollectPlatformEvents()
 
 // ---- Event loop ---------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 struct Timer
 {
@@ -515,7 +524,8 @@ int DispatchQueued()
 
 } // namespace
 
-TimerId InstallEventLoopTimer(uint32_t firstDelayMs, uint32_t intervalMs, TimerProc proc, void* userData)
+TimerId InstallEventLoopTimer(uint32_t firstDelayMs, uint32_t intervalMs, TimerProc proc,
+                              void* userData)
 {
     if (!proc)
         return 0;
@@ -533,7 +543,9 @@ TimerId InstallEventLoopTimer(uint32_t firstDelayMs, uint32_t intervalMs, TimerP
 void RemoveEventLoopTimer(TimerId id)
 {
     std::lock_guard<std::mutex> guard(s_timerLock);
-    s_timers.erase(std::remove_if(s_timers.begin(), s_timers.end(), [id](const Timer& t) { return t.id == id; }), s_timers.end());
+    s_timers.erase(std::remove_if(s_timers.begin(), s_timers.end(),
+                                  [id](const Timer& t) { return t.id == id; }),
+                   s_timers.end());
 }
 
 int RunEventLoopOnce(uint32_t maxWaitMs)

@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace plat {
+namespace plat
+{
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
 {
@@ -32,7 +33,10 @@ enum : long
 // A window target is the window's own handle; the application has its own.
 typedef const void* EventTarget;
 EventTarget ApplicationTarget();
-inline EventTarget WindowTarget(const void* window) { return window; }
+inline EventTarget WindowTarget(const void* window)
+{
+    return window;
+}
 
 // The command record of a command event.
 struct CommandRecord
@@ -44,15 +48,29 @@ struct CommandRecord
 class Event
 {
 public:
-    enum { kMaxParams = 12 };
-    enum ParamType { kParamNone, kParamInt, kParamPtr, kParamCommand, kParamPoint, kParamDouble };
+    enum
+    {
+        kMaxParams = 12
+    };
+    enum ParamType
+    {
+        kParamNone,
+        kParamInt,
+        kParamPtr,
+        kParamCommand,
+        kParamPoint,
+        kParamDouble
+    };
 
     Event();
     Event(uint32_t eventClass, uint32_t kind);
 
     uint32_t GetClass() const { return m_dwClass; }
     uint32_t GetKind() const { return m_dwKind; }
-    bool Is(uint32_t eventClass, uint32_t kind) const { return m_dwClass == eventClass && m_dwKind == kind; }
+    bool Is(uint32_t eventClass, uint32_t kind) const
+    {
+        return m_dwClass == eventClass && m_dwKind == kind;
+    }
 
     // Tick count (ms) when the event was made; PostEvent stamps it when 0.
     uint32_t GetTime() const { return m_dwTime; }
@@ -114,7 +132,8 @@ typedef uint32_t HandlerId;
 
 // Installs a handler for the given types on a target (count 0: every event).
 // The newest handler of a target is asked first. 0 on failure.
-HandlerId InstallEventHandler(EventTarget target, const EventTypeSpec* types, int count, EventHandlerProc proc, void* userData);
+HandlerId InstallEventHandler(EventTarget target, const EventTypeSpec* types, int count,
+                              EventHandlerProc proc, void* userData);
 void RemoveEventHandler(HandlerId id);
 // Removes every handler of a target (a window that goes away).
 void RemoveTargetHandlers(EventTarget target);
@@ -162,7 +181,8 @@ typedef uint32_t TimerId;
 
 // A timer of the event loop: fires first after firstDelayMs, then every
 // intervalMs (0: once). It fires only inside the event loop, between events.
-TimerId InstallEventLoopTimer(uint32_t firstDelayMs, uint32_t intervalMs, TimerProc proc, void* userData);
+TimerId InstallEventLoopTimer(uint32_t firstDelayMs, uint32_t intervalMs, TimerProc proc,
+                              void* userData);
 void RemoveEventLoopTimer(TimerId id);
 
 // Dispatches events and fires timers until QuitApplicationEventLoop.

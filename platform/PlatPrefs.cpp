@@ -10,9 +10,11 @@
 
 #include "platform/PlatDirs.h"
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 std::mutex s_lock;
 std::map<std::string, std::string> s_values;
@@ -79,7 +81,8 @@ bool Unescape(const char* p, size_t n, std::string* out)
             *out += '\\';
             i++;
         }
-        else if (c == '\\' && i + 3 < n && p[i + 1] == 'x' && HexDigit(p[i + 2]) >= 0 && HexDigit(p[i + 3]) >= 0)
+        else if (c == '\\' && i + 3 < n && p[i + 1] == 'x' && HexDigit(p[i + 2]) >= 0 &&
+                 HexDigit(p[i + 3]) >= 0)
         {
             char v = static_cast<char>(HexDigit(p[i + 2]) * 16 + HexDigit(p[i + 3]));
             if (v == 0)

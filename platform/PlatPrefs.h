@@ -7,7 +7,8 @@
 #include <map>
 #include <string>
 
-namespace plat {
+namespace plat
+{
 
 #define PLAT_PREFS_FILE_NAME "TOVARRA5.prefs"
 #define PLAT_PREFS_MAX_KEY 255

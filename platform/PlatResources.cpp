@@ -8,9 +8,11 @@
 
 #include "platform/PlatDirs.h"
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 std::mutex s_lock;
 std::string s_resourceDir;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace plat {
+namespace plat
+{
 
 // The resources folder, ending in '/': the one set by SetResourceDir, else
 // $TV_RESOURCE_DIR, else "Resources" next to the program. Empty when none

@@ -4,9 +4,11 @@
 #include <functional>
 #include <system_error>
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 std::mutex s_mainLock;
 std::thread::id s_mainThread = std::this_thread::get_id();
@@ -55,10 +57,12 @@ bool Thread::Start(std::function<void()> body)
     auto running = std::make_shared<std::atomic<bool>>(true);
     try
     {
-        m_thread = std::thread([running, body]() {
-            body();
-            running->store(false);
-        });
+        m_thread = std::thread(
+            [running, body]()
+            {
+                body();
+                running->store(false);
+            });
     }
     catch (const std::system_error&)
     {
@@ -93,7 +97,8 @@ bool Semaphore::Wait(uint32_t timeoutMs)
     std::unique_lock<std::mutex> guard(m_mutex);
     if (timeoutMs == PLAT_WAIT_FOREVER)
         m_cond.wait(guard, [this] { return m_count > 0; });
-    else if (!m_cond.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return m_count > 0; }))
+    else if (!m_cond.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                              [this] { return m_count > 0; }))
         return false;
     m_count--;
     return true;

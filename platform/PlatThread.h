@@ -9,7 +9,8 @@
 #include <mutex>
 #include <thread>
 
-namespace plat {
+namespace plat
+{
 
 // The main thread is the one that loaded the program (or the last caller of
 // SetMainThread).

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <thread>
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 std::atomic<bool> s_manual{false};
 // The hand-driven clock counts 64-bit milliseconds; TickMs shows the low 32.
@@ -40,7 +42,9 @@ uint64_t WallTimeFileTime()
 {
     // 1601-01-01 to 1970-01-01 in 100-ns units.
     const uint64_t kEpochDelta = 116444736000000000ULL;
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     return kEpochDelta + static_cast<uint64_t>(ns / 100);
 }
 

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace plat {
+namespace plat
+{
 
 // Milliseconds since the computer started, 32 bits, wrapping after about
 // 49.7 days like the system tick count. Compare by unsigned difference.

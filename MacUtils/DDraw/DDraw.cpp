@@ -72,7 +72,8 @@ HRESULT DIRECTDRAW2::SetCooperativeLevel(void* window, DWORD flags)
     return DD_OK;
 }
 
-HRESULT DIRECTDRAW2::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate, DWORD flags)
+HRESULT DIRECTDRAW2::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel,
+                                    DWORD refreshRate, DWORD flags)
 {
     if (width == 0 || height == 0 || width > 0x7FFF || height > 0x7FFF)
         return DDERR_GENERIC;
@@ -89,7 +90,8 @@ HRESULT DIRECTDRAW2::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixe
 
 HRESULT DIRECTDRAW2::RestoreDisplayMode()
 {
-    if (QTRestoreState) {
+    if (QTRestoreState)
+    {
         bool ok = m_pBackend->LeaveFullScreen();
         QTRestoreState = nullptr;
         if (!ok)
@@ -133,7 +135,8 @@ HRESULT DIRECTDRAW2::GetMonitorFrequency(DWORD* hz)
     return DD_OK;
 }
 
-namespace {
+namespace
+{
 struct ModeEnum
 {
     void* context;
@@ -147,15 +150,18 @@ static void EnumOneMode(int width, int height, int hz, void* context)
     _DDSURFACEDESC desc;
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
-    if (hz > 0) {
+    if (hz > 0)
+    {
         desc.dwFlags |= DDSD_REFRESHRATE;
         desc.dwRefreshRate = (DWORD)hz;
     }
-    if (width > 0) {
+    if (width > 0)
+    {
         desc.dwFlags |= DDSD_WIDTH;
         desc.dwWidth = (DWORD)width;
     }
-    if (height > 0) {
+    if (height > 0)
+    {
         desc.dwFlags |= DDSD_HEIGHT;
         desc.dwHeight = (DWORD)height;
     }
@@ -207,7 +213,8 @@ static void MakeTarget(DIRECTDRAW2* dd, DIRECTDRAWSURFACE3* s)
     s->m_pTarget = new (std::nothrow) _DDGLTARGET();
     if (!s->m_pTarget)
         return;
-    if (!dd->GetBackend()->CreateTarget(s)) {
+    if (!dd->GetBackend()->CreateTarget(s))
+    {
         delete s->m_pTarget;
         s->m_pTarget = nullptr;
     }
@@ -235,49 +242,60 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
     s->m_pDD = this;
     s->m_ddsd = *desc;
     s->m_dwCaps = desc->ddsCaps.dwCaps;
-    if (s->m_ddsd.dwWidth == 0 || s->m_ddsd.dwHeight == 0) {
+    if (s->m_ddsd.dwWidth == 0 || s->m_ddsd.dwHeight == 0)
+    {
         int w = 0, h = 0;
         m_pBackend->GetWindowSize(&w, &h);
         s->m_ddsd.dwWidth = (DWORD)(w > 0 ? w : 0);
         s->m_ddsd.dwHeight = (DWORD)(h > 0 ? h : 0);
     }
-    if (!SizeAcceptable(s->m_ddsd.dwWidth, s->m_ddsd.dwHeight, m_pBackend)) {
+    if (!SizeAcceptable(s->m_ddsd.dwWidth, s->m_ddsd.dwHeight, m_pBackend))
+    {
         delete s;
         return DDERR_TOOBIGSIZE;
     }
     s->m_ddsd.lPitch = (LONG)(s->m_ddsd.dwWidth * 4);
     SetFrame(s);
 
-    if (s->m_dwCaps & DDSCAPS_PRIMARYSURFACE) {
+    if (s->m_dwCaps & DDSCAPS_PRIMARYSURFACE)
+    {
         g_ourWindow = g_ourWindow ? g_ourWindow : (void*)this;
-        if (!m_pBackend->PreflightScreen(m_bFullScreen != 0)) {
+        if (!m_pBackend->PreflightScreen(m_bFullScreen != 0))
+        {
             delete s;
             return DDERR_GENERIC;
         }
         hasFBO = false;
         s->m_dwCaps |= DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER;
-        if (!AllocPixels(s)) {
+        if (!AllocPixels(s))
+        {
             delete s;
             return DDERR_OUTOFMEMORY;
         }
         s->m_pTarget = new (std::nothrow) _DDGLTARGET();
-        if (!s->m_pTarget || !m_pBackend->CreateScreenTarget(s, m_bFullScreen != 0)) {
+        if (!s->m_pTarget || !m_pBackend->CreateScreenTarget(s, m_bFullScreen != 0))
+        {
             delete s->m_pTarget;
             s->m_pTarget = nullptr;
             delete s;
             return DDERR_GENERIC;
         }
-    } else {
-        if (!AllocPixels(s)) {
+    }
+    else
+    {
+        if (!AllocPixels(s))
+        {
             delete s;
             return DDERR_OUTOFMEMORY;
         }
         MakeTarget(this, s);
     }
 
-    if (desc->ddsCaps.dwCaps & DDSCAPS_FLIP) {
+    if (desc->ddsCaps.dwCaps & DDSCAPS_FLIP)
+    {
         DIRECTDRAWSURFACE3* back = new (std::nothrow) DIRECTDRAWSURFACE3();
-        if (!back) {
+        if (!back)
+        {
             delete s;
             return DDERR_OUTOFMEMORY;
         }
@@ -286,7 +304,8 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
         back->m_dwCaps = DDSCAPS_RENDERTARGET | DDSCAPS_BACKBUFFER;
         back->m_ddsd.ddsCaps.dwCaps = back->m_dwCaps;
         back->m_rcFrame = s->m_rcFrame;
-        if (!AllocPixels(back)) {
+        if (!AllocPixels(back))
+        {
             delete back;
             delete s;
             return DDERR_OUTOFMEMORY;
@@ -321,7 +340,8 @@ HRESULT DIRECTDRAW2::GetGDISurface(DIRECTDRAWSURFACE3** out)
     return DD_OK;
 }
 
-HRESULT DIRECTDRAW2::CreatePalette(DWORD flags, PALETTEENTRY* entries, DIRECTDRAWPALETTE** out, void* outer)
+HRESULT DIRECTDRAW2::CreatePalette(DWORD flags, PALETTEENTRY* entries, DIRECTDRAWPALETTE** out,
+                                   void* outer)
 {
     DDraw_DebuggerBreak();
     if (out)
@@ -369,7 +389,8 @@ HRESULT DIRECTDRAWSURFACE3::Release()
         return DD_OK;
     m_bReleased = 1;
     CDDrawBackend* be = BackendOf(this);
-    if (m_pTarget) {
+    if (m_pTarget)
+    {
         be->ReleaseTarget(this);
         delete m_pTarget;
         m_pTarget = nullptr;
@@ -401,17 +422,20 @@ HRESULT DIRECTDRAWSURFACE3::Lock(RECT* rect, _DDSURFACEDESC* desc, DWORD flags, 
 {
     if (!desc || !m_pPixels)
         return DDERR_INVALIDPARAMS;
-    if (rect && (rect->left < 0 || rect->top < 0 || rect->left > rect->right || rect->top > rect->bottom ||
-                 rect->right > Width() || rect->bottom > Height()))
+    if (rect && (rect->left < 0 || rect->top < 0 || rect->left > rect->right ||
+                 rect->top > rect->bottom || rect->right > Width() || rect->bottom > Height()))
         return DDERR_INVALIDRECT;
     GetSurfaceDesc(desc);
-    if (rect) {
+    if (rect)
+    {
         desc->lpSurface = m_pPixels + (size_t)rect->top * m_ddsd.lPitch + (size_t)rect->left * 4;
         m_rcLock.top = (int16_t)rect->top;
         m_rcLock.left = (int16_t)rect->left;
         m_rcLock.bottom = (int16_t)rect->bottom;
         m_rcLock.right = (int16_t)rect->right;
-    } else {
+    }
+    else
+    {
         m_rcLock = DDPlatRect{0, -1, 0, 0};
     }
     if (m_pTarget)
@@ -421,7 +445,8 @@ HRESULT DIRECTDRAWSURFACE3::Lock(RECT* rect, _DDSURFACEDESC* desc, DWORD flags, 
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
 {
-    if (m_pTarget && m_pPixels) {
+    if (m_pTarget && m_pPixels)
+    {
         // The buffer is composited as premultiplied colour: a key-coloured
         // pixel with alpha 0 is a hole, not added light.
         uint32_t key = m_bHasColorKey ? m_dwColorKey : 0xFF00FF00u;
@@ -437,12 +462,14 @@ HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
     return DD_OK;
 }
 
-HRESULT DIRECTDRAWSURFACE3::Blt(RECT* dest, DIRECTDRAWSURFACE3* src, RECT* srcRect, DWORD flags, _DDBLTFX* fx)
+HRESULT DIRECTDRAWSURFACE3::Blt(RECT* dest, DIRECTDRAWSURFACE3* src, RECT* srcRect, DWORD flags,
+                                _DDBLTFX* fx)
 {
     return NewBlt(dest, src, srcRect, flags, fx);
 }
 
-HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* srcIn, DWORD flags, _DDBLTFX* fx)
+HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* srcIn, DWORD flags,
+                                   _DDBLTFX* fx)
 {
     if (!m_pPixels)
         return DDERR_SURFACELOST;
@@ -451,13 +478,17 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         return DD_OK;
     CDDrawBackend* be = BackendOf(this);
 
-    if (flags & (DDBLT_COLORFILL | DDBLT_ROP)) {
+    if (flags & (DDBLT_COLORFILL | DDBLT_ROP))
+    {
         DWORD color;
-        if (flags & DDBLT_COLORFILL) {
+        if (flags & DDBLT_COLORFILL)
+        {
             if (!fx)
                 return DDERR_INVALIDPARAMS;
             color = fx->dwFillColor;
-        } else {
+        }
+        else
+        {
             if (!fx)
                 return DDERR_INVALIDPARAMS;
             if (fx->dwROP == DD_ROP_BLACKNESS)
@@ -472,11 +503,14 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         RECT r;
         if (!DDPix_ClipRect(dr, Width(), Height(), &r))
             return DD_OK;
-        if (m_pTarget) {
+        if (m_pTarget)
+        {
             be->FillTarget(this, r, color);
             if (IsScreen())
                 be->SwapScreen(this);
-        } else {
+        }
+        else
+        {
             DDPix_Fill(m_pPixels, m_ddsd.lPitch, r, color);
             m_bDirty = 1;
         }
@@ -487,7 +521,8 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         return DDERR_INVALIDPARAMS;
     RECT sr = srcIn ? *srcIn : RECT{0, 0, src->Width(), src->Height()};
 
-    if ((m_dwCaps & DDSCAPS_BACKBUFFER) || m_pTarget) {
+    if ((m_dwCaps & DDSCAPS_BACKBUFFER) || m_pTarget)
+    {
         DWORD alpha = 255;
         if ((flags & DDBLT_ALPHACONST) && fx)
             alpha = fx->dwAlphaDestConst > 255 ? 255 : fx->dwAlphaDestConst;
@@ -506,10 +541,12 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
     if (dh < h)
         h = dh;
     DDPixCopy c;
-    if (!DDPix_ClipCopy(dr.left, dr.top, Width(), Height(), sr.left, sr.top, src->Width(), src->Height(), w, h, &c))
+    if (!DDPix_ClipCopy(dr.left, dr.top, Width(), Height(), sr.left, sr.top, src->Width(),
+                        src->Height(), w, h, &c))
         return DD_OK;
 
-    if (src->m_pTarget) {
+    if (src->m_pTarget)
+    {
         RECT csr = {c.sx, c.sy, c.sx + c.w, c.sy + c.h};
         be->ReadBack(src, csr, this, c.dx, c.dy);
         m_bDirty = 1;
@@ -521,13 +558,14 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         mode = DDPIX_KEYED;
     else if (flags & DDBLT_ALPHASRC)
         mode = DDPIX_RAW;
-    DDPix_MemBlit(m_pPixels, m_ddsd.lPitch, src->m_pPixels, src->m_ddsd.lPitch, c, mode, src->m_dwColorKey,
-                  src == this);
+    DDPix_MemBlit(m_pPixels, m_ddsd.lPitch, src->m_pPixels, src->m_ddsd.lPitch, c, mode,
+                  src->m_dwColorKey, src == this);
     m_bDirty = 1;
     return DD_OK;
 }
 
-HRESULT DIRECTDRAWSURFACE3::BltFast(DWORD x, DWORD y, DIRECTDRAWSURFACE3* src, RECT* srcRect, DWORD trans)
+HRESULT DIRECTDRAWSURFACE3::BltFast(DWORD x, DWORD y, DIRECTDRAWSURFACE3* src, RECT* srcRect,
+                                    DWORD trans)
 {
     if (!src)
         return DDERR_INVALIDPARAMS;
@@ -607,8 +645,10 @@ static void RotatePixels(DIRECTDRAWSURFACE3* s, bool right)
         return;
     size_t n = (size_t)s->m_ddsd.dwWidth * s->m_ddsd.dwHeight;
     uint8_t* p = s->m_pPixels;
-    for (size_t i = 0; i < n; ++i, p += 4) {
-        uint32_t v = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    for (size_t i = 0; i < n; ++i, p += 4)
+    {
+        uint32_t v =
+            (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
         v = right ? (v >> 8 | v << 24) : (v << 8 | v >> 24);
         p[0] = (uint8_t)v;
         p[1] = (uint8_t)(v >> 8);

@@ -59,8 +59,8 @@
 #define DDPF_RGB 0x00000040ul
 
 // Blit flags.
-#define DDBLT_ALPHACONST 0x00000001ul   // use _DDBLTFX::dwAlphaDestConst
-#define DDBLT_ALPHASRC 0x00000020ul     // source alpha: raw copy in memory, additive with 0x1
+#define DDBLT_ALPHACONST 0x00000001ul // use _DDBLTFX::dwAlphaDestConst
+#define DDBLT_ALPHASRC 0x00000020ul   // source alpha: raw copy in memory, additive with 0x1
 #define DDBLT_COLORFILL 0x00000400ul
 #define DDBLT_KEYSRC 0x00008000ul
 #define DDBLT_ROP 0x00020000ul
@@ -230,7 +230,8 @@ struct _DDGLTARGET
 };
 
 typedef long (*LPDDENUMMODESCALLBACK)(_DDSURFACEDESC* desc, void* context);
-typedef long (*LPDDENUMSURFACESCALLBACK)(DIRECTDRAWSURFACE3* surface, _DDSURFACEDESC* desc, void* context);
+typedef long (*LPDDENUMSURFACESCALLBACK)(DIRECTDRAWSURFACE3* surface, _DDSURFACEDESC* desc,
+                                         void* context);
 
 class CDDrawBackend;
 
@@ -241,11 +242,13 @@ public:
     ~DIRECTDRAW2();
 
     HRESULT SetCooperativeLevel(void* window, DWORD flags);
-    HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate, DWORD flags);
+    HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
+                           DWORD flags);
     HRESULT RestoreDisplayMode();
     HRESULT GetDisplayMode(_DDSURFACEDESC* desc);
     HRESULT GetMonitorFrequency(DWORD* hz);
-    HRESULT EnumDisplayModes(DWORD flags, _DDSURFACEDESC* filter, void* context, LPDDENUMMODESCALLBACK callback);
+    HRESULT EnumDisplayModes(DWORD flags, _DDSURFACEDESC* filter, void* context,
+                             LPDDENUMMODESCALLBACK callback);
     HRESULT GetCaps(_DDCAPS* driver, _DDCAPS* emulation);
     HRESULT CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** out, void* outer);
     HRESULT WaitForVerticalBlank(DWORD flags, void* event);
@@ -295,7 +298,10 @@ public:
     HRESULT GetFlipStatus(DWORD) { return DD_OK; }
     HRESULT SetPalette(DIRECTDRAWPALETTE*) { return DD_OK; }
     HRESULT UpdateOverlay(RECT*, DIRECTDRAWSURFACE3*, RECT*, DWORD, _DDOVERLAYFX*) { return DD_OK; }
-    HRESULT EnumAttachedSurfaces(void* context, LPDDENUMSURFACESCALLBACK callback) { return DDERR_GENERIC; }
+    HRESULT EnumAttachedSurfaces(void* context, LPDDENUMSURFACESCALLBACK callback)
+    {
+        return DDERR_GENERIC;
+    }
 
     // Helpers for the layers above and for the back ends.
     int Width() const { return (int)m_ddsd.dwWidth; }
@@ -317,15 +323,21 @@ public:
     DIRECTDRAWSURFACE3* m_pAttached;
     DWORD m_dwCaps;
 
-    DIRECTDRAW2* m_pDD;     // the display object that made the surface
-    BYTE m_bReleased;       // Release ran
+    DIRECTDRAW2* m_pDD; // the display object that made the surface
+    BYTE m_bReleased;   // Release ran
 };
 
 class DIRECTDRAWPALETTE
 {
 public:
-    HRESULT SetEntries(DWORD flags, DWORD first, DWORD count, PALETTEENTRY* entries) { return DDERR_GENERIC; }
-    HRESULT GetEntries(DWORD flags, DWORD first, DWORD count, PALETTEENTRY* entries) { return DDERR_GENERIC; }
+    HRESULT SetEntries(DWORD flags, DWORD first, DWORD count, PALETTEENTRY* entries)
+    {
+        return DDERR_GENERIC;
+    }
+    HRESULT GetEntries(DWORD flags, DWORD first, DWORD count, PALETTEENTRY* entries)
+    {
+        return DDERR_GENERIC;
+    }
 };
 
 // Largest side and largest pixel count the device accepts for one surface.

@@ -23,7 +23,8 @@ public:
     // Refresh rate in Hz; false when unknown.
     virtual bool GetRefreshRate(DWORD* hz) = 0;
     // Calls fn once per display mode (width, height, refresh rate; 0 = unknown).
-    virtual void EnumModes(void (*fn)(int width, int height, int hz, void* context), void* context) = 0;
+    virtual void EnumModes(void (*fn)(int width, int height, int hz, void* context),
+                           void* context) = 0;
     // Full screen and exclusive cooperation: fit the window to the screen.
     virtual void FitWindowToScreen(void* window) = 0;
     virtual bool EnterFullScreen(int width, int height) = 0;
@@ -50,8 +51,8 @@ public:
     virtual void DrawBlit(DIRECTDRAWSURFACE3* dest, const RECT& destRect, DIRECTDRAWSURFACE3* src,
                           const RECT& srcRect, DWORD flags, DWORD alphaConst) = 0;
     // Reads the source target's rectangle into dest's buffer (clipped already, same size).
-    virtual void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& srcRect, DIRECTDRAWSURFACE3* dest, int destX,
-                          int destY) = 0;
+    virtual void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& srcRect, DIRECTDRAWSURFACE3* dest,
+                          int destX, int destY) = 0;
     // Presents the screen (a buffer swap).
     virtual void SwapScreen(DIRECTDRAWSURFACE3* screen) = 0;
     // Foreign drawing into a target (font renderer): true when the target can take it.

@@ -9,7 +9,8 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPixels.h"
 
-namespace {
+namespace
+{
 
 struct MemTarget
 {
@@ -67,9 +68,12 @@ public:
             return false;
         t->width = s->Width();
         t->height = s->Height();
-        try {
+        try
+        {
             t->picture.resize((size_t)t->width * t->height * 4);
-        } catch (...) {
+        }
+        catch (...)
+        {
             delete t;
             return false;
         }
@@ -79,7 +83,10 @@ public:
         s->m_pTarget->backend = t;
         return true;
     }
-    bool CreateScreenTarget(DIRECTDRAWSURFACE3* screen, bool fullScreen) override { return MakeTarget(screen); }
+    bool CreateScreenTarget(DIRECTDRAWSURFACE3* screen, bool fullScreen) override
+    {
+        return MakeTarget(screen);
+    }
     bool CreateTarget(DIRECTDRAWSURFACE3* s) override { return MakeTarget(s); }
     void ReleaseTarget(DIRECTDRAWSURFACE3* s) override
     {
@@ -103,11 +110,13 @@ public:
         uint8_t* d = DrawPixels(s);
         const uint8_t* p = s->m_pPixels;
         size_t n = (size_t)s->Width() * s->Height();
-        for (size_t i = 0; i < n; ++i, d += 4, p += 4) {
+        for (size_t i = 0; i < n; ++i, d += 4, p += 4)
+        {
             unsigned inv = 255 - p[3];
             if (p[3] == 0 && (p[0] | p[1] | p[2]) == 0)
                 continue;
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < 4; ++c)
+            {
                 unsigned v = p[c] + Mul255(d[c], inv);
                 d[c] = (uint8_t)(v > 255 ? 255 : v);
             }
@@ -118,18 +127,24 @@ public:
     {
         uint8_t* base = DrawPixels(dst);
         long pitch = (long)dst->Width() * 4;
-        unsigned cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF, ca = color >> 24;
+        unsigned cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF,
+                 ca = color >> 24;
         if (ca == 0)
             ca = 255;
-        for (int y = r.top; y < r.bottom; ++y) {
+        for (int y = r.top; y < r.bottom; ++y)
+        {
             uint8_t* d = base + (long)y * pitch + (long)r.left * 4;
-            for (int x = r.left; x < r.right; ++x, d += 4) {
-                if (ca == 255) {
+            for (int x = r.left; x < r.right; ++x, d += 4)
+            {
+                if (ca == 255)
+                {
                     d[0] = (uint8_t)cr;
                     d[1] = (uint8_t)cg;
                     d[2] = (uint8_t)cb;
                     d[3] = 255;
-                } else {
+                }
+                else
+                {
                     unsigned inv = 255 - ca;
                     d[0] = (uint8_t)(Mul255(cr, ca) + Mul255(d[0], inv));
                     d[1] = (uint8_t)(Mul255(cg, ca) + Mul255(d[1], inv));
@@ -140,8 +155,8 @@ public:
         }
     }
 
-    void DrawBlit(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src, const RECT& sr, DWORD flags,
-                  DWORD alphaConst) override
+    void DrawBlit(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src, const RECT& sr,
+                  DWORD flags, DWORD alphaConst) override
     {
         int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
         int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
@@ -156,7 +171,8 @@ public:
         // A copy within one picture reads from a snapshot.
         std::vector<uint8_t> snapshot;
         uint8_t* dp = DrawPixels(dst);
-        if (sp == dp) {
+        if (sp == dp)
+        {
             snapshot.assign(sp, sp + (size_t)src->Width() * src->Height() * 4);
             sp = snapshot.data();
         }
@@ -164,36 +180,47 @@ public:
         bool constAlpha = (flags & DDBLT_ALPHACONST) != 0;
         unsigned alpha = constAlpha ? alphaConst : 255;
         bool blend = constAlpha || !((src->m_dwCaps & DDSCAPS_OPAQUESOURCE) || dst->IsScreen());
-        int func = (flags & DDBLT_ALPHASRC) ? (constAlpha ? 1 : 2) : 0; // 1 additive, 2 (SRC_ALPHA, ZERO)
+        int func =
+            (flags & DDBLT_ALPHASRC) ? (constAlpha ? 1 : 2) : 0; // 1 additive, 2 (SRC_ALPHA, ZERO)
         int smaxx = src->Width() - 1, smaxy = src->Height() - 1;
-        for (int y = clip.top; y < clip.bottom; ++y) {
+        for (int y = clip.top; y < clip.bottom; ++y)
+        {
             int ty = sr.top + (int)(((int64_t)(y - dr.top) * 2 + 1) * sh / (2 * (int64_t)dh));
             ty = std::min(std::max(ty, 0), smaxy);
             uint8_t* d = dp + (long)y * dpitch + (long)clip.left * 4;
-            for (int x = clip.left; x < clip.right; ++x, d += 4) {
+            for (int x = clip.left; x < clip.right; ++x, d += 4)
+            {
                 int tx = sr.left + (int)(((int64_t)(x - dr.left) * 2 + 1) * sw / (2 * (int64_t)dw));
                 tx = std::min(std::max(tx, 0), smaxx);
                 const uint8_t* s = sp + (long)ty * spitch + (long)tx * 4;
                 unsigned sa = alpha == 255 ? s[3] : Mul255(s[3], alpha);
-                if (!blend) {
+                if (!blend)
+                {
                     d[0] = s[0];
                     d[1] = s[1];
                     d[2] = s[2];
                     d[3] = (uint8_t)sa;
-                } else if (func == 0) {
+                }
+                else if (func == 0)
+                {
                     unsigned inv = 255 - sa;
                     d[0] = (uint8_t)(Mul255(s[0], sa) + Mul255(d[0], inv));
                     d[1] = (uint8_t)(Mul255(s[1], sa) + Mul255(d[1], inv));
                     d[2] = (uint8_t)(Mul255(s[2], sa) + Mul255(d[2], inv));
                     d[3] = (uint8_t)(Mul255(sa, sa) + Mul255(d[3], inv));
-                } else if (func == 1) {
-                    for (int c = 0; c < 3; ++c) {
+                }
+                else if (func == 1)
+                {
+                    for (int c = 0; c < 3; ++c)
+                    {
                         unsigned v = d[c] + Mul255(s[c], sa);
                         d[c] = (uint8_t)(v > 255 ? 255 : v);
                     }
                     unsigned v = d[3] + Mul255(sa, sa);
                     d[3] = (uint8_t)(v > 255 ? 255 : v);
-                } else {
+                }
+                else
+                {
                     d[0] = Mul255(s[0], sa);
                     d[1] = Mul255(s[1], sa);
                     d[2] = Mul255(s[2], sa);
@@ -203,13 +230,15 @@ public:
         }
     }
 
-    void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx, int dy) override
+    void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx,
+                  int dy) override
     {
         const uint8_t* sp = ((MemTarget*)src->m_pTarget->backend)->picture.data();
         long spitch = (long)src->Width() * 4, dpitch = dst->m_ddsd.lPitch;
         for (int y = sr.top; y < sr.bottom; ++y)
             std::memmove(dst->m_pPixels + (long)(dy + y - sr.top) * dpitch + (long)dx * 4,
-                         sp + (long)y * spitch + (long)sr.left * 4, (size_t)(sr.right - sr.left) * 4);
+                         sp + (long)y * spitch + (long)sr.left * 4,
+                         (size_t)(sr.right - sr.left) * 4);
     }
 
     void SwapScreen(DIRECTDRAWSURFACE3* screen) override { ++m_nSwaps; }
@@ -248,8 +277,10 @@ void DDraw_RegisterBackend(CDDrawBackend* backend)
     if (!backend)
         return;
     auto& list = Registered();
-    for (auto& b : list) {
-        if (std::strcmp(b->GetName(), backend->GetName()) == 0) {
+    for (auto& b : list)
+    {
+        if (std::strcmp(b->GetName(), backend->GetName()) == 0)
+        {
             b = backend;
             return;
         }
@@ -280,7 +311,8 @@ const uint8_t* DDraw_GetMemoryTargetPixels(DIRECTDRAWSURFACE3* surface)
 
 void DDraw_SetMemoryScreenSize(int width, int height)
 {
-    if (width > 0 && height > 0 && width <= kDDrawMaxSide && height <= kDDrawMaxSide) {
+    if (width > 0 && height > 0 && width <= kDDrawMaxSide && height <= kDDrawMaxSide)
+    {
         s_memoryBackend.m_nWidth = width;
         s_memoryBackend.m_nHeight = height;
     }

@@ -24,25 +24,30 @@ bool DDPix_ClipRect(const RECT& r, int width, int height, RECT* out)
     return true;
 }
 
-bool DDPix_ClipCopy(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int w, int h, DDPixCopy* out)
+bool DDPix_ClipCopy(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int w, int h,
+                    DDPixCopy* out)
 {
     int64_t x0 = dx, y0 = dy, s0 = sx, t0 = sy, cw = w, ch = h;
-    if (x0 < 0) {
+    if (x0 < 0)
+    {
         s0 -= x0;
         cw += x0;
         x0 = 0;
     }
-    if (y0 < 0) {
+    if (y0 < 0)
+    {
         t0 -= y0;
         ch += y0;
         y0 = 0;
     }
-    if (s0 < 0) {
+    if (s0 < 0)
+    {
         x0 -= s0;
         cw += s0;
         s0 = 0;
     }
-    if (t0 < 0) {
+    if (t0 < 0)
+    {
         y0 -= t0;
         ch += t0;
         t0 = 0;
@@ -68,35 +73,43 @@ bool DDPix_ClipCopy(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int 
 
 void DDPix_Fill(uint8_t* pixels, long pitch, const RECT& r, uint32_t color)
 {
-    uint8_t b[4] = {(uint8_t)color, (uint8_t)(color >> 8), (uint8_t)(color >> 16), (uint8_t)(color >> 24)};
-    for (int y = r.top; y < r.bottom; ++y) {
+    uint8_t b[4] = {(uint8_t)color, (uint8_t)(color >> 8), (uint8_t)(color >> 16),
+                    (uint8_t)(color >> 24)};
+    for (int y = r.top; y < r.bottom; ++y)
+    {
         uint8_t* p = pixels + (long)y * pitch + (long)r.left * 4;
         for (int x = r.left; x < r.right; ++x, p += 4)
             std::memcpy(p, b, 4);
     }
 }
 
-void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, const DDPixCopy& c, int mode,
-                   uint32_t key, bool sameSurface)
+void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, const DDPixCopy& c,
+                   int mode, uint32_t key, bool sameSurface)
 {
     // A copy within one surface reads from a snapshot of the source rectangle.
     std::vector<uint8_t> tmp;
-    if (sameSurface) {
+    if (sameSurface)
+    {
         tmp.resize((size_t)c.w * 4 * c.h);
         for (int y = 0; y < c.h; ++y)
-            std::memcpy(&tmp[(size_t)y * c.w * 4], src + (long)(c.sy + y) * spitch + (long)c.sx * 4, (size_t)c.w * 4);
+            std::memcpy(&tmp[(size_t)y * c.w * 4], src + (long)(c.sy + y) * spitch + (long)c.sx * 4,
+                        (size_t)c.w * 4);
         src = tmp.data();
         spitch = (long)c.w * 4;
-    } else {
+    }
+    else
+    {
         src += (long)c.sy * spitch + (long)c.sx * 4;
     }
     // Whole rows that follow each other directly on both sides are one long row.
     int rows = c.h, n = c.w;
-    if (dpitch == (long)c.w * 4 && spitch == dpitch && (uint64_t)c.w * c.h <= 0x7FFFFFFF) {
+    if (dpitch == (long)c.w * 4 && spitch == dpitch && (uint64_t)c.w * c.h <= 0x7FFFFFFF)
+    {
         n = c.w * c.h;
         rows = 1;
     }
-    for (int y = 0; y < rows; ++y) {
+    for (int y = 0; y < rows; ++y)
+    {
         uint8_t* d = dst + (long)(c.dy + y) * dpitch + (long)c.dx * 4;
         const uint8_t* s = src + (long)y * spitch;
         if (mode == DDPIX_RAW)
@@ -108,7 +121,8 @@ void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, c
 
 void DDPix_BlendRowRef(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
-    for (int x = 0; x < n; ++x, d += 4, s += 4) {
+    for (int x = 0; x < n; ++x, d += 4, s += 4)
+    {
         unsigned a = s[3];
         if (a == 0)
             continue;
@@ -134,17 +148,22 @@ static inline __m128i BlendBlock(__m128i vs, __m128i vd, bool keyed, __m128i vke
     if (keyed)
         skip = _mm_or_si128(skip, _mm_cmpeq_epi32(_mm_and_si128(vs, rgb), vkey));
     __m128i r;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xFFFF) {
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xFFFF)
+    {
         __m128i ge = _mm_cmpeq_epi8(_mm_max_epu8(vd, vs), vd);
         r = _mm_add_epi8(vs, _mm_andnot_si128(ge, _mm_set1_epi8(-1)));
-    } else {
+    }
+    else
+    {
         __m128i sl = _mm_unpacklo_epi8(vs, zero), sh = _mm_unpackhi_epi8(vs, zero);
         __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
         __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), _mm_sub_epi16(v256, al)),
-                                   _mm_mullo_epi16(sl, al));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_sub_epi16(v256, ah)),
-                                   _mm_mullo_epi16(sh, ah));
+        __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), _mm_sub_epi16(v256, al)),
+                          _mm_mullo_epi16(sl, al));
+        __m128i hi =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_sub_epi16(v256, ah)),
+                          _mm_mullo_epi16(sh, ah));
         r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
     }
     if (keyed)
@@ -154,10 +173,12 @@ static inline __m128i BlendBlock(__m128i vs, __m128i vd, bool keyed, __m128i vke
 
 static void BlendRowSse2(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
-    const __m128i vkey = _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    const __m128i vkey =
+        _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
     bool keyed = mode == DDPIX_KEYED;
     int x = 0;
-    for (; x + 4 <= n; x += 4, d += 16, s += 16) {
+    for (; x + 4 <= n; x += 4, d += 16, s += 16)
+    {
         __m128i vs = _mm_loadu_si128((const __m128i*)s);
         __m128i vd = _mm_loadu_si128((const __m128i*)d);
         _mm_storeu_si128((__m128i*)d, BlendBlock(vs, vd, keyed, vkey));
@@ -176,16 +197,18 @@ void DDPix_SetBaselineOnly(bool on)
     s_bBaselineOnly = on;
 }
 
-__attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8_t* s, int n, int mode,
-                                                         uint32_t key)
+__attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8_t* s, int n,
+                                                         int mode, uint32_t key)
 {
-    const __m256i zero = _mm256_setzero_si256(), v256 = _mm256_set1_epi16(256), ones = _mm256_set1_epi8(-1);
+    const __m256i zero = _mm256_setzero_si256(), v256 = _mm256_set1_epi16(256),
+                  ones = _mm256_set1_epi8(-1);
     const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u), rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i vkey =
         _mm256_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
     bool keyed = mode == DDPIX_KEYED;
     int x = 0;
-    for (; x + 8 <= n; x += 8, d += 32, s += 32) {
+    for (; x + 8 <= n; x += 8, d += 32, s += 32)
+    {
         __m256i vs = _mm256_loadu_si256((const __m256i*)s);
         __m256i vd = _mm256_loadu_si256((const __m256i*)d);
         __m256i sa = _mm256_and_si256(vs, alpha);
@@ -196,10 +219,13 @@ __attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8
         if (skipBits == 0xFFFFFFFFu)
             continue;
         __m256i r;
-        if ((unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alpha)) == 0xFFFFFFFFu) {
+        if ((unsigned)_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alpha)) == 0xFFFFFFFFu)
+        {
             __m256i ge = _mm256_cmpeq_epi8(_mm256_max_epu8(vd, vs), vd);
             r = _mm256_add_epi8(vs, _mm256_andnot_si256(ge, ones));
-        } else {
+        }
+        else
+        {
             __m256i sl = _mm256_unpacklo_epi8(vs, zero), sh = _mm256_unpackhi_epi8(vs, zero);
             __m256i al = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, 0xFF), 0xFF);
             __m256i ah = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sh, 0xFF), 0xFF);
@@ -222,10 +248,11 @@ __attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8
 }
 
 // Sixteen pixels at a time with AVX-512 masks.
-__attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* d, const uint8_t* s, int n,
-                                                                       int mode, uint32_t key)
+__attribute__((target("avx512f,avx512bw"))) static void
+BlendRowAvx512(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
-    const __m512i zero = _mm512_setzero_si512(), v256 = _mm512_set1_epi16(256), ones = _mm512_set1_epi8(-1);
+    const __m512i zero = _mm512_setzero_si512(), v256 = _mm512_set1_epi16(256),
+                  ones = _mm512_set1_epi8(-1);
     const __m512i alpha = _mm512_set1_epi32((int)0xFF000000u), rgb = _mm512_set1_epi32(0x00FFFFFF);
     const __m512i vkey =
         _mm512_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
@@ -234,17 +261,20 @@ __attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* 
     int x = 0;
     const __m512i opaqueKey = _mm512_or_si512(vkey, alpha);
     // Thirty-two opaque pixels at a time while they last.
-    for (; x + 32 <= n; x += 32, d += 128, s += 128) {
+    for (; x + 32 <= n; x += 32, d += 128, s += 128)
+    {
         __m512i vs0 = _mm512_loadu_si512((const void*)s);
         __m512i vs1 = _mm512_loadu_si512((const void*)(s + 64));
-        __mmask16 o0 = _mm512_cmpge_epu32_mask(vs0, alpha), o1 = _mm512_cmpge_epu32_mask(vs1, alpha);
+        __mmask16 o0 = _mm512_cmpge_epu32_mask(vs0, alpha),
+                  o1 = _mm512_cmpge_epu32_mask(vs1, alpha);
         if ((o0 & o1) != 0xFFFF)
             break;
         __m512i vd0 = _mm512_loadu_si512((const void*)d);
         __m512i vd1 = _mm512_loadu_si512((const void*)(d + 64));
         __m512i r0 = _mm512_mask_add_epi8(vs0, _mm512_cmplt_epu8_mask(vd0, vs0), vs0, ones);
         __m512i r1 = _mm512_mask_add_epi8(vs1, _mm512_cmplt_epu8_mask(vd1, vs1), vs1, ones);
-        if (keyed) {
+        if (keyed)
+        {
             r0 = _mm512_mask_blend_epi8(alphaBytes, r0, vd0);
             r1 = _mm512_mask_blend_epi8(alphaBytes, r1, vd1);
             r0 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(vs0, opaqueKey), r0, vd0);
@@ -253,9 +283,11 @@ __attribute__((target("avx512f,avx512bw"))) static void BlendRowAvx512(uint8_t* 
         _mm512_storeu_si512((void*)d, r0);
         _mm512_storeu_si512((void*)(d + 64), r1);
     }
-    for (; x + 16 <= n; x += 16, d += 64, s += 64) {
+    for (; x + 16 <= n; x += 16, d += 64, s += 64)
+    {
         __m512i vs = _mm512_loadu_si512((const void*)s);
-        if (_mm512_cmpge_epu32_mask(vs, alpha) == 0xFFFF) {
+        if (_mm512_cmpge_epu32_mask(vs, alpha) == 0xFFFF)
+        {
             // All sixteen opaque: only the key skips a pixel.
             __mmask16 keySkip = keyed ? _mm512_cmpeq_epi32_mask(vs, opaqueKey) : 0;
             if (keySkip == 0xFFFF)
@@ -304,7 +336,8 @@ void DDPix_SetInstructionLimit(int limit)
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
     static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    static const bool s_bAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    static const bool s_bAvx512 =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     int limit = s_bBaselineOnly ? 0 : s_nLimit;
     if (s_bAvx512 && limit >= 2)
         BlendRowAvx512(d, s, n, mode, key);
@@ -316,13 +349,9 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 
 #else
 
-void DDPix_SetBaselineOnly(bool on)
-{
-}
+void DDPix_SetBaselineOnly(bool on) {}
 
-void DDPix_SetInstructionLimit(int limit)
-{
-}
+void DDPix_SetInstructionLimit(int limit) {}
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
@@ -333,13 +362,9 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 
 #else
 
-void DDPix_SetBaselineOnly(bool on)
-{
-}
+void DDPix_SetBaselineOnly(bool on) {}
 
-void DDPix_SetInstructionLimit(int limit)
-{
-}
+void DDPix_SetInstructionLimit(int limit) {}
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {

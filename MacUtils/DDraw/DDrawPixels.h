@@ -15,7 +15,8 @@ struct DDPixCopy
 bool DDPix_ClipRect(const RECT& r, int width, int height, RECT* out);
 
 // Clips a w x h copy to both surfaces; false when nothing is left.
-bool DDPix_ClipCopy(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int w, int h, DDPixCopy* out);
+bool DDPix_ClipCopy(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, int w, int h,
+                    DDPixCopy* out);
 
 // Every pixel of r becomes the little-endian 32-bit value color.
 void DDPix_Fill(uint8_t* pixels, long pitch, const RECT& r, uint32_t color);
@@ -28,8 +29,8 @@ enum
 };
 
 // The memory blit. The key is compared with bytes 0..2 as its top three bytes.
-void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, const DDPixCopy& c, int mode,
-                   uint32_t key, bool sameSurface);
+void DDPix_MemBlit(uint8_t* dst, long dpitch, const uint8_t* src, long spitch, const DDPixCopy& c,
+                   int mode, uint32_t key, bool sameSurface);
 
 // One row of the memory blit (DDPIX_BLEND or DDPIX_KEYED): the reference loop
 // and the loop the device uses, which gives the same bytes.
@@ -43,5 +44,6 @@ void DDPix_SetInstructionLimit(int limit);
 // True when bytes 0..2 of the pixel are the key's bytes from the top.
 inline bool DDPix_IsKey(const uint8_t* p, uint32_t key)
 {
-    return p[0] == (uint8_t)(key >> 24) && p[1] == (uint8_t)(key >> 16) && p[2] == (uint8_t)(key >> 8);
+    return p[0] == (uint8_t)(key >> 24) && p[1] == (uint8_t)(key >> 16) &&
+           p[2] == (uint8_t)(key >> 8);
 }

@@ -127,8 +127,8 @@ public:
     long GetFrequency(unsigned long* frequency);
     long GetStatus(unsigned long* status);
     long GetCurrentPosition(unsigned long* play, unsigned long* write);
-    long Lock(unsigned long offset, unsigned long bytes, void** first, unsigned long* firstLen, void** second,
-              unsigned long* secondLen, unsigned long flags);
+    long Lock(unsigned long offset, unsigned long bytes, void** first, unsigned long* firstLen,
+              void** second, unsigned long* secondLen, unsigned long flags);
     long Unlock(void* first, unsigned long firstLen, void* second, unsigned long secondLen);
     long SetFormat(WAVEFORMATEX* format);
     long SetFrequency(unsigned long frequency);

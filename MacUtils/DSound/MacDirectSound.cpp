@@ -4,7 +4,8 @@
 #include <cstring>
 #include <new>
 
-long MACDIRECTSOUND::CreateSoundBuffer(const _DSBUFFERDESC* desc, macDirectSoundBuffer** out, void* unused)
+long MACDIRECTSOUND::CreateSoundBuffer(const _DSBUFFERDESC* desc, macDirectSoundBuffer** out,
+                                       void* unused)
 {
     if (!out)
         return DSERR_INVALIDPARAM;

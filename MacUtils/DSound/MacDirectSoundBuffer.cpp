@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct RateEntry
 {
@@ -24,8 +25,8 @@ int ClampLevel(long v)
 } // namespace
 
 macDirectSoundBuffer::macDirectSoundBuffer()
-    : m_Channel(0), m_dwBufferSize(0), m_lVolume(0), m_nVolumeLevel(256), m_nPanLevel(128), m_bLooping(0),
-      m_bDuplicate(0)
+    : m_Channel(0), m_dwBufferSize(0), m_lVolume(0), m_nVolumeLevel(256), m_nPanLevel(128),
+      m_bLooping(0), m_bDuplicate(0)
 {
     std::memset(&m_wfx, 0, sizeof(m_wfx));
     std::memset(&m_Header, 0, sizeof(m_Header));
@@ -121,7 +122,8 @@ long macDirectSoundBuffer::GetCaps(_DSBCAPS* caps)
     return DS_OK;
 }
 
-long macDirectSoundBuffer::GetFormat(WAVEFORMATEX* format, unsigned long size, unsigned long* written)
+long macDirectSoundBuffer::GetFormat(WAVEFORMATEX* format, unsigned long size,
+                                     unsigned long* written)
 {
     if (format)
         std::memcpy(format, &m_wfx, sizeof(WAVEFORMATEX));
@@ -167,8 +169,9 @@ long macDirectSoundBuffer::GetCurrentPosition(unsigned long* play, unsigned long
     return DSERR_UNSUPPORTED;
 }
 
-long macDirectSoundBuffer::Lock(unsigned long offset, unsigned long bytes, void** first, unsigned long* firstLen,
-                                void** second, unsigned long* secondLen, unsigned long flags)
+long macDirectSoundBuffer::Lock(unsigned long offset, unsigned long bytes, void** first,
+                                unsigned long* firstLen, void** second, unsigned long* secondLen,
+                                unsigned long flags)
 {
     void* p1 = nullptr;
     void* p2 = nullptr;
@@ -209,7 +212,8 @@ long macDirectSoundBuffer::Lock(unsigned long offset, unsigned long bytes, void*
     return DS_OK;
 }
 
-long macDirectSoundBuffer::Unlock(void* first, unsigned long firstLen, void* second, unsigned long secondLen)
+long macDirectSoundBuffer::Unlock(void* first, unsigned long firstLen, void* second,
+                                  unsigned long secondLen)
 {
     return DS_OK;
 }

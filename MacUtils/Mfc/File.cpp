@@ -2,9 +2,7 @@
 
 #include "MacUtils/Mfc/FileNoCase.h"
 
-CFile::CFile() : m_pFile(nullptr), m_nLastOp(0)
-{
-}
+CFile::CFile() : m_pFile(nullptr), m_nLastOp(0) {}
 
 CFile::~CFile()
 {

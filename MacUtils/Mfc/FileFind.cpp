@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 int CompareNoCase(const std::string& a, const std::string& b)
 {
@@ -44,9 +45,7 @@ CFileFind::CFileFind() : m_nIndex(-1), m_nNumEntries(0), m_bIsDirectory(false)
     m_szPattern[0] = '\0';
 }
 
-CFileFind::~CFileFind()
-{
-}
+CFileFind::~CFileFind() {}
 
 void CFileFind::Close()
 {
@@ -87,10 +86,12 @@ bool CFileFind::FindFile(const char* pszPath)
         m_aEntries.clear();
         return false;
     }
-    std::sort(m_aEntries.begin(), m_aEntries.end(), [](const std::string& a, const std::string& b) {
-        int n = CompareNoCase(a, b);
-        return n != 0 ? n < 0 : a < b;
-    });
+    std::sort(m_aEntries.begin(), m_aEntries.end(),
+              [](const std::string& a, const std::string& b)
+              {
+                  int n = CompareNoCase(a, b);
+                  return n != 0 ? n < 0 : a < b;
+              });
     m_nNumEntries = (int)m_aEntries.size();
 
     // The searched folder and every folder above it, as the path names them.
@@ -180,13 +181,15 @@ uint64_t CFileFind::GetLastWriteTime() const
     if (m_nIndex < 0 || m_nIndex >= m_nNumEntries)
         return 0;
     std::error_code ec;
-    fs::file_time_type ft = fs::last_write_time(fs::path(m_sFolder + m_aEntries[(size_t)m_nIndex]), ec);
+    fs::file_time_type ft =
+        fs::last_write_time(fs::path(m_sFolder + m_aEntries[(size_t)m_nIndex]), ec);
     if (ec)
         return 0;
     auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
         ft - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
     long long n100ns =
-        std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10000000>>>(sys.time_since_epoch())
+        std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10000000>>>(
+            sys.time_since_epoch())
             .count();
     const long long kEpoch1601 = 116444736000000000LL;
     return n100ns + kEpoch1601 < 0 ? 0 : (uint64_t)(n100ns + kEpoch1601);
@@ -211,7 +214,8 @@ bool CFileFind::checkWildcardFit(const char* pszName) const
     }
     if (*pPat == '\0')
         return true;
-    return *pPat == '*' && (pPat[1] == '\0' || (pPat[1] == '.' && pPat[2] == '*' && pPat[3] == '\0'));
+    return *pPat == '*' &&
+           (pPat[1] == '\0' || (pPat[1] == '.' && pPat[2] == '*' && pPat[3] == '\0'));
 }
 
 bool Mfc_ParseDigitName(const char* pszName, uint32_t nMax, uint32_t& nValue)

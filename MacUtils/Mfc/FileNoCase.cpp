@@ -6,7 +6,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 bool EqualNoCase(const std::string& a, const char* b, size_t nLen)
 {
@@ -110,7 +111,8 @@ bool Mfc_ResolvePathNoCase(const char* pszPath, CString& sPath)
         return true;
     }
     std::string sResult;
-    bool bOk = pszPath[0] == '/' ? ResolveParts("/", pszPath + 1, sResult) : ResolveParts("", pszPath, sResult);
+    bool bOk = pszPath[0] == '/' ? ResolveParts("/", pszPath + 1, sResult)
+                                 : ResolveParts("", pszPath, sResult);
     if (!bOk)
         return false;
     sPath = sResult.c_str();

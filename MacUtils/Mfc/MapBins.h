@@ -20,8 +20,8 @@ ASSOC* MapFirstInBins(ASSOC* const* pHashTable, unsigned int nBin, unsigned int 
 // sets the bin count. Refused while the map holds entries (they would be lost
 // from their bins).
 template <class ASSOC>
-void MapInitBins(ASSOC**& pHashTable, unsigned int& nHashTableSize, int nCount, unsigned int nHashSize,
-                 bool bAllocNow)
+void MapInitBins(ASSOC**& pHashTable, unsigned int& nHashTableSize, int nCount,
+                 unsigned int nHashSize, bool bAllocNow)
 {
     if (nCount > 0)
         return;
@@ -43,7 +43,8 @@ void MapInitBins(ASSOC**& pHashTable, unsigned int& nHashTableSize, int nCount, 
 // on to the entry after it: the next in its bin, else the first of a later bin.
 // binOf(pAssoc) gives the bin an entry lives in.
 template <class ASSOC, class BinOf>
-ASSOC* MapWalkStep(ASSOC* const* pHashTable, unsigned int nHashTableSize, POSITION& rNextPosition, BinOf binOf)
+ASSOC* MapWalkStep(ASSOC* const* pHashTable, unsigned int nHashTableSize, POSITION& rNextPosition,
+                   BinOf binOf)
 {
     ASSOC* pAssocRet = reinterpret_cast<ASSOC*>(rNextPosition);
     if (pAssocRet && pHashTable && pAssocRet == reinterpret_cast<ASSOC*>(BEFORE_START_POSITION))

@@ -6,8 +6,8 @@
 #include "MacUtils/Mfc/MapBins.h"
 
 CMapPtrToPtr::CMapPtrToPtr(int nBlockSize)
-    : m_pHashTable(nullptr), m_nHashTableSize(17), m_nCount(0), m_pFreeList(nullptr), m_pBlocks(nullptr),
-      m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
+    : m_pHashTable(nullptr), m_nHashTableSize(17), m_nCount(0), m_pFreeList(nullptr),
+      m_pBlocks(nullptr), m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
 {
 }
 
@@ -129,8 +129,9 @@ bool CMapPtrToPtr::RemoveKey(void* key)
 void CMapPtrToPtr::GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rValue) const
 {
     // An entry's bin is found again from its key.
-    CAssoc* pAssoc = MapWalkStep(m_pHashTable, m_nHashTableSize, rNextPosition,
-                                 [this](const CAssoc* a) { return HashKey(a->key) % m_nHashTableSize; });
+    CAssoc* pAssoc =
+        MapWalkStep(m_pHashTable, m_nHashTableSize, rNextPosition,
+                    [this](const CAssoc* a) { return HashKey(a->key) % m_nHashTableSize; });
     if (!pAssoc)
         return;
     rKey = pAssoc->key;

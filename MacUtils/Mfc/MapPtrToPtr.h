@@ -36,10 +36,7 @@ public:
 
     unsigned int GetHashTableSize() const { return m_nHashTableSize; }
     void InitHashTable(unsigned int nHashSize, bool bAllocNow = true);
-    unsigned int HashKey(void* key) const
-    {
-        return (unsigned int)((uintptr_t)key >> 4);
-    }
+    unsigned int HashKey(void* key) const { return (unsigned int)((uintptr_t)key >> 4); }
 
 protected:
     CAssoc** m_pHashTable;

@@ -30,8 +30,8 @@ protected:
 
 public:
     explicit CMapStringBase(int nBlockSize)
-        : m_pHashTable(nullptr), m_nHashTableSize(17), m_nCount(0), m_pFreeList(nullptr), m_pBlocks(nullptr),
-          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
+        : m_pHashTable(nullptr), m_nHashTableSize(17), m_nCount(0), m_pFreeList(nullptr),
+          m_pBlocks(nullptr), m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
     {
     }
     ~CMapStringBase() { RemoveAll(); }

@@ -11,9 +11,7 @@ static void** AllocSlots(int nCount)
     return p;
 }
 
-CPtrArray::CPtrArray() : m_pData(nullptr), m_nSize(0), m_nMaxSize(0), m_nGrowBy(0)
-{
-}
+CPtrArray::CPtrArray() : m_pData(nullptr), m_nSize(0), m_nMaxSize(0), m_nGrowBy(0) {}
 
 CPtrArray::~CPtrArray()
 {
@@ -125,7 +123,8 @@ void CPtrArray::InsertAt(int nIndex, void* newElement, int nCount)
     {
         int nOldSize = m_nSize;
         SetSize(m_nSize + nCount);
-        std::memmove(&m_pData[nIndex + nCount], &m_pData[nIndex], (size_t)(nOldSize - nIndex) * sizeof(void*));
+        std::memmove(&m_pData[nIndex + nCount], &m_pData[nIndex],
+                     (size_t)(nOldSize - nIndex) * sizeof(void*));
     }
     for (int i = 0; i < nCount; ++i)
         m_pData[nIndex + i] = newElement;
@@ -157,6 +156,7 @@ void CPtrArray::RemoveAt(int nIndex, int nCount)
         nCount = m_nSize - nIndex;
     int nMoveCount = m_nSize - (nIndex + nCount);
     if (nMoveCount)
-        std::memmove(&m_pData[nIndex], &m_pData[nIndex + nCount], (size_t)nMoveCount * sizeof(void*));
+        std::memmove(&m_pData[nIndex], &m_pData[nIndex + nCount],
+                     (size_t)nMoveCount * sizeof(void*));
     m_nSize -= nCount;
 }

@@ -19,8 +19,8 @@ protected:
 
 public:
     explicit CPtrListBase(int nBlockSize)
-        : m_pNodeHead(nullptr), m_pNodeTail(nullptr), m_nCount(0), m_pNodeFree(nullptr), m_pBlocks(nullptr),
-          m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
+        : m_pNodeHead(nullptr), m_pNodeTail(nullptr), m_nCount(0), m_pNodeFree(nullptr),
+          m_pBlocks(nullptr), m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10)
     {
     }
     ~CPtrListBase() { RemoveAll(); }

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The shared empty string: a header that is never counted, followed by one NUL.
 struct CStringNil
@@ -48,7 +49,8 @@ void CString::AllocBuffer(int nLen)
         Init();
         return;
     }
-    CStringData* pData = static_cast<CStringData*>(std::malloc(sizeof(CStringData) + (size_t)nLen + 1));
+    CStringData* pData =
+        static_cast<CStringData*>(std::malloc(sizeof(CStringData) + (size_t)nLen + 1));
     if (!pData)
         std::abort(); // memory exhaustion is not handled
     pData->nRefs = 1;
@@ -118,7 +120,8 @@ void CString::AssignCopy(int nSrcLen, const char* pszSrcData)
     }
 }
 
-void CString::ConcatCopy(int nSrc1Len, const char* pszSrc1Data, int nSrc2Len, const char* pszSrc2Data)
+void CString::ConcatCopy(int nSrc1Len, const char* pszSrc1Data, int nSrc2Len,
+                         const char* pszSrc2Data)
 {
     int nNewLen = nSrc1Len + nSrc2Len;
     if (nNewLen != 0)
@@ -197,9 +200,7 @@ CString::CString(const char* psz)
     }
 }
 
-CString::CString(const unsigned char* psz) : CString(reinterpret_cast<const char*>(psz))
-{
-}
+CString::CString(const unsigned char* psz) : CString(reinterpret_cast<const char*>(psz)) {}
 
 CString::CString(const char* pch, int nLength)
 {
@@ -371,24 +372,78 @@ int CString::Collate(const char* psz) const
     return std::strcoll(m_pchData, NonNull(psz));
 }
 
-bool operator==(const CString& s1, const CString& s2) { return s1.Compare(s2) == 0; }
-bool operator==(const CString& s1, const char* s2) { return s1.Compare(s2) == 0; }
-bool operator==(const char* s1, const CString& s2) { return s2.Compare(s1) == 0; }
-bool operator!=(const CString& s1, const CString& s2) { return s1.Compare(s2) != 0; }
-bool operator!=(const CString& s1, const char* s2) { return s1.Compare(s2) != 0; }
-bool operator!=(const char* s1, const CString& s2) { return s2.Compare(s1) != 0; }
-bool operator<(const CString& s1, const CString& s2) { return s1.Compare(s2) < 0; }
-bool operator<(const CString& s1, const char* s2) { return s1.Compare(s2) < 0; }
-bool operator<(const char* s1, const CString& s2) { return s2.Compare(s1) > 0; }
-bool operator>(const CString& s1, const CString& s2) { return s1.Compare(s2) > 0; }
-bool operator>(const CString& s1, const char* s2) { return s1.Compare(s2) > 0; }
-bool operator>(const char* s1, const CString& s2) { return s2.Compare(s1) < 0; }
-bool operator<=(const CString& s1, const CString& s2) { return s1.Compare(s2) <= 0; }
-bool operator<=(const CString& s1, const char* s2) { return s1.Compare(s2) <= 0; }
-bool operator<=(const char* s1, const CString& s2) { return s2.Compare(s1) >= 0; }
-bool operator>=(const CString& s1, const CString& s2) { return s1.Compare(s2) >= 0; }
-bool operator>=(const CString& s1, const char* s2) { return s1.Compare(s2) >= 0; }
-bool operator>=(const char* s1, const CString& s2) { return s2.Compare(s1) <= 0; }
+bool operator==(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) == 0;
+}
+bool operator==(const CString& s1, const char* s2)
+{
+    return s1.Compare(s2) == 0;
+}
+bool operator==(const char* s1, const CString& s2)
+{
+    return s2.Compare(s1) == 0;
+}
+bool operator!=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) != 0;
+}
+bool operator!=(const CString& s1, const char* s2)
+{
+    return s1.Compare(s2) != 0;
+}
+bool operator!=(const char* s1, const CString& s2)
+{
+    return s2.Compare(s1) != 0;
+}
+bool operator<(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) < 0;
+}
+bool operator<(const CString& s1, const char* s2)
+{
+    return s1.Compare(s2) < 0;
+}
+bool operator<(const char* s1, const CString& s2)
+{
+    return s2.Compare(s1) > 0;
+}
+bool operator>(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) > 0;
+}
+bool operator>(const CString& s1, const char* s2)
+{
+    return s1.Compare(s2) > 0;
+}
+bool operator>(const char* s1, const CString& s2)
+{
+    return s2.Compare(s1) < 0;
+}
+bool operator<=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) <= 0;
+}
+bool operator<=(const CString& s1, const char* s2)
+{
+    return s1.Compare(s2) <= 0;
+}
+bool operator<=(const char* s1, const CString& s2)
+{
+    return s2.Compare(s1) >= 0;
+}
+bool operator>=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) >= 0;
+}
+bool operator>=(const CString& s1, const char* s2)
+{
+    return s1.Compare(s2) >= 0;
+}
+bool operator>=(const char* s1, const CString& s2)
+{
+    return s2.Compare(s1) <= 0;
+}
 
 // ---------------------------------------------------------------------------
 // Extraction
@@ -589,13 +644,15 @@ int CString::Insert(int nIndex, const char* psz)
         AllocBuffer(nNewLength);
         std::memcpy(m_pchData, pOld, (size_t)nIndex);
         std::memcpy(m_pchData + nIndex, psz, (size_t)nInsertLength);
-        std::memcpy(m_pchData + nIndex + nInsertLength, pOld + nIndex, (size_t)(nOldLength - nIndex) + 1);
+        std::memcpy(m_pchData + nIndex + nInsertLength, pOld + nIndex,
+                    (size_t)(nOldLength - nIndex) + 1);
         Release(pOldData);
     }
     else
     {
         std::string copy(psz, (size_t)nInsertLength);
-        std::memmove(m_pchData + nIndex + nInsertLength, m_pchData + nIndex, (size_t)(nOldLength - nIndex) + 1);
+        std::memmove(m_pchData + nIndex + nInsertLength, m_pchData + nIndex,
+                     (size_t)(nOldLength - nIndex) + 1);
         std::memcpy(m_pchData + nIndex, copy.data(), (size_t)nInsertLength);
         GetData()->nDataLength = nNewLength;
     }
@@ -612,7 +669,8 @@ int CString::Delete(int nIndex, int nCount)
         if (nCount > nLength - nIndex)
             nCount = nLength - nIndex;
         CopyBeforeWrite();
-        std::memmove(m_pchData + nIndex, m_pchData + nIndex + nCount, (size_t)(nLength - nIndex - nCount) + 1);
+        std::memmove(m_pchData + nIndex, m_pchData + nIndex + nCount,
+                     (size_t)(nLength - nIndex - nCount) + 1);
         GetData()->nDataLength = nLength - nCount;
     }
     return nLength;

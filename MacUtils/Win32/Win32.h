@@ -21,16 +21,16 @@ void Sleep(DWORD ms);
 // ---- Window messages ----------------------------------------------------------
 
 // Event classes and parameter names of posted and sent messages.
-#define kEventClassVKRA 0x564B5241u // 'VKRA' posted messages
-#define kEventClassOPFX 0x4F504658u // 'OPFX' sent messages
+#define kEventClassVKRA 0x564B5241u    // 'VKRA' posted messages
+#define kEventClassOPFX 0x4F504658u    // 'OPFX' sent messages
 #define kEventClassCommand 0x636D6473u // 'cmds'
 #define kEventCommandProcess 1
-#define kEventParamDirectObject 0x2D2D2D2Du // '----'
-#define kEventParamWindowRef 0x77696E64u // 'wind'
+#define kEventParamDirectObject 0x2D2D2D2Du    // '----'
+#define kEventParamWindowRef 0x77696E64u       // 'wind'
 #define kEventParamKeyMacCharCodes 0x6B636872u // 'kchr'
-#define kEventParamKeyCode 0x6B636F64u // 'kcod'
-#define kEventParamKeyModifiers 0x6B6D6F64u // 'kmod'
-#define kEventParamCommandParam 0x6370726Du // 'cprm'
+#define kEventParamKeyCode 0x6B636F64u         // 'kcod'
+#define kEventParamKeyModifiers 0x6B6D6F64u    // 'kmod'
+#define kEventParamCommandParam 0x6370726Du    // 'cprm'
 
 // Posts msg to the main event queue (any thread): 273 as a command event whose
 // command record holds id = wParam and attributes = lParam; every other
@@ -55,7 +55,8 @@ int GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
 // Copies the stored text into out (size counts the terminator); when the key
 // is absent or the text does not fit, def (cut to fit) instead. Returns the
 // length of what out then holds.
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file);
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size,
+                              LPCSTR file);
 
 // Stores value under the key and saves the preferences at once. 1 on
 // success; 0 when the key is too long or missing, value is null, or saving

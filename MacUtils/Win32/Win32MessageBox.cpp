@@ -4,7 +4,8 @@
 
 #include "platform/PlatAlert.h"
 
-namespace {
+namespace
+{
 
 // Cuts a text to at most MESSAGEBOX_MAX_TEXT bytes without splitting a UTF-8
 // character.
@@ -24,7 +25,9 @@ std::string Cut(LPCSTR text)
 int MessageBox(HWND window, LPCSTR text, LPCSTR caption, UINT type)
 {
     UINT buttonBits = type & 7;
-    plat::AlertButtons buttons = buttonBits == 0 ? plat::kAlertOk : buttonBits == MB_YESNO ? plat::kAlertYesNo : plat::kAlertOkCancel;
+    plat::AlertButtons buttons = buttonBits == 0          ? plat::kAlertOk
+                                 : buttonBits == MB_YESNO ? plat::kAlertYesNo
+                                                          : plat::kAlertOkCancel;
     plat::AlertKind kind;
     if (type & 0x40)
         kind = plat::kAlertPlain;
@@ -32,15 +35,9 @@ int MessageBox(HWND window, LPCSTR text, LPCSTR caption, UINT type)
     {
         switch (type & 0x30)
         {
-        case 0x20:
-            kind = plat::kAlertCaution;
-            break;
-        case 0x10:
-            kind = plat::kAlertStop;
-            break;
-        default:
-            kind = plat::kAlertNote;
-            break;
+        case 0x20: kind = plat::kAlertCaution; break;
+        case 0x10: kind = plat::kAlertStop; break;
+        default: kind = plat::kAlertNote; break;
         }
     }
     int hit = plat::ShowAlert(kind, buttons, Cut(caption).c_str(), Cut(text).c_str());

@@ -3,7 +3,8 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 plat::Event MakeCommand(HWND window, WPARAM wParam, LPARAM lParam)
 {

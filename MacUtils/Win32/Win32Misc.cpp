@@ -15,7 +15,8 @@ LPRECT SetRect(LPRECT rect, int left, int top, int right, int bottom)
     return rect;
 }
 
-namespace {
+namespace
+{
 
 bool IsLittleEndian()
 {

@@ -9,7 +9,8 @@
 
 #include "platform/PlatPrefs.h"
 
-namespace {
+namespace
+{
 
 // "section:key" in a 64-byte buffer: false when either is missing or the
 // joined form needs more than 63 characters.
@@ -70,7 +71,8 @@ int GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file)
     return value;
 }
 
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file)
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size,
+                              LPCSTR file)
 {
     if (!out || size == 0)
         return 0;

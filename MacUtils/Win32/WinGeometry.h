@@ -6,9 +6,21 @@
 class CSize : public tagSIZE
 {
 public:
-    CSize() { cx = 0; cy = 0; }
-    CSize(int x, int y) { cx = x; cy = y; }
-    CSize(const tagSIZE& s) { cx = s.cx; cy = s.cy; }
+    CSize()
+    {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int x, int y)
+    {
+        cx = x;
+        cy = y;
+    }
+    CSize(const tagSIZE& s)
+    {
+        cx = s.cx;
+        cy = s.cy;
+    }
     bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
     bool operator!=(const CSize& o) const { return !(*this == o); }
 };
@@ -16,14 +28,30 @@ public:
 class CPoint : public tagPOINT
 {
 public:
-    CPoint() { x = 0; y = 0; }
-    CPoint(int px, int py) { x = px; y = py; }
-    CPoint(const tagPOINT& p) { x = p.x; y = p.y; }
+    CPoint()
+    {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int px, int py)
+    {
+        x = px;
+        y = py;
+    }
+    CPoint(const tagPOINT& p)
+    {
+        x = p.x;
+        y = p.y;
+    }
     bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const CPoint& o) const { return !(*this == o); }
     CPoint operator+(const CSize& s) const { return CPoint(x + s.cx, y + s.cy); }
     CPoint operator-(const CSize& s) const { return CPoint(x - s.cx, y - s.cy); }
-    void Offset(int dx, int dy) { x += dx; y += dy; }
+    void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
 };
 
 // left, top, right, bottom; right and bottom exclusive. Converts to tagRECT*.
@@ -31,10 +59,28 @@ class CRect : public tagRECT
 {
 public:
     CRect() { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
-    CRect(const tagRECT& r) { left = r.left; top = r.top; right = r.right; bottom = r.bottom; }
+    CRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
+    CRect(const tagRECT& r)
+    {
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+    }
     // Reads through the pointer, which must not be null.
-    CRect(const tagRECT* r) { left = r->left; top = r->top; right = r->right; bottom = r->bottom; }
+    CRect(const tagRECT* r)
+    {
+        left = r->left;
+        top = r->top;
+        right = r->right;
+        bottom = r->bottom;
+    }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -42,10 +88,25 @@ public:
     CPoint TopLeft() const { return CPoint(left, top); }
     CPoint BottomRight() const { return CPoint(right, bottom); }
     bool IsRectEmpty() const { return right <= left || bottom <= top; }
-    bool PtInRect(const tagPOINT& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    bool PtInRect(const tagPOINT& p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    void SetRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { left = top = right = bottom = 0; }
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
 
     // This rectangle becomes the overlap of a and b; true unless right < left
     // or bottom < top, so rectangles sharing one row or column intersect.
@@ -71,6 +132,9 @@ public:
 
     operator tagRECT*() { return this; }
     operator const tagRECT*() const { return this; }
-    bool operator==(const CRect& o) const { return left == o.left && top == o.top && right == o.right && bottom == o.bottom; }
+    bool operator==(const CRect& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
     bool operator!=(const CRect& o) const { return !(*this == o); }
 };

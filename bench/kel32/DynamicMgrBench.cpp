@@ -5,7 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 DWORD s_now = 0;
 
@@ -54,8 +55,8 @@ void BM_UpdatePass(benchmark::State& state)
         s_now += 16;
         engine.kel.UpdateObjects(1);
     }
-    state.counters["per_object"] =
-        benchmark::Counter((double)n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        (double)n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdatePass)->Arg(250)->Arg(1000)->Arg(4000);
 
@@ -69,8 +70,8 @@ void BM_UpdatePassWithReSorts(benchmark::State& state)
         s_now += 16;
         engine.kel.UpdateObjects(1);
     }
-    state.counters["per_object"] =
-        benchmark::Counter((double)n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        (double)n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdatePassWithReSorts)->Arg(250)->Arg(1000)->Arg(4000);
 

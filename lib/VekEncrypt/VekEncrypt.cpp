@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-const int kPrefixLen = 39;  // either prefix with key index 0
+const int kPrefixLen = 39; // either prefix with key index 0
 
 struct Inverse
 {
@@ -73,7 +74,7 @@ bool EqualsIgnoreCase(const char* a, const char* b, int n)
     return true;
 }
 
-const char kReplyStart[] = "action=decrypt&";  // 15 characters
+const char kReplyStart[] = "action=decrypt&"; // 15 characters
 
 void CopyCut(const char* pSrc, char* pOut, int nOutSize)
 {
@@ -183,7 +184,8 @@ bool VekEncryptHexStringToRawBytes(const char* pLetters, int nCount, unsigned ch
         return false;
     for (int i = 0; i + 1 < nCount; i += 2)
         *pOut++ = (unsigned char)((hexCharToDecimalSecret(pLetters[i], true) * 16 +
-                                   hexCharToDecimalSecret(pLetters[i + 1], false)) & 0xFF);
+                                   hexCharToDecimalSecret(pLetters[i + 1], false)) &
+                                  0xFF);
     return true;
 }
 
@@ -219,10 +221,12 @@ bool vekEncrypt(const char* pText, char* pOut, int nOutSize, int nKey)
     size_t n = std::strlen(pText);
     if (n > 0x3FFFFFF0)
         return false;
-    return vekEncryptFromBuf(reinterpret_cast<const unsigned char*>(pText), (int)n, pOut, nOutSize, nKey);
+    return vekEncryptFromBuf(reinterpret_cast<const unsigned char*>(pText), (int)n, pOut, nOutSize,
+                             nKey);
 }
 
-bool vekDecryptToBuf(const char* pLetters, unsigned char* pOut, int nOutSize, int* pnOutLength, int nKey)
+bool vekDecryptToBuf(const char* pLetters, unsigned char* pOut, int nOutSize, int* pnOutLength,
+                     int nKey)
 {
     long nData = LetterDataBytes(pLetters, pOut, nKey);
     if (nData < 0 || nData > nOutSize)
@@ -263,7 +267,8 @@ bool vekEncryptToHTTPString(const char* pText, char* pOut, int nOutSize, int nKe
     return vekEncrypt(pText, pOut + kPrefixLen, nOutSize - kPrefixLen, nKey);
 }
 
-bool vekEncryptFromBufToHTTPString(const unsigned char* pBytes, int n, char* pOut, int nOutSize, int nKey)
+bool vekEncryptFromBufToHTTPString(const unsigned char* pBytes, int n, char* pOut, int nOutSize,
+                                   int nKey)
 {
     if (!pBytes || n < 1 || !WritePrefix(VEK_ENCRYPT_HTTP_PREFIX_LETTERS, pOut, nOutSize, nKey))
         return false;
@@ -293,8 +298,8 @@ bool vekDecryptFromHTTPString(const char* pReply, char* pOut, int nOutSize, int 
     return false;
 }
 
-bool vekDecryptFromHTTPStringToBuf(const char* pReply, unsigned char* pOut, int nOutSize, int* pnOutLength,
-                                   int nKey)
+bool vekDecryptFromHTTPStringToBuf(const char* pReply, unsigned char* pOut, int nOutSize,
+                                   int* pnOutLength, int nKey)
 {
     if (!pReply || !pOut || nOutSize < 1)
         return false;
@@ -320,8 +325,8 @@ bool vekDecryptSimpleBinary(const unsigned char* pSrc, unsigned char* pDest, int
     return CodeSimpleBinary<Unscrambler>(pSrc, pDest, n, nKey);
 }
 
-static bool RangeOk(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest, int nFirstDest,
-                    int nDestSize, int nKey)
+static bool RangeOk(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest,
+                    int nFirstDest, int nDestSize, int nKey)
 {
     if (!pSrc || !pDest || nDestSize < 1 || nKey != 0)
         return false;
@@ -330,24 +335,26 @@ static bool RangeOk(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsi
     return (long long)nFirstDest + (nLastSrc - nFirstSrc) < nDestSize;
 }
 
-bool vekEncryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest,
-                            int nFirstDest, int nDestSize, int nKey)
+bool vekEncryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc,
+                            unsigned char* pDest, int nFirstDest, int nDestSize, int nKey)
 {
     if (!RangeOk(pSrc, nFirstSrc, nLastSrc, pDest, nFirstDest, nDestSize, nKey))
         return false;
-    return vekEncryptSimpleBinary(pSrc + nFirstSrc, pDest + nFirstDest, nLastSrc - nFirstSrc + 1, nKey);
+    return vekEncryptSimpleBinary(pSrc + nFirstSrc, pDest + nFirstDest, nLastSrc - nFirstSrc + 1,
+                                  nKey);
 }
 
-bool vekDecryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest,
-                            int nFirstDest, int nDestSize, int nKey)
+bool vekDecryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc,
+                            unsigned char* pDest, int nFirstDest, int nDestSize, int nKey)
 {
     if (!RangeOk(pSrc, nFirstSrc, nLastSrc, pDest, nFirstDest, nDestSize, nKey))
         return false;
-    return vekDecryptSimpleBinary(pSrc + nFirstSrc, pDest + nFirstDest, nLastSrc - nFirstSrc + 1, nKey);
+    return vekDecryptSimpleBinary(pSrc + nFirstSrc, pDest + nFirstDest, nLastSrc - nFirstSrc + 1,
+                                  nKey);
 }
 
-int vekEncryptSimpleBinaryToHTTPString(const unsigned char* pBytes, int n, unsigned char* pOut, int nOutSize,
-                                       int nKey)
+int vekEncryptSimpleBinaryToHTTPString(const unsigned char* pBytes, int n, unsigned char* pOut,
+                                       int nOutSize, int nKey)
 {
     if (!pBytes || !pOut || n < 1 || nKey != 0)
         return 0;
@@ -361,8 +368,8 @@ int vekEncryptSimpleBinaryToHTTPString(const unsigned char* pBytes, int n, unsig
     return kPrefixLen + n;
 }
 
-bool vekDecryptSimpleBinaryFromHTTPString(const unsigned char* pReply, int n, unsigned char* pOut, int nOutSize,
-                                          int nKey)
+bool vekDecryptSimpleBinaryFromHTTPString(const unsigned char* pReply, int n, unsigned char* pOut,
+                                          int nOutSize, int nKey)
 {
     if (!pReply || !pOut || n < 1 || nOutSize < 1)
         return false;

@@ -20,35 +20,37 @@ extern const char g_aryVekEncryptHexKeyLow[16];
 bool vekEncrypt(const char* pText, char* pOut, int nOutSize, int nKey);
 bool vekEncryptFromBuf(const unsigned char* pBytes, int n, char* pOut, int nOutSize, int nKey);
 bool vekDecrypt(const char* pLetters, char* pOut, int nOutSize, int nKey);
-bool vekDecryptToBuf(const char* pLetters, unsigned char* pOut, int nOutSize, int* pnOutLength, int nKey);
+bool vekDecryptToBuf(const char* pLetters, unsigned char* pOut, int nOutSize, int* pnOutLength,
+                     int nKey);
 
 // Letter form behind the HTTP prefix.
 bool vekEncryptToHTTPString(const char* pText, char* pOut, int nOutSize, int nKey);
-bool vekEncryptFromBufToHTTPString(const unsigned char* pBytes, int n, char* pOut, int nOutSize, int nKey);
+bool vekEncryptFromBufToHTTPString(const unsigned char* pBytes, int n, char* pOut, int nOutSize,
+                                   int nKey);
 // A reply that is not scrambled is copied unchanged (cut to nOutSize - 1 and
 // terminated) and the result is false.
 bool vekDecryptFromHTTPString(const char* pReply, char* pOut, int nOutSize, int nKey);
-bool vekDecryptFromHTTPStringToBuf(const char* pReply, unsigned char* pOut, int nOutSize, int* pnOutLength,
-                                   int nKey);
+bool vekDecryptFromHTTPStringToBuf(const char* pReply, unsigned char* pOut, int nOutSize,
+                                   int* pnOutLength, int nKey);
 
 // Simple binary form.
 bool vekEncryptSimpleBinary(const unsigned char* pSrc, unsigned char* pDest, int n, int nKey);
 bool vekDecryptSimpleBinary(const unsigned char* pSrc, unsigned char* pDest, int n, int nKey);
 // Range forms: source bytes nFirstSrc .. nLastSrc (inclusive) into pDest from nFirstDest on.
-bool vekEncryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest,
-                            int nFirstDest, int nDestSize, int nKey);
-bool vekDecryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc, unsigned char* pDest,
-                            int nFirstDest, int nDestSize, int nKey);
+bool vekEncryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc,
+                            unsigned char* pDest, int nFirstDest, int nDestSize, int nKey);
+bool vekDecryptSimpleBinary(const unsigned char* pSrc, int nFirstSrc, int nLastSrc,
+                            unsigned char* pDest, int nFirstDest, int nDestSize, int nKey);
 // Writes the prefix and the n scrambled bytes behind it (no terminator).
 // Returns the total length (39 + n), or 0 when it fails or nOutSize is too small.
-int vekEncryptSimpleBinaryToHTTPString(const unsigned char* pBytes, int n, unsigned char* pOut, int nOutSize,
-                                       int nKey);
+int vekEncryptSimpleBinaryToHTTPString(const unsigned char* pBytes, int n, unsigned char* pOut,
+                                       int nOutSize, int nKey);
 // n is the number of reply bytes. With the prefix, unscrambles the bytes behind
 // its fourth "=" into pOut (their count is n minus that index minus 1) and
 // returns true. A reply shorter than 16 bytes or without the prefix is copied
 // unchanged (when nOutSize holds its n bytes) and the result is false.
-bool vekDecryptSimpleBinaryFromHTTPString(const unsigned char* pReply, int n, unsigned char* pOut, int nOutSize,
-                                          int nKey);
+bool vekDecryptSimpleBinaryFromHTTPString(const unsigned char* pReply, int n, unsigned char* pOut,
+                                          int nOutSize, int nKey);
 
 // Helpers.
 int VekEncryptFindIndexFromValueInKey(const unsigned char* pTable, unsigned char nValue);

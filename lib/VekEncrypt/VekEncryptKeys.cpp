@@ -42,5 +42,7 @@ const unsigned char g_aryVekEncryptKey2[256] = {
     0xB1, 0xCF, 0x03, 0xEE, 0x34, 0xD6, 0x1F, 0x26, 0xB4, 0xBA, 0x83, 0xDB, 0x6A, 0xE8, 0xC8, 0xE1,
 };
 
-const char g_aryVekEncryptHexKeyHigh[16] = {'f', 'h', 'v', 'm', 'w', 'j', 'q', 'p', 'z', 'o', 'c', 't', 'i', 'd', 'b', 'e'};
-const char g_aryVekEncryptHexKeyLow[16] = {'p', 'y', 'a', 'd', 't', 'k', 'o', 'r', 's', 'b', 'u', 'f', 'w', 'v', 'l', 'c'};
+const char g_aryVekEncryptHexKeyHigh[16] = {'f', 'h', 'v', 'm', 'w', 'j', 'q', 'p',
+                                            'z', 'o', 'c', 't', 'i', 'd', 'b', 'e'};
+const char g_aryVekEncryptHexKeyLow[16] = {'p', 'y', 'a', 'd', 't', 'k', 'o', 'r',
+                                           's', 'b', 'u', 'f', 'w', 'v', 'l', 'c'};

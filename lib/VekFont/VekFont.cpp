@@ -17,7 +17,8 @@ FT_Library CVekFont::library = nullptr;
 unsigned char CVekFont::library_initialized = 0;
 VekFontGLStateFunc CVekFont::s_pGLStateFunc = nullptr;
 
-namespace vekfont {
+namespace vekfont
+{
 
 FT_Library FaceLibrary()
 {
@@ -65,11 +66,12 @@ int MostCommon(const int* values, int count)
 using namespace vekfont;
 
 CVekFontCustomCharHandler::CVekFontCustomCharHandler()
-    : m_pImage(nullptr), m_pPort(nullptr), m_pSurf(nullptr), m_pText(nullptr), m_nX(0), m_nY(0), m_nSizeX(0),
-      m_nSizeY(0), m_dwColor(0), m_nOpacity(0), m_nFlags(0), m_nSpacing(0), m_rcClip{0, 0, 0, 0}, m_nCount(0),
-      m_bKerning(0), m_nInkHeight(0), m_nInkTop(0), m_rcBox{0, 0, 0, 0}, m_nCommonTop(0), m_nCommonBottom(0),
-      m_nPrevGlyph(-1), m_pFont(nullptr), m_pTops(nullptr), m_pBottoms(nullptr), m_nBottomAdjust(0),
-      m_nTopAdjust(0), m_dwNewColor(0), m_bNewColor(0), m_nNewOpacity(0), m_bNewOpacity(0), m_bSkipGlyph(0)
+    : m_pImage(nullptr), m_pPort(nullptr), m_pSurf(nullptr), m_pText(nullptr), m_nX(0), m_nY(0),
+      m_nSizeX(0), m_nSizeY(0), m_dwColor(0), m_nOpacity(0), m_nFlags(0),
+      m_nSpacing(0), m_rcClip{0, 0, 0, 0}, m_nCount(0), m_bKerning(0), m_nInkHeight(0),
+      m_nInkTop(0), m_rcBox{0, 0, 0, 0}, m_nCommonTop(0), m_nCommonBottom(0), m_nPrevGlyph(-1),
+      m_pFont(nullptr), m_pTops(nullptr), m_pBottoms(nullptr), m_nBottomAdjust(0), m_nTopAdjust(0),
+      m_dwNewColor(0), m_bNewColor(0), m_nNewOpacity(0), m_bNewOpacity(0), m_bSkipGlyph(0)
 {
 }
 
@@ -166,8 +168,9 @@ bool CVekFont::FinishLoad(FTFont* ftgl, FT_Face face, int gamma)
     SetGamma(gamma);
     if (m_pLog)
         m_pLog->printf("Load font family = %s xMin=%i yMin=%i xMax=%i yMax=%i maxAdvance=%i\n",
-                       face->family_name ? face->family_name : "", (int)face->bbox.xMin, (int)face->bbox.yMin,
-                       (int)face->bbox.xMax, (int)face->bbox.yMax, (int)face->max_advance_width);
+                       face->family_name ? face->family_name : "", (int)face->bbox.xMin,
+                       (int)face->bbox.yMin, (int)face->bbox.xMax, (int)face->bbox.yMax,
+                       (int)face->max_advance_width);
     m_bLoaded = 1;
     return true;
 }
@@ -226,9 +229,9 @@ int CVekFont::ConvertFontUnitsTo64thPixels(int v) const
     return (int)(v * (ppem / m_pFace->units_per_EM) * 64.0);
 }
 
-bool CVekFont::GetBoundingRect(const uint32_t* text, int& left, int& top, int& right, int& bottom, int sizeX,
-                               int sizeY, int startX, int startY, unsigned flags, int spacing, int* commonTop,
-                               int* commonBottom)
+bool CVekFont::GetBoundingRect(const uint32_t* text, int& left, int& top, int& right, int& bottom,
+                               int sizeX, int sizeY, int startX, int startY, unsigned flags,
+                               int spacing, int* commonTop, int* commonBottom)
 {
     if (!text || !text[0] || !m_bLoaded || !m_pFace)
         return false;
@@ -371,20 +374,21 @@ bool CVekFont::GetBoundingRect(const uint32_t* text, int& left, int& top, int& r
     return true;
 }
 
-bool CVekFont::GetBoundingRect(const char* text, int& left, int& top, int& right, int& bottom, int sizeX, int sizeY,
-                               int startX, int startY, unsigned flags, int spacing)
+bool CVekFont::GetBoundingRect(const char* text, int& left, int& top, int& right, int& bottom,
+                               int sizeX, int sizeY, int startX, int startY, unsigned flags,
+                               int spacing)
 {
     uint32_t* wide = ConvertUTF8ToUTF32(text, nullptr);
     if (!wide)
         return false;
-    bool ok = GetBoundingRect(wide, left, top, right, bottom, sizeX, sizeY, startX, startY, flags, spacing, nullptr,
-                              nullptr);
+    bool ok = GetBoundingRect(wide, left, top, right, bottom, sizeX, sizeY, startX, startY, flags,
+                              spacing, nullptr, nullptr);
     delete[] wide;
     return ok;
 }
 
-bool CVekFont::GetGlyphMask(uint32_t ch, int sizeX, int sizeY, int& width, int& rows, int& left, int& top,
-                            int& pitch, unsigned char*& mask, unsigned flags)
+bool CVekFont::GetGlyphMask(uint32_t ch, int sizeX, int sizeY, int& width, int& rows, int& left,
+                            int& top, int& pitch, unsigned char*& mask, unsigned flags)
 {
     mask = nullptr;
     if (!m_bLoaded || !m_pFace || !SetSize(m_pFace, sizeX, sizeY))

@@ -40,7 +40,8 @@ typedef OpaqueGrafPort* OpaqueGrafPtr;
 // and the opacity, each / 255), an identity model-view matrix (pushed) and the
 // raster position (x, y); without begin, the matrix popped. False refuses:
 // the text is then blended into the locked pixels like on any surface.
-typedef bool (*VekFontGLStateFunc)(bool begin, int x, int y, unsigned long colour, unsigned char opacity);
+typedef bool (*VekFontGLStateFunc)(bool begin, int x, int y, unsigned long colour,
+                                   unsigned char opacity);
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
@@ -65,8 +66,8 @@ public:
     virtual bool Draw(uint32_t& ch, int& index, int& penX, int& penY);
     // True when the handler measured the character; the four box values are
     // merged into the text's box.
-    virtual bool GetBoundingRect(uint32_t& ch, int& index, int& penX, int& penY, int& left, int& top, int& right,
-                                 int& bottom);
+    virtual bool GetBoundingRect(uint32_t& ch, int& index, int& penX, int& penY, int& left,
+                                 int& top, int& right, int& bottom);
 
     // Written by the font before a text is measured or drawn.
     CVekPicture* m_pImage;
@@ -120,22 +121,25 @@ public:
     void SetGamma(int g);
     unsigned char Gamma(unsigned char i) const { return m_aGamma[i]; }
 
-    bool GetBoundingRect(const uint32_t* text, int& left, int& top, int& right, int& bottom, int sizeX, int sizeY,
-                         int startX, int startY, unsigned flags, int spacing, int* commonTop, int* commonBottom);
-    bool GetBoundingRect(const char* text, int& left, int& top, int& right, int& bottom, int sizeX, int sizeY,
-                         int startX, int startY, unsigned flags, int spacing);
+    bool GetBoundingRect(const uint32_t* text, int& left, int& top, int& right, int& bottom,
+                         int sizeX, int sizeY, int startX, int startY, unsigned flags, int spacing,
+                         int* commonTop, int* commonBottom);
+    bool GetBoundingRect(const char* text, int& left, int& top, int& right, int& bottom, int sizeX,
+                         int sizeY, int startX, int startY, unsigned flags, int spacing);
 
-    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text, int x, int y, int sizeX,
-              int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
-              int clipLeft = INT_MIN, int clipTop = INT_MIN, int clipRight = INT_MAX, int clipBottom = INT_MAX);
-    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x, int y, int sizeX,
-              int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
-              int clipLeft = INT_MIN, int clipTop = INT_MIN, int clipRight = INT_MAX, int clipBottom = INT_MAX);
+    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text,
+              int x, int y, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
+              unsigned flags, int spacing, int clipLeft = INT_MIN, int clipTop = INT_MIN,
+              int clipRight = INT_MAX, int clipBottom = INT_MAX);
+    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x,
+              int y, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
+              unsigned flags, int spacing, int clipLeft = INT_MIN, int clipTop = INT_MIN,
+              int clipRight = INT_MAX, int clipBottom = INT_MAX);
 
     // The rendered coverage of one glyph; mask is a new buffer of rows x pitch
     // bytes (delete[] by the caller). Only outline glyphs succeed.
-    bool GetGlyphMask(uint32_t ch, int sizeX, int sizeY, int& width, int& rows, int& left, int& top, int& pitch,
-                      unsigned char*& mask, unsigned flags);
+    bool GetGlyphMask(uint32_t ch, int sizeX, int sizeY, int& width, int& rows, int& left, int& top,
+                      int& pitch, unsigned char*& mask, unsigned flags);
 
     // A new zero-terminated UTF-32 copy (delete[] by the caller), or null for
     // ill-formed UTF-8. count receives the code points plus the terminator.
@@ -152,7 +156,10 @@ public:
     int ConvertFontUnitsTo64thPixels(int v) const;
 
     void SetLog(CVekLog* log) { m_pLog = log; }
-    void SetCustomCharHandler(CVekFontCustomCharHandler* handler) { m_pCustomCharHandler = handler; }
+    void SetCustomCharHandler(CVekFontCustomCharHandler* handler)
+    {
+        m_pCustomCharHandler = handler;
+    }
     CVekFontCustomCharHandler* GetCustomCharHandler() const { return m_pCustomCharHandler; }
 
     static FT_Library library;

@@ -12,7 +12,8 @@
 
 using namespace vekfont;
 
-namespace {
+namespace
+{
 
 // A 32-bit pixel buffer locked for one line.
 struct PixelTarget
@@ -48,7 +49,8 @@ bool LockSurface(CDirectSurf* surf, bool sysMemCopy, bool portRule, PixelTarget*
     bool ok = d->ddpfPixelFormat.dwRGBBitCount == 32 && d->lPitch >= (LONG)d->dwWidth * 4;
     if (ok && !portRule)
     {
-        int r = MaskShift(d->ddpfPixelFormat.dwRBitMask), g = MaskShift(d->ddpfPixelFormat.dwGBitMask),
+        int r = MaskShift(d->ddpfPixelFormat.dwRBitMask),
+            g = MaskShift(d->ddpfPixelFormat.dwGBitMask),
             b = MaskShift(d->ddpfPixelFormat.dwBBitMask);
         ok = r >= 0 && g >= 0 && b >= 0;
         t->shift[0] = r;
@@ -105,8 +107,8 @@ struct GlyphPaint
 };
 
 // Blends a coverage bitmap into the pixel targets and the kit image.
-void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p, CVekPicture* image,
-                 const PixelTarget* const* targets, int targetCount)
+void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p,
+                 CVekPicture* image, const PixelTarget* const* targets, int targetCount)
 {
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || !bm.buffer)
         return;
@@ -137,7 +139,8 @@ void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p
                 uint32_t old = image->GetPixelColor(x, imgH - 1 - y);
                 uint32_t nv = 0;
                 for (int ch = 0; ch < 3; ++ch)
-                    nv |= (uint32_t)(BlendChannel((old >> (8 * ch)) & 0xFFu, k[ch], c) & 0xFFu) << (8 * ch);
+                    nv |= (uint32_t)(BlendChannel((old >> (8 * ch)) & 0xFFu, k[ch], c) & 0xFFu)
+                          << (8 * ch);
                 image->SetPixelColor(x, imgH - 1 - y, nv);
             }
             for (int n = 0; n < targetCount; ++n)
@@ -160,14 +163,16 @@ bool s_bSkipTargetDrawing = false;
 bool BeginTargetDrawing(CDirectSurf* surf)
 {
     DIRECTDRAWSURFACE3* dev = surf ? surf->GetSurface() : nullptr;
-    return !s_bSkipTargetDrawing && CVekFont::GetGLStateFunc() && dev && dev->m_pTarget && dev->SetPBuffer() != 0;
+    return !s_bSkipTargetDrawing && CVekFont::GetGLStateFunc() && dev && dev->m_pTarget &&
+           dev->SetPBuffer() != 0;
 }
 
 } // namespace
 
-bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text, int x, int y,
-                    int sizeX, int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
-                    int clipLeft, int clipTop, int clipRight, int clipBottom)
+bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const uint32_t* text,
+                    int x, int y, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
+                    unsigned flags, int spacing, int clipLeft, int clipTop, int clipRight,
+                    int clipBottom)
 {
     if ((!image && !port && !surf) || !text || !text[0] || !m_bLoaded || !m_pFace)
         return false;
@@ -189,8 +194,8 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
     }
 
     int l, t, r, b, commonTop = 0, commonBottom = 0;
-    if (!GetBoundingRect(text, l, t, r, b, sizeX, sizeY, 0, 0, FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0, &commonTop,
-                         &commonBottom))
+    if (!GetBoundingRect(text, l, t, r, b, sizeX, sizeY, 0, 0, FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0,
+                         &commonTop, &commonBottom))
         return false;
     if (l == INT_MAX || t == INT_MAX || r == INT_MIN || b == INT_MIN)
         l = t = r = b = 0; // nothing measured: control characters only
@@ -318,7 +323,8 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
                 ok = false;
                 break;
             }
-            AddToPen(penX, -(long long)((flags & FONTFLAG_TIGHT) ? face->glyph->metrics.horiBearingX : xMin64));
+            AddToPen(penX, -(long long)((flags & FONTFLAG_TIGHT) ? face->glyph->metrics.horiBearingX
+                                                                 : xMin64));
         }
         if (prev != -1 && kerning)
         {
@@ -377,9 +383,10 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
     return ok;
 }
 
-bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int x, int y,
-                    int sizeX, int sizeY, unsigned long colour, unsigned char opacity, unsigned flags, int spacing,
-                    int clipLeft, int clipTop, int clipRight, int clipBottom)
+bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text,
+                    int x, int y, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
+                    unsigned flags, int spacing, int clipLeft, int clipTop, int clipRight,
+                    int clipBottom)
 {
     if ((!image && !port && !surf) || !text || !text[0] || !m_bLoaded || !m_pFace)
         return false;
@@ -400,8 +407,8 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
     }
     const bool skipping = s_bSkipTargetDrawing;
     s_bSkipTargetDrawing = skipping || refused;
-    bool ok = Draw(image, port, surf, wide, x, y, sizeX, sizeY, colour, opacity, flags, spacing, clipLeft, clipTop,
-                   clipRight, clipBottom);
+    bool ok = Draw(image, port, surf, wide, x, y, sizeX, sizeY, colour, opacity, flags, spacing,
+                   clipLeft, clipTop, clipRight, clipBottom);
     s_bSkipTargetDrawing = skipping;
     delete[] wide;
     return ok;
@@ -412,8 +419,8 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
 // character per wchar_t. No handler, clip or gamma.
 // False when the device refused the state, the target released again: the
 // caller then blends the text into the locked pixels instead.
-bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars, int x, int y, int sizeY,
-                      unsigned long colour, unsigned char opacity)
+bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars, int x, int y,
+                      int sizeY, unsigned long colour, unsigned char opacity)
 {
     int size = sizeY / 64;
     if (size != m_nGLFaceSize)

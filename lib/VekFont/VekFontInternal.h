@@ -9,7 +9,8 @@
 #include <climits>
 #include <cstdint>
 
-namespace vekfont {
+namespace vekfont
+{
 
 // Largest character size accepted, 1/64 point (4096 pixels): bounds the
 // coverage bitmaps a size from data can ask for.

@@ -14,7 +14,8 @@
 
 CVekText g_VekText;
 
-namespace {
+namespace
+{
 
 inline bool IsBreak(uint32_t ch)
 {
@@ -44,10 +45,12 @@ bool BoxIsEmpty(int l, int t, int r, int b)
 
 // Measures a line; a line of control characters only (an empty line) gets the
 // line box of the current size with no width.
-bool MeasureLine(CVekFont* font, const uint32_t* text, int sizeX, int sizeY, unsigned flags, int spacing, int box[4])
+bool MeasureLine(CVekFont* font, const uint32_t* text, int sizeX, int sizeY, unsigned flags,
+                 int spacing, int box[4])
 {
     int l, t, r, b;
-    if (!font->GetBoundingRect(text, l, t, r, b, sizeX, sizeY, 0, 0, flags, spacing, nullptr, nullptr))
+    if (!font->GetBoundingRect(text, l, t, r, b, sizeX, sizeY, 0, 0, flags, spacing, nullptr,
+                               nullptr))
         return false;
     if (BoxIsEmpty(l, t, r, b))
     {
@@ -90,12 +93,13 @@ CVekTextFont::~CVekTextFont()
 }
 
 CVekText::CVekText()
-    : m_pInfo(nullptr), m_pRez(nullptr), m_pDefaultFont(nullptr), m_pSystemFolder(nullptr), m_bInit(0),
-      m_nLastLines(0), m_bLastExceeded(0)
+    : m_pInfo(nullptr), m_pRez(nullptr), m_pDefaultFont(nullptr), m_pSystemFolder(nullptr),
+      m_bInit(0), m_nLastLines(0), m_bLastExceeded(0)
 {
 }
 
-CVekText::CVekText(CVekInfo* info, CVekRezSource* rez, const char* systemFolder, bool loadFonts) : CVekText()
+CVekText::CVekText(CVekInfo* info, CVekRezSource* rez, const char* systemFolder, bool loadFonts)
+    : CVekText()
 {
     Init(info, rez, systemFolder, loadFonts);
 }
@@ -190,8 +194,8 @@ bool CVekText::LoadFontsFromInfoFile(bool defaults)
     return true;
 }
 
-CVekTextFont* CVekText::LoadFont(const char* file, const char* name, bool system, int index, bool fromFileSystem,
-                                 bool wrapOnChars, int gamma)
+CVekTextFont* CVekText::LoadFont(const char* file, const char* name, bool system, int index,
+                                 bool fromFileSystem, bool wrapOnChars, int gamma)
 {
     if (!file)
         return nullptr;
@@ -277,7 +281,8 @@ void CVekText::SplitLines(const uint32_t* text, std::vector<CLine>& lines)
     if (!text || !text[0])
         return;
     std::vector<uint32_t> cur;
-    auto finish = [&]() {
+    auto finish = [&]()
+    {
         CLine line;
         line.m_nLength = (int)cur.size();
         line.m_Text = cur;
@@ -303,10 +308,11 @@ void CVekText::SplitLines(const uint32_t* text, std::vector<CLine>& lines)
     finish();
 }
 
-bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int& left, int& top,
-                    int& right, int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
-                    unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
-                    unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing)
+bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text,
+                    int& left, int& top, int& right, int& bottom, const char* fontName, int sizeX,
+                    int sizeY, unsigned long colour, unsigned char opacity, int shadowX,
+                    int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
+                    int lineSpacing, unsigned flags, int spacing)
 {
     if (!text || (sizeX == 0 && sizeY == 0))
         return false;
@@ -345,7 +351,8 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
     {
         CLine& line = lines[i];
         int box[4] = {0, 0, 0, 0};
-        bool measured = MeasureLine(font, line.m_Text.data(), sizeX, sizeY, measureFlags, spacing, box);
+        bool measured =
+            MeasureLine(font, line.m_Text.data(), sizeX, sizeY, measureFlags, spacing, box);
         if (measured)
             SetBox(line, box);
         if (!measured || (flags & TEXTFLAG_NOWRAP) || Fits(box, width))
@@ -406,8 +413,8 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
     if (lines.empty())
         return false;
 
-    const unsigned primedFlags =
-        ((flags & TEXTFLAG_LINEBOX) ? 0u : FONTFLAG_INKTOP) | ((flags & TEXTFLAG_FACEBOX) ? 0u : FONTFLAG_TIGHT);
+    const unsigned primedFlags = ((flags & TEXTFLAG_LINEBOX) ? 0u : FONTFLAG_INKTOP) |
+                                 ((flags & TEXTFLAG_FACEBOX) ? 0u : FONTFLAG_TIGHT);
     const CLine& first = lines.front();
     const CLine& last = lines.back();
     int firstP[4], lastP[4];
@@ -420,7 +427,8 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
 
     // Vertical layout.
     const long long n = (long long)lines.size();
-    const long long total = (n - 1) * g + lineHeight - ((long long)last.m_nBottom - lastP[3]) + shadowY;
+    const long long total =
+        (n - 1) * g + lineHeight - ((long long)last.m_nBottom - lastP[3]) + shadowY;
     long long y0;
     if (flags & TEXTFLAG_TOP)
         y0 = (long long)t + first.m_nTop - firstP[1];
@@ -483,40 +491,43 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
             const uint32_t* s = lines[i].m_Text.data();
             if (shadowX || shadowY)
                 font->Draw(image, port, surf, s, ToInt((long long)xs[i] + shadowX),
-                           ToInt((long long)ys[i] + shadowY), sizeX, sizeY, shadowColour, shadowOpacity, fontFlags,
-                           spacing, clip[0], clip[1], clip[2], clip[3]);
-            font->Draw(image, port, surf, s, xs[i], ys[i], sizeX, sizeY, colour, opacity, fontFlags, spacing,
-                       clip[0], clip[1], clip[2], clip[3]);
+                           ToInt((long long)ys[i] + shadowY), sizeX, sizeY, shadowColour,
+                           shadowOpacity, fontFlags, spacing, clip[0], clip[1], clip[2], clip[3]);
+            font->Draw(image, port, surf, s, xs[i], ys[i], sizeX, sizeY, colour, opacity, fontFlags,
+                       spacing, clip[0], clip[1], clip[2], clip[3]);
         }
     }
     return true;
 }
 
-bool CVekText::Draw(CDirectSurf* surf, const char* text, int& left, int& top, int& right, int& bottom,
-                    const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                    int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                    int lineSpacing, unsigned flags, int spacing)
+bool CVekText::Draw(CDirectSurf* surf, const char* text, int& left, int& top, int& right,
+                    int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
+                    unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+                    unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing)
 {
-    return Draw(nullptr, nullptr, surf, text, left, top, right, bottom, fontName, sizeX, sizeY, colour, opacity,
-                shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
+    return Draw(nullptr, nullptr, surf, text, left, top, right, bottom, fontName, sizeX, sizeY,
+                colour, opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags,
+                spacing);
 }
 
-bool CVekText::Draw(CVekPicture* image, const char* text, int& left, int& top, int& right, int& bottom,
-                    const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                    int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                    int lineSpacing, unsigned flags, int spacing)
+bool CVekText::Draw(CVekPicture* image, const char* text, int& left, int& top, int& right,
+                    int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
+                    unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+                    unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing)
 {
-    return Draw(image, nullptr, nullptr, text, left, top, right, bottom, fontName, sizeX, sizeY, colour, opacity,
-                shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
+    return Draw(image, nullptr, nullptr, text, left, top, right, bottom, fontName, sizeX, sizeY,
+                colour, opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags,
+                spacing);
 }
 
-bool CVekText::Draw(OpaqueGrafPtr port, const char* text, int& left, int& top, int& right, int& bottom,
-                    const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                    int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                    int lineSpacing, unsigned flags, int spacing)
+bool CVekText::Draw(OpaqueGrafPtr port, const char* text, int& left, int& top, int& right,
+                    int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
+                    unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+                    unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing)
 {
-    return Draw(nullptr, port, nullptr, text, left, top, right, bottom, fontName, sizeX, sizeY, colour, opacity,
-                shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
+    return Draw(nullptr, port, nullptr, text, left, top, right, bottom, fontName, sizeX, sizeY,
+                colour, opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags,
+                spacing);
 }
 
 const char* CVekText::LookUpText(const char* id) const
@@ -526,32 +537,38 @@ const char* CVekText::LookUpText(const char* id) const
     return m_pInfo->GetVal("text", "id", id, "val", nullptr, true);
 }
 
-bool CVekText::DrawByID(CDirectSurf* surf, const char* id, int& left, int& top, int& right, int& bottom,
-                        const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                        int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                        int lineSpacing, unsigned flags, int spacing)
+bool CVekText::DrawByID(CDirectSurf* surf, const char* id, int& left, int& top, int& right,
+                        int& bottom, const char* fontName, int sizeX, int sizeY,
+                        unsigned long colour, unsigned char opacity, int shadowX, int shadowY,
+                        unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing,
+                        unsigned flags, int spacing)
 {
     const char* text = LookUpText(id);
-    return text && Draw(nullptr, nullptr, surf, text, left, top, right, bottom, fontName, sizeX, sizeY, colour,
-                        opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
+    return text && Draw(nullptr, nullptr, surf, text, left, top, right, bottom, fontName, sizeX,
+                        sizeY, colour, opacity, shadowX, shadowY, shadowColour, shadowOpacity,
+                        lineSpacing, flags, spacing);
 }
 
-bool CVekText::DrawByID(CVekPicture* image, const char* id, int& left, int& top, int& right, int& bottom,
-                        const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                        int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                        int lineSpacing, unsigned flags, int spacing)
+bool CVekText::DrawByID(CVekPicture* image, const char* id, int& left, int& top, int& right,
+                        int& bottom, const char* fontName, int sizeX, int sizeY,
+                        unsigned long colour, unsigned char opacity, int shadowX, int shadowY,
+                        unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing,
+                        unsigned flags, int spacing)
 {
     const char* text = LookUpText(id);
-    return text && Draw(image, nullptr, nullptr, text, left, top, right, bottom, fontName, sizeX, sizeY, colour,
-                        opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
+    return text && Draw(image, nullptr, nullptr, text, left, top, right, bottom, fontName, sizeX,
+                        sizeY, colour, opacity, shadowX, shadowY, shadowColour, shadowOpacity,
+                        lineSpacing, flags, spacing);
 }
 
-bool CVekText::DrawByID(OpaqueGrafPtr port, const char* id, int& left, int& top, int& right, int& bottom,
-                        const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                        int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                        int lineSpacing, unsigned flags, int spacing)
+bool CVekText::DrawByID(OpaqueGrafPtr port, const char* id, int& left, int& top, int& right,
+                        int& bottom, const char* fontName, int sizeX, int sizeY,
+                        unsigned long colour, unsigned char opacity, int shadowX, int shadowY,
+                        unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing,
+                        unsigned flags, int spacing)
 {
     const char* text = LookUpText(id);
-    return text && Draw(nullptr, port, nullptr, text, left, top, right, bottom, fontName, sizeX, sizeY, colour,
-                        opacity, shadowX, shadowY, shadowColour, shadowOpacity, lineSpacing, flags, spacing);
+    return text && Draw(nullptr, port, nullptr, text, left, top, right, bottom, fontName, sizeX,
+                        sizeY, colour, opacity, shadowX, shadowY, shadowColour, shadowOpacity,
+                        lineSpacing, flags, spacing);
 }

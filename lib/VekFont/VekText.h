@@ -48,10 +48,10 @@ public:
     const char* GetName() const { return m_pName; }
     bool WrapsOnChars() const { return m_bWrapOnChars != 0; }
 
-    CVekFont* m_pFont;            // owned
-    char* m_pName;                // owned copy (null: the entry has no name)
+    CVekFont* m_pFont; // owned
+    char* m_pName;     // owned copy (null: the entry has no name)
     unsigned char m_bOwnsName;
-    unsigned char* m_pFaceData;   // the archive item's bytes behind the face (malloc), or null
+    unsigned char* m_pFaceData; // the archive item's bytes behind the face (malloc), or null
     unsigned char m_bWrapOnChars;
 };
 
@@ -79,8 +79,8 @@ public:
     bool IsInit() const { return m_bInit != 0; }
 
     bool LoadFontsFromInfoFile(bool defaults);
-    CVekTextFont* LoadFont(const char* file, const char* name, bool system, int index, bool fromFileSystem,
-                           bool wrapOnChars, int gamma);
+    CVekTextFont* LoadFont(const char* file, const char* name, bool system, int index,
+                           bool fromFileSystem, bool wrapOnChars, int gamma);
     CVekTextFont* GetFont(const char* name);
     CVekTextFont* GetDefaultFont() const { return m_pDefaultFont; }
     CVekTextFont* GetFirstFont() const { return static_cast<CVekTextFont*>(GetFirst()); }
@@ -90,35 +90,37 @@ public:
 
     // Lays out and draws text in the rectangle; with no target only lays out
     // (TEXTFLAG_BOUNDS returns the bounds in the rectangle arguments).
-    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text, int& left, int& top,
-              int& right, int& bottom, const char* fontName, int sizeX, int sizeY, unsigned long colour,
+    bool Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text,
+              int& left, int& top, int& right, int& bottom, const char* fontName, int sizeX,
+              int sizeY, unsigned long colour, unsigned char opacity, int shadowX, int shadowY,
+              unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing,
+              unsigned flags, int spacing);
+    bool Draw(CDirectSurf* surf, const char* text, int& left, int& top, int& right, int& bottom,
+              const char* fontName, int sizeX, int sizeY, unsigned long colour,
               unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
               unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
-    bool Draw(CDirectSurf* surf, const char* text, int& left, int& top, int& right, int& bottom,
-              const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity, int shadowX,
-              int shadowY, unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing, unsigned flags,
-              int spacing);
-    bool Draw(CVekPicture* image, const char* text, int& left, int& top, int& right, int& bottom, const char* fontName,
-              int sizeX, int sizeY, unsigned long colour, unsigned char opacity, int shadowX, int shadowY,
-              unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
+    bool Draw(CVekPicture* image, const char* text, int& left, int& top, int& right, int& bottom,
+              const char* fontName, int sizeX, int sizeY, unsigned long colour,
+              unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+              unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
     bool Draw(OpaqueGrafPtr port, const char* text, int& left, int& top, int& right, int& bottom,
-              const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity, int shadowX,
-              int shadowY, unsigned long shadowColour, unsigned char shadowOpacity, int lineSpacing, unsigned flags,
-              int spacing);
+              const char* fontName, int sizeX, int sizeY, unsigned long colour,
+              unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+              unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
 
     // The text is the "val" of the [text] record whose "id" is id.
     bool DrawByID(CDirectSurf* surf, const char* id, int& left, int& top, int& right, int& bottom,
-                  const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                  int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                  int lineSpacing, unsigned flags, int spacing);
+                  const char* fontName, int sizeX, int sizeY, unsigned long colour,
+                  unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+                  unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
     bool DrawByID(CVekPicture* image, const char* id, int& left, int& top, int& right, int& bottom,
-                  const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                  int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                  int lineSpacing, unsigned flags, int spacing);
+                  const char* fontName, int sizeX, int sizeY, unsigned long colour,
+                  unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+                  unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
     bool DrawByID(OpaqueGrafPtr port, const char* id, int& left, int& top, int& right, int& bottom,
-                  const char* fontName, int sizeX, int sizeY, unsigned long colour, unsigned char opacity,
-                  int shadowX, int shadowY, unsigned long shadowColour, unsigned char shadowOpacity,
-                  int lineSpacing, unsigned flags, int spacing);
+                  const char* fontName, int sizeX, int sizeY, unsigned long colour,
+                  unsigned char opacity, int shadowX, int shadowY, unsigned long shadowColour,
+                  unsigned char shadowOpacity, int lineSpacing, unsigned flags, int spacing);
 
     CVekInfo* GetVekInfo() const { return m_pInfo; }
     int GetLastNumLinesDrawn() const { return m_nLastLines; }

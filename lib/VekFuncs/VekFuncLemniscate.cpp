@@ -3,7 +3,8 @@
 #include <cmath>
 #include <new>
 
-namespace {
+namespace
+{
 
 const double kPi = 3.1415926535;
 const double kHalfPi = 1.57079632675;
@@ -27,9 +28,9 @@ double FloorMod(double v, double m)
 } // namespace
 
 CVekFuncLemniscate::CVekFuncLemniscate()
-    : m_bInit(false), m_dT0(0.0), m_dCx(0.0), m_dCy(0.0), m_dPeriod(0.0), m_dPhase0(0.0), m_bMirror(false),
-      m_bReverse(false), m_bConstSpeed(false), m_iTableSize(0), m_dSize(0.0), m_dSize2(0.0),
-      m_pLenTable(nullptr), m_iCursor(0)
+    : m_bInit(false), m_dT0(0.0), m_dCx(0.0), m_dCy(0.0), m_dPeriod(0.0), m_dPhase0(0.0),
+      m_bMirror(false), m_bReverse(false), m_bConstSpeed(false), m_iTableSize(0), m_dSize(0.0),
+      m_dSize2(0.0), m_pLenTable(nullptr), m_iCursor(0)
 {
 }
 
@@ -91,15 +92,17 @@ double CVekFuncLemniscate::StartAngleFromPoint(double dx, double dy)
     return 0.0;
 }
 
-bool CVekFuncLemniscate::Init(double t0, double cx, double cy, double size, double period, double px,
-                              double py, bool reverse, bool mirror, bool constSpeed, int tableSize)
+bool CVekFuncLemniscate::Init(double t0, double cx, double cy, double size, double period,
+                              double px, double py, bool reverse, bool mirror, bool constSpeed,
+                              int tableSize)
 {
-    return Init(t0, cx, cy, size, period, StartAngleFromPoint(px - cx, py - cy), reverse, mirror, constSpeed,
-                tableSize);
+    return Init(t0, cx, cy, size, period, StartAngleFromPoint(px - cx, py - cy), reverse, mirror,
+                constSpeed, tableSize);
 }
 
-bool CVekFuncLemniscate::Init(double t0, double cx, double cy, double size, double period, double startAngle,
-                              bool reverse, bool mirror, bool constSpeed, int tableSize)
+bool CVekFuncLemniscate::Init(double t0, double cx, double cy, double size, double period,
+                              double startAngle, bool reverse, bool mirror, bool constSpeed,
+                              int tableSize)
 {
     if (!(period > 0.0) || tableSize < 1 || size == 0.0)
         return false;
@@ -147,7 +150,8 @@ bool CVekFuncLemniscate::Init(double t0, double cx, double cy, double size, doub
             if (i == 0)
                 m_pLenTable[0] = 0.0;
             else
-                m_pLenTable[i] = m_pLenTable[i - 1] + std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
+                m_pLenTable[i] =
+                    m_pLenTable[i - 1] + std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
             px = x;
             py = y;
         }

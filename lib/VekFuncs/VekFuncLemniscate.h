@@ -10,11 +10,11 @@ public:
     ~CVekFuncLemniscate() override;
 
     // size is half the figure's width; one period runs once around the figure.
-    bool Init(double t0, double cx, double cy, double size, double period, double startAngle, bool reverse,
-              bool mirror, bool constSpeed, int tableSize);
+    bool Init(double t0, double cx, double cy, double size, double period, double startAngle,
+              bool reverse, bool mirror, bool constSpeed, int tableSize);
     // Start angle taken from a point about the centre.
-    bool Init(double t0, double cx, double cy, double size, double period, double px, double py, bool reverse,
-              bool mirror, bool constSpeed, int tableSize);
+    bool Init(double t0, double cx, double cy, double size, double period, double px, double py,
+              bool reverse, bool mirror, bool constSpeed, int tableSize);
     void Term();
 
     using CVekFuncBaseTXYDouble::GetPos;

@@ -4,8 +4,8 @@
 #include <new>
 
 CVekFuncPointList::CVekFuncPointList()
-    : m_bInit(false), m_dT0(0.0), m_dTimeBase(0.0), m_bLoop(false), m_bDone(false), m_dLoopOffset(0.0),
-      m_iCapacity(0), m_iNumPoints(0), m_pPoints(nullptr), m_iCursor(0)
+    : m_bInit(false), m_dT0(0.0), m_dTimeBase(0.0), m_bLoop(false), m_bDone(false),
+      m_dLoopOffset(0.0), m_iCapacity(0), m_iNumPoints(0), m_pPoints(nullptr), m_iCursor(0)
 {
 }
 

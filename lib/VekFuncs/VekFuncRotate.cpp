@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 const double kPi = 3.14159265;
 const double kHalfPi = 1.570796325;
@@ -43,7 +44,8 @@ void Rotate_VecPolarToRect(double angle, double radius, double& x, double& y)
 }
 
 CVekFuncRotate::CVekFuncRotate()
-    : m_bInit(false), m_dT0(0.0), m_dCx(0.0), m_dCy(0.0), m_dAngle0(0.0), m_dPeriod(0.0), m_bDirection(false)
+    : m_bInit(false), m_dT0(0.0), m_dCx(0.0), m_dCy(0.0), m_dAngle0(0.0), m_dPeriod(0.0),
+      m_bDirection(false)
 {
 }
 
@@ -53,7 +55,8 @@ CVekFuncRotate::~CVekFuncRotate()
         Term();
 }
 
-bool CVekFuncRotate::Init(double cx, double cy, double period, double t0, double startAngle, bool direction)
+bool CVekFuncRotate::Init(double cx, double cy, double period, double t0, double startAngle,
+                          bool direction)
 {
     if (!(period > 0.0))
         return false;

@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const double kTwoPi = 6.2831853;
 
 } // namespace
 
 CVekFuncSimpProjectile::CVekFuncSimpProjectile()
-    : m_bInit(false), m_bHoldStart(false), m_bHoldEnd(false), m_dDx(0.0), m_dT(0.0), m_dH(0.0), m_dG(0.0),
-      m_dTs(0.0), m_dT0(0.0), m_dX0(0.0), m_dY0(0.0), m_dVx(0.0), m_dVy(0.0), m_dVxAbs(0.0), m_dX1(0.0),
-      m_dY1(0.0), m_dSign(1.0), m_dRemain(0.0)
+    : m_bInit(false), m_bHoldStart(false), m_bHoldEnd(false), m_dDx(0.0), m_dT(0.0), m_dH(0.0),
+      m_dG(0.0), m_dTs(0.0), m_dT0(0.0), m_dX0(0.0), m_dY0(0.0), m_dVx(0.0), m_dVy(0.0),
+      m_dVxAbs(0.0), m_dX1(0.0), m_dY1(0.0), m_dSign(1.0), m_dRemain(0.0)
 {
 }
 
@@ -35,8 +36,8 @@ void CVekFuncSimpProjectile::SetShift(int xStart)
     m_dTs = m_dT0 - shift;
 }
 
-bool CVekFuncSimpProjectile::Init_g(int t0ms, int x0, int y0, int x1, int y1, int flightMs, int height,
-                                    int xStart, bool holdStart, bool holdEnd)
+bool CVekFuncSimpProjectile::Init_g(int t0ms, int x0, int y0, int x1, int y1, int flightMs,
+                                    int height, int xStart, bool holdStart, bool holdEnd)
 {
     m_dT0 = t0ms / 1000.0;
     m_dX0 = x0;
@@ -84,8 +85,8 @@ bool CVekFuncSimpProjectile::Init_g(int t0ms, int x0, int y0, int x1, int y1, in
     return true;
 }
 
-bool CVekFuncSimpProjectile::Init_T(int t0ms, int x0, int y0, int x1, int y1, int gravity, int height,
-                                    int xStart, bool holdStart, bool holdEnd)
+bool CVekFuncSimpProjectile::Init_T(int t0ms, int x0, int y0, int x1, int y1, int gravity,
+                                    int height, int xStart, bool holdStart, bool holdEnd)
 {
     if (gravity <= 0)
         return false; // never comes down
@@ -120,8 +121,8 @@ bool CVekFuncSimpProjectile::Init_T(int t0ms, int x0, int y0, int x1, int y1, in
     return true;
 }
 
-bool CVekFuncSimpProjectile::Init(int t0ms, int y0, int xStart, int x1, int y1, int angleDeg, int speed,
-                                  int gravity, bool holdStart, bool holdEnd)
+bool CVekFuncSimpProjectile::Init(int t0ms, int y0, int xStart, int x1, int y1, int angleDeg,
+                                  int speed, int gravity, bool holdStart, bool holdEnd)
 {
     if (gravity <= 0)
         return false; // never comes down

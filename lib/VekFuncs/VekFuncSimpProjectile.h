@@ -11,15 +11,15 @@ public:
     ~CVekFuncSimpProjectile() override;
 
     // Path from the flight time and the apex height above y0.
-    bool Init_g(int t0ms, int x0, int y0, int x1, int y1, int flightMs, int height, int xStart, bool holdStart,
-                bool holdEnd);
+    bool Init_g(int t0ms, int x0, int y0, int x1, int y1, int flightMs, int height, int xStart,
+                bool holdStart, bool holdEnd);
     // Path from the gravity (millionths of a pixel per s^2) and the apex height.
-    bool Init_T(int t0ms, int x0, int y0, int x1, int y1, int gravity, int height, int xStart, bool holdStart,
-                bool holdEnd);
+    bool Init_T(int t0ms, int x0, int y0, int x1, int y1, int gravity, int height, int xStart,
+                bool holdStart, bool holdEnd);
     // Path from the launch angle (degrees) and speed (pixels per s); the launch x
     // follows from the landing point.
-    bool Init(int t0ms, int y0, int xStart, int x1, int y1, int angleDeg, int speed, int gravity, bool holdStart,
-              bool holdEnd);
+    bool Init(int t0ms, int y0, int xStart, int x1, int y1, int angleDeg, int speed, int gravity,
+              bool holdStart, bool holdEnd);
     void Term();
 
     bool AtEnd(int ms) const;

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <new>
 
-CVekFuncSimpVerticalBounce::CVekFuncSimpVerticalBounce() : m_bInit(false), m_iNumSegments(0), m_pSegments(nullptr)
+CVekFuncSimpVerticalBounce::CVekFuncSimpVerticalBounce()
+    : m_bInit(false), m_iNumSegments(0), m_pSegments(nullptr)
 {
 }
 
@@ -21,7 +22,8 @@ void CVekFuncSimpVerticalBounce::Term()
     m_bInit = false;
 }
 
-bool CVekFuncSimpVerticalBounce::FindBounceTime(double v, double a, double y, double floorY, double& dt)
+bool CVekFuncSimpVerticalBounce::FindBounceTime(double v, double a, double y, double floorY,
+                                                double& dt)
 {
     if (a != 0.0)
     {
@@ -54,8 +56,8 @@ bool CVekFuncSimpVerticalBounce::FindBounceTime(double v, double a, double y, do
     return false;
 }
 
-bool CVekFuncSimpVerticalBounce::Init(int t0ms, int x0, int y0, int vx, int vy, int ax, int ay, int floorY,
-                                      int mass, int energyKept, int mostBounces)
+bool CVekFuncSimpVerticalBounce::Init(int t0ms, int x0, int y0, int vx, int vy, int ax, int ay,
+                                      int floorY, int mass, int energyKept, int mostBounces)
 {
     if (mostBounces < 1 || mass < 1)
         return false;

@@ -11,8 +11,8 @@ public:
     ~CVekFuncSimpVerticalBounce() override;
 
     // Speeds, accelerations, mass and kept energy in thousandths.
-    bool Init(int t0ms, int x0, int y0, int vx, int vy, int ax, int ay, int floorY, int mass, int energyKept,
-              int mostBounces);
+    bool Init(int t0ms, int x0, int y0, int vx, int vy, int ax, int ay, int floorY, int mass,
+              int energyKept, int mostBounces);
     void Term();
 
     int GetSegment(int ms) const;

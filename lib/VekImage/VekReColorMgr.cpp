@@ -9,8 +9,8 @@
 #include "lib/VekStd/VekString.h"
 #include "MacUtils/Win32/Win32.h"
 
-
-namespace {
+namespace
+{
 
 // The value text without surrounding blanks, copied into buf.
 const char* Trimmed(const char* text, char* buf, size_t size)
@@ -20,7 +20,8 @@ const char* Trimmed(const char* text, char* buf, size_t size)
     while (*text == ' ' || *text == '\t')
         ++text;
     size_t n = std::strlen(text);
-    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r' || text[n - 1] == '\n'))
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r' ||
+                     text[n - 1] == '\n'))
         --n;
     if (n >= size)
         n = size - 1;
@@ -56,7 +57,8 @@ CDirectSurfReColor* TrackUser(CVekUserReColorList& list, CDirectSurfReColor* r)
     if (!r)
         return nullptr;
     CVekUserReColorElem* e = new (std::nothrow) CVekUserReColorElem(r);
-    if (!e) {
+    if (!e)
+    {
         CVekReColorMgr::DeleteReColor(r);
         return nullptr;
     }
@@ -83,7 +85,8 @@ bool CVekReColorElem::SetName(const char* name)
 {
     std::free(m_pName);
     m_pName = nullptr;
-    if (name) {
+    if (name)
+    {
         size_t n = std::strlen(name) + 1;
         m_pName = (char*)std::malloc(n);
         if (m_pName)
@@ -97,7 +100,8 @@ void CVekReColorElem::AddReColor(CDirectSurfReColor* recolor)
     if (!recolor)
         return;
     recolor->SetNext(nullptr);
-    if (!m_pReColor) {
+    if (!m_pReColor)
+    {
         m_pReColor = recolor;
         return;
     }
@@ -135,9 +139,7 @@ CVekUserReColorElem* CVekUserReColorList::FindByReColor(CDirectSurfReColor* reco
 // ---------------------------------------------------------------------------
 // The manager
 
-CVekReColorMgr::CVekReColorMgr() : m_bInitialized(0)
-{
-}
+CVekReColorMgr::CVekReColorMgr() : m_bInitialized(0) {}
 
 CVekReColorMgr::~CVekReColorMgr()
 {
@@ -149,11 +151,13 @@ void CVekReColorMgr::Term()
 {
     if (!m_bInitialized)
         return;
-    while (CVekReColorElem* e = m_lstNamed.GetFirst()) {
+    while (CVekReColorElem* e = m_lstNamed.GetFirst())
+    {
         m_lstNamed.Delete(e);
         delete e;
     }
-    while (CVekUserReColorElem* e = m_lstUser.GetFirst()) {
+    while (CVekUserReColorElem* e = m_lstUser.GetFirst())
+    {
         m_lstUser.Delete(e);
         delete e;
     }
@@ -164,7 +168,8 @@ void CVekReColorMgr::DeleteReColor(CDirectSurfReColor* recolor)
 {
     if (!recolor)
         return;
-    switch (recolor->GetType()) {
+    switch (recolor->GetType())
+    {
     case RECOLOR_RANGEMAP: delete static_cast<CDirectSurfReColorRangeMap*>(recolor); break;
     case RECOLOR_RGBSELECT: delete static_cast<CDirectSurfReColorRGBSelect*>(recolor); break;
     default: delete recolor; break;
@@ -186,9 +191,11 @@ CDirectSurfReColor* CVekReColorMgr::Internal_CloneDirectSurfReColor(CDirectSurfR
         return nullptr;
     CDirectSurfReColor* copy = nullptr;
     if (recolor->GetType() == RECOLOR_RANGEMAP)
-        copy = new (std::nothrow) CDirectSurfReColorRangeMap(*static_cast<CDirectSurfReColorRangeMap*>(recolor));
+        copy = new (std::nothrow)
+            CDirectSurfReColorRangeMap(*static_cast<CDirectSurfReColorRangeMap*>(recolor));
     else if (recolor->GetType() == RECOLOR_RGBSELECT)
-        copy = new (std::nothrow) CDirectSurfReColorRGBSelect(*static_cast<CDirectSurfReColorRGBSelect*>(recolor));
+        copy = new (std::nothrow)
+            CDirectSurfReColorRGBSelect(*static_cast<CDirectSurfReColorRGBSelect*>(recolor));
     if (copy)
         copy->SetNext(nullptr);
     return copy;
@@ -222,8 +229,8 @@ CDirectSurfReColor* CVekReColorMgr::GetReColor(const char* name)
 }
 
 void CVekReColorMgr::Internal_ComputeReColorRangeMapFromLowHighRGB_OneColor(int fromA, int fromB,
-                                                                             unsigned char* table, int toLow,
-                                                                             int toHigh)
+                                                                            unsigned char* table,
+                                                                            int toLow, int toHigh)
 {
     if (!table)
         return;
@@ -235,16 +242,16 @@ void CVekReColorMgr::Internal_ComputeReColorRangeMapFromLowHighRGB_OneColor(int 
         table[i] = (unsigned char)CVekMath::ScaleToRange(lo, hi, toLow, toHigh, i);
 }
 
-void CVekReColorMgr::ComputeReColorRangeMapFromLowHighRGB(CDirectSurfReColorRangeMap* map, unsigned long toLow,
-                                                          unsigned long toHigh)
+void CVekReColorMgr::ComputeReColorRangeMapFromLowHighRGB(CDirectSurfReColorRangeMap* map,
+                                                          unsigned long toLow, unsigned long toHigh)
 {
     if (!map)
         return;
     CDirectSurfReColorComplexRangeMapColor& c = map->m_Color;
     for (int ch = 0; ch < 3; ++ch)
-        Internal_ComputeReColorRangeMapFromLowHighRGB_OneColor(c.m_byFromLow[ch], c.m_byFromHigh[ch], c.m_byMap[ch],
-                                                               (int)((toLow >> (8 * ch)) & 0xFF),
-                                                               (int)((toHigh >> (8 * ch)) & 0xFF));
+        Internal_ComputeReColorRangeMapFromLowHighRGB_OneColor(
+            c.m_byFromLow[ch], c.m_byFromHigh[ch], c.m_byMap[ch], (int)((toLow >> (8 * ch)) & 0xFF),
+            (int)((toHigh >> (8 * ch)) & 0xFF));
 }
 
 bool CVekReColorMgr::AddNamed(const char* name, CDirectSurfReColor* recolor)
@@ -252,7 +259,8 @@ bool CVekReColorMgr::AddNamed(const char* name, CDirectSurfReColor* recolor)
     CVekReColorElem* e = new (std::nothrow) CVekReColorElem();
     if (!e)
         return false;
-    if (!e->SetName(name)) {
+    if (!e->SetName(name))
+    {
         delete e;
         return false;
     }
@@ -266,7 +274,8 @@ int CVekReColorMgr::Init(CVekInfo* store)
     if (m_bInitialized)
         return 0;
     // Initialised with what was read so far: running out of memory ends the reading at once.
-    auto EndInit = [this]() {
+    auto EndInit = [this]()
+    {
         m_bInitialized = 1;
         return 1;
     };
@@ -274,28 +283,38 @@ int CVekReColorMgr::Init(CVekInfo* store)
     if (!type)
         return EndInit();
     char name[256], kind[64];
-    for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next()) {
+    for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next())
+    {
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
             !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)))
             continue;
-        bool linear = _stricmp(kind, "rangemap_linear") == 0, raw = _stricmp(kind, "rangemap_raw") == 0;
+        bool linear = _stricmp(kind, "rangemap_linear") == 0,
+             raw = _stricmp(kind, "rangemap_raw") == 0;
         CDirectSurfReColor* made = nullptr;
-        if (linear || raw) {
-            CDirectSurfReColorRangeMap* map = static_cast<CDirectSurfReColorRangeMap*>(CreateReColor(RECOLOR_RANGEMAP));
+        if (linear || raw)
+        {
+            CDirectSurfReColorRangeMap* map =
+                static_cast<CDirectSurfReColorRangeMap*>(CreateReColor(RECOLOR_RANGEMAP));
             if (!map)
                 return EndInit();
             int low[3], high[3];
             ReadThree(e, "fromlow", low, 0, 255);
             ReadThree(e, "fromhigh", high, 0, 255);
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c)
+            {
                 map->m_Color.m_byFromLow[c] = (uint8_t)low[c];
                 map->m_Color.m_byFromHigh[c] = (uint8_t)high[c];
             }
-            if (linear) {
-                ComputeReColorRangeMapFromLowHighRGB(map, ReadRGB(e, "tolow"), ReadRGB(e, "tohigh"));
-            } else {
+            if (linear)
+            {
+                ComputeReColorRangeMapFromLowHighRGB(map, ReadRGB(e, "tolow"),
+                                                     ReadRGB(e, "tohigh"));
+            }
+            else
+            {
                 static const char* const s_aKeys[3] = {"red", "green", "blue"};
-                for (int c = 0; c < 3; ++c) {
+                for (int c = 0; c < 3; ++c)
+                {
                     const char* text = e->GetVal(s_aKeys[c], nullptr);
                     int pos = 0;
                     for (int i = low[c]; i <= high[c]; ++i)
@@ -304,7 +323,9 @@ int CVekReColorMgr::Init(CVekInfo* store)
                 }
             }
             made = map;
-        } else if (_stricmp(kind, "rgbselect") == 0) {
+        }
+        else if (_stricmp(kind, "rgbselect") == 0)
+        {
             CDirectSurfReColorRGBSelect* sel =
                 static_cast<CDirectSurfReColorRGBSelect*>(CreateReColor(RECOLOR_RGBSELECT));
             if (!sel)
@@ -313,7 +334,8 @@ int CVekReColorMgr::Init(CVekInfo* store)
             ReadThree(e, "select", select, 0, 63);
             ReadThree(e, "color", color, 0, 255);
             ReadThree(e, "add", add, -255, 255);
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c)
+            {
                 sel->m_bySelect[c] = (uint8_t)select[c];
                 sel->m_byColor[c] = (uint8_t)color[c];
                 sel->m_nAdd[c] = (int16_t)add[c];
@@ -322,23 +344,29 @@ int CVekReColorMgr::Init(CVekInfo* store)
             sel->m_wDivisor = divisor ? (uint16_t)CVekMath::Clamp(std::atoi(divisor), 1, 65535)
                                       : (uint16_t)(select[0] + select[1] + select[2]);
             made = sel;
-        } else {
+        }
+        else
+        {
             continue;
         }
         if (!AddNamed(name, made))
             return EndInit();
     }
-    for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next()) {
+    for (CVekInfoElem* e = type->GetFirstElem(); e; e = e->Next())
+    {
         if (!Trimmed(e->GetVal("name", nullptr), name, sizeof(name)) || !name[0] ||
-            !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)) || _stricmp(kind, "multi") != 0)
+            !Trimmed(e->GetVal("type", nullptr), kind, sizeof(kind)) ||
+            _stricmp(kind, "multi") != 0)
             continue;
         CVekReColorElem* chain = new (std::nothrow) CVekReColorElem();
-        if (!chain || !chain->SetName(name)) {
+        if (!chain || !chain->SetName(name))
+        {
             delete chain;
             return EndInit();
         }
         char ref[256];
-        for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next()) {
+        for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+        {
             if (!IsReference(p->GetName()) || !Trimmed(p->GetVal(""), ref, sizeof(ref)))
                 continue;
             CVekReColorElem* found = m_lstNamed.FindByName(ref);

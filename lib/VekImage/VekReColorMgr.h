@@ -67,10 +67,11 @@ public:
     CDirectSurfReColor* CreateReColor(int kind);
     CDirectSurfReColor* CloneDirectSurfReColor(CDirectSurfReColor* recolor);
     void FreeReColor(CDirectSurfReColor* recolor);
-    static void ComputeReColorRangeMapFromLowHighRGB(CDirectSurfReColorRangeMap* map, unsigned long toLow,
-                                                     unsigned long toHigh);
-    static void Internal_ComputeReColorRangeMapFromLowHighRGB_OneColor(int fromA, int fromB, unsigned char* table,
-                                                                        int toLow, int toHigh);
+    static void ComputeReColorRangeMapFromLowHighRGB(CDirectSurfReColorRangeMap* map,
+                                                     unsigned long toLow, unsigned long toHigh);
+    static void Internal_ComputeReColorRangeMapFromLowHighRGB_OneColor(int fromA, int fromB,
+                                                                       unsigned char* table,
+                                                                       int toLow, int toHigh);
     static CDirectSurfReColor* Internal_CreateReColor(int kind);
     static CDirectSurfReColor* Internal_CloneDirectSurfReColor(CDirectSurfReColor* recolor);
     static void DeleteReColor(CDirectSurfReColor* recolor);

@@ -4,7 +4,8 @@
 
 #include "lib/VekImage/VkmProcessor.h"
 
-namespace {
+namespace
+{
 
 inline bool HasAlpha(const CVekPicture& im)
 {
@@ -53,13 +54,15 @@ inline int64_t Min3(int64_t a, int64_t b, int64_t c)
 }
 
 // The whole canvas, then the optional rectangle of the command line.
-void CanvasRect(const char* cmd, int& pos, const CVekPicture& im, int& xmin, int& ymin, int& xmax, int& ymax)
+void CanvasRect(const char* cmd, int& pos, const CVekPicture& im, int& xmin, int& ymin, int& xmax,
+                int& ymax)
 {
     xmin = 0;
     ymin = 0;
     xmax = im.GetWidth() - 1;
     ymax = im.GetHeight() - 1;
-    CVkmProcessor::GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, im.GetWidth() - 1, im.GetHeight() - 1);
+    CVkmProcessor::GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, im.GetWidth() - 1,
+                               im.GetHeight() - 1);
 }
 
 // Two colours; every pixel that is (or, with match false, is not) the first becomes the second.
@@ -77,8 +80,8 @@ bool SetWhereColor(const char* cmd, int& pos, CVekPicture& image, bool match)
 
 // A colour range (hi defaults to lo) and the optional rectangle of a mask
 // command; false when the range is missing or the image has no mask.
-bool MaskRangeAndRect(const char* cmd, int& pos, const CVekPicture& image, uint32_t& lo, uint32_t& hi, int& xmin,
-                      int& ymin, int& xmax, int& ymax)
+bool MaskRangeAndRect(const char* cmd, int& pos, const CVekPicture& image, uint32_t& lo,
+                      uint32_t& hi, int& xmin, int& ymin, int& xmax, int& ymax)
 {
     if (!CVkmProcessor::GetRGB(cmd, pos, lo))
         return false;
@@ -93,8 +96,8 @@ bool MaskRangeAndRect(const char* cmd, int& pos, const CVekPicture& image, uint3
 // ---------------------------------------------------------------------------
 // Start
 
-bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CVekPicture& image, unsigned long imageType,
-                                 unsigned long bpp)
+bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CVekPicture& image,
+                                 unsigned long imageType, unsigned long bpp)
 {
     int w, h;
     if (!GetInt(cmd, pos, w) || !GetInt(cmd, pos, h) || w < 0 || h < 0)
@@ -139,9 +142,10 @@ bool CVkmProcessor::CmdStartImage(const char* cmd, int& pos, CVekPicture& image,
 // ---------------------------------------------------------------------------
 // Drawing pictures
 
-bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CVekPicture& image, const CVekPicture& pic,
-                                const CVekPicture& alphaSrc, int x, int y, bool copyAlpha, bool maxAlpha,
-                                bool blendColor, bool useKey, uint32_t key)
+bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CVekPicture& image,
+                                const CVekPicture& pic, const CVekPicture& alphaSrc, int x, int y,
+                                bool copyAlpha, bool maxAlpha, bool blendColor, bool useKey,
+                                uint32_t key)
 {
     const int pw = pic.GetWidth(), ph = pic.GetHeight();
     // Source rectangle; its y values count rows up from the picture's bottom.
@@ -171,7 +175,8 @@ bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CVekPicture& image, c
                 if (!maxAlpha || a > image.AlphaGet(dx, ky))
                     image.AlphaSet(dx, ky, (unsigned char)a);
                 if (!keyed)
-                    image.SetPixelColor(dx, ky, blendColor ? Blend(s, image.GetPixelColor(dx, ky), a) : s);
+                    image.SetPixelColor(dx, ky,
+                                        blendColor ? Blend(s, image.GetPixelColor(dx, ky), a) : s);
             }
             else if (srcAlpha)
             {
@@ -211,8 +216,8 @@ bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CVekPicture& image, 
     char file[VKM_NAME_MAX];
     int x, y;
     uint32_t key;
-    if (!GetWord(cmd, pos, file, (int)sizeof(file)) || !GetInt(cmd, pos, x) || !GetInt(cmd, pos, y) ||
-        !GetRGB(cmd, pos, key))
+    if (!GetWord(cmd, pos, file, (int)sizeof(file)) || !GetInt(cmd, pos, x) ||
+        !GetInt(cmd, pos, y) || !GetRGB(cmd, pos, key))
         return false;
     if (x >= image.GetWidth() || y >= image.GetHeight())
         return false;
@@ -227,12 +232,13 @@ bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CVekPicture& image, 
     return true;
 }
 
-bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez)
+bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CVekPicture& image,
+                                   CVekRezSource* rez)
 {
     char file[VKM_NAME_MAX], mask[VKM_NAME_MAX];
     int x, y;
-    if (!GetWord(cmd, pos, file, (int)sizeof(file)) || !GetWord(cmd, pos, mask, (int)sizeof(mask)) ||
-        !GetInt(cmd, pos, x) || !GetInt(cmd, pos, y))
+    if (!GetWord(cmd, pos, file, (int)sizeof(file)) ||
+        !GetWord(cmd, pos, mask, (int)sizeof(mask)) || !GetInt(cmd, pos, x) || !GetInt(cmd, pos, y))
         return false;
     if (x >= image.GetWidth() || y >= image.GetHeight())
         return false;
@@ -284,7 +290,8 @@ bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CVekPictur
     if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2))
         return false;
     const int w = image.GetWidth(), h = image.GetHeight();
-    auto test = [&](int x, int y) {
+    auto test = [&](int x, int y)
+    {
         if (SameRGB(image.GetPixelColor(x, y), c1))
             image.SetPixelColor(x, y, c2);
     };
@@ -310,8 +317,8 @@ bool CVkmProcessor::CmdSetIfColorAndNearColor(const char* cmd, int& pos, CVekPic
     if (w < 3 || h < 3)
         return false;
     // Kit rows count up from the bottom: "upper" is ky + 1.
-    static const int s_aNear[8][2] = { { 1, 0 }, { 1, 1 }, { 1, -1 }, { -1, -1 }, { -1, 0 }, { -1, 1 }, { 0, 1 },
-                                       { 0, -1 } };
+    static const int s_aNear[8][2] = {{1, 0},  {1, 1},  {1, -1}, {-1, -1},
+                                      {-1, 0}, {-1, 1}, {0, 1},  {0, -1}};
     for (int ky = 1; ky < h - 1; ++ky)
         for (int x = 1; x < w - 1; ++x)
         {
@@ -399,7 +406,8 @@ bool CVkmProcessor::CmdMirror(const char*, int&, CVekPicture& image)
 bool CVkmProcessor::CmdFlipInRegion(const char* cmd, int& pos, CVekPicture& image)
 {
     int xmin, ymin, xmax, ymax;
-    if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1, image.GetHeight() - 1))
+    if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1,
+                     image.GetHeight() - 1))
         return false;
     for (int a = ymin, b = ymax; a < b; ++a, --b)
         for (int x = xmin; x <= xmax; ++x)
@@ -415,7 +423,8 @@ bool CVkmProcessor::CmdFlipInRegion(const char* cmd, int& pos, CVekPicture& imag
 bool CVkmProcessor::CmdMirrorInRegion(const char* cmd, int& pos, CVekPicture& image)
 {
     int xmin, ymin, xmax, ymax;
-    if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1, image.GetHeight() - 1))
+    if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1,
+                     image.GetHeight() - 1))
         return false;
     for (int y = ymin; y <= ymax; ++y)
     {
@@ -497,7 +506,8 @@ bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CVekPicture& image)
     return true;
 }
 
-namespace {
+namespace
+{
 
 void ResampleTo(const char* cmd, int& pos, CVekPicture& image, int64_t w, int64_t h)
 {
@@ -526,7 +536,8 @@ bool CVkmProcessor::CmdResamplePercent(const char* cmd, int& pos, CVekPicture& i
     int px, py;
     if (!GetInt(cmd, pos, px) || !GetInt(cmd, pos, py))
         return false;
-    ResampleTo(cmd, pos, image, (int64_t)image.GetWidth() * px / 1000, (int64_t)image.GetHeight() * py / 1000);
+    ResampleTo(cmd, pos, image, (int64_t)image.GetWidth() * px / 1000,
+               (int64_t)image.GetHeight() * py / 1000);
     return true;
 }
 
@@ -585,7 +596,8 @@ bool CVkmProcessor::CmdSetMaskIfColor(const char* cmd, int& pos, CVekPicture& im
     unsigned char a;
     uint32_t lo, hi;
     int xmin, ymin, xmax, ymax;
-    if (!GetUnsignedChar(cmd, pos, a) || !MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax))
+    if (!GetUnsignedChar(cmd, pos, a) ||
+        !MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax))
         return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)
@@ -617,7 +629,8 @@ bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPictu
             if (!InRange(v, lo, hi))
                 continue;
             // 64-bit: large factors must not overflow; divisions truncate toward zero.
-            int64_t sum = ((int64_t)Chan(v, 0) * k[0] + k[3]) / k[6] + ((int64_t)Chan(v, 1) * k[1] + k[4]) / k[7] +
+            int64_t sum = ((int64_t)Chan(v, 0) * k[0] + k[3]) / k[6] +
+                          ((int64_t)Chan(v, 1) * k[1] + k[4]) / k[7] +
                           ((int64_t)Chan(v, 2) * k[2] + k[5]) / k[8];
             int64_t a = sum / 3;
             image.AlphaSet(x, ky, (unsigned char)(a < 0 ? 0 : a > 255 ? 255 : a));

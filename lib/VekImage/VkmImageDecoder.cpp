@@ -2,7 +2,8 @@
 
 #include "lib/VekImage/VkmProcessor.h"
 
-namespace {
+namespace
+{
 CVkmImageDecoder s_VkmDecoder;
 }
 
@@ -26,8 +27,8 @@ bool CVkmImageDecoder::Decode(CVekPicture& image, unsigned char* data, unsigned 
 {
     if (!data || len > (unsigned int)VKM_MAX_ITEM_SIZE)
         return false;
-    return CreateImageFromVkmData(m_pRez, reinterpret_cast<const char*>(data), (long)len, image, 8, 24, m_pText,
-                                  nullptr, 0) >= 0;
+    return CreateImageFromVkmData(m_pRez, reinterpret_cast<const char*>(data), (long)len, image, 8,
+                                  24, m_pText, nullptr, 0) >= 0;
 }
 
 void Vkm_RegisterImageDecoder(CVekRezSource* rez, CVekText* text)

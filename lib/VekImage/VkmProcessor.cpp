@@ -10,7 +10,8 @@
 
 unsigned char g_bUsePNGAlphaMasksInVkms = 0;
 
-namespace {
+namespace
+{
 
 // One load buffer per nesting depth: a buffer holds the item (or nested
 // script) of its depth while deeper runs read into theirs.
@@ -86,42 +87,42 @@ struct CmdName
 };
 
 const CmdName s_aCmds[] = {
-    { "startsize", VC_STARTSIZE },
-    { "startimage", VC_STARTIMAGE },
-    { "draw", VC_DRAW },
-    { "drawtrans", VC_DRAWTRANS },
-    { "drawaltmask", VC_DRAWALTMASK },
-    { "fill", VC_FILL },
-    { "setifcolor", VC_SETIFCOLOR },
-    { "setifnotcolor", VC_SETIFNOTCOLOR },
-    { "setifcolorandonedge", VC_SETIFCOLORANDONEDGE },
-    { "setifcolorandnearcolor", VC_SETIFCOLORANDNEARCOLOR },
-    { "recolorrange", VC_RECOLORRANGE },
-    { "rotateleft", VC_ROTATELEFT },
-    { "rotateright", VC_ROTATERIGHT },
-    { "rotate180", VC_ROTATE180 },
-    { "flip", VC_FLIP },
-    { "flipy", VC_FLIP },
-    { "mirror", VC_MIRROR },
-    { "flipx", VC_MIRROR },
-    { "flipinregion", VC_FLIPINREGION },
-    { "flipyinregion", VC_FLIPINREGION },
-    { "mirrorinregion", VC_MIRRORINREGION },
-    { "flipxinregion", VC_MIRRORINREGION },
-    { "translate", VC_TRANSLATE },
-    { "rotate", VC_ROTATE },
-    { "resample", VC_RESAMPLE },
-    { "resamplepercent", VC_RESAMPLEPERCENT },
-    { "light", VC_LIGHT },
-    { "gamma", VC_GAMMA },
-    { "createmask", VC_CREATEMASK },
-    { "fillmask", VC_FILLMASK },
-    { "setmaskifcolor", VC_SETMASKIFCOLOR },
-    { "computemaskfromcolor", VC_COMPUTEMASKFROMCOLOR },
-    { "text", VC_TEXT },
-    { "textallimg", VC_TEXTALLIMG },
-    { "textraw", VC_TEXTRAW },
-    { "textallimgraw", VC_TEXTALLIMGRAW },
+    {"startsize", VC_STARTSIZE},
+    {"startimage", VC_STARTIMAGE},
+    {"draw", VC_DRAW},
+    {"drawtrans", VC_DRAWTRANS},
+    {"drawaltmask", VC_DRAWALTMASK},
+    {"fill", VC_FILL},
+    {"setifcolor", VC_SETIFCOLOR},
+    {"setifnotcolor", VC_SETIFNOTCOLOR},
+    {"setifcolorandonedge", VC_SETIFCOLORANDONEDGE},
+    {"setifcolorandnearcolor", VC_SETIFCOLORANDNEARCOLOR},
+    {"recolorrange", VC_RECOLORRANGE},
+    {"rotateleft", VC_ROTATELEFT},
+    {"rotateright", VC_ROTATERIGHT},
+    {"rotate180", VC_ROTATE180},
+    {"flip", VC_FLIP},
+    {"flipy", VC_FLIP},
+    {"mirror", VC_MIRROR},
+    {"flipx", VC_MIRROR},
+    {"flipinregion", VC_FLIPINREGION},
+    {"flipyinregion", VC_FLIPINREGION},
+    {"mirrorinregion", VC_MIRRORINREGION},
+    {"flipxinregion", VC_MIRRORINREGION},
+    {"translate", VC_TRANSLATE},
+    {"rotate", VC_ROTATE},
+    {"resample", VC_RESAMPLE},
+    {"resamplepercent", VC_RESAMPLEPERCENT},
+    {"light", VC_LIGHT},
+    {"gamma", VC_GAMMA},
+    {"createmask", VC_CREATEMASK},
+    {"fillmask", VC_FILLMASK},
+    {"setmaskifcolor", VC_SETMASKIFCOLOR},
+    {"computemaskfromcolor", VC_COMPUTEMASKFROMCOLOR},
+    {"text", VC_TEXT},
+    {"textallimg", VC_TEXTALLIMG},
+    {"textraw", VC_TEXTRAW},
+    {"textallimgraw", VC_TEXTALLIMGRAW},
 };
 
 VkmCmd LookUpCmd(const char* name)
@@ -137,7 +138,10 @@ VkmCmd LookUpCmd(const char* name)
 // ---------------------------------------------------------------------------
 // Dependency lists
 
-CVkmDependancyInformation::CVkmDependancyInformation() : m_pTextCursor(nullptr), m_pImageCursor(nullptr) {}
+CVkmDependancyInformation::CVkmDependancyInformation()
+    : m_pTextCursor(nullptr), m_pImageCursor(nullptr)
+{
+}
 
 const char* CVkmDependancyInformation::GetFirstTextID()
 {
@@ -223,8 +227,8 @@ void SwitchFileNameExtension(const char* name, char* out, int outSize, const cha
     out[keep + extLen] = 0;
 }
 
-bool RezGetAlsoCheckWild(CVekRezSource* rez, const char* name, void** data, long* size, char** foundName,
-                         int* foundNameSize)
+bool RezGetAlsoCheckWild(CVekRezSource* rez, const char* name, void** data, long* size,
+                         char** foundName, int* foundNameSize)
 {
     if (!rez || !name)
         return false;
@@ -314,7 +318,8 @@ bool CVkmProcessor::GetWord(const char* cmd, int& pos, char* out, int outSize)
     }
     int n = 0;
     bool quoted = false;
-    auto put = [&](char c) {
+    auto put = [&](char c)
+    {
         if (out && n < outSize - 1)
             out[n++] = c;
     };
@@ -399,14 +404,15 @@ bool CVkmProcessor::GetBool(const char* cmd, int& pos, bool& value)
 bool CVkmProcessor::GetRGB(const char* cmd, int& pos, uint32_t& rgb)
 {
     unsigned char r, g, b;
-    if (!GetUnsignedChar(cmd, pos, r) || !GetUnsignedChar(cmd, pos, g) || !GetUnsignedChar(cmd, pos, b))
+    if (!GetUnsignedChar(cmd, pos, r) || !GetUnsignedChar(cmd, pos, g) ||
+        !GetUnsignedChar(cmd, pos, b))
         return false;
     rgb = (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16;
     return true;
 }
 
-bool CVkmProcessor::GetXYMinMax(const char* cmd, int& pos, int& xmin, int& ymin, int& xmax, int& ymax, int loX,
-                                int loY, int hiX, int hiY)
+bool CVkmProcessor::GetXYMinMax(const char* cmd, int& pos, int& xmin, int& ymin, int& xmax,
+                                int& ymax, int loX, int loY, int hiX, int hiY)
 {
     int v[4];
     for (int i = 0; i < 4; ++i)
@@ -452,13 +458,14 @@ bool CVkmProcessor::GetCxImageOverflowMethod(const char* cmd, int& pos, int& met
 // The run
 
 CVkmProcessor::CVkmProcessor()
-    : m_pDeps(nullptr), m_dwImageType(0), m_dwBitsPerPixel(24), m_pText(nullptr), m_nDepth(0), m_pParent(nullptr),
-      m_pData(nullptr), m_nSize(0), m_nNestedRuns(0)
+    : m_pDeps(nullptr), m_dwImageType(0), m_dwBitsPerPixel(24), m_pText(nullptr), m_nDepth(0),
+      m_pParent(nullptr), m_pData(nullptr), m_nSize(0), m_nNestedRuns(0)
 {
 }
 
-void CVkmProcessor::Init(CVkmDependancyInformation* deps, unsigned long imageType, unsigned long bitsPerPixel,
-                         CVekText* text, int depth, const CVkmProcessor* parent, const char* data, long size)
+void CVkmProcessor::Init(CVkmDependancyInformation* deps, unsigned long imageType,
+                         unsigned long bitsPerPixel, CVekText* text, int depth,
+                         const CVkmProcessor* parent, const char* data, long size)
 {
     m_pDeps = deps;
     m_dwImageType = imageType;
@@ -490,11 +497,12 @@ bool CVkmProcessor::TakeNestedRun() const
     return true;
 }
 
-namespace {
+namespace
+{
 
-int RunScript(CVekRezSource* rez, const char* data, long size, CVekPicture& image, unsigned long imageType,
-              unsigned long bitsPerPixel, CVekText* text, CVkmDependancyInformation* deps, int depth,
-              const CVkmProcessor* parent)
+int RunScript(CVekRezSource* rez, const char* data, long size, CVekPicture& image,
+              unsigned long imageType, unsigned long bitsPerPixel, CVekText* text,
+              CVkmDependancyInformation* deps, int depth, const CVkmProcessor* parent)
 {
     if (!data || size <= 7 || std::memcmp(data, "VKM ", 4) != 0)
         return VKM_ERR_HEADER;
@@ -507,8 +515,9 @@ int RunScript(CVekRezSource* rez, const char* data, long size, CVekPicture& imag
 
 } // namespace
 
-int CreateImageFromVkmData(CVekRezSource* rez, const char* data, long size, CVekPicture& image, unsigned long imageType,
-                           unsigned long bitsPerPixel, CVekText* text, CVkmDependancyInformation* deps, int depth)
+int CreateImageFromVkmData(CVekRezSource* rez, const char* data, long size, CVekPicture& image,
+                           unsigned long imageType, unsigned long bitsPerPixel, CVekText* text,
+                           CVkmDependancyInformation* deps, int depth)
 {
     return RunScript(rez, data, size, image, imageType, bitsPerPixel, text, deps, depth, nullptr);
 }
@@ -534,8 +543,9 @@ int CVkmProcessor::Run(CVekRezSource* rez, const char* data, long size, CVekPict
         {
             if (count > 0)
                 return VKM_ERR_START_AGAIN;
-            if (c == VC_STARTSIZE ? !CmdStartSize(cmd, p, image, m_dwImageType, m_dwBitsPerPixel)
-                                  : !CmdStartImage(cmd, p, image, rez, m_dwImageType, m_dwBitsPerPixel))
+            if (c == VC_STARTSIZE
+                    ? !CmdStartSize(cmd, p, image, m_dwImageType, m_dwBitsPerPixel)
+                    : !CmdStartImage(cmd, p, image, rez, m_dwImageType, m_dwBitsPerPixel))
                 return c == VC_STARTSIZE ? VKM_ERR_STARTSIZE : VKM_ERR_STARTIMAGE;
             ++count;
             continue;
@@ -584,12 +594,14 @@ int CVkmProcessor::Run(CVekRezSource* rez, const char* data, long size, CVekPict
 // ---------------------------------------------------------------------------
 // Fetching pictures
 
-bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CVekPicture& out, bool allowScripts)
+bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CVekPicture& out,
+                                bool allowScripts)
 {
     if (!rez || !name || !name[0])
         return false;
     long size = -1;
-    if (!RezGetAlsoCheckWild(rez, name, nullptr, &size, nullptr, nullptr) || size <= 0 || size > VKM_MAX_ITEM_SIZE)
+    if (!RezGetAlsoCheckWild(rez, name, nullptr, &size, nullptr, nullptr) || size <= 0 ||
+        size > VKM_MAX_ITEM_SIZE)
         return false;
 
     unsigned char* own = nullptr;
@@ -610,20 +622,20 @@ bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CVekPictur
     int foundSize = (int)sizeof(found);
     void* data = buf;
     long got = size;
-    bool ok = RezGetAlsoCheckWild(rez, name, &data, &got, &pFound, &foundSize) && data == buf && got > 0 &&
-              got <= size;
+    bool ok = RezGetAlsoCheckWild(rez, name, &data, &got, &pFound, &foundSize) && data == buf &&
+              got > 0 && got <= size;
     found[sizeof(found) - 1] = 0;
     if (ok)
     {
         if (IsVKMExtension(found))
         {
             ok = false;
-            if (allowScripts && m_nDepth < VKM_MAX_DEPTH && !RunsAbove(static_cast<const char*>(buf), got) &&
-                TakeNestedRun())
+            if (allowScripts && m_nDepth < VKM_MAX_DEPTH &&
+                !RunsAbove(static_cast<const char*>(buf), got) && TakeNestedRun())
             {
                 CVekPicture nested;
-                int r = RunScript(rez, static_cast<const char*>(buf), got, nested, m_dwImageType, m_dwBitsPerPixel,
-                                  m_pText, m_pDeps, m_nDepth + 1, this);
+                int r = RunScript(rez, static_cast<const char*>(buf), got, nested, m_dwImageType,
+                                  m_dwBitsPerPixel, m_pText, m_pDeps, m_nDepth + 1, this);
                 if (r >= 0 && nested.IsValid())
                 {
                     out.Swap(nested);
@@ -634,8 +646,9 @@ bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CVekPictur
         else
         {
             int format = GetCXImageFormatFromName(found);
-            ok = format != VEKPIC_FORMAT_UNKNOWN && out.Decode(static_cast<const unsigned char*>(buf), (size_t)got,
-                                                              format) && out.IsValid();
+            ok = format != VEKPIC_FORMAT_UNKNOWN &&
+                 out.Decode(static_cast<const unsigned char*>(buf), (size_t)got, format) &&
+                 out.IsValid();
         }
     }
     std::free(own);

@@ -26,12 +26,12 @@ extern unsigned char g_bUsePNGAlphaMasksInVkms;
 
 enum
 {
-    VKM_CMD_MAX = 1023,             // characters of one command line
-    VKM_NAME_MAX = 1024,            // found names and wildcard names, with the terminator
-    VKM_MAX_DEPTH = 8,              // deepest nested script run
-    VKM_MAX_NESTED_RUNS = 256,      // nested script runs under one outermost run
-    VKM_LOAD_BUF_SIZE = 65536,      // items up to this size need no allocation
-    VKM_MAX_ITEM_SIZE = 64 << 20,   // larger archive items are refused
+    VKM_CMD_MAX = 1023,           // characters of one command line
+    VKM_NAME_MAX = 1024,          // found names and wildcard names, with the terminator
+    VKM_MAX_DEPTH = 8,            // deepest nested script run
+    VKM_MAX_NESTED_RUNS = 256,    // nested script runs under one outermost run
+    VKM_LOAD_BUF_SIZE = 65536,    // items up to this size need no allocation
+    VKM_MAX_ITEM_SIZE = 64 << 20, // larger archive items are refused
 };
 
 // Results of CreateImageFromVkmData below 0.
@@ -80,16 +80,16 @@ int GetCXImageFormatFromName(const char* name);
 // the name has no '.' or starts with it); empty when it does not fit.
 void SwitchFileNameExtension(const char* name, char* out, int outSize, const char* ext);
 // rez->Get, retried once with the extension replaced by ".*".
-bool RezGetAlsoCheckWild(CVekRezSource* rez, const char* name, void** data, long* size, char** foundName,
-                         int* foundNameSize);
+bool RezGetAlsoCheckWild(CVekRezSource* rez, const char* name, void** data, long* size,
+                         char** foundName, int* foundNameSize);
 
 class CVkmProcessor
 {
 public:
     CVkmProcessor();
 
-    void Init(CVkmDependancyInformation* deps, unsigned long imageType, unsigned long bitsPerPixel, CVekText* text,
-              int depth, const CVkmProcessor* parent, const char* data, long size);
+    void Init(CVkmDependancyInformation* deps, unsigned long imageType, unsigned long bitsPerPixel,
+              CVekText* text, int depth, const CVkmProcessor* parent, const char* data, long size);
     int Run(CVekRezSource* rez, const char* data, long size, CVekPicture& image);
 
     // Parsing. Positions index the command line; each call advances past what it read.
@@ -102,8 +102,8 @@ public:
     static bool GetRGB(const char* cmd, int& pos, uint32_t& rgb);
     // Four integers, put in order and clamped to lo..hi; false (and nothing
     // changed) when one is missing.
-    static bool GetXYMinMax(const char* cmd, int& pos, int& xmin, int& ymin, int& xmax, int& ymax, int loX, int loY,
-                            int hiX, int hiY);
+    static bool GetXYMinMax(const char* cmd, int& pos, int& xmin, int& ymin, int& xmax, int& ymax,
+                            int loX, int loY, int hiX, int hiY);
     static bool GetCxImageInterpolationMethod(const char* cmd, int& pos, int& method);
     static bool GetCxImageOverflowMethod(const char* cmd, int& pos, int& method);
     static void SkipLine(const char* data, long size, long& pos);
@@ -111,9 +111,10 @@ public:
     static bool OutOfData(long size, long pos) { return pos >= size; }
 
     // Commands: the command line, the position after the name, the canvas.
-    bool CmdStartSize(const char* cmd, int& pos, CVekPicture& image, unsigned long imageType, unsigned long bpp);
-    bool CmdStartImage(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez, unsigned long imageType,
-                       unsigned long bpp);
+    bool CmdStartSize(const char* cmd, int& pos, CVekPicture& image, unsigned long imageType,
+                      unsigned long bpp);
+    bool CmdStartImage(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez,
+                       unsigned long imageType, unsigned long bpp);
     bool CmdDraw(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez);
     bool CmdDrawTrans(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez);
     bool CmdDrawAltMask(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez);
@@ -141,20 +142,24 @@ public:
     bool CmdSetMaskIfColor(const char* cmd, int& pos, CVekPicture& image);
     bool CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPicture& image);
     bool CmdText(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
-    bool CmdTextAllImg(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
-    bool CmdTextRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
-    bool CmdTextAllImgRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez);
-    bool DrawImageInsteadOfText(const char* name, CVekPicture& image, CVekRezSource* rez, int xmin, int ymin, int xmax,
-                                int ymax, unsigned flags, int adjX, int adjY);
+    bool CmdTextAllImg(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                       CVekRezSource* rez);
+    bool CmdTextRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                    CVekRezSource* rez);
+    bool CmdTextAllImgRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                          CVekRezSource* rez);
+    bool DrawImageInsteadOfText(const char* name, CVekPicture& image, CVekRezSource* rez, int xmin,
+                                int ymin, int xmax, int ymax, unsigned flags, int adjX, int adjY);
 
     // Fetches and decodes an archive item; scripts run nested when allowScripts.
     bool LoadPicture(CVekRezSource* rez, const char* name, CVekPicture& out, bool allowScripts);
 
 private:
-    bool DrawPicture(const char* cmd, int& pos, CVekPicture& image, const CVekPicture& pic, const CVekPicture& alphaSrc, int x,
-                     int y, bool copyAlpha, bool maxAlpha, bool blendColor, bool useKey, uint32_t key);
-    bool TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez, bool byId,
-                     bool allImage);
+    bool DrawPicture(const char* cmd, int& pos, CVekPicture& image, const CVekPicture& pic,
+                     const CVekPicture& alphaSrc, int x, int y, bool copyAlpha, bool maxAlpha,
+                     bool blendColor, bool useKey, uint32_t key);
+    bool TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                     CVekRezSource* rez, bool byId, bool allImage);
     bool RunsAbove(const char* data, long size) const;
     bool TakeNestedRun() const;
 

@@ -8,7 +8,8 @@
 #include "lib/VekImage/VkmProcessor.h"
 #include "lib/VekInfo/VekInfo.h"
 
-namespace {
+namespace
+{
 
 // Scale-to-fit loops at most this often (an increment of 1 on a huge size
 // would otherwise lay the text out billions of times).
@@ -56,7 +57,8 @@ void ApplyFit(const CVekInfoElem* e, TextSettings& s)
     s.nFitRight = e->GetValInt("scale_font_to_fit_rect_right_border", s.nFitRight);
 }
 
-uint32_t RecordColour(const CVekInfoElem* e, const char* r, const char* g, const char* b, uint32_t def)
+uint32_t RecordColour(const CVekInfoElem* e, const char* r, const char* g, const char* b,
+                      uint32_t def)
 {
     int cr = e->GetValInt(r, (int)(def & 0xFF)) & 0xFF;
     int cg = e->GetValInt(g, (int)((def >> 8) & 0xFF)) & 0xFF;
@@ -72,8 +74,8 @@ void CopyWord(char* out, size_t size, const char* in)
 
 } // namespace
 
-bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez,
-                                bool byId, bool allImage)
+bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                                CVekRezSource* rez, bool byId, bool allImage)
 {
     const int cw = image.GetWidth(), ch = image.GetHeight();
     if (!text || cw <= 0 || ch <= 0)
@@ -143,7 +145,8 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, C
                 CopyWord(s.szFont, sizeof(s.szFont), f);
             s.nSizeX = e->GetValInt("font_size_x", s.nSizeX);
             s.nSizeY = e->GetValInt("font_size_y", s.nSizeY);
-            s.dwColour = RecordColour(e, "font_color_red", "font_color_green", "font_color_blue", s.dwColour);
+            s.dwColour = RecordColour(e, "font_color_red", "font_color_green", "font_color_blue",
+                                      s.dwColour);
             s.nOpacity = e->GetValInt("font_opacity", s.nOpacity) & 0xFF;
             s.nShadowX = e->GetValInt("font_shadow_x", s.nShadowX);
             s.nShadowY = e->GetValInt("font_shadow_y", s.nShadowY);
@@ -188,7 +191,8 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, C
         flags |= TEXTFLAG_NOANTIALIAS;
 
     if (pImage && pImage[0])
-        return DrawImageInsteadOfText(pImage, image, rez, xmin, ymin, xmax, ymax, flags, imageAdjX, imageAdjY);
+        return DrawImageInsteadOfText(pImage, image, rez, xmin, ymin, xmax, ymax, flags, imageAdjX,
+                                      imageAdjY);
 
     const char* font = s.szFont;
     if (s.bFit)
@@ -196,44 +200,51 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, C
         for (int step = 0; step < kMaxFitSteps; ++step)
         {
             int l = xmin, t = ymin, r = xmax, b = ymax;
-            bool ok = byId ? text->DrawByID((CVekPicture*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
-                                            (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
-                                            (unsigned char)s.nShadowOpacity, s.nLineSpacing,
-                                            flags | TEXTFLAG_BOUNDS, s.nSpacing)
-                           : text->Draw((CVekPicture*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
-                                        (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
-                                        (unsigned char)s.nShadowOpacity, s.nLineSpacing, flags | TEXTFLAG_BOUNDS,
-                                        s.nSpacing);
+            bool ok =
+                byId ? text->DrawByID((CVekPicture*)nullptr, word, l, t, r, b, font, s.nSizeX,
+                                      s.nSizeY, s.dwColour, (unsigned char)s.nOpacity, s.nShadowX,
+                                      s.nShadowY, s.dwShadowColour, (unsigned char)s.nShadowOpacity,
+                                      s.nLineSpacing, flags | TEXTFLAG_BOUNDS, s.nSpacing)
+                     : text->Draw((CVekPicture*)nullptr, word, l, t, r, b, font, s.nSizeX, s.nSizeY,
+                                  s.dwColour, (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY,
+                                  s.dwShadowColour, (unsigned char)s.nShadowOpacity, s.nLineSpacing,
+                                  flags | TEXTFLAG_BOUNDS, s.nSpacing);
             if (!ok)
                 break;
-            if ((int64_t)l >= (int64_t)xmin + s.nFitLeft / 64 && (int64_t)t >= (int64_t)ymin + s.nFitTop / 64 &&
-                (int64_t)r <= (int64_t)xmax - s.nFitRight / 64 && (int64_t)b <= (int64_t)ymax - s.nFitBottom / 64)
+            if ((int64_t)l >= (int64_t)xmin + s.nFitLeft / 64 &&
+                (int64_t)t >= (int64_t)ymin + s.nFitTop / 64 &&
+                (int64_t)r <= (int64_t)xmax - s.nFitRight / 64 &&
+                (int64_t)b <= (int64_t)ymax - s.nFitBottom / 64)
                 break;
             if (s.nFitIncrement <= 0)
                 break;
             if (s.nSizeX > 0)
-                s.nSizeX = s.nSizeX - s.nFitIncrement < s.nFitMin ? s.nFitMin : s.nSizeX - s.nFitIncrement;
+                s.nSizeX =
+                    s.nSizeX - s.nFitIncrement < s.nFitMin ? s.nFitMin : s.nSizeX - s.nFitIncrement;
             if (s.nSizeY > 0)
-                s.nSizeY = s.nSizeY - s.nFitIncrement < s.nFitMin ? s.nFitMin : s.nSizeY - s.nFitIncrement;
+                s.nSizeY =
+                    s.nSizeY - s.nFitIncrement < s.nFitMin ? s.nFitMin : s.nSizeY - s.nFitIncrement;
             if (s.nSizeX <= s.nFitMin && s.nSizeY <= s.nFitMin)
                 break;
         }
     }
 
     int l = xmin, t = ymin, r = xmax, b = ymax;
-    bool ok = byId ? text->DrawByID(&image, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
-                                    (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
-                                    (unsigned char)s.nShadowOpacity, s.nLineSpacing, flags, s.nSpacing)
-                   : text->Draw(&image, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
-                                (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
-                                (unsigned char)s.nShadowOpacity, s.nLineSpacing, flags, s.nSpacing);
+    bool ok =
+        byId ? text->DrawByID(&image, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
+                              (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
+                              (unsigned char)s.nShadowOpacity, s.nLineSpacing, flags, s.nSpacing)
+             : text->Draw(&image, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
+                          (unsigned char)s.nOpacity, s.nShadowX, s.nShadowY, s.dwShadowColour,
+                          (unsigned char)s.nShadowOpacity, s.nLineSpacing, flags, s.nSpacing);
     if (byId && m_pDeps)
         m_pDeps->AddTextID(word);
     return ok;
 }
 
-bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CVekPicture& image, CVekRezSource* rez, int xmin, int ymin,
-                                           int xmax, int ymax, unsigned flags, int adjX, int adjY)
+bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CVekPicture& image, CVekRezSource* rez,
+                                           int xmin, int ymin, int xmax, int ymax, unsigned flags,
+                                           int adjX, int adjY)
 {
     CVekPicture pic;
     if (!LoadPicture(rez, name, pic, false))
@@ -270,17 +281,20 @@ bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CVekPicture& image,
     return true;
 }
 
-bool CVkmProcessor::CmdText(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez)
+bool CVkmProcessor::CmdText(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                            CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, true, false);
 }
 
-bool CVkmProcessor::CmdTextAllImg(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez)
+bool CVkmProcessor::CmdTextAllImg(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                                  CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, true, true);
 }
 
-bool CVkmProcessor::CmdTextRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text, CVekRezSource* rez)
+bool CVkmProcessor::CmdTextRaw(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
+                               CVekRezSource* rez)
 {
     return TextCommand(cmd, pos, image, text, rez, false, false);
 }

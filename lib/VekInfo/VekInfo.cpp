@@ -187,11 +187,11 @@ const char* CVekInfoElem::GetVal(const char* pName, const char* pDefault) const
 }
 
 // The record level converts in base 10.
-#define VEK_ELEM_GETTER(Ret, Name)                           \
-    Ret CVekInfoElem::Name(const char* pName, Ret def) const \
-    {                                                        \
-        CVekInfoElemParam* p = GetParam(pName);              \
-        return p ? p->Name(def) : def;                       \
+#define VEK_ELEM_GETTER(Ret, Name)                                                                 \
+    Ret CVekInfoElem::Name(const char* pName, Ret def) const                                       \
+    {                                                                                              \
+        CVekInfoElemParam* p = GetParam(pName);                                                    \
+        return p ? p->Name(def) : def;                                                             \
     }
 
 VEK_ELEM_GETTER(int, GetValInt)
@@ -265,11 +265,12 @@ CVekInfoType* CVekInfo::AddType(const char* pName, int nLen)
     return pType;
 }
 
-namespace {
+namespace
+{
 
 enum LineResult
 {
-    LINE_NONE,  // the text is used up
+    LINE_NONE, // the text is used up
     LINE_OK,
 };
 
@@ -300,7 +301,8 @@ char Unescape(char c)
 
 // Reads one logical line into pLine (VEK_INFO_MAX_LINE + 1 bytes). *pbCut is
 // set when the physical line was longer than the limit and its rest dropped.
-LineResult ReadLine(const char* pText, long nLen, long& nPos, char* pLine, int& nLineLen, bool* pbCut)
+LineResult ReadLine(const char* pText, long nLen, long& nPos, char* pLine, int& nLineLen,
+                    bool* pbCut)
 {
     *pbCut = false;
     for (;;)
@@ -323,7 +325,7 @@ LineResult ReadLine(const char* pText, long nLen, long& nPos, char* pLine, int& 
             {
                 ++nPos;
                 if (nPos >= nLen || IsLineEnd(pText[nPos]))
-                    break;  // a backslash before a line end is dropped
+                    break; // a backslash before a line end is dropped
                 c = Unescape(pText[nPos]);
             }
             if (n >= VEK_INFO_MAX_LINE)
@@ -340,7 +342,7 @@ LineResult ReadLine(const char* pText, long nLen, long& nPos, char* pLine, int& 
                 ++nPos;
         }
         if (bComment && n == 0)
-            continue;  // a line holding only a comment is not there
+            continue; // a line holding only a comment is not there
         pLine[n] = 0;
         nLineLen = n;
         return LINE_OK;
@@ -382,7 +384,8 @@ bool CVekInfo::LoadFromBuf(const char* pText, long nLen, const char* pSection)
     while (ReadLine(pText, nLen, nPos, pLine, nLineLen, &bCut) == LINE_OK)
     {
         if (bCut && m_pLog)
-            m_pLog->printf("CVekInfo::Load line longer than %i characters, rest dropped\n", VEK_INFO_MAX_LINE);
+            m_pLog->printf("CVekInfo::Load line longer than %i characters, rest dropped\n",
+                           VEK_INFO_MAX_LINE);
         if (pSection)
         {
             if (pLine[0] == '[' && pLine[1] == '[')
@@ -417,7 +420,7 @@ bool CVekInfo::LoadFromBuf(const char* pText, long nLen, const char* pSection)
             const char* pClose = std::strchr(pLine, ']');
             pCur = nullptr;
             if (!pClose)
-                continue;  // no record until the next valid header
+                continue; // no record until the next valid header
             CVekInfoType* pType = AddType(pLine + 1, (int)(pClose - pLine) - 1);
             if (!pType)
                 continue;
@@ -433,7 +436,7 @@ bool CVekInfo::LoadFromBuf(const char* pText, long nLen, const char* pSection)
         if (!pCur || !pEq || pEq == pLine)
             continue;
         int nNameLen = (int)(pEq - pLine);
-        pLine[nNameLen] = 0;  // the name ends at the first "="
+        pLine[nNameLen] = 0; // the name ends at the first "="
         if (pCur->GetParam(pLine))
             continue;
         CVekInfoElemParam* pParam = new (std::nothrow) CVekInfoElemParam;
@@ -498,8 +501,8 @@ bool CVekInfo::Load(const char* pFileName, CVekRezSource* pRez, const char* pMet
     if (!pFileName || !pFileName[0])
         return false;
     if (m_pLog)
-        m_pLog->printf("CVekInfo::Load file name = %s pRez = %p sMetaFile = %s\n", pFileName, (void*)pRez,
-                       pMetaFile ? pMetaFile : "(null)");
+        m_pLog->printf("CVekInfo::Load file name = %s pRez = %p sMetaFile = %s\n", pFileName,
+                       (void*)pRez, pMetaFile ? pMetaFile : "(null)");
     const char* pRead = pMetaFile ? pMetaFile : pFileName;
     const char* pSection = pMetaFile ? pFileName : nullptr;
 
@@ -528,7 +531,8 @@ bool CVekInfo::Load(const char* pFileName, CVekRezSource* pRez, const char* pMet
     return LoadFromFile(szPath, pSection);
 }
 
-bool CVekInfo::LoadFromWinResource(const char* pName, const char* pType, void* hModule, const char* pSpare)
+bool CVekInfo::LoadFromWinResource(const char* pName, const char* pType, void* hModule,
+                                   const char* pSpare)
 {
     return false;
 }
@@ -553,8 +557,8 @@ CVekInfoElem* CVekInfo::GetElem(const char* pTypeName, const char* pKeyName, con
     return nullptr;
 }
 
-const char* CVekInfo::GetVal(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                             const char* pDefault, bool bIgnoreCase) const
+const char* CVekInfo::GetVal(const char* pType, const char* pKeyName, const char* pKeyVal,
+                             const char* pParam, const char* pDefault, bool bIgnoreCase) const
 {
     if (!pType || !pParam)
         return pDefault;
@@ -562,14 +566,14 @@ const char* CVekInfo::GetVal(const char* pType, const char* pKeyName, const char
     return pElem ? pElem->GetVal(pParam, pDefault) : pDefault;
 }
 
-#define VEK_STORE_GETTER(Ret, Name)                                                                   \
-    Ret CVekInfo::Name(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam, \
-                       Ret def, bool bIgnoreCase) const                                               \
-    {                                                                                                 \
-        if (!pParam)                                                                                  \
-            return def;                                                                               \
-        CVekInfoElem* pElem = GetElem(pType, pKeyName, pKeyVal, bIgnoreCase);                         \
-        return pElem ? pElem->Name(pParam, def) : def;                                                \
+#define VEK_STORE_GETTER(Ret, Name)                                                                \
+    Ret CVekInfo::Name(const char* pType, const char* pKeyName, const char* pKeyVal,               \
+                       const char* pParam, Ret def, bool bIgnoreCase) const                        \
+    {                                                                                              \
+        if (!pParam)                                                                               \
+            return def;                                                                            \
+        CVekInfoElem* pElem = GetElem(pType, pKeyName, pKeyVal, bIgnoreCase);                      \
+        return pElem ? pElem->Name(pParam, def) : def;                                             \
     }
 
 VEK_STORE_GETTER(int, GetValInt)
@@ -594,7 +598,8 @@ void CVekInfo::Dump(Sink sink)
         {
             sink("    ---\n", nullptr, nullptr);
             for (CVekInfoElemParam* p = pElem->GetFirstParam(); p; p = p->Next())
-                sink("      name = %s val = %s\n", p->m_pName ? p->m_pName : "", p->m_pVal ? p->m_pVal : "");
+                sink("      name = %s val = %s\n", p->m_pName ? p->m_pName : "",
+                     p->m_pVal ? p->m_pVal : "");
         }
     }
     sink("CVekInfo::DumpToLog end\n", nullptr, nullptr);
@@ -605,14 +610,16 @@ void CVekInfo::DumpToLog()
     if (!m_pLog)
         return;
     CVekLog* pLog = m_pLog;
-    Dump([pLog](const char* pFormat, const char* a, const char* b) { pLog->printf(pFormat, a, b); });
+    Dump([pLog](const char* pFormat, const char* a, const char* b)
+         { pLog->printf(pFormat, a, b); });
 }
 
 void CVekInfo::DumpToFile(FILE* pFile)
 {
     if (!pFile)
         return;
-    Dump([pFile](const char* pFormat, const char* a, const char* b) { std::fprintf(pFile, pFormat, a, b); });
+    Dump([pFile](const char* pFormat, const char* a, const char* b)
+         { std::fprintf(pFile, pFormat, a, b); });
 }
 
 void CVekInfo::ReplaceCharsWithString(const char* pTypeName, const char* pParamName, char cReplace,
@@ -702,8 +709,8 @@ bool CVekInfo::GetInt(const char* pText, int& nPos, int& nOut)
     return true;
 }
 
-bool CVekInfo::GetRect(const char* pText, int& nPos, int& nLeft, int& nTop, int& nRight, int& nBottom,
-                       int nMinLeft, int nMinTop, int nMaxRight, int nMaxBottom)
+bool CVekInfo::GetRect(const char* pText, int& nPos, int& nLeft, int& nTop, int& nRight,
+                       int& nBottom, int nMinLeft, int nMinTop, int nMaxRight, int nMaxBottom)
 {
     if (!GetInt(pText, nPos, nLeft) || !GetInt(pText, nPos, nTop) || !GetInt(pText, nPos, nRight) ||
         !GetInt(pText, nPos, nBottom))

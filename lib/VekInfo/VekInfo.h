@@ -71,7 +71,10 @@ public:
     CVekInfoElem* Next() const { return static_cast<CVekInfoElem*>(m_pNext); }
     CVekInfoType* GetType() const { return m_pType; }
     CVekBaseList& GetParams() { return m_Params; }
-    CVekInfoElemParam* GetFirstParam() const { return static_cast<CVekInfoElemParam*>(m_Params.GetFirst()); }
+    CVekInfoElemParam* GetFirstParam() const
+    {
+        return static_cast<CVekInfoElemParam*>(m_Params.GetFirst());
+    }
 
     CVekInfoElemParam* GetParam(const char* pName) const;
     const char* GetVal(const char* pName, const char* pDefault) const;
@@ -118,41 +121,46 @@ public:
     // Reads pFileName (or, with pMetaFile, the section pFileName of the meta
     // file) through the resource access, or without one from the resource
     // folder, and appends it.
-    bool Load(const char* pFileName, CVekRezSource* pRez = nullptr, const char* pMetaFile = nullptr);
+    bool Load(const char* pFileName, CVekRezSource* pRez = nullptr,
+              const char* pMetaFile = nullptr);
     // Reads a file by its full path and appends it (all of it, or only the
     // sections named pSection when given).
     bool LoadFromFile(const char* pPath, const char* pSection = nullptr);
     // Parses text in memory (all of it, or only the sections named pSection).
     bool LoadFromBuf(const char* pText, long nLen, const char* pSection = nullptr);
     // Executable resources do not exist here: always false.
-    bool LoadFromWinResource(const char* pName, const char* pType, void* hModule, const char* pSpare);
+    bool LoadFromWinResource(const char* pName, const char* pType, void* hModule,
+                             const char* pSpare);
 
     CVekInfoType* GetType(const char* pTypeName) const;
-    CVekInfoElem* GetElem(const char* pTypeName, const char* pKeyName, const char* pKeyVal, bool bIgnoreCase) const;
+    CVekInfoElem* GetElem(const char* pTypeName, const char* pKeyName, const char* pKeyVal,
+                          bool bIgnoreCase) const;
 
-    const char* GetVal(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                       const char* pDefault, bool bIgnoreCase) const;
-    const char* GetValString(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                             const char* pDefault, bool bIgnoreCase) const
+    const char* GetVal(const char* pType, const char* pKeyName, const char* pKeyVal,
+                       const char* pParam, const char* pDefault, bool bIgnoreCase) const;
+    const char* GetValString(const char* pType, const char* pKeyName, const char* pKeyVal,
+                             const char* pParam, const char* pDefault, bool bIgnoreCase) const
     {
         return GetVal(pType, pKeyName, pKeyVal, pParam, pDefault, bIgnoreCase);
     }
-    int GetValInt(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam, int nDefault,
-                  bool bIgnoreCase) const;
-    long GetValLong(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam, long nDefault,
-                    bool bIgnoreCase) const;
-    unsigned int GetValUnsignedInt(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                                   unsigned int nDefault, bool bIgnoreCase) const;
-    unsigned long GetValUnsignedLong(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                                     unsigned long nDefault, bool bIgnoreCase) const;
-    int64_t GetValInt64(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                        int64_t nDefault, bool bIgnoreCase) const;
-    float GetValFloat(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                      float fDefault, bool bIgnoreCase) const;
-    double GetValDouble(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
-                        double fDefault, bool bIgnoreCase) const;
-    bool GetValBool(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam, bool bDefault,
-                    bool bIgnoreCase) const;
+    int GetValInt(const char* pType, const char* pKeyName, const char* pKeyVal, const char* pParam,
+                  int nDefault, bool bIgnoreCase) const;
+    long GetValLong(const char* pType, const char* pKeyName, const char* pKeyVal,
+                    const char* pParam, long nDefault, bool bIgnoreCase) const;
+    unsigned int GetValUnsignedInt(const char* pType, const char* pKeyName, const char* pKeyVal,
+                                   const char* pParam, unsigned int nDefault,
+                                   bool bIgnoreCase) const;
+    unsigned long GetValUnsignedLong(const char* pType, const char* pKeyName, const char* pKeyVal,
+                                     const char* pParam, unsigned long nDefault,
+                                     bool bIgnoreCase) const;
+    int64_t GetValInt64(const char* pType, const char* pKeyName, const char* pKeyVal,
+                        const char* pParam, int64_t nDefault, bool bIgnoreCase) const;
+    float GetValFloat(const char* pType, const char* pKeyName, const char* pKeyVal,
+                      const char* pParam, float fDefault, bool bIgnoreCase) const;
+    double GetValDouble(const char* pType, const char* pKeyName, const char* pKeyVal,
+                        const char* pParam, double fDefault, bool bIgnoreCase) const;
+    bool GetValBool(const char* pType, const char* pKeyName, const char* pKeyVal,
+                    const char* pParam, bool bDefault, bool bIgnoreCase) const;
 
     CVekBaseList& GetTypes() { return m_Types; }
     CVekInfoType* GetFirstType() const { return static_cast<CVekInfoType*>(m_Types.GetFirst()); }
@@ -166,15 +174,16 @@ public:
 
     // In every matching value (NULL names match all), replaces each character
     // not among pKeep (every character when NULL) by cReplace.
-    void ReplaceCharsWithString(const char* pTypeName, const char* pParamName, char cReplace, const char* pKeep);
+    void ReplaceCharsWithString(const char* pTypeName, const char* pParamName, char cReplace,
+                                const char* pKeep);
     void RemoveDuplicatesByParameter(const char* pTypeName, const char* pParamName) {}
 
     // Word helpers: blanks, tabs and line ends separate words; a backslash
     // takes the next character literally; double quotes group blanks.
     static bool GetWord(const char* pText, int& nPos, char* pOut, int nOutSize);
     static bool GetInt(const char* pText, int& nPos, int& nOut);
-    static bool GetRect(const char* pText, int& nPos, int& nLeft, int& nTop, int& nRight, int& nBottom, int nMinLeft,
-                        int nMinTop, int nMaxRight, int nMaxBottom);
+    static bool GetRect(const char* pText, int& nPos, int& nLeft, int& nTop, int& nRight,
+                        int& nBottom, int nMinLeft, int nMinTop, int nMaxRight, int nMaxBottom);
 
 private:
     template <typename Sink>

@@ -17,5 +17,6 @@ public:
     //  ppFoundName, pnFoundNameSize: optional name under which it was found.
     // True when the item exists and what was asked for was handed out. The
     // bytes carry no terminating zero.
-    virtual bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName, int* pnFoundNameSize) = 0;
+    virtual bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName,
+                     int* pnFoundNameSize) = 0;
 };

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const long kFeedBytes = 4096;
 const int kConvValues = 4096;
@@ -22,7 +23,8 @@ struct CFeeder
     long Feed()
     {
         char* buf = ogg_sync_buffer(sync, kFeedBytes);
-        long n = left < static_cast<unsigned long>(kFeedBytes) ? static_cast<long>(left) : kFeedBytes;
+        long n =
+            left < static_cast<unsigned long>(kFeedBytes) ? static_cast<long>(left) : kFeedBytes;
         if (!buf)
             return 0;
         if (n)
@@ -137,8 +139,8 @@ unsigned long VekOggGetMaxOrigSize()
 }
 
 int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVEFORMATEX** format,
-                             unsigned char** samples, unsigned long* bytes, unsigned long rateThreshold,
-                             unsigned long options)
+                             unsigned char** samples, unsigned long* bytes,
+                             unsigned long rateThreshold, unsigned long options)
 {
     if (!data)
         size = 0;
@@ -183,7 +185,8 @@ int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVE
         vorbis_comment_init(&vc);
         int result = VEKOGG_OK;
 
-        auto fail = [&](int code) {
+        auto fail = [&](int code)
+        {
             ogg_stream_clear(&os);
             vorbis_comment_clear(&vc);
             vorbis_info_clear(&vi);
@@ -230,7 +233,8 @@ int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVE
         // A further stream replaces what an earlier one gave.
         out.Free();
         out.eightBit = (options & VEKOGG_OPT_8BIT) != 0;
-        out.halve = rateThreshold != VEKOGG_NEVER_HALVE && static_cast<unsigned long>(vi.rate) >= rateThreshold;
+        out.halve = rateThreshold != VEKOGG_NEVER_HALVE &&
+                    static_cast<unsigned long>(vi.rate) >= rateThreshold;
         unsigned long rate = static_cast<unsigned long>(vi.rate);
         if (out.halve)
         {

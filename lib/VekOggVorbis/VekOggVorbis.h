@@ -19,8 +19,8 @@
 // success the caller owns *format and *samples (free both with free()); on
 // failure the outputs are not touched and nothing stays allocated.
 int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVEFORMATEX** format,
-                             unsigned char** samples, unsigned long* bytes, unsigned long rateThreshold,
-                             unsigned long options);
+                             unsigned char** samples, unsigned long* bytes,
+                             unsigned long rateThreshold, unsigned long options);
 
 // The largest "ORIGSIZE" accepted (bytes of 16-bit PCM); larger values fail
 // with VEKOGG_ERR_SIZE. 256 MiB unless changed.

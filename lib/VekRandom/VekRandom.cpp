@@ -3,7 +3,8 @@
 #include <cstring>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 // A permuted congruential generator (32-bit output from 64-bit state): small,
 // fast, and the same sequence everywhere.

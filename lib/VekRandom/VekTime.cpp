@@ -5,7 +5,8 @@
 #include "MacUtils/Win32/Win32.h"
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 double s_startTime = 0.0;
 uint64_t s_absoluteStart = 0;

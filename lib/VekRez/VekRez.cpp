@@ -8,7 +8,8 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekStd/VekString.h"
 
-namespace {
+namespace
+{
 
 std::string Upper(std::string s)
 {
@@ -88,12 +89,14 @@ bool CVekRezWrapRezMgr::Get(const char* pName, void** ppData, long* pnSize, char
         }
         else if (pnFoundNameSize && *pnFoundNameSize > 0)
         {
-            size_t n = sFound.size() < (size_t)*pnFoundNameSize ? sFound.size() : (size_t)*pnFoundNameSize - 1;
+            size_t n = sFound.size() < (size_t)*pnFoundNameSize ? sFound.size()
+                                                                : (size_t)*pnFoundNameSize - 1;
             std::memcpy(*ppFoundName, sFound.data(), n);
             (*ppFoundName)[n] = 0;
         }
     }
-    auto Fail = [&]() {
+    auto Fail = [&]()
+    {
         if (bNameAllocated)
         {
             std::free(*ppFoundName);

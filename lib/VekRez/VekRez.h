@@ -12,7 +12,8 @@ public:
     ~CVekRez() override {}
     // See CVekRezSource::Get. When *ppData points at the caller's buffer, *pnSize
     // must hold that buffer's capacity: at most that many leading bytes are copied.
-    bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName, int* pnFoundNameSize) override = 0;
+    bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName,
+             int* pnFoundNameSize) override = 0;
 };
 
 class CVekRezWrapRezMgr : public CVekRez
@@ -28,7 +29,8 @@ public:
     }
     CRezMgr* GetRezMgr() const { return m_pRezMgr; }
 
-    bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName, int* pnFoundNameSize) override;
+    bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName,
+             int* pnFoundNameSize) override;
 
 private:
     CRezMgr* m_pRezMgr; // not owned

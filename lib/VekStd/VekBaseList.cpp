@@ -76,13 +76,15 @@ CVekBaseListElem* CVekBaseListWithCount::InsertLast(CVekBaseListElem* pElem)
     return CVekBaseList::InsertLast(pElem);
 }
 
-CVekBaseListElem* CVekBaseListWithCount::InsertAfter(CVekBaseListElem* pAfter, CVekBaseListElem* pElem)
+CVekBaseListElem* CVekBaseListWithCount::InsertAfter(CVekBaseListElem* pAfter,
+                                                     CVekBaseListElem* pElem)
 {
     ++m_nCount;
     return CVekBaseList::InsertAfter(pAfter, pElem);
 }
 
-CVekBaseListElem* CVekBaseListWithCount::InsertBefore(CVekBaseListElem* pBefore, CVekBaseListElem* pElem)
+CVekBaseListElem* CVekBaseListWithCount::InsertBefore(CVekBaseListElem* pBefore,
+                                                      CVekBaseListElem* pElem)
 {
     ++m_nCount;
     return CVekBaseList::InsertBefore(pBefore, pElem);

@@ -71,13 +71,13 @@ public:
     uint32_t m_nBufferSize;
 };
 
-#define VEK_INFINI_STRING(N)                                                  \
-    class CVekInfiniString##N : public CVekInfiniStringT<N>                   \
-    {                                                                         \
-    public:                                                                   \
-        CVekInfiniString##N() {}                                              \
-        explicit CVekInfiniString##N(unsigned nSize) : CVekInfiniStringT<N>(nSize) {} \
-        explicit CVekInfiniString##N(const char* pText) : CVekInfiniStringT<N>(pText) {} \
+#define VEK_INFINI_STRING(N)                                                                       \
+    class CVekInfiniString##N : public CVekInfiniStringT<N>                                        \
+    {                                                                                              \
+    public:                                                                                        \
+        CVekInfiniString##N() {}                                                                   \
+        explicit CVekInfiniString##N(unsigned nSize) : CVekInfiniStringT<N>(nSize) {}              \
+        explicit CVekInfiniString##N(const char* pText) : CVekInfiniStringT<N>(pText) {}           \
     }
 
 VEK_INFINI_STRING(16);

@@ -25,7 +25,8 @@ static void TrimRange(const char* p, size_t n, const char** pBegin, const char**
     *pEnd = e;
 }
 
-void VekCopyStringIgnoreLeadingAndTrailingBlanks(const char* pSrc, int nSrcLen, char* pDest, int nDestSize)
+void VekCopyStringIgnoreLeadingAndTrailingBlanks(const char* pSrc, int nSrcLen, char* pDest,
+                                                 int nDestSize)
 {
     if (!pDest || nDestSize <= 0)
         return;

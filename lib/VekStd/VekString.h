@@ -14,7 +14,8 @@ inline bool VekIsBlank(char c)
 // Copies pSrc[0 .. nSrcLen) without its leading and trailing blanks into
 // pDest: at most nDestSize - 1 characters, always terminated. A destination
 // size of 0 (or less) writes nothing. The copy also stops at a zero byte.
-void VekCopyStringIgnoreLeadingAndTrailingBlanks(const char* pSrc, int nSrcLen, char* pDest, int nDestSize);
+void VekCopyStringIgnoreLeadingAndTrailingBlanks(const char* pSrc, int nSrcLen, char* pDest,
+                                                 int nDestSize);
 
 // Compares both texts with leading and trailing blanks removed: byte order,
 // or ignoring the case of ASCII letters. NULL on either side compares equal.

@@ -24,7 +24,10 @@ static bool EqualIgnoreCase(const char* a, const char* b)
 
 CVekStringList::CVekStringList() : m_bOwnElements(true), m_bOwnStrings(true) {}
 
-CVekStringList::CVekStringList(bool bOwnElements) : m_bOwnElements(bOwnElements), m_bOwnStrings(true) {}
+CVekStringList::CVekStringList(bool bOwnElements)
+    : m_bOwnElements(bOwnElements), m_bOwnStrings(true)
+{
+}
 
 CVekStringList::~CVekStringList()
 {

@@ -26,7 +26,10 @@ public:
     CVekStringList(const CVekStringList&) = delete;
     CVekStringList& operator=(const CVekStringList&) = delete;
 
-    CVekStringListElem* GetFirst() const { return static_cast<CVekStringListElem*>(m_List.GetFirst()); }
+    CVekStringListElem* GetFirst() const
+    {
+        return static_cast<CVekStringListElem*>(m_List.GetFirst());
+    }
 
     // Copies the text and inserts it at the head; false for NULL or no memory.
     bool AllocAndInsert(const char* pText);

@@ -44,15 +44,11 @@ static bool FitsShape(int nPos, char c)
     switch (nPos)
     {
     case 0:
-    case 7:
-        return c == '0';
+    case 7: return c == '0';
     case 1:
-    case 8:
-        return c == 'x';
-    case 6:
-        return c == ',';
-    default:
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    case 8: return c == 'x';
+    case 6: return c == ',';
+    default: return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const uint32_t kReplacement = 0xFFFD;
 const uint32_t kMaxCode = 0x10FFFF;
@@ -119,13 +120,17 @@ struct Utf8Writer
         if (c < 0x80)
             buf[0] = (unsigned char)c, n = 1;
         else if (c < 0x800)
-            buf[0] = (unsigned char)(0xC0 | (c >> 6)), buf[1] = (unsigned char)(0x80 | (c & 0x3F)), n = 2;
+            buf[0] = (unsigned char)(0xC0 | (c >> 6)), buf[1] = (unsigned char)(0x80 | (c & 0x3F)),
+            n = 2;
         else if (c < 0x10000)
-            buf[0] = (unsigned char)(0xE0 | (c >> 12)), buf[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F)),
+            buf[0] = (unsigned char)(0xE0 | (c >> 12)),
+            buf[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F)),
             buf[2] = (unsigned char)(0x80 | (c & 0x3F)), n = 3;
         else
-            buf[0] = (unsigned char)(0xF0 | (c >> 18)), buf[1] = (unsigned char)(0x80 | ((c >> 12) & 0x3F)),
-            buf[2] = (unsigned char)(0x80 | ((c >> 6) & 0x3F)), buf[3] = (unsigned char)(0x80 | (c & 0x3F)), n = 4;
+            buf[0] = (unsigned char)(0xF0 | (c >> 18)),
+            buf[1] = (unsigned char)(0x80 | ((c >> 12) & 0x3F)),
+            buf[2] = (unsigned char)(0x80 | ((c >> 6) & 0x3F)),
+            buf[3] = (unsigned char)(0x80 | (c & 0x3F)), n = 4;
         if (e - p < n)
             return kNoRoom;
         std::memcpy(p, buf, (size_t)n);
@@ -188,7 +193,8 @@ bool Convert(const SrcUnit* pSrc, DestUnit* pDest, int nDestSize, int nFlags)
         return false;
     size_t n = CountUnits(pSrc);
     Reader r{reinterpret_cast<decltype(r.p)>(pSrc), reinterpret_cast<decltype(r.p)>(pSrc) + n};
-    Writer w{reinterpret_cast<decltype(w.p)>(pDest), reinterpret_cast<decltype(w.p)>(pDest) + nDestSize - 1};
+    Writer w{reinterpret_cast<decltype(w.p)>(pDest),
+             reinterpret_cast<decltype(w.p)>(pDest) + nDestSize - 1};
     while (!r.AtEnd())
     {
         uint32_t c;

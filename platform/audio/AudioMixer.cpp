@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-namespace plat {
-namespace audio {
+namespace plat
+{
+namespace audio
+{
 
-namespace {
+namespace
+{
 
 int ClampLevel(int v)
 {
@@ -17,20 +20,17 @@ inline int32_t ReadSample(const uint8_t* p, uint16_t bits)
 {
     switch (bits)
     {
-    case 8:
-        return (static_cast<int32_t>(p[0]) - 128) * 256;
-    case 16:
-        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-    case 24:
-        return static_cast<int16_t>(static_cast<uint16_t>(p[1] | (p[2] << 8)));
-    default:
-        return static_cast<int16_t>(static_cast<uint16_t>(p[2] | (p[3] << 8)));
+    case 8: return (static_cast<int32_t>(p[0]) - 128) * 256;
+    case 16: return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    case 24: return static_cast<int16_t>(static_cast<uint16_t>(p[1] | (p[2] << 8)));
+    default: return static_cast<int16_t>(static_cast<uint16_t>(p[2] | (p[3] << 8)));
     }
 }
 
 inline void ReadFrame(const AudioMixer::Voice& v, uint32_t idx, int32_t* l, int32_t* r)
 {
-    const uint8_t* p = static_cast<const uint8_t*>(v.sound.data) + static_cast<uint64_t>(idx) * v.frameBytes;
+    const uint8_t* p =
+        static_cast<const uint8_t*>(v.sound.data) + static_cast<uint64_t>(idx) * v.frameBytes;
     *l = ReadSample(p, v.sound.bitsPerSample);
     if (v.sound.channels >= 2)
         *r = ReadSample(p + v.sound.bitsPerSample / 8, v.sound.bitsPerSample);
@@ -198,7 +198,8 @@ void AudioMixer::Advance(uint64_t frames)
         if (!v.playing)
             continue;
         const unsigned __int128 len = static_cast<unsigned __int128>(v.frames) << 32;
-        unsigned __int128 pos = static_cast<unsigned __int128>(v.pos) + static_cast<unsigned __int128>(v.step) * frames;
+        unsigned __int128 pos =
+            static_cast<unsigned __int128>(v.pos) + static_cast<unsigned __int128>(v.step) * frames;
         if (pos >= len)
         {
             if (!v.loop)

@@ -9,8 +9,10 @@
 
 #include "platform/audio/PlatAudio.h"
 
-namespace plat {
-namespace audio {
+namespace plat
+{
+namespace audio
+{
 
 class AudioMixer
 {

@@ -11,10 +11,13 @@
 #include "platform/PlatTime.h"
 #include "platform/audio/AudioMixer.h"
 
-namespace plat {
-namespace audio {
+namespace plat
+{
+namespace audio
+{
 
-namespace {
+namespace
+{
 
 // Longest stretch of time one pump renders; a clock that jumped further is
 // taken as this much.

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace plat {
-namespace audio {
+namespace plat
+{
+namespace audio
+{
 
 enum class Backend
 {
@@ -47,7 +49,7 @@ struct SampleData
     const void* data = nullptr; // shared, not copied: must outlive the play
     uint32_t bytes = 0;
     uint32_t rateHz = 0;
-    uint16_t channels = 1;      // 1 mono, 2 or more: the first two are left, right
+    uint16_t channels = 1;       // 1 mono, 2 or more: the first two are left, right
     uint16_t bitsPerSample = 16; // 8 unsigned; 16, 24, 32 signed little-endian
 };
 

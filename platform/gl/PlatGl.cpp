@@ -11,80 +11,85 @@
 
 #include "platform/window/PlatWindow.h"
 
-namespace plat {
-namespace gl {
+namespace plat
+{
+namespace gl
+{
 
-namespace {
+namespace
+{
 
 // Entry points, all taken from the context (nothing is linked directly, so
 // the same code runs over GLX and EGL).
-#define TV_GL_FUNCS(X)                                                                                          \
-    X(void, Enable, (GLenum))                                                                                   \
-    X(void, Disable, (GLenum))                                                                                  \
-    X(void, BlendFunc, (GLenum, GLenum))                                                                        \
-    X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))                                                         \
-    X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                   \
-    X(void, Clear, (GLbitfield))                                                                                \
-    X(void, GenTextures, (GLsizei, GLuint*))                                                                    \
-    X(void, DeleteTextures, (GLsizei, const GLuint*))                                                           \
-    X(void, BindTexture, (GLenum, GLuint))                                                                      \
-    X(void, TexParameteri, (GLenum, GLenum, GLint))                                                             \
-    X(void, TexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))           \
-    X(void, TexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*))        \
-    X(void, CopyTexImage2D, (GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint))                     \
-    X(void, PixelStorei, (GLenum, GLint))                                                                       \
-    X(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                                \
-    X(void, ReadBuffer, (GLenum))                                                                               \
-    X(void, GetIntegerv, (GLenum, GLint*))                                                                      \
-    X(const GLubyte*, GetString, (GLenum))                                                                      \
-    X(GLenum, GetError, (void))                                                                                 \
-    X(void, DrawArrays, (GLenum, GLint, GLsizei))                                                               \
-    X(void, Flush, (void))                                                                                      \
-    X(void, ActiveTexture, (GLenum))                                                                            \
-    X(void, GenFramebuffers, (GLsizei, GLuint*))                                                                \
-    X(void, DeleteFramebuffers, (GLsizei, const GLuint*))                                                       \
-    X(void, BindFramebuffer, (GLenum, GLuint))                                                                  \
-    X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                                      \
-    X(GLenum, CheckFramebufferStatus, (GLenum))                                                                 \
-    X(GLuint, CreateShader, (GLenum))                                                                           \
-    X(void, ShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                                \
-    X(void, CompileShader, (GLuint))                                                                            \
-    X(void, GetShaderiv, (GLuint, GLenum, GLint*))                                                              \
-    X(void, GetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                             \
-    X(void, DeleteShader, (GLuint))                                                                             \
-    X(GLuint, CreateProgram, (void))                                                                            \
-    X(void, AttachShader, (GLuint, GLuint))                                                                     \
-    X(void, BindAttribLocation, (GLuint, GLuint, const GLchar*))                                                \
-    X(void, LinkProgram, (GLuint))                                                                              \
-    X(void, GetProgramiv, (GLuint, GLenum, GLint*))                                                             \
-    X(void, GetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                            \
-    X(void, DeleteProgram, (GLuint))                                                                            \
-    X(void, UseProgram, (GLuint))                                                                               \
-    X(GLint, GetUniformLocation, (GLuint, const GLchar*))                                                       \
-    X(void, Uniform1i, (GLint, GLint))                                                                          \
-    X(void, Uniform1f, (GLint, GLfloat))                                                                        \
-    X(void, Uniform2f, (GLint, GLfloat, GLfloat))                                                               \
-    X(void, Uniform4f, (GLint, GLfloat, GLfloat, GLfloat, GLfloat))                                             \
-    X(void, GenBuffers, (GLsizei, GLuint*))                                                                     \
-    X(void, DeleteBuffers, (GLsizei, const GLuint*))                                                            \
-    X(void, BindBuffer, (GLenum, GLuint))                                                                       \
-    X(void, BufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                              \
-    X(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                      \
+#define TV_GL_FUNCS(X)                                                                             \
+    X(void, Enable, (GLenum))                                                                      \
+    X(void, Disable, (GLenum))                                                                     \
+    X(void, BlendFunc, (GLenum, GLenum))                                                           \
+    X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))                                            \
+    X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                      \
+    X(void, Clear, (GLbitfield))                                                                   \
+    X(void, GenTextures, (GLsizei, GLuint*))                                                       \
+    X(void, DeleteTextures, (GLsizei, const GLuint*))                                              \
+    X(void, BindTexture, (GLenum, GLuint))                                                         \
+    X(void, TexParameteri, (GLenum, GLenum, GLint))                                                \
+    X(void, TexImage2D,                                                                            \
+      (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))                \
+    X(void, TexSubImage2D,                                                                         \
+      (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*))                \
+    X(void, CopyTexImage2D, (GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint))        \
+    X(void, PixelStorei, (GLenum, GLint))                                                          \
+    X(void, ReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                   \
+    X(void, ReadBuffer, (GLenum))                                                                  \
+    X(void, GetIntegerv, (GLenum, GLint*))                                                         \
+    X(const GLubyte*, GetString, (GLenum))                                                         \
+    X(GLenum, GetError, (void))                                                                    \
+    X(void, DrawArrays, (GLenum, GLint, GLsizei))                                                  \
+    X(void, Flush, (void))                                                                         \
+    X(void, ActiveTexture, (GLenum))                                                               \
+    X(void, GenFramebuffers, (GLsizei, GLuint*))                                                   \
+    X(void, DeleteFramebuffers, (GLsizei, const GLuint*))                                          \
+    X(void, BindFramebuffer, (GLenum, GLuint))                                                     \
+    X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                         \
+    X(GLenum, CheckFramebufferStatus, (GLenum))                                                    \
+    X(GLuint, CreateShader, (GLenum))                                                              \
+    X(void, ShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                   \
+    X(void, CompileShader, (GLuint))                                                               \
+    X(void, GetShaderiv, (GLuint, GLenum, GLint*))                                                 \
+    X(void, GetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                \
+    X(void, DeleteShader, (GLuint))                                                                \
+    X(GLuint, CreateProgram, (void))                                                               \
+    X(void, AttachShader, (GLuint, GLuint))                                                        \
+    X(void, BindAttribLocation, (GLuint, GLuint, const GLchar*))                                   \
+    X(void, LinkProgram, (GLuint))                                                                 \
+    X(void, GetProgramiv, (GLuint, GLenum, GLint*))                                                \
+    X(void, GetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                               \
+    X(void, DeleteProgram, (GLuint))                                                               \
+    X(void, UseProgram, (GLuint))                                                                  \
+    X(GLint, GetUniformLocation, (GLuint, const GLchar*))                                          \
+    X(void, Uniform1i, (GLint, GLint))                                                             \
+    X(void, Uniform1f, (GLint, GLfloat))                                                           \
+    X(void, Uniform2f, (GLint, GLfloat, GLfloat))                                                  \
+    X(void, Uniform4f, (GLint, GLfloat, GLfloat, GLfloat, GLfloat))                                \
+    X(void, GenBuffers, (GLsizei, GLuint*))                                                        \
+    X(void, DeleteBuffers, (GLsizei, const GLuint*))                                               \
+    X(void, BindBuffer, (GLenum, GLuint))                                                          \
+    X(void, BufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                 \
+    X(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))         \
     X(void, EnableVertexAttribArray, (GLuint))
 
 // Fixed-function entry points for foreign drawing; a context without them
 // (a core profile) takes no foreign drawing.
-#define TV_GL_LEGACY_FUNCS(X)                                                                                   \
-    X(void, PushAttrib, (GLbitfield))                                                                           \
-    X(void, PopAttrib, (void))                                                                                  \
-    X(void, PushClientAttrib, (GLbitfield))                                                                     \
-    X(void, PopClientAttrib, (void))                                                                            \
-    X(void, MatrixMode, (GLenum))                                                                               \
-    X(void, PushMatrix, (void))                                                                                 \
-    X(void, PopMatrix, (void))                                                                                  \
-    X(void, LoadIdentity, (void))                                                                               \
-    X(void, Ortho, (GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble))                                \
-    X(void, Color4f, (GLfloat, GLfloat, GLfloat, GLfloat))                                                      \
+#define TV_GL_LEGACY_FUNCS(X)                                                                      \
+    X(void, PushAttrib, (GLbitfield))                                                              \
+    X(void, PopAttrib, (void))                                                                     \
+    X(void, PushClientAttrib, (GLbitfield))                                                        \
+    X(void, PopClientAttrib, (void))                                                               \
+    X(void, MatrixMode, (GLenum))                                                                  \
+    X(void, PushMatrix, (void))                                                                    \
+    X(void, PopMatrix, (void))                                                                     \
+    X(void, LoadIdentity, (void))                                                                  \
+    X(void, Ortho, (GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble))                   \
+    X(void, Color4f, (GLfloat, GLfloat, GLfloat, GLfloat))                                         \
     X(void, WindowPos2i, (GLint, GLint))
 
 struct LegacyFuncs
@@ -160,11 +165,12 @@ const char* kFragmentShader = "#version 120\n"
 
 bool LoadFuncs()
 {
-#define TV_GL_LOAD(ret, name, args)                                                                              \
-    f.name = (ret(APIENTRY*) args)GetGLProcAddress("gl" #name);                                                 \
-    if (!f.name) {                                                                                              \
-        s_sError = "missing OpenGL entry point gl" #name;                                                       \
-        return false;                                                                                           \
+#define TV_GL_LOAD(ret, name, args)                                                                \
+    f.name = (ret(APIENTRY*) args)GetGLProcAddress("gl" #name);                                    \
+    if (!f.name)                                                                                   \
+    {                                                                                              \
+        s_sError = "missing OpenGL entry point gl" #name;                                          \
+        return false;                                                                              \
     }
     TV_GL_FUNCS(TV_GL_LOAD)
 #undef TV_GL_LOAD
@@ -174,16 +180,18 @@ bool LoadFuncs()
 // The fixed-function calls, when the context is not a core profile.
 bool LoadLegacyFuncs()
 {
-#define TV_GL_LOAD(ret, name, args)                                                                              \
-    lf.name = (ret(APIENTRY*) args)GetGLProcAddress("gl" #name);                                                \
-    if (!lf.name)                                                                                               \
+#define TV_GL_LOAD(ret, name, args)                                                                \
+    lf.name = (ret(APIENTRY*) args)GetGLProcAddress("gl" #name);                                   \
+    if (!lf.name)                                                                                  \
         return false;
     TV_GL_LEGACY_FUNCS(TV_GL_LOAD)
 #undef TV_GL_LOAD
-    while (f.GetError() != GL_NO_ERROR) {
+    while (f.GetError() != GL_NO_ERROR)
+    {
     }
     GLint profile = 0;
-    f.GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile); // an error before 3.2: no profiles, all calls there
+    f.GetIntegerv(GL_CONTEXT_PROFILE_MASK,
+                  &profile); // an error before 3.2: no profiles, all calls there
     f.GetError();
     return (profile & GL_CONTEXT_CORE_PROFILE_BIT) == 0;
 }
@@ -195,7 +203,8 @@ GLuint Compile(GLenum kind, const char* text)
     f.CompileShader(sh);
     GLint ok = 0;
     f.GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
+    if (!ok)
+    {
         char log[512] = {0};
         f.GetShaderInfoLog(sh, sizeof(log) - 1, nullptr, log);
         s_sError = std::string("shader: ") + log;
@@ -211,7 +220,8 @@ bool BuildProgram()
     if (!vs)
         return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!fs) {
+    if (!fs)
+    {
         f.DeleteShader(vs);
         return false;
     }
@@ -225,7 +235,8 @@ bool BuildProgram()
     f.DeleteShader(fs);
     GLint ok = 0;
     f.GetProgramiv(s_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    if (!ok)
+    {
         char log[512] = {0};
         f.GetProgramInfoLog(s_program, sizeof(log) - 1, nullptr, log);
         s_sError = std::string("program: ") + log;
@@ -263,22 +274,13 @@ void SetTexParams()
 
 void SetBlend(Blend blend)
 {
-    switch (blend) {
-    case kBlendNone:
-        f.Disable(GL_BLEND);
-        return;
-    case kBlendAlpha:
-        f.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case kBlendAdd:
-        f.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case kBlendAlphaZero:
-        f.BlendFunc(GL_SRC_ALPHA, GL_ZERO);
-        break;
-    case kBlendPremultiplied:
-        f.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
+    switch (blend)
+    {
+    case kBlendNone: f.Disable(GL_BLEND); return;
+    case kBlendAlpha: f.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kBlendAdd: f.BlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case kBlendAlphaZero: f.BlendFunc(GL_SRC_ALPHA, GL_ZERO); break;
+    case kBlendPremultiplied: f.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     }
     f.Enable(GL_BLEND);
 }
@@ -299,7 +301,8 @@ void DrawQuad(float x0, float y0, float x1, float y1, float u0, float v0, float 
     f.BindBuffer(GL_ARRAY_BUFFER, s_vbo);
     f.BufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
     f.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void*)0);
-    f.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (const void*)(2 * sizeof(float)));
+    f.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          (const void*)(2 * sizeof(float)));
     f.EnableVertexAttribArray(0);
     f.EnableVertexAttribArray(1);
     f.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
@@ -327,7 +330,8 @@ bool Init()
 {
     Term();
     s_sError.clear();
-    if (!IsGameWindowOpen() || !MakeGameContextCurrent()) {
+    if (!IsGameWindowOpen() || !MakeGameContextCurrent())
+    {
         s_sError = "no OpenGL context";
         return false;
     }
@@ -361,7 +365,8 @@ bool Init()
 
 void Term()
 {
-    if (s_bReady && MakeGameContextCurrent()) {
+    if (s_bReady && MakeGameContextCurrent())
+    {
         DeleteAll();
         f.DeleteBuffers(1, &s_vbo);
         f.DeleteProgram(s_program);
@@ -417,7 +422,8 @@ Texture CreateTexture(int width, int height, const void* pixels)
     SetTexParams();
     f.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    if (f.GetError() != GL_NO_ERROR) {
+    if (f.GetError() != GL_NO_ERROR)
+    {
         f.DeleteTextures(1, &rec.name);
         return 0;
     }
@@ -470,8 +476,10 @@ Target CreateTarget(int width, int height)
     TargetRec rec = {0, tex, width, height};
     f.GenFramebuffers(1, &rec.fbo);
     f.BindFramebuffer(GL_FRAMEBUFFER, rec.fbo);
-    f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_textures[tex].name, 0);
-    if (f.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           s_textures[tex].name, 0);
+    if (f.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
         f.BindFramebuffer(GL_FRAMEBUFFER, 0);
         f.DeleteFramebuffers(1, &rec.fbo);
         DeleteTexture(tex);
@@ -527,7 +535,8 @@ bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float
     TexRec source = *tex;
     GLuint copy = 0;
     BindTargetForDrawing(target);
-    if (src == target.texture) {
+    if (src == target.texture)
+    {
         // Reading the picture being drawn into: sample a copy of it.
         f.GenTextures(1, &copy);
         f.BindTexture(GL_TEXTURE_2D, copy);
@@ -581,7 +590,8 @@ bool BindTarget(Target target)
     return true;
 }
 
-namespace {
+namespace
+{
 
 // The whole of one target drawn into another of the same size, turned over.
 void CopyTurnedOver(const TargetRec& dest, const TargetRec& src)
@@ -595,7 +605,8 @@ void CopyTurnedOver(const TargetRec& dest, const TargetRec& src)
     f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
     f.Uniform1f(s_uUseTex, 1.0f);
     SetBlend(kBlendNone);
-    DrawQuad(0, 0, (float)dest.width, (float)dest.height, 0, (float)src.height, (float)src.width, 0);
+    DrawQuad(0, 0, (float)dest.width, (float)dest.height, 0, (float)src.height, (float)src.width,
+             0);
 }
 
 } // namespace
@@ -612,7 +623,8 @@ bool BeginForeignDrawing(Target target)
     int w = 0, h = 0;
     GetTargetSize(target, &w, &h);
     TargetRec* scratch = FindTarget(s_scratch);
-    if (!scratch || scratch->width != w || scratch->height != h) {
+    if (!scratch || scratch->width != w || scratch->height != h)
+    {
         DeleteTarget(s_scratch);
         s_scratch = CreateTarget(w, h);
         scratch = FindTarget(s_scratch);
@@ -695,16 +707,20 @@ bool ReadPixels(Target src, const Rect& r, void* out, int pitch)
     if (!t || !out)
         return false;
     int w = r.right - r.left, h = r.bottom - r.top;
-    if (r.left < 0 || r.top < 0 || r.right > t->width || r.bottom > t->height || w < 0 || h < 0 || pitch < w * 4)
+    if (r.left < 0 || r.top < 0 || r.right > t->width || r.bottom > t->height || w < 0 || h < 0 ||
+        pitch < w * 4)
         return false;
     if (w == 0 || h == 0)
         return true;
     f.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-    if (pitch % 4 == 0) {
+    if (pitch % 4 == 0)
+    {
         f.PixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
         f.ReadPixels(r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
         f.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    } else {
+    }
+    else
+    {
         std::vector<uint8_t> rows((size_t)w * h * 4);
         f.ReadPixels(r.left, r.top, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         for (int y = 0; y < h; ++y)
@@ -733,8 +749,10 @@ bool Present(Target target)
     f.UseProgram(s_program);
     f.Uniform4f(s_uPosXform, 2.0f / t->width, -2.0f / t->height, -1.0f, 1.0f);
     f.BindTexture(GL_TEXTURE_2D, tex->name);
-    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
-    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
     f.Uniform2f(s_uTexScale, 1.0f / t->width, 1.0f / t->height);
     f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
     f.Uniform1f(s_uUseTex, 1.0f);
@@ -742,13 +760,15 @@ bool Present(Target target)
     DrawQuad(0, 0, (float)t->width, (float)t->height, 0, 0, (float)t->width, (float)t->height);
     f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (s_bCapture) {
+    if (s_bCapture)
+    {
         std::vector<uint8_t> rows((size_t)dw * dh * 4);
         f.ReadBuffer(GL_BACK);
         f.ReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         s_capture.resize(rows.size());
         for (int y = 0; y < dh; ++y)
-            std::memcpy(&s_capture[(size_t)y * dw * 4], &rows[(size_t)(dh - 1 - y) * dw * 4], (size_t)dw * 4);
+            std::memcpy(&s_capture[(size_t)y * dw * 4], &rows[(size_t)(dh - 1 - y) * dw * 4],
+                        (size_t)dw * 4);
         s_nCaptureW = dw;
         s_nCaptureH = dh;
     }
@@ -759,7 +779,8 @@ bool Present(Target target)
 void SetPresentCapture(bool on)
 {
     s_bCapture = on;
-    if (!on) {
+    if (!on)
+    {
         s_capture.clear();
         s_nCaptureW = s_nCaptureH = 0;
     }

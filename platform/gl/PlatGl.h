@@ -14,8 +14,10 @@
 
 #include <cstdint>
 
-namespace plat {
-namespace gl {
+namespace plat
+{
+namespace gl
+{
 
 // Starts the service on the current context (the game window's): loads the
 // entry points, builds the shader. False when the context lacks what is
@@ -66,7 +68,8 @@ struct Rect
 // into the destination rectangle of a target, stretched with nearest
 // sampling, each texel multiplied by (1, 1, 1, alpha). Drawing a target into
 // itself reads a copy taken first.
-bool DrawTexture(Target dest, const Rect& destRect, Texture src, const Rect& srcRect, float alpha, Blend blend);
+bool DrawTexture(Target dest, const Rect& destRect, Texture src, const Rect& srcRect, float alpha,
+                 Blend blend);
 // Fills a rectangle with a colour (components 0..1).
 bool Fill(Target dest, const Rect& rect, float r, float g, float b, float a, Blend blend);
 // Binds a target for drawing by other code (its viewport set, no program).

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 CVekPicture::CVekPicture()
 {
@@ -141,10 +142,15 @@ void CVekPicture::Swap(CVekPicture& o)
     std::memcpy(pal, m_aPalette, sizeof(pal));
     std::memcpy(m_aPalette, o.m_aPalette, sizeof(pal));
     std::memcpy(o.m_aPalette, pal, sizeof(pal));
-#define TV_SWAP(f) { auto t = f; f = o.f; o.f = t; }
-    TV_SWAP(m_nWidth) TV_SWAP(m_nHeight) TV_SWAP(m_nBpp) TV_SWAP(m_nEffWidth)
-    TV_SWAP(m_dwType) TV_SWAP(m_dwBackground) TV_SWAP(m_pBits) TV_SWAP(m_pAlpha) TV_SWAP(m_szError)
-#undef TV_SWAP
+    std::swap(m_nWidth, o.m_nWidth);
+    std::swap(m_nHeight, o.m_nHeight);
+    std::swap(m_nBpp, o.m_nBpp);
+    std::swap(m_nEffWidth, o.m_nEffWidth);
+    std::swap(m_dwType, o.m_dwType);
+    std::swap(m_dwBackground, o.m_dwBackground);
+    std::swap(m_pBits, o.m_pBits);
+    std::swap(m_pAlpha, o.m_pAlpha);
+    std::swap(m_szError, o.m_szError);
 }
 
 unsigned char* CVekPicture::GetBits(int row)
@@ -284,8 +290,9 @@ unsigned char* CVekPicture::AlphaGetPointer(int x, int y)
 }
 
 static const char* const s_aInterpNames[] = {
-    "NEAREST_NEIGHBOUR", "BILINEAR", "BSPLINE", "BICUBIC", "BICUBIC2", "LANCZOS", "BOX", "HERMITE",
-    "HAMMING", "SINC", "BLACKMAN", "BESSEL", "GAUSSIAN", "QUADRATIC", "MITCHELL", "CATROM",
+    "NEAREST_NEIGHBOUR", "BILINEAR", "BSPLINE", "BICUBIC",  "BICUBIC2", "LANCZOS",  "BOX",
+    "HERMITE",           "HAMMING",  "SINC",    "BLACKMAN", "BESSEL",   "GAUSSIAN", "QUADRATIC",
+    "MITCHELL",          "CATROM",
 };
 
 static const char* const s_aOverflowNames[] = {
@@ -312,8 +319,8 @@ int VekPicture_OverflowFromName(const char* name)
     return 0;
 }
 
-bool VekPicture_DecodePcxRuns(const unsigned char* src, size_t srcLen, unsigned char* dst, size_t dstLen,
-                              size_t* consumed)
+bool VekPicture_DecodePcxRuns(const unsigned char* src, size_t srcLen, unsigned char* dst,
+                              size_t dstLen, size_t* consumed)
 {
     size_t in = 0, out = 0;
     while (out < dstLen)

@@ -61,12 +61,12 @@ enum
 // What fills a destination pixel whose source lies outside the picture.
 enum
 {
-    VEKPIC_OM_COLOR = 1,      // the given colour, opaque
-    VEKPIC_OM_BACKGROUND,     // the picture's background colour, opaque
-    VEKPIC_OM_TRANSPARENT,    // the given colour, with alpha 0 where there is an alpha plane
-    VEKPIC_OM_WRAP,           // coordinates wrap around
-    VEKPIC_OM_REPEAT,         // the nearest edge pixel
-    VEKPIC_OM_MIRROR,         // coordinates reflect at the edges
+    VEKPIC_OM_COLOR = 1,   // the given colour, opaque
+    VEKPIC_OM_BACKGROUND,  // the picture's background colour, opaque
+    VEKPIC_OM_TRANSPARENT, // the given colour, with alpha 0 where there is an alpha plane
+    VEKPIC_OM_WRAP,        // coordinates wrap around
+    VEKPIC_OM_REPEAT,      // the nearest edge pixel
+    VEKPIC_OM_MIRROR,      // coordinates reflect at the edges
 };
 
 // Interpolation and overflow keywords by name (ignoring case); 0 when unknown.
@@ -78,8 +78,8 @@ int VekPicture_OverflowFromName(const char* name);
 // stream, so runs carry over line and plane ends. Stops when dstLen bytes are
 // written; false when the input ends first (the output is then zero-filled).
 // *consumed (optional) receives the number of input bytes read.
-bool VekPicture_DecodePcxRuns(const unsigned char* src, size_t srcLen,
-                              unsigned char* dst, size_t dstLen, size_t* consumed);
+bool VekPicture_DecodePcxRuns(const unsigned char* src, size_t srcLen, unsigned char* dst,
+                              size_t dstLen, size_t* consumed);
 
 class CVekPicture
 {
@@ -122,7 +122,10 @@ public:
 
     // 256 entries of blue, green, red, reserved; null unless 8 bits.
     unsigned char* GetPalette() { return m_nBpp == 8 && m_pBits ? m_aPalette : nullptr; }
-    const unsigned char* GetPalette() const { return m_nBpp == 8 && m_pBits ? m_aPalette : nullptr; }
+    const unsigned char* GetPalette() const
+    {
+        return m_nBpp == 8 && m_pBits ? m_aPalette : nullptr;
+    }
     int GetNumColors() const { return m_nBpp == 8 ? 256 : 0; }
     void SetPaletteColor(int index, unsigned char r, unsigned char g, unsigned char b);
 
@@ -140,17 +143,17 @@ public:
 
     // Alpha plane.
     bool AlphaIsValid() const { return m_pAlpha != nullptr; }
-    bool AlphaCreate();           // a new plane is fully opaque; true when one exists
+    bool AlphaCreate(); // a new plane is fully opaque; true when one exists
     void AlphaDelete();
-    unsigned char AlphaGet(int x, int y) const;   // 255 without a plane or outside
+    unsigned char AlphaGet(int x, int y) const; // 255 without a plane or outside
     void AlphaSet(int x, int y, unsigned char a);
     unsigned char* AlphaGetPointer(int x = 0, int y = 0);
 
     // Geometry.
-    bool Flip();          // top and bottom exchanged
-    bool Mirror();        // left and right exchanged
-    bool RotateLeft();    // quarter turn counter-clockwise
-    bool RotateRight();   // quarter turn clockwise
+    bool Flip();        // top and bottom exchanged
+    bool Mirror();      // left and right exchanged
+    bool RotateLeft();  // quarter turn counter-clockwise
+    bool RotateRight(); // quarter turn clockwise
     bool Rotate180();
     // Turns the picture by `angle` degrees counter-clockwise about its centre.
     // With optimizeRightAngles, multiples of 90 degrees use the exact turns;
@@ -196,6 +199,6 @@ inline uint64_t VekPicture_Pitch(uint64_t width, int bpp)
 // True when the size is within the kit's limits.
 inline bool VekPicture_SizeOk(int64_t width, int64_t height)
 {
-    return width > 0 && height > 0 && width <= VEKPIC_MAX_DIMENSION && height <= VEKPIC_MAX_DIMENSION
-        && width * height <= (int64_t)VEKPIC_MAX_PIXELS;
+    return width > 0 && height > 0 && width <= VEKPIC_MAX_DIMENSION &&
+           height <= VEKPIC_MAX_DIMENSION && width * height <= (int64_t)VEKPIC_MAX_PIXELS;
 }

@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct MemStream
 {
@@ -57,9 +58,7 @@ OPJ_BOOL SeekFn(OPJ_OFF_T at, void* user)
     return OPJ_TRUE;
 }
 
-void QuietFn(const char*, void*)
-{
-}
+void QuietFn(const char*, void*) {}
 
 unsigned char Clamp255(int v)
 {
@@ -86,8 +85,8 @@ int Sample(const opj_image_comp_t& c, int x, int y, int width, int height)
 
 bool VekDecodeJp2(const unsigned char* data, size_t len, CVekPicture& out)
 {
-    static const unsigned char kJp2Magic[12] = { 0, 0, 0, 12, 'j', 'P', ' ', ' ', 13, 10, 0x87, 10 };
-    static const unsigned char kJ2kMagic[4] = { 0xFF, 0x4F, 0xFF, 0x51 };
+    static const unsigned char kJp2Magic[12] = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 13, 10, 0x87, 10};
+    static const unsigned char kJ2kMagic[4] = {0xFF, 0x4F, 0xFF, 0x51};
     OPJ_CODEC_FORMAT fmt;
     if (len >= 12 && std::memcmp(data, kJp2Magic, 12) == 0)
         fmt = OPJ_CODEC_JP2;
@@ -99,7 +98,7 @@ bool VekDecodeJp2(const unsigned char* data, size_t len, CVekPicture& out)
         return false;
     }
 
-    MemStream mem = { data, len, 0 };
+    MemStream mem = {data, len, 0};
     opj_stream_t* stream = opj_stream_create(64 * 1024, OPJ_TRUE);
     opj_codec_t* codec = opj_create_decompress(fmt);
     opj_image_t* image = nullptr;

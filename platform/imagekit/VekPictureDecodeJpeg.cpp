@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Progressive files can hold any number of scans; more than this is refused
 // so that a small hostile file cannot keep the decoder busy for minutes.
@@ -21,7 +22,7 @@ struct JpegState
     jpeg_error_mgr err;
     jpeg_progress_mgr progress;
     jmp_buf jump;
-    unsigned char* row;       // one decoded scan line
+    unsigned char* row; // one decoded scan line
     const char* error;
 };
 
@@ -32,9 +33,7 @@ void ErrorExit(j_common_ptr cinfo)
     std::longjmp(st->jump, 1);
 }
 
-void OutputMessage(j_common_ptr)
-{
-}
+void OutputMessage(j_common_ptr) {}
 
 void Progress(j_common_ptr cinfo)
 {
@@ -87,7 +86,7 @@ bool DecodeInner(JpegState* st, const unsigned char* data, size_t len, CVekPictu
     while (c->output_scanline < c->output_height)
     {
         int y = (int)c->output_scanline;
-        JSAMPROW rows[1] = { st->row };
+        JSAMPROW rows[1] = {st->row};
         if (jpeg_read_scanlines(c, rows, 1) != 1)
         {
             st->error = "JPEG data is cut short";

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct PngState
 {
@@ -19,7 +20,7 @@ struct PngState
     size_t pos;
     png_structp png;
     png_infop info;
-    unsigned char* rows;      // decoded rows, top-down
+    unsigned char* rows; // decoded rows, top-down
     png_bytep* rowPointers;
     const char* error;
 };
@@ -41,9 +42,7 @@ void ErrorFn(png_structp png, png_const_charp msg)
     png_longjmp(png, 1);
 }
 
-void WarningFn(png_structp, png_const_charp)
-{
-}
+void WarningFn(png_structp, png_const_charp) {}
 
 // Runs libpng; every libpng error comes back here through longjmp. The state
 // lives in the caller's frame so nothing here is left indeterminate.
@@ -59,7 +58,8 @@ bool DecodeInner(PngState* st, CVekPicture& out)
 
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
-    png_get_IHDR(st->png, st->info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    png_get_IHDR(st->png, st->info, &width, &height, &bitDepth, &colorType, &interlace, nullptr,
+                 nullptr);
     if (!VekPicture_SizeOk(width, height))
     {
         st->error = "PNG size out of range";
@@ -89,8 +89,8 @@ bool DecodeInner(PngState* st, CVekPicture& out)
     int channels = png_get_channels(st->png, st->info);
     size_t rowBytes = png_get_rowbytes(st->png, st->info);
     int expected = palette ? 1 : (channels == 4 ? 4 : 3);
-    if ((palette && channels != 1) || (!palette && channels != 3 && channels != 4)
-        || rowBytes < (size_t)width * (size_t)expected)
+    if ((palette && channels != 1) || (!palette && channels != 3 && channels != 4) ||
+        rowBytes < (size_t)width * (size_t)expected)
     {
         st->error = "PNG layout not supported";
         return false;

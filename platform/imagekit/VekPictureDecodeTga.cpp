@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 unsigned Word(const unsigned char* p)
 {
@@ -54,7 +55,7 @@ bool VekDecodeTga(const unsigned char* data, size_t len, CVekPicture& out)
     int bits = data[16];
     int desc = data[17];
     bool rle = imageType >= 9;
-    int kind = rle ? imageType - 8 : imageType;   // 1 mapped, 2 true colour, 3 grey
+    int kind = rle ? imageType - 8 : imageType; // 1 mapped, 2 true colour, 3 grey
 
     if (kind < 1 || kind > 3 || mapType > 1 || (kind == 1 && mapType != 1))
     {
@@ -127,7 +128,8 @@ bool VekDecodeTga(const unsigned char* data, size_t len, CVekPicture& out)
                 if ((size_t)pixelBytes > len - pos)
                     break;
                 for (size_t i = 0; i < bytes; i += (size_t)pixelBytes)
-                    std::memcpy(raw + o + i, data + pos, (size_t)pixelBytes < bytes - i ? (size_t)pixelBytes : bytes - i);
+                    std::memcpy(raw + o + i, data + pos,
+                                (size_t)pixelBytes < bytes - i ? (size_t)pixelBytes : bytes - i);
                 pos += (size_t)pixelBytes;
             }
             else
@@ -151,7 +153,8 @@ bool VekDecodeTga(const unsigned char* data, size_t len, CVekPicture& out)
 
     bool eight = kind != 2;
     bool alpha = bits == 32 && (desc & 0x0F) != 0;
-    if (!out.Init(width, height, eight ? 8 : 24, VEKPIC_FORMAT_TGA) || (alpha && !out.AlphaCreate()))
+    if (!out.Init(width, height, eight ? 8 : 24, VEKPIC_FORMAT_TGA) ||
+        (alpha && !out.AlphaCreate()))
     {
         std::free(raw);
         return false;

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const double kPi = 3.14159265358979323846;
 
@@ -24,16 +25,22 @@ double BesselJ1(double x)
     if (ax < 8.0)
     {
         double y = x * x;
-        double a = x * (72362614232.0 + y * (-7895059235.0 + y * (242396853.1 + y * (-2972611.439
-                   + y * (15704.48260 + y * (-30.16036606))))));
-        double b = 144725228442.0 + y * (2300535178.0 + y * (18583304.74 + y * (99447.43394
-                   + y * (376.9991397 + y))));
+        double a =
+            x *
+            (72362614232.0 +
+             y * (-7895059235.0 +
+                  y * (242396853.1 + y * (-2972611.439 + y * (15704.48260 + y * (-30.16036606))))));
+        double b =
+            144725228442.0 +
+            y * (2300535178.0 + y * (18583304.74 + y * (99447.43394 + y * (376.9991397 + y))));
         return a / b;
     }
     double z = 8.0 / ax, y = z * z, xx = ax - 2.356194491;
-    double a = 1.0 + y * (0.183105e-2 + y * (-0.3516396496e-4 + y * (0.2457520174e-5 + y * (-0.240337019e-6))));
-    double b = 0.04687499995 + y * (-0.2002690873e-3 + y * (0.8449199096e-5 + y * (-0.88228987e-6
-               + y * 0.105787412e-6)));
+    double a = 1.0 + y * (0.183105e-2 +
+                          y * (-0.3516396496e-4 + y * (0.2457520174e-5 + y * (-0.240337019e-6))));
+    double b =
+        0.04687499995 +
+        y * (-0.2002690873e-3 + y * (0.8449199096e-5 + y * (-0.88228987e-6 + y * 0.105787412e-6)));
     double r = std::sqrt(0.636619772 / ax) * (std::cos(xx) * a - z * std::sin(xx) * b);
     return x < 0.0 ? -r : r;
 }
@@ -42,9 +49,12 @@ double Cubic(double x, double b, double c)
 {
     x = std::fabs(x);
     if (x < 1.0)
-        return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6.0;
+        return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) /
+               6.0;
     if (x < 2.0)
-        return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x + (8 * b + 24 * c)) / 6.0;
+        return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x +
+                (8 * b + 24 * c)) /
+               6.0;
     return 0.0;
 }
 
@@ -97,7 +107,9 @@ double Kernel(int im, double x)
     case VEKPIC_IM_HAMMING: return ax < 1.0 ? Sinc(x) * (0.54 + 0.46 * std::cos(kPi * x)) : 0.0;
     case VEKPIC_IM_SINC: return ax < 4.0 ? Sinc(x) : 0.0;
     case VEKPIC_IM_BLACKMAN:
-        return ax < 2.0 ? Sinc(x) * (0.42 + 0.5 * std::cos(kPi * x / 2.0) + 0.08 * std::cos(kPi * x)) : 0.0;
+        return ax < 2.0
+                   ? Sinc(x) * (0.42 + 0.5 * std::cos(kPi * x / 2.0) + 0.08 * std::cos(kPi * x))
+                   : 0.0;
     case VEKPIC_IM_BESSEL:
         return ax < 1e-9 ? kPi / 4.0 : (ax < 3.2383 ? BesselJ1(kPi * x) / (2.0 * x) : 0.0);
     case VEKPIC_IM_GAUSSIAN: return ax < 1.5 ? std::exp(-2.0 * x * x) : 0.0;
@@ -131,14 +143,14 @@ struct Sampler
     const unsigned char* alpha;
     int width, height, pitch;
     int interp, overflow;
-    unsigned char fill[3];     // blue, green, red for positions with no source
+    unsigned char fill[3]; // blue, green, red for positions with no source
     unsigned char fillAlpha;
-    double scaleX, scaleY;     // >= 1 widens the filter (averaging)
+    double scaleX, scaleY; // >= 1 widens the filter (averaging)
 
-    Sampler(const unsigned char* srcBits, const unsigned char* srcAlpha, int w, int h, int srcPitch, int interpolation,
-            int overflowMethod)
-        : bits(srcBits), alpha(srcAlpha), width(w), height(h), pitch(srcPitch), interp(interpolation),
-          overflow(overflowMethod), scaleX(1.0), scaleY(1.0)
+    Sampler(const unsigned char* srcBits, const unsigned char* srcAlpha, int w, int h, int srcPitch,
+            int interpolation, int overflowMethod)
+        : bits(srcBits), alpha(srcAlpha), width(w), height(h), pitch(srcPitch),
+          interp(interpolation), overflow(overflowMethod), scaleX(1.0), scaleY(1.0)
     {
     }
 
@@ -165,8 +177,7 @@ struct Sampler
             x = Reflect(x, width);
             y = Reflect(y, height);
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -190,9 +201,9 @@ struct Sampler
     // (sx, sy): position in source pixels, pixel centres at integers.
     void Sample(double sx, double sy, unsigned char out[4]) const
     {
-        double acc[4] = { 0, 0, 0, 0 };
-        if (interp == VEKPIC_IM_NEAREST_NEIGHBOUR || interp < VEKPIC_IM_NEAREST_NEIGHBOUR
-            || interp > VEKPIC_IM_CATROM)
+        double acc[4] = {0, 0, 0, 0};
+        if (interp == VEKPIC_IM_NEAREST_NEIGHBOUR || interp < VEKPIC_IM_NEAREST_NEIGHBOUR ||
+            interp > VEKPIC_IM_CATROM)
         {
             Tap((int)std::floor(sx + 0.5), (int)std::floor(sy + 0.5), 1.0, acc);
         }
@@ -240,7 +251,8 @@ bool CVekPicture::Flip()
     if (!m_pBits)
         return false;
     size_t pitch = (size_t)m_nEffWidth;
-    unsigned char* tmp = (unsigned char*)std::malloc(pitch > (size_t)m_nWidth ? pitch : (size_t)m_nWidth);
+    unsigned char* tmp =
+        (unsigned char*)std::malloc(pitch > (size_t)m_nWidth ? pitch : (size_t)m_nWidth);
     if (!tmp)
         return false;
     for (int y = 0; y < m_nHeight / 2; ++y)
@@ -313,12 +325,12 @@ static bool TurnPicture(CVekPicture& pic, int turn, uint32_t background)
     bool alpha = pic.AlphaIsValid();
     if (alpha && !dst.AlphaCreate())
         return false;
-    for (int vy = 0; vy < nh; ++vy)          // destination row from the top
+    for (int vy = 0; vy < nh; ++vy) // destination row from the top
     {
         unsigned char* d = dst.GetBits(nh - 1 - vy);
         for (int vx = 0; vx < nw; ++vx)
         {
-            int sx, sy;                        // source column, row from the top
+            int sx, sy; // source column, row from the top
             if (turn == 1)
             {
                 sx = vy;
@@ -382,7 +394,8 @@ bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t 
     for (int q = 0; q <= 4; ++q)
         if (std::fabs(a - q * 90.0) < 1e-4)
             quarter = q % 4;
-    if (optimizeRightAngles && quarter >= 0 && (quarter % 2 == 0 || !keepSize || m_nWidth == m_nHeight))
+    if (optimizeRightAngles && quarter >= 0 &&
+        (quarter % 2 == 0 || !keepSize || m_nWidth == m_nHeight))
     {
         if (quarter == 0)
             return true;
@@ -394,7 +407,7 @@ bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t 
     double c = std::cos(rad), s = std::sin(rad);
     if (quarter >= 0)
     {
-        static const double qc[4] = { 1, 0, -1, 0 }, qs[4] = { 0, 1, 0, -1 };
+        static const double qc[4] = {1, 0, -1, 0}, qs[4] = {0, 1, 0, -1};
         c = qc[quarter];
         s = qs[quarter];
     }
@@ -441,7 +454,8 @@ bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t 
     return true;
 }
 
-bool CVekPicture::Resample(int newWidth, int newHeight, int interpolation, int overflow, bool disableAveraging)
+bool CVekPicture::Resample(int newWidth, int newHeight, int interpolation, int overflow,
+                           bool disableAveraging)
 {
     if (!m_pBits || !VekPicture_SizeOk(newWidth, newHeight))
         return false;

@@ -9,9 +9,11 @@
 
 #include "platform/PlatEvents.h"
 
-namespace plat {
+namespace plat
+{
 
-namespace {
+namespace
+{
 
 SDL_Window* s_pWindow = nullptr;
 SDL_GLContext s_context = nullptr;
@@ -43,16 +45,19 @@ bool StartVideo()
 {
     if (s_bVideoStarted)
         return true;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
         s_bVideoStarted = true;
         return true;
     }
-    if (HasNativeDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (HasNativeDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    {
         s_bVideoStarted = true;
         return true;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    {
         s_bVideoStarted = true;
         return true;
     }
@@ -76,7 +81,8 @@ int OpenGameWindow(const GameWindowSettings& settings)
 {
     CloseGameWindow();
     s_sError.clear();
-    if (HeadlessSet() && !settings.ignoreHeadless) {
+    if (HeadlessSet() && !settings.ignoreHeadless)
+    {
         s_sError = "TV_HEADLESS is set";
         return kWindowHeadless;
     }
@@ -101,12 +107,14 @@ int OpenGameWindow(const GameWindowSettings& settings)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     s_pWindow = SDL_CreateWindow(settings.title ? settings.title : "", SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, lw, lh, flags);
-    if (!s_pWindow) {
+    if (!s_pWindow)
+    {
         s_sError = std::string("cannot create the window: ") + SDL_GetError();
         return kWindowNoContext;
     }
     s_context = SDL_GL_CreateContext(s_pWindow);
-    if (!s_context) {
+    if (!s_context)
+    {
         s_sError = std::string("cannot create an OpenGL context: ") + SDL_GetError();
         SDL_DestroyWindow(s_pWindow);
         s_pWindow = nullptr;
@@ -179,7 +187,8 @@ void GetDrawableSize(int* width, int* height)
 void FitPicture(int dw, int dh, int lw, int lh, int* x, int* y, int* width, int* height)
 {
     int w = dw > 0 ? dw : 0, h = dh > 0 ? dh : 0;
-    if (w > 0 && h > 0 && lw > 0 && lh > 0) {
+    if (w > 0 && h > 0 && lw > 0 && lh > 0)
+    {
         // Fit the logical picture, keeping its aspect.
         if ((long long)w * lh > (long long)h * lw)
             w = (int)((long long)h * lw / lh);
@@ -285,7 +294,8 @@ void EnumDisplayModes(void (*fn)(int width, int height, int hz, void* context), 
     if (!fn || !StartVideo())
         return;
     int n = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) == 0)
             fn(mode.w, mode.h, mode.refresh_rate, context);
@@ -326,18 +336,22 @@ void PumpGameWindowEvents()
     // Only window and mouse-motion events are taken here; input belongs to
     // whoever translates it and stays queued for them.
     SDL_PumpEvents();
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0)
+    {
         s_nCursorDx += e.motion.xrel;
         s_nCursorDy += e.motion.yrel;
     }
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+    {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        {
             Event close(FourCC('w', 'i', 'n', 'd'), 72);
             close.SetTarget(WindowTarget(s_pWindow));
             PostEvent(close);
         }
     }
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0)
+    {
         Event close(FourCC('w', 'i', 'n', 'd'), 72);
         close.SetTarget(WindowTarget(s_pWindow));
         PostEvent(close);

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-namespace plat {
+namespace plat
+{
 
 struct GameWindowSettings
 {
@@ -18,7 +19,7 @@ struct GameWindowSettings
     int logicalWidth = 1024;
     int logicalHeight = 768;
     bool fullScreen = false;
-    bool hidden = false;        // never shown (tools and tests)
+    bool hidden = false;         // never shown (tools and tests)
     bool ignoreHeadless = false; // open even when TV_HEADLESS is set
 };
 
@@ -48,8 +49,8 @@ void GetDrawableSize(int* width, int* height);
 // Rows counted from the top of the window.
 void GetPictureRect(int* x, int* y, int* width, int* height);
 // The same fit for any sizes.
-void FitPicture(int drawableWidth, int drawableHeight, int logicalWidth, int logicalHeight, int* x, int* y,
-                int* width, int* height);
+void FitPicture(int drawableWidth, int drawableHeight, int logicalWidth, int logicalHeight, int* x,
+                int* y, int* width, int* height);
 bool SetGameWindowSize(int width, int height);
 bool SetGameWindowFullScreen(bool fullScreen);
 bool IsGameWindowFullScreen();

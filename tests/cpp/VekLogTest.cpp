@@ -12,7 +12,8 @@
 
 #include "cpp/VekLog.h"
 
-namespace {
+namespace
+{
 
 std::string ReadFile(const std::string& path)
 {
@@ -96,10 +97,13 @@ TEST(VekLog, LinesFromSeveralThreadsDoNotInterleave)
     ASSERT_TRUE(log.Init(path.c_str(), true, false));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&log, t] {
-            for (int i = 0; i < 100; ++i)
-                log.printf("thread %d line %03d %s\n", t, i, "................................");
-        });
+        threads.emplace_back(
+            [&log, t]
+            {
+                for (int i = 0; i < 100; ++i)
+                    log.printf("thread %d line %03d %s\n", t, i,
+                               "................................");
+            });
     for (auto& th : threads)
         th.join();
     log.Term();

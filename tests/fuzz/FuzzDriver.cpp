@@ -18,7 +18,8 @@ static int RunFile(const std::filesystem::path& p)
         std::fprintf(stderr, "cannot read %s\n", p.c_str());
         return 1;
     }
-    std::vector<uint8_t> buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> buf((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(buf.empty() ? nullptr : buf.data(), buf.size());
     return 0;
 }

@@ -2,7 +2,8 @@
 
 using namespace keltest;
 
-namespace {
+namespace
+{
 
 int OtherLogic(CDynamic*)
 {
@@ -238,12 +239,9 @@ TEST_F(DynamicMgrTest, DetectHits)
         int moveB;
         size_t calls;
     } cases[] = {
-        {OBJFLAG_WORLD, 0, 0, 0},
-        {OBJFLAG_WORLD, OBJFLAG_WORLD, 0, 2},
-        {OBJFLAG_NOTARGET, 0, 0, 0},
-        {0, OBJFLAG_NOSTRIKE, 0, 0},
-        {OBJFLAG_NOHIT, 0, 0, 0},
-        {0, 0, 1, 0}, // one pixel apart
+        {OBJFLAG_WORLD, 0, 0, 0},    {OBJFLAG_WORLD, OBJFLAG_WORLD, 0, 2},
+        {OBJFLAG_NOTARGET, 0, 0, 0}, {0, OBJFLAG_NOSTRIKE, 0, 0},
+        {OBJFLAG_NOHIT, 0, 0, 0},    {0, 0, 1, 0}, // one pixel apart
     };
     for (const auto& c : cases)
     {

@@ -8,7 +8,8 @@
 
 using namespace keltest;
 
-namespace {
+namespace
+{
 
 // What an object does when its logic runs, by object id.
 std::map<DWORD, std::function<void(CDynamic*)>>& Actions()
@@ -47,7 +48,8 @@ protected:
     // Runs the action once, on the object's first call.
     void Once(DWORD id, std::function<void(CDynamic*)> fn)
     {
-        Actions()[id] = [fn](CDynamic* obj) {
+        Actions()[id] = [fn](CDynamic* obj)
+        {
             if (obj->GetLogic()->m_aData[0]++ == 0)
                 fn(obj);
         };
@@ -138,13 +140,16 @@ TEST_F(TraceTest, CreatedAfterTheSavedPositionRunsTwice)
 {
     Add(1, 0);
     Add(2, 10);
-    Once(1, [this](CDynamic*) {
-        Add(3, 20, OBJFLAG_RUNATADD); // after the saved position (2)
-        Add(4, 5, OBJFLAG_RUNATADD);  // before it
-        Add(5, 30);                   // after, without a run at once
-    });
+    Once(1,
+         [this](CDynamic*)
+         {
+             Add(3, 20, OBJFLAG_RUNATADD); // after the saved position (2)
+             Add(4, 5, OBJFLAG_RUNATADD);  // before it
+             Add(5, 30);                   // after, without a run at once
+         });
     Pass(16);
-    EXPECT_EQ((Calls{{1, 0, 16}, {3, 0, 16}, {4, 0, 16}, {2, 0, 16}, {3, 0, 16}, {5, 0, 16}}), TakeTrace());
+    EXPECT_EQ((Calls{{1, 0, 16}, {3, 0, 16}, {4, 0, 16}, {2, 0, 16}, {3, 0, 16}, {5, 0, 16}}),
+              TakeTrace());
     Pass(16);
     EXPECT_EQ((Calls{{1, 0, 32}, {4, 0, 32}, {2, 0, 32}, {3, 0, 32}, {5, 0, 32}}), TakeTrace());
 }
@@ -232,7 +237,8 @@ TEST_F(TraceTest, RemoveAllFromALogicDefersDeletion)
     Once(1, [this](CDynamic*) { m_mgr->RemoveAll(); });
     Pass(10);
     // 2 and 3 are out of play at once: not run, notified once, deleted.
-    EXPECT_EQ((Calls{{1, 0, 10}, {2, LOGICSTATE_REMOVE, 10}, {3, LOGICSTATE_REMOVE, 10}}), TakeTrace());
+    EXPECT_EQ((Calls{{1, 0, 10}, {2, LOGICSTATE_REMOVE, 10}, {3, LOGICSTATE_REMOVE, 10}}),
+              TakeTrace());
     EXPECT_EQ(0, m_mgr->GetNumDynamics());
 }
 
@@ -241,11 +247,13 @@ TEST_F(TraceTest, RemovingTheNextObjectDuringThePass)
     Add(1, 0);
     CSprite* next = Add(2, 10, OBJFLAG_REMOVENOTIFY);
     Add(3, 20);
-    Once(1, [this, next](CDynamic*) {
-        m_mgr->Remove(next);
-        EXPECT_EQ(nullptr, m_mgr->GetSpriteFromID(2));
-        EXPECT_TRUE(next->IsBeingRemoved());
-    });
+    Once(1,
+         [this, next](CDynamic*)
+         {
+             m_mgr->Remove(next);
+             EXPECT_EQ(nullptr, m_mgr->GetSpriteFromID(2));
+             EXPECT_TRUE(next->IsBeingRemoved());
+         });
     Pass(10);
     EXPECT_EQ((Calls{{1, 0, 10}, {3, 0, 10}, {2, LOGICSTATE_REMOVE, 10}}), TakeTrace());
     EXPECT_EQ((std::vector<DWORD>{1, 3}), ListIDs());
@@ -257,11 +265,13 @@ TEST_F(TraceTest, RemoveAllFlaggedAndNonFlaggedDuringThePass)
     CSprite* b = Add(2, 10, OBJFLAG_REMOVENOTIFY);
     Add(3, 20, OBJFLAG_KEEP | OBJFLAG_REMOVENOTIFY);
     Add(4, 30, OBJFLAG_REMOVENOTIFY);
-    Once(1, [this, b](CDynamic*) {
-        b->Remove();
-        m_mgr->RemoveAllFlagged();
-        m_mgr->RemoveAllNonFlagged(); // 1 and 4 go without a call
-    });
+    Once(1,
+         [this, b](CDynamic*)
+         {
+             b->Remove();
+             m_mgr->RemoveAllFlagged();
+             m_mgr->RemoveAllNonFlagged(); // 1 and 4 go without a call
+         });
     Pass(10);
     EXPECT_EQ((Calls{{1, 0, 10}, {3, 0, 10}, {2, LOGICSTATE_REMOVE, 10}}), TakeTrace());
     EXPECT_EQ((std::vector<DWORD>{3}), ListIDs());
@@ -285,12 +295,18 @@ TEST_F(TraceTest, OverlayPassInsideTheMainPassKeepsItsOwnRemovals)
     Once(7, [](CDynamic* obj) { obj->Remove(); });
     Add(1, 0, OBJFLAG_REMOVENOTIFY);
     Add(2, 10);
-    Once(1, [&overlay](CDynamic* obj) {
-        obj->Remove();
-        overlay.UpdateObjects(0);
-    });
+    Once(1,
+         [&overlay](CDynamic* obj)
+         {
+             obj->Remove();
+             overlay.UpdateObjects(0);
+         });
     Pass(10);
-    EXPECT_EQ((Calls{{1, 0, 10}, {7, 0, 10}, {7, LOGICSTATE_REMOVE, 10}, {2, 0, 10}, {1, LOGICSTATE_REMOVE, 10}}),
+    EXPECT_EQ((Calls{{1, 0, 10},
+                     {7, 0, 10},
+                     {7, LOGICSTATE_REMOVE, 10},
+                     {2, 0, 10},
+                     {1, LOGICSTATE_REMOVE, 10}}),
               TakeTrace());
     EXPECT_EQ(0, om->GetNumDynamics());
     EXPECT_EQ((std::vector<DWORD>{2}), ListIDs());
@@ -304,7 +320,8 @@ TEST_F(TraceTest, LinkedObjectsAreAllNotifiedBeforeAnyIsDeleted)
     a->GetLogic()->m_pData1 = b;
     b->GetLogic()->m_pData1 = a;
     std::vector<DWORD> seen;
-    auto readPartner = [&seen](CDynamic* obj) {
+    auto readPartner = [&seen](CDynamic* obj)
+    {
         if (obj->GetLogic()->GetState() == LOGICSTATE_REMOVE)
             seen.push_back(static_cast<CDynamic*>(obj->GetLogic()->m_pData1)->GetBrand());
     };
@@ -338,13 +355,16 @@ TEST_F(TraceTest, NotificationThatRemovesAnotherObject)
     CSprite* a = Add(1, 0, OBJFLAG_REMOVENOTIFY);
     CSprite* digits = Add(2, 10, OBJFLAG_REMOVENOTIFY);
     DWORD brand = digits->GetBrand();
-    Actions()[1] = [this, brand](CDynamic* obj) {
+    Actions()[1] = [this, brand](CDynamic* obj)
+    {
         if (obj->GetLogic()->GetState() == LOGICSTATE_REMOVE)
             m_mgr->Remove(m_mgr->GetSpriteFromBrand(brand));
     };
     a->Remove();
     Pass(10);
-    EXPECT_EQ((Calls{{1, 0, 10}, {2, 0, 10}, {1, LOGICSTATE_REMOVE, 10}, {2, LOGICSTATE_REMOVE, 10}}), TakeTrace());
+    EXPECT_EQ(
+        (Calls{{1, 0, 10}, {2, 0, 10}, {1, LOGICSTATE_REMOVE, 10}, {2, LOGICSTATE_REMOVE, 10}}),
+        TakeTrace());
     EXPECT_EQ(0, m_mgr->GetNumDynamics());
 }
 
@@ -359,7 +379,8 @@ TEST_F(TraceTest, RunAtAddThatRemovesItself)
 TEST_F(TraceTest, FreeAllNotifiesObjectsMadeByNotifications)
 {
     Add(1, 0, OBJFLAG_REMOVENOTIFY);
-    Actions()[1] = [this](CDynamic* obj) {
+    Actions()[1] = [this](CDynamic* obj)
+    {
         if (obj->GetLogic()->GetState() == LOGICSTATE_REMOVE)
             Add(2, 0, OBJFLAG_REMOVENOTIFY);
     };
@@ -373,10 +394,12 @@ TEST_F(TraceTest, ImmediateReSortOfTheNextObjectDuringThePass)
     Add(1, 0);
     CSprite* b = Add(2, 10);
     Add(3, 20);
-    Once(1, [this, b](CDynamic*) {
-        b->SetZ(30);
-        m_mgr->UpdateZOrder(b); // moves the walk's next object behind 3
-    });
+    Once(1,
+         [this, b](CDynamic*)
+         {
+             b->SetZ(30);
+             m_mgr->UpdateZOrder(b); // moves the walk's next object behind 3
+         });
     Pass(10);
     EXPECT_EQ((Calls{{1, 0, 10}, {3, 0, 10}, {2, 0, 10}}), TakeTrace());
     EXPECT_EQ((std::vector<DWORD>{1, 3, 2}), ListIDs());

@@ -2,7 +2,8 @@
 
 using namespace keltest;
 
-namespace {
+namespace
+{
 
 int MoveToFive(CDynamic* obj)
 {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace keltest {
+namespace keltest
+{
 
 inline DWORD& FakeNow()
 {
@@ -29,7 +30,10 @@ struct Call
     DWORD id;
     DWORD state;
     DWORD time;
-    bool operator==(const Call& o) const { return id == o.id && state == o.state && time == o.time; }
+    bool operator==(const Call& o) const
+    {
+        return id == o.id && state == o.state && time == o.time;
+    }
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Call& c)

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 int LogicA(CDynamic*)
 {
@@ -108,7 +109,8 @@ TEST(Logic, NewRecordIsZeroedAndInitKeepsUpperSlots)
     EXPECT_FALSE(logic.IsValid());
 }
 
-namespace {
+namespace
+{
 
 struct DelayCase
 {

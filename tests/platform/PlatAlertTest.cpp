@@ -7,9 +7,11 @@ TEST(PlatAlert, HeadlessAnswersAndRecords)
 {
     ASSERT_FALSE(plat::HasDisplay());
     int before = plat::GetLastAlert().count;
-    EXPECT_EQ(plat::ShowAlert(plat::kAlertStop, plat::kAlertOkCancel, "Title", "Text"), plat::kAlertDefaultButton);
+    EXPECT_EQ(plat::ShowAlert(plat::kAlertStop, plat::kAlertOkCancel, "Title", "Text"),
+              plat::kAlertDefaultButton);
     plat::SetHeadlessAlertAnswer(plat::kAlertCancelButton);
-    EXPECT_EQ(plat::ShowAlert(plat::kAlertCaution, plat::kAlertYesNo, "Q", nullptr), plat::kAlertCancelButton);
+    EXPECT_EQ(plat::ShowAlert(plat::kAlertCaution, plat::kAlertYesNo, "Q", nullptr),
+              plat::kAlertCancelButton);
     plat::AlertRecord last = plat::GetLastAlert();
     EXPECT_EQ(last.kind, plat::kAlertCaution);
     EXPECT_EQ(last.buttons, plat::kAlertYesNo);
@@ -17,6 +19,7 @@ TEST(PlatAlert, HeadlessAnswersAndRecords)
     EXPECT_EQ(last.text, "");
     EXPECT_EQ(last.count, before + 2);
     // An alert with only OK can only answer OK.
-    EXPECT_EQ(plat::ShowAlert(plat::kAlertNote, plat::kAlertOk, nullptr, "x"), plat::kAlertDefaultButton);
+    EXPECT_EQ(plat::ShowAlert(plat::kAlertNote, plat::kAlertOk, nullptr, "x"),
+              plat::kAlertDefaultButton);
     plat::SetHeadlessAlertAnswer(plat::kAlertDefaultButton);
 }

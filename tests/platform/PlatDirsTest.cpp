@@ -8,7 +8,8 @@
 
 #include "platform/PlatDirs.h"
 
-namespace {
+namespace
+{
 
 // Sets an environment variable for the scope of a test.
 class EnvGuard

@@ -8,7 +8,8 @@
 #include "platform/PlatThread.h"
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 const uint32_t kTest = plat::FourCC('T', 'E', 'S', 'T');
 const uint32_t kName = plat::FourCC('n', 'a', 'm', 'e');
@@ -25,8 +26,14 @@ bool Record(plat::Event& e, void* user, const char* who)
     log->calls.push_back(std::string(who) + ":" + std::to_string(e.GetKind()));
     return log->take;
 }
-bool WindowProc(plat::Event& e, void* user) { return Record(e, user, "win"); }
-bool AppProc(plat::Event& e, void* user) { return Record(e, user, "app"); }
+bool WindowProc(plat::Event& e, void* user)
+{
+    return Record(e, user, "win");
+}
+bool AppProc(plat::Event& e, void* user)
+{
+    return Record(e, user, "app");
+}
 
 // Installs handlers and removes them (and queued events) at the end.
 class EventsTest : public ::testing::Test
@@ -43,7 +50,8 @@ protected:
         plat::SetEventPump(nullptr);
         plat::SetManualClock(false);
     }
-    plat::HandlerId Install(plat::EventTarget t, uint32_t cls, uint32_t kind, plat::EventHandlerProc proc, Log* log)
+    plat::HandlerId Install(plat::EventTarget t, uint32_t cls, uint32_t kind,
+                            plat::EventHandlerProc proc, Log* log)
     {
         plat::EventTypeSpec eventType = {cls, kind};
         plat::HandlerId id = plat::InstallEventHandler(t, &eventType, 1, proc, log);
@@ -145,10 +153,12 @@ TEST_F(EventsTest, QueueIsBoundedAndThreadSafe)
 {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; t++)
-        threads.emplace_back([] {
-            for (int i = 0; i < 500; i++)
-                plat::PostEvent(plat::Event(kTest, 1));
-        });
+        threads.emplace_back(
+            []
+            {
+                for (int i = 0; i < 500; i++)
+                    plat::PostEvent(plat::Event(kTest, 1));
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(plat::PendingEventCount(), 2000u);
@@ -159,10 +169,12 @@ TEST_F(EventsTest, QueueIsBoundedAndThreadSafe)
 
 TEST_F(EventsTest, ReceiveWaitsForEventFromAnotherThread)
 {
-    std::thread poster([] {
-        plat::SleepMs(20);
-        plat::PostEvent(plat::Event(kTest, 9));
-    });
+    std::thread poster(
+        []
+        {
+            plat::SleepMs(20);
+            plat::PostEvent(plat::Event(kTest, 9));
+        });
     plat::Event e;
     EXPECT_TRUE(plat::ReceiveNextEvent(5000, &e));
     EXPECT_TRUE(e.Is(kTest, 9));
@@ -170,7 +182,8 @@ TEST_F(EventsTest, ReceiveWaitsForEventFromAnotherThread)
     EXPECT_FALSE(plat::ReceiveNextEvent(1, &e));
 }
 
-namespace {
+namespace
+{
 
 int s_pumpCalls = 0;
 void Pump()

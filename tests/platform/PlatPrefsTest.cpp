@@ -12,7 +12,8 @@
 #include "platform/PlatDirs.h"
 #include "platform/PlatPrefs.h"
 
-namespace {
+namespace
+{
 
 std::string TempDir()
 {
@@ -95,7 +96,9 @@ TEST_F(PrefsTest, SyncFailureKeepsChangesPending)
 {
     // A file where the folder should be makes the write fail.
     std::string blocker = m_dir + "/blocked";
-    { std::ofstream(blocker) << "x"; }
+    {
+        std::ofstream(blocker) << "x";
+    }
     plat::PrefsSetFilePath((blocker + "/prefs").c_str());
     ASSERT_TRUE(plat::PrefsSet("A:B", "1"));
     EXPECT_FALSE(plat::PrefsSync());
@@ -113,7 +116,8 @@ TEST_F(PrefsTest, DefaultFileLivesUnderXdgConfigHome)
     EXPECT_EQ(plat::PrefsFilePath(), m_dir + "/TOVARRA5/" PLAT_PREFS_FILE_NAME);
     ASSERT_TRUE(plat::PrefsSet("Display:FullScreen", "1"));
     ASSERT_TRUE(plat::PrefsSync());
-    EXPECT_NE(ReadAll(m_dir + "/TOVARRA5/" PLAT_PREFS_FILE_NAME).find("Display:FullScreen=1\n"), std::string::npos);
+    EXPECT_NE(ReadAll(m_dir + "/TOVARRA5/" PLAT_PREFS_FILE_NAME).find("Display:FullScreen=1\n"),
+              std::string::npos);
     if (old.empty())
         unsetenv("XDG_CONFIG_HOME");
     else
@@ -131,17 +135,17 @@ TEST(PrefsFormat, ParseTable)
     };
     const Case cases[] = {
         {"a:b=1\n", "a:b", "1"},
-        {"a:b=1\r\n", "a:b", "1"},            // CRLF line
-        {"a:b=x=y", "a:b", "x=y"},            // first '=' splits, no final newline
+        {"a:b=1\r\n", "a:b", "1"},           // CRLF line
+        {"a:b=x=y", "a:b", "x=y"},           // first '=' splits, no final newline
         {"# a:b=1\n", "a:b", nullptr},       // comment
-        {"=1\n", "", nullptr},                // empty key
-        {"noequals\n", "noequals", nullptr},  // no '='
-        {"k\\x3Dq=v", "k=q", "v"},            // escaped '=' in a key
-        {"k=a\\nb", "k", "a\\nb"},            // unknown escape kept as it stands
+        {"=1\n", "", nullptr},               // empty key
+        {"noequals\n", "noequals", nullptr}, // no '='
+        {"k\\x3Dq=v", "k=q", "v"},           // escaped '=' in a key
+        {"k=a\\nb", "k", "a\\nb"},           // unknown escape kept as it stands
         {"k=a\\x0Ab", "k", "a\nb"},
-        {"k=a\\x00b", "k", nullptr},          // NUL refused
-        {"k=\\x4", "k", "\\x4"},              // short escape kept
-        {"k=1\nk=2\n", "k", "2"},             // last one wins
+        {"k=a\\x00b", "k", nullptr}, // NUL refused
+        {"k=\\x4", "k", "\\x4"},     // short escape kept
+        {"k=1\nk=2\n", "k", "2"},    // last one wins
     };
     for (const Case& c : cases)
     {

@@ -12,10 +12,12 @@ TEST(PlatThread, MainThreadAndIds)
     std::atomic<bool> workerIsMain{true};
     std::atomic<uint32_t> workerId{0};
     plat::Thread t;
-    ASSERT_TRUE(t.Start([&] {
-        workerIsMain = plat::IsMainThread();
-        workerId = plat::CurrentThreadId();
-    }));
+    ASSERT_TRUE(t.Start(
+        [&]
+        {
+            workerIsMain = plat::IsMainThread();
+            workerId = plat::CurrentThreadId();
+        }));
     EXPECT_FALSE(t.Start([] {})); // already started
     t.Join();
     EXPECT_FALSE(workerIsMain.load());
@@ -27,7 +29,8 @@ TEST(PlatThread, CriticalRegionIsRecursiveAndExclusive)
 {
     plat::CriticalRegion region;
     long counter = 0;
-    auto work = [&] {
+    auto work = [&]
+    {
         for (int i = 0; i < 20000; i++)
         {
             plat::CriticalLock outer(region);

@@ -8,7 +8,8 @@
 
 #include "lib/VekFuncs/VekFuncs.h"
 
-namespace {
+namespace
+{
 
 bool ParseNum(const char* s, double& v)
 {
@@ -124,7 +125,8 @@ int Eight(int argc, char** argv)
 {
     double size, period;
     int step;
-    if (argc < 3 || !ParseNum(argv[1], size) || !ParseNum(argv[2], period) || !ParseStep(argc, argv, 3, step))
+    if (argc < 3 || !ParseNum(argv[1], size) || !ParseNum(argv[2], period) ||
+        !ParseStep(argc, argv, 3, step))
         return tvtool::Usage("curve");
     CVekFuncLemniscate f;
     if (!f.Init(0.0, 512.0, 384.0, size, period, 0.0, false, true, true, 50000))
@@ -141,8 +143,8 @@ int Rotate(int argc, char** argv)
 {
     double x0, y0, period;
     int step;
-    if (argc < 4 || !ParseNum(argv[1], x0) || !ParseNum(argv[2], y0) || !ParseNum(argv[3], period) ||
-        !ParseStep(argc, argv, 4, step))
+    if (argc < 4 || !ParseNum(argv[1], x0) || !ParseNum(argv[2], y0) ||
+        !ParseNum(argv[3], period) || !ParseStep(argc, argv, 4, step))
         return tvtool::Usage("curve");
     CVekFuncRotate f;
     if (!f.Init(512.0, 384.0, period, 0.0, 0.0, true))
@@ -182,5 +184,6 @@ int RunCurve(int argc, char** argv)
 
 TV_COMMAND(curve,
            "curve projectile X0 Y0 X1 Y1 MS APEXY [STEP] | curve bounce X Y FLOORY [STEP] | "
-           "curve path SPEED X Y X Y [X Y ...] | curve eight SIZE PERIOD [STEP] | curve rotate X Y PERIOD [STEP]",
+           "curve path SPEED X Y X Y [X Y ...] | curve eight SIZE PERIOD [STEP] | curve rotate X Y "
+           "PERIOD [STEP]",
            RunCurve);

@@ -15,7 +15,8 @@
 int (*g_pfnDdscenePrepare)(const char* backend, bool withCases) = nullptr;
 bool (*g_pfnDdsceneDrawCases)(CDirectDrawMgr& mgr, CDirectSurf* screen) = nullptr;
 
-namespace {
+namespace
+{
 
 const int kSceneWidth = 160;
 const int kSceneHeight = 120;
@@ -49,9 +50,11 @@ bool PaintKeyed(CDirectSurf* s)
     if (!p)
         return false;
     int w = s->GetWidth(), h = s->GetHeight();
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         unsigned char* row = p + s->GetLineIndex(y);
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             bool right = x >= w / 2, low = y >= h / 2;
             if (!right && !low)
                 Put(row, x, 255, 0, 255, 255);
@@ -93,7 +96,8 @@ HRESULT FillRect(CDirectSurf* s, RECT r, DWORD color, DWORD flags)
 int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
 {
     CPrimarySurf* screen = mgr.AddPrimarySurface(0, 0, 0);
-    if (!screen) {
+    if (!screen)
+    {
         std::fprintf(stderr, "ddscene: no screen surface\n");
         return 1;
     }
@@ -105,7 +109,8 @@ int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
     COffscreenSurf* result = mgr.AddOffscreenSurface(screen->GetWidth(), screen->GetHeight(), 0, 0,
                                                      DIRECTSURF_NOCOLORKEY);
     if (!gradient || !keyed || !half || !canvas || !grab || !result || !PaintGradient(gradient) ||
-        !PaintKeyed(keyed) || !PaintHalf(half)) {
+        !PaintKeyed(keyed) || !PaintHalf(half))
+    {
         std::fprintf(stderr, "ddscene: cannot make the scene's surfaces\n");
         return 1;
     }
@@ -132,8 +137,10 @@ int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
     grab->BltFast(0, 0, screen, &from, DDBLTFAST_WAIT);
     screen->BltFast(128, 88, grab, nullptr, DDBLTFAST_WAIT);
     // A clipped copy reaching past the screen's right and bottom edges.
-    screen->BltFast(screen->GetWidth() - 10, screen->GetHeight() - 10, gradient, nullptr, DDBLTFAST_WAIT);
-    if (withCases && (!g_pfnDdsceneDrawCases || !g_pfnDdsceneDrawCases(mgr, screen))) {
+    screen->BltFast(screen->GetWidth() - 10, screen->GetHeight() - 10, gradient, nullptr,
+                    DDBLTFAST_WAIT);
+    if (withCases && (!g_pfnDdsceneDrawCases || !g_pfnDdsceneDrawCases(mgr, screen)))
+    {
         std::fprintf(stderr, "ddscene: cannot draw the device cases\n");
         return 1;
     }
@@ -142,13 +149,15 @@ int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
     // The whole screen read back and written out.
     result->BltFast(0, 0, screen, nullptr, DDBLTFAST_WAIT);
     unsigned char* p = result->LockBytes(nullptr);
-    if (!p) {
+    if (!p)
+    {
         std::fprintf(stderr, "ddscene: cannot read the screen back\n");
         return 1;
     }
     bool ok = DDraw_WritePng(out, p, result->GetWidth(), result->GetHeight(), result->GetPitch());
     result->Unlock();
-    if (!ok) {
+    if (!ok)
+    {
         std::fprintf(stderr, "ddscene: cannot write %s\n", out);
         return 1;
     }
@@ -161,7 +170,8 @@ int RunDdscene(int argc, char** argv)
     std::string backendName = "memory";
     const char* out = nullptr;
     int cases = -1; // device cases: by default only with the OpenGL back end
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         if (std::strcmp(argv[i], "--backend") == 0 && i + 1 < argc)
             backendName = argv[++i];
         else if (std::strcmp(argv[i], "--device-cases") == 0)
@@ -174,20 +184,25 @@ int RunDdscene(int argc, char** argv)
     if (!out)
         return tvtool::Usage("ddscene");
     bool withCases = cases == 1 || (cases < 0 && backendName == "gl");
-    if (withCases && !g_pfnDdscenePrepare) {
+    if (withCases && !g_pfnDdscenePrepare)
+    {
         std::fprintf(stderr, "ddscene: the device cases are not available\n");
         return 1;
     }
     if (backendName == "memory")
         DDraw_SetMemoryScreenSize(kSceneWidth, kSceneHeight);
     CDDrawBackend* previous = DDraw_GetBackend();
-    if (g_pfnDdscenePrepare) {
+    if (g_pfnDdscenePrepare)
+    {
         int prc = g_pfnDdscenePrepare(backendName.c_str(), withCases);
         if (prc != 0)
             return prc;
-    } else {
+    }
+    else
+    {
         CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
-        if (!backend) {
+        if (!backend)
+        {
             std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
             return 1;
         }
@@ -196,10 +211,13 @@ int RunDdscene(int argc, char** argv)
     int rc;
     {
         CDirectDrawMgr mgr;
-        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL)) {
+        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
+        {
             std::fprintf(stderr, "ddscene: display set-up failed (%lu)\n", mgr.GetInitError());
             rc = 1;
-        } else {
+        }
+        else
+        {
             rc = DrawScene(mgr, out, withCases);
         }
         mgr.Term(1);
@@ -211,6 +229,7 @@ int RunDdscene(int argc, char** argv)
 } // namespace
 
 TV_COMMAND(ddscene,
-           "ddscene --backend memory|gl [--device-cases] --out FILE.png   draw the surface test scene (with gl: and "
+           "ddscene --backend memory|gl [--device-cases] --out FILE.png   draw the surface test "
+           "scene (with gl: and "
            "the device cases; exit 3 when no OpenGL context can be made)",
            RunDdscene);

@@ -21,7 +21,8 @@ bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen);
 const std::vector<RECT>& DdsceneGl_BlendedRects();
 int DdsceneGl_Prepare(const std::string& backendName, bool withCases);
 
-namespace {
+namespace
+{
 
 std::vector<RECT> s_blended;
 
@@ -47,12 +48,14 @@ void Blended(int l, int t, int r, int b)
 // An "F" on white, 8 x 6, opaque: no turn or mirror of it looks the same.
 bool PaintF(CDirectSurf* s)
 {
-    static const char* rows[6] = {"........", ".#####..", ".#......", ".####...", ".#......", ".#......"};
+    static const char* rows[6] = {"........", ".#####..", ".#......",
+                                  ".####...", ".#......", ".#......"};
     unsigned char* p = s->LockBytes(nullptr);
     if (!p)
         return false;
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x < 8; ++x)
+        {
             unsigned char* q = p + s->GetLineIndex(y) + x * 4;
             if (rows[y][x] == '#')
                 Put(q, 200, 20, 20, 255);
@@ -102,16 +105,17 @@ bool Composite(CDirectSurf* page)
     if (!p)
         return false;
     for (int y = 46; y < 60; ++y)
-        for (int x = 44; x < 92; ++x) {
+        for (int x = 44; x < 92; ++x)
+        {
             unsigned char* q = p + page->GetLineIndex(y) + x * 4;
             if (y < 50)
                 Put(q, 128, 128, 128, 128); // half white, premultiplied
             else if (y < 54)
-                Put(q, 255, 0, 255, 0);     // key colour with alpha 0: a hole
+                Put(q, 255, 0, 255, 0); // key colour with alpha 0: a hole
             else if (x < 68)
-                Put(q, 220, 30, 30, 255);   // opaque red
+                Put(q, 220, 30, 30, 255); // opaque red
             else
-                Put(q, 0, 0, 0, 0);         // nothing
+                Put(q, 0, 0, 0, 0); // nothing
         }
     page->Unlock();
     Blended(44, 46, 92, 50);
@@ -128,18 +132,20 @@ const std::vector<RECT>& DdsceneGl_BlendedRects()
 bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen)
 {
     s_blended.clear();
-    COffscreenSurf* page = mgr.AddOffscreenSurface(96, 64, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
-    COffscreenSurf* back =
-        mgr.AddOffscreenSurface(24, 18, 0, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE, DIRECTSURF_NOCOLORKEY);
-    COffscreenSurf* grab = mgr.AddOffscreenSurface(96, 64, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* page =
+        mgr.AddOffscreenSurface(96, 64, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* back = mgr.AddOffscreenSurface(
+        24, 18, 0, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* grab =
+        mgr.AddOffscreenSurface(96, 64, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
     COffscreenSurf* sprite = mgr.AddOffscreenSurface(24, 16, 0, 0, DIRECTSURF_NOCOLORKEY);
     COffscreenSurf* f = mgr.AddOffscreenSurface(8, 6, 0, 0, DIRECTSURF_NOCOLORKEY);
     if (!page || !back || !grab || !sprite || !f || !PaintSprite(sprite) || !PaintF(f))
         return false;
 
     // On the page (a render target).
-    Fill(page, RECT{0, 0, 96, 64}, 0x00604020);               // alpha byte 0: opaque
-    BltFx(page, RECT{4, 4, 28, 20}, sprite, 0, 0);             // per-pixel alpha
+    Fill(page, RECT{0, 0, 96, 64}, 0x00604020);    // alpha byte 0: opaque
+    BltFx(page, RECT{4, 4, 28, 20}, sprite, 0, 0); // per-pixel alpha
     Blended(4, 4, 28, 20);
     BltFx(page, RECT{32, 4, 56, 20}, sprite, DDBLT_ALPHACONST, 128); // constant alpha
     Blended(32, 4, 56, 20);
@@ -149,10 +155,10 @@ bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen)
     Blended(4, 24, 28, 40);
     RECT fr = {0, 0, 8, 6};
     RECT stretched = {32, 24, 56, 42};
-    page->Blt(&stretched, f, &fr, DDBLT_WAIT, nullptr);        // stretched x3, nearest
-    back->Blt(nullptr, f, &fr, DDBLT_WAIT, nullptr);            // the F on the back page, x3
-    page->BltFast(60, 24, back, nullptr, DDBLTFAST_WAIT);       // target to target, opaque source
-    Fill(page, RECT{4, 46, 40, 60}, 0x80FF0000);               // half-transparent blue
+    page->Blt(&stretched, f, &fr, DDBLT_WAIT, nullptr);   // stretched x3, nearest
+    back->Blt(nullptr, f, &fr, DDBLT_WAIT, nullptr);      // the F on the back page, x3
+    page->BltFast(60, 24, back, nullptr, DDBLTFAST_WAIT); // target to target, opaque source
+    Fill(page, RECT{4, 46, 40, 60}, 0x80FF0000);          // half-transparent blue
     Blended(4, 46, 40, 60);
     if (!Composite(page))
         return false;
@@ -173,10 +179,12 @@ bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen)
     screen->Blt(&big, f, &fr, DDBLT_WAIT, nullptr);
     // The blending blits onto a page go the device way; the masked one
     // composites through the page's locked buffer.
-    COffscreenSurf* page3 = mgr.AddOffscreenSurface(120, 32, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* page3 =
+        mgr.AddOffscreenSurface(120, 32, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
     COffscreenSurf* masked = mgr.AddOffscreenSurface(24, 16, 0, 0, DIRECTSURF_NOCOLORKEY);
     unsigned char* mask = (unsigned char*)std::malloc(24 * 16); // the surface frees it
-    if (!page3 || !masked || !mask || !PaintSprite(masked)) {
+    if (!page3 || !masked || !mask || !PaintSprite(masked))
+    {
         std::free(mask);
         return false;
     }
@@ -193,7 +201,8 @@ bool DdsceneGl_DrawCases(CDirectDrawMgr& mgr, CDirectSurf* screen)
     page3->BltAdd(&d0, sprite, &spr, nullptr);            // additive
     screen->BltFast(kMaskX, kMaskY, page3, nullptr, DDBLTFAST_WAIT);
     for (const RECT& r : {m0, m1, a0, d0})
-        s_blended.push_back(RECT{kMaskX + r.left, kMaskY + r.top, kMaskX + r.right, kMaskY + r.bottom});
+        s_blended.push_back(
+            RECT{kMaskX + r.left, kMaskY + r.top, kMaskX + r.right, kMaskY + r.bottom});
 
     // Constant alpha straight onto the screen.
     BltFx(screen, RECT{88, 128, 112, 144}, sprite, DDBLT_ALPHACONST, 160);
@@ -207,22 +216,27 @@ int DdsceneGl_Prepare(const std::string& backendName, bool withCases)
 {
     DDrawGl_Register();
     CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
-    if (!backend) {
+    if (!backend)
+    {
         std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
         return 1;
     }
-    if (backend == DDrawGl_GetBackend()) {
+    if (backend == DDrawGl_GetBackend())
+    {
         DDrawGlSettings gs;
         gs.logicalWidth = withCases ? kDdsceneGlWidth : 160;
         gs.logicalHeight = withCases ? kDdsceneGlHeight : 120;
         gs.hidden = true;
         gs.title = "ddscene";
         DDrawGl_SetSettings(gs);
-        if (!DDrawGl_Open(true)) {
+        if (!DDrawGl_Open(true))
+        {
             std::fprintf(stderr, "ddscene: no OpenGL context: %s\n", DDrawGl_GetError());
             return 3;
         }
-    } else if (withCases) {
+    }
+    else if (withCases)
+    {
         DDraw_SetMemoryScreenSize(kDdsceneGlWidth, kDdsceneGlHeight);
     }
     DDraw_SetBackend(backend);
@@ -232,7 +246,8 @@ int DdsceneGl_Prepare(const std::string& backendName, bool withCases)
 extern int (*g_pfnDdscenePrepare)(const char* backend, bool withCases);
 extern bool (*g_pfnDdsceneDrawCases)(CDirectDrawMgr& mgr, CDirectSurf* screen);
 
-namespace {
+namespace
+{
 
 int Prepare(const char* backend, bool withCases)
 {
@@ -257,13 +272,15 @@ struct Install
 #include "platform/window/PlatWindow.h"
 #include "tools/tvtool/TvTool.h"
 
-namespace {
+namespace
+{
 
 int RunGlinfo(int argc, char** argv)
 {
     int showMs = -1;
     bool fullScreen = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
             showMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--full-screen") == 0)
@@ -276,7 +293,8 @@ int RunGlinfo(int argc, char** argv)
     gs.fullScreen = fullScreen;
     gs.title = "glinfo";
     DDrawGl_SetSettings(gs);
-    if (!DDrawGl_Open(true)) {
+    if (!DDrawGl_Open(true))
+    {
         std::fprintf(stderr, "glinfo: no OpenGL context: %s\n", DDrawGl_GetError());
         return 3;
     }
@@ -286,22 +304,27 @@ int RunGlinfo(int argc, char** argv)
     plat::GetDisplaySize(&sw, &sh);
     plat::GetDisplayRefreshRate(&hz);
     plat::EnumDisplayModes([](int, int, int, void* n) { ++*(int*)n; }, &modes);
-    std::printf("video driver: %s\nrenderer: %s\nlargest texture: %d\npicture: %dx%d in a drawable of %dx%d\n"
+    std::printf("video driver: %s\nrenderer: %s\nlargest texture: %d\npicture: %dx%d in a drawable "
+                "of %dx%d\n"
                 "display: %dx%d at %d Hz, %d modes\n",
-                plat::GetVideoDriverName(), plat::gl::GetRenderer(), plat::gl::MaxTextureSize(), lw, lh, dw, dh, sw,
-                sh, hz, modes);
-    if (showMs >= 0) {
+                plat::GetVideoDriverName(), plat::gl::GetRenderer(), plat::gl::MaxTextureSize(), lw,
+                lh, dw, dh, sw, sh, hz, modes);
+    if (showMs >= 0)
+    {
         DDraw_SetBackend(DDrawGl_GetBackend());
         CDirectDrawMgr mgr;
         CPrimarySurf* screen = nullptr;
         COffscreenSurf* f = nullptr;
-        if (mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL) && (screen = mgr.AddPrimarySurface(0, 0, 0)) &&
-            (f = mgr.AddOffscreenSurface(8, 6, 0, 0, DIRECTSURF_NOCOLORKEY)) && PaintF(f)) {
+        if (mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL) &&
+            (screen = mgr.AddPrimarySurface(0, 0, 0)) &&
+            (f = mgr.AddOffscreenSurface(8, 6, 0, 0, DIRECTSURF_NOCOLORKEY)) && PaintF(f))
+        {
             screen->Fill(0x00303030);
             RECT all = screen->GetRect();
             RECT fr = {0, 0, 8, 6};
             screen->Blt(&all, f, &fr, DDBLT_WAIT, nullptr);
-            for (uint32_t start = plat::TickMs(); plat::TickMs() - start < (uint32_t)showMs;) {
+            for (uint32_t start = plat::TickMs(); plat::TickMs() - start < (uint32_t)showMs;)
+            {
                 screen->Flip();
                 plat::PumpGameWindowEvents();
                 plat::SleepMs(50);
@@ -316,5 +339,7 @@ int RunGlinfo(int argc, char** argv)
 
 } // namespace
 
-TV_COMMAND(glinfo, "glinfo [--show MS] [--full-screen]   open the game window's OpenGL context and describe it",
-           RunGlinfo);
+TV_COMMAND(
+    glinfo,
+    "glinfo [--show MS] [--full-screen]   open the game window's OpenGL context and describe it",
+    RunGlinfo);

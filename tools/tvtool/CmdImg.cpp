@@ -18,7 +18,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int Convert(const char* in, const char* out, bool key)
 {
@@ -89,5 +90,7 @@ int RunImg(int argc, char** argv)
 
 } // namespace
 
-TV_COMMAND(img, "img convert IN OUT.png [--key]   load a BMP/PCX/PID/PNG/JPG/JP2/TGA into a surface and write it",
+TV_COMMAND(img,
+           "img convert IN OUT.png [--key]   load a BMP/PCX/PID/PNG/JPG/JP2/TGA into a surface and "
+           "write it",
            RunImg);

@@ -32,4 +32,6 @@ static int RunLs(int argc, char** argv)
     return 0;
 }
 
-TV_COMMAND(ls, "ls DIR [PATTERN]          list a folder through the folder search (folders end in /)", RunLs);
+TV_COMMAND(ls,
+           "ls DIR [PATTERN]          list a folder through the folder search (folders end in /)",
+           RunLs);

@@ -21,7 +21,9 @@ static int RunPrefs(int argc, char** argv)
     {
         if (!WritePrivateProfileString(argv[2], argv[3], argv[4], nullptr))
         {
-            std::fprintf(stderr, "tvtool prefs: cannot store \"%s:%s\" (the joined key must be at most %d characters)\n",
+            std::fprintf(stderr,
+                         "tvtool prefs: cannot store \"%s:%s\" (the joined key must be at most %d "
+                         "characters)\n",
                          argv[2], argv[3], PROFILE_KEY_SIZE - 1);
             return 1;
         }
@@ -34,7 +36,8 @@ static int RunPrefs(int argc, char** argv)
         std::string value;
         if (n < 0 || n >= PROFILE_KEY_SIZE)
         {
-            std::fprintf(stderr, "tvtool prefs: key \"%s:%s\" is longer than %d characters\n", argv[2], argv[3], PROFILE_KEY_SIZE - 1);
+            std::fprintf(stderr, "tvtool prefs: key \"%s:%s\" is longer than %d characters\n",
+                         argv[2], argv[3], PROFILE_KEY_SIZE - 1);
             return 1;
         }
         if (!plat::PrefsGet(key, &value))

@@ -12,7 +12,8 @@
 #include "kel32/libs/rezmgr/RezWriter.h"
 #include "lib/VekRez/VekRez.h"
 
-namespace {
+namespace
+{
 
 struct RezArgs
 {
@@ -26,7 +27,8 @@ bool ParseArgs(int argc, char** argv, int nFirst, bool bArchiveFirst, RezArgs& a
 {
     for (int i = nFirst; i < argc; ++i)
     {
-        if (!std::strcmp(argv[i], "--overlay") || !std::strcmp(argv[i], "--rez") || !std::strcmp(argv[i], "--data"))
+        if (!std::strcmp(argv[i], "--overlay") || !std::strcmp(argv[i], "--rez") ||
+            !std::strcmp(argv[i], "--data"))
         {
             if (i + 1 >= argc)
                 return false;
@@ -89,8 +91,8 @@ void ListDir(CRezDir* pDir, const std::string& sPrefix)
         char szType[5];
         CRezMgr::TypeToStr(t->GetType(), szType);
         for (CRezItm* i = pDir->GetFirstItem(t); i; i = pDir->GetNextItem(i))
-            std::printf("%s%s%s%s\t%u\n", sPrefix.c_str(), i->GetName(), szType[0] ? "." : "", szType,
-                        i->GetSize());
+            std::printf("%s%s%s%s\t%u\n", sPrefix.c_str(), i->GetName(), szType[0] ? "." : "",
+                        szType, i->GetSize());
     }
     for (CRezDir* d = pDir->GetFirstSubDir(); d; d = pDir->GetNextSubDir(d))
     {
@@ -121,7 +123,8 @@ int RunRez(int argc, char** argv)
     const bool bCat = !std::strcmp(pSub, "cat");
     const bool bFind = !std::strcmp(pSub, "find");
     RezArgs a;
-    if ((!bLs && !bCat && !bFind) || !ParseArgs(argc, argv, 2, bLs, a) || a.rest.size() != (bLs ? 0u : 1u))
+    if ((!bLs && !bCat && !bFind) || !ParseArgs(argc, argv, 2, bLs, a) ||
+        a.rest.size() != (bLs ? 0u : 1u))
         return tvtool::Usage("rez");
 
     CRezMgr mgr;
@@ -163,7 +166,10 @@ int RunRez(int argc, char** argv)
 
 TV_COMMAND(rez,
            "rez pack DIR OUT.rez | rez ls [ARCHIVE|FOLDER] [--overlay OTHER]... |\n"
-           "                            rez cat|find [--rez ARCHIVE|FOLDER] [--overlay OTHER]... PATH|PATTERN\n"
-           "                            build an archive from a folder; list, print or find items (--keep: overlays\n"
-           "                            keep existing items; --data DIR: the data folder; default: its main archive)",
+           "                            rez cat|find [--rez ARCHIVE|FOLDER] [--overlay OTHER]... "
+           "PATH|PATTERN\n"
+           "                            build an archive from a folder; list, print or find items "
+           "(--keep: overlays\n"
+           "                            keep existing items; --data DIR: the data folder; default: "
+           "its main archive)",
            RunRez);

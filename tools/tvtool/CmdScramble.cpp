@@ -68,8 +68,8 @@ static int RunScramble(int argc, char** argv)
         else
         {
             std::vector<char> out(2 * in.size() + 4);
-            if (!vekEncryptFromBuf(reinterpret_cast<const unsigned char*>(in.data()), (int)in.size(), out.data(),
-                                   (int)out.size(), 0))
+            if (!vekEncryptFromBuf(reinterpret_cast<const unsigned char*>(in.data()),
+                                   (int)in.size(), out.data(), (int)out.size(), 0))
             {
                 std::fprintf(stderr, "scramble: cannot scramble the input\n");
                 return 1;
@@ -110,5 +110,6 @@ static int RunScramble(int argc, char** argv)
 }
 
 TV_COMMAND(scramble,
-           "scramble enc|dec [IN [OUT]]  scramble a file into letters, or back (stdin/stdout by default or \"-\")",
+           "scramble enc|dec [IN [OUT]]  scramble a file into letters, or back (stdin/stdout by "
+           "default or \"-\")",
            RunScramble);

@@ -11,7 +11,8 @@
 #include "platform/PlatTime.h"
 #include "platform/audio/PlatAudio.h"
 
-namespace {
+namespace
+{
 
 bool ReadAll(const char* path, std::vector<unsigned char>* out)
 {
@@ -38,7 +39,8 @@ void Put32(std::vector<unsigned char>& v, unsigned long x)
     Put16(v, static_cast<unsigned>((x >> 16) & 0xFFFF));
 }
 
-bool WriteWave(const char* path, const WAVEFORMATEX& f, const unsigned char* samples, unsigned long bytes)
+bool WriteWave(const char* path, const WAVEFORMATEX& f, const unsigned char* samples,
+               unsigned long bytes)
 {
     std::vector<unsigned char> v;
     v.insert(v.end(), {'R', 'I', 'F', 'F'});
@@ -78,8 +80,8 @@ bool Decode(const std::vector<unsigned char>& data, unsigned long options, WAVEF
     {
         WAVEFORMATEX* f = nullptr;
         unsigned char* s = nullptr;
-        int r = VekDecodeOggFromMemToMem(data.data(), static_cast<unsigned long>(data.size()), &f, &s, bytes,
-                                         VEKOGG_NEVER_HALVE, options);
+        int r = VekDecodeOggFromMemToMem(data.data(), static_cast<unsigned long>(data.size()), &f,
+                                         &s, bytes, VEKOGG_NEVER_HALVE, options);
         if (r != VEKOGG_OK)
         {
             std::fprintf(stderr, "snd: Ogg Vorbis decoding failed (%d)\n", r);
@@ -91,7 +93,8 @@ bool Decode(const std::vector<unsigned char>& data, unsigned long options, WAVEF
         *owned = s;
         return true;
     }
-    if (!CDirectSoundMgr::GetWaveData(data.data(), static_cast<unsigned long>(data.size()), format, samples, bytes))
+    if (!CDirectSoundMgr::GetWaveData(data.data(), static_cast<unsigned long>(data.size()), format,
+                                      samples, bytes))
     {
         std::fprintf(stderr, "snd: not a usable WAVE file\n");
         return false;
@@ -131,8 +134,10 @@ int RunDecode(int argc, char** argv)
         std::fprintf(stderr, "snd: cannot write %s\n", files[1]);
         return 1;
     }
-    std::printf("%u Hz, %u channels, %u bits, %lu bytes\n", static_cast<unsigned>(format.nSamplesPerSec),
-                static_cast<unsigned>(format.nChannels), static_cast<unsigned>(format.wBitsPerSample), bytes);
+    std::printf("%u Hz, %u channels, %u bits, %lu bytes\n",
+                static_cast<unsigned>(format.nSamplesPerSec),
+                static_cast<unsigned>(format.nChannels),
+                static_cast<unsigned>(format.wBitsPerSample), bytes);
     return 0;
 }
 
@@ -171,7 +176,8 @@ int RunPlay(int argc, char** argv)
     int result = 1;
     if (mgr.Init(nullptr, DSSCL_PRIORITY, 0))
     {
-        CDirectSoundBuffer* buf = mgr.CreateBufferFromSplitWaveData(&format, samples, bytes, 0x100EA, 0);
+        CDirectSoundBuffer* buf =
+            mgr.CreateBufferFromSplitWaveData(&format, samples, bytes, 0x100EA, 0);
         if (buf)
         {
             const char* backend = "none";
@@ -188,7 +194,8 @@ int RunPlay(int argc, char** argv)
             {
                 // A loop plays three passes.
                 uint32_t start = plat::TickMs();
-                uint32_t limit = static_cast<uint32_t>(loop ? buf->GetDuration() * 3 : buf->GetDuration() + 2000);
+                uint32_t limit = static_cast<uint32_t>(loop ? buf->GetDuration() * 3
+                                                            : buf->GetDuration() + 2000);
                 while (buf->IsPlaying() && plat::TickMs() - start < limit)
                 {
                     mgr.UpdateEffects(0xFFFFFFFFu);
@@ -218,6 +225,7 @@ int RunSnd(int argc, char** argv)
 
 } // namespace
 
-TV_COMMAND(snd,
-           "snd decode IN.{wav,ogg} OUT.wav [--8bit] | snd play FILE [--volume PCT] [--pan PCT] [--loop]",
-           RunSnd);
+TV_COMMAND(
+    snd,
+    "snd decode IN.{wav,ogg} OUT.wav [--8bit] | snd play FILE [--volume PCT] [--pan PCT] [--loop]",
+    RunSnd);

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const int kMaxSide = 8192;
 const unsigned long kShadowColour = 0x00A0A0A0;
@@ -67,7 +68,8 @@ bool Parse(int argc, char** argv, TextOptions* o)
             o->size = (int)v;
             ++i;
         }
-        else if (std::strcmp(a, "--width") == 0 && hasValue && ParseInt(argv[i + 1], 1, kMaxSide, &v))
+        else if (std::strcmp(a, "--width") == 0 && hasValue &&
+                 ParseInt(argv[i + 1], 1, kMaxSide, &v))
         {
             o->width = (int)v;
             ++i;
@@ -79,8 +81,8 @@ bool Parse(int argc, char** argv, TextOptions* o)
         }
         else if (std::strcmp(a, "--shadow") == 0 && hasValue)
         {
-            if (std::sscanf(argv[++i], "%d,%d", &o->shadowX, &o->shadowY) != 2 || o->shadowX < -64 ||
-                o->shadowX > 64 || o->shadowY < -64 || o->shadowY > 64)
+            if (std::sscanf(argv[++i], "%d,%d", &o->shadowX, &o->shadowY) != 2 ||
+                o->shadowX < -64 || o->shadowX > 64 || o->shadowY < -64 || o->shadowY > 64)
                 return false;
         }
         else if (std::strcmp(a, "--color") == 0 && hasValue)
@@ -123,8 +125,8 @@ int Render(const TextOptions& o)
 
     // Lay out only, to learn the bounds.
     int l = 0, t = 0, r = width, b = 0;
-    if (!set.Draw(nullptr, nullptr, nullptr, o.text, l, t, r, b, nullptr, size64, size64, o.colour, 255, o.shadowX,
-                  o.shadowY, kShadowColour, 255, 0, flags | TEXTFLAG_BOUNDS, 0))
+    if (!set.Draw(nullptr, nullptr, nullptr, o.text, l, t, r, b, nullptr, size64, size64, o.colour,
+                  255, o.shadowX, o.shadowY, kShadowColour, 255, 0, flags | TEXTFLAG_BOUNDS, 0))
     {
         std::fprintf(stderr, "text: cannot lay the text out\n");
         return 1;
@@ -155,14 +157,15 @@ int Render(const TextOptions& o)
                     std::memset(p + (size_t)y * surf.GetPitch(), 0xFF, (size_t)surfW * 4);
                 surf.Unlock();
                 int dl = 0, dt = 0, dr = o.width ? o.width : surfW, db = surfH;
-                set.Draw(&surf, o.text, dl, dt, dr, db, nullptr, size64, size64, o.colour, 255, o.shadowX,
-                         o.shadowY, kShadowColour, 255, 0, flags, 0);
+                set.Draw(&surf, o.text, dl, dt, dr, db, nullptr, size64, size64, o.colour, 255,
+                         o.shadowX, o.shadowY, kShadowColour, 255, 0, flags, 0);
                 std::vector<uint8_t> px;
                 if (tvtool::ReadSurfaceRows(surf, surfW, surfH, px))
                 {
                     if (DDraw_WritePng(o.out, px.data(), surfW, surfH, surfW * 4))
                     {
-                        std::printf("%s: %d x %d, %d lines%s\n", o.out, surfW, surfH, set.GetLastNumLinesDrawn(),
+                        std::printf("%s: %d x %d, %d lines%s\n", o.out, surfW, surfH,
+                                    set.GetLastNumLinesDrawn(),
                                     set.DidLastDrawExceedMaxX() ? ", past the right edge" : "");
                         rc = 0;
                     }
@@ -188,6 +191,7 @@ int RunText(int argc, char** argv)
 } // namespace
 
 TV_COMMAND(text,
-           "text render --font FILE --size N [--width W] [--flags F] [--shadow DX,DY] [--color RRGGBB] TEXT OUT.png"
+           "text render --font FILE --size N [--width W] [--flags F] [--shadow DX,DY] [--color "
+           "RRGGBB] TEXT OUT.png"
            "   lay out and draw a text into a surface and write it",
            RunText);

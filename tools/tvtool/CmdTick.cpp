@@ -24,4 +24,6 @@ static int RunTick(int argc, char** argv)
     return tvtool::Usage("tick");
 }
 
-TV_COMMAND(tick, "tick [stamp]              print the millisecond tick count (or the 100-ns time stamp)", RunTick);
+TV_COMMAND(tick,
+           "tick [stamp]              print the millisecond tick count (or the 100-ns time stamp)",
+           RunTick);

@@ -38,7 +38,8 @@ static int RunVkf(int argc, char** argv)
 
     const bool bDump = !std::strcmp(args[0], "dump");
     const bool bGet = !std::strcmp(args[0], "get");
-    if ((bDump && args.size() != 2) || (bGet && args.size() != 4 && args.size() != 6) || (!bDump && !bGet))
+    if ((bDump && args.size() != 2) || (bGet && args.size() != 4 && args.size() != 6) ||
+        (!bDump && !bGet))
         return tvtool::Usage("vkf");
 
     CVekInfo info;
@@ -82,8 +83,11 @@ static int RunVkf(int argc, char** argv)
     return 0;
 }
 
-TV_COMMAND(vkf,
-           "vkf dump FILE [--section NAME] [--rez ARCHIVE] | vkf get FILE TYPE [KEYNAME KEYVALUE] PARAM [--section NAME]\n"
-           "                            [--rez ARCHIVE]  print an information file's store, or one value (exit 1 when\n"
-           "                            missing); with --rez, FILE is a path in the archive or folder",
-           RunVkf);
+TV_COMMAND(
+    vkf,
+    "vkf dump FILE [--section NAME] [--rez ARCHIVE] | vkf get FILE TYPE [KEYNAME KEYVALUE] PARAM "
+    "[--section NAME]\n"
+    "                            [--rez ARCHIVE]  print an information file's store, or one value "
+    "(exit 1 when\n"
+    "                            missing); with --rez, FILE is a path in the archive or folder",
+    RunVkf);

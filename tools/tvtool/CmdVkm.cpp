@@ -21,9 +21,11 @@
 #include "lib/VekRez/VekRez.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 
-namespace {
+namespace
+{
 
-const char* kUsage = "vkm run --data DIR [--info FILE.vkf]... [--fonts DIR] [--noalpha] [--surface] SCRIPT.vkm OUT.png";
+const char* kUsage = "vkm run --data DIR [--info FILE.vkf]... [--fonts DIR] [--noalpha] "
+                     "[--surface] SCRIPT.vkm OUT.png";
 
 // The script from a file, else from the archive.
 bool ReadScript(const char* name, CVekRez& rez, std::vector<char>& out)
@@ -164,8 +166,8 @@ int RunVkm(int argc, char** argv)
     }
     CVekPicture img;
     CVkmDependancyInformation deps;
-    int r = CreateImageFromVkmData(&rez, script.empty() ? nullptr : script.data(), (long)script.size(), img, 8, 24,
-                                   &text, &deps, 0);
+    int r = CreateImageFromVkmData(&rez, script.empty() ? nullptr : script.data(),
+                                   (long)script.size(), img, 8, 24, &text, &deps, 0);
     std::printf("result %d\n", r);
     for (const char* p = deps.GetFirstImage(); p; p = deps.GetNextImage())
         std::printf("image %s\n", p);

@@ -7,7 +7,8 @@
 
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
-namespace tvtool {
+namespace tvtool
+{
 
 // The top-left w x h pixels of the surface as packed rows of 4 bytes a pixel;
 // false when the surface cannot be locked.

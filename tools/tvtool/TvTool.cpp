@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 
-namespace tvtool {
+namespace tvtool
+{
 
-namespace {
+namespace
+{
 
 struct Command
 {
@@ -47,7 +49,8 @@ int Usage(const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
+    if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") ||
+        !std::strcmp(argv[1], "-h"))
     {
         tvtool::PrintHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;

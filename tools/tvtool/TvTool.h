@@ -7,7 +7,8 @@
 // It returns the process exit code (0 success).
 #pragma once
 
-namespace tvtool {
+namespace tvtool
+{
 
 typedef int (*CommandFn)(int argc, char** argv);
 
@@ -21,5 +22,5 @@ int Usage(const char* name);
 
 } // namespace tvtool
 
-#define TV_COMMAND(name, usage, fn) \
+#define TV_COMMAND(name, usage, fn)                                                                \
     static ::tvtool::Registrar s_tvtoolRegistrar_##name(#name, usage, fn)

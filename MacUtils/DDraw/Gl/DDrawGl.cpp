@@ -10,7 +10,8 @@
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
 
-namespace {
+namespace
+{
 
 DDrawGlSettings s_settings;
 std::string s_sError;
@@ -41,7 +42,8 @@ plat::gl::Target s_foreignTarget = 0;
 // back and the text lands in the target.
 bool FontGLState(bool begin, int x, int y, unsigned long colour, unsigned char opacity)
 {
-    if (!begin) {
+    if (!begin)
+    {
         plat::gl::EndForeignDrawing();
         return true;
     }
@@ -70,7 +72,8 @@ public:
 
     void GetScreenSize(int* w, int* h, int* depth) override
     {
-        if (!plat::GetDisplaySize(w, h)) {
+        if (!plat::GetDisplaySize(w, h))
+        {
             *w = s_settings.logicalWidth;
             *h = s_settings.logicalHeight;
         }
@@ -101,13 +104,15 @@ public:
             int count;
         } c = {fn, context, 0};
         plat::EnumDisplayModes(
-            [](int w, int h, int hz, void* p) {
+            [](int w, int h, int hz, void* p)
+            {
                 Collect* c = (Collect*)p;
                 ++c->count;
                 c->fn(w, h, hz, c->context);
             },
             &c);
-        if (c.count == 0) {
+        if (c.count == 0)
+        {
             int w = 0, h = 0, depth = 0;
             GetScreenSize(&w, &h, &depth);
             fn(w, h, 0, context);
@@ -190,8 +195,10 @@ public:
     {
         if (plat::gl::Target t = TargetOf(s))
             return plat::gl::GetTargetTexture(t);
-        if (s->m_nTexture && plat::gl::GetTextureSize(s->m_nTexture, nullptr, nullptr)) {
-            if (s->m_bDirty && !(s->m_dwCaps & DDSCAPS_BACKBUFFER)) {
+        if (s->m_nTexture && plat::gl::GetTextureSize(s->m_nTexture, nullptr, nullptr))
+        {
+            if (s->m_bDirty && !(s->m_dwCaps & DDSCAPS_BACKBUFFER))
+            {
                 plat::gl::UploadTexture(s->m_nTexture, s->m_pPixels);
                 s->m_bDirty = 0;
             }
@@ -212,14 +219,18 @@ public:
         // key colour with alpha 0 is a hole, not added light; only the box of
         // pixels that change anything is sent.
         uint32_t key = s->m_bHasColorKey ? s->m_dwColorKey : 0xFF00FF00u;
-        const uint8_t k0 = (uint8_t)(key >> 24), k1 = (uint8_t)(key >> 16), k2 = (uint8_t)(key >> 8);
+        const uint8_t k0 = (uint8_t)(key >> 24), k1 = (uint8_t)(key >> 16),
+                      k2 = (uint8_t)(key >> 8);
         int w = s->Width(), h = s->Height();
         long pitch = s->m_ddsd.lPitch;
         int left = w, right = 0, top = h, bottom = 0;
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < h; ++y)
+        {
             const uint8_t* p = s->m_pPixels + (size_t)y * pitch;
-            for (int x = 0; x < w; ++x, p += 4) {
-                if (p[3] == 0 && ((p[0] | p[1] | p[2]) == 0 || (p[0] == k0 && p[1] == k1 && p[2] == k2)))
+            for (int x = 0; x < w; ++x, p += 4)
+            {
+                if (p[3] == 0 &&
+                    ((p[0] | p[1] | p[2]) == 0 || (p[0] == k0 && p[1] == k1 && p[2] == k2)))
                     continue;
                 left = x < left ? x : left;
                 right = x + 1 > right ? x + 1 : right;
@@ -231,10 +242,12 @@ public:
             return;
         int bw = right - left, bh = bottom - top;
         std::vector<uint8_t> box((size_t)bw * bh * 4);
-        for (int y = 0; y < bh; ++y) {
+        for (int y = 0; y < bh; ++y)
+        {
             const uint8_t* p = s->m_pPixels + (size_t)(top + y) * pitch + (size_t)left * 4;
             uint8_t* q = &box[(size_t)y * bw * 4];
-            for (int x = 0; x < bw; ++x, p += 4, q += 4) {
+            for (int x = 0; x < bw; ++x, p += 4, q += 4)
+            {
                 bool hole = p[3] == 0 && p[0] == k0 && p[1] == k1 && p[2] == k2;
                 q[0] = hole ? 0 : p[0];
                 q[1] = hole ? 0 : p[1];
@@ -245,8 +258,8 @@ public:
         plat::gl::Texture tmp = plat::gl::CreateTexture(bw, bh, box.data());
         if (!tmp)
             return;
-        plat::gl::DrawTexture(t, plat::gl::Rect{left, top, right, bottom}, tmp, plat::gl::Rect{0, 0, bw, bh}, 1.0f,
-                              plat::gl::kBlendPremultiplied);
+        plat::gl::DrawTexture(t, plat::gl::Rect{left, top, right, bottom}, tmp,
+                              plat::gl::Rect{0, 0, bw, bh}, 1.0f, plat::gl::kBlendPremultiplied);
         plat::gl::DeleteTexture(tmp);
     }
 
@@ -255,20 +268,22 @@ public:
         unsigned a = color >> 24;
         if (a == 0)
             a = 255; // alpha byte 0 is opaque
-        plat::gl::Fill(TargetOf(dst), GlRect(r), (color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
-                       ((color >> 16) & 0xFF) / 255.0f, a / 255.0f,
+        plat::gl::Fill(TargetOf(dst), GlRect(r), (color & 0xFF) / 255.0f,
+                       ((color >> 8) & 0xFF) / 255.0f, ((color >> 16) & 0xFF) / 255.0f, a / 255.0f,
                        a == 255 ? plat::gl::kBlendNone : plat::gl::kBlendAlpha);
     }
 
-    void DrawBlit(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src, const RECT& sr, DWORD flags,
-                  DWORD alphaConst) override
+    void DrawBlit(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src, const RECT& sr,
+                  DWORD flags, DWORD alphaConst) override
     {
         plat::gl::Target dt = TargetOf(dst);
-        if (!dt) {
+        if (!dt)
+        {
             // A back buffer without a target of its own: drawn by the processor.
-            if (plat::gl::Target st = TargetOf(src)) {
-                plat::gl::ReadPixels(st, plat::gl::Rect{0, 0, src->Width(), src->Height()}, src->m_pPixels,
-                                     src->m_ddsd.lPitch);
+            if (plat::gl::Target st = TargetOf(src))
+            {
+                plat::gl::ReadPixels(st, plat::gl::Rect{0, 0, src->Width(), src->Height()},
+                                     src->m_pPixels, src->m_ddsd.lPitch);
             }
             DDraw_GetMemoryBackend()->DrawBlit(dst, dr, src, sr, flags, alphaConst);
             return;
@@ -288,7 +303,8 @@ public:
         plat::gl::DrawTexture(dt, GlRect(dr), tex, GlRect(sr), alpha, blend);
     }
 
-    void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx, int dy) override
+    void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx,
+                  int dy) override
     {
         if (!dst->m_pPixels)
             return;
@@ -351,11 +367,13 @@ const DDrawGlSettings& DDrawGl_GetSettings()
 bool DDrawGl_Open(bool force)
 {
     s_sError.clear();
-    if (plat::gl::IsReady()) {
+    if (plat::gl::IsReady())
+    {
         InstallFontGLState(true);
         return true;
     }
-    if (!plat::IsGameWindowOpen()) {
+    if (!plat::IsGameWindowOpen())
+    {
         plat::GameWindowSettings ws;
         ws.title = s_settings.title;
         ws.logicalWidth = s_settings.logicalWidth;
@@ -363,12 +381,14 @@ bool DDrawGl_Open(bool force)
         ws.fullScreen = s_settings.fullScreen;
         ws.hidden = s_settings.hidden;
         ws.ignoreHeadless = force;
-        if (plat::OpenGameWindow(ws) != plat::kWindowOk) {
+        if (plat::OpenGameWindow(ws) != plat::kWindowOk)
+        {
             s_sError = plat::GetGameWindowError();
             return false;
         }
     }
-    if (!plat::gl::Init()) {
+    if (!plat::gl::Init())
+    {
         s_sError = plat::gl::GetError();
         plat::CloseGameWindow();
         return false;
@@ -399,7 +419,8 @@ CDDrawBackend* DDrawGl_SelectBackend(bool force)
 {
     DDrawGl_Register();
     bool tryGl = force || (!HeadlessSet() && plat::HasDisplay());
-    if (tryGl && DDrawGl_Open(force)) {
+    if (tryGl && DDrawGl_Open(force))
+    {
         DDraw_SetBackend(&s_glBackend);
         return &s_glBackend;
     }

@@ -16,10 +16,10 @@
 
 struct DDrawGlSettings
 {
-    int logicalWidth = 1024;  // the screen surface's size
+    int logicalWidth = 1024; // the screen surface's size
     int logicalHeight = 768;
-    bool hidden = false;      // the window is never shown (tools, tests)
-    bool fullScreen = false;  // open the window full screen
+    bool hidden = false;     // the window is never shown (tools, tests)
+    bool fullScreen = false; // open the window full screen
     const char* title = "";
 };
 

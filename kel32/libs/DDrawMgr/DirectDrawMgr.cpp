@@ -17,12 +17,16 @@ int CDirectDrawMgr::Init(void* window, const void** guid, int width, int height,
     m_bHaveConversionColors = 0;
     m_dwConversionFlags = 0;
     m_bWindowed = (coopFlags & DDSCL_FULLSCREEN) == 0;
-    if (s_pDD) {
+    if (s_pDD)
+    {
         m_pDD = s_pDD;
-    } else {
+    }
+    else
+    {
         // An earlier display object of this manager stays allocated while surfaces may refer to it.
         DIRECTDRAW2* dd = new (std::nothrow) DIRECTDRAW2();
-        if (!dd) {
+        if (!dd)
+        {
             SetInitError(DDMGR_INITERR_COOPLEVEL);
             return 0;
         }
@@ -31,7 +35,8 @@ int CDirectDrawMgr::Init(void* window, const void** guid, int width, int height,
         m_pOwnedDD = dd;
         m_pDD = dd;
     }
-    if (SetCooperativeLevel(window, coopFlags) != DD_OK) {
+    if (SetCooperativeLevel(window, coopFlags) != DD_OK)
+    {
         SetInitError(DDMGR_INITERR_COOPLEVEL);
         return 0;
     }
@@ -43,9 +48,11 @@ int CDirectDrawMgr::Init(void* window, const void** guid, int width, int height,
         DDMGR_REPORT(hr);
     m_dwBankSwitched = m_ddcapsDriver.dwCaps & DDCAPS_BANKSWITCHED;
     EnumDisplayModes();
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0)
+    {
         hr = SetDisplayMode(width, height, depth, 0, 0);
-        if (hr != DD_OK) {
+        if (hr != DD_OK)
+        {
             DDMGR_REPORT(hr);
             SetInitError(DDMGR_INITERR_DISPLAYMODE);
             return 0;
@@ -53,7 +60,8 @@ int CDirectDrawMgr::Init(void* window, const void** guid, int width, int height,
         m_dwDepth = (unsigned long)depth;
         SetCooperativeLevel(window, coopFlags);
     }
-    if (depth == 0) {
+    if (depth == 0)
+    {
         _DDSURFACEDESC desc;
         std::memset(&desc, 0, sizeof(desc));
         desc.dwSize = sizeof(desc);
@@ -85,18 +93,21 @@ HRESULT CDirectDrawMgr::SetCooperativeLevel(void* window, unsigned long flags)
     return hr;
 }
 
-HRESULT CDirectDrawMgr::SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate, unsigned long flags)
+HRESULT CDirectDrawMgr::SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate,
+                                       unsigned long flags)
 {
     if (!m_pDD)
         return DDERR_GENERIC;
-    HRESULT hr = m_pDD->SetDisplayMode((DWORD)width, (DWORD)height, (DWORD)bitsPerPixel, (DWORD)refreshRate,
-                                       (DWORD)flags);
-    if (hr != DD_OK) {
+    HRESULT hr = m_pDD->SetDisplayMode((DWORD)width, (DWORD)height, (DWORD)bitsPerPixel,
+                                       (DWORD)refreshRate, (DWORD)flags);
+    if (hr != DD_OK)
+    {
         DDMGR_REPORT(hr);
         SetInitError(DDMGR_INITERR_DISPLAYMODE);
         return hr;
     }
-    if (!SetRgbFormat()) {
+    if (!SetRgbFormat())
+    {
         SetInitError(DDMGR_INITERR_RGBFORMAT);
         return DDERR_GENERIC;
     }
@@ -132,7 +143,8 @@ int CDirectDrawMgr::SetRgbFormat()
     std::memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
     HRESULT hr = GetDisplayMode(&desc);
-    if (hr != DD_OK) {
+    if (hr != DD_OK)
+    {
         DDMGR_REPORT(hr);
         return 0;
     }
@@ -152,9 +164,11 @@ int CDirectDrawMgr::FlipToGDISurface()
     return m_pDD && m_pDD->FlipToGDISurface() == DD_OK ? 1 : 0;
 }
 
-int CDirectDrawMgr::GetAvailableVidMem(unsigned long caps, unsigned long* total, unsigned long* free)
+int CDirectDrawMgr::GetAvailableVidMem(unsigned long caps, unsigned long* total,
+                                       unsigned long* free)
 {
-    if (m_pDD) {
+    if (m_pDD)
+    {
         _DDSCAPS c = {(DWORD)caps};
         DWORD t = 0, f = 0;
         m_pDD->GetAvailableVidMem(&c, &t, &f);
@@ -175,7 +189,8 @@ unsigned long CDirectDrawMgr::GetFreeTextureMemory()
 
 int CDirectDrawMgr::GetGDISurface()
 {
-    if (m_pDD) {
+    if (m_pDD)
+    {
         DIRECTDRAWSURFACE3* s = nullptr;
         m_pDD->GetGDISurface(&s);
     }
@@ -185,11 +200,13 @@ int CDirectDrawMgr::GetGDISurface()
 // ---------------------------------------------------------------------------
 // Surfaces
 
-template <class T> T* CDirectDrawMgr::Register(T* surface, int ok)
+template <class T>
+T* CDirectDrawMgr::Register(T* surface, int ok)
 {
     if (!surface)
         return nullptr;
-    if (!ok) {
+    if (!ok)
+    {
         delete surface;
         return nullptr;
     }
@@ -225,11 +242,12 @@ CPrimarySurf* CDirectDrawMgr::AddPrimarySurface(_DDSURFACEDESC* desc)
 
 CPrimarySurf* CDirectDrawMgr::AddPrimaryFlippingSurface(unsigned long backBufferCount)
 {
-    return AddPrimarySurface(DDSCAPS_FLIP | DDSCAPS_COMPLEX, DDSD_CAPS | DDSD_BACKBUFFERCOUNT, backBufferCount);
+    return AddPrimarySurface(DDSCAPS_FLIP | DDSCAPS_COMPLEX, DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                             backBufferCount);
 }
 
-COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(int width, int height, int depth, unsigned long caps,
-                                                    unsigned long colorKey)
+COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(int width, int height, int depth,
+                                                    unsigned long caps, unsigned long colorKey)
 {
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
@@ -245,10 +263,11 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(_DDSURFACEDESC* desc)
     return Register(s, s->CDirectSurf::Init(this, desc));
 }
 
-COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(int width, int height, int depth, unsigned long caps,
-                                                       unsigned long colorKey)
+COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(int width, int height, int depth,
+                                                       unsigned long caps, unsigned long colorKey)
 {
-    return AddOffscreenSurface(width, height, depth, caps | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY, colorKey);
+    return AddOffscreenSurface(width, height, depth,
+                               caps | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY, colorKey);
 }
 
 COverlaySurf* CDirectDrawMgr::AddOverlaySurface(int width, int height, unsigned long caps)
@@ -267,8 +286,9 @@ COverlaySurf* CDirectDrawMgr::AddOverlaySurface(_DDSURFACEDESC* desc)
     return Register(s, s->CDirectSurf::Init(this, desc));
 }
 
-CZBufferSurf* CDirectDrawMgr::AddZBufferSurface(int width, int height, int memCaps, unsigned long caps,
-                                                unsigned long ignored, unsigned long zBufferDepth)
+CZBufferSurf* CDirectDrawMgr::AddZBufferSurface(int width, int height, int memCaps,
+                                                unsigned long caps, unsigned long ignored,
+                                                unsigned long zBufferDepth)
 {
     CZBufferSurf* s = new (std::nothrow) CZBufferSurf();
     if (!s)
@@ -299,7 +319,8 @@ CDirectSurf* CDirectDrawMgr::GetAttachedSurface(CDirectSurf* surface, unsigned l
     _DDSCAPS c = {(DWORD)caps};
     DIRECTDRAWSURFACE3* attached = nullptr;
     HRESULT hr = surface->GetSurface()->GetAttachedSurface(&c, &attached);
-    if (hr != DD_OK || !attached) {
+    if (hr != DD_OK || !attached)
+    {
         DDMGR_REPORT(hr);
         return nullptr;
     }
@@ -319,7 +340,8 @@ void CDirectDrawMgr::RemoveSurface(CDirectSurf* surface)
 {
     if (!surface)
         return;
-    if (surface->GetID()) {
+    if (surface->GetID())
+    {
         m_lstSurfaces.RemoveAt(surface->GetID());
         surface->SetID(nullptr);
     }
@@ -330,7 +352,8 @@ void CDirectDrawMgr::RemoveAllSurfaces()
 {
     // Wrappers of attached surfaces go before the surfaces that own them.
     std::vector<CDirectSurf*> borrowed, owned;
-    for (DDPOSITION pos = m_lstSurfaces.GetHeadPosition(); pos;) {
+    for (DDPOSITION pos = m_lstSurfaces.GetHeadPosition(); pos;)
+    {
         CDirectSurf* s = (CDirectSurf*)m_lstSurfaces.GetNext(pos);
         ((s->GetFlags() & DIRECTSURF_FLAG_BORROWED) ? borrowed : owned).push_back(s);
     }
@@ -348,7 +371,8 @@ static CDirectPal* KeepPalette(CDirectDrawMgr* mgr, CDirectPal* p, int ok)
 {
     if (!p)
         return nullptr;
-    if (!ok) {
+    if (!ok)
+    {
         delete p;
         return nullptr;
     }
@@ -374,7 +398,8 @@ CDirectPal* CDirectDrawMgr::AddPalette(PALETTEENTRY* entries, unsigned long flag
     return p ? KeepPalette(this, p, p->Init(m_pDD, entries, flags)) : nullptr;
 }
 
-CDirectPal* CDirectDrawMgr::AddPaletteFromPcx(unsigned char* data, unsigned long length, unsigned long flags)
+CDirectPal* CDirectDrawMgr::AddPaletteFromPcx(unsigned char* data, unsigned long length,
+                                              unsigned long flags)
 {
     CDirectPal* p = new (std::nothrow) CDirectPal();
     return p ? KeepPalette(this, p, p->InitPcx(m_pDD, data, length, flags)) : nullptr;
@@ -398,7 +423,8 @@ void CDirectDrawMgr::RemovePalette(CDirectPal* palette)
 {
     if (!palette)
         return;
-    if (palette->GetID()) {
+    if (palette->GetID())
+    {
         m_lstPalettes.RemoveAt(palette->GetID());
         palette->SetID(nullptr);
     }
@@ -426,7 +452,8 @@ int CDirectDrawMgr::SetConversionColors(unsigned char* rgb, unsigned long flags)
 {
     if (!rgb)
         return 0;
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 256; ++i)
+    {
         m_aConversionColors[i].peRed = rgb[i * 3];
         m_aConversionColors[i].peGreen = rgb[i * 3 + 1];
         m_aConversionColors[i].peBlue = rgb[i * 3 + 2];
@@ -447,7 +474,8 @@ int CDirectDrawMgr::SetConversionColors(PALETTEENTRY* entries, unsigned long fla
     return 1;
 }
 
-int CDirectDrawMgr::SetConversionColorsFromPcx(unsigned char* data, unsigned long length, unsigned long flags)
+int CDirectDrawMgr::SetConversionColorsFromPcx(unsigned char* data, unsigned long length,
+                                               unsigned long flags)
 {
     if (!data || length < 1000)
         return 0;
@@ -489,7 +517,8 @@ void CDirectDrawMgr::EnumDisplayModes()
     for (_DDSURFACEDESC* d : g_collModes)
         delete d;
     g_collModes.clear();
-    if (m_pDD) {
+    if (m_pDD)
+    {
         HRESULT hr = m_pDD->EnumDisplayModes(0, nullptr, this, CollectMode);
         if (hr != DD_OK)
             DDMGR_REPORT(hr);
@@ -504,7 +533,8 @@ void CDirectDrawMgr::SetModesForTest(const std::vector<_DDSURFACEDESC>& modes)
     for (_DDSURFACEDESC* d : m_aryModes)
         delete d;
     m_aryModes.clear();
-    for (const _DDSURFACEDESC& m : modes) {
+    for (const _DDSURFACEDESC& m : modes)
+    {
         _DDSURFACEDESC* copy = new (std::nothrow) _DDSURFACEDESC(m);
         if (copy)
             m_aryModes.push_back(copy);
@@ -523,9 +553,11 @@ int CDirectDrawMgr::IsSurfaceGreater(_DDSURFACEDESC* a, _DDSURFACEDESC* b)
 
 int CDirectDrawMgr::FindMode(int width, int height, int bits)
 {
-    for (size_t i = 0; i < m_aryModes.size(); ++i) {
+    for (size_t i = 0; i < m_aryModes.size(); ++i)
+    {
         const _DDSURFACEDESC* m = m_aryModes[i];
-        if ((int)m->dwWidth == width && (int)m->dwHeight == height && (int)m->ddpfPixelFormat.dwRGBBitCount == bits)
+        if ((int)m->dwWidth == width && (int)m->dwHeight == height &&
+            (int)m->ddpfPixelFormat.dwRGBBitCount == bits)
             return (int)i;
     }
     return -1;
@@ -533,9 +565,11 @@ int CDirectDrawMgr::FindMode(int width, int height, int bits)
 
 int CDirectDrawMgr::FindClosestMode(int width, int height, int bits)
 {
-    for (size_t i = 0; i < m_aryModes.size(); ++i) {
+    for (size_t i = 0; i < m_aryModes.size(); ++i)
+    {
         const _DDSURFACEDESC* m = m_aryModes[i];
-        if ((int)m->dwWidth >= width && (int)m->dwHeight >= height && (int)m->ddpfPixelFormat.dwRGBBitCount == bits)
+        if ((int)m->dwWidth >= width && (int)m->dwHeight >= height &&
+            (int)m->ddpfPixelFormat.dwRGBBitCount == bits)
             return (int)i;
     }
     return -1;

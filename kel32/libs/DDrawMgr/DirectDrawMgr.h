@@ -52,10 +52,12 @@ public:
     ~CDirectDrawMgr();
 
     // Life cycle and display.
-    int Init(void* window, const void** guid, int width, int height, int depth, unsigned long coopFlags);
+    int Init(void* window, const void** guid, int width, int height, int depth,
+             unsigned long coopFlags);
     void Term(int restoreMode);
     HRESULT SetCooperativeLevel(void* window, unsigned long flags);
-    HRESULT SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate, unsigned long flags);
+    HRESULT SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate,
+                           unsigned long flags);
     HRESULT RestoreDisplayMode();
     HRESULT GetDisplayMode(_DDSURFACEDESC* desc);
     int GetDisplayMode(int* width, int* height, int* depth);
@@ -67,24 +69,28 @@ public:
     int GetGDISurface();
 
     // Surfaces.
-    CPrimarySurf* AddPrimarySurface(unsigned long caps, unsigned long descFlags, unsigned long backBufferCount);
+    CPrimarySurf* AddPrimarySurface(unsigned long caps, unsigned long descFlags,
+                                    unsigned long backBufferCount);
     CPrimarySurf* AddPrimarySurface(_DDSURFACEDESC* desc);
     CPrimarySurf* AddPrimaryFlippingSurface(unsigned long backBufferCount);
-    COffscreenSurf* AddOffscreenSurface(int width, int height, int depth, unsigned long caps, unsigned long colorKey);
+    COffscreenSurf* AddOffscreenSurface(int width, int height, int depth, unsigned long caps,
+                                        unsigned long colorKey);
     COffscreenSurf* AddOffscreenSurface(_DDSURFACEDESC* desc);
     COffscreenSurf* AddSystemMemorySurface(int width, int height, int depth, unsigned long caps,
                                            unsigned long colorKey);
     // Picture-loading forms (defined with the dispatch to the loaders).
-    COffscreenSurf* AddOffscreenSurface(const char* path, unsigned long caps, unsigned long colorKey);
-    COffscreenSurf* AddOffscreenSurface(unsigned char* data, int type, unsigned long length, unsigned long caps,
+    COffscreenSurf* AddOffscreenSurface(const char* path, unsigned long caps,
                                         unsigned long colorKey);
-    COffscreenSurf* AddSystemMemorySurface(const char* path, unsigned long caps, unsigned long colorKey);
+    COffscreenSurf* AddOffscreenSurface(unsigned char* data, int type, unsigned long length,
+                                        unsigned long caps, unsigned long colorKey);
+    COffscreenSurf* AddSystemMemorySurface(const char* path, unsigned long caps,
+                                           unsigned long colorKey);
     int AddOffscreenSurfaces(COffscreenSurf** out, int first, int count, const char* prefix,
                              const char* extension, unsigned long caps, unsigned long colorKey);
     COverlaySurf* AddOverlaySurface(int width, int height, unsigned long caps);
     COverlaySurf* AddOverlaySurface(_DDSURFACEDESC* desc);
-    CZBufferSurf* AddZBufferSurface(int width, int height, int memCaps, unsigned long caps, unsigned long ignored,
-                                    unsigned long zBufferDepth);
+    CZBufferSurf* AddZBufferSurface(int width, int height, int memCaps, unsigned long caps,
+                                    unsigned long ignored, unsigned long zBufferDepth);
     CZBufferSurf* AddZBufferSurface(_DDSURFACEDESC* desc);
     CDirectSurf* AddCustomSurface(_DDSURFACEDESC* desc);
     CDirectSurf* GetAttachedSurface(CDirectSurf* surface, unsigned long caps);
@@ -111,13 +117,19 @@ public:
     int SetConversionColorsFromPcx(unsigned char* data, unsigned long length, unsigned long flags);
     int SetConversionColorsFromPcx(const char* path, unsigned long flags);
     int HaveConversionColors() const { return m_bHaveConversionColors; }
-    PALETTEENTRY* GetConversionColors() { return m_bHaveConversionColors ? m_aConversionColors : nullptr; }
+    PALETTEENTRY* GetConversionColors()
+    {
+        return m_bHaveConversionColors ? m_aConversionColors : nullptr;
+    }
     unsigned long GetConversionFlags() const { return m_dwConversionFlags; }
 
     // Display modes.
     void EnumDisplayModes();
     int GetModeCount() const { return (int)m_aryModes.size(); }
-    _DDSURFACEDESC* GetMode(int i) const { return i >= 0 && i < (int)m_aryModes.size() ? m_aryModes[i] : nullptr; }
+    _DDSURFACEDESC* GetMode(int i) const
+    {
+        return i >= 0 && i < (int)m_aryModes.size() ? m_aryModes[i] : nullptr;
+    }
     int FindMode(int width, int height, int bits);
     int FindClosestMode(int width, int height, int bits);
     int64_t GetClosestDisplayModeSize(int width, int height, int bits);
@@ -144,7 +156,10 @@ public:
     void TraceSurfaceInfo() {}
 
     // Restore handler and error report.
-    static void RegisterRestoreSurfacesHandler(DDRestoreSurfacesFunc fn) { s_pRestoreSurfacesFunc = fn; }
+    static void RegisterRestoreSurfacesHandler(DDRestoreSurfacesFunc fn)
+    {
+        s_pRestoreSurfacesFunc = fn;
+    }
     static int OnRestoreSurfaces();
     static void SetErrorReporting(int trace, int message, int beep, int assert);
     static void SetErrorCallback(DDErrorCallback fn, void* info);
@@ -166,7 +181,8 @@ public:
     static void* s_pCallbackInfo;
 
 private:
-    template <class T> T* Register(T* surface, int ok);
+    template <class T>
+    T* Register(T* surface, int ok);
 
     DIRECTDRAW2* m_pDD;
     DIRECTDRAW2* m_pOwnedDD;

@@ -55,7 +55,8 @@ void CDDPtrList::RemoveAt(DDPOSITION pos)
 void CDDPtrList::RemoveAll()
 {
     DDListNode* n = m_pHead;
-    while (n) {
+    while (n)
+    {
         DDListNode* next = n->pNext;
         delete n;
         n = next;
@@ -150,11 +151,10 @@ void CDirectDrawMgr::SetErrorCallback(DDErrorCallback fn, void* info)
     s_pCallbackInfo = info;
 }
 
-void CDirectDrawMgr::DDbgTrace(const char* format, ...)
-{
-}
+void CDirectDrawMgr::DDbgTrace(const char* format, ...) {}
 
-namespace {
+namespace
+{
 struct DDErrorRow
 {
     long code;
@@ -169,7 +169,8 @@ const DDErrorRow s_aErrors[] = {
     {-1, "DDERR_GENERIC", "Generic failure"},
     {-2, "DDERR_INVALIDPARAMS", s_szNoMessage},
     {-3, "DDERR_UNSUPPORTED", "Action not supported"},
-    {-100, "DDERR_INVALIDCAPS", "One or more of the caps bits passed to the callback are incorrect"},
+    {-100, "DDERR_INVALIDCAPS",
+     "One or more of the caps bits passed to the callback are incorrect"},
     {-108, "DDERR_OUTOFMEMORY", s_szNoMessage},
     {-120, "DDERR_INVALIDMODE", s_szNoMessage},
     {-130, "DDERR_INVALIDOBJECT", s_szNoMessage},
@@ -183,7 +184,8 @@ const DDErrorRow s_aErrors[] = {
      "Create function called without DirectDraw object method SetCooperativeLevel being called"},
     {-225, "DDERR_NOEXCLUSIVEMODE", s_szNoMessage},
     {-240, "DDERR_NOGDI", "There is no GDI present"},
-    {-250, "DDERR_NOMIRRORHW", "Operation could not be carried out because there is no hardware present or available."},
+    {-250, "DDERR_NOMIRRORHW",
+     "Operation could not be carried out because there is no hardware present or available."},
     {-255, "DDERR_NOTFOUND", "Request item was not found"},
     {-260, "DDERR_NOOVERLAYHW", s_szNoMessage},
     {-280, "DDERR_NORASTEROPHW", s_szNoMessage},
@@ -203,18 +205,22 @@ const DDErrorRow s_aErrors[] = {
     {-480, "DDERR_TOOBIGSIZE", s_szNoMessage},
     {-490, "DDERR_TOOBIGWIDTH", s_szNoMessage},
     {-537, "DDERR_VERTICALBLANKINPROGRESS", s_szNoMessage},
-    {-540, "DDERR_WASTILLDRAWING", "The previous Blt which is transfering information to or from this Surface is incomplete"},
+    {-540, "DDERR_WASTILLDRAWING",
+     "The previous Blt which is transfering information to or from this Surface is incomplete"},
     {-560, "DDERR_XALIGN", "Rectangle provided was not horizontally aligned on a DWORD boundary"},
     {-562, "DDERR_DIRECTDRAWALREADYCREATED", s_szNoMessage},
     {-563, "DDERR_NODIRECTDRAWHW", s_szNoMessage},
-    {-564, "DDERR_PRIMARYSURFACEALREADYEXISTS", "This process already has created a primary surface"},
+    {-564, "DDERR_PRIMARYSURFACEALREADYEXISTS",
+     "This process already has created a primary surface"},
     {-570, "DDERR_HWNDSUBCLASSED", s_szNoMessage},
     {-571, "DDERR_HWNDALREADYSET", s_szNoMessage},
     {-573, "DDERR_NOPALETTEHW", "No hardware support for 16 or 256 color palettes"},
     {-581, "DDERR_EXCLUSIVEMODEALREADYSET", s_szNoMessage},
-    {-582, "DDERR_NOTFLIPPABLE", "An attempt has been made to flip a surface that is not flippable."},
+    {-582, "DDERR_NOTFLIPPABLE",
+     "An attempt has been made to flip a surface that is not flippable."},
     {-584, "DDERR_LOCKEDSURFACES", s_szNoMessage},
-    {-587, "DDERR_WRONGMODE", "This surface can not be restored because it was created in a different mode."},
+    {-587, "DDERR_WRONGMODE",
+     "This surface can not be restored because it was created in a different mode."},
 };
 static_assert(sizeof(s_aErrors) / sizeof(s_aErrors[0]) == 49, "49 rows");
 
@@ -241,31 +247,36 @@ const char* CDirectDrawMgr::GetErrorMessage(long code)
 
 int CDirectDrawMgr::ReportError(const char* file, int line, long code)
 {
-    if (s_bBeepErrors) {
+    if (s_bBeepErrors)
+    {
         // The system beep has no counterpart here.
     }
     if (s_pErrCallback)
         s_pErrCallback(s_pCallbackInfo, file, line, code);
     int result = 0;
-    if (s_bTraceErrors || s_bMessageErrors || s_bAssertErrors) {
+    if (s_bTraceErrors || s_bMessageErrors || s_bAssertErrors)
+    {
         const char* name = GetErrorName(code);
         const char* message = GetErrorMessage(code);
         unsigned number = (unsigned)(code & 0xFFFF);
         bool withPos = file && line > 0;
-        if (s_bTraceErrors) {
+        if (s_bTraceErrors)
+        {
             if (withPos)
-                std::snprintf(s_szLastErrorText, sizeof(s_szLastErrorText), "%s, line %i: %s (%i) - %s\n", file,
-                              line, name, (int)number, message);
-            else
-                std::snprintf(s_szLastErrorText, sizeof(s_szLastErrorText), "%s (%i) - %s\n", name, (int)number,
+                std::snprintf(s_szLastErrorText, sizeof(s_szLastErrorText),
+                              "%s, line %i: %s (%i) - %s\n", file, line, name, (int)number,
                               message);
+            else
+                std::snprintf(s_szLastErrorText, sizeof(s_szLastErrorText), "%s (%i) - %s\n", name,
+                              (int)number, message);
             DDbgTrace("%s", s_szLastErrorText);
         }
-        if (s_bMessageErrors) {
+        if (s_bMessageErrors)
+        {
             char text[512];
             if (withPos)
-                std::snprintf(text, sizeof(text), "%s, line %i\n\n%s (%i)\n\n%s", file, line, name, (int)number,
-                              message);
+                std::snprintf(text, sizeof(text), "%s, line %i\n\n%s (%i)\n\n%s", file, line, name,
+                              (int)number, message);
             else
                 std::snprintf(text, sizeof(text), "%s (%i)\n\n%s", name, (int)number, message);
             // No message box on this layer: the text goes to the standard error stream.

@@ -8,7 +8,6 @@
 #include "platform/PlatTime.h"
 #include "MacUtils/Win32/Win32.h"
 
-
 CDirectDrawMgr* CDirectPal::s_pDirectDrawMgr = nullptr;
 
 CDirectPal::CDirectPal()
@@ -59,7 +58,8 @@ int CDirectPal::Init(DIRECTDRAW2* dd, PALETTEENTRY* entries, unsigned long flags
     if (!dd)
         return 0;
     HRESULT hr = dd->CreatePalette((DWORD)flags, m_pColors, &m_pPalette, nullptr);
-    if (hr != DD_OK) {
+    if (hr != DD_OK)
+    {
         DDMGR_REPORT(hr);
         m_pPalette = nullptr;
         return 0;
@@ -123,7 +123,8 @@ int CDirectPal::InitPcx(DIRECTDRAW2* dd, const char* path, unsigned long flags)
     return DDrawMgr_ReadFileBytes(path, true, rgb, sizeof(rgb)) ? Init(dd, rgb, flags) : 0;
 }
 
-int CDirectPal::InitPcx(DIRECTDRAW2* dd, unsigned char* data, unsigned long length, unsigned long flags)
+int CDirectPal::InitPcx(DIRECTDRAW2* dd, unsigned char* data, unsigned long length,
+                        unsigned long flags)
 {
     if (!data || length < 768)
         return 0;
@@ -154,7 +155,8 @@ HRESULT CDirectPal::SetColorRange(int first, int count, PALETTEENTRY* entries, u
 
 // Sets count entries from first, entry i made by entryAt(i).
 template <class EntryAt>
-static HRESULT SetEntriesFrom(CDirectPal* pal, unsigned long flags, int first, int count, EntryAt entryAt)
+static HRESULT SetEntriesFrom(CDirectPal* pal, unsigned long flags, int first, int count,
+                              EntryAt entryAt)
 {
     PALETTEENTRY* e = new (std::nothrow) PALETTEENTRY[count ? count : 1];
     if (!e)
@@ -170,18 +172,21 @@ HRESULT CDirectPal::SetColorRange(int first, int count, unsigned char* rgb, unsi
 {
     if (!rgb || count < 0 || count > 256)
         return DDERR_INVALIDPARAMS;
-    return SetEntriesFrom(this, flags, first, count, [rgb](int i) {
-        return PALETTEENTRY{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 0};
-    });
+    return SetEntriesFrom(this, flags, first, count,
+                          [rgb](int i) {
+                              return PALETTEENTRY{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 0};
+                          });
 }
 
 HRESULT CDirectPal::SetColorRange(int first, int count, RGBQUAD* quads, unsigned long flags)
 {
     if (!quads || count < 0 || count > 256)
         return DDERR_INVALIDPARAMS;
-    return SetEntriesFrom(this, flags, first, count, [quads](int i) {
-        return PALETTEENTRY{quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue, 0};
-    });
+    return SetEntriesFrom(
+        this, flags, first, count,
+        [quads](int i) {
+            return PALETTEENTRY{quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue, 0};
+        });
 }
 
 static bool RangeOk(PALETTEENTRY* colors, int first, int count)
@@ -192,18 +197,20 @@ static bool RangeOk(PALETTEENTRY* colors, int first, int count)
 // Hands a range of the colour table to the device palette.
 static HRESULT HandToDevice(DIRECTDRAWPALETTE* pal, PALETTEENTRY* colors, int first, int count)
 {
-    HRESULT hr = pal ? pal->SetEntries(0, (DWORD)first, (DWORD)count, colors + first) : DDERR_GENERIC;
+    HRESULT hr =
+        pal ? pal->SetEntries(0, (DWORD)first, (DWORD)count, colors + first) : DDERR_GENERIC;
     if (hr != DD_OK)
         DDMGR_REPORT(hr);
     return hr;
 }
 
-HRESULT CDirectPal::SetRangeToRgb(int first, int count, unsigned char r, unsigned char g, unsigned char b,
-                                  unsigned long flags)
+HRESULT CDirectPal::SetRangeToRgb(int first, int count, unsigned char r, unsigned char g,
+                                  unsigned char b, unsigned long flags)
 {
     if (!RangeOk(m_pColors, first, count))
         return DDERR_INVALIDPARAMS;
-    for (int i = first; i < first + count; ++i) {
+    for (int i = first; i < first + count; ++i)
+    {
         m_pColors[i].peRed = r;
         m_pColors[i].peGreen = g;
         m_pColors[i].peBlue = b;
@@ -220,12 +227,13 @@ HRESULT CDirectPal::SetRangeToRgb(int first, int count, PALETTEENTRY colour)
     return HandToDevice(m_pPalette, m_pColors, first, count);
 }
 
-HRESULT CDirectPal::ScaleRangeToRgb(int percent, int first, int count, unsigned char r, unsigned char g,
-                                    unsigned char b)
+HRESULT CDirectPal::ScaleRangeToRgb(int percent, int first, int count, unsigned char r,
+                                    unsigned char g, unsigned char b)
 {
     if (!RangeOk(m_pColors, first, count))
         return DDERR_INVALIDPARAMS;
-    for (int i = first; i < first + count; ++i) {
+    for (int i = first; i < first + count; ++i)
+    {
         PALETTEENTRY& e = m_pColors[i];
         e.peRed = (BYTE)(e.peRed + percent * ((int)r - e.peRed) / 100);
         e.peGreen = (BYTE)(e.peGreen + percent * ((int)g - e.peGreen) / 100);
@@ -236,7 +244,8 @@ HRESULT CDirectPal::ScaleRangeToRgb(int percent, int first, int count, unsigned 
 
 HRESULT CDirectPal::SaveColors()
 {
-    if (!m_pSavedColors) {
+    if (!m_pSavedColors)
+    {
         m_pSavedColors = new (std::nothrow) PALETTEENTRY[256];
         if (!m_pSavedColors)
             return DDERR_OUTOFMEMORY;
@@ -259,7 +268,8 @@ void CDirectPal::SetRangeFromStart(unsigned long elapsed, unsigned long duration
 {
     if (!m_pColors || !m_pFadeStart || duration == 0)
         return;
-    for (int i = m_nFadeFirst; i < m_nFadeFirst + m_nFadeCount; ++i) {
+    for (int i = m_nFadeFirst; i < m_nFadeFirst + m_nFadeCount; ++i)
+    {
         int tr = m_pFadeEntries ? m_pFadeEntries[i].peRed : m_byFadeRgb[0];
         int tg = m_pFadeEntries ? m_pFadeEntries[i].peGreen : m_byFadeRgb[1];
         int tb = m_pFadeEntries ? m_pFadeEntries[i].peBlue : m_byFadeRgb[2];
@@ -281,8 +291,8 @@ void CDirectPal::FadeRangeToColors(int first, int count, PALETTEENTRY* entries, 
         plat::SleepMs(1);
 }
 
-void CDirectPal::FadeRangeToRgb(int first, int count, unsigned char r, unsigned char g, unsigned char b,
-                                unsigned long ms)
+void CDirectPal::FadeRangeToRgb(int first, int count, unsigned char r, unsigned char g,
+                                unsigned char b, unsigned long ms)
 {
     if (!RangeOk(m_pColors, first, count))
         return;
@@ -296,11 +306,14 @@ int CDirectPal::StartRangeFade(int first, int count, PALETTEENTRY* entries, unsi
     EndFade();
     if (!RangeOk(m_pColors, first, count))
         return 0;
-    if (m_pPalette) {
+    if (m_pPalette)
+    {
         PALETTEENTRY tmp[256];
         if (m_pPalette->GetEntries(0, 0, 256, tmp) != DD_OK)
             DDMGR_REPORT(DDERR_GENERIC);
-    } else {
+    }
+    else
+    {
         DDMGR_REPORT(DDERR_GENERIC);
     }
     m_nFadeFirst = first;
@@ -309,7 +322,8 @@ int CDirectPal::StartRangeFade(int first, int count, PALETTEENTRY* entries, unsi
     m_dwFadeStart = plat::TickMs();
     m_dwFadeLastStep = 0xFFFFFFFFul;
     m_pFadeEntries = entries;
-    if (!m_pFadeStart) {
+    if (!m_pFadeStart)
+    {
         m_pFadeStart = new (std::nothrow) PALETTEENTRY[256];
         if (!m_pFadeStart)
             return 0;
@@ -319,8 +333,8 @@ int CDirectPal::StartRangeFade(int first, int count, PALETTEENTRY* entries, unsi
     return UpdateFade();
 }
 
-int CDirectPal::StartRangeFade(int first, int count, unsigned char r, unsigned char g, unsigned char b,
-                               unsigned long ms)
+int CDirectPal::StartRangeFade(int first, int count, unsigned char r, unsigned char g,
+                               unsigned char b, unsigned long ms)
 {
     m_byFadeRgb[0] = r;
     m_byFadeRgb[1] = g;
@@ -333,7 +347,8 @@ int CDirectPal::UpdateFade()
     if (!m_bFading)
         return 0;
     unsigned long elapsed = (unsigned long)(uint32_t)(plat::TickMs() - (uint32_t)m_dwFadeStart);
-    if (elapsed >= m_dwFadeDuration) {
+    if (elapsed >= m_dwFadeDuration)
+    {
         EndFade();
         return 0;
     }
@@ -349,11 +364,14 @@ int CDirectPal::EndFade()
     if (!m_bFading)
         return 1;
     m_bFading = 0;
-    if (m_pFadeEntries) {
+    if (m_pFadeEntries)
+    {
         // The targets are read at the palette's own indices, as the steps read them.
         SetColorRange(m_nFadeFirst, m_nFadeCount, m_pFadeEntries + m_nFadeFirst, 0);
         m_pFadeEntries = nullptr;
-    } else {
+    }
+    else
+    {
         PALETTEENTRY c = {m_byFadeRgb[0], m_byFadeRgb[1], m_byFadeRgb[2], 0};
         SetRangeToRgb(m_nFadeFirst, m_nFadeCount, c);
     }
@@ -383,10 +401,12 @@ void CDirectPal::TraceColors()
 {
     PALETTEENTRY e[256];
     HRESULT hr = m_pPalette ? m_pPalette->GetEntries(0, 0, 256, e) : DDERR_GENERIC;
-    if (hr != DD_OK) {
+    if (hr != DD_OK)
+    {
         DDMGR_REPORT(hr);
         return;
     }
     for (int i = 0; i < 256; ++i)
-        CDirectDrawMgr::DDbgTrace("%i: %i %i %i %i\n", i, e[i].peRed, e[i].peGreen, e[i].peBlue, e[i].peFlags);
+        CDirectDrawMgr::DDbgTrace("%i: %i %i %i %i\n", i, e[i].peRed, e[i].peGreen, e[i].peBlue,
+                                  e[i].peFlags);
 }

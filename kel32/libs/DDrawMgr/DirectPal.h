@@ -34,13 +34,16 @@ public:
     HRESULT SetRangeToRgb(int first, int count, unsigned char r, unsigned char g, unsigned char b,
                           unsigned long flags);
     HRESULT SetRangeToRgb(int first, int count, PALETTEENTRY colour);
-    HRESULT ScaleRangeToRgb(int percent, int first, int count, unsigned char r, unsigned char g, unsigned char b);
+    HRESULT ScaleRangeToRgb(int percent, int first, int count, unsigned char r, unsigned char g,
+                            unsigned char b);
     HRESULT SaveColors();
     HRESULT RestoreColors(unsigned long flags);
     void FadeRangeToColors(int first, int count, PALETTEENTRY* entries, unsigned long ms);
-    void FadeRangeToRgb(int first, int count, unsigned char r, unsigned char g, unsigned char b, unsigned long ms);
+    void FadeRangeToRgb(int first, int count, unsigned char r, unsigned char g, unsigned char b,
+                        unsigned long ms);
     int StartRangeFade(int first, int count, PALETTEENTRY* entries, unsigned long ms);
-    int StartRangeFade(int first, int count, unsigned char r, unsigned char g, unsigned char b, unsigned long ms);
+    int StartRangeFade(int first, int count, unsigned char r, unsigned char g, unsigned char b,
+                       unsigned long ms);
     int UpdateFade();
     int EndFade();
     int IsFading() const { return m_bFading; }

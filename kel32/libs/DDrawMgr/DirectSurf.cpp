@@ -63,7 +63,8 @@ int CDirectSurf::Init(CDirectDrawMgr* mgr, int width, int height, int depth, uns
     m_ddsd.ddsCaps.dwCaps = (DWORD)caps;
     m_ddsd.dwWidth = (DWORD)width;
     m_ddsd.dwHeight = (DWORD)height;
-    if (depth != 0 && mgr && depth != mgr->GetDepth()) {
+    if (depth != 0 && mgr && depth != mgr->GetDepth())
+    {
         m_ddsd.dwFlags |= DDSD_PIXELFORMAT;
         m_ddsd.ddpfPixelFormat.dwSize = sizeof(_DDPIXELFORMAT);
         m_ddsd.ddpfPixelFormat.dwRGBBitCount = (DWORD)CDirectDrawMgr::DepthToBd(depth);
@@ -98,7 +99,8 @@ int CDirectSurf::Init(DIRECTDRAWSURFACE3* surface)
 void CDirectSurf::FillDerivedFields()
 {
     m_nDepth = CDirectDrawMgr::BdToDepth((int)m_ddsd.ddpfPixelFormat.dwRGBBitCount);
-    switch (m_nDepth) {
+    switch (m_nDepth)
+    {
     case 16: m_nMemPixelWidth = 2; break;
     case 24: m_nMemPixelWidth = 3; break;
     case 32: m_nMemPixelWidth = 4; break;
@@ -115,7 +117,8 @@ int CDirectSurf::Create(CDirectDrawMgr* mgr)
         return 0;
     DIRECTDRAWSURFACE3* created = nullptr;
     HRESULT hr = mgr->GetDirectDraw()->CreateSurface(&m_ddsd, &created, nullptr);
-    if (hr != DD_OK || !created) {
+    if (hr != DD_OK || !created)
+    {
         DDMGR_REPORT(hr);
         return 0;
     }
@@ -152,7 +155,8 @@ void CDirectSurf::CreateSysMemCopy()
     m_ddsdSysMem.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
     DIRECTDRAWSURFACE3* copy = nullptr;
     HRESULT hr = s_pDDrawMgr->GetDirectDraw()->CreateSurface(&m_ddsdSysMem, &copy, nullptr);
-    if (hr != DD_OK || !copy) {
+    if (hr != DD_OK || !copy)
+    {
         DDMGR_REPORT(hr);
         m_pSysMemSurface = m_pCreatedSysMemSurface = nullptr;
         return;
@@ -190,14 +194,16 @@ static void ReleaseDevice(DIRECTDRAWSURFACE3*& a, DIRECTDRAWSURFACE3*& b)
 void CDirectSurf::Term()
 {
     DeleteAttached();
-    if (!(m_dwFlags & DIRECTSURF_FLAG_BORROWED)) {
+    if (!(m_dwFlags & DIRECTSURF_FLAG_BORROWED))
+    {
         ReleaseDevice(m_pSurface, m_pCreatedSurface);
         ReleaseDevice(m_pCreatedSysMemSurface, m_pSysMemSurface);
     }
     m_pSurface = m_pCreatedSurface = m_pSysMemSurface = m_pCreatedSysMemSurface = nullptr;
     std::free(m_pAlphaMask);
     m_pAlphaMask = nullptr;
-    if (m_pAlternate) {
+    if (m_pAlternate)
+    {
         m_pAlternate->Term();
         delete m_pAlternate;
         m_pAlternate = nullptr;
@@ -233,7 +239,8 @@ int CDirectSurf::ReCreate(bool keepAlternate)
     if (!s_pDDrawMgr)
         return 0;
     int w = GetWidth(), h = GetHeight();
-    if (!(m_dwFlags & DIRECTSURF_FLAG_BORROWED)) {
+    if (!(m_dwFlags & DIRECTSURF_FLAG_BORROWED))
+    {
         ReleaseDevice(m_pSurface, m_pCreatedSurface);
         ReleaseDevice(m_pCreatedSysMemSurface, m_pSysMemSurface);
     }
@@ -270,12 +277,14 @@ unsigned char* CDirectSurf::Internal_LockBytes(DIRECTDRAWSURFACE3* surface, RECT
     if (!surface)
         return nullptr;
     HRESULT hr = surface->Lock(rect, &m_ddsd, DDLOCK_WAIT | DDLOCK_NOSYSLOCK, nullptr);
-    if (hr == DDERR_SURFACELOST) {
+    if (hr == DDERR_SURFACELOST)
+    {
         if (!OnRestore())
             DDMGR_REPORT(hr);
         hr = surface->Lock(nullptr, &m_ddsd, DDLOCK_WAIT | DDLOCK_NOSYSLOCK, nullptr);
     }
-    if (hr != DD_OK) {
+    if (hr != DD_OK)
+    {
         DDMGR_REPORT(hr);
         return nullptr;
     }
@@ -357,13 +366,16 @@ void CDirectSurf::SetPixel(int x, int y, unsigned char value)
     if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
         return;
     unsigned char* p = LockBytes(nullptr);
-    if (p) {
+    if (p)
+    {
         p[GetIndex(x, y)] = value;
         Unlock();
     }
-    if (IsSysMemCopyActive()) {
+    if (IsSysMemCopyActive())
+    {
         p = SysMemCopy_LockBytes(nullptr);
-        if (p) {
+        if (p)
+        {
             p[GetIndex(x, y)] = value;
             SysMemCopy_Unlock();
         }
@@ -419,7 +431,8 @@ template <class Call>
 static HRESULT CallRestoring(CDirectSurf* surf, int line, Call call)
 {
     HRESULT hr = call();
-    if (hr == DDERR_SURFACELOST) {
+    if (hr == DDERR_SURFACELOST)
+    {
         if (!surf->OnRestore())
             return hr;
         hr = call();
@@ -446,22 +459,25 @@ static DIRECTDRAWSURFACE3* CopyOrSurface(CDirectSurf* src)
     return src->SysMemCopy_GetSurface() ? src->SysMemCopy_GetSurface() : src->GetSurface();
 }
 
-HRESULT CDirectSurf::Internal_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags, _DDBLTFX* fx)
+HRESULT CDirectSurf::Internal_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags,
+                                  _DDBLTFX* fx)
 {
     if (!m_pSurface)
         return DDERR_INVALIDPARAMS;
-    return CallRestoring(this, __LINE__, [&] {
-        return m_pSurface->Blt(dest, SourceFor(this, src), srcRect, flags, fx);
-    });
+    return CallRestoring(
+        this, __LINE__,
+        [&] { return m_pSurface->Blt(dest, SourceFor(this, src), srcRect, flags, fx); });
 }
 
-HRESULT CDirectSurf::Internal_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags)
+HRESULT CDirectSurf::Internal_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect,
+                                      unsigned long flags)
 {
     if (!m_pSurface || !src)
         return DDERR_INVALIDPARAMS;
-    return CallRestoring(this, __LINE__, [&] {
-        return m_pSurface->BltFast((DWORD)x, (DWORD)y, SourceFor(this, src), srcRect, flags);
-    });
+    return CallRestoring(
+        this, __LINE__,
+        [&]
+        { return m_pSurface->BltFast((DWORD)x, (DWORD)y, SourceFor(this, src), srcRect, flags); });
 }
 
 HRESULT CDirectSurf::Internal_Blt(CDirectSurf* src)
@@ -469,22 +485,26 @@ HRESULT CDirectSurf::Internal_Blt(CDirectSurf* src)
     return Internal_Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr);
 }
 
-HRESULT CDirectSurf::SysMemCopy_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags, _DDBLTFX* fx)
+HRESULT CDirectSurf::SysMemCopy_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect,
+                                    unsigned long flags, _DDBLTFX* fx)
 {
     if (!m_pSysMemSurface)
         return DDERR_INVALIDPARAMS;
-    return CallRestoring(this, __LINE__, [&] {
-        return m_pSysMemSurface->Blt(dest, CopyOrSurface(src), srcRect, flags, fx);
-    });
+    return CallRestoring(
+        this, __LINE__,
+        [&] { return m_pSysMemSurface->Blt(dest, CopyOrSurface(src), srcRect, flags, fx); });
 }
 
-HRESULT CDirectSurf::SysMemCopy_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags)
+HRESULT CDirectSurf::SysMemCopy_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect,
+                                        unsigned long flags)
 {
     if (!m_pSysMemSurface || !src)
         return DDERR_INVALIDPARAMS;
-    return CallRestoring(this, __LINE__, [&] {
-        return m_pSysMemSurface->BltFast((DWORD)x, (DWORD)y, CopyOrSurface(src), srcRect, flags);
-    });
+    return CallRestoring(this, __LINE__,
+                         [&] {
+                             return m_pSysMemSurface->BltFast((DWORD)x, (DWORD)y,
+                                                              CopyOrSurface(src), srcRect, flags);
+                         });
 }
 
 HRESULT CDirectSurf::SysMemCopy_Blt(CDirectSurf* src)
@@ -492,7 +512,8 @@ HRESULT CDirectSurf::SysMemCopy_Blt(CDirectSurf* src)
     return SysMemCopy_Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr);
 }
 
-HRESULT CDirectSurf::Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags, _DDBLTFX* fx)
+HRESULT CDirectSurf::Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags,
+                         _DDBLTFX* fx)
 {
     if (IsSysMemCopyActive())
         SysMemCopy_Blt(dest, src, srcRect, flags, fx);
@@ -518,9 +539,11 @@ HRESULT CDirectSurf::BltSysMemCopyToVid(RECT* rect)
     if (!m_pSurface || !m_pSysMemSurface)
         return DDERR_INVALIDPARAMS;
     RECT r = rect ? *rect : m_rcSurface;
-    return CallRestoring(this, __LINE__, [&] {
-        return m_pSurface->BltFast((DWORD)r.left, (DWORD)r.top, m_pSysMemSurface, &r, DDBLTFAST_WAIT);
-    });
+    return CallRestoring(this, __LINE__,
+                         [&] {
+                             return m_pSurface->BltFast((DWORD)r.left, (DWORD)r.top,
+                                                        m_pSysMemSurface, &r, DDBLTFAST_WAIT);
+                         });
 }
 
 int CDirectSurf::FillRect(RECT* rect, unsigned long color)
@@ -561,12 +584,17 @@ void CDirectSurf::TileSurface(CDirectSurf* src, int keyed)
         return;
     int sw = src->GetWidth(), sh = src->GetHeight(), w = GetWidth(), h = GetHeight();
     DWORD flags = keyed ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT;
-    for (int y = 0; y < h; y += sh) {
-        for (int x = 0; x < w; x += sw) {
-            if (x + sw >= w || y + sh >= h) {
+    for (int y = 0; y < h; y += sh)
+    {
+        for (int x = 0; x < w; x += sw)
+        {
+            if (x + sw >= w || y + sh >= h)
+            {
                 RECT r = {0, 0, w - x < sw ? w - x : sw, h - y < sh ? h - y : sh};
                 m_pSurface->BltFast((DWORD)x, (DWORD)y, src->GetSurface(), &r, flags);
-            } else {
+            }
+            else
+            {
                 m_pSurface->BltFast((DWORD)x, (DWORD)y, src->GetSurface(), nullptr, flags);
             }
         }
@@ -628,7 +656,8 @@ HRESULT CDirectSurf::WaitForFlip()
     if (!m_pSurface)
         return DDERR_INVALIDPARAMS;
     HRESULT hr;
-    do {
+    do
+    {
         hr = m_pSurface->GetFlipStatus(DDGFS_ISFLIPDONE);
     } while (hr == DDERR_WASSTILLDRAWING);
     return hr;
@@ -639,7 +668,8 @@ static long CollectAttached(DIRECTDRAWSURFACE3* surface, _DDSURFACEDESC* desc, v
     CDirectSurf* wrap = new (std::nothrow) CDirectSurf();
     if (!wrap)
         return 0;
-    if (!wrap->Init(surface)) {
+    if (!wrap->Init(surface))
+    {
         delete wrap;
         return 1;
     }
@@ -656,12 +686,16 @@ void CDirectSurf::EnumAttachedSurfaces()
     HRESULT hr = m_pSurface->EnumAttachedSurfaces(this, CollectAttached);
     if (hr != DD_OK)
         DDMGR_REPORT(hr);
-    if (!g_collAttachs.empty()) {
+    if (!g_collAttachs.empty())
+    {
         m_aryAttached = new (std::nothrow) CDirectSurf*[g_collAttachs.size()];
-        if (m_aryAttached) {
+        if (m_aryAttached)
+        {
             for (CDirectSurf* s : g_collAttachs)
                 m_aryAttached[m_nAttached++] = s;
-        } else {
+        }
+        else
+        {
             for (CDirectSurf* s : g_collAttachs)
                 delete s;
         }
@@ -681,7 +715,8 @@ int CDirectSurf::SetPalette(CDirectPal* palette, unsigned long flags)
     if (!m_pSurface || !palette)
         return 0;
     HRESULT hr = m_pSurface->SetPalette(palette->GetPalette());
-    if (hr != DD_OK) {
+    if (hr != DD_OK)
+    {
         DDMGR_REPORT(hr);
         return 0;
     }
@@ -694,7 +729,8 @@ int CDirectSurf::SetPalette(CDirectPal* palette, unsigned long flags)
 unsigned short CDirectSurf::RgbToWord(unsigned char r, unsigned char g, unsigned char b)
 {
     return (unsigned short)(((r >> s_dwRedRightShift) << s_dwRedLeftShift) |
-                            ((g >> s_dwGreenRightShift) << s_dwGreenLeftShift) | (b >> s_dwBlueRightShift));
+                            ((g >> s_dwGreenRightShift) << s_dwGreenLeftShift) |
+                            (b >> s_dwBlueRightShift));
 }
 
 void CDirectSurf::WordToRgb(unsigned short w, unsigned char* r, unsigned char* g, unsigned char* b)
@@ -707,16 +743,20 @@ void CDirectSurf::WordToRgb(unsigned short w, unsigned char* r, unsigned char* g
         *b = (unsigned char)(w << s_dwBlueRightShift);
 }
 
-int CDirectSurf::GetNearestColor(PALETTEENTRY* pal, unsigned char r, unsigned char g, unsigned char b)
+int CDirectSurf::GetNearestColor(PALETTEENTRY* pal, unsigned char r, unsigned char g,
+                                 unsigned char b)
 {
     if (!pal)
         return 0;
     int best = 0;
     long bestDist = -1;
-    for (int i = 0; i < 256; ++i) {
-        long dr = (long)pal[i].peRed - r, dg = (long)pal[i].peGreen - g, db = (long)pal[i].peBlue - b;
+    for (int i = 0; i < 256; ++i)
+    {
+        long dr = (long)pal[i].peRed - r, dg = (long)pal[i].peGreen - g,
+             db = (long)pal[i].peBlue - b;
         long d = dr * dr + dg * dg + db * db;
-        if (bestDist < 0 || d < bestDist) {
+        if (bestDist < 0 || d < bestDist)
+        {
             bestDist = d;
             best = i;
             if (d == 0)
@@ -736,15 +776,19 @@ int CDirectSurf::CopyPixels(unsigned char* src, int order)
         return 0;
     long stride = m_nCopySrcPitch ? m_nCopySrcPitch : m_nMemWidth;
     int h = GetHeight();
-    for (int i = 0; i < h; ++i) {
+    for (int i = 0; i < h; ++i)
+    {
         int row = order == 2 ? h - 1 - i : i;
         std::memcpy(dst + GetLineIndex(row), src, (size_t)m_nMemWidth);
         src += stride;
     }
-    if (copy) {
+    if (copy)
+    {
         SysMemCopy_Unlock();
         BltSysMemCopyToVid(nullptr);
-    } else {
+    }
+    else
+    {
         Unlock();
     }
     return 1;
@@ -766,8 +810,10 @@ void CDirectSurf::Invert()
     if (!p)
         return;
     unsigned char* row = (unsigned char*)std::malloc((size_t)m_nMemWidth);
-    if (row) {
-        for (int i = 0; i < h / 2; ++i) {
+    if (row)
+    {
+        for (int i = 0; i < h / 2; ++i)
+        {
             unsigned char* a = p + GetLineIndex(i);
             unsigned char* b = p + GetLineIndex(h - 1 - i);
             std::memcpy(row, a, (size_t)m_nMemWidth);
@@ -775,10 +821,13 @@ void CDirectSurf::Invert()
             std::memcpy(b, row, (size_t)m_nMemWidth);
         }
     }
-    if (copy) {
+    if (copy)
+    {
         SysMemCopy_Unlock();
         BltSysMemCopyToVid(nullptr);
-    } else {
+    }
+    else
+    {
         Unlock();
     }
     std::free(row);
@@ -791,7 +840,9 @@ int CDirectSurf::CreateAlternateSurface()
     CDirectSurf* alt = new (std::nothrow) CDirectSurf();
     if (!alt)
         return 1;
-    if (!alt->Init(s_pDDrawMgr, GetWidth(), GetHeight(), GetDepth(), DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY)) {
+    if (!alt->Init(s_pDDrawMgr, GetWidth(), GetHeight(), GetDepth(),
+                   DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY))
+    {
         delete alt;
         return 1;
     }
@@ -805,7 +856,8 @@ int CDirectSurf::CreateAlternateSurface()
 
 static int DepthFlagToBits(unsigned long v)
 {
-    switch (v) {
+    switch (v)
+    {
     case 0x4000: return 1;
     case 0x2000: return 2;
     case 0x1000: return 4;
@@ -821,23 +873,27 @@ void CDirectSurf::OutputDebugInfo(int verbose)
     if (UpdateDescription() != DD_OK)
         return;
     int depth = DepthFlagToBits(m_ddsd.ddpfPixelFormat.dwRGBBitCount);
-    if (!verbose) {
-        CDirectDrawMgr::DDbgTrace("Surface: width = %i, height = %i, depth = %i, pitch = %i\n", GetWidth(),
-                                  GetHeight(), depth, GetPitch());
+    if (!verbose)
+    {
+        CDirectDrawMgr::DDbgTrace("Surface: width = %i, height = %i, depth = %i, pitch = %i\n",
+                                  GetWidth(), GetHeight(), depth, GetPitch());
         return;
     }
     CDirectDrawMgr::DDbgTrace("Surface Information for surface pointer %p:\n", (void*)this);
-    CDirectDrawMgr::DDbgTrace("width = %i, height = %i, depth = %i, pitch = %i\n", GetWidth(), GetHeight(), depth,
-                              GetPitch());
+    CDirectDrawMgr::DDbgTrace("width = %i, height = %i, depth = %i, pitch = %i\n", GetWidth(),
+                              GetHeight(), depth, GetPitch());
     if (depth == 16)
         CDirectDrawMgr::DDbgTrace("16-bit color bitmasks are: R = %04X, G = %04X, B = %04X\n",
-                                  m_ddsd.ddpfPixelFormat.dwRBitMask, m_ddsd.ddpfPixelFormat.dwGBitMask,
+                                  m_ddsd.ddpfPixelFormat.dwRBitMask,
+                                  m_ddsd.ddpfPixelFormat.dwGBitMask,
                                   m_ddsd.ddpfPixelFormat.dwBBitMask);
     if (m_dwSrcColorKey != DIRECTSURF_NOCOLORKEY)
         CDirectDrawMgr::DDbgTrace("Source color key = %lu", m_dwSrcColorKey);
     unsigned long caps = m_ddsd.ddsCaps.dwCaps;
-    if (caps & DDSCAPS_ZBUFFER) {
-        static const char* const s_aNames[] = {"DDBD_1", "DDBD_2", "DDBD_4", "DDBD_8", "DDBD_16", "DDBD_32"};
+    if (caps & DDSCAPS_ZBUFFER)
+    {
+        static const char* const s_aNames[] = {"DDBD_1", "DDBD_2",  "DDBD_4",
+                                               "DDBD_8", "DDBD_16", "DDBD_32"};
         int bits = DepthFlagToBits(m_ddsd.dwZBufferBitDepth);
         const char* name = "Unknown";
         for (int i = 0, b = 1; i < 6; ++i, b *= 2)
@@ -849,12 +905,18 @@ void CDirectSurf::OutputDebugInfo(int verbose)
     {
         unsigned long bit;
         const char* text;
-    } s_aCaps[] = {{0x2, "DDSCAPS_ALPHA is set\n"},           {0x4, "DDSCAPS_BACKBUFFER is set\n"},
-                   {0x8, "DDSCAPS_COMPLEX is set\n"},         {0x10, "DDSCAPS_FLIP is set\n"},
-                   {0x20, "DDSCAPS_FRONTBUFFER is set\n"},    {0x40, "DDSCAPS_OFFSCREENPLAIN\tis set\n"},
-                   {0x80, "DDSCAPS_OVERLAY is set\n"},        {0x100, "DDSCAPS_PALETTE is set\n"},
-                   {0x200, "DDSCAPS_PRIMARYSURFACE is set\n"}, {0x800, "DDSCAPS_SYSTEMMEMORY is set\n"},
-                   {0x4000, "DDSCAPS_VIDEOMEMORY is set\n"},  {0x20000, "DDSCAPS_ZBUFFER is set\n"}};
+    } s_aCaps[] = {{0x2, "DDSCAPS_ALPHA is set\n"},
+                   {0x4, "DDSCAPS_BACKBUFFER is set\n"},
+                   {0x8, "DDSCAPS_COMPLEX is set\n"},
+                   {0x10, "DDSCAPS_FLIP is set\n"},
+                   {0x20, "DDSCAPS_FRONTBUFFER is set\n"},
+                   {0x40, "DDSCAPS_OFFSCREENPLAIN\tis set\n"},
+                   {0x80, "DDSCAPS_OVERLAY is set\n"},
+                   {0x100, "DDSCAPS_PALETTE is set\n"},
+                   {0x200, "DDSCAPS_PRIMARYSURFACE is set\n"},
+                   {0x800, "DDSCAPS_SYSTEMMEMORY is set\n"},
+                   {0x4000, "DDSCAPS_VIDEOMEMORY is set\n"},
+                   {0x20000, "DDSCAPS_ZBUFFER is set\n"}};
     for (auto& c : s_aCaps)
         if (caps & c.bit)
             CDirectDrawMgr::DDbgTrace("%s", c.text);

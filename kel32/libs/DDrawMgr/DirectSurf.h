@@ -42,7 +42,8 @@ typedef struct DDListNode* DDPOSITION;
 #define DIRECTSURF_TYPE_ZBUFFER 4
 
 // Surface flags (m_dwFlags).
-#define DIRECTSURF_FLAG_BORROWED 0x1ul // device surfaces wrapped, not created: Term does not release them
+#define DIRECTSURF_FLAG_BORROWED                                                                   \
+    0x1ul // device surfaces wrapped, not created: Term does not release them
 
 #define DIRECTSURF_NOCOLORKEY 0xFFFFFFFFul
 
@@ -99,7 +100,10 @@ public:
     int GetMemWidth() const { return m_nMemWidth; }
     int GetMemPixelWidth() const { return m_nMemPixelWidth; }
     long GetLineIndex(int row) const { return (long)row * m_ddsd.lPitch; }
-    long GetIndex(int x, int y) const { return (long)y * m_ddsd.lPitch + (long)x * m_nMemPixelWidth; }
+    long GetIndex(int x, int y) const
+    {
+        return (long)y * m_ddsd.lPitch + (long)x * m_nMemPixelWidth;
+    }
     unsigned char GetPixel(int x, int y);
     void SetPixel(int x, int y, unsigned char value);
     HRESULT GetDC(void** port);
@@ -118,10 +122,12 @@ public:
     HRESULT Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags, _DDBLTFX* fx);
     HRESULT BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags);
     HRESULT Blt(CDirectSurf* src);
-    HRESULT Internal_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags, _DDBLTFX* fx);
+    HRESULT Internal_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags,
+                         _DDBLTFX* fx);
     HRESULT Internal_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags);
     HRESULT Internal_Blt(CDirectSurf* src);
-    HRESULT SysMemCopy_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags, _DDBLTFX* fx);
+    HRESULT SysMemCopy_Blt(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned long flags,
+                           _DDBLTFX* fx);
     HRESULT SysMemCopy_BltFast(int x, int y, CDirectSurf* src, RECT* srcRect, unsigned long flags);
     HRESULT SysMemCopy_Blt(CDirectSurf* src);
     HRESULT BltSysMemCopyToVid(RECT* rect);
@@ -150,7 +156,8 @@ public:
     // Pixel helpers and bulk copies.
     static unsigned short RgbToWord(unsigned char r, unsigned char g, unsigned char b);
     static void WordToRgb(unsigned short w, unsigned char* r, unsigned char* g, unsigned char* b);
-    static int GetNearestColor(PALETTEENTRY* pal, unsigned char r, unsigned char g, unsigned char b);
+    static int GetNearestColor(PALETTEENTRY* pal, unsigned char r, unsigned char g,
+                               unsigned char b);
     int CopyPixels(unsigned char* src, int order);
     static void NormalMemcpy(unsigned char* dst, const unsigned char* src, int n);
     void Invert();
@@ -159,13 +166,16 @@ public:
     void OutputDebugInfo(int verbose);
 
     // Reload pixels into this surface by type code or by file name.
-    int Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length, unsigned long extra);
+    int Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
+             unsigned long extra);
     int Load(CDirectDrawMgr* mgr, const char* path, unsigned long extra);
     int Save(const char* path, int type, CDirectPal* palette, unsigned long flags);
 
     // Geometry through the raster utilities.
-    int Scale(CDirectSurf* src, RECT* srcRect, int x, int y, float scale, int flags, unsigned short color);
-    int Rotate(CDirectSurf* src, RECT* srcRect, int x, int y, float angle, int flags, unsigned short color);
+    int Scale(CDirectSurf* src, RECT* srcRect, int x, int y, float scale, int flags,
+              unsigned short color);
+    int Rotate(CDirectSurf* src, RECT* srcRect, int x, int y, float angle, int flags,
+               unsigned short color);
     int ScaleAndRotate(CDirectSurf* src, RECT* srcRect, int x, int y, float a, float b, int flags,
                        unsigned short color);
     int Scale(CDirectSurf* src, RECT* srcRect, RECT* destRect, int flags, unsigned short color);
@@ -208,11 +218,14 @@ public:
     int InitPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
     int InitPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags,
                 unsigned long key);
-    int InitJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags, int depth);
-    int InitPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags, int depth);
+    int InitJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags,
+                int depth);
+    int InitPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags,
+                int depth);
     int InitJp2(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
     int InitTga(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
-    int InitCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
+    int InitCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                   unsigned long flags);
     int InitCxImage(CDirectDrawMgr* mgr, void* kitImage, unsigned long len, unsigned long flags);
     int LoadBmp(CDirectDrawMgr* mgr, unsigned char* data);
     int LoadBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len);
@@ -250,7 +263,7 @@ public:
     static CDirectDrawMgr* s_pDDrawMgr;
     static unsigned long s_dwRedRightShift, s_dwGreenRightShift, s_dwBlueRightShift;
     static unsigned long s_dwRedLeftShift, s_dwGreenLeftShift, s_dwBlueLeftShift;
-    static unsigned short* s_wAlphaRedLookup;   // 33 x 32 x 32
+    static unsigned short* s_wAlphaRedLookup; // 33 x 32 x 32
     static unsigned short* s_wAlphaGreenLookup;
     static unsigned short* s_wAlphaBlueLookup;
     static CDirectSurfLowFuncs* s_pLowFuncs;
@@ -310,8 +323,8 @@ public:
     // By file name (the extension chooses the loader) and by type code. Not
     // virtual: only the code that loads pictures links the loaders.
     int Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps, unsigned long colorKey);
-    int Init(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length, unsigned long caps,
-             unsigned long colorKey);
+    int Init(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
+             unsigned long caps, unsigned long colorKey);
 };
 
 class COverlaySurf : public CDirectSurf
@@ -320,8 +333,8 @@ public:
     using CDirectSurf::Init;
     int GetType() override { return DIRECTSURF_TYPE_OVERLAY; }
     virtual int Init(CDirectDrawMgr* mgr, int width, int height, unsigned long caps);
-    virtual HRESULT UpdateOverlay(RECT* rect, CDirectSurf* dest, RECT* destRect, unsigned long flags,
-                                  _DDOVERLAYFX* fx);
+    virtual HRESULT UpdateOverlay(RECT* rect, CDirectSurf* dest, RECT* destRect,
+                                  unsigned long flags, _DDOVERLAYFX* fx);
 };
 
 class CZBufferSurf : public CDirectSurf

@@ -8,7 +8,8 @@
 #include "kel32/libs/DDrawMgr/DirectSurfLowFuncs.h"
 #include "kel32/libs/DDrawMgr/DirectSurfTargetGl.h"
 
-namespace {
+namespace
+{
 
 const int kMaxReColorChain = 256;
 
@@ -64,15 +65,16 @@ private:
 
 bool Inside(const RECT& r, int width, int height)
 {
-    return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height && r.left <= r.right &&
-           r.top <= r.bottom;
+    return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height &&
+           r.left <= r.right && r.top <= r.bottom;
 }
 
 // Both rectangles of the same size and inside their surfaces.
 bool RectsFit(CDirectSurf* dest, const RECT& d, CDirectSurf* src, const RECT& s)
 {
     return d.right - d.left == s.right - s.left && d.bottom - d.top == s.bottom - s.top &&
-           Inside(d, dest->GetWidth(), dest->GetHeight()) && Inside(s, src->GetWidth(), src->GetHeight());
+           Inside(d, dest->GetWidth(), dest->GetHeight()) &&
+           Inside(s, src->GetWidth(), src->GetHeight());
 }
 
 // Recolours copies of the source element by element (each alternate owns the
@@ -81,7 +83,8 @@ CDirectSurf* ReColorSource(CDirectSurf* src, CDirectSurfReColor* recolor)
 {
     CDirectSurf* cur = src;
     int n = 0;
-    for (CDirectSurfReColor* r = recolor; r && n < kMaxReColorChain; r = r->GetNext(), ++n) {
+    for (CDirectSurfReColor* r = recolor; r && n < kMaxReColorChain; r = r->GetNext(), ++n)
+    {
         cur->CreateAlternateSurface();
         CDirectSurf* alt = cur->GetAlternateSurface();
         if (!alt)
@@ -97,8 +100,8 @@ CDirectSurf* ReColorSource(CDirectSurf* src, CDirectSurfReColor* recolor)
     return cur;
 }
 
-inline unsigned short Lookup3(unsigned i, unsigned dr, unsigned dg, unsigned db, unsigned sr, unsigned sg,
-                              unsigned sb)
+inline unsigned short Lookup3(unsigned i, unsigned dr, unsigned dg, unsigned db, unsigned sr,
+                              unsigned sg, unsigned sb)
 {
     unsigned base = i * 1024;
     return (unsigned short)(CDirectSurf::s_wAlphaRedLookup[base + dr * 32 + sr] |
@@ -108,10 +111,13 @@ inline unsigned short Lookup3(unsigned i, unsigned dr, unsigned dg, unsigned db,
 
 inline void Split16(unsigned p, Layout16 layout, unsigned* r, unsigned* g, unsigned* b)
 {
-    if (layout == LAYOUT_565) {
+    if (layout == LAYOUT_565)
+    {
         *r = p >> 11;
         *g = (p >> 6) & 31;
-    } else {
+    }
+    else
+    {
         *r = p >> 10;
         *g = (p >> 5) & 31;
     }
@@ -123,7 +129,8 @@ inline void Split16(unsigned p, Layout16 layout, unsigned* r, unsigned* g, unsig
 // then unlocks and brings the device surface up to date. joinRows: where the
 // rows of both follow each other directly, one call covers them all.
 template <class RowFn>
-int BlendRows(CDirectSurf* self, CDirectSurf* src, RECT* d, const RECT& s, bool joinRows, RowFn rowFn)
+int BlendRows(CDirectSurf* self, CDirectSurf* src, RECT* d, const RECT& s, bool joinRows,
+              RowFn rowFn)
 {
     ProcessorLock dl(self, false);
     ProcessorLock sl(src, true);
@@ -133,14 +140,17 @@ int BlendRows(CDirectSurf* self, CDirectSurf* src, RECT* d, const RECT& s, bool 
     long dp = self->GetPitch(), sp = src->GetPitch();
     // Row buffer sized for this call.
     std::vector<unsigned char> srcLine(src == self ? (size_t)w * bpp + 1 : 0);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         unsigned char* dr = dl.Bits() + (long)(d->top + y) * dp + (long)d->left * bpp;
         const unsigned char* sr = sl.Bits() + (long)(s.top + y) * sp + (long)s.left * bpp;
-        if (src == self) {
+        if (src == self)
+        {
             std::memcpy(srcLine.data(), sr, (size_t)w * bpp);
             sr = srcLine.data();
         }
-        if (joinRows && y == 0 && src != self && dp == (long)w * bpp && sp == dp) {
+        if (joinRows && y == 0 && src != self && dp == (long)w * bpp && sp == dp)
+        {
             rowFn(dr, sr, w * h); // rows follow each other directly
             break;
         }
@@ -167,8 +177,10 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
         return 1;
     if (level == 0 || (d16 && level <= 7))
         return BltFast(dest ? dest->left : 0, dest ? dest->top : 0, src, srcRect,
-                       src->IsTransparent() ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT);
-    if (m_pSurface->m_pTarget) {
+                       src->IsTransparent() ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)
+                                            : DDBLTFAST_WAIT);
+    if (m_pSurface->m_pTarget)
+    {
         _DDBLTFX fx;
         std::memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
@@ -183,39 +195,50 @@ int CDirectSurf::BltAlpha(RECT* dest, CDirectSurf* src, RECT* srcRect, unsigned 
     bool keyed = src->IsTransparent() != 0;
     unsigned long key = src->GetSrcColorKey();
     int depth = m_nDepth;
-    return BlendRows(this, src, dest, *srcRect, depth == 32, [=](unsigned char* d, const unsigned char* s, int w) {
-        if (depth == 32) {
-            DDBlend_Alpha32(d, s, w, level, keyed, (uint32_t)key);
-        } else if (depth == 24) {
-            int a = level + 1, b = 255 - level;
-            for (int x = 0; x < w; ++x, d += 3, s += 3) {
-                if (keyed && s[0] == (unsigned char)key && s[1] == (unsigned char)(key >> 8) &&
-                    s[2] == (unsigned char)(key >> 16))
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                    d[c] = (unsigned char)((d[c] * a + s[c] * b) >> 8);
-            }
-        } else {
-            unsigned i = level >> 3;
-            for (int x = 0; x < w; ++x) {
-                unsigned sp16 = s[x * 2] | s[x * 2 + 1] << 8, dp16 = d[x * 2] | d[x * 2 + 1] << 8;
-                if (keyed && sp16 == (key & 0xFFFF))
-                    continue;
-                unsigned dr, dg, db, sr, sg, sb;
-                Split16(dp16, layout, &dr, &dg, &db);
-                Split16(sp16, layout, &sr, &sg, &sb);
-                unsigned short v = Lookup3(i, dr, dg, db, sr, sg, sb);
-                d[x * 2] = (unsigned char)v;
-                d[x * 2 + 1] = (unsigned char)(v >> 8);
-            }
-        }
-    });
+    return BlendRows(this, src, dest, *srcRect, depth == 32,
+                     [=](unsigned char* d, const unsigned char* s, int w)
+                     {
+                         if (depth == 32)
+                         {
+                             DDBlend_Alpha32(d, s, w, level, keyed, (uint32_t)key);
+                         }
+                         else if (depth == 24)
+                         {
+                             int a = level + 1, b = 255 - level;
+                             for (int x = 0; x < w; ++x, d += 3, s += 3)
+                             {
+                                 if (keyed && s[0] == (unsigned char)key &&
+                                     s[1] == (unsigned char)(key >> 8) &&
+                                     s[2] == (unsigned char)(key >> 16))
+                                     continue;
+                                 for (int c = 0; c < 3; ++c)
+                                     d[c] = (unsigned char)((d[c] * a + s[c] * b) >> 8);
+                             }
+                         }
+                         else
+                         {
+                             unsigned i = level >> 3;
+                             for (int x = 0; x < w; ++x)
+                             {
+                                 unsigned sp16 = s[x * 2] | s[x * 2 + 1] << 8,
+                                          dp16 = d[x * 2] | d[x * 2 + 1] << 8;
+                                 if (keyed && sp16 == (key & 0xFFFF))
+                                     continue;
+                                 unsigned dr, dg, db, sr, sg, sb;
+                                 Split16(dp16, layout, &dr, &dg, &db);
+                                 Split16(sp16, layout, &sr, &sg, &sb);
+                                 unsigned short v = Lookup3(i, dr, dg, db, sr, sg, sb);
+                                 d[x * 2] = (unsigned char)v;
+                                 d[x * 2 + 1] = (unsigned char)(v >> 8);
+                             }
+                         }
+                     });
 }
 
 // The masked blend on locked pixels through the blitter table.
-static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned char* sb, long sp, const RECT& dest,
-                     const RECT& srcRect, const unsigned char* mask, int srcWidth, unsigned char level,
-                     unsigned char* video, long videoPitch)
+static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned char* sb, long sp,
+                     const RECT& dest, const RECT& srcRect, const unsigned char* mask, int srcWidth,
+                     unsigned char level, unsigned char* video, long videoPitch)
 {
     CDirectSurfLowFuncs* f = CDirectSurf::GetLowFuncs();
     if (!f)
@@ -224,7 +247,8 @@ static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned cha
     const unsigned char* m = mask + (long)srcRect.top * srcWidth + srcRect.left;
     int depth = self->GetDepth();
     bool withAlpha = level != 0;
-    if (depth == 32 || depth == 24) {
+    if (depth == 32 || depth == 24)
+    {
         int bpp = depth / 8;
         // Row buffers sized for this call (the 24-bit loops copy rows into them).
         size_t line = depth == 24 ? (size_t)w * bpp + 1 : 0;
@@ -249,17 +273,22 @@ static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned cha
         b.srcPitch = sp;
         b.video = video;
         b.videoPitch = videoPitch;
-        if (depth == 32 && video) {
+        if (depth == 32 && video)
+        {
             if (withAlpha)
                 f->BltAlphaMask_DoBlit_32_With_Alpha_Video(b);
             else
                 f->BltAlphaMask_DoBlit_32_No_Alpha_Video(b);
-        } else if (depth == 32) {
+        }
+        else if (depth == 32)
+        {
             if (withAlpha)
                 f->BltAlphaMask_DoBlit_32_With_Alpha(b);
             else
                 f->BltAlphaMask_DoBlit_32_No_Alpha(b);
-        } else {
+        }
+        else
+        {
             if (withAlpha)
                 f->BltAlphaMask_DoBlit_24_With_Alpha(b);
             else
@@ -267,7 +296,8 @@ static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned cha
         }
         return 1;
     }
-    if (depth == 16) {
+    if (depth == 16)
+    {
         Layout16 layout = DisplayLayout16();
         if (layout == LAYOUT_OTHER || !CDirectSurf::s_wAlphaRedLookup)
             return 0;
@@ -286,12 +316,15 @@ static int MaskBlend(CDirectSurf* self, unsigned char* db, long dp, unsigned cha
         b.red = CDirectSurf::s_wAlphaRedLookup;
         b.green = CDirectSurf::s_wAlphaGreenLookup;
         b.blue = CDirectSurf::s_wAlphaBlueLookup;
-        if (layout == LAYOUT_555) {
+        if (layout == LAYOUT_555)
+        {
             if (withAlpha)
                 f->BltAlphaMask_DoBlit_16_555_With_Alpha(b);
             else
                 f->BltAlphaMask_DoBlit_16_555_No_Alpha(b);
-        } else {
+        }
+        else
+        {
             if (withAlpha)
                 f->BltAlphaMask_DoBlit_16_565_With_Alpha(b);
             else
@@ -315,27 +348,30 @@ int CDirectSurf::BltAlphaMask(RECT* dest, CDirectSurf* src, RECT* srcRect, unsig
     if (level == 255 || (m_nDepth == 16 && level > 247))
         return 1;
     CDirectSurf* colours = ReColorSource(src, recolor);
-    if (!dest || !srcRect || !RectsFit(this, *dest, src, *srcRect) || !RectsFit(this, *dest, colours, *srcRect))
+    if (!dest || !srcRect || !RectsFit(this, *dest, src, *srcRect) ||
+        !RectsFit(this, *dest, colours, *srcRect))
         return 0;
     if (m_nDepth != 32 && m_nDepth != 24 && m_nDepth != 16)
         return 0;
     // A render target hands out a cleared buffer composited as premultiplied
     // colour: the blend is written premultiplied with its own alpha.
     if (m_pSurface->m_pTarget && m_nDepth == 32)
-        return DDrawMgr_MaskBlendOntoTarget(this, *dest, colours, *srcRect, mask, src->GetWidth(), level);
+        return DDrawMgr_MaskBlendOntoTarget(this, *dest, colours, *srcRect, mask, src->GetWidth(),
+                                            level);
     ProcessorLock dl(this, false);
     ProcessorLock sl(colours, true);
     if (!dl.Bits() || !sl.Bits())
         return 0;
     unsigned char* video = nullptr;
     bool useVideo = m_nDepth == 32 && dl.UsedCopy() && s_bUseMMXToVideoFor32Bit;
-    if (useVideo) {
+    if (useVideo)
+    {
         video = LockBytes(nullptr);
         if (!video)
             return 0;
     }
-    int ok = MaskBlend(this, dl.Bits(), GetPitch(), sl.Bits(), colours->GetPitch(), *dest, *srcRect, mask,
-                       src->GetWidth(), level, video, GetPitch());
+    int ok = MaskBlend(this, dl.Bits(), GetPitch(), sl.Bits(), colours->GetPitch(), *dest, *srcRect,
+                       mask, src->GetWidth(), level, video, GetPitch());
     if (video)
         Unlock();
     bool copy = dl.UsedCopy();
@@ -348,8 +384,9 @@ int CDirectSurf::BltAlphaMask(RECT* dest, CDirectSurf* src, RECT* srcRect, unsig
     return 1;
 }
 
-int CDirectSurf::Internal_BltAlphaMask(RECT* dest, DIRECTDRAWSURFACE3* destSurface, CDirectSurf* src,
-                                       DIRECTDRAWSURFACE3* srcSurface, RECT* srcRect, unsigned char level)
+int CDirectSurf::Internal_BltAlphaMask(RECT* dest, DIRECTDRAWSURFACE3* destSurface,
+                                       CDirectSurf* src, DIRECTDRAWSURFACE3* srcSurface,
+                                       RECT* srcRect, unsigned char level)
 {
     if (!src || !destSurface || !srcSurface || !src->GetAlphaMask())
         return 0;
@@ -363,7 +400,8 @@ int CDirectSurf::Internal_BltAlphaMask(RECT* dest, DIRECTDRAWSURFACE3* destSurfa
     if (!db)
         return 0;
     unsigned char* sb = src->Internal_LockBytes(srcSurface, nullptr);
-    if (!sb) {
+    if (!sb)
+    {
         Internal_Unlock(destSurface);
         return 0;
     }
@@ -387,29 +425,42 @@ int CDirectSurf::BltAdd(RECT* dest, CDirectSurf* src, RECT* srcRect, CDirectSurf
     if (m_nDepth != 32 && m_nDepth != 24 && !(m_nDepth == 16 && layout != LAYOUT_OTHER))
         return 0;
     int depth = m_nDepth;
-    return BlendRows(this, src, dest, *srcRect, depth == 32, [=](unsigned char* d, const unsigned char* s, int w) {
-        if (depth == 32) {
-            DDBlend_Add32(d, s, w);
-        } else if (depth == 24) {
-            for (int x = 0; x < w * 3; ++x) {
-                int v = d[x] + s[x];
-                d[x] = (unsigned char)(v > 255 ? 255 : v);
-            }
-        } else {
-            for (int x = 0; x < w; ++x) {
-                unsigned dv = d[x * 2] | d[x * 2 + 1] << 8, sv = s[x * 2] | s[x * 2 + 1] << 8, v;
-                auto sat = [](unsigned a, unsigned b, unsigned top) { return a + b > top ? top : a + b; };
-                if (layout == LAYOUT_555)
-                    v = sat(dv >> 10, sv >> 10, 31) << 10 | sat((dv >> 5) & 31, (sv >> 5) & 31, 31) << 5 |
-                        sat(dv & 31, sv & 31, 31);
-                else
-                    v = sat(dv >> 11, sv >> 11, 31) << 11 | sat((dv >> 5) & 63, (sv >> 5) & 63, 63) << 5 |
-                        sat(dv & 31, sv & 31, 31);
-                d[x * 2] = (unsigned char)v;
-                d[x * 2 + 1] = (unsigned char)(v >> 8);
-            }
-        }
-    });
+    return BlendRows(this, src, dest, *srcRect, depth == 32,
+                     [=](unsigned char* d, const unsigned char* s, int w)
+                     {
+                         if (depth == 32)
+                         {
+                             DDBlend_Add32(d, s, w);
+                         }
+                         else if (depth == 24)
+                         {
+                             for (int x = 0; x < w * 3; ++x)
+                             {
+                                 int v = d[x] + s[x];
+                                 d[x] = (unsigned char)(v > 255 ? 255 : v);
+                             }
+                         }
+                         else
+                         {
+                             for (int x = 0; x < w; ++x)
+                             {
+                                 unsigned dv = d[x * 2] | d[x * 2 + 1] << 8,
+                                          sv = s[x * 2] | s[x * 2 + 1] << 8, v;
+                                 auto sat = [](unsigned a, unsigned b, unsigned top)
+                                 { return a + b > top ? top : a + b; };
+                                 if (layout == LAYOUT_555)
+                                     v = sat(dv >> 10, sv >> 10, 31) << 10 |
+                                         sat((dv >> 5) & 31, (sv >> 5) & 31, 31) << 5 |
+                                         sat(dv & 31, sv & 31, 31);
+                                 else
+                                     v = sat(dv >> 11, sv >> 11, 31) << 11 |
+                                         sat((dv >> 5) & 63, (sv >> 5) & 63, 63) << 5 |
+                                         sat(dv & 31, sv & 31, 31);
+                                 d[x * 2] = (unsigned char)v;
+                                 d[x * 2 + 1] = (unsigned char)(v >> 8);
+                             }
+                         }
+                     });
 }
 
 int CDirectSurf::SetBrightness(int level, RECT* rect)
@@ -424,7 +475,8 @@ int CDirectSurf::SetBrightness(int level, RECT* rect)
     int x = level * 33 / 100;
     if (x >= 32)
         return 1;
-    if (m_nDepth == 24 || m_nDepth == 32) {
+    if (m_nDepth == 24 || m_nDepth == 32)
+    {
         _DDBLTFX fx;
         std::memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
@@ -441,9 +493,11 @@ int CDirectSurf::SetBrightness(int level, RECT* rect)
     if (!dl.Bits())
         return 0;
     long dp = GetPitch();
-    for (int y = r.top; y < r.bottom; ++y) {
+    for (int y = r.top; y < r.bottom; ++y)
+    {
         unsigned char* d = dl.Bits() + (long)y * dp;
-        for (int px = r.left; px < r.right; ++px) {
+        for (int px = r.left; px < r.right; ++px)
+        {
             unsigned v = d[px * 2] | d[px * 2 + 1] << 8, dr, dg, db;
             Split16(v, layout, &dr, &dg, &db);
             unsigned short n = Lookup3((unsigned)x, dr, dg, db, 0, 0, 0);
@@ -462,7 +516,8 @@ void CDirectSurf::CreateAlphaMask(unsigned char value)
 {
     if (m_pAlphaMask || GetWidth() < 1 || GetHeight() < 1 || !m_pSurface)
         return;
-    if (m_pSurface->m_pTarget) {
+    if (m_pSurface->m_pTarget)
+    {
         _DDBLTFX fx;
         std::memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
@@ -473,7 +528,8 @@ void CDirectSurf::CreateAlphaMask(unsigned char value)
     unsigned char* p = LockBytes(nullptr);
     if (!p)
         return;
-    for (int y = 0, h = GetHeight(), w = GetWidth(); y < h; ++y) {
+    for (int y = 0, h = GetHeight(), w = GetWidth(); y < h; ++y)
+    {
         unsigned char* row = p + GetLineIndex(y);
         for (int x = 0; x < w; ++x)
             row[x * 4 + 3] = value;
@@ -488,7 +544,8 @@ void CDirectSurf::FillAlphaMask(unsigned char value)
     unsigned char* p = LockBytes(nullptr);
     if (!p)
         return;
-    for (int y = 0, h = GetHeight(), w = GetWidth(); y < h; ++y) {
+    for (int y = 0, h = GetHeight(), w = GetWidth(); y < h; ++y)
+    {
         unsigned char* row = p + GetLineIndex(y);
         for (int x = 0; x < w; ++x)
             row[x * 4 + 3] = value;

@@ -9,10 +9,12 @@
 // ---------------------------------------------------------------------------
 // Reference loops
 
-void DDBlendRef_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+void DDBlendRef_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed,
+                        uint32_t key)
 {
     int a = level + 1, b = 255 - level;
-    for (int x = 0; x < n; ++x, dst += 4, src += 4) {
+    for (int x = 0; x < n; ++x, dst += 4, src += 4)
+    {
         if (keyed && src[0] == (uint8_t)(key >> 24) && src[1] == (uint8_t)(key >> 16) &&
             src[2] == (uint8_t)(key >> 8))
             continue;
@@ -24,9 +26,11 @@ void DDBlendRef_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool
     }
 }
 
-void DDBlendRef_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+void DDBlendRef_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                       bool withAlpha)
 {
-    for (int x = 0; x < n; ++x, dst += 4, src += 4) {
+    for (int x = 0; x < n; ++x, dst += 4, src += 4)
+    {
         int h = withAlpha ? mask[x] * scale / 255 : mask[x];
         if (h <= 1)
             continue;
@@ -38,8 +42,10 @@ void DDBlendRef_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, in
 
 void DDBlendRef_Add32(uint8_t* dst, const uint8_t* src, int n)
 {
-    for (int x = 0; x < n; ++x, dst += 4, src += 4) {
-        for (int c = 0; c < 3; ++c) {
+    for (int x = 0; x < n; ++x, dst += 4, src += 4)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
             int v = dst[c] + src[c];
             dst[c] = (uint8_t)(v > 255 ? 255 : v);
         }
@@ -56,14 +62,18 @@ static inline __m128i Select(__m128i m, __m128i a, __m128i b)
     return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
 }
 
-static void Alpha32Sse2(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
+static void Alpha32Sse2(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed,
+                        uint32_t key)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i va = _mm_set1_epi16((short)(level + 1)), vb = _mm_set1_epi16((short)(255 - level));
+    const __m128i va = _mm_set1_epi16((short)(level + 1)),
+                  vb = _mm_set1_epi16((short)(255 - level));
     const __m128i alpha = _mm_set1_epi32((int)0xFF000000u), rgb = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i vkey = _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
+    const __m128i vkey =
+        _mm_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
     int x = 0;
-    for (; x + 4 <= n; x += 4, dst += 16, src += 16) {
+    for (; x + 4 <= n; x += 4, dst += 16, src += 16)
+    {
         __m128i s = _mm_loadu_si128((const __m128i*)src);
         __m128i d0 = _mm_loadu_si128((const __m128i*)dst);
         __m128i d = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(d0, alpha), zero), d0);
@@ -80,14 +90,16 @@ static void Alpha32Sse2(uint8_t* dst, const uint8_t* src, int n, int level, bool
         DDBlendRef_Alpha32(dst, src, n - x, level, keyed, key);
 }
 
-static void Mask32Sse2(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+static void Mask32Sse2(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                       bool withAlpha)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i vscale = _mm_set1_epi16((short)scale), div255 = _mm_set1_epi16((short)0x8081);
     const __m128i one = _mm_set1_epi16(1), v256 = _mm_set1_epi16(256);
     const __m128i alpha = _mm_set1_epi32((int)0xFF000000u);
     int x = 0;
-    for (; x + 4 <= n; x += 4, dst += 16, src += 16) {
+    for (; x + 4 <= n; x += 4, dst += 16, src += 16)
+    {
         uint32_t m4;
         std::memcpy(&m4, mask + x, 4);
         if (m4 == 0)
@@ -101,11 +113,14 @@ static void Mask32Sse2(uint8_t* dst, const uint8_t* src, const uint8_t* mask, in
         __m128i hl = _mm_unpacklo_epi32(hh, hh), hhi = _mm_unpackhi_epi32(hh, hh);
         __m128i s = _mm_loadu_si128((const __m128i*)src);
         __m128i d = _mm_loadu_si128((const __m128i*)dst);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(v256, hl)),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), hl));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(v256, hhi)),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), hhi));
-        __m128i r = _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)), alpha);
+        __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(v256, hl)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), hl));
+        __m128i hi =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(v256, hhi)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), hhi));
+        __m128i r =
+            _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)), alpha);
         _mm_storeu_si128((__m128i*)dst, Select(keep, r, d));
     }
     if (x < n)
@@ -116,7 +131,8 @@ static void Add32Sse2(uint8_t* dst, const uint8_t* src, int n)
 {
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     int x = 0;
-    for (; x + 4 <= n; x += 4, dst += 16, src += 16) {
+    for (; x + 4 <= n; x += 4, dst += 16, src += 16)
+    {
         __m128i s = _mm_and_si128(_mm_loadu_si128((const __m128i*)src), rgb);
         __m128i d = _mm_loadu_si128((const __m128i*)dst);
         _mm_storeu_si128((__m128i*)dst, _mm_adds_epu8(d, s));
@@ -148,16 +164,18 @@ __attribute__((target("avx2"))) static inline __m256i Select256(__m256i m, __m25
     return _mm256_or_si256(_mm256_and_si256(m, a), _mm256_andnot_si256(m, b));
 }
 
-__attribute__((target("avx2"))) static void Alpha32Avx2(uint8_t* dst, const uint8_t* src, int n, int level,
-                                                        bool keyed, uint32_t key)
+__attribute__((target("avx2"))) static void Alpha32Avx2(uint8_t* dst, const uint8_t* src, int n,
+                                                        int level, bool keyed, uint32_t key)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i va = _mm256_set1_epi16((short)(level + 1)), vb = _mm256_set1_epi16((short)(255 - level));
+    const __m256i va = _mm256_set1_epi16((short)(level + 1)),
+                  vb = _mm256_set1_epi16((short)(255 - level));
     const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u), rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i vkey =
         _mm256_set1_epi32((int)((key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u)));
     int x = 0;
-    for (; x + 8 <= n; x += 8, dst += 32, src += 32) {
+    for (; x + 8 <= n; x += 8, dst += 32, src += 32)
+    {
         __m256i s = _mm256_loadu_si256((const __m256i*)src);
         __m256i d0 = _mm256_loadu_si256((const __m256i*)dst);
         __m256i d = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(d0, alpha), zero), d0);
@@ -174,15 +192,16 @@ __attribute__((target("avx2"))) static void Alpha32Avx2(uint8_t* dst, const uint
         Alpha32Sse2(dst, src, n - x, level, keyed, key);
 }
 
-__attribute__((target("avx2"))) static void Mask32Avx2(uint8_t* dst, const uint8_t* src, const uint8_t* mask,
-                                                       int n, int scale, bool withAlpha)
+__attribute__((target("avx2"))) static void
+Mask32Avx2(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m128i vscale = _mm_set1_epi16((short)scale), div255 = _mm_set1_epi16((short)0x8081);
     const __m256i one = _mm256_set1_epi32(1), v256 = _mm256_set1_epi16(256);
     const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
     int x = 0;
-    for (; x + 8 <= n; x += 8, dst += 32, src += 32) {
+    for (; x + 8 <= n; x += 8, dst += 32, src += 32)
+    {
         uint64_t m8;
         std::memcpy(&m8, mask + x, 8);
         if (m8 == 0)
@@ -196,11 +215,14 @@ __attribute__((target("avx2"))) static void Mask32Avx2(uint8_t* dst, const uint8
         __m256i hl = _mm256_unpacklo_epi32(hd, hd), hh = _mm256_unpackhi_epi32(hd, hd);
         __m256i s = _mm256_loadu_si256((const __m256i*)src);
         __m256i d = _mm256_loadu_si256((const __m256i*)dst);
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(v256, hl)),
-                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), hl));
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v256, hh)),
-                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), hh));
-        __m256i r = _mm256_or_si256(_mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)), alpha);
+        __m256i lo = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(v256, hl)),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), hl));
+        __m256i hi = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(v256, hh)),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), hh));
+        __m256i r = _mm256_or_si256(
+            _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)), alpha);
         _mm256_storeu_si256((__m256i*)dst, Select256(keep, r, d));
     }
     if (x < n)
@@ -211,7 +233,8 @@ __attribute__((target("avx2"))) static void Add32Avx2(uint8_t* dst, const uint8_
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     int x = 0;
-    for (; x + 16 <= n; x += 16, dst += 64, src += 64) {
+    for (; x + 16 <= n; x += 16, dst += 64, src += 64)
+    {
         __m256i s0 = _mm256_and_si256(_mm256_loadu_si256((const __m256i*)src), rgb);
         __m256i s1 = _mm256_and_si256(_mm256_loadu_si256((const __m256i*)(src + 32)), rgb);
         __m256i d0 = _mm256_loadu_si256((const __m256i*)dst);
@@ -231,7 +254,8 @@ void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool ke
         Alpha32Sse2(dst, src, n, level, keyed, key);
 }
 
-void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                    bool withAlpha)
 {
     if (HasAvx2())
         Mask32Avx2(dst, src, mask, n, scale, withAlpha);
@@ -249,16 +273,15 @@ void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
 
 #else
 
-void DDBlend_SetBaselineOnly(bool on)
-{
-}
+void DDBlend_SetBaselineOnly(bool on) {}
 
 void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
 {
     Alpha32Sse2(dst, src, n, level, keyed, key);
 }
 
-void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                    bool withAlpha)
 {
     Mask32Sse2(dst, src, mask, n, scale, withAlpha);
 }
@@ -272,16 +295,15 @@ void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
 
 #else
 
-void DDBlend_SetBaselineOnly(bool on)
-{
-}
+void DDBlend_SetBaselineOnly(bool on) {}
 
 void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
 {
     DDBlendRef_Alpha32(dst, src, n, level, keyed, key);
 }
 
-void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha)
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                    bool withAlpha)
 {
     DDBlendRef_Mask32(dst, src, mask, n, scale, withAlpha);
 }

@@ -8,14 +8,17 @@
 // BltAlpha: every byte becomes (d * (level + 1) + s * (255 - level)) >> 8; a
 // destination pixel with alpha 0 counts as 0, 0, 0, 0. Keyed: a source pixel
 // whose bytes 0..2 are the key's bytes from the top is skipped.
-void DDBlendRef_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key);
+void DDBlendRef_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed,
+                        uint32_t key);
 void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key);
 
 // Masked blend: h = mask * scale / 255 (withAlpha) or the mask byte; pixels
 // with h <= 1 are skipped; red, green, blue become (d * (256 - h) + s * h) >> 8
 // and alpha 255.
-void DDBlendRef_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha);
-void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale, bool withAlpha);
+void DDBlendRef_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                       bool withAlpha);
+void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n, int scale,
+                    bool withAlpha);
 
 // Additive: red, green, blue become min(d + s, 255); alpha is kept.
 void DDBlendRef_Add32(uint8_t* dst, const uint8_t* src, int n);

@@ -4,7 +4,8 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
 
-namespace {
+namespace
+{
 
 // Locks the surface (its system-memory copy when active) for a conversion and
 // walks the rows in the order the source gives them.
@@ -19,10 +20,13 @@ public:
     {
         if (!m_pBits)
             return;
-        if (m_bCopy) {
+        if (m_bCopy)
+        {
             m_pSurf->SysMemCopy_Unlock();
             m_pSurf->BltSysMemCopyToVid(nullptr);
-        } else {
+        }
+        else
+        {
             m_pSurf->Unlock();
         }
     }
@@ -57,13 +61,17 @@ inline void WriteWord(unsigned char* p, unsigned short w)
 }
 
 // Red, green, blue of a 24-bit source pixel: bottom-up rows hold blue, green, red.
-inline void Read24(const unsigned char* s, int order, unsigned char* r, unsigned char* g, unsigned char* b)
+inline void Read24(const unsigned char* s, int order, unsigned char* r, unsigned char* g,
+                   unsigned char* b)
 {
-    if (order == 2) {
+    if (order == 2)
+    {
         *b = s[0];
         *g = s[1];
         *r = s[2];
-    } else {
+    }
+    else
+    {
         *r = s[0];
         *g = s[1];
         *b = s[2];
@@ -73,7 +81,8 @@ inline void Read24(const unsigned char* s, int order, unsigned char* r, unsigned
 // Converts every row of `data` (bytesPerPixel wide when the surface gives no
 // source pitch) with rowFn(dest, src, width) into the locked surface.
 template <class RowFn>
-int ConvertRows(CDirectSurf* surf, const unsigned char* data, int bytesPerPixel, int order, RowFn rowFn)
+int ConvertRows(CDirectSurf* surf, const unsigned char* data, int bytesPerPixel, int order,
+                RowFn rowFn)
 {
     ConvertPass pass(surf, surf->IsSysMemCopyActive());
     if (!pass.Ok())
@@ -86,9 +95,11 @@ int ConvertRows(CDirectSurf* surf, const unsigned char* data, int bytesPerPixel,
 
 } // namespace
 
-int CDirectSurf::ConvertCopyPixels(unsigned char* data, int srcDepth, PALETTEENTRY* palette, int order)
+int CDirectSurf::ConvertCopyPixels(unsigned char* data, int srcDepth, PALETTEENTRY* palette,
+                                   int order)
 {
-    switch (m_nDepth) {
+    switch (m_nDepth)
+    {
     case 8:
         if (srcDepth == 16)
             return ConvertCopyPixels16To8(data, palette, order);
@@ -121,26 +132,32 @@ int CDirectSurf::ConvertCopyPixels16To8(unsigned char* data, PALETTEENTRY* palet
 {
     if (!data || !palette)
         return 0;
-    return ConvertRows(this, data, 2, order, [palette](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char r, g, b;
-            WordToRgb(ReadWord(s + x * 2), &r, &g, &b);
-            d[x] = (unsigned char)GetNearestColor(palette, r, g, b);
-        }
-    });
+    return ConvertRows(this, data, 2, order,
+                       [palette](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x)
+                           {
+                               unsigned char r, g, b;
+                               WordToRgb(ReadWord(s + x * 2), &r, &g, &b);
+                               d[x] = (unsigned char)GetNearestColor(palette, r, g, b);
+                           }
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels24To8(unsigned char* data, PALETTEENTRY* palette, int order)
 {
     if (!data || !palette)
         return 0;
-    return ConvertRows(this, data, 3, order, [palette, order](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x, s += 3) {
-            unsigned char r, g, b;
-            Read24(s, order, &r, &g, &b);
-            d[x] = (unsigned char)GetNearestColor(palette, r, g, b);
-        }
-    });
+    return ConvertRows(this, data, 3, order,
+                       [palette, order](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x, s += 3)
+                           {
+                               unsigned char r, g, b;
+                               Read24(s, order, &r, &g, &b);
+                               d[x] = (unsigned char)GetNearestColor(palette, r, g, b);
+                           }
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels8To16(unsigned char* data, PALETTEENTRY* palette, int order)
@@ -150,67 +167,81 @@ int CDirectSurf::ConvertCopyPixels8To16(unsigned char* data, PALETTEENTRY* palet
     static unsigned short promote[256];
     for (int i = 0; i < 256; ++i)
         promote[i] = RgbToWord(palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
-    return ConvertRows(this, data, 1, order, [](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x)
-            WriteWord(d + x * 2, promote[s[x]]);
-    });
+    return ConvertRows(this, data, 1, order,
+                       [](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x)
+                               WriteWord(d + x * 2, promote[s[x]]);
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels24To16(unsigned char* data, int order)
 {
     if (!data)
         return 0;
-    return ConvertRows(this, data, 3, order, [order](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x, s += 3) {
-            unsigned char r, g, b;
-            Read24(s, order, &r, &g, &b);
-            WriteWord(d + x * 2, RgbToWord(r, g, b));
-        }
-    });
+    return ConvertRows(this, data, 3, order,
+                       [order](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x, s += 3)
+                           {
+                               unsigned char r, g, b;
+                               Read24(s, order, &r, &g, &b);
+                               WriteWord(d + x * 2, RgbToWord(r, g, b));
+                           }
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels8To24(unsigned char* data, PALETTEENTRY* palette, int order)
 {
     if (!data || !palette)
         return 0;
-    return ConvertRows(this, data, 1, order, [palette](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x, d += 3) {
-            const PALETTEENTRY& e = palette[s[x]];
-            d[0] = e.peBlue;
-            d[1] = e.peGreen;
-            d[2] = e.peRed;
-        }
-    });
+    return ConvertRows(this, data, 1, order,
+                       [palette](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x, d += 3)
+                           {
+                               const PALETTEENTRY& e = palette[s[x]];
+                               d[0] = e.peBlue;
+                               d[1] = e.peGreen;
+                               d[2] = e.peRed;
+                           }
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels16To24(unsigned char* data, int order)
 {
     if (!data)
         return 0;
-    return ConvertRows(this, data, 2, order, [](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x, d += 3) {
-            unsigned char r, g, b;
-            WordToRgb(ReadWord(s + x * 2), &r, &g, &b);
-            d[0] = b;
-            d[1] = g;
-            d[2] = r;
-        }
-    });
+    return ConvertRows(this, data, 2, order,
+                       [](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x, d += 3)
+                           {
+                               unsigned char r, g, b;
+                               WordToRgb(ReadWord(s + x * 2), &r, &g, &b);
+                               d[0] = b;
+                               d[1] = g;
+                               d[2] = r;
+                           }
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels8To32(unsigned char* data, PALETTEENTRY* palette, int order)
 {
     if (!data || !palette)
         return 0;
-    return ConvertRows(this, data, 1, order, [palette](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x, d += 4) {
-            const PALETTEENTRY& e = palette[s[x]];
-            d[0] = e.peRed;
-            d[1] = e.peGreen;
-            d[2] = e.peBlue;
-            d[3] = 255;
-        }
-    });
+    return ConvertRows(this, data, 1, order,
+                       [palette](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x, d += 4)
+                           {
+                               const PALETTEENTRY& e = palette[s[x]];
+                               d[0] = e.peRed;
+                               d[1] = e.peGreen;
+                               d[2] = e.peBlue;
+                               d[3] = 255;
+                           }
+                       });
 }
 
 int CDirectSurf::ConvertCopyPixels24To32(unsigned char* data, int order)
@@ -218,11 +249,16 @@ int CDirectSurf::ConvertCopyPixels24To32(unsigned char* data, int order)
     if (!data)
         return 0;
     unsigned long key = DDrawMgr_GetSourceColorKey();
-    unsigned char kr = (unsigned char)(key >> 24), kg = (unsigned char)(key >> 16), kb = (unsigned char)(key >> 8);
-    return ConvertRows(this, data, 3, order, [=](unsigned char* d, const unsigned char* s, int w) {
-        for (int x = 0; x < w; ++x, s += 3, d += 4) {
-            Read24(s, order, &d[0], &d[1], &d[2]);
-            d[3] = (key != 0 && d[0] == kr && d[1] == kg && d[2] == kb) ? 0 : 255;
-        }
-    });
+    unsigned char kr = (unsigned char)(key >> 24), kg = (unsigned char)(key >> 16),
+                  kb = (unsigned char)(key >> 8);
+    return ConvertRows(this, data, 3, order,
+                       [=](unsigned char* d, const unsigned char* s, int w)
+                       {
+                           for (int x = 0; x < w; ++x, s += 3, d += 4)
+                           {
+                               Read24(s, order, &d[0], &d[1], &d[2]);
+                               d[3] =
+                                   (key != 0 && d[0] == kr && d[1] == kg && d[2] == kb) ? 0 : 255;
+                           }
+                       });
 }

@@ -4,7 +4,8 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
-int CPrimarySurf::Init(CDirectDrawMgr* mgr, unsigned long caps, unsigned long descFlags, unsigned long backBufferCount)
+int CPrimarySurf::Init(CDirectDrawMgr* mgr, unsigned long caps, unsigned long descFlags,
+                       unsigned long backBufferCount)
 {
     std::memset(&m_ddsd, 0, sizeof(m_ddsd));
     m_ddsd.dwSize = sizeof(_DDSURFACEDESC);
@@ -28,8 +29,10 @@ int CPrimarySurf::Init(CDirectDrawMgr* mgr, _DDSURFACEDESC* desc)
 static void MaskShifts(unsigned long mask, unsigned long* right, unsigned long* left)
 {
     int count = 0, index = -1;
-    for (int i = 0; i < 32; ++i) {
-        if (mask & (1ul << i)) {
+    for (int i = 0; i < 32; ++i)
+    {
+        if (mask & (1ul << i))
+        {
             ++count;
             if (index < 0)
                 index = i;
@@ -79,12 +82,13 @@ int COverlaySurf::Init(CDirectDrawMgr* mgr, int width, int height, unsigned long
     return CDirectSurf::Init(mgr, &desc);
 }
 
-HRESULT COverlaySurf::UpdateOverlay(RECT* rect, CDirectSurf* dest, RECT* destRect, unsigned long flags,
-                                    _DDOVERLAYFX* fx)
+HRESULT COverlaySurf::UpdateOverlay(RECT* rect, CDirectSurf* dest, RECT* destRect,
+                                    unsigned long flags, _DDOVERLAYFX* fx)
 {
     if (!m_pSurface)
         return DDERR_INVALIDPARAMS;
-    return m_pSurface->UpdateOverlay(rect, dest ? dest->GetSurface() : nullptr, destRect, (DWORD)flags, fx);
+    return m_pSurface->UpdateOverlay(rect, dest ? dest->GetSurface() : nullptr, destRect,
+                                     (DWORD)flags, fx);
 }
 
 int CZBufferSurf::Init(CDirectDrawMgr* mgr, int width, int height, int memCaps, unsigned long caps,

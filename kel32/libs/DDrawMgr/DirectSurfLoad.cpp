@@ -9,10 +9,10 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "MacUtils/Win32/Win32.h"
 
-
 extern char g_sCustomImageExtension[];
 
-namespace {
+namespace
+{
 
 enum
 {
@@ -43,12 +43,14 @@ int ExtensionOf(const char* path)
 
 } // namespace
 
-int COffscreenSurf::Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps, unsigned long colorKey)
+int COffscreenSurf::Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps,
+                         unsigned long colorKey)
 {
     caps |= DDSCAPS_OFFSCREENPLAIN;
     int ext = ExtensionOf(path);
     int ok = 0;
-    switch (ext) {
+    switch (ext)
+    {
     case EXT_BMP: ok = InitBmp(mgr, path, caps); break;
     case EXT_PCX: ok = InitPcx(mgr, path, caps); break;
     case EXT_PID: ok = InitPid(mgr, path, caps, colorKey); break;
@@ -73,7 +75,8 @@ int COffscreenSurf::Init(CDirectDrawMgr* mgr, unsigned char* data, int type, uns
         return 0;
     caps |= DDSCAPS_OFFSCREENPLAIN;
     int ok = 0;
-    switch (type) {
+    switch (type)
+    {
     case IMAGETYPE_BMP: ok = InitBmp(mgr, data, length, caps); break;
     case IMAGETYPE_PCX: ok = InitPcx(mgr, data, length, caps); break;
     case IMAGETYPE_PID: ok = InitPid(mgr, data, length, caps, colorKey); break;
@@ -92,11 +95,13 @@ int COffscreenSurf::Init(CDirectDrawMgr* mgr, unsigned char* data, int type, uns
     return 1;
 }
 
-int CDirectSurf::Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length, unsigned long extra)
+int CDirectSurf::Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
+                      unsigned long extra)
 {
     if (length == 0)
         return 0;
-    switch (type) {
+    switch (type)
+    {
     case IMAGETYPE_BMP: return LoadBmp(mgr, data, length);
     case IMAGETYPE_PCX: return LoadPcx(mgr, data, length);
     case IMAGETYPE_PID: return LoadPid(mgr, data, length, extra);
@@ -112,7 +117,8 @@ int CDirectSurf::Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsign
 
 int CDirectSurf::Load(CDirectDrawMgr* mgr, const char* path, unsigned long extra)
 {
-    switch (ExtensionOf(path)) {
+    switch (ExtensionOf(path))
+    {
     case EXT_BMP: return LoadBmp(mgr, path);
     case EXT_PCX: return LoadPcx(mgr, path);
     case EXT_PID: return LoadPid(mgr, path, extra);
@@ -132,7 +138,8 @@ int CDirectSurf::Save(const char* path, int type, CDirectPal* palette, unsigned 
     return SaveBmp(path, palette, flags);
 }
 
-COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(const char* path, unsigned long caps, unsigned long colorKey)
+COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(const char* path, unsigned long caps,
+                                                    unsigned long colorKey)
 {
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
@@ -140,8 +147,9 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(const char* path, unsigned l
     return Register(s, s->Init(this, path, caps, colorKey));
 }
 
-COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int type, unsigned long length,
-                                                    unsigned long caps, unsigned long colorKey)
+COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int type,
+                                                    unsigned long length, unsigned long caps,
+                                                    unsigned long colorKey)
 {
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
@@ -149,20 +157,25 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int typ
     return Register(s, s->Init(this, data, type, length, caps, colorKey));
 }
 
-COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(const char* path, unsigned long caps, unsigned long colorKey)
+COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(const char* path, unsigned long caps,
+                                                       unsigned long colorKey)
 {
-    return AddOffscreenSurface(path, caps | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY, colorKey);
+    return AddOffscreenSurface(path, caps | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY,
+                               colorKey);
 }
 
-int CDirectDrawMgr::AddOffscreenSurfaces(COffscreenSurf** out, int first, int count, const char* prefix,
-                                         const char* extension, unsigned long caps, unsigned long colorKey)
+int CDirectDrawMgr::AddOffscreenSurfaces(COffscreenSurf** out, int first, int count,
+                                         const char* prefix, const char* extension,
+                                         unsigned long caps, unsigned long colorKey)
 {
     if (!out || !prefix)
         return 0;
     int made = 0;
-    for (int j = first; j < first + count; ++j) {
+    for (int j = first; j < first + count; ++j)
+    {
         std::string name = prefix + std::to_string(j);
-        if (extension) {
+        if (extension)
+        {
             if (extension[0] != '.')
                 name += ".";
             name += extension;

@@ -8,37 +8,37 @@
 // row buffers are sized by the caller for the rectangle.
 struct DDMaskBlit
 {
-    int destXOffset;       // bytes
-    int srcXOffset;        // bytes
-    int srcTop;            // first source row
+    int destXOffset;              // bytes
+    int srcXOffset;               // bytes
+    int srcTop;                   // first source row
     int left, top, right, bottom; // destination rectangle
-    uint8_t* dest;         // destination pixels (row 0)
-    uint8_t* src;          // source pixels (row 0)
-    uint8_t* destLine;     // row buffers, rowBytes each
+    uint8_t* dest;                // destination pixels (row 0)
+    uint8_t* src;                 // source pixels (row 0)
+    uint8_t* destLine;            // row buffers, rowBytes each
     uint8_t* srcLine;
-    int scale;             // 255 - level (with-alpha forms)
+    int scale; // 255 - level (with-alpha forms)
     int rowBytes;
-    const uint8_t* mask;   // at the first pixel
-    int maskSkip;          // after each row
+    const uint8_t* mask; // at the first pixel
+    int maskSkip;        // after each row
     long destPitch;
     long srcPitch;
-    uint8_t* video;        // device pixels (video forms)
+    uint8_t* video; // device pixels (video forms)
     long videoPitch;
 };
 
 // Arguments of a 16-bit masked blend.
 struct DDMaskBlit16
 {
-    uint16_t* dest;        // at the first pixel
-    const uint16_t* src;   // at the first pixel
-    uint16_t* destLine;    // one row
-    int scale;             // 255 - level (with-alpha forms)
+    uint16_t* dest;      // at the first pixel
+    const uint16_t* src; // at the first pixel
+    uint16_t* destLine;  // one row
+    int scale;           // 255 - level (with-alpha forms)
     const uint8_t* mask;
     int maskSkip;
-    int destSkip;          // pixels after each row (pitch / 2 - width)
+    int destSkip; // pixels after each row (pitch / 2 - width)
     int srcSkip;
     int width, height;
-    const uint16_t* red;   // lookup tables, 33 x 32 x 32
+    const uint16_t* red; // lookup tables, 33 x 32 x 32
     const uint16_t* green;
     const uint16_t* blue;
 };

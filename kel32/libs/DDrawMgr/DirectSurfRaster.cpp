@@ -2,7 +2,8 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/RleSprite/Raster/Raster.h"
 
-namespace {
+namespace
+{
 
 // Locks a surface as a picture for the renderer.
 class RasterLock
@@ -30,8 +31,8 @@ private:
 
 } // namespace
 
-int CDirectSurf::ScaleAndRotate(CDirectSurf* src, RECT* srcRect, int x, int y, float a, float b, int flags,
-                                unsigned short color)
+int CDirectSurf::ScaleAndRotate(CDirectSurf* src, RECT* srcRect, int x, int y, float a, float b,
+                                int flags, unsigned short color)
 {
     if (!src || src == this)
         return 1;
@@ -41,17 +42,20 @@ int CDirectSurf::ScaleAndRotate(CDirectSurf* src, RECT* srcRect, int x, int y, f
     return 1;
 }
 
-int CDirectSurf::Scale(CDirectSurf* src, RECT* srcRect, int x, int y, float scale, int flags, unsigned short color)
+int CDirectSurf::Scale(CDirectSurf* src, RECT* srcRect, int x, int y, float scale, int flags,
+                       unsigned short color)
 {
     return ScaleAndRotate(src, srcRect, x, y, 0.0f, scale, flags, color);
 }
 
-int CDirectSurf::Rotate(CDirectSurf* src, RECT* srcRect, int x, int y, float angle, int flags, unsigned short color)
+int CDirectSurf::Rotate(CDirectSurf* src, RECT* srcRect, int x, int y, float angle, int flags,
+                        unsigned short color)
 {
     return ScaleAndRotate(src, srcRect, x, y, angle, 1.0f, flags, color);
 }
 
-int CDirectSurf::Scale(CDirectSurf* src, RECT* srcRect, RECT* destRect, int flags, unsigned short color)
+int CDirectSurf::Scale(CDirectSurf* src, RECT* srcRect, RECT* destRect, int flags,
+                       unsigned short color)
 {
     if (!src || !destRect || src == this)
         return 1;
@@ -61,7 +65,8 @@ int CDirectSurf::Scale(CDirectSurf* src, RECT* srcRect, RECT* destRect, int flag
     const LONG dy[4] = {destRect->top, destRect->top, destRect->bottom, destRect->bottom};
     const LONG su[4] = {s.left, s.right, s.right, s.left};
     const LONG sv[4] = {s.top, s.top, s.bottom, s.bottom};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         v[i].x = (float)dx[i];
         v[i].y = (float)dy[i];
         v[i].u = (float)su[i];
@@ -73,7 +78,8 @@ int CDirectSurf::Scale(CDirectSurf* src, RECT* srcRect, RECT* destRect, int flag
     return 1;
 }
 
-int CDirectSurf::DrawLine(int x1, int y1, int x2, int y2, int width, unsigned short color, RECT clip)
+int CDirectSurf::DrawLine(int x1, int y1, int x2, int y2, int width, unsigned short color,
+                          RECT clip)
 {
     RasterLock dest(this);
     if (!dest.Get())

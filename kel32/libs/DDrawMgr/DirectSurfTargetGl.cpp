@@ -2,17 +2,20 @@
 
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
-int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& d, CDirectSurf* colours, const RECT& s,
-                                 const unsigned char* mask, int maskWidth, unsigned char level)
+int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& d, CDirectSurf* colours,
+                                 const RECT& s, const unsigned char* mask, int maskWidth,
+                                 unsigned char level)
 {
     if (!dest || !colours || !mask)
         return 0;
     bool copy = colours->SysMemCopy_GetSurface() != nullptr;
-    unsigned char* src = copy ? colours->SysMemCopy_LockBytes(nullptr) : colours->LockBytes(nullptr);
+    unsigned char* src =
+        copy ? colours->SysMemCopy_LockBytes(nullptr) : colours->LockBytes(nullptr);
     if (!src)
         return 0;
     unsigned char* dst = dest->LockBytes(nullptr); // cleared by the device
-    if (!dst) {
+    if (!dst)
+    {
         if (copy)
             colours->SysMemCopy_Unlock();
         else
@@ -21,11 +24,13 @@ int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& d, CDirectSurf* 
     }
     int scale = 255 - level;
     int w = d.right - d.left, h = d.bottom - d.top;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < h; ++y)
+    {
         unsigned char* dp = dst + dest->GetLineIndex(d.top + y) + (long)d.left * 4;
         const unsigned char* sp = src + colours->GetLineIndex(s.top + y) + (long)s.left * 4;
         const unsigned char* mp = mask + (long)(s.top + y) * maskWidth + s.left;
-        for (int x = 0; x < w; ++x, dp += 4, sp += 4, ++mp) {
+        for (int x = 0; x < w; ++x, dp += 4, sp += 4, ++mp)
+        {
             int a = level ? *mp * scale / 255 : *mp;
             if (a <= 1)
                 continue; // as the memory blend: too faint to draw

@@ -12,5 +12,6 @@ class CDirectSurf;
 // per-pixel alpha (rows of maskWidth bytes); the rectangles have the same
 // size and lie inside their surfaces. Level as for BltAlphaMask. 1 done, 0
 // when a lock failed.
-int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& destRect, CDirectSurf* colours, const RECT& srcRect,
-                                 const unsigned char* mask, int maskWidth, unsigned char level);
+int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& destRect, CDirectSurf* colours,
+                                 const RECT& srcRect, const unsigned char* mask, int maskWidth,
+                                 unsigned char level);

@@ -131,12 +131,13 @@ public:
 class CDirectSoundBufferInst : public CDirectSoundBufferBase
 {
 public:
-    CDirectSoundBufferInst(macDirectSoundBuffer* dsb, CDirectSoundMgr* mgr, CDirectSoundBuffer* parent);
+    CDirectSoundBufferInst(macDirectSoundBuffer* dsb, CDirectSoundMgr* mgr,
+                           CDirectSoundBuffer* parent);
 
     virtual int Play();
     virtual int Play(int volume, int pan, unsigned int frequency, int loop);
-    int Lock(unsigned long offset, unsigned long bytes, void** first, unsigned long* firstLen, void** second,
-             unsigned long* secondLen, unsigned long flags);
+    int Lock(unsigned long offset, unsigned long bytes, void** first, unsigned long* firstLen,
+             void** second, unsigned long* secondLen, unsigned long flags);
     void SetFree(int free) { m_bFree = free; }
     int GetFree();
     CInstBufItem* GetItemInst() { return &m_ItemInst; }
@@ -162,7 +163,10 @@ public:
     void DestroyInst(CDirectSoundBufferInst* inst);
     void StopAllInst();
     CInstBufList* GetInstList() { return &m_InstList; }
-    CDirectSoundBuffer* Next() const { return static_cast<CDirectSoundBuffer*>(CBaseListItem::Next()); }
+    CDirectSoundBuffer* Next() const
+    {
+        return static_cast<CDirectSoundBuffer*>(CBaseListItem::Next());
+    }
 
     // Fills the device buffer from offset 0: bytes bytes, read as twice as
     // many 16-bit samples when converting to 8 bits.
@@ -180,7 +184,10 @@ public:
     class CBufList : public CBaseList
     {
     public:
-        CDirectSoundBuffer* GetFirst() const { return static_cast<CDirectSoundBuffer*>(CBaseList::GetFirst()); }
+        CDirectSoundBuffer* GetFirst() const
+        {
+            return static_cast<CDirectSoundBuffer*>(CBaseList::GetFirst());
+        }
     };
 
     class CBaseEffect : public CBaseListItem
@@ -208,8 +215,8 @@ public:
     class CLevelEffect : public CBaseEffect
     {
     public:
-        CLevelEffect(enEffects type, CDirectSoundBufferBase* buf, int target, int start, unsigned int ms,
-                     int stopWhenDone, unsigned int startTime);
+        CLevelEffect(enEffects type, CDirectSoundBufferBase* buf, int target, int start,
+                     unsigned int ms, int stopWhenDone, unsigned int startTime);
         int Update(unsigned int now) override;
         void End() override;
 
@@ -224,8 +231,8 @@ public:
     class CVolumeEffect : public CLevelEffect
     {
     public:
-        CVolumeEffect(int target, int start, unsigned int ms, CDirectSoundBufferBase* buf, int stopWhenDone,
-                      unsigned int startTime)
+        CVolumeEffect(int target, int start, unsigned int ms, CDirectSoundBufferBase* buf,
+                      int stopWhenDone, unsigned int startTime)
             : CLevelEffect(EFFECT_VOLUME, buf, target, start, ms, stopWhenDone, startTime)
         {
         }
@@ -234,8 +241,8 @@ public:
     class CPanEffect : public CLevelEffect
     {
     public:
-        CPanEffect(int target, int start, unsigned int ms, CDirectSoundBufferBase* buf, int stopWhenDone,
-                   unsigned int startTime)
+        CPanEffect(int target, int start, unsigned int ms, CDirectSoundBufferBase* buf,
+                   int stopWhenDone, unsigned int startTime)
             : CLevelEffect(EFFECT_PAN, buf, target, start, ms, stopWhenDone, startTime)
         {
         }
@@ -260,7 +267,8 @@ public:
     int Compact();
     MACDIRECTSOUND* GetDirectSound() const { return m_pDS; }
 
-    CDirectSoundBuffer* CreateBuffer(WAVEFORMATEX* format, unsigned long bytes, unsigned long flags);
+    CDirectSoundBuffer* CreateBuffer(WAVEFORMATEX* format, unsigned long bytes,
+                                     unsigned long flags);
     void DestroyBuffer(CDirectSoundBuffer* buffer);
     virtual void StopAll();
     int UpdateEffects(unsigned int now);
@@ -286,22 +294,29 @@ public:
     int Get8Bit() const { return m_b8Bit; }
 
     // Sounds from WAVE data. The image's length bounds every read.
-    static int GetWaveData(const unsigned char* image, unsigned long imageBytes, WAVEFORMATEX* format,
-                           const unsigned char** samples, unsigned long* bytes);
-    CDirectSoundBuffer* CreateBufferFromWaveData(const unsigned char* image, unsigned long imageBytes,
-                                                 unsigned long flags, unsigned long conversion);
-    CDirectSoundBuffer* CreateBufferFromWaveFile(const char* path, unsigned long flags, unsigned long conversion);
-    CDirectSoundBuffer* CreateBufferFromSplitWaveData(const WAVEFORMATEX* format, const unsigned char* samples,
+    static int GetWaveData(const unsigned char* image, unsigned long imageBytes,
+                           WAVEFORMATEX* format, const unsigned char** samples,
+                           unsigned long* bytes);
+    CDirectSoundBuffer* CreateBufferFromWaveData(const unsigned char* image,
+                                                 unsigned long imageBytes, unsigned long flags,
+                                                 unsigned long conversion);
+    CDirectSoundBuffer* CreateBufferFromWaveFile(const char* path, unsigned long flags,
+                                                 unsigned long conversion);
+    CDirectSoundBuffer* CreateBufferFromSplitWaveData(const WAVEFORMATEX* format,
+                                                      const unsigned char* samples,
                                                       unsigned long bytes, unsigned long flags,
                                                       unsigned long conversion);
-    int ConvertWaveData(WAVEFORMATEX* from, unsigned char* samples, unsigned long bytes, WAVEFORMATEX* to,
-                        unsigned char** converted, unsigned long* convertedBytes);
-    CDirectSoundBuffer* CreateBufferFromWinRes(const char* name, unsigned long flags, unsigned long conversion);
-    int RestoreBufferFromWinRes(CDirectSoundBuffer* buffer, const char* name, unsigned long conversion);
+    int ConvertWaveData(WAVEFORMATEX* from, unsigned char* samples, unsigned long bytes,
+                        WAVEFORMATEX* to, unsigned char** converted, unsigned long* convertedBytes);
+    CDirectSoundBuffer* CreateBufferFromWinRes(const char* name, unsigned long flags,
+                                               unsigned long conversion);
+    int RestoreBufferFromWinRes(CDirectSoundBuffer* buffer, const char* name,
+                                unsigned long conversion);
     int RestoreBuffer(CDirectSoundBuffer* buffer, const WAVEFORMATEX* format, unsigned long bytes);
-    int RestoreBufferFromWaveData(CDirectSoundBuffer* buffer, const unsigned char* image, unsigned long imageBytes,
+    int RestoreBufferFromWaveData(CDirectSoundBuffer* buffer, const unsigned char* image,
+                                  unsigned long imageBytes, unsigned long conversion);
+    int RestoreBufferFromWaveFile(CDirectSoundBuffer* buffer, const char* path,
                                   unsigned long conversion);
-    int RestoreBufferFromWaveFile(CDirectSoundBuffer* buffer, const char* path, unsigned long conversion);
 
     CBufList* GetBufList() { return &m_BufList; }
     CEffectList* GetEffectList() { return &m_EffectList; }
@@ -324,14 +339,15 @@ public:
 protected:
     // A device buffer for a sound of bytes bytes in the format; null on
     // failure (reported).
-    macDirectSoundBuffer* CreateDeviceBuffer(const WAVEFORMATEX* format, unsigned long bytes, unsigned long flags);
+    macDirectSoundBuffer* CreateDeviceBuffer(const WAVEFORMATEX* format, unsigned long bytes,
+                                             unsigned long flags);
     // Sets the frequencies, byte rates, size and duration of a new sound.
     void SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX* format, unsigned long bytes);
     // Ends a sound's effects and duplicates and releases its device buffer.
     void ReleaseBufferParts(CDirectSoundBuffer* buf);
     // Makes the 8-bit decision and the converted format for a sound.
-    bool PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes, unsigned long conversion, WAVEFORMATEX* out,
-                       unsigned long* outBytes, int* convert);
+    bool PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes, unsigned long conversion,
+                       WAVEFORMATEX* out, unsigned long* outBytes, int* convert);
 
     CBufList m_BufList;
     CEffectList m_EffectList;

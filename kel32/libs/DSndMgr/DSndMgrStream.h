@@ -22,12 +22,16 @@ class CDSndItemReader : public CDSndStreamItem
 {
 public:
     explicit CDSndItemReader(TItem* item) : m_pItem(item) {}
-    unsigned long GetSize() override { return m_pItem ? static_cast<unsigned long>(m_pItem->GetSize()) : 0; }
+    unsigned long GetSize() override
+    {
+        return m_pItem ? static_cast<unsigned long>(m_pItem->GetSize()) : 0;
+    }
     unsigned long Read(void* to, unsigned long bytes, unsigned long position) override
     {
         if (!m_pItem)
             return 0;
-        return static_cast<unsigned long>(m_pItem->Read(to, static_cast<uint32_t>(bytes), position));
+        return static_cast<unsigned long>(
+            m_pItem->Read(to, static_cast<uint32_t>(bytes), position));
     }
     TItem* GetItem() const { return m_pItem; }
 
@@ -42,13 +46,13 @@ public:
     virtual ~CDirectSoundMgrStream();
 
     // Fills the two regions of a lock with sound data; reports how much.
-    virtual int ReadData(void* first, unsigned long firstBytes, unsigned long& firstRead, void* second,
-                         unsigned long secondBytes, unsigned long& secondRead) = 0;
+    virtual int ReadData(void* first, unsigned long firstBytes, unsigned long& firstRead,
+                         void* second, unsigned long secondBytes, unsigned long& secondRead) = 0;
     virtual int Start() { return 1; }
     virtual void Finish() {}
 
-    int Init(CDirectSoundMgr* mgr, WAVEFORMATEX* format, unsigned long ringBytes, unsigned long refillBytes,
-             CDirectSoundBuffer* buffer, unsigned long now);
+    int Init(CDirectSoundMgr* mgr, WAVEFORMATEX* format, unsigned long ringBytes,
+             unsigned long refillBytes, CDirectSoundBuffer* buffer, unsigned long now);
     void Term(int destroyBuffer);
     int Play();
     int Stop();
@@ -83,9 +87,9 @@ class CDirectSoundMgrStreamForRez : public CDirectSoundMgrStream
 public:
     CDirectSoundMgrStreamForRez();
 
-    int Init(CDSndStreamItem* item, unsigned long dataStart, unsigned long dataBytes, CDirectSoundMgrStreamRez* mgr,
-             WAVEFORMATEX* format, unsigned long ringBytes, unsigned long refillBytes, CDirectSoundBuffer* buffer,
-             int loop);
+    int Init(CDSndStreamItem* item, unsigned long dataStart, unsigned long dataBytes,
+             CDirectSoundMgrStreamRez* mgr, WAVEFORMATEX* format, unsigned long ringBytes,
+             unsigned long refillBytes, CDirectSoundBuffer* buffer, int loop);
     int Start() override;
     void Finish() override {}
     int ReadData(void* first, unsigned long firstBytes, unsigned long& firstRead, void* second,
@@ -108,8 +112,8 @@ protected:
 class CDirectSoundBufferStreamRez : public CDirectSoundBuffer
 {
 public:
-    CDirectSoundBufferStreamRez(macDirectSoundBuffer* dsb, CDirectSoundMgrStreamRez* mgr, int rewindWhenDone,
-                                int deleteWhenDone);
+    CDirectSoundBufferStreamRez(macDirectSoundBuffer* dsb, CDirectSoundMgrStreamRez* mgr,
+                                int rewindWhenDone, int deleteWhenDone);
     ~CDirectSoundBufferStreamRez() override;
 
     int Play() override;
@@ -153,15 +157,17 @@ public:
     void Term() override;
     void StopAll() override;
     using CDirectSoundMgr::DestroyBuffer;
-    CDirectSoundBufferStreamRez* CreateBufferStreamRez(WAVEFORMATEX* format, unsigned long bytes, unsigned long flags,
-                                                       int rewindWhenDone, int deleteWhenDone);
+    CDirectSoundBufferStreamRez* CreateBufferStreamRez(WAVEFORMATEX* format, unsigned long bytes,
+                                                       unsigned long flags, int rewindWhenDone,
+                                                       int deleteWhenDone);
     void DestroyBuffer(CDirectSoundBufferStreamRez* buffer);
     int UpdateStreams(unsigned long now);
-    static int GetWaveInformationFromRez(CDSndStreamItem* item, WAVEFORMATEX* format, unsigned long& dataStart,
-                                         unsigned long& dataBytes);
-    CDirectSoundBufferStreamRez* CreateStreamingBufferFromRez(CDSndStreamItem* item, unsigned long ringBytes,
-                                                              unsigned long refillBytes, unsigned long flags,
-                                                              int rewindWhenDone, int deleteWhenDone);
+    static int GetWaveInformationFromRez(CDSndStreamItem* item, WAVEFORMATEX* format,
+                                         unsigned long& dataStart, unsigned long& dataBytes);
+    CDirectSoundBufferStreamRez*
+    CreateStreamingBufferFromRez(CDSndStreamItem* item, unsigned long ringBytes,
+                                 unsigned long refillBytes, unsigned long flags, int rewindWhenDone,
+                                 int deleteWhenDone);
     CDirectSoundBufferStreamRez* CreatePlayDeleteStreamingBufferFromRez(CDSndStreamItem* item,
                                                                         unsigned long ringBytes,
                                                                         unsigned long refillBytes,

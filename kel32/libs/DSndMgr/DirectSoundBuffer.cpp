@@ -4,7 +4,8 @@
 
 #include "MacUtils/Win32/Win32.h"
 
-namespace {
+namespace
+{
 
 int ClampPercent(int v, int low, int high)
 {
@@ -16,9 +17,9 @@ int ClampPercent(int v, int low, int high)
 // ---- CDirectSoundBufferBase
 
 CDirectSoundBufferBase::CDirectSoundBufferBase(macDirectSoundBuffer* dsb, CDirectSoundMgr* mgr)
-    : m_pDSB(dsb), m_pMgr(mgr), m_dwFlags(0), m_dwOrigFrequency(0), m_nPan(0), m_nVolume(0), m_dwFrequency(0),
-      m_dwDuration(0), m_dwBufferSize(0), m_pRestoreFunc(nullptr), m_pUser(nullptr), m_dwOrigAvgBytesPerSec(0),
-      m_dwAvgBytesPerSec(0), m_dwCaps(0)
+    : m_pDSB(dsb), m_pMgr(mgr), m_dwFlags(0), m_dwOrigFrequency(0), m_nPan(0), m_nVolume(0),
+      m_dwFrequency(0), m_dwDuration(0), m_dwBufferSize(0), m_pRestoreFunc(nullptr),
+      m_pUser(nullptr), m_dwOrigAvgBytesPerSec(0), m_dwAvgBytesPerSec(0), m_dwCaps(0)
 {
     if (!m_pDSB)
         return;
@@ -190,7 +191,8 @@ int CDirectSoundBufferBase::AdjustFrequency(int percent)
     if (!Ready() || !CanChangeFrequency())
         return 0;
     int32_t orig = static_cast<int32_t>(m_dwOrigFrequency);
-    uint32_t f = static_cast<uint32_t>(orig + static_cast<int32_t>(static_cast<int64_t>(orig) * percent / 100));
+    uint32_t f = static_cast<uint32_t>(
+        orig + static_cast<int32_t>(static_cast<int64_t>(orig) * percent / 100));
     if (f > 99999)
         f = 99999;
     else if (f <= 100)
@@ -199,7 +201,8 @@ int CDirectSoundBufferBase::AdjustFrequency(int percent)
     if (r)
     {
         int32_t avg = static_cast<int32_t>(m_dwOrigAvgBytesPerSec);
-        m_dwAvgBytesPerSec = static_cast<uint32_t>(avg + static_cast<int32_t>(static_cast<int64_t>(avg) * percent / 100));
+        m_dwAvgBytesPerSec = static_cast<uint32_t>(
+            avg + static_cast<int32_t>(static_cast<int64_t>(avg) * percent / 100));
         SetDuration();
     }
     return r;
@@ -209,7 +212,8 @@ void CDirectSoundBufferBase::SetDuration()
 {
     // A format without a byte rate has no duration.
     m_dwDuration = m_dwAvgBytesPerSec
-                       ? static_cast<unsigned long>(static_cast<uint64_t>(m_dwBufferSize) * 1000 / m_dwAvgBytesPerSec)
+                       ? static_cast<unsigned long>(static_cast<uint64_t>(m_dwBufferSize) * 1000 /
+                                                    m_dwAvgBytesPerSec)
                        : 0;
 }
 
@@ -229,7 +233,8 @@ int CDirectSoundBufferBase::FadeVolume(int percent, unsigned int ms, int stopWhe
     return 1;
 }
 
-int CDirectSoundBufferBase::SlidePan(int fromPercent, int toPercent, unsigned int ms, int stopWhenDone)
+int CDirectSoundBufferBase::SlidePan(int fromPercent, int toPercent, unsigned int ms,
+                                     int stopWhenDone)
 {
     if (!Ready())
         return 0;
@@ -246,7 +251,8 @@ int CDirectSoundBufferBase::SlidePan(int fromPercent, int toPercent, unsigned in
     return 1;
 }
 
-int CDirectSoundBufferBase::Unlock(void* first, unsigned long firstLen, void* second, unsigned long secondLen)
+int CDirectSoundBufferBase::Unlock(void* first, unsigned long firstLen, void* second,
+                                   unsigned long secondLen)
 {
     if (!Ready())
         return 0;
@@ -267,7 +273,8 @@ int CDirectSoundBufferBase::SetCurrentPosition(unsigned long position)
     return DSMGR_CHECK(m_pDSB->SetCurrentPosition(position));
 }
 
-int CDirectSoundBufferBase::GetFormat(WAVEFORMATEX* format, unsigned long size, unsigned long* written)
+int CDirectSoundBufferBase::GetFormat(WAVEFORMATEX* format, unsigned long size,
+                                      unsigned long* written)
 {
     if (!Ready())
         return 0;
@@ -294,7 +301,8 @@ int CDirectSoundBufferBase::OnRestore()
 
 CDirectSoundBufferInst::CDirectSoundBufferInst(macDirectSoundBuffer* dsb, CDirectSoundMgr* mgr,
                                                CDirectSoundBuffer* parent)
-    : CDirectSoundBufferBase(dsb, mgr), m_ItemInst(this), m_bFree(1), m_pParent(parent ? parent : nullptr)
+    : CDirectSoundBufferBase(dsb, mgr), m_ItemInst(this), m_bFree(1),
+      m_pParent(parent ? parent : nullptr)
 {
 }
 
@@ -320,8 +328,9 @@ int CDirectSoundBufferInst::Play(int volume, int pan, unsigned int frequency, in
     return okVolume && okPan && okPlay && (okFreq || !CanChangeFrequency());
 }
 
-int CDirectSoundBufferInst::Lock(unsigned long offset, unsigned long bytes, void** first, unsigned long* firstLen,
-                                 void** second, unsigned long* secondLen, unsigned long flags)
+int CDirectSoundBufferInst::Lock(unsigned long offset, unsigned long bytes, void** first,
+                                 unsigned long* firstLen, void** second, unsigned long* secondLen,
+                                 unsigned long flags)
 {
     if (!Ready())
         return 0;

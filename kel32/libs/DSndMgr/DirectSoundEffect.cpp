@@ -1,7 +1,8 @@
 #include "kel32/libs/DSndMgr/DSndMgr.h"
 
-CDirectSoundMgr::CLevelEffect::CLevelEffect(enEffects type, CDirectSoundBufferBase* buf, int target, int start,
-                                            unsigned int ms, int stopWhenDone, unsigned int startTime)
+CDirectSoundMgr::CLevelEffect::CLevelEffect(enEffects type, CDirectSoundBufferBase* buf, int target,
+                                            int start, unsigned int ms, int stopWhenDone,
+                                            unsigned int startTime)
     : CBaseEffect(type, buf, stopWhenDone), m_nTarget(target), m_nStart(start), m_dwDuration(ms),
       m_dwStartTime(startTime)
 {
@@ -46,7 +47,8 @@ void CDirectSoundMgr::CLevelEffect::End()
         Apply(m_nTarget);
 }
 
-void CDirectSoundMgr::CEffectList::RemoveAllContainingBuf(CDirectSoundBufferBase* buf, enEffects type)
+void CDirectSoundMgr::CEffectList::RemoveAllContainingBuf(CDirectSoundBufferBase* buf,
+                                                          enEffects type)
 {
     CBaseEffect* e = GetFirst();
     while (e)

@@ -13,7 +13,8 @@ int CDirectSoundMgr::s_bMessageErrors = 0;
 int CDirectSoundMgr::s_bBeepErrors = 0;
 int CDirectSoundMgr::s_bAssertErrors = 0;
 
-namespace {
+namespace
+{
 
 void DefaultTrace(const char* text)
 {
@@ -103,9 +104,9 @@ void InitVolumePercentToDB()
 // ---- manager
 
 CDirectSoundMgr::CDirectSoundMgr()
-    : m_pDS(nullptr), m_bInitialized(0), m_dwLastEffectTime(0), m_bEffectTimeSet(false), m_pRestoreAll(nullptr),
-      m_pPrimary(nullptr), m_dwCoopLevel(0), m_dwPrimaryFlags(0), m_b8Bit(0), m_pDeviceName(nullptr),
-      m_bDisableFrequency(false)
+    : m_pDS(nullptr), m_bInitialized(0), m_dwLastEffectTime(0), m_bEffectTimeSet(false),
+      m_pRestoreAll(nullptr), m_pPrimary(nullptr), m_dwCoopLevel(0), m_dwPrimaryFlags(0),
+      m_b8Bit(0), m_pDeviceName(nullptr), m_bDisableFrequency(false)
 {
     InitVolumePercentToDB();
 }
@@ -180,8 +181,8 @@ int CDirectSoundMgr::Compact()
     return DSMGR_CHECK(m_pDS->Compact());
 }
 
-macDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* format, unsigned long bytes,
-                                                         unsigned long flags)
+macDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* format,
+                                                          unsigned long bytes, unsigned long flags)
 {
     if (!m_bInitialized || bytes == 0 || !format || format->wFormatTag != WAVE_FORMAT_PCM)
         return nullptr;
@@ -197,7 +198,8 @@ macDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* fo
     return NewDeviceBuffer(m_pDS, &desc, &dsb) ? dsb : nullptr;
 }
 
-void CDirectSoundMgr::SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX* format, unsigned long bytes)
+void CDirectSoundMgr::SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX* format,
+                                     unsigned long bytes)
 {
     buf->m_dwOrigFrequency = buf->m_dwFrequency = format->nSamplesPerSec;
     buf->m_dwOrigAvgBytesPerSec = buf->m_dwAvgBytesPerSec = format->nAvgBytesPerSec;
@@ -205,7 +207,8 @@ void CDirectSoundMgr::SetupNewBuffer(CDirectSoundBuffer* buf, const WAVEFORMATEX
     buf->SetDuration();
 }
 
-CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(WAVEFORMATEX* format, unsigned long bytes, unsigned long flags)
+CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(WAVEFORMATEX* format, unsigned long bytes,
+                                                  unsigned long flags)
 {
     macDirectSoundBuffer* dsb = CreateDeviceBuffer(format, bytes, flags);
     if (!dsb)
@@ -288,7 +291,8 @@ int CDirectSoundMgr::EndEffects()
     return 1;
 }
 
-int CDirectSoundMgr::DSEnumProc(void* guid, const char* description, const char* module, void* context)
+int CDirectSoundMgr::DSEnumProc(void* guid, const char* description, const char* module,
+                                void* context)
 {
     if (!module || !*module)
         return 1;
@@ -388,7 +392,8 @@ void CDirectSoundMgr::SetErrorReporting(int trace, int message, int beep, int as
     s_bAssertErrors = assertErrors;
 }
 
-void CDirectSoundMgr::SetErrorOutput(void (*trace)(const char*), int (*message)(const char*, const char*, int))
+void CDirectSoundMgr::SetErrorOutput(void (*trace)(const char*),
+                                     int (*message)(const char*, const char*, int))
 {
     s_pTraceOut = trace ? trace : DefaultTrace;
     s_pMessageOut = message ? message : DefaultMessage;
@@ -420,7 +425,8 @@ int CDirectSoundMgr::ReportError(const char* file, int line, long code)
     if (s_bTraceErrors)
     {
         if (withPlace)
-            std::snprintf(text, sizeof(text), "%s, line %i: %s (%i) - %s\n", file, line, name, number, message);
+            std::snprintf(text, sizeof(text), "%s, line %i: %s (%i) - %s\n", file, line, name,
+                          number, message);
         else
             std::snprintf(text, sizeof(text), "%s (%i) - %s\n", name, number, message);
         s_pTraceOut(text);
@@ -428,7 +434,8 @@ int CDirectSoundMgr::ReportError(const char* file, int line, long code)
     if (s_bMessageErrors)
     {
         if (withPlace)
-            std::snprintf(text, sizeof(text), "%s, line %i\n\n%s (%i)\n\n%s", file, line, name, number, message);
+            std::snprintf(text, sizeof(text), "%s, line %i\n\n%s (%i)\n\n%s", file, line, name,
+                          number, message);
         else
             std::snprintf(text, sizeof(text), "%s (%i)\n\n%s", name, number, message);
         return s_pMessageOut(text, "DirectSoundMgr", 48);

@@ -4,12 +4,13 @@
 
 #include "MacUtils/Win32/Win32.h"
 
-namespace {
+namespace
+{
 
 uint32_t Le32(const unsigned char* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 unsigned long Now(unsigned long now)
@@ -22,8 +23,9 @@ unsigned long Now(unsigned long now)
 // ---- CDirectSoundMgrStream
 
 CDirectSoundMgrStream::CDirectSoundMgrStream()
-    : m_pMgr(nullptr), m_pBuffer(nullptr), m_dwWritePos(0), m_dwRingSize(0), m_dwRefill(0), m_bSetUp(0),
-      m_bPlaying(0), m_dwSilence(0), m_bySilence(0), m_dwLastUpdate(0), m_bOwnBuffer(false)
+    : m_pMgr(nullptr), m_pBuffer(nullptr), m_dwWritePos(0), m_dwRingSize(0), m_dwRefill(0),
+      m_bSetUp(0), m_bPlaying(0), m_dwSilence(0), m_bySilence(0), m_dwLastUpdate(0),
+      m_bOwnBuffer(false)
 {
 }
 
@@ -34,7 +36,8 @@ CDirectSoundMgrStream::~CDirectSoundMgrStream()
 }
 
 int CDirectSoundMgrStream::Init(CDirectSoundMgr* mgr, WAVEFORMATEX* format, unsigned long ringBytes,
-                                unsigned long refillBytes, CDirectSoundBuffer* buffer, unsigned long now)
+                                unsigned long refillBytes, CDirectSoundBuffer* buffer,
+                                unsigned long now)
 {
     if (!mgr || !format)
         return 0;
@@ -176,13 +179,16 @@ int CDirectSoundMgrStream::Update(unsigned long now)
 // ---- CDirectSoundMgrStreamForRez
 
 CDirectSoundMgrStreamForRez::CDirectSoundMgrStreamForRez()
-    : m_pItem(nullptr), m_bLoop(0), m_dwReadPos(0), m_dwDataStart(0), m_dwDataSize(0), m_dwDataEnd(0)
+    : m_pItem(nullptr), m_bLoop(0), m_dwReadPos(0), m_dwDataStart(0), m_dwDataSize(0),
+      m_dwDataEnd(0)
 {
 }
 
-int CDirectSoundMgrStreamForRez::Init(CDSndStreamItem* item, unsigned long dataStart, unsigned long dataBytes,
-                                      CDirectSoundMgrStreamRez* mgr, WAVEFORMATEX* format, unsigned long ringBytes,
-                                      unsigned long refillBytes, CDirectSoundBuffer* buffer, int loop)
+int CDirectSoundMgrStreamForRez::Init(CDSndStreamItem* item, unsigned long dataStart,
+                                      unsigned long dataBytes, CDirectSoundMgrStreamRez* mgr,
+                                      WAVEFORMATEX* format, unsigned long ringBytes,
+                                      unsigned long refillBytes, CDirectSoundBuffer* buffer,
+                                      int loop)
 {
     m_pItem = item;
     m_bLoop = loop;
@@ -198,8 +204,9 @@ int CDirectSoundMgrStreamForRez::Start()
     return 1;
 }
 
-int CDirectSoundMgrStreamForRez::ReadData(void* first, unsigned long firstBytes, unsigned long& firstRead,
-                                          void* second, unsigned long secondBytes, unsigned long& secondRead)
+int CDirectSoundMgrStreamForRez::ReadData(void* first, unsigned long firstBytes,
+                                          unsigned long& firstRead, void* second,
+                                          unsigned long secondBytes, unsigned long& secondRead)
 {
     firstRead = secondRead = 0;
     ReadChunk(first, firstBytes, firstRead);
@@ -251,10 +258,11 @@ int CDirectSoundMgrStreamForRez::SetNewRezItm(CDSndStreamItem* item, unsigned lo
 
 // ---- CDirectSoundBufferStreamRez
 
-CDirectSoundBufferStreamRez::CDirectSoundBufferStreamRez(macDirectSoundBuffer* dsb, CDirectSoundMgrStreamRez* mgr,
+CDirectSoundBufferStreamRez::CDirectSoundBufferStreamRez(macDirectSoundBuffer* dsb,
+                                                         CDirectSoundMgrStreamRez* mgr,
                                                          int rewindWhenDone, int deleteWhenDone)
-    : CDirectSoundBuffer(dsb, mgr), m_bRewindWhenDone(rewindWhenDone), m_bDeleteWhenDone(deleteWhenDone),
-      m_bWasPlaying(0)
+    : CDirectSoundBuffer(dsb, mgr), m_bRewindWhenDone(rewindWhenDone),
+      m_bDeleteWhenDone(deleteWhenDone), m_bWasPlaying(0)
 {
 }
 
@@ -284,7 +292,8 @@ unsigned long CDirectSoundBufferStreamRez::GetDuration() const
 {
     if (!m_dwAvgBytesPerSec)
         return 0;
-    return static_cast<unsigned long>(static_cast<uint64_t>(m_Stream.GetDataSize()) * 1000 / m_dwAvgBytesPerSec);
+    return static_cast<unsigned long>(static_cast<uint64_t>(m_Stream.GetDataSize()) * 1000 /
+                                      m_dwAvgBytesPerSec);
 }
 
 int CDirectSoundBufferStreamRez::SetNewRezItm(CDSndStreamItem* item)
@@ -324,13 +333,15 @@ void CDirectSoundMgrStreamRez::StopAll()
 
 CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateBufferStreamRez(WAVEFORMATEX* format,
                                                                              unsigned long bytes,
-                                                                             unsigned long flags, int rewindWhenDone,
+                                                                             unsigned long flags,
+                                                                             int rewindWhenDone,
                                                                              int deleteWhenDone)
 {
     macDirectSoundBuffer* dsb = CreateDeviceBuffer(format, bytes, flags);
     if (!dsb)
         return nullptr;
-    CDirectSoundBufferStreamRez* buf = new CDirectSoundBufferStreamRez(dsb, this, rewindWhenDone, deleteWhenDone);
+    CDirectSoundBufferStreamRez* buf =
+        new CDirectSoundBufferStreamRez(dsb, this, rewindWhenDone, deleteWhenDone);
     m_StreamList.InsertFirst(buf);
     SetupNewBuffer(buf, format, bytes);
     return buf;
@@ -379,12 +390,14 @@ int CDirectSoundMgrStreamRez::UpdateStreams(unsigned long now)
 }
 
 int CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CDSndStreamItem* item, WAVEFORMATEX* format,
-                                                        unsigned long& dataStart, unsigned long& dataBytes)
+                                                        unsigned long& dataStart,
+                                                        unsigned long& dataBytes)
 {
     if (!item || !format)
         return 0;
     unsigned char head[12];
-    if (item->Read(head, 12, 0) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+    if (item->Read(head, 12, 0) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
         return 0;
     uint64_t end = 8 + static_cast<uint64_t>(Le32(head + 4));
     uint64_t size = item->GetSize();
@@ -423,12 +436,9 @@ int CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CDSndStreamItem* item, W
     return 0;
 }
 
-CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateStreamingBufferFromRez(CDSndStreamItem* item,
-                                                                                    unsigned long ringBytes,
-                                                                                    unsigned long refillBytes,
-                                                                                    unsigned long flags,
-                                                                                    int rewindWhenDone,
-                                                                                    int deleteWhenDone)
+CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateStreamingBufferFromRez(
+    CDSndStreamItem* item, unsigned long ringBytes, unsigned long refillBytes, unsigned long flags,
+    int rewindWhenDone, int deleteWhenDone)
 {
     if (!m_bInitialized)
         return nullptr;
@@ -436,7 +446,8 @@ CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateStreamingBufferFrom
     unsigned long start = 0, bytes = 0;
     if (!GetWaveInformationFromRez(item, &wfx, start, bytes))
         return nullptr;
-    CDirectSoundBufferStreamRez* buf = CreateBufferStreamRez(&wfx, ringBytes, flags, rewindWhenDone, deleteWhenDone);
+    CDirectSoundBufferStreamRez* buf =
+        CreateBufferStreamRez(&wfx, ringBytes, flags, rewindWhenDone, deleteWhenDone);
     if (!buf)
         return nullptr;
     if (!buf->m_Stream.Init(item, start, bytes, this, &wfx, ringBytes, refillBytes, buf, 0))
@@ -450,7 +461,8 @@ CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateStreamingBufferFrom
 CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreatePlayDeleteStreamingBufferFromRez(
     CDSndStreamItem* item, unsigned long ringBytes, unsigned long refillBytes, unsigned long flags)
 {
-    CDirectSoundBufferStreamRez* buf = CreateStreamingBufferFromRez(item, ringBytes, refillBytes, flags, 0, 1);
+    CDirectSoundBufferStreamRez* buf =
+        CreateStreamingBufferFromRez(item, ringBytes, refillBytes, flags, 0, 1);
     if (!buf)
         return nullptr;
     if (!buf->Play())

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 uint32_t Le32(const unsigned char* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint16_t Le16(const unsigned char* p)
@@ -45,8 +46,9 @@ bool ReadFile(const char* path, std::vector<unsigned char>* out)
 
 } // namespace
 
-int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long imageBytes, WAVEFORMATEX* format,
-                                 const unsigned char** samples, unsigned long* bytes)
+int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long imageBytes,
+                                 WAVEFORMATEX* format, const unsigned char** samples,
+                                 unsigned long* bytes)
 {
     if (!image || imageBytes < 12 || !IsCode(image, "RIFF") || !IsCode(image + 8, "WAVE"))
         return 0;
@@ -94,8 +96,9 @@ int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long image
     return 0;
 }
 
-bool CDirectSoundMgr::PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes, unsigned long conversion,
-                                    WAVEFORMATEX* out, unsigned long* outBytes, int* convert)
+bool CDirectSoundMgr::PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes,
+                                    unsigned long conversion, WAVEFORMATEX* out,
+                                    unsigned long* outBytes, int* convert)
 {
     *out = *in;
     *outBytes = bytes;
@@ -114,8 +117,10 @@ bool CDirectSoundMgr::PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes,
     return true;
 }
 
-CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromWaveData(const unsigned char* image, unsigned long imageBytes,
-                                                              unsigned long flags, unsigned long conversion)
+CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromWaveData(const unsigned char* image,
+                                                              unsigned long imageBytes,
+                                                              unsigned long flags,
+                                                              unsigned long conversion)
 {
     if (!m_bInitialized)
         return nullptr;
@@ -135,12 +140,15 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromWaveFile(const char* path, 
     std::vector<unsigned char> data;
     if (!ReadFile(path, &data))
         return nullptr;
-    return CreateBufferFromWaveData(data.data(), static_cast<unsigned long>(data.size()), flags, conversion);
+    return CreateBufferFromWaveData(data.data(), static_cast<unsigned long>(data.size()), flags,
+                                    conversion);
 }
 
 CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromSplitWaveData(const WAVEFORMATEX* format,
-                                                                   const unsigned char* samples, unsigned long bytes,
-                                                                   unsigned long flags, unsigned long conversion)
+                                                                   const unsigned char* samples,
+                                                                   unsigned long bytes,
+                                                                   unsigned long flags,
+                                                                   unsigned long conversion)
 {
     if (!m_bInitialized || !format || !samples || bytes == 0)
         return nullptr;
@@ -161,8 +169,9 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromSplitWaveData(const WAVEFOR
     return buf;
 }
 
-int CDirectSoundMgr::ConvertWaveData(WAVEFORMATEX* from, unsigned char* samples, unsigned long bytes,
-                                     WAVEFORMATEX* to, unsigned char** converted, unsigned long* convertedBytes)
+int CDirectSoundMgr::ConvertWaveData(WAVEFORMATEX* from, unsigned char* samples,
+                                     unsigned long bytes, WAVEFORMATEX* to,
+                                     unsigned char** converted, unsigned long* convertedBytes)
 {
     return 0;
 }
@@ -173,20 +182,24 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromWinRes(const char* name, un
     return nullptr;
 }
 
-int CDirectSoundMgr::RestoreBufferFromWinRes(CDirectSoundBuffer* buffer, const char* name, unsigned long conversion)
+int CDirectSoundMgr::RestoreBufferFromWinRes(CDirectSoundBuffer* buffer, const char* name,
+                                             unsigned long conversion)
 {
     return 0;
 }
 
-int CDirectSoundMgr::RestoreBuffer(CDirectSoundBuffer* buffer, const WAVEFORMATEX* format, unsigned long bytes)
+int CDirectSoundMgr::RestoreBuffer(CDirectSoundBuffer* buffer, const WAVEFORMATEX* format,
+                                   unsigned long bytes)
 {
-    if (!m_bInitialized || !buffer || !format || bytes == 0 || format->wFormatTag != WAVE_FORMAT_PCM)
+    if (!m_bInitialized || !buffer || !format || bytes == 0 ||
+        format->wFormatTag != WAVE_FORMAT_PCM)
         return 0;
     return buffer->Restore();
 }
 
-int CDirectSoundMgr::RestoreBufferFromWaveData(CDirectSoundBuffer* buffer, const unsigned char* image,
-                                               unsigned long imageBytes, unsigned long conversion)
+int CDirectSoundMgr::RestoreBufferFromWaveData(CDirectSoundBuffer* buffer,
+                                               const unsigned char* image, unsigned long imageBytes,
+                                               unsigned long conversion)
 {
     if (!m_bInitialized || !buffer)
         return 0;
@@ -217,5 +230,6 @@ int CDirectSoundMgr::RestoreBufferFromWaveFile(CDirectSoundBuffer* buffer, const
     std::vector<unsigned char> data;
     if (!ReadFile(path, &data))
         return 0;
-    return RestoreBufferFromWaveData(buffer, data.data(), static_cast<unsigned long>(data.size()), conversion);
+    return RestoreBufferFromWaveData(buffer, data.data(), static_cast<unsigned long>(data.size()),
+                                     conversion);
 }

@@ -39,7 +39,10 @@ static void WriteLE32(unsigned char* p, uint32_t v)
 
 CColorLookup::CColorLookup() : m_pData(nullptr), m_dwSize(0) {}
 
-CColorLookup::~CColorLookup() { Term(); }
+CColorLookup::~CColorLookup()
+{
+    Term();
+}
 
 int CColorLookup::Init(unsigned long size, const void* data)
 {
@@ -68,8 +71,9 @@ void CColorLookup::Term()
 
 CRLESprite::CRLESprite()
     : m_bLowQuality(0), m_size(0, 0), m_pData(nullptr), m_nDataSize(0), m_dwBlitType(RLEBLT_NORMAL),
-      m_nSFXValue(128), m_pLookup(nullptr), m_pPalette(nullptr), m_nKeyIndex(-1), m_bySrcPixelSize(1),
-      m_byTargetPixelSize(1), m_b555(0), m_pRedAlpha(nullptr), m_pGreenAlpha(nullptr), m_pBlueAlpha(nullptr)
+      m_nSFXValue(128), m_pLookup(nullptr), m_pPalette(nullptr), m_nKeyIndex(-1),
+      m_bySrcPixelSize(1), m_byTargetPixelSize(1), m_b555(0), m_pRedAlpha(nullptr),
+      m_pGreenAlpha(nullptr), m_pBlueAlpha(nullptr)
 {
 }
 
@@ -79,21 +83,26 @@ CRLESprite::~CRLESprite()
     delete[] m_pPalette;
 }
 
-bool CRLESprite::CheckRuns(const unsigned char* runs, long length, int width, int height, int pixelSize,
-                           long* used)
+bool CRLESprite::CheckRuns(const unsigned char* runs, long length, int width, int height,
+                           int pixelSize, long* used)
 {
     const unsigned char* p = runs;
     const unsigned char* end = runs + length;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height; ++y)
+    {
         int x = 0;
-        while (x < width) {
+        while (x < width)
+        {
             if (p >= end)
                 return false;
             unsigned c = *p++;
             int n;
-            if (c >= 0x80) {
+            if (c >= 0x80)
+            {
                 n = (int)c - 0x80;
-            } else {
+            }
+            else
+            {
                 n = (int)c;
                 if ((long)n * pixelSize > end - p)
                     return false;
@@ -123,8 +132,10 @@ static unsigned char* WidenRuns(const unsigned char* runs, long length, int widt
     const unsigned char* end = runs + length;
     const unsigned char* p = runs;
     long size = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width;) {
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width;)
+        {
             if (p >= end)
                 return nullptr;
             unsigned c = *p++;
@@ -132,7 +143,8 @@ static unsigned char* WidenRuns(const unsigned char* runs, long length, int widt
             if (n > width - x)
                 return nullptr;
             ++size;
-            if (c < 0x80) {
+            if (c < 0x80)
+            {
                 if (n > end - p)
                     return nullptr;
                 p += n;
@@ -150,15 +162,19 @@ static unsigned char* WidenRuns(const unsigned char* runs, long length, int widt
     // Second pass: copy the control bytes, write each index as its word.
     p = runs;
     unsigned char* q = out;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width;) {
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width;)
+        {
             unsigned c = *p++;
             *q++ = (unsigned char)c;
-            if (c >= 0x80) {
+            if (c >= 0x80)
+            {
                 x += (int)c - 0x80;
                 continue;
             }
-            for (unsigned i = 0; i < c; ++i) {
+            for (unsigned i = 0; i < c; ++i)
+            {
                 unsigned short w = words[*p++];
                 *q++ = (unsigned char)w;
                 *q++ = (unsigned char)(w >> 8);
@@ -203,12 +219,14 @@ int CRLESprite::Load(unsigned char* data, int length, unsigned char targetDepth)
 
     // Build everything new before anything of the sprite is replaced.
     PALETTEENTRY* newPalette = nullptr;
-    if (hasPalette && targetDepth == 16) {
+    if (hasPalette && targetDepth == 16)
+    {
         newPalette = new (std::nothrow) PALETTEENTRY[256]();
         if (!newPalette)
             return 0;
         const unsigned char* pal = runs + dataSize;
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < 256; ++i)
+        {
             newPalette[i].peRed = pal[i * 3];
             newPalette[i].peGreen = pal[i * 3 + 1];
             newPalette[i].peBlue = pal[i * 3 + 2];
@@ -216,16 +234,21 @@ int CRLESprite::Load(unsigned char* data, int length, unsigned char targetDepth)
     }
     unsigned char* newData = nullptr;
     int newSize = 0;
-    if (srcSize == 2) {
+    if (srcSize == 2)
+    {
         const PALETTEENTRY* pal = newPalette ? newPalette : m_pPalette;
         newData = WidenRuns(runs, dataSize, (int)width, (int)height, pal, &newSize);
-        if (!newData) {
+        if (!newData)
+        {
             delete[] newPalette;
             return 0;
         }
-    } else {
+    }
+    else
+    {
         newData = new (std::nothrow) unsigned char[dataSize > 0 ? dataSize : 1];
-        if (!newData) {
+        if (!newData)
+        {
             delete[] newPalette;
             return 0;
         }
@@ -233,11 +256,13 @@ int CRLESprite::Load(unsigned char* data, int length, unsigned char targetDepth)
         newSize = (int)dataSize;
     }
 
-    if (newPalette) {
+    if (newPalette)
+    {
         delete[] m_pPalette;
         m_pPalette = newPalette;
     }
-    if (srcSize == 2) {
+    if (srcSize == 2)
+    {
         // The literals are widened: the palette has served.
         delete[] m_pPalette;
         m_pPalette = nullptr;
@@ -275,20 +300,27 @@ int CRLESprite::Save(CString fileName, ImageDataHdr_struc header)
     if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return 0;
     unsigned char hdr[kHeaderSize];
-    const uint32_t words[8] = {header.dwReserved0,        header.dwFlags,          header.dwWidth,
-                               header.dwHeight,           (uint32_t)header.nAdjustX, (uint32_t)header.nAdjustY,
-                               header.dwKeyIndex,         header.dwReserved7};
+    const uint32_t words[8] = {header.dwReserved0,
+                               header.dwFlags,
+                               header.dwWidth,
+                               header.dwHeight,
+                               (uint32_t)header.nAdjustX,
+                               (uint32_t)header.nAdjustY,
+                               header.dwKeyIndex,
+                               header.dwReserved7};
     for (int i = 0; i < 8; ++i)
         WriteLE32(hdr + i * 4, words[i]);
     if (file.Write(hdr, sizeof(hdr)) != (long)sizeof(hdr))
         return 0;
     if (m_nDataSize > 0 && file.Write(m_pData, (unsigned long)m_nDataSize) != (long)m_nDataSize)
         return 0;
-    if (header.dwFlags & PIDFLAG_PALETTE) {
+    if (header.dwFlags & PIDFLAG_PALETTE)
+    {
         if (!m_pPalette)
             return 0;
         unsigned char pal[kFilePaletteSize];
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < 256; ++i)
+        {
             pal[i * 3] = m_pPalette[i].peRed;
             pal[i * 3 + 1] = m_pPalette[i].peGreen;
             pal[i * 3 + 2] = m_pPalette[i].peBlue;
@@ -303,8 +335,8 @@ int CRLESprite::Save(CString fileName, int adjustX, int adjustY)
 {
     ImageDataHdr_struc header;
     header.dwReserved0 = 0;
-    header.dwFlags = PIDFLAG_TRANSPARENT | PIDFLAG_SYSMEM | PIDFLAG_RLEWRITER1 | PIDFLAG_RLEWRITER2 |
-                     PIDFLAG_RLESPRITE;
+    header.dwFlags = PIDFLAG_TRANSPARENT | PIDFLAG_SYSMEM | PIDFLAG_RLEWRITER1 |
+                     PIDFLAG_RLEWRITER2 | PIDFLAG_RLESPRITE;
     if (m_pPalette)
         header.dwFlags |= PIDFLAG_PALETTE;
     if (m_nKeyIndex != -1)
@@ -318,7 +350,8 @@ int CRLESprite::Save(CString fileName, int adjustX, int adjustY)
     return Save(fileName, header);
 }
 
-int CRLESprite::Create(unsigned char* pixels, int width, int height, int pitch, int key, PALETTEENTRY* palette)
+int CRLESprite::Create(unsigned char* pixels, int width, int height, int pitch, int key,
+                       PALETTEENTRY* palette)
 {
     if (!pixels)
         return 0;
@@ -329,16 +362,21 @@ int CRLESprite::Create(unsigned char* pixels, int width, int height, int pitch, 
 
     std::vector<unsigned char> runs;
     runs.reserve((size_t)width * height / 2 + height);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height; ++y)
+    {
         const unsigned char* row = pixels + (long)y * pitch;
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < width;)
+        {
             bool isKey = row[x] == key;
             int n = 1;
             while (x + n < width && n < kMaxRun && (row[x + n] == key) == isKey)
                 ++n;
-            if (isKey) {
+            if (isKey)
+            {
                 runs.push_back((unsigned char)(0x80 + n));
-            } else {
+            }
+            else
+            {
                 runs.push_back((unsigned char)n);
                 runs.insert(runs.end(), row + x, row + x + n);
             }
@@ -349,7 +387,8 @@ int CRLESprite::Create(unsigned char* pixels, int width, int height, int pitch, 
         return 0;
     unsigned char* data = new (std::nothrow) unsigned char[runs.size()];
     PALETTEENTRY* newPalette = palette ? new (std::nothrow) PALETTEENTRY[256] : nullptr;
-    if (!data || (palette && !newPalette)) {
+    if (!data || (palette && !newPalette))
+    {
         delete[] data;
         delete[] newPalette;
         return 0;
@@ -361,7 +400,8 @@ int CRLESprite::Create(unsigned char* pixels, int width, int height, int pitch, 
     m_size = CSize(width, height);
     m_nKeyIndex = key;
     m_bySrcPixelSize = 1;
-    if (newPalette) {
+    if (newPalette)
+    {
         memcpy(newPalette, palette, 256 * sizeof(PALETTEENTRY));
         delete[] m_pPalette;
         m_pPalette = newPalette;
@@ -377,7 +417,8 @@ int CRLESprite::Create(CDirectSurf* surface, int key, PALETTEENTRY* palette)
     unsigned char* bits = surface->LockBytes(nullptr);
     if (!bits)
         return 0;
-    int result = Create(bits, surface->GetWidth(), surface->GetHeight(), surface->GetPitch(), key, palette);
+    int result =
+        Create(bits, surface->GetWidth(), surface->GetHeight(), surface->GetPitch(), key, palette);
     surface->Unlock();
     return result;
 }
@@ -390,18 +431,23 @@ int CRLESprite::Decode(unsigned char* buffer)
     unsigned char fill = m_nKeyIndex != -1 ? (unsigned char)m_nKeyIndex : 0;
     const unsigned char* p = m_pData;
     const unsigned char* end = m_pData + m_nDataSize;
-    for (int y = 0; y < GetHeight(); ++y) {
+    for (int y = 0; y < GetHeight(); ++y)
+    {
         unsigned char* row = buffer + (long)y * width;
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < width;)
+        {
             if (p >= end)
                 return 0;
             unsigned c = *p++;
             int n = c >= 0x80 ? (int)c - 0x80 : (int)c;
             if (n > width - x || (c < 0x80 && n > end - p))
                 return 0;
-            if (c >= 0x80) {
+            if (c >= 0x80)
+            {
                 memset(row + x, fill, (size_t)n);
-            } else {
+            }
+            else
+            {
                 memcpy(row + x, p, (size_t)n);
                 p += n;
             }
@@ -414,11 +460,13 @@ int CRLESprite::Decode(unsigned char* buffer)
 void CRLESprite::SetBlitType(unsigned long type, CColorLookup* lookup)
 {
     m_dwBlitType = type;
-    if (lookup) {
+    if (lookup)
+    {
         m_pLookup = lookup;
         return;
     }
-    switch (type) {
+    switch (type)
+    {
     case RLEBLT_COMPOSITE: m_pLookup = s_pCompositeLookup; break;
     case RLEBLT_DEST: m_pLookup = s_pDestLookup; break;
     case RLEBLT_SOURCE: m_pLookup = s_pSourceLookup; break;
@@ -432,7 +480,8 @@ void CRLESprite::SetBlitType(unsigned long type, CColorLookup* lookup)
 
 void CRLESprite::SetStaticLookup(CColorLookup* lookup, unsigned long type)
 {
-    switch (type) {
+    switch (type)
+    {
     case RLEBLT_COMPOSITE: s_pCompositeLookup = lookup; break;
     case RLEBLT_DEST: s_pDestLookup = lookup; break;
     case RLEBLT_SOURCE: s_pSourceLookup = lookup; break;

@@ -21,15 +21,15 @@ class CDirectSurf;
 // Blit types.
 #define RLEBLT_NONE 0
 #define RLEBLT_NORMAL 1
-#define RLEBLT_COMPOSITE 2    // d = L[d * 256 + s]
-#define RLEBLT_DEST 3         // d = L[d * 256 + v]
-#define RLEBLT_SOURCE 4       // d = L[s * 256 + v]
-#define RLEBLT_FILL 5         // d = low byte of v
-#define RLEBLT_TRANSPORTER 6  // intensity blend through a 512-byte table
-#define RLEBLT_16BITLIGHT 7   // 8 on 16: L[(s >> 4) * 4096 + D[d]]
-#define RLEBLT_16BITALPHA 8   // 16 on 16 through the surfaces' alpha tables at level v >> 3
-#define RLEBLT_DOWNSAMPLE 9   // draws nothing; its lookup is the down-sampling table of type 7
-#define RLEBLT_PROMOTE 10     // 8 on 16: d = L[s]
+#define RLEBLT_COMPOSITE 2     // d = L[d * 256 + s]
+#define RLEBLT_DEST 3          // d = L[d * 256 + v]
+#define RLEBLT_SOURCE 4        // d = L[s * 256 + v]
+#define RLEBLT_FILL 5          // d = low byte of v
+#define RLEBLT_TRANSPORTER 6   // intensity blend through a 512-byte table
+#define RLEBLT_16BITLIGHT 7    // 8 on 16: L[(s >> 4) * 4096 + D[d]]
+#define RLEBLT_16BITALPHA 8    // 16 on 16 through the surfaces' alpha tables at level v >> 3
+#define RLEBLT_DOWNSAMPLE 9    // draws nothing; its lookup is the down-sampling table of type 7
+#define RLEBLT_PROMOTE 10      // 8 on 16: d = L[s]
 #define RLEBLT_PROMOTEALPHA 11 // 8 on 16: L[s], then as type 8
 
 // A colour-lookup table for the effect blits. It owns its bytes; 16-bit tables
@@ -78,7 +78,8 @@ public:
     int Save(CString fileName, int adjustX, int adjustY);
 
     // Encoding 8-bit pixels; key: the index drawn as transparent (-1 none).
-    int Create(unsigned char* pixels, int width, int height, int pitch, int key, PALETTEENTRY* palette);
+    int Create(unsigned char* pixels, int width, int height, int pitch, int key,
+               PALETTEENTRY* palette);
     int Create(CDirectSurf* surface, int key, PALETTEENTRY* palette);
     // Width x height bytes, rows packed; skip pixels as the key index (0 without one).
     int Decode(unsigned char* buffer);
@@ -150,8 +151,8 @@ private:
 
     // Whether `length` bytes of runs make `height` rows of `width` pixels of
     // `pixelSize` bytes; *used gets the bytes the rows take.
-    static bool CheckRuns(const unsigned char* runs, long length, int width, int height, int pixelSize,
-                          long* used);
+    static bool CheckRuns(const unsigned char* runs, long length, int width, int height,
+                          int pixelSize, long* used);
 
     int m_bLowQuality;
     CSize m_size;

@@ -11,7 +11,8 @@ static inline unsigned ReadPixel(const unsigned char* p, int size)
 
 static inline unsigned ReadTarget(const unsigned char* p, int size)
 {
-    if (size == 2) {
+    if (size == 2)
+    {
         unsigned short w;
         memcpy(&w, p, 2);
         return w;
@@ -21,15 +22,21 @@ static inline unsigned ReadTarget(const unsigned char* p, int size)
 
 static inline void WriteTarget(unsigned char* p, int size, unsigned v)
 {
-    if (size == 2) {
+    if (size == 2)
+    {
         unsigned short w = (unsigned short)v;
         memcpy(p, &w, 2);
-    } else {
+    }
+    else
+    {
         *p = (unsigned char)v;
     }
 }
 
-static inline int Clamp(long v, long lo, long hi) { return (int)(v < lo ? lo : v > hi ? hi : v); }
+static inline int Clamp(long v, long lo, long hi)
+{
+    return (int)(v < lo ? lo : v > hi ? hi : v);
+}
 
 // ---------------------------------------------------------------------------
 // One run.
@@ -52,7 +59,8 @@ void CRLESprite::ApplySFX(unsigned char* dest, const unsigned char* src, int cou
     int sp = m_bySrcPixelSize;
     memcpy(s_nVideoBuffer, dest, (size_t)count * tp);
     for (int i = 0; i < count; ++i)
-        WriteTarget(dest + i * tp, tp, SFXPixel(ReadTarget(s_nVideoBuffer + i * tp, tp), ReadPixel(src + i * sp, sp)));
+        WriteTarget(dest + i * tp, tp,
+                    SFXPixel(ReadTarget(s_nVideoBuffer + i * tp, tp), ReadPixel(src + i * sp, sp)));
 }
 
 void CRLESprite::ReverseApplySFX(unsigned char* dest, const unsigned char* src, int count)
@@ -62,14 +70,17 @@ void CRLESprite::ReverseApplySFX(unsigned char* dest, const unsigned char* src, 
     for (int i = 0; i < count; ++i)
         memcpy(s_nVideoBuffer + i * tp, dest - i * tp, (size_t)tp);
     for (int i = 0; i < count; ++i)
-        WriteTarget(dest - i * tp, tp, SFXPixel(ReadTarget(s_nVideoBuffer + i * tp, tp), ReadPixel(src + i * sp, sp)));
+        WriteTarget(dest - i * tp, tp,
+                    SFXPixel(ReadTarget(s_nVideoBuffer + i * tp, tp), ReadPixel(src + i * sp, sp)));
 }
 
 bool CRLESprite::SFXReady() const
 {
     unsigned long size = m_pLookup && m_pLookup->GetData() ? m_pLookup->GetSize() : 0;
-    bool alpha = CDirectSurf::s_wAlphaRedLookup && CDirectSurf::s_wAlphaGreenLookup && CDirectSurf::s_wAlphaBlueLookup;
-    switch (m_dwBlitType) {
+    bool alpha = CDirectSurf::s_wAlphaRedLookup && CDirectSurf::s_wAlphaGreenLookup &&
+                 CDirectSurf::s_wAlphaBlueLookup;
+    switch (m_dwBlitType)
+    {
     case RLEBLT_COMPOSITE:
     case RLEBLT_DEST:
     case RLEBLT_SOURCE: return size >= 65536;
@@ -90,10 +101,13 @@ static inline unsigned AlphaMix(unsigned d, unsigned s, int is555, const unsigne
                                 const unsigned short* green, const unsigned short* blue)
 {
     unsigned dr, dg, sr, sg;
-    if (is555) {
+    if (is555)
+    {
         dr = (d >> 10) & 31, dg = (d >> 5) & 31;
         sr = (s >> 10) & 31, sg = (s >> 5) & 31;
-    } else {
+    }
+    else
+    {
         dr = (d >> 11) & 31, dg = (d >> 6) & 31;
         sr = (s >> 11) & 31, sg = (s >> 6) & 31;
     }
@@ -105,24 +119,28 @@ unsigned int CRLESprite::SFXPixel(unsigned int d, unsigned int s) const
     const unsigned char* L = m_pLookup ? m_pLookup->GetData() : nullptr;
     const unsigned short* W = m_pLookup ? m_pLookup->GetWords() : nullptr;
     int v = m_nSFXValue;
-    switch (m_dwBlitType) {
+    switch (m_dwBlitType)
+    {
     case RLEBLT_COMPOSITE: return L[(d & 0xFF) * 256 + (s & 0xFF)];
     case RLEBLT_DEST: return L[(d & 0xFF) * 256 + Clamp(v, 0, 255)];
     case RLEBLT_SOURCE: return L[(s & 0xFF) * 256 + Clamp(v, 0, 255)];
     case RLEBLT_FILL: return (unsigned)v & 0xFF;
-    case RLEBLT_TRANSPORTER: {
+    case RLEBLT_TRANSPORTER:
+    {
         long a = L[256 + (d & 0xFF)];
         long b = L[256 + (s & 0xFF)];
         long long i = a + (long long)(b - a) * v / 255; // truncated toward zero
         return L[i < 0 ? 0 : i > 255 ? 255 : i];
     }
-    case RLEBLT_16BITLIGHT: {
+    case RLEBLT_16BITLIGHT:
+    {
         const unsigned short* D = s_pDownSampleLookup->GetWords();
         return W[((s & 0xFF) >> 4) * 4096 + (D[d & 0xFFFF] & 0xFFF)];
     }
     case RLEBLT_16BITALPHA: return AlphaMix(d, s, m_b555, m_pRedAlpha, m_pGreenAlpha, m_pBlueAlpha);
     case RLEBLT_PROMOTE: return W[s & 0xFF];
-    case RLEBLT_PROMOTEALPHA: return AlphaMix(d, W[s & 0xFF], m_b555, m_pRedAlpha, m_pGreenAlpha, m_pBlueAlpha);
+    case RLEBLT_PROMOTEALPHA:
+        return AlphaMix(d, W[s & 0xFF], m_b555, m_pRedAlpha, m_pGreenAlpha, m_pBlueAlpha);
     default: return d;
     }
 }
@@ -132,7 +150,8 @@ unsigned int CRLESprite::SFXPixel(unsigned int d, unsigned int s) const
 // reverse) draws one cut run.
 
 template <class Emit>
-void CRLESprite::Walk(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror, int flip, Emit emit)
+void CRLESprite::Walk(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror, int flip,
+                      Emit emit)
 {
     const int width = GetWidth();
     const int sp = m_bySrcPixelSize;
@@ -146,37 +165,47 @@ void CRLESprite::Walk(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror
     const int cr = mirror ? width - 1 - sl : sr;
     const bool whole = cl == 0 && cr == width - 1;
 
-    for (int r = 0; r <= (int)src->bottom; ++r) {
+    for (int r = 0; r <= (int)src->bottom; ++r)
+    {
         bool draw = r >= (int)src->top;
         unsigned char* row = nullptr;
-        if (draw) {
+        if (draw)
+        {
             long destRow = flip ? dest->bottom - (r - src->top) : dest->top + (r - src->top);
             row = target->pBits + destRow * target->lPitch;
         }
-        for (int x = 0; x < width;) {
+        for (int x = 0; x < width;)
+        {
             if (p >= end)
                 return;
             unsigned c = *p++;
-            if (c >= 0x80) {
+            if (c >= 0x80)
+            {
                 x += (int)c - 0x80;
                 continue;
             }
             int n = (int)c;
-            if (draw && n > 0) {
-                if (whole) {
+            if (draw && n > 0)
+            {
+                if (whole)
+                {
                     if (!mirror)
                         emit(row + (long)(dest->left + x) * tp, p, n, false);
                     else
                         emit(row + (long)(dest->left + width - 1 - x) * tp, p, n, true);
-                } else {
+                }
+                else
+                {
                     int a = x > cl ? x : cl;
                     int b = x + n - 1 < cr ? x + n - 1 : cr;
-                    if (a <= b) {
+                    if (a <= b)
+                    {
                         const unsigned char* s = p + (long)(a - x) * sp;
                         if (!mirror)
                             emit(row + (long)(dest->left + (a - sl)) * tp, s, b - a + 1, false);
                         else
-                            emit(row + (long)(dest->left + (width - 1 - a - sl)) * tp, s, b - a + 1, true);
+                            emit(row + (long)(dest->left + (width - 1 - a - sl)) * tp, s, b - a + 1,
+                                 true);
                     }
                 }
             }
@@ -190,14 +219,16 @@ void CRLESprite::BltNormal(tagRECT* dest, RLETARGET* target, tagRECT* src, int f
 {
     int sp = m_bySrcPixelSize;
     Walk(dest, target, src, 0, flip,
-         [this, sp](unsigned char* d, const unsigned char* s, int n, bool) { NormalMemcpy(d, s, n * sp); });
+         [this, sp](unsigned char* d, const unsigned char* s, int n, bool)
+         { NormalMemcpy(d, s, n * sp); });
 }
 
 void CRLESprite::BltMirror(tagRECT* dest, RLETARGET* target, tagRECT* src, int flip)
 {
     int sp = m_bySrcPixelSize;
     Walk(dest, target, src, 1, flip,
-         [this, sp](unsigned char* d, const unsigned char* s, int n, bool) { ReverseMemcpy(d, s, n * sp); });
+         [this, sp](unsigned char* d, const unsigned char* s, int n, bool)
+         { ReverseMemcpy(d, s, n * sp); });
 }
 
 void CRLESprite::SFXBltNormal(tagRECT* dest, RLETARGET* target, tagRECT* src, int flip)
@@ -209,7 +240,8 @@ void CRLESprite::SFXBltNormal(tagRECT* dest, RLETARGET* target, tagRECT* src, in
 void CRLESprite::SFXBltMirror(tagRECT* dest, RLETARGET* target, tagRECT* src, int flip)
 {
     Walk(dest, target, src, 1, flip,
-         [this](unsigned char* d, const unsigned char* s, int n, bool) { ReverseApplySFX(d, s, n); });
+         [this](unsigned char* d, const unsigned char* s, int n, bool)
+         { ReverseApplySFX(d, s, n); });
 }
 
 // ---------------------------------------------------------------------------
@@ -222,8 +254,8 @@ int CRLESprite::Blt(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror, 
     if (!src)
         src = &whole;
     // The source rectangle lies in the sprite, edges included.
-    if (src->left < 0 || src->top < 0 || src->right > GetWidth() - 1 || src->bottom > GetHeight() - 1 ||
-        src->left > src->right || src->top > src->bottom)
+    if (src->left < 0 || src->top < 0 || src->right > GetWidth() - 1 ||
+        src->bottom > GetHeight() - 1 || src->left > src->right || src->top > src->bottom)
         return 0;
 
     // Sprites are drawn on 8- and 16-bit pictures only.
@@ -243,7 +275,8 @@ int CRLESprite::Blt(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror, 
     // The pixel sizes each type draws with.
     int sp = m_bySrcPixelSize;
     bool sizesOk;
-    switch (type) {
+    switch (type)
+    {
     case RLEBLT_NORMAL: sizesOk = sp == tp; break;
     case RLEBLT_16BITALPHA: sizesOk = sp == 2 && tp == 2; break;
     case RLEBLT_16BITLIGHT:
@@ -264,7 +297,8 @@ int CRLESprite::Blt(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror, 
     if (target->lPitch < (long)target->nWidth * tp && target->nHeight > 1)
         return 0;
 
-    if (type == RLEBLT_NORMAL) {
+    if (type == RLEBLT_NORMAL)
+    {
         if (mirror)
             BltMirror(dest, target, src, flip);
         else
@@ -273,7 +307,8 @@ int CRLESprite::Blt(tagRECT* dest, RLETARGET* target, tagRECT* src, int mirror, 
     }
     if (!SFXReady())
         return 0;
-    if (type == RLEBLT_16BITALPHA || type == RLEBLT_PROMOTEALPHA) {
+    if (type == RLEBLT_16BITALPHA || type == RLEBLT_PROMOTEALPHA)
+    {
         long level = Clamp(m_nSFXValue >> 3, 0, 32) * 1024l;
         m_pRedAlpha = CDirectSurf::s_wAlphaRedLookup + level;
         m_pGreenAlpha = CDirectSurf::s_wAlphaGreenLookup + level;
@@ -304,7 +339,8 @@ int CRLESprite::Blt(tagRECT* dest, CDirectSurf* surface, tagRECT* src, int mirro
     unsigned char* bits = surface->LockBytes(nullptr);
     if (!bits)
         return 0;
-    RLETARGET target = {bits, (long)surface->GetPitch(), surface->GetWidth(), surface->GetHeight(), size};
+    RLETARGET target = {bits, (long)surface->GetPitch(), surface->GetWidth(), surface->GetHeight(),
+                        size};
     int result = Blt(dest, &target, src, mirror, flip);
     surface->Unlock();
     return result;

@@ -1,8 +1,6 @@
 #include "kel32/libs/Shared/BaseHash.h"
 
-CBaseHash::CBaseHash() : m_nNumBins(0), m_pBins(nullptr)
-{
-}
+CBaseHash::CBaseHash() : m_nNumBins(0), m_pBins(nullptr) {}
 
 CBaseHash::CBaseHash(uint32_t nNumBins) : m_nNumBins(nNumBins), m_pBins(nullptr)
 {

@@ -18,7 +18,8 @@ struct RezReadGuard
     uint64_t nBudget;
 };
 
-namespace {
+namespace
+{
 
 // The end of the zero-terminated text at nOff inside the block, or -1.
 int64_t TextEnd(const uint8_t* pBlock, uint32_t nOff, uint32_t nSize)
@@ -31,11 +32,12 @@ int64_t TextEnd(const uint8_t* pBlock, uint32_t nOff, uint32_t nSize)
 
 } // namespace
 
-CRezDir::CRezDir(CRezMgr* pRezMgr, CRezDir* pParent, const char* pName, uint32_t nBlockPos, uint32_t nBlockSize,
-                 uint32_t nTime)
-    : m_pName(Rez_HeapCopyN(pName ? pName : "", pName ? std::strlen(pName) : 0)), m_nBlockPos(nBlockPos),
-      m_nBlockSize(nBlockSize), m_nLowestPos(0xFFFFFFFFu), m_nTotalSize(0), m_nTime(nTime), m_pRezMgr(pRezMgr),
-      m_pParent(pParent), m_SubDirs(pRezMgr ? pRezMgr->GetSubDirBins() : 5),
+CRezDir::CRezDir(CRezMgr* pRezMgr, CRezDir* pParent, const char* pName, uint32_t nBlockPos,
+                 uint32_t nBlockSize, uint32_t nTime)
+    : m_pName(Rez_HeapCopyN(pName ? pName : "", pName ? std::strlen(pName) : 0)),
+      m_nBlockPos(nBlockPos), m_nBlockSize(nBlockSize), m_nLowestPos(0xFFFFFFFFu), m_nTotalSize(0),
+      m_nTime(nTime), m_pRezMgr(pRezMgr), m_pParent(pParent),
+      m_SubDirs(pRezMgr ? pRezMgr->GetSubDirBins() : 5),
       m_Types(pRezMgr ? pRezMgr->GetTypeBins() : 9), m_pDirData(nullptr)
 {
     m_HashElem.SetRezDir(this);
@@ -63,7 +65,8 @@ bool CRezDir::IsGoodChar(int c) const
     const char* pSeps = m_pRezMgr ? m_pRezMgr->GetDirSeparators() : nullptr;
     if (pSeps)
         return c != 0 && !std::strchr(pSeps, c);
-    return (c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return (c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
 }
 
 CRezDir* CRezDir::GetDir(const char* pName) const
@@ -178,7 +181,8 @@ CRezDir* CRezDir::GetDirFromPath(const char* pPath) const
     return const_cast<CRezDir*>(WalkPath(pPath, std::strlen(pPath)));
 }
 
-namespace {
+namespace
+{
 
 // Splits "NAME.EXT" at its last "."; false when a part is too long.
 bool SplitDosName(const char* pItem, char* pName, uint32_t& nType)
@@ -276,7 +280,8 @@ CRezDir* CRezDir::CreateDir(const char* pName)
     return pDir;
 }
 
-CRezItm* CRezDir::CreateRezInternal(uint32_t nID, const char* pName, CRezTyp* pTyp, CBaseRezFile* pFile)
+CRezItm* CRezDir::CreateRezInternal(uint32_t nID, const char* pName, CRezTyp* pTyp,
+                                    CBaseRezFile* pFile)
 {
     if (!pName || !pTyp || !m_pRezMgr)
         return nullptr;
@@ -343,7 +348,8 @@ bool CRezDir::ReadAllDirsGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t nS
             continue;
         if (nDepth + 1 >= kMaxDepth)
             bOk = false;
-        else if (!p->ReadAllDirsGuarded(pFile, p->m_nBlockPos, p->m_nBlockSize, bReplace, guard, nDepth + 1))
+        else if (!p->ReadAllDirsGuarded(pFile, p->m_nBlockPos, p->m_nBlockSize, bReplace, guard,
+                                        nDepth + 1))
             bOk = false;
     }
     return bOk;
@@ -417,7 +423,8 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
             }
             else
             {
-                pSub = new (std::nothrow) CRezDir(m_pRezMgr, this, pName, nSubPos, nSubSize, nSubTime);
+                pSub =
+                    new (std::nothrow) CRezDir(m_pRezMgr, this, pName, nSubPos, nSubSize, nSubTime);
                 if (!pSub)
                 {
                     bOk = false;
@@ -490,7 +497,8 @@ bool CRezDir::Load(bool bRecursive)
         else
         {
             m_pDirData = static_cast<uint8_t*>(std::malloc(m_nTotalSize));
-            if (!m_pDirData || pFile->Read(m_nLowestPos, 0, m_nTotalSize, m_pDirData) != m_nTotalSize)
+            if (!m_pDirData ||
+                pFile->Read(m_nLowestPos, 0, m_nTotalSize, m_pDirData) != m_nTotalSize)
             {
                 std::free(m_pDirData);
                 m_pDirData = nullptr;

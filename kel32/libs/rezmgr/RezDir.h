@@ -16,8 +16,8 @@ struct RezReadGuard;
 class CRezDir
 {
 public:
-    CRezDir(CRezMgr* pRezMgr, CRezDir* pParent, const char* pName, uint32_t nBlockPos, uint32_t nBlockSize,
-            uint32_t nTime);
+    CRezDir(CRezMgr* pRezMgr, CRezDir* pParent, const char* pName, uint32_t nBlockPos,
+            uint32_t nBlockSize, uint32_t nTime);
     ~CRezDir(); // destroys the sub-directories and type records below it
 
     const char* GetDirName() const { return m_pName; }
@@ -70,8 +70,8 @@ public:
 private:
     friend class CRezItm;
     friend class CRezMgr;
-    bool ReadAllDirsGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t nSize, bool bReplace, RezReadGuard& guard,
-                            int nDepth);
+    bool ReadAllDirsGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t nSize, bool bReplace,
+                            RezReadGuard& guard, int nDepth);
     bool ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t nSize, bool bReplace,
                              RezReadGuard* pGuard);
     const CRezDir* WalkPath(const char* pPath, size_t nLen) const;

@@ -15,8 +15,8 @@ bool CBaseRezFile::Retry()
 // ---- CRezFile -------------------------------------------------------------------
 
 CRezFile::CRezFile(CRezMgr* pRezMgr)
-    : CBaseRezFile(pRezMgr), m_pFile(nullptr), m_pName(nullptr), m_bReadOnly(true), m_nCurPos(-1), m_nLength(0),
-      m_nSeekCount(0)
+    : CBaseRezFile(pRezMgr), m_pFile(nullptr), m_pName(nullptr), m_bReadOnly(true), m_nCurPos(-1),
+      m_nLength(0), m_nSeekCount(0)
 {
 }
 
@@ -94,7 +94,8 @@ uint32_t CRezFile::Read(uint32_t nPos, uint32_t nOffset, uint32_t nCount, void* 
 uint32_t CRezFile::Write(uint32_t nPos, uint32_t nOffset, uint32_t nCount, const void* pData)
 {
     m_nCurPos = -1;
-    if (nCount == 0 || !m_pFile || !pData || m_bReadOnly || !Rez_RangeFits(nPos, nOffset, nCount, 0xFFFFFFFFull))
+    if (nCount == 0 || !m_pFile || !pData || m_bReadOnly ||
+        !Rez_RangeFits(nPos, nOffset, nCount, 0xFFFFFFFFull))
         return 0;
     uint64_t nAbs = (uint64_t)nPos + nOffset;
     for (;;)
@@ -174,7 +175,8 @@ CRezFileSingleFile* CRezFileSingleFileList::GetLast() const
 }
 
 CRezFileDirectoryEmulation::CRezFileDirectoryEmulation(CRezMgr* pRezMgr, int nMaxOpen)
-    : CBaseRezFile(pRezMgr), m_nNumOpen(0), m_nMaxOpen(nMaxOpen), m_bReadOnly(true), m_bCreate(false)
+    : CBaseRezFile(pRezMgr), m_nNumOpen(0), m_nMaxOpen(nMaxOpen), m_bReadOnly(true),
+      m_bCreate(false)
 {
 }
 
@@ -212,8 +214,10 @@ CRezFileSingleFile* CRezFileDirectoryEmulation::MakeSingleFile(const char* pPath
     return new CRezFileSingleFile(m_pRezMgr, this, pPath);
 }
 
-CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, CRezFileDirectoryEmulation* pEmulation, const char* pPath)
-    : CBaseRezFile(pRezMgr), m_pPath(Rez_HeapCopy(pPath)), m_pFile(nullptr), m_pEmulation(pEmulation)
+CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, CRezFileDirectoryEmulation* pEmulation,
+                                       const char* pPath)
+    : CBaseRezFile(pRezMgr), m_pPath(Rez_HeapCopy(pPath)), m_pFile(nullptr),
+      m_pEmulation(pEmulation)
 {
     m_pEmulation->m_ClosedList.InsertFirst(this);
 }
@@ -307,7 +311,8 @@ uint32_t CRezFileSingleFile::Read(uint32_t nPos, uint32_t nOffset, uint32_t nCou
     }
 }
 
-uint32_t CRezFileSingleFile::Write(uint32_t nPos, uint32_t nOffset, uint32_t nCount, const void* pData)
+uint32_t CRezFileSingleFile::Write(uint32_t nPos, uint32_t nOffset, uint32_t nCount,
+                                   const void* pData)
 {
     if (nCount == 0 || !pData || !Rez_RangeFits(0, nOffset, nCount, 0xFFFFFFFFull) || !ReallyOpen())
         return 0;

@@ -47,7 +47,10 @@ class CBaseRezFileList : public CVirtBaseList
 public:
     void VirtualFoo() override {}
     CBaseRezFile* GetFirst() const { return static_cast<CBaseRezFile*>(CVirtBaseList::GetFirst()); }
-    static CBaseRezFile* Next(CBaseRezFile* p) { return static_cast<CBaseRezFile*>(p->CVirtBaseListItem::Next()); }
+    static CBaseRezFile* Next(CBaseRezFile* p)
+    {
+        return static_cast<CBaseRezFile*>(p->CVirtBaseListItem::Next());
+    }
 };
 
 class CRezFile : public CBaseRezFile
@@ -80,7 +83,10 @@ private:
 class CRezFileMemory : public CBaseRezFile
 {
 public:
-    explicit CRezFileMemory(CRezMgr* pRezMgr) : CBaseRezFile(pRezMgr), m_pImage(nullptr), m_nLength(0) {}
+    explicit CRezFileMemory(CRezMgr* pRezMgr)
+        : CBaseRezFile(pRezMgr), m_pImage(nullptr), m_nLength(0)
+    {
+    }
     ~CRezFileMemory() override {}
 
     uint32_t Read(uint32_t nPos, uint32_t nOffset, uint32_t nCount, void* pData) override;

@@ -4,7 +4,8 @@
 
 #include "kel32/libs/rezmgr/RezDir.h"
 
-namespace {
+namespace
+{
 
 int LowerAscii(unsigned char c)
 {
@@ -52,7 +53,8 @@ CRezDir* CRezDirHashTable::Find(const char* pName, bool bIgnoreCase) const
 {
     if (!pName || m_Hash.GetNumBins() == 0)
         return nullptr;
-    for (CRezDirHash* p = GetFirstInBin(NameHash(pName) % m_Hash.GetNumBins()); p; p = p->NextInBin())
+    for (CRezDirHash* p = GetFirstInBin(NameHash(pName) % m_Hash.GetNumBins()); p;
+         p = p->NextInBin())
     {
         if (p->GetRezDir() && NamesEqual(p->GetRezDir()->GetDirName(), pName, bIgnoreCase))
             return p->GetRezDir();
@@ -76,7 +78,8 @@ CRezItm* CRezItmHashTableByName::Find(const char* pName, bool bIgnoreCase) const
 {
     if (!pName || m_Hash.GetNumBins() == 0)
         return nullptr;
-    for (CRezItmHashByName* p = GetFirstInBin(NameHash(pName) % m_Hash.GetNumBins()); p; p = p->NextInBin())
+    for (CRezItmHashByName* p = GetFirstInBin(NameHash(pName) % m_Hash.GetNumBins()); p;
+         p = p->NextInBin())
     {
         if (p->GetRezItm() && NamesEqual(p->GetRezItm()->GetName(), pName, bIgnoreCase))
             return p->GetRezItm();

@@ -33,7 +33,10 @@ public:
     void SetRezTyp(CRezTyp* p) { m_pRezTyp = p; }
     CRezTyp* GetRezTyp() const { return m_pRezTyp; }
     CRezTypeHash* Next() const { return static_cast<CRezTypeHash*>(CBaseHashItem::Next()); }
-    CRezTypeHash* NextInBin() const { return static_cast<CRezTypeHash*>(CBaseHashItem::NextInBin()); }
+    CRezTypeHash* NextInBin() const
+    {
+        return static_cast<CRezTypeHash*>(CBaseHashItem::NextInBin());
+    }
 
 private:
     CRezTyp* m_pRezTyp;
@@ -46,8 +49,14 @@ public:
     uint32_t HashFunc() override;
     void SetRezItm(CRezItm* p) { m_pRezItm = p; }
     CRezItm* GetRezItm() const { return m_pRezItm; }
-    CRezItmHashByName* Next() const { return static_cast<CRezItmHashByName*>(CBaseHashItem::Next()); }
-    CRezItmHashByName* NextInBin() const { return static_cast<CRezItmHashByName*>(CBaseHashItem::NextInBin()); }
+    CRezItmHashByName* Next() const
+    {
+        return static_cast<CRezItmHashByName*>(CBaseHashItem::Next());
+    }
+    CRezItmHashByName* NextInBin() const
+    {
+        return static_cast<CRezItmHashByName*>(CBaseHashItem::NextInBin());
+    }
 
 private:
     CRezItm* m_pRezItm;
@@ -77,7 +86,10 @@ public:
     void Insert(CRezDirHash* p) { m_Hash.Insert(p); }
     void Delete(CRezDirHash* p) { m_Hash.Delete(p); }
     CRezDirHash* GetFirst() const { return static_cast<CRezDirHash*>(m_Hash.GetFirst()); }
-    CRezDirHash* GetFirstInBin(uint32_t n) const { return static_cast<CRezDirHash*>(m_Hash.GetFirstInBin(n)); }
+    CRezDirHash* GetFirstInBin(uint32_t n) const
+    {
+        return static_cast<CRezDirHash*>(m_Hash.GetFirstInBin(n));
+    }
     CRezDir* Find(const char* pName, bool bIgnoreCase) const;
     uint32_t GetNumBins() const { return m_Hash.GetNumBins(); }
 
@@ -92,7 +104,10 @@ public:
     void Insert(CRezTypeHash* p) { m_Hash.Insert(p); }
     void Delete(CRezTypeHash* p) { m_Hash.Delete(p); }
     CRezTypeHash* GetFirst() const { return static_cast<CRezTypeHash*>(m_Hash.GetFirst()); }
-    CRezTypeHash* GetFirstInBin(uint32_t n) const { return static_cast<CRezTypeHash*>(m_Hash.GetFirstInBin(n)); }
+    CRezTypeHash* GetFirstInBin(uint32_t n) const
+    {
+        return static_cast<CRezTypeHash*>(m_Hash.GetFirstInBin(n));
+    }
     CRezTyp* Find(uint32_t nType) const;
 
 private:
@@ -105,7 +120,10 @@ public:
     explicit CRezItmHashTableByName(uint32_t nBins) : m_Hash(nBins) {}
     void Insert(CRezItmHashByName* p) { m_Hash.Insert(p); }
     void Delete(CRezItmHashByName* p) { m_Hash.Delete(p); }
-    CRezItmHashByName* GetFirst() const { return static_cast<CRezItmHashByName*>(m_Hash.GetFirst()); }
+    CRezItmHashByName* GetFirst() const
+    {
+        return static_cast<CRezItmHashByName*>(m_Hash.GetFirst());
+    }
     CRezItmHashByName* GetFirstInBin(uint32_t n) const
     {
         return static_cast<CRezItmHashByName*>(m_Hash.GetFirstInBin(n));

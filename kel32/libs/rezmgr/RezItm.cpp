@@ -6,8 +6,8 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 
 CRezItm::CRezItm()
-    : m_pName(nullptr), m_pRezTyp(nullptr), m_nTime(0), m_nSize(0), m_pRezDir(nullptr), m_nDataPos(0),
-      m_nReadPos(0), m_pRezFile(nullptr), m_pData(nullptr)
+    : m_pName(nullptr), m_pRezTyp(nullptr), m_nTime(0), m_nSize(0), m_pRezDir(nullptr),
+      m_nDataPos(0), m_nReadPos(0), m_pRezFile(nullptr), m_pData(nullptr)
 {
     m_HashElem.SetRezItm(this);
 }
@@ -38,7 +38,8 @@ bool CRezItm::CopyFromMemory(void* pBuf, uint32_t nFrom, uint32_t nCount) const
 {
     const uint8_t* pBlock = m_pRezDir ? m_pRezDir->m_pDirData : nullptr;
     if (pBlock && m_nDataPos >= m_pRezDir->m_nLowestPos &&
-        (uint64_t)(m_nDataPos - m_pRezDir->m_nLowestPos) + nFrom + nCount <= m_pRezDir->m_nTotalSize)
+        (uint64_t)(m_nDataPos - m_pRezDir->m_nLowestPos) + nFrom + nCount <=
+            m_pRezDir->m_nTotalSize)
     {
         std::memcpy(pBuf, pBlock + (m_nDataPos - m_pRezDir->m_nLowestPos) + nFrom, nCount);
         return true;
@@ -72,7 +73,8 @@ uint32_t CRezItm::Read(void* pBuf, uint32_t nCount, int64_t nOffset)
         nCount = m_nSize - m_nReadPos;
     if (nCount == 0)
         return 0;
-    if (!CopyFromMemory(pBuf, m_nReadPos, nCount) && ReadFromSource(pBuf, m_nReadPos, nCount) != nCount)
+    if (!CopyFromMemory(pBuf, m_nReadPos, nCount) &&
+        ReadFromSource(pBuf, m_nReadPos, nCount) != nCount)
         return 0;
     m_nReadPos += nCount;
     return nCount;

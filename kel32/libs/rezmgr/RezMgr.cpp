@@ -15,7 +15,8 @@
 #include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 
-namespace {
+namespace
+{
 
 void UpperCase(char* p)
 {
@@ -103,7 +104,8 @@ CRezItm* CRezMgr::AllocItm()
 {
     if (!m_FreeItems.GetFirst())
     {
-        CRezItm** pChunks = static_cast<CRezItm**>(std::realloc(m_pChunks, (m_nNumChunks + 1) * sizeof(CRezItm*)));
+        CRezItm** pChunks =
+            static_cast<CRezItm**>(std::realloc(m_pChunks, (m_nNumChunks + 1) * sizeof(CRezItm*)));
         if (!pChunks)
             return nullptr;
         m_pChunks = pChunks;
@@ -187,7 +189,8 @@ bool CRezMgr::OpenMain(CBaseRezFile* pFile, const char* pPath)
     RezHeader_struct hdr;
     if (!ReadHeader(pFile, hdr) || !hdr.bMagicOk)
         return false;
-    CRezDir* pRoot = new (std::nothrow) CRezDir(this, nullptr, "", hdr.nRootPos, hdr.nRootSize, hdr.nRootTime);
+    CRezDir* pRoot =
+        new (std::nothrow) CRezDir(this, nullptr, "", hdr.nRootPos, hdr.nRootSize, hdr.nRootTime);
     if (!pRoot)
         return false;
     std::memcpy(m_szTitle, hdr.szTitle, sizeof(m_szTitle));
@@ -234,8 +237,10 @@ bool CRezMgr::Open(const char* pName, bool bReadOnly, bool bCreate)
     bool bOk = false;
     if (IsDirectory(pPath))
     {
-        CRezFileDirectoryEmulation* pEmu = new (std::nothrow) CRezFileDirectoryEmulation(this, m_nMaxOpenLooseFiles);
-        CRezDir* pRoot = pEmu ? new (std::nothrow) CRezDir(this, nullptr, "", 0, 0, GetCurTime()) : nullptr;
+        CRezFileDirectoryEmulation* pEmu =
+            new (std::nothrow) CRezFileDirectoryEmulation(this, m_nMaxOpenLooseFiles);
+        CRezDir* pRoot =
+            pEmu ? new (std::nothrow) CRezDir(this, nullptr, "", 0, 0, GetCurTime()) : nullptr;
         if (pEmu && pRoot)
         {
             pEmu->Open(pPath, bReadOnly, bCreate);
@@ -273,7 +278,8 @@ bool CRezMgr::OpenAdditional(const char* pName, bool bReplace)
     bool bOk = false;
     if (IsDirectory(pPath))
     {
-        CRezFileDirectoryEmulation* pEmu = new (std::nothrow) CRezFileDirectoryEmulation(this, m_nMaxOpenLooseFiles);
+        CRezFileDirectoryEmulation* pEmu =
+            new (std::nothrow) CRezFileDirectoryEmulation(this, m_nMaxOpenLooseFiles);
         if (pEmu)
         {
             pEmu->Open(pPath, true, false);
@@ -363,7 +369,8 @@ bool CRezMgr::OpenFromResource(void* hModule, const char* pName, const char* pTy
     return true;
 }
 
-bool CRezMgr::OpenAdditionalFromResource(void* hModule, const char* pName, bool bReplace, const char* pType)
+bool CRezMgr::OpenAdditionalFromResource(void* hModule, const char* pName, bool bReplace,
+                                         const char* pType)
 {
     if (!hModule || !pName || !m_bOpen)
         return false;
@@ -430,8 +437,8 @@ bool CRezMgr::VerifyFileOpen()
 
 // ---- Folder emulation ----------------------------------------------------------------------
 
-bool CRezMgr::ReadEmulationDirectory(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir, const char* pPath,
-                                     bool bReplace, int nDepth)
+bool CRezMgr::ReadEmulationDirectory(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir,
+                                     const char* pPath, bool bReplace, int nDepth)
 {
     if (!pEmulation || !pDir || !pPath || nDepth >= CRezDir::kMaxDepth)
         return true;
@@ -455,7 +462,8 @@ bool CRezMgr::ReadEmulationDirectory(CRezFileDirectoryEmulation* pEmulation, CRe
             if (!pSub)
                 pSub = pDir->CreateDir(szName);
             if (pSub)
-                ReadEmulationDirectory(pEmulation, pSub, (sFolder + szEntry + "/").c_str(), bReplace, nDepth + 1);
+                ReadEmulationDirectory(pEmulation, pSub, (sFolder + szEntry + "/").c_str(),
+                                       bReplace, nDepth + 1);
             continue;
         }
         char szName[CRezDir::kMaxName + 1];
@@ -548,7 +556,8 @@ void CRezMgr::SetDirSeparators(const char* pSeparators)
     m_pDirSeparators = Rez_HeapCopy(pSeparators);
 }
 
-void CRezMgr::SetHashTableBins(uint32_t nItemNames, uint32_t nItemIDs, uint32_t nSubDirs, uint32_t nTypes)
+void CRezMgr::SetHashTableBins(uint32_t nItemNames, uint32_t nItemIDs, uint32_t nSubDirs,
+                               uint32_t nTypes)
 {
     m_nItemNameBins = nItemNames ? nItemNames : 1;
     m_nItemIDBins = nItemIDs ? nItemIDs : 1;

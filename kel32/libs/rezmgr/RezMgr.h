@@ -71,13 +71,14 @@ public:
 
     void SetDirSeparators(const char* pSeparators);
     const char* GetDirSeparators() const { return m_pDirSeparators; }
-    void SetHashTableBins(uint32_t nItemNames, uint32_t nItemIDs, uint32_t nSubDirs, uint32_t nTypes);
+    void SetHashTableBins(uint32_t nItemNames, uint32_t nItemIDs, uint32_t nSubDirs,
+                          uint32_t nTypes);
     void SetUserTitle(const char* pTitle);
     const char* GetUserTitle() const { return m_szTitle; }
 
     // Reads a folder into a directory as loose files (folder emulation).
-    bool ReadEmulationDirectory(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir, const char* pPath,
-                                bool bReplace, int nDepth = 0);
+    bool ReadEmulationDirectory(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir,
+                                const char* pPath, bool bReplace, int nDepth = 0);
 
     const char* GetPath() const { return m_pPath ? m_pPath : ""; }
     bool GetContiguous() const { return m_bContiguous; }

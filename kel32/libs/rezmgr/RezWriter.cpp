@@ -12,7 +12,8 @@
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 
-namespace {
+namespace
+{
 
 struct PackDir;
 
@@ -43,7 +44,8 @@ struct PackState
 
 bool IsNameChar(unsigned char c)
 {
-    return (c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return (c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
 }
 
 bool AllNameChars(const std::string& s)
@@ -104,8 +106,10 @@ bool Scan(const std::string& sFolder, PackDir& dir, int nDepth, PackState& st)
         }
         size_t nDot = sEntry.rfind('.');
         std::string sName = Upper(nDot == std::string::npos ? sEntry : sEntry.substr(0, nDot));
-        std::string sExt = Upper(nDot == std::string::npos ? std::string() : sEntry.substr(nDot + 1));
-        if (sName.empty() || !AllNameChars(sName) || !AllNameChars(sExt) || sName.size() > CRezDir::kMaxName)
+        std::string sExt =
+            Upper(nDot == std::string::npos ? std::string() : sEntry.substr(nDot + 1));
+        if (sName.empty() || !AllNameChars(sName) || !AllNameChars(sExt) ||
+            sName.size() > CRezDir::kMaxName)
         {
             st.sError = "file name the reader cannot reach: " + sPath;
             return false;
@@ -223,7 +227,8 @@ bool Emit(const PackDir& dir, FILE* f, std::string& sError)
         while (nLeft > 0)
         {
             size_t nChunk = nLeft < buf.size() ? nLeft : buf.size();
-            if (std::fread(buf.data(), 1, nChunk, in) != nChunk || std::fwrite(buf.data(), 1, nChunk, f) != nChunk)
+            if (std::fread(buf.data(), 1, nChunk, in) != nChunk ||
+                std::fwrite(buf.data(), 1, nChunk, f) != nChunk)
             {
                 std::fclose(in);
                 sError = "file changed or cannot be read: " + e.sSource;

@@ -8,7 +8,8 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
 
-namespace {
+namespace
+{
 
 struct SurfDeleter
 {
@@ -42,7 +43,10 @@ protected:
         return SurfPtr(s);
     }
 
-    static uint8_t* Px(DIRECTDRAWSURFACE3* s, int x, int y) { return s->m_pPixels + y * s->m_ddsd.lPitch + x * 4; }
+    static uint8_t* Px(DIRECTDRAWSURFACE3* s, int x, int y)
+    {
+        return s->m_pPixels + y * s->m_ddsd.lPitch + x * 4;
+    }
     static void Set(DIRECTDRAWSURFACE3* s, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     {
         uint8_t* p = Px(s, x, y);
@@ -157,15 +161,20 @@ TEST_F(DDrawTest, BlitsAndFillsAreClippedToBothSurfaces)
         int checkX, checkY;
         int expectRed; // -1: untouched
     } cases[] = {
-        {{-2, -1, 2, 3}, {0, 0, 4, 4}, 0, 0, 21 * 255 / 256},  // negative destination: source (2, 1)
-        {{4, 0, 8, 4}, {0, 0, 4, 4}, 3, 0, -1},                 // left == width draws nothing
-        {{0, 4, 4, 8}, {0, 0, 4, 4}, 0, 3, -1},                 // top == height draws nothing
-        {{2, 2, 10, 10}, {0, 0, 4, 4}, 3, 3, 11 * 255 / 256},   // past the right and bottom edges
-        {{0, 0, 1, 1}, {0, 0, 4, 4}, 1, 0, -1},                 // smaller destination rectangle limits the copy
-        {{0, 0, 4, 4}, {-1, -1, 2, 2}, 2, 1, 10 * 255 / 256},   // negative source: (1, 0) lands at (2, 1)
-        {{0, 0, 4, 4}, {3, 3, 9, 9}, 1, 0, -1},                 // source past its edges
+        {{-2, -1, 2, 3}, {0, 0, 4, 4}, 0, 0, 21 * 255 / 256}, // negative destination: source (2, 1)
+        {{4, 0, 8, 4}, {0, 0, 4, 4}, 3, 0, -1},               // left == width draws nothing
+        {{0, 4, 4, 8}, {0, 0, 4, 4}, 0, 3, -1},               // top == height draws nothing
+        {{2, 2, 10, 10}, {0, 0, 4, 4}, 3, 3, 11 * 255 / 256}, // past the right and bottom edges
+        {{0, 0, 1, 1}, {0, 0, 4, 4}, 1, 0, -1}, // smaller destination rectangle limits the copy
+        {{0, 0, 4, 4},
+         {-1, -1, 2, 2},
+         2,
+         1,
+         10 * 255 / 256},                       // negative source: (1, 0) lands at (2, 1)
+        {{0, 0, 4, 4}, {3, 3, 9, 9}, 1, 0, -1}, // source past its edges
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Clear(dst.get(), 0);
         RECT d = c.dest, s = c.srcRect;
         ASSERT_EQ(DD_OK, dst->Blt(&d, src.get(), &s, 0, nullptr));
@@ -303,8 +312,8 @@ TEST_F(DDrawTest, AttachedSurfaceResultsAndFlippingScreen)
     EXPECT_EQ(DDSCAPS_RENDERTARGET | DDSCAPS_BACKBUFFER, out->m_dwCaps);
     _DDSCAPS caps;
     screen->GetCaps(&caps);
-    EXPECT_EQ(DDSCAPS_FRONTBUFFER | DDSCAPS_COMPLEX | DDSCAPS_PRIMARYSURFACE | DDSCAPS_OPAQUESOURCE |
-                  DDSCAPS_SYSTEMMEMORY,
+    EXPECT_EQ(DDSCAPS_FRONTBUFFER | DDSCAPS_COMPLEX | DDSCAPS_PRIMARYSURFACE |
+                  DDSCAPS_OPAQUESOURCE | DDSCAPS_SYSTEMMEMORY,
               caps.dwCaps);
     // Flip shows the back buffer's picture.
     _DDBLTFX fx;
@@ -377,30 +386,36 @@ TEST(DDrawPng, WritesAndReadsBack)
 #include "MacUtils/DDraw/DDrawPixels.h"
 #include <random>
 
-namespace {
+namespace
+{
 
 // The memory blit's row loop against its plain reference, byte for byte.
 TEST(DDrawPixels, BlendRowMatchesReference)
 {
     std::mt19937 rng(99);
-    for (int limit : {2, 1, 0}) {
+    for (int limit : {2, 1, 0})
+    {
         DDPix_SetInstructionLimit(limit);
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 300; ++round)
+        {
             int n = 1 + (int)(rng() % 71);
             bool opaque = round % 2 == 0; // mostly opaque rows take the quick path
             std::vector<uint8_t> s(n * 4), d(n * 4);
             for (auto* v : {&s, &d})
-                for (auto& b : *v) {
+                for (auto& b : *v)
+                {
                     unsigned r = rng();
                     b = (r >> 8) % 4 == 0 ? ((r >> 16) % 2 ? 0 : 255) : (uint8_t)r;
                 }
-            for (int x = 0; x < n; ++x) {
+            for (int x = 0; x < n; ++x)
+            {
                 if (opaque && rng() % 16)
                     s[x * 4 + 3] = 255;
                 if (x % 5 == 0)
                     s[x * 4] = 255, s[x * 4 + 1] = 0, s[x * 4 + 2] = 255;
             }
-            for (int mode : {DDPIX_BLEND, DDPIX_KEYED}) {
+            for (int mode : {DDPIX_BLEND, DDPIX_KEYED})
+            {
                 std::vector<uint8_t> a = d, b = d;
                 DDPix_BlendRowRef(a.data(), s.data(), n, mode, 0xFF00FF00);
                 DDPix_BlendRow(b.data(), s.data(), n, mode, 0xFF00FF00);
@@ -410,16 +425,19 @@ TEST(DDrawPixels, BlendRowMatchesReference)
     }
     // Long runs of opaque pixels, all keyed or none keyed.
     std::vector<uint8_t> s(64 * 4), d(64 * 4);
-    for (int x = 0; x < 64; ++x) {
+    for (int x = 0; x < 64; ++x)
+    {
         bool key = x < 32;
         s[x * 4] = key ? 255 : (uint8_t)(x * 7), s[x * 4 + 1] = key ? 0 : (uint8_t)x;
         s[x * 4 + 2] = key ? 255 : 3, s[x * 4 + 3] = 255;
         for (int c = 0; c < 4; ++c)
             d[x * 4 + c] = (uint8_t)(x * 13 + c * 50);
     }
-    for (int limit : {2, 1, 0}) {
+    for (int limit : {2, 1, 0})
+    {
         DDPix_SetInstructionLimit(limit);
-        for (int mode : {DDPIX_BLEND, DDPIX_KEYED}) {
+        for (int mode : {DDPIX_BLEND, DDPIX_KEYED})
+        {
             std::vector<uint8_t> a = d, b = d;
             DDPix_BlendRowRef(a.data(), s.data(), 64, mode, 0xFF00FF00);
             DDPix_BlendRow(b.data(), s.data(), 64, mode, 0xFF00FF00);

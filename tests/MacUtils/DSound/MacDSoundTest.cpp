@@ -7,7 +7,8 @@
 #include "platform/PlatTime.h"
 #include "platform/audio/PlatAudio.h"
 
-namespace {
+namespace
+{
 
 class DeviceTest : public ::testing::Test
 {
@@ -26,7 +27,8 @@ protected:
     }
 
     // A buffer of bytes bytes; the samples are filled with value.
-    macDirectSoundBuffer* Make(uint32_t rate, uint16_t channels, unsigned long bytes, int16_t value = 0)
+    macDirectSoundBuffer* Make(uint32_t rate, uint16_t channels, unsigned long bytes,
+                               int16_t value = 0)
     {
         WAVEFORMATEX wfx;
         std::memset(&wfx, 0, sizeof(wfx));
@@ -83,8 +85,8 @@ TEST_F(DeviceTest, PanLevelsAndReadBack)
         long pan;
         int level;
         long back;
-    } cases[] = {{0, 128, 0},     {-10000, 0, -10000}, {-1000, 115, -1015}, {-1, 127, -78},
-                 {1, 128, 0},     {1000, 140, 937},    {10000, 256, 10000}};
+    } cases[] = {{0, 128, 0}, {-10000, 0, -10000}, {-1000, 115, -1015}, {-1, 127, -78},
+                 {1, 128, 0}, {1000, 140, 937},    {10000, 256, 10000}};
     for (auto& c : cases)
     {
         ASSERT_EQ(b->SetPan(c.pan), DS_OK);

@@ -56,7 +56,7 @@ TEST(CFileFind, WildcardFitTable)
         {"*.png", "pic.png", true},
         {"*.png", "pic.PNG", false}, // case-sensitive
         {"*.png", "pic.png.bak", false},
-        {"*.png", "a.b.png", false},  // nothing is retried after the first dot
+        {"*.png", "a.b.png", false}, // nothing is retried after the first dot
         {"*.png", "pic", false},
         {"LEVEL*.vkf", "LEVEL01.vkf", true},
         {"LEVEL*.vkf", "level01.vkf", false},
@@ -107,8 +107,8 @@ TEST(CFileFind, FailingSearches)
     TempDir dir;
     fs::create_directory(dir / "empty");
     CFileFind ff;
-    EXPECT_FALSE(ff.FindFile("*.*"));                 // no "/"
-    EXPECT_FALSE(ff.FindFile("/*.*"));                // the only "/" is the first character
+    EXPECT_FALSE(ff.FindFile("*.*"));  // no "/"
+    EXPECT_FALSE(ff.FindFile("/*.*")); // the only "/" is the first character
     EXPECT_FALSE(ff.FindFile(nullptr));
     EXPECT_FALSE(ff.FindFile((dir / "missing/*.*").c_str()));
     EXPECT_FALSE(ff.FindFile((dir / "empty/*.*").c_str()));
@@ -164,14 +164,15 @@ TEST(CFileFind, SymbolicLinksDoNotMakeAWalkLoop)
     other.Write("o.txt", "");
     fs::create_directories(dir / "top/sub");
     dir.Write("top/sub/f.txt", "");
-    fs::create_directory_symlink(dir / "top", dir / "top/sub/up");  // back to an ancestor
-    fs::create_directory_symlink(".", dir / "top/self");             // the folder itself
+    fs::create_directory_symlink(dir / "top", dir / "top/sub/up");     // back to an ancestor
+    fs::create_directory_symlink(".", dir / "top/self");               // the folder itself
     fs::create_directory_symlink(other.Path(), dir / "top/elsewhere"); // an unrelated folder
     fs::create_symlink(dir / "top/sub/f.txt", dir / "top/filelink");
 
     // A recursive walk, as the archive folder reader does.
     std::vector<std::string> seen;
-    std::function<void(const std::string&, int)> walk = [&](const std::string& folder, int depth) {
+    std::function<void(const std::string&, int)> walk = [&](const std::string& folder, int depth)
+    {
         ASSERT_LT(depth, 10);
         CFileFind ff;
         if (!ff.FindFile((folder + "*.*").c_str()))
@@ -192,8 +193,8 @@ TEST(CFileFind, SymbolicLinksDoNotMakeAWalkLoop)
         }
     };
     walk(dir.Path() + "/", 0);
-    std::vector<std::string> expected = {"top/", "top/elsewhere/", "top/elsewhere/o.txt", "top/filelink",
-                                         "top/sub/", "top/sub/f.txt"};
+    std::vector<std::string> expected = {"top/",         "top/elsewhere/", "top/elsewhere/o.txt",
+                                         "top/filelink", "top/sub/",       "top/sub/f.txt"};
     EXPECT_EQ(seen, expected);
 }
 

@@ -16,16 +16,12 @@ TEST(CFile, OpenFlagTable)
         bool opens;
         const char* contentAfter; // after writing "XY" when the file opened for writing
     } cases[] = {
-        {0x0000, false, false, "<missing>"},
-        {0x8000, false, false, "<missing>"},
-        {0x2001, false, false, "<missing>"},
-        {0x1001, false, true, "XY"},
-        {0x9001, false, true, "XY"},
-        {0x0000, true, true, "hello"},
-        {0x8000, true, true, "hello"},
-        {0x1001, true, true, "XY"},     // emptied
-        {0x9001, true, true, "XY"},     // emptied
-        {0x2001, true, true, "XYllo"},  // written in place
+        {0x0000, false, false, "<missing>"}, {0x8000, false, false, "<missing>"},
+        {0x2001, false, false, "<missing>"}, {0x1001, false, true, "XY"},
+        {0x9001, false, true, "XY"},         {0x0000, true, true, "hello"},
+        {0x8000, true, true, "hello"},       {0x1001, true, true, "XY"}, // emptied
+        {0x9001, true, true, "XY"},                                      // emptied
+        {0x2001, true, true, "XYllo"},                                   // written in place
     };
     for (auto& c : cases)
     {
@@ -47,7 +43,8 @@ TEST(CFile, OpenFlagTable)
         }
         EXPECT_EQ(file.GetFileName(), CString((dir / "f.bin").c_str()));
         file.Close();
-        EXPECT_EQ(dir.Read("f.bin"), c.contentAfter) << std::hex << c.flags << " exists " << c.exists;
+        EXPECT_EQ(dir.Read("f.bin"), c.contentAfter)
+            << std::hex << c.flags << " exists " << c.exists;
     }
 }
 
@@ -152,12 +149,9 @@ TEST(FileNoCase, ExactNameFirstThenAnyCase)
     } cases[] = {
         {"info/build.vkf", "Info/build.vkf"}, // the exact file part wins
         {"INFO/BUILD.VKF", "Info/Build.vkf"}, // "Build" sorts before "build"
-        {"info/game.vkf", "Info/GAME.vkf"},
-        {"Info/game.VKF", "Info/game.VKF"},
-        {"info//game.vkf", "Info/GAME.vkf"},
-        {"info/missing.vkf", nullptr},
-        {"nofolder/game.vkf", nullptr},
-        {"", nullptr},
+        {"info/game.vkf", "Info/GAME.vkf"},   {"Info/game.VKF", "Info/game.VKF"},
+        {"info//game.vkf", "Info/GAME.vkf"},  {"info/missing.vkf", nullptr},
+        {"nofolder/game.vkf", nullptr},       {"", nullptr},
     };
     for (auto& c : cases)
     {
@@ -184,5 +178,6 @@ TEST(FileNoCase, ExactNameFirstThenAnyCase)
     EXPECT_EQ(std::fread(&c, 1, 1, f), 1u);
     EXPECT_EQ(c, '4');
     std::fclose(f);
-    EXPECT_EQ(Mfc_OpenFileNoCase((dir / "info/NEW.txt").c_str(), "wb"), nullptr); // folder case differs
+    EXPECT_EQ(Mfc_OpenFileNoCase((dir / "info/NEW.txt").c_str(), "wb"),
+              nullptr); // folder case differs
 }

@@ -75,8 +75,8 @@ TEST(PtrList, InsertAndRemoveKeepTheLinks)
     list.AddHead(P(1));
     list.AddTail(P(4));
     list.InsertAfter(p2, P(3));
-    list.InsertBefore(nullptr, P(0));  // at the head
-    list.InsertAfter(nullptr, P(5));   // at the tail
+    list.InsertBefore(nullptr, P(0)); // at the head
+    list.InsertAfter(nullptr, P(5));  // at the tail
     list.InsertBefore(list.GetHeadPosition(), P(9));
     EXPECT_EQ(Items(list), (std::vector<uintptr_t>{9, 0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(ItemsBackwards(list), (std::vector<uintptr_t>{5, 4, 3, 2, 1, 0, 9}));

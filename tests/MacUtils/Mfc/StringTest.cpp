@@ -130,18 +130,12 @@ struct MidCase
 TEST(CString, MidLeftRightBoundaries)
 {
     const MidCase cases[] = {
-        {"abcdef", 0, 6, "abcdef", true},
-        {"abcdef", 2, 100, "cdef", false},
-        {"abcdef", 2, INT_MAX, "cdef", false},
-        {"abcdef", -5, 2, "ab", false},
-        {"abcdef", 1, -1, "", false},
-        {"abcdef", 6, 1, "", false},
-        {"abcdef", 7, 1, "", false},
-        {"abc", 10, -99, "", false},
-        {"abc", 0, -99, "abc", true},
-        {"abc", -4, -99, "abc", true},
-        {"abc", 1, -99, "bc", false},
-        {"", 0, 5, "", true},
+        {"abcdef", 0, 6, "abcdef", true},      {"abcdef", 2, 100, "cdef", false},
+        {"abcdef", 2, INT_MAX, "cdef", false}, {"abcdef", -5, 2, "ab", false},
+        {"abcdef", 1, -1, "", false},          {"abcdef", 6, 1, "", false},
+        {"abcdef", 7, 1, "", false},           {"abc", 10, -99, "", false},
+        {"abc", 0, -99, "abc", true},          {"abc", -4, -99, "abc", true},
+        {"abc", 1, -99, "bc", false},          {"", 0, 5, "", true},
     };
     for (const MidCase& c : cases)
     {
@@ -189,7 +183,8 @@ TEST(CString, DeleteBoundaries)
     for (const EditCase& c : cases)
     {
         CString s(c.text);
-        EXPECT_EQ(s.Delete(c.index, c.count), c.result) << c.text << " Delete(" << c.index << ", " << c.count << ")";
+        EXPECT_EQ(s.Delete(c.index, c.count), c.result)
+            << c.text << " Delete(" << c.index << ", " << c.count << ")";
         EXPECT_STREQ(s, c.expected) << c.text << " Delete(" << c.index << ", " << c.count << ")";
         EXPECT_EQ(s.GetLength(), (int)std::strlen(c.expected));
     }
@@ -206,14 +201,10 @@ TEST(CString, InsertBoundaries)
         int result;
     };
     const InsertCase cases[] = {
-        {"abc", -5, "X", "Xabc", 4},
-        {"abc", 0, "XY", "XYabc", 5},
-        {"abc", 2, "XY", "abXYc", 5},
-        {"abc", 3, "X", "abcX", 4},
-        {"abc", 99, "XYZ", "abcXYZ", 6},
-        {"abc", 1, "", "abc", 3},
-        {"abc", 1, nullptr, "abc", 3},
-        {"", 5, "X", "X", 1},
+        {"abc", -5, "X", "Xabc", 4},     {"abc", 0, "XY", "XYabc", 5},
+        {"abc", 2, "XY", "abXYc", 5},    {"abc", 3, "X", "abcX", 4},
+        {"abc", 99, "XYZ", "abcXYZ", 6}, {"abc", 1, "", "abc", 3},
+        {"abc", 1, nullptr, "abc", 3},   {"", 5, "X", "X", 1},
     };
     for (const InsertCase& c : cases)
     {
@@ -247,16 +238,11 @@ TEST(CString, ReplaceAndRemove)
         int result;
     };
     const ReplaceCase cases[] = {
-        {"abab", "ab", "x", "xx", 2},
-        {"aaaa", "aa", "b", "bb", 2},
-        {"aaa", "aa", "b", "ba", 1},
-        {"abc", "b", "xyz", "axyzc", 1},
-        {"abc", "", "x", "abc", 0},
-        {"abc", nullptr, "x", "abc", 0},
-        {"abc", "b", nullptr, "ac", 1},
-        {"abc", "abc", "", "", 1},
-        {"abc", "q", "x", "abc", 0},
-        {"xx", "x", "xx", "xxxx", 2},
+        {"abab", "ab", "x", "xx", 2},   {"aaaa", "aa", "b", "bb", 2},
+        {"aaa", "aa", "b", "ba", 1},    {"abc", "b", "xyz", "axyzc", 1},
+        {"abc", "", "x", "abc", 0},     {"abc", nullptr, "x", "abc", 0},
+        {"abc", "b", nullptr, "ac", 1}, {"abc", "abc", "", "", 1},
+        {"abc", "q", "x", "abc", 0},    {"xx", "x", "xx", "xxxx", 2},
     };
     for (const ReplaceCase& c : cases)
     {
@@ -286,11 +272,12 @@ TEST(CString, FindBoundaries)
         int expected;
     };
     const FindCase chars[] = {
-        {"abc", 'c', 0, 2}, {"abc", 'a', 10, -1}, {"abc", 'c', 3, -1}, {"abc", 'c', 2, 2},
-        {"abc", 'a', 1, -1}, {"abc", 'b', -4, 1}, {"", 'a', 0, -1},
+        {"abc", 'c', 0, 2},  {"abc", 'a', 10, -1}, {"abc", 'c', 3, -1}, {"abc", 'c', 2, 2},
+        {"abc", 'a', 1, -1}, {"abc", 'b', -4, 1},  {"", 'a', 0, -1},
     };
     for (const FindCase& c : chars)
-        EXPECT_EQ(CString(c.text).Find(c.ch, c.start), c.expected) << c.text << " " << c.ch << " " << c.start;
+        EXPECT_EQ(CString(c.text).Find(c.ch, c.start), c.expected)
+            << c.text << " " << c.ch << " " << c.start;
 
     struct FindTextCase
     {
@@ -304,7 +291,8 @@ TEST(CString, FindBoundaries)
         {"abc", "", 3, 3},      {"abc", "", 4, -1},     {"abc", "x", 0, -1},
     };
     for (const FindTextCase& c : texts)
-        EXPECT_EQ(CString(c.text).Find(c.sub, c.start), c.expected) << c.text << " " << c.sub << " " << c.start;
+        EXPECT_EQ(CString(c.text).Find(c.sub, c.start), c.expected)
+            << c.text << " " << c.sub << " " << c.start;
 
     EXPECT_EQ(CString("abca").ReverseFind('a'), 3);
     EXPECT_EQ(CString("abca").ReverseFind('x'), -1);
@@ -467,7 +455,8 @@ TEST(CString, Format)
     CString s;
     s.Format("%s-%d-%5.2f-%c", "ab", -12, 3.14159, 'z');
     EXPECT_STREQ(s, "ab--12- 3.14-z");
-    s.Format("%I64d|%I64u|%%|%*d", (long long)-5000000000LL, (unsigned long long)5000000000ULL, 4, 7);
+    s.Format("%I64d|%I64u|%%|%*d", (long long)-5000000000LL, (unsigned long long)5000000000ULL, 4,
+             7);
     EXPECT_STREQ(s, "-5000000000|5000000000|%|   7");
     std::string big(5000, 'q');
     s.Format("<%s>", big.c_str());

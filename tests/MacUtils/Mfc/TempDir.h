@@ -14,7 +14,8 @@ public:
         std::random_device rd;
         for (;;)
         {
-            m_path = std::filesystem::temp_directory_path() / ("tv_mfc_" + std::to_string(rd()) + std::to_string(rd()));
+            m_path = std::filesystem::temp_directory_path() /
+                     ("tv_mfc_" + std::to_string(rd()) + std::to_string(rd()));
             std::error_code ec;
             if (std::filesystem::create_directory(m_path, ec))
                 break;

@@ -17,13 +17,16 @@ TEST(MessageBox, TypeToButtonsKindAndResult)
     };
     const Case cases[] = {
         {MB_OK, plat::kAlertOk, plat::kAlertNote, IDOK, IDOK},
-        {MB_OK | MB_ICONSTOP, plat::kAlertOk, plat::kAlertStop, IDOK, IDOK},                  // 16
+        {MB_OK | MB_ICONSTOP, plat::kAlertOk, plat::kAlertStop, IDOK, IDOK}, // 16
         {MB_OKCANCEL, plat::kAlertOkCancel, plat::kAlertNote, IDOK, IDCANCEL},
-        {MB_YESNO | MB_ICONQUESTION, plat::kAlertYesNo, plat::kAlertCaution, IDYES, IDNO},   // 36
-        {MB_YESNO | MB_ICONEXCLAMATION, plat::kAlertYesNo, plat::kAlertNote, IDYES, IDNO},   // 0x30 note
-        {MB_YESNO | MB_ICONINFORMATION, plat::kAlertYesNo, plat::kAlertPlain, IDYES, IDNO},  // 0x40 plain
-        {MB_ICONINFORMATION | MB_ICONSTOP, plat::kAlertOk, plat::kAlertPlain, IDOK, IDOK},   // 0x40 wins
-        {2, plat::kAlertOkCancel, plat::kAlertNote, 6, 7},                                   // other values: OK/Cancel, plus 5
+        {MB_YESNO | MB_ICONQUESTION, plat::kAlertYesNo, plat::kAlertCaution, IDYES, IDNO}, // 36
+        {MB_YESNO | MB_ICONEXCLAMATION, plat::kAlertYesNo, plat::kAlertNote, IDYES,
+         IDNO}, // 0x30 note
+        {MB_YESNO | MB_ICONINFORMATION, plat::kAlertYesNo, plat::kAlertPlain, IDYES,
+         IDNO}, // 0x40 plain
+        {MB_ICONINFORMATION | MB_ICONSTOP, plat::kAlertOk, plat::kAlertPlain, IDOK,
+         IDOK},                                            // 0x40 wins
+        {2, plat::kAlertOkCancel, plat::kAlertNote, 6, 7}, // other values: OK/Cancel, plus 5
         {3, plat::kAlertOkCancel, plat::kAlertNote, 6, 7},
     };
     for (const Case& c : cases)
@@ -37,7 +40,8 @@ TEST(MessageBox, TypeToButtonsKindAndResult)
             EXPECT_EQ(last.kind, c.kind) << c.type;
             EXPECT_EQ(last.title, "Caption");
             EXPECT_EQ(last.text, "Body");
-            EXPECT_EQ(result, answer == plat::kAlertDefaultButton ? c.onDefault : c.onCancel) << c.type << " " << answer;
+            EXPECT_EQ(result, answer == plat::kAlertDefaultButton ? c.onDefault : c.onCancel)
+                << c.type << " " << answer;
         }
     }
     plat::SetHeadlessAlertAnswer(plat::kAlertDefaultButton);

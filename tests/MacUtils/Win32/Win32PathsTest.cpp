@@ -47,8 +47,8 @@ TEST(SplitPath, Table)
 
 TEST(SplitPath, PartsAreBoundedAndOptional)
 {
-    std::string longDrive = std::string(400, 'd') + "/" + std::string(400, 'r') + "/" + std::string(400, 'f') + "." +
-                            std::string(400, 'e');
+    std::string longDrive = std::string(400, 'd') + "/" + std::string(400, 'r') + "/" +
+                            std::string(400, 'f') + "." + std::string(400, 'e');
     char drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
     _splitpath(longDrive.c_str(), drive, dir, fname, ext);
     EXPECT_EQ(strlen(drive), 255u);
@@ -66,7 +66,9 @@ TEST(ResourcePath, FolderAndNamedResource)
     char tmpl[] = "/tmp/tvresXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::string dir = tmpl;
-    { std::ofstream(dir + "/startup.vkf") << "[STARTUP]\n"; }
+    {
+        std::ofstream(dir + "/startup.vkf") << "[STARTUP]\n";
+    }
     plat::SetResourceDir(dir.c_str());
 
     char out[512];
@@ -113,7 +115,9 @@ TEST(FSSpecTest, PosixAndColonPaths)
     char tmpl[] = "/tmp/tvspecXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     std::string file = std::string(tmpl) + "/caf\xC3\xA9.txt";
-    { std::ofstream(file) << "x"; }
+    {
+        std::ofstream(file) << "x";
+    }
     FSSpec fsSpec;
     ASSERT_EQ(PathToFSSpec(file.c_str(), &fsSpec), 0);
     char out[1024];

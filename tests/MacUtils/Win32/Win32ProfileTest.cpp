@@ -10,7 +10,8 @@
 #include "MacUtils/Win32/Win32.h"
 #include "platform/PlatPrefs.h"
 
-namespace {
+namespace
+{
 
 class Profile : public ::testing::Test
 {
@@ -77,9 +78,18 @@ TEST_F(Profile, IntegerReadingTable)
         int expected;
     };
     const Case cases[] = {
-        {"12", 12},   {"-7", -7},   {" 42 ", 42},        {"+3", 3},         {"abc", -1},
-        {"", -1},     {"12abc", -1}, {"1.5", -1},        {"2147483647", 2147483647},
-        {"2147483648", -1},          {"-2147483648", -2147483647 - 1}, {nullptr, -1},
+        {"12", 12},
+        {"-7", -7},
+        {" 42 ", 42},
+        {"+3", 3},
+        {"abc", -1},
+        {"", -1},
+        {"12abc", -1},
+        {"1.5", -1},
+        {"2147483647", 2147483647},
+        {"2147483648", -1},
+        {"-2147483648", -2147483647 - 1},
+        {nullptr, -1},
     };
     for (const Case& c : cases)
     {
@@ -88,7 +98,8 @@ TEST_F(Profile, IntegerReadingTable)
         {
             ASSERT_TRUE(WritePrivateProfileString("Int", "Value", c.stored, nullptr));
         }
-        EXPECT_EQ(GetPrivateProfileInt("Int", "Value", -1, nullptr), c.expected) << (c.stored ? c.stored : "(absent)");
+        EXPECT_EQ(GetPrivateProfileInt("Int", "Value", -1, nullptr), c.expected)
+            << (c.stored ? c.stored : "(absent)");
     }
 }
 

@@ -8,7 +8,8 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 class Win32Events : public ::testing::Test
 {
@@ -62,7 +63,8 @@ TEST_F(Win32Events, SleepOnMainThreadCollectsButNeverDispatches)
     Seen app;
     app.take = true;
     plat::EventTypeSpec eventType = {kEventClassCommand, kEventCommandProcess};
-    m_ids.push_back(plat::InstallEventHandler(plat::ApplicationTarget(), &eventType, 1, Remember, &app));
+    m_ids.push_back(
+        plat::InstallEventHandler(plat::ApplicationTarget(), &eventType, 1, Remember, &app));
     ASSERT_EQ(PostMessage(nullptr, WM_COMMAND, 40002, 0), 0);
     s_pumped = 0;
     plat::SetEventPump(CountingPump);
@@ -93,7 +95,8 @@ TEST_F(Win32Events, PostedMessagesArriveAsEvents)
     int window = 0;
     ASSERT_EQ(PostMessage(&window, WM_COMMAND, 42059, 7), 0);
     ASSERT_EQ(PostMessage(&window, WM_CLOSE, 3, 0), 0);
-    ASSERT_EQ(PostMessage(&window, WM_SYSCOMMAND, SC_MINIMIZE, reinterpret_cast<LPARAM>(&window)), 0);
+    ASSERT_EQ(PostMessage(&window, WM_SYSCOMMAND, SC_MINIMIZE, reinterpret_cast<LPARAM>(&window)),
+              0);
     ASSERT_EQ(PostMessage(&window, WM_CHAR, 0x1241, 0), 0);
 
     plat::Event e;
@@ -144,8 +147,10 @@ TEST_F(Win32Events, SentMessagesAreDeliveredAtOnce)
 {
     int window = 0;
     Seen win, app;
-    m_ids.push_back(plat::InstallEventHandler(plat::WindowTarget(&window), nullptr, 0, Remember, &win));
-    m_ids.push_back(plat::InstallEventHandler(plat::ApplicationTarget(), nullptr, 0, Remember, &app));
+    m_ids.push_back(
+        plat::InstallEventHandler(plat::WindowTarget(&window), nullptr, 0, Remember, &win));
+    m_ids.push_back(
+        plat::InstallEventHandler(plat::ApplicationTarget(), nullptr, 0, Remember, &app));
 
     // A command the window does not take goes on to the application.
     app.take = true;

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memcmp(back.data(), data, size) != 0)
             std::abort();
         std::vector<unsigned char> enc(size), dec(size);
-        if (!vekEncryptSimpleBinary(data, enc.data(), n, 0) || !vekDecryptSimpleBinary(enc.data(), dec.data(), n, 0) ||
+        if (!vekEncryptSimpleBinary(data, enc.data(), n, 0) ||
+            !vekDecryptSimpleBinary(enc.data(), dec.data(), n, 0) ||
             std::memcmp(dec.data(), data, size) != 0)
             std::abort();
     }

@@ -8,7 +8,8 @@
 
 #include "lib/VekEncrypt/VekEncrypt.h"
 
-namespace {
+namespace
+{
 
 std::vector<unsigned char> RandomBytes(size_t n, unsigned seed)
 {
@@ -61,7 +62,8 @@ TEST(VekEncrypt, LetterFormRoundTripsAtEverySize)
     {
         std::vector<unsigned char> data = RandomBytes(n, (unsigned)n);
         std::vector<char> letters(2 * n + 4, 'X');
-        ASSERT_TRUE(vekEncryptFromBuf(data.data(), (int)n, letters.data(), (int)letters.size(), 0)) << n;
+        ASSERT_TRUE(vekEncryptFromBuf(data.data(), (int)n, letters.data(), (int)letters.size(), 0))
+            << n;
         ASSERT_EQ(std::strlen(letters.data()), 2 * n + 2) << n;
         for (size_t i = 0; i < 2 * n + 2; ++i)
             ASSERT_TRUE(letters[i] >= 'a' && letters[i] <= 'z');
@@ -78,11 +80,11 @@ TEST(VekEncrypt, LetterFormRoundTripsAtEverySize)
 TEST(VekEncrypt, TextRoundTripAndDeterminism)
 {
     std::string s1 = Scramble("Hello, town!");
-    EXPECT_EQ(s1, Scramble("Hello, town!"));  // no salt
+    EXPECT_EQ(s1, Scramble("Hello, town!")); // no salt
     EXPECT_NE(s1, Scramble("Hello, town?"));
     char out[64];
     std::memset(out, 'X', sizeof(out));
-    ASSERT_TRUE(vekDecrypt(s1.c_str(), out, 13, 0));  // 12 characters and the terminator
+    ASSERT_TRUE(vekDecrypt(s1.c_str(), out, 13, 0)); // 12 characters and the terminator
     EXPECT_STREQ(out, "Hello, town!");
     EXPECT_FALSE(vekDecrypt(s1.c_str(), out, 12, 0));
     // Trailing line ends, blanks and other non-letters are ignored.
@@ -108,7 +110,8 @@ TEST(VekEncrypt, ChangedLetterFailsTheCheck)
     for (size_t i = 0; i < s.size(); ++i)
         for (char c = 'a'; c <= 'z'; ++c)
         {
-            const char* alphabet = (i % 2 == 0) ? g_aryVekEncryptHexKeyHigh : g_aryVekEncryptHexKeyLow;
+            const char* alphabet =
+                (i % 2 == 0) ? g_aryVekEncryptHexKeyHigh : g_aryVekEncryptHexKeyLow;
             if (std::memchr(alphabet, c, 16))
                 continue;
             std::string bad = s;
@@ -163,7 +166,7 @@ TEST(VekEncrypt, HttpTextForms)
     // Room behind the prefix: exactly 2n+4, then one short.
     EXPECT_TRUE(vekEncryptToHTTPString("score=100", out, 39 + 22, 0));
     EXPECT_FALSE(vekEncryptToHTTPString("score=100", out, 39 + 21, 0));
-    EXPECT_EQ(std::string(out, 39), kTextPrefix);  // the prefix stays written
+    EXPECT_EQ(std::string(out, 39), kTextPrefix); // the prefix stays written
 
     char text[64];
     ASSERT_TRUE(vekDecryptFromHTTPString(posted.c_str(), text, sizeof(text), 0));
@@ -206,7 +209,8 @@ TEST(VekEncrypt, SimpleBinaryForms)
         EXPECT_EQ(dec, data);
 
         std::vector<unsigned char> post(39 + n);
-        ASSERT_EQ(vekEncryptSimpleBinaryToHTTPString(data.data(), n, post.data(), 39 + n, 0), 39 + n);
+        ASSERT_EQ(vekEncryptSimpleBinaryToHTTPString(data.data(), n, post.data(), 39 + n, 0),
+                  39 + n);
         EXPECT_EQ(std::string(post.begin(), post.begin() + 39), kBinPrefix);
         EXPECT_TRUE(std::equal(enc.begin(), enc.end(), post.begin() + 39));
         EXPECT_EQ(vekEncryptSimpleBinaryToHTTPString(data.data(), n, post.data(), 38 + n, 0), 0);
@@ -215,7 +219,8 @@ TEST(VekEncrypt, SimpleBinaryForms)
         ASSERT_TRUE(vekDecryptSimpleBinaryFromHTTPString(post.data(), 39 + n, back.data(), n, 0));
         EXPECT_EQ(back, data);
         // The output room is checked.
-        EXPECT_FALSE(vekDecryptSimpleBinaryFromHTTPString(post.data(), 39 + n, back.data(), n - 1, 0));
+        EXPECT_FALSE(
+            vekDecryptSimpleBinaryFromHTTPString(post.data(), 39 + n, back.data(), n - 1, 0));
     }
 }
 
@@ -224,7 +229,8 @@ TEST(VekEncrypt, SimpleBinaryReplies)
     unsigned char out[80];
     std::memset(out, 0xEE, sizeof(out));
     const char* plain = "retval=ok";
-    EXPECT_FALSE(vekDecryptSimpleBinaryFromHTTPString((const unsigned char*)plain, 9, out, sizeof(out), 0));
+    EXPECT_FALSE(
+        vekDecryptSimpleBinaryFromHTTPString((const unsigned char*)plain, 9, out, sizeof(out), 0));
     EXPECT_EQ(0, std::memcmp(out, plain, 9));
     // A plain reply bigger than the output is not copied at all.
     std::memset(out, 0xEE, sizeof(out));
@@ -232,13 +238,13 @@ TEST(VekEncrypt, SimpleBinaryReplies)
     EXPECT_EQ(out[0], 0xEE);
     // The prefix without a fourth "=" in the first 64 bytes: false, nothing copied.
     std::string noData = "action=decrypt&" + std::string(60, 'x') + "=a=b=c";
-    EXPECT_FALSE(vekDecryptSimpleBinaryFromHTTPString((const unsigned char*)noData.data(), (int)noData.size(),
-                                                      out, sizeof(out), 0));
+    EXPECT_FALSE(vekDecryptSimpleBinaryFromHTTPString((const unsigned char*)noData.data(),
+                                                      (int)noData.size(), out, sizeof(out), 0));
     EXPECT_EQ(out[0], 0xEE);
     // An empty payload fails.
     std::string empty = kBinPrefix;
-    EXPECT_FALSE(vekDecryptSimpleBinaryFromHTTPString((const unsigned char*)empty.data(), (int)empty.size(), out,
-                                                      sizeof(out), 0));
+    EXPECT_FALSE(vekDecryptSimpleBinaryFromHTTPString((const unsigned char*)empty.data(),
+                                                      (int)empty.size(), out, sizeof(out), 0));
 }
 
 TEST(VekEncrypt, RangeForms)
@@ -253,11 +259,12 @@ TEST(VekEncrypt, RangeForms)
     {
         int first, last, firstDest, destSize;
     } bad[] = {
-        {-1, 5, 0, 16}, {5, 5, 0, 16}, {6, 5, 0, 16}, {0, 16, 0, 16},
+        {-1, 5, 0, 16}, {5, 5, 0, 16},  {6, 5, 0, 16}, {0, 16, 0, 16},
         {0, 5, -1, 16}, {0, 5, 11, 16}, {0, 5, 0, 0},
     };
     for (const Case& c : bad)
-        EXPECT_FALSE(vekEncryptSimpleBinary(src.data(), c.first, c.last, enc, c.firstDest, c.destSize, 0))
+        EXPECT_FALSE(
+            vekEncryptSimpleBinary(src.data(), c.first, c.last, enc, c.firstDest, c.destSize, 0))
             << c.first << " " << c.last << " " << c.firstDest << " " << c.destSize;
     EXPECT_TRUE(vekEncryptSimpleBinary(src.data(), 0, 5, enc, 10, 16, 0));
     EXPECT_FALSE(vekEncryptSimpleBinary(src.data(), 0, 5, enc, 0, 16, 1));

@@ -11,11 +11,13 @@
 #include "tests/lib/VekFont/FontTestUtil.h"
 #include "tools/tvtool/TvTool.h"
 
-namespace {
+namespace
+{
 tvtool::CommandFn s_fnText = nullptr;
 }
 
-namespace tvtool {
+namespace tvtool
+{
 Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
 {
     if (std::strcmp(name, "text") == 0)
@@ -27,7 +29,8 @@ int Usage(const char* name)
 }
 } // namespace tvtool
 
-namespace {
+namespace
+{
 
 int RunText(std::vector<std::string> args)
 {
@@ -72,12 +75,17 @@ TEST_P(TextGolden, MatchesExactly)
 
 INSTANTIATE_TEST_SUITE_P(
     Text, TextGolden,
-    ::testing::Values(GoldenCase{"single_line", {"--size", "16"}, "Hello, World! AVA"},
-                      GoldenCase{"wrapped",
-                                 {"--size", "14", "--width", "120"},
-                                 "The quick brown fox jumps over the lazy dog. Pack my box with five dozen jugs."},
-                      GoldenCase{"shadowed", {"--size", "20", "--shadow", "2,2", "--color", "2040C0"}, "Shadowed line"},
-                      GoldenCase{"clipped", {"--size", "16", "--width", "70", "--flags", "0x815"}, "Clipped at the edge"}),
+    ::testing::Values(
+        GoldenCase{"single_line", {"--size", "16"}, "Hello, World! AVA"},
+        GoldenCase{
+            "wrapped",
+            {"--size", "14", "--width", "120"},
+            "The quick brown fox jumps over the lazy dog. Pack my box with five dozen jugs."},
+        GoldenCase{
+            "shadowed", {"--size", "20", "--shadow", "2,2", "--color", "2040C0"}, "Shadowed line"},
+        GoldenCase{"clipped",
+                   {"--size", "16", "--width", "70", "--flags", "0x815"},
+                   "Clipped at the edge"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 TEST(TextCommand, RefusesBadArguments)
@@ -88,9 +96,11 @@ TEST(TextCommand, RefusesBadArguments)
     EXPECT_EQ(2, RunText({"text", "render", "--font", TestFontPath(), "--size", "0", "x", out}));
     EXPECT_EQ(2, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x"}));
     EXPECT_EQ(2, RunText({"text", "draw", "--font", TestFontPath(), "--size", "16", "x", out}));
-    EXPECT_EQ(1, RunText({"text", "render", "--font", "/nonexistent.ttf", "--size", "16", "x", out}));
+    EXPECT_EQ(1,
+              RunText({"text", "render", "--font", "/nonexistent.ttf", "--size", "16", "x", out}));
     EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "", out}));
-    EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x", "/nonexistent/x.png"}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x",
+                          "/nonexistent/x.png"}));
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 #include "platform/gl/PlatGl.h"
 #include "tests/lib/VekFont/FontTestUtil.h"
 
-namespace {
+namespace
+{
 
 const int kW = 200, kH = 64;
 const unsigned long kColour = 0x00FFC040; // red FF, green C0, blue 40
@@ -41,7 +42,8 @@ Box LitBox(const Picture& p)
 {
     Box b;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+        for (int x = 0; x < p.width; ++x)
+        {
             const unsigned char* c = p.At(x, y);
             if (std::max(c[0], std::max(c[1], c[2])) <= 96)
                 continue;
@@ -65,7 +67,8 @@ int LitInRow(const Picture& p, int y)
 bool HasColour(const Picture& p, int r, int g, int b)
 {
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+        for (int x = 0; x < p.width; ++x)
+        {
             const unsigned char* c = p.At(x, y);
             if (std::abs(c[0] - r) <= 2 && std::abs(c[1] - g) <= 2 && std::abs(c[2] - b) <= 2)
                 return true;
@@ -134,9 +137,11 @@ protected:
     // A render target page of opaque black (or the given fill).
     COffscreenSurf* Page(int w = kW, int h = kH, unsigned long fill = 0x00000000)
     {
-        COffscreenSurf* s = mgr.AddOffscreenSurface(w, h, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+        COffscreenSurf* s =
+            mgr.AddOffscreenSurface(w, h, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
         EXPECT_NE(nullptr, s);
-        if (s) {
+        if (s)
+        {
             EXPECT_NE(nullptr, s->GetSurface()->m_pTarget);
             s->Fill(fill);
         }
@@ -158,7 +163,8 @@ protected:
         p.width = s->GetWidth();
         p.height = s->GetHeight();
         COffscreenSurf* src = s;
-        if (s->GetSurface()->m_pTarget) {
+        if (s->GetSurface()->m_pTarget)
+        {
             src = mgr.AddOffscreenSurface(p.width, p.height, 0, 0, DIRECTSURF_NOCOLORKEY);
             EXPECT_EQ(DD_OK, src->BltFast(0, 0, s, nullptr, 0));
         }
@@ -196,13 +202,12 @@ TEST_F(VekFontGlTest, TextLandsWhereTheMemoryFormPutsItUpright)
     // a multi-byte sequence that swallows what follows.
     const uint32_t latin[] = {0xE9, 'W', 'W', 'W', 0};
     const Case cases[] = {
-        {"T", false, 20, 10, nullptr},
-        {"Hello, Tg!", false, 10, 8, nullptr},
-        {"Hello, Tg!", true, 30, 20, nullptr},
-        {"\xE9WWW", false, 10, 8, latin},
+        {"T", false, 20, 10, nullptr},         {"Hello, Tg!", false, 10, 8, nullptr},
+        {"Hello, Tg!", true, 30, 20, nullptr}, {"\xE9WWW", false, 10, 8, latin},
         {"\xC3\xA9WWW", true, 10, 8, nullptr},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(c.text) + (c.utf8 ? " (UTF-8)" : ""));
         COffscreenSurf* page = Page();
         COffscreenSurf* ref = Plain();
@@ -210,13 +215,14 @@ TEST_F(VekFontGlTest, TextLandsWhereTheMemoryFormPutsItUpright)
         std::vector<uint32_t> wide(c.text, c.text + std::string(c.text).size() + 1);
         if (c.wide)
             wide.assign(c.wide, c.wide + CVekFont::strlenUTF32(c.wide) + 1);
-        for (COffscreenSurf* s : {page, ref}) {
+        for (COffscreenSurf* s : {page, ref})
+        {
             if (c.utf8)
-                ASSERT_TRUE(font.Draw(nullptr, nullptr, s, c.text, c.x, c.y, 24 * 64, 24 * 64, kColour, 255,
-                                      FONTFLAG_TIGHT, 0));
+                ASSERT_TRUE(font.Draw(nullptr, nullptr, s, c.text, c.x, c.y, 24 * 64, 24 * 64,
+                                      kColour, 255, FONTFLAG_TIGHT, 0));
             else
-                ASSERT_TRUE(font.Draw(nullptr, nullptr, s, wide.data(), c.x, c.y, 24 * 64, 24 * 64, kColour, 255,
-                                      FONTFLAG_TIGHT, 0));
+                ASSERT_TRUE(font.Draw(nullptr, nullptr, s, wide.data(), c.x, c.y, 24 * 64, 24 * 64,
+                                      kColour, 255, FONTFLAG_TIGHT, 0));
         }
         EXPECT_FALSE(plat::gl::IsForeignDrawingOpen());
         EXPECT_EQ(1, s_nBegun); // the page went through FTGL, the plain surface not
@@ -234,18 +240,21 @@ TEST_F(VekFontGlTest, TextLandsWhereTheMemoryFormPutsItUpright)
         // Upright: the ink's row profile follows the memory form's, not its
         // mirror image.
         int same = 0, mirrored = 0;
-        for (int r = 0; r <= std::min(g.bottom - g.top, m.bottom - m.top); ++r) {
+        for (int r = 0; r <= std::min(g.bottom - g.top, m.bottom - m.top); ++r)
+        {
             same += std::abs(LitInRow(gl, g.top + r) - LitInRow(mem, m.top + r));
             mirrored += std::abs(LitInRow(gl, g.bottom - r) - LitInRow(mem, m.top + r));
         }
         EXPECT_LT(same, mirrored);
-        if (std::string(c.text) == "T") {
+        if (std::string(c.text) == "T")
+        {
             EXPECT_GT(LitInRow(gl, g.top), 3 * LitInRow(gl, g.bottom)); // the bar on top
         }
         EXPECT_TRUE(HasColour(gl, 0xFF, 0xC0, 0x40));
         // Away from the text the page is still opaque black.
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
+            for (int x = 0; x < kW; ++x)
+            {
                 if (x >= g.left - 3 && x <= g.right + 3 && y >= g.top - 3 && y <= g.bottom + 3)
                     continue;
                 const unsigned char* p = gl.At(x, y);
@@ -265,7 +274,8 @@ TEST_F(VekFontGlTest, NextBlitIsUnaffectedByTheTextsState)
     COffscreenSurf* without = Page(kW, kH, 0x00204060);
     COffscreenSurf* pic = Plain(16, 8);
     ASSERT_TRUE(withText && without && pic);
-    ASSERT_TRUE(font.Draw(nullptr, nullptr, withText, "Tg", 4, 4, 20 * 64, 20 * 64, 0x00FFFFFF, 200, 0, 0));
+    ASSERT_TRUE(
+        font.Draw(nullptr, nullptr, withText, "Tg", 4, 4, 20 * 64, 20 * 64, 0x00FFFFFF, 200, 0, 0));
     EXPECT_FALSE(plat::gl::IsForeignDrawingOpen());
     EXPECT_EQ(1, s_nBegun);
     const Box text = LitBox(Read(withText));
@@ -273,7 +283,8 @@ TEST_F(VekFontGlTest, NextBlitIsUnaffectedByTheTextsState)
     // An asymmetric picture, half of it half transparent, uploaded after the text.
     unsigned char* bytes = pic->LockBytes(nullptr);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) {
+        for (int x = 0; x < 16; ++x)
+        {
             unsigned char* p = bytes + (size_t)y * pic->GetPitch() + (size_t)x * 4;
             p[0] = (unsigned char)(x * 16);
             p[1] = (unsigned char)(y * 32);
@@ -281,25 +292,27 @@ TEST_F(VekFontGlTest, NextBlitIsUnaffectedByTheTextsState)
             p[3] = x < 8 ? 255 : 128;
         }
     pic->Unlock();
-    for (COffscreenSurf* page : {withText, without}) {
-        EXPECT_EQ(DD_OK, page->BltFast(120, 10, pic, nullptr, 0));       // per-pixel alpha
-        EXPECT_EQ(DD_OK, page->BltFast(140, 30, pic, nullptr, 0x20));    // copied as it is
+    for (COffscreenSurf* page : {withText, without})
+    {
+        EXPECT_EQ(DD_OK, page->BltFast(120, 10, pic, nullptr, 0));    // per-pixel alpha
+        EXPECT_EQ(DD_OK, page->BltFast(140, 30, pic, nullptr, 0x20)); // copied as it is
         RECT r = {60, 40, 100, 60};
-        EXPECT_EQ(1, page->FillRect(&r, 0x80FF0000));                   // half-transparent fill
+        EXPECT_EQ(1, page->FillRect(&r, 0x80FF0000)); // half-transparent fill
         RECT stretch = {100, 40, 132, 56};
         EXPECT_EQ(DD_OK, page->Blt(&stretch, pic, nullptr, 0, nullptr)); // stretched twice
     }
     Picture a = Read(withText), b = Read(without);
     int checked = 0;
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+        for (int x = 0; x < kW; ++x)
+        {
             if (x <= 50 && y <= 40)
                 continue; // where the text is
             const unsigned char* p = a.At(x, y);
             const unsigned char* q = b.At(x, y);
             ASSERT_TRUE(p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && p[3] == q[3])
-                << x << "," << y << ": " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2] << " vs "
-                << (int)q[0] << "," << (int)q[1] << "," << (int)q[2];
+                << x << "," << y << ": " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2]
+                << " vs " << (int)q[0] << "," << (int)q[1] << "," << (int)q[2];
             ++checked;
         }
     EXPECT_GT(checked, 10000);
@@ -316,7 +329,8 @@ TEST_F(VekFontGlTest, TextStartingOffThePageIsClippedNotDropped)
 {
     COffscreenSurf* page = Page();
     ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(font.Draw(nullptr, nullptr, page, "WWW", -12, -10, 24 * 64, 24 * 64, kColour, 255, 0, 0));
+    ASSERT_TRUE(
+        font.Draw(nullptr, nullptr, page, "WWW", -12, -10, 24 * 64, 24 * 64, kColour, 255, 0, 0));
     EXPECT_EQ(1, s_nBegun);
     Box b = LitBox(Read(page));
     ASSERT_GT(b.count, 10);
@@ -330,8 +344,11 @@ TEST_F(VekFontGlTest, IllFormedUtf8IsRefused)
 {
     COffscreenSurf* page = Page();
     ASSERT_NE(nullptr, page);
-    for (const char* text : {"W\xE9", "\xF0\x9F", "W\x80W"}) {
-        EXPECT_FALSE(font.Draw(nullptr, nullptr, page, text, 4, 4, 20 * 64, 20 * 64, kColour, 255, 0, 0)) << text;
+    for (const char* text : {"W\xE9", "\xF0\x9F", "W\x80W"})
+    {
+        EXPECT_FALSE(
+            font.Draw(nullptr, nullptr, page, text, 4, 4, 20 * 64, 20 * 64, kColour, 255, 0, 0))
+            << text;
     }
     EXPECT_EQ(0, s_nBegun);
     EXPECT_FALSE(plat::gl::IsForeignDrawingOpen());
@@ -346,7 +363,8 @@ TEST_F(VekFontGlTest, RefusedStateFallsBackToTheLockedPixels)
     ASSERT_NE(nullptr, page);
     plat::gl::SetMaxTextureSizeLimit(100); // below the page's width, above the text's
     // The UTF-8 form, which hands the text on to the UTF-32 form: asked once.
-    bool drawn = font.Draw(nullptr, nullptr, page, "Tg", 4, 4, 20 * 64, 20 * 64, kColour, 255, FONTFLAG_TIGHT, 0);
+    bool drawn = font.Draw(nullptr, nullptr, page, "Tg", 4, 4, 20 * 64, 20 * 64, kColour, 255,
+                           FONTFLAG_TIGHT, 0);
     plat::gl::SetMaxTextureSizeLimit(0);
     ASSERT_TRUE(drawn);
     EXPECT_EQ(1, s_nRefused);

@@ -13,7 +13,8 @@
 #include "lib/VekFont/VekFont.h"
 #include "tests/lib/VekFont/FontTestUtil.h"
 
-namespace {
+namespace
+{
 
 const int kSize = 32 * 64;
 const unsigned long kWhite = 0xFFFFFF;
@@ -33,11 +34,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_font.Load(TestFontPath(), 0, 3000)); }
 
     // Draws into a fresh black 24-bit picture.
-    bool DrawText(CVekPicture& img, const char* text, int x, int y, unsigned flags, unsigned char opacity = 255,
-                  unsigned long colour = kWhite, int w = 200, int h = 60)
+    bool DrawText(CVekPicture& img, const char* text, int x, int y, unsigned flags,
+                  unsigned char opacity = 255, unsigned long colour = kWhite, int w = 200,
+                  int h = 60)
     {
         img.Init(w, h, 24, 0);
-        return m_font.Draw(&img, nullptr, nullptr, U32(text).data(), x, y, kSize, kSize, colour, opacity, flags, 0);
+        return m_font.Draw(&img, nullptr, nullptr, U32(text).data(), x, y, kSize, kSize, colour,
+                           opacity, flags, 0);
     }
 
     CVekFont m_font;
@@ -50,7 +53,8 @@ TEST(VekFontGamma, TableSamples)
     const struct
     {
         int i, v;
-    } cases[] = {{0, 0}, {1, 40}, {16, 101}, {64, 160}, {127, 202}, {128, 202}, {192, 231}, {254, 254}, {255, 255}};
+    } cases[] = {{0, 0},     {1, 40},    {16, 101},  {64, 160}, {127, 202},
+                 {128, 202}, {192, 231}, {254, 254}, {255, 255}};
     for (const auto& c : cases)
         EXPECT_EQ(c.v, f.Gamma((unsigned char)c.i)) << "entry " << c.i;
     // Coverage 128 at opacity 255 looks up entry (255 * 128) >> 8 = 127.
@@ -86,16 +90,19 @@ TEST(VekFontLoad, RefusesBadArgumentsAndFacesFreeTypeRefuses)
 
     // Nothing works on an unloaded font.
     int l, t, r, b;
-    EXPECT_FALSE(f.GetBoundingRect(U32("A").data(), l, t, r, b, kSize, kSize, 0, 0, 0, 0, nullptr, nullptr));
+    EXPECT_FALSE(
+        f.GetBoundingRect(U32("A").data(), l, t, r, b, kSize, kSize, 0, 0, 0, 0, nullptr, nullptr));
     CVekPicture img;
     img.Init(8, 8, 24, 0);
-    EXPECT_FALSE(f.Draw(&img, nullptr, nullptr, U32("A").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(
+        f.Draw(&img, nullptr, nullptr, U32("A").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
 
     // A refused face leaves the loaded one in place.
     ASSERT_TRUE(f.Load(font.data(), (long)font.size(), 0, 3000));
     EXPECT_FALSE(f.Load(junk, (long)garbage.size(), 0, 3000));
     EXPECT_TRUE(f.IsLoaded());
-    EXPECT_TRUE(f.GetBoundingRect(U32("A").data(), l, t, r, b, kSize, kSize, 0, 0, 0, 0, nullptr, nullptr));
+    EXPECT_TRUE(
+        f.GetBoundingRect(U32("A").data(), l, t, r, b, kSize, kSize, 0, 0, 0, 0, nullptr, nullptr));
 }
 
 TEST(VekFontLoad, TruncatedFontInMemoryFailsCleanly)
@@ -116,11 +123,12 @@ TEST(VekFontLoad, TruncatedFontInMemoryFailsCleanly)
         if (!loaded)
             continue;
         int l, t, r, b;
-        f.GetBoundingRect(U32("Hello Wy").data(), l, t, r, b, kSize, kSize, 0, 0, FONTFLAG_HINTED, 0, nullptr,
-                          nullptr);
+        f.GetBoundingRect(U32("Hello Wy").data(), l, t, r, b, kSize, kSize, 0, 0, FONTFLAG_HINTED,
+                          0, nullptr, nullptr);
         CVekPicture img;
         img.Init(64, 40, 24, 0);
-        f.Draw(&img, nullptr, nullptr, U32("Hello Wy").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0);
+        f.Draw(&img, nullptr, nullptr, U32("Hello Wy").data(), 0, 0, kSize, kSize, kWhite, 255, 0,
+               0);
     }
 }
 
@@ -134,15 +142,16 @@ TEST(VekFontLoad, FileAndMemoryFacesAgreeAndLogTheLoad)
     ASSERT_TRUE(fromFile.Load(TestFontPath(), 3, 3000)); // the index has no effect
     ASSERT_TRUE(fromMemory.Load(data.data(), (long)data.size(), 0, 3000));
     ASSERT_NE(nullptr, log.GetCopy());
-    EXPECT_EQ(0, std::strncmp(log.GetCopy(), "Load font family = DejaVu Sans xMin=", 36)) << log.GetCopy();
+    EXPECT_EQ(0, std::strncmp(log.GetCopy(), "Load font family = DejaVu Sans xMin=", 36))
+        << log.GetCopy();
     EXPECT_STREQ("DejaVu Sans", fromFile.GetFamilyName());
     EXPECT_STREQ("Book", fromFile.GetStyleName());
 
     int a[4], b[4];
-    ASSERT_TRUE(fromFile.GetBoundingRect(U32("Kerning AVA").data(), a[0], a[1], a[2], a[3], kSize, kSize, 3, 4,
-                                         FONTFLAG_INKTOP, 64, nullptr, nullptr));
-    ASSERT_TRUE(fromMemory.GetBoundingRect(U32("Kerning AVA").data(), b[0], b[1], b[2], b[3], kSize, kSize, 3, 4,
-                                           FONTFLAG_INKTOP, 64, nullptr, nullptr));
+    ASSERT_TRUE(fromFile.GetBoundingRect(U32("Kerning AVA").data(), a[0], a[1], a[2], a[3], kSize,
+                                         kSize, 3, 4, FONTFLAG_INKTOP, 64, nullptr, nullptr));
+    ASSERT_TRUE(fromMemory.GetBoundingRect(U32("Kerning AVA").data(), b[0], b[1], b[2], b[3], kSize,
+                                           kSize, 3, 4, FONTFLAG_INKTOP, 64, nullptr, nullptr));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(a[i], b[i]);
     EXPECT_GT(fromFile.GetHeight(), 0);
@@ -152,10 +161,10 @@ TEST(VekFontLoad, FileAndMemoryFacesAgreeAndLogTheLoad)
 TEST_F(FontTest, MeasuresInkOrTheFaceBox)
 {
     int tight[4], face[4], ink[4], line[4];
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), tight[0], tight[1], tight[2], tight[3], kSize, kSize, 0, 0,
-                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), face[0], face[1], face[2], face[3], kSize, kSize, 0, 0, 0,
-                                       0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), tight[0], tight[1], tight[2], tight[3],
+                                       kSize, kSize, 0, 0, FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), face[0], face[1], face[2], face[3], kSize,
+                                       kSize, 0, 0, 0, 0, nullptr, nullptr));
     // The face's box runs from its minimum x (left of the origin) to its maximum x.
     EXPECT_EQ(m_font.ConvertFontUnitsTo64thPixels(-2090) / 64, face[0]);
     EXPECT_LT(face[0], 0);
@@ -163,10 +172,11 @@ TEST_F(FontTest, MeasuresInkOrTheFaceBox)
     EXPECT_GT(face[2], tight[2] + 10);
 
     // Line box: from the pen to ascender - descender; ink: the glyph's own rows.
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), line[0], line[1], line[2], line[3], kSize, kSize, 0, 10,
-                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), ink[0], ink[1], ink[2], ink[3], kSize, kSize, 0, 10,
-                                       FONTFLAG_TIGHT | FONTFLAG_INKTOP, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), line[0], line[1], line[2], line[3], kSize,
+                                       kSize, 0, 10, FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H").data(), ink[0], ink[1], ink[2], ink[3], kSize,
+                                       kSize, 0, 10, FONTFLAG_TIGHT | FONTFLAG_INKTOP, 0, nullptr,
+                                       nullptr));
     EXPECT_EQ(10, line[1]);
     EXPECT_EQ(10 + m_font.GetHeight() / 64, line[3]);
     EXPECT_GT(ink[1], line[1]);
@@ -174,17 +184,17 @@ TEST_F(FontTest, MeasuresInkOrTheFaceBox)
 
     // Control characters add nothing and keep kerning: "A\tV" measures as "AV".
     int av[4], atv[4];
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("AV").data(), av[0], av[1], av[2], av[3], kSize, kSize, 0, 0,
-                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("A\tV").data(), atv[0], atv[1], atv[2], atv[3], kSize, kSize, 0, 0,
-                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("AV").data(), av[0], av[1], av[2], av[3], kSize, kSize,
+                                       0, 0, FONTFLAG_TIGHT, 0, nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("A\tV").data(), atv[0], atv[1], atv[2], atv[3], kSize,
+                                       kSize, 0, 0, FONTFLAG_TIGHT, 0, nullptr, nullptr));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(av[i], atv[i]);
 
     // Only control characters: success with the box at its starting extremes.
     int e[4];
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("\n\r").data(), e[0], e[1], e[2], e[3], kSize, kSize, 0, 0, 0, 0,
-                                       nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("\n\r").data(), e[0], e[1], e[2], e[3], kSize, kSize, 0,
+                                       0, 0, 0, nullptr, nullptr));
     EXPECT_EQ(INT_MAX, e[0]);
     EXPECT_EQ(INT_MIN, e[3]);
 }
@@ -250,7 +260,8 @@ TEST_F(FontTest, BlendsWithGammaOpacityAndThreshold)
             {
                 uint32_t v = PixelAt(aa, x, y) & 0xFF;
                 edge += v == 127;
-                ASSERT_EQ(v >= 127 ? lit * 0x010101u : 0u, PixelAt(bin, x, y)) << x << "," << y << " " << v;
+                ASSERT_EQ(v >= 127 ? lit * 0x010101u : 0u, PixelAt(bin, x, y))
+                    << x << "," << y << " " << v;
             }
         EXPECT_GT(edge, 0) << (int)opacity; // the boundary case occurs
     }
@@ -263,7 +274,8 @@ TEST_F(FontTest, BlendsWithGammaOpacityAndThreshold)
         for (int x = 0; x < 60; ++x)
             img.SetPixelColor(x, y, 0x656565);
     const uint32_t block[] = {0x2588, 0};
-    ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, block, 10, 10, kSize, kSize, kWhite, 128, FONTFLAG_TIGHT, 0));
+    ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, block, 10, 10, kSize, kSize, kWhite, 128,
+                            FONTFLAG_TIGHT, 0));
     EXPECT_EQ(0xB0B0B0u, PixelAt(img, 20, 25));
 }
 
@@ -272,8 +284,8 @@ TEST_F(FontTest, ClipsToTheInclusiveRectangle)
     CVekPicture img;
     img.Init(200, 60, 24, 0);
     const uint32_t blocks[] = {0x2588, 0x2588, 0x2588, 0x2588, 0};
-    ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, blocks, 10, 5, kSize, kSize, kWhite, 255, FONTFLAG_TIGHT, 0, 30,
-                            10, 60, 20));
+    ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, blocks, 10, 5, kSize, kSize, kWhite, 255,
+                            FONTFLAG_TIGHT, 0, 30, 10, 60, 20));
     Ink ink = FindInk(img);
     EXPECT_EQ(30, ink.left);
     EXPECT_EQ(60, ink.right);
@@ -306,8 +318,8 @@ TEST_F(FontTest, PlacesColourBytesPerTarget)
         CVekPicture img;
         img.Init(64, 48, 24, 0);
         // Colour bytes 0x11, 0x22, 0xFF (byte 0 is 0xFF).
-        ASSERT_TRUE(m_font.Draw(&img, &port, &surf, U32("H").data(), 4, 4, kSize, kSize, 0x2211FF, 255,
-                                FONTFLAG_TIGHT | FONTFLAG_HINTED, 0));
+        ASSERT_TRUE(m_font.Draw(&img, &port, &surf, U32("H").data(), 4, 4, kSize, kSize, 0x2211FF,
+                                255, FONTFLAG_TIGHT | FONTFLAG_HINTED, 0));
 
         // Kit image: byte 0 is red.
         uint32_t brightest = 0;
@@ -356,8 +368,8 @@ TEST_F(FontTest, SystemMemoryCopyReceivesTheSameGlyphs)
         ASSERT_TRUE(surf.Init(&mgr, 80, 40, 32, 0, DIRECTSURF_NOCOLORKEY));
         surf.CreateSysMemCopy();
         ASSERT_TRUE(surf.IsSysMemCopyActive());
-        ASSERT_TRUE(m_font.Draw(nullptr, nullptr, &surf, U32("Copy").data(), 2, 2, kSize, kSize, kWhite, 255,
-                                FONTFLAG_TIGHT, 0));
+        ASSERT_TRUE(m_font.Draw(nullptr, nullptr, &surf, U32("Copy").data(), 2, 2, kSize, kSize,
+                                kWhite, 255, FONTFLAG_TIGHT, 0));
         std::vector<unsigned char> main(80 * 40 * 4), copy(80 * 40 * 4);
         unsigned char* p = surf.LockBytes(nullptr);
         for (int y = 0; y < 40; ++y)
@@ -379,29 +391,34 @@ TEST_F(FontTest, RefusesDrawsWithoutTargetOrText)
 {
     CVekPicture img;
     img.Init(16, 16, 24, 0);
-    EXPECT_FALSE(m_font.Draw(nullptr, nullptr, nullptr, U32("A").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
-    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, (const uint32_t*)nullptr, 0, 0, kSize, kSize, kWhite, 255, 0,
-                             0));
-    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, U32("").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
-    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, "\xC3", 0, 0, kSize, kSize, kWhite, 255, 0, 0));
-    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, U32("A").data(), 0, 0, 100000 * 64, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(m_font.Draw(nullptr, nullptr, nullptr, U32("A").data(), 0, 0, kSize, kSize, kWhite,
+                             255, 0, 0));
+    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, (const uint32_t*)nullptr, 0, 0, kSize, kSize,
+                             kWhite, 255, 0, 0));
+    EXPECT_FALSE(
+        m_font.Draw(&img, nullptr, nullptr, U32("").data(), 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(
+        m_font.Draw(&img, nullptr, nullptr, "\xC3", 0, 0, kSize, kSize, kWhite, 255, 0, 0));
+    EXPECT_FALSE(m_font.Draw(&img, nullptr, nullptr, U32("A").data(), 0, 0, 100000 * 64, kSize,
+                             kWhite, 255, 0, 0));
     // Control characters only: nothing to draw, and no arithmetic on the empty box.
-    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("\r\n").data(), 0, 0, kSize, kSize, kWhite, 255,
-                            FONTFLAG_INKTOP | FONTFLAG_SNAPBOTTOM, 0));
+    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("\r\n").data(), 0, 0, kSize, kSize, kWhite,
+                            255, FONTFLAG_INKTOP | FONTFLAG_SNAPBOTTOM, 0));
     EXPECT_EQ(0, FindInk(img).count);
     // Positions and spacing from data at the ends of the int range.
-    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("AVA").data(), INT_MAX, INT_MIN, kSize, kSize, kWhite, 255,
-                            FONTFLAG_INKTOP, INT_MAX));
-    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("AVA").data(), INT_MIN, INT_MAX, kSize, kSize, kWhite, 255,
-                            0, INT_MIN));
+    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("AVA").data(), INT_MAX, INT_MIN, kSize,
+                            kSize, kWhite, 255, FONTFLAG_INKTOP, INT_MAX));
+    EXPECT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("AVA").data(), INT_MIN, INT_MAX, kSize,
+                            kSize, kWhite, 255, 0, INT_MIN));
     int bl, bt, br, bb;
-    EXPECT_TRUE(m_font.GetBoundingRect(U32("AVA").data(), bl, bt, br, bb, kSize, kSize, INT_MAX, INT_MIN, 0,
-                                       INT_MAX, &bt, &bb));
+    EXPECT_TRUE(m_font.GetBoundingRect(U32("AVA").data(), bl, bt, br, bb, kSize, kSize, INT_MAX,
+                                       INT_MIN, 0, INT_MAX, &bt, &bb));
     // The UTF-8 form draws the same as the UTF-32 form.
     CVekPicture a, b;
     a.Init(120, 40, 24, 0);
     b.Init(120, 40, 24, 0);
-    ASSERT_TRUE(m_font.Draw(&a, nullptr, nullptr, "Caf\xC3\xA9", 2, 2, kSize, kSize, kWhite, 255, 0, 0));
+    ASSERT_TRUE(
+        m_font.Draw(&a, nullptr, nullptr, "Caf\xC3\xA9", 2, 2, kSize, kSize, kWhite, 255, 0, 0));
     const uint32_t cafe[] = {'C', 'a', 'f', 0xE9, 0};
     ASSERT_TRUE(m_font.Draw(&b, nullptr, nullptr, cafe, 2, 2, kSize, kSize, kWhite, 255, 0, 0));
     EXPECT_EQ(0, std::memcmp(a.GetBits(), b.GetBits(), a.GetSize()));
@@ -436,8 +453,8 @@ public:
         }
         return false;
     }
-    bool GetBoundingRect(uint32_t& ch, int& index, int& penX, int& penY, int& left, int& top, int& right,
-                         int& bottom) override
+    bool GetBoundingRect(uint32_t& ch, int& index, int& penX, int& penY, int& left, int& top,
+                         int& right, int& bottom) override
     {
         if (ch != '#' || m_mode != kHandle)
             return false;
@@ -463,8 +480,8 @@ TEST_F(FontTest, CustomCharHandlerDrawsSkipsAndRecolours)
     // Handled: no glyph and no advance.
     EXPECT_EQ(0, std::memcmp(plain.GetBits(), handled.GetBits(), plain.GetSize()));
     int l, t, r, b;
-    ASSERT_TRUE(m_font.GetBoundingRect(U32("H#").data(), l, t, r, b, kSize, kSize, 0, 0, FONTFLAG_TIGHT, 0,
-                                       nullptr, nullptr));
+    ASSERT_TRUE(m_font.GetBoundingRect(U32("H#").data(), l, t, r, b, kSize, kSize, 0, 0,
+                                       FONTFLAG_TIGHT, 0, nullptr, nullptr));
     EXPECT_EQ(1000, r);
 
     HashHandler skip(HashHandler::kSkip);
@@ -542,7 +559,8 @@ TEST_F(FontTest, SnapsThePenFromTheMostCommonGlyphEdge)
         {
             unsigned flag;
             bool bottom;
-        } modes[] = {{FONTFLAG_SNAPBOTTOM, true}, {FONTFLAG_SNAPTOP, false},
+        } modes[] = {{FONTFLAG_SNAPBOTTOM, true},
+                     {FONTFLAG_SNAPTOP, false},
                      {FONTFLAG_SNAPBOTTOM | FONTFLAG_SNAPTOP, true}};
         for (const auto& m : modes)
         {
@@ -550,11 +568,11 @@ TEST_F(FontTest, SnapsThePenFromTheMostCommonGlyphEdge)
             CVekPicture img;
             img.Init(200, 80, 24, 0);
             m_font.SetCustomCharHandler(&plain);
-            ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("mmnx").data(), 0, 10, size, size, kWhite, 255,
-                                    FONTFLAG_TIGHT, 0));
+            ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("mmnx").data(), 0, 10, size, size,
+                                    kWhite, 255, FONTFLAG_TIGHT, 0));
             m_font.SetCustomCharHandler(&snapped);
-            ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("mmnx").data(), 0, 10, size, size, kWhite, 255,
-                                    FONTFLAG_TIGHT | m.flag, 0));
+            ASSERT_TRUE(m_font.Draw(&img, nullptr, nullptr, U32("mmnx").data(), 0, 10, size, size,
+                                    kWhite, 255, FONTFLAG_TIGHT | m.flag, 0));
             m_font.SetCustomCharHandler(nullptr);
             int v = m.bottom ? snapped.commonBottom : snapped.commonTop;
             int f = v >= 0 ? v % 64 : 63 - (-v) % 64;
@@ -595,20 +613,23 @@ TEST_F(FontTest, GlyphMaskIsTheRenderedCoverage)
 {
     int w = 0, rows = 0, left = 0, top = 0, pitch = 0;
     unsigned char* mask = nullptr;
-    ASSERT_TRUE(m_font.GetGlyphMask('H', kSize, kSize, w, rows, left, top, pitch, mask, FONTFLAG_HINTED));
+    ASSERT_TRUE(
+        m_font.GetGlyphMask('H', kSize, kSize, w, rows, left, top, pitch, mask, FONTFLAG_HINTED));
     ASSERT_NE(nullptr, mask);
     EXPECT_GT(w, 10);
     EXPECT_GT(rows, 15);
     EXPECT_GE(pitch, w);
     EXPECT_EQ(255, mask[rows / 2 * pitch + 2]); // inside the left stem
     delete[] mask;
-    EXPECT_FALSE(m_font.GetGlyphMask(' ', kSize, kSize, w, rows, left, top, pitch, mask, 0) && mask == nullptr);
+    EXPECT_FALSE(m_font.GetGlyphMask(' ', kSize, kSize, w, rows, left, top, pitch, mask, 0) &&
+                 mask == nullptr);
     delete[] mask;
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The fuzz seed: a nameless face of three outline glyphs with an A-V kern pair.
 TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
@@ -621,26 +642,29 @@ TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
     f.SetLog(&log);
     ASSERT_TRUE(f.Load(data.data(), (long)data.size(), 0, 1000));
     EXPECT_EQ(nullptr, f.GetFamilyName());
-    EXPECT_EQ(0, std::strncmp(log.GetCopy(), "Load font family =  xMin=0 yMin=-200", 36)) << log.GetCopy();
+    EXPECT_EQ(0, std::strncmp(log.GetCopy(), "Load font family =  xMin=0 yMin=-200", 36))
+        << log.GetCopy();
     int av[4], a[4];
     const uint32_t textAV[] = {'A', 'V', 0}, textAsp[] = {'A', ' ', 'V', 0};
-    ASSERT_TRUE(f.GetBoundingRect(textAV, av[0], av[1], av[2], av[3], 1000 * 64 / 10, 0, 0, 0, FONTFLAG_TIGHT, 0,
-                                  nullptr, nullptr));
+    ASSERT_TRUE(f.GetBoundingRect(textAV, av[0], av[1], av[2], av[3], 1000 * 64 / 10, 0, 0, 0,
+                                  FONTFLAG_TIGHT, 0, nullptr, nullptr));
     // The missing space maps to the empty glyph 0 (advance 50 px), which breaks the pair.
-    ASSERT_TRUE(f.GetBoundingRect(textAsp, a[0], a[1], a[2], a[3], 1000 * 64 / 10, 0, 0, 0, FONTFLAG_TIGHT, 0,
-                                  nullptr, nullptr));
+    ASSERT_TRUE(f.GetBoundingRect(textAsp, a[0], a[1], a[2], a[3], 1000 * 64 / 10, 0, 0, 0,
+                                  FONTFLAG_TIGHT, 0, nullptr, nullptr));
     EXPECT_EQ(0, av[0]);
     EXPECT_EQ(185, av[2]); // 100 + 100 - 15 kerning
     EXPECT_EQ(250, a[2]);  // 100 + 50 + 100
     CVekPicture img;
     img.Init(300, 120, 24, 0);
-    ASSERT_TRUE(f.Draw(&img, nullptr, nullptr, textAV, 0, 0, 100 * 64, 100 * 64, 0xFFFFFF, 255, FONTFLAG_TIGHT, 0));
+    ASSERT_TRUE(f.Draw(&img, nullptr, nullptr, textAV, 0, 0, 100 * 64, 100 * 64, 0xFFFFFF, 255,
+                       FONTFLAG_TIGHT, 0));
     EXPECT_EQ(0, FindInk(img).left);
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The memory back end, except that targets take foreign drawing.
 class ForeignDrawingBackend : public CDDrawBackend
@@ -658,18 +682,25 @@ public:
     bool EnterFullScreen(int w, int h) override { return m->EnterFullScreen(w, h); }
     bool LeaveFullScreen() override { return m->LeaveFullScreen(); }
     bool PreflightScreen(bool f) override { return m->PreflightScreen(f); }
-    bool CreateScreenTarget(DIRECTDRAWSURFACE3* s, bool f) override { return m->CreateScreenTarget(s, f); }
+    bool CreateScreenTarget(DIRECTDRAWSURFACE3* s, bool f) override
+    {
+        return m->CreateScreenTarget(s, f);
+    }
     bool CreateTarget(DIRECTDRAWSURFACE3* s) override { return m->CreateTarget(s); }
     void ReleaseTarget(DIRECTDRAWSURFACE3* s) override { m->ReleaseTarget(s); }
     void ReleaseSurface(DIRECTDRAWSURFACE3* s) override { m->ReleaseSurface(s); }
     void UnlockTarget(DIRECTDRAWSURFACE3* s) override { m->UnlockTarget(s); }
-    void FillTarget(DIRECTDRAWSURFACE3* d, const RECT& r, DWORD c) override { m->FillTarget(d, r, c); }
-    void DrawBlit(DIRECTDRAWSURFACE3* d, const RECT& dr, DIRECTDRAWSURFACE3* s, const RECT& sr, DWORD f,
-                  DWORD a) override
+    void FillTarget(DIRECTDRAWSURFACE3* d, const RECT& r, DWORD c) override
+    {
+        m->FillTarget(d, r, c);
+    }
+    void DrawBlit(DIRECTDRAWSURFACE3* d, const RECT& dr, DIRECTDRAWSURFACE3* s, const RECT& sr,
+                  DWORD f, DWORD a) override
     {
         m->DrawBlit(d, dr, s, sr, f, a);
     }
-    void ReadBack(DIRECTDRAWSURFACE3* s, const RECT& r, DIRECTDRAWSURFACE3* d, int x, int y) override
+    void ReadBack(DIRECTDRAWSURFACE3* s, const RECT& r, DIRECTDRAWSURFACE3* d, int x,
+                  int y) override
     {
         m->ReadBack(s, r, d, x, y);
     }
@@ -724,7 +755,8 @@ TEST(VekFontTarget, TargetSurfacesBlendOrGoThroughTheDevice)
         ASSERT_TRUE(page.FillRect(&all, 0xFF800000)); // opaque blue on the target
         CVekFont::SetGLStateFunc(backend == &foreign ? RecordGLState : nullptr);
         s_glCalls.clear();
-        ASSERT_TRUE(font.Draw(nullptr, nullptr, &page, text, 2, 3, 24 * 64, 24 * 64, 0xFFFFFF, 200, FONTFLAG_TIGHT, 0));
+        ASSERT_TRUE(font.Draw(nullptr, nullptr, &page, text, 2, 3, 24 * 64, 24 * 64, 0xFFFFFF, 200,
+                              FONTFLAG_TIGHT, 0));
         CVekFont::SetGLStateFunc(nullptr);
         if (backend == &foreign)
         {

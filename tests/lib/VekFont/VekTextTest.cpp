@@ -13,7 +13,8 @@
 #include "lib/VekInfo/VekRezSource.h"
 #include "tests/lib/VekFont/FontTestUtil.h"
 
-namespace {
+namespace
+{
 
 const int kSize = 20 * 64;
 const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
@@ -21,10 +22,17 @@ const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 std::string Records()
 {
     std::string d = kDejaVu;
-    return "[font]\nname=Bold\nfile=" + d + "DejaVuSans-Bold.ttf\n"
-           "[font]\nname=Sans\nfile=" + d + "DejaVuSans.ttf\ndefault= TRUE \n"
-           "[font]\nname=Chars\nfile=" + d + "DejaVuSans.ttf\nwrap_on_chars=true\n"
-           "[font]\nname=Broken\nfile=/nonexistent.ttf\naltfile=" + d + "DejaVuSerif.ttf\naltname=Serif\n"
+    return "[font]\nname=Bold\nfile=" + d +
+           "DejaVuSans-Bold.ttf\n"
+           "[font]\nname=Sans\nfile=" +
+           d +
+           "DejaVuSans.ttf\ndefault= TRUE \n"
+           "[font]\nname=Chars\nfile=" +
+           d +
+           "DejaVuSans.ttf\nwrap_on_chars=true\n"
+           "[font]\nname=Broken\nfile=/nonexistent.ttf\naltfile=" +
+           d +
+           "DejaVuSerif.ttf\naltname=Serif\n"
            "[font]\nname=NoFile\n"
            "[text]\nid=HELLO\nval=Hello there\n";
 }
@@ -65,21 +73,25 @@ protected:
     }
 
     // Lays out only; returns the bounds in the rectangle.
-    bool Bounds(const char* text, int rect[4], unsigned flags, int shadow = 0, const char* font = nullptr)
+    bool Bounds(const char* text, int rect[4], unsigned flags, int shadow = 0,
+                const char* font = nullptr)
     {
-        return m_text.Draw(nullptr, nullptr, nullptr, text, rect[0], rect[1], rect[2], rect[3], font, kSize, kSize,
-                           0xFFFFFF, 255, shadow, shadow, 0, 255, 0, flags | TEXTFLAG_BOUNDS, 0);
+        return m_text.Draw(nullptr, nullptr, nullptr, text, rect[0], rect[1], rect[2], rect[3],
+                           font, kSize, kSize, 0xFFFFFF, 255, shadow, shadow, 0, 255, 0,
+                           flags | TEXTFLAG_BOUNDS, 0);
     }
 
     // Draws into a picture and records the lines drawn.
-    std::vector<std::string> Lines(const char* text, int width, unsigned flags, const char* font = nullptr)
+    std::vector<std::string> Lines(const char* text, int width, unsigned flags,
+                                   const char* font = nullptr)
     {
         LineRecorder rec;
         m_text.SetCustomCharHandler(&rec, nullptr);
         CVekPicture img;
         img.Init(300, 200, 24, 0);
         int l = 0, t = 0, r = width, b = 200;
-        m_text.Draw(&img, text, l, t, r, b, font, kSize, kSize, 0xFFFFFF, 255, 0, 0, 0, 0, 0, flags, 0);
+        m_text.Draw(&img, text, l, t, r, b, font, kSize, kSize, 0xFFFFFF, 255, 0, 0, 0, 0, 0, flags,
+                    0);
         m_text.SetCustomCharHandler(nullptr, nullptr);
         return rec.lines;
     }
@@ -87,8 +99,8 @@ protected:
     int InkWidth(const char* text)
     {
         int l, t, r, b;
-        EXPECT_TRUE(m_text.GetDefaultFont()->GetFont()->GetBoundingRect(text, l, t, r, b, kSize, kSize, 0, 0,
-                                                                          FONTFLAG_TIGHT, 0));
+        EXPECT_TRUE(m_text.GetDefaultFont()->GetFont()->GetBoundingRect(
+            text, l, t, r, b, kSize, kSize, 0, 0, FONTFLAG_TIGHT, 0));
         return r - l;
     }
 
@@ -137,8 +149,8 @@ TEST(VekTextSet, DefaultRulesAndStores)
     ASSERT_TRUE(none.Init(nullptr, nullptr, nullptr, true));
     EXPECT_TRUE(none.LoadFontsFromInfoFile(false));
     int rect[4] = {0, 0, 100, 100};
-    EXPECT_FALSE(none.Draw(nullptr, nullptr, nullptr, "x", rect[0], rect[1], rect[2], rect[3], nullptr, kSize,
-                           kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(none.Draw(nullptr, nullptr, nullptr, "x", rect[0], rect[1], rect[2], rect[3],
+                           nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
     CVekInfo empty;
     ASSERT_TRUE(empty.LoadFromBuf("[other]\na=1\n", 12));
     CVekText noFonts(&empty, nullptr, nullptr, false);
@@ -198,10 +210,10 @@ TEST(VekTextSet, LoadsFontsThroughTheArchiveAccess)
     CVekText files(nullptr, nullptr, nullptr, false);
     ASSERT_NE(nullptr, files.LoadFont(TestFontPath(), "File", false, 0, true, false, 3000));
     int a[4] = {0, 0, 300, 100}, b[4] = {0, 0, 300, 100};
-    ASSERT_TRUE(set.Draw(nullptr, nullptr, nullptr, "Same text", a[0], a[1], a[2], a[3], "arch", kSize, kSize, 0,
-                         255, 0, 0, 0, 0, 0, TEXTFLAG_BOUNDS, 0));
-    ASSERT_TRUE(files.Draw(nullptr, nullptr, nullptr, "Same text", b[0], b[1], b[2], b[3], "file", kSize, kSize, 0,
-                           255, 0, 0, 0, 0, 0, TEXTFLAG_BOUNDS, 0));
+    ASSERT_TRUE(set.Draw(nullptr, nullptr, nullptr, "Same text", a[0], a[1], a[2], a[3], "arch",
+                         kSize, kSize, 0, 255, 0, 0, 0, 0, 0, TEXTFLAG_BOUNDS, 0));
+    ASSERT_TRUE(files.Draw(nullptr, nullptr, nullptr, "Same text", b[0], b[1], b[2], b[3], "file",
+                           kSize, kSize, 0, 255, 0, 0, 0, 0, 0, TEXTFLAG_BOUNDS, 0));
     EXPECT_EQ(0, std::memcmp(a, b, sizeof(a)));
 }
 
@@ -214,13 +226,14 @@ TEST_F(TextTest, SplitsAtEachKindOfLineBreak)
         const char* first;
         const char* last;
     } cases[] = {
-        {"A\r\nB", 2, "A", "|B"},     {"A\n\rB", 2, "A", "|B"},   {"A\n\nB", 3, "A", "|B"},
-        {"\nAB", 1, "|AB", "|AB"},    {"A\n", 2, "A", "|"},       {"A\r\n\r\nB", 3, "A", "|B"},
-        {"A\rB\nC", 3, "A", "|C"},    {"\r\nA", 1, "|A", "|A"},
+        {"A\r\nB", 2, "A", "|B"},  {"A\n\rB", 2, "A", "|B"}, {"A\n\nB", 3, "A", "|B"},
+        {"\nAB", 1, "|AB", "|AB"}, {"A\n", 2, "A", "|"},     {"A\r\n\r\nB", 3, "A", "|B"},
+        {"A\rB\nC", 3, "A", "|C"}, {"\r\nA", 1, "|A", "|A"},
     };
     for (const auto& c : cases)
     {
-        std::vector<std::string> lines = Lines(c.text, 300, TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_NOWRAP);
+        std::vector<std::string> lines =
+            Lines(c.text, 300, TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_NOWRAP);
         EXPECT_EQ(c.lines, m_text.GetLastNumLinesDrawn()) << c.text;
         ASSERT_EQ((size_t)c.lines, lines.size()) << c.text;
         EXPECT_EQ(c.first, lines.front()) << c.text;
@@ -252,8 +265,8 @@ TEST_F(TextTest, TrailingBreakAddsAnEmptyLastLine)
     CVekPicture img;
     img.Init(100, 100, 24, 0);
     int l = 0, t = 0, r = 100, b = 100;
-    EXPECT_TRUE(m_text.Draw(&img, "Ay\n", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 1, 1, 0x808080, 255, 0,
-                            0, 0));
+    EXPECT_TRUE(m_text.Draw(&img, "Ay\n", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 1, 1,
+                            0x808080, 255, 0, 0, 0));
     EXPECT_GT(FindInk(img).count, 0);
 }
 
@@ -266,12 +279,12 @@ TEST_F(TextTest, EmptyTextFailsWithBoundsAtTheirExtremes)
     EXPECT_EQ(INT_MIN, rect[2]);
     EXPECT_EQ(INT_MIN, rect[3]);
     int r2[4] = {0, 0, 100, 100};
-    EXPECT_FALSE(m_text.Draw(nullptr, nullptr, nullptr, nullptr, r2[0], r2[1], r2[2], r2[3], nullptr, kSize, kSize,
-                             0, 255, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_FALSE(m_text.Draw(nullptr, nullptr, nullptr, "x", r2[0], r2[1], r2[2], r2[3], nullptr, 0, 0, 0, 255, 0,
-                             0, 0, 0, 0, 0, 0));
-    EXPECT_FALSE(m_text.Draw(nullptr, nullptr, nullptr, "bad \xC3", r2[0], r2[1], r2[2], r2[3], nullptr, kSize,
-                             kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(m_text.Draw(nullptr, nullptr, nullptr, nullptr, r2[0], r2[1], r2[2], r2[3],
+                             nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(m_text.Draw(nullptr, nullptr, nullptr, "x", r2[0], r2[1], r2[2], r2[3], nullptr, 0,
+                             0, 0, 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(m_text.Draw(nullptr, nullptr, nullptr, "bad \xC3", r2[0], r2[1], r2[2], r2[3],
+                             nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
 }
 
 TEST_F(TextTest, WordWrapping)
@@ -308,7 +321,8 @@ TEST_F(TextTest, CharacterWrappingLosesNoCharacter)
 {
     int w = InkWidth("abcde");
     ASSERT_LT(w, InkWidth("abcdef"));
-    std::vector<std::string> lines = Lines("abcdefg", w, TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_WRAPCHARS);
+    std::vector<std::string> lines =
+        Lines("abcdefg", w, TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_WRAPCHARS);
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("abcde", lines[0]);
     EXPECT_EQ("fg", lines[1]);
@@ -337,8 +351,8 @@ TEST_F(TextTest, ShadowWidensEveryLineAndDeepensTheBlock)
     CVekPicture img;
     img.Init(300, 100, 24, 0);
     int l = 0, t = 0, r = 200, b = 100;
-    ASSERT_TRUE(m_text.Draw(&img, "Hi", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 2, 2, 0x404040, 255, 0,
-                            TEXTFLAG_TOP | TEXTFLAG_RIGHT, 0));
+    ASSERT_TRUE(m_text.Draw(&img, "Hi", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 2, 2,
+                            0x404040, 255, 0, TEXTFLAG_TOP | TEXTFLAG_RIGHT, 0));
     m_text.SetCustomCharHandler(nullptr, nullptr);
     ASSERT_EQ(2u, rec.xs.size()); // the shadow, then the text
     EXPECT_EQ(200 - (InkWidth("Hi") + 2), rec.xs[1]);
@@ -351,8 +365,8 @@ TEST_F(TextTest, VerticalAndHorizontalPlacement)
     CVekPicture img;
     img.Init(300, 120, 24, 0);
     int l = 10, t = 12, r = 290, b = 110;
-    ASSERT_TRUE(m_text.Draw(&img, "Hello", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 0, 0, 0, 0, 0,
-                            TEXTFLAG_TOP | TEXTFLAG_LEFT, 0));
+    ASSERT_TRUE(m_text.Draw(&img, "Hello", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 0, 0,
+                            0, 0, 0, TEXTFLAG_TOP | TEXTFLAG_LEFT, 0));
     Ink ink = FindInk(img);
     EXPECT_EQ(12, ink.top);
     EXPECT_EQ(10, ink.left);
@@ -382,15 +396,16 @@ TEST_F(TextTest, VerticalAndHorizontalPlacement)
     // last line's ink bottom (the last line begins with its line feed).
     CVekFont* f = m_text.GetDefaultFont()->GetFont();
     int first[4], last[4];
-    ASSERT_TRUE(f->GetBoundingRect("Two", first[0], first[1], first[2], first[3], kSize, kSize, 0, 0,
-                                   FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0));
+    ASSERT_TRUE(f->GetBoundingRect("Two", first[0], first[1], first[2], first[3], kSize, kSize, 0,
+                                   0, FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0));
     ASSERT_TRUE(f->GetBoundingRect("\nlazy", last[0], last[1], last[2], last[3], kSize, kSize, 0, 0,
                                    FONTFLAG_INKTOP | FONTFLAG_TIGHT, 0));
     for (unsigned vflag : {TEXTFLAG_TOP, TEXTFLAG_BOTTOM, 0u})
     {
         int block[4] = {0, 7, 200, 150};
-        ASSERT_TRUE(m_text.Draw(nullptr, nullptr, nullptr, "Two\nx\nlazy", block[0], block[1], block[2], block[3],
-                                nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0, 30, vflag | TEXTFLAG_BOUNDS, 0));
+        ASSERT_TRUE(m_text.Draw(nullptr, nullptr, nullptr, "Two\nx\nlazy", block[0], block[1],
+                                block[2], block[3], nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0, 30,
+                                vflag | TEXTFLAG_BOUNDS, 0));
         EXPECT_EQ(3, m_text.GetLastNumLinesDrawn());
         EXPECT_EQ(2 * 30 + last[3] - first[1], block[3] - block[1]) << vflag;
         if (vflag == TEXTFLAG_TOP)
@@ -406,15 +421,16 @@ TEST_F(TextTest, ExtremeRectanglesAndSpacingStayDefined)
 {
     CVekPicture img;
     img.Init(40, 40, 24, 0);
-    const unsigned flagSets[] = {0, TEXTFLAG_TOP | TEXTFLAG_RIGHT, TEXTFLAG_BOTTOM | TEXTFLAG_BOUNDS | TEXTFLAG_CLIP};
+    const unsigned flagSets[] = {0, TEXTFLAG_TOP | TEXTFLAG_RIGHT,
+                                 TEXTFLAG_BOTTOM | TEXTFLAG_BOUNDS | TEXTFLAG_CLIP};
     for (unsigned flags : flagSets)
     {
         int l = INT_MIN, t = INT_MIN, r = INT_MAX, b = INT_MAX;
-        EXPECT_TRUE(m_text.Draw(&img, "Far\naway words", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 64, 64,
-                                0, 255, INT_MAX, flags, INT_MAX));
+        EXPECT_TRUE(m_text.Draw(&img, "Far\naway words", l, t, r, b, nullptr, kSize, kSize,
+                                0xFFFFFF, 255, 64, 64, 0, 255, INT_MAX, flags, INT_MAX));
         l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
-        EXPECT_TRUE(m_text.Draw(&img, "Far\naway words", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, -64,
-                                -64, 0, 255, INT_MIN, flags, INT_MIN));
+        EXPECT_TRUE(m_text.Draw(&img, "Far\naway words", l, t, r, b, nullptr, kSize, kSize,
+                                0xFFFFFF, 255, -64, -64, 0, 255, INT_MIN, flags, INT_MIN));
     }
 }
 
@@ -423,8 +439,9 @@ TEST_F(TextTest, ClipsGlyphsToTheRectangle)
     CVekPicture img;
     img.Init(300, 60, 24, 0);
     int l = 5, t = 5, r = 60, b = 50;
-    ASSERT_TRUE(m_text.Draw(&img, "Clipped at the edge", l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 0, 0, 0,
-                            0, 0, TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_NOWRAP | TEXTFLAG_CLIP, 0));
+    ASSERT_TRUE(m_text.Draw(&img, "Clipped at the edge", l, t, r, b, nullptr, kSize, kSize,
+                            0xFFFFFF, 255, 0, 0, 0, 0, 0,
+                            TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_NOWRAP | TEXTFLAG_CLIP, 0));
     Ink ink = FindInk(img);
     EXPECT_EQ(60, ink.right);
     EXPECT_TRUE(m_text.DidLastDrawExceedMaxX());
@@ -436,15 +453,15 @@ TEST_F(TextTest, DrawsByTextId)
     a.Init(200, 50, 24, 0);
     b.Init(200, 50, 24, 0);
     int r1[4] = {0, 0, 200, 50}, r2[4] = {0, 0, 200, 50};
-    ASSERT_TRUE(m_text.DrawByID(&a, "  hello ", r1[0], r1[1], r1[2], r1[3], nullptr, kSize, kSize, 0xFFFFFF, 255, 0,
-                                0, 0, 0, 0, 0, 0));
-    ASSERT_TRUE(m_text.Draw(&b, "Hello there", r2[0], r2[1], r2[2], r2[3], nullptr, kSize, kSize, 0xFFFFFF, 255, 0,
-                            0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(m_text.DrawByID(&a, "  hello ", r1[0], r1[1], r1[2], r1[3], nullptr, kSize, kSize,
+                                0xFFFFFF, 255, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(m_text.Draw(&b, "Hello there", r2[0], r2[1], r2[2], r2[3], nullptr, kSize, kSize,
+                            0xFFFFFF, 255, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(0, std::memcmp(a.GetBits(), b.GetBits(), a.GetSize()));
-    EXPECT_FALSE(m_text.DrawByID(&a, "NOSUCH", r1[0], r1[1], r1[2], r1[3], nullptr, kSize, kSize, 0, 255, 0, 0, 0,
-                                 0, 0, 0, 0));
-    EXPECT_FALSE(m_text.DrawByID(&a, nullptr, r1[0], r1[1], r1[2], r1[3], nullptr, kSize, kSize, 0, 255, 0, 0, 0, 0,
-                                 0, 0, 0));
+    EXPECT_FALSE(m_text.DrawByID(&a, "NOSUCH", r1[0], r1[1], r1[2], r1[3], nullptr, kSize, kSize, 0,
+                                 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(m_text.DrawByID(&a, nullptr, r1[0], r1[1], r1[2], r1[3], nullptr, kSize, kSize, 0,
+                                 255, 0, 0, 0, 0, 0, 0, 0));
 }
 
 TEST_F(TextTest, CustomCharHandlersPerFontOrForAll)

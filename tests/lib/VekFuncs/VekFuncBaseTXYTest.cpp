@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Answers a fixed position, or fails, and records what it was given.
 class CFixed : public CVekFuncBaseTXYDouble
@@ -56,8 +57,9 @@ TEST(VekFuncBaseTXY, DoubleCurvesTruncateTowardZero)
         double x, y;
         int ix, iy;
     } cases[] = {
-        {2.5, -2.5, 2, -2}, {-0.999, 0.999, 0, 0}, {7.0, -7.0, 7, -7},
-        {1e12, -1e12, INT_MAX, INT_MIN}, {NAN, 3.9, 0, 3},
+        {2.5, -2.5, 2, -2}, {-0.999, 0.999, 0, 0},
+        {7.0, -7.0, 7, -7}, {1e12, -1e12, INT_MAX, INT_MIN},
+        {NAN, 3.9, 0, 3},
     };
     for (const Case& c : cases)
     {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Moves the position it is given by a fixed step and counts its deletions.
 class CShift : public CVekFuncBaseTXYDouble

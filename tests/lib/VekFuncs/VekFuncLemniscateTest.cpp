@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const double kCx = 500.0, kCy = 300.0, kSize = 100.0, kPeriod = 1000.0;
 
@@ -28,14 +29,14 @@ TEST(VekFuncLemniscate, RunsTheFigureWithoutTable)
     CVekFuncLemniscate f;
     ASSERT_TRUE(f.Init(0.0, kCx, kCy, kSize, kPeriod, 0.0, false, false, false, 1));
     const Sample samples[] = {
-        {-100.0, 400.0, 300.0},           // before the start: the start point
-        {0.0, 400.0, 300.0},              // left tip
-        {125.0, kCx - kX8, kCy + kY8},    // left lobe
-        {250.0, 500.0, 300.0},            // centre
-        {500.0, 600.0, 300.0},            // right tip
-        {750.0, 500.0, 300.0},            // centre again
-        {1000.0, 400.0, 300.0},           // round again
-        {2125.0, kCx - kX8, kCy + kY8},   // two periods later
+        {-100.0, 400.0, 300.0},         // before the start: the start point
+        {0.0, 400.0, 300.0},            // left tip
+        {125.0, kCx - kX8, kCy + kY8},  // left lobe
+        {250.0, 500.0, 300.0},          // centre
+        {500.0, 600.0, 300.0},          // right tip
+        {750.0, 500.0, 300.0},          // centre again
+        {1000.0, 400.0, 300.0},         // round again
+        {2125.0, kCx - kX8, kCy + kY8}, // two periods later
     };
     for (const Sample& s : samples)
     {
@@ -75,8 +76,10 @@ TEST(VekFuncLemniscate, MirrorReflectsInTheCentreLine)
     for (bool constSpeed : {false, true})
     {
         CVekFuncLemniscate plain, mirrored;
-        ASSERT_TRUE(plain.Init(0.0, kCx, kCy, kSize, kPeriod, 0.6, false, false, constSpeed, 20000));
-        ASSERT_TRUE(mirrored.Init(0.0, kCx, kCy, kSize, kPeriod, 0.6, false, true, constSpeed, 20000));
+        ASSERT_TRUE(
+            plain.Init(0.0, kCx, kCy, kSize, kPeriod, 0.6, false, false, constSpeed, 20000));
+        ASSERT_TRUE(
+            mirrored.Init(0.0, kCx, kCy, kSize, kPeriod, 0.6, false, true, constSpeed, 20000));
         for (double t = 0.0; t < 2000.0; t += 37.0)
         {
             double px, py, mx, my;
@@ -99,7 +102,8 @@ TEST(VekFuncLemniscate, MirrorReflectsInTheCentreLine)
 // With the table, equal times cover equal lengths; without it they do not.
 TEST(VekFuncLemniscate, ConstantSpeedWithTable)
 {
-    auto stepRatio = [](CVekFuncLemniscate& f) {
+    auto stepRatio = [](CVekFuncLemniscate& f)
+    {
         std::vector<double> steps;
         double lx = 0.0, ly = 0.0;
         for (int i = 0; i <= 100; i++)
@@ -111,7 +115,8 @@ TEST(VekFuncLemniscate, ConstantSpeedWithTable)
             lx = x;
             ly = y;
         }
-        return *std::max_element(steps.begin(), steps.end()) / *std::min_element(steps.begin(), steps.end());
+        return *std::max_element(steps.begin(), steps.end()) /
+               *std::min_element(steps.begin(), steps.end());
     };
     CVekFuncLemniscate even, uneven;
     ASSERT_TRUE(even.Init(0.0, kCx, kCy, kSize, kPeriod, 0.0, false, false, true, 50000));
@@ -151,17 +156,26 @@ TEST(VekFuncLemniscate, StartAngleFromPoint)
     {
         double dx, dy, angle;
     } cases[] = {
-        {1, 1, a1},   {1, -1, 4.71238898025 + a1}, {1, 0, 0.0},   {-1, 1, 1.57079632675 + a1},
-        {-1, -1, 3.1415926535 + a1}, {-1, 0, 3.1415926535},      {0, 1, 1.57079632675},
-        {0, -1, 4.71238898025},      {0, 0, 0.0},
+        {1, 1, a1},
+        {1, -1, 4.71238898025 + a1},
+        {1, 0, 0.0},
+        {-1, 1, 1.57079632675 + a1},
+        {-1, -1, 3.1415926535 + a1},
+        {-1, 0, 3.1415926535},
+        {0, 1, 1.57079632675},
+        {0, -1, 4.71238898025},
+        {0, 0, 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(c.angle, CVekFuncLemniscate::StartAngleFromPoint(c.dx, c.dy)) << c.dx << "," << c.dy;
+        EXPECT_DOUBLE_EQ(c.angle, CVekFuncLemniscate::StartAngleFromPoint(c.dx, c.dy))
+            << c.dx << "," << c.dy;
 
     // The point form starts where the angle form with that angle does.
     CVekFuncLemniscate byPoint, byAngle;
-    ASSERT_TRUE(byPoint.Init(0.0, kCx, kCy, kSize, kPeriod, kCx - 10.0, kCy - 10.0, false, false, false, 1));
-    ASSERT_TRUE(byAngle.Init(0.0, kCx, kCy, kSize, kPeriod, 3.1415926535 + a1, false, false, false, 1));
+    ASSERT_TRUE(byPoint.Init(0.0, kCx, kCy, kSize, kPeriod, kCx - 10.0, kCy - 10.0, false, false,
+                             false, 1));
+    ASSERT_TRUE(
+        byAngle.Init(0.0, kCx, kCy, kSize, kPeriod, 3.1415926535 + a1, false, false, false, 1));
     double px, py, ax, ay;
     ASSERT_TRUE(byPoint.GetPos(77.0, px, py));
     ASSERT_TRUE(byAngle.GetPos(77.0, ax, ay));

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Query
 {
@@ -35,10 +36,10 @@ TEST(VekFuncPointList, AnswersBeforeBetweenAndAfterItsPoints)
     ASSERT_TRUE(f.AddPoint(300.0, 100.0, 250.0));
 
     const Query queries[] = {
-        {900.0, 0.0, 0.0, false},    {1000.0, 0.0, 0.0, false},  {1050.0, 50.0, 25.0, false},
-        {1100.0, 100.0, 50.0, false}, {1200.0, 100.0, 150.0, false}, {1025.0, 25.0, 12.5, false},
-        {1300.0, 100.0, 250.0, false}, {1301.0, 100.0, 250.0, true}, {5000.0, 100.0, 250.0, true},
-        {1050.0, 50.0, 25.0, true},   {900.0, 0.0, 0.0, true},
+        {900.0, 0.0, 0.0, false},      {1000.0, 0.0, 0.0, false},     {1050.0, 50.0, 25.0, false},
+        {1100.0, 100.0, 50.0, false},  {1200.0, 100.0, 150.0, false}, {1025.0, 25.0, 12.5, false},
+        {1300.0, 100.0, 250.0, false}, {1301.0, 100.0, 250.0, true},  {5000.0, 100.0, 250.0, true},
+        {1050.0, 50.0, 25.0, true},    {900.0, 0.0, 0.0, true},
     };
     for (const Query& q : queries)
     {
@@ -80,8 +81,9 @@ TEST(VekFuncPointList, InsertsInTimeOrderAndRefusesRepeatsAndOverflow)
     EXPECT_FALSE(f.AddPoint(300.0, 0.0, 0.0)); // full
     EXPECT_EQ(4, f.GetNumPoints());
 
-    const Query queries[] = {{-100.0, -10.0, 0.0, false}, {0.0, 0.0, 0.0, false}, {100.0, 0.0, 50.0, false},
-                             {200.0, 20.0, 0.0, false},  {150.0, 10.0, 25.0, false}, {-50.0, -5.0, 0.0, false}};
+    const Query queries[] = {{-100.0, -10.0, 0.0, false}, {0.0, 0.0, 0.0, false},
+                             {100.0, 0.0, 50.0, false},   {200.0, 20.0, 0.0, false},
+                             {150.0, 10.0, 25.0, false},  {-50.0, -5.0, 0.0, false}};
     ExpectPositions(f, queries);
 }
 
@@ -91,7 +93,7 @@ TEST(VekFuncPointList, AddPointVelTimesTheLegBySpeed)
     ASSERT_TRUE(f.Init(0.0, 0.0, false, 8));
     EXPECT_FALSE(f.AddPointVel(0.4, 40.0, 30.0)); // empty list
     ASSERT_TRUE(f.AddPoint(0.0, 0.0, 0.0));
-    EXPECT_FALSE(f.AddPointVel(0.4, 0.0, 0.0));  // no distance
+    EXPECT_FALSE(f.AddPointVel(0.4, 0.0, 0.0));   // no distance
     EXPECT_FALSE(f.AddPointVel(0.0, 40.0, 30.0)); // no speed
     EXPECT_FALSE(f.AddPointVel(-1.0, 40.0, 30.0));
     ASSERT_TRUE(f.AddPointVel(0.4, 40.0, 30.0));
@@ -117,17 +119,20 @@ TEST(VekFuncPointList, RelativeAdditionsWithATimeBase)
     ASSERT_TRUE(f.Init(0.0, 1000.0, false, 8));
     EXPECT_FALSE(f.AddPointTRel(10.0, 0.0, 0.0)); // empty
     EXPECT_FALSE(f.AddPause(10.0));
-    ASSERT_TRUE(f.AddPoint(1000.0, 10.0, 10.0));     // stored at 0
-    ASSERT_TRUE(f.AddPointTRel(100.0, 20.0, 10.0));   // 100: (20, 10)
-    ASSERT_TRUE(f.AddPointRel(1300.0, 0.0, 10.0));    // 300: (20, 20)
+    ASSERT_TRUE(f.AddPoint(1000.0, 10.0, 10.0));       // stored at 0
+    ASSERT_TRUE(f.AddPointTRel(100.0, 20.0, 10.0));    // 100: (20, 10)
+    ASSERT_TRUE(f.AddPointRel(1300.0, 0.0, 10.0));     // 300: (20, 20)
     ASSERT_TRUE(f.AddPointRelTRel(100.0, -20.0, 0.0)); // 400: (0, 20)
     EXPECT_FALSE(f.AddPause(0.0));
-    ASSERT_TRUE(f.AddPause(50.0));                    // 450: (0, 20)
-    ASSERT_TRUE(f.AddPointRelVel(0.5, 30.0, 40.0));   // 550: (30, 60)
+    ASSERT_TRUE(f.AddPause(50.0));                  // 450: (0, 20)
+    ASSERT_TRUE(f.AddPointRelVel(0.5, 30.0, 40.0)); // 550: (30, 60)
     EXPECT_FALSE(f.AddPointRelVel(0.5, 0.0, 0.0));
 
-    const Query queries[] = {{0.0, 10.0, 10.0, false},  {200.0, 20.0, 15.0, false}, {425.0, 0.0, 20.0, false},
-                             {500.0, 15.0, 40.0, false}, {550.0, 30.0, 60.0, false}};
+    const Query queries[] = {{0.0, 10.0, 10.0, false},
+                             {200.0, 20.0, 15.0, false},
+                             {425.0, 0.0, 20.0, false},
+                             {500.0, 15.0, 40.0, false},
+                             {550.0, 30.0, 60.0, false}};
     ExpectPositions(f, queries);
 }
 
@@ -139,9 +144,9 @@ TEST(VekFuncPointList, LoopingListRepeatsItsSpan)
     ASSERT_TRUE(f.AddPoint(100.0, 100.0, 0.0));
     ASSERT_TRUE(f.AddPoint(200.0, 100.0, 100.0));
 
-    const Query queries[] = {{50.0, 50.0, 0.0, false},  {250.0, 50.0, 0.0, false},  {460.0, 60.0, 0.0, false},
-                             {599.0, 100.0, 99.0, false}, {200000050.0, 50.0, 0.0, false},
-                             {200000150.0, 100.0, 50.0, false}};
+    const Query queries[] = {{50.0, 50.0, 0.0, false},        {250.0, 50.0, 0.0, false},
+                             {460.0, 60.0, 0.0, false},       {599.0, 100.0, 99.0, false},
+                             {200000050.0, 50.0, 0.0, false}, {200000150.0, 100.0, 50.0, false}};
     for (const Query& q : queries)
     {
         double x, y;

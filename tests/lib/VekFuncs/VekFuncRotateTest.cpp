@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(VekFuncRotate, RectToPolarByQuadrant)
 {
@@ -46,12 +47,11 @@ TEST(VekFuncRotate, TurnsTheGivenPosition)
         double t;
         double x, y;
     } cases[] = {
-        {0.0, true, 500.0, 90.0, 100.0},   // half a turn after half the period
-        {0.0, true, 250.0, 100.0, 110.0},  // a quarter turn with increasing angle
-        {0.0, false, 250.0, 100.0, 90.0},  // and the other way
-        {0.0, true, -250.0, 100.0, 90.0},  // before t0 it turns backwards
-        {1.570796325, true, 0.0, 100.0, 110.0},
-        {0.0, true, 1000.0, 110.0, 100.0},
+        {0.0, true, 500.0, 90.0, 100.0},  // half a turn after half the period
+        {0.0, true, 250.0, 100.0, 110.0}, // a quarter turn with increasing angle
+        {0.0, false, 250.0, 100.0, 90.0}, // and the other way
+        {0.0, true, -250.0, 100.0, 90.0}, // before t0 it turns backwards
+        {1.570796325, true, 0.0, 100.0, 110.0}, {0.0, true, 1000.0, 110.0, 100.0},
     };
     for (const Case& c : cases)
     {

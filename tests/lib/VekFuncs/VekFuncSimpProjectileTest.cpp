@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Sample
 {
@@ -33,13 +34,14 @@ TEST(VekFuncSimpProjectile, InitGLevelEndsApexAtHalfTime)
     EXPECT_DOUBLE_EQ(100.0, free.GetGravity());
     EXPECT_DOUBLE_EQ(100.0, free.GetSpeedY());
     EXPECT_DOUBLE_EQ(100.0, free.GetSpeedX());
-    const Sample unheld[] = {{1000, 0, 100}, {1500, 50, 137}, {2000, 100, 150}, {3000, 200, 100},
-                             {4000, 300, -50}, {0, -100, -50}};
+    const Sample unheld[] = {{1000, 0, 100},   {1500, 50, 137},  {2000, 100, 150},
+                             {3000, 200, 100}, {4000, 300, -50}, {0, -100, -50}};
     ExpectPath(free, unheld, sizeof(unheld) / sizeof(unheld[0]));
 
     CVekFuncSimpProjectile held;
     ASSERT_TRUE(held.Init_g(1000, 0, 100, 200, 100, 2000, 50, 0, true, true));
-    const Sample heldPath[] = {{0, 0, 100}, {999, 0, 100}, {2000, 100, 150}, {3000, 200, 100}, {9000, 200, 100}};
+    const Sample heldPath[] = {
+        {0, 0, 100}, {999, 0, 100}, {2000, 100, 150}, {3000, 200, 100}, {9000, 200, 100}};
     ExpectPath(held, heldPath, sizeof(heldPath) / sizeof(heldPath[0]));
 
     EXPECT_FALSE(held.AtEnd(3000));
@@ -116,7 +118,8 @@ TEST(VekFuncSimpProjectile, InitTFromGravity)
     EXPECT_FALSE(bad.Init_T(0, 0, 0, 200, 0, 0, 50, 0, false, false));
     EXPECT_FALSE(bad.Init_T(0, 0, 0, 200, 500, 100000000, 50, 0, false, false));
     EXPECT_FALSE(bad.Init_T(0, 0, 0, 200, 100, 100000000, 50, 0, false, false)); // no flight time
-    EXPECT_FALSE(bad.Init_T(0, 0, 0, 200, -100, 100000000, -10, 0, false, false)); // apex below the start
+    EXPECT_FALSE(
+        bad.Init_T(0, 0, 0, 200, -100, 100000000, -10, 0, false, false)); // apex below the start
     EXPECT_FALSE(bad.IsInit());
 }
 
@@ -178,8 +181,8 @@ TEST(VekFuncSimpProjectileYFlip, FliesInScreenCoordinates)
     CVekFuncSimpProjectileYFlip f;
     ASSERT_TRUE(f.Init_g(768, 1000, 100, 500, 300, 500, 2000, 400, true, true));
     EXPECT_EQ(768, f.GetAxis());
-    const Sample path[] = {{0, 100, 500}, {1000, 100, 500}, {1500, 150, 425}, {2000, 200, 400},
-                           {3000, 300, 500}, {5000, 300, 500}};
+    const Sample path[] = {{0, 100, 500},    {1000, 100, 500}, {1500, 150, 425},
+                           {2000, 200, 400}, {3000, 300, 500}, {5000, 300, 500}};
     ExpectPath(f, path, sizeof(path) / sizeof(path[0]));
 
     // Through the base class: the other forms come to the flipped int form.

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Sample
 {
@@ -46,7 +47,8 @@ TEST(VekFuncSimpVerticalBounce, FindBounceTime)
     for (const Case& c : cases)
     {
         double dt = -1.0;
-        EXPECT_EQ(c.found, CVekFuncSimpVerticalBounce::FindBounceTime(c.v, c.a, c.y, c.floor, dt)) << c.v << c.a;
+        EXPECT_EQ(c.found, CVekFuncSimpVerticalBounce::FindBounceTime(c.v, c.a, c.y, c.floor, dt))
+            << c.v << c.a;
         if (c.found)
         {
             EXPECT_DOUBLE_EQ(c.dt, dt);
@@ -74,8 +76,9 @@ TEST(VekFuncSimpVerticalBounce, OneBounceThenRest)
     EXPECT_EQ(nullptr, f.GetSegmentData(3));
 
     const Sample path[] = {
-        {-500, 0, 100, 0}, {0, 0, 100, 1},  {500, 25, 75, 1}, {999, 49, 0, 1},   {1000, 50, 0, 2},
-        {2000, 100, 100, 2}, {2500, 125, 75, 2}, {3000, 150, 0, 3}, {9000, 150, 0, 3},
+        {-500, 0, 100, 0},  {0, 0, 100, 1},    {500, 25, 75, 1},
+        {999, 49, 0, 1},    {1000, 50, 0, 2},  {2000, 100, 100, 2},
+        {2500, 125, 75, 2}, {3000, 150, 0, 3}, {9000, 150, 0, 3},
     };
     ExpectPath(f, path, sizeof(path) / sizeof(path[0]));
     EXPECT_FALSE(f.LastSegment(2999));

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CDirectDrawMgr* s_pMgr = nullptr;
     static CDirectSurf* s_pSurf = nullptr;
-    if (!s_pMgr) {
+    if (!s_pMgr)
+    {
         DDraw_SetBackend(DDraw_GetMemoryBackend());
         s_pMgr = new CDirectDrawMgr();
         s_pMgr->Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CVekReColorMgr mgr;
     mgr.Init(&info);
-    if (s_pSurf) {
+    if (s_pSurf)
+    {
         unsigned char* p = s_pSurf->LockBytes(nullptr);
-        if (p) {
+        if (p)
+        {
             for (int i = 0; i < 16 * 16 * 4; ++i)
                 p[i] = (unsigned char)(i * 37 + size);
             for (int i = 0; i < 16; ++i)

@@ -8,7 +8,8 @@
 #include "lib/VekImage/VekReColorMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
-namespace {
+namespace
+{
 
 typedef std::vector<int> Px;
 
@@ -52,10 +53,12 @@ TEST_F(ReColorTest, LinearRangeMaps)
 {
     Load("[recolor]\nname=invert\ntype=RangeMap_Linear\nfromlow=0 0 0\nfromhigh=255 255 255\n"
          "tolow=255 255 255\ntohigh=0 0 0\n"
-         "[recolor]\nname=single\ntype=rangemap_linear\nfromlow=10 20 30\nfromhigh=10 20 30\ntolow=1 2 3\n"
+         "[recolor]\nname=single\ntype=rangemap_linear\nfromlow=10 20 30\nfromhigh=10 20 "
+         "30\ntolow=1 2 3\n"
          "tohigh=9 9 9\n"
          "[recolor]\nname=nohigh\ntype=rangemap_linear\nfromlow=0 0 0\ntolow=7 8 9\n"
-         "[recolor]\nname=wrap\ntype=rangemap_linear\nfromlow=10 0 0\nfromhigh=10 0 0\ntolow=300 0 0\n");
+         "[recolor]\nname=wrap\ntype=rangemap_linear\nfromlow=10 0 0\nfromhigh=10 0 0\ntolow=300 0 "
+         "0\n");
     auto* inv = static_cast<CDirectSurfReColorRangeMap*>(mgr.GetReColor("INVERT"));
     ASSERT_TRUE(inv);
     EXPECT_EQ(127, inv->m_Color.m_byMap[0][128]);
@@ -77,7 +80,8 @@ TEST_F(ReColorTest, LinearRangeMaps)
 
 TEST_F(ReColorTest, RawRangeMap)
 {
-    Load("[recolor]\nname=raw\ntype=rangemap_raw\nfromlow=2 0 0\nfromhigh=4 255 255\nred=100 300 -5\n");
+    Load("[recolor]\nname=raw\ntype=rangemap_raw\nfromlow=2 0 0\nfromhigh=4 255 255\nred=100 300 "
+         "-5\n");
     auto* raw = static_cast<CDirectSurfReColorRangeMap*>(mgr.GetReColor("raw"));
     ASSERT_TRUE(raw);
     EXPECT_EQ(1, raw->m_Color.m_byMap[0][1]);
@@ -93,7 +97,8 @@ TEST_F(ReColorTest, RgbSelect)
     Load("[recolor]\nname=grey\ntype=rgbselect\nselect=1 1 1\ncolor=255 128 0\n"
          "[recolor]\nname=over\ntype=rgbselect\nselect=63 63 63\ncolor=255 255 255\ndivisor=1\n"
          "[recolor]\nname=none\ntype=rgbselect\nselect=0 0 0\ncolor=255 255 255\nadd=10 -300 0\n"
-         "[recolor]\nname=redonly\ntype=rgbselect\nselect=64 0 0\ncolor=255 255 255\ndivisor=0\nadd=5\n");
+         "[recolor]\nname=redonly\ntype=rgbselect\nselect=64 0 0\ncolor=255 255 "
+         "255\ndivisor=0\nadd=5\n");
     auto* grey = static_cast<CDirectSurfReColorRGBSelect*>(mgr.GetReColor("grey"));
     ASSERT_TRUE(grey);
     EXPECT_EQ(3, grey->m_wDivisor);
@@ -119,7 +124,8 @@ TEST_F(ReColorTest, RgbSelect)
 
 TEST_F(ReColorTest, MultiChainsAndNames)
 {
-    Load("[recolor]\nname=a\ntype=rangemap_linear\nfromlow=0 0 0\nfromhigh=255 255 255\ntolow=0 0 0\ntohigh=0 0 0\n"
+    Load("[recolor]\nname=a\ntype=rangemap_linear\nfromlow=0 0 0\nfromhigh=255 255 255\ntolow=0 0 "
+         "0\ntohigh=0 0 0\n"
          "[recolor]\nname=b\ntype=rgbselect\nselect=1 1 1\ncolor=9 9 9\n"
          "[recolor]\nname=ab\ntype=multi\nrecolor1=a\nrecolor=b\nrecolorX=missing\nRECOLOR2=B\n"
          "[recolor]\nname=none\ntype=multi\nrecolor1=missing\n"

@@ -13,7 +13,8 @@
 #include "lib/VekInfo/VekRezSource.h"
 #include "platform/PlatResources.h"
 
-namespace {
+namespace
+{
 
 // Items in memory, looked up by exact name.
 class MemRez : public CVekRezSource
@@ -86,7 +87,7 @@ TEST(VekInfoParse, LineEndsGiveTheSameStore)
         cr += c == '\n' ? '\r' : c;
     }
     std::string zero = lf;
-    zero[7] = '\0';  // a zero byte ends a line too
+    zero[7] = '\0'; // a zero byte ends a line too
     CVekInfo a, b, c, d;
     ASSERT_TRUE(Parse(a, lf));
     ASSERT_TRUE(Parse(b, crlf));
@@ -116,10 +117,14 @@ TEST(VekInfoParse, EscapesAndComments)
         const char* line;
         const char* value;
     } cases[] = {
-        {"k=a\\nb", "a\nb"},   {"k=a\\tb", "a\tb"},   {"k=a\\vb", "a\vb"},   {"k=a\\bb", "a\bb"},
-        {"k=a\\rb", "a\rb"},   {"k=a\\fb", "a\fb"},   {"k=a\\ab", "a\ab"},   {"k=a\\#b", "a#b"},
-        {"k=a\\\\b", "a\\b"},  {"k=a\\qb", "aqb"},    {"k=a\\", "a"},        {"k=v  # note", "v  "},
-        {"k=a#b", "a"},        {"k=a=b=c", "a=b=c"},  {"k=", ""},            {"k=  padded  ", "  padded  "},
+        {"k=a\\nb", "a\nb"},  {"k=a\\tb", "a\tb"},
+        {"k=a\\vb", "a\vb"},  {"k=a\\bb", "a\bb"},
+        {"k=a\\rb", "a\rb"},  {"k=a\\fb", "a\fb"},
+        {"k=a\\ab", "a\ab"},  {"k=a\\#b", "a#b"},
+        {"k=a\\\\b", "a\\b"}, {"k=a\\qb", "aqb"},
+        {"k=a\\", "a"},       {"k=v  # note", "v  "},
+        {"k=a#b", "a"},       {"k=a=b=c", "a=b=c"},
+        {"k=", ""},           {"k=  padded  ", "  padded  "},
     };
     for (const Case& c : cases)
     {
@@ -140,8 +145,8 @@ TEST(VekInfoParse, LinesThatAddNothing)
                       "no equals sign\n"
                       "dup=first\n"
                       "DUP =second\n"
-                      "\\[u]\n"           // an escaped "[" still starts a header
-                      "a\\=b=c\n"         // an escaped "=" still ends the name
+                      "\\[u]\n"   // an escaped "[" still starts a header
+                      "a\\=b=c\n" // an escaped "=" still ends the name
                       "[broken\n"
                       "dropped=1\n"
                       "[t]\n"
@@ -171,16 +176,16 @@ TEST(VekInfoParse, LongLines)
     EXPECT_EQ(v[base.size()], 'y');
     EXPECT_EQ(Shape(cut).find("tail"), std::string::npos);
     EXPECT_STREQ(cut.GetVal("t", nullptr, nullptr, "next", "", true), "1");
-    EXPECT_NE(ReadFile(path).find("CVekInfo::Load line longer than 10239 characters, rest dropped\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(path).find("CVekInfo::Load line longer than 10239 characters, rest dropped\n"),
+        std::string::npos);
 }
 
 TEST(VekInfoLookup, FirstRecordAndKeyedLookups)
 {
     CVekInfo info;
-    ASSERT_TRUE(Parse(info,
-                      "[string]\nID=VIS_HELLO\nval=Hello\n"
-                      "[string]\nID=  vis_bye \nval=Bye\nonly2=here\n"));
+    ASSERT_TRUE(Parse(info, "[string]\nID=VIS_HELLO\nval=Hello\n"
+                            "[string]\nID=  vis_bye \nval=Bye\nonly2=here\n"));
     // Keyless: the first record only.
     EXPECT_STREQ(info.GetVal("string", nullptr, nullptr, "val", "D", true), "Hello");
     EXPECT_STREQ(info.GetVal("string", nullptr, nullptr, "only2", "D", true), "D");
@@ -203,10 +208,10 @@ TEST(VekInfoLookup, FirstRecordAndKeyedLookups)
 TEST(VekInfoLookup, GetterTable)
 {
     CVekInfo info;
-    ASSERT_TRUE(Parse(info,
-                      "[g]\nempty=\nsign=-\nplus=+\nhex=0x10\noct=010\nmixed=12abc\nspaced=  7  \nneg=-3\n"
-                      "t1= TRUE \nt2=false\nyes=yes\none=1\nf=1.5\nfneg=-2.5\nfzero=0\nfbig=1e39\npoint=.\n"
-                      "big=99999999999\nu=4000000000\n"));
+    ASSERT_TRUE(Parse(
+        info, "[g]\nempty=\nsign=-\nplus=+\nhex=0x10\noct=010\nmixed=12abc\nspaced=  7  \nneg=-3\n"
+              "t1= TRUE \nt2=false\nyes=yes\none=1\nf=1.5\nfneg=-2.5\nfzero=0\nfbig=1e39\npoint=.\n"
+              "big=99999999999\nu=4000000000\n"));
     auto I = [&](const char* p) { return info.GetValInt("g", nullptr, nullptr, p, -99, true); };
     EXPECT_EQ(I("empty"), -99);
     EXPECT_EQ(I("sign"), -99);
@@ -230,7 +235,8 @@ TEST(VekInfoLookup, GetterTable)
     EXPECT_EQ(I64("big"), 99999999999LL);
     EXPECT_EQ(I64("missing"), -99);
 
-    auto B = [&](const char* p, bool d) { return info.GetValBool("g", nullptr, nullptr, p, d, true); };
+    auto B = [&](const char* p, bool d)
+    { return info.GetValBool("g", nullptr, nullptr, p, d, true); };
     EXPECT_TRUE(B("t1", false));
     EXPECT_FALSE(B("t2", true));
     EXPECT_TRUE(B("yes", true));
@@ -238,14 +244,16 @@ TEST(VekInfoLookup, GetterTable)
     EXPECT_FALSE(B("one", false));
     EXPECT_TRUE(B("missing", true));
 
-    auto D = [&](const char* p) { return info.GetValDouble("g", nullptr, nullptr, p, -99.0, true); };
+    auto D = [&](const char* p)
+    { return info.GetValDouble("g", nullptr, nullptr, p, -99.0, true); };
     EXPECT_EQ(D("f"), 1.5);
     EXPECT_EQ(D("point"), -99.0);
     EXPECT_EQ(D("sign"), -99.0);
     EXPECT_EQ(D("fbig"), 1e39);
-    auto F = [&](const char* p) { return info.GetValFloat("g", nullptr, nullptr, p, -99.0f, true); };
+    auto F = [&](const char* p)
+    { return info.GetValFloat("g", nullptr, nullptr, p, -99.0f, true); };
     EXPECT_EQ(F("f"), 1.5f);
-    EXPECT_EQ(F("fbig"), -99.0f);  // beyond single precision
+    EXPECT_EQ(F("fbig"), -99.0f); // beyond single precision
     EXPECT_EQ(F("fzero"), 0.0f);
     EXPECT_EQ(F("fneg"), -2.5f);
     EXPECT_EQ(F("point"), -99.0f);
@@ -295,7 +303,7 @@ TEST(VekInfoLoad, FromTheResourceFolderAndFirstFileWins)
     EXPECT_FALSE(info.Load(nullptr));
     EXPECT_FALSE(info.Load(""));
     EXPECT_FALSE(info.Load("missing.vkf"));
-    EXPECT_FALSE(info.Load("."));  // a folder is no information file
+    EXPECT_FALSE(info.Load(".")); // a folder is no information file
     EXPECT_FALSE(info.LoadFromFile(TV_TEST_DATA "/data"));
     EXPECT_EQ(info.GetFirstType(), nullptr);
     ASSERT_TRUE(info.Load("a.vkf"));
@@ -347,7 +355,9 @@ TEST(VekInfoLog, LoadLinesAndDumpFormat)
                            " sMetaFile = (null)\n"
                            "CVekInfo::Load line = [t]\n"
                            "CVekInfo::Load line = k=v\n"
-                           "CVekInfo::Load file name = SS pRez = " + szRez + " sMetaFile = m.vkf\n"
+                           "CVekInfo::Load file name = SS pRez = " +
+                           szRez +
+                           " sMetaFile = m.vkf\n"
                            "CVekInfo::Load skipping line = [[ss]]\n"
                            "CVekInfo::Load including line = [u]\n"
                            "CVekInfo::Load including line = x=1\n"
@@ -381,7 +391,7 @@ TEST(VekInfoStore, ReplaceCharsAndWordHelpers)
     ASSERT_TRUE(CVekInfo::GetWord(t, pos, w, sizeof(w)));
     EXPECT_STREQ(w, "one");
     ASSERT_TRUE(CVekInfo::GetWord(t, pos, w, sizeof(w)));
-    EXPECT_STREQ(w, "two wor");  // cut to the buffer, the rest of the word skipped
+    EXPECT_STREQ(w, "two wor"); // cut to the buffer, the rest of the word skipped
     ASSERT_TRUE(CVekInfo::GetWord(t, pos, w, sizeof(w)));
     EXPECT_STREQ(w, "th ree");
     ASSERT_TRUE(CVekInfo::GetWord(t, pos, w, sizeof(w)));

@@ -12,14 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const struct
     {
         unsigned long threshold, options;
-    } runs[] = {{VEKOGG_NEVER_HALVE, 0}, {VEKOGG_NEVER_HALVE, VEKOGG_OPT_8BIT}, {8000, 0}, {8000, VEKOGG_OPT_8BIT}};
+    } runs[] = {{VEKOGG_NEVER_HALVE, 0},
+                {VEKOGG_NEVER_HALVE, VEKOGG_OPT_8BIT},
+                {8000, 0},
+                {8000, VEKOGG_OPT_8BIT}};
     for (auto& r : runs)
     {
         WAVEFORMATEX* f = nullptr;
         unsigned char* s = nullptr;
         unsigned long n = 0;
-        if (VekDecodeOggFromMemToMem(data, static_cast<unsigned long>(size), &f, &s, &n, r.threshold, r.options) ==
-            VEKOGG_OK)
+        if (VekDecodeOggFromMemToMem(data, static_cast<unsigned long>(size), &f, &s, &n,
+                                     r.threshold, r.options) == VEKOGG_OK)
         {
             // Every byte of the output is written.
             unsigned sum = 0;

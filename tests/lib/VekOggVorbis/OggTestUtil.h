@@ -23,7 +23,10 @@ public:
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
-    static bool Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
+    static bool Run(const std::string& cmd)
+    {
+        return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+    }
 
     // sox synthesises name.wav: "synth" arguments after the length, or
     // silence when synth is empty.
@@ -31,8 +34,9 @@ public:
                     const std::string& synth) const
     {
         std::string out = Path(name + ".wav");
-        std::string cmd = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 '" + out +
-                          "' " + (synth.empty() ? "trim 0 " + seconds : "synth " + seconds + " " + synth);
+        std::string cmd = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+                          " -b 16 '" + out + "' " +
+                          (synth.empty() ? "trim 0 " + seconds : "synth " + seconds + " " + synth);
         EXPECT_TRUE(Run(cmd)) << cmd;
         return out;
     }
@@ -42,7 +46,8 @@ public:
     std::string Ogg(const std::string& wav, const std::string& origSize) const
     {
         std::string out = wav.substr(0, wav.size() - 4) + "_" + std::to_string(m_count++) + ".ogg";
-        std::string cmd = "oggenc -Q " + (origSize.empty() ? std::string() : "-c 'ORIGSIZE=" + origSize + "' ") +
+        std::string cmd = "oggenc -Q " +
+                          (origSize.empty() ? std::string() : "-c 'ORIGSIZE=" + origSize + "' ") +
                           "-o '" + out + "' '" + wav + "'";
         EXPECT_TRUE(Run(cmd)) << cmd;
         return out;
@@ -51,7 +56,8 @@ public:
     static std::vector<unsigned char> Read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
-        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     }
 
 private:

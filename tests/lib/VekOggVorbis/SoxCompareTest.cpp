@@ -6,7 +6,8 @@
 
 #include "tests/lib/VekOggVorbis/OggTestUtil.h"
 
-namespace {
+namespace
+{
 
 struct Pcm
 {
@@ -60,8 +61,10 @@ void Compare(OggFixtures& fx, const std::string& in, size_t expectedBytes, const
 {
     std::string ours = fx.Path(std::string(name) + "_ours.wav");
     std::string ref = fx.Path(std::string(name) + "_sox.wav");
-    ASSERT_TRUE(OggFixtures::Run("'" + Tvtool() + "' snd decode '" + in + "' '" + ours + "'")) << name;
-    ASSERT_TRUE(OggFixtures::Run("sox -D '" + in + "' -b 16 -e signed-integer '" + ref + "'")) << name;
+    ASSERT_TRUE(OggFixtures::Run("'" + Tvtool() + "' snd decode '" + in + "' '" + ours + "'"))
+        << name;
+    ASSERT_TRUE(OggFixtures::Run("sox -D '" + in + "' -b 16 -e signed-integer '" + ref + "'"))
+        << name;
     Pcm a, b;
     ASSERT_TRUE(ReadWav(ours, &a)) << name;
     ASSERT_TRUE(ReadWav(ref, &b)) << name;
@@ -82,7 +85,8 @@ void Compare(OggFixtures& fx, const std::string& in, size_t expectedBytes, const
             at = i;
         }
     }
-    EXPECT_LE(worst, 2) << name << ": sample " << at << " is " << a.samples[at] << ", sox has " << b.samples[at];
+    EXPECT_LE(worst, 2) << name << ": sample " << at << " is " << a.samples[at] << ", sox has "
+                        << b.samples[at];
 }
 
 TEST(SoxCompare, DecodeMatchesSox)

@@ -7,7 +7,8 @@
 
 #include "tests/lib/VekOggVorbis/OggTestUtil.h"
 
-namespace {
+namespace
+{
 
 struct Decoded
 {
@@ -23,8 +24,9 @@ Decoded Decode(const std::vector<unsigned char>& data, unsigned long threshold =
     WAVEFORMATEX* f = nullptr;
     unsigned char* s = nullptr;
     unsigned long n = 0;
-    d.result = VekDecodeOggFromMemToMem(data.empty() ? nullptr : data.data(), static_cast<unsigned long>(data.size()),
-                                        &f, &s, &n, threshold, options);
+    d.result = VekDecodeOggFromMemToMem(data.empty() ? nullptr : data.data(),
+                                        static_cast<unsigned long>(data.size()), &f, &s, &n,
+                                        threshold, options);
     if (d.result == VEKOGG_OK)
     {
         d.format = *f;
@@ -75,14 +77,14 @@ protected:
     }
 
     static OggFixtures* s_fx;
-    static std::vector<unsigned char> s_tone22, s_tone22Long, s_tone22Short, s_tone22None, s_tone22Zero, s_tone22Text,
-        s_tone22Huge, s_silence, s_tone44, s_stereo, s_long;
+    static std::vector<unsigned char> s_tone22, s_tone22Long, s_tone22Short, s_tone22None,
+        s_tone22Zero, s_tone22Text, s_tone22Huge, s_silence, s_tone44, s_stereo, s_long;
 };
 
 OggFixtures* OggTest::s_fx;
-std::vector<unsigned char> OggTest::s_tone22, OggTest::s_tone22Long, OggTest::s_tone22Short, OggTest::s_tone22None,
-    OggTest::s_tone22Zero, OggTest::s_tone22Text, OggTest::s_tone22Huge, OggTest::s_silence, OggTest::s_tone44,
-    OggTest::s_stereo, OggTest::s_long;
+std::vector<unsigned char> OggTest::s_tone22, OggTest::s_tone22Long, OggTest::s_tone22Short,
+    OggTest::s_tone22None, OggTest::s_tone22Zero, OggTest::s_tone22Text, OggTest::s_tone22Huge,
+    OggTest::s_silence, OggTest::s_tone44, OggTest::s_stereo, OggTest::s_long;
 
 TEST_F(OggTest, MonoSixteenBitFromOrigSize)
 {
@@ -166,7 +168,8 @@ TEST_F(OggTest, StereoHalvesEachChannel)
     EXPECT_EQ(half.samples.size(), 9600u);
     for (size_t f = 0; f < 2400; ++f)
         for (int c = 0; c < 2; ++c)
-            ASSERT_EQ(S16(half)[2 * f + c], (S16(full)[4 * f + c] + S16(full)[4 * f + 2 + c]) / 2) << f;
+            ASSERT_EQ(S16(half)[2 * f + c], (S16(full)[4 * f + c] + S16(full)[4 * f + 2 + c]) / 2)
+                << f;
 }
 
 TEST_F(OggTest, OrigSizeCutsOrFillsWithSilence)
@@ -198,7 +201,8 @@ TEST_F(OggTest, RefusedInputs)
         {"ORIGSIZE above the cap", s_tone22Huge, VEKOGG_ERR_SIZE},
         {"empty", {}, VEKOGG_ERR_STREAM},
         {"not Ogg", std::vector<unsigned char>(10000, 'x'), VEKOGG_ERR_STREAM},
-        {"headers cut", std::vector<unsigned char>(s_tone22.begin(), s_tone22.begin() + 200), VEKOGG_ERR_STREAM},
+        {"headers cut", std::vector<unsigned char>(s_tone22.begin(), s_tone22.begin() + 200),
+         VEKOGG_ERR_STREAM},
     };
     for (auto& c : cases)
     {
@@ -206,7 +210,8 @@ TEST_F(OggTest, RefusedInputs)
         unsigned char* s = reinterpret_cast<unsigned char*>(0x2);
         unsigned long n = 77;
         int r = VekDecodeOggFromMemToMem(c.data.empty() ? nullptr : c.data.data(),
-                                         static_cast<unsigned long>(c.data.size()), &f, &s, &n, VEKOGG_NEVER_HALVE, 0);
+                                         static_cast<unsigned long>(c.data.size()), &f, &s, &n,
+                                         VEKOGG_NEVER_HALVE, 0);
         EXPECT_EQ(r, c.result) << c.name;
         // The outputs are not touched on failure.
         EXPECT_EQ(f, reinterpret_cast<WAVEFORMATEX*>(0x1)) << c.name;

@@ -12,19 +12,19 @@ TEST(VekMath, ScaleToRangeIntTable)
     };
     const Case cases[] = {
         {0, 100, 0, 255, 50, 127},
-        {0, 100, 255, 0, 50, 128},      // descending target range
-        {0, 100, 0, 255, -5, 0},        // below: to0
-        {0, 100, 0, 255, 200, 255},     // above: to1
+        {0, 100, 255, 0, 50, 128},  // descending target range
+        {0, 100, 0, 255, -5, 0},    // below: to0
+        {0, 100, 0, 255, 200, 255}, // above: to1
         {0, 100, 0, 255, 0, 0},
         {0, 100, 0, 255, 100, 255},
-        {0, 100, 0, 255, 99, 252},      // truncates, never passes to1
+        {0, 100, 0, 255, 99, 252}, // truncates, never passes to1
         {0, 100, 255, 0, 99, 3},
         {-50, 50, -10, 10, 0, 0},
-        {-50, 50, -10, 10, -49, -10},   // the step is truncated
+        {-50, 50, -10, 10, -49, -10}, // the step is truncated
         {-50, 50, -10, 10, -45, -9},
-        {10, 10, 1, 2, 10, 1},          // empty source range
+        {10, 10, 1, 2, 10, 1}, // empty source range
         {10, 10, 1, 2, 11, 2},
-        {100, 0, 1, 2, 50, 1},          // from0 above from1: always an end
+        {100, 0, 1, 2, 50, 1},                      // from0 above from1: always an end
         {0, 2000000, 0, 2000000, 1999999, 1999999}, // product beyond 32 bits
         {INT_MIN, INT_MAX, INT_MIN, INT_MAX, 0, 0},
     };
@@ -41,8 +41,10 @@ TEST(VekMath, OtherTypes)
 {
     EXPECT_EQ(CVekMath::ScaleToRangeDWORD(0, 100, 0, 255, 50), 127u);
     EXPECT_EQ(CVekMath::ScaleToRangeDWORD(0, 100, 255, 0, 50), 128u);
-    EXPECT_EQ(CVekMath::ScaleToRangeDWORD(0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFFFFFFEu), 0xFFFFFFFEu);
-    EXPECT_EQ(CVekMath::ScaleToRangeInt64(0, INT64_MAX, 0, INT64_MAX, INT64_MAX - 1), INT64_MAX - 1);
+    EXPECT_EQ(CVekMath::ScaleToRangeDWORD(0, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFFFFFFEu),
+              0xFFFFFFFEu);
+    EXPECT_EQ(CVekMath::ScaleToRangeInt64(0, INT64_MAX, 0, INT64_MAX, INT64_MAX - 1),
+              INT64_MAX - 1);
     EXPECT_FLOAT_EQ(CVekMath::ScaleToRangeFloat(0.f, 1.f, 10.f, 20.f, 0.25f), 12.5f);
     EXPECT_DOUBLE_EQ(CVekMath::ScaleToRangeDouble(0.0, 1.0, 20.0, 10.0, 0.25), 17.5);
     EXPECT_DOUBLE_EQ(CVekMath::ScaleToRangeDouble(0.0, 1.0, 20.0, 10.0, 2.0), 10.0);

@@ -54,10 +54,10 @@ TEST(VekGetRandom, SpecialCases)
     };
     const Case cases[] = {
         {5, 5, {5}},
-        {6, 5, {5, 6}},      // empty range: low or high
+        {6, 5, {5, 6}}, // empty range: low or high
         {0, 0, {0}},
         {-3, -1, {-3, -2, -1}},
-        {9, 3, {9}},         // refused range: low
+        {9, 3, {9}}, // refused range: low
         {INT_MIN, INT_MIN, {INT_MIN}},
     };
     Vek_SRand(7);
@@ -122,7 +122,7 @@ TEST(CVekRandomTest, InitBoundsAndRefusals)
     EXPECT_TRUE(r.Init(0, 4095)); // 4,096 values
     EXPECT_EQ(r.GetCount(), 4096);
     EXPECT_FALSE(r.Init(0, 4096)); // 4,097: refused, unchanged
-    EXPECT_FALSE(r.Init(5, 4)); // no value
+    EXPECT_FALSE(r.Init(5, 4));    // no value
     EXPECT_FALSE(r.Init(INT_MIN, INT_MAX));
     EXPECT_EQ(r.GetLow(), 0);
     EXPECT_EQ(r.GetHigh(), 4095);

@@ -4,7 +4,8 @@
 #include "lib/VekRandom/VekTime.h"
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 class VekTime : public ::testing::Test
 {

@@ -10,7 +10,8 @@
 
 using namespace reztest;
 
-namespace {
+namespace
+{
 
 struct Fixture : public ::testing::Test
 {

@@ -5,7 +5,8 @@
 #include "lib/VekStd/VekBaseList.h"
 #include "lib/VekStd/VekStringList.h"
 
-namespace {
+namespace
+{
 
 struct Item : CVekBaseListElem
 {

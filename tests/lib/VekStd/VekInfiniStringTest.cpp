@@ -4,13 +4,14 @@
 
 #include "lib/VekStd/VekInfiniString.h"
 
-namespace {
+namespace
+{
 
 template <typename T, unsigned N>
 void CheckSize()
 {
     static_assert(sizeof(T::m_szBuffer) == N, "inline buffer size");
-    T* s = new T;  // the large sizes do not belong on the stack
+    T* s = new T; // the large sizes do not belong on the stack
     EXPECT_EQ(s->GetBufferSize(), N - 1) << N;
     std::string fit(N - 1, 'a');
     s->Set(fit.c_str());

@@ -20,7 +20,7 @@ TEST(VekString, TrimmedComparisonIgnoresBlanksControlAndHighBytes)
         {"\x01name\x1F", "name", false, true},
         {"Name", "nAME", true, true},
         {"Name", "nAME", false, false},
-        {"na me", "name", true, false},         // inner blanks count
+        {"na me", "name", true, false}, // inner blanks count
         {"", "   ", false, true},
         {"ab", "abc", true, false},
         {nullptr, "anything", false, true},
@@ -71,7 +71,7 @@ TEST(VekString, ParseIntWalksWordsAndStopsOnTheTerminator)
     EXPECT_EQ(t[pos], 0);
 
     pos = 0;
-    EXPECT_EQ(VekParseInt("42abc 5", pos), 42);  // conversion stops at the first non-digit
+    EXPECT_EQ(VekParseInt("42abc 5", pos), 42); // conversion stops at the first non-digit
     EXPECT_EQ(VekParseInt("42abc 5", pos), 5);
     pos = 0;
     EXPECT_EQ(VekParseUnsignedChar("300 -4", pos), 255);
@@ -86,7 +86,7 @@ TEST(VekString, ParseWordCutsAndConsumesTheNextCharacter)
     int pos = 0;
     ASSERT_TRUE(VekParseWord("abcdef gh", pos, w, sizeof(w)));
     EXPECT_STREQ(w, "abc");
-    EXPECT_EQ(pos, 4);  // past "d", the first character not copied
+    EXPECT_EQ(pos, 4); // past "d", the first character not copied
     ASSERT_TRUE(VekParseWord("abcdef gh", pos, w, sizeof(w)));
     EXPECT_STREQ(w, "ef");
     // A byte from 0x80 up ends a word.

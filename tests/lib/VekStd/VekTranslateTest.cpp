@@ -8,7 +8,8 @@
 #include "lib/VekInfo/VekRezSource.h"
 #include "lib/VekStd/VekTranslate.h"
 
-namespace {
+namespace
+{
 
 // One item in memory.
 class OneItemRez : public CVekRezSource
@@ -58,9 +59,9 @@ TEST(VekTranslate, LineVariants)
         {"0x00E9,0x00C9", 0xE9, 0xC9},
         {"0X00e9 , 0x00c9   trailing text 0x0001,0x0002\n", 0xE9, 0xC9},
         {"\t0x00e9,\t0X00C9\r\n", 0xE9, 0xC9},
-        {"0x00E9;,0x00C9", 0xE9, 0xC9},        // a stray character is skipped
-        {"zz0x0041,0x0042", 0x41, 0x42},       // leading junk too
-        {"0x0041,0x0042\r0x0041,0x0043", 0x41, 0x43},  // a later line overrides
+        {"0x00E9;,0x00C9", 0xE9, 0xC9},               // a stray character is skipped
+        {"zz0x0041,0x0042", 0x41, 0x42},              // leading junk too
+        {"0x0041,0x0042\r0x0041,0x0043", 0x41, 0x43}, // a later line overrides
     };
     for (const Case& c : cases)
     {

@@ -94,13 +94,13 @@ TEST(VekUtf, StrictAndLenientFlags)
 
     // Ill-formed UTF-8 fails under both flags.
     const char* bad8[] = {
-        "\xC0\xAF",          // overlong "/"
-        "\xE0\x80\xAF",      // overlong
-        "\xED\xA0\x80",      // an encoded surrogate
-        "\xF4\x90\x80\x80",  // beyond U+10FFFF
-        "a\xC3",             // cut off
-        "\xE2\x28\xA1",      // bad continuation
-        "\x80",              // lone continuation
+        "\xC0\xAF",         // overlong "/"
+        "\xE0\x80\xAF",     // overlong
+        "\xED\xA0\x80",     // an encoded surrogate
+        "\xF4\x90\x80\x80", // beyond U+10FFFF
+        "a\xC3",            // cut off
+        "\xE2\x28\xA1",     // bad continuation
+        "\x80",             // lone continuation
         "\xFF",
     };
     for (const char* s : bad8)

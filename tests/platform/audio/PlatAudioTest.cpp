@@ -9,7 +9,8 @@
 
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 using namespace plat::audio;
 

@@ -15,7 +15,8 @@
 #include "platform/window/PlatWindow.h"
 #include "tests/platform/gl/PlatGlTestUtil.h"
 
-namespace {
+namespace
+{
 
 using namespace plat;
 
@@ -31,7 +32,8 @@ std::vector<uint8_t> Corners(int w, int h)
 {
     std::vector<uint8_t> px((size_t)w * h * 4);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             uint8_t* p = &px[((size_t)y * w + x) * 4];
             p[0] = p[1] = p[2] = 90;
             p[3] = 128;
@@ -54,7 +56,8 @@ TEST_F(PlatGlTest, NewTargetIsOpaqueBlackAndFillsAreExactWhenOpaque)
     std::vector<uint8_t> px = ReadAll(t, 8, 6);
     for (size_t i = 0; i < px.size(); i += 4)
         ASSERT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), std::vector<uint8_t>(&px[i], &px[i] + 4));
-    ASSERT_TRUE(gl::Fill(t, gl::Rect{2, 1, 5, 3}, 10 / 255.f, 20 / 255.f, 200 / 255.f, 1.f, gl::kBlendNone));
+    ASSERT_TRUE(gl::Fill(t, gl::Rect{2, 1, 5, 3}, 10 / 255.f, 20 / 255.f, 200 / 255.f, 1.f,
+                         gl::kBlendNone));
     px = ReadAll(t, 8, 6);
     const uint8_t* in = &px[(1 * 8 + 2) * 4];
     EXPECT_EQ(10, in[0]);
@@ -74,7 +77,8 @@ TEST_F(PlatGlTest, UploadDrawAndReadKeepTheTopRowFirst)
     gl::Target t = gl::CreateTarget(w, h);
     ASSERT_NE(0u, tex);
     ASSERT_NE(0u, t);
-    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
+    ASSERT_TRUE(
+        gl::DrawTexture(t, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
     EXPECT_EQ(pic, ReadAll(t, w, h));
     // A sub-rectangle read lands at its own place, rows top first.
     std::vector<uint8_t> part(2 * 2 * 4);
@@ -99,22 +103,34 @@ TEST_F(PlatGlTest, BlendFunctionsAreSetPerCall)
     const double ah = a * 0.5;
     const Case cases[] = {
         {gl::kBlendNone, 1.f, {200, 100, 50, 128}},
-        {gl::kBlendAlpha, 1.f, {200 * a + 10 * (1 - a), 100 * a + 20 * (1 - a), 50 * a + 30 * (1 - a), 128 * a + 255 * (1 - a)}},
-        {gl::kBlendAlpha, 0.5f, {200 * ah + 10 * (1 - ah), 100 * ah + 20 * (1 - ah), 50 * ah + 30 * (1 - ah), 64 * ah + 255 * (1 - ah)}},
+        {gl::kBlendAlpha,
+         1.f,
+         {200 * a + 10 * (1 - a), 100 * a + 20 * (1 - a), 50 * a + 30 * (1 - a),
+          128 * a + 255 * (1 - a)}},
+        {gl::kBlendAlpha,
+         0.5f,
+         {200 * ah + 10 * (1 - ah), 100 * ah + 20 * (1 - ah), 50 * ah + 30 * (1 - ah),
+          64 * ah + 255 * (1 - ah)}},
         {gl::kBlendAdd, 1.f, {std::min(255.0, 200 * a + 10), 100 * a + 20, 50 * a + 30, 255}},
         {gl::kBlendAlphaZero, 1.f, {200 * a, 100 * a, 50 * a, 128 * a}},
-        {gl::kBlendPremultiplied, 1.f, {std::min(255.0, 200 + 10 * (1 - a)), 100 + 20 * (1 - a), 50 + 30 * (1 - a), 255}},
+        {gl::kBlendPremultiplied,
+         1.f,
+         {std::min(255.0, 200 + 10 * (1 - a)), 100 + 20 * (1 - a), 50 + 30 * (1 - a), 255}},
     };
     const uint8_t src[4] = {200, 100, 50, 128};
     gl::Texture tex = gl::CreateTexture(1, 1, src);
     gl::Target t = gl::CreateTarget(1, 1);
     ASSERT_NE(0u, tex);
-    for (const Case& c : cases) {
-        ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, 1, 1}, 10 / 255.f, 20 / 255.f, 30 / 255.f, 1.f, gl::kBlendNone));
-        ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, 1, 1}, tex, gl::Rect{0, 0, 1, 1}, c.alpha, c.blend));
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, 1, 1}, 10 / 255.f, 20 / 255.f, 30 / 255.f, 1.f,
+                             gl::kBlendNone));
+        ASSERT_TRUE(
+            gl::DrawTexture(t, gl::Rect{0, 0, 1, 1}, tex, gl::Rect{0, 0, 1, 1}, c.alpha, c.blend));
         std::vector<uint8_t> px = ReadAll(t, 1, 1);
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(c.expect[i], px[i], 1.0) << "blend " << c.blend << " alpha " << c.alpha << " channel " << i;
+            EXPECT_NEAR(c.expect[i], px[i], 1.0)
+                << "blend " << c.blend << " alpha " << c.alpha << " channel " << i;
     }
     gl::DeleteTarget(t);
     gl::DeleteTexture(tex);
@@ -126,15 +142,17 @@ TEST_F(PlatGlTest, StretchingSamplesNearestAndATargetCanDrawIntoItself)
     std::vector<uint8_t> pic = Corners(w, h);
     gl::Texture tex = gl::CreateTexture(w, h, pic.data());
     gl::Target t = gl::CreateTarget(3 * w, 3 * h);
-    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, 3 * w, 3 * h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
+    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, 3 * w, 3 * h}, tex, gl::Rect{0, 0, w, h}, 1.f,
+                                gl::kBlendNone));
     std::vector<uint8_t> px = ReadAll(t, 3 * w, 3 * h);
     for (int y = 0; y < 3 * h; ++y)
         for (int x = 0; x < 3 * w; ++x)
-            ASSERT_EQ(0, std::memcmp(&px[((size_t)y * 3 * w + x) * 4], &pic[((size_t)(y / 3) * w + x / 3) * 4], 4))
+            ASSERT_EQ(0, std::memcmp(&px[((size_t)y * 3 * w + x) * 4],
+                                     &pic[((size_t)(y / 3) * w + x / 3) * 4], 4))
                 << x << "," << y;
     // Copy the top-left 6 x 3 block onto the bottom right, within one target.
-    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{6, 6, 12, 9}, gl::GetTargetTexture(t), gl::Rect{0, 0, 6, 3}, 1.f,
-                                gl::kBlendNone));
+    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{6, 6, 12, 9}, gl::GetTargetTexture(t),
+                                gl::Rect{0, 0, 6, 3}, 1.f, gl::kBlendNone));
     std::vector<uint8_t> after = ReadAll(t, 3 * w, 3 * h);
     EXPECT_EQ(0, std::memcmp(&after[((size_t)6 * 12 + 6) * 4], &px[0], 4));
     EXPECT_EQ(0, std::memcmp(&after[((size_t)8 * 12 + 11) * 4], &px[((size_t)2 * 12 + 5) * 4], 4));
@@ -150,7 +168,8 @@ TEST_F(PlatGlTest, PresentShowsThePictureUprightAndScaled)
         pic[i] = 255;
     gl::Texture tex = gl::CreateTexture(w, h, pic.data());
     gl::Target t = gl::CreateTarget(w, h);
-    ASSERT_TRUE(gl::DrawTexture(t, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
+    ASSERT_TRUE(
+        gl::DrawTexture(t, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f, gl::kBlendNone));
     gl::SetPresentCapture(true);
     unsigned swaps = GetSwapCount();
     ASSERT_TRUE(gl::Present(t));
@@ -182,7 +201,8 @@ TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
     s.logicalHeight = h;
     s.ignoreHeadless = true;
     ASSERT_EQ(kWindowOk, OpenGameWindow(s));
-    if (std::string(GetVideoDriverName()) == "offscreen") {
+    if (std::string(GetVideoDriverName()) == "offscreen")
+    {
         SetUpTestSuite();
         GTEST_SKIP() << "SDL's offscreen driver keeps its drawing surface at the first size";
     }
@@ -192,7 +212,8 @@ TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
     ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, w, h}, 1.f, 1.f, 1.f, 1.f, gl::kBlendNone));
     ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, w / 2, h / 2}, 1.f, 0.f, 0.f, 1.f, gl::kBlendNone));
     // The window system may take a moment to give the window its new size.
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
+    {
         PumpGameWindowEvents();
         gl::Present(t);
         SleepMs(20);
@@ -209,17 +230,20 @@ TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
     ASSERT_TRUE(s_bGl);
     if (cw == w && ch == h)
         GTEST_SKIP() << "the window kept its size";
-    EXPECT_EQ(pw * h, ph * w) << cw << "x" << ch << " picture " << px << "," << py << " " << pw << "x" << ph; // aspect kept
+    EXPECT_EQ(pw * h, ph * w) << cw << "x" << ch << " picture " << px << "," << py << " " << pw
+                              << "x" << ph; // aspect kept
     auto at = [&](int x, int y) { return cap + ((size_t)y * cw + x) * 4; };
     // Red top-left quarter of the picture, white elsewhere, black bars around.
     EXPECT_EQ(255, at(px + pw / 8, py + ph / 8)[0]);
     EXPECT_EQ(0, at(px + pw / 8, py + ph / 8)[1]);
     EXPECT_EQ(255, at(px + pw * 7 / 8, py + ph * 7 / 8)[1]);
     EXPECT_EQ(255, at(px + pw / 8, py + ph * 7 / 8)[2]);
-    if (px > 0) {
+    if (px > 0)
+    {
         EXPECT_EQ(0, at(px - 1, py + ph / 2)[0] | at(px - 1, py + ph / 2)[1]);
     }
-    if (py > 0) {
+    if (py > 0)
+    {
         EXPECT_EQ(0, at(px + pw / 2, py - 1)[0] | at(px + pw / 2, py - 1)[1]);
     }
 }

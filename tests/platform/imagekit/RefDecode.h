@@ -12,18 +12,21 @@
 #include <unistd.h>
 #include <vector>
 
-namespace reftest {
+namespace reftest
+{
 
 inline std::vector<uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
 }
 
 inline std::string TempPath(const char* tag)
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/tvref_" + std::to_string(getpid()) + "_" + tag;
+    return std::string(dir && *dir ? dir : "/tmp") + "/tvref_" + std::to_string(getpid()) + "_" +
+           tag;
 }
 
 inline bool Run(const std::string& cmd)
@@ -37,8 +40,8 @@ inline bool Decode(const std::string& path, int* width, int* height, std::vector
 {
     std::string src = path;
     std::string png = TempPath("opj.png");
-    bool jp2 = path.size() > 4
-        && (path.compare(path.size() - 4, 4, ".jp2") == 0 || path.compare(path.size() - 4, 4, ".j2k") == 0);
+    bool jp2 = path.size() > 4 && (path.compare(path.size() - 4, 4, ".jp2") == 0 ||
+                                   path.compare(path.size() - 4, 4, ".j2k") == 0);
     if (jp2)
     {
         if (!Run("opj_decompress -i '" + path + "' -o '" + png + "'"))

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string Data(const char* name)
 {
@@ -19,36 +20,36 @@ struct Fixture
 {
     const char* file;
     int format;
-    int bpp;         // as decoded, before any raise
+    int bpp; // as decoded, before any raise
     bool alpha;
-    int tolerance;   // per channel, against the reference decode
+    int tolerance; // per channel, against the reference decode
 };
 
 const Fixture kFixtures[] = {
-    { "rgb.png", VEKPIC_FORMAT_PNG, 24, false, 0 },
-    { "rgba.png", VEKPIC_FORMAT_PNG, 24, true, 0 },
-    { "palette.png", VEKPIC_FORMAT_PNG, 8, false, 0 },
-    { "palette_trns.png", VEKPIC_FORMAT_PNG, 8, true, 0 },
-    { "grey.png", VEKPIC_FORMAT_PNG, 24, false, 0 },
-    { "rgba16.png", VEKPIC_FORMAT_PNG, 24, true, 0 },
-    { "interlaced.png", VEKPIC_FORMAT_PNG, 24, true, 0 },
-    { "jpeg.jpg", VEKPIC_FORMAT_JPG, 24, false, 2 },
-    { "jpeg_grey.jpg", VEKPIC_FORMAT_JPG, 24, false, 2 },
-    { "jpeg_progressive.jpg", VEKPIC_FORMAT_JPG, 24, false, 2 },
-    { "jpeg_cmyk.jpg", VEKPIC_FORMAT_JPG, 24, false, 3 },
-    { "jp2_rgb.jp2", VEKPIC_FORMAT_JP2, 24, false, 0 },
-    { "jp2_rgba.jp2", VEKPIC_FORMAT_JP2, 24, true, 0 },
-    { "jp2_grey.jp2", VEKPIC_FORMAT_JP2, 8, false, 0 },
-    { "j2k_rgb.j2k", VEKPIC_FORMAT_JP2, 24, false, 0 },
-    { "jp2_lossy.jp2", VEKPIC_FORMAT_JP2, 24, false, 0 },
-    { "tga24.tga", VEKPIC_FORMAT_TGA, 24, false, 0 },
-    { "tga32.tga", VEKPIC_FORMAT_TGA, 24, true, 0 },
-    { "tga24_rle.tga", VEKPIC_FORMAT_TGA, 24, false, 0 },
-    { "tga8.tga", VEKPIC_FORMAT_TGA, 8, false, 0 },
-    { "pcx8.pcx", VEKPIC_FORMAT_PCX, 8, false, 0 },
-    { "pcx24.pcx", VEKPIC_FORMAT_PCX, 24, false, 0 },
-    { "pcx8_even.pcx", VEKPIC_FORMAT_PCX, 8, false, 0 },
-    { "pcx24_even.pcx", VEKPIC_FORMAT_PCX, 24, false, 0 },
+    {"rgb.png", VEKPIC_FORMAT_PNG, 24, false, 0},
+    {"rgba.png", VEKPIC_FORMAT_PNG, 24, true, 0},
+    {"palette.png", VEKPIC_FORMAT_PNG, 8, false, 0},
+    {"palette_trns.png", VEKPIC_FORMAT_PNG, 8, true, 0},
+    {"grey.png", VEKPIC_FORMAT_PNG, 24, false, 0},
+    {"rgba16.png", VEKPIC_FORMAT_PNG, 24, true, 0},
+    {"interlaced.png", VEKPIC_FORMAT_PNG, 24, true, 0},
+    {"jpeg.jpg", VEKPIC_FORMAT_JPG, 24, false, 2},
+    {"jpeg_grey.jpg", VEKPIC_FORMAT_JPG, 24, false, 2},
+    {"jpeg_progressive.jpg", VEKPIC_FORMAT_JPG, 24, false, 2},
+    {"jpeg_cmyk.jpg", VEKPIC_FORMAT_JPG, 24, false, 3},
+    {"jp2_rgb.jp2", VEKPIC_FORMAT_JP2, 24, false, 0},
+    {"jp2_rgba.jp2", VEKPIC_FORMAT_JP2, 24, true, 0},
+    {"jp2_grey.jp2", VEKPIC_FORMAT_JP2, 8, false, 0},
+    {"j2k_rgb.j2k", VEKPIC_FORMAT_JP2, 24, false, 0},
+    {"jp2_lossy.jp2", VEKPIC_FORMAT_JP2, 24, false, 0},
+    {"tga24.tga", VEKPIC_FORMAT_TGA, 24, false, 0},
+    {"tga32.tga", VEKPIC_FORMAT_TGA, 24, true, 0},
+    {"tga24_rle.tga", VEKPIC_FORMAT_TGA, 24, false, 0},
+    {"tga8.tga", VEKPIC_FORMAT_TGA, 8, false, 0},
+    {"pcx8.pcx", VEKPIC_FORMAT_PCX, 8, false, 0},
+    {"pcx24.pcx", VEKPIC_FORMAT_PCX, 24, false, 0},
+    {"pcx8_even.pcx", VEKPIC_FORMAT_PCX, 8, false, 0},
+    {"pcx24_even.pcx", VEKPIC_FORMAT_PCX, 24, false, 0},
 };
 
 TEST(VekPictureDecode, MatchesReferenceDecoder)
@@ -77,8 +78,8 @@ TEST(VekPictureDecode, MatchesReferenceDecoder)
             for (int x = 0; x < w; ++x)
             {
                 const uint8_t* r = &ref[((size_t)y * w + x) * 4];
-                const uint8_t* p = pic.GetBits(h - 1 - y) + x * 3;   // bottom-up, blue first
-                int d[3] = { std::abs(p[2] - r[0]), std::abs(p[1] - r[1]), std::abs(p[0] - r[2]) };
+                const uint8_t* p = pic.GetBits(h - 1 - y) + x * 3; // bottom-up, blue first
+                int d[3] = {std::abs(p[2] - r[0]), std::abs(p[1] - r[1]), std::abs(p[0] - r[2])};
                 for (int c : d)
                     worst = std::max(worst, c);
                 if (f.alpha)
@@ -98,7 +99,7 @@ TEST(VekPictureDecode, TruncatedAndGarbageFailCleanly)
         std::vector<uint8_t> bytes = reftest::ReadFile(Data(f.file));
         // Cut inside the header and inside the pixel data. JPEG decoders
         // pad a cut-off scan, so only the header cut must fail for them.
-        for (size_t cut : { (size_t)10, bytes.size() / 3 })
+        for (size_t cut : {(size_t)10, bytes.size() / 3})
         {
             CVekPicture pic(bytes.data(), cut, f.format);
             if (cut == 10 || f.format != VEKPIC_FORMAT_JPG)
@@ -166,17 +167,17 @@ TEST(VekPictureRuns, CarryOverLinesAndStopWhenFull)
 {
     // C5 07 on a 3-pixel 8-bit PCX (4-byte lines): the whole first line and
     // the first pixel of the second.
-    const unsigned char src[] = { 0xC5, 0x07, 0x01, 0x02, 0x03, 0xC0, 0x09, 0xC2, 0x05, 0xEE };
+    const unsigned char src[] = {0xC5, 0x07, 0x01, 0x02, 0x03, 0xC0, 0x09, 0xC2, 0x05, 0xEE};
     unsigned char out[8];
     size_t used = 0;
     ASSERT_TRUE(VekPicture_DecodePcxRuns(src, sizeof(src), out, sizeof(out), &used));
-    const unsigned char expect[8] = { 7, 7, 7, 7, 7, 1, 2, 3 };
+    const unsigned char expect[8] = {7, 7, 7, 7, 7, 1, 2, 3};
     EXPECT_EQ(0, std::memcmp(out, expect, 8));
-    EXPECT_EQ(used, 5u);   // bytes after the last line are not read
+    EXPECT_EQ(used, 5u); // bytes after the last line are not read
 
     // A zero count writes nothing; a run longer than what is left is cut.
     unsigned char out2[3];
-    const unsigned char src2[] = { 0xC0, 0x09, 0xFF, 0x05 };
+    const unsigned char src2[] = {0xC0, 0x09, 0xFF, 0x05};
     ASSERT_TRUE(VekPicture_DecodePcxRuns(src2, sizeof(src2), out2, sizeof(out2), &used));
     EXPECT_EQ(out2[0], 5);
     EXPECT_EQ(out2[2], 5);
@@ -184,7 +185,7 @@ TEST(VekPictureRuns, CarryOverLinesAndStopWhenFull)
     // Input that ends first fails and leaves zeros behind.
     unsigned char out3[6];
     std::memset(out3, 0xAA, sizeof(out3));
-    const unsigned char src3[] = { 0x01, 0xC3 };
+    const unsigned char src3[] = {0x01, 0xC3};
     EXPECT_FALSE(VekPicture_DecodePcxRuns(src3, sizeof(src3), out3, sizeof(out3), &used));
     EXPECT_EQ(out3[0], 1);
     EXPECT_EQ(out3[1], 0);
@@ -199,7 +200,7 @@ void MakeSmall(CVekPicture& pic)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
         {
-            int id = y * 3 + x + 1;            // top-down numbering
+            int id = y * 3 + x + 1; // top-down numbering
             pic.SetPixelColor(x, 1 - y, (uint32_t)(id * 10) | (uint32_t)id << 8 | 0x7F0000u);
             pic.AlphaSet(x, 1 - y, (unsigned char)(id * 40));
         }
@@ -233,11 +234,11 @@ TEST(VekPictureGeometry, FlipsAndRightAngleTurns)
         int w, h;
         std::vector<int> ids;
     } cases[] = {
-        { "flip", &CVekPicture::Flip, 3, 2, { 4, 5, 6, 1, 2, 3 } },
-        { "mirror", &CVekPicture::Mirror, 3, 2, { 3, 2, 1, 6, 5, 4 } },
-        { "right", &CVekPicture::RotateRight, 2, 3, { 4, 1, 5, 2, 6, 3 } },
-        { "left", &CVekPicture::RotateLeft, 2, 3, { 3, 6, 2, 5, 1, 4 } },
-        { "180", &CVekPicture::Rotate180, 3, 2, { 6, 5, 4, 3, 2, 1 } },
+        {"flip", &CVekPicture::Flip, 3, 2, {4, 5, 6, 1, 2, 3}},
+        {"mirror", &CVekPicture::Mirror, 3, 2, {3, 2, 1, 6, 5, 4}},
+        {"right", &CVekPicture::RotateRight, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {"left", &CVekPicture::RotateLeft, 2, 3, {3, 6, 2, 5, 1, 4}},
+        {"180", &CVekPicture::Rotate180, 3, 2, {6, 5, 4, 3, 2, 1}},
     };
     for (const Case& c : cases)
     {
@@ -253,7 +254,7 @@ TEST(VekPictureGeometry, FlipsAndRightAngleTurns)
 
 TEST(VekPictureGeometry, GeneralRotationOfRightAnglesMatchesTheTurns)
 {
-    for (float angle : { 90.0f, -90.0f, 180.0f, 450.0f })
+    for (float angle : {90.0f, -90.0f, 180.0f, 450.0f})
     {
         SCOPED_TRACE(angle);
         CVekPicture a, b;
@@ -287,19 +288,19 @@ TEST(VekPictureGeometry, RotationKeepsOrGrowsTheSizeAndFillsOverflow)
     ASSERT_TRUE(kept.Rotate(45.0f, VEKPIC_IM_BILINEAR, VEKPIC_OM_COLOR, 0x0000FF, true, true));
     EXPECT_EQ(kept.GetWidth(), 20);
     EXPECT_EQ(kept.GetHeight(), 10);
-    EXPECT_EQ(kept.GetPixelColor(0, 9), 0x0000FFu);       // top-left corner: the replacement colour
-    EXPECT_EQ(kept.GetPixelColor(10, 5), 0x00FF00u);      // centre: the picture
+    EXPECT_EQ(kept.GetPixelColor(0, 9), 0x0000FFu);  // top-left corner: the replacement colour
+    EXPECT_EQ(kept.GetPixelColor(10, 5), 0x00FF00u); // centre: the picture
 
     ASSERT_TRUE(pic.AlphaCreate());
     ASSERT_TRUE(pic.Rotate(45.0f, VEKPIC_IM_BICUBIC, VEKPIC_OM_TRANSPARENT, 0, true, false));
-    EXPECT_EQ(pic.GetWidth(), 21);   // round(20 cos 45 + 10 sin 45)
+    EXPECT_EQ(pic.GetWidth(), 21); // round(20 cos 45 + 10 sin 45)
     EXPECT_EQ(pic.GetHeight(), 21);
     EXPECT_EQ(pic.AlphaGet(0, 0), 0);
     EXPECT_EQ(pic.AlphaGet(10, 10), 255);
     EXPECT_EQ(pic.GetPixelColor(10, 10), 0x00FF00u);
 
     // Wrapping and repeating never use the fill colour.
-    for (int om : { VEKPIC_OM_WRAP, VEKPIC_OM_REPEAT, VEKPIC_OM_MIRROR })
+    for (int om : {VEKPIC_OM_WRAP, VEKPIC_OM_REPEAT, VEKPIC_OM_MIRROR})
     {
         CVekPicture p;
         ASSERT_TRUE(p.Init(8, 8, 24, 0));
@@ -321,7 +322,8 @@ TEST(VekPictureGeometry, Resample)
     ASSERT_TRUE(pic.Resample(6, 4, VEKPIC_IM_NEAREST_NEIGHBOUR, VEKPIC_OM_REPEAT, true));
     ASSERT_EQ(pic.GetWidth(), 6);
     ASSERT_EQ(pic.GetHeight(), 4);
-    EXPECT_EQ(Ids(pic), (std::vector<int>{ 1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6 }));
+    EXPECT_EQ(Ids(pic), (std::vector<int>{1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3,
+                                          4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}));
 
     // The same size with any filter keeps a flat picture flat.
     for (int im = VEKPIC_IM_NEAREST_NEIGHBOUR; im <= VEKPIC_IM_CATROM; ++im)
@@ -347,7 +349,8 @@ TEST(VekPictureGeometry, Resample)
     EXPECT_EQ(halves.GetPixelColor(0, 0) & 0xFF, 100u);
 
     EXPECT_FALSE(pic.Resample(0, 4, VEKPIC_IM_BILINEAR, VEKPIC_OM_REPEAT, true));
-    EXPECT_FALSE(pic.Resample(VEKPIC_MAX_DIMENSION + 1, 4, VEKPIC_IM_BILINEAR, VEKPIC_OM_REPEAT, true));
+    EXPECT_FALSE(
+        pic.Resample(VEKPIC_MAX_DIMENSION + 1, 4, VEKPIC_IM_BILINEAR, VEKPIC_OM_REPEAT, true));
 }
 
 TEST(VekPictureTone, LightAndGammaFollowTheirFormulas)
@@ -386,7 +389,7 @@ TEST(VekPictureTone, LightAndGammaFollowTheirFormulas)
     ASSERT_TRUE(a.Gamma(2.0f));
     EXPECT_EQ(a.GetPixelColor(0, 0) & 0xFF, 0u);
     EXPECT_EQ(a.GetPixelColor(255, 0) & 0xFF, 255u);
-    EXPECT_NEAR((int)(a.GetPixelColor(64, 0) & 0xFF), 127, 1);   // sqrt(64/255) * 255
+    EXPECT_NEAR((int)(a.GetPixelColor(64, 0) & 0xFF), 127, 1); // sqrt(64/255) * 255
     EXPECT_EQ(a.AlphaGet(64, 0), 77);
     EXPECT_FALSE(a.Gamma(0.0f));
 }
@@ -414,7 +417,7 @@ TEST(VekPictureBasics, PaletteRaiseCopyAndNames)
     EXPECT_EQ(copy.GetPixelColor(4, 0), 0x102030u);
     EXPECT_FALSE(copy.AlphaIsValid());
     EXPECT_EQ(copy.AlphaGet(0, 0), 255);
-    EXPECT_EQ(copy.GetPixelColor(5, 0), 0u);   // outside
+    EXPECT_EQ(copy.GetPixelColor(5, 0), 0u); // outside
 
     EXPECT_EQ(VekPicture_InterpolationFromName("bilinear"), VEKPIC_IM_BILINEAR);
     EXPECT_EQ(VekPicture_InterpolationFromName("CATROM"), VEKPIC_IM_CATROM);

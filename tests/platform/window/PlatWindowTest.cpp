@@ -5,7 +5,8 @@
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatWindow.h"
 
-namespace {
+namespace
+{
 
 using namespace plat;
 
@@ -16,13 +17,14 @@ TEST(PlatWindowTest, PictureFitKeepsTheAspectAndCentres)
         int dw, dh, x, y, w, h;
     };
     const Case cases[] = {
-        {1024, 768, 0, 0, 1024, 768},  // same size
-        {2048, 1536, 0, 0, 2048, 1536}, // scaled up
+        {1024, 768, 0, 0, 1024, 768},     // same size
+        {2048, 1536, 0, 0, 2048, 1536},   // scaled up
         {1920, 1080, 240, 0, 1440, 1080}, // wide screen: bars left and right
         {1024, 1024, 0, 128, 1024, 768},  // tall: bars above and below
         {0, 0, 0, 0, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         int x = -1, y = -1, w = -1, h = -1;
         FitPicture(c.dw, c.dh, 1024, 768, &x, &y, &w, &h);
         EXPECT_EQ(c.x, x) << c.dw << "x" << c.dh;

@@ -16,12 +16,14 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 
-namespace {
+namespace
+{
 
 struct Scene
 {
     CDirectDrawMgr mgr;
-    COffscreenSurf* src = nullptr;    // opaque colours, every 7th pixel magenta (the key): a keyed sprite
+    COffscreenSurf* src =
+        nullptr; // opaque colours, every 7th pixel magenta (the key): a keyed sprite
     COffscreenSurf* mixed = nullptr;  // the same with random alpha
     COffscreenSurf* masked = nullptr; // same colours with a separate byte mask
     COffscreenSurf* dst = nullptr;
@@ -48,7 +50,8 @@ struct Scene
         unsigned char* s = src->LockBytes(nullptr);
         unsigned char* m = masked->LockBytes(nullptr);
         unsigned char* x = mixed->LockBytes(nullptr);
-        for (int i = 0; i < w * h; ++i) {
+        for (int i = 0; i < w * h; ++i)
+        {
             uint32_t v = rng();
             if (i % 7 == 0)
                 v = 0xFFFF00FF; // magenta, opaque
@@ -66,9 +69,11 @@ struct Scene
         masked->SetAlphaMask(mask);
         dst->Fill(0xFF406080);
 
-        pSrc = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, (uint32_t*)src->LockBytes(nullptr), src->GetPitch());
+        pSrc = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, (uint32_t*)src->LockBytes(nullptr),
+                                        src->GetPitch());
         src->Unlock();
-        pDst = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, (uint32_t*)dst->LockBytes(nullptr), dst->GetPitch());
+        pDst = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, (uint32_t*)dst->LockBytes(nullptr),
+                                        dst->GetPitch());
         dst->Unlock();
         pMask = pixman_image_create_bits(PIXMAN_a8, w, h, (uint32_t*)mask, w);
         pixman_color_t half = {0, 0, 0, 0x7F7F};
@@ -88,9 +93,11 @@ Scene* GetScene(int w, int h)
 {
     static std::map<std::pair<int, int>, Scene*> s_scenes;
     Scene*& s = s_scenes[{w, h}];
-    if (!s) {
+    if (!s)
+    {
         s = new Scene();
-        if (!s->Init(w, h)) {
+        if (!s->Init(w, h))
+        {
             std::fprintf(stderr, "cannot set up the %dx%d buffers\n", w, h);
             std::exit(1);
         }
@@ -111,10 +118,16 @@ void Ours(benchmark::State& state, Op op)
 {
     Scene* s = GetScene((int)state.range(0), (int)state.range(1));
     RECT r = {0, 0, s->w, s->h};
-    for (auto _ : state) {
-        switch (op) {
-        case OP_KEYED: s->dst->BltFast(0, 0, s->src, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT); break;
-        case OP_KEYED_MIXED: s->dst->BltFast(0, 0, s->mixed, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT); break;
+    for (auto _ : state)
+    {
+        switch (op)
+        {
+        case OP_KEYED:
+            s->dst->BltFast(0, 0, s->src, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+            break;
+        case OP_KEYED_MIXED:
+            s->dst->BltFast(0, 0, s->mixed, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+            break;
         case OP_ALPHA: s->dst->BltAlpha(&r, s->src, &r, 128); break;
         case OP_MASK: s->dst->BltAlphaMask(&r, s->masked, &r, 0); break;
         case OP_ADD: s->dst->BltAdd(&r, s->src, &r); break;
@@ -127,20 +140,26 @@ void Ours(benchmark::State& state, Op op)
 void Pixman(benchmark::State& state, Op op)
 {
     Scene* s = GetScene((int)state.range(0), (int)state.range(1));
-    for (auto _ : state) {
-        switch (op) {
+    for (auto _ : state)
+    {
+        switch (op)
+        {
         case OP_KEYED:
         case OP_KEYED_MIXED:
-            pixman_image_composite32(PIXMAN_OP_SRC, s->pSrc, nullptr, s->pDst, 0, 0, 0, 0, 0, 0, s->w, s->h);
+            pixman_image_composite32(PIXMAN_OP_SRC, s->pSrc, nullptr, s->pDst, 0, 0, 0, 0, 0, 0,
+                                     s->w, s->h);
             break;
         case OP_ALPHA:
-            pixman_image_composite32(PIXMAN_OP_OVER, s->pSrc, s->pSolid, s->pDst, 0, 0, 0, 0, 0, 0, s->w, s->h);
+            pixman_image_composite32(PIXMAN_OP_OVER, s->pSrc, s->pSolid, s->pDst, 0, 0, 0, 0, 0, 0,
+                                     s->w, s->h);
             break;
         case OP_MASK:
-            pixman_image_composite32(PIXMAN_OP_OVER, s->pSrc, s->pMask, s->pDst, 0, 0, 0, 0, 0, 0, s->w, s->h);
+            pixman_image_composite32(PIXMAN_OP_OVER, s->pSrc, s->pMask, s->pDst, 0, 0, 0, 0, 0, 0,
+                                     s->w, s->h);
             break;
         case OP_ADD:
-            pixman_image_composite32(PIXMAN_OP_ADD, s->pSrc, nullptr, s->pDst, 0, 0, 0, 0, 0, 0, s->w, s->h);
+            pixman_image_composite32(PIXMAN_OP_ADD, s->pSrc, nullptr, s->pDst, 0, 0, 0, 0, 0, 0,
+                                     s->w, s->h);
             break;
         }
         benchmark::ClobberMemory();
@@ -148,9 +167,15 @@ void Pixman(benchmark::State& state, Op op)
     state.SetItemsProcessed(state.iterations() * s->w * s->h);
 }
 
-#define TV_PAIR(name, op)                                                                           \
-    BENCHMARK_CAPTURE(Ours, name, op)->Args({1024, 768})->Args({128, 128})->Unit(benchmark::kMicrosecond); \
-    BENCHMARK_CAPTURE(Pixman, name, op)->Args({1024, 768})->Args({128, 128})->Unit(benchmark::kMicrosecond)
+#define TV_PAIR(name, op)                                                                          \
+    BENCHMARK_CAPTURE(Ours, name, op)                                                              \
+        ->Args({1024, 768})                                                                        \
+        ->Args({128, 128})                                                                         \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(Pixman, name, op)                                                            \
+        ->Args({1024, 768})                                                                        \
+        ->Args({128, 128})                                                                         \
+        ->Unit(benchmark::kMicrosecond)
 
 TV_PAIR(keyed_copy_vs_SRC, OP_KEYED);
 TV_PAIR(keyed_copy_mixed_alpha_vs_SRC, OP_KEYED_MIXED);
@@ -166,7 +191,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
+        for (const Run& r : runs)
+        {
             auto it = r.counters.find("items_per_second");
             if (it != r.counters.end())
                 m_rates[r.benchmark_name()] = it->second;
@@ -187,8 +213,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-40s %-10s %12s %12s %8s\n", "operation (medians)", "size", "ours Mpx/s", "pixman Mpx/s", "ratio");
-    for (const auto& kv : reporter.m_rates) {
+    std::printf("\n%-40s %-10s %12s %12s %8s\n", "operation (medians)", "size", "ours Mpx/s",
+                "pixman Mpx/s", "ratio");
+    for (const auto& kv : reporter.m_rates)
+    {
         const std::string& name = kv.first;
         if (name.compare(0, 5, "Ours/") != 0)
             continue;
@@ -200,7 +228,8 @@ int main(int argc, char** argv)
         if (other == reporter.m_rates.end() || other->second <= 0)
             continue;
         size_t slash = rest.find('/');
-        std::string op = rest.substr(0, slash), size = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        std::string op = rest.substr(0, slash),
+                    size = slash == std::string::npos ? "" : rest.substr(slash + 1);
         if (aggregate)
             size = size.substr(0, size.rfind('_'));
         std::printf("%-40s %-10s %12.1f %12.1f %8.2f\n", op.c_str(), size.c_str(), kv.second / 1e6,

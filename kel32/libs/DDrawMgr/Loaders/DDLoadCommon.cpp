@@ -20,9 +20,7 @@ CDirectSurfCustomImageDecoderBase::CDirectSurfCustomImageDecoderBase()
     std::memset(m_szExtension, 0, sizeof(m_szExtension));
 }
 
-CDirectSurfCustomImageDecoderBase::~CDirectSurfCustomImageDecoderBase()
-{
-}
+CDirectSurfCustomImageDecoderBase::~CDirectSurfCustomImageDecoderBase() {}
 
 void DirectSurf_SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* decoder)
 {
@@ -31,7 +29,8 @@ void DirectSurf_SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* decoder
     g_nCustomImageType = 0;
     if (decoder)
     {
-        std::strncpy(g_sCustomImageExtension, decoder->GetExtension(), sizeof(g_sCustomImageExtension) - 1);
+        std::strncpy(g_sCustomImageExtension, decoder->GetExtension(),
+                     sizeof(g_sCustomImageExtension) - 1);
         g_nCustomImageType = decoder->GetType();
     }
 }
@@ -48,9 +47,9 @@ int DirectSurf_ImageTypeFromName(const char* name)
         const char* ext;
         int type;
     } table[] = {
-        { ".BMP", IMAGETYPE_BMP }, { ".PCX", IMAGETYPE_PCX }, { ".PID", IMAGETYPE_PID },
-        { ".PNG", IMAGETYPE_PNG }, { ".JPG", IMAGETYPE_JPG }, { ".JP2", IMAGETYPE_JP2 },
-        { ".TGA", IMAGETYPE_TGA },
+        {".BMP", IMAGETYPE_BMP}, {".PCX", IMAGETYPE_PCX}, {".PID", IMAGETYPE_PID},
+        {".PNG", IMAGETYPE_PNG}, {".JPG", IMAGETYPE_JPG}, {".JP2", IMAGETYPE_JP2},
+        {".TGA", IMAGETYPE_TGA},
     };
     for (const auto& e : table)
         if (strcasecmp(dot, e.ext) == 0)
@@ -59,4 +58,3 @@ int DirectSurf_ImageTypeFromName(const char* name)
         return IMAGETYPE_CUSTOM;
     return 0;
 }
-

@@ -23,7 +23,8 @@ static void ClearImage(DDLoadedImage* out)
 }
 
 // A decoded picture in a buffer of its own: packed rows, top row first.
-static void TakePackedRows(DDLoadedImage* out, int width, int height, int depth, unsigned char* rows)
+static void TakePackedRows(DDLoadedImage* out, int width, int height, int depth,
+                           unsigned char* rows)
 {
     out->nWidth = width;
     out->nHeight = height;
@@ -72,7 +73,8 @@ bool DDLoad_ParseBmp(const unsigned char* data, size_t len, DDLoadedImage* out)
     if (!VekPicture_SizeOk(width, height))
         return false;
     uint64_t rowBytes = VekPicture_Pitch((uint64_t)width, bits);
-    uint64_t need = (uint64_t)offset + rowBytes * (uint64_t)(height - 1) + (uint64_t)width * (uint64_t)(bits / 8);
+    uint64_t need = (uint64_t)offset + rowBytes * (uint64_t)(height - 1) +
+                    (uint64_t)width * (uint64_t)(bits / 8);
     if (offset < 54 || need > len)
         return false;
     out->nWidth = (int)width;
@@ -124,7 +126,7 @@ bool DDLoad_DecodePcx(const unsigned char* data, size_t len, bool wantPalette, D
         return false;
     if (planes == 1 && wantPalette && len < 128 + 768)
         return false;
-    size_t line = (size_t)width + (size_t)(width & 1);       // even bytes per plane line
+    size_t line = (size_t)width + (size_t)(width & 1); // even bytes per plane line
     size_t total = line * (size_t)planes * (size_t)height;
     // Each coded byte pair yields at most 63 pixels: refuse data that could
     // never fill the picture before allocating for it.
@@ -227,11 +229,11 @@ static void Put32(unsigned char* p, uint32_t v)
     p[3] = (unsigned char)(v >> 24);
 }
 
-bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int height, int pitch, int bits,
-                     const PALETTEENTRY* palette, bool append)
+bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int height, int pitch,
+                     int bits, const PALETTEENTRY* palette, bool append)
 {
-    if (!path || !*path || !rows || width <= 0 || height <= 0 || (bits != 8 && bits != 24)
-        || (bits == 8 && !palette))
+    if (!path || !*path || !rows || width <= 0 || height <= 0 || (bits != 8 && bits != 24) ||
+        (bits == 8 && !palette))
         return false;
     uint64_t rowSize = VekPicture_Pitch((uint64_t)width, bits);
     uint64_t offset = bits == 8 ? 1078 : 58;

@@ -17,7 +17,8 @@
 static PALETTEENTRY pes[256];
 static PALETTEENTRY pesPid[256];
 
-namespace {
+namespace
+{
 
 // Step 1 of the depth rule, before a surface exists.
 bool DepthAllowed(CDirectDrawMgr* mgr, int srcDepth, int target)
@@ -28,8 +29,8 @@ bool DepthAllowed(CDirectDrawMgr* mgr, int srcDepth, int target)
 // Steps 2 to 4 of the depth rule, into an existing surface. The surface's own
 // depth decides between the plain copy and a conversion, so a row is never
 // read longer than the source holds.
-int CopyRows(CDirectSurf* s, CDirectDrawMgr* mgr, const unsigned char* rows, int srcDepth, PALETTEENTRY* own,
-             int order, int pitch)
+int CopyRows(CDirectSurf* s, CDirectDrawMgr* mgr, const unsigned char* rows, int srcDepth,
+             PALETTEENTRY* own, int order, int pitch)
 {
     int target = s->GetDepth();
     PALETTEENTRY* pal = nullptr;
@@ -114,8 +115,8 @@ enum AlphaRoute
 
 // Shared body of the kit-based loaders. `create`: make the surface first.
 // `accept8`: an 8-bit kit image with its own palette is accepted.
-int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool create, unsigned long flags,
-                 int depth, bool accept8, AlphaRoute route)
+int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool create,
+                 unsigned long flags, int depth, bool accept8, AlphaRoute route)
 {
     if (!mgr || !img.IsValid())
         return 0;
@@ -184,8 +185,8 @@ unsigned long BmpDeclaredLength(const unsigned char* data)
 {
     if (!data)
         return 0;
-    return (unsigned long)data[2] | (unsigned long)data[3] << 8 | (unsigned long)data[4] << 16
-        | (unsigned long)data[5] << 24;
+    return (unsigned long)data[2] | (unsigned long)data[3] << 8 | (unsigned long)data[4] << 16 |
+           (unsigned long)data[5] << 24;
 }
 
 } // namespace
@@ -193,8 +194,8 @@ unsigned long BmpDeclaredLength(const unsigned char* data)
 // ---------------------------------------------------------------------------
 // BMP
 
-static int BmpBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
-                   unsigned long flags)
+static int BmpBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                   bool create, unsigned long flags)
 {
     if (!mgr)
         return 0;
@@ -215,12 +216,14 @@ static int BmpBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
     return CopyRows(s, mgr, img.pRows, img.nDepth, pes, img.nOrder, img.nPitch);
 }
 
-int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags)
 {
     return BmpBody(this, mgr, data, len, true, flags);
 }
 
-int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len)
+int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data,
+                       unsigned long len)
 {
     return surf ? surf->LoadBmp(mgr, data, len) : 0;
 }
@@ -238,8 +241,8 @@ int CDirectSurf::LoadBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
 // ---------------------------------------------------------------------------
 // PCX
 
-static int PcxBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
-                   unsigned long flags)
+static int PcxBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                   bool create, unsigned long flags)
 {
     if (!mgr || !data)
         return 0;
@@ -276,7 +279,8 @@ static int PcxBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
     return ok;
 }
 
-int CDirectSurf::InitPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+int CDirectSurf::InitPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags)
 {
     return PcxBody(this, mgr, data, len, true, flags);
 }
@@ -289,8 +293,8 @@ int CDirectSurf::LoadPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
 // ---------------------------------------------------------------------------
 // PID
 
-static int PidBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
-                   unsigned long flags, unsigned long key)
+static int PidBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                   bool create, unsigned long flags, unsigned long key)
 {
     if (!mgr)
         return 0;
@@ -345,13 +349,14 @@ static int PidBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
     return ok;
 }
 
-int CDirectSurf::InitPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags,
-                         unsigned long key)
+int CDirectSurf::InitPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags, unsigned long key)
 {
     return PidBody(this, mgr, data, len, true, flags, key);
 }
 
-int CDirectSurf::LoadPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long key)
+int CDirectSurf::LoadPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long key)
 {
     return PidBody(this, mgr, data, len, false, 0, key);
 }
@@ -359,7 +364,8 @@ int CDirectSurf::LoadPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
 // ---------------------------------------------------------------------------
 // Formats of the imaging kit
 
-int CDirectSurf::InitJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags, int depth)
+int CDirectSurf::InitJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags, int depth)
 {
     CVekPicture img(data, len, VEKPIC_FORMAT_JPG);
     return LoadKitImage(this, mgr, img, true, flags, depth, false, ALPHA_NONE);
@@ -371,16 +377,18 @@ int CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
     return LoadKitImage(this, mgr, img, false, 0, depth, false, ALPHA_NONE);
 }
 
-static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
-                   unsigned long flags, int depth)
+static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                   bool create, unsigned long flags, int depth)
 {
     CVekPicture img(data, len, VEKPIC_FORMAT_PNG);
     if (!img.IsValid() || !img.IncreaseBpp(24))
         return 0;
-    return LoadKitImage(s, mgr, img, create, flags, depth, false, g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+    return LoadKitImage(s, mgr, img, create, flags, depth, false,
+                        g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
 }
 
-int CDirectSurf::InitPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags, int depth)
+int CDirectSurf::InitPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags, int depth)
 {
     return PngBody(this, mgr, data, len, true, flags, depth);
 }
@@ -390,7 +398,8 @@ int CDirectSurf::LoadPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
     return PngBody(this, mgr, data, len, false, 0, depth);
 }
 
-int CDirectSurf::InitJp2(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+int CDirectSurf::InitJp2(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags)
 {
     CVekPicture img(data, len, VEKPIC_FORMAT_JP2);
     return LoadKitImage(this, mgr, img, true, flags, 0, true, ALPHA_MASK);
@@ -402,7 +411,8 @@ int CDirectSurf::LoadJp2(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
     return LoadKitImage(this, mgr, img, false, 0, 0, false, ALPHA_MASK);
 }
 
-int CDirectSurf::InitTga(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+int CDirectSurf::InitTga(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                         unsigned long flags)
 {
     CVekPicture img(data, len, VEKPIC_FORMAT_TGA);
     return LoadKitImage(this, mgr, img, true, flags, 0, false, ALPHA_NONE);
@@ -414,8 +424,8 @@ int CDirectSurf::LoadTga(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
     return LoadKitImage(this, mgr, img, false, 0, 0, false, ALPHA_NONE);
 }
 
-static int CustomBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, bool create,
-                      unsigned long flags)
+static int CustomBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                      bool create, unsigned long flags)
 {
     if (!g_pCustomImageDecoder)
         return 0;
@@ -425,7 +435,8 @@ static int CustomBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, 
     return LoadKitImage(s, mgr, img, create, flags, 0, false, ALPHA_PIXELS);
 }
 
-int CDirectSurf::InitCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags)
+int CDirectSurf::InitCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
+                            unsigned long flags)
 {
     return CustomBody(this, mgr, data, len, true, flags);
 }
@@ -435,7 +446,8 @@ int CDirectSurf::LoadCustom(CDirectDrawMgr* mgr, unsigned char* data, unsigned l
     return CustomBody(this, mgr, data, len, false, 0);
 }
 
-int CDirectSurf::InitCxImage(CDirectDrawMgr* mgr, void* kitImage, unsigned long len, unsigned long flags)
+int CDirectSurf::InitCxImage(CDirectDrawMgr* mgr, void* kitImage, unsigned long len,
+                             unsigned long flags)
 {
     if (!kitImage)
         return 0;
@@ -467,13 +479,13 @@ int CDirectSurf::Init(CDirectDrawMgr* mgr, void* kitImage)
 // ---------------------------------------------------------------------------
 // File forms
 
-#define TV_FILE_FORM(call)                                  \
-    unsigned char* data = nullptr;                          \
-    unsigned long len = 0;                                  \
-    if (!ReadWholeFile(name, &data, &len))                  \
-        return 0;                                           \
-    int ok = call;                                          \
-    std::free(data);                                        \
+#define TV_FILE_FORM(call)                                                                         \
+    unsigned char* data = nullptr;                                                                 \
+    unsigned long len = 0;                                                                         \
+    if (!ReadWholeFile(name, &data, &len))                                                         \
+        return 0;                                                                                  \
+    int ok = call;                                                                                 \
+    std::free(data);                                                                               \
     return ok;
 
 int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
@@ -486,7 +498,8 @@ int CDirectSurf::InitPcx(CDirectDrawMgr* mgr, const char* name, unsigned long fl
     TV_FILE_FORM(InitPcx(mgr, data, len, flags))
 }
 
-int CDirectSurf::InitPid(CDirectDrawMgr* mgr, const char* name, unsigned long flags, unsigned long key)
+int CDirectSurf::InitPid(CDirectDrawMgr* mgr, const char* name, unsigned long flags,
+                         unsigned long key)
 {
     TV_FILE_FORM(InitPid(mgr, data, len, flags, key))
 }
@@ -601,8 +614,8 @@ int CDirectSurf::SaveBmp(const char* path, CDirectPal* palette, unsigned long ap
         std::free(rows);
     }
     else
-        ok = DDLoad_WriteBmp(path, p, w, h, pitch, depth, depth == 8 ? palette->GetColors() : nullptr,
-                             append != 0);
+        ok = DDLoad_WriteBmp(path, p, w, h, pitch, depth,
+                             depth == 8 ? palette->GetColors() : nullptr, append != 0);
     Unlock();
     return ok ? 1 : 0;
 }

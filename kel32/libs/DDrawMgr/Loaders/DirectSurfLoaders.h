@@ -19,9 +19,10 @@ class CDirectSurf;
 class CDirectDrawMgr;
 
 // Loader switches.
-extern unsigned char g_bLoadCxImageAlphaMasks;  // 1: kit images (type 10) copy their alpha into the pixels
-extern unsigned char g_bLoadPngAlphaMasks;      // 1: PNG alpha goes into the pixels
-extern unsigned char g_bLoadJp2AlphaMasks;      // kept for the page loader; read by no loader
+extern unsigned char
+    g_bLoadCxImageAlphaMasks; // 1: kit images (type 10) copy their alpha into the pixels
+extern unsigned char g_bLoadPngAlphaMasks; // 1: PNG alpha goes into the pixels
+extern unsigned char g_bLoadJp2AlphaMasks; // kept for the page loader; read by no loader
 
 // The hook for one extra picture format.
 class CDirectSurfCustomImageDecoderBase
@@ -35,8 +36,8 @@ public:
     const char* GetExtension() const { return m_szExtension; }
 
 protected:
-    unsigned long m_dwType;      // archive item type: three letters, first in bits 16..23
-    char m_szExtension[8];       // with its dot, e.g. ".VKM"
+    unsigned long m_dwType; // archive item type: three letters, first in bits 16..23
+    char m_szExtension[8];  // with its dot, e.g. ".VKM"
 };
 
 // The registered custom format (set by the image manager).
@@ -51,11 +52,11 @@ struct ImageDataHdr_struc
 {
     uint32_t dwReserved0;
     uint32_t dwFlags;
-    uint32_t dwWidth;       // a multiple of 4
+    uint32_t dwWidth; // a multiple of 4
     uint32_t dwHeight;
-    int32_t nAdjustX;       // hot-spot adjustment
+    int32_t nAdjustX; // hot-spot adjustment
     int32_t nAdjustY;
-    uint32_t dwKeyIndex;    // low byte, with PIDFLAG_KEYINDEX
+    uint32_t dwKeyIndex; // low byte, with PIDFLAG_KEYINDEX
     uint32_t dwReserved7;
 };
 
@@ -84,14 +85,14 @@ struct DDLoadedImage
 {
     int nWidth;
     int nHeight;
-    int nDepth;              // 8 or 24
-    int nOrder;              // 2 bottom-up (BMP), 1 top-down
-    int nPitch;              // source row pitch; 0 packed
-    const unsigned char* pRows;   // points into the input (BMP) or into pOwned
-    unsigned char* pOwned;        // malloc'ed buffer of the decoders, or null
-    PALETTEENTRY aPalette[256];   // red, green, blue, 0
+    int nDepth;                 // 8 or 24
+    int nOrder;                 // 2 bottom-up (BMP), 1 top-down
+    int nPitch;                 // source row pitch; 0 packed
+    const unsigned char* pRows; // points into the input (BMP) or into pOwned
+    unsigned char* pOwned;      // malloc'ed buffer of the decoders, or null
+    PALETTEENTRY aPalette[256]; // red, green, blue, 0
     int bHasPalette;
-    uint32_t dwPidFlags;          // PID only
+    uint32_t dwPidFlags; // PID only
 };
 
 void DDLoadedImage_Free(DDLoadedImage* img);
@@ -120,4 +121,5 @@ bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int
 
 // The memory forms with a length, for callers that have one: the members
 // LoadBmp(mgr, data) take none and can only trust the file's own size field.
-int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len);
+int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data,
+                       unsigned long len);

@@ -33,7 +33,8 @@ int ConvexAndClockwise(CRasterVect* v, int count)
     if (!v || count < 3)
         return 0;
     int dir = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const CRasterVect& a = v[i];
         const CRasterVect& b = v[(i + 1) % count];
         const CRasterVect& c = v[(i + 2) % count];
@@ -54,7 +55,10 @@ static bool Usable(const RASTERSURF* s)
            s->lPitch >= (long)s->nWidth * 2;
 }
 
-static bool CoordOk(float f) { return std::isfinite(f) && std::fabs(f) <= RASTER_MAXCOORD; }
+static bool CoordOk(float f)
+{
+    return std::isfinite(f) && std::fabs(f) <= RASTER_MAXCOORD;
+}
 
 static bool VertsOk(const CRasterVect* v, int count, bool uv)
 {
@@ -79,7 +83,8 @@ enum
 
 static bool Inside(const CRasterVect& p, int edge, float b)
 {
-    switch (edge) {
+    switch (edge)
+    {
     case EDGE_LEFT: return p.x >= b;
     case EDGE_RIGHT: return p.x < b;
     case EDGE_TOP: return p.y >= b;
@@ -91,16 +96,20 @@ static CRasterVect Crossing(const CRasterVect& a, const CRasterVect& c, int edge
 {
     CRasterVect r = a;
     float t;
-    if (edge == EDGE_LEFT || edge == EDGE_RIGHT) {
+    if (edge == EDGE_LEFT || edge == EDGE_RIGHT)
+    {
         t = (b - a.x) / (c.x - a.x);
         r.x = b;
         r.y = a.y + t * (c.y - a.y);
-    } else {
+    }
+    else
+    {
         t = (b - a.y) / (c.y - a.y);
         r.y = b;
         r.x = a.x + t * (c.x - a.x);
     }
-    if (uv) {
+    if (uv)
+    {
         r.u = a.u + t * (c.u - a.u);
         r.v = a.v + t * (c.v - a.v);
     }
@@ -113,15 +122,18 @@ static int ClipStage(const CRasterVect* in, int n, CRasterVect* out, int edge, f
     int m = 0;
     const CRasterVect* prev = &in[n - 1];
     bool prevIn = Inside(*prev, edge, b);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         const CRasterVect& cur = in[i];
         bool curIn = Inside(cur, edge, b);
-        if (curIn != prevIn) {
+        if (curIn != prevIn)
+        {
             if (m >= RASTER_MAXVERTS)
                 return -1;
             out[m++] = Crossing(*prev, cur, edge, b, uv);
         }
-        if (curIn) {
+        if (curIn)
+        {
             if (m >= RASTER_MAXVERTS)
                 return -1;
             out[m++] = cur;
@@ -132,8 +144,8 @@ static int ClipStage(const CRasterVect* in, int n, CRasterVect* out, int edge, f
     return m;
 }
 
-static int ClipPolygon(const CRasterVect* v, int count, float left, float top, float right, float bottom,
-                       bool uv)
+static int ClipPolygon(const CRasterVect* v, int count, float left, float top, float right,
+                       float bottom, bool uv)
 {
     g_nVerts = 0;
     if (!VertsOk(v, count, uv))
@@ -163,12 +175,16 @@ int Clip(CRasterVect* v, int count, int left, int top, int right, int bottom)
 // Edge tables: each edge stepped from its upper to its lower whole scanline;
 // edges running down fill the right table, the others the left.
 
-static int32_t ToFix(float f) { return (int32_t)(f * kFix); }
+static int32_t ToFix(float f)
+{
+    return (int32_t)(f * kFix);
+}
 
 static void StepEdges(const CRasterVect* v, int count, bool uv, int* yMin, int* yMax)
 {
     float lo = v[0].y, hi = v[0].y;
-    for (int i = 1; i < count; ++i) {
+    for (int i = 1; i < count; ++i)
+    {
         lo = v[i].y < lo ? v[i].y : lo;
         hi = v[i].y > hi ? v[i].y : hi;
     }
@@ -176,11 +192,13 @@ static void StepEdges(const CRasterVect* v, int count, bool uv, int* yMin, int* 
     *yMin = y0 < 0 ? 0 : y0;
     *yMax = y1 > RASTER_MAXLINES ? RASTER_MAXLINES : y1;
     // Scanlines no edge reaches draw nothing.
-    for (int y = *yMin; y < *yMax; ++y) {
+    for (int y = *yMin; y < *yMax; ++y)
+    {
         g_EdgeLeft[y].fx = INT32_MAX;
         g_EdgeRight[y].fx = INT32_MIN;
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const CRasterVect& a = v[i];
         const CRasterVect& b = v[(i + 1) % count];
         int ya = (int)std::floor(a.y), yb = (int)std::floor(b.y);
@@ -195,7 +213,8 @@ static void StepEdges(const CRasterVect* v, int count, bool uv, int* yMin, int* 
         int64_t x = ToFix(top.x), dx = ((int64_t)ToFix(bot.x) - x) / lines;
         int64_t u = uv ? ToFix(top.u) : 0, du = uv ? ((int64_t)ToFix(bot.u) - u) / lines : 0;
         int64_t w = uv ? ToFix(top.v) : 0, dw = uv ? ((int64_t)ToFix(bot.v) - w) / lines : 0;
-        for (int y = yTop; y < yBot; ++y, x += dx, u += du, w += dw) {
+        for (int y = yTop; y < yBot; ++y, x += dx, u += du, w += dw)
+        {
             if (y < 0 || y >= RASTER_MAXLINES)
                 continue;
             table[y].fx = (int32_t)x;
@@ -224,7 +243,8 @@ int AffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* texture, 
         yMax = dest->nHeight;
 
     const int mask = (int)g_dwMask;
-    for (int y = yMin; y < yMax; ++y) {
+    for (int y = yMin; y < yMax; ++y)
+    {
         const CRasterVect& l = g_EdgeLeft[y];
         const CRasterVect& r = g_EdgeRight[y];
         if (l.fx == INT32_MAX || r.fx == INT32_MIN)
@@ -236,7 +256,8 @@ int AffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* texture, 
         g_uDelta = (int32_t)(((int64_t)r.fu - l.fu) / len);
         g_vDelta = (int32_t)(((int64_t)r.fv - l.fv) / len);
         int64_t u = l.fu, w = l.fv;
-        if (xl < 0) {
+        if (xl < 0)
+        {
             u += (int64_t)g_uDelta * -xl;
             w += (int64_t)g_vDelta * -xl;
             xl = 0;
@@ -247,12 +268,14 @@ int AffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* texture, 
         g_vStart = (int32_t)w;
         g_pDestLine = reinterpret_cast<unsigned short*>(dest->pBits + (long)y * dest->lPitch);
         g_pDest = g_pDestLine + xl;
-        for (int x = xl; x < xr; ++x, u += g_uDelta, w += g_vDelta, ++g_pDest) {
+        for (int x = xl; x < xr; ++x, u += g_uDelta, w += g_vDelta, ++g_pDest)
+        {
             int col = (int)(u >> RASTER_FIXSHIFT) & mask;
             int row = (int)(w >> RASTER_FIXSHIFT) & mask;
             if (row >= texture->nHeight)
                 continue;
-            g_pSource = reinterpret_cast<const unsigned short*>(texture->pBits + (long)row * texture->lPitch);
+            g_pSource = reinterpret_cast<const unsigned short*>(texture->pBits +
+                                                                (long)row * texture->lPitch);
             unsigned short texel;
             memcpy(&texel, g_pSource + col, 2);
             if (transparent && texel == g_wColourKey)
@@ -268,7 +291,8 @@ int ClipAffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* textu
 {
     if (!Usable(dest))
         return 0;
-    if (left == -1) {
+    if (left == -1)
+    {
         left = 0;
         right = dest->nWidth;
         top = 0;
@@ -279,8 +303,8 @@ int ClipAffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* textu
     return AffineMap(g_pVerts2, g_nVerts, dest, texture, transparent, key);
 }
 
-int RenderBitmap(int x, int y, RECT* source, RASTERSURF* dest, RASTERSURF* texture, float angle, float scale,
-                 int transparent, unsigned short key)
+int RenderBitmap(int x, int y, RECT* source, RASTERSURF* dest, RASTERSURF* texture, float angle,
+                 float scale, int transparent, unsigned short key)
 {
     if (!Usable(texture))
         return 0;
@@ -297,7 +321,8 @@ int RenderBitmap(int x, int y, RECT* source, RASTERSURF* dest, RASTERSURF* textu
     float sn = std::sin(rad), cs = std::cos(rad);
     CRasterVect quad[4];
     memset(quad, 0, sizeof(quad));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         quad[i].x = cy[i] * sn + cx[i] * cs + (float)x;
         quad[i].y = cy[i] * cs - cx[i] * sn + (float)y;
         quad[i].u = tu[i];
@@ -316,7 +341,8 @@ int FlatShade(CRasterVect* v, int count, RASTERSURF* dest, unsigned short colour
     StepEdges(v, count, false, &yMin, &yMax);
     if (yMax > dest->nHeight)
         yMax = dest->nHeight;
-    for (int y = yMin; y < yMax; ++y) {
+    for (int y = yMin; y < yMax; ++y)
+    {
         int32_t a = g_EdgeLeft[y].fx, b = g_EdgeRight[y].fx;
         if (a == INT32_MAX || b == INT32_MIN)
             continue;
@@ -336,7 +362,8 @@ int FlatShade(CRasterVect* v, int count, RASTERSURF* dest, unsigned short colour
     return 1;
 }
 
-int DrawLine(RASTERSURF* dest, int x1, int y1, int x2, int y2, int width, unsigned short colour, RECT clip)
+int DrawLine(RASTERSURF* dest, int x1, int y1, int x2, int y2, int width, unsigned short colour,
+             RECT clip)
 {
     if (!Usable(dest))
         return 0;
@@ -349,7 +376,8 @@ int DrawLine(RASTERSURF* dest, int x1, int y1, int x2, int y2, int width, unsign
     const float cy[4] = {len, len, 0.0f, 0.0f};
     CRasterVect rect[4];
     memset(rect, 0, sizeof(rect));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         rect[i].x = -sn * cy[i] - cx[i] * cs + (float)x1;
         rect[i].y = -cs * cy[i] + cx[i] * sn + (float)y1;
     }

@@ -71,10 +71,11 @@ int ClipAffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* textu
                   unsigned short key, int left, int right, int top, int bottom);
 // The source rectangle of the texture (null: 0, 0, width - 1, height - 1)
 // centred on (x, y), turned by angle degrees and scaled; ClipAffineMap's result.
-int RenderBitmap(int x, int y, RECT* source, RASTERSURF* dest, RASTERSURF* texture, float angle, float scale,
-                 int transparent, unsigned short key);
+int RenderBitmap(int x, int y, RECT* source, RASTERSURF* dest, RASTERSURF* texture, float angle,
+                 float scale, int transparent, unsigned short key);
 // Fills the polygon with one colour. 1, or 0 when the picture is refused.
 int FlatShade(CRasterVect* v, int count, RASTERSURF* dest, unsigned short colour);
 // A line of the given width as a filled rectangle clipped to `clip`. 1, or 0
 // when the picture is refused.
-int DrawLine(RASTERSURF* dest, int x1, int y1, int x2, int y2, int width, unsigned short colour, RECT clip);
+int DrawLine(RASTERSURF* dest, int x1, int y1, int x2, int y2, int width, unsigned short colour,
+             RECT clip);

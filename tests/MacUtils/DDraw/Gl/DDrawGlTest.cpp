@@ -15,7 +15,8 @@
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
 
-namespace {
+namespace
+{
 
 const int kW = 64, kH = 48;
 
@@ -51,7 +52,8 @@ void PaintCorners(DIRECTDRAWSURFACE3* s, uint8_t alpha = 255)
 {
     int w = s->Width(), h = s->Height();
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x)
+        {
             uint8_t* p = s->m_pPixels + (size_t)y * s->m_ddsd.lPitch + (size_t)x * 4;
             bool right = x >= w / 2, low = y >= h / 2;
             p[0] = (!right && !low) || (right && low) ? 255 : 0;
@@ -69,7 +71,8 @@ std::vector<uint8_t> ReadSurface(DIRECTDRAW2& dd, DIRECTDRAWSURFACE3* src)
     Surf out;
     out.s = Make(dd, src->Width(), src->Height(), 0);
     EXPECT_EQ(DD_OK, out.s->BltFast(0, 0, src, nullptr, 0));
-    return std::vector<uint8_t>(out.s->m_pPixels, out.s->m_pPixels + (size_t)src->Width() * src->Height() * 4);
+    return std::vector<uint8_t>(out.s->m_pPixels,
+                                out.s->m_pPixels + (size_t)src->Width() * src->Height() * 4);
 }
 
 class DDrawGlTest : public ::testing::Test
@@ -143,7 +146,8 @@ TEST_F(DDrawGlTest, ScreenIsATargetAndComesBackUpright)
     ASSERT_EQ(kW, pw);
     ASSERT_EQ(kH, ph);
     for (int y : {0, kH / 4, kH - 1})
-        for (int x : {0, kW - 1}) {
+        for (int x : {0, kW - 1})
+        {
             const uint8_t* want = pic.s->m_pPixels + (size_t)y * kW * 4 + x * 4;
             const uint8_t* got = cap + ((size_t)(py + y) * cw + px + x) * 4;
             EXPECT_EQ(0, std::memcmp(want, got, 3)) << x << "," << y;
@@ -167,9 +171,13 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
     if (!page.s || !page2.s || !pic.s || !half.s || !screen.s)
         return {};
     PaintCorners(pic.s);
-    for (int i = 0; i < 12 * 9; ++i) {
+    for (int i = 0; i < 12 * 9; ++i)
+    {
         uint8_t* p = half.s->m_pPixels + i * 4;
-        p[0] = 240, p[1] = 120, p[2] = 30, p[3] = (uint8_t)(i % 3 == 0 ? 0 : i % 3 == 1 ? 128 : 255);
+        p[0] = 240, p[1] = 120, p[2] = 30,
+        p[3] = (uint8_t)(i % 3 == 0   ? 0
+                         : i % 3 == 1 ? 128
+                                      : 255);
     }
     half.s->Unlock(nullptr);
     _DDBLTFX fx;
@@ -178,9 +186,9 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
     fx.dwFillColor = 0x00403020; // alpha byte 0: opaque
     RECT all = {0, 0, kW, kH};
     page.s->Blt(&all, nullptr, nullptr, DDBLT_COLORFILL, &fx);
-    page.s->BltFast(0, 0, pic.s, nullptr, 0);           // blended by the source alpha
+    page.s->BltFast(0, 0, pic.s, nullptr, 0); // blended by the source alpha
     RECT d1 = {20, 0, 32, 9};
-    page.s->Blt(&d1, half.s, nullptr, 0, nullptr);      // per-pixel alpha
+    page.s->Blt(&d1, half.s, nullptr, 0, nullptr); // per-pixel alpha
     fx.dwAlphaDestConst = 128;
     RECT d2 = {34, 0, 46, 9};
     page.s->Blt(&d2, half.s, nullptr, DDBLT_ALPHACONST, &fx); // constant alpha
@@ -190,15 +198,15 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
     page.s->Blt(&d4, half.s, nullptr, DDBLT_ALPHASRC, nullptr); // (source alpha, zero)
     RECT d5 = {14, 14, 62, 26};
     RECT s5 = {0, 0, 16, 4};
-    page.s->Blt(&d5, pic.s, &s5, 0, nullptr);           // stretched x3
+    page.s->Blt(&d5, pic.s, &s5, 0, nullptr); // stretched x3
     RECT d8 = {56, 28, 64, 34};
-    page.s->Blt(&d8, pic.s, nullptr, 0, nullptr);       // shrunk by 2: centres on texel edges
+    page.s->Blt(&d8, pic.s, nullptr, 0, nullptr); // shrunk by 2: centres on texel edges
     page2.s->BltFast(0, 0, pic.s, nullptr, 0);
-    page.s->BltFast(0, 30, page2.s, nullptr, 0);        // target to target, opaque source
+    page.s->BltFast(0, 30, page2.s, nullptr, 0); // target to target, opaque source
     screen.s->BltFast(0, 0, pic.s, nullptr, 0);
     RECT s6 = {0, 0, 16, 12};
-    page.s->BltFast(20, 30, screen.s, &s6, 0);          // the screen as a source
-    page.s->BltFast(40, 36, page.s, &s6, 0);            // a page onto itself
+    page.s->BltFast(20, 30, screen.s, &s6, 0); // the screen as a source
+    page.s->BltFast(40, 36, page.s, &s6, 0);   // a page onto itself
     fx.dwFillColor = 0x80FF0000;
     RECT d7 = {30, 40, 60, 46};
     page.s->Blt(&d7, nullptr, nullptr, DDBLT_COLORFILL, &fx); // half-transparent fill
@@ -207,7 +215,8 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
     std::memset(&ld, 0, sizeof(ld));
     EXPECT_EQ(DD_OK, page.s->Lock(nullptr, &ld, 0, nullptr));
     uint8_t* p = (uint8_t*)ld.lpSurface;
-    for (int x = 2; x < 10; ++x) {
+    for (int x = 2; x < 10; ++x)
+    {
         uint8_t* a = p + (size_t)44 * ld.lPitch + x * 4;
         a[0] = a[1] = a[2] = 128, a[3] = 128;
         uint8_t* b = p + (size_t)45 * ld.lPitch + x * 4;
@@ -224,7 +233,8 @@ TEST_F(DDrawGlTest, PageDrawingMatchesTheMemoryDevice)
     ASSERT_EQ((size_t)kW * kH * 4, mem.size());
     ASSERT_EQ(mem.size(), gl.size());
     int worst = 0, wx = 0, wy = 0;
-    for (size_t i = 0; i < mem.size(); ++i) {
+    for (size_t i = 0; i < mem.size(); ++i)
+    {
         int d = std::abs((int)mem[i] - (int)gl[i]);
         if (d > worst)
             worst = d, wx = (int)(i / 4 % kW), wy = (int)(i / 4 / kW);
@@ -278,7 +288,8 @@ TEST_F(DDrawGlTest, SurfacesBeyondTheTextureLimitAreRefusedAndFullScreenSwitches
     plat::gl::SetMaxTextureSizeLimit(32);
     {
         DIRECTDRAW2 dd;
-        for (DWORD caps : {(DWORD)DDSCAPS_RENDERTARGET, (DWORD)0}) {
+        for (DWORD caps : {(DWORD)DDSCAPS_RENDERTARGET, (DWORD)0})
+        {
             _DDSURFACEDESC d = Desc(40, 8, caps);
             DIRECTDRAWSURFACE3* s = (DIRECTDRAWSURFACE3*)1;
             EXPECT_EQ(DDERR_TOOBIGSIZE, dd.CreateSurface(&d, &s, nullptr));

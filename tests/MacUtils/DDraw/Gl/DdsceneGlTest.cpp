@@ -15,7 +15,8 @@
 
 const std::vector<RECT>& DdsceneGl_BlendedRects();
 
-namespace {
+namespace
+{
 
 const int kNoContext = 3; // ddscene's exit code when no OpenGL context can be made
 
@@ -39,13 +40,16 @@ void CompareWithGolden(const std::string& path)
     ASSERT_FALSE(DdsceneGl_BlendedRects().empty());
     int exactMisses = 0, nearMisses = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < gh; ++y)
-        for (int x = 0; x < gw; ++x) {
+        for (int x = 0; x < gw; ++x)
+        {
             const uint8_t* g = &got[((size_t)y * gw + x) * 4];
             const uint8_t* w = &want[((size_t)y * gw + x) * 4];
             bool blended = InBlended(x, y);
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < 4; ++c)
+            {
                 int d = std::abs((int)g[c] - (int)w[c]);
-                if ((blended && d > 2) || (!blended && d != 0)) {
+                if ((blended && d > 2) || (!blended && d != 0))
+                {
                     (blended ? nearMisses : exactMisses)++;
                     if (firstX < 0)
                         firstX = x, firstY = y;
@@ -54,7 +58,8 @@ void CompareWithGolden(const std::string& path)
             }
         }
     EXPECT_EQ(0, exactMisses) << "opaque pixels differ, first at " << firstX << "," << firstY;
-    EXPECT_EQ(0, nearMisses) << "blended pixels differ by more than 2, first at " << firstX << "," << firstY;
+    EXPECT_EQ(0, nearMisses) << "blended pixels differ by more than 2, first at " << firstX << ","
+                             << firstY;
 }
 
 TEST(DdsceneGlTest, OpenGlSceneMatchesGolden)
@@ -64,7 +69,8 @@ TEST(DdsceneGlTest, OpenGlSceneMatchesGolden)
     // The tests run with TV_HEADLESS=1: the back end is asked for by name.
     int rc = RunScene({"ddscene", "--backend", "gl", "--out", out});
     if (rc == kNoContext)
-        GTEST_SKIP() << "no OpenGL context can be made here (no X display and no EGL offscreen driver)";
+        GTEST_SKIP()
+            << "no OpenGL context can be made here (no X display and no EGL offscreen driver)";
     ASSERT_EQ(0, rc);
     CompareWithGolden(out);
 }

@@ -8,11 +8,13 @@
 
 #include "tools/tvtool/TvTool.h"
 
-namespace {
+namespace
+{
 tvtool::CommandFn s_fnScene = nullptr;
 }
 
-namespace tvtool {
+namespace tvtool
+{
 Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
 {
     if (std::strcmp(name, "ddscene") == 0)
@@ -24,7 +26,8 @@ int Usage(const char* name)
 }
 } // namespace tvtool
 
-namespace {
+namespace
+{
 
 int RunScene(std::vector<std::string> args)
 {

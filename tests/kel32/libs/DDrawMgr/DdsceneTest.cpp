@@ -8,7 +8,8 @@
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "tests/kel32/libs/DDrawMgr/DdsceneRun.h"
 
-namespace {
+namespace
+{
 
 TEST(DdsceneTest, MemorySceneMatchesGolden)
 {

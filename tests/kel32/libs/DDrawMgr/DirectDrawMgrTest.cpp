@@ -9,7 +9,8 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "platform/PlatTime.h"
 
-namespace {
+namespace
+{
 
 class DirectDrawMgrTest : public ::testing::Test
 {
@@ -65,9 +66,11 @@ TEST_F(DirectDrawMgrTest, ReportErrorTexts)
 {
     CDirectDrawMgr::SetErrorReporting(1, 0, 0, 0);
     CDirectDrawMgr::ReportError("file.cpp", 12, -450);
-    EXPECT_STREQ("file.cpp, line 12: DDERR_SURFACELOST (65086) - No message\n", CDirectDrawMgr::GetLastErrorText());
+    EXPECT_STREQ("file.cpp, line 12: DDERR_SURFACELOST (65086) - No message\n",
+                 CDirectDrawMgr::GetLastErrorText());
     CDirectDrawMgr::ReportError(7);
-    EXPECT_STREQ("Unknown Error Code (7) - Unknown Error Message\n", CDirectDrawMgr::GetLastErrorText());
+    EXPECT_STREQ("Unknown Error Code (7) - Unknown Error Message\n",
+                 CDirectDrawMgr::GetLastErrorText());
     CDirectDrawMgr::ReportError("f", 0, -460);
     EXPECT_STREQ("DDERR_SURFACENOTATTACHED (65076) - The requested surface is not attached\n",
                  CDirectDrawMgr::GetLastErrorText());
@@ -77,8 +80,8 @@ TEST_F(DirectDrawMgrTest, ReportErrorTexts)
     // The callback sees every report; nothing is shown while the switches are off.
     static long s_last = 0;
     CDirectDrawMgr::SetErrorReporting(0, 0, 0, 0);
-    CDirectDrawMgr::SetErrorCallback([](void*, const char*, int, long code) { return (int)(s_last = code); },
-                                     nullptr);
+    CDirectDrawMgr::SetErrorCallback(
+        [](void*, const char*, int, long code) { return (int)(s_last = code); }, nullptr);
     EXPECT_EQ(0, CDirectDrawMgr::ReportError(-20));
     EXPECT_EQ(-20, s_last);
     CDirectDrawMgr::SetErrorCallback(nullptr, nullptr);
@@ -86,7 +89,8 @@ TEST_F(DirectDrawMgrTest, ReportErrorTexts)
 
 TEST_F(DirectDrawMgrTest, ModeListSortAndQueries)
 {
-    auto mode = [](int w, int h, int bits) {
+    auto mode = [](int w, int h, int bits)
+    {
         _DDSURFACEDESC d;
         std::memset(&d, 0, sizeof(d));
         d.dwWidth = (DWORD)w;
@@ -94,11 +98,12 @@ TEST_F(DirectDrawMgrTest, ModeListSortAndQueries)
         d.ddpfPixelFormat.dwRGBBitCount = (DWORD)bits;
         return d;
     };
-    mgr.SetModesForTest({mode(1024, 768, 32), mode(800, 600, 32), mode(1024, 768, 16), mode(640, 480, 32),
-                         mode(800, 600, 16), mode(1280, 1024, 32)});
+    mgr.SetModesForTest({mode(1024, 768, 32), mode(800, 600, 32), mode(1024, 768, 16),
+                         mode(640, 480, 32), mode(800, 600, 16), mode(1280, 1024, 32)});
     ASSERT_EQ(6, mgr.GetModeCount());
     EXPECT_EQ(640u, mgr.GetMode(0)->dwWidth);
-    EXPECT_EQ(16u, mgr.GetMode(1)->ddpfPixelFormat.dwRGBBitCount); // 800x600: smaller bit count first
+    EXPECT_EQ(16u,
+              mgr.GetMode(1)->ddpfPixelFormat.dwRGBBitCount); // 800x600: smaller bit count first
     EXPECT_EQ(32u, mgr.GetMode(2)->ddpfPixelFormat.dwRGBBitCount);
     EXPECT_EQ(1280u, mgr.GetMode(5)->dwWidth);
 
@@ -218,7 +223,8 @@ TEST_F(DirectDrawMgrTest, PalettesAreRefusedButKeepTheirColours)
 TEST_F(DirectDrawMgrTest, PaletteFiles)
 {
     std::string dir = TV_BINARY_DIR;
-    std::string pal = dir + "/ddmgr_test.pal", bmp = dir + "/ddmgr_test.bmp", pcx = dir + "/ddmgr_test.pcx";
+    std::string pal = dir + "/ddmgr_test.pal", bmp = dir + "/ddmgr_test.bmp",
+                pcx = dir + "/ddmgr_test.pcx";
     std::vector<unsigned char> rgb(768);
     for (int i = 0; i < 768; ++i)
         rgb[i] = (unsigned char)(i / 3);
@@ -229,7 +235,8 @@ TEST_F(DirectDrawMgrTest, PaletteFiles)
     f = std::fopen(bmp.c_str(), "wb");
     ASSERT_TRUE(f);
     std::vector<unsigned char> headers(54, 0), table(1024);
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 256; ++i)
+    {
         table[i * 4] = 1;
         table[i * 4 + 1] = 2;
         table[i * 4 + 2] = (unsigned char)i;

@@ -10,7 +10,8 @@
 #include "kel32/libs/DDrawMgr/DirectSurfBlendRows.h"
 #include "kel32/libs/DDrawMgr/DirectSurfLowFuncs.h"
 
-namespace {
+namespace
+{
 
 typedef std::vector<int> Px;
 
@@ -98,7 +99,8 @@ TEST_F(BlendTest, KeyedSourcesSkipKeyPixelsWhateverTheirAlpha)
     ASSERT_EQ(1, dst->BltAlpha(&r, src, &r, 100));
     EXPECT_EQ((Px{10, 20, 30, 255}), Get(dst, 0, 0));
     EXPECT_EQ((Px{10, 20, 30, 255}), Get(dst, 1, 0));
-    EXPECT_EQ((Px{(10 * 101 + 0) >> 8, (20 * 101 + 255 * 155) >> 8, (30 * 101) >> 8, 255}), Get(dst, 2, 0));
+    EXPECT_EQ((Px{(10 * 101 + 0) >> 8, (20 * 101 + 255 * 155) >> 8, (30 * 101) >> 8, 255}),
+              Get(dst, 2, 0));
     // Level 0 with a transparent source is a keyed fast blit.
     dst->Fill(0xFF000000);
     ASSERT_EQ(DD_OK, dst->BltAlpha(&r, src, &r, 0));
@@ -133,7 +135,8 @@ TEST_F(BlendTest, MaskValues)
     CDirectSurf* src = Make(1, 1, {200, 0, 0, 0});
     CDirectSurf* dst = Make(1, 1, {100, 100, 100, 50});
     RECT r = {0, 0, 1, 1};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Set(dst, 0, 0, {100, 100, 100, 50});
         Mask(src, (unsigned char)c.mask);
         ASSERT_EQ(1, dst->BltAlphaMask(&r, src, &r, (unsigned char)c.level)) << c.mask;
@@ -175,7 +178,8 @@ TEST_F(BlendTest, WideRectangles)
     ASSERT_EQ(1, dst->BltAdd(&r, plainSrc, &r));
     EXPECT_EQ((Px{255, 250, 200, 255}), Get(dst, w - 1, 1));
     ASSERT_EQ(1, dst->BltAlpha(&r, plainSrc, &r, 128));
-    EXPECT_EQ((Px{(255 * 129 + 200 * 127) >> 8, (250 * 129 + 200 * 127) >> 8, (200 * 129 + 200 * 127) >> 8, 255}),
+    EXPECT_EQ((Px{(255 * 129 + 200 * 127) >> 8, (250 * 129 + 200 * 127) >> 8,
+                  (200 * 129 + 200 * 127) >> 8, 255}),
               Get(dst, w - 1, 1));
     ASSERT_EQ(1, dst->BltAlphaMask(&r, src, &r, 0));
     EXPECT_EQ(Get(dst, 0, 0), Get(dst, w - 1, 1));
@@ -183,7 +187,8 @@ TEST_F(BlendTest, WideRectangles)
 
 TEST_F(BlendTest, DeviceWayOnRenderTargets)
 {
-    COffscreenSurf* page = mgr.AddOffscreenSurface(2, 1, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* page =
+        mgr.AddOffscreenSurface(2, 1, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
     ASSERT_TRUE(page && page->GetSurface()->m_pTarget);
     CDirectSurf* src = Make(2, 1, {200, 100, 0, 255});
     RECT r = {0, 0, 2, 1};
@@ -259,11 +264,13 @@ TEST_F(BlendTest, LowFuncsChoiceAndLookups)
     EXPECT_EQ(0, CDirectSurf::GetLowFuncsChoice());
     EXPECT_FALSE(CDirectSurf::s_bUseMMXToVideoFor32Bit);
 
-    unsigned long saved[6] = {CDirectSurf::s_dwRedRightShift, CDirectSurf::s_dwGreenRightShift,
+    unsigned long saved[6] = {CDirectSurf::s_dwRedRightShift,  CDirectSurf::s_dwGreenRightShift,
                               CDirectSurf::s_dwBlueRightShift, CDirectSurf::s_dwRedLeftShift,
                               CDirectSurf::s_dwGreenLeftShift, CDirectSurf::s_dwBlueLeftShift};
-    CDirectSurf::s_dwRedRightShift = 3, CDirectSurf::s_dwGreenRightShift = 2, CDirectSurf::s_dwBlueRightShift = 3;
-    CDirectSurf::s_dwRedLeftShift = 11, CDirectSurf::s_dwGreenLeftShift = 5, CDirectSurf::s_dwBlueLeftShift = 0;
+    CDirectSurf::s_dwRedRightShift = 3, CDirectSurf::s_dwGreenRightShift = 2,
+    CDirectSurf::s_dwBlueRightShift = 3;
+    CDirectSurf::s_dwRedLeftShift = 11, CDirectSurf::s_dwGreenLeftShift = 5,
+    CDirectSurf::s_dwBlueLeftShift = 0;
     CDirectSurf::CalculateAlphaLookups();
     EXPECT_EQ(9 << 11, CDirectSurf::s_wAlphaRedLookup[32 * 1024 + 9 * 32 + 30]);
     EXPECT_EQ(30, CDirectSurf::s_wAlphaBlueLookup[0 * 1024 + 9 * 32 + 30]);
@@ -273,8 +280,18 @@ TEST_F(BlendTest, LowFuncsChoiceAndLookups)
     // A 5-6-5 masked blend at level 0 with mask 255 copies the source pixel exactly.
     std::vector<uint16_t> dst = {0x1234}, src = {0xBEEF}, line(1);
     unsigned char mask = 255;
-    DDMaskBlit16 b = {dst.data(), src.data(), line.data(), 255, &mask, 0, 0, 0, 1, 1,
-                      CDirectSurf::s_wAlphaRedLookup, CDirectSurf::s_wAlphaGreenLookup,
+    DDMaskBlit16 b = {dst.data(),
+                      src.data(),
+                      line.data(),
+                      255,
+                      &mask,
+                      0,
+                      0,
+                      0,
+                      1,
+                      1,
+                      CDirectSurf::s_wAlphaRedLookup,
+                      CDirectSurf::s_wAlphaGreenLookup,
                       CDirectSurf::s_wAlphaBlueLookup};
     CDirectSurf::GetLowFuncs()->BltAlphaMask_DoBlit_16_565_No_Alpha(b);
     EXPECT_EQ(0xBEEF, dst[0]);
@@ -289,15 +306,18 @@ TEST_F(BlendTest, LowFuncsChoiceAndLookups)
 TEST(BlendRowsTest, FastPathsMatchReference)
 {
     std::mt19937 rng(1234);
-    auto fill = [&](std::vector<uint8_t>& v, bool special) {
-        for (size_t i = 0; i < v.size(); ++i) {
+    auto fill = [&](std::vector<uint8_t>& v, bool special)
+    {
+        for (size_t i = 0; i < v.size(); ++i)
+        {
             unsigned r = rng();
             v[i] = (uint8_t)r;
             if (special && (r >> 8) % 5 == 0)
                 v[i] = (r >> 16) % 2 ? 0 : 255; // many 0 and 255 bytes: alpha 0, keys, saturation
         }
     };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 400; ++round)
+    {
         DDBlend_SetBaselineOnly(round % 2 == 1);
         int n = 1 + (int)(rng() % 67);
         std::vector<uint8_t> src(n * 4), dst(n * 4), mask(n);
@@ -305,17 +325,20 @@ TEST(BlendRowsTest, FastPathsMatchReference)
         fill(dst, true);
         fill(mask, true);
         // Some source pixels take the magenta key.
-        for (int x = 0; x < n; x += 3) {
+        for (int x = 0; x < n; x += 3)
+        {
             src[x * 4] = 255, src[x * 4 + 1] = 0, src[x * 4 + 2] = 255;
         }
         int level = (int)(rng() % 256), scale = (int)(rng() % 256);
-        for (int keyed = 0; keyed < 2; ++keyed) {
+        for (int keyed = 0; keyed < 2; ++keyed)
+        {
             std::vector<uint8_t> a = dst, b = dst;
             DDBlendRef_Alpha32(a.data(), src.data(), n, level, keyed, 0xFF00FF00);
             DDBlend_Alpha32(b.data(), src.data(), n, level, keyed, 0xFF00FF00);
             ASSERT_EQ(a, b) << "alpha n " << n << " level " << level;
         }
-        for (int withAlpha = 0; withAlpha < 2; ++withAlpha) {
+        for (int withAlpha = 0; withAlpha < 2; ++withAlpha)
+        {
             std::vector<uint8_t> a = dst, b = dst;
             DDBlendRef_Mask32(a.data(), src.data(), mask.data(), n, scale, withAlpha);
             DDBlend_Mask32(b.data(), src.data(), mask.data(), n, scale, withAlpha);
@@ -332,8 +355,10 @@ TEST(BlendRowsTest, FastPathsMatchReference)
     fill(dst, false);
     for (int i = 0; i < 256; ++i)
         mask[i] = (uint8_t)i;
-    for (int scale = 0; scale < 256; ++scale) {
-        for (bool baseline : {false, true}) {
+    for (int scale = 0; scale < 256; ++scale)
+    {
+        for (bool baseline : {false, true})
+        {
             DDBlend_SetBaselineOnly(baseline);
             std::vector<uint8_t> a = dst, b = dst;
             DDBlendRef_Mask32(a.data(), src.data(), mask.data(), 256, scale, true);

@@ -8,13 +8,15 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 
-namespace {
+namespace
+{
 
 // A 2 x 2 24-bit BMP, bottom row first: blue, green, red bytes.
 std::vector<unsigned char> Bmp2x2()
 {
     std::vector<unsigned char> f(54 + 16, 0);
-    auto put32 = [&](int at, unsigned v) {
+    auto put32 = [&](int at, unsigned v)
+    {
         for (int i = 0; i < 4; ++i)
             f[at + i] = (unsigned char)(v >> (8 * i));
     };
@@ -27,7 +29,8 @@ std::vector<unsigned char> Bmp2x2()
     f[26] = 1;
     f[28] = 24;
     put32(34, 16);
-    const unsigned char rows[16] = {0x00, 0x00, 0xFF, 0x10, 0x20, 0x30, 0, 0, 0xFF, 0x00, 0xFF, 1, 2, 3, 0, 0};
+    const unsigned char rows[16] = {0x00, 0x00, 0xFF, 0x10, 0x20, 0x30, 0, 0,
+                                    0xFF, 0x00, 0xFF, 1,    2,    3,    0, 0};
     for (int i = 0; i < 16; ++i)
         f[54 + i] = rows[i];
     return f;
@@ -37,7 +40,8 @@ std::string WriteFile(const std::string& name, const std::vector<unsigned char>&
 {
     std::string path = std::string(TV_BINARY_DIR) + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (f) {
+    if (f)
+    {
         std::fwrite(data.data(), 1, data.size(), f);
         std::fclose(f);
     }
@@ -69,11 +73,12 @@ TEST_F(LoadTest, ByNameAndByCode)
     EXPECT_EQ(0x30, p[a->GetIndex(1, 1) + 0]);
     a->Unlock();
 
-    COffscreenSurf* b = mgr.AddOffscreenSurface(bmp.data(), IMAGETYPE_BMP, (unsigned long)bmp.size(), 0,
-                                                DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* b = mgr.AddOffscreenSurface(
+        bmp.data(), IMAGETYPE_BMP, (unsigned long)bmp.size(), 0, DIRECTSURF_NOCOLORKEY);
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->IsTransparent());
-    EXPECT_EQ(nullptr, mgr.AddOffscreenSurface(bmp.data(), IMAGETYPE_RID, (unsigned long)bmp.size(), 0, 0));
+    EXPECT_EQ(nullptr,
+              mgr.AddOffscreenSurface(bmp.data(), IMAGETYPE_RID, (unsigned long)bmp.size(), 0, 0));
     EXPECT_EQ(nullptr, mgr.AddOffscreenSurface(bmp.data(), IMAGETYPE_BMP, 0, 0, 0));
     EXPECT_EQ(nullptr, mgr.AddOffscreenSurface(WriteFile("ddload_pic.xyz", bmp).c_str(), 0, 0));
     EXPECT_EQ(nullptr, mgr.AddOffscreenSurface("/nonexistent/pic.bmp", 0, 0));
@@ -103,11 +108,13 @@ TEST_F(LoadTest, NumberedFiles)
     std::remove((std::string(TV_BINARY_DIR) + "/DDIMG3.BMP").c_str());
     std::string prefix = std::string(TV_BINARY_DIR) + "/DDIMG";
     COffscreenSurf* out[3] = {};
-    EXPECT_EQ(2, mgr.AddOffscreenSurfaces(out, 1, 3, prefix.c_str(), "BMP", 0, DIRECTSURF_NOCOLORKEY));
+    EXPECT_EQ(2,
+              mgr.AddOffscreenSurfaces(out, 1, 3, prefix.c_str(), "BMP", 0, DIRECTSURF_NOCOLORKEY));
     EXPECT_TRUE(out[0] && out[1]);
     EXPECT_EQ(nullptr, out[2]);
     COffscreenSurf* again[3] = {};
-    EXPECT_EQ(2, mgr.AddOffscreenSurfaces(again, 1, 3, prefix.c_str(), ".BMP", 0, DIRECTSURF_NOCOLORKEY));
+    EXPECT_EQ(
+        2, mgr.AddOffscreenSurfaces(again, 1, 3, prefix.c_str(), ".BMP", 0, DIRECTSURF_NOCOLORKEY));
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
 
-namespace {
+namespace
+{
 
 // A surface whose reported depth can be changed, to reach the conversions
 // for depths this device never creates (its rows are wide enough).
@@ -38,7 +39,8 @@ protected:
     {
         unsigned char* p = s->LockBytes(nullptr);
         std::vector<int> v;
-        if (p) {
+        if (p)
+        {
             p += s->GetIndex(x, y);
             v.assign(p, p + 4);
             s->Unlock();
@@ -153,7 +155,8 @@ TEST_F(DirectSurfTest, InvertAndTile)
     one->Fill(7);
     one->Invert();
     EXPECT_EQ(7, Px(one, 0, 0)[0]);
-    for (int y = 0; y < 3; ++y) {
+    for (int y = 0; y < 3; ++y)
+    {
         RECT r = {0, y, 1, y + 1};
         three->FillRect(&r, (unsigned long)(y + 1));
     }
@@ -174,11 +177,13 @@ TEST_F(DirectSurfTest, InvertAndTile)
 
 TEST_F(DirectSurfTest, SixteenBitPackingAndNearestColor)
 {
-    unsigned long saved[6] = {CDirectSurf::s_dwRedRightShift, CDirectSurf::s_dwGreenRightShift,
+    unsigned long saved[6] = {CDirectSurf::s_dwRedRightShift,  CDirectSurf::s_dwGreenRightShift,
                               CDirectSurf::s_dwBlueRightShift, CDirectSurf::s_dwRedLeftShift,
                               CDirectSurf::s_dwGreenLeftShift, CDirectSurf::s_dwBlueLeftShift};
-    CDirectSurf::s_dwRedRightShift = 3, CDirectSurf::s_dwGreenRightShift = 2, CDirectSurf::s_dwBlueRightShift = 3;
-    CDirectSurf::s_dwRedLeftShift = 11, CDirectSurf::s_dwGreenLeftShift = 5, CDirectSurf::s_dwBlueLeftShift = 0;
+    CDirectSurf::s_dwRedRightShift = 3, CDirectSurf::s_dwGreenRightShift = 2,
+    CDirectSurf::s_dwBlueRightShift = 3;
+    CDirectSurf::s_dwRedLeftShift = 11, CDirectSurf::s_dwGreenLeftShift = 5,
+    CDirectSurf::s_dwBlueLeftShift = 0;
     EXPECT_EQ(0xFFFF, CDirectSurf::RgbToWord(255, 255, 255));
     unsigned char r, g, b;
     CDirectSurf::WordToRgb(0xFFFF, &r, &g, &b);
@@ -198,8 +203,8 @@ TEST_F(DirectSurfTest, SixteenBitPackingAndNearestColor)
     pal[3] = PALETTEENTRY{0, 10, 0, 0};
     pal[9] = PALETTEENTRY{5, 5, 5, 0};
     pal[12] = PALETTEENTRY{5, 5, 5, 0};
-    EXPECT_EQ(9, CDirectSurf::GetNearestColor(pal, 5, 5, 0));  // 9 and 12 tie: the lower index
-    EXPECT_EQ(9, CDirectSurf::GetNearestColor(pal, 5, 5, 5));  // first exact match
+    EXPECT_EQ(9, CDirectSurf::GetNearestColor(pal, 5, 5, 0)); // 9 and 12 tie: the lower index
+    EXPECT_EQ(9, CDirectSurf::GetNearestColor(pal, 5, 5, 5)); // first exact match
     EXPECT_EQ(0, CDirectSurf::GetNearestColor(pal, 190, 210, 200));
 }
 
@@ -292,7 +297,8 @@ TEST_F(DirectSurfTest, ConvertFromPalettesAndOtherDepths)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The raster renderer draws 16-bit pictures only; 32-bit ones are left alone.
 TEST_F(DirectSurfTest, LinesThroughTheRasterRenderer)

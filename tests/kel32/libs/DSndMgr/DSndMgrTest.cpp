@@ -6,7 +6,8 @@
 
 #include "tests/kel32/libs/DSndMgr/DSndTestUtil.h"
 
-namespace {
+namespace
+{
 
 int Level(int percent)
 {
@@ -43,7 +44,8 @@ TEST(VolumeTable, RowsAndWayBack)
     struct
     {
         int db, percent;
-    } back[] = {{0, 100}, {-1000, 50}, {-514, 70}, {-14, 100}, {-10000, 0}, {-1321, 40}, {1000, -50}};
+    } back[] = {{0, 100},    {-1000, 50}, {-514, 70}, {-14, 100},
+                {-10000, 0}, {-1321, 40}, {1000, -50}};
     for (auto& b : back)
         EXPECT_EQ(VolumeDBToPercent(b.db), b.percent) << b.db;
 }
@@ -111,8 +113,8 @@ TEST_F(ManagerTest, LoopIsGaplessUntilStop)
         ramp[i] = static_cast<int16_t>(i * 200 - 14000);
     WAVEFORMATEX f = Format(44100, 1, 16);
     CDirectSoundBuffer* b = m_mgr.CreateBufferFromSplitWaveData(
-        &f, reinterpret_cast<const unsigned char*>(ramp.data()), static_cast<unsigned long>(ramp.size() * 2), 0x100EA,
-        0);
+        &f, reinterpret_cast<const unsigned char*>(ramp.data()),
+        static_cast<unsigned long>(ramp.size() * 2), 0x100EA, 0);
     ASSERT_NE(b, nullptr);
     plat::audio::CaptureClear();
     ASSERT_TRUE(b->CDirectSoundBufferInst::Play(100, 0, 0, 1));
@@ -344,7 +346,8 @@ int g_style;
 TEST(ManagerErrors, ReportForms)
 {
     CDirectSoundMgr::SetErrorOutput([](const char* t) { g_trace = t; },
-                                    [](const char* t, const char* c, int s) {
+                                    [](const char* t, const char* c, int s)
+                                    {
                                         g_message = t;
                                         g_caption = c;
                                         g_style = s;

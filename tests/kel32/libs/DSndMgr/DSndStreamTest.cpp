@@ -4,7 +4,8 @@
 
 #include "tests/kel32/libs/DSndMgr/DSndTestUtil.h"
 
-namespace {
+namespace
+{
 
 // An archive item held in memory.
 class MemItem : public CDSndStreamItem
@@ -16,7 +17,8 @@ public:
     {
         if (pos >= m_data.size())
             return 0;
-        unsigned long n = std::min<unsigned long>(bytes, static_cast<unsigned long>(m_data.size() - pos));
+        unsigned long n =
+            std::min<unsigned long>(bytes, static_cast<unsigned long>(m_data.size() - pos));
         std::memcpy(to, m_data.data() + pos, n);
         return n;
     }
@@ -132,7 +134,8 @@ TEST_F(StreamTest, EmptyDataWithLoopDoesNotHang)
 TEST_F(StreamTest, PlayDeleteEndsItself)
 {
     MemItem item(Item(400));
-    CDirectSoundBufferStreamRez* b = m_mgr.CreatePlayDeleteStreamingBufferFromRez(&item, 800, 100, 0);
+    CDirectSoundBufferStreamRez* b =
+        m_mgr.CreatePlayDeleteStreamingBufferFromRez(&item, 800, 100, 0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(m_mgr.GetStreamList()->GetFirst(), b);
     EXPECT_EQ(m_mgr.GetBufList()->GetFirst(), nullptr);

@@ -94,8 +94,8 @@ struct WaveImage
         U32(0); // patched by Done
         Code(reversed ? "EVAW" : "WAVE");
     }
-    void Fmt(unsigned tag, unsigned channels, unsigned long rate, unsigned bits, bool reversed = false,
-             unsigned long size = 16)
+    void Fmt(unsigned tag, unsigned channels, unsigned long rate, unsigned bits,
+             bool reversed = false, unsigned long size = 16)
     {
         Code(reversed ? " tmf" : "fmt ");
         U32(size);

@@ -8,15 +8,16 @@
 
 #include "tests/kel32/libs/DSndMgr/DSndTestUtil.h"
 
-namespace {
+namespace
+{
 
 class WaveTest : public CaptureFixture
 {
 protected:
     CDirectSoundBuffer* FromImage(std::vector<unsigned char>& image, unsigned long conversion = 0)
     {
-        return m_mgr.CreateBufferFromWaveData(image.data(), static_cast<unsigned long>(image.size()), 0x100EA,
-                                              conversion);
+        return m_mgr.CreateBufferFromWaveData(
+            image.data(), static_cast<unsigned long>(image.size()), 0x100EA, conversion);
     }
     static std::vector<unsigned char> Bytes(CDirectSoundBuffer* b)
     {
@@ -57,12 +58,9 @@ TEST_F(WaveTest, ChunkLayouts)
         bool listFirst;
         unsigned long fmtSize;
     } cases[] = {
-        {"plain", false, false, false, 16},
-        {"reversed codes", true, false, false, 16},
-        {"odd LIST between", false, true, false, 16},
-        {"odd LIST first", false, true, true, 16},
-        {"long fmt", false, false, false, 18},
-        {"fmt of 20", false, true, false, 20},
+        {"plain", false, false, false, 16},           {"reversed codes", true, false, false, 16},
+        {"odd LIST between", false, true, false, 16}, {"odd LIST first", false, true, true, 16},
+        {"long fmt", false, false, false, 18},        {"fmt of 20", false, true, false, 20},
     };
     for (const Case& c : cases)
     {
@@ -226,8 +224,11 @@ TEST_F(WaveTest, SplitDataAndRestore)
     w.Fmt(1, 1, 44100, 16);
     w.Data16(s);
     std::vector<unsigned char>& image = w.Done();
-    EXPECT_EQ(m_mgr.RestoreBufferFromWaveData(b, image.data(), static_cast<unsigned long>(image.size()), 0), 1);
-    EXPECT_EQ(m_mgr.RestoreBufferFromWaveFile(b, "/nonexistent.wav", 0), 1); // not lost: nothing to do
+    EXPECT_EQ(m_mgr.RestoreBufferFromWaveData(b, image.data(),
+                                              static_cast<unsigned long>(image.size()), 0),
+              1);
+    EXPECT_EQ(m_mgr.RestoreBufferFromWaveFile(b, "/nonexistent.wav", 0),
+              1); // not lost: nothing to do
     EXPECT_EQ(m_mgr.RestoreBuffer(b, &f, 882), 1);
     EXPECT_EQ(m_mgr.RestoreBuffer(b, &f, 0), 0);
     EXPECT_EQ(m_mgr.CreateBufferFromWinRes("X", 0, 0), nullptr);

@@ -6,7 +6,8 @@
 #include "kel32/libs/DSndMgr/DSndMgrStream.h"
 #include "platform/audio/PlatAudio.h"
 
-namespace {
+namespace
+{
 
 class FuzzItem : public CDSndStreamItem
 {
@@ -40,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WAVEFORMATEX f;
     const unsigned char* samples = nullptr;
     unsigned long bytes = 0;
-    if (CDirectSoundMgr::GetWaveData(data, static_cast<unsigned long>(size), &f, &samples, &bytes) && bytes)
+    if (CDirectSoundMgr::GetWaveData(data, static_cast<unsigned long>(size), &f, &samples,
+                                     &bytes) &&
+        bytes)
     {
         // What the parser hands out lies inside the input.
         if (samples < data || samples + bytes > data + size)
@@ -48,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (unsigned long conversion = 0; conversion < 2; ++conversion)
     {
-        CDirectSoundBuffer* b =
-            s_mgr.CreateBufferFromWaveData(data, static_cast<unsigned long>(size), 0x100EA, conversion);
+        CDirectSoundBuffer* b = s_mgr.CreateBufferFromWaveData(
+            data, static_cast<unsigned long>(size), 0x100EA, conversion);
         if (b)
         {
             b->PlayInst();

@@ -15,7 +15,8 @@ static void Draw(CRLESprite& s, int bpp)
     if (!promote.GetData())
         promote.Init(512);
     for (int mirror = 0; mirror < 2; ++mirror)
-        for (int flip = 0; flip < 2; ++flip) {
+        for (int flip = 0; flip < 2; ++flip)
+        {
             s.SetBlitType(RLEBLT_NORMAL);
             s.BltFast(&t, 0, 0, mirror, flip);
             RECT src = {w / 3, h / 3, w - 1 - w / 4, h - 1 - h / 4};
@@ -31,13 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     std::vector<unsigned char> copy(data, data + size);
-    for (int depth : {8, 16}) {
+    for (int depth : {8, 16})
+    {
         CRLESprite s;
         if (!s.Load(copy.data(), (int)copy.size(), (unsigned char)depth))
             continue;
         if ((int64_t)s.GetWidth() * s.GetHeight() > (1 << 20))
             continue;
-        if (depth == 8) {
+        if (depth == 8)
+        {
             std::vector<unsigned char> out((size_t)s.GetWidth() * s.GetHeight());
             s.Decode(out.data());
         }

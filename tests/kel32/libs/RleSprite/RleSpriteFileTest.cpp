@@ -12,12 +12,14 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "tests/kel32/libs/RleSprite/RleTestUtil.h"
 
-namespace {
+namespace
+{
 
 std::vector<unsigned char> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
 }
 
 uint32_t Word(const std::vector<unsigned char>& f, int i)
@@ -98,7 +100,8 @@ TEST(RleSpriteCreate, DecodeWritesTheKeyOrZero)
     EXPECT_EQ(-1, s.GetKeyIndex());
     unsigned char out2[4] = {9, 9, 9, 9};
     ASSERT_EQ(1, s.Decode(out2));
-    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0x11, 0x22}), std::vector<unsigned char>(out2, out2 + 4));
+    EXPECT_EQ((std::vector<unsigned char>{0, 0, 0x11, 0x22}),
+              std::vector<unsigned char>(out2, out2 + 4));
     EXPECT_EQ(0, s.Decode(nullptr));
     CRLESprite empty;
     EXPECT_EQ(0, empty.Decode(out2));
@@ -151,7 +154,8 @@ TEST_F(RleSpriteFile, SaveThenLoad)
     const unsigned word[5] = {0, 0xF800, 0x07E0, 0x001F, 0xFFFF};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            EXPECT_EQ(px[y * w + x] == 7 ? 0x1234u : word[px[y * w + x]], pic.Get(x, y)) << x << "," << y;
+            EXPECT_EQ(px[y * w + x] == 7 ? 0x1234u : word[px[y * w + x]], pic.Get(x, y))
+                << x << "," << y;
 
     // A widened sprite is not saved; the file stays as it was.
     EXPECT_EQ(0, back16.Save(CString(path.c_str()), 0, 0));
@@ -197,7 +201,8 @@ TEST(RleSpriteLoad, PixelSizesFromFlagsAndDepth)
         {0x3D | PIDFLAG_RLEKEEP8, 16, 1, 2},
         {0x3D | PIDFLAG_RLEKEEP8, 8, 1, 1},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         SCOPED_TRACE(c.flags * 100 + c.depth);
         std::vector<unsigned char> f = RleFile(c.flags, 2, 1, {0x81, 0x01, 0x01}, 0, pal);
         CRLESprite s;
@@ -206,7 +211,8 @@ TEST(RleSpriteLoad, PixelSizesFromFlagsAndDepth)
         EXPECT_EQ(c.targetSize, s.GetTargetPixelSize());
         EXPECT_EQ(c.srcSize == 2 ? 4 : 3, s.GetMemSize());
         // Flag 0x40 at depth 16 keeps the palette (nothing was widened).
-        EXPECT_EQ(c.srcSize == 1 && c.depth == 16 && (c.flags & PIDFLAG_PALETTE), s.GetPalette() != nullptr);
+        EXPECT_EQ(c.srcSize == 1 && c.depth == 16 && (c.flags & PIDFLAG_PALETTE),
+                  s.GetPalette() != nullptr);
     }
 }
 
@@ -228,7 +234,8 @@ TEST(RleSpriteLoad, UntrustedFilesAreRefused)
     CRLESprite s;
     std::vector<unsigned char> good = RleFile(0x3D, 4, 1, runs);
     ASSERT_EQ(1, s.Load(good.data(), (int)good.size(), 8));
-    for (const auto* f : bad) {
+    for (const auto* f : bad)
+    {
         std::vector<unsigned char> copy = *f;
         EXPECT_EQ(0, s.Load(copy.data(), (int)copy.size(), 8));
         EXPECT_EQ(0, s.Load(copy.data(), (int)copy.size(), 16));

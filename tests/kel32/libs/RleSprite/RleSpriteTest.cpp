@@ -4,7 +4,8 @@
 
 #include "tests/kel32/libs/RleSprite/RleTestUtil.h"
 
-namespace {
+namespace
+{
 
 typedef std::vector<std::vector<unsigned>> Pixels;
 
@@ -18,7 +19,8 @@ std::vector<unsigned char> FourByOne(uint32_t flags = 0x3D)
 std::vector<unsigned char> TestPalette()
 {
     std::vector<unsigned char> p(768, 0);
-    const unsigned char rgb[6][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}};
+    const unsigned char rgb[6][3] = {{0, 0, 0},   {255, 0, 0},     {0, 255, 0},
+                                     {0, 0, 255}, {255, 255, 255}, {0, 0, 0}};
     for (int i = 0; i < 6; ++i)
         for (int c = 0; c < 3; ++c)
             p[i * 3 + c] = rgb[i][c];
@@ -41,7 +43,8 @@ TEST(RleSpriteBlt, PlainMirroredClippedOn8Bit)
         {1, {2, 0, 3, 0}, 30, {}},
         {1, {1, 0, 2, 0}, 30, {{30, 5, 0x11}}},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         SCOPED_TRACE(c.destLeft * 10 + c.mirror);
         CRLESprite s;
         std::vector<unsigned char> f = FourByOne();
@@ -77,7 +80,8 @@ TEST(RleSpriteBlt, PlainFormsOn16Bit)
     ShiftGuard::Set565();
     const unsigned R = 0xF800, G = 0x07E0, B = 0x001F, W = 0xFFFF, K = 0x0000, F = 0xBEEF;
     std::vector<unsigned char> f =
-        RleFile(0x3D | PIDFLAG_PALETTE, 4, 2, {0x01, 1, 0x81, 0x02, 2, 3, 0x82, 0x02, 4, 5}, 0, TestPalette());
+        RleFile(0x3D | PIDFLAG_PALETTE, 4, 2, {0x01, 1, 0x81, 0x02, 2, 3, 0x82, 0x02, 4, 5}, 0,
+                TestPalette());
     CRLESprite s;
     ASSERT_EQ(1, s.Load(f.data(), (int)f.size(), 16));
     ASSERT_EQ(2, s.GetSrcPixelSize());
@@ -97,7 +101,8 @@ TEST(RleSpriteBlt, PlainFormsOn16Bit)
         {1, 0, {2, 1, 3, 1}, {}},
         {1, 0, {1, 0, 2, 0}, {{1, 1, G}}},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.mirror << c.flip << c.src.left << c.src.top);
         TestPicture pic(6, 4, 2, F);
         RECT dest = {1, 1, 1 + c.src.right - c.src.left, 1 + c.src.bottom - c.src.top};
@@ -151,7 +156,8 @@ protected:
         std::vector<unsigned char> f = FourByOne();
         ASSERT_EQ(1, sprite.Load(f.data(), (int)f.size(), 8));
     }
-    Pixels Draw(unsigned long type, int value, int mirror, CColorLookup* lookup, int expectResult = 1)
+    Pixels Draw(unsigned long type, int value, int mirror, CColorLookup* lookup,
+                int expectResult = 1)
     {
         TestPicture pic(8, 1, 1, 0x10);
         sprite.SetBlitType(type, lookup);
@@ -182,7 +188,8 @@ TEST_F(RleEffects, TransporterIsBoundedToItsTable)
     EXPECT_EQ((Pixels{{4, 0, 105}, {5, 0, 15}}), Draw(RLEBLT_TRANSPORTER, 128, 0, &transLookup));
     EXPECT_EQ((Pixels{{4, 0, 10}, {5, 0, 10}}), Draw(RLEBLT_TRANSPORTER, 0, 0, &transLookup));
     // Values outside 0..255 would index past the 256 entries: held to the ends.
-    EXPECT_EQ((Pixels{{4, 0, 255}, {5, 0, 255}}), Draw(RLEBLT_TRANSPORTER, 100000, 0, &transLookup));
+    EXPECT_EQ((Pixels{{4, 0, 255}, {5, 0, 255}}),
+              Draw(RLEBLT_TRANSPORTER, 100000, 0, &transLookup));
     Pixels low = Draw(RLEBLT_TRANSPORTER, -1000, 0, &transLookup);
     EXPECT_EQ((Pixels{{4, 0, 0}, {5, 0, 0}}), low);
 }
@@ -209,7 +216,8 @@ TEST(RleEffects16, LightPromotionAndAlpha)
     ShiftGuard guard;
     ShiftGuard::Set565();
     // Sprite 3x1: 0x3F, skip, 0x11.
-    std::vector<unsigned char> f = RleFile(0x3D | PIDFLAG_RLEKEEP8, 3, 1, {0x01, 0x3F, 0x81, 0x01, 0x11});
+    std::vector<unsigned char> f =
+        RleFile(0x3D | PIDFLAG_RLEKEEP8, 3, 1, {0x01, 0x3F, 0x81, 0x01, 0x11});
     CRLESprite s;
     ASSERT_EQ(1, s.Load(f.data(), (int)f.size(), 16));
     ASSERT_EQ(1, s.GetSrcPixelSize());
@@ -241,10 +249,15 @@ TEST(RleEffects16, LightPromotionAndAlpha)
         {RLEBLT_PROMOTE, 0, 1, 0x1230, &promoteLookup, {{1, 0, 0x1111}, {3, 0, 0x3F3F}}},
         // Level 128 >> 3 = 16: each 5-bit channel halfway, (d + s) / 2.
         // 0x3F3F: r 7, g 28, b 31; 0x1111: r 2, g 4, b 17; destination 0.
-        {RLEBLT_PROMOTEALPHA, 128, 0, 0x0000, &promoteLookup,
+        {RLEBLT_PROMOTEALPHA,
+         128,
+         0,
+         0x0000,
+         &promoteLookup,
          {{1, 0, (3u << 11) | (14u << 6) | 15u}, {3, 0, (1u << 11) | (2u << 6) | 8u}}},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         SCOPED_TRACE(c.type * 10 + c.mirror);
         TestPicture pic(5, 1, 2, c.destFill);
         CRLESprite::SetStaticLookup(&downLookup, RLEBLT_DOWNSAMPLE);
@@ -283,14 +296,16 @@ TEST(RleEffects16, AlphaOnBothLayouts)
         {true, 0, 0x7FFF, 0x0000},
         {true, 255, 0x7FFF, (30u << 10) | (30u << 5) | 30u},
     };
-    for (auto& c : cases) {
+    for (auto& c : cases)
+    {
         SCOPED_TRACE(c.value * 2 + c.is555);
         if (c.is555)
             ShiftGuard::Set555();
         else
             ShiftGuard::Set565();
         // One black literal widened to 16 bits (palette entry 5).
-        std::vector<unsigned char> f = RleFile(0x3D | PIDFLAG_PALETTE, 2, 1, {0x81, 0x01, 5}, 0, TestPalette());
+        std::vector<unsigned char> f =
+            RleFile(0x3D | PIDFLAG_PALETTE, 2, 1, {0x81, 0x01, 5}, 0, TestPalette());
         CRLESprite s;
         ASSERT_EQ(1, s.Load(f.data(), (int)f.size(), 16));
         ASSERT_EQ(2, s.GetSrcPixelSize());

@@ -14,15 +14,17 @@ inline void PutLE32(std::vector<unsigned char>& v, uint32_t w)
 }
 
 // A sprite file: header words, runs, and with flag 0x80 a 768-byte palette.
-inline std::vector<unsigned char> RleFile(uint32_t flags, uint32_t w, uint32_t h, const std::vector<unsigned char>& runs,
-                                          uint32_t key = 0, const std::vector<unsigned char>& palette = {})
+inline std::vector<unsigned char> RleFile(uint32_t flags, uint32_t w, uint32_t h,
+                                          const std::vector<unsigned char>& runs, uint32_t key = 0,
+                                          const std::vector<unsigned char>& palette = {})
 {
     std::vector<unsigned char> f;
     const uint32_t words[8] = {0, flags, w, h, 0, 0, key, 0};
     for (uint32_t word : words)
         PutLE32(f, word);
     f.insert(f.end(), runs.begin(), runs.end());
-    if (flags & PIDFLAG_PALETTE) {
+    if (flags & PIDFLAG_PALETTE)
+    {
         std::vector<unsigned char> pal = palette;
         pal.resize(768, 0);
         f.insert(f.end(), pal.begin(), pal.end());
@@ -43,12 +45,14 @@ struct TestPicture
     }
     unsigned Get(int x, int y) const
     {
-        const unsigned char* p = bytes.data() + (size_t)y * target.lPitch + (size_t)x * target.nBytesPerPixel;
+        const unsigned char* p =
+            bytes.data() + (size_t)y * target.lPitch + (size_t)x * target.nBytesPerPixel;
         return target.nBytesPerPixel == 2 ? (unsigned)(p[0] | (p[1] << 8)) : p[0];
     }
     void Set(int x, int y, unsigned v)
     {
-        unsigned char* p = bytes.data() + (size_t)y * target.lPitch + (size_t)x * target.nBytesPerPixel;
+        unsigned char* p =
+            bytes.data() + (size_t)y * target.lPitch + (size_t)x * target.nBytesPerPixel;
         p[0] = (unsigned char)v;
         if (target.nBytesPerPixel == 2)
             p[1] = (unsigned char)(v >> 8);
@@ -71,13 +75,14 @@ struct TestPicture
 struct ShiftGuard
 {
     ShiftGuard()
-        : r(CDirectSurf::s_dwRedRightShift), g(CDirectSurf::s_dwGreenRightShift), b(CDirectSurf::s_dwBlueRightShift),
-          rl(CDirectSurf::s_dwRedLeftShift), gl(CDirectSurf::s_dwGreenLeftShift), bl(CDirectSurf::s_dwBlueLeftShift)
+        : r(CDirectSurf::s_dwRedRightShift), g(CDirectSurf::s_dwGreenRightShift),
+          b(CDirectSurf::s_dwBlueRightShift), rl(CDirectSurf::s_dwRedLeftShift),
+          gl(CDirectSurf::s_dwGreenLeftShift), bl(CDirectSurf::s_dwBlueLeftShift)
     {
     }
     ~ShiftGuard() { Set(r, g, b, rl, gl, bl); }
-    static void Set(unsigned long r, unsigned long g, unsigned long b, unsigned long rl, unsigned long gl,
-                    unsigned long bl)
+    static void Set(unsigned long r, unsigned long g, unsigned long b, unsigned long rl,
+                    unsigned long gl, unsigned long bl)
     {
         CDirectSurf::s_dwRedRightShift = r;
         CDirectSurf::s_dwGreenRightShift = g;

@@ -4,7 +4,8 @@
 
 #include "kel32/libs/Shared/BaseHash.h"
 
-namespace {
+namespace
+{
 
 // An entry whose bin is given directly.
 struct Entry : CBaseHashItem

@@ -4,7 +4,8 @@
 
 #include "kel32/libs/Shared/BaseList.h"
 
-namespace {
+namespace
+{
 
 struct Item : CBaseListItem
 {
@@ -47,14 +48,14 @@ void ExerciseList()
     EXPECT_EQ(list.GetFirst(), nullptr);
     EXPECT_EQ(list.GetLast(), nullptr);
 
-    list.Insert(&b);            // head
+    list.Insert(&b); // head
     list.InsertFirst(&a);
     list.InsertLast(&d);
     list.InsertAfter(&b, &c);
     EXPECT_EQ((Order<LIST, ITEM>(list)), "abcd");
-    list.InsertAfter(&d, &e);   // after the last: the new last
+    list.InsertAfter(&d, &e); // after the last: the new last
     EXPECT_EQ(list.GetLast(), &e);
-    list.InsertBefore(&a, &f);  // before the first: the new first
+    list.InsertBefore(&a, &f); // before the first: the new first
     EXPECT_EQ(list.GetFirst(), &f);
     EXPECT_EQ((Order<LIST, ITEM>(list)), "fabcde");
 

@@ -26,9 +26,9 @@ TEST(RezFile, AdjacentReadsPositionOnce)
     EXPECT_EQ(f.Read(100, 0, 1, buf), 1u);
     EXPECT_EQ(f.GetSeekCount(), 2u);
     EXPECT_EQ(f.Read(0, 0, 0, buf), 0u);
-    EXPECT_EQ(f.Read(250, 0, 7, buf), 0u);                  // past the end
-    EXPECT_EQ(f.Read(0xFFFFFFF0u, 0x20, 1, buf), 0u);       // wraps 32 bits
-    EXPECT_EQ(f.Write(0, 0, 1, buf), 0u);                   // read-only
+    EXPECT_EQ(f.Read(250, 0, 7, buf), 0u);            // past the end
+    EXPECT_EQ(f.Read(0xFFFFFFF0u, 0x20, 1, buf), 0u); // wraps 32 bits
+    EXPECT_EQ(f.Write(0, 0, 1, buf), 0u);             // read-only
     EXPECT_TRUE(f.VerifyFileOpen());
     EXPECT_TRUE(f.Close());
     EXPECT_FALSE(f.Close());

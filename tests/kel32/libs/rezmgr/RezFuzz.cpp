@@ -9,7 +9,8 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekRez/VekRez.h"
 
-namespace {
+namespace
+{
 
 void Touch(CRezMgr& m, CRezDir* d, const std::string& path, int depth)
 {

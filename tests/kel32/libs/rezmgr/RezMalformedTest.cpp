@@ -6,7 +6,8 @@
 
 using namespace reztest;
 
-namespace {
+namespace
+{
 
 // Opens the image from memory and from a file; every item is read and loaded.
 struct Opened
@@ -56,11 +57,9 @@ TEST(RezMalformed, TruncatedEntriesKeepWhatCameBefore)
         size_t cut; // bytes removed from the end of the block
         uint32_t keys;
     } cases[] = {
-        {"name without its zero", 3, 0},  // "BAD\0" + "\0" -> cut into the name
-        {"description cut", 1, 0},
-        {"huge key count", 0, 0x40000000u},
-        {"key list past the block", 0, 2},
-        {"entry shorter than its fixed part", 20, 0},
+        {"name without its zero", 3, 0}, // "BAD\0" + "\0" -> cut into the name
+        {"description cut", 1, 0},         {"huge key count", 0, 0x40000000u},
+        {"key list past the block", 0, 2}, {"entry shorter than its fixed part", 20, 0},
     };
     for (const Case& c : cases)
     {
@@ -155,7 +154,8 @@ TEST(RezMalformed, SharedBlocksAndDeepChainsAreBounded)
     for (int i = 0; i < deep; ++i)
     {
         Block b;
-        b.Dir("D", (uint32_t)(REZ_HEADER_SIZE + (i + 1) * one.Size()), i + 1 < deep ? one.Size() : 0);
+        b.Dir("D", (uint32_t)(REZ_HEADER_SIZE + (i + 1) * one.Size()),
+              i + 1 < deep ? one.Size() : 0);
         d.insert(d.end(), b.b.begin(), b.b.end());
     }
     Opened od(d);
@@ -198,7 +198,7 @@ TEST(RezMalformed, BlocksAndDataBeyondTheEnd)
         EXPECT_EQ(past->GetSeekPos(), 0u);
         EXPECT_EQ(past->Load(), nullptr);
         CRezItm* huge = m->GetRezFromDosPath("HUGE.BIN");
-        EXPECT_EQ(huge->Load(), nullptr); // refused before allocating 4 GB
+        EXPECT_EQ(huge->Load(), nullptr);     // refused before allocating 4 GB
         EXPECT_EQ(huge->Read(buf, 4, 0), 4u); // its first bytes are there
         EXPECT_EQ(huge->Read(buf, 4, 0xFFFFFF00ll), 0u);
         CRezItm* wrap = m->GetRezFromDosPath("WRAP.BIN");

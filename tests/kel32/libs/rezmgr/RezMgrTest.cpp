@@ -9,7 +9,8 @@
 
 using namespace reztest;
 
-namespace {
+namespace
+{
 
 // The 203-byte archive: one item A of type PNG holding "WXYZ".
 std::vector<uint8_t> Minimal()
@@ -20,7 +21,8 @@ std::vector<uint8_t> Minimal()
 }
 
 // Root: item NAME.VKF, directory GAME with item LOGO.PNG.
-std::vector<uint8_t> TwoLevel(const char* nameText, const char* logoText, const char* extraItem = nullptr)
+std::vector<uint8_t> TwoLevel(const char* nameText, const char* logoText,
+                              const char* extraItem = nullptr)
 {
     Block game;
     game.Item("LOGO", "PNG", 0, (uint32_t)std::strlen(logoText));
@@ -106,7 +108,9 @@ TEST(RezMgr, HeaderChecksForMainArchiveAndOverlay)
         ASSERT_TRUE(m.OpenFromMemory(good.data(), (uint32_t)good.size()));
         std::vector<uint8_t> badOverlay = TwoLevel("n", "l");
         badOverlay[c.at] = c.value;
-        EXPECT_FALSE(m.OpenAdditionalFromMemory(badOverlay.data(), (uint32_t)badOverlay.size(), true)) << c.what;
+        EXPECT_FALSE(
+            m.OpenAdditionalFromMemory(badOverlay.data(), (uint32_t)badOverlay.size(), true))
+            << c.what;
         EXPECT_EQ(m.GetRezFromDosPath("NAME.VKF"), nullptr) << c.what;
         EXPECT_EQ(m.GetNumArchives(), 1);
 
@@ -140,7 +144,8 @@ TEST(RezMgr, DuplicatesKeepFirstUnlessReplaced)
     Block root2;
     root2.Item("DUP", "PNG", data, 5);
     root2.Item("dup", "PNG", data + 5, 6);
-    std::vector<uint8_t> a = Archive(root2, {'f', 'i', 'r', 's', 't', 's', 'e', 'c', 'o', 'n', 'd'});
+    std::vector<uint8_t> a =
+        Archive(root2, {'f', 'i', 'r', 's', 't', 's', 'e', 'c', 'o', 'n', 'd'});
     CRezMgr m;
     ASSERT_TRUE(m.OpenFromMemory(a.data(), (uint32_t)a.size()));
     EXPECT_EQ(ItemText(m.GetRezFromDosPath("DUP.PNG")), "first");

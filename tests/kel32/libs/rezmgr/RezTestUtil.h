@@ -13,7 +13,8 @@
 
 #include "kel32/libs/rezmgr/RezMgr.h"
 
-namespace reztest {
+namespace reztest
+{
 
 inline void Put32(std::vector<uint8_t>& v, uint32_t n)
 {
@@ -100,7 +101,8 @@ inline void WriteText(const std::string& path, const std::string& text)
 inline std::vector<uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)),
+                                std::istreambuf_iterator<char>());
 }
 
 // A fresh temporary folder, removed with the object.
@@ -112,7 +114,8 @@ struct TempDir
         std::random_device rd;
         for (;;)
         {
-            path = (std::filesystem::temp_directory_path() / ("reztest-" + std::to_string(rd()))).string();
+            path = (std::filesystem::temp_directory_path() / ("reztest-" + std::to_string(rd())))
+                       .string();
             if (std::filesystem::create_directory(path))
                 break;
         }

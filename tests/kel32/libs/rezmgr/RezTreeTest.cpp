@@ -6,7 +6,8 @@
 
 using namespace reztest;
 
-namespace {
+namespace
+{
 
 std::vector<uint8_t> PathTree()
 {
@@ -116,7 +117,8 @@ TEST(RezTree, PathSpellings)
 
     CRezDir* images = m.GetDirFromPath("GAME/IMAGES");
     ASSERT_NE(images, nullptr);
-    for (const char* p : {"GAME_IMAGES", "GAME\\IMAGES", "GAME__IMAGES", "/GAME/IMAGES/", "game_images"})
+    for (const char* p :
+         {"GAME_IMAGES", "GAME\\IMAGES", "GAME__IMAGES", "/GAME/IMAGES/", "game_images"})
         EXPECT_EQ(m.GetDirFromPath(p), images) << p;
     EXPECT_STREQ(m.GetDirFromPath("GAME_SOUNDS")->GetDirName(), "SOUNDS");
     for (const char* p : {"", "//GAME", "GAME/NOPE", "IMAGES"})
@@ -143,7 +145,10 @@ TEST(RezTree, WalkOrderFollowsTheHashBins)
     TreeDir root;
     // Types: PNG and PCX share bin 7 of 9, JPG is in bin 0, OGG in bin 8.
     TreeDir& screens = root.Sub("SCREENS");
-    screens.Add("TITLE", "PNG", "1").Add("TITLE", "PCX", "2").Add("TITLE", "JPG", "3").Add("TITLE", "OGG", "4");
+    screens.Add("TITLE", "PNG", "1")
+        .Add("TITLE", "PCX", "2")
+        .Add("TITLE", "JPG", "3")
+        .Add("TITLE", "OGG", "4");
     // Items: names of 2 and 21 characters share bin 2 of 19; X is in bin 1, 19 characters in bin 0.
     TreeDir& items = root.Sub("ITEMS");
     items.Add("AB", "PNG", "").Add("X", "PNG", "").Add("CD", "PNG", "");

@@ -7,7 +7,8 @@
 
 using namespace reztest;
 
-namespace {
+namespace
+{
 
 uint32_t Get32(const std::vector<uint8_t>& v, size_t at)
 {
@@ -54,14 +55,15 @@ TEST(RezWriter, MinimalArchiveIsExact)
         EXPECT_EQ(a[i], 0) << i;
     EXPECT_EQ(a[124], 0);
     EXPECT_EQ(a[125], 0);
-    const uint8_t entry[31] = {0, 0, 0, 0, 199, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                               'G', 'N', 'P', 0, 0, 0, 0, 0, 'A', 0, 0};
-    EXPECT_EQ(std::vector<uint8_t>(a.begin() + 168, a.begin() + 199), std::vector<uint8_t>(entry, entry + 31));
+    const uint8_t entry[31] = {0, 0, 0, 0, 199, 0,   0,   0, 4, 0, 0, 0, 0,   0, 0, 0,
+                               0, 0, 0, 0, 'G', 'N', 'P', 0, 0, 0, 0, 0, 'A', 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(a.begin() + 168, a.begin() + 199),
+              std::vector<uint8_t>(entry, entry + 31));
     EXPECT_EQ(std::string(a.begin() + 199, a.end()), "WXYZ");
 
     // The same folder gives the same bytes, whatever the files' times.
     std::filesystem::last_write_time(t / "in/A.PNG", std::filesystem::file_time_type::clock::now() -
-                                                          std::chrono::hours(100));
+                                                         std::chrono::hours(100));
     ASSERT_TRUE(Rez_PackFolder((t / "in").c_str(), (t / "b.rez").c_str(), err));
     EXPECT_EQ(ReadFile(t / "b.rez"), a);
 
@@ -92,7 +94,7 @@ TEST(RezWriter, ArchiveWalksLikeItsFolder)
     EXPECT_EQ(Walk(archive.GetRootDir()), walk);
     EXPECT_NE(walk.find("GAME/IMAGES/LOGO.JPG=jpg\n"), std::string::npos) << walk;
     EXPECT_NE(walk.find("EMPTY/\n"), std::string::npos);
-    EXPECT_EQ(archive.GetMaxDirName(), 7u); // "IMAGES", "SOUNDS"
+    EXPECT_EQ(archive.GetMaxDirName(), 7u);  // "IMAGES", "SOUNDS"
     EXPECT_EQ(archive.GetMaxItemName(), 9u); // "LEVEL.01"
 
     // An empty folder: the header alone.
@@ -106,15 +108,9 @@ TEST(RezWriter, ArchiveWalksLikeItsFolder)
 TEST(RezWriter, RefusesNamesTheReaderCannotReach)
 {
     const char* cases[][2] = {
-        {"A_B.PNG", nullptr},
-        {"a:b.png", nullptr},
-        {"caf\xC3\xA9.png", nullptr},
-        {".hidden", nullptr},
-        {"A.PNGXX", nullptr},
-        {"A.P_G", nullptr},
-        {"x_y/A.PNG", nullptr},
-        {"A.PNG", "a.png"},
-        {"Dir/A.PNG", "DIR/B.PNG"},
+        {"A_B.PNG", nullptr},   {"a:b.png", nullptr}, {"caf\xC3\xA9.png", nullptr},
+        {".hidden", nullptr},   {"A.PNGXX", nullptr}, {"A.P_G", nullptr},
+        {"x_y/A.PNG", nullptr}, {"A.PNG", "a.png"},   {"Dir/A.PNG", "DIR/B.PNG"},
     };
     for (auto& c : cases)
     {

@@ -10,7 +10,8 @@
 #include "lib/VekImage/VkmProcessor.h"
 #include "tests/lib/VekImage/Vkm/VkmMemSource.h"
 
-namespace {
+namespace
+{
 
 uint32_t Rgb(int r, int g, int b)
 {
@@ -66,32 +67,58 @@ protected:
         CVkmProcessor::GetWord(line.c_str(), pos, name, (int)sizeof(name));
         std::string n = name;
         const char* c = line.c_str();
-        if (n == "fill") return p.CmdFill(c, pos, img);
-        if (n == "setifcolor") return p.CmdSetIfColor(c, pos, img);
-        if (n == "setifnotcolor") return p.CmdSetIfNotColor(c, pos, img);
-        if (n == "setifcolorandonedge") return p.CmdSetIfColorAndOnEdge(c, pos, img);
-        if (n == "setifcolorandnearcolor") return p.CmdSetIfColorAndNearColor(c, pos, img);
-        if (n == "recolorrange") return p.CmdRecolorRange(c, pos, img);
-        if (n == "draw") return p.CmdDraw(c, pos, img, &m_Src);
-        if (n == "drawtrans") return p.CmdDrawTrans(c, pos, img, &m_Src);
-        if (n == "drawaltmask") return p.CmdDrawAltMask(c, pos, img, &m_Src);
-        if (n == "flipinregion") return p.CmdFlipInRegion(c, pos, img);
-        if (n == "mirrorinregion") return p.CmdMirrorInRegion(c, pos, img);
-        if (n == "translate") return p.CmdTranslate(c, pos, img);
-        if (n == "rotate") return p.CmdRotate(c, pos, img);
-        if (n == "rotateleft") return p.CmdRotateLeft(c, pos, img);
-        if (n == "rotateright") return p.CmdRotateRight(c, pos, img);
-        if (n == "rotate180") return p.CmdRotate180(c, pos, img);
-        if (n == "flip") return p.CmdFlip(c, pos, img);
-        if (n == "mirror") return p.CmdMirror(c, pos, img);
-        if (n == "resample") return p.CmdResample(c, pos, img);
-        if (n == "resamplepercent") return p.CmdResamplePercent(c, pos, img);
-        if (n == "light") return p.CmdLight(c, pos, img);
-        if (n == "gamma") return p.CmdGamma(c, pos, img);
-        if (n == "createmask") return p.CmdCreateMask(c, pos, img);
-        if (n == "fillmask") return p.CmdFillMask(c, pos, img);
-        if (n == "setmaskifcolor") return p.CmdSetMaskIfColor(c, pos, img);
-        if (n == "computemaskfromcolor") return p.CmdComputeMaskFromColor(c, pos, img);
+        if (n == "fill")
+            return p.CmdFill(c, pos, img);
+        if (n == "setifcolor")
+            return p.CmdSetIfColor(c, pos, img);
+        if (n == "setifnotcolor")
+            return p.CmdSetIfNotColor(c, pos, img);
+        if (n == "setifcolorandonedge")
+            return p.CmdSetIfColorAndOnEdge(c, pos, img);
+        if (n == "setifcolorandnearcolor")
+            return p.CmdSetIfColorAndNearColor(c, pos, img);
+        if (n == "recolorrange")
+            return p.CmdRecolorRange(c, pos, img);
+        if (n == "draw")
+            return p.CmdDraw(c, pos, img, &m_Src);
+        if (n == "drawtrans")
+            return p.CmdDrawTrans(c, pos, img, &m_Src);
+        if (n == "drawaltmask")
+            return p.CmdDrawAltMask(c, pos, img, &m_Src);
+        if (n == "flipinregion")
+            return p.CmdFlipInRegion(c, pos, img);
+        if (n == "mirrorinregion")
+            return p.CmdMirrorInRegion(c, pos, img);
+        if (n == "translate")
+            return p.CmdTranslate(c, pos, img);
+        if (n == "rotate")
+            return p.CmdRotate(c, pos, img);
+        if (n == "rotateleft")
+            return p.CmdRotateLeft(c, pos, img);
+        if (n == "rotateright")
+            return p.CmdRotateRight(c, pos, img);
+        if (n == "rotate180")
+            return p.CmdRotate180(c, pos, img);
+        if (n == "flip")
+            return p.CmdFlip(c, pos, img);
+        if (n == "mirror")
+            return p.CmdMirror(c, pos, img);
+        if (n == "resample")
+            return p.CmdResample(c, pos, img);
+        if (n == "resamplepercent")
+            return p.CmdResamplePercent(c, pos, img);
+        if (n == "light")
+            return p.CmdLight(c, pos, img);
+        if (n == "gamma")
+            return p.CmdGamma(c, pos, img);
+        if (n == "createmask")
+            return p.CmdCreateMask(c, pos, img);
+        if (n == "fillmask")
+            return p.CmdFillMask(c, pos, img);
+        if (n == "setmaskifcolor")
+            return p.CmdSetMaskIfColor(c, pos, img);
+        if (n == "computemaskfromcolor")
+            return p.CmdComputeMaskFromColor(c, pos, img);
         ADD_FAILURE() << "no such command " << n;
         return false;
     }
@@ -109,7 +136,8 @@ TEST_F(VkmCmd, FillRectangles)
     EXPECT_TRUE(Cmd("fill 255 0 0 5 5 2 2", img));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            EXPECT_EQ(Px(img, x, y), (x >= 2 && x <= 5 && y >= 2 && y <= 5) ? Rgb(255, 0, 0) : 0u) << x << "," << y;
+            EXPECT_EQ(Px(img, x, y), (x >= 2 && x <= 5 && y >= 2 && y <= 5) ? Rgb(255, 0, 0) : 0u)
+                << x << "," << y;
 
     img.Init(100, 50, 24, 8);
     EXPECT_TRUE(Cmd("fill -5 300 128 -10 -10 1000 1000", img));
@@ -159,8 +187,8 @@ TEST_F(VkmCmd, SetIfFamily)
 
     // Near colour: neighbours of interior COLOR2 pixels.
     img.Init(5, 5, 24, 8);
-    SetPx(img, 2, 2, Rgb(0, 0, 200));   // COLOR2, interior
-    SetPx(img, 0, 0, Rgb(0, 0, 200));   // COLOR2 on the border: not visited
+    SetPx(img, 2, 2, Rgb(0, 0, 200)); // COLOR2, interior
+    SetPx(img, 0, 0, Rgb(0, 0, 200)); // COLOR2 on the border: not visited
     EXPECT_TRUE(Cmd("setifcolorandnearcolor 0 0 0 0 0 200 50 50 50", img));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
@@ -190,15 +218,16 @@ TEST_F(VkmCmd, RecolorRange)
     img.Init(4, 1, 24, 8);
     SetPx(img, 0, 0, Rgb(10, 20, 30));
     SetPx(img, 1, 0, Rgb(100, 100, 100));
-    SetPx(img, 2, 0, Rgb(5, 20, 30));       // red below MIN: untouched
+    SetPx(img, 2, 0, Rgb(5, 20, 30)); // red below MIN: untouched
     SetPx(img, 3, 0, Rgb(50, 50, 50));
     EXPECT_TRUE(Cmd("recolorrange 0 0 0 200 100 50 10 10 10 110 110 110 0 0 2 0", img));
     // scale = (C2 - C1) / (MAX - MIN), offset = C1 - scale * MIN, truncated.
-    auto map = [](int v, int c2) { return (int)(v * ((double)c2 / 100.0) + (0 - ((double)c2 / 100.0) * 10)); };
+    auto map = [](int v, int c2)
+    { return (int)(v * ((double)c2 / 100.0) + (0 - ((double)c2 / 100.0) * 10)); };
     EXPECT_EQ(Px(img, 0, 0), Rgb(map(10, 200), map(20, 100), map(30, 50)));
     EXPECT_EQ(Px(img, 1, 0), Rgb(map(100, 200), map(100, 100), map(100, 50)));
     EXPECT_EQ(Px(img, 2, 0), Rgb(5, 20, 30));
-    EXPECT_EQ(Px(img, 3, 0), Rgb(50, 50, 50));   // outside the rectangle
+    EXPECT_EQ(Px(img, 3, 0), Rgb(50, 50, 50)); // outside the rectangle
     // MIN = MAX: the pixels of exactly that colour get COLOR1.
     EXPECT_TRUE(Cmd("recolorrange 1 2 3 9 9 9 50 50 50 50 50 50", img));
     EXPECT_EQ(Px(img, 3, 0), Rgb(1, 2, 3));
@@ -208,7 +237,7 @@ TEST_F(VkmCmd, DrawPartlyOutside)
 {
     std::vector<unsigned> pic(100);
     for (int i = 0; i < 100; ++i)
-        pic[i] = Rgb(i % 10, i / 10, 1);   // (x, y from the top, 1)
+        pic[i] = Rgb(i % 10, i / 10, 1); // (x, y from the top, 1)
     m_Src.Add("p.tga", VkmMakeTga(10, 10, pic));
     CVekPicture img;
     img.Init(100, 100, 24, 8);
@@ -252,8 +281,10 @@ TEST_F(VkmCmd, DrawPartlyOutside)
 
 TEST_F(VkmCmd, DrawAlpha)
 {
-    std::vector<unsigned char> a = { 0, 100, 200, 255 };
-    m_Src.Add("a.tga", VkmMakeTga(2, 2, { Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(200, 100, 50), Rgb(9, 9, 9) }, &a));
+    std::vector<unsigned char> a = {0, 100, 200, 255};
+    m_Src.Add(
+        "a.tga",
+        VkmMakeTga(2, 2, {Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(200, 100, 50), Rgb(9, 9, 9)}, &a));
     auto blend = [](int s, int c, int al) { return s * al / 255 + c * (255 - al) / 255; };
 
     // The canvas has no alpha: the colour is blended.
@@ -293,9 +324,12 @@ TEST_F(VkmCmd, DrawAlpha)
 
 TEST_F(VkmCmd, DrawTransAndAltMask)
 {
-    std::vector<unsigned char> a = { 10, 20, 30, 40 };
-    m_Src.Add("k.tga", VkmMakeTga(2, 2, { Rgb(255, 0, 255), Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(255, 0, 255) }, &a));
-    m_Src.Add("k24.tga", VkmMakeTga(2, 2, { Rgb(255, 0, 255), Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(255, 0, 254) }));
+    std::vector<unsigned char> a = {10, 20, 30, 40};
+    m_Src.Add(
+        "k.tga",
+        VkmMakeTga(2, 2, {Rgb(255, 0, 255), Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(255, 0, 255)}, &a));
+    m_Src.Add("k24.tga",
+              VkmMakeTga(2, 2, {Rgb(255, 0, 255), Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(255, 0, 254)}));
     CVekPicture img;
     img.Init(2, 2, 24, 8);
     Cmd("fill 7 7 7", img);
@@ -317,8 +351,8 @@ TEST_F(VkmCmd, DrawTransAndAltMask)
     EXPECT_EQ(Alpha(img, 1, 1), 40);
 
     // Alternate mask: colours of FILE, alpha of MASKFILE.
-    m_Src.Add("m.tga", VkmMakeTga(2, 2, { 0, 0, 0, 0 }, &a));
-    m_Src.Add("m3.tga", VkmMakeTga(3, 2, { 0, 0, 0, 0, 0, 0 }, nullptr));
+    m_Src.Add("m.tga", VkmMakeTga(2, 2, {0, 0, 0, 0}, &a));
+    m_Src.Add("m3.tga", VkmMakeTga(3, 2, {0, 0, 0, 0, 0, 0}, nullptr));
     img.Init(2, 2, 24, 8);
     img.AlphaCreate();
     EXPECT_TRUE(Cmd("drawaltmask k24.tga m.tga 0 0 TRUE", img));
@@ -327,7 +361,7 @@ TEST_F(VkmCmd, DrawTransAndAltMask)
     EXPECT_STREQ(m_Deps.GetFirstImage(), "m.tga");
     EXPECT_FALSE(Cmd("drawaltmask k24.tga m3.tga 0 0", img));
     m_Src.Add("s.vkm", "VKM 1.0\nstartsize 2 2\n");
-    EXPECT_FALSE(Cmd("drawaltmask s.vkm m.tga 0 0", img));   // never a script
+    EXPECT_FALSE(Cmd("drawaltmask s.vkm m.tga 0 0", img)); // never a script
 }
 
 TEST_F(VkmCmd, RegionsAndTranslate)
@@ -363,7 +397,7 @@ TEST_F(VkmCmd, RegionsAndTranslate)
     EXPECT_TRUE(Cmd("translate 0 -1 1 1 2 2", img));
     EXPECT_EQ(Px(img, 1, 0), Rgb(1, 1, 7));
     EXPECT_EQ(Px(img, 1, 1), Rgb(1, 2, 7));
-    EXPECT_EQ(Px(img, 1, 2), Rgb(1, 2, 7));   // vacated, kept
+    EXPECT_EQ(Px(img, 1, 2), Rgb(1, 2, 7)); // vacated, kept
     EXPECT_EQ(Px(img, 0, 0), Rgb(0, 0, 7));
     // Far away: nothing lands inside, nothing changes.
     Gradient(img, 4, 3);
@@ -383,13 +417,16 @@ TEST_F(VkmCmd, Tone)
     EXPECT_FALSE(Cmd("light", img));
     EXPECT_TRUE(Cmd("light 20", img));
     for (int v = 0; v < 256; ++v)
-        ASSERT_EQ(Px(img, v, 0), Rgb(std::min(v + 20, 255), std::min(v + 20, 255), std::min(255 - v + 20, 255)));
+        ASSERT_EQ(Px(img, v, 0),
+                  Rgb(std::min(v + 20, 255), std::min(v + 20, 255), std::min(255 - v + 20, 255)));
 
-    auto lightRef = [](int v, int b, int c) {
+    auto lightRef = [](int v, int b, int c)
+    {
         int i = (int)((float)b + 128.0f + (float)((v - 128) * (c + 100)) / 100.0f);
         return i < 0 ? 0 : i > 255 ? 255 : i;
     };
-    auto gammaRef = [](int v, float g) {
+    auto gammaRef = [](int v, float g)
+    {
         float inv = 1.0f / g;
         int i = (int)(std::pow((float)v, inv) / (std::pow(255.0f, inv) / 255.0f));
         return i < 0 ? 0 : i > 255 ? 255 : i;
@@ -401,10 +438,10 @@ TEST_F(VkmCmd, Tone)
         float g;
         bool ok;
     } cases[] = {
-        { "light -30 40", -30, 40, 0, true },   { "light 255 -100", 255, -100, 0, true },
-        { "light -255 100", -255, 100, 0, true }, { "gamma 99", 0, 0, 0, false },
-        { "gamma 5001", 0, 0, 0, false },       { "gamma 100", 0, 0, 0.1f, true },
-        { "gamma 5000", 0, 0, 5.0f, true },     { "gamma 2200", 0, 0, 2.2f, true },
+        {"light -30 40", -30, 40, 0, true},     {"light 255 -100", 255, -100, 0, true},
+        {"light -255 100", -255, 100, 0, true}, {"gamma 99", 0, 0, 0, false},
+        {"gamma 5001", 0, 0, 0, false},         {"gamma 100", 0, 0, 0.1f, true},
+        {"gamma 5000", 0, 0, 5.0f, true},       {"gamma 2200", 0, 0, 2.2f, true},
     };
     for (const Case& k : cases)
     {
@@ -446,7 +483,7 @@ TEST_F(VkmCmd, Masks)
     EXPECT_EQ(Alpha(img, 3, 3), 255);
 
     EXPECT_TRUE(Cmd("fillmask 255", img));
-    EXPECT_TRUE(Cmd("setmaskifcolor 77 1 1 7", img));   // MAX = MIN
+    EXPECT_TRUE(Cmd("setmaskifcolor 77 1 1 7", img)); // MAX = MIN
     EXPECT_EQ(Alpha(img, 1, 1), 77);
     EXPECT_EQ(Alpha(img, 1, 2), 255);
     EXPECT_TRUE(Cmd("setmaskifcolor 66 0 0 0 2 3 7 0 0 2 3", img));
@@ -466,7 +503,8 @@ TEST_F(VkmCmd, Masks)
             a = a < 0 ? 0 : a > 255 ? 255 : a;
             EXPECT_EQ(Alpha(img, x, y), a) << x << "," << y;
         }
-    EXPECT_TRUE(Cmd("computemaskfromcolor 2147483647 2147483647 2147483647 0 0 0 1 1 1 3 3 7", img));
+    EXPECT_TRUE(
+        Cmd("computemaskfromcolor 2147483647 2147483647 2147483647 0 0 0 1 1 1 3 3 7", img));
     EXPECT_EQ(Alpha(img, 3, 3), 255);
 }
 

@@ -16,14 +16,18 @@
 class CVkmMemSource : public CVekRezSource
 {
 public:
-    void Add(const std::string& name, const std::string& bytes) { m_Items.emplace_back(name, bytes); }
+    void Add(const std::string& name, const std::string& bytes)
+    {
+        m_Items.emplace_back(name, bytes);
+    }
     void Add(const std::string& name, const std::vector<unsigned char>& bytes)
     {
         m_Items.emplace_back(name, std::string(bytes.begin(), bytes.end()));
     }
     int m_nGets = 0;
 
-    bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName, int* pnFoundNameSize) override
+    bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName,
+             int* pnFoundNameSize) override
     {
         ++m_nGets;
         if (!pName)
@@ -33,7 +37,8 @@ public:
         for (const auto& it : m_Items)
         {
             std::string have = Norm(it.first);
-            if (std::strpbrk(pName, "*?") ? Vek_WildCompare(want.c_str(), have.c_str()) : want == have)
+            if (std::strpbrk(pName, "*?") ? Vek_WildCompare(want.c_str(), have.c_str())
+                                          : want == have)
             {
                 hit = &it;
                 break;

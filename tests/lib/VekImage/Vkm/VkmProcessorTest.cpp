@@ -12,12 +12,14 @@
 #include "lib/VekImage/VkmProcessor.h"
 #include "tests/lib/VekImage/Vkm/VkmMemSource.h"
 
-namespace {
+namespace
+{
 
 int RunVkm(const std::string& script, CVekPicture& img, CVekRezSource* rez = nullptr,
-        CVkmDependancyInformation* deps = nullptr)
+           CVkmDependancyInformation* deps = nullptr)
 {
-    return CreateImageFromVkmData(rez, script.data(), (long)script.size(), img, 8, 24, nullptr, deps, 0);
+    return CreateImageFromVkmData(rez, script.data(), (long)script.size(), img, 8, 24, nullptr,
+                                  deps, 0);
 }
 
 uint32_t Px(const CVekPicture& img, int x, int y)
@@ -45,33 +47,38 @@ TEST(VkmProcessor, ResultCodes)
         const char* pScript;
         int nResult;
     } cases[] = {
-        { "VKM 1.", -1 },
-        { "VKM 1.0", -1 },
-        { "VKM 1.0\n", -1 },
-        { "VKM 1.0 anything\r\n\r\n", -1 },
-        { "XKM 1.0\nstartsize 1 1\n", -1 },
-        { "vkm 1.0\nstartsize 1 1\n", -1 },
-        { "VKM 2.0\nstartsize 1 1\n", -2 },
-        { "VKM 1.0\nfill 1 2 3\n", -4 },
-        { "VKM 1.0\nbogus\n", -4 },
-        { "VKM 1.0\nstartsize 10 10\nstartsize 10 10\n", -3 },
-        { "VKM 1.0\nstartsize 10 10\nfill 0 0 0\nstartimage a.png\n", -3 },
-        { "VKM 1.0\nstartsize 10 10\nnotacommand 1 2\n", -7 },
-        { "VKM 1.0\nstartsize 10 10\nfill 1 2\n", 2 },
-        { "VKM 1.0\nstartsize -1 5\n", -5 },
-        { "VKM 1.0\nstartsize 5\n", -5 },
+        {"VKM 1.", -1},
+        {"VKM 1.0", -1},
+        {"VKM 1.0\n", -1},
+        {"VKM 1.0 anything\r\n\r\n", -1},
+        {"XKM 1.0\nstartsize 1 1\n", -1},
+        {"vkm 1.0\nstartsize 1 1\n", -1},
+        {"VKM 2.0\nstartsize 1 1\n", -2},
+        {"VKM 1.0\nfill 1 2 3\n", -4},
+        {"VKM 1.0\nbogus\n", -4},
+        {"VKM 1.0\nstartsize 10 10\nstartsize 10 10\n", -3},
+        {"VKM 1.0\nstartsize 10 10\nfill 0 0 0\nstartimage a.png\n", -3},
+        {"VKM 1.0\nstartsize 10 10\nnotacommand 1 2\n", -7},
+        {"VKM 1.0\nstartsize 10 10\nfill 1 2\n", 2},
+        {"VKM 1.0\nstartsize -1 5\n", -5},
+        {"VKM 1.0\nstartsize 5\n", -5},
         // A zero side gives an empty canvas that every later command leaves alone.
-        { "VKM 1.0\nstartsize 0 5\nfill 1 2 3\nlight 20\ntranslate 1 1\nsetifcolorandonedge 0 0 0 1 1 1\n"
-          "recolorrange 0 0 0 9 9 9\nflipinregion 0 0 9 9\nmirrorinregion 0 0 9 9\nrotate 45000\n"
-          "resample 4 4\nresamplepercent 2000 2000\ngamma 2000\nrotateleft\nflip\nmirror\ncreatemask\n"
-          "fillmask 0\nsetmaskifcolor 0 0 0 0\ncomputemaskfromcolor 1 1 1 0 0 0 1 1 1 0 0 0\n"
-          "draw a.png -3 -3\ntextraw x 0 0 9 9 f 640 640\n", 21 },
-        { "VKM 1.0\nstartsize 5 0\n", 1 },
-        { "VKM 1.0\nstartsize 100000 100000\n", -5 },
-        { "VKM 1.0\nstartimage missing.png\n", -6 },
-        { "VKM 1.0 header text is ignored\rSTARTSIZE 2 2\n\n\n  \t\n", 1 },
-        { "VKM 1.0\n# only a comment\n", 0 },
-        { "VKM 1.0\nstartsize 3 3\n# comment\n   # indented comment\nFill 1 2 3 # trailing\r\nfLiPy\nflipx\n", 4 },
+        {"VKM 1.0\nstartsize 0 5\nfill 1 2 3\nlight 20\ntranslate 1 1\nsetifcolorandonedge 0 0 0 1 "
+         "1 1\n"
+         "recolorrange 0 0 0 9 9 9\nflipinregion 0 0 9 9\nmirrorinregion 0 0 9 9\nrotate 45000\n"
+         "resample 4 4\nresamplepercent 2000 2000\ngamma "
+         "2000\nrotateleft\nflip\nmirror\ncreatemask\n"
+         "fillmask 0\nsetmaskifcolor 0 0 0 0\ncomputemaskfromcolor 1 1 1 0 0 0 1 1 1 0 0 0\n"
+         "draw a.png -3 -3\ntextraw x 0 0 9 9 f 640 640\n",
+         21},
+        {"VKM 1.0\nstartsize 5 0\n", 1},
+        {"VKM 1.0\nstartsize 100000 100000\n", -5},
+        {"VKM 1.0\nstartimage missing.png\n", -6},
+        {"VKM 1.0 header text is ignored\rSTARTSIZE 2 2\n\n\n  \t\n", 1},
+        {"VKM 1.0\n# only a comment\n", 0},
+        {"VKM 1.0\nstartsize 3 3\n# comment\n   # indented comment\nFill 1 2 3 # "
+         "trailing\r\nfLiPy\nflipx\n",
+         4},
     };
     for (const Case& c : cases)
     {
@@ -118,12 +125,12 @@ TEST(VkmProcessor, CommandLines)
         const char* pIn;
         const char* pCmd;
     } cases[] = {
-        { "  \t fill 1 2 3 # red\nnext", "fill 1 2 3 " },
-        { "# c1\n# c2\n  draw a.png 0 0\n", "draw a.png 0 0" },
-        { "textraw \"a#b\"\n", "textraw \"a" },
-        { "textraw \"a\\#b\" # c\n", "textraw \"a\\#b\" # c" },
-        { "textraw \\\"x\\\" \"a#b\"\n", "textraw \\\"x\\\" \"a#b\"" },
-        { "flip\r\rmirror", "flip" },
+        {"  \t fill 1 2 3 # red\nnext", "fill 1 2 3 "},
+        {"# c1\n# c2\n  draw a.png 0 0\n", "draw a.png 0 0"},
+        {"textraw \"a#b\"\n", "textraw \"a"},
+        {"textraw \"a\\#b\" # c\n", "textraw \"a\\#b\" # c"},
+        {"textraw \\\"x\\\" \"a#b\"\n", "textraw \\\"x\\\" \"a#b\""},
+        {"flip\r\rmirror", "flip"},
     };
     for (const Case& c : cases)
     {
@@ -138,7 +145,7 @@ TEST(VkmProcessor, CommandLines)
 TEST(VkmProcessor, Words)
 {
     const char* line = "cmd  a \"b c\" d\\ e \\\"x\\\" \"\" ab\"c d\"ef tail\\";
-    const char* want[] = { "cmd", "a", "b c", "d e", "\"x\"", "", "abc d", "ef", "tail" };
+    const char* want[] = {"cmd", "a", "b c", "d e", "\"x\"", "", "abc d", "ef", "tail"};
     int pos = 0;
     char w[64];
     for (const char* s : want)
@@ -160,7 +167,7 @@ TEST(VkmProcessor, Words)
     const char* nums = "12abc abc -5 +7 99999999999 -99999999999 300 -3 TRUE false maybe";
     pos = 0;
     int v;
-    int wantInts[] = { 12, 0, -5, 7, INT_MAX, INT_MIN };
+    int wantInts[] = {12, 0, -5, 7, INT_MAX, INT_MIN};
     for (int x : wantInts)
     {
         ASSERT_TRUE(CVkmProcessor::GetInt(nums, pos, v));
@@ -177,7 +184,7 @@ TEST(VkmProcessor, Words)
     EXPECT_TRUE(CVkmProcessor::GetBool(nums, pos, f));
     EXPECT_FALSE(f);
     f = true;
-    EXPECT_FALSE(CVkmProcessor::GetBool(nums, pos, f));   // not a boolean: default kept, word read
+    EXPECT_FALSE(CVkmProcessor::GetBool(nums, pos, f)); // not a boolean: default kept, word read
     EXPECT_TRUE(f);
     EXPECT_FALSE(CVkmProcessor::GetInt(nums, pos, v));
 
@@ -229,7 +236,8 @@ TEST(VkmProcessor, Names)
 
 TEST(VkmProcessor, WildcardRetry)
 {
-    std::string jpeg = ReadFile(std::string(TV_TEST_DATA) + "/../../../platform/imagekit/data/jpeg.jpg");
+    std::string jpeg =
+        ReadFile(std::string(TV_TEST_DATA) + "/../../../platform/imagekit/data/jpeg.jpg");
     ASSERT_FALSE(jpeg.empty());
     CVekPicture ref;
     ASSERT_TRUE(ref.Decode((const unsigned char*)jpeg.data(), jpeg.size(), VEKPIC_FORMAT_JPG));
@@ -264,10 +272,11 @@ TEST(VkmProcessor, WildcardRetry)
 
 TEST(VkmProcessor, AlphaFollowsTheSwitch)
 {
-    std::vector<unsigned char> alpha = { 0, 64, 128, 255 };
+    std::vector<unsigned char> alpha = {0, 64, 128, 255};
     CVkmMemSource src;
-    src.Add("a.tga", VkmMakeTga(2, 2, { Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12) }, &alpha));
-    for (unsigned char sw : { 0, 1 })
+    src.Add("a.tga",
+            VkmMakeTga(2, 2, {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12)}, &alpha));
+    for (unsigned char sw : {0, 1})
     {
         g_bUsePNGAlphaMasksInVkms = sw;
         CVekPicture img;
@@ -287,7 +296,7 @@ TEST(VkmProcessor, NestedScripts)
 {
     CVkmMemSource src;
     src.Add("sub.vkm", "VKM 1.0\nstartsize 2 2\nfill 200 0 0\ndraw inner.tga 0 0\n");
-    src.Add("inner.tga", VkmMakeTga(1, 1, { Rgb(0, 0, 99) }));
+    src.Add("inner.tga", VkmMakeTga(1, 1, {Rgb(0, 0, 99)}));
     src.Add("bad.vkm", "VKM 1.0\nfill 1 1 1\n");
     src.Add("self.vkm", "VKM 1.0\nstartsize 2 2\nfill 5 5 5\ndraw self.vkm 0 0\n");
     src.Add("a.vkm", "VKM 1.0\nstartsize 1 1\nfill 1 0 0\ndraw b.vkm 0 0\n");
@@ -295,9 +304,10 @@ TEST(VkmProcessor, NestedScripts)
 
     CVekPicture img;
     CVkmDependancyInformation deps;
-    EXPECT_EQ(RunVkm("VKM 1.0\nstartsize 4 4\ndraw sub.vkm 1 1\ndraw bad.vkm 0 0\nfill 7 7 7 3 0 3 0\n", img, &src,
-                  &deps),
-              4);
+    EXPECT_EQ(
+        RunVkm("VKM 1.0\nstartsize 4 4\ndraw sub.vkm 1 1\ndraw bad.vkm 0 0\nfill 7 7 7 3 0 3 0\n",
+               img, &src, &deps),
+        4);
     EXPECT_EQ(Px(img, 1, 1), Rgb(0, 0, 99));
     EXPECT_EQ(Px(img, 2, 2), Rgb(200, 0, 0));
     EXPECT_EQ(Px(img, 0, 0), Rgb(0, 0, 0));
@@ -321,8 +331,9 @@ TEST(VkmProcessor, NestingDepthIsBounded)
     // s0 .. s11: each fills its number and draws the next one over it.
     CVkmMemSource src;
     for (int i = 0; i < 12; ++i)
-        src.Add("s" + std::to_string(i) + ".vkm", "VKM 1.0\nstartsize 1 1\nfill " + std::to_string(i) +
-                                                     " 0 0\ndraw s" + std::to_string(i + 1) + ".vkm 0 0\n");
+        src.Add("s" + std::to_string(i) + ".vkm", "VKM 1.0\nstartsize 1 1\nfill " +
+                                                      std::to_string(i) + " 0 0\ndraw s" +
+                                                      std::to_string(i + 1) + ".vkm 0 0\n");
     CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartimage s0.vkm\n", img, &src), 1);
     // s0 runs at depth 1, s7 at depth 8, the deepest allowed.
@@ -342,7 +353,7 @@ TEST(VkmProcessor, NestedRunsAreCounted)
     src.Add("a.vkm", a);
     src.Add("b.vkm", b);
     src.Add("c.vkm", "VKM 1.0\nstartsize 1 1\ndraw d.tga 0 0\n");
-    src.Add("d.tga", VkmMakeTga(1, 1, { Rgb(4, 4, 4) }));
+    src.Add("d.tga", VkmMakeTga(1, 1, {Rgb(4, 4, 4)}));
     CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartsize 1 1\ndraw a.vkm 0 0\n", img, &src), 2);
     EXPECT_EQ(Px(img, 0, 0), Rgb(4, 4, 4));
@@ -364,7 +375,7 @@ TEST(VkmProcessor, LargeItemsGetTheirOwnBuffer)
     CVkmMemSource src;
     src.Add("big.tga", VkmMakeTga(100, 300, big));
     src.Add("n.vkm", "VKM 1.0\nstartsize 3 3\nfill 1 1 1\ndraw small.tga 0 0\n");
-    src.Add("small.tga", VkmMakeTga(1, 1, { Rgb(9, 9, 9) }));
+    src.Add("small.tga", VkmMakeTga(1, 1, {Rgb(9, 9, 9)}));
     CVekPicture img;
     EXPECT_EQ(RunVkm("VKM 1.0\nstartimage big.tga\ndraw n.vkm 0 0\n", img, &src), 2);
     EXPECT_EQ(Px(img, 0, 0), Rgb(9, 9, 9));
@@ -374,7 +385,7 @@ TEST(VkmProcessor, LargeItemsGetTheirOwnBuffer)
 TEST(VkmProcessor, DecoderHook)
 {
     CVkmMemSource src;
-    src.Add("p.tga", VkmMakeTga(1, 1, { Rgb(1, 2, 3) }));
+    src.Add("p.tga", VkmMakeTga(1, 1, {Rgb(1, 2, 3)}));
     Vkm_RegisterImageDecoder(&src, nullptr);
     ASSERT_EQ(g_pCustomImageDecoder, Vkm_GetImageDecoder());
     EXPECT_STREQ(g_sCustomImageExtension, ".VKM");
@@ -383,12 +394,14 @@ TEST(VkmProcessor, DecoderHook)
 
     std::string good = "VKM 1.0\nstartsize 3 2\ndraw p.tga 0 0\n";
     CVekPicture img;
-    EXPECT_TRUE(g_pCustomImageDecoder->Decode(img, (unsigned char*)good.data(), (unsigned)good.size()));
+    EXPECT_TRUE(
+        g_pCustomImageDecoder->Decode(img, (unsigned char*)good.data(), (unsigned)good.size()));
     EXPECT_EQ(img.GetWidth(), 3);
     EXPECT_EQ(img.GetType(), 8u);
     EXPECT_EQ(Px(img, 0, 0), Rgb(1, 2, 3));
     std::string bad = "VKM 1.1\nstartsize 3 2\n";
-    EXPECT_FALSE(g_pCustomImageDecoder->Decode(img, (unsigned char*)bad.data(), (unsigned)bad.size()));
+    EXPECT_FALSE(
+        g_pCustomImageDecoder->Decode(img, (unsigned char*)bad.data(), (unsigned)bad.size()));
     Vkm_UnregisterImageDecoder();
     EXPECT_EQ(g_pCustomImageDecoder, nullptr);
 }

@@ -13,14 +13,16 @@
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 
-namespace {
+namespace
+{
 
 class TargetBlendTest : public ::testing::TestWithParam<const char*>
 {
 protected:
     void SetUp() override
     {
-        if (std::string(GetParam()) == "gl") {
+        if (std::string(GetParam()) == "gl")
+        {
             DDrawGlSettings gs;
             gs.logicalWidth = 64;
             gs.logicalHeight = 48;
@@ -28,7 +30,9 @@ protected:
             DDrawGl_SetSettings(gs);
             if (DDrawGl_SelectBackend(true) != DDrawGl_GetBackend())
                 GTEST_SKIP() << "no OpenGL context can be made here: " << DDrawGl_GetError();
-        } else {
+        }
+        else
+        {
             DDraw_SetBackend(DDraw_GetMemoryBackend());
             DDraw_SetMemoryScreenSize(64, 48);
         }
@@ -69,7 +73,8 @@ TEST_P(TargetBlendTest, MaskedBlendMixesWithThePageInsteadOfBlack)
     };
     const Case cases[] = {
         {0, {200, 200 * 128 / 255.0 + 100 * 127 / 255.0, 100, 100}},
-        {100, {200 * 155 / 255.0 + 100 * 100 / 255.0, 200 * 77 / 255.0 + 100 * 178 / 255.0, 100, 100}},
+        {100,
+         {200 * 155 / 255.0 + 100 * 100 / 255.0, 200 * 77 / 255.0 + 100 * 178 / 255.0, 100, 100}},
     };
     COffscreenSurf* src = mgr.AddOffscreenSurface(4, 1, 0, 0, DIRECTSURF_NOCOLORKEY);
     ASSERT_NE(nullptr, src);
@@ -78,11 +83,13 @@ TEST_P(TargetBlendTest, MaskedBlendMixesWithThePageInsteadOfBlack)
     mask[0] = 255, mask[1] = 128, mask[2] = 1, mask[3] = 0;
     src->SetAlphaMask(mask);
     RECT r = {0, 0, 4, 1};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         page->Fill(0x00646464);
         EXPECT_EQ(1, page->BltAlphaMask(&r, src, &r, c.level, nullptr));
         std::vector<int> px = Read();
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             EXPECT_NEAR(c.expect[i], px[i * 4], 1.0) << "level " << (int)c.level << " pixel " << i;
             EXPECT_EQ(255, px[i * 4 + 3]) << "level " << (int)c.level << " pixel " << i;
         }
@@ -96,10 +103,10 @@ TEST_P(TargetBlendTest, CompositeTakesKeyColouredAlphaZeroAsAHole)
     ASSERT_NE(nullptr, p);
     for (int i = 0; i < 16; ++i)
         ASSERT_EQ(0, p[i]); // a target's lock hands out a cleared buffer
-    const unsigned char pixels[16] = {255, 0, 255, 0,     // key colour, alpha 0: a hole
-                                      50, 0, 0, 0,        // colour with alpha 0: added light
+    const unsigned char pixels[16] = {255, 0,   255, 0,   // key colour, alpha 0: a hole
+                                      50,  0,   0,   0,   // colour with alpha 0: added light
                                       128, 128, 128, 128, // half white, premultiplied
-                                      0, 0, 0, 0};        // nothing
+                                      0,   0,   0,   0};  // nothing
     std::memcpy(p, pixels, 16);
     page->Unlock();
     std::vector<int> px = Read();
@@ -110,6 +117,7 @@ TEST_P(TargetBlendTest, CompositeTakesKeyColouredAlphaZeroAsAHole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TargetBlendTest, ::testing::Values("memory", "gl"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
 
 } // namespace

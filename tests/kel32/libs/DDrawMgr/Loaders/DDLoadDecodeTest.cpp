@@ -11,7 +11,8 @@
 
 using namespace ldtest;
 
-namespace {
+namespace
+{
 
 std::vector<uint8_t> Rows(const DDLoadedImage& img)
 {
@@ -29,7 +30,7 @@ TEST(DDLoadPcx, EightBitRunsCarryOverAndThePadByteIsDropped)
     EXPECT_EQ(img.nDepth, 8);
     EXPECT_EQ(img.nOrder, 1);
     EXPECT_EQ(img.nPitch, 0);
-    EXPECT_EQ(Rows(img), (std::vector<uint8_t>{ 7, 7, 7, 7, 1, 2 }));
+    EXPECT_EQ(Rows(img), (std::vector<uint8_t>{7, 7, 7, 7, 1, 2}));
     ASSERT_TRUE(img.bHasPalette);
     EXPECT_EQ(img.aPalette[7].peRed, 7);
     EXPECT_EQ(img.aPalette[7].peGreen, 248);
@@ -42,17 +43,17 @@ TEST(DDLoadPcx, TwentyFourBitPlanesBecomeRedGreenBlue)
     // 3 x 2, three planes of 4-byte lines. A run of 6 carries from the red
     // line into the green one; a run of 9 carries from line 1 into line 2.
     Bytes f = PcxHeader(3, 2, 3);
-    Bytes runs = { 0xC6, 0x10,             // R: 10 10 10 (pad 10), G: 10 10
-                   0x21, 0x22,             // G: 21, pad 22
-                   0x31, 0x32, 0x33, 0x00, // B
-                   0xC9, 0x05,             // line 2: R 5 5 5 pad, G 5 5 5 pad, B 5
-                   0x06, 0x07, 0x08 };     // B: 6 7, pad 8
+    Bytes runs = {0xC6, 0x10,             // R: 10 10 10 (pad 10), G: 10 10
+                  0x21, 0x22,             // G: 21, pad 22
+                  0x31, 0x32, 0x33, 0x00, // B
+                  0xC9, 0x05,             // line 2: R 5 5 5 pad, G 5 5 5 pad, B 5
+                  0x06, 0x07, 0x08};      // B: 6 7, pad 8
     f.insert(f.end(), runs.begin(), runs.end());
     DDLoadedImage img;
     ASSERT_TRUE(DDLoad_DecodePcx(f.data(), f.size(), false, &img));
     EXPECT_EQ(img.nDepth, 24);
-    EXPECT_EQ(Rows(img), (std::vector<uint8_t>{ 0x10, 0x10, 0x31, 0x10, 0x10, 0x32, 0x10, 0x21, 0x33,
-                                                5, 5, 5, 5, 5, 6, 5, 5, 7 }));
+    EXPECT_EQ(Rows(img), (std::vector<uint8_t>{0x10, 0x10, 0x31, 0x10, 0x10, 0x32, 0x10, 0x21, 0x33,
+                                               5, 5, 5, 5, 5, 6, 5, 5, 7}));
     EXPECT_FALSE(img.bHasPalette);
     DDLoadedImage_Free(&img);
 }
@@ -61,7 +62,7 @@ TEST(DDLoadPcx, BadFilesFail)
 {
     DDLoadedImage img;
     Bytes ok = PcxHeader(4, 4, 1);
-    ok.insert(ok.end(), { 0xD0, 0x01 });
+    ok.insert(ok.end(), {0xD0, 0x01});
     AppendPcxPalette(ok);
     ASSERT_TRUE(DDLoad_DecodePcx(ok.data(), ok.size(), true, &img));
     DDLoadedImage_Free(&img);
@@ -75,21 +76,21 @@ TEST(DDLoadPcx, BadFilesFail)
     Bytes twoPlanes = ok;
     twoPlanes[65] = 2;
     Bytes cut = PcxHeader(4, 4, 1);
-    cut.insert(cut.end(), { 0xC8, 0x01, 0x02 });   // 9 of 16 pixels
+    cut.insert(cut.end(), {0xC8, 0x01, 0x02}); // 9 of 16 pixels
     Bytes shortPalette = PcxHeader(4, 4, 1);
-    shortPalette.insert(shortPalette.end(), { 0xD0, 0x01 });
+    shortPalette.insert(shortPalette.end(), {0xD0, 0x01});
     shortPalette.insert(shortPalette.end(), 700, 0);
     Bytes huge = PcxHeader(30000, 30000, 1);
     huge.insert(huge.end(), 2000, 0xFF);
     Bytes inverted = ok;
-    Put16(inverted, 4, 10);                          // minimum x beyond the maximum
+    Put16(inverted, 4, 10); // minimum x beyond the maximum
     Case cases[] = {
-        { "two planes", twoPlanes, true },
-        { "cut short", cut, false },
-        { "short palette", shortPalette, true },
-        { "huge", huge, false },
-        { "inverted", inverted, true },
-        { "header only", Bytes(ok.begin(), ok.begin() + 100), false },
+        {"two planes", twoPlanes, true},
+        {"cut short", cut, false},
+        {"short palette", shortPalette, true},
+        {"huge", huge, false},
+        {"inverted", inverted, true},
+        {"header only", Bytes(ok.begin(), ok.begin() + 100), false},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(DDLoad_DecodePcx(c.file.data(), c.file.size(), c.palette, &img)) << c.name;
@@ -99,7 +100,7 @@ TEST(DDLoadPcx, BadFilesFail)
 TEST(DDLoadPid, WidthMustBeAMultipleOfFourAndThePaletteMustFit)
 {
     DDLoadedImage img;
-    Bytes runs = { 0xD0, 0x09, 0xC0, 0x33 };          // 16 pixels of 9, then unused bytes
+    Bytes runs = {0xD0, 0x09, 0xC0, 0x33}; // 16 pixels of 9, then unused bytes
     Bytes six = Pid(0x80, 6, 2, runs);
     EXPECT_FALSE(DDLoad_DecodePid(six.data(), six.size(), &img));
     Bytes eight = Pid(0x80, 8, 2, runs);
@@ -118,11 +119,11 @@ TEST(DDLoadPid, WidthMustBeAMultipleOfFourAndThePaletteMustFit)
     DDLoadedImage_Free(&img);
 
     // A palette flag on a file of 768 bytes or less fails.
-    Bytes small = Pid(0, 4, 1, { 1, 2, 3, 4 });
+    Bytes small = Pid(0, 4, 1, {1, 2, 3, 4});
     small[4] = 0x80;
     EXPECT_FALSE(DDLoad_DecodePid(small.data(), small.size(), &img));
     // Run data that ends before the picture is full fails.
-    Bytes cut = Pid(0, 8, 8, { 0xC5, 0x01 });
+    Bytes cut = Pid(0, 8, 8, {0xC5, 0x01});
     EXPECT_FALSE(DDLoad_DecodePid(cut.data(), cut.size(), &img));
     Bytes huge = Pid(0, 0x40000000, 0x40000000, runs);
     EXPECT_FALSE(DDLoad_DecodePid(huge.data(), huge.size(), &img));
@@ -167,14 +168,14 @@ TEST(DDLoadBmp, RowStrideAndPalette)
         const char* name;
         size_t at;
         uint32_t value;
-        int width;   // 2 or 4 bytes
+        int width; // 2 or 4 bytes
     } cases[] = {
-        { "16 bits", 28, 16, 2 },
-        { "top-down", 22, 0xFFFFFFFE, 4 },
-        { "zero width", 18, 0, 4 },
-        { "huge width", 18, 0x7FFFFFFF, 4 },
-        { "offset past the end", 10, 0xFFFFFFF0, 4 },
-        { "offset inside the header", 10, 20, 4 },
+        {"16 bits", 28, 16, 2},
+        {"top-down", 22, 0xFFFFFFFE, 4},
+        {"zero width", 18, 0, 4},
+        {"huge width", 18, 0x7FFFFFFF, 4},
+        {"offset past the end", 10, 0xFFFFFFF0, 4},
+        {"offset inside the header", 10, 20, 4},
     };
     for (const Case& c : cases)
     {
@@ -214,8 +215,8 @@ TEST(DDLoadBmpWriter, SizesLayoutAndAppend)
     EXPECT_EQ(b[10], 58);
     EXPECT_EQ(b[14], 40);
     EXPECT_EQ(b[28], 24);
-    EXPECT_EQ(b[58], 16);        // the bottom row first
-    EXPECT_EQ(b[58 + 15], 0);    // padding
+    EXPECT_EQ(b[58], 16);     // the bottom row first
+    EXPECT_EQ(b[58 + 15], 0); // padding
     EXPECT_EQ(b[74], 1);
     // It reads back through the parser.
     DDLoadedImage img;
@@ -225,8 +226,8 @@ TEST(DDLoadBmpWriter, SizesLayoutAndAppend)
 
     // 8 bits: colour table, pixels at 1078.
     PALETTEENTRY pal[256] = {};
-    pal[3] = { 0x30, 0x20, 0x10, 0 };
-    Bytes idx = { 3, 3, 3 };
+    pal[3] = {0x30, 0x20, 0x10, 0};
+    Bytes idx = {3, 3, 3};
     ASSERT_TRUE(DDLoad_WriteBmp(path.c_str(), idx.data(), 3, 1, 3, 8, pal, false));
     b = ReadAll(path);
     ASSERT_EQ(b.size(), 1078u + 4u);
@@ -262,10 +263,18 @@ TEST(DDLoadNames, ExtensionTable)
         const char* name;
         int type;
     } cases[] = {
-        { "a.bmp", IMAGETYPE_BMP }, { "DIR.X/B.PCX", IMAGETYPE_PCX }, { "x.pid", IMAGETYPE_PID },
-        { "x.Png", IMAGETYPE_PNG }, { "x.jpg", IMAGETYPE_JPG }, { "x.jp2", IMAGETYPE_JP2 },
-        { "x.tga", IMAGETYPE_TGA }, { "x.jpeg", 0 }, { "noext", 0 }, { "x.bmp.txt", 0 },
-        { "x.vkm", 0 }, { nullptr, 0 },
+        {"a.bmp", IMAGETYPE_BMP},
+        {"DIR.X/B.PCX", IMAGETYPE_PCX},
+        {"x.pid", IMAGETYPE_PID},
+        {"x.Png", IMAGETYPE_PNG},
+        {"x.jpg", IMAGETYPE_JPG},
+        {"x.jp2", IMAGETYPE_JP2},
+        {"x.tga", IMAGETYPE_TGA},
+        {"x.jpeg", 0},
+        {"noext", 0},
+        {"x.bmp.txt", 0},
+        {"x.vkm", 0},
+        {nullptr, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DirectSurf_ImageTypeFromName(c.name), c.type) << (c.name ? c.name : "null");

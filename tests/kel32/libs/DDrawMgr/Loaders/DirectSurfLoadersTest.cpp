@@ -14,7 +14,8 @@
 
 using namespace ldtest;
 
-namespace {
+namespace
+{
 
 std::string Kit(const char* name)
 {
@@ -65,7 +66,8 @@ protected:
         if (!p)
             return out;
         for (int y = 0; y < s.GetHeight(); ++y)
-            out.insert(out.end(), p + (size_t)y * s.GetPitch(), p + (size_t)y * s.GetPitch() + s.GetWidth() * 4);
+            out.insert(out.end(), p + (size_t)y * s.GetPitch(),
+                       p + (size_t)y * s.GetPitch() + s.GetWidth() * 4);
         s.Unlock();
         return out;
     }
@@ -80,31 +82,31 @@ struct Fixture
     const char* file;
     int type;
     int tolerance;
-    bool pixelAlpha;   // the pixels' alpha equals the file's (PNG with the switch on)
-    bool maskAlpha;    // the separate mask equals the file's (JPEG 2000)
+    bool pixelAlpha; // the pixels' alpha equals the file's (PNG with the switch on)
+    bool maskAlpha;  // the separate mask equals the file's (JPEG 2000)
 };
 
 TEST_F(Loaders, EveryFormatMatchesTheReferenceDecoder)
 {
     const Fixture fixtures[] = {
-        { "bmp24.bmp", IMAGETYPE_BMP, 0, false, false },
-        { "bmp8.bmp", IMAGETYPE_BMP, 0, false, false },
-        { "pcx8_even.pcx", IMAGETYPE_PCX, 0, false, false },
-        { "pcx24_even.pcx", IMAGETYPE_PCX, 0, false, false },
-        { "rgb.png", IMAGETYPE_PNG, 0, false, false },
-        { "rgba.png", IMAGETYPE_PNG, 0, true, false },
-        { "palette.png", IMAGETYPE_PNG, 0, false, false },
-        { "palette_trns.png", IMAGETYPE_PNG, 0, true, false },
-        { "interlaced.png", IMAGETYPE_PNG, 0, true, false },
-        { "jpeg.jpg", IMAGETYPE_JPG, 2, false, false },
-        { "jpeg_progressive.jpg", IMAGETYPE_JPG, 2, false, false },
-        { "tga24.tga", IMAGETYPE_TGA, 0, false, false },
-        { "tga32.tga", IMAGETYPE_TGA, 0, false, false },
-        { "tga24_rle.tga", IMAGETYPE_TGA, 0, false, false },
-        { "jp2_rgb.jp2", IMAGETYPE_JP2, 0, false, false },
-        { "jp2_rgba.jp2", IMAGETYPE_JP2, 0, false, true },
-        { "jp2_grey.jp2", IMAGETYPE_JP2, 0, false, false },
-        { "j2k_rgb.j2k", IMAGETYPE_JP2, 0, false, false },
+        {"bmp24.bmp", IMAGETYPE_BMP, 0, false, false},
+        {"bmp8.bmp", IMAGETYPE_BMP, 0, false, false},
+        {"pcx8_even.pcx", IMAGETYPE_PCX, 0, false, false},
+        {"pcx24_even.pcx", IMAGETYPE_PCX, 0, false, false},
+        {"rgb.png", IMAGETYPE_PNG, 0, false, false},
+        {"rgba.png", IMAGETYPE_PNG, 0, true, false},
+        {"palette.png", IMAGETYPE_PNG, 0, false, false},
+        {"palette_trns.png", IMAGETYPE_PNG, 0, true, false},
+        {"interlaced.png", IMAGETYPE_PNG, 0, true, false},
+        {"jpeg.jpg", IMAGETYPE_JPG, 2, false, false},
+        {"jpeg_progressive.jpg", IMAGETYPE_JPG, 2, false, false},
+        {"tga24.tga", IMAGETYPE_TGA, 0, false, false},
+        {"tga32.tga", IMAGETYPE_TGA, 0, false, false},
+        {"tga24_rle.tga", IMAGETYPE_TGA, 0, false, false},
+        {"jp2_rgb.jp2", IMAGETYPE_JP2, 0, false, false},
+        {"jp2_rgba.jp2", IMAGETYPE_JP2, 0, false, true},
+        {"jp2_grey.jp2", IMAGETYPE_JP2, 0, false, false},
+        {"j2k_rgb.j2k", IMAGETYPE_JP2, 0, false, false},
     };
     g_bLoadPngAlphaMasks = 1;
     for (const Fixture& f : fixtures)
@@ -117,7 +119,8 @@ TEST_F(Loaders, EveryFormatMatchesTheReferenceDecoder)
         ASSERT_TRUE(reftest::Decode(Kit(f.file), &w, &h, ref));
 
         COffscreenSurf s;
-        ASSERT_TRUE(s.Init(&m_mgr, bytes.data(), f.type, (unsigned long)bytes.size(), 0, DIRECTSURF_NOCOLORKEY));
+        ASSERT_TRUE(s.Init(&m_mgr, bytes.data(), f.type, (unsigned long)bytes.size(), 0,
+                           DIRECTSURF_NOCOLORKEY));
         ASSERT_EQ(s.GetWidth(), w);
         ASSERT_EQ(s.GetHeight(), h);
         std::vector<uint8_t> px = Pixels(s);
@@ -142,10 +145,12 @@ TEST_F(Loaders, EveryFormatMatchesTheReferenceDecoder)
         // The same file refills the surface (the refilling JPEG 2000 loader
         // takes 24 bits only); the file form loads it by its extension.
         bool grey = std::strcmp(f.file, "jp2_grey.jp2") == 0;
-        EXPECT_EQ(s.Load(&m_mgr, bytes.data(), f.type, (unsigned long)bytes.size(), 0), grey ? 0 : 1);
+        EXPECT_EQ(s.Load(&m_mgr, bytes.data(), f.type, (unsigned long)bytes.size(), 0),
+                  grey ? 0 : 1);
         COffscreenSurf byName;
-        bool known = DirectSurf_ImageTypeFromName(f.file) != 0;   // ".j2k" is not in the table
-        EXPECT_EQ(byName.Init(&m_mgr, Kit(f.file).c_str(), 0, DIRECTSURF_NOCOLORKEY), known ? 1 : 0);
+        bool known = DirectSurf_ImageTypeFromName(f.file) != 0; // ".j2k" is not in the table
+        EXPECT_EQ(byName.Init(&m_mgr, Kit(f.file).c_str(), 0, DIRECTSURF_NOCOLORKEY),
+                  known ? 1 : 0);
     }
 }
 
@@ -158,11 +163,12 @@ TEST_F(Loaders, PngAlphaFollowsTheSwitch)
 
     g_bLoadPngAlphaMasks = 0;
     RecordingSurf off;
-    ASSERT_TRUE(off.InitPng(&m_mgr, bytes.data(), bytes.size(), DDSCAPS_OFFSCREENPLAIN | 0x4000, 0));
+    ASSERT_TRUE(
+        off.InitPng(&m_mgr, bytes.data(), bytes.size(), DDSCAPS_OFFSCREENPLAIN | 0x4000, 0));
     EXPECT_EQ(off.m_dwCreateCaps, (unsigned long)DDSCAPS_OFFSCREENPLAIN | 0x4000);
     std::vector<uint8_t> px = Pixels(off);
     for (size_t i = 3; i < px.size(); i += 4)
-        ASSERT_EQ(px[i], 255);   // no magenta in the picture: every pixel opaque
+        ASSERT_EQ(px[i], 255); // no magenta in the picture: every pixel opaque
 
     g_bLoadPngAlphaMasks = 1;
     RecordingSurf on;
@@ -209,12 +215,12 @@ TEST_F(Loaders, RefillingNeedsTheSameSize)
     std::vector<uint8_t> png = reftest::ReadFile(Kit("rgb.png"));
     COffscreenSurf s;
     ASSERT_TRUE(s.Init(&m_mgr, 5, 5, 0, 0));
-    EXPECT_FALSE(s.LoadPng(&m_mgr, png.data(), png.size(), 0));   // 13 x 7 into 5 x 5
+    EXPECT_FALSE(s.LoadPng(&m_mgr, png.data(), png.size(), 0)); // 13 x 7 into 5 x 5
     std::vector<uint8_t> bmp = reftest::ReadFile(Kit("bmp24.bmp"));
     EXPECT_FALSE(DirectSurf_LoadBmp(&s, &m_mgr, bmp.data(), bmp.size()));
     std::vector<uint8_t> pcx = reftest::ReadFile(Kit("pcx24.pcx"));
     EXPECT_FALSE(s.LoadPcx(&m_mgr, pcx.data(), pcx.size()));
-    Bytes pid = Pid(0x80, 8, 2, { 0xD0, 0x01 });
+    Bytes pid = Pid(0x80, 8, 2, {0xD0, 0x01});
     EXPECT_FALSE(s.LoadPid(&m_mgr, pid.data(), pid.size(), 0));
     COffscreenSurf s8;
     ASSERT_TRUE(s8.Init(&m_mgr, 8, 2, 0, 0));
@@ -232,8 +238,8 @@ TEST_F(Loaders, PcxOfThreePixelsDropsThePadByte)
     COffscreenSurf s;
     ASSERT_TRUE(s.InitPcx(&m_mgr, f.data(), f.size(), 0));
     // Entry i is (i, 255 - i, i / 2), alpha 255.
-    std::vector<uint8_t> expect = { 7, 248, 3, 255, 7, 248, 3, 255, 7, 248, 3, 255,
-                                    7, 248, 3, 255, 1, 254, 0, 255, 2, 253, 1, 255 };
+    std::vector<uint8_t> expect = {7, 248, 3, 255, 7, 248, 3, 255, 7, 248, 3, 255,
+                                   7, 248, 3, 255, 1, 254, 0, 255, 2, 253, 1, 255};
     EXPECT_EQ(Pixels(s), expect);
     // Cut before the last line is full: the load fails.
     EXPECT_FALSE(s.InitPcx(&m_mgr, f.data(), 128 + 3, 0));
@@ -241,9 +247,9 @@ TEST_F(Loaders, PcxOfThreePixelsDropsThePadByte)
 
 TEST_F(Loaders, PidFlagsKeyAndWidth)
 {
-    Bytes runs = { 0xD0, 0x05 };   // 16 pixels of index 5
+    Bytes runs = {0xD0, 0x05}; // 16 pixels of index 5
     COffscreenSurf s;
-    Bytes six = Pid(0x80, 6, 2, { 0xCC, 0x05 });
+    Bytes six = Pid(0x80, 6, 2, {0xCC, 0x05});
     EXPECT_FALSE(s.InitPid(&m_mgr, six.data(), six.size(), 0, 0xFF00FF00));
     Bytes keyed = Pid(0x81, 8, 2, runs);
     ASSERT_TRUE(s.InitPid(&m_mgr, keyed.data(), keyed.size(), 0, 0xFF00FF00));
@@ -251,7 +257,7 @@ TEST_F(Loaders, PidFlagsKeyAndWidth)
     EXPECT_TRUE(s.IsTransparent());
     std::vector<uint8_t> px = Pixels(s);
     ASSERT_EQ(px.size(), 64u);
-    EXPECT_EQ(px[0], 5);     // entry i = (i, 2i, 255 - i)
+    EXPECT_EQ(px[0], 5); // entry i = (i, 2i, 255 - i)
     EXPECT_EQ(px[1], 10);
     EXPECT_EQ(px[2], 250);
     EXPECT_EQ(px[3], 255);
@@ -262,11 +268,12 @@ TEST_F(Loaders, PidFlagsKeyAndWidth)
     EXPECT_FALSE(plain.IsTransparent());
     // The dispatcher by code does not set the key on a PID either.
     COffscreenSurf dispatched;
-    ASSERT_TRUE(dispatched.Init(&m_mgr, unkeyed.data(), IMAGETYPE_PID, unkeyed.size(), 0, 0xFF00FF00));
+    ASSERT_TRUE(
+        dispatched.Init(&m_mgr, unkeyed.data(), IMAGETYPE_PID, unkeyed.size(), 0, 0xFF00FF00));
     EXPECT_FALSE(dispatched.IsTransparent());
 
     // Flag 0x04: system memory requested and video memory dropped, also with 0x02.
-    for (uint32_t flags : { 0x84u, 0x86u })
+    for (uint32_t flags : {0x84u, 0x86u})
     {
         RecordingSurf r;
         Bytes f = Pid(flags, 8, 2, runs);
@@ -289,15 +296,15 @@ TEST_F(Loaders, BmpStrideAndPaletteOntoThirtyTwoBits)
     Bytes rows(24, 0);
     for (int i = 0; i < 9; ++i)
     {
-        rows[i] = (uint8_t)(10 + i);        // bottom row (file first)
-        rows[12 + i] = (uint8_t)(100 + i);  // top row
+        rows[i] = (uint8_t)(10 + i);       // bottom row (file first)
+        rows[12 + i] = (uint8_t)(100 + i); // top row
     }
     Bytes f = Bmp(3, 2, 24, rows);
     COffscreenSurf s;
     ASSERT_TRUE(s.InitBmp(&m_mgr, f.data(), f.size(), 0));
     std::vector<uint8_t> px = Pixels(s);
-    std::vector<uint8_t> expect = { 102, 101, 100, 255, 105, 104, 103, 255, 108, 107, 106, 255,
-                                    12, 11, 10, 255, 15, 14, 13, 255, 18, 17, 16, 255 };
+    std::vector<uint8_t> expect = {102, 101, 100, 255, 105, 104, 103, 255, 108, 107, 106, 255,
+                                   12,  11,  10,  255, 15,  14,  13,  255, 18,  17,  16,  255};
     EXPECT_EQ(px, expect);
 
     // 8 bits: entry (blue 0x10, green 0x20, red 0x30) shows as 30 20 10 FF.
@@ -305,9 +312,9 @@ TEST_F(Loaders, BmpStrideAndPaletteOntoThirtyTwoBits)
     table[20] = 0x10;
     table[21] = 0x20;
     table[22] = 0x30;
-    Bytes f8 = Bmp(1, 1, 8, { 5, 0, 0, 0 }, table);
+    Bytes f8 = Bmp(1, 1, 8, {5, 0, 0, 0}, table);
     ASSERT_TRUE(s.InitBmp(&m_mgr, f8.data(), f8.size(), 0));
-    EXPECT_EQ(Pixels(s), (std::vector<uint8_t>{ 0x30, 0x20, 0x10, 0xFF }));
+    EXPECT_EQ(Pixels(s), (std::vector<uint8_t>{0x30, 0x20, 0x10, 0xFF}));
 
     Bytes bad = f;
     Put16(bad, 28, 32);
@@ -318,12 +325,12 @@ TEST_F(Loaders, BmpStrideAndPaletteOntoThirtyTwoBits)
 TEST_F(Loaders, KeyColouredPixelsBecomeTransparent)
 {
     // A 24-bit BMP with one magenta pixel and one (255, 0, 254).
-    Bytes rows = { 0xFF, 0x00, 0xFF, 0xFE, 0x00, 0xFF, 0, 0 };
+    Bytes rows = {0xFF, 0x00, 0xFF, 0xFE, 0x00, 0xFF, 0, 0};
     Bytes f = Bmp(2, 1, 24, rows);
     DDrawMgr_SetSourceColorKey(0xFF00FF00);
     COffscreenSurf s;
     ASSERT_TRUE(s.InitBmp(&m_mgr, f.data(), f.size(), 0));
-    EXPECT_EQ(Pixels(s), (std::vector<uint8_t>{ 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFE, 0xFF }));
+    EXPECT_EQ(Pixels(s), (std::vector<uint8_t>{0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFE, 0xFF}));
 }
 
 class ScriptDecoder : public CDirectSurfCustomImageDecoderBase
@@ -340,7 +347,7 @@ public:
             return false;
         for (int x = 0; x < 4; ++x)
         {
-            image.SetPixelColor(x, 1, 0x0000FF);   // top row red
+            image.SetPixelColor(x, 1, 0x0000FF); // top row red
             image.AlphaSet(x, 1, (unsigned char)(x * 60));
         }
         return true;
@@ -349,16 +356,16 @@ public:
 
 TEST_F(Loaders, CustomDecoderAndKitImages)
 {
-    unsigned char yes[] = { 'Y' }, no[] = { 'N' };
+    unsigned char yes[] = {'Y'}, no[] = {'N'};
     COffscreenSurf s;
-    EXPECT_FALSE(s.InitCustom(&m_mgr, yes, 1, 0));   // nothing registered
+    EXPECT_FALSE(s.InitCustom(&m_mgr, yes, 1, 0)); // nothing registered
     ScriptDecoder dec;
     DirectSurf_SetCustomImageDecoder(&dec);
     EXPECT_FALSE(s.InitCustom(&m_mgr, no, 1, 0));
     ASSERT_TRUE(s.InitCustom(&m_mgr, yes, 1, 0));
     std::vector<uint8_t> px = Pixels(s);
     EXPECT_EQ(px[0], 0xFF);
-    EXPECT_EQ(px[3], 0);      // alpha always into the pixels
+    EXPECT_EQ(px[3], 0); // alpha always into the pixels
     EXPECT_EQ(px[7], 60);
     EXPECT_EQ(px[16 + 3], 255);
 
@@ -367,12 +374,13 @@ TEST_F(Loaders, CustomDecoderAndKitImages)
     ASSERT_TRUE(dec.Decode(pic, yes, 1));
     g_bLoadCxImageAlphaMasks = 0;
     COffscreenSurf k;
-    ASSERT_TRUE(k.Init(&m_mgr, (unsigned char*)&pic, IMAGETYPE_CXIMAGE, 480, 0, DIRECTSURF_NOCOLORKEY));
+    ASSERT_TRUE(
+        k.Init(&m_mgr, (unsigned char*)&pic, IMAGETYPE_CXIMAGE, 480, 0, DIRECTSURF_NOCOLORKEY));
     EXPECT_EQ(Pixels(k)[7], 255);
     g_bLoadCxImageAlphaMasks = 1;
     ASSERT_TRUE(k.InitCxImage(&m_mgr, &pic, 480, 0));
     EXPECT_EQ(Pixels(k)[7], 60);
-    EXPECT_TRUE(pic.IsValid());   // still the caller's
+    EXPECT_TRUE(pic.IsValid()); // still the caller's
     EXPECT_FALSE(k.InitCxImage(&m_mgr, nullptr, 480, 0));
 
     // The plain surface made from a kit image.
@@ -399,7 +407,10 @@ TEST_F(Loaders, FileFormsFailOnMissingOrEmptyFiles)
     COffscreenSurf s;
     EXPECT_FALSE(s.InitPng(&m_mgr, "/nonexistent/x.png", 0, 0));
     std::string empty = reftest::TempPath("empty.bmp");
-    { FILE* f = std::fopen(empty.c_str(), "wb"); std::fclose(f); }
+    {
+        FILE* f = std::fopen(empty.c_str(), "wb");
+        std::fclose(f);
+    }
     EXPECT_FALSE(s.InitBmp(&m_mgr, empty.c_str(), 0));
     std::remove(empty.c_str());
     EXPECT_FALSE(s.InitRes(&m_mgr, "anything", 0));

@@ -8,7 +8,8 @@
 
 inline CDirectDrawMgr* FuzzManager()
 {
-    static CDirectDrawMgr* s_pMgr = []() -> CDirectDrawMgr* {
+    static CDirectDrawMgr* s_pMgr = []() -> CDirectDrawMgr*
+    {
         DDraw_SetBackend(DDraw_GetMemoryBackend());
         DDrawMgr_SetSourceColorKey(0xFF00FF00);
         static CDirectDrawMgr mgr;

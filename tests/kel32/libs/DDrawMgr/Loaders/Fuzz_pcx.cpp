@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     bool small = false;
-    for (bool palette : { false, true })
+    for (bool palette : {false, true})
     {
         DDLoadedImage img;
         if (DDLoad_DecodePcx(data, size, palette, &img))

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace ldtest {
+namespace ldtest
+{
 
 typedef std::vector<uint8_t> Bytes;
 
@@ -52,7 +53,7 @@ inline void AppendPcxPalette(Bytes& b)
 inline Bytes ThreeByTwoPcx()
 {
     Bytes f = PcxHeader(3, 2, 1);
-    for (uint8_t b : { 0xC5, 0x07, 0x01, 0x02, 0x03 })
+    for (uint8_t b : {0xC5, 0x07, 0x01, 0x02, 0x03})
         f.push_back(b);
     AppendPcxPalette(f);
     return f;

@@ -7,13 +7,15 @@
 
 #include "kel32/libs/RleSprite/Raster/Raster.h"
 
-namespace {
+namespace
+{
 
 // A 16-bit picture filled with a marker.
 struct Pic16
 {
     Pic16(int w, int h, unsigned short fill, int bpp = 2)
-        : px((size_t)w * h, fill), surf{reinterpret_cast<unsigned char*>(px.data()), (long)w * 2, w, h, bpp}
+        : px((size_t)w * h, fill), surf{reinterpret_cast<unsigned char*>(px.data()), (long)w * 2, w,
+                                        h, bpp}
     {
     }
     unsigned short& At(int x, int y) { return px[(size_t)y * surf.nWidth + x]; }
@@ -40,7 +42,8 @@ Points Result()
 
 TEST(Raster, PowerOfTwoAndTurning)
 {
-    const std::pair<int, int> pow2[] = {{0, 0}, {1, 1}, {2, 1}, {3, 0}, {64, 1}, {96, 0}, {INT_MIN, 1}, {-1, 0}};
+    const std::pair<int, int> pow2[] = {{0, 0},  {1, 1},  {2, 1},       {3, 0},
+                                        {64, 1}, {96, 0}, {INT_MIN, 1}, {-1, 0}};
     for (auto& c : pow2)
         EXPECT_EQ(c.second, IsPowerOfTwo(c.first)) << c.first;
 
@@ -63,15 +66,17 @@ TEST(Raster, ClipAgainstEachEdge)
         int left, top, right, bottom;
         Points expected;
     } cases[] = {
-        {5, 0, 20, 20, {{5, 2}, {5, 8}, {8, 2}, {8, 8}}},   // left
-        {0, 0, 5, 20, {{2, 2}, {2, 8}, {5, 2}, {5, 8}}},    // right
-        {0, 5, 20, 20, {{2, 5}, {2, 8}, {8, 5}, {8, 8}}},   // top
-        {0, 0, 20, 5, {{2, 2}, {2, 5}, {8, 2}, {8, 5}}},    // bottom
-        {0, 0, 20, 20, {{2, 2}, {2, 8}, {8, 2}, {8, 8}}},   // inside: unchanged
-        {4, 3, 6, 7, {{4, 3}, {4, 7}, {6, 3}, {6, 7}}},     // all four
+        {5, 0, 20, 20, {{5, 2}, {5, 8}, {8, 2}, {8, 8}}}, // left
+        {0, 0, 5, 20, {{2, 2}, {2, 8}, {5, 2}, {5, 8}}},  // right
+        {0, 5, 20, 20, {{2, 5}, {2, 8}, {8, 5}, {8, 8}}}, // top
+        {0, 0, 20, 5, {{2, 2}, {2, 5}, {8, 2}, {8, 5}}},  // bottom
+        {0, 0, 20, 20, {{2, 2}, {2, 8}, {8, 2}, {8, 8}}}, // inside: unchanged
+        {4, 3, 6, 7, {{4, 3}, {4, 7}, {6, 3}, {6, 7}}},   // all four
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << "," << c.right << "," << c.bottom);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.left << "," << c.top << "," << c.right << "," << c.bottom);
         ASSERT_EQ(1, Clip(sq, 4, c.left, c.top, c.right, c.bottom));
         EXPECT_EQ(c.expected, Result());
     }
@@ -119,7 +124,8 @@ TEST(Raster, AffineMapCopiesAndKeys)
     CRasterVect q[4] = {V(2, 1, 0, 0), V(6, 1, 4, 0), V(6, 5, 4, 4), V(2, 5, 0, 4)};
     ASSERT_EQ(1, AffineMap(q, 4, &dest.surf, &tex.surf, 0, 0));
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x < 8; ++x)
+        {
             bool in = x >= 2 && x < 6 && y >= 1 && y < 5;
             EXPECT_EQ(in ? tex.At(x - 2, y - 1) : 0xEEEE, dest.At(x, y)) << x << "," << y;
         }
@@ -160,7 +166,8 @@ TEST(Raster, ClipAffineMapInterpolatesTexture)
     // The quad reaches two pixels past the left edge: u starts at 2 there.
     CRasterVect q[4] = {V(-2, 0, 0, 0), V(2, 0, 4, 0), V(2, 4, 4, 4), V(-2, 4, 0, 4)};
     ASSERT_EQ(1, ClipAffineMap(q, 4, &dest.surf, &tex.surf, 0, 0, -1, 0, 0, 0));
-    for (int y = 0; y < 4; ++y) {
+    for (int y = 0; y < 4; ++y)
+    {
         EXPECT_EQ(tex.At(2, y), dest.At(0, y));
         EXPECT_EQ(tex.At(3, y), dest.At(1, y));
         EXPECT_EQ(0xEEEE, dest.At(2, y));
@@ -215,7 +222,8 @@ TEST(Raster, RenderBitmapRotatesAndScales)
     RECT quarter = {0, 0, 2, 2};
     ASSERT_EQ(1, RenderBitmap(10, 10, &quarter, &big.surf, &tex.surf, 0.0f, 2.0f, 0, 0));
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x < 8; ++x)
+        {
             // Texture corners (-2, -2)..(2, 2) scaled by 2: pixels 6..13.
             EXPECT_EQ(tex.At(x / 4, y / 4), big.At(6 + x, 6 + y)) << x << "," << y;
         }
@@ -233,7 +241,8 @@ TEST(Raster, ThickLines)
     ASSERT_EQ(1, DrawLine(&h.surf, 2, 5, 12, 5, 4, 0x7777, all));
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x)
-            EXPECT_EQ((x >= 2 && x < 12 && y >= 3 && y < 7) ? 0x7777 : 0, h.At(x, y)) << x << "," << y;
+            EXPECT_EQ((x >= 2 && x < 12 && y >= 3 && y < 7) ? 0x7777 : 0, h.At(x, y))
+                << x << "," << y;
 
     // Vertical, width 2, clipped at y 8: columns 4..5, rows 2..7.
     Pic16 v(20, 12, 0);
@@ -241,7 +250,8 @@ TEST(Raster, ThickLines)
     ASSERT_EQ(1, DrawLine(&v.surf, 5, 2, 5, 12, 2, 0x1234, top));
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x)
-            EXPECT_EQ((x >= 4 && x < 6 && y >= 2 && y < 8) ? 0x1234 : 0, v.At(x, y)) << x << "," << y;
+            EXPECT_EQ((x >= 4 && x < 6 && y >= 2 && y < 8) ? 0x1234 : 0, v.At(x, y))
+                << x << "," << y;
 
     // A diagonal line covers its own ends and stays near its axis.
     Pic16 d(20, 20, 0);
@@ -253,8 +263,10 @@ TEST(Raster, ThickLines)
     EXPECT_EQ(0, d.At(15, 3));
     EXPECT_EQ(0, d.At(3, 15));
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) {
-            if (d.At(x, y)) {
+        for (int x = 0; x < 20; ++x)
+        {
+            if (d.At(x, y))
+            {
                 EXPECT_LE(std::abs(x - y), 3) << x << "," << y;
             }
         }
