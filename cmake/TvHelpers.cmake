@@ -1,10 +1,14 @@
-# tv_library(<target> [DEPS <targets...>])
-#   A static library from every .cpp/.c file in the calling folder.
-#   Include paths are given from the project root: #include "MacUtils/Win32/Win32.h".
+# tv_library(<target> [DEPS <targets...>] [EXCLUDE <files...>])
+#   A static library from every .cpp/.c file in the calling folder but the
+#   excluded ones. Include paths are given from the project root:
+#   #include "MacUtils/Win32/Win32.h".
 function(tv_library target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  foreach(f IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM _src "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+  endforeach()
   file(GLOB _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(_src)
     add_library(${target} STATIC ${_src} ${_hdr})
