@@ -11,42 +11,82 @@ namespace
 const uint64_t kMultiplier = 6364136223846793005ULL;
 const uint64_t kIncrement = 1442695040888963407ULL;
 
-std::mutex s_lock;
-uint64_t s_state = 0;
-bool s_seeded = false;
-
-uint32_t Step()
+uint32_t Step(uint64_t& state)
 {
-    uint64_t old = s_state;
-    s_state = old * kMultiplier + kIncrement;
+    uint64_t old = state;
+    state = old * kMultiplier + kIncrement;
     uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     uint32_t rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-void SeedLocked(unsigned int seed)
+// low .. high by the rule of Vek_GetRandom(low, high), from raw values of next.
+template <typename Next>
+int RangeFrom(int low, int high, Next next)
 {
-    s_state = 0;
-    Step();
-    s_state += seed;
-    Step();
-    s_seeded = true;
+    int64_t count = static_cast<int64_t>(high) - static_cast<int64_t>(low) + 1;
+    if (count < 0)
+        return low;
+    int raw = next();
+    if (count == 0)
+        return (raw & 1) ? high : low;
+    return static_cast<int>(static_cast<int64_t>(low) + static_cast<int64_t>(raw) % count);
 }
 
+std::mutex s_lock;
+CVekRandSource s_source;
+
 } // namespace
+
+CVekRandSource::CVekRandSource()
+{
+    m_qwState = 0;
+    m_bSeeded = false;
+}
+
+void CVekRandSource::SRand(unsigned int seed)
+{
+    m_qwState = 0;
+    Step(m_qwState);
+    m_qwState += seed;
+    Step(m_qwState);
+    m_bSeeded = true;
+}
+
+int CVekRandSource::Rand()
+{
+    if (!m_bSeeded)
+        SRand(1);
+    return static_cast<int>(Step(m_qwState) >> 1);
+}
+
+int CVekRandSource::GetRandom(int max)
+{
+    if (max < -1)
+        return 0;
+    return GetRandom(0, max);
+}
+
+int CVekRandSource::GetRandom(int low, int high)
+{
+    return RangeFrom(low, high, [this] { return Rand(); });
+}
+
+bool CVekRandSource::IsRandomChance(int percent)
+{
+    return Rand() % 100 < percent;
+}
 
 void Vek_SRand(unsigned int seed)
 {
     std::lock_guard<std::mutex> guard(s_lock);
-    SeedLocked(seed);
+    s_source.SRand(seed);
 }
 
 int Vek_Rand()
 {
     std::lock_guard<std::mutex> guard(s_lock);
-    if (!s_seeded)
-        SeedLocked(1);
-    return static_cast<int>(Step() >> 1);
+    return s_source.Rand();
 }
 
 void Vek_Randomize(unsigned int seed)
@@ -68,13 +108,7 @@ int Vek_GetRandom(int max)
 
 int Vek_GetRandom(int low, int high)
 {
-    int64_t count = static_cast<int64_t>(high) - static_cast<int64_t>(low) + 1;
-    if (count < 0)
-        return low;
-    int raw = Vek_Rand();
-    if (count == 0)
-        return (raw & 1) ? high : low;
-    return static_cast<int>(static_cast<int64_t>(low) + static_cast<int64_t>(raw) % count);
+    return RangeFrom(low, high, [] { return Vek_Rand(); });
 }
 
 bool Vek_IsRandomChance(int percent)
@@ -82,13 +116,24 @@ bool Vek_IsRandomChance(int percent)
     return Vek_Rand() % 100 < percent;
 }
 
-CVekRandom::CVekRandom()
+CVekRandom::CVekRandom(CVekRandSource* pSource)
 {
+    m_pSource = pSource;
     std::memset(m_anValues, 0, sizeof(m_anValues));
     std::memset(m_abUsed, 0, sizeof(m_abUsed));
     m_nLow = 0;
     m_nHigh = 0;
     m_nCount = 0;
+}
+
+int CVekRandom::NextRaw()
+{
+    return m_pSource ? m_pSource->Rand() : Vek_Rand();
+}
+
+int CVekRandom::DrawRange(int low, int high)
+{
+    return m_pSource ? m_pSource->GetRandom(low, high) : Vek_GetRandom(low, high);
 }
 
 bool CVekRandom::Init(int low, int high)
@@ -102,13 +147,13 @@ bool CVekRandom::Init(int low, int high)
     for (int32_t i = 0; i < m_nCount; i++)
         m_anValues[i] = low + i;
     ResetUnique();
-    Vek_Rand();
+    NextRaw();
     return true;
 }
 
 int CVekRandom::GetRandomValue()
 {
-    return Vek_GetRandom(m_nLow, m_nHigh);
+    return DrawRange(m_nLow, m_nHigh);
 }
 
 int CVekRandom::GetUniqueValue(int fallback, bool resetWhenExhausted)

@@ -1,14 +1,34 @@
 // Random numbers of the base library.
 //
-// Every random number of the program comes from one generator owned by this
-// library (Vek_Rand / Vek_SRand), which stands in for the C library's rand and
-// srand: same contract (values 0 .. VEK_RAND_MAX, srand-style reseeding, the
-// sequence of a seed repeats), but the same sequence on every platform.
+// The process-wide generator (Vek_Rand / Vek_SRand) stands in for the C
+// library's rand and srand: same contract (values 0 .. VEK_RAND_MAX,
+// srand-style reseeding, the sequence of a seed repeats), but the same sequence
+// on every platform. CVekRandSource is the same generator with a state of its
+// own, for a part of the game whose draws must not depend on anyone else's.
 #pragma once
 
 #include <cstdint>
 
 #define VEK_RAND_MAX 0x7FFFFFFF
+
+// One generator with its own state. The draws follow the rules of the free
+// functions below of the same names. Not locked: one owner draws from it.
+class CVekRandSource
+{
+public:
+    // Behaves as if seeded with 1.
+    CVekRandSource();
+
+    void SRand(unsigned int seed);
+    int Rand();
+    int GetRandom(int max);
+    int GetRandom(int low, int high);
+    bool IsRandomChance(int percent);
+
+private:
+    uint64_t m_qwState;
+    bool m_bSeeded;
+};
 
 // The generator. Vek_SRand reseeds it (like srand); before any call it behaves
 // as if seeded with 1. Vek_Rand returns the next raw value, 0 .. VEK_RAND_MAX.
@@ -35,13 +55,17 @@ int Vek_GetRandom(int low, int high);
 bool Vek_IsRandomChance(int percent);
 
 // Draw without repetition over a range of at most VEKRANDOM_MAX_VALUES values:
-// every value is handed out once before any repeats.
+// every value is handed out once before any repeats. It draws from the given
+// source, or from the process-wide generator when that is null.
 #define VEKRANDOM_MAX_VALUES 4096
 
 class CVekRandom
 {
 public:
-    CVekRandom();
+    explicit CVekRandom(CVekRandSource* pSource = nullptr);
+
+    // The source of later draws (null: the process-wide generator).
+    void SetSource(CVekRandSource* pSource) { m_pSource = pSource; }
 
     // False, changing nothing, when the range holds more than 4,096 values or
     // no value at all (high below low). Otherwise stores the range, clears the
@@ -66,6 +90,10 @@ public:
     int GetCount() const { return m_nCount; }
 
 private:
+    int NextRaw();
+    int DrawRange(int low, int high);
+
+    CVekRandSource* m_pSource;
     int32_t m_anValues[VEKRANDOM_MAX_VALUES];
     unsigned char m_abUsed[VEKRANDOM_MAX_VALUES];
     int32_t m_nLow;

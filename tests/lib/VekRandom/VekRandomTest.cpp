@@ -190,3 +190,59 @@ TEST(CVekRandomTest, FullRangeAndNegativeRange)
     EXPECT_EQ(r.GetUniqueValue(0, false), 0);
     EXPECT_EQ(r.GetRandomValue(), 7);
 }
+
+TEST(VekRandSource, SameSequenceAsProcessWideOneWithOwnState)
+{
+    CVekRandSource own; // unseeded: as if seeded with 1
+    Vek_SRand(1);
+    for (int i = 0; i < 50; i++)
+        ASSERT_EQ(own.Rand(), Vek_Rand());
+
+    // Drawing from one does not move the other.
+    Vek_SRand(77);
+    own.SRand(77);
+    int first = Vek_Rand();
+    for (int i = 0; i < 10; i++)
+        own.Rand();
+    Vek_SRand(77);
+    EXPECT_EQ(Vek_Rand(), first);
+
+    // The range, max and chance draws follow the free functions' rules.
+    own.SRand(5);
+    Vek_SRand(5);
+    for (int i = 0; i < 200; i++)
+    {
+        ASSERT_EQ(own.GetRandom(-3, 9), Vek_GetRandom(-3, 9));
+        ASSERT_EQ(own.GetRandom(6), Vek_GetRandom(6));
+        ASSERT_EQ(own.IsRandomChance(30), Vek_IsRandomChance(30));
+    }
+    EXPECT_EQ(own.GetRandom(9, 3), 9);
+    EXPECT_EQ(own.GetRandom(-2), 0);
+}
+
+TEST(CVekRandomTest, DrawsFromItsGivenSource)
+{
+    CVekRandSource source;
+    source.SRand(31);
+    CVekRandom r(&source);
+    Vek_SRand(8);
+    int processWide = Vek_Rand();
+    Vek_SRand(8);
+    ASSERT_TRUE(r.Init(0, 20));
+    std::set<int> seen;
+    for (int i = 0; i < 21; i++)
+        seen.insert(r.GetUniqueValue(-1, false));
+    EXPECT_EQ(seen.size(), 21u);
+    EXPECT_EQ(Vek_Rand(), processWide); // the process-wide one was not touched
+
+    // The same seed gives the same order through another source.
+    CVekRandSource a, b;
+    a.SRand(4);
+    b.SRand(4);
+    CVekRandom ra(&a), rb;
+    rb.SetSource(&b);
+    ASSERT_TRUE(ra.Init(0, 9));
+    ASSERT_TRUE(rb.Init(0, 9));
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(ra.GetUniqueValue(-1, false), rb.GetUniqueValue(-1, false));
+}
