@@ -23,6 +23,8 @@ public:
     ~CVisual() override;
 
     void Term() override;
+    // Init() of the base stays callable beside the position form.
+    using CKelObj::Init;
     virtual BOOL Init(int x, int y);
 
     BOOL Init(CKel* engine, DWORD id, int x, int y, DWORD drawFlags, DWORD objectFlags);
@@ -127,6 +129,7 @@ public:
     CFixed() : m_nDrawCount(0) {}
     CFixed(CKel* engine, DWORD id, DWORD flags) : CVisual(engine, id, flags), m_nDrawCount(0) {}
 
+    using CVisual::Init;
     BOOL Init(int x, int y) override;
     virtual void Draw(CVirtPage* work, CVirtPage* back) {}
 

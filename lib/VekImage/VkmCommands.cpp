@@ -47,6 +47,12 @@ uint32_t Blend(uint32_t src, uint32_t dst, unsigned a)
     return out;
 }
 
+// Pixels of a canvas: what a command on the whole of it produces.
+inline int64_t Pixels(const CVekPicture& im)
+{
+    return (int64_t)im.GetWidth() * im.GetHeight();
+}
+
 inline int64_t Min3(int64_t a, int64_t b, int64_t c)
 {
     int64_t m = a < b ? a : b;
@@ -109,7 +115,7 @@ bool CVkmProcessor::CmdStartSize(const char* cmd, int& pos, CVekPicture& image,
         return true;
     }
     // The kit refuses sizes beyond its caps (checked in 64 bits).
-    return image.Init(w, h, (int)bpp, imageType);
+    return TakeWork((int64_t)w * h) && image.Init(w, h, (int)bpp, imageType);
 }
 
 bool CVkmProcessor::CmdStartImage(const char* cmd, int& pos, CVekPicture& image, CVekRezSource* rez,
@@ -122,7 +128,7 @@ bool CVkmProcessor::CmdStartImage(const char* cmd, int& pos, CVekPicture& image,
     if (!LoadPicture(rez, file, pic, true))
         return false;
     int w = pic.GetWidth(), h = pic.GetHeight();
-    if (!image.Init(w, h, (int)bpp, imageType))
+    if (!TakeWork(Pixels(pic)) || !image.Init(w, h, (int)bpp, imageType))
         return false;
     bool alpha = HasAlpha(pic);
     if (alpha && !image.AlphaCreate())
@@ -157,6 +163,8 @@ bool CVkmProcessor::DrawPicture(const char* cmd, int& pos, CVekPicture& image,
     const int64_t rowEnd = Min3((int64_t)y + ph - 1, ch - 1, (int64_t)y + symax - symin);
     const bool srcAlpha = HasAlpha(alphaSrc);
     const bool copyMode = HasAlpha(image) && srcAlpha && copyAlpha;
+    if (!TakeWork(Area(x < 0 ? 0 : x, y < 0 ? 0 : y, colEnd, rowEnd)))
+        return false;
 
     for (int64_t cy = y < 0 ? 0 : y; cy <= rowEnd; ++cy)
     {
@@ -205,7 +213,8 @@ bool CVkmProcessor::CmdDraw(const char* cmd, int& pos, CVekPicture& image, CVekR
     CVekPicture pic;
     if (!LoadPicture(rez, file, pic, true))
         return false;
-    DrawPicture(cmd, pos, image, pic, pic, x, y, copyAlpha, maxAlpha, blendColor, false, 0);
+    if (!DrawPicture(cmd, pos, image, pic, pic, x, y, copyAlpha, maxAlpha, blendColor, false, 0))
+        return false;
     if (m_pDeps)
         m_pDeps->AddImage(file);
     return true;
@@ -226,7 +235,8 @@ bool CVkmProcessor::CmdDrawTrans(const char* cmd, int& pos, CVekPicture& image, 
     CVekPicture pic;
     if (!LoadPicture(rez, file, pic, true))
         return false;
-    DrawPicture(cmd, pos, image, pic, pic, x, y, copyAlpha, false, false, true, key);
+    if (!DrawPicture(cmd, pos, image, pic, pic, x, y, copyAlpha, false, false, true, key))
+        return false;
     if (m_pDeps)
         m_pDeps->AddImage(file);
     return true;
@@ -249,7 +259,8 @@ bool CVkmProcessor::CmdDrawAltMask(const char* cmd, int& pos, CVekPicture& image
         return false;
     if (pic.GetWidth() != alpha.GetWidth() || pic.GetHeight() != alpha.GetHeight())
         return false;
-    DrawPicture(cmd, pos, image, pic, alpha, x, y, copyAlpha, false, false, false, 0);
+    if (!DrawPicture(cmd, pos, image, pic, alpha, x, y, copyAlpha, false, false, false, 0))
+        return false;
     if (m_pDeps)
     {
         m_pDeps->AddImage(file);
@@ -268,6 +279,8 @@ bool CVkmProcessor::CmdFill(const char* cmd, int& pos, CVekPicture& image)
         return false;
     int xmin, ymin, xmax, ymax;
     CanvasRect(cmd, pos, image, xmin, ymin, xmax, ymax);
+    if (!TakeWork(Area(xmin, ymin, xmax, ymax)))
+        return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)
             image.SetPixelColor(x, KY(image, y), c);
@@ -276,12 +289,12 @@ bool CVkmProcessor::CmdFill(const char* cmd, int& pos, CVekPicture& image)
 
 bool CVkmProcessor::CmdSetIfColor(const char* cmd, int& pos, CVekPicture& image)
 {
-    return SetWhereColor(cmd, pos, image, true);
+    return TakeWork(Pixels(image)) && SetWhereColor(cmd, pos, image, true);
 }
 
 bool CVkmProcessor::CmdSetIfNotColor(const char* cmd, int& pos, CVekPicture& image)
 {
-    return SetWhereColor(cmd, pos, image, false);
+    return TakeWork(Pixels(image)) && SetWhereColor(cmd, pos, image, false);
 }
 
 bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CVekPicture& image)
@@ -290,6 +303,8 @@ bool CVkmProcessor::CmdSetIfColorAndOnEdge(const char* cmd, int& pos, CVekPictur
     if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2))
         return false;
     const int w = image.GetWidth(), h = image.GetHeight();
+    if (!TakeWork(2 * ((int64_t)w + h)))
+        return false;
     auto test = [&](int x, int y)
     {
         if (SameRGB(image.GetPixelColor(x, y), c1))
@@ -314,7 +329,7 @@ bool CVkmProcessor::CmdSetIfColorAndNearColor(const char* cmd, int& pos, CVekPic
     if (!GetRGB(cmd, pos, c1) || !GetRGB(cmd, pos, c2) || !GetRGB(cmd, pos, c3))
         return false;
     const int w = image.GetWidth(), h = image.GetHeight();
-    if (w < 3 || h < 3)
+    if (w < 3 || h < 3 || !TakeWork(Pixels(image)))
         return false;
     // Kit rows count up from the bottom: "upper" is ky + 1.
     static const int s_aNear[8][2] = {{1, 0},  {1, 1},  {1, -1}, {-1, -1},
@@ -340,6 +355,8 @@ bool CVkmProcessor::CmdRecolorRange(const char* cmd, int& pos, CVekPicture& imag
     GetRGB(cmd, pos, hi);
     int xmin, ymin, xmax, ymax;
     CanvasRect(cmd, pos, image, xmin, ymin, xmax, ymax);
+    if (!TakeWork(Area(xmin, ymin, xmax, ymax)))
+        return false;
     double scale[3] = {}, offset[3] = {};
     bool flat[3];
     for (int c = 0; c < 3; ++c)
@@ -375,30 +392,40 @@ bool CVkmProcessor::CmdRecolorRange(const char* cmd, int& pos, CVekPicture& imag
 
 bool CVkmProcessor::CmdRotateLeft(const char*, int&, CVekPicture& image)
 {
+    if (!TakeWork(Pixels(image)))
+        return false;
     image.RotateLeft();
     return true;
 }
 
 bool CVkmProcessor::CmdRotateRight(const char*, int&, CVekPicture& image)
 {
+    if (!TakeWork(Pixels(image)))
+        return false;
     image.RotateRight();
     return true;
 }
 
 bool CVkmProcessor::CmdRotate180(const char*, int&, CVekPicture& image)
 {
+    if (!TakeWork(Pixels(image)))
+        return false;
     image.Rotate180();
     return true;
 }
 
 bool CVkmProcessor::CmdFlip(const char*, int&, CVekPicture& image)
 {
+    if (!TakeWork(Pixels(image)))
+        return false;
     image.Flip();
     return true;
 }
 
 bool CVkmProcessor::CmdMirror(const char*, int&, CVekPicture& image)
 {
+    if (!TakeWork(Pixels(image)))
+        return false;
     image.Mirror();
     return true;
 }
@@ -407,7 +434,8 @@ bool CVkmProcessor::CmdFlipInRegion(const char* cmd, int& pos, CVekPicture& imag
 {
     int xmin, ymin, xmax, ymax;
     if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1,
-                     image.GetHeight() - 1))
+                     image.GetHeight() - 1) ||
+        !TakeWork(Area(xmin, ymin, xmax, ymax)))
         return false;
     for (int a = ymin, b = ymax; a < b; ++a, --b)
         for (int x = xmin; x <= xmax; ++x)
@@ -424,7 +452,8 @@ bool CVkmProcessor::CmdMirrorInRegion(const char* cmd, int& pos, CVekPicture& im
 {
     int xmin, ymin, xmax, ymax;
     if (!GetXYMinMax(cmd, pos, xmin, ymin, xmax, ymax, 0, 0, image.GetWidth() - 1,
-                     image.GetHeight() - 1))
+                     image.GetHeight() - 1) ||
+        !TakeWork(Area(xmin, ymin, xmax, ymax)))
         return false;
     for (int y = ymin; y <= ymax; ++y)
     {
@@ -453,6 +482,8 @@ bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CVekPicture& image)
 
     const int w = image.GetWidth(), h = image.GetHeight();
     const bool alpha = HasAlpha(image);
+    if (!TakeWork(Pixels(image) + Area(xmin, ymin, xmax, ymax)))
+        return false;
     CVekPicture scratch;
     if (!scratch.Copy(image))
         return false;
@@ -501,34 +532,41 @@ bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CVekPicture& image)
     GetRGB(cmd, pos, colour);
     GetBool(cmd, pos, optimize);
     GetBool(cmd, pos, keepSize);
+    const float degrees = (float)angle / 1000.0f;
+    int w = 0, h = 0;
+    if (image.RotatedSize(degrees, optimize, keepSize, w, h) && !TakeWork((int64_t)w * h))
+        return false;
     // The kit caps the grown size; what it reports does not matter here.
-    image.Rotate((float)angle / 1000.0f, interp, overflow, colour, optimize, keepSize);
+    image.Rotate(degrees, interp, overflow, colour, optimize, keepSize);
     return true;
 }
 
 namespace
 {
 
-void ResampleTo(const char* cmd, int& pos, CVekPicture& image, int64_t w, int64_t h)
+} // namespace
+
+bool CVkmProcessor::ResampleTo(const char* cmd, int& pos, CVekPicture& image, int64_t w, int64_t h)
 {
     int interp = VEKPIC_IM_BILINEAR, overflow = VEKPIC_OM_TRANSPARENT;
     bool noAverage = true;
-    CVkmProcessor::GetCxImageInterpolationMethod(cmd, pos, interp);
-    CVkmProcessor::GetCxImageOverflowMethod(cmd, pos, overflow);
-    CVkmProcessor::GetBool(cmd, pos, noAverage);
-    if (VekPicture_SizeOk(w, h))
-        image.Resample((int)w, (int)h, interp, overflow, noAverage);
+    GetCxImageInterpolationMethod(cmd, pos, interp);
+    GetCxImageOverflowMethod(cmd, pos, overflow);
+    GetBool(cmd, pos, noAverage);
+    if (!image.IsValid() || !VekPicture_SizeOk(w, h))
+        return true;
+    if (!TakeWork(w * h))
+        return false;
+    image.Resample((int)w, (int)h, interp, overflow, noAverage);
+    return true;
 }
-
-} // namespace
 
 bool CVkmProcessor::CmdResample(const char* cmd, int& pos, CVekPicture& image)
 {
     int w, h;
     if (!GetInt(cmd, pos, w) || !GetInt(cmd, pos, h))
         return false;
-    ResampleTo(cmd, pos, image, w, h);
-    return true;
+    return ResampleTo(cmd, pos, image, w, h);
 }
 
 bool CVkmProcessor::CmdResamplePercent(const char* cmd, int& pos, CVekPicture& image)
@@ -536,9 +574,8 @@ bool CVkmProcessor::CmdResamplePercent(const char* cmd, int& pos, CVekPicture& i
     int px, py;
     if (!GetInt(cmd, pos, px) || !GetInt(cmd, pos, py))
         return false;
-    ResampleTo(cmd, pos, image, (int64_t)image.GetWidth() * px / 1000,
-               (int64_t)image.GetHeight() * py / 1000);
-    return true;
+    return ResampleTo(cmd, pos, image, (int64_t)image.GetWidth() * px / 1000,
+                      (int64_t)image.GetHeight() * py / 1000);
 }
 
 // ---------------------------------------------------------------------------
@@ -550,7 +587,8 @@ bool CVkmProcessor::CmdLight(const char* cmd, int& pos, CVekPicture& image)
     if (!GetInt(cmd, pos, brightness))
         return false;
     GetInt(cmd, pos, contrast);
-    if (brightness < -255 || brightness > 255 || contrast < -100 || contrast > 100)
+    if (brightness < -255 || brightness > 255 || contrast < -100 || contrast > 100 ||
+        !TakeWork(Pixels(image)))
         return false;
     return image.Light(brightness, contrast);
 }
@@ -561,7 +599,7 @@ bool CVkmProcessor::CmdGamma(const char* cmd, int& pos, CVekPicture& image)
     if (!GetInt(cmd, pos, g))
         return false;
     const float gamma = (float)g / 1000.0f;
-    if (!(gamma >= 0.1f && gamma <= 5.0f))
+    if (!(gamma >= 0.1f && gamma <= 5.0f) || !TakeWork(Pixels(image)))
         return false;
     return image.Gamma(gamma);
 }
@@ -572,7 +610,11 @@ bool CVkmProcessor::CmdGamma(const char* cmd, int& pos, CVekPicture& image)
 bool CVkmProcessor::CmdCreateMask(const char*, int&, CVekPicture& image)
 {
     if (!image.AlphaIsValid())
+    {
+        if (!TakeWork(Pixels(image)))
+            return false;
         image.AlphaCreate();
+    }
     return true;
 }
 
@@ -583,7 +625,7 @@ bool CVkmProcessor::CmdFillMask(const char* cmd, int& pos, CVekPicture& image)
         return false;
     int xmin, ymin, xmax, ymax;
     CanvasRect(cmd, pos, image, xmin, ymin, xmax, ymax);
-    if (!HasAlpha(image))
+    if (!HasAlpha(image) || !TakeWork(Area(xmin, ymin, xmax, ymax)))
         return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)
@@ -597,7 +639,8 @@ bool CVkmProcessor::CmdSetMaskIfColor(const char* cmd, int& pos, CVekPicture& im
     uint32_t lo, hi;
     int xmin, ymin, xmax, ymax;
     if (!GetUnsignedChar(cmd, pos, a) ||
-        !MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax))
+        !MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax) ||
+        !TakeWork(Area(xmin, ymin, xmax, ymax)))
         return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)
@@ -619,7 +662,8 @@ bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPictu
         return false;
     uint32_t lo, hi;
     int xmin, ymin, xmax, ymax;
-    if (!MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax))
+    if (!MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax) ||
+        !TakeWork(Area(xmin, ymin, xmax, ymax)))
         return false;
     for (int y = ymin; y <= ymax; ++y)
         for (int x = xmin; x <= xmax; ++x)

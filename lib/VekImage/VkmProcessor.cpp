@@ -459,7 +459,7 @@ bool CVkmProcessor::GetCxImageOverflowMethod(const char* cmd, int& pos, int& met
 
 CVkmProcessor::CVkmProcessor()
     : m_pDeps(nullptr), m_dwImageType(0), m_dwBitsPerPixel(24), m_pText(nullptr), m_nDepth(0),
-      m_pParent(nullptr), m_pData(nullptr), m_nSize(0), m_nNestedRuns(0)
+      m_pParent(nullptr), m_pData(nullptr), m_nSize(0), m_nNestedRuns(0), m_nWorkDone(0)
 {
 }
 
@@ -476,6 +476,7 @@ void CVkmProcessor::Init(CVkmDependancyInformation* deps, unsigned long imageTyp
     m_pData = data;
     m_nSize = size;
     m_nNestedRuns = 0;
+    m_nWorkDone = 0;
 }
 
 bool CVkmProcessor::RunsAbove(const char* data, long size) const
@@ -486,15 +487,34 @@ bool CVkmProcessor::RunsAbove(const char* data, long size) const
     return false;
 }
 
-bool CVkmProcessor::TakeNestedRun() const
+const CVkmProcessor& CVkmProcessor::Root() const
 {
     const CVkmProcessor* root = this;
     while (root->m_pParent)
         root = root->m_pParent;
-    if (root->m_nNestedRuns >= VKM_MAX_NESTED_RUNS)
+    return *root;
+}
+
+bool CVkmProcessor::TakeNestedRun() const
+{
+    const CVkmProcessor& root = Root();
+    if (root.m_nNestedRuns >= VKM_MAX_NESTED_RUNS)
         return false;
-    ++root->m_nNestedRuns;
+    ++root.m_nNestedRuns;
     return true;
+}
+
+bool CVkmProcessor::TakeWork(int64_t pixels) const
+{
+    if (pixels < 0 || pixels > WorkLeft())
+        return false;
+    Root().m_nWorkDone += pixels;
+    return true;
+}
+
+int64_t CVkmProcessor::WorkLeft() const
+{
+    return (int64_t)VKM_WORK_BUDGET - Root().m_nWorkDone;
 }
 
 namespace
@@ -645,10 +665,12 @@ bool CVkmProcessor::LoadPicture(CVekRezSource* rez, const char* name, CVekPictur
         }
         else
         {
+            // A picture larger than the work left is refused from its header.
             int format = GetCXImageFormatFromName(found);
             ok = format != VEKPIC_FORMAT_UNKNOWN &&
-                 out.Decode(static_cast<const unsigned char*>(buf), (size_t)got, format) &&
-                 out.IsValid();
+                 out.Decode(static_cast<const unsigned char*>(buf), (size_t)got, format,
+                            WorkLeft()) &&
+                 out.IsValid() && TakeWork((int64_t)out.GetWidth() * out.GetHeight());
         }
     }
     std::free(own);

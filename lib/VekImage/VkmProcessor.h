@@ -10,7 +10,10 @@
 // Scripts are untrusted: nesting is bounded by VKM_MAX_DEPTH and the number
 // of nested runs under one script by VKM_MAX_NESTED_RUNS, a script that runs
 // itself again (same bytes anywhere up the chain) is refused, every depth
-// reads into its own load buffer and sizes are checked in 64 bits.
+// reads into its own load buffer and sizes are checked in 64 bits. The pixels
+// that the commands of one outermost run produce (canvases, decoded pictures,
+// drawn, filled, turned and resampled areas; nested runs included) are bounded
+// by VKM_WORK_BUDGET: the command that would pass it fails and does nothing.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +29,13 @@ extern unsigned char g_bUsePNGAlphaMasksInVkms;
 
 enum
 {
-    VKM_CMD_MAX = 1023,           // characters of one command line
-    VKM_NAME_MAX = 1024,          // found names and wildcard names, with the terminator
-    VKM_MAX_DEPTH = 8,            // deepest nested script run
-    VKM_MAX_NESTED_RUNS = 256,    // nested script runs under one outermost run
-    VKM_LOAD_BUF_SIZE = 65536,    // items up to this size need no allocation
-    VKM_MAX_ITEM_SIZE = 64 << 20, // larger archive items are refused
+    VKM_CMD_MAX = 1023,                // characters of one command line
+    VKM_NAME_MAX = 1024,               // found names and wildcard names, with the terminator
+    VKM_MAX_DEPTH = 8,                 // deepest nested script run
+    VKM_MAX_NESTED_RUNS = 256,         // nested script runs under one outermost run
+    VKM_LOAD_BUF_SIZE = 65536,         // items up to this size need no allocation
+    VKM_MAX_ITEM_SIZE = 64 << 20,      // larger archive items are refused
+    VKM_WORK_BUDGET = 12 * 1024 * 768, // pixels produced under one outermost run
 };
 
 // Results of CreateImageFromVkmData below 0.
@@ -109,6 +113,11 @@ public:
     static void SkipLine(const char* data, long size, long& pos);
     static void SkipWhiteSpace(const char* data, long size, long& pos);
     static bool OutOfData(long size, long pos) { return pos >= size; }
+    // Pixels of an inclusive rectangle, 0 when it is empty.
+    static int64_t Area(int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax)
+    {
+        return xmin > xmax || ymin > ymax ? 0 : (xmax - xmin + 1) * (ymax - ymin + 1);
+    }
 
     // Commands: the command line, the position after the name, the canvas.
     bool CmdStartSize(const char* cmd, int& pos, CVekPicture& image, unsigned long imageType,
@@ -158,10 +167,16 @@ private:
     bool DrawPicture(const char* cmd, int& pos, CVekPicture& image, const CVekPicture& pic,
                      const CVekPicture& alphaSrc, int x, int y, bool copyAlpha, bool maxAlpha,
                      bool blendColor, bool useKey, uint32_t key);
+    bool ResampleTo(const char* cmd, int& pos, CVekPicture& image, int64_t width, int64_t height);
     bool TextCommand(const char* cmd, int& pos, CVekPicture& image, CVekText* text,
                      CVekRezSource* rez, bool byId, bool allImage);
     bool RunsAbove(const char* data, long size) const;
     bool TakeNestedRun() const;
+    const CVkmProcessor& Root() const;
+    // Takes pixels from the outermost run's work budget; false (and nothing
+    // taken) when they would pass it.
+    bool TakeWork(int64_t pixels) const;
+    int64_t WorkLeft() const;
 
     CVkmDependancyInformation* m_pDeps;
     unsigned long m_dwImageType;
@@ -172,6 +187,8 @@ private:
     const CVkmProcessor* m_pParent;
     const char* m_pData;
     long m_nSize;
-    // Nested runs started under the outermost run (kept by the outermost processor).
+    // Nested runs started and pixels produced under the outermost run (kept by
+    // the outermost processor).
     mutable int m_nNestedRuns;
+    mutable int64_t m_nWorkDone;
 };

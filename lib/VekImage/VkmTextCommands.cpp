@@ -229,6 +229,10 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, C
         }
     }
 
+    // The work is the rectangle's part of the canvas.
+    if (!TakeWork(Area(xmin < 0 ? 0 : xmin, ymin < 0 ? 0 : ymin, xmax < cw - 1 ? xmax : cw - 1,
+                       ymax < ch - 1 ? ymax : ch - 1)))
+        return false;
     int l = xmin, t = ymin, r = xmax, b = ymax;
     bool ok =
         byId ? text->DrawByID(&image, word, l, t, r, b, font, s.nSizeX, s.nSizeY, s.dwColour,
@@ -269,6 +273,8 @@ bool CVkmProcessor::DrawImageInsteadOfText(const char* name, CVekPicture& image,
     const int cw = image.GetWidth(), ch = image.GetHeight();
     const int64_t colEnd = x + pw - 1 < cw - 1 ? x + pw - 1 : cw - 1;
     const int64_t rowEnd = y + ph - 1 < ch - 1 ? y + ph - 1 : ch - 1;
+    if (!TakeWork(Area(x < 0 ? 0 : x, y < 0 ? 0 : y, colEnd, rowEnd)))
+        return false;
     for (int64_t cy = y < 0 ? 0 : y; cy <= rowEnd; ++cy)
     {
         // Rows matched from the bottom, as in draw.

@@ -8,6 +8,7 @@
 
 CVekPicture::CVekPicture()
 {
+    m_nDecodeMaxPixels = VEKPIC_MAX_PIXELS;
     m_pBits = nullptr;
     m_pAlpha = nullptr;
     Clear();
@@ -15,6 +16,7 @@ CVekPicture::CVekPicture()
 
 CVekPicture::CVekPicture(const unsigned char* data, size_t len, int format)
 {
+    m_nDecodeMaxPixels = VEKPIC_MAX_PIXELS;
     m_pBits = nullptr;
     m_pAlpha = nullptr;
     Clear();
@@ -80,10 +82,11 @@ bool CVekPicture::Init(int width, int height, int bpp, unsigned long type)
     return true;
 }
 
-bool CVekPicture::Decode(const unsigned char* data, size_t len, int format)
+bool CVekPicture::Decode(const unsigned char* data, size_t len, int format, int64_t maxPixels)
 {
     Term();
     m_szError = "";
+    m_nDecodeMaxPixels = maxPixels;
     if (!data || len == 0)
     {
         m_szError = "no data";
@@ -99,6 +102,7 @@ bool CVekPicture::Decode(const unsigned char* data, size_t len, int format)
     case VEKPIC_FORMAT_PCX: ok = VekDecodePcx(data, len, *this); break;
     default: m_szError = "unknown format"; break;
     }
+    m_nDecodeMaxPixels = VEKPIC_MAX_PIXELS;
     if (!ok)
     {
         const char* err = m_szError[0] ? m_szError : "decoding failed";

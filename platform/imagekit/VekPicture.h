@@ -81,6 +81,13 @@ int VekPicture_OverflowFromName(const char* name);
 bool VekPicture_DecodePcxRuns(const unsigned char* src, size_t srcLen, unsigned char* dst,
                               size_t dstLen, size_t* consumed);
 
+// True when the size is within the kit's limits.
+inline bool VekPicture_SizeOk(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= VEKPIC_MAX_DIMENSION &&
+           height <= VEKPIC_MAX_DIMENSION && width * height <= (int64_t)VEKPIC_MAX_PIXELS;
+}
+
 class CVekPicture
 {
 public:
@@ -99,8 +106,16 @@ public:
     void Clear();
 
     // Replaces the picture by the decoded block; false (and an invalid
-    // picture) on any decoding error.
-    bool Decode(const unsigned char* data, size_t len, int format);
+    // picture) on any decoding error, or when the picture has more than
+    // maxPixels pixels (refused from its header, before its data is decoded).
+    bool Decode(const unsigned char* data, size_t len, int format,
+                int64_t maxPixels = VEKPIC_MAX_PIXELS);
+    // For the decoders: a size from a header within the kit's caps and the
+    // running decode's pixel limit.
+    bool DecodeSizeOk(int64_t width, int64_t height) const
+    {
+        return VekPicture_SizeOk(width, height) && width * height <= m_nDecodeMaxPixels;
+    }
 
     // Makes this picture a copy of another (pixels, palette, alpha, type).
     bool Copy(const CVekPicture& from);
@@ -161,6 +176,9 @@ public:
     // turned corners. Pixels with no source follow `overflow`.
     bool Rotate(float angle, int interpolation, int overflow, uint32_t replacement,
                 bool optimizeRightAngles, bool keepSize);
+    // The size Rotate would give the picture; false when it would fail at once.
+    bool RotatedSize(float angle, bool optimizeRightAngles, bool keepSize, int& width,
+                     int& height) const;
     // New size; with averaging (disableAveraging false) shrinking widens the
     // filter to cover every source pixel.
     bool Resample(int newWidth, int newHeight, int interpolation, int overflow,
@@ -188,17 +206,11 @@ private:
     unsigned char* m_pAlpha;
     unsigned char m_aPalette[256 * 4];
     const char* m_szError;
+    int64_t m_nDecodeMaxPixels;
 };
 
 // Row pitch of a picture row: width x bytes per pixel rounded up to 4 (64-bit).
 inline uint64_t VekPicture_Pitch(uint64_t width, int bpp)
 {
     return (width * (uint64_t)(bpp / 8) + 3) & ~(uint64_t)3;
-}
-
-// True when the size is within the kit's limits.
-inline bool VekPicture_SizeOk(int64_t width, int64_t height)
-{
-    return width > 0 && height > 0 && width <= VEKPIC_MAX_DIMENSION &&
-           height <= VEKPIC_MAX_DIMENSION && width * height <= (int64_t)VEKPIC_MAX_PIXELS;
 }

@@ -123,7 +123,7 @@ bool VekDecodeJp2(const unsigned char* data, size_t len, CVekPicture& out)
     if (!err)
     {
         int64_t w = (int64_t)image->x1 - image->x0, h = (int64_t)image->y1 - image->y0;
-        if (!VekPicture_SizeOk(w, h) || image->numcomps < 1 || image->numcomps > 4)
+        if (!out.DecodeSizeOk(w, h) || image->numcomps < 1 || image->numcomps > 4)
             err = "JPEG 2000 size or layout out of range";
         else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream))
             err = "JPEG 2000 data is invalid";
@@ -136,7 +136,7 @@ bool VekDecodeJp2(const unsigned char* data, size_t len, CVekPicture& out)
         for (int i = 0; i < n && !err; ++i)
             if (!c[i].data || c[i].w == 0 || c[i].h == 0 || c[i].prec < 1 || c[i].prec > 31)
                 err = "JPEG 2000 component is invalid";
-        if (!err && !VekPicture_SizeOk(width, height))
+        if (!err && !out.DecodeSizeOk(width, height))
             err = "JPEG 2000 size out of range";
         bool grey = n <= 2;
         bool alpha = n == 2 || n == 4;

@@ -58,7 +58,7 @@ bool DecodeInner(JpegState* st, const unsigned char* data, size_t len, CVekPictu
     c->progress = &st->progress;
     jpeg_mem_src(c, data, (unsigned long)len);
     jpeg_read_header(c, TRUE);
-    if (!VekPicture_SizeOk(c->image_width, c->image_height))
+    if (!out.DecodeSizeOk(c->image_width, c->image_height))
     {
         st->error = "JPEG size out of range";
         return false;

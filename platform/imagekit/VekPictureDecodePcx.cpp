@@ -26,7 +26,7 @@ bool VekDecodePcx(const unsigned char* data, size_t len, CVekPicture& out)
         out.SetLastError("PCX layout not supported");
         return false;
     }
-    if (!VekPicture_SizeOk(width, height) || lineBytes < width)
+    if (!out.DecodeSizeOk(width, height) || lineBytes < width)
     {
         out.SetLastError("PCX size out of range");
         return false;

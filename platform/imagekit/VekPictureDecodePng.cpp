@@ -60,7 +60,7 @@ bool DecodeInner(PngState* st, CVekPicture& out)
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(st->png, st->info, &width, &height, &bitDepth, &colorType, &interlace, nullptr,
                  nullptr);
-    if (!VekPicture_SizeOk(width, height))
+    if (!out.DecodeSizeOk(width, height))
     {
         st->error = "PNG size out of range";
         return false;

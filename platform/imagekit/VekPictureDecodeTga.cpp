@@ -72,7 +72,7 @@ bool VekDecodeTga(const unsigned char* data, size_t len, CVekPicture& out)
         out.SetLastError("TGA depth not supported");
         return false;
     }
-    if (!VekPicture_SizeOk(width, height))
+    if (!out.DecodeSizeOk(width, height))
     {
         out.SetLastError("TGA size out of range");
         return false;

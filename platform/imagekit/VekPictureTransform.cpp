@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -382,46 +383,91 @@ static void FillFor(int overflow, uint32_t replacement, uint32_t background, uns
     fillAlpha = overflow == VEKPIC_OM_TRANSPARENT ? 0 : 255;
 }
 
-bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t replacement,
-                         bool optimizeRightAngles, bool keepSize)
+namespace
 {
-    if (!m_pBits || !std::isfinite(angle))
-        return false;
+
+// A turn by `angle` degrees: its cosine and sine, exact for the quarter
+// turns (`quarter` 0..3, else -1).
+struct Turn
+{
+    double c = 1, s = 0;
+    int quarter = -1;
+};
+
+Turn TurnOf(float angle)
+{
+    Turn t;
     double a = std::fmod((double)angle, 360.0);
     if (a < 0)
         a += 360.0;
-    int quarter = -1;
     for (int q = 0; q <= 4; ++q)
         if (std::fabs(a - q * 90.0) < 1e-4)
-            quarter = q % 4;
-    if (optimizeRightAngles && quarter >= 0 &&
-        (quarter % 2 == 0 || !keepSize || m_nWidth == m_nHeight))
+            t.quarter = q % 4;
+    if (t.quarter >= 0)
     {
-        if (quarter == 0)
+        static const double qc[4] = {1, 0, -1, 0}, qs[4] = {0, 1, 0, -1};
+        t.c = qc[t.quarter];
+        t.s = qs[t.quarter];
+    }
+    else
+    {
+        double rad = a * kPi / 180.0;
+        t.c = std::cos(rad);
+        t.s = std::sin(rad);
+    }
+    return t;
+}
+
+// True when the turn is one of the exact quarter turns.
+bool ExactTurn(const Turn& t, bool optimizeRightAngles, bool keepSize, int w, int h)
+{
+    return optimizeRightAngles && t.quarter >= 0 && (t.quarter % 2 == 0 || !keepSize || w == h);
+}
+
+} // namespace
+
+bool CVekPicture::RotatedSize(float angle, bool optimizeRightAngles, bool keepSize, int& width,
+                              int& height) const
+{
+    if (!m_pBits || !std::isfinite(angle))
+        return false;
+    Turn t = TurnOf(angle);
+    width = m_nWidth;
+    height = m_nHeight;
+    if (ExactTurn(t, optimizeRightAngles, keepSize, m_nWidth, m_nHeight))
+    {
+        if (t.quarter % 2)
+            std::swap(width, height);
+    }
+    else if (!keepSize)
+    {
+        width = (int)std::floor(std::fabs(m_nWidth * t.c) + std::fabs(m_nHeight * t.s) + 0.5);
+        height = (int)std::floor(std::fabs(m_nWidth * t.s) + std::fabs(m_nHeight * t.c) + 0.5);
+        if (width < 1)
+            width = 1;
+        if (height < 1)
+            height = 1;
+    }
+    return true;
+}
+
+bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t replacement,
+                         bool optimizeRightAngles, bool keepSize)
+{
+    int nw, nh;
+    if (!RotatedSize(angle, optimizeRightAngles, keepSize, nw, nh))
+        return false;
+    Turn t = TurnOf(angle);
+    if (ExactTurn(t, optimizeRightAngles, keepSize, m_nWidth, m_nHeight))
+    {
+        if (t.quarter == 0)
             return true;
-        return quarter == 1 ? RotateLeft() : quarter == 2 ? Rotate180() : RotateRight();
+        return t.quarter == 1 ? RotateLeft() : t.quarter == 2 ? Rotate180() : RotateRight();
     }
     if (m_nBpp != 24 && !IncreaseBpp(24))
         return false;
-    double rad = a * kPi / 180.0;
-    double c = std::cos(rad), s = std::sin(rad);
-    if (quarter >= 0)
-    {
-        static const double qc[4] = {1, 0, -1, 0}, qs[4] = {0, 1, 0, -1};
-        c = qc[quarter];
-        s = qs[quarter];
-    }
+    const double c = t.c, s = t.s;
     int w = m_nWidth, h = m_nHeight;
-    int nw = w, nh = h;
-    if (!keepSize)
-    {
-        nw = (int)std::floor(std::fabs(w * c) + std::fabs(h * s) + 0.5);
-        nh = (int)std::floor(std::fabs(w * s) + std::fabs(h * c) + 0.5);
-        if (nw < 1)
-            nw = 1;
-        if (nh < 1)
-            nh = 1;
-    }
     CVekPicture dst;
     if (!dst.Init(nw, nh, 24, m_dwType))
         return false;

@@ -156,6 +156,19 @@ TEST(VekPictureDecode, HugeDimensionsAreRefused)
     png[19] = 0xA0;
     EXPECT_FALSE(CVekPicture(png.data(), png.size(), VEKPIC_FORMAT_PNG).IsValid());
 
+    // A caller's pixel limit refuses a picture from its header; every format
+    // passes at exactly its size.
+    for (const Fixture& f : kFixtures)
+    {
+        std::vector<uint8_t> bytes = reftest::ReadFile(Data(f.file));
+        CVekPicture full(bytes.data(), bytes.size(), f.format);
+        ASSERT_TRUE(full.IsValid()) << f.file;
+        const int64_t n = (int64_t)full.GetWidth() * full.GetHeight();
+        CVekPicture p;
+        EXPECT_FALSE(p.Decode(bytes.data(), bytes.size(), f.format, n - 1)) << f.file;
+        EXPECT_TRUE(p.Decode(bytes.data(), bytes.size(), f.format, n)) << f.file;
+    }
+
     CVekPicture big;
     EXPECT_FALSE(big.Init(VEKPIC_MAX_DIMENSION + 1, 1, 24, 0));
     EXPECT_FALSE(big.Init(VEKPIC_MAX_DIMENSION, VEKPIC_MAX_DIMENSION, 24, 0));
@@ -290,6 +303,17 @@ TEST(VekPictureGeometry, RotationKeepsOrGrowsTheSizeAndFillsOverflow)
     EXPECT_EQ(kept.GetHeight(), 10);
     EXPECT_EQ(kept.GetPixelColor(0, 9), 0x0000FFu);  // top-left corner: the replacement colour
     EXPECT_EQ(kept.GetPixelColor(10, 5), 0x00FF00u); // centre: the picture
+
+    // The size a turn will give, known before it runs.
+    int w = 0, h = 0;
+    ASSERT_TRUE(pic.RotatedSize(45.0f, true, false, w, h));
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 21);
+    ASSERT_TRUE(pic.RotatedSize(90.0f, true, false, w, h));
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 20);
+    ASSERT_TRUE(pic.RotatedSize(30.0f, true, true, w, h));
+    EXPECT_EQ(w, 20);
 
     ASSERT_TRUE(pic.AlphaCreate());
     ASSERT_TRUE(pic.Rotate(45.0f, VEKPIC_IM_BICUBIC, VEKPIC_OM_TRANSPARENT, 0, true, false));

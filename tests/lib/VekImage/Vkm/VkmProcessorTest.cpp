@@ -365,6 +365,52 @@ TEST(VkmProcessor, NestedRunsAreCounted)
     EXPECT_EQ(src.m_nGets, 2 * (1 + 20 + 13 * 20 + 12 * 20 + 2));
 }
 
+TEST(VkmProcessor, WorkBudgetCoversTheWholeRun)
+{
+    // Twelve full 1024 x 768 layers fit; the first command past them fails,
+    // whether the pixels were produced by the script or by scripts it draws.
+    const int64_t screen = 1024 * 768;
+    static_assert(VKM_WORK_BUDGET == 12 * 1024 * 768, "the counts below assume 12 screens");
+    CVkmMemSource src;
+    src.Add("n.vkm", "VKM 1.0\nstartsize 1024 768\nfill 1 0 0\nfill 2 0 0\n");
+    src.Add("p.tga", VkmMakeTga(2, 1, {Rgb(8, 0, 0), Rgb(9, 0, 0)}));
+    struct Case
+    {
+        std::string head; // pixels: screens
+        int64_t used;
+    } cases[] = {
+        {"startsize 1024 768\n", screen},
+        // n.vkm makes three screens, drawing it one more.
+        {"startsize 1024 768\ndraw n.vkm 0 0\n", 5 * screen},
+    };
+    for (const Case& c : cases)
+    {
+        std::string script = "VKM 1.0\n" + c.head;
+        int fills = (int)((VKM_WORK_BUDGET - c.used) / screen);
+        for (int i = 0; i < fills; ++i)
+            script += "fill " + std::to_string(10 + i) + " 0 0\n";
+        // Past the budget: a one-pixel fill and a picture both fail.
+        script += "fill 99 0 0 0 0 0 0\ndraw p.tga 0 0\n";
+        CVekPicture img;
+        EXPECT_EQ(RunVkm(script, img, &src), 1 + (c.used > screen) + fills + 2) << c.head;
+        EXPECT_EQ(Px(img, 0, 0), Rgb(10 + fills - 1, 0, 0)) << c.head;
+    }
+
+    // A short chain on a 2 x 2 picture: the resample (4200 x 400) fits, the
+    // turn that would grow it to 3253 x 3253 fails and leaves it as it was.
+    src.Add("a.tga", VkmMakeTga(2, 2, {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(9, 9, 9)}));
+    const std::string chain = "VKM 1.0\nstartimage a.tga\nresamplepercent 2100000 200000\n"
+                              "rotate 45000 BICUBIC WRAP 1 2 3 FALSE FALSE\n";
+    CVekPicture img;
+    EXPECT_EQ(RunVkm(chain, img, &src), 3);
+    EXPECT_EQ(img.GetWidth(), 4200);
+    EXPECT_EQ(img.GetHeight(), 400);
+    // The same chain nested: the run it is drawn from gets the unturned picture.
+    src.Add("chain.vkm", chain);
+    EXPECT_EQ(RunVkm("VKM 1.0\nstartimage chain.vkm\n", img, &src), 1);
+    EXPECT_EQ(img.GetWidth(), 4200);
+}
+
 TEST(VkmProcessor, LargeItemsGetTheirOwnBuffer)
 {
     // A 100 x 300 TGA is larger than the shared buffer; a nested script using a
