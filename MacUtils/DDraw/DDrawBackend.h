@@ -71,6 +71,17 @@ public:
     }
 };
 
+// The state of foreign text drawing into a target (the font renderer's OpenGL
+// form): with begin, the colour (bits 16..23, 8..15, 0..7 of the colour word
+// and the opacity, each / 255), identity matrices and the raster position
+// (x, y) in the target made current by SetPBuffer; without begin, everything
+// put back. False refuses. A back end installs it while it can take such
+// drawing; null otherwise.
+typedef bool (*DDrawTargetTextStateFunc)(bool begin, int x, int y, unsigned long colour,
+                                         unsigned char opacity);
+void DDraw_SetTargetTextState(DDrawTargetTextStateFunc fn);
+DDrawTargetTextStateFunc DDraw_GetTargetTextState();
+
 // The back end the next display object will use; the memory back end unless
 // another was installed. The caller keeps ownership of what it installs.
 CDDrawBackend* DDraw_GetBackend();

@@ -248,6 +248,7 @@ public:
 
 CMemoryBackend s_memoryBackend;
 CDDrawBackend* s_pBackend = nullptr;
+DDrawTargetTextStateFunc s_pTargetTextState = nullptr;
 
 } // namespace
 
@@ -259,6 +260,16 @@ CDDrawBackend* DDraw_GetBackend()
 void DDraw_SetBackend(CDDrawBackend* backend)
 {
     s_pBackend = backend;
+}
+
+void DDraw_SetTargetTextState(DDrawTargetTextStateFunc fn)
+{
+    s_pTargetTextState = fn;
+}
+
+DDrawTargetTextStateFunc DDraw_GetTargetTextState()
+{
+    return s_pTargetTextState;
 }
 
 CDDrawBackend* DDraw_GetMemoryBackend()

@@ -15,7 +15,6 @@
 
 FT_Library CVekFont::library = nullptr;
 unsigned char CVekFont::library_initialized = 0;
-VekFontGLStateFunc CVekFont::s_pGLStateFunc = nullptr;
 
 namespace vekfont
 {

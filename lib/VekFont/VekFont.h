@@ -20,6 +20,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "MacUtils/DDraw/DDrawBackend.h"
+
 class CDirectSurf;
 class CVekPicture;
 class CVekLog;
@@ -35,13 +37,10 @@ struct OpaqueGrafPort
 };
 typedef OpaqueGrafPort* OpaqueGrafPtr;
 
-// The device's part of drawing text into an OpenGL target through FTGL:
-// with begin, the current colour (bits 16..23, 8..15, 0..7 of the colour word
-// and the opacity, each / 255), an identity model-view matrix (pushed) and the
-// raster position (x, y); without begin, the matrix popped. False refuses:
-// the text is then blended into the locked pixels like on any surface.
-typedef bool (*VekFontGLStateFunc)(bool begin, int x, int y, unsigned long colour,
-                                   unsigned char opacity);
+// The device's part of drawing text into an OpenGL target through FTGL (see
+// DDraw_SetTargetTextState). False refuses: the text is then blended into the
+// locked pixels like on any surface.
+typedef DDrawTargetTextStateFunc VekFontGLStateFunc;
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
@@ -165,11 +164,12 @@ public:
     static FT_Library library;
     static unsigned char library_initialized;
 
-    // Installed by the OpenGL device while its context is open (and takes
-    // fixed-function drawing). Without it surfaces with a target are drawn by
-    // blending coverage into their locked pixels like any other.
-    static void SetGLStateFunc(VekFontGLStateFunc fn) { s_pGLStateFunc = fn; }
-    static VekFontGLStateFunc GetGLStateFunc() { return s_pGLStateFunc; }
+    // The device's text state, installed by the OpenGL device while its
+    // context is open (and takes fixed-function drawing). Without it surfaces
+    // with a target are drawn by blending coverage into their locked pixels
+    // like any other.
+    static void SetGLStateFunc(VekFontGLStateFunc fn) { DDraw_SetTargetTextState(fn); }
+    static VekFontGLStateFunc GetGLStateFunc() { return DDraw_GetTargetTextState(); }
 
 private:
     bool FinishLoad(FTFont* ftgl, FT_Face face, int gamma);
@@ -184,6 +184,4 @@ private:
     CVekFontCustomCharHandler* m_pCustomCharHandler;
     FTFont* m_pFTFont;
     int m_nGLFaceSize;
-
-    static VekFontGLStateFunc s_pGLStateFunc;
 };

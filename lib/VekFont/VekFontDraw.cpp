@@ -431,14 +431,15 @@ bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars
     }
     x = ClampPixel(x);
     y = ClampPixel(y);
-    const bool drawn = s_pGLStateFunc(true, x, y + m_nGLFaceSize, colour, opacity);
+    VekFontGLStateFunc state = GetGLStateFunc();
+    const bool drawn = state(true, x, y + m_nGLFaceSize, colour, opacity);
     if (drawn)
     {
         if (size > 0 && bytes)
             m_pFTFont->Render(bytes);
         else if (size > 0 && chars)
             m_pFTFont->Render(chars);
-        s_pGLStateFunc(false, x, y, colour, opacity);
+        state(false, x, y, colour, opacity);
     }
     surf->GetSurface()->DonePBuffer();
     return drawn;

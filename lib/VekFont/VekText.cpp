@@ -10,7 +10,7 @@
 #include <strings.h>
 
 #include "lib/VekInfo/VekInfo.h"
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 
 CVekText g_VekText;
 

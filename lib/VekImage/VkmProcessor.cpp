@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 
 unsigned char g_bUsePNGAlphaMasksInVkms = 0;
 

@@ -11,7 +11,7 @@
 #include "cpp/VekLog.h"
 #include "MacUtils/Mfc/FileNoCase.h"
 #include "MacUtils/Win32/Win32.h"
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 #include "lib/VekStd/VekString.h"
 
 static char* HeapCopy(const char* p, size_t n)

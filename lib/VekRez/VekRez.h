@@ -2,7 +2,7 @@
 // and "?") and hands out its bytes, its size and the name it was found under.
 #pragma once
 
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 
 class CRezMgr;
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 
 int VekGetWindowsVersion()
 {

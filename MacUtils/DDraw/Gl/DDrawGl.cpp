@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/VekFont/VekFont.h"
 #include "platform/PlatAlert.h"
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
@@ -58,9 +57,9 @@ bool FontGLState(bool begin, int x, int y, unsigned long colour, unsigned char o
 void InstallFontGLState(bool on)
 {
     if (on && plat::gl::HasForeignDrawing())
-        CVekFont::SetGLStateFunc(FontGLState);
-    else if (CVekFont::GetGLStateFunc() == FontGLState)
-        CVekFont::SetGLStateFunc(nullptr);
+        DDraw_SetTargetTextState(FontGLState);
+    else if (DDraw_GetTargetTextState() == FontGLState)
+        DDraw_SetTargetTextState(nullptr);
 }
 
 class CGlBackend : public CDDrawBackend

@@ -78,7 +78,7 @@ public:
     COffscreenSurf* AddOffscreenSurface(_DDSURFACEDESC* desc);
     COffscreenSurf* AddSystemMemorySurface(int width, int height, int depth, unsigned long caps,
                                            unsigned long colorKey);
-    // Picture-loading forms (defined with the dispatch to the loaders).
+    // Picture-loading forms (defined with the loaders, tv_ddloaders).
     COffscreenSurf* AddOffscreenSurface(const char* path, unsigned long caps,
                                         unsigned long colorKey);
     COffscreenSurf* AddOffscreenSurface(unsigned char* data, int type, unsigned long length,

@@ -165,7 +165,8 @@ public:
     CDirectSurf* GetAlternateSurface() const { return m_pAlternate; }
     void OutputDebugInfo(int verbose);
 
-    // Reload pixels into this surface by type code or by file name.
+    // Reload pixels into this surface by type code or by file name (defined
+    // with the loaders).
     int Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
              unsigned long extra);
     int Load(CDirectDrawMgr* mgr, const char* path, unsigned long extra);
@@ -213,7 +214,8 @@ public:
     int ConvertCopyPixels8To32(unsigned char* data, PALETTEENTRY* palette, int order);
     int ConvertCopyPixels24To32(unsigned char* data, int order);
 
-    // Image loaders (defined with the loaders). 1 loaded, 0 failed.
+    // Image loaders, defined with the loaders (tv_ddloaders, which code that
+    // loads pictures links). 1 loaded, 0 failed.
     int InitBmp(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
     int InitPcx(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags);
     int InitPid(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len, unsigned long flags,
@@ -320,8 +322,9 @@ public:
     int GetType() override { return DIRECTSURF_TYPE_OFFSCREEN; }
     virtual int Init(CDirectDrawMgr* mgr, int width, int height, int depth, unsigned long caps,
                      unsigned long colorKey);
-    // By file name (the extension chooses the loader) and by type code. Not
-    // virtual: only the code that loads pictures links the loaders.
+    // By file name (the extension chooses the loader) and by type code;
+    // defined with the loaders. Not virtual: only the code that loads
+    // pictures links them.
     int Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps, unsigned long colorKey);
     int Init(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
              unsigned long caps, unsigned long colorKey);

@@ -10,7 +10,7 @@
 
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 #include "tests/lib/VekFont/FontTestUtil.h"
 
 namespace

@@ -10,7 +10,7 @@
 
 #include "cpp/VekLog.h"
 #include "lib/VekInfo/VekInfo.h"
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 #include "platform/PlatResources.h"
 
 namespace

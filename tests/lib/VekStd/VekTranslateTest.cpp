@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 #include "lib/VekStd/VekTranslate.h"
 
 namespace

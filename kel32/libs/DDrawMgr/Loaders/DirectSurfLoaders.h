@@ -1,6 +1,7 @@
 // Image loaders into surfaces: the switches and the custom-format hook they
 // read, the PID header, the extension table, and the byte-level decoders of
-// BMP, PCX and PID files. The loaders themselves are CDirectSurf members
+// BMP, PCX and PID files. The loaders themselves and the dispatch by type
+// code or file name are CDirectSurf members
 // (InitBmp, LoadPcx, InitPng, ...; see DirectSurf.h).
 //
 // Every decoder here is bounded by the length it is given: a header that

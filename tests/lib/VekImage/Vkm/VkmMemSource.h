@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/VekInfo/VekRezSource.h"
+#include "lib/VekStd/VekRezSource.h"
 #include "lib/VekStd/VekString.h"
 
 class CVkmMemSource : public CVekRezSource

@@ -1,5 +1,5 @@
 // Picture loading by type code or file name: the dispatch to the loaders.
-// Only code that loads pictures pulls this file in, together with the loaders.
+// The extension table is DirectSurf_ImageTypeFromName's.
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -7,63 +7,29 @@
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
-#include "MacUtils/Win32/Win32.h"
-
-extern char g_sCustomImageExtension[];
-
-namespace
-{
-
-enum
-{
-    EXT_NONE = 0,
-    EXT_BMP,
-    EXT_PCX,
-    EXT_PID,
-    EXT_PNG,
-    EXT_JPG,
-    EXT_JP2,
-    EXT_TGA,
-    EXT_CUSTOM
-};
-
-int ExtensionOf(const char* path)
-{
-    const char* dot = path ? std::strrchr(path, '.') : nullptr;
-    if (!dot)
-        return EXT_NONE;
-    static const char* const s_aExt[] = {".BMP", ".PCX", ".PID", ".PNG", ".JPG", ".JP2", ".TGA"};
-    for (int i = 0; i < 7; ++i)
-        if (_stricmp(dot, s_aExt[i]) == 0)
-            return EXT_BMP + i;
-    if (g_sCustomImageExtension[0] && _stricmp(dot, g_sCustomImageExtension) == 0)
-        return EXT_CUSTOM;
-    return EXT_NONE;
-}
-
-} // namespace
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 
 int COffscreenSurf::Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps,
                          unsigned long colorKey)
 {
     caps |= DDSCAPS_OFFSCREENPLAIN;
-    int ext = ExtensionOf(path);
+    int type = DirectSurf_ImageTypeFromName(path);
     int ok = 0;
-    switch (ext)
+    switch (type)
     {
-    case EXT_BMP: ok = InitBmp(mgr, path, caps); break;
-    case EXT_PCX: ok = InitPcx(mgr, path, caps); break;
-    case EXT_PID: ok = InitPid(mgr, path, caps, colorKey); break;
-    case EXT_PNG: ok = InitPng(mgr, path, caps, 0); break;
-    case EXT_JPG: ok = InitJpg(mgr, path, caps, 0); break;
-    case EXT_JP2: ok = InitJp2(mgr, path, caps); break;
-    case EXT_TGA: ok = InitTga(mgr, path, caps); break;
-    case EXT_CUSTOM: ok = InitCustom(mgr, path, caps); break;
+    case IMAGETYPE_BMP: ok = InitBmp(mgr, path, caps); break;
+    case IMAGETYPE_PCX: ok = InitPcx(mgr, path, caps); break;
+    case IMAGETYPE_PID: ok = InitPid(mgr, path, caps, colorKey); break;
+    case IMAGETYPE_PNG: ok = InitPng(mgr, path, caps, 0); break;
+    case IMAGETYPE_JPG: ok = InitJpg(mgr, path, caps, 0); break;
+    case IMAGETYPE_JP2: ok = InitJp2(mgr, path, caps); break;
+    case IMAGETYPE_TGA: ok = InitTga(mgr, path, caps); break;
+    case IMAGETYPE_CUSTOM: ok = InitCustom(mgr, path, caps); break;
     default: ok = InitRes(mgr, path, caps); break;
     }
     if (!ok)
         return 0;
-    if (colorKey != DIRECTSURF_NOCOLORKEY && ext != EXT_PID)
+    if (colorKey != DIRECTSURF_NOCOLORKEY && type != IMAGETYPE_PID)
         SetSrcColorKey(colorKey);
     return 1;
 }
@@ -117,16 +83,16 @@ int CDirectSurf::Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsign
 
 int CDirectSurf::Load(CDirectDrawMgr* mgr, const char* path, unsigned long extra)
 {
-    switch (ExtensionOf(path))
+    switch (DirectSurf_ImageTypeFromName(path))
     {
-    case EXT_BMP: return LoadBmp(mgr, path);
-    case EXT_PCX: return LoadPcx(mgr, path);
-    case EXT_PID: return LoadPid(mgr, path, extra);
-    case EXT_PNG: return LoadPng(mgr, path, 0);
-    case EXT_JPG: return LoadJpg(mgr, path, 0);
-    case EXT_JP2: return LoadJp2(mgr, path);
-    case EXT_TGA: return LoadTga(mgr, path);
-    case EXT_CUSTOM: return LoadCustom(mgr, path);
+    case IMAGETYPE_BMP: return LoadBmp(mgr, path);
+    case IMAGETYPE_PCX: return LoadPcx(mgr, path);
+    case IMAGETYPE_PID: return LoadPid(mgr, path, extra);
+    case IMAGETYPE_PNG: return LoadPng(mgr, path, 0);
+    case IMAGETYPE_JPG: return LoadJpg(mgr, path, 0);
+    case IMAGETYPE_JP2: return LoadJp2(mgr, path);
+    case IMAGETYPE_TGA: return LoadTga(mgr, path);
+    case IMAGETYPE_CUSTOM: return LoadCustom(mgr, path);
     default: return 0;
     }
 }
