@@ -1,0 +1,107 @@
+#!/bin/sh
+# tvtool data build, check and sheet on the sample data set:
+# TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET
+# The golden sheet is reviewed by eye; after a change to the data make it again with
+#   tvtool data sheet --rez build/test/game/data/TOVARRA5.rez tests/tools/tvtool/data/sheet.png
+set -eu
+T="$1"
+BUILT="$2"
+SRC="$3"
+GOLDEN="$4"
+W="$(mktemp -d)"
+trap 'rm -rf "$W"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A second build into another folder gives the same archive byte for byte.
+"$T" data build "$SRC" "$W/a" > /dev/null
+"$T" rez pack "$W/a" "$W/a.rez"
+cmp -s "$W/a.rez" "$BUILT/TOVARRA5.rez" || fail "two builds differ"
+[ -f "$BUILT/startup.vkf" ] || fail "startup.vkf not beside the archive"
+[ ! -e "$W/a/startup.vkf" ] && [ ! -e "$W/a/info/startup.vkf" ] || fail "startup.vkf in the archive"
+
+# The built data meets every need, found by --rez, --data and the variable.
+out=$("$T" data check --rez "$BUILT/TOVARRA5.rez") || fail "check: $out"
+echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
+[ "$("$T" data check --data "$BUILT")" = "$out" ] || fail "check --data"
+[ "$(TOVARRA5_DATA="$BUILT" "$T" data check)" = "$out" ] || fail "check by TOVARRA5_DATA"
+
+# An archive lacking items names each one and fails.
+cp -r "$W/a" "$W/b"
+rm "$W/b/GAME/SOUNDS/ButtonClick.ogg" "$W/b/LOGO/IMAGES/STAR/00.png" "$W/b/LOGO/SCREENS/Logo.png"
+sed 's/^ID=MSG_ABOUT$/ID=MSG_NOTABOUT/' "$W/a/info/lang-english.vkf" > "$W/b/info/lang-english.vkf"
+"$T" rez pack "$W/b" "$W/b.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
+[ "$out" = "missing screen LOGO/Logo
+missing image LOGO_STAR 0
+missing text MSG_ABOUT
+missing sound GAME_BUTTONCLICK" ] || fail "missing lines: $out"
+# An overlay that brings them back, and the loose start-up file.
+mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/info"
+cp "$W/a/GAME/SOUNDS/ButtonClick.ogg" "$W/c/GAME/SOUNDS/"
+cp "$W/a/LOGO/IMAGES/STAR/00.png" "$W/c/LOGO/IMAGES/STAR/"
+cp "$W/a/LOGO/SCREENS/Logo.png" "$W/c/LOGO/SCREENS/"
+cp "$W/a/info/lang-english.vkf" "$W/c/info/"
+"$T" data check --rez "$W/b.rez" --overlay "$W/c" > /dev/null || fail "overlay"
+rm "$W/startup.vkf"
+[ "$("$T" data check --rez "$W/a.rez")" = "missing info startup.vkf [STARTUP] nowindowmenu" ] ||
+    fail "loose startup.vkf"
+
+# Every picture loads through the loaders; every sound decodes in the one format.
+n=0
+for f in $(find "$W/a" -name '*.png'); do
+    "$T" img convert "$f" "$W/x.png" > /dev/null || fail "picture $f"
+    n=$((n + 1))
+done
+[ "$n" -gt 60 ] || fail "only $n pictures"
+for f in $(find "$W/a" -name '*.ogg' -o -name '*.wav'); do
+    "$T" snd decode "$f" "$W/x.wav" | grep -q '^44100 Hz, 1 channels, 16 bits' || fail "sound $f"
+done
+
+# Every picture on one sheet, as reviewed.
+"$T" data sheet --rez "$BUILT/TOVARRA5.rez" "$W/sheet.png" > /dev/null
+cmp -s "$W/sheet.png" "$GOLDEN" || fail "the sheet differs from $GOLDEN (see $W/sheet.png)"
+
+# Manifests: a bad record is refused and shown.
+manifest() {
+    rm -rf "$W/src" "$W/out"
+    mkdir -p "$W/src/rez/info" "$W/src/gen"
+    printf '[language]\ndefault=english\n' > "$W/src/rez/info/language.vkf"
+    printf '%s\n' "$@" > "$W/src/gen/test.vkf"
+}
+refused() {
+    if err=$("$T" data build "$W/src" "$W/out" 2>&1); then fail "accepted: $*"; fi
+    for want in "$@"; do
+        echo "$err" | grep -qF "$want" || fail "message lacks '$want': $err"
+    done
+}
+manifest '[widget]' 'path=GAME/IMAGES/W/01.png'
+refused 'test.vkf record 1: [widget] path=GAME/IMAGES/W/01.png' 'unknown kind [widget]'
+manifest '[panel]' 'path=GAME/IMAGES/A_B/01.png'
+refused '[panel] path=GAME/IMAGES/A_B/01.png' "'_'"
+manifest '[panel]' 'path=LOGO/IMAGES/BALL/Ball2-01.png'
+refused 'frame number first'
+manifest '[panel]' 'path=GAME/IMAGES/X/01.png' '[panel]' 'path=game/images/x/01.PNG'
+refused 'record 2' 'made twice'
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=magenta'
+refused 'not in the palette'
+manifest '[sound]' 'path=A/SOUNDS/S.ogg' 'look=whistle'
+refused 'look=whistle'
+
+# A series from frame 0, and a loop of exactly its length.
+manifest '[frames]' 'path=A/IMAGES/F' 'shape=star' 'from=0' 'count=2' \
+    '[music]' 'path=A/SOUNDS/Loop.ogg' 'ms=1500' 'notes=262,330,392'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "frames from 0"
+[ -f "$W/out/A/IMAGES/F/00.png" ] && [ -f "$W/out/A/IMAGES/F/01.png" ] &&
+    [ ! -e "$W/out/A/IMAGES/F/02.png" ] || fail "frame files: $(ls "$W/out/A/IMAGES/F")"
+cmp -s "$W/out/A/IMAGES/F/00.png" "$W/out/A/IMAGES/F/01.png" && fail "frames alike"
+"$T" snd decode "$W/out/A/SOUNDS/Loop.ogg" "$W/x.wav" | grep -q ' 132300 bytes$' ||
+    fail "loop length"
+
+# The output folder must be new, and the system fonts must be there.
+if "$T" data build "$W/src" "$W/out" 2>/dev/null; then fail "filled a full folder"; fi
+rm -rf "$W/out"
+refused_fonts=$("$T" data build "$W/src" "$W/out" --fonts "$W/nofonts" 2>&1) && fail "no fonts"
+echo "$refused_fonts" | grep -q "missing system font .*DejaVuSans.ttf (Debian package fonts-dejavu-core)" ||
+    fail "font message: $refused_fonts"
+echo "ok"

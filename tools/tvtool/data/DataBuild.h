@@ -1,0 +1,36 @@
+// tvtool data build, check and sheet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace datagen
+{
+
+struct BuildOptions
+{
+    std::string src;   // the data source folder: rez/ and gen/
+    std::string out;   // the folder to fill (missing or empty)
+    std::string fonts; // where the system's DejaVu fonts are
+};
+
+const char* const kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+
+// Copies rez/, renders every manifest record of gen/*.vkf and copies the
+// fonts with their copyright file. Messages go to stderr; true on success.
+bool Build(const BuildOptions& o);
+
+struct ArchiveOptions
+{
+    std::string rez;                   // an archive or folder; empty: the data folder's
+    std::vector<std::string> overlays; // further archives or folders over it
+};
+
+// Prints "missing KIND NAME" per unmet need and returns 1, else "ok COUNT" and 0;
+// 2 when the archives cannot be opened.
+int Check(const ArchiveOptions& o);
+
+// Every picture of the archives on one sheet, written as a PNG; 0 on success.
+int Sheet(const ArchiveOptions& o, const std::string& out);
+
+} // namespace datagen

@@ -1,0 +1,99 @@
+#include "tools/tvtool/data/DataKinds.h"
+
+#include <cctype>
+#include <system_error>
+#include <filesystem>
+#include <strings.h>
+
+#include "tools/tvtool/data/DataPalette.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+struct NoCase
+{
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+std::map<std::string, KindFn, NoCase>& Kinds()
+{
+    static std::map<std::string, KindFn, NoCase> s_kinds;
+    return s_kinds;
+}
+
+} // namespace
+
+KindRegistrar::KindRegistrar(const char* name, KindFn fn)
+{
+    Kinds()[name] = fn;
+}
+
+KindFn FindKind(const std::string& name)
+{
+    auto it = Kinds().find(name);
+    return it == Kinds().end() ? nullptr : it->second;
+}
+
+std::string KindNames()
+{
+    std::string s;
+    for (auto& k : Kinds())
+        s += (s.empty() ? "" : " ") + k.first;
+    return s;
+}
+
+bool Context::Claim(const std::string& path, std::string* file, std::string& err)
+{
+    if (!CheckArchivePath(path, true, err))
+        return false;
+    if (path.find("/IMAGES/") != std::string::npos && !CheckFrameName(path, err))
+        return false;
+    std::string upper = path;
+    for (char& c : upper)
+        c = (char)std::toupper((unsigned char)c);
+    if (!written.insert(upper).second)
+    {
+        err = path + " is made twice (archive names ignore case)";
+        return false;
+    }
+    *file = out + path;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(*file).parent_path(), ec);
+    if (ec)
+    {
+        err = "cannot make the folder of " + *file;
+        return false;
+    }
+    return true;
+}
+
+bool RecordColour(const Record& r, const char* name, const char* def, Colour* out,
+                  std::string& err)
+{
+    std::string v = r.Str(name, def);
+    if (PaletteColour(v, out))
+        return true;
+    err = std::string(name) + "=" + v + " is not in the palette (" + PaletteNames() + ")";
+    return false;
+}
+
+bool RecordPath(const Record& r, bool file, std::string* out, std::string& err)
+{
+    *out = r.Str("path");
+    while (!out->empty() && out->back() == '/')
+        out->pop_back();
+    if (out->empty())
+    {
+        err = "no path";
+        return false;
+    }
+    return CheckArchivePath(*out, file, err);
+}
+
+} // namespace datagen

@@ -1,0 +1,53 @@
+// tvtool data: the kinds of generated items. A kind turns one manifest record
+// into files under the output folder; a source file per kind registers it:
+//
+//     static bool RenderScreen(const Record& r, Context& ctx, std::string& err);
+//     DATA_KIND(screen, RenderScreen);
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "tools/tvtool/data/DataRecord.h"
+
+class CDirectDrawMgr;
+class CVekText;
+
+namespace datagen
+{
+
+struct Context
+{
+    std::string out;             // output folder, ending in "/"
+    CDirectDrawMgr* draw = nullptr; // the memory device pictures are drawn on
+    CVekText* fonts = nullptr;   // "Title" and "Primary", from the copied fonts
+    std::set<std::string> written; // archive paths written so far, upper case
+
+    // Claims an archive path for a new file: checks its name, refuses a second
+    // file of the same archive name, makes its folders. The file's full path
+    // goes to *file.
+    bool Claim(const std::string& path, std::string* file, std::string& err);
+};
+
+typedef bool (*KindFn)(const Record& r, Context& ctx, std::string& err);
+
+struct KindRegistrar
+{
+    KindRegistrar(const char* name, KindFn fn);
+};
+
+// The kind of that name (case ignored), or null.
+KindFn FindKind(const std::string& name);
+std::string KindNames();
+
+// Shared reading of record values.
+struct Colour;
+bool RecordColour(const Record& r, const char* name, const char* def, Colour* out,
+                  std::string& err);
+// "path" of a record: a folder (pictures named by frame go inside) or a file.
+bool RecordPath(const Record& r, bool file, std::string* out, std::string& err);
+
+} // namespace datagen
+
+#define DATA_KIND(name, fn) static ::datagen::KindRegistrar s_dataKind_##name(#name, fn)

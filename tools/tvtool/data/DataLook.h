@@ -1,0 +1,29 @@
+// tvtool data: drawing helpers the kinds share.
+#pragma once
+
+#include <string>
+
+#include "tools/tvtool/data/DataCanvas.h"
+#include "tools/tvtool/data/DataKinds.h"
+
+namespace datagen
+{
+
+// Reads "textN=FONT SIZE COLOUR ALIGN L,T,R,B WORDS..." records (N from 1 to
+// 9) and draws each; big texts get a soft shadow of the shadow colour.
+bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err);
+
+// "size=W,H" with defaults and bounds.
+bool RecordSize(const Record& r, int defW, int defH, int* w, int* h, std::string& err);
+
+// A rounded frame: border colour, then the face inset by thick pixels.
+void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour border,
+           Colour face);
+
+// Writes the picture at its claimed archive path.
+bool SavePicture(Canvas& c, Context& ctx, const std::string& path, std::string& err);
+
+// "NN.png" for frame n of a folder.
+std::string FramePath(const std::string& folder, int n);
+
+} // namespace datagen

@@ -1,0 +1,49 @@
+// tvtool data check: what the program needs of its data, one table per
+// capability, each in its own source file:
+//
+//     const Need kShellNeeds[] = {{"sound", "GAME_BUTTONCLICK"}, ...};
+//     DATA_NEEDS(shell, kShellNeeds);
+//
+// Kinds and names:
+//   image   image set NAME as the program names it (folder X/IMAGES/A/B is set
+//           X_A_B), with every frame from first to last
+//   sound   sound NAME (X/SOUNDS/A/Item is X_A_ITEM)
+//   screen  "STATE/Name": the screen picture SCREENS/Name of the state's folder
+//   text    a text key: a [string] record with that ID
+//   info    "[TYPE] PARAM" of the information files loaded at start-up, or
+//           "FILE [TYPE] PARAM" of a loose file of the data folder
+//   font    a font of the font set
+#pragma once
+
+#include <cstddef>
+
+namespace datagen
+{
+
+struct Need
+{
+    const char* kind;
+    const char* name;
+    int first = 0;
+    int last = 0;
+};
+
+struct NeedsRegistrar
+{
+    NeedsRegistrar(const char* capability, const Need* needs, size_t count);
+};
+
+struct NeedTable
+{
+    const char* capability;
+    const Need* needs;
+    size_t count;
+};
+// Every registered table, in the order of their capability names.
+const NeedTable* NeedTables(size_t* count);
+
+} // namespace datagen
+
+#define DATA_NEEDS(cap, table)                                                                     \
+    static ::datagen::NeedsRegistrar s_dataNeeds_##cap(#cap, table,                               \
+                                                       sizeof(table) / sizeof((table)[0]))

@@ -1,0 +1,109 @@
+#include "tools/tvtool/data/DataSound.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vorbis/vorbisenc.h>
+
+namespace datagen
+{
+
+std::vector<int16_t> Normalise(const std::vector<double>& s, int percent)
+{
+    double peak = 1e-9;
+    for (double v : s)
+        peak = std::max(peak, std::fabs(v));
+    const double k = 32767.0 * percent / 100.0 / peak;
+    std::vector<int16_t> out(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        out[i] = (int16_t)std::lrint(s[i] * k);
+    return out;
+}
+
+namespace
+{
+
+void Pages(ogg_stream_state& os, std::vector<unsigned char>* out, bool flush)
+{
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page))
+    {
+        out->insert(out->end(), page.header, page.header + page.header_len);
+        out->insert(out->end(), page.body, page.body + page.body_len);
+    }
+}
+
+} // namespace
+
+bool EncodeOgg(const std::vector<int16_t>& samples, uint32_t serial, float quality,
+               std::vector<unsigned char>* out)
+{
+    out->clear();
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kSoundRate, quality) != 0)
+    {
+        vorbis_info_clear(&vi);
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "ORIGSIZE", std::to_string(samples.size() * 2).c_str());
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, (int)serial);
+
+    ogg_packet head, comment, code;
+    vorbis_analysis_headerout(&vd, &vc, &head, &comment, &code);
+    ogg_stream_packetin(&os, &head);
+    ogg_stream_packetin(&os, &comment);
+    ogg_stream_packetin(&os, &code);
+    Pages(os, out, true);
+
+    const size_t chunk = 1024;
+    for (size_t at = 0;; at += chunk)
+    {
+        size_t n = at < samples.size() ? std::min(chunk, samples.size() - at) : 0;
+        if (n)
+        {
+            float** buf = vorbis_analysis_buffer(&vd, (int)n);
+            for (size_t i = 0; i < n; ++i)
+                buf[0][i] = samples[at + i] / 32768.0f;
+        }
+        vorbis_analysis_wrote(&vd, (int)n);
+        while (vorbis_analysis_blockout(&vd, &vb) == 1)
+        {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet))
+            {
+                ogg_stream_packetin(&os, &packet);
+                Pages(os, out, false);
+            }
+        }
+        if (!n)
+            break;
+    }
+    Pages(os, out, true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return !out->empty();
+}
+
+bool WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes)
+{
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace datagen

@@ -1,0 +1,157 @@
+// frames: a series of pictures in one folder, numbered from 0 or 1, each
+// visibly different: recoloured (colours=A,B,...), turned (turn=DEGREES a
+// frame), scaled (scales=PERCENT,...), lifted (heights=PIXELS,...), a text
+// revealed letter by letter, or the frame number shown (number=true). A
+// plate=COLOUR fills the picture first (text drawn over the key would fringe).
+//
+//   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
+//   shape=ball | star | text (text=WORDS, textsize=N)
+#include "tools/tvtool/data/DataLook.h"
+
+#include <cmath>
+#include <strings.h>
+
+#include "lib/VekFont/VekText.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+struct Series
+{
+    std::vector<Colour> colours;
+    std::vector<int> heights, scales;
+    int turn = 0;
+};
+
+template <typename T> const T& Pick(const std::vector<T>& v, int i, const T& def)
+{
+    return v.empty() ? def : v[(size_t)i % v.size()];
+}
+
+void Ball(Canvas& c, Colour col, int lift, int scale)
+{
+    const double d = (c.W() - 8) * scale / 100.0, cx = c.W() / 2.0;
+    const double cy = c.H() - 6 - d / 2 - lift;
+    const double shadowW = d / 2 * (1.0 - 0.5 * lift / (double)c.H());
+    Colour shadow;
+    PaletteColour("slate", &shadow);
+    c.Ellipse(cx, c.H() - 5, shadowW, 3, Shade(shadow, -50));
+    c.Ellipse(cx, cy, d / 2, d / 2, Shade(col, -45));
+    c.Ellipse(cx, cy, d / 2 - 2, d / 2 - 2, col);
+    c.Ellipse(cx - d * 0.16, cy - d * 0.16, d * 0.16, d * 0.12, Shade(col, 55));
+}
+
+void Star(Canvas& c, Colour col, int turnDegrees, int scale)
+{
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0;
+    const double outer = (std::min(c.W(), c.H()) / 2.0 - 2) * scale / 100.0;
+    const double a0 = (turnDegrees - 90) * M_PI / 180.0;
+    auto points = [&](double ro, double ri) {
+        std::vector<Point> p;
+        for (int k = 0; k < 10; ++k)
+        {
+            double rad = (k % 2) ? ri : ro, a = a0 + k * M_PI / 5;
+            p.push_back({cx + rad * std::cos(a), cy + rad * std::sin(a)});
+        }
+        return p;
+    };
+    c.Polygon(points(outer, outer * 0.45), Shade(col, -40));
+    c.Polygon(points(outer - 2.5, outer * 0.45 - 1.5), col);
+    c.Ellipse(cx, cy, outer * 0.16, outer * 0.16, Shade(col, 60));
+}
+
+bool RenderFrames(const Record& r, Context& ctx, std::string& err)
+{
+    std::string folder, shape = r.Str("shape", "ball"), text = r.Str("text");
+    int from = 0, count = 0, w = 0, h = 0, textSize = 0;
+    Series s;
+    Colour base, ink, plate;
+    const bool hasPlate = r.Find("plate") != nullptr;
+    if (!RecordPath(r, false, &folder, err) || !r.Int("from", 1, 0, 1, &from, err) ||
+        !r.Int("count", 0, 1, 99, &count, err) || !RecordSize(r, 64, 64, &w, &h, err) ||
+        !r.Int("turn", 0, -360, 360, &s.turn, err) || !r.Ints("heights", 0, &s.heights, err) ||
+        !r.Ints("scales", 0, &s.scales, err) || !RecordColour(r, "colour", "gold", &base, err) ||
+        !RecordColour(r, "ink", "cream", &ink, err) ||
+        !RecordColour(r, "plate", "night", &plate, err) || !r.Int("textsize", 20, 6, 200, &textSize, err))
+        return false;
+    if (count < 1)
+    {
+        err = "frames need count=1 or more";
+        return false;
+    }
+    if (from + count - 1 > 99)
+    {
+        err = "frames are numbered up to 99";
+        return false;
+    }
+    std::string list = r.Str("colours");
+    for (size_t start = 0; !list.empty() && start <= list.size();)
+    {
+        size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? comma : comma - start);
+        Colour col;
+        if (!PaletteColour(name, &col))
+        {
+            err = "colours: " + name + " is not in the palette (" + PaletteNames() + ")";
+            return false;
+        }
+        s.colours.push_back(col);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    // Without any other change from frame to frame, the number shows.
+    const bool varies = s.colours.size() > 1 || s.turn || s.heights.size() > 1 ||
+                        s.scales.size() > 1 || !strcasecmp(shape.c_str(), "text");
+    const bool number = !strcasecmp(r.Str("number", varies ? "false" : "true").c_str(), "true");
+    const bool isBall = !strcasecmp(shape.c_str(), "ball"),
+               isStar = !strcasecmp(shape.c_str(), "star"),
+               isText = !strcasecmp(shape.c_str(), "text");
+    if (!isBall && !isStar && !isText)
+    {
+        err = "shape=" + shape + " is not ball, star or text";
+        return false;
+    }
+    if (isText && text.empty())
+    {
+        err = "shape=text needs text=WORDS";
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        Canvas c(*ctx.draw, w, h);
+        if (hasPlate)
+            c.Fill(plate);
+        const Colour col = Pick(s.colours, i, base);
+        const int scale = Pick(s.scales, i, 100);
+        if (isBall)
+            Ball(c, col, Pick(s.heights, i, 0), scale);
+        else if (isStar)
+            Star(c, col, s.turn * i, scale);
+        else
+        {
+            // Letter by letter from where the whole text starts; the last
+            // frame shows all of it, centred.
+            size_t shown = (text.size() * (size_t)(i + 1) + count - 1) / (size_t)count;
+            const Colour shadow = Shade(col, -70);
+            const int left = std::max(0, (w - c.TextWidth(*ctx.fonts, "Primary", textSize, text)) / 2);
+            c.Text(*ctx.fonts, "Primary", textSize, col, text.substr(0, shown), left, 0, w - 1,
+                   h - 1, TEXTFLAG_LEFT, &shadow, 1, 1);
+        }
+        if (number)
+            c.Text(*ctx.fonts, "Primary", 12, ink, std::to_string(from + i), 1, 1, w - 2, 14,
+                   TEXTFLAG_LEFT | TEXTFLAG_TOP);
+        if (!SavePicture(c, ctx, FramePath(folder, from + i), err))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DATA_KIND(frames, RenderFrames);
+
+} // namespace datagen

@@ -1,0 +1,111 @@
+// panel: a dialog's pictures. look=box is a frame of paper in a wooden border
+// with a rule under the title area and, with columns=LEFT,WIDTH,COUNT, faint
+// dividers between text columns; look=ribbon is a header banner with folded
+// tails and its label.
+//
+//   path=GAME/IMAGES/MESSAGEBOXES/01.png  look=box  size=600,400
+//   path=GAME/IMAGES/MESSAGEBOXHEADERS/DEFAULT/01.png  look=ribbon  size=360,64  label=TOVARRA
+#include "tools/tvtool/data/DataLook.h"
+
+#include <strings.h>
+
+namespace datagen
+{
+
+namespace
+{
+
+bool Box(const Record& r, Canvas& c, std::string& err)
+{
+    Colour border, paper;
+    std::vector<int> cols;
+    if (!RecordColour(r, "border", "wood", &border, err) ||
+        !RecordColour(r, "colour", "cream", &paper, err) || !r.Ints("columns", 3, &cols, err))
+        return false;
+    const int w = c.W(), h = c.H();
+    const Colour dark = Shade(border, -45);
+    Panel(c, 0, 0, w - 1, h - 1, 22, 3, dark, border);
+    c.RoundRect(4, 4, w - 5, h - 5, 19, Shade(border, 12));
+    c.RoundRect(6, 6, w - 7, h - 7, 17, border);
+    Panel(c, 13, 13, w - 14, h - 14, 12, 3, dark, paper);
+    // Corner studs in the wood and the rule under the title.
+    const Colour stud = Shade(border, 45);
+    for (int x : {26, w - 27})
+        for (int y : {8, h - 9})
+        {
+            c.Ellipse(x + 0.5, y + 0.5, 3.5, 3.5, dark);
+            c.Ellipse(x + 0.5, y + 0.5, 2, 2, stud);
+        }
+    const Colour rule = Shade(paper, -14);
+    c.Rect(60, 98, w - 61, 99, rule);
+    for (size_t i = 0; cols.size() == 3 && (int)i + 1 < cols[2]; ++i)
+    {
+        int x = cols[0] + cols[1] * ((int)i + 1) - 3;
+        if (x > 0 && x < w - 1)
+            c.Rect(x - 1, 120, x, h - 100, rule);
+    }
+    return true;
+}
+
+bool Ribbon(const Record& r, Context& ctx, Canvas& c, std::string& err)
+{
+    Colour cloth, ink;
+    int size = 0;
+    std::string label = r.Str("label");
+    if (!RecordColour(r, "colour", "roof", &cloth, err) ||
+        !RecordColour(r, "ink", "cream", &ink, err) ||
+        !r.Int("textsize", c.H() / 2, 6, 200, &size, err))
+        return false;
+    const double w = c.W(), h = c.H(), tail = h * 0.9, band = h * 0.16;
+    const Colour back = Shade(cloth, -35), edge = Shade(cloth, -55);
+    // Tails behind the band, folded under it.
+    c.Polygon({{0, band * 2}, {tail, band * 2}, {tail, h - 1}, {0, h - 1}, {tail * 0.35, h * 0.6}},
+              back);
+    c.Polygon({{w, band * 2},
+               {w - tail, band * 2},
+               {w - tail, h - 1},
+               {w, h - 1},
+               {w - tail * 0.35, h * 0.6}},
+              back);
+    c.Polygon({{tail * 0.55, h - band}, {tail, h - band}, {tail, h}}, edge);
+    c.Polygon({{w - tail * 0.55, h - band}, {w - tail, h - band}, {w - tail, h}}, edge);
+    c.Rect((int)(tail * 0.55), 0, (int)(w - tail * 0.55) - 1, (int)(h - band) - 1, edge);
+    c.Rect((int)(tail * 0.55) + 2, 2, (int)(w - tail * 0.55) - 3, (int)(h - band) - 3, cloth);
+    if (!label.empty())
+    {
+        const Colour shadow = edge;
+        if (!c.Text(*ctx.fonts, "Title", size, ink, label, (int)(tail * 0.55), 0,
+                    (int)(w - tail * 0.55) - 1, (int)(h - band) - 1, 0, &shadow, 1, 1))
+        {
+            err = "cannot draw the label";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RenderPanel(const Record& r, Context& ctx, std::string& err)
+{
+    std::string path, look = r.Str("look", "box");
+    int w = 0, h = 0;
+    if (!RecordPath(r, true, &path, err) || !RecordSize(r, 600, 400, &w, &h, err))
+        return false;
+    Canvas c(*ctx.draw, w, h);
+    bool ok;
+    if (!strcasecmp(look.c_str(), "box"))
+        ok = Box(r, c, err);
+    else if (!strcasecmp(look.c_str(), "ribbon"))
+        ok = Ribbon(r, ctx, c, err);
+    else
+    {
+        err = "look=" + look + " is not box or ribbon";
+        return false;
+    }
+    return ok && DrawTexts(r, ctx, c, Colour{0, 0, 0}, err) && SavePicture(c, ctx, path, err);
+}
+
+} // namespace
+
+DATA_KIND(panel, RenderPanel);
+
+} // namespace datagen

@@ -1,0 +1,94 @@
+// screen: a 1024 x 768 background of its own colour with a faint grid, a
+// landscape band when asked, big readable texts, and outlines (with a darker
+// inside) where the program draws onto the screen, such as a progress bar.
+//
+//   path=LOADING/SCREENS/Loading.png  colour=sky  grid=64
+//   hills=grass,forest                 (two rows of hills along the bottom)
+//   text1=Title 96 cream centre 0,220,1023,340 TOVARRA
+//   outline=317,705,707,724            (several: l,t,r,b;l,t,r,b)
+//   rect1=gold 110,294,700,297         (filled; rect1 to rect9)
+#include "tools/tvtool/data/DataLook.h"
+
+#include <cmath>
+
+namespace datagen
+{
+
+namespace
+{
+
+bool RenderScreen(const Record& r, Context& ctx, std::string& err)
+{
+    std::string path;
+    Colour bg, line, inside, hillBack, hillFront;
+    int w = 0, h = 0, grid = 0;
+    std::vector<Rect> outlines;
+    if (!RecordPath(r, true, &path, err) || !RecordSize(r, 1024, 768, &w, &h, err) ||
+        !RecordColour(r, "colour", "sky", &bg, err) ||
+        !RecordColour(r, "outlinecolour", "cream", &line, err) ||
+        !r.Int("grid", 64, 0, 1024, &grid, err) || !r.Rects("outline", &outlines, err))
+        return false;
+    inside = Shade(bg, -55);
+    Canvas c(*ctx.draw, w, h);
+    c.Fill(bg);
+    if (grid)
+        c.Grid(grid, Shade(bg, -6));
+
+    std::string hills = r.Str("hills");
+    if (!hills.empty())
+    {
+        size_t comma = hills.find(',');
+        if (comma == std::string::npos || !PaletteColour(hills.substr(0, comma), &hillBack) ||
+            !PaletteColour(hills.substr(comma + 1), &hillFront))
+        {
+            err = "hills takes two palette colours: back,front";
+            return false;
+        }
+        // Broad hills whose tops wander by the item's own generator.
+        Random rnd(path);
+        for (int row = 0; row < 2; ++row)
+        {
+            const Colour col = row ? hillFront : hillBack;
+            const double base = h * (row ? 0.86 : 0.78);
+            for (int i = -1; i < 5; ++i)
+            {
+                double cx = w * (i + 0.5) / 4 + rnd.Range(-60, 60) + row * 90;
+                double rx = w * 0.22 + rnd.Range(0, 60), ry = h * 0.07 + rnd.Range(0, 30);
+                c.Ellipse(cx, base, rx, ry, col);
+            }
+            c.Rect(0, (int)base, w - 1, h - 1, col);
+        }
+    }
+    for (int n = 1; n <= 9; ++n)
+    {
+        std::string key = "rect" + std::to_string(n), v = r.Str(key.c_str());
+        if (v.empty())
+            continue;
+        size_t blank = v.find(' ');
+        Colour col;
+        Record one;
+        one.params.push_back({key, blank == std::string::npos ? std::string() : v.substr(blank + 1)});
+        std::vector<Rect> rects;
+        if (blank == std::string::npos || !PaletteColour(v.substr(0, blank), &col) ||
+            !one.Rects(key.c_str(), &rects, err) || rects.size() != 1)
+        {
+            err = key + " takes COLOUR L,T,R,B";
+            return false;
+        }
+        c.Rect(rects[0].l, rects[0].t, rects[0].r, rects[0].b, col);
+    }
+    for (const Rect& o : outlines)
+    {
+        c.Rect(o.l - 3, o.t - 3, o.r + 3, o.b + 3, line);
+        c.Rect(o.l - 1, o.t - 1, o.r + 1, o.b + 1, inside);
+    }
+    if (!DrawTexts(r, ctx, c, Shade(bg, -60), err))
+        return false;
+    return SavePicture(c, ctx, path, err);
+}
+
+} // namespace
+
+DATA_KIND(screen, RenderScreen);
+
+} // namespace datagen
