@@ -44,8 +44,8 @@ bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
     std::error_code ec;
     if (!o.rez.empty())
     {
-        *dataDir = WithSlash(fs::is_directory(o.rez, ec) ? o.rez
-                                                         : fs::path(o.rez).parent_path().string());
+        *dataDir =
+            WithSlash(fs::is_directory(o.rez, ec) ? o.rez : fs::path(o.rez).parent_path().string());
         if (*dataDir == "/" && o.rez[0] != '/')
             *dataDir = "./";
         if (!mgr.Open(o.rez.c_str(), true, false))
@@ -85,8 +85,7 @@ void LoadStartupConfig(CVekInfo& info, CVekRezSource* rez, const std::string& da
     const std::string lang = info.GetVal("language", nullptr, nullptr, "default", "english", true);
     const std::string section = "lang-" + lang + ".vkf", pack = "info\\" + section;
     const std::string meta = "meta-" + lang + ".vkf";
-    if (!(IsFile(dataDir + meta) &&
-          info.LoadFromFile((dataDir + meta).c_str(), pack.c_str())) &&
+    if (!(IsFile(dataDir + meta) && info.LoadFromFile((dataDir + meta).c_str(), pack.c_str())) &&
         !(IsFile(dataDir + section) && info.LoadFromFile((dataDir + section).c_str())) &&
         !info.Load(pack.c_str(), rez, ("info\\" + meta).c_str()))
         info.Load(pack.c_str(), rez);

@@ -186,8 +186,7 @@ bool Build(const BuildOptions& o)
     {
         CDirectDrawMgr mgr;
         if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            std::fprintf(stderr, "tvtool data: display set-up failed (%lu)\n",
-                         mgr.GetInitError());
+            std::fprintf(stderr, "tvtool data: display set-up failed (%lu)\n", mgr.GetInitError());
         else
         {
             ctx.draw = &mgr;

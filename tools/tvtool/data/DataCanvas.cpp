@@ -193,8 +193,8 @@ bool Canvas::Text(CVekText& fonts, const char* font, int size, Colour c, const s
 int Canvas::TextWidth(CVekText& fonts, const char* font, int size, const std::string& text)
 {
     int l = 0, t = 0, r = 8192, b = 0;
-    if (!fonts.Draw(nullptr, nullptr, nullptr, text.c_str(), l, t, r, b, font, size * 64,
-                    size * 64, 0, 255, 0, 0, 0, 0, 0,
+    if (!fonts.Draw(nullptr, nullptr, nullptr, text.c_str(), l, t, r, b, font, size * 64, size * 64,
+                    0, 255, 0, 0, 0, 0, 0,
                     TEXTFLAG_TOP | TEXTFLAG_LEFT | TEXTFLAG_NOWRAP | TEXTFLAG_BOUNDS, 0))
         return 0;
     return r - l + 1;

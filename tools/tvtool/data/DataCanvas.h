@@ -48,9 +48,9 @@ public:
     // A label laid out in the rectangle with the text flags of the font set
     // (centred both ways when flags is 0); size in pixels. An optional shadow
     // is drawn first at (dx, dy).
-    bool Text(CVekText& fonts, const char* font, int size, Colour c, const std::string& text,
-              int l, int t, int r, int b, unsigned flags = 0, const Colour* shadow = nullptr,
-              int dx = 0, int dy = 0);
+    bool Text(CVekText& fonts, const char* font, int size, Colour c, const std::string& text, int l,
+              int t, int r, int b, unsigned flags = 0, const Colour* shadow = nullptr, int dx = 0,
+              int dy = 0);
     // Width in pixels of a one-line label.
     int TextWidth(CVekText& fonts, const char* font, int size, const std::string& text);
 

@@ -53,7 +53,8 @@ std::string Join(const std::string& prefix, const char* name)
 
 // Image sets as the image manager names them: sub-folders first, then the
 // folder's own pictures into the set named by the prefix.
-void AddImageSets(CRezDir* dir, const std::string& prefix, std::map<std::string, std::set<int>>& sets)
+void AddImageSets(CRezDir* dir, const std::string& prefix,
+                  std::map<std::string, std::set<int>>& sets)
 {
     for (CRezDir* d = dir->GetFirstSubDir(); d; d = dir->GetNextSubDir(d))
         AddImageSets(d, Join(prefix, d->GetDirName()), sets);
@@ -103,8 +104,9 @@ CVekInfo& Loose(Loaded& l, const std::string& file)
     auto it = l.loose.find(file);
     if (it == l.loose.end())
     {
-        it = l.loose.emplace(std::piecewise_construct, std::forward_as_tuple(file),
-                             std::forward_as_tuple())
+        it = l.loose
+                 .emplace(std::piecewise_construct, std::forward_as_tuple(file),
+                          std::forward_as_tuple())
                  .first;
         it->second.LoadFromFile((l.dataDir + file).c_str());
     }

@@ -73,8 +73,7 @@ bool Context::Claim(const std::string& path, std::string* file, std::string& err
     return true;
 }
 
-bool RecordColour(const Record& r, const char* name, const char* def, Colour* out,
-                  std::string& err)
+bool RecordColour(const Record& r, const char* name, const char* def, Colour* out, std::string& err)
 {
     std::string v = r.Str(name, def);
     if (PaletteColour(v, out))

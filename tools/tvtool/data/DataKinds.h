@@ -19,10 +19,10 @@ namespace datagen
 
 struct Context
 {
-    std::string out;             // output folder, ending in "/"
+    std::string out;                // output folder, ending in "/"
     CDirectDrawMgr* draw = nullptr; // the memory device pictures are drawn on
-    CVekText* fonts = nullptr;   // "Title" and "Primary", from the copied fonts
-    std::set<std::string> written; // archive paths written so far, upper case
+    CVekText* fonts = nullptr;      // "Title" and "Primary", from the copied fonts
+    std::set<std::string> written;  // archive paths written so far, upper case
 
     // Claims an archive path for a new file: checks its name, refuses a second
     // file of the same archive name, makes its folders. The file's full path

@@ -68,8 +68,7 @@ bool RecordSize(const Record& r, int defW, int defH, int* w, int* h, std::string
     return true;
 }
 
-void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour border,
-           Colour face)
+void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour border, Colour face)
 {
     c.RoundRect(l, t, r, b, radius, border);
     c.RoundRect(l + thick, t + thick, r - thick, b - thick, radius > thick ? radius - thick : 0,

@@ -45,5 +45,5 @@ const NeedTable* NeedTables(size_t* count);
 } // namespace datagen
 
 #define DATA_NEEDS(cap, table)                                                                     \
-    static ::datagen::NeedsRegistrar s_dataNeeds_##cap(#cap, table,                               \
+    static ::datagen::NeedsRegistrar s_dataNeeds_##cap(#cap, table,                                \
                                                        sizeof(table) / sizeof((table)[0]))

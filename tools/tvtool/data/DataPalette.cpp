@@ -48,7 +48,8 @@ std::string PaletteNames()
 
 Colour Shade(Colour c, int percent)
 {
-    auto one = [percent](int v) {
+    auto one = [percent](int v)
+    {
         int t = percent > 0 ? 255 : 0;
         int p = percent > 0 ? percent : -percent;
         return (uint8_t)(v + (t - v) * p / 100);

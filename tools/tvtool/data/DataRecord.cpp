@@ -124,7 +124,8 @@ bool Record::Rects(const char* name, std::vector<Rect>* out, std::string& err) c
             return false;
         if (n[2] < n[0] || n[3] < n[1])
         {
-            err = std::string(name) + ": a rectangle's right and bottom come after its left and top";
+            err =
+                std::string(name) + ": a rectangle's right and bottom come after its left and top";
             return false;
         }
         out->push_back(Rect{n[0], n[1], n[2], n[3]});

@@ -32,12 +32,13 @@ const int kSheetW = 1024, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240, kCe
 struct Picture
 {
     std::string folder, name;
-    int w = 0, h = 0;            // on the sheet
-    std::vector<uint8_t> px;     // on the sheet, checker board composed
+    int w = 0, h = 0;        // on the sheet
+    std::vector<uint8_t> px; // on the sheet, checker board composed
     int x = 0, y = 0;
 };
 
-void Collect(CRezDir* dir, const std::string& path, std::vector<std::pair<std::string, CRezItm*>>& out)
+void Collect(CRezDir* dir, const std::string& path,
+             std::vector<std::pair<std::string, CRezItm*>>& out)
 {
     for (CRezTyp* t = dir->GetFirstType(); t; t = dir->GetNextType(t))
     {
@@ -165,19 +166,19 @@ int Sheet(const ArchiveOptions& o, const std::string& out)
         Colour paper, ink;
         PaletteColour("cream", &paper);
         {
-        PaletteColour("ink", &ink);
-        Canvas sheet(mgr, kSheetW, y + rowH + kMargin);
-        sheet.Fill(paper);
-        for (auto& l : labels)
-            sheet.Text(fonts, "Primary", 12, ink, l.second, kMargin, l.first, kSheetW - kMargin,
-                       l.first + kLabelH - 3, TEXTFLAG_LEFT | TEXTFLAG_TOP);
-        for (Picture& p : pics)
-            sheet.Put(p.x, p.y, p.px, p.w, p.h);
-        if (rc == 0 && (pics.empty() || !sheet.Save(out)))
-        {
-            std::fprintf(stderr, "tvtool data: cannot write %s\n", out.c_str());
-            rc = 1;
-        }
+            PaletteColour("ink", &ink);
+            Canvas sheet(mgr, kSheetW, y + rowH + kMargin);
+            sheet.Fill(paper);
+            for (auto& l : labels)
+                sheet.Text(fonts, "Primary", 12, ink, l.second, kMargin, l.first, kSheetW - kMargin,
+                           l.first + kLabelH - 3, TEXTFLAG_LEFT | TEXTFLAG_TOP);
+            for (Picture& p : pics)
+                sheet.Put(p.x, p.y, p.px, p.w, p.h);
+            if (rc == 0 && (pics.empty() || !sheet.Save(out)))
+            {
+                std::fprintf(stderr, "tvtool data: cannot write %s\n", out.c_str());
+                rc = 1;
+            }
         }
         if (rc == 0)
             std::printf("%s: %zu pictures\n", out.c_str(), pics.size());

@@ -26,7 +26,8 @@ struct Series
     int turn = 0;
 };
 
-template <typename T> const T& Pick(const std::vector<T>& v, int i, const T& def)
+template <typename T>
+const T& Pick(const std::vector<T>& v, int i, const T& def)
 {
     return v.empty() ? def : v[(size_t)i % v.size()];
 }
@@ -49,7 +50,8 @@ void Star(Canvas& c, Colour col, int turnDegrees, int scale)
     const double cx = c.W() / 2.0, cy = c.H() / 2.0;
     const double outer = (std::min(c.W(), c.H()) / 2.0 - 2) * scale / 100.0;
     const double a0 = (turnDegrees - 90) * M_PI / 180.0;
-    auto points = [&](double ro, double ri) {
+    auto points = [&](double ro, double ri)
+    {
         std::vector<Point> p;
         for (int k = 0; k < 10; ++k)
         {
@@ -75,7 +77,8 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         !r.Int("turn", 0, -360, 360, &s.turn, err) || !r.Ints("heights", 0, &s.heights, err) ||
         !r.Ints("scales", 0, &s.scales, err) || !RecordColour(r, "colour", "gold", &base, err) ||
         !RecordColour(r, "ink", "cream", &ink, err) ||
-        !RecordColour(r, "plate", "night", &plate, err) || !r.Int("textsize", 20, 6, 200, &textSize, err))
+        !RecordColour(r, "plate", "night", &plate, err) ||
+        !r.Int("textsize", 20, 6, 200, &textSize, err))
         return false;
     if (count < 1)
     {
@@ -137,7 +140,8 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             // frame shows all of it, centred.
             size_t shown = (text.size() * (size_t)(i + 1) + count - 1) / (size_t)count;
             const Colour shadow = Shade(col, -70);
-            const int left = std::max(0, (w - c.TextWidth(*ctx.fonts, "Primary", textSize, text)) / 2);
+            const int left =
+                std::max(0, (w - c.TextWidth(*ctx.fonts, "Primary", textSize, text)) / 2);
             c.Text(*ctx.fonts, "Primary", textSize, col, text.substr(0, shown), left, 0, w - 1,
                    h - 1, TEXTFLAG_LEFT, &shadow, 1, 1);
         }

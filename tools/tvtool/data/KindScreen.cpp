@@ -67,7 +67,8 @@ bool RenderScreen(const Record& r, Context& ctx, std::string& err)
         size_t blank = v.find(' ');
         Colour col;
         Record one;
-        one.params.push_back({key, blank == std::string::npos ? std::string() : v.substr(blank + 1)});
+        one.params.push_back(
+            {key, blank == std::string::npos ? std::string() : v.substr(blank + 1)});
         std::vector<Rect> rects;
         if (blank == std::string::npos || !PaletteColour(v.substr(0, blank), &col) ||
             !one.Rects(key.c_str(), &rects, err) || rects.size() != 1)

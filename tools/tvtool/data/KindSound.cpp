@@ -127,9 +127,9 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
             {
                 const double t = (double)i / kSoundRate;
                 const double hz = pitch * (1 + 0.8 * std::exp(-t * 30));
-                s[at + i] += level * std::exp(-t * 14) *
-                             (std::sin(kTwoPi * hz * t) + 0.25 * Noise(rnd, lp, 0.2) *
-                                                              std::exp(-t * 60));
+                s[at + i] +=
+                    level * std::exp(-t * 14) *
+                    (std::sin(kTwoPi * hz * t) + 0.25 * Noise(rnd, lp, 0.2) * std::exp(-t * 60));
             }
             at += gap;
             gap = gap * 3 / 4;
