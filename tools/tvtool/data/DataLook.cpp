@@ -75,6 +75,62 @@ void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour 
                 face);
 }
 
+void House(Canvas& c, double x, double base, double w, int floors, Colour walls, Colour roof,
+           bool worn)
+{
+    const double floorH = w * 0.42, wallH = floorH * floors, l = x - w / 2, r = x + w / 2;
+    const double top = base - wallH, roofH = w * 0.45;
+    Colour frame, glass, door;
+    PaletteColour("ink", &frame);
+    PaletteColour("sky", &glass);
+    PaletteColour("darkwood", &door);
+    // Chimney behind the roof, then the roof with its eaves over the walls.
+    c.Rect((int)(r - w * 0.3), (int)(top - roofH * 0.9), (int)(r - w * 0.18), (int)top,
+           Shade(roof, -30));
+    c.Polygon({{l - w * 0.08, top + 1}, {x, top - roofH}, {r + w * 0.08, top + 1}},
+              Shade(roof, -35));
+    c.Polygon({{l - w * 0.04, top}, {x, top - roofH + 3}, {r + w * 0.04, top}}, roof);
+    c.Rect((int)l, (int)top, (int)r - 1, (int)base - 1, Shade(walls, -35));
+    c.Rect((int)l + 1, (int)top + 1, (int)r - 2, (int)base - 1, walls);
+    // A window to each side of the door on the ground floor, two above.
+    const double win = w * 0.2;
+    for (int f = 0; f < floors; ++f)
+    {
+        const double cy = base - floorH * (f + 0.55);
+        for (double cx : {l + w * 0.22, r - w * 0.22})
+        {
+            if (f == 0 && floors == 1 && cx > x)
+                continue;
+            const bool boarded = worn && f == 0 && cx < x;
+            c.Rect((int)(cx - win / 2), (int)(cy - win / 2), (int)(cx + win / 2),
+                   (int)(cy + win / 2), frame);
+            c.Rect((int)(cx - win / 2) + 1, (int)(cy - win / 2) + 1, (int)(cx + win / 2) - 1,
+                   (int)(cy + win / 2) - 1, boarded ? door : glass);
+            if (!boarded)
+            {
+                c.Rect((int)cx, (int)(cy - win / 2), (int)cx, (int)(cy + win / 2), frame);
+                c.Rect((int)(cx - win / 2), (int)cy, (int)(cx + win / 2), (int)cy, frame);
+            }
+            else
+                c.Line(cx - win / 2, cy - win / 4, cx + win / 2, cy + win / 4, 2, frame);
+        }
+    }
+    // The door, right of the centre on one floor, in the middle on more.
+    const double dw = w * 0.2, dh = floorH * 0.62, dx = floors == 1 ? x + w * 0.18 : x;
+    c.Rect((int)(dx - dw / 2), (int)(base - dh), (int)(dx + dw / 2), (int)base - 1, frame);
+    c.Rect((int)(dx - dw / 2) + 1, (int)(base - dh) + 1, (int)(dx + dw / 2) - 1, (int)base - 1,
+           door);
+    if (worn)
+    {
+        c.Rect((int)(l + w * 0.55), (int)(top + wallH * 0.2), (int)(l + w * 0.75),
+               (int)(top + wallH * 0.35), Shade(walls, -20));
+        c.Polygon({{x - w * 0.1, top - roofH * 0.45},
+                   {x + w * 0.05, top - roofH * 0.55},
+                   {x + w * 0.08, top - roofH * 0.35}},
+                  Shade(roof, -50));
+    }
+}
+
 bool SavePicture(Canvas& c, Context& ctx, const std::string& path, std::string& err)
 {
     std::string file;

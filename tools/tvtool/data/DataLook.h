@@ -20,6 +20,12 @@ bool RecordSize(const Record& r, int defW, int defH, int* w, int* h, std::string
 void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour border,
            Colour face);
 
+// A house standing on base, centred on x: walls, a pitched roof with a
+// chimney, a door and a row of windows a floor; worn houses get patched walls,
+// a missing roof tile and a boarded window.
+void House(Canvas& c, double x, double base, double w, int floors, Colour walls, Colour roof,
+           bool worn);
+
 // Writes the picture at its claimed archive path.
 bool SavePicture(Canvas& c, Context& ctx, const std::string& path, std::string& err);
 

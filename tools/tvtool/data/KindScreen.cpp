@@ -4,6 +4,7 @@
 //
 //   path=LOADING/SCREENS/Loading.png  colour=sky  grid=64
 //   hills=grass,forest                 (two rows of hills along the bottom)
+//   houses=5                           (a village on the front hills)
 //   text1=Title 96 cream centre 0,220,1023,340 TOVARRA
 //   outline=317,705,707,724            (several: l,t,r,b;l,t,r,b)
 //   rect1=gold 110,294,700,297         (filled; rect1 to rect9)
@@ -57,6 +58,27 @@ bool RenderScreen(const Record& r, Context& ctx, std::string& err)
                 c.Ellipse(cx, base, rx, ry, col);
             }
             c.Rect(0, (int)base, w - 1, h - 1, col);
+        }
+    }
+    int houses = 0;
+    if (!r.Int("houses", 0, 0, 12, &houses, err))
+        return false;
+    if (houses)
+    {
+        // Spread over the width, away from the middle where texts sit.
+        Random rnd(path + "#houses");
+        const char* walls[] = {"cream", "sand", "ash", "cream"};
+        const char* roofs[] = {"roof", "brick", "darkwood", "slate"};
+        for (int i = 0; i < houses; ++i)
+        {
+            Colour wall, roof;
+            PaletteColour(walls[rnd.Range(0, 3)], &wall);
+            PaletteColour(roofs[rnd.Range(0, 3)], &roof);
+            const double slot = (double)w / houses, hw = rnd.Range(44, 64);
+            const double x = slot * (i + 0.5) + rnd.Range(-20, 20);
+            if (x > w * 0.3 && x < w * 0.7)
+                continue;
+            House(c, x, h * 0.84 + rnd.Range(-6, 6), hw, rnd.Range(1, 2), wall, roof, false);
         }
     }
     for (int n = 1; n <= 9; ++n)
