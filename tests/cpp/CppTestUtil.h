@@ -12,6 +12,7 @@
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
+#include "platform/PlatPrefs.h"
 
 namespace cpptest
 {
@@ -87,5 +88,21 @@ inline void LoadStore(CVekInfo& info, const std::string& text)
     ClearStore(info);
     info.LoadFromBuf(text.data(), (long)text.size());
 }
+
+} // namespace cpptest
+
+namespace cpptest
+{
+
+// A preferences file of its own for the life of the object.
+struct PrefsFile
+{
+    TempDir dir;
+    explicit PrefsFile(const char* name) : dir(name)
+    {
+        plat::PrefsSetFilePath((dir.path / "prefs").c_str());
+    }
+    ~PrefsFile() { plat::PrefsSetFilePath(nullptr); }
+};
 
 } // namespace cpptest

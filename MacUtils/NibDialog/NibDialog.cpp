@@ -1,0 +1,149 @@
+#include "MacUtils/NibDialog/NibDialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dialog/PlatDialog.h"
+
+namespace
+{
+
+DLGPROC theDProc = nullptr;
+int ModalDialogIsDone = DIALOG_NOT_ENDED;
+bool s_bRunning = false;
+
+plat::DialogWindow* AsDialog(HWND dialog)
+{
+    return static_cast<plat::DialogWindow*>(dialog);
+}
+
+int Find(HWND dialog, int id)
+{
+    return dialog ? plat::FindDialogControl(AsDialog(dialog), id) : -1;
+}
+
+struct HitContext
+{
+    HWND dialog;
+};
+
+bool ModalWndProc(void* context, int id, int part)
+{
+    HitContext* c = static_cast<HitContext*>(context);
+    return theDProc && theDProc(c->dialog, WM_COMMAND, (WPARAM)id, (LPARAM)part) != 0;
+}
+
+} // namespace
+
+int DialogBox(HINSTANCE instance, const char* name, HWND parent, DLGPROC proc)
+{
+    // A dialog inside a dialog would take over the running one's state.
+    if (!proc || s_bRunning)
+        return -1;
+    ModalDialogIsDone = DIALOG_NOT_ENDED;
+    plat::DialogWindow* pDialog = plat::CreateDialogWindow(name);
+    if (!pDialog)
+        return -1;
+    s_bRunning = true;
+    theDProc = proc;
+    HitContext context = {pDialog};
+    proc(pDialog, WM_INITDIALOG, 0, 0);
+    plat::RunDialogModal(pDialog, ModalWndProc, &context);
+    proc(pDialog, WM_DESTROY, 0, 0);
+    plat::DestroyDialogWindow(pDialog);
+    theDProc = nullptr;
+    s_bRunning = false;
+    return ModalDialogIsDone;
+}
+
+BOOL EndDialog(HWND dialog, int code)
+{
+    ModalDialogIsDone = code;
+    return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    int i = Find(dialog, id);
+    return i < 0 ? nullptr
+                 : (HWND) const_cast<plat::DialogControlSpec*>(
+                       plat::GetDialogControlSpec(AsDialog(dialog), i));
+}
+
+HWND GetDialogControlWithSig(HWND dialog, int id, uint32_t signature)
+{
+    int i = dialog ? plat::FindDialogControlWithSig(AsDialog(dialog), id, signature) : -1;
+    return i < 0 ? nullptr
+                 : (HWND) const_cast<plat::DialogControlSpec*>(
+                       plat::GetDialogControlSpec(AsDialog(dialog), i));
+}
+
+int GetDlgItemText(HWND dialog, int id, char* buffer, int size)
+{
+    std::string text;
+    if (!plat::GetDialogControlText(AsDialog(dialog), Find(dialog, id), &text))
+        return 0;
+    if (buffer && size > 0)
+    {
+        size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = 0;
+    }
+    return (int)text.size();
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text)
+{
+    return plat::SetDialogControlText(AsDialog(dialog), Find(dialog, id), text) ? TRUE : FALSE;
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* ok, BOOL isSigned)
+{
+    char text[256] = "";
+    GetDlgItemText(dialog, id, text, sizeof(text));
+    if (!text[0])
+        return 0;
+    if (ok)
+        *ok = 1;
+    return (UINT)std::strtol(text, nullptr, 10);
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
+{
+    char text[32];
+    if (isSigned)
+        std::snprintf(text, sizeof(text), "%i", (int)value);
+    else
+        std::snprintf(text, sizeof(text), "%u", value);
+    return SetDlgItemText(dialog, id, text);
+}
+
+void SetCheckBoxValue(HWND dialog, int id, int value)
+{
+    plat::SetDialogControlValue(AsDialog(dialog), Find(dialog, id),
+                                value > 1 ? 2 : (value == 0 ? 0 : 1));
+}
+
+int16_t GetDialogControlValue(HWND dialog, int id)
+{
+    return (int16_t)plat::GetDialogControlValue(AsDialog(dialog), Find(dialog, id));
+}
+
+void SetOtherValue(HWND dialog, int id, int value)
+{
+    plat::SetDialogControlValue(AsDialog(dialog), Find(dialog, id), value);
+}
+
+void ToggleDialogItem(HWND dialog, int id)
+{
+    int i = Find(dialog, id);
+    plat::SetDialogControlValue(AsDialog(dialog), i,
+                                1 - plat::GetDialogControlValue(AsDialog(dialog), i));
+}
+
+void EnableDialogControl(HWND dialog, int id, bool enabled)
+{
+    plat::SetDialogControlEnabled(AsDialog(dialog), Find(dialog, id), enabled);
+}

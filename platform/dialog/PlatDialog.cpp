@@ -1,0 +1,484 @@
+#include "platform/dialog/PlatDialog.h"
+
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+#include <map>
+
+#include "platform/PlatAlert.h"
+
+namespace plat
+{
+
+namespace
+{
+
+const char* const kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+};
+const int kFontPixels = 13;
+
+std::map<std::string, const DialogLayout*>& Layouts()
+{
+    static std::map<std::string, const DialogLayout*> s_layouts;
+    return s_layouts;
+}
+
+std::vector<int> s_headlessHits;
+
+uint32_t Sig(char a, char b, char c, char d)
+{
+    return (uint32_t)(unsigned char)a << 24 | (uint32_t)(unsigned char)b << 16 |
+           (uint32_t)(unsigned char)c << 8 | (uint32_t)(unsigned char)d;
+}
+
+// The next code point of UTF-8 text (bytes that do not decode stand for themselves).
+uint32_t NextChar(const char*& p)
+{
+    unsigned char c = (unsigned char)*p++;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t cp = extra == 3 ? c & 7 : extra == 2 ? c & 15 : extra == 1 ? c & 31 : c;
+    for (int i = 0; i < extra; ++i)
+    {
+        if (((unsigned char)*p & 0xC0) != 0x80)
+            return c;
+        cp = cp << 6 | ((unsigned char)*p++ & 0x3F);
+    }
+    return cp;
+}
+
+} // namespace
+
+struct DialogControlState
+{
+    const DialogControlSpec* spec;
+    std::string text;
+    int value;
+    bool enabled;
+};
+
+class DialogWindow
+{
+public:
+    const DialogLayout* layout = nullptr;
+    std::vector<DialogControlState> controls;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    FT_Library ft = nullptr;
+    FT_Face face = nullptr;
+    int pressed = -1; // control index under a pressed button
+    int focus = -1;   // text field with the keyboard focus
+
+    ~DialogWindow()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (ft)
+            FT_Done_FreeType(ft);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+
+    bool Open()
+    {
+        // The video driver stays for the rest of the run (the game window
+        // follows), so its libraries are not unloaded and loaded again.
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        window = SDL_CreateWindow(layout->title ? layout->title : "", SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, layout->width, layout->height,
+                                  SDL_WINDOW_HIDDEN);
+        if (!window)
+            return false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer)
+            return false;
+        if (FT_Init_FreeType(&ft) == 0)
+        {
+            for (const char* path : kFontPaths)
+            {
+                if (FT_New_Face(ft, path, 0, &face) == 0)
+                    break;
+                face = nullptr;
+            }
+            if (face)
+                FT_Set_Pixel_Sizes(face, 0, kFontPixels);
+        }
+        return true;
+    }
+
+    // One line of text with its top left at (x, y); returns its width.
+    int DrawText(int x, int y, const std::string& text, SDL_Color colour)
+    {
+        if (!face)
+            return 0;
+        int baseline = y + (int)(face->size->metrics.ascender >> 6);
+        int pen = x;
+        for (const char* p = text.c_str(); *p;)
+        {
+            uint32_t cp = NextChar(p);
+            if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0)
+                continue;
+            FT_GlyphSlot g = face->glyph;
+            const FT_Bitmap& bm = g->bitmap;
+            for (unsigned row = 0; row < bm.rows; ++row)
+            {
+                for (unsigned col = 0; col < bm.width; ++col)
+                {
+                    unsigned char a = bm.buffer[row * bm.pitch + col];
+                    if (!a)
+                        continue;
+                    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, a);
+                    SDL_RenderDrawPoint(renderer, pen + g->bitmap_left + (int)col,
+                                        baseline - g->bitmap_top + (int)row);
+                }
+            }
+            pen += (int)(g->advance.x >> 6);
+        }
+        return pen - x;
+    }
+
+    void Draw()
+    {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 236, 236, 236, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Color ink = {0, 0, 0, 255};
+        const SDL_Color dim = {140, 140, 140, 255};
+        for (size_t i = 0; i < controls.size(); ++i)
+        {
+            const DialogControlState& c = controls[i];
+            const DialogControlSpec& s = *c.spec;
+            SDL_Color colour = c.enabled ? ink : dim;
+            int textY = s.y + (s.height - kFontPixels) / 2 - 2;
+            SDL_Rect r = {s.x, s.y, s.width, s.height};
+            switch (s.kind)
+            {
+            case kDialogLabel: DrawText(s.x, textY, c.text, colour); break;
+            case kDialogButton:
+            {
+                bool down = (int)i == pressed;
+                SDL_SetRenderDrawColor(renderer, down ? 180 : 250, down ? 180 : 250,
+                                       down ? 180 : 250, 255);
+                SDL_RenderFillRect(renderer, &r);
+                SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
+                SDL_RenderDrawRect(renderer, &r);
+                int w = DrawTextWidth(c.text);
+                DrawText(s.x + (s.width - w) / 2, textY, c.text, colour);
+                break;
+            }
+            case kDialogCheckBox:
+            case kDialogRadio:
+            {
+                int box = 12;
+                SDL_Rect b = {s.x, s.y + (s.height - box) / 2, box, box};
+                SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+                SDL_RenderFillRect(renderer, &b);
+                SDL_SetRenderDrawColor(renderer, 60, 60, 60, 255);
+                SDL_RenderDrawRect(renderer, &b);
+                if (c.value)
+                {
+                    SDL_Rect m = {b.x + 3, b.y + (c.value == 2 ? 5 : 3), 6, c.value == 2 ? 2 : 6};
+                    SDL_RenderFillRect(renderer, &m);
+                }
+                DrawText(s.x + box + 6, textY, c.text, colour);
+                break;
+            }
+            case kDialogTextField:
+                SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+                SDL_RenderFillRect(renderer, &r);
+                SDL_SetRenderDrawColor(renderer, (int)i == focus ? 40 : 120,
+                                       (int)i == focus ? 90 : 120, (int)i == focus ? 200 : 120,
+                                       255);
+                SDL_RenderDrawRect(renderer, &r);
+                DrawText(s.x + 4, textY, c.text, colour);
+                break;
+            }
+        }
+        SDL_RenderPresent(renderer);
+    }
+
+    int DrawTextWidth(const std::string& text)
+    {
+        if (!face)
+            return 0;
+        int w = 0;
+        for (const char* p = text.c_str(); *p;)
+        {
+            uint32_t cp = NextChar(p);
+            if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0)
+                w += (int)(face->glyph->advance.x >> 6);
+        }
+        return w;
+    }
+
+    int ControlAt(int x, int y) const
+    {
+        for (size_t i = 0; i < controls.size(); ++i)
+        {
+            const DialogControlSpec& s = *controls[i].spec;
+            if (s.kind != kDialogLabel && controls[i].enabled && x >= s.x && x < s.x + s.width &&
+                y >= s.y && y < s.y + s.height)
+                return (int)i;
+        }
+        return -1;
+    }
+
+    // A hit: what a click changes, then the hit itself. True ends the loop.
+    bool Hit(int index, DialogHitFn onHit, void* context)
+    {
+        if (index < 0 || index >= (int)controls.size() || !controls[index].enabled)
+            return false;
+        DialogControlState& c = controls[index];
+        int part = 0;
+        switch (c.spec->kind)
+        {
+        case kDialogCheckBox:
+            c.value = c.value ? 0 : 1;
+            part = kDialogPartCheckBox;
+            break;
+        case kDialogRadio:
+            for (DialogControlState& o : controls)
+                if (o.spec->kind == kDialogRadio && o.spec->group == c.spec->group)
+                    o.value = 0;
+            c.value = 1;
+            part = kDialogPartCheckBox;
+            break;
+        case kDialogTextField: focus = index; return false;
+        case kDialogButton: part = kDialogPartButton; break;
+        default: return false;
+        }
+        return onHit && onHit(context, c.spec->id, part);
+    }
+};
+
+void RegisterDialogLayout(const DialogLayout* layout)
+{
+    if (layout && layout->name)
+        Layouts()[layout->name] = layout;
+}
+
+const DialogLayout* FindDialogLayout(const char* name)
+{
+    if (!name)
+        return nullptr;
+    auto it = Layouts().find(name);
+    return it == Layouts().end() ? nullptr : it->second;
+}
+
+DialogWindow* CreateDialogWindow(const char* name)
+{
+    const DialogLayout* layout = FindDialogLayout(name);
+    if (!layout)
+        return nullptr;
+    DialogWindow* d = new DialogWindow;
+    d->layout = layout;
+    for (int i = 0; i < layout->count; ++i)
+    {
+        const DialogControlSpec& s = layout->controls[i];
+        d->controls.push_back({&s, s.text ? s.text : "", 0, true});
+        if (s.kind == kDialogTextField && d->focus < 0)
+            d->focus = i;
+    }
+    if (HasDisplay() && !d->Open())
+    {
+        delete d;
+        return nullptr;
+    }
+    return d;
+}
+
+void DestroyDialogWindow(DialogWindow* dialog)
+{
+    delete dialog;
+}
+
+bool IsDialogShown(const DialogWindow* dialog)
+{
+    return dialog && dialog->window;
+}
+
+int FindDialogControlWithSig(const DialogWindow* dialog, int id, uint32_t signature)
+{
+    if (!dialog)
+        return -1;
+    for (size_t i = 0; i < dialog->controls.size(); ++i)
+    {
+        const DialogControlSpec& s = *dialog->controls[i].spec;
+        if (s.id == id && s.signature == signature)
+            return (int)i;
+    }
+    return -1;
+}
+
+int FindDialogControl(const DialogWindow* dialog, int id)
+{
+    const uint32_t sigs[] = {0, Sig('1', '1', '1', '1'), Sig('2', '2', '2', '2'),
+                             Sig('3', '3', '3', '3')};
+    for (uint32_t sig : sigs)
+    {
+        int i = FindDialogControlWithSig(dialog, id, sig);
+        if (i >= 0)
+            return i;
+    }
+    return -1;
+}
+
+int GetDialogControlCount(const DialogWindow* dialog)
+{
+    return dialog ? (int)dialog->controls.size() : 0;
+}
+
+const DialogControlSpec* GetDialogControlSpec(const DialogWindow* dialog, int index)
+{
+    if (!dialog || index < 0 || index >= (int)dialog->controls.size())
+        return nullptr;
+    return dialog->controls[index].spec;
+}
+
+bool GetDialogControlText(const DialogWindow* dialog, int index, std::string* out)
+{
+    if (!GetDialogControlSpec(dialog, index) || !out)
+        return false;
+    *out = dialog->controls[index].text;
+    return true;
+}
+
+bool SetDialogControlText(DialogWindow* dialog, int index, const char* text)
+{
+    if (!GetDialogControlSpec(dialog, index))
+        return false;
+    dialog->controls[index].text = text ? text : "";
+    return true;
+}
+
+int GetDialogControlValue(const DialogWindow* dialog, int index)
+{
+    if (!GetDialogControlSpec(dialog, index))
+        return 0;
+    return dialog->controls[index].value;
+}
+
+bool SetDialogControlValue(DialogWindow* dialog, int index, int value)
+{
+    if (!GetDialogControlSpec(dialog, index))
+        return false;
+    dialog->controls[index].value = value;
+    return true;
+}
+
+bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled)
+{
+    if (!GetDialogControlSpec(dialog, index))
+        return false;
+    dialog->controls[index].enabled = enabled;
+    return true;
+}
+
+void SetHeadlessDialogHits(const std::vector<int>& ids)
+{
+    s_headlessHits = ids;
+}
+
+bool PostDialogClick(DialogWindow* dialog, int id)
+{
+    int index = FindDialogControl(dialog, id);
+    if (index < 0 || !dialog->window)
+        return false;
+    const DialogControlSpec& s = *dialog->controls[index].spec;
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.button.windowID = SDL_GetWindowID(dialog->window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = s.x + s.width / 2;
+    e.button.y = s.y + s.height / 2;
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    if (SDL_PushEvent(&e) < 0)
+        return false;
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    return SDL_PushEvent(&e) >= 0;
+}
+
+void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context)
+{
+    if (!dialog)
+        return;
+    if (!dialog->window)
+    {
+        std::vector<int> hits;
+        hits.swap(s_headlessHits);
+        for (int id : hits)
+            if (dialog->Hit(FindDialogControl(dialog, id), onHit, context))
+                return;
+        return;
+    }
+    SDL_ShowWindow(dialog->window);
+    SDL_RaiseWindow(dialog->window);
+    SDL_StartTextInput();
+    uint32_t windowId = SDL_GetWindowID(dialog->window);
+    bool done = false;
+    while (!done)
+    {
+        dialog->Draw();
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100))
+            continue;
+        switch (e.type)
+        {
+        case SDL_QUIT: done = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID == windowId && e.window.event == SDL_WINDOWEVENT_CLOSE)
+                done = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.windowID == windowId && e.button.button == SDL_BUTTON_LEFT)
+                dialog->pressed = dialog->ControlAt(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID == windowId && e.button.button == SDL_BUTTON_LEFT)
+            {
+                int index = dialog->ControlAt(e.button.x, e.button.y);
+                int was = dialog->pressed;
+                dialog->pressed = -1;
+                if (index >= 0 && index == was)
+                    done = dialog->Hit(index, onHit, context);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (e.text.windowID == windowId && dialog->focus >= 0)
+                dialog->controls[dialog->focus].text += e.text.text;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.windowID != windowId)
+                break;
+            if (e.key.keysym.sym == SDLK_BACKSPACE && dialog->focus >= 0)
+            {
+                std::string& t = dialog->controls[dialog->focus].text;
+                while (!t.empty() && ((unsigned char)t.back() & 0xC0) == 0x80)
+                    t.pop_back();
+                if (!t.empty())
+                    t.pop_back();
+            }
+            else if (e.key.keysym.sym == SDLK_RETURN && dialog->layout->returnButton)
+                done = dialog->Hit(FindDialogControl(dialog, dialog->layout->returnButton), onHit,
+                                   context);
+            else if (e.key.keysym.sym == SDLK_ESCAPE && dialog->layout->escapeButton)
+                done = dialog->Hit(FindDialogControl(dialog, dialog->layout->escapeButton), onHit,
+                                   context);
+            break;
+        default: break;
+        }
+    }
+    SDL_StopTextInput();
+    SDL_HideWindow(dialog->window);
+}
+
+} // namespace plat

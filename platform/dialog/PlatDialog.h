@@ -1,0 +1,95 @@
+// Small modal dialogs: labels, check boxes, radio buttons, text fields and
+// buttons laid out by a table in code, drawn in a window of their own with
+// FreeType text. Without a display (or with TV_HEADLESS set) no window is
+// shown: the dialog keeps its controls' state and plays the control hits set
+// by SetHeadlessDialogHits. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+
+enum DialogControlKind
+{
+    kDialogLabel,
+    kDialogCheckBox,
+    kDialogRadio,     // one of a group: selecting it clears the others of its group
+    kDialogTextField, // one line of editable text
+    kDialogButton,
+};
+
+// Part codes a control hit reports.
+enum
+{
+    kDialogPartButton = 10,
+    kDialogPartCheckBox = 11,
+};
+
+struct DialogControlSpec
+{
+    int id;
+    uint32_t signature; // 0, or a four-character code
+    DialogControlKind kind;
+    int x, y, width, height;
+    const char* text;
+    int group; // radio group
+};
+
+struct DialogLayout
+{
+    const char* name;
+    const char* title;
+    int width, height;
+    const DialogControlSpec* controls;
+    int count;
+    int returnButton; // id hit by Return (0: none)
+    int escapeButton; // id hit by Escape (0: none)
+};
+
+// The layouts by name (the table stands for an interface file). A layout of
+// the same name is replaced. The layout must outlive its use.
+void RegisterDialogLayout(const DialogLayout* layout);
+const DialogLayout* FindDialogLayout(const char* name);
+
+class DialogWindow;
+
+// A dialog from its layout, not shown yet; null without a layout, or when a
+// display exists but no window could be made.
+DialogWindow* CreateDialogWindow(const char* name);
+void DestroyDialogWindow(DialogWindow* dialog);
+// True when the dialog has a window on the display.
+bool IsDialogShown(const DialogWindow* dialog);
+
+// Controls by id: the id with signature 0, then '1111', '2222' and '3333'; -1
+// when none. With a signature given, only that one.
+int FindDialogControl(const DialogWindow* dialog, int id);
+int FindDialogControlWithSig(const DialogWindow* dialog, int id, uint32_t signature);
+int GetDialogControlCount(const DialogWindow* dialog);
+const DialogControlSpec* GetDialogControlSpec(const DialogWindow* dialog, int index);
+
+bool GetDialogControlText(const DialogWindow* dialog, int index, std::string* out);
+bool SetDialogControlText(DialogWindow* dialog, int index, const char* text);
+// Check boxes and radio buttons: 0 off, 1 on, 2 mixed.
+int GetDialogControlValue(const DialogWindow* dialog, int index);
+bool SetDialogControlValue(DialogWindow* dialog, int index, int value);
+bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled);
+
+// Shows the dialog and runs its loop: every control hit (a release over the
+// control that was pressed; Return and Escape hit the layout's buttons) first
+// toggles a check box or selects a radio button, then calls onHit(context, id,
+// part); a true result ends the loop, as does closing the window. Headless,
+// the set hits are played in order and the loop ends after the last.
+typedef bool (*DialogHitFn)(void* context, int id, int part);
+void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context);
+
+// The control ids the next headless dialog hits (then they are used up).
+void SetHeadlessDialogHits(const std::vector<int>& ids);
+
+// Posts a mouse click on a control through the window system's event queue, as
+// a user's click would arrive (tests and tools; shown dialogs only).
+bool PostDialogClick(DialogWindow* dialog, int id);
+
+} // namespace plat

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MacUtils/NibDialog/NibDialog.h"
+#include "platform/dialog/PlatDialog.h"
+
+namespace
+{
+
+const plat::DialogControlSpec kControls[] = {
+    {1, 0, plat::kDialogButton, 200, 120, 80, 24, "OK", 0},
+    {2, 0, plat::kDialogButton, 110, 120, 80, 24, "Cancel", 0},
+    {1002, 0, plat::kDialogRadio, 10, 10, 150, 20, "Full screen", 1},
+    {1004, 0, plat::kDialogRadio, 10, 32, 150, 20, "Windowed", 1},
+    {1010, 0x32323232, plat::kDialogCheckBox, 10, 54, 200, 20, "16-bit", 0},
+    {1020, 0, plat::kDialogTextField, 10, 80, 120, 22, "", 0},
+    {1021, 0, plat::kDialogLabel, 140, 80, 120, 22, "Label", 0},
+};
+const plat::DialogLayout kLayout = {"TEST_DIALOG",
+                                    "Test",
+                                    300,
+                                    160,
+                                    kControls,
+                                    (int)(sizeof(kControls) / sizeof(kControls[0])),
+                                    1,
+                                    2};
+
+struct Log
+{
+    std::vector<std::string> calls;
+    int endOn = 0; // id that calls EndDialog(code) and returns 1
+    int endCode = 0;
+    int keepOpenOn = 0; // id that calls EndDialog(keepCode) and returns 0
+    int keepCode = 0;
+    int quitWithoutEnd = 0;
+    bool postClicks = false;
+    int checkValueAtOk = -1;
+};
+Log s_log;
+
+int Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    s_log.calls.push_back(std::to_string(message) + ":" + std::to_string(wParam));
+    if (message == WM_INITDIALOG && s_log.postClicks)
+    {
+        EXPECT_TRUE(plat::PostDialogClick(static_cast<plat::DialogWindow*>(dialog), 1010));
+        EXPECT_TRUE(plat::PostDialogClick(static_cast<plat::DialogWindow*>(dialog), 1));
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    int id = (int)wParam;
+    if (id == s_log.keepOpenOn)
+    {
+        EndDialog(dialog, s_log.keepCode);
+        return 0;
+    }
+    if (id == s_log.quitWithoutEnd)
+        return 1;
+    if (id == s_log.endOn)
+    {
+        s_log.checkValueAtOk = GetDialogControlValue(dialog, 1010);
+        EndDialog(dialog, s_log.endCode);
+        return 1;
+    }
+    return 0;
+}
+
+int Nested(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+    {
+        EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), -1);
+        EndDialog(dialog, 7);
+        return 1;
+    }
+    return 0;
+}
+
+class NibDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::RegisterDialogLayout(&kLayout);
+        s_log = Log();
+    }
+};
+
+} // namespace
+
+TEST_F(NibDialogTest, EndCodesOfTheDialog)
+{
+    // Closed by a control whose procedure returns non-zero without EndDialog.
+    s_log.quitWithoutEnd = 2;
+    plat::SetHeadlessDialogHits({1002, 2, 1});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), DIALOG_NOT_ENDED);
+    EXPECT_EQ(s_log.calls, (std::vector<std::string>{"272:0", "273:1002", "273:2", "2:0"}));
+
+    // EndDialog then 0 keeps it open; the recorded code comes back at the end.
+    s_log = Log();
+    s_log.keepOpenOn = 1010;
+    s_log.keepCode = 5;
+    s_log.quitWithoutEnd = 2;
+    plat::SetHeadlessDialogHits({1010, 1004, 2});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), 5);
+    EXPECT_EQ(s_log.calls.size(), 5u);
+
+    // The script running out ends the dialog like a closed window.
+    s_log = Log();
+    plat::SetHeadlessDialogHits({1010});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), DIALOG_NOT_ENDED);
+
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, nullptr), -1);
+    EXPECT_EQ(DialogBox(nullptr, "NO_SUCH_DIALOG", nullptr, Proc), -1);
+
+    // A dialog inside a dialog is refused; the running one is unharmed.
+    plat::SetHeadlessDialogHits({1});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Nested), 7);
+}
+
+namespace
+{
+
+int ItemsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return 0;
+    SetCheckBoxValue(dialog, 1002, 5);
+    EXPECT_EQ(GetDialogControlValue(dialog, 1002), 2);
+    SetCheckBoxValue(dialog, 1002, -3);
+    EXPECT_EQ(GetDialogControlValue(dialog, 1002), 1);
+    SetCheckBoxValue(dialog, 1002, 0);
+    EXPECT_EQ(GetDialogControlValue(dialog, 1002), 0);
+    // Found by its number alone though it carries '2222'.
+    EXPECT_NE(GetDlgItem(dialog, 1010), nullptr);
+    EXPECT_EQ(GetDialogControlWithSig(dialog, 1010, 0), nullptr);
+    EXPECT_EQ(GetDlgItem(dialog, 4242), nullptr);
+    EXPECT_EQ(GetDialogControlValue(dialog, 4242), 0);
+    SetCheckBoxValue(dialog, 4242, 1);
+
+    BOOL ok = 9;
+    EXPECT_EQ(GetDlgItemInt(dialog, 1020, &ok, FALSE), 0u);
+    EXPECT_EQ(ok, 9);
+    SetDlgItemText(dialog, 1020, "-42");
+    EXPECT_EQ((int)GetDlgItemInt(dialog, 1020, &ok, TRUE), -42);
+    EXPECT_EQ(ok, 1);
+    char buf[4];
+    EXPECT_EQ(GetDlgItemText(dialog, 1021, buf, sizeof(buf)), 5);
+    EXPECT_STREQ(buf, "Lab");
+    EXPECT_EQ(GetDlgItemText(dialog, 4242, buf, sizeof(buf)), 0);
+    ToggleDialogItem(dialog, 1010);
+    EXPECT_EQ(GetDialogControlValue(dialog, 1010), 1);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(NibDialogTest, ItemsByControlId)
+{
+    plat::SetHeadlessDialogHits({});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, ItemsProc), DIALOG_NOT_ENDED);
+}
+
+TEST_F(NibDialogTest, HitsToggleBoxesAndSelectRadios)
+{
+    plat::DialogWindow* d = plat::CreateDialogWindow("TEST_DIALOG");
+    ASSERT_NE(d, nullptr);
+    int full = plat::FindDialogControl(d, 1002), win = plat::FindDialogControl(d, 1004);
+    int box = plat::FindDialogControl(d, 1010);
+    plat::SetHeadlessDialogHits({1002, 1010, 1004, 1010, 1010});
+    plat::RunDialogModal(d, nullptr, nullptr);
+    EXPECT_EQ(plat::GetDialogControlValue(d, full), 0);
+    EXPECT_EQ(plat::GetDialogControlValue(d, win), 1);
+    EXPECT_EQ(plat::GetDialogControlValue(d, box), 1);
+    plat::DestroyDialogWindow(d);
+}
+
+// Through the window system: a click on the check box, then on OK.
+TEST_F(NibDialogTest, ClicksThroughTheDisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0])
+        GTEST_SKIP() << "no display";
+    setenv("TV_HEADLESS", "0", 1);
+    s_log.postClicks = true;
+    s_log.endOn = 1;
+    s_log.endCode = 1;
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), 1);
+    EXPECT_EQ(s_log.checkValueAtOk, 1);
+    EXPECT_EQ(s_log.calls, (std::vector<std::string>{"272:0", "273:1010", "273:1", "2:0"}));
+    setenv("TV_HEADLESS", "1", 1);
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "CppTestUtil.h"
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSettings.h"
+#include "platform/PlatPrefs.h"
+#include "platform/PlatShell.h"
+
+TEST(Settings, RegistryValuesAndNumbers)
+{
+    cpptest::PrefsFile prefs("settings_reg");
+    char buf[32] = "junk";
+    EXPECT_TRUE(Utils_GetRegString("Missing", g_sRegistryFolder, buf, sizeof(buf)));
+    EXPECT_STREQ(buf, "");
+    EXPECT_FALSE(Utils_GetRegString(nullptr, g_sRegistryFolder, buf, sizeof(buf)));
+    EXPECT_FALSE(Utils_GetRegString("Missing", g_sRegistryFolder, nullptr, 5));
+    EXPECT_EQ(Utils_GetRegInt("Missing", "Folder", 7), 7);
+    EXPECT_EQ(Utils_GetRegInt(nullptr, "Folder", 7), 7);
+
+    EXPECT_TRUE(Utils_SetRegInt("Num", "Folder", -5));
+    std::string v;
+    ASSERT_TRUE(plat::PrefsGet("Folder:Num", &v));
+    EXPECT_EQ(v, "-5");
+    EXPECT_EQ(Utils_GetRegInt("Num", "Folder", 7), -5);
+    EXPECT_TRUE(Utils_SetRegString("Version", "Folder", "v1.1.mac"));
+    EXPECT_TRUE(Utils_GetRegString("Version", "Folder", buf, sizeof(buf)));
+    EXPECT_STREQ(buf, "v1.1.mac");
+    EXPECT_FALSE(Utils_SetRegString("Version", "Folder", nullptr));
+
+    EXPECT_TRUE(WritePrivateProfileInt64("User0", "Big", INT64_C(1) << 40, nullptr));
+    ASSERT_TRUE(plat::PrefsGet("User0:Big", &v));
+    EXPECT_EQ(v, "1099511627776");
+    EXPECT_EQ(GetPrivateProfileInt64("User0", "Big", 0, "other.ini"), INT64_C(1) << 40);
+    EXPECT_EQ(GetPrivateProfileInt64("User0", "None", -(INT64_C(1) << 50), nullptr),
+              -(INT64_C(1) << 50));
+    WritePrivateProfileString("User0", "Text", "abc", nullptr);
+    EXPECT_EQ(GetPrivateProfileInt64("User0", "Text", 9, nullptr), 9);
+    EXPECT_TRUE(WritePrivateProfileInt("Misc", "NumRuns", 5, nullptr));
+    EXPECT_EQ(GetPrivateProfileInt("Misc", "NumRuns", 0, nullptr), 5);
+}
+
+TEST(Settings, PartnerLogosAreLookedForInTheDataFolder)
+{
+    cpptest::TempDir dir("settings_logo");
+    std::string saved = g_sExePath;
+    std::snprintf(g_sExePath, sizeof(g_sExePath), "%s/", dir.path.c_str());
+    char buf[1024];
+    EXPECT_FALSE(LookForExternalPartnerLogoFile("plogof", buf, sizeof(buf)));
+    EXPECT_STREQ(buf, "");
+    dir.Write("plogof.jp2", "x");
+    dir.Write("plogof.jpg", "x");
+    ASSERT_TRUE(LookForExternalPartnerLogoFile("plogof", buf, sizeof(buf)));
+    EXPECT_EQ(std::string(buf), dir.path.string() + "/plogof.jpg");
+    dir.Write("plogof.png", "x");
+    ASSERT_TRUE(LookForExternalPartnerLogoFile("plogof", buf, sizeof(buf)));
+    EXPECT_EQ(std::string(buf), dir.path.string() + "/plogof.png");
+    EXPECT_TRUE(Utils_ExistFile(buf));
+    EXPECT_FALSE(Utils_ExistFile(nullptr));
+
+    // Too small for prefix + base + 4: nothing is tried.
+    g_sExePath[0] = 0;
+    EXPECT_FALSE(LookForExternalPartnerLogoFile("plogof", buf, 10));
+    EXPECT_FALSE(LookForExternalPartnerLogoFile(nullptr, buf, sizeof(buf)));
+    EXPECT_FALSE(LookForExternalPartnerLogoFile("plogof", nullptr, 10));
+    std::strcpy(g_sExePath, saved.c_str());
+}
+
+TEST(Settings, FolderGuidClipboardAndLinks)
+{
+    cpptest::TempDir dir("settings_folder");
+    std::string home = (dir.path / "share").string();
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    char path[512];
+    EXPECT_FALSE(Utils_GetFolderPath(path, 5, true));
+    ASSERT_TRUE(Utils_GetFolderPath(path, UTILS_FOLDER_APPLICATION_SUPPORT, false));
+    EXPECT_EQ(std::string(path), home);
+    EXPECT_TRUE(std::filesystem::is_directory(home));
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+
+    char bare[64], braced[64];
+    ASSERT_TRUE(Utils_CreateGuid(bare, true));
+    ASSERT_TRUE(Utils_CreateGuid(braced, false));
+    EXPECT_EQ(std::strchr(bare, '{'), nullptr);
+    EXPECT_EQ(braced[0], '{');
+    EXPECT_EQ(braced[std::strlen(braced) - 1], '}');
+    EXPECT_LE(std::strlen(braced), 44u);
+    EXPECT_STRNE(bare, braced + 1);
+    int groups = 1;
+    for (const char* p = bare; *p; ++p)
+    {
+        groups += *p == '-';
+        EXPECT_TRUE(*p == '-' || (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')) << bare;
+    }
+    EXPECT_EQ(groups, 11);
+    EXPECT_FALSE(Utils_CreateGuid(nullptr, true));
+
+    EXPECT_TRUE(Utils_SetClipboardText("copied text"));
+    char clip[256];
+    std::memset(clip, 0, sizeof(clip));
+    ASSERT_TRUE(Utils_GetClipboardText(clip, 255));
+    EXPECT_STREQ(clip, "copied text");
+    std::memset(clip, 0, sizeof(clip));
+    ASSERT_TRUE(Utils_GetClipboardText(clip, 4));
+    EXPECT_STREQ(clip, "copi");
+
+    plat::ClearOpenRequests();
+    const char* refused[] = {
+        "file:///etc/passwd", "javascript:x", "http://a b", "-h", "http://", "ftp://x",
+        "http://x\n"};
+    for (const char* url : refused)
+        EXPECT_FALSE(Utils_BrowseWeb(url)) << url;
+    EXPECT_FALSE(Utils_BrowseWeb(nullptr));
+    EXPECT_TRUE(Utils_BrowseWeb("https://example.org/more?x=1&y=2"));
+    EXPECT_TRUE(Utils_BrowseWeb("HTTP://example.org"));
+    EXPECT_FALSE(Utils_BrowseWebFormal("https://example.org"));
+    auto requests = plat::GetOpenRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], "url:https://example.org/more?x=1&y=2");
+}
