@@ -581,6 +581,11 @@ void QuitApplicationEventLoop()
     s_queueCond.notify_all();
 }
 
+bool TakeEventLoopQuit()
+{
+    return s_quit.exchange(false);
+}
+
 bool IsEventLoopRunning()
 {
     return s_loopDepth.load() > 0;

@@ -189,6 +189,9 @@ void RemoveEventLoopTimer(TimerId id);
 void RunApplicationEventLoop();
 void QuitApplicationEventLoop();
 bool IsEventLoopRunning();
+// Whether the loop was quit since it began or since the last call; clears it
+// (hand-driven runs, which call RunEventLoopOnce themselves).
+bool TakeEventLoopQuit();
 
 // One round of the loop: collects, dispatches every event already queued
 // and fires the timers that are due, waiting up to maxWaitMs when nothing

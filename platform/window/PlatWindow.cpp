@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/PlatEvents.h"
+#include "platform/PlatText.h"
+#include "platform/window/PlatInput.h"
+#include "platform/window/PlatInputInternal.h"
 
 namespace plat
 {
@@ -22,9 +26,10 @@ int s_nLogicalWidth = 1024;
 int s_nLogicalHeight = 768;
 bool s_bFullScreen = false;
 unsigned s_nSwaps = 0;
-long s_nCursorDx = 0;
-long s_nCursorDy = 0;
 std::string s_sError;
+std::string s_sTitle;
+int s_nCursorShape = kCursorArrow;
+SDL_Cursor* s_pCursor = nullptr;
 
 bool HeadlessSet()
 {
@@ -105,8 +110,11 @@ int OpenGameWindow(const GameWindowSettings& settings)
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s_pWindow = SDL_CreateWindow(settings.title ? settings.title : "", SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, lw, lh, flags);
+    if (settings.title)
+        s_sTitle = settings.title;
+    int x = settings.x == kWindowPosDefault ? SDL_WINDOWPOS_CENTERED : settings.x;
+    int y = settings.y == kWindowPosDefault ? SDL_WINDOWPOS_CENTERED : settings.y;
+    s_pWindow = SDL_CreateWindow(s_sTitle.c_str(), x, y, lw, lh, flags);
     if (!s_pWindow)
     {
         s_sError = std::string("cannot create the window: ") + SDL_GetError();
@@ -125,7 +133,10 @@ int OpenGameWindow(const GameWindowSettings& settings)
     s_nLogicalWidth = lw;
     s_nLogicalHeight = lh;
     s_bFullScreen = settings.fullScreen;
-    s_nCursorDx = s_nCursorDy = 0;
+    long dx, dy;
+    TakeMotionDeltas(&dx, &dy);
+    ResetInputState();
+    SetCursorShape(s_nCursorShape);
     SetEventPump(PumpGameWindowEvents);
     return kWindowOk;
 }
@@ -142,6 +153,9 @@ void CloseGameWindow()
     SDL_DestroyWindow(s_pWindow);
     s_pWindow = nullptr;
     s_bFullScreen = false;
+    if (s_pCursor)
+        SDL_FreeCursor(s_pCursor);
+    s_pCursor = nullptr;
 }
 
 bool IsGameWindowOpen()
@@ -302,6 +316,80 @@ void EnumDisplayModes(void (*fn)(int width, int height, int hz, void* context), 
     }
 }
 
+void SetGameWindowTitle(const char* title)
+{
+    s_sTitle = title ? title : "";
+    if (s_pWindow)
+        SDL_SetWindowTitle(s_pWindow, s_sTitle.c_str());
+}
+
+const char* GetGameWindowTitle()
+{
+    return s_sTitle.c_str();
+}
+
+void ShowGameWindow(bool show)
+{
+    if (!s_pWindow)
+        return;
+    if (show)
+    {
+        SDL_ShowWindow(s_pWindow);
+        SDL_RaiseWindow(s_pWindow);
+    }
+    else
+        SDL_HideWindow(s_pWindow);
+}
+
+void MinimizeGameWindow()
+{
+    if (s_pWindow)
+        SDL_MinimizeWindow(s_pWindow);
+}
+
+void RestoreGameWindow()
+{
+    if (!s_pWindow)
+        return;
+    SDL_RestoreWindow(s_pWindow);
+    SDL_RaiseWindow(s_pWindow);
+}
+
+void CenterGameWindow()
+{
+    if (s_pWindow)
+        SDL_SetWindowPosition(s_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SetCursorShape(int shape)
+{
+    if (shape != kCursorWatch && shape != kCursorHidden)
+        shape = kCursorArrow;
+    s_nCursorShape = shape;
+    if (!s_pWindow)
+        return;
+    if (shape == kCursorHidden)
+    {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor* c = SDL_CreateSystemCursor(shape == kCursorWatch ? SDL_SYSTEM_CURSOR_WAIT
+                                                                 : SDL_SYSTEM_CURSOR_ARROW);
+    if (c)
+    {
+        SDL_SetCursor(c);
+        if (s_pCursor)
+            SDL_FreeCursor(s_pCursor);
+        s_pCursor = c;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+int GetCursorShape()
+{
+    return s_nCursorShape;
+}
+
 void WarpCursor(int x, int y)
 {
     if (!s_pWindow)
@@ -321,41 +409,164 @@ void WarpCursor(int x, int y)
 void TakeCursorDeltas(long* dx, long* dy)
 {
     PumpGameWindowEvents();
-    if (dx)
-        *dx = s_nCursorDx;
-    if (dy)
-        *dy = s_nCursorDy;
-    s_nCursorDx = s_nCursorDy = 0;
+    TakeMotionDeltas(dx, dy);
 }
+
+namespace
+{
+
+// A point of the window (SDL's window coordinates) in picture pixels; points
+// outside the picture come out outside 0..size.
+void WindowToPicture(int wx, int wy, int* x, int* y)
+{
+    int ww = 0, wh = 0, dw = 0, dh = 0, px, py, pw, ph;
+    SDL_GetWindowSize(s_pWindow, &ww, &wh);
+    GetDrawableSize(&dw, &dh);
+    GetPictureRect(&px, &py, &pw, &ph);
+    if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0)
+    {
+        *x = *y = -1;
+        return;
+    }
+    double dx = (double)wx * dw / ww - px;
+    double dy = (double)wy * dh / wh - py;
+    *x = (int)std::floor(dx * s_nLogicalWidth / pw);
+    *y = (int)std::floor(dy * s_nLogicalHeight / ph);
+}
+
+int MouseButton(int sdlButton)
+{
+    switch (sdlButton)
+    {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return sdlButton;
+    }
+}
+
+// The character of a key without text: letters and digits as themselves
+// (letters in upper case with Shift), other keys their control codes.
+int CharWithoutText(int mac, uint32_t mods)
+{
+    int ch = MacKeyDefaultChar(mac);
+    if (ch >= 'a' && ch <= 'z' && (mods & kModShift))
+        ch -= 32;
+    return ch;
+}
+
+// The text SDL made of a key-down, when it follows it in the queue.
+bool TakeKeyText(int* ch)
+{
+    SDL_Event t;
+    if (SDL_PeepEvents(&t, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0 ||
+        t.type != SDL_TEXTINPUT)
+        return false;
+    SDL_PeepEvents(&t, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    uint32_t cp = 0;
+    unsigned char roman = 0;
+    if (DecodeUtf8(t.text.text, &cp) <= 0 || !UnicodeToMacRoman(cp, &roman))
+        return false; // no Mac Roman character: the key's own
+    if (ch)
+        *ch = roman;
+    return true;
+}
+
+void PostWindowEvent(uint32_t kind)
+{
+    Event e(kClassWindow, kind);
+    e.SetTarget(WindowTarget(s_pWindow));
+    if (kind == kWindowBoundsChanged)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(s_pWindow, &x, &y);
+        SDL_GetWindowSize(s_pWindow, &w, &h);
+        e.SetPoint(kParamBoundsOrigin, x, y);
+        e.SetPoint(kParamBoundsSize, w, h);
+    }
+    PostEvent(e);
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& w)
+{
+    switch (w.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE: PostWindowEvent(kWindowClose); break;
+    case SDL_WINDOWEVENT_EXPOSED: PostWindowEvent(kWindowDrawContent); break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: PostWindowEvent(kWindowBoundsChanged); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: PostWindowEvent(kWindowZoom); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: PostActivation(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: PostActivation(false); break;
+    default: break;
+    }
+}
+
+void TranslateEvent(const SDL_Event& e)
+{
+    uint32_t id = SDL_GetWindowID(s_pWindow);
+    switch (e.type)
+    {
+    case SDL_QUIT: PostQuitRequest(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID == id)
+            TranslateWindowEvent(e.window);
+        break;
+    case SDL_MOUSEMOTION:
+    {
+        if (e.motion.windowID != id)
+            break;
+        int x, y;
+        WindowToPicture(e.motion.x, e.motion.y, &x, &y);
+        PostMouseMotion(x, y, true, e.motion.xrel, e.motion.yrel);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        if (e.button.windowID != id)
+            break;
+        int x, y;
+        WindowToPicture(e.button.x, e.button.y, &x, &y);
+        PostMouseButton(e.type == SDL_MOUSEBUTTONDOWN, MouseButton(e.button.button), x, y,
+                        e.button.clicks, GetModifiers());
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        if (e.key.windowID != id)
+            break;
+        int mac = MacKeyCodeFromScancode(e.key.keysym.scancode);
+        bool down = e.type == SDL_KEYDOWN;
+        if (mac < 0)
+            break;
+        uint32_t mods = ModifiersFromSdl(e.key.keysym.mod);
+        if (down && e.key.repeat)
+        {
+            TakeKeyText(nullptr);
+            break;
+        }
+        int ch = 0;
+        if (!down || !TakeKeyText(&ch))
+            ch = CharWithoutText(mac, mods);
+        PostKey(down, mac, ch, mods);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
 
 void PumpGameWindowEvents()
 {
     if (!s_pWindow)
         return;
-    SDL_Event e;
-    // Only window and mouse-motion events are taken here; input belongs to
-    // whoever translates it and stays queued for them.
     SDL_PumpEvents();
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0)
-    {
-        s_nCursorDx += e.motion.xrel;
-        s_nCursorDy += e.motion.yrel;
-    }
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
-    {
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-        {
-            Event close(FourCC('w', 'i', 'n', 'd'), 72);
-            close.SetTarget(WindowTarget(s_pWindow));
-            PostEvent(close);
-        }
-    }
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0)
-    {
-        Event close(FourCC('w', 'i', 'n', 'd'), 72);
-        close.SetTarget(WindowTarget(s_pWindow));
-        PostEvent(close);
-    }
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        TranslateEvent(e);
 }
 
 } // namespace plat

@@ -8,14 +8,20 @@
 // (EGL) is tried, so an OpenGL context can be had on a machine without one.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace plat
 {
 
+// A window position left to the platform (centred on the main display).
+constexpr int kWindowPosDefault = INT_MIN;
+
 struct GameWindowSettings
 {
     const char* title = "";
+    int x = kWindowPosDefault; // top left of the window on the display
+    int y = kWindowPosDefault;
     int logicalWidth = 1024;
     int logicalHeight = 768;
     bool fullScreen = false;
@@ -68,14 +74,33 @@ bool GetDisplayRefreshRate(int* hz);
 uint32_t GetDisplayId();
 void EnumDisplayModes(void (*fn)(int width, int height, int hz, void* context), void* context);
 
+// The title (kept while no window is open and given to the next one).
+void SetGameWindowTitle(const char* title);
+const char* GetGameWindowTitle();
+// Shows or hides the window; minimises it to the dock or task bar; brings it
+// back from there and raises it; centres it on the main display.
+void ShowGameWindow(bool show);
+void MinimizeGameWindow();
+void RestoreGameWindow();
+void CenterGameWindow();
+
+// Cursor shapes over the window.
+enum CursorShape
+{
+    kCursorArrow = 0,
+    kCursorWatch = 1,
+    kCursorHidden = 2,
+};
+void SetCursorShape(int shape);
+int GetCursorShape();
+
 // Cursor: moves it to a point of the logical picture; the motion since the
-// last call (window pixels), collected by the event pump.
+// last call (window pixels), collected by the event pump and synthetic input.
 void WarpCursor(int x, int y);
 void TakeCursorDeltas(long* dx, long* dy);
 
-// Moves the window system's events into the platform queue: a close request
-// becomes an event of class 'wind' kind 72 on the window's target. Installed
-// as the platform event pump while the window is open.
+// Moves the window system's events into the platform queue as the events of
+// PlatInput.h. Installed as the platform event pump while the window is open.
 void PumpGameWindowEvents();
 
 } // namespace plat

@@ -1,0 +1,22 @@
+// What the window pump shares with the input state (inside platform/window).
+#pragma once
+
+#include <cstdint>
+
+namespace plat
+{
+
+// The Mac virtual key code of an SDL scancode, -1 when none.
+int MacKeyCodeFromScancode(int scancode);
+// Modifier bits from SDL's modifier state.
+uint32_t ModifiersFromSdl(unsigned sdlMod);
+// Sets a key's held state without posting (repeats, modifier-only keys).
+void SetKeyState(int macKeyCode, bool down);
+// A motion of the pointer: position in picture pixels (valid false when it lies
+// outside the picture) and its delta in window pixels. Posts a move or drag
+// when the point is inside.
+bool PostMouseMotion(int x, int y, bool valid, long dx, long dy);
+// The motion collected since the last call.
+void TakeMotionDeltas(long* dx, long* dy);
+
+} // namespace plat
