@@ -1,0 +1,98 @@
+#include "game/GameMgr.h"
+#include "game/StateMgr.h"
+
+CGameMgr g_GameMgr;
+CStateMgr g_StateMgr;
+bool g_bDevMode = false;
+bool g_bTotalPause = false;
+
+namespace
+{
+const int kCharTotalPause = 19;
+}
+
+CVekGameState* CGameMgr::CurState() const
+{
+    return g_StateMgr.GetCurState();
+}
+
+bool CGameMgr::OnMouseMove(unsigned short wKeys, int x, int y)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnMouseMove(wKeys, x, y);
+}
+
+bool CGameMgr::OnLButtonDown(unsigned short wKeys, int x, int y)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnLButtonDown(wKeys, x, y);
+}
+
+bool CGameMgr::OnRButtonDown(unsigned short wKeys, int x, int y)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnRButtonDown(wKeys, x, y);
+}
+
+bool CGameMgr::OnLButtonUp(unsigned short wKeys, int x, int y)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnLButtonUp(wKeys, x, y);
+}
+
+bool CGameMgr::OnRButtonUp(unsigned short wKeys, int x, int y)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnRButtonUp(wKeys, x, y);
+}
+
+bool CGameMgr::OnKeyDown(int nChar, long lKeyCode)
+{
+    CVekGameState* p = CurState();
+    if (!p)
+        return false;
+    if (p->OnKeyDown(nChar, lKeyCode))
+        return true;
+    if (g_bDevMode && nChar == kCharTotalPause)
+    {
+        g_bTotalPause = !g_bTotalPause;
+        return true;
+    }
+    return false;
+}
+
+bool CGameMgr::OnChar(int nChar, long lData)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnChar(nChar, lData);
+}
+
+bool CGameMgr::OnImeChar(unsigned nChar, long lData)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnImeChar(nChar, lData);
+}
+
+bool CGameMgr::OnUniChar(unsigned nChar, long lData)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnUniChar(nChar, lData);
+}
+
+bool CGameMgr::OnImeComposition(WindowRef window, unsigned nChar, long lData)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnImeComposition(window, nChar, lData);
+}
+
+bool CGameMgr::OnImeStartComposition(WindowRef window, unsigned nChar, long lData)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnImeStartComposition(window, nChar, lData);
+}
+
+bool CGameMgr::OnImeEndComposition(WindowRef window, unsigned nChar, long lData)
+{
+    CVekGameState* p = CurState();
+    return p && p->OnImeEndComposition(window, nChar, lData);
+}
