@@ -132,7 +132,13 @@ bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
             KindFn fn = FindKind(r.kind);
             if (!fn)
                 err = "unknown kind [" + r.kind + "] (kinds: " + KindNames() + ")";
-            if (!fn || !fn(r, ctx, err))
+            bool ok = fn && fn(r, ctx, err);
+            if (ok && r.Unread())
+            {
+                err = std::string("[") + r.kind + "] takes no parameter " + r.Unread();
+                ok = false;
+            }
+            if (!ok)
             {
                 std::fprintf(stderr, "tvtool data: %s\n  %s\n", r.Show().c_str(), err.c_str());
                 return false;

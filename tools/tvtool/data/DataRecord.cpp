@@ -54,9 +54,23 @@ std::string Trim(const std::string& s)
 
 const char* Record::Find(const char* name) const
 {
+    m_asked.push_back(name);
     for (auto& p : params)
         if (strcasecmp(p.first.c_str(), name) == 0)
             return p.second.c_str();
+    return nullptr;
+}
+
+const char* Record::Unread() const
+{
+    for (auto& p : params)
+    {
+        bool asked = false;
+        for (const std::string& a : m_asked)
+            asked = asked || strcasecmp(a.c_str(), p.first.c_str()) == 0;
+        if (!asked)
+            return p.first.c_str();
+    }
     return nullptr;
 }
 

@@ -22,8 +22,11 @@ public:
     int number = 0;       // 1-based position among the manifest's records
     std::vector<std::pair<std::string, std::string>> params;
 
-    // The value of a parameter (names ignore case), or null.
+    // The value of a parameter (names ignore case), or null. Every name asked
+    // for is noted, so a kind can refuse parameters it never read.
     const char* Find(const char* name) const;
+    // The first parameter no one asked for (a misspelt name), or null.
+    const char* Unread() const;
     std::string Str(const char* name, const char* def = "") const;
     // Integers, lists and rectangles; false (with the reason in err) when the
     // value is present but malformed.
@@ -33,6 +36,9 @@ public:
     bool Rects(const char* name, std::vector<Rect>* out, std::string& err) const;
     // The record as written, for messages: "shell.vkf record 3: [buttons] path=...".
     std::string Show() const;
+
+private:
+    mutable std::vector<std::string> m_asked;
 };
 
 // Appends the records of one manifest text in file order; false with the

@@ -87,6 +87,8 @@ manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=magenta'
 refused 'not in the palette'
 manifest '[sound]' 'path=A/SOUNDS/S.ogg' 'look=whistle'
 refused 'look=whistle'
+manifest '[buttons]' 'path=A/IMAGES/B' 'label=OK' 'colur=grass'
+refused '[buttons] path=A/IMAGES/B label=OK colur=grass' 'takes no parameter colur'
 
 # A series from frame 0, and a loop of exactly its length.
 manifest '[frames]' 'path=A/IMAGES/F' 'shape=star' 'from=0' 'count=2' \
