@@ -4,7 +4,18 @@
 #include <cstring>
 #include <string>
 
+#include "cpp/UtilsValues.h"
 #include "lib/VekStd/VekFormat.h"
+
+// Profile texts of flags and numbers may be short or hold anything.
+static void ReadProfileTexts(const std::string& text)
+{
+    bool flags[40];
+    Utils_FillArrayWithBoolString(text.c_str(), flags, 40);
+    int numbers[20];
+    for (int width = 1; width <= 32; width += 7)
+        Utils_FillArrayWithIntString(text.c_str(), numbers, 20, width);
+}
 
 // Texts from data are formats: any text, with any values, must format
 // within its buffer or be refused with the empty text. The first byte picks
@@ -26,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default: args[i] = VekFmtArgOf(strings[i % 3]); break;
         }
     }
+    ReadProfileTexts(text);
     char out[64];
     std::memset(out, 'x', sizeof(out));
     int n = Vek_FormatChecked(out, 40, text.c_str(), args, (int)(data[0] % 5));
