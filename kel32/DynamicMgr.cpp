@@ -2,6 +2,7 @@
 
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
+#include "kel32/MultiSprite.h"
 
 #include <algorithm>
 
@@ -333,11 +334,12 @@ BOOL CDynamicMgr::FinishCreate(CDynamic* obj, DWORD flags)
     return removed ? FALSE : TRUE;
 }
 
-CSprite* CDynamicMgr::AddSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags)
+template <class T>
+T* CDynamicMgr::CreateSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags)
 {
     if (!logic)
         return nullptr;
-    CSprite* sprite = new CSprite(m_pKel, id, flags);
+    T* sprite = new T(m_pKel, id, flags);
     if (!sprite->Init(x, y, z, logic))
     {
         delete sprite;
@@ -346,13 +348,25 @@ CSprite* CDynamicMgr::AddSprite(DWORD id, int x, int y, int z, CLogic* logic, DW
     return FinishCreate(sprite, flags) ? sprite : nullptr;
 }
 
+CSprite* CDynamicMgr::AddSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags)
+{
+    return CreateSprite<CSprite>(id, x, y, z, logic, flags);
+}
+
 CSprite* CDynamicMgr::AddSprite(DWORD id, int x, int y, int z, const char* logicName, DWORD flags)
 {
-    CLogicMgr* logics = m_pKel ? m_pKel->GetLogicMgr() : nullptr;
-    CLogic* logic = logics ? logics->GetLogic(logicName) : nullptr;
-    if (!logic)
-        return nullptr;
-    return AddSprite(id, x, y, z, logic, flags);
+    return AddSprite(id, x, y, z, CLogicMgr::Find(m_pKel, logicName), flags);
+}
+
+CMultiSprite* CDynamicMgr::AddMultiSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags)
+{
+    return CreateSprite<CMultiSprite>(id, x, y, z, logic, flags);
+}
+
+CMultiSprite* CDynamicMgr::AddMultiSprite(DWORD id, int x, int y, int z, const char* logicName,
+                                          DWORD flags)
+{
+    return AddMultiSprite(id, x, y, z, CLogicMgr::Find(m_pKel, logicName), flags);
 }
 
 BOOL CDynamicMgr::AddSprite(CSprite* sprite)
@@ -704,4 +718,18 @@ DWORD CDynamicMgr::CalcListCRC()
         crc += i * (obj->GetID() + (DWORD)obj->GetX() + (DWORD)obj->GetY() + (DWORD)obj->GetZ());
     }
     return crc;
+}
+
+void CDynamicMgr::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
+{
+    auto forget = [&](CDynamic* obj)
+    {
+        if (IsSpriteType(obj->GetType()) || obj->GetType() == KELTYPE_CUSTOMSPRITE)
+            if (CSprite* sprite = dynamic_cast<CSprite*>(obj))
+                sprite->ForgetImages(set, image, setGoes);
+    };
+    for (KELPOS pos = CDynamicList::Skip(m_List.GetHeadPosition()); pos;)
+        forget(m_List.GetNext(pos));
+    for (const auto& entry : m_WorldMap)
+        forget(entry.second);
 }

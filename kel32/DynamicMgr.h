@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+class CMultiSprite;
+class CImage;
+class CImageSet;
+
 class CDynamicMgr : public CKelObj
 {
 public:
@@ -37,6 +41,8 @@ public:
     CSprite* AddSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags);
     CSprite* AddSprite(DWORD id, int x, int y, int z, const char* logicName, DWORD flags);
     BOOL AddSprite(CSprite* sprite);
+    CMultiSprite* AddMultiSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags);
+    CMultiSprite* AddMultiSprite(DWORD id, int x, int y, int z, const char* logicName, DWORD flags);
     CProg* AddProg(DWORD id, int z, CLogic* logic, DWORD flags);
     CProg* AddProg(DWORD id, int z, const char* logicName, DWORD flags);
     BOOL AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName,
@@ -80,6 +86,11 @@ public:
     void Insert(CDynamic* obj, int addToMaps);
     void UpdateZOrder(CDynamic* obj);
 
+    // Every sprite held (listed, parked in the world or queued for
+    // deletion) forgets the image, the images of the set, and with setGoes
+    // the set itself.
+    void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
+
     BOOL ValidateDynamicZs() { return TRUE; }
     DWORD CalcListCRC();
 
@@ -98,6 +109,8 @@ private:
     template <class Match>
     CSprite* FindSpriteByID(DWORD id, Match match);
     BOOL FinishCreate(CDynamic* obj, DWORD flags);
+    template <class T>
+    T* CreateSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags);
     void QueueRemove(CDynamic* obj, bool notify);
     void FlushRemoves();
     void Unlink(CDynamic* obj);

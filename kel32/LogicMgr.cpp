@@ -1,5 +1,7 @@
 #include "kel32/LogicMgr.h"
 
+#include "kel32/Kel.h"
+
 CLogicMgr::CLogicMgr(CKel* engine, DWORD id, DWORD flags) : CKelObj(engine, id, flags) {}
 
 CLogicMgr::~CLogicMgr()
@@ -58,4 +60,10 @@ std::string CLogicMgr::GetLogicName(const CLogic* logic) const
                 return entry.first;
     }
     return std::string();
+}
+
+CLogic* CLogicMgr::Find(CKel* engine, const char* name)
+{
+    CLogicMgr* logics = engine ? engine->GetLogicMgr() : nullptr;
+    return logics ? logics->GetLogic(name) : nullptr;
 }

@@ -21,6 +21,8 @@ public:
     virtual CLogic* AddLogic(LogicFunction fn, const char* name, DWORD flags);
 
     CLogic* GetLogic(const char* name) const;
+    // The template of that name in the engine's registry; null without one.
+    static CLogic* Find(CKel* engine, const char* name);
     // The name of a template with the same function; empty when none.
     std::string GetLogicName(const CLogic* logic) const;
     int GetNumLogics() const { return (int)m_Logics.size(); }

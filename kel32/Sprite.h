@@ -1,25 +1,71 @@
-// A dynamic object drawn from an image set. Images, animations and sounds
-// attach here; until then a sprite draws nothing.
+// A dynamic object that shows one image of an image set.
 #pragma once
 
 #include "kel32/Dynamic.h"
 
+class CImage;
+class CImageSet;
+
 class CSprite : public CDynamic
 {
 public:
-    CSprite(CKel* engine, DWORD id, DWORD flags) : CDynamic(engine, id, flags) {}
+    CSprite(CKel* engine, DWORD id, DWORD flags);
 
     int GetType() override { return KELTYPE_SPRITE; }
     using CDynamic::Init;
-    BOOL Init(int x, int y, int z, CLogic* logic) override
-    {
-        return CDynamic::Init(x, y, z, logic);
-    }
+    BOOL Init(int x, int y, int z, CLogic* logic) override;
+    void Term() override;
 
-    void Draw(CVirtPage* work) override {}
+    // The current image onto the page; nothing without one.
+    void Draw(CVirtPage* work) override;
     void Erase(CVirtPage* work, CVirtPage* back) override {}
     void Swap(CViewPage* view, CVirtPage* work, CVirtPage* back) override {}
     void SwapSafe(CViewPage* view, CVirtPage* work, CVirtPage* back) override {}
+
+    CImage* GetImage() const { return m_pImage; }
+    CImageSet* GetImageSet() const { return m_pImageSet; }
+    // -1 when none.
+    int GetImageIndex() const { return m_nImageIndex; }
+
+    // By set name (case-sensitive): the set pointer takes the lookup's
+    // result; only a found set changes the image and index.
+    BOOL SetImage(const char* setName, unsigned long index);
+    BOOL SetImage(const char* setName);
+    // A null set changes nothing.
+    BOOL SetImage(CImageSet* set, unsigned long index);
+    BOOL SetImage(CImageSet* set);
+    // Without a set nothing; else the set's image at the index (null
+    // outside it) and the index.
+    BOOL SetImage(unsigned long index);
+    BOOL SetImage(int index) { return SetImage((unsigned long)index); }
+    BOOL SetFirstImage();
+    BOOL SetLastImage();
+    // Wrap around the set's first and last index.
+    BOOL IncImage();
+    BOOL DecImage();
+    // Clamp to the set's last and first image.
+    BOOL AddImage(int n);
+    BOOL SubImage(int n);
+    void ClearImage();
+
+    // The image's rectangle relative to the position (inclusive).
+    BOOL GetRectFromImage(RECT* rect);
+    BOOL IsImageRectVisible();
+    // The set removes and deletes the current image.
+    BOOL UnloadCurrentImage();
+
+    // Forgets the image, the images of the set, and with setGoes the set:
+    // they are being removed.
+    virtual void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
+
+protected:
+    // Index and image from the set; false without a set.
+    BOOL ShowIndex(long long index);
+
+    int m_nSpare;
+    int m_nImageIndex;
+    CImageSet* m_pImageSet;
+    CImage* m_pImage;
 };
 
 // A caller-built sprite kind inserted with CDynamicMgr::AddCustomSprite.

@@ -1,6 +1,7 @@
 #include "kel32/Visual.h"
 
 #include "kel32/Kel.h"
+#include "kel32/WorldMgr.h"
 
 #include <cstring>
 
@@ -97,9 +98,8 @@ void CVisual::SetClipRect(int left, int top, int right, int bottom)
 
 BOOL CVisual::WorldToLocal(int* x, int* y)
 {
-    // The transform belongs to the world's main plane; with no plane a
-    // world position is already a page position.
-    return FALSE;
+    // With no world (or no main plane) a world position is a page position.
+    return m_pWorldMgr ? m_pWorldMgr->WorldToLocal(x, y) : FALSE;
 }
 
 BOOL CFixed::Init(int x, int y)

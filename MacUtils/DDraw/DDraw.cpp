@@ -14,6 +14,17 @@ bool hasFBO = false;
 void* QTRestoreState = nullptr;
 
 static unsigned s_nDebuggerBreaks = 0;
+static DWORD s_dwHoleColorKey = 0;
+
+void DDraw_SetHoleColorKey(DWORD key)
+{
+    s_dwHoleColorKey = key;
+}
+
+DWORD DDraw_GetHoleColorKey()
+{
+    return s_dwHoleColorKey;
+}
 
 void DDraw_DebuggerBreak()
 {
@@ -445,11 +456,11 @@ HRESULT DIRECTDRAWSURFACE3::Lock(RECT* rect, _DDSURFACEDESC* desc, DWORD flags, 
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
 {
-    if (m_pTarget && m_pPixels)
+    uint32_t key = s_dwHoleColorKey;
+    if (m_pTarget && m_pPixels && key != 0)
     {
         // The buffer is composited as premultiplied colour: a key-coloured
         // pixel with alpha 0 is a hole, not added light.
-        uint32_t key = m_bHasColorKey ? m_dwColorKey : 0xFF00FF00u;
         size_t n = (size_t)m_ddsd.dwWidth * m_ddsd.dwHeight;
         for (uint8_t* q = m_pPixels; n--; q += 4)
             if (q[3] == 0 && DDPix_IsKey(q, key))

@@ -327,6 +327,13 @@ public:
     BYTE m_bReleased;   // Release ran
 };
 
+// The colour that marks a hole when a target's buffer is composited by
+// Unlock: a pixel of this key (32-bit layout, red in bits 24..31) with alpha
+// 0 adds nothing. 0, the start value, means no pixel is a hole. The engine
+// hands its source colour key down here whenever it is set.
+void DDraw_SetHoleColorKey(DWORD key);
+DWORD DDraw_GetHoleColorKey();
+
 class DIRECTDRAWPALETTE
 {
 public:

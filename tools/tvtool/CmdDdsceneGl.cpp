@@ -12,6 +12,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "kel32/libs/DDrawMgr/SourceColorKey.h"
 
 // The screen size of a scene with the device cases.
 const int kDdsceneGlWidth = 320;
@@ -104,6 +105,9 @@ bool Composite(CDirectSurf* page)
     unsigned char* p = page->LockBytes(nullptr);
     if (!p)
         return false;
+    // The game's magenta source key: key-coloured alpha-0 pixels are holes.
+    unsigned long savedKey = DDrawMgr_GetSourceColorKey();
+    DDrawMgr_SetSourceColorKey(0xFF00FF00);
     for (int y = 46; y < 60; ++y)
         for (int x = 44; x < 92; ++x)
         {
@@ -118,6 +122,7 @@ bool Composite(CDirectSurf* page)
                 Put(q, 0, 0, 0, 0); // nothing
         }
     page->Unlock();
+    DDrawMgr_SetSourceColorKey(savedKey);
     Blended(44, 46, 92, 50);
     return true;
 }

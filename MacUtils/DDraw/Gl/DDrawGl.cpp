@@ -215,9 +215,10 @@ public:
         if (!t || !s->m_pPixels)
             return;
         // The buffer is premultiplied colour over the target. A pixel of the
-        // key colour with alpha 0 is a hole, not added light; only the box of
-        // pixels that change anything is sent.
-        uint32_t key = s->m_bHasColorKey ? s->m_dwColorKey : 0xFF00FF00u;
+        // key colour with alpha 0 is a hole, not added light (no holes for a
+        // key of 0); only the box of pixels that change anything is sent.
+        const uint32_t key = DDraw_GetHoleColorKey();
+        const bool holes = key != 0;
         const uint8_t k0 = (uint8_t)(key >> 24), k1 = (uint8_t)(key >> 16),
                       k2 = (uint8_t)(key >> 8);
         int w = s->Width(), h = s->Height();
@@ -228,8 +229,8 @@ public:
             const uint8_t* p = s->m_pPixels + (size_t)y * pitch;
             for (int x = 0; x < w; ++x, p += 4)
             {
-                if (p[3] == 0 &&
-                    ((p[0] | p[1] | p[2]) == 0 || (p[0] == k0 && p[1] == k1 && p[2] == k2)))
+                if (p[3] == 0 && ((p[0] | p[1] | p[2]) == 0 ||
+                                  (holes && p[0] == k0 && p[1] == k1 && p[2] == k2)))
                     continue;
                 left = x < left ? x : left;
                 right = x + 1 > right ? x + 1 : right;
@@ -247,7 +248,7 @@ public:
             uint8_t* q = &box[(size_t)y * bw * 4];
             for (int x = 0; x < bw; ++x, p += 4, q += 4)
             {
-                bool hole = p[3] == 0 && p[0] == k0 && p[1] == k1 && p[2] == k2;
+                bool hole = holes && p[3] == 0 && p[0] == k0 && p[1] == k1 && p[2] == k2;
                 q[0] = hole ? 0 : p[0];
                 q[1] = hole ? 0 : p[1];
                 q[2] = hole ? 0 : p[2];

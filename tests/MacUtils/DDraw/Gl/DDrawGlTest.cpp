@@ -211,6 +211,7 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
     RECT d7 = {30, 40, 60, 46};
     page.s->Blt(&d7, nullptr, nullptr, DDBLT_COLORFILL, &fx); // half-transparent fill
     // Unlock composite: premultiplied half white, a key-coloured hole.
+    DDraw_SetHoleColorKey(0xFF00FF00);
     _DDSURFACEDESC ld;
     std::memset(&ld, 0, sizeof(ld));
     EXPECT_EQ(DD_OK, page.s->Lock(nullptr, &ld, 0, nullptr));
@@ -223,6 +224,7 @@ std::vector<uint8_t> DrawPage(CDDrawBackend* backend)
         b[0] = 255, b[1] = 0, b[2] = 255, b[3] = 0;
     }
     page.s->Unlock(nullptr);
+    DDraw_SetHoleColorKey(0);
     return ReadSurface(dd, page.s);
 }
 

@@ -12,6 +12,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "kel32/libs/DDrawMgr/SourceColorKey.h"
 
 namespace
 {
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        DDrawMgr_SetSourceColorKey(0);
         mgr.Term(1);
         DDraw_SetBackend(nullptr);
     }
@@ -99,6 +101,8 @@ TEST_P(TargetBlendTest, MaskedBlendMixesWithThePageInsteadOfBlack)
 
 TEST_P(TargetBlendTest, CompositeTakesKeyColouredAlphaZeroAsAHole)
 {
+    // The engine's source key reaches the device's composite.
+    DDrawMgr_SetSourceColorKey(0xFF00FF00);
     unsigned char* p = page->LockBytes(nullptr);
     ASSERT_NE(nullptr, p);
     for (int i = 0; i < 16; ++i)
@@ -114,6 +118,18 @@ TEST_P(TargetBlendTest, CompositeTakesKeyColouredAlphaZeroAsAHole)
     EXPECT_EQ(150, px[4]);
     EXPECT_NEAR(128 + 100 * 127 / 255.0, px[8], 1.0);
     EXPECT_EQ(100, px[12]);
+}
+
+TEST_P(TargetBlendTest, CompositeWithoutASourceKeyHasNoHoles)
+{
+    DDrawMgr_SetSourceColorKey(0);
+    unsigned char* p = page->LockBytes(nullptr);
+    ASSERT_NE(nullptr, p);
+    const unsigned char magenta[4] = {255, 0, 255, 0}; // added light, not a hole
+    std::memcpy(p, magenta, 4);
+    page->Unlock();
+    std::vector<int> px = Read();
+    EXPECT_EQ((std::vector<int>{255, 100, 255, 255}), std::vector<int>(px.begin(), px.begin() + 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TargetBlendTest, ::testing::Values("memory", "gl"),

@@ -1,0 +1,79 @@
+// Pages: the engine's drawing targets. CPage keeps the size and depth;
+// CVirtPage draws into a surface of the surface manager, its own or one it
+// was given. The view page and the engine's own pages are made by the page
+// manager.
+#pragma once
+
+#include "kel32/KelObj.h"
+
+class CDirectSurf;
+class CRezItm;
+
+// Page ids.
+#define PAGEID_VIEW 0
+#define PAGEID_WORK 1
+#define PAGEID_BACK 2
+#define PAGEID_SURFACE 99
+
+// Page flags (the object flags of a virtual page).
+#define PAGEFLAG_SYSMEM 0x10000
+#define PAGEFLAG_NOFIXED 0x20000
+
+class CPage : public CKelObj
+{
+public:
+    CPage(CKel* engine, DWORD id, DWORD flags);
+    ~CPage() override;
+
+    BOOL IsValid() override;
+    void Term() override;
+    int GetType() override { return KELTYPE_PAGE; }
+    using CKelObj::Init;
+    virtual BOOL Init(int width, int height, int depth);
+    virtual BOOL SetResolution(int width, int height, int depth);
+
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetDepth() const { return m_nDepth; }
+    // (0, 0, width, height), right and bottom exclusive.
+    const RECT& GetPageRect() const { return m_rcPage; }
+
+protected:
+    int m_nWidth;
+    int m_nHeight;
+    int m_nDepth;
+    RECT m_rcPage;
+};
+
+class CVirtPage : public CPage
+{
+public:
+    CVirtPage(CKel* engine, DWORD id, DWORD flags);
+    ~CVirtPage() override;
+
+    BOOL IsValid() override;
+    void Term() override;
+    int GetType() override { return KELTYPE_VIRTPAGE; }
+    using CPage::Init;
+    // A page around a surface it does not own (id PAGEID_SURFACE); false for
+    // a null surface or one smaller than 1 x 1.
+    virtual BOOL Init(CDirectSurf* surface);
+    // The picture into the page surface, never with alpha from the file.
+    virtual BOOL Load(const char* path);
+    virtual BOOL Load(CRezItm* item);
+
+    BOOL Restore();
+    // The whole of the other page, or one rectangle of it (exclusive right
+    // and bottom), to the same place here, without colour key.
+    BOOL Copy(CVirtPage* page);
+    BOOL CopyRect(CVirtPage* page, RECT* rect);
+    BOOL Fill(DWORD colour);
+    void SetPixel(int x, int y, BYTE colour);
+    BYTE GetPixel(int x, int y);
+    BOOL CanDrawFixedObjects() const;
+    CDirectSurf* GetSurface() const { return m_pSurface; }
+
+protected:
+    CDirectSurf* m_pSurface;
+    BOOL m_bOwnsSurface;
+};

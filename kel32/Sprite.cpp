@@ -1,0 +1,184 @@
+#include "kel32/Sprite.h"
+
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+
+#include <climits>
+
+CSprite::CSprite(CKel* engine, DWORD id, DWORD flags)
+    : CDynamic(engine, id, flags), m_nSpare(-1), m_nImageIndex(-1), m_pImageSet(nullptr),
+      m_pImage(nullptr)
+{
+}
+
+BOOL CSprite::Init(int x, int y, int z, CLogic* logic)
+{
+    return CDynamic::Init(x, y, z, logic);
+}
+
+void CSprite::Term()
+{
+    ClearImage();
+    CDynamic::Term();
+}
+
+void CSprite::Draw(CVirtPage* work)
+{
+    if (m_pImage)
+        m_pImage->Draw(this, work);
+}
+
+BOOL CSprite::ShowIndex(long long index)
+{
+    if (!m_pImageSet)
+        return FALSE;
+    int i = index < INT_MIN ? INT_MIN : index > INT_MAX ? INT_MAX : (int)index;
+    m_nImageIndex = i;
+    m_pImage = m_pImageSet->GetImage(i);
+    return TRUE;
+}
+
+BOOL CSprite::SetImage(const char* setName, unsigned long index)
+{
+    CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
+    m_pImageSet = images ? images->GetImageSet(setName) : nullptr;
+    return ShowIndex((int)index);
+}
+
+BOOL CSprite::SetImage(const char* setName)
+{
+    CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
+    m_pImageSet = images ? images->GetImageSet(setName) : nullptr;
+    return m_pImageSet ? ShowIndex(m_pImageSet->GetFirstImageIndex()) : FALSE;
+}
+
+BOOL CSprite::SetImage(CImageSet* set, unsigned long index)
+{
+    if (!set)
+        return FALSE;
+    m_pImageSet = set;
+    return ShowIndex((int)index);
+}
+
+BOOL CSprite::SetImage(CImageSet* set)
+{
+    if (!set)
+        return FALSE;
+    m_pImageSet = set;
+    return ShowIndex(set->GetFirstImageIndex());
+}
+
+BOOL CSprite::SetImage(unsigned long index)
+{
+    return ShowIndex((int)index);
+}
+
+BOOL CSprite::SetFirstImage()
+{
+    return m_pImageSet ? ShowIndex(m_pImageSet->GetFirstImageIndex()) : FALSE;
+}
+
+BOOL CSprite::SetLastImage()
+{
+    return m_pImageSet ? ShowIndex(m_pImageSet->GetLastImageIndex()) : FALSE;
+}
+
+BOOL CSprite::IncImage()
+{
+    if (!m_pImageSet)
+        return FALSE;
+    long long next = (long long)m_nImageIndex + 1;
+    if (next > INT_MAX || !m_pImageSet->GetImage((int)next))
+        return SetFirstImage();
+    return ShowIndex(next);
+}
+
+BOOL CSprite::DecImage()
+{
+    if (!m_pImageSet)
+        return FALSE;
+    if (m_nImageIndex == m_pImageSet->GetFirstImageIndex())
+        return SetLastImage();
+    return ShowIndex((long long)m_nImageIndex - 1);
+}
+
+BOOL CSprite::AddImage(int n)
+{
+    if (!m_pImageSet)
+        return FALSE;
+    long long next = (long long)m_nImageIndex + n;
+    if (next < INT_MIN || next > INT_MAX || !m_pImageSet->GetImage((int)next))
+        return SetLastImage();
+    return ShowIndex(next);
+}
+
+BOOL CSprite::SubImage(int n)
+{
+    if (!m_pImageSet)
+        return FALSE;
+    long long next = (long long)m_nImageIndex - n;
+    if (next < INT_MIN || next > INT_MAX || !m_pImageSet->GetImage((int)next))
+        return SetFirstImage();
+    return ShowIndex(next);
+}
+
+void CSprite::ClearImage()
+{
+    m_nSpare = -1;
+    m_nImageIndex = -1;
+    m_pImage = nullptr;
+    m_pImageSet = nullptr;
+}
+
+BOOL CSprite::GetRectFromImage(RECT* rect)
+{
+    if (!m_pImage || !rect)
+        return FALSE;
+    int hw = m_pImage->GetHalfWidth(), hh = m_pImage->GetHalfHeight();
+    int ax = m_pImage->GetAdjX(), ay = m_pImage->GetAdjY();
+    rect->left = ax - hw;
+    rect->top = ay - hh;
+    rect->right = hw + ax - 1;
+    rect->bottom = hh + ay - 1;
+    return TRUE;
+}
+
+BOOL CSprite::IsImageRectVisible()
+{
+    if (!m_pImage)
+        return FALSE;
+    long long hw = m_pImage->GetHalfWidth(), hh = m_pImage->GetHalfHeight();
+    long long left = (long long)m_nX - hw, right = (long long)m_nX + hw;
+    long long top = (long long)m_nY - hh, bottom = (long long)m_nY + hh;
+    // World positions are tested against the main plane's map; the world
+    // has no planes, so nothing of it is seen.
+    if (IsFlagSet(OBJFLAG_WORLD))
+        return FALSE;
+    int width = m_pKel ? m_pKel->GetViewWidth() : 0;
+    int height = m_pKel ? m_pKel->GetViewHeight() : 0;
+    return right >= 0 && left < width && bottom >= 0 && top < height;
+}
+
+BOOL CSprite::UnloadCurrentImage()
+{
+    if (!m_pImageSet || m_nImageIndex == -1)
+        return FALSE;
+    CImage* gone = m_pImageSet->GetImage(m_nImageIndex);
+    BOOL removed = m_pImageSet->RemoveImage(m_nImageIndex);
+    if (removed && m_pImage == gone)
+        m_pImage = nullptr;
+    return removed;
+}
+
+void CSprite::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
+{
+    if (m_pImage && (m_pImage == image || (set && m_pImage->GetOwnerSet() == set)))
+        m_pImage = nullptr;
+    if (set && setGoes && m_pImageSet == set)
+    {
+        m_pImageSet = nullptr;
+        m_nImageIndex = -1;
+    }
+}

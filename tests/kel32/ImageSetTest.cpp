@@ -1,0 +1,310 @@
+// Image sets and the image manager over small folders of BMP pictures read
+// as archives: tree names, name markers, bounds and gaps, removal, the
+// source colour key, and sprites that forget what is removed.
+#include "ImageTestUtil.h"
+
+#include "tests/MacUtils/Mfc/TempDir.h"
+#include "kel32/MultiSprite.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using keltest::ImageFixture;
+
+namespace
+{
+
+class ImageSets : public ImageFixture
+{
+protected:
+    // A 1 x 1 BMP of one colour (0xRRGGBB) at a path below the folder.
+    void Bmp(const std::string& rel, uint32_t rgb, int w = 1, int h = 1)
+    {
+        std::filesystem::path p = std::filesystem::path(m_dir.Path()) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::vector<unsigned char> rows((size_t)w * h * 3);
+        for (size_t i = 0; i < rows.size(); i += 3)
+        {
+            rows[i] = (unsigned char)rgb;
+            rows[i + 1] = (unsigned char)(rgb >> 8);
+            rows[i + 2] = (unsigned char)(rgb >> 16);
+        }
+        ASSERT_TRUE(DDLoad_WriteBmp(p.c_str(), rows.data(), w, h, w * 3, 24, nullptr, false));
+    }
+    CRezDir* Open(const char* path)
+    {
+        if (!m_rez.IsOpen())
+            EXPECT_TRUE(m_rez.Open(m_dir.Path().c_str(), true, false));
+        return m_rez.GetDirFromPath(path);
+    }
+    // The colour of an image's top-left pixel as 0xRRGGBB.
+    static uint32_t Colour(CImage* image)
+    {
+        if (!image || !image->GetSurface())
+            return 0xFFFFFFFF;
+        CDirectSurf* s = image->GetSurface();
+        unsigned char* p = s->LockBytes(nullptr);
+        uint32_t v = (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+        s->Unlock();
+        return v;
+    }
+    CImageMgr* Images() { return m_kel->GetImageMgr(); }
+
+    TempDir m_dir;
+    CRezMgr m_rez;
+};
+
+TEST_F(ImageSets, FolderTreesAreNamedPrefixSeparatorFolder)
+{
+    Bmp("IMAGES/A1.BMP", 0x112233);
+    Bmp("IMAGES/BUTTONS/B3.BMP", 0x030303);
+    Bmp("IMAGES/BUTTONS/B7.BMP", 0x070707);
+    Bmp("IMAGES/BUTTONS/BIG/X0.BMP", 0x101010);
+    Bmp("IMAGES/LATER/L2-IL.BMP", 0x020202);
+    std::filesystem::create_directories(std::filesystem::path(m_dir.Path()) / "IMAGES" / "SOUNDS");
+    m_dir.Write("IMAGES/SOUNDS/S1.WAV", "RIFF");
+    CRezDir* images = Open("IMAGES");
+    ASSERT_NE(nullptr, images);
+    EXPECT_EQ(4, Images()->AddImageSets(images, "TITLE", "_"));
+    EXPECT_EQ(4, Images()->GetNumImageSets());
+    EXPECT_EQ(0x112233u, Colour(Images()->GetImage("TITLE", 1)));
+    EXPECT_EQ(0x101010u, Colour(Images()->GetImage("TITLE_BUTTONS_BIG", 0)));
+    EXPECT_FALSE(Images()->ExistImageSet("TITLE_SOUNDS"));
+    // Only delay-load items: the set stays, marked, without images.
+    CImageSet* later = Images()->GetImageSet("TITLE_LATER");
+    ASSERT_NE(nullptr, later);
+    EXPECT_TRUE(later->HasDelayLoadImages());
+    EXPECT_EQ(0, later->GetNumValidImages());
+
+    CImageSet* buttons = Images()->GetImageSet("TITLE_BUTTONS");
+    ASSERT_NE(nullptr, buttons);
+    EXPECT_EQ(3, buttons->GetFirstImageIndex());
+    EXPECT_EQ(7, buttons->GetLastImageIndex());
+    EXPECT_EQ(8, buttons->GetNumImages());
+    EXPECT_EQ(2, buttons->GetNumValidImages());
+    EXPECT_EQ(nullptr, buttons->GetImage(5));
+    EXPECT_EQ(nullptr, buttons->GetImage(8));
+    EXPECT_EQ(0x070707u, Colour(buttons->GetImage(7)));
+    char name[64] = "";
+    int index = -1;
+    EXPECT_TRUE(Images()->GetImageInfo(buttons->GetImage(7), name, &index));
+    EXPECT_STREQ("TITLE_BUTTONS", name);
+    EXPECT_EQ(7, index);
+
+    // Bounds move by one: a gap becomes the first index.
+    EXPECT_TRUE(buttons->RemoveImage(3));
+    EXPECT_FALSE(buttons->RemoveImage(3));
+    EXPECT_FALSE(buttons->RemoveImage(-1));
+    EXPECT_EQ(4, buttons->GetFirstImageIndex());
+    EXPECT_EQ(7, buttons->GetLastImageIndex());
+    EXPECT_EQ(nullptr, buttons->GetFirstImage());
+    EXPECT_EQ(1, buttons->GetNumValidImages());
+    EXPECT_EQ(8, buttons->GetNumImages());
+    // A gap can be filled again.
+    EXPECT_NE(nullptr, buttons->AddImage(2, 2, 4, 0));
+    EXPECT_EQ(nullptr, buttons->AddImage(2, 2, 4, 0));
+
+    // Prefix removal spares the bare prefix and longer names.
+    EXPECT_NE(nullptr, Images()->AddImage(1, 1, "TITLEBAR", 0, 0));
+    EXPECT_TRUE(Images()->ExistPrefix("TITLEB"));
+    EXPECT_EQ(3, Images()->RemoveImageSets("TITLE", "_"));
+    EXPECT_TRUE(Images()->ExistImageSet("TITLE"));
+    EXPECT_TRUE(Images()->ExistImageSet("TITLEBAR"));
+    EXPECT_EQ(2, Images()->GetNumImageSets());
+}
+
+TEST_F(ImageSets, DelayLoadItemBesideItsPlainTwin)
+{
+    Bmp("F/01.BMP", 0xAA0000);
+    Bmp("F/01-IL.BMP", 0x00BB00);
+    Bmp("F/05-IL.BMP", 0x0000CC);
+    CRezDir* folder = Open("F");
+    ASSERT_NE(nullptr, folder);
+    EXPECT_EQ(1, Images()->AddImageSet(folder, "F"));
+    CImageSet* set = Images()->GetImageSet("F");
+    ASSERT_NE(nullptr, set);
+    EXPECT_TRUE(set->HasDelayLoadImages());
+    CImage* one = set->GetImage(1);
+    EXPECT_EQ(0xAA0000u, Colour(one));
+    // On demand: a loaded index is answered as it is; 5 is read now.
+    EXPECT_EQ(one, Images()->LoadImage("F", 1, &m_rez, "F"));
+    EXPECT_EQ(0x0000CCu, Colour(Images()->LoadImage("F", 5, &m_rez, "F")));
+    EXPECT_EQ(nullptr, Images()->LoadImage("F", 6, &m_rez, "F"));
+    EXPECT_EQ(nullptr, Images()->LoadImage("NONE", 1, &m_rez, "F"));
+    EXPECT_EQ(nullptr, Images()->LoadImage("F", 2, &m_rez, "NOWHERE"));
+    EXPECT_TRUE(set->HasDelayLoadImages());
+
+    // With the no-delay flag the first of the twins in archive order wins.
+    Images()->RemoveImageSet("F");
+    m_kel->SetFlag(KELFLAG_NODELAYLOAD);
+    EXPECT_EQ(2, Images()->AddImageSet(folder, "F"));
+    uint32_t first = 0;
+    for (CRezTyp* t = folder->GetFirstType(); t && !first; t = folder->GetNextType(t))
+        for (CRezItm* i = folder->GetFirstItem(t); i && !first; i = folder->GetNextItem(i))
+            if (CImageSet::atoi(i->GetName()) == 1)
+                first = std::string(i->GetName()) == "01" ? 0xAA0000 : 0x00BB00;
+    EXPECT_EQ(first, Colour(Images()->GetImage("F", 1)));
+    EXPECT_FALSE(Images()->GetImageSet("F")->HasDelayLoadImages());
+}
+
+TEST_F(ImageSets, ItemIndexes)
+{
+    struct
+    {
+        const char* name;
+        int index;
+    } cases[] = {
+        {"FRAME07", 7}, {"12-il", 12}, {"NODIGITS", 0}, {"A-3B", 3}, {"X99999999999", 0x7FFFFFFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.index, CImageSet::atoi(c.name)) << c.name;
+
+    // Indexes not below the empty-set bound are refused and grow nothing.
+    Bmp("BIG/F99999.BMP", 0x010101);
+    Bmp("BIG/F4294967297.BMP", 0x020202);
+    Bmp("BIG/F00012.BMP", 0x030303);
+    EXPECT_EQ(1, Images()->AddImageSet(Open("BIG"), "BIG"));
+    CImageSet* set = Images()->GetImageSet("BIG");
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(13, set->GetNumImages());
+    EXPECT_EQ(nullptr, set->AddImage(1, 1, -1, 0));
+    EXPECT_EQ(nullptr, set->AddImage(1, 1, CImageSet::EMPTY_FIRST, 0));
+    EXPECT_NE(nullptr, set->AddImage(1, 1, CImageSet::EMPTY_FIRST - 1, 0));
+}
+
+TEST_F(ImageSets, SetNamesLongerThanTheSetKeepsAreRefused)
+{
+    std::string prefix(60, 'P');
+    Bmp("T/LONGFOLDER/A1.BMP", 0x010101);
+    Bmp("T/A1.BMP", 0x010101);
+    EXPECT_EQ(1, Images()->AddImageSets(Open("T"), prefix.c_str(), "_"));
+    EXPECT_EQ(1, Images()->GetNumImageSets());
+    std::string name63(63, 'N'), name64(64, 'N');
+    EXPECT_NE(nullptr, Images()->AddImage(1, 1, name63.c_str(), 0, 0));
+    EXPECT_EQ(nullptr, Images()->AddImage(1, 1, name64.c_str(), 0, 0));
+    EXPECT_EQ(2, Images()->GetNumImageSets());
+    Images()->RemoveImageSet(name63.c_str());
+    EXPECT_EQ(1, Images()->GetNumImageSets());
+}
+
+int s_nProgress = 0;
+int s_nProgressItems = 0;
+int CountProgress(CKel* kel)
+{
+    ++s_nProgress;
+    s_nProgressItems += kel->GetLoadItem() ? 1 : 0;
+    return 0;
+}
+
+TEST_F(ImageSets, LoadProgressAfterEachImageAndSet)
+{
+    Bmp("P/A/1.BMP", 1);
+    Bmp("P/A/2.BMP", 2);
+    Bmp("P/B/1.BMP", 3);
+    s_nProgress = s_nProgressItems = 0;
+    m_kel->SetLoadProgressFunc(&CountProgress);
+    EXPECT_EQ(2, Images()->AddImageSets(Open("P"), "P", "_"));
+    EXPECT_EQ(3, s_nProgress); // two sets and the empty top folder
+    EXPECT_EQ(0, s_nProgressItems);
+    Images()->RemoveImageSets();
+    s_nProgress = s_nProgressItems = 0;
+    m_kel->SetFlag(KELFLAG_LOADPROGRESS | KELFLAG_FIRSTIMAGEONLY);
+    EXPECT_EQ(2, Images()->AddImageSets(Open("P"), "P", "_"));
+    EXPECT_EQ(1, Images()->GetImageSet("P_A")->GetNumValidImages());
+    EXPECT_EQ(2, s_nProgressItems);
+    m_kel->SetLoadProgressFunc(nullptr);
+    EXPECT_EQ(0, m_kel->UpdateLoadProgressFunc(nullptr));
+}
+
+TEST_F(ImageSets, RestoreAndReCreateFromTheFolder)
+{
+    Bmp("R/A/1.BMP", 0x0A0B0C);
+    Bmp("R/A/2.BMP", 0x0D0E0F);
+    CRezDir* root = Open("R");
+    ASSERT_EQ(1, Images()->AddImageSets(root, "R", "_"));
+    EXPECT_EQ(1, Images()->RestoreImageSets(root, "R", "_"));
+    EXPECT_EQ(1, Images()->ReCreateImageSets(root, "R", "_"));
+    EXPECT_EQ(0x0D0E0Fu, Colour(Images()->GetImage("R_A", 2)));
+    // An image with no item in the folder fails the re-creation.
+    EXPECT_NE(nullptr, Images()->AddImage(1, 1, "R_A", 9, 0));
+    EXPECT_EQ(-1, Images()->ReCreateImageSets(root, "R", "_"));
+    EXPECT_EQ(-1, Images()->ReCreateImageSets(nullptr, "R", "_"));
+}
+
+TEST_F(ImageSets, SourceColorKeyForTheViewDepth)
+{
+    Images()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    EXPECT_EQ(0xFF00FF00u, CImageMgr::GetSourceColorKey());
+    Images()->Term();
+    EXPECT_EQ(0u, CImageMgr::GetSourceColorKey());
+    Stop();
+    Start(16);
+    Images()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    EXPECT_EQ((DWORD)CDirectSurf::RgbToWord(255, 0, 255), CImageMgr::GetSourceColorKey());
+    Stop();
+    Start(8); // no palette: the key stays
+    CImageMgr::SetSourceColorKey(7);
+    Images()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    EXPECT_EQ(7u, CImageMgr::GetSourceColorKey());
+    CImageMgr::SetSourceColorKey(0);
+}
+
+TEST_F(ImageSets, SpritesForgetRemovedImagesAndSets)
+{
+    CImageSet* set = nullptr;
+    ASSERT_NE(nullptr, Images()->AddImage(4, 2, "S", 1, 0));
+    ASSERT_NE(nullptr, Images()->AddImage(4, 2, "S", 2, 0));
+    set = Images()->GetImageSet("S");
+    CDynamicMgr* dm = m_kel->GetDynamicMgr();
+    CSprite* sprite = dm->AddSprite(1, 10, 10, 0, "NoLogic", 0);
+    CMultiSprite* multi = dm->AddMultiSprite(2, 0, 0, 1, "NoLogic", 0);
+    ASSERT_NE(nullptr, sprite);
+    ASSERT_NE(nullptr, multi);
+    CSprite* child = multi->AddSprite(3, 20, 10, 0, "NoLogic", 0);
+    ASSERT_NE(nullptr, child);
+    CKel overlay;
+    ASSERT_TRUE(overlay.InitAsSecondary(m_kel.get()));
+    CSprite* over = overlay.GetDynamicMgr()->AddSprite(4, 30, 10, 0, "NoLogic", 0);
+    ASSERT_NE(nullptr, over);
+    // One sprite queued for deletion but not yet deleted.
+    dm->LockRemovals();
+    CSprite* going = dm->AddSprite(5, 40, 10, 0, "NoLogic", 0);
+    going->SetImage("S", 1);
+    dm->Remove(going);
+    for (CSprite* s : {sprite, child, over})
+        ASSERT_TRUE(s->SetImage("S", 1));
+    dm->UnlockRemovals();
+
+    EXPECT_TRUE(set->RemoveImage(1));
+    for (CSprite* s : {sprite, child, over})
+    {
+        EXPECT_EQ(nullptr, s->GetImage());
+        EXPECT_EQ(set, s->GetImageSet());
+        EXPECT_EQ(1, s->GetImageIndex());
+        s->SetImage(2);
+    }
+    Images()->RemoveImageSet("S");
+    for (CSprite* s : {sprite, child, over})
+    {
+        EXPECT_EQ(nullptr, s->GetImage());
+        EXPECT_EQ(nullptr, s->GetImageSet());
+        EXPECT_FALSE(s->IncImage());
+    }
+    // Drawing reads nothing freed.
+    dm->Draw(m_page.get());
+    overlay.GetDynamicMgr()->Draw(m_page.get());
+    EXPECT_EQ(std::make_pair(-1, -1), RowSpan(10));
+
+    // A sprite unloading its own image stops showing it.
+    ASSERT_NE(nullptr, Images()->AddImage(4, 2, "T", 0, 0));
+    sprite->SetImage("T", 0);
+    EXPECT_TRUE(sprite->UnloadCurrentImage());
+    EXPECT_EQ(nullptr, sprite->GetImage());
+    EXPECT_FALSE(sprite->UnloadCurrentImage());
+    overlay.Term();
+}
+
+} // namespace
