@@ -1,0 +1,10 @@
+#include "game/town/FrameGlobals.h"
+
+DWORD g_dwGameTime = 0;
+DWORD g_dwDeltaTime = 0;
+int g_nPlaySubState = 0;
+int g_nPlayMode = 0;
+int g_nTrack = 2;
+int g_nLevel = 1;
+bool g_bDevMode = false;
+bool g_bHaveLightning = false;

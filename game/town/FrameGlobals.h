@@ -1,0 +1,20 @@
+// The frame and play globals the town reads. The game manager and the play
+// state set them each frame; headless runs set them by hand.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+extern DWORD g_dwGameTime;  // game milliseconds
+extern DWORD g_dwDeltaTime; // the frame's delta, at most 100 ms
+extern int g_nPlaySubState; // 2 playing, 5 level-pass wind-down
+extern int g_nPlayMode;     // 0 career, 1 endless
+extern int g_nTrack;        // 2 career, 5 endless, 7 bonus
+extern int g_nLevel;
+extern bool g_bDevMode;
+extern bool g_bHaveLightning; // the player owns a Blacksmith
+
+#define PLAYSUBSTATE_PLAYING 2
+#define PLAYSUBSTATE_LEVELPASS 5
+
+// The developer fast-forward key of the key test.
+#define TOWN_FASTFORWARD_KEY 32

@@ -1,0 +1,3 @@
+#include "game/town/TownRandom.h"
+
+CVekRandSource g_TownRandom;

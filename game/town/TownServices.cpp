@@ -1,0 +1,86 @@
+#include "game/town/TownServices.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+CTownServices s_none;
+CTownServices* s_pServices = nullptr;
+} // namespace
+
+CTownServices& TownServices()
+{
+    return s_pServices ? *s_pServices : s_none;
+}
+
+void SetTownServices(CTownServices* pServices)
+{
+    s_pServices = pServices;
+}
+
+CTownServicesRecorder::CTownServicesRecorder()
+{
+    m_nMenuType = 0;
+    m_bTutorialActive = false;
+    m_llProfileCareerEarnings = 0;
+    m_bRain = false;
+    m_bSnow = false;
+    m_bHaveTabs = true;
+}
+
+void CTownServicesRecorder::Record(const char* pFormat, ...)
+{
+    char line[256];
+    va_list args;
+    va_start(args, pFormat);
+    std::vsnprintf(line, sizeof(line), pFormat, args);
+    va_end(args);
+    m_Calls.push_back(line);
+}
+
+std::vector<std::string> CTownServicesRecorder::TakeCalls()
+{
+    std::vector<std::string> calls;
+    calls.swap(m_Calls);
+    return calls;
+}
+
+void CTownServicesRecorder::PlayCue(const char* pName)
+{
+    Record("cue %s", pName ? pName : "");
+}
+
+int CTownServicesRecorder::BarGetCurMenuType()
+{
+    return m_nMenuType;
+}
+
+void CTownServicesRecorder::BarOnDataChange()
+{
+    Record("bar datachange");
+}
+
+bool CTownServicesRecorder::BarGetTabHeader(int nTab, int& x, int& y)
+{
+    if (!m_bHaveTabs)
+        return false;
+    x = 100 * nTab;
+    y = 700;
+    return true;
+}
+
+void CTownServicesRecorder::BarDoSplashAni(int x, int y, const char* pSuffix)
+{
+    Record("bar splash %d %d %s", x, y, pSuffix ? pSuffix : "");
+}
+
+void CTownServicesRecorder::BarDoTabFlash(int nTab)
+{
+    Record("bar flash %d", nTab);
+}
+
+void CTownServicesRecorder::PostCommand(int nCommand, int nParam)
+{
+    Record("post %d %d", nCommand, nParam);
+}

@@ -1,0 +1,95 @@
+// What the town asks of the game around it (bar, sound cues, tips, the
+// profile, weather, the key test, command posting), through one interface.
+// The default does nothing and answers no; the recording form keeps every
+// call as a line of text and gives the answers it was set up with.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+// Tabs of the bar by resource.
+#define BARTAB_MONEY 1
+#define BARTAB_WORKERS 2
+#define BARTAB_MATERIALS 3
+#define BARTAB_FARMERS 5
+
+class CTownServices
+{
+public:
+    virtual ~CTownServices() {}
+
+    // A named sound cue ("HouseSounds_TaxesCompound", "BarSounds_WorkerResGetDone").
+    virtual void PlayCue(const char* pName) {}
+
+    // Bar.
+    virtual int BarGetCurMenuType() { return 0; }
+    virtual void BarOnDataChange() {}
+    // The header position of a resource tab; false when there is none.
+    virtual bool BarGetTabHeader(int nTab, int& x, int& y) { return false; }
+    virtual void BarDoSplashAni(int x, int y, const char* pSuffix) {}
+    virtual void BarDoTabFlash(int nTab) {}
+
+    // Tips: a tutorial script runs.
+    virtual bool IsTutorialActive() { return false; }
+
+    // The current profile's career earnings.
+    virtual long long GetProfileCareerEarnings() { return 0; }
+
+    // Weather.
+    virtual bool ExistRain() { return false; }
+    virtual bool ExistSnow() { return false; }
+
+    // Key test by key code.
+    virtual bool IsKeyDown(int nKeyCode) { return false; }
+
+    // Queues a command for the game manager.
+    virtual void PostCommand(int nCommand, int nParam) {}
+};
+
+class CTownServicesRecorder : public CTownServices
+{
+public:
+    CTownServicesRecorder();
+
+    void PlayCue(const char* pName) override;
+    int BarGetCurMenuType() override;
+    void BarOnDataChange() override;
+    bool BarGetTabHeader(int nTab, int& x, int& y) override;
+    void BarDoSplashAni(int x, int y, const char* pSuffix) override;
+    void BarDoTabFlash(int nTab) override;
+    bool IsTutorialActive() override { return m_bTutorialActive; }
+    long long GetProfileCareerEarnings() override { return m_llProfileCareerEarnings; }
+    bool ExistRain() override { return m_bRain; }
+    bool ExistSnow() override { return m_bSnow; }
+    bool IsKeyDown(int nKeyCode) override { return m_KeysDown.count(nKeyCode) != 0; }
+    void PostCommand(int nCommand, int nParam) override;
+
+    // The calls so far, one line each; Take hands them over and forgets them.
+    const std::vector<std::string>& GetCalls() const { return m_Calls; }
+    std::vector<std::string> TakeCalls();
+
+    // Answers.
+    int m_nMenuType;
+    bool m_bTutorialActive;
+    long long m_llProfileCareerEarnings;
+    bool m_bRain;
+    bool m_bSnow;
+    std::set<int> m_KeysDown;
+    bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
+
+private:
+    void Record(const char* pFormat, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+
+    std::vector<std::string> m_Calls;
+};
+
+// The services in use: those set, or the do-nothing ones.
+CTownServices& TownServices();
+// Sets the services the town calls (null: the do-nothing ones); the caller
+// keeps them alive while set.
+void SetTownServices(CTownServices* pServices);

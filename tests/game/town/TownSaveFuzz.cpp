@@ -1,0 +1,44 @@
+// The town's save records: the first byte picks the record kind (0 building,
+// 1 job, 2 player, 3 statistics), the rest is the record. A record that loads
+// saves again and loads to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/town/GameStats.h"
+#include "game/town/House.h"
+#include "game/town/HouseJob.h"
+#include "game/town/Player.h"
+
+template <typename T>
+static void RoundTrip(const uint8_t* data, size_t size, size_t nRecord)
+{
+    std::vector<unsigned char> rec(nRecord, 0);
+    std::memcpy(rec.data(), data, size < nRecord ? size : nRecord);
+    T a;
+    if (a.Load(rec.data()) != rec.data() + nRecord)
+        return;
+    std::vector<unsigned char> saved(nRecord), again(nRecord);
+    if (a.Save(saved.data()) != saved.data() + nRecord)
+        std::abort();
+    T b;
+    if (b.Load(saved.data()) != saved.data() + nRecord || b.Save(again.data()) == nullptr ||
+        saved != again)
+        std::abort();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    switch (data[0])
+    {
+    case 0: RoundTrip<CHouse>(data + 1, size - 1, HOUSE_RECORD_SIZE); break;
+    case 1: RoundTrip<CHouseJob>(data + 1, size - 1, HOUSEJOB_RECORD_SIZE); break;
+    case 2: RoundTrip<CPlayer>(data + 1, size - 1, PLAYER_RECORD_SIZE); break;
+    case 3: RoundTrip<CGameStats>(data + 1, size - 1, GAMESTATS_RECORD_SIZE); break;
+    default: break;
+    }
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "tools/tvtool/TownRun.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
+#include "game/town/Player.h"
+#include "game/town/TownLink.h"
+
+namespace
+{
+
+struct Verb
+{
+    int nMinArgs;
+    int nMaxArgs;
+    const char* pUsage;
+    TownVerbFn fn;
+};
+
+std::map<std::string, Verb>& Verbs()
+{
+    static std::map<std::string, Verb> s_verbs;
+    return s_verbs;
+}
+
+} // namespace
+
+TownVerbRegistrar::TownVerbRegistrar(const char* pName, int nMinArgs, int nMaxArgs,
+                                     const char* pUsage, TownVerbFn fn)
+{
+    Verbs()[pName] = Verb{nMinArgs, nMaxArgs, pUsage, fn};
+}
+
+void TownRun_PrintVerbs(FILE* pOut)
+{
+    for (auto& v : Verbs())
+        std::fprintf(pOut, "  %s\n", v.second.pUsage);
+}
+
+bool TownRun_Int(const char* pText, int& n)
+{
+    char* pEnd = nullptr;
+    errno = 0;
+    long l = std::strtol(pText, &pEnd, 10);
+    if (errno || pEnd == pText || *pEnd || l < INT_MIN || l > INT_MAX)
+    {
+        std::fprintf(stderr, "tvtool town run: '%s' is not a number\n", pText);
+        return false;
+    }
+    n = static_cast<int>(l);
+    return true;
+}
+
+CTownRun::CTownRun()
+{
+    m_dwDelta = 16;
+    m_fTimeMod = 1.0f;
+    m_pOut = stdout;
+    SetTownServices(&m_Services);
+    SetTownLink(&m_Town);
+}
+
+CTownRun::~CTownRun()
+{
+    SetTownServices(nullptr);
+    SetTownLink(nullptr);
+}
+
+void CTownRun::RunFrame()
+{
+    g_dwDeltaTime = m_dwDelta;
+    g_dwGameTime += m_dwDelta;
+    g_Player.TimeMod(m_fTimeMod);
+    g_Player.Update();
+    FlushCalls();
+}
+
+void CTownRun::FlushCalls()
+{
+    for (const std::string& line : m_Services.TakeCalls())
+        std::fprintf(m_pOut, "@%u %s\n", g_dwGameTime, line.c_str());
+    for (const std::string& line : m_Town.TakeCalls())
+        std::fprintf(m_pOut, "@%u town %s\n", g_dwGameTime, line.c_str());
+}
+
+int CTownRun::RunScript(const char* pText)
+{
+    std::string text(pText);
+    size_t nStart = 0;
+    while (nStart <= text.size())
+    {
+        size_t nEnd = text.find_first_of(";\n", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = text.size();
+        std::string cmd = text.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        size_t nHash = cmd.find('#');
+        if (nHash != std::string::npos)
+            cmd.erase(nHash);
+        std::vector<std::string> words;
+        size_t i = 0;
+        while ((i = cmd.find_first_not_of(" \t\r", i)) != std::string::npos)
+        {
+            size_t j = cmd.find_first_of(" \t\r", i);
+            words.push_back(cmd.substr(i, j == std::string::npos ? std::string::npos : j - i));
+            i = j;
+        }
+        if (words.empty())
+            continue;
+        auto it = Verbs().find(words[0]);
+        if (it == Verbs().end())
+        {
+            std::fprintf(stderr, "tvtool town run: unknown verb '%s'; verbs:\n", words[0].c_str());
+            TownRun_PrintVerbs(stderr);
+            return 2;
+        }
+        int nArgs = static_cast<int>(words.size()) - 1;
+        if (nArgs < it->second.nMinArgs || nArgs > it->second.nMaxArgs)
+        {
+            std::fprintf(stderr, "tvtool town run: usage: %s\n", it->second.pUsage);
+            return 2;
+        }
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
+        int rc = it->second.fn(*this, nArgs + 1, argv.data());
+        FlushCalls();
+        if (rc)
+            return rc;
+    }
+    return 0;
+}
