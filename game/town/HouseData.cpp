@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/town/TextsStandIn.h"
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsText.h"
 #include "game/town/TownLink.h"
 
 // clang-format off

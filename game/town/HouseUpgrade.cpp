@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/town/TextsStandIn.h"
+#include "cpp/UtilsText.h"
 #include "game/town/TownTypes.h"
 
 bool CHouseUpgrade::Init(int nUpgradeID)

@@ -11,7 +11,8 @@
 #include "game/town/HouseData.h"
 #include "game/town/HouseJob.h"
 #include "game/town/Player.h"
-#include "game/town/TextsStandIn.h"
+#include "cpp/UtilsText.h"
+#include "lib/VekInfo/VekInfo.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvTool.h"
 

@@ -3,7 +3,8 @@
 
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
-#include "game/town/TextsStandIn.h"
+#include "cpp/UtilsText.h"
+#include "lib/VekInfo/VekInfo.h"
 #include "tests/game/town/TownTestUtil.h"
 
 using HouseDataTest = TownTest;

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if "$T" town model 45 >/dev/null; then fail "model 45 has no record"; fi
 [ "$("$T" town model 45)" = "model 45: no record; type 0 picture 132x112 offset 15 first career level 99" ] \
   || fail "model 45"
-"$T" town model 2 --texts town-texts.vkf | grep -q 'name "Farmhouse" plural "Farmhouses"' || fail "texts"
+"$T" town model 42 --texts ../../../../data/rez/info/lang-english.vkf | grep -q 'name "Crop Farm" plural "Crop Farms"' || fail "texts"
 
 out=$("$T" town house --model 38 --slots 0,1,2,3 --appeal 95 | sed -n 2,6p)
 [ "$out" = "rent 0

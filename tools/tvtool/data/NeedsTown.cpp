@@ -1,0 +1,67 @@
+// The town: the names of the building models, house types, damage
+// categories, paint colours and upgrade options.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/town/HouseData.h"
+#include "tools/tvtool/data/DataNeeds.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+std::vector<Need>& TownNeeds()
+{
+    static std::vector<std::string> s_keys;
+    static std::vector<Need> s_needs;
+    if (!s_needs.empty())
+        return s_needs;
+    for (int m = 0; m < HOUSEMODEL_NUM; m++)
+    {
+        s_keys.push_back(HD_GetDataStructFromModel(m)->szNameKey);
+        s_keys.push_back(HD_GetDataStructFromModel(m)->szPluralKey);
+    }
+    for (const char* p : {"LOT", "HOUSE", "BUILDING", "SHOP", "PARK", "SERVICE", "HOTEL", "FARM"})
+    {
+        s_keys.push_back(std::string("VIS_TYPE_NAME_") + p);
+        s_keys.push_back(std::string("VIS_TYPE_NAME_") + p + "_PLURAL");
+    }
+    for (const char* p : {"PLUMBING", "ELECTRICAL", "STRUCTURAL", "PEST"})
+        s_keys.push_back(std::string("VIS_DAMAGE_CATEGORY_") + p);
+    for (const char* p :
+         {"BROWN", "LIGHTBLUE", "PINK", "ORANGE", "RED", "YELLOW", "GREEN", "BLUE"})
+        s_keys.push_back(std::string("VIS_COLOR_") + p);
+    char key[64];
+    for (int n = 1; n <= 6; n++)
+    {
+        for (int l = 1; l <= 3; l++)
+        {
+            for (int o = 1; o <= 3; o++)
+            {
+                std::snprintf(key, sizeof(key), "VIS_HOUSE_UPGRADE_%iBR_LEVEL%i_OPTION%i", n, l,
+                              o);
+                s_keys.push_back(key);
+            }
+        }
+    }
+    for (int i = 1; i <= 5; i++)
+    {
+        std::snprintf(key, sizeof(key), "VIS_FARM_CROPS_UPGRADE_OPTION%i", i);
+        s_keys.push_back(key);
+        std::snprintf(key, sizeof(key), "VIS_FARM_LIVESTOCK_UPGRADE_OPTION%i", i);
+        s_keys.push_back(key);
+    }
+    s_keys.push_back("VIS_HOUSE_UPGRADE_DEFAULT");
+    for (const std::string& k : s_keys)
+        s_needs.push_back(Need{"text", k.c_str()});
+    return s_needs;
+}
+
+NeedsRegistrar s_townNeeds("town", TownNeeds().data(), TownNeeds().size());
+
+} // namespace
+
+} // namespace datagen
