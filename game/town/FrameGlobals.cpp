@@ -6,5 +6,4 @@ int g_nPlaySubState = 0;
 int g_nPlayMode = 0;
 int g_nTrack = 2;
 int g_nLevel = 1;
-bool g_bDevMode = false;
 bool g_bHaveLightning = false;

@@ -1,5 +1,6 @@
 // The frame and play globals the town reads. The game manager and the play
-// state set them each frame; headless runs set them by hand.
+// state set them each frame; headless runs set them by hand. (Developer mode
+// is the game manager's and reaches the town through its services.)
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
@@ -10,7 +11,6 @@ extern int g_nPlaySubState; // 2 playing, 5 level-pass wind-down
 extern int g_nPlayMode;     // 0 career, 1 endless
 extern int g_nTrack;        // 2 career, 5 endless, 7 bonus
 extern int g_nLevel;
-extern bool g_bDevMode;
 extern bool g_bHaveLightning; // the player owns a Blacksmith
 
 #define PLAYSUBSTATE_PLAYING 2

@@ -108,7 +108,7 @@ bool CHouseJob::Update()
     if (!IsComplete())
     {
         m_dwTime += dwStep;
-        if (g_bDevMode && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY))
+        if (TownServices().IsDevMode() && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY))
             m_dwTime += 7 * g_dwDeltaTime;
         if (g_nPlaySubState == PLAYSUBSTATE_LEVELPASS)
             m_dwTime += 8 * g_dwDeltaTime;

@@ -32,7 +32,7 @@ bool CPlrResGet::Update()
     if (!IsComplete())
     {
         m_dwTime += static_cast<DWORD>(std::floor(static_cast<float>(g_dwDeltaTime) * m_fModifier));
-        if (g_bDevMode && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY))
+        if (TownServices().IsDevMode() && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY))
             m_dwTime += 7 * g_dwDeltaTime;
     }
     return IsComplete();

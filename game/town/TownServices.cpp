@@ -26,6 +26,7 @@ CTownServicesRecorder::CTownServicesRecorder()
     m_llProfileCareerEarnings = 0;
     m_bRain = false;
     m_bSnow = false;
+    m_bDevMode = false;
     m_bHaveTabs = true;
 }
 

@@ -40,7 +40,8 @@ public:
     virtual bool ExistRain() { return false; }
     virtual bool ExistSnow() { return false; }
 
-    // Key test by key code.
+    // Developer mode, and the key test by key code.
+    virtual bool IsDevMode() { return false; }
     virtual bool IsKeyDown(int nKeyCode) { return false; }
 
     // Queues a command for the game manager.
@@ -62,6 +63,7 @@ public:
     long long GetProfileCareerEarnings() override { return m_llProfileCareerEarnings; }
     bool ExistRain() override { return m_bRain; }
     bool ExistSnow() override { return m_bSnow; }
+    bool IsDevMode() override { return m_bDevMode; }
     bool IsKeyDown(int nKeyCode) override { return m_KeysDown.count(nKeyCode) != 0; }
     void PostCommand(int nCommand, int nParam) override;
 
@@ -75,6 +77,7 @@ public:
     long long m_llProfileCareerEarnings;
     bool m_bRain;
     bool m_bSnow;
+    bool m_bDevMode;
     std::set<int> m_KeysDown;
     bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
 

@@ -277,7 +277,7 @@ int RunJob(int argc, char** argv)
     run.m_Services.m_bSnow = bSnow;
     if (bDevKey)
     {
-        g_bDevMode = true;
+        run.m_Services.m_bDevMode = true;
         run.m_Services.m_KeysDown.insert(TOWN_FASTFORWARD_KEY);
     }
     g_nPlaySubState = nSubState;

@@ -137,7 +137,7 @@ static int VerbSet(CTownRun& run, int argc, char** argv)
     else if (!std::strcmp(p, "mode"))
         g_nPlayMode = n;
     else if (!std::strcmp(p, "dev"))
-        g_bDevMode = n != 0;
+        run.m_Services.m_bDevMode = n != 0;
     else if (!std::strcmp(p, "tutorial"))
         run.m_Services.m_bTutorialActive = n != 0;
     else if (!std::strcmp(p, "menu"))

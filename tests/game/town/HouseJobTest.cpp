@@ -50,7 +50,7 @@ TEST_F(HouseJobTest, StepRules)
         SCOPED_TRACE(c.pWhat);
         g_dwDeltaTime = c.dwDelta;
         g_nPlaySubState = c.nSubState;
-        g_bDevMode = c.bDevKey;
+        m_Services.m_bDevMode = c.bDevKey;
         m_Services.m_bRain = c.bRain;
         m_Services.m_bSnow = c.bSnow;
         m_Services.m_KeysDown.clear();
@@ -65,7 +65,7 @@ TEST_F(HouseJobTest, StepRules)
         EXPECT_EQ(job.GetTime(), c.dwStep);
     }
     // The developer key counts only in developer mode.
-    g_bDevMode = false;
+    m_Services.m_bDevMode = false;
     g_nPlaySubState = 2;
     g_dwDeltaTime = 10;
     m_Services.m_KeysDown.insert(TOWN_FASTFORWARD_KEY);

@@ -23,7 +23,6 @@ protected:
         g_nPlayMode = 0;
         g_nTrack = 2;
         g_nLevel = 5;
-        g_bDevMode = false;
         g_bHaveLightning = false;
         g_LevelMgr.Clear();
         g_GameStats.Init();

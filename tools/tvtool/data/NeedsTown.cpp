@@ -31,8 +31,7 @@ std::vector<Need>& TownNeeds()
     }
     for (const char* p : {"PLUMBING", "ELECTRICAL", "STRUCTURAL", "PEST"})
         s_keys.push_back(std::string("VIS_DAMAGE_CATEGORY_") + p);
-    for (const char* p :
-         {"BROWN", "LIGHTBLUE", "PINK", "ORANGE", "RED", "YELLOW", "GREEN", "BLUE"})
+    for (const char* p : {"BROWN", "LIGHTBLUE", "PINK", "ORANGE", "RED", "YELLOW", "GREEN", "BLUE"})
         s_keys.push_back(std::string("VIS_COLOR_") + p);
     char key[64];
     for (int n = 1; n <= 6; n++)
@@ -41,8 +40,7 @@ std::vector<Need>& TownNeeds()
         {
             for (int o = 1; o <= 3; o++)
             {
-                std::snprintf(key, sizeof(key), "VIS_HOUSE_UPGRADE_%iBR_LEVEL%i_OPTION%i", n, l,
-                              o);
+                std::snprintf(key, sizeof(key), "VIS_HOUSE_UPGRADE_%iBR_LEVEL%i_OPTION%i", n, l, o);
                 s_keys.push_back(key);
             }
         }
