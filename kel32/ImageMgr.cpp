@@ -75,6 +75,17 @@ CImageSet* CImageMgr::GetImageSet(const char* name) const
     return it == m_Sets.end() ? nullptr : it->second;
 }
 
+std::vector<CImageSet*> CImageMgr::GetImageSets() const
+{
+    std::vector<CImageSet*> sets;
+    for (const auto& entry : m_Sets)
+        sets.push_back(entry.second);
+    std::sort(sets.begin(), sets.end(),
+              [](CImageSet* a, CImageSet* b)
+              { return std::strcmp(a->GetName(), b->GetName()) < 0; });
+    return sets;
+}
+
 CImage* CImageMgr::GetImage(const char* setName, int index) const
 {
     CImageSet* set = GetImageSet(setName);

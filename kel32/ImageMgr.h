@@ -34,6 +34,8 @@ public:
     CImage* GetImage(const char* setName, int index) const;
     BOOL ExistImageSet(const char* name) const { return GetImageSet(name) != nullptr; }
     int GetNumImageSets() const { return (int)m_Sets.size(); }
+    // Every set, ordered by name.
+    std::vector<CImageSet*> GetImageSets() const;
 
     // One image into a set given by pointer, or by name (made when absent).
     virtual CImage* AddImage(const char* path, const char* setName, int index, int useColorKey);
