@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+#include <vector>
+#endif
 
 namespace
 {
@@ -35,6 +38,39 @@ struct CFeeder
         return n;
     }
 };
+
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzz builds only: a copy whose whole pages carry their right checksums, so
+// mutated input reaches the decoder instead of being dropped by the sync layer.
+std::vector<unsigned char> WithPageChecksumsSet(const unsigned char* data, unsigned long size)
+{
+    std::vector<unsigned char> buf(data, data + size);
+    size_t i = 0;
+    while (i + 27 <= buf.size())
+    {
+        if (std::memcmp(&buf[i], "OggS", 4) != 0)
+        {
+            ++i;
+            continue;
+        }
+        size_t head = 27 + (size_t)buf[i + 26], body = 0;
+        if (i + head > buf.size())
+            break;
+        for (size_t k = 27; k < head; ++k)
+            body += buf[i + k];
+        if (i + head + body > buf.size())
+            break;
+        ogg_page page;
+        page.header = &buf[i];
+        page.header_len = (long)head;
+        page.body = &buf[i + head];
+        page.body_len = (long)body;
+        ogg_page_checksum_set(&page);
+        i += head + body;
+    }
+    return buf;
+}
+#endif
 
 int16_t ToSample(float f)
 {
@@ -144,6 +180,10 @@ int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVE
 {
     if (!data)
         size = 0;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    std::vector<unsigned char> fixed = WithPageChecksumsSet(data, size);
+    data = fixed.data();
+#endif
     ogg_sync_state oy;
     ogg_sync_init(&oy);
     CFeeder feeder{&oy, data, size};

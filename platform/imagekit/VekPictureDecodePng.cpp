@@ -52,6 +52,11 @@ bool DecodeInner(PngState* st, CVekPicture& out)
         return false;
 
     png_set_read_fn(st->png, st, ReadFn);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds only: mutated files go on past chunk and zlib checksums.
+    png_set_crc_action(st->png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(st->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_set_user_limits(st->png, VEKPIC_MAX_DIMENSION, VEKPIC_MAX_DIMENSION);
     png_set_chunk_malloc_max(st->png, 64u << 20);
     png_read_info(st->png, st->info);
