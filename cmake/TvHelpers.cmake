@@ -25,7 +25,7 @@ endfunction()
 # tv_test(<name> SOURCES <files...> LIBS <targets...>)
 #   A GoogleTest program run by CTest. Tests run with the working directory set
 #   to the calling folder, so fixtures are found by relative path; TV_TEST_DATA
-#   is defined to that folder as well.
+#   is defined to that folder as well, TV_SOURCE_DIR to the source tree.
 function(tv_test name)
   if(NOT TV_TESTS)
     return()
@@ -34,7 +34,8 @@ function(tv_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE TV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
-                                             TV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+                                             TV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                             TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
@@ -43,6 +44,7 @@ endfunction()
 # tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
 #   With TV_FUZZ: a libFuzzer binary <name>. Otherwise a program that feeds every
 #   file of the seed corpus to the target once, run as an ordinary test.
+#   TV_SOURCE_DIR names the source tree (for fixtures a target reads at start).
 function(tv_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(TV_FUZZ)
@@ -50,9 +52,11 @@ function(tv_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   elseif(TV_TESTS)
     add_executable(${name} ${A_SOURCES} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp")
     target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${name}_corpus COMMAND ${name} "${A_CORPUS}")
     set_tests_properties(${name}_corpus PROPERTIES
       ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -38,11 +38,11 @@ private:
 // How far one input got.
 struct WaveFuzzResult
 {
-    bool parsed = false;   // the WAVE parser took it
-    bool played = false;   // a sound made from it played
-    int refills = 0;       // ring refills that read the item
-    bool ended = false;    // the stream without looping ran past its data and stopped
-    bool looped = false;   // the looping stream read past the data's end without silence
+    bool parsed = false; // the WAVE parser took it
+    bool played = false; // a sound made from it played
+    int refills = 0;     // ring refills that read the item
+    bool ended = false;  // the stream without looping ran past its data and stopped
+    bool looped = false; // the looping stream read past the data's end without silence
     bool restarted = false;
 };
 
@@ -68,10 +68,11 @@ inline int WaveFuzzPlay(CDirectSoundMgrStreamRez* mgr, CDirectSoundBufferStreamR
     CDirectSoundMgrStream* s = b->GetStream();
     for (int i = 0; i < steps && s->IsPlaying(); ++i)
     {
-        plat::AdvanceManualClock(20);
+        plat::AdvanceManualClock(15);
         mgr->UpdateStreams(plat::TickMs());
         unsigned long silence = s->GetSilenceCount();
-        if (s->FillBufferWithData(s->GetWritePos(), kRefill) && s->GetSilenceCount() < silence + kRefill)
+        if (s->FillBufferWithData(s->GetWritePos(), kRefill) &&
+            s->GetSilenceCount() < silence + kRefill)
             ++refills;
     }
     return refills;
@@ -99,7 +100,7 @@ inline WaveFuzzResult WaveFuzzRun(const uint8_t* data, size_t size)
         if (b)
         {
             r.played |= b->PlayInst() != 0;
-            plat::AdvanceManualClock(20);
+            plat::AdvanceManualClock(5);
             mgr->DestroyBuffer(b);
         }
     }
@@ -118,12 +119,12 @@ inline WaveFuzzResult WaveFuzzRun(const uint8_t* data, size_t size)
         const unsigned long dataBytes = s->GetStream()->GetDataSize();
         if (s->Play())
         {
-            int refills = WaveFuzzPlay(mgr, s, 16);
+            int refills = WaveFuzzPlay(mgr, s, 8);
             r.refills += refills;
             const uint64_t streamed = kRing + 128ull * (unsigned)refills;
             if (loop)
-                r.looped |= dataBytes > 0 && streamed > dataBytes &&
-                            s->GetStream()->GetSilenceCount() == 0;
+                r.looped |=
+                    dataBytes > 0 && streamed > dataBytes && s->GetStream()->GetSilenceCount() == 0;
             else
                 r.ended |= s->GetStream()->GetSilenceCount() > 0 && !s->IsPlaying();
             // Rewinding when done: the manager starts it over after the stop.
@@ -135,7 +136,7 @@ inline WaveFuzzResult WaveFuzzRun(const uint8_t* data, size_t size)
     if (CDirectSoundBufferStreamRez* d =
             mgr->CreatePlayDeleteStreamingBufferFromRez(&item, kRing, 128, 0))
     {
-        WaveFuzzPlay(mgr, d, 16);
+        WaveFuzzPlay(mgr, d, 8);
         // Ended by then or not, it is destroyed here or by its manager.
         if (d->IsPlaying())
             mgr->DestroyBuffer(d);

@@ -17,8 +17,8 @@
 // How far one input got.
 struct FuzzKitLoadResult
 {
-    bool decoded = false; // the kit decoded it
-    int surfaces = 0;     // surfaces that were filled and hold non-zero pixels
+    bool decoded = false;     // the kit decoded it
+    int surfaces = 0;         // surfaces that were filled and hold non-zero pixels
     bool alphaPixels = false; // alpha reached the pixels
     bool alphaMask = false;   // alpha reached a separate mask
 };
