@@ -53,8 +53,7 @@ inline FontFuzzResult FontFuzzRun(const uint8_t* data, size_t size)
     if (!set.LoadFont("f.ttf", "f", false, 0, false, false, 3000))
         return r;
     const char* words = "Lay these words out, AV VA! in\nlines \xC3\xA9 \xE2\x96\x88 end";
-    const unsigned flagSets[] = {0,
-                                 TEXTFLAG_WRAPCHARS | TEXTFLAG_RIGHT | TEXTFLAG_BOTTOM,
+    const unsigned flagSets[] = {0, TEXTFLAG_WRAPCHARS | TEXTFLAG_RIGHT | TEXTFLAG_BOTTOM,
                                  TEXTFLAG_NOWRAP | TEXTFLAG_CLIP | TEXTFLAG_LEFT | TEXTFLAG_TOP,
                                  TEXTFLAG_LINEBOX | TEXTFLAG_FACEBOX | TEXTFLAG_HINTED,
                                  TEXTFLAG_BOUNDS};
@@ -63,9 +62,9 @@ inline FontFuzzResult FontFuzzRun(const uint8_t* data, size_t size)
     for (unsigned flags : flagSets)
     {
         int left = 2, top = 2, right = 60, bottom = 44;
-        if (set.Draw((flags & TEXTFLAG_BOUNDS) ? nullptr : &page, nullptr, nullptr, words, left, top,
-                     right, bottom, "f", 10 * 64, 10 * 64, 0xFFFFFF, 200, 1, 1, 0x202020, 128, 1,
-                     flags, 0) &&
+        if (set.Draw((flags & TEXTFLAG_BOUNDS) ? nullptr : &page, nullptr, nullptr, words, left,
+                     top, right, bottom, "f", 10 * 64, 10 * 64, 0xFFFFFF, 200, 1, 1, 0x202020, 128,
+                     1, flags, 0) &&
             set.GetLastNumLinesDrawn() > r.lines)
             r.lines = set.GetLastNumLinesDrawn();
     }

@@ -189,6 +189,10 @@ TEST_F(OggTest, OrigSizeCutsOrFillsWithSilence)
 
 TEST_F(OggTest, RefusedInputs)
 {
+    // A first page whose checksum is wrong (the product enforces checksums;
+    // only fuzz builds let such pages through).
+    std::vector<unsigned char> badChecksum = s_tone22;
+    badChecksum[22] ^= 0xFF;
     struct
     {
         const char* name;
@@ -203,6 +207,7 @@ TEST_F(OggTest, RefusedInputs)
         {"not Ogg", std::vector<unsigned char>(10000, 'x'), VEKOGG_ERR_STREAM},
         {"headers cut", std::vector<unsigned char>(s_tone22.begin(), s_tone22.begin() + 200),
          VEKOGG_ERR_STREAM},
+        {"first page's checksum wrong", badChecksum, VEKOGG_ERR_STREAM},
     };
     for (auto& c : cases)
     {

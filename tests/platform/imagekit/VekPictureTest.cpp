@@ -115,6 +115,11 @@ TEST(VekPictureDecode, TruncatedAndGarbageFailCleanly)
         int other = f.format == VEKPIC_FORMAT_PNG ? VEKPIC_FORMAT_JPG : VEKPIC_FORMAT_PNG;
         EXPECT_FALSE(CVekPicture(bytes.data(), bytes.size(), other).IsValid());
     }
+    // A wrong chunk checksum fails (only fuzz builds let it through).
+    std::vector<uint8_t> png = reftest::ReadFile(Data("rgb.png"));
+    ASSERT_GT(png.size(), 33u);
+    png[29] ^= 0xFF; // IHDR's checksum
+    EXPECT_FALSE(CVekPicture(png.data(), png.size(), VEKPIC_FORMAT_PNG).IsValid());
     std::vector<uint8_t> junk(300, 0xC7);
     for (int fmt = VEKPIC_FORMAT_UNKNOWN; fmt <= VEKPIC_FORMAT_PCX + 1; ++fmt)
     {

@@ -14,10 +14,10 @@
 // How far one input got.
 struct TextFuzzResult
 {
-    int fonts = 0;  // fonts in the set
-    int texts = 0;  // [text] records with an id
-    int drawn = 0;  // texts drawn by id
-    int lines = 0;  // the most lines one of them took
+    int fonts = 0;   // fonts in the set
+    int texts = 0;   // [text] records with an id
+    int drawn = 0;   // texts drawn by id
+    int lines = 0;   // the most lines one of them took
     int scripts = 0; // script runs that drew a text (or its picture)
 };
 

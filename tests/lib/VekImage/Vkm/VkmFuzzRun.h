@@ -37,9 +37,9 @@ inline const CVkmMemSource& VkmFuzzArchive()
         src.Add("m.vkm", "VKM 1.0\nstartimage a.tga\ncreatemask\nfillmask 9\n");
         // 13 x 7 pictures of the other formats, alpha and 8-bit ones included.
         const char* const kit[][2] = {
-            {"p.png", "rgba.png"},     {"t.png", "palette_trns.png"}, {"p.jpg", "jpeg.jpg"},
+            {"p.png", "rgba.png"},      {"t.png", "palette_trns.png"}, {"p.jpg", "jpeg.jpg"},
             {"g.jpg", "jpeg_grey.jpg"}, {"p.jp2", "jp2_rgba.jp2"},     {"g.jp2", "jp2_grey.jp2"},
-            {"p.pcx", "pcx24.pcx"},    {"q.pcx", "pcx8.pcx"},         {"k.tga", "tga32.tga"},
+            {"p.pcx", "pcx24.pcx"},     {"q.pcx", "pcx8.pcx"},         {"k.tga", "tga32.tga"},
         };
         for (const auto& k : kit)
             src.Add(k[0], VkmFuzzReadSource(std::string("tests/platform/imagekit/data/") + k[1]));

@@ -34,8 +34,8 @@ TEST(VkmFuzzSeeds, ScriptDrawsPicturesOfEveryFormat)
         std::set<std::string> drawn;
         for (const char* p = deps.GetFirstImage(); p; p = deps.GetNextImage())
             drawn.insert(p);
-        for (const char* name : {"p.png", "t.png", "p.jpg", "g.jpg", "p.jp2", "g.jp2", "p.pcx",
-                                 "q.pcx", "k.tga"})
+        for (const char* name :
+             {"p.png", "t.png", "p.jpg", "g.jpg", "p.jp2", "g.jp2", "p.pcx", "q.pcx", "k.tga"})
             EXPECT_EQ(drawn.count(name), 1u) << name << " alpha " << alpha;
     }
 }
