@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/PlatEnv.h"
+
 namespace plat
 {
 
@@ -76,12 +78,7 @@ bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const c
 
 bool HasDisplay()
 {
-    const char* headless = std::getenv("TV_HEADLESS");
-    if (headless && headless[0] && std::string(headless) != "0")
-        return false;
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && x[0]) || (w && w[0]);
+    return !IsHeadless() && HasNativeDisplay();
 }
 
 void SetHeadlessAlertAnswer(int button)

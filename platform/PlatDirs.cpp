@@ -32,9 +32,8 @@ std::string StripSlash(std::string s)
 }
 
 // The XDG rule: a relative or empty value is ignored.
-std::string Base(const char* variable, const char* fallback)
+std::string Base(const char* v, const char* fallback)
 {
-    const char* v = std::getenv(variable);
     if (v && v[0] == '/')
         return StripSlash(v);
     return Home() + "/" + fallback;
@@ -49,19 +48,19 @@ std::string AppFolder(const std::string& base)
 
 std::string XdgConfigHome()
 {
-    return Base("XDG_CONFIG_HOME", ".config");
+    return Base(std::getenv("XDG_CONFIG_HOME"), ".config");
 }
 std::string XdgDataHome()
 {
-    return Base("XDG_DATA_HOME", ".local/share");
+    return Base(std::getenv("XDG_DATA_HOME"), ".local/share");
 }
 std::string XdgStateHome()
 {
-    return Base("XDG_STATE_HOME", ".local/state");
+    return Base(std::getenv("XDG_STATE_HOME"), ".local/state");
 }
 std::string XdgCacheHome()
 {
-    return Base("XDG_CACHE_HOME", ".cache");
+    return Base(std::getenv("XDG_CACHE_HOME"), ".cache");
 }
 
 std::string AppConfigDir()

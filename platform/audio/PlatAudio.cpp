@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/PlatEnv.h"
 #include "platform/PlatTime.h"
 #include "platform/audio/AudioMixer.h"
 
@@ -49,12 +50,6 @@ State& S()
 {
     static State* s_pState = new State;
     return *s_pState;
-}
-
-bool IsHeadless()
-{
-    const char* v = std::getenv("TV_HEADLESS");
-    return v && *v && std::strcmp(v, "0") != 0;
 }
 
 void SdlCallback(void* user, Uint8* stream, int len)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/PlatEnv.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatText.h"
 #include "platform/window/PlatInput.h"
@@ -30,19 +31,6 @@ std::string s_sError;
 std::string s_sTitle;
 int s_nCursorShape = kCursorArrow;
 SDL_Cursor* s_pCursor = nullptr;
-
-bool HeadlessSet()
-{
-    const char* h = std::getenv("TV_HEADLESS");
-    return h && h[0] && std::strcmp(h, "0") != 0;
-}
-
-bool HasNativeDisplay()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && x[0]) || (w && w[0]);
-}
 
 // Starts the video driver: the native one when a display is set, else (or
 // when that fails) SDL's offscreen driver.
@@ -86,7 +74,7 @@ int OpenGameWindow(const GameWindowSettings& settings)
 {
     CloseGameWindow();
     s_sError.clear();
-    if (HeadlessSet() && !settings.ignoreHeadless)
+    if (IsHeadless() && !settings.ignoreHeadless)
     {
         s_sError = "TV_HEADLESS is set";
         return kWindowHeadless;

@@ -15,12 +15,6 @@ namespace
 DDrawGlSettings s_settings;
 std::string s_sError;
 
-bool HeadlessSet()
-{
-    const char* h = std::getenv("TV_HEADLESS");
-    return h && h[0] && std::strcmp(h, "0") != 0;
-}
-
 inline plat::gl::Target TargetOf(DIRECTDRAWSURFACE3* s)
 {
     return (s && s->m_pTarget) ? (plat::gl::Target)s->m_pTarget->framebuffer : 0;
@@ -418,7 +412,7 @@ const char* DDrawGl_GetError()
 CDDrawBackend* DDrawGl_SelectBackend(bool force)
 {
     DDrawGl_Register();
-    bool tryGl = force || (!HeadlessSet() && plat::HasDisplay());
+    bool tryGl = force || plat::HasDisplay();
     if (tryGl && DDrawGl_Open(force))
     {
         DDraw_SetBackend(&s_glBackend);

@@ -1,0 +1,14 @@
+// What the environment says about the machine. Read on every call.
+#pragma once
+
+namespace plat
+{
+
+// TV_HEADLESS set to anything but "" or "0": no window, no sound device and
+// no alerts on a display, whatever the machine has.
+bool IsHeadless();
+
+// DISPLAY or WAYLAND_DISPLAY set (not empty).
+bool HasNativeDisplay();
+
+} // namespace plat
