@@ -131,6 +131,7 @@ void ZeroMemory(void* dest, size_t size);
 // ---- Texts --------------------------------------------------------------------------
 
 // Comparison ignoring the case of ASCII letters: negative, 0 or positive.
-// _strnicmp compares at most count characters.
+// _strnicmp compares at most count characters. The one such compare of the
+// code above platform/.
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t count);

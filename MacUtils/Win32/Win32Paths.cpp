@@ -1,9 +1,9 @@
 #include "MacUtils/Win32/Win32.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/PlatResources.h"
 #include "platform/PlatText.h"
@@ -33,8 +33,8 @@ bool CopyOut(const std::string& s, char* out, int size)
 
 bool Exists(const std::string& path)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
 }
 
 void AppendUtf8(std::string* out, uint32_t cp)

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <strings.h>
 
+#include "MacUtils/Win32/Win32.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekStd/VekRezSource.h"
 
@@ -249,7 +249,7 @@ CVekTextFont* CVekText::GetFont(const char* name)
     if (!name)
         return nullptr;
     for (CVekTextFont* e = GetFirstFont(); e; e = e->Next())
-        if (e->m_pName && strcasecmp(e->m_pName, name) == 0)
+        if (e->m_pName && _stricmp(e->m_pName, name) == 0)
             return e;
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "lib/VekOggVorbis/VekOggVorbis.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/codec.h>
 
 #include <cstdlib>

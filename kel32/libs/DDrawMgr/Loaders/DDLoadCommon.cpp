@@ -1,10 +1,10 @@
 // The loaders' switches, the custom-format registration and the extension table.
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 
-#include "kel32/libs/DDrawMgr/DirectSurf.h"
-
 #include <cstring>
-#include <strings.h>
+
+#include "MacUtils/Win32/Win32.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
 
 unsigned char g_bLoadCxImageAlphaMasks = 1;
 unsigned char g_bLoadPngAlphaMasks = 0;
@@ -52,9 +52,9 @@ int DirectSurf_ImageTypeFromName(const char* name)
         {".TGA", IMAGETYPE_TGA},
     };
     for (const auto& e : table)
-        if (strcasecmp(dot, e.ext) == 0)
+        if (_stricmp(dot, e.ext) == 0)
             return e.type;
-    if (g_sCustomImageExtension[0] && strcasecmp(dot, g_sCustomImageExtension) == 0)
+    if (g_sCustomImageExtension[0] && _stricmp(dot, g_sCustomImageExtension) == 0)
         return IMAGETYPE_CUSTOM;
     return 0;
 }

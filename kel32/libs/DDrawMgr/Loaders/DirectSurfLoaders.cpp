@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 // The last palette each loader converted through (kept between calls).
 static PALETTEENTRY pes[256];
