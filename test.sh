@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 ./tools/setup/install-deps.sh
 build="${TV_BUILD_DIR:-build/test}"
 jobs="$(nproc)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1"
 cmake --build "$build" -j "$jobs"
 source tools/setup/xvfb.sh
 # Settings and saves of the tests go to a private folder.
