@@ -38,7 +38,9 @@ protected:
     CRezDir* Open(const char* path)
     {
         if (!m_rez.IsOpen())
+        {
             EXPECT_TRUE(m_rez.Open(m_dir.Path().c_str(), true, false));
+        }
         return m_rez.GetDirFromPath(path);
     }
     // The colour of an image's top-left pixel as 0xRRGGBB.

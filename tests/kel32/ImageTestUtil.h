@@ -95,7 +95,9 @@ protected:
     {
         CImage* image = set ? set->AddImage(w, h, index, 0) : new CImage(m_kel.get(), 0, 0);
         if (!set)
+        {
             EXPECT_TRUE(image->Init(w, h, 0, 0));
+        }
         Paint(image, [](int c, int r) { return PicColour(c, r); });
         return image;
     }
