@@ -1,9 +1,12 @@
-# tv_library(<target> [DEPS <targets...>] [EXCLUDE <files...>])
+# tv_library(<target> [DEPS <targets...>] [LINK <targets...>] [EXCLUDE <files...>])
 #   A static library from every .cpp/.c file in the calling folder but the
 #   excluded ones. Include paths are given from the project root:
-#   #include "MacUtils/Win32/Win32.h".
+#   #include "MacUtils/Win32/Win32.h". DEPS names every library and package
+#   whose headers it includes, and only those; LINK the libraries it only
+#   links on to its users (a program's parts). tools/check-layers.py checks
+#   both against the includes and the layers (see ARCHITECTURE.md).
 function(tv_library target)
-  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LINK;EXCLUDE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   foreach(f IN LISTS A_EXCLUDE)
@@ -13,12 +16,13 @@ function(tv_library target)
   if(_src)
     add_library(${target} STATIC ${_src} ${_hdr})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${target} PUBLIC ${A_DEPS} Threads::Threads)
+    target_link_libraries(${target} PUBLIC ${A_DEPS} ${A_LINK} Threads::Threads)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${target} INTERFACE ${A_DEPS})
+    target_link_libraries(${target} INTERFACE ${A_DEPS} ${A_LINK})
   endif()
+  set_property(TARGET ${target} PROPERTY TV_LINK_ONLY "${A_LINK}")
   set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
 endfunction()
 
@@ -76,7 +80,7 @@ endfunction()
 # tv_check_structure()
 #   Called once every folder is added. Writes tv_libraries.txt into the build
 #   folder (a line a library: target, folder, sources, direct dependencies,
-#   tab-separated) and adds the tests that compare it with the code:
+#   the link-only ones among them; tab-separated) and adds the tests that compare it with the code:
 #   tools/check-layers.py (includes against DEPS and the layer order) and
 #   tools/check-env.py (environment variables against ARCHITECTURE.md).
 function(tv_check_structure)
@@ -103,8 +107,12 @@ function(tv_check_structure)
       file(RELATIVE_PATH s "${CMAKE_SOURCE_DIR}" "${s}")
       list(APPEND _rel "${s}")
     endforeach()
+    get_target_property(_link ${t} TV_LINK_ONLY)
+    if(NOT _link)
+      set(_link "")
+    endif()
     file(RELATIVE_PATH _reldir "${CMAKE_SOURCE_DIR}" "${_dir}")
-    string(APPEND _out "${t}\t${_reldir}\t${_rel}\t${_deps}\n")
+    string(APPEND _out "${t}\t${_reldir}\t${_rel}\t${_deps}\t${_link}\n")
   endforeach()
   file(WRITE "${CMAKE_BINARY_DIR}/tv_libraries.txt" "${_out}")
   if(TV_TESTS)

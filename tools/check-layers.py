@@ -4,17 +4,17 @@
 Usage: check-layers.py [BUILD/tv_libraries.txt]  (default build/test)
 The list is written by CMake (tv_check_structure): each library of the code
 (tv_library, or add_library and the TV_LIBRARIES property), its folder, its
-sources and its direct dependencies (DEPS). A library's layer comes from
-LAYERS below: its target name, else the longest matching folder prefix.
-For each source file of a library:
+sources, its direct dependencies and the link-only ones (LINK) among them.
+A library's layer comes from LAYERS below: its target name, else the longest
+matching folder prefix. For each source file of a library:
   - a project header must belong to the library itself or to a library named
     in its DEPS, of the same or a lower layer (never a folder that holds no
-    library: game, tools, tests);
+    library: tools, tests);
   - a third-party header must come from a package named in its DEPS;
   - system headers (POSIX, SDL, OpenGL, ...) only in the platform layer.
-Each DEPS entry must be included by the library, and the DEPS must form no
-cycle. A new folder root, or a library that sits in another layer than its
-folder's, gets an entry in LAYERS.
+Each DEPS entry must be included by the library (LINK entries need not be),
+and the dependencies form no cycle. A new folder root, or a library that
+sits in another layer than its folder's, gets an entry in LAYERS.
 """
 import os
 import re
@@ -80,9 +80,10 @@ def layer_of(target, folder):
 
 class Library:
     def __init__(self, line):
-        fields = (line.rstrip("\n").split("\t") + ["", "", ""])[:4]
+        fields = (line.rstrip("\n").split("\t") + ["", "", "", ""])[:5]
         self.target, self.folder = fields[0], fields[1]
         self.sources = [f for f in fields[2].split(";") if f]
+        self.link_only = set(f for f in fields[4].split(";") if f)
         self.deps = [d for d in fields[3].split(";") if d and d not in IGNORED]
         self.rank = layer_of(self.target, self.folder)
 
@@ -153,7 +154,7 @@ def main():
                     if other.rank is not None and other.rank > lib.rank:
                         errors.append(f"{where}: {layer} library {lib.target} includes the higher "
                                       f"{LAYERS[other.rank][0]} library {other.target}")
-                    elif other.target not in lib.deps:
+                    elif other.target not in lib.deps or other.target in lib.link_only:
                         errors.append(f"{where}: {other.target} is not in the DEPS of {lib.target}")
                     continue
                 package = next((p for prefix, p in PACKAGES if name.startswith(prefix)), None)
@@ -165,7 +166,7 @@ def main():
                     errors.append(f"{where}: system headers only in the {LAYERS[0][0]} layer")
         for d in lib.deps:
             other = libs.get(d)
-            if d not in used:
+            if d not in used and d not in lib.link_only:
                 errors.append(f"{lib.folder}: {lib.target} names {d} in DEPS but includes nothing of it")
             elif other and other.rank is not None and other.rank > lib.rank:
                 errors.append(f"{lib.folder}: {lib.target} depends on {d} of a higher layer")

@@ -33,7 +33,7 @@ std::vector<Need>& TownNeeds()
         s_keys.push_back(std::string("VIS_DAMAGE_CATEGORY_") + p);
     for (const char* p : {"BROWN", "LIGHTBLUE", "PINK", "ORANGE", "RED", "YELLOW", "GREEN", "BLUE"})
         s_keys.push_back(std::string("VIS_COLOR_") + p);
-    char key[64];
+    char key[96];
     for (int n = 1; n <= 6; n++)
     {
         for (int l = 1; l <= 3; l++)
