@@ -464,14 +464,31 @@ void PostWindowEvent(uint32_t kind)
 {
     Event e(kClassWindow, kind);
     e.SetTarget(WindowTarget(s_pWindow));
-    if (kind == kWindowBoundsChanged)
+    PostEvent(e);
+}
+
+// A move (new origin) or a resize (new size) with the window's bounds.
+void PostBoundsEvent(const SDL_WindowEvent& w)
+{
+    Event e(kClassWindow, kWindowBoundsChanged);
+    e.SetTarget(WindowTarget(s_pWindow));
+    int x = 0, y = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(s_pWindow, &x, &y);
+    SDL_GetWindowSize(s_pWindow, &cx, &cy);
+    if (w.event == SDL_WINDOWEVENT_MOVED)
     {
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(s_pWindow, &x, &y);
-        SDL_GetWindowSize(s_pWindow, &w, &h);
-        e.SetPoint(kParamBoundsOrigin, x, y);
-        e.SetPoint(kParamBoundsSize, w, h);
+        x = w.data1;
+        y = w.data2;
+        e.SetInt(kParamAttributes, kBoundsOriginChanged);
     }
+    else
+    {
+        cx = w.data1;
+        cy = w.data2;
+        e.SetInt(kParamAttributes, kBoundsSizeChanged);
+    }
+    e.SetPoint(kParamBoundsOrigin, x, y);
+    e.SetPoint(kParamBoundsSize, cx, cy);
     PostEvent(e);
 }
 
@@ -482,7 +499,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& w)
     case SDL_WINDOWEVENT_CLOSE: PostWindowEvent(kWindowClose); break;
     case SDL_WINDOWEVENT_EXPOSED: PostWindowEvent(kWindowDrawContent); break;
     case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: PostWindowEvent(kWindowBoundsChanged); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: PostBoundsEvent(w); break;
     case SDL_WINDOWEVENT_MAXIMIZED: PostWindowEvent(kWindowZoom); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostActivation(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: PostActivation(false); break;

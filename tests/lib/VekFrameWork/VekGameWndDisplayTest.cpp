@@ -82,6 +82,17 @@ public:
         Call("OnActivateApp " + std::to_string(active));
         return CVekGameWnd::OnActivateApp(active, thread);
     }
+    bool OnMove(int x, int y) override
+    {
+        Call("OnMove " + std::to_string(x) + " " + std::to_string(y));
+        return false;
+    }
+    bool OnSize(int type, int cx, int cy) override
+    {
+        Call("OnSize " + std::to_string(type) + " " + std::to_string(cx) + " " +
+             std::to_string(cy));
+        return false;
+    }
     bool OnClose() override
     {
         Call("OnClose");
@@ -191,6 +202,14 @@ TEST(VekGameWndDisplayTest, PumpedInputReachesTheHandlersAndQuitEndsTheRun)
     Push(Key(id, false, SDL_SCANCODE_E, KMOD_LSHIFT, 0));
     Push(Key(id, true, SDL_SCANCODE_RETURN, KMOD_NONE, 0)); // no text
     Push(Key(id, true, SDL_SCANCODE_7, KMOD_LCTRL, 0));     // Control: no text
+    SDL_Event moved = WindowEvent(id, SDL_WINDOWEVENT_MOVED);
+    moved.window.data1 = 30;
+    moved.window.data2 = 40;
+    Push(moved);
+    SDL_Event sized = WindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED);
+    sized.window.data1 = 800;
+    sized.window.data2 = 600;
+    Push(sized);
     Push(WindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST));
     Push(Button(id, true, SDL_BUTTON_LEFT, 10, 20, 1)); // inactive: dropped
     SDL_Event quit = {};
@@ -215,6 +234,8 @@ TEST(VekGameWndDisplayTest, PumpedInputReachesTheHandlersAndQuitEndsTheRun)
         "OnChar 13",
         "OnKeyDown 55 26",
         "OnChar 55",
+        "OnMove 30 40",
+        "OnSize 0 800 600",
         "OnActivateApp 0",
         "OnClose",
         "mgr deleted",
