@@ -8,7 +8,9 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/imagekit/VekPicture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -190,6 +192,40 @@ TEST_F(ImageSets, SetNamesLongerThanTheSetKeepsAreRefused)
     EXPECT_EQ(2, Images()->GetNumImageSets());
     Images()->RemoveImageSet(name63.c_str());
     EXPECT_EQ(1, Images()->GetNumImageSets());
+}
+
+// A picture format of its own: data "Y" is a 4 x 2 picture.
+class CXyzDecoder : public CDirectSurfCustomImageDecoderBase
+{
+public:
+    CXyzDecoder()
+    {
+        m_dwType = 0x58595A;
+        std::memcpy(m_szExtension, ".XYZ", 5);
+    }
+    bool Decode(CVekPicture& image, unsigned char* data, unsigned int len) override
+    {
+        return len == 1 && data[0] == 'Y' && image.Init(4, 2, 24, 8);
+    }
+};
+
+TEST_F(ImageSets, CustomFormatAndSystemMemoryItems)
+{
+    Bmp("C/9-SM.BMP", 0x010203);
+    Bmp("C/8.BMP", 0x010203);
+    m_dir.Write("C/4.XYZ", "Y");
+    CRezDir* folder = Open("C");
+    EXPECT_EQ(2, Images()->AddImageSet(folder, "C")); // the XYZ item is no picture yet
+    CXyzDecoder decoder;
+    EXPECT_FALSE(Images()->AddCustomImageFormat(nullptr));
+    ASSERT_TRUE(Images()->AddCustomImageFormat(&decoder));
+    EXPECT_STREQ(".XYZ", g_sCustomImageExtension);
+    EXPECT_EQ(1, Images()->AddImageSet(folder, "C")); // 8 and 9 are taken
+    CImage* custom = Images()->GetImage("C", 4);
+    ASSERT_NE(nullptr, custom);
+    EXPECT_EQ(4, custom->GetWidth());
+    EXPECT_TRUE(Images()->GetImage("C", 9)->GetSurface()->IsSystemMemory());
+    DirectSurf_SetCustomImageDecoder(nullptr);
 }
 
 int s_nProgress = 0;
