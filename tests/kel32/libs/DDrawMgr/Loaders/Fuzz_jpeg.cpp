@@ -1,9 +1,9 @@
 // JPEG through the kit and on into surfaces the way the game loads it
-// (see FuzzKitLoad.h; FuzzSeedsTest shows the seeds reach the surfaces).
-#include "tests/kel32/libs/DDrawMgr/Loaders/FuzzKitLoad.h"
+// (see KitFuzzRun.h; KitFuzzSeedsTest shows the seeds reach the surfaces).
+#include "tests/kel32/libs/DDrawMgr/Loaders/KitFuzzRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzKitLoad(data, size, VEKPIC_FORMAT_JPG, IMAGETYPE_JPG);
+    KitFuzzRun(data, size, VEKPIC_FORMAT_JPG, IMAGETYPE_JPG);
     return 0;
 }

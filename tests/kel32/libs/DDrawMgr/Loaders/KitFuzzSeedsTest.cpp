@@ -1,8 +1,8 @@
 // The seeds of the PNG, JPEG, JPEG 2000 and TGA fuzz targets get past the kit
-// into surfaces: through the same code the targets run (FuzzKitLoad.h), each
+// into surfaces: through the same code the targets run (KitFuzzRun.h), each
 // named seed fills surfaces with pixels, and its alpha reaches the pixels or
 // the mask where the format's loader puts it.
-#include "tests/kel32/libs/DDrawMgr/Loaders/FuzzKitLoad.h"
+#include "tests/kel32/libs/DDrawMgr/Loaders/KitFuzzRun.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(FuzzSeeds, KitFormatsReachTheSurfaces)
         SCOPED_TRACE(c.file);
         std::vector<uint8_t> bytes = Seed(c.file);
         ASSERT_FALSE(bytes.empty());
-        FuzzKitLoadResult r = FuzzKitLoad(bytes.data(), bytes.size(), c.format, c.type);
+        KitFuzzResult r = KitFuzzRun(bytes.data(), bytes.size(), c.format, c.type);
         EXPECT_TRUE(r.decoded);
         EXPECT_EQ(r.surfaces, c.surfaces);
         EXPECT_EQ(r.alphaPixels, c.alphaPixels);

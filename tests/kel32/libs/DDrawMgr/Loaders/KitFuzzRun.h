@@ -15,7 +15,7 @@
 #include <vector>
 
 // How far one input got.
-struct FuzzKitLoadResult
+struct KitFuzzResult
 {
     bool decoded = false;     // the kit decoded it
     int surfaces = 0;         // surfaces that were filled and hold non-zero pixels
@@ -53,9 +53,9 @@ inline bool FuzzSurfaceHasAlpha(CDirectSurf& s)
     return any;
 }
 
-inline FuzzKitLoadResult FuzzKitLoad(const uint8_t* data, size_t size, int format, int type)
+inline KitFuzzResult KitFuzzRun(const uint8_t* data, size_t size, int format, int type)
 {
-    FuzzKitLoadResult r;
+    KitFuzzResult r;
     // Large pictures stop at the kit's header check: decoding and filling
     // surfaces of their size only slows the run.
     CVekPicture pic;
