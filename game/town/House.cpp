@@ -213,6 +213,21 @@ int CHouse::GetAvailbleUpgradeVariant(int nLevel) const
     return -1;
 }
 
+bool CHouse::IncUpgradeLevel()
+{
+    if (!CanUpgradeAgain())
+        return false;
+    for (CHouseUpgrade& u : m_aUpgrades)
+    {
+        if (!u.IsActive())
+        {
+            u.SetActive(true);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CHouse::SetDamage(int nCategory, int nType)
 {
     m_nDamageCategory = nCategory;
@@ -393,6 +408,24 @@ int CHouse::GetLiquidatePrice() const
 {
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
     return p ? p->nValue / 2 : 0;
+}
+
+int CHouse::GetRentWithoutUpgrades(int nAdjust) const
+{
+    const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
+    if (!p || !IsRentalType())
+        return 0;
+    int nRent = m_bRundown ? Utils_GetPercentageInMultiple(p->nRent, 50, 50) : p->nRent;
+    return PrimeAndAppeal(nRent, AdjustedAppeal(nAdjust), 25);
+}
+
+int CHouse::GetValueWithoutUpgrades(int nAdjust) const
+{
+    const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
+    if (!p)
+        return 0;
+    int nValue = m_bRundown ? Utils_GetPercentageInMultiple(p->nValue, 50, 50) : p->nValue;
+    return PrimeAndAppeal(nValue, IsAppealType() ? AdjustedAppeal(nAdjust) : 0, 50);
 }
 
 int CHouse::GetAppealBonusForUpgrade() const

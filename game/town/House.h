@@ -65,6 +65,8 @@ public:
     int GetFirstUnownedUpgradeLevel() const;
     // The first variant (house) or slot (farm) whose upgrade job can start now; -1.
     int GetAvailbleUpgradeVariant(int nLevel) const;
+    // Activates the next slot while another upgrade is allowed.
+    bool IncUpgradeLevel();
 
     // Damage.
     int GetDamageCategory() const { return m_nDamageCategory; }
@@ -133,6 +135,9 @@ public:
     int GetLowBallPrice() const;
     int GetOfferLessPrice() const;
     int GetLiquidatePrice() const;
+    // The base figure alone, after rundown (half), the prime plot and appeal.
+    int GetRentWithoutUpgrades(int nAdjust) const;
+    int GetValueWithoutUpgrades(int nAdjust) const;
     int GetAppealBonusForUpgrade() const;
 
     // Timed rules, called by the plot with its state time.

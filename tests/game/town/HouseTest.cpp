@@ -196,6 +196,24 @@ TEST_F(HouseTest, NextUpgradeFigures)
     EXPECT_EQ(h.GetAppealBonusForUpgrade(), 5);
     // Buildings earn no rent; hotels and farms neither.
     EXPECT_EQ(Build(37).GetNextUpgradeRent(0, 0), 0);
+
+    // The base figures alone: a rundown house's rent is halved here, not 0.
+    h.SetRundown(true);
+    h.SetAppeal(20);
+    m_Town.SetPrime(h.GetPlotIndex(), true);
+    EXPECT_EQ(h.GetRentWithoutUpgrades(0), 1075);   // 1500: 750, 900, 1080 -> step 25
+    EXPECT_EQ(h.GetValueWithoutUpgrades(0), 54000); // 75000: 37500, 45000, 54000
+    EXPECT_EQ(Build(7).GetValueWithoutUpgrades(60), 1500000);
+}
+
+TEST_F(HouseTest, IncUpgradeLevelActivatesTheNextSlotWhileAllowed)
+{
+    CHouse& h = Build(1);
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(h.IncUpgradeLevel());
+    EXPECT_FALSE(h.IncUpgradeLevel());
+    EXPECT_EQ(h.GetUpgradeLevel(), 3);
+    EXPECT_FALSE(Build(9).IncUpgradeLevel());
 }
 
 TEST_F(HouseTest, UpgradeLimitsOfFarms)
