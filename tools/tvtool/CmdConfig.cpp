@@ -1,0 +1,92 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include "TvTool.h"
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/VekLog.h"
+#include "game/GameConfig.h"
+#include "kel32/libs/rezmgr/RezDataDir.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekRez/VekRez.h"
+
+// config [--data DIR]: opens the data folder's main archive, runs the start-up
+// configuration with logging on, prints the log lines and then the globals.
+static int RunConfig(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (!std::strcmp(argv[i], "--data") && i + 1 < argc)
+            RezData_SetDataDir(argv[++i]);
+        else
+            return tvtool::Usage("config");
+    }
+    std::string sData = RezData_GetDataDir();
+    if (sData.empty())
+    {
+        std::fprintf(stderr, "tvtool config: no data folder\n");
+        return 1;
+    }
+    Vek_StrCopy(g_sExePath, sizeof(g_sExePath), sData.c_str());
+    CRezMgr rez;
+    if (!rez.Open("TOVARRA5.rez", true, false))
+        std::fprintf(stderr, "tvtool config: no main archive in %s (loose files only)\n",
+                     sData.c_str());
+    g_VekRezWrapRezMgr.Init(&rez);
+
+    char szLog[] = "/tmp/tvtool-config-XXXXXX";
+    int fd = mkstemp(szLog);
+    if (fd < 0)
+    {
+        std::fprintf(stderr, "tvtool config: no temporary file\n");
+        return 1;
+    }
+    close(fd);
+    g_bUseAppLog = true;
+    g_Log.Init(szLog, true, false);
+    g_Log.printString("Application started.\n");
+    GameConfig_Load();
+    GameConfig_LoadTranslationTable();
+    g_Log.Term();
+    g_bUseAppLog = false;
+    {
+        std::ifstream in(szLog);
+        std::cout << in.rdbuf();
+    }
+    std::remove(szLog);
+
+    std::printf("-- globals\n");
+    std::printf("g_sLanguage = %s\n", g_sLanguage);
+    std::printf("g_bLanguageIsEnglish = %i\n", g_bLanguageIsEnglish);
+    std::printf("g_sVekMetaFile = %s\n", g_sVekMetaFile);
+    std::printf("g_bVekMetaFileOutsideRez = %i\n", g_bVekMetaFileOutsideRez);
+    std::printf("g_sRegion = %s\n", g_sRegion);
+    std::printf("g_sHighScoreServerBase = %s\n", g_sHighScoreServerBase);
+    std::printf("g_bPremium = %i\n", g_bPremium);
+    std::printf("g_sRegistryFolder = %s\n", g_sRegistryFolder);
+    std::printf("g_sVersionSuffix = %s\n", g_sVersionSuffix);
+    std::printf("g_sChannelID = %s\n", g_sChannelID);
+    std::printf("g_bSkipLogo1 = %i\n", g_bSkipLogo1);
+    std::printf("g_sMoreGamesUrl = %s\n", g_sMoreGamesUrl);
+    std::printf("g_sSurveyLink = %s\n", g_sSurveyLink);
+    std::printf("g_sThousandsSeparator = %s\n", g_sThousandsSeparator);
+    std::printf("g_sCurrencySymbol = %s\n", g_sCurrencySymbol);
+    std::printf("g_bCurrencySymbolAtEnd = %i\n", g_bCurrencySymbolAtEnd);
+    std::printf("g_sVersionString = %s\n", g_sVersionString);
+    std::printf("g_sVersionStringWithTimeStamp = %s\n", g_sVersionStringWithTimeStamp);
+    std::printf("g_pTranslateInput = %s\n", g_pTranslateInput ? "loaded" : "none");
+    char szTitle[256];
+    vkfstrcpy(szTitle, "GAME_TITLE");
+    std::printf("GAME_TITLE = %s\n", szTitle);
+    GameConfig_Reset();
+    g_VekRezWrapRezMgr.Init(nullptr);
+    return 0;
+}
+
+TV_COMMAND(config, "config [--data DIR]", RunConfig);
