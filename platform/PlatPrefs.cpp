@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/PlatDirs.h"
+#include "platform/PlatFile.h"
 
 namespace plat
 {
@@ -98,30 +99,7 @@ bool Unescape(const char* p, size_t n, std::string* out)
 
 bool ReadFile(const std::string& path, std::string* data)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > PLAT_PREFS_MAX_FILE)
-    {
-        close(fd);
-        return false;
-    }
-    data->clear();
-    char buf[16384];
-    for (;;)
-    {
-        ssize_t n = read(fd, buf, sizeof(buf));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        data->append(buf, static_cast<size_t>(n));
-        if (data->size() > PLAT_PREFS_MAX_FILE)
-            break;
-    }
-    close(fd);
-    return true;
+    return ReadWholeFile(path.c_str(), data, PLAT_PREFS_MAX_FILE);
 }
 
 bool WriteAll(int fd, const std::string& data)

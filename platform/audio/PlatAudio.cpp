@@ -8,9 +8,11 @@
 #include <mutex>
 #include <string>
 
+#include "platform/PlatBytes.h"
 #include "platform/PlatEnv.h"
 #include "platform/PlatTime.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/PlatWav.h"
 
 namespace plat
 {
@@ -128,40 +130,20 @@ void StartClock(State& s)
     s.framesDone = 0;
 }
 
-void PutLe16(FILE* f, uint16_t v)
+// The mix (16-bit stereo at the mix rate) as a WAVE file.
+bool WriteMixWav(const char* path, const std::vector<int16_t>& samples)
 {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
-void PutLe32(FILE* f, uint32_t v)
-{
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-}
-
-bool WriteWav(const char* path, const std::vector<int16_t>& samples)
-{
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    PutLe32(f, 36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    PutLe32(f, 16);
-    PutLe16(f, 1);
-    PutLe16(f, 2);
-    PutLe32(f, kMixRate);
-    PutLe32(f, kMixRate * 4);
-    PutLe16(f, 4);
-    PutLe16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    PutLe32(f, bytes);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(samples.size() * 2);
     for (int16_t v : samples)
-        PutLe16(f, static_cast<uint16_t>(v));
-    bool ok = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && ok;
+        AppendLe16(bytes, static_cast<uint16_t>(v));
+    WavFormat format;
+    format.channels = 2;
+    format.samplesPerSec = kMixRate;
+    format.avgBytesPerSec = kMixRate * 4;
+    format.blockAlign = 4;
+    format.bitsPerSample = 16;
+    return plat::WriteWav(path, format, bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -233,7 +215,7 @@ void Close()
     }
     std::lock_guard<std::mutex> guard(s.lock);
     s.mixer.Clear();
-    if (!path.empty() && !WriteWav(path.c_str(), captured))
+    if (!path.empty() && !WriteMixWav(path.c_str(), captured))
         std::fprintf(stderr, "audio: cannot write %s\n", path.c_str());
 }
 
@@ -353,7 +335,7 @@ void CaptureClear()
 bool CaptureWriteWav(const char* path)
 {
     std::vector<int16_t> copy = CaptureSamples();
-    return path && WriteWav(path, copy);
+    return path && WriteMixWav(path, copy);
 }
 
 } // namespace audio

@@ -4,6 +4,7 @@
 // coded data; every read is bounded by the input's length.
 #include "platform/imagekit/VekPicture.h"
 #include "platform/imagekit/VekPictureDecoders.h"
+#include "platform/PlatBytes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,17 +12,12 @@
 namespace
 {
 
-unsigned Word(const unsigned char* p)
-{
-    return (unsigned)p[0] | (unsigned)p[1] << 8;
-}
-
 // Expands one 15/16/24/32-bit colour to blue, green, red, alpha.
 void ReadColor(const unsigned char* p, int bytes, unsigned char bgra[4])
 {
     if (bytes == 2)
     {
-        unsigned w = Word(p);
+        unsigned w = plat::GetLe16(p);
         unsigned b = w & 31, g = (w >> 5) & 31, r = (w >> 10) & 31;
         bgra[0] = (unsigned char)((b << 3) | (b >> 2));
         bgra[1] = (unsigned char)((g << 3) | (g >> 2));
@@ -47,11 +43,11 @@ bool VekDecodeTga(const unsigned char* data, size_t len, CVekPicture& out)
     int idLength = data[0];
     int mapType = data[1];
     int imageType = data[2];
-    int mapFirst = (int)Word(data + 3);
-    int mapLength = (int)Word(data + 5);
+    int mapFirst = (int)plat::GetLe16(data + 3);
+    int mapLength = (int)plat::GetLe16(data + 5);
     int mapBits = data[7];
-    int width = (int)Word(data + 12);
-    int height = (int)Word(data + 14);
+    int width = (int)plat::GetLe16(data + 12);
+    int height = (int)plat::GetLe16(data + 14);
     int bits = data[16];
     int desc = data[17];
     bool rle = imageType >= 9;

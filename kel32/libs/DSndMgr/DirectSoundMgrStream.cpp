@@ -3,15 +3,10 @@
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
+#include "platform/PlatBytes.h"
 
 namespace
 {
-
-uint32_t Le32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 unsigned long Now(unsigned long now)
 {
@@ -399,7 +394,7 @@ int CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CDSndStreamItem* item, W
     if (item->Read(head, 12, 0) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
         std::memcmp(head + 8, "WAVE", 4) != 0)
         return 0;
-    uint64_t end = 8 + static_cast<uint64_t>(Le32(head + 4));
+    uint64_t end = 8 + static_cast<uint64_t>(plat::GetLe32(head + 4));
     uint64_t size = item->GetSize();
     if (size < end)
         end = size;
@@ -410,7 +405,7 @@ int CDirectSoundMgrStreamRez::GetWaveInformationFromRez(CDSndStreamItem* item, W
         unsigned char chunk[8];
         if (item->Read(chunk, 8, static_cast<unsigned long>(pos)) != 8)
             return 0;
-        uint64_t bodySize = Le32(chunk + 4);
+        uint64_t bodySize = plat::GetLe32(chunk + 4);
         uint64_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0)
         {

@@ -2,21 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <vector>
+
+#include "platform/PlatBytes.h"
+#include "platform/PlatFile.h"
 
 namespace
 {
-
-uint32_t Le32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t Le16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 // A four-character code in file order or reversed.
 bool IsCode(const unsigned char* p, const char* code)
@@ -25,23 +18,10 @@ bool IsCode(const unsigned char* p, const char* code)
            (p[0] == code[3] && p[1] == code[2] && p[2] == code[1] && p[3] == code[0]);
 }
 
+// A WAVE file's bytes; false when it cannot be read or is empty.
 bool ReadFile(const char* path, std::vector<unsigned char>* out)
 {
-    if (!path)
-        return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long len = ok ? std::ftell(f) : -1;
-    ok = ok && len > 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok)
-    {
-        out->resize(static_cast<size_t>(len));
-        ok = std::fread(out->data(), 1, out->size(), f) == out->size();
-    }
-    std::fclose(f);
-    return ok;
+    return plat::ReadWholeFile(path, out, static_cast<size_t>(LONG_MAX)) && !out->empty();
 }
 
 } // namespace
@@ -54,7 +34,7 @@ int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long image
         return 0;
     if (samples)
         *samples = nullptr;
-    uint64_t end = 8 + static_cast<uint64_t>(Le32(image + 4));
+    uint64_t end = 8 + static_cast<uint64_t>(plat::GetLe32(image + 4));
     if (end > imageBytes)
         end = imageBytes;
     bool haveFormat = false;
@@ -62,7 +42,7 @@ int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long image
     while (pos + 8 <= end)
     {
         const unsigned char* chunk = image + pos;
-        uint64_t size = Le32(chunk + 4);
+        uint64_t size = plat::GetLe32(chunk + 4);
         uint64_t body = pos + 8;
         uint64_t avail = end - body;
         if (IsCode(chunk, "fmt "))
@@ -72,13 +52,13 @@ int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long image
                 return 0;
             const unsigned char* f = image + body;
             WAVEFORMATEX wfx;
-            wfx.wFormatTag = Le16(f);
-            wfx.nChannels = Le16(f + 2);
-            wfx.nSamplesPerSec = Le32(f + 4);
-            wfx.nAvgBytesPerSec = Le32(f + 8);
-            wfx.nBlockAlign = Le16(f + 12);
-            wfx.wBitsPerSample = Le16(f + 14);
-            wfx.cbSize = (size >= 18 && avail >= 18) ? Le16(f + 16) : 0;
+            wfx.wFormatTag = plat::GetLe16(f);
+            wfx.nChannels = plat::GetLe16(f + 2);
+            wfx.nSamplesPerSec = plat::GetLe32(f + 4);
+            wfx.nAvgBytesPerSec = plat::GetLe32(f + 8);
+            wfx.nBlockAlign = plat::GetLe16(f + 12);
+            wfx.wBitsPerSample = plat::GetLe16(f + 14);
+            wfx.cbSize = (size >= 18 && avail >= 18) ? plat::GetLe16(f + 16) : 0;
             if (format)
                 *format = wfx;
             haveFormat = true;

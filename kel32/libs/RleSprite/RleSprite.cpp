@@ -7,6 +7,7 @@
 
 #include "MacUtils/Mfc/File.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "platform/PlatBytes.h"
 
 CColorLookup* CRLESprite::s_pCompositeLookup = nullptr;
 CColorLookup* CRLESprite::s_pDestLookup = nullptr;
@@ -20,19 +21,6 @@ unsigned char CRLESprite::s_nVideoBuffer[128 * 2];
 static const int kHeaderSize = 32;
 static const int kFilePaletteSize = 768;
 static const int kMaxRun = 126;
-
-static uint32_t ReadLE32(const unsigned char* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-static void WriteLE32(unsigned char* p, uint32_t v)
-{
-    p[0] = (unsigned char)v;
-    p[1] = (unsigned char)(v >> 8);
-    p[2] = (unsigned char)(v >> 16);
-    p[3] = (unsigned char)(v >> 24);
-}
 
 // ---------------------------------------------------------------------------
 // CColorLookup
@@ -199,13 +187,13 @@ int CRLESprite::Load(unsigned char* data, int length, unsigned char targetDepth)
     if (targetDepth != 8 && targetDepth != 16)
         return 0;
 
-    uint32_t flags = ReadLE32(data + 4);
-    uint32_t width = ReadLE32(data + 8);
-    uint32_t height = ReadLE32(data + 12);
+    uint32_t flags = plat::GetLe32(data + 4);
+    uint32_t width = plat::GetLe32(data + 8);
+    uint32_t height = plat::GetLe32(data + 12);
     bool keep8 = (flags & (PIDFLAG_RLECOMPOSITE | PIDFLAG_RLEKEEP8)) != 0;
     int srcSize = (!keep8 && targetDepth == 16) ? 2 : 1;
     int targetSize = targetDepth == 16 ? 2 : 1;
-    int key = (flags & PIDFLAG_KEYINDEX) ? (int)(ReadLE32(data + 24) & 0xFF) : -1;
+    int key = (flags & PIDFLAG_KEYINDEX) ? (int)(plat::GetLe32(data + 24) & 0xFF) : -1;
     bool hasPalette = (flags & PIDFLAG_PALETTE) != 0;
 
     long dataSize = (long)length - kHeaderSize - (hasPalette ? kFilePaletteSize : 0);
@@ -309,7 +297,7 @@ int CRLESprite::Save(CString fileName, ImageDataHdr_struc header)
                                header.dwKeyIndex,
                                header.dwReserved7};
     for (int i = 0; i < 8; ++i)
-        WriteLE32(hdr + i * 4, words[i]);
+        plat::SetLe32(hdr + i * 4, words[i]);
     if (file.Write(hdr, sizeof(hdr)) != (long)sizeof(hdr))
         return 0;
     if (m_nDataSize > 0 && file.Write(m_pData, (unsigned long)m_nDataSize) != (long)m_nDataSize)

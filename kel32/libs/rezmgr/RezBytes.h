@@ -1,5 +1,4 @@
-// Small helpers shared by the archive sources: name copies on the C heap and
-// little-endian reads.
+// Small helpers shared by the archive sources: name copies on the C heap.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +22,4 @@ inline char* Rez_HeapCopyN(const char* p, size_t n)
 inline char* Rez_HeapCopy(const char* p)
 {
     return p ? Rez_HeapCopyN(p, std::strlen(p)) : nullptr;
-}
-
-inline uint32_t Rez_Rd32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }

@@ -9,6 +9,7 @@
 
 #include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/PlatBytes.h"
 
 // Bounds of one tree read: every block is read at most once, and all blocks
 // together are no larger than the source, as in any well-formed archive.
@@ -395,7 +396,7 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
             bOk = false;
             break;
         }
-        uint32_t nKind = Rez_Rd32(pBlock + nOff);
+        uint32_t nKind = plat::GetLe32(pBlock + nOff);
         if (nKind == 1)
         {
             if (nSize - nOff < 16)
@@ -403,9 +404,9 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
                 bOk = false;
                 break;
             }
-            uint32_t nSubPos = Rez_Rd32(pBlock + nOff + 4);
-            uint32_t nSubSize = Rez_Rd32(pBlock + nOff + 8);
-            uint32_t nSubTime = Rez_Rd32(pBlock + nOff + 12);
+            uint32_t nSubPos = plat::GetLe32(pBlock + nOff + 4);
+            uint32_t nSubSize = plat::GetLe32(pBlock + nOff + 8);
+            uint32_t nSubTime = plat::GetLe32(pBlock + nOff + 12);
             int64_t nNameEnd = TextEnd(pBlock, nOff + 16, nSize);
             if (nNameEnd < 0)
             {
@@ -439,11 +440,11 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
             bOk = false;
             break;
         }
-        uint32_t nDataPos = Rez_Rd32(pBlock + nOff + 4);
-        uint32_t nDataSize = Rez_Rd32(pBlock + nOff + 8);
-        uint32_t nTime = Rez_Rd32(pBlock + nOff + 12);
-        uint32_t nType = Rez_Rd32(pBlock + nOff + 20);
-        uint32_t nKeys = Rez_Rd32(pBlock + nOff + 24);
+        uint32_t nDataPos = plat::GetLe32(pBlock + nOff + 4);
+        uint32_t nDataSize = plat::GetLe32(pBlock + nOff + 8);
+        uint32_t nTime = plat::GetLe32(pBlock + nOff + 12);
+        uint32_t nType = plat::GetLe32(pBlock + nOff + 20);
+        uint32_t nKeys = plat::GetLe32(pBlock + nOff + 24);
         int64_t nNameEnd = TextEnd(pBlock, nOff + 28, nSize);
         int64_t nDescEnd = nNameEnd < 0 ? -1 : TextEnd(pBlock, (uint32_t)nNameEnd + 1, nSize);
         if (nDescEnd < 0 || (uint64_t)nDescEnd + 1 + 4ull * nKeys > nSize)

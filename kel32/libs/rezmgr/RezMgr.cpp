@@ -14,6 +14,7 @@
 #include "MacUtils/Mfc/FileNoCase.h"
 #include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
+#include "platform/PlatBytes.h"
 
 namespace
 {
@@ -35,17 +36,17 @@ uint32_t FileTimeToSeconds(uint64_t nFileTime)
 
 void Rez_ParseHeader(const uint8_t* b, RezHeader_struct& hdr)
 {
-    hdr.nVersion = Rez_Rd32(b + 127);
+    hdr.nVersion = plat::GetLe32(b + 127);
     hdr.bMagicOk = b[0] == 13 && b[63] == 10 && b[126] == 26 && hdr.nVersion == REZ_VERSION;
-    hdr.nRootPos = Rez_Rd32(b + 131);
-    hdr.nRootSize = Rez_Rd32(b + 135);
-    hdr.nRootTime = Rez_Rd32(b + 139);
-    hdr.nNextWritePos = Rez_Rd32(b + 143);
-    hdr.nTime = Rez_Rd32(b + 147);
-    hdr.nMaxSize1 = Rez_Rd32(b + 151);
-    hdr.nMaxDirName = Rez_Rd32(b + 155);
-    hdr.nMaxItemName = Rez_Rd32(b + 159);
-    hdr.nMaxSize2 = Rez_Rd32(b + 163);
+    hdr.nRootPos = plat::GetLe32(b + 131);
+    hdr.nRootSize = plat::GetLe32(b + 135);
+    hdr.nRootTime = plat::GetLe32(b + 139);
+    hdr.nNextWritePos = plat::GetLe32(b + 143);
+    hdr.nTime = plat::GetLe32(b + 147);
+    hdr.nMaxSize1 = plat::GetLe32(b + 151);
+    hdr.nMaxDirName = plat::GetLe32(b + 155);
+    hdr.nMaxItemName = plat::GetLe32(b + 159);
+    hdr.nMaxSize2 = plat::GetLe32(b + 163);
     hdr.nContiguous = b[167];
     std::memcpy(hdr.szTitle, b + 64, REZ_TITLE_LEN);
     hdr.szTitle[REZ_TITLE_LEN] = 0;

@@ -11,6 +11,7 @@
 #include "MacUtils/Mfc/FileFind.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/PlatBytes.h"
 
 namespace
 {
@@ -167,18 +168,6 @@ bool Layout(PackDir& dir, uint64_t& nPos)
     return nPos <= 0xFFFFFFFFull;
 }
 
-void Put32(std::vector<uint8_t>& v, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        v.push_back((uint8_t)(n >> (8 * i)));
-}
-
-void Set32(uint8_t* p, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = (uint8_t)(n >> (8 * i));
-}
-
 bool Emit(const PackDir& dir, FILE* f, std::string& sError)
 {
     std::vector<uint8_t> block;
@@ -186,22 +175,22 @@ bool Emit(const PackDir& dir, FILE* f, std::string& sError)
     {
         if (e.bDir)
         {
-            Put32(block, 1);
-            Put32(block, e.pDir->nBlockPos);
-            Put32(block, e.pDir->nBlockSize);
-            Put32(block, 0);
+            plat::AppendLe32(block, 1);
+            plat::AppendLe32(block, e.pDir->nBlockPos);
+            plat::AppendLe32(block, e.pDir->nBlockSize);
+            plat::AppendLe32(block, 0);
             block.insert(block.end(), e.sName.begin(), e.sName.end());
             block.push_back(0);
         }
         else
         {
-            Put32(block, 0);
-            Put32(block, e.nPos);
-            Put32(block, e.nSize);
-            Put32(block, 0); // time
-            Put32(block, 0); // id
-            Put32(block, e.nType);
-            Put32(block, 0); // keys
+            plat::AppendLe32(block, 0);
+            plat::AppendLe32(block, e.nPos);
+            plat::AppendLe32(block, e.nSize);
+            plat::AppendLe32(block, 0); // time
+            plat::AppendLe32(block, 0); // id
+            plat::AppendLe32(block, e.nType);
+            plat::AppendLe32(block, 0); // keys
             block.insert(block.end(), e.sName.begin(), e.sName.end());
             block.push_back(0);
             block.push_back(0); // description
@@ -287,12 +276,12 @@ bool Rez_PackFolder(const char* pFolder, const char* pOut, std::string& sError)
     hdr[63] = 10;
     std::memset(hdr + 64, ' ', REZ_TITLE_LEN);
     hdr[126] = 26;
-    Set32(hdr + 127, REZ_VERSION);
-    Set32(hdr + 131, root.nBlockPos);
-    Set32(hdr + 135, root.nBlockSize);
-    Set32(hdr + 143, (uint32_t)nEnd);
-    Set32(hdr + 155, st.nMaxDirName);
-    Set32(hdr + 159, st.nMaxItemName);
+    plat::SetLe32(hdr + 127, REZ_VERSION);
+    plat::SetLe32(hdr + 131, root.nBlockPos);
+    plat::SetLe32(hdr + 135, root.nBlockSize);
+    plat::SetLe32(hdr + 143, (uint32_t)nEnd);
+    plat::SetLe32(hdr + 155, st.nMaxDirName);
+    plat::SetLe32(hdr + 159, st.nMaxItemName);
     hdr[167] = 1;
 
     FILE* f = std::fopen(pOut, "wb");

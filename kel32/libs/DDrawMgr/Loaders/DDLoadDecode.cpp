@@ -2,19 +2,15 @@
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 
 #include "platform/imagekit/VekPicture.h"
+#include "platform/PlatBytes.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static uint32_t Rd32(const unsigned char* p)
-{
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
 static int Rd16s(const unsigned char* p)
 {
-    return (int16_t)(uint16_t)(p[0] | p[1] << 8);
+    return (int16_t)plat::GetLe16(p);
 }
 
 static void ClearImage(DDLoadedImage* out)
@@ -63,9 +59,9 @@ bool DDLoad_ParseBmp(const unsigned char* data, size_t len, DDLoadedImage* out)
     ClearImage(out);
     if (!data || len < 54)
         return false;
-    uint32_t offset = Rd32(data + 10);
-    int64_t width = (int32_t)Rd32(data + 18);
-    int64_t height = (int32_t)Rd32(data + 22);
+    uint32_t offset = plat::GetLe32(data + 10);
+    int64_t width = (int32_t)plat::GetLe32(data + 18);
+    int64_t height = (int32_t)plat::GetLe32(data + 22);
     int bits = data[28] | data[29] << 8;
     if (bits != 8 && bits != 24)
         return false;
@@ -175,14 +171,14 @@ bool DDLoad_ParsePidHeader(const unsigned char* data, size_t len, ImageDataHdr_s
 {
     if (!data || len < 32)
         return false;
-    hdr->dwReserved0 = Rd32(data);
-    hdr->dwFlags = Rd32(data + 4);
-    hdr->dwWidth = Rd32(data + 8);
-    hdr->dwHeight = Rd32(data + 12);
-    hdr->nAdjustX = (int32_t)Rd32(data + 16);
-    hdr->nAdjustY = (int32_t)Rd32(data + 20);
-    hdr->dwKeyIndex = Rd32(data + 24);
-    hdr->dwReserved7 = Rd32(data + 28);
+    hdr->dwReserved0 = plat::GetLe32(data);
+    hdr->dwFlags = plat::GetLe32(data + 4);
+    hdr->dwWidth = plat::GetLe32(data + 8);
+    hdr->dwHeight = plat::GetLe32(data + 12);
+    hdr->nAdjustX = (int32_t)plat::GetLe32(data + 16);
+    hdr->nAdjustY = (int32_t)plat::GetLe32(data + 20);
+    hdr->dwKeyIndex = plat::GetLe32(data + 24);
+    hdr->dwReserved7 = plat::GetLe32(data + 28);
     if (hdr->dwWidth % 4 != 0)
         return false;
     return VekPicture_SizeOk(hdr->dwWidth, hdr->dwHeight);
@@ -215,20 +211,6 @@ bool DDLoad_DecodePid(const unsigned char* data, size_t len, DDLoadedImage* out)
     return true;
 }
 
-static void Put16(unsigned char* p, unsigned v)
-{
-    p[0] = (unsigned char)v;
-    p[1] = (unsigned char)(v >> 8);
-}
-
-static void Put32(unsigned char* p, uint32_t v)
-{
-    p[0] = (unsigned char)v;
-    p[1] = (unsigned char)(v >> 8);
-    p[2] = (unsigned char)(v >> 16);
-    p[3] = (unsigned char)(v >> 24);
-}
-
 bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int height, int pitch,
                      int bits, const PALETTEENTRY* palette, bool append)
 {
@@ -258,13 +240,13 @@ bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int
     std::memset(head, 0, sizeof(head));
     head[0] = 'B';
     head[1] = 'M';
-    Put32(head + 2, (uint32_t)fileSize);
-    Put32(head + 10, (uint32_t)offset);
-    Put32(head + 14, 40);
-    Put32(head + 18, (uint32_t)width);
-    Put32(head + 22, (uint32_t)height);
-    Put16(head + 26, 1);
-    Put16(head + 28, (unsigned)bits);
+    plat::SetLe32(head + 2, (uint32_t)fileSize);
+    plat::SetLe32(head + 10, (uint32_t)offset);
+    plat::SetLe32(head + 14, 40);
+    plat::SetLe32(head + 18, (uint32_t)width);
+    plat::SetLe32(head + 22, (uint32_t)height);
+    plat::SetLe16(head + 26, 1);
+    plat::SetLe16(head + 28, (unsigned)bits);
     bool ok = std::fwrite(head, 1, bits == 8 ? 54 : 58, f) == (size_t)(bits == 8 ? 54 : 58);
     if (ok && bits == 8)
     {

@@ -7,10 +7,13 @@
 #include "kel32/libs/DDrawMgr/DirectPal.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "platform/imagekit/VekPicture.h"
+#include "platform/PlatBytes.h"
+#include "platform/PlatFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 // The last palette each loader converted through (kept between calls).
 static PALETTEENTRY pes[256];
@@ -146,37 +149,8 @@ int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool cre
     return 1;
 }
 
-// Reads a whole file; false when it cannot be opened, is empty or reads short.
-bool ReadWholeFile(const char* name, unsigned char** data, unsigned long* len)
-{
-    *data = nullptr;
-    *len = 0;
-    if (!name)
-        return false;
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f)
-        return false;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
-    const long kMaxFile = 512L << 20;
-    if (size <= 0 || size > kMaxFile || std::fseek(f, 0, SEEK_SET) != 0)
-    {
-        std::fclose(f);
-        return false;
-    }
-    unsigned char* buf = (unsigned char*)std::malloc((size_t)size);
-    bool ok = buf && std::fread(buf, 1, (size_t)size, f) == (size_t)size;
-    std::fclose(f);
-    if (!ok)
-    {
-        std::free(buf);
-        return false;
-    }
-    *data = buf;
-    *len = (unsigned long)size;
-    return true;
-}
+// The largest picture file the file forms read.
+const size_t kMaxFile = 512u << 20;
 
 // The bytes of a BMP that LoadBmp may read when it is given no length: its
 // own file-size field, which is all such a caller can offer.
@@ -184,8 +158,7 @@ unsigned long BmpDeclaredLength(const unsigned char* data)
 {
     if (!data)
         return 0;
-    return (unsigned long)data[2] | (unsigned long)data[3] << 8 | (unsigned long)data[4] << 16 |
-           (unsigned long)data[5] << 24;
+    return plat::GetLe32(data + 2);
 }
 
 } // namespace
@@ -479,13 +452,12 @@ int CDirectSurf::Init(CDirectDrawMgr* mgr, void* kitImage)
 // File forms
 
 #define TV_FILE_FORM(call)                                                                         \
-    unsigned char* data = nullptr;                                                                 \
-    unsigned long len = 0;                                                                         \
-    if (!ReadWholeFile(name, &data, &len))                                                         \
+    std::vector<unsigned char> file;                                                               \
+    if (!plat::ReadWholeFile(name, &file, kMaxFile) || file.empty())                               \
         return 0;                                                                                  \
-    int ok = call;                                                                                 \
-    std::free(data);                                                                               \
-    return ok;
+    unsigned char* data = file.data();                                                             \
+    unsigned long len = (unsigned long)file.size();                                                \
+    return call;
 
 int CDirectSurf::InitBmp(CDirectDrawMgr* mgr, const char* name, unsigned long flags)
 {

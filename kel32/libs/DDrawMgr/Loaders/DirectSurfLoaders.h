@@ -23,7 +23,9 @@ class CDirectDrawMgr;
 extern unsigned char
     g_bLoadCxImageAlphaMasks; // 1: kit images (type 10) copy their alpha into the pixels
 extern unsigned char g_bLoadPngAlphaMasks; // 1: PNG alpha goes into the pixels
-extern unsigned char g_bLoadJp2AlphaMasks; // kept for the page loader; read by no loader
+// Read by no loader: it stays because the game's page load saves, clears and
+// restores it around its loads.
+extern unsigned char g_bLoadJp2AlphaMasks;
 
 // The hook for one extra picture format.
 class CDirectSurfCustomImageDecoderBase
