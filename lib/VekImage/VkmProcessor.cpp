@@ -1,11 +1,11 @@
 #include "lib/VekImage/VkmProcessor.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "MacUtils/Win32/Win32.h"
 #include "lib/VekStd/VekRezSource.h"
 
 unsigned char g_bUsePNGAlphaMasksInVkms = 0;
@@ -29,10 +29,7 @@ inline bool IsLineEnd(char c)
 
 bool EqualNoCase(const char* a, const char* b)
 {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower((unsigned char)*a) != std::tolower((unsigned char)*b))
-            return false;
-    return *a == *b;
+    return _stricmp(a, b) == 0;
 }
 
 bool EndsWithNoCase(const char* name, const char* ext3)

@@ -1,9 +1,9 @@
 // The image-script commands that write text: text, textallimg, textraw and
 // textallimgraw, with the settings of [text] and [text_defaults] records.
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
+#include "MacUtils/Win32/Win32.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekImage/VkmProcessor.h"
 #include "lib/VekInfo/VekInfo.h"
@@ -14,14 +14,6 @@ namespace
 // Scale-to-fit loops at most this often (an increment of 1 on a huge size
 // would otherwise lay the text out billions of times).
 const int kMaxFitSteps = 1024;
-
-bool NoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower((unsigned char)*a) != std::tolower((unsigned char)*b))
-            return false;
-    return *a == *b;
-}
 
 struct TextSettings
 {
@@ -177,13 +169,13 @@ bool CVkmProcessor::TextCommand(const char* cmd, int& pos, CVekPicture& image, C
     }
 
     unsigned flags = 0;
-    if (NoCase(s.szHoriz, "LEFT"))
+    if (_stricmp(s.szHoriz, "LEFT") == 0)
         flags |= TEXTFLAG_LEFT;
-    else if (NoCase(s.szHoriz, "RIGHT"))
+    else if (_stricmp(s.szHoriz, "RIGHT") == 0)
         flags |= TEXTFLAG_RIGHT;
-    if (NoCase(s.szVert, "TOP"))
+    if (_stricmp(s.szVert, "TOP") == 0)
         flags |= TEXTFLAG_TOP;
-    else if (NoCase(s.szVert, "BOTTOM"))
+    else if (_stricmp(s.szVert, "BOTTOM") == 0)
         flags |= TEXTFLAG_BOTTOM;
     if (!s.bWrap)
         flags |= TEXTFLAG_NOWRAP;
