@@ -9,9 +9,9 @@
 #include "MacUtils/DDraw/DDrawPixels.h"
 
 DIRECTDRAW2* g_DDraw = nullptr;
-void* g_ourWindow = nullptr;
-bool hasFBO = false;
-void* QTRestoreState = nullptr;
+
+// Set while a display mode set by SetDisplayMode is to be restored.
+static bool s_bDisplayModeSet = false;
 
 static unsigned s_nDebuggerBreaks = 0;
 static DWORD s_dwHoleColorKey = 0;
@@ -67,7 +67,7 @@ DIRECTDRAW2::DIRECTDRAW2()
     m_rcScreen.right = (int16_t)w;
     m_ctxMain = nullptr;
     g_DDraw = this;
-    QTRestoreState = nullptr;
+    s_bDisplayModeSet = false;
 }
 
 DIRECTDRAW2::~DIRECTDRAW2()
@@ -90,7 +90,7 @@ HRESULT DIRECTDRAW2::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixe
         return DDERR_GENERIC;
     if (!m_pBackend->EnterFullScreen((int)width, (int)height))
         return DDERR_GENERIC;
-    QTRestoreState = this;
+    s_bDisplayModeSet = true;
     m_bFullScreen = 1;
     m_rcScreen.top = 0;
     m_rcScreen.left = 0;
@@ -101,10 +101,10 @@ HRESULT DIRECTDRAW2::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixe
 
 HRESULT DIRECTDRAW2::RestoreDisplayMode()
 {
-    if (QTRestoreState)
+    if (s_bDisplayModeSet)
     {
         bool ok = m_pBackend->LeaveFullScreen();
-        QTRestoreState = nullptr;
+        s_bDisplayModeSet = false;
         if (!ok)
             return DDERR_GENERIC;
     }
@@ -118,7 +118,8 @@ HRESULT DIRECTDRAW2::GetDisplayMode(_DDSURFACEDESC* desc)
     int w = 0, h = 0, depth = 0;
     m_pBackend->GetScreenSize(&w, &h, &depth);
     desc->dwSize = sizeof(_DDSURFACEDESC);
-    desc->dwFlags = 0x4108E;
+    desc->dwFlags = DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_ALPHABITDEPTH | DDSD_PIXELFORMAT |
+                    DDSD_REFRESHRATE;
     desc->dwHeight = (DWORD)h;
     desc->dwWidth = (DWORD)w;
     desc->lPitch = w * 4;
@@ -270,13 +271,11 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
 
     if (s->m_dwCaps & DDSCAPS_PRIMARYSURFACE)
     {
-        g_ourWindow = g_ourWindow ? g_ourWindow : (void*)this;
         if (!m_pBackend->PreflightScreen(m_bFullScreen != 0))
         {
             delete s;
             return DDERR_GENERIC;
         }
-        hasFBO = false;
         s->m_dwCaps |= DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER;
         if (!AllocPixels(s))
         {

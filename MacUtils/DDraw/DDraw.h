@@ -352,9 +352,6 @@ const int kDDrawMaxSide = 16384;
 const uint64_t kDDrawMaxPixels = 64ull * 1024 * 1024;
 
 extern DIRECTDRAW2* g_DDraw;
-extern void* g_ourWindow;
-extern bool hasFBO;
-extern void* QTRestoreState;
 
 // What an unsupported request does on this platform: counted, nothing else.
 void DDraw_DebuggerBreak();

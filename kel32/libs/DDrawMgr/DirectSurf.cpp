@@ -905,18 +905,18 @@ void CDirectSurf::OutputDebugInfo(int verbose)
     {
         unsigned long bit;
         const char* text;
-    } s_aCaps[] = {{0x2, "DDSCAPS_ALPHA is set\n"},
-                   {0x4, "DDSCAPS_BACKBUFFER is set\n"},
-                   {0x8, "DDSCAPS_COMPLEX is set\n"},
-                   {0x10, "DDSCAPS_FLIP is set\n"},
-                   {0x20, "DDSCAPS_FRONTBUFFER is set\n"},
-                   {0x40, "DDSCAPS_OFFSCREENPLAIN\tis set\n"},
-                   {0x80, "DDSCAPS_OVERLAY is set\n"},
-                   {0x100, "DDSCAPS_PALETTE is set\n"},
-                   {0x200, "DDSCAPS_PRIMARYSURFACE is set\n"},
-                   {0x800, "DDSCAPS_SYSTEMMEMORY is set\n"},
-                   {0x4000, "DDSCAPS_VIDEOMEMORY is set\n"},
-                   {0x20000, "DDSCAPS_ZBUFFER is set\n"}};
+    } s_aCaps[] = {{DDSCAPS_ALPHA, "DDSCAPS_ALPHA is set\n"},
+                   {DDSCAPS_BACKBUFFER, "DDSCAPS_BACKBUFFER is set\n"},
+                   {DDSCAPS_COMPLEX, "DDSCAPS_COMPLEX is set\n"},
+                   {DDSCAPS_FLIP, "DDSCAPS_FLIP is set\n"},
+                   {DDSCAPS_FRONTBUFFER, "DDSCAPS_FRONTBUFFER is set\n"},
+                   {DDSCAPS_OFFSCREENPLAIN, "DDSCAPS_OFFSCREENPLAIN\tis set\n"},
+                   {DDSCAPS_OVERLAY, "DDSCAPS_OVERLAY is set\n"},
+                   {DDSCAPS_PALETTE, "DDSCAPS_PALETTE is set\n"},
+                   {DDSCAPS_PRIMARYSURFACE, "DDSCAPS_PRIMARYSURFACE is set\n"},
+                   {DDSCAPS_SYSTEMMEMORY, "DDSCAPS_SYSTEMMEMORY is set\n"},
+                   {DDSCAPS_VIDEOMEMORY, "DDSCAPS_VIDEOMEMORY is set\n"},
+                   {DDSCAPS_ZBUFFER, "DDSCAPS_ZBUFFER is set\n"}};
     for (auto& c : s_aCaps)
         if (caps & c.bit)
             CDirectDrawMgr::DDbgTrace("%s", c.text);

@@ -8,17 +8,17 @@
 static CRasterVect s_aVerts1[RASTER_MAXVERTS];
 static CRasterVect s_aVerts2[RASTER_MAXVERTS];
 
-CRasterVect* g_pVerts1 = s_aVerts1;
+static CRasterVect* s_pVerts1 = s_aVerts1;
 CRasterVect* g_pVerts2 = s_aVerts2;
 int g_nVerts = 0;
-CRasterVect g_EdgeLeft[RASTER_MAXLINES];
-CRasterVect g_EdgeRight[RASTER_MAXLINES];
-unsigned short g_wColourKey = 0;
-unsigned long g_dwMask = 0;
-int32_t g_uStart = 0, g_vStart = 0, g_uDelta = 0, g_vDelta = 0;
-unsigned short* g_pDest = nullptr;
-unsigned short* g_pDestLine = nullptr;
-const unsigned short* g_pSource = nullptr;
+static CRasterVect s_EdgeLeft[RASTER_MAXLINES];
+static CRasterVect s_EdgeRight[RASTER_MAXLINES];
+static unsigned short s_wColourKey = 0;
+static unsigned long s_dwMask = 0;
+static int32_t s_uStart = 0, s_vStart = 0, s_uDelta = 0, s_vDelta = 0;
+static unsigned short* s_pDest = nullptr;
+static unsigned short* s_pDestLine = nullptr;
+static const unsigned short* s_pSource = nullptr;
 
 static const float kFix = (float)(1 << RASTER_FIXSHIFT);
 
@@ -153,13 +153,13 @@ static int ClipPolygon(const CRasterVect* v, int count, float left, float top, f
     // The input may be one of the stage buffers itself.
     CRasterVect input[RASTER_MAXVERTS];
     memcpy(input, v, sizeof(CRasterVect) * count);
-    int n = ClipStage(input, count, g_pVerts1, EDGE_LEFT, left, uv);
+    int n = ClipStage(input, count, s_pVerts1, EDGE_LEFT, left, uv);
     if (n > 0)
-        n = ClipStage(g_pVerts1, n, g_pVerts2, EDGE_RIGHT, right, uv);
+        n = ClipStage(s_pVerts1, n, g_pVerts2, EDGE_RIGHT, right, uv);
     if (n > 0)
-        n = ClipStage(g_pVerts2, n, g_pVerts1, EDGE_TOP, top, uv);
+        n = ClipStage(g_pVerts2, n, s_pVerts1, EDGE_TOP, top, uv);
     if (n > 0)
-        n = ClipStage(g_pVerts1, n, g_pVerts2, EDGE_BOTTOM, bottom, uv);
+        n = ClipStage(s_pVerts1, n, g_pVerts2, EDGE_BOTTOM, bottom, uv);
     if (n <= 0)
         return 0;
     g_nVerts = n;
@@ -194,8 +194,8 @@ static void StepEdges(const CRasterVect* v, int count, bool uv, int* yMin, int* 
     // Scanlines no edge reaches draw nothing.
     for (int y = *yMin; y < *yMax; ++y)
     {
-        g_EdgeLeft[y].fx = INT32_MAX;
-        g_EdgeRight[y].fx = INT32_MIN;
+        s_EdgeLeft[y].fx = INT32_MAX;
+        s_EdgeRight[y].fx = INT32_MIN;
     }
     for (int i = 0; i < count; ++i)
     {
@@ -207,7 +207,7 @@ static void StepEdges(const CRasterVect* v, int count, bool uv, int* yMin, int* 
         bool down = yb > ya;
         const CRasterVect& top = down ? a : b;
         const CRasterVect& bot = down ? b : a;
-        CRasterVect* table = down ? g_EdgeRight : g_EdgeLeft;
+        CRasterVect* table = down ? s_EdgeRight : s_EdgeLeft;
         int yTop = down ? ya : yb, yBot = down ? yb : ya;
         int lines = yBot - yTop;
         int64_t x = ToFix(top.x), dx = ((int64_t)ToFix(bot.x) - x) / lines;
@@ -232,8 +232,8 @@ int AffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* texture, 
     int tw = texture->nWidth;
     if (!IsPowerOfTwo(tw))
         return 0;
-    g_wColourKey = key;
-    g_dwMask = (unsigned long)(tw - 1);
+    s_wColourKey = key;
+    s_dwMask = (unsigned long)(tw - 1);
     if (count < 3)
         return 1;
 
@@ -242,45 +242,45 @@ int AffineMap(CRasterVect* v, int count, RASTERSURF* dest, RASTERSURF* texture, 
     if (yMax > dest->nHeight)
         yMax = dest->nHeight;
 
-    const int mask = (int)g_dwMask;
+    const int mask = (int)s_dwMask;
     for (int y = yMin; y < yMax; ++y)
     {
-        const CRasterVect& l = g_EdgeLeft[y];
-        const CRasterVect& r = g_EdgeRight[y];
+        const CRasterVect& l = s_EdgeLeft[y];
+        const CRasterVect& r = s_EdgeRight[y];
         if (l.fx == INT32_MAX || r.fx == INT32_MIN)
             continue;
         int xl = l.fx >> RASTER_FIXSHIFT, xr = r.fx >> RASTER_FIXSHIFT;
         if (xl >= xr)
             continue;
         int len = xr - xl;
-        g_uDelta = (int32_t)(((int64_t)r.fu - l.fu) / len);
-        g_vDelta = (int32_t)(((int64_t)r.fv - l.fv) / len);
+        s_uDelta = (int32_t)(((int64_t)r.fu - l.fu) / len);
+        s_vDelta = (int32_t)(((int64_t)r.fv - l.fv) / len);
         int64_t u = l.fu, w = l.fv;
         if (xl < 0)
         {
-            u += (int64_t)g_uDelta * -xl;
-            w += (int64_t)g_vDelta * -xl;
+            u += (int64_t)s_uDelta * -xl;
+            w += (int64_t)s_vDelta * -xl;
             xl = 0;
         }
         if (xr > dest->nWidth)
             xr = dest->nWidth;
-        g_uStart = (int32_t)u;
-        g_vStart = (int32_t)w;
-        g_pDestLine = reinterpret_cast<unsigned short*>(dest->pBits + (long)y * dest->lPitch);
-        g_pDest = g_pDestLine + xl;
-        for (int x = xl; x < xr; ++x, u += g_uDelta, w += g_vDelta, ++g_pDest)
+        s_uStart = (int32_t)u;
+        s_vStart = (int32_t)w;
+        s_pDestLine = reinterpret_cast<unsigned short*>(dest->pBits + (long)y * dest->lPitch);
+        s_pDest = s_pDestLine + xl;
+        for (int x = xl; x < xr; ++x, u += s_uDelta, w += s_vDelta, ++s_pDest)
         {
             int col = (int)(u >> RASTER_FIXSHIFT) & mask;
             int row = (int)(w >> RASTER_FIXSHIFT) & mask;
             if (row >= texture->nHeight)
                 continue;
-            g_pSource = reinterpret_cast<const unsigned short*>(texture->pBits +
+            s_pSource = reinterpret_cast<const unsigned short*>(texture->pBits +
                                                                 (long)row * texture->lPitch);
             unsigned short texel;
-            memcpy(&texel, g_pSource + col, 2);
-            if (transparent && texel == g_wColourKey)
+            memcpy(&texel, s_pSource + col, 2);
+            if (transparent && texel == s_wColourKey)
                 continue;
-            memcpy(g_pDest, &texel, 2);
+            memcpy(s_pDest, &texel, 2);
         }
     }
     return 1;
@@ -343,7 +343,7 @@ int FlatShade(CRasterVect* v, int count, RASTERSURF* dest, unsigned short colour
         yMax = dest->nHeight;
     for (int y = yMin; y < yMax; ++y)
     {
-        int32_t a = g_EdgeLeft[y].fx, b = g_EdgeRight[y].fx;
+        int32_t a = s_EdgeLeft[y].fx, b = s_EdgeRight[y].fx;
         if (a == INT32_MAX || b == INT32_MIN)
             continue;
         int xa = a >> RASTER_FIXSHIFT, xb = b >> RASTER_FIXSHIFT;
@@ -354,10 +354,10 @@ int FlatShade(CRasterVect* v, int count, RASTERSURF* dest, unsigned short colour
             x0 = 0;
         if (x1 > dest->nWidth)
             x1 = dest->nWidth;
-        g_pDestLine = reinterpret_cast<unsigned short*>(dest->pBits + (long)y * dest->lPitch);
-        g_pDest = g_pDestLine + x0;
+        s_pDestLine = reinterpret_cast<unsigned short*>(dest->pBits + (long)y * dest->lPitch);
+        s_pDest = s_pDestLine + x0;
         for (int x = x0; x < x1; ++x)
-            memcpy(g_pDestLine + x, &colour, 2);
+            memcpy(s_pDestLine + x, &colour, 2);
     }
     return 1;
 }

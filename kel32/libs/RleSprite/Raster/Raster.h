@@ -39,18 +39,11 @@ struct RASTERSURF
 // Positions and texture coordinates beyond this magnitude are refused.
 #define RASTER_MAXCOORD 32768.0f
 
-// Shared by all calls: one caller at a time.
-extern CRasterVect* g_pVerts1;
+// The result of the last Clip: its vertices and their count. The rest of
+// the state (the other vertex buffer, the edge tables, the span state) is
+// Raster.cpp's own. One caller at a time.
 extern CRasterVect* g_pVerts2;
 extern int g_nVerts;
-extern CRasterVect g_EdgeLeft[RASTER_MAXLINES];
-extern CRasterVect g_EdgeRight[RASTER_MAXLINES];
-extern unsigned short g_wColourKey;
-extern unsigned long g_dwMask;
-extern int32_t g_uStart, g_vStart, g_uDelta, g_vDelta;
-extern unsigned short* g_pDest;
-extern unsigned short* g_pDestLine;
-extern const unsigned short* g_pSource;
 
 // 1 when exactly one bit of n is set.
 int IsPowerOfTwo(int n);
