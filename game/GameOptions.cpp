@@ -1,0 +1,221 @@
+#include "game/GameOptions.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/UtilsValues.h"
+#include "game/GameConfig.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
+
+int g_nMusicVolume;
+int g_nTempEffectsVol;
+int g_nMusicTrack;
+bool g_bDisableAllAudio;
+bool g_bDisableFreqControl;
+bool g_bForceAudioDS;
+bool g_bConvertSoundsTo8Bit;
+bool g_bConvertSounds44to22;
+bool g_bDisableSysMemToVid;
+bool g_bFullScreen32Bit;
+bool g_bPreLoadAllImages;
+bool g_bDisableOptmizedBlits;
+bool g_bDisableQuickSwitch;
+bool g_bAlwaysDownload;
+bool g_bNeverDownload;
+bool g_bAlwaysNetConnected;
+bool g_bDisableRecordsServerCommunications;
+char g_sAppGuid[64];
+char g_sLastVersionSuffix[30];
+char g_sIniFile[256] = "Tovarra5.ini";
+void (*g_pfnSetEffectsVolume)(int nVolume) = nullptr;
+
+namespace
+{
+
+struct Defaults
+{
+    Defaults() { GameOptions_Reset(); }
+} s_defaults;
+
+int ReadInt(const char* pSection, const char* pKey, int nDefault)
+{
+    return GetPrivateProfileInt(pSection, pKey, nDefault, g_sIniFile);
+}
+
+bool ReadFlag(const char* pSection, const char* pKey, bool bDefault)
+{
+    return ReadInt(pSection, pKey, bDefault ? 1 : 0) != 0;
+}
+
+const char* TrueFalse(bool b)
+{
+    return b ? "true" : "false";
+}
+
+class Writer
+{
+public:
+    explicit Writer(OptionsWriteFn fn) : m_fn(fn) {}
+    void Int(const char* pSection, const char* pKey, int nValue)
+    {
+        char sz[32];
+        std::snprintf(sz, sizeof(sz), "%i", nValue);
+        Text(pSection, pKey, sz);
+    }
+    void Text(const char* pSection, const char* pKey, const char* pValue)
+    {
+        WritePrivateProfileString(pSection, pKey, pValue, g_sIniFile);
+        if (m_fn)
+            m_fn(pSection, pKey, pValue);
+    }
+    void Reg(const char* pKey, const char* pValue)
+    {
+        Utils_SetRegString(pKey, g_sRegistryFolder, pValue);
+        if (m_fn)
+            m_fn(g_sRegistryFolder, pKey, pValue);
+    }
+
+private:
+    OptionsWriteFn m_fn;
+};
+
+} // namespace
+
+void GameOptions_Reset()
+{
+    g_nMusicVolume = 100;
+    g_nTempEffectsVol = 100;
+    g_nMusicTrack = 0;
+    g_bDisableAllAudio = g_bDisableFreqControl = g_bForceAudioDS = false;
+    g_bConvertSoundsTo8Bit = g_bConvertSounds44to22 = false;
+    g_bDisableSysMemToVid = false;
+    g_bFullScreen32Bit = true;
+    g_bPreLoadAllImages = g_bDisableOptmizedBlits = false;
+    g_bDisableQuickSwitch = true;
+    g_bAlwaysDownload = g_bNeverDownload = g_bAlwaysNetConnected = false;
+    g_bDisableRecordsServerCommunications = false;
+    g_sAppGuid[0] = 0;
+    g_sLastVersionSuffix[0] = 0;
+}
+
+void LoadOptions(GameOptions_struct& o)
+{
+    char szKey[32];
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(szKey, sizeof(szKey), "LastLevel%i", i);
+        o.m_nLastLevel[i] = ReadInt("Levels", szKey, 20);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(szKey, sizeof(szKey), "MaxLevel%i", i);
+        o.m_nMaxLevel[i] = ReadInt("Levels", szKey, 20);
+    }
+    g_bAlwaysDownload = ReadFlag("Content", "AlwaysDownload", false);
+    g_bNeverDownload = ReadFlag("Content", "NeverDownload", false);
+    g_nMusicVolume = ReadInt("Audio", "MusicVolume", 100);
+    g_nTempEffectsVol = ReadInt("Audio", "EffectsVolume", 100);
+    g_bDisableAllAudio = ReadFlag("Audio", "DisableAllAudio", false);
+    g_bDisableFreqControl = ReadFlag("Audio", "DisableFreqControl", g_bDisableFreqControl);
+    g_bForceAudioDS = ReadFlag("Audio", "ForceAudioDS", g_bForceAudioDS);
+    if (g_bForceAudioDS)
+        g_bConvertSoundsTo8Bit = true;
+    Utils_LogTrace("g_bConvertSounds44to22 = %s\n", TrueFalse(g_bConvertSounds44to22));
+    Utils_LogTrace("g_bConvertSoundsTo8Bit = %s\n", TrueFalse(g_bConvertSoundsTo8Bit));
+    Utils_LogTrace("g_bDisableFreqControl = %s\n", TrueFalse(g_bDisableFreqControl));
+    g_nMusicTrack = 0;
+    o.m_bStartFullScreen = ReadFlag("Display", "FullScreen", true);
+    g_bDisableSysMemToVid = ReadFlag("Display", "DisableSysMemToVid", false);
+    g_bFullScreen32Bit = ReadFlag("Display", "FullScreen32Bit", g_bFullScreen32Bit);
+    g_bPreLoadAllImages = ReadFlag("Internal", "PreLoadAllImages", false);
+    g_bDisableOptmizedBlits = ReadFlag("Display", "DisableOptiBlits", g_bDisableOptmizedBlits);
+    if (g_bDisableOptmizedBlits)
+    {
+        Utils_LogTrace("Disabling optimized blits\n");
+        CDirectSurf::SetLowFuncs(0);
+    }
+    g_bDisableQuickSwitch = ReadFlag("Display", "DisableQuickSwitch", g_bDisableQuickSwitch);
+    g_bAlwaysNetConnected = ReadFlag("Net", "AlwaysConnected", false);
+    o.m_nNumRuns = ReadInt("Misc", "NumRuns", 0) + 1;
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(szKey, sizeof(szKey), "NumModeRuns%i", i);
+        o.m_nNumModePlays[i] = ReadInt("Misc", szKey, 0);
+    }
+    o.m_nNumScoreSubmits = ReadInt("Misc", "NumScoreSubmits", 0);
+    Utils_LoadLocalScoreTables();
+    if (g_bForceDisableInternetHighScores)
+        g_bDisableRecordsServerCommunications = true;
+    else
+        g_bDisableRecordsServerCommunications = ReadFlag("Misc", "DisableWorldRecords", false);
+    GetPrivateProfileString("Misc", "AppGuid", "", g_sAppGuid, sizeof(g_sAppGuid), g_sIniFile);
+    GetPrivateProfileString("Misc", "VersionSuffix", "", g_sLastVersionSuffix,
+                            sizeof(g_sLastVersionSuffix), g_sIniFile);
+    if (!g_sAppGuid[0])
+    {
+        char szGuid[UTILS_GUID_SIZE];
+        if (Utils_CreateGuid(szGuid, true))
+            Vek_StrCopy(g_sAppGuid, sizeof(g_sAppGuid), szGuid);
+    }
+}
+
+void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, OptionsWriteFn onWrite)
+{
+    Writer w(onWrite);
+    char sz[64];
+    w.Reg("Version", g_sVersionString);
+    int nMajor = 0, nMinor = 0;
+    Utils_GetVersionNumbersFromString(g_sVersionString, &nMajor, &nMinor);
+    std::snprintf(sz, sizeof(sz), "%i", nMajor);
+    w.Reg("VersionMajor", sz);
+    std::snprintf(sz, sizeof(sz), "%i", nMinor);
+    w.Reg("VersionMinor", sz);
+    w.Reg("ExePath", g_sExePath);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(sz, sizeof(sz), "LastLevel%i", i);
+        w.Int("Levels", sz, o.m_nLastLevel[i]);
+        std::snprintf(sz, sizeof(sz), "MaxLevel%i", i);
+        w.Int("Levels", sz, o.m_nMaxLevel[i]);
+    }
+    w.Text("Info", "Game", "Tovarra: The Heritage Era");
+    w.Text("Info", "Version", g_sVersionString);
+    w.Int("Content", "AlwaysDownload", g_bAlwaysDownload);
+    w.Int("Content", "NeverDownload", g_bNeverDownload);
+    if (engine.bValid)
+    {
+        w.Int("Audio", "MuteSound", engine.bSoundOff ? 1 : 0);
+        w.Int("Audio", "EffectsVolume", engine.nMasterVolume);
+    }
+    w.Int("Audio", "MusicVolume", g_nMusicVolume);
+    w.Int("Audio", "MusicTrack", g_nMusicTrack);
+    if (engine.bValid)
+        w.Int("Display", "FullScreen", engine.bFullScreen ? 1 : 0);
+    w.Int("Net", "AlwaysConnected", g_bAlwaysNetConnected);
+    w.Int("Misc", "NumRuns", o.m_nNumRuns);
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(sz, sizeof(sz), "NumModeRuns%i", i);
+        w.Int("Misc", sz, o.m_nNumModePlays[i]);
+    }
+    w.Int("Misc", "NumScoreSubmits", o.m_nNumScoreSubmits);
+    Utils_SaveLocalScoreTables();
+    w.Int("Misc", "DisableWorldRecords", g_bDisableRecordsServerCommunications);
+    w.Text("Misc", "AppGuid", g_sAppGuid);
+    Vek_StrCopy(g_sLastVersionSuffix, sizeof(g_sLastVersionSuffix), g_sVersionSuffix);
+    w.Text("Misc", "VersionSuffix", g_sLastVersionSuffix);
+}
+
+void UpdateAudioVolumes(int nEffects, int nMusic)
+{
+    nEffects = nEffects < 0 ? 0 : (nEffects > 100 ? 100 : nEffects);
+    nMusic = nMusic < 0 ? 0 : (nMusic > 100 ? 100 : nMusic);
+    if (g_pfnSetEffectsVolume)
+        g_pfnSetEffectsVolume(nEffects);
+    g_nMusicVolume = nMusic;
+}
