@@ -6,6 +6,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
 #include "lib/VekFrameWork/VekGameWnd.h"
+#include "platform/PlatEnv.h"
 #include "platform/window/PlatInputScript.h"
 #include "platform/window/PlatWindow.h"
 
@@ -231,9 +232,10 @@ void CVekGameApp::FillCreateStruct()
     std::memset(&m_CreateStruct, 0, sizeof(m_CreateStruct));
     bool bWindowed = (m_Init.dwStyle & VEKGAMEAPP_WINDOWED) != 0;
     bool bCenter = (m_Init.dwStyle & VEKGAMEAPP_CENTER) != 0;
-    // No menu bar exists here: the key equivalents stand for it.
+    // No menu bar exists here: the key equivalents stand for it. Without a
+    // display the screen is the picture.
     int sw = m_Init.nWidth, sh = m_Init.nHeight;
-    if ((!bWindowed || bCenter) && !plat::GetDisplaySize(&sw, &sh))
+    if ((!bWindowed || bCenter) && (plat::IsHeadless() || !plat::GetDisplaySize(&sw, &sh)))
     {
         sw = m_Init.nWidth;
         sh = m_Init.nHeight;

@@ -133,6 +133,16 @@ TEST_F(VekGameAppTest, EmptyTitleAndWindowClassFollowTheClassName)
     EXPECT_EQ(768, app.GetCreateStruct().cy);
     app.Term();
 
+    // Full screen without a display: the screen is the picture, at (0, 0).
+    CCountApp full;
+    char cmd[] = "";
+    ASSERT_TRUE(full.Init(nullptr, "t", "C", cmd, VEKGAMEAPP_HIDDEN, 800, 600));
+    EXPECT_EQ(0, full.GetCreateStruct().x);
+    EXPECT_EQ(0, full.GetCreateStruct().y);
+    EXPECT_EQ(800, full.GetCreateStruct().cx);
+    EXPECT_EQ(600, full.GetCreateStruct().cy);
+    full.Term();
+
     // A title that does not fit its field is cut.
     CCountApp app2;
     std::string longTitle(300, 't');
