@@ -10,6 +10,7 @@
 #include "lib/VekOggVorbis/VekOggVorbis.h"
 #include "platform/PlatTime.h"
 #include "platform/audio/PlatAudio.h"
+#include "platform/audio/PlatWav.h"
 
 namespace
 {
@@ -27,42 +28,17 @@ bool ReadAll(const char* path, std::vector<unsigned char>* out)
     return true;
 }
 
-void Put16(std::vector<unsigned char>& v, unsigned x)
-{
-    v.push_back(static_cast<unsigned char>(x));
-    v.push_back(static_cast<unsigned char>(x >> 8));
-}
-
-void Put32(std::vector<unsigned char>& v, unsigned long x)
-{
-    Put16(v, static_cast<unsigned>(x & 0xFFFF));
-    Put16(v, static_cast<unsigned>((x >> 16) & 0xFFFF));
-}
-
 bool WriteWave(const char* path, const WAVEFORMATEX& f, const unsigned char* samples,
                unsigned long bytes)
 {
-    std::vector<unsigned char> v;
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
-    Put32(v, 36 + bytes + (bytes & 1));
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(v, 16);
-    Put16(v, f.wFormatTag);
-    Put16(v, f.nChannels);
-    Put32(v, f.nSamplesPerSec);
-    Put32(v, f.nAvgBytesPerSec);
-    Put16(v, f.nBlockAlign);
-    Put16(v, f.wBitsPerSample);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
-    Put32(v, bytes);
-    v.insert(v.end(), samples, samples + bytes);
-    if (bytes & 1)
-        v.push_back(0);
-    FILE* out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    bool ok = std::fwrite(v.data(), 1, v.size(), out) == v.size();
-    return std::fclose(out) == 0 && ok;
+    plat::WavFormat w;
+    w.formatTag = f.wFormatTag;
+    w.channels = f.nChannels;
+    w.samplesPerSec = f.nSamplesPerSec;
+    w.avgBytesPerSec = f.nAvgBytesPerSec;
+    w.blockAlign = f.nBlockAlign;
+    w.bitsPerSample = f.wBitsPerSample;
+    return plat::WriteWav(path, w, samples, bytes);
 }
 
 bool IsOgg(const std::vector<unsigned char>& d)
