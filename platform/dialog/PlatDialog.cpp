@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -28,6 +29,7 @@ std::map<std::string, const DialogLayout*>& Layouts()
 }
 
 std::vector<int> s_headlessHits;
+std::atomic<DialogWindow*> s_running{nullptr};
 
 uint32_t Sig(char a, char b, char c, char d)
 {
@@ -380,6 +382,11 @@ bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled)
     return true;
 }
 
+DialogWindow* GetRunningDialog()
+{
+    return s_running.load();
+}
+
 void SetHeadlessDialogHits(const std::vector<int>& ids)
 {
     s_headlessHits = ids;
@@ -422,6 +429,7 @@ void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context)
     }
     SDL_ShowWindow(dialog->window);
     SDL_RaiseWindow(dialog->window);
+    s_running = dialog;
     SDL_StartTextInput();
     uint32_t windowId = SDL_GetWindowID(dialog->window);
     bool done = false;
@@ -477,6 +485,7 @@ void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context)
         default: break;
         }
     }
+    s_running = nullptr;
     SDL_StopTextInput();
     SDL_HideWindow(dialog->window);
 }

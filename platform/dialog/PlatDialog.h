@@ -85,6 +85,9 @@ bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled);
 typedef bool (*DialogHitFn)(void* context, int id, int part);
 void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context);
 
+// The dialog whose loop runs now (any thread may ask), or null.
+DialogWindow* GetRunningDialog();
+
 // The control ids the next headless dialog hits (then they are used up).
 void SetHeadlessDialogHits(const std::vector<int>& ids);
 
