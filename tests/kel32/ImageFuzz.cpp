@@ -1,7 +1,8 @@
 // CImage::Init(data, type, size, ...) with data of every image type, then a
 // few draws of what loaded. Byte 0: the type (low 4 bits), the colour-key
-// and system-memory choices (bits 4, 5) and the view depth (bit 6: 16, else
-// 32, so run-length sprites load too); the rest is the data.
+// and system-memory choices (bits 4, 5), the view depth (bit 6: 16, else
+// 32, so run-length sprites load too) and PNG alpha into the pixels (bit 7);
+// the rest is the data.
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -9,6 +10,7 @@
 #include "kel32/Page.h"
 #include "kel32/Visual.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t head = data[0];
     std::vector<unsigned char> body(data + 1, data + size);
     CKel* kel = &s_engine->kel[(head & 0x40) ? 1 : 0];
+    g_bLoadPngAlphaMasks = (head & 0x80) ? 1 : 0;
     CImage image(kel, 0, 0);
     if (!image.Init(body.empty() ? nullptr : body.data(), head & 0x0F, (int)body.size(),
                     (head >> 4) & 1, (head >> 5) & 1))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the image fuzz target (tests/fuzz/corpus/image):
 picked files of the loader corpora behind their head byte (type in the low
-4 bits, colour key 0x10, system memory 0x20, 16-bit view 0x40), short PID
+4 bits, colour key 0x10, system memory 0x20, 16-bit view 0x40, PNG alpha
+0x80), short PID
 and RID headers, and types the image refuses."""
 import os, struct
 
@@ -24,6 +25,9 @@ for fmt, name, t in picks:
     data = rd(fmt, name)
     out(name, t | 0x10, data)
 out("bmp24_sysmem_nokey.bmp", 1 | 0x20, rd("bmp", "bmp24.bmp"))
+for name in sorted(os.listdir(os.path.join(corpus, "png"))):
+    if "rgba" in name or "trns" in name:
+        out("alpha_" + name, 6 | 0x10 | 0x80, rd("png", name))
 for name in ("composite.pid", "keep8.pid", "palette_key.pid", "past_end.pid"):
     out("rle16_" + name, 4 | 0x10 | 0x40, rd("rle", name))
     out("rle32_" + name, 4 | 0x10, rd("rle", name))

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+#include "lib/VekImage/PngAlphaSwitches.h"
 #include "lib/VekImage/VkmImageDecoder.h"
 #include "lib/VekImage/VkmProcessor.h"
 #include "tests/lib/VekImage/Vkm/VkmMemSource.h"
@@ -290,6 +292,17 @@ TEST(VkmProcessor, AlphaFollowsTheSwitch)
         }
     }
     g_bUsePNGAlphaMasksInVkms = 0;
+}
+
+TEST(VkmProcessor, StartUpTurnsBothPngAlphaSwitchesOn)
+{
+    ASSERT_EQ(0, g_bUsePNGAlphaMasksInVkms);
+    ASSERT_EQ(0, g_bLoadPngAlphaMasks);
+    VekImage_EnablePngAlphaMasks();
+    EXPECT_EQ(1, g_bUsePNGAlphaMasksInVkms);
+    EXPECT_EQ(1, g_bLoadPngAlphaMasks);
+    g_bUsePNGAlphaMasksInVkms = 0;
+    g_bLoadPngAlphaMasks = 0;
 }
 
 TEST(VkmProcessor, NestedScripts)
