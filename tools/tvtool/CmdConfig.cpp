@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
@@ -18,21 +18,30 @@
 
 // config [--data DIR]: opens the data folder's main archive, runs the start-up
 // configuration with logging on, prints the log lines and then the globals.
-static int RunConfig(int argc, char** argv)
+static int RunConfig(tvtool::Args& a)
 {
-    for (int i = 1; i < argc; ++i)
+    const char* pData = nullptr;
+    a.Text("--data", &pData);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    // The folder given is the data folder for this run only.
+    struct DataDir
     {
-        if (!std::strcmp(argv[i], "--data") && i + 1 < argc)
-            RezData_SetDataDir(argv[++i]);
-        else
-            return tvtool::Usage("config");
-    }
+        explicit DataDir(const char* p) : set(p != nullptr)
+        {
+            if (set)
+                RezData_SetDataDir(p);
+        }
+        ~DataDir()
+        {
+            if (set)
+                RezData_SetDataDir(nullptr);
+        }
+        bool set;
+    } dataDir(pData);
     std::string sData = RezData_GetDataDir();
     if (sData.empty())
-    {
-        std::fprintf(stderr, "tvtool config: no data folder\n");
-        return 1;
-    }
+        return a.Fail("no data folder");
     Vek_StrCopy(g_sExePath, sizeof(g_sExePath), sData.c_str());
     CRezMgr rez;
     if (!rez.Open("TOVARRA5.rez", true, false))
@@ -43,10 +52,7 @@ static int RunConfig(int argc, char** argv)
     char szLog[] = "/tmp/tvtool-config-XXXXXX";
     int fd = mkstemp(szLog);
     if (fd < 0)
-    {
-        std::fprintf(stderr, "tvtool config: no temporary file\n");
-        return 1;
-    }
+        return a.Fail("no temporary file");
     close(fd);
     g_bUseAppLog = true;
     g_Log.Init(szLog, true, false);
@@ -86,7 +92,10 @@ static int RunConfig(int argc, char** argv)
     std::printf("GAME_TITLE = %s\n", szTitle);
     GameConfig_Reset();
     g_VekRezWrapRezMgr.Init(nullptr);
-    return 0;
+    return tvtool::kExitOk;
 }
 
-TV_COMMAND(config, "config [--data DIR]", RunConfig);
+TV_COMMAND("config", "[--data DIR]",
+           "run the start-up configuration on the data folder and print its log and globals\n"
+           "--data DIR: the data folder (its TOVARRA5.rez, else its loose files).",
+           RunConfig);

@@ -1,50 +1,45 @@
 // tvtool curve: prints the points of a motion curve over time, one "t x y" line each.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "lib/VekFuncs/VekFuncs.h"
 
 namespace
 {
 
-bool ParseNum(const char* s, double& v)
+// Parses --step MS (default 50) and count positional numbers (kAny: two or more
+// pairs after the first) into v; false after the usage error.
+bool Parse(tvtool::Args& a, size_t count, std::vector<double>& v, int& step)
 {
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(s, &end);
-    return end != s && *end == '\0' && errno == 0;
-}
-
-bool ParseInt(const char* s, int& v)
-{
-    char* end = nullptr;
-    errno = 0;
-    long l = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno != 0 || l < -1000000000L || l > 1000000000L)
+    step = 50;
+    a.Int("--step", &step, 1, 1000000);
+    if (!a.Parse(count == tvtool::kAny ? 5 : count, count))
         return false;
-    v = (int)l;
-    return true;
-}
-
-bool ParseInts(char** argv, int n, int* out)
-{
-    for (int i = 0; i < n; i++)
-        if (!ParseInt(argv[i], out[i]))
+    if (count == tvtool::kAny && a.Count() % 2 == 0)
+    {
+        a.UsageError("the points come in X Y pairs");
+        return false;
+    }
+    v.resize(a.Count());
+    for (size_t i = 0; i < a.Count(); i++)
+        if (!a.PosNum(i, &v[i]))
             return false;
     return true;
 }
 
-// The step in ms from the optional last argument (default 50).
-bool ParseStep(int argc, char** argv, int at, int& step)
+// Whole numbers for the integer curves.
+bool Ints(tvtool::Args& a, size_t count, int* v, int& step)
 {
     step = 50;
-    if (argc > at && (!ParseInt(argv[at], step) || step < 1))
+    a.Int("--step", &step, 1, 1000000);
+    if (!a.Parse(count, count))
         return false;
-    return argc <= at + 1;
+    for (size_t i = 0; i < count; i++)
+        if (!a.PosInt(i, &v[i], -1000000000, 1000000000))
+            return false;
+    return true;
 }
 
 void PrintInt(CVekFuncBaseTXY& f, int from, int to, int step)
@@ -57,101 +52,88 @@ void PrintInt(CVekFuncBaseTXY& f, int from, int to, int step)
     }
 }
 
-int Projectile(int argc, char** argv)
+int Projectile(tvtool::Args& a)
 {
     int v[6], step;
-    if (argc < 7 || !ParseInts(argv + 1, 6, v) || !ParseStep(argc, argv, 7, step))
-        return tvtool::Usage("curve");
+    if (!Ints(a, 6, v, step))
+        return tvtool::kExitUsage;
     CVekFuncSimpProjectileYFlip f;
     if (!f.Init_g(768, 0, v[0], v[1], v[2], v[3], v[4], v[5], true, true))
-    {
-        std::fprintf(stderr, "curve: projectile refused\n");
-        return 1;
-    }
+        return a.Fail("the projectile is refused");
     PrintInt(f, 0, v[4] + step, step);
-    return 0;
+    return tvtool::kExitOk;
 }
 
-int Bounce(int argc, char** argv)
+int Bounce(tvtool::Args& a)
 {
     int v[3], step;
-    if (argc < 4 || !ParseInts(argv + 1, 3, v) || !ParseStep(argc, argv, 4, step))
-        return tvtool::Usage("curve");
+    if (!Ints(a, 3, v, step))
+        return tvtool::kExitUsage;
     CVekFuncSimpVerticalBounceYFlip f;
     if (!f.Init(768, 0, v[0], v[1], 0, 400000, 0, 800000, v[2], 150000, 4, 2))
-    {
-        std::fprintf(stderr, "curve: bounce refused\n");
-        return 1;
-    }
+        return a.Fail("the bounce is refused");
     int t = 0;
     for (; t <= 20000 && !f.LastSegment(t); t += step)
         PrintInt(f, t, t, step);
     PrintInt(f, t, t, step);
-    return 0;
+    return tvtool::kExitOk;
 }
 
-int Path(int argc, char** argv)
+int Path(tvtool::Args& a)
 {
-    double speed;
-    int step = 50;
-    if (argc < 6 || (argc - 2) % 2 != 0 || !ParseNum(argv[1], speed))
-        return tvtool::Usage("curve");
-    int n = (argc - 2) / 2;
+    std::vector<double> v;
+    int step;
+    if (!Parse(a, tvtool::kAny, v, step))
+        return tvtool::kExitUsage;
+    const double speed = v[0];
+    const int n = (int)(v.size() - 1) / 2;
     CVekFuncPointList f;
     if (!f.Init(0.0, 0.0, false, n))
-        return 1;
+        return a.Fail("cannot make a path of %d points", n);
     for (int i = 0; i < n; i++)
     {
-        double x, y;
-        if (!ParseNum(argv[2 + 2 * i], x) || !ParseNum(argv[3 + 2 * i], y))
-            return tvtool::Usage("curve");
+        double x = v[1 + 2 * i], y = v[2 + 2 * i];
         bool ok = (i == 0) ? f.AddPoint(0.0, x, y) : f.AddPointVel(speed, x, y);
         if (!ok)
-            std::fprintf(stderr, "curve: point %d (%g, %g) not added\n", i, x, y);
+            std::fprintf(stderr, "tvtool %s: point %d (%g, %g) not added\n", a.Name(), i, x, y);
     }
     for (int t = 0; t <= 1000000; t += step)
     {
         double x = 0.0, y = 0.0;
         if (!f.GetPos((double)t, x, y))
-            return 1;
+            return a.Fail("no position at %d ms", t);
         std::printf("%d %d %d\n", t, VekFunc_TruncInt(x), VekFunc_TruncInt(y));
         if (f.Done())
             break;
     }
-    return 0;
+    return tvtool::kExitOk;
 }
 
-int Eight(int argc, char** argv)
+int Eight(tvtool::Args& a)
 {
-    double size, period;
+    std::vector<double> v;
     int step;
-    if (argc < 3 || !ParseNum(argv[1], size) || !ParseNum(argv[2], period) ||
-        !ParseStep(argc, argv, 3, step))
-        return tvtool::Usage("curve");
+    if (!Parse(a, 2, v, step))
+        return tvtool::kExitUsage;
+    const double size = v[0], period = v[1];
     CVekFuncLemniscate f;
     if (!f.Init(0.0, 512.0, 384.0, size, period, 0.0, false, true, true, 50000))
-    {
-        std::fprintf(stderr, "curve: figure eight refused\n");
-        return 1;
-    }
+        return a.Fail("the figure eight is refused");
     int to = period < 1e7 ? (int)period : 10000000;
     PrintInt(f, 0, to, step);
-    return 0;
+    return tvtool::kExitOk;
 }
 
-int Rotate(int argc, char** argv)
+int Rotate(tvtool::Args& a)
 {
-    double x0, y0, period;
+    std::vector<double> v;
     int step;
-    if (argc < 4 || !ParseNum(argv[1], x0) || !ParseNum(argv[2], y0) ||
-        !ParseNum(argv[3], period) || !ParseStep(argc, argv, 4, step))
-        return tvtool::Usage("curve");
+    if (!Parse(a, 3, v, step))
+        return tvtool::kExitUsage;
+    const double x0 = v[0], y0 = v[1], period = v[2];
     CVekFuncRotate f;
     if (!f.Init(512.0, 384.0, period, 0.0, 0.0, true))
-    {
-        std::fprintf(stderr, "curve: rotation refused\n");
-        return 1;
-    }
+        return a.Fail("the rotation is refused");
     int to = period < 1e7 ? (int)period : 10000000;
     for (int t = 0; t <= to; t += step)
     {
@@ -159,31 +141,23 @@ int Rotate(int argc, char** argv)
         f.GetPos((double)t, x, y);
         std::printf("%d %d %d\n", t, VekFunc_TruncInt(x), VekFunc_TruncInt(y));
     }
-    return 0;
-}
-
-int RunCurve(int argc, char** argv)
-{
-    if (argc < 2)
-        return tvtool::Usage("curve");
-    const char* kind = argv[1];
-    if (!std::strcmp(kind, "projectile"))
-        return Projectile(argc - 1, argv + 1);
-    if (!std::strcmp(kind, "bounce"))
-        return Bounce(argc - 1, argv + 1);
-    if (!std::strcmp(kind, "path"))
-        return Path(argc - 1, argv + 1);
-    if (!std::strcmp(kind, "eight"))
-        return Eight(argc - 1, argv + 1);
-    if (!std::strcmp(kind, "rotate"))
-        return Rotate(argc - 1, argv + 1);
-    return tvtool::Usage("curve");
+    return tvtool::kExitOk;
 }
 
 } // namespace
 
-TV_COMMAND(curve,
-           "curve projectile X0 Y0 X1 Y1 MS APEXY [STEP] | curve bounce X Y FLOORY [STEP] | "
-           "curve path SPEED X Y X Y [X Y ...] | curve eight SIZE PERIOD [STEP] | curve rotate X Y "
-           "PERIOD [STEP]",
-           RunCurve);
+#define TV_CURVE_HELP "One \"t x y\" line every --step MS (default 50)."
+
+TV_COMMAND(
+    "curve projectile", "X0 Y0 X1 Y1 MS APEXY [--step MS]",
+    "print a projectile's flight from (X0, Y0) to (X1, Y1) in MS through APEXY\n" TV_CURVE_HELP,
+    Projectile);
+TV_COMMAND("curve bounce", "X Y FLOORY [--step MS]",
+           "print a vertical bounce from (X, Y) on a floor at FLOORY\n" TV_CURVE_HELP, Bounce);
+TV_COMMAND("curve path", "SPEED X Y X Y [X Y]... [--step MS]",
+           "print a path through the points at SPEED\n" TV_CURVE_HELP, Path);
+TV_COMMAND("curve eight", "SIZE PERIOD [--step MS]",
+           "print a figure eight of SIZE taking PERIOD ms\n" TV_CURVE_HELP, Eight);
+TV_COMMAND("curve rotate", "X Y PERIOD [--step MS]",
+           "print (X, Y) turning about the screen's centre once in PERIOD ms\n" TV_CURVE_HELP,
+           Rotate);

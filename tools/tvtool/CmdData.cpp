@@ -1,9 +1,8 @@
 // tvtool data: builds the sample data set from data/ and checks and shows
 // what an archive holds for the program.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,71 +12,79 @@
 namespace
 {
 
-// --rez, --overlay and --data anywhere; the rest positional.
-bool ParseArchives(int argc, char** argv, datagen::ArchiveOptions* o,
-                   std::vector<std::string>* rest)
+// The archive options as everywhere, and count positional arguments; false
+// after the usage error. --data sets the data folder for the rest of the run.
+bool ParseArchives(tvtool::Args& a, size_t count, datagen::ArchiveOptions* o)
 {
-    for (int i = 2; i < argc; ++i)
-    {
-        const bool value = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--rez") && value)
-            o->rez = argv[++i];
-        else if (!std::strcmp(argv[i], "--overlay") && value)
-            o->overlays.push_back(argv[++i]);
-        else if (!std::strcmp(argv[i], "--data") && value)
-            RezData_SetDataDir(argv[++i]);
-        else if (argv[i][0] == '-' && argv[i][1])
-            return false;
-        else
-            rest->push_back(argv[i]);
-    }
+    const char *rez = nullptr, *data = nullptr;
+    std::vector<const char*> overlays;
+    a.Text("--rez", &rez).Text("--data", &data).Texts("--overlay", &overlays);
+    if (!a.Parse(count, count))
+        return false;
+    o->rez = rez ? rez : "";
+    o->overlays.assign(overlays.begin(), overlays.end());
+    o->command = a.Name();
+    if (data)
+        RezData_SetDataDir(data);
     return true;
 }
 
-int RunData(int argc, char** argv)
+int RunBuild(tvtool::Args& a)
 {
-    if (argc < 2)
-        return tvtool::Usage("data");
-    const std::string sub = argv[1];
-    if (sub == "build")
-    {
-        datagen::BuildOptions o;
-        o.fonts = datagen::kDefaultFontDir;
-        std::vector<std::string> pos;
-        for (int i = 2; i < argc; ++i)
-        {
-            if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc)
-                o.fonts = argv[++i];
-            else if (argv[i][0] == '-' && argv[i][1])
-                return tvtool::Usage("data");
-            else
-                pos.push_back(argv[i]);
-        }
-        if (pos.size() != 2)
-            return tvtool::Usage("data");
-        o.src = pos[0];
-        o.out = pos[1];
-        return datagen::Build(o) ? 0 : 1;
-    }
+    const char* fonts = datagen::kDefaultFontDir;
+    a.Text("--fonts", &fonts);
+    if (!a.Parse(2, 2))
+        return tvtool::kExitUsage;
+    datagen::BuildOptions o;
+    o.src = a[0];
+    o.out = a[1];
+    o.fonts = fonts;
+    return datagen::Build(o) ? tvtool::kExitOk : tvtool::kExitFail;
+}
+
+int RunCheck(tvtool::Args& a)
+{
     datagen::ArchiveOptions o;
-    std::vector<std::string> rest;
-    if (!ParseArchives(argc, argv, &o, &rest))
-        return tvtool::Usage("data");
-    if (sub == "check" && rest.empty())
-        return datagen::Check(o);
-    if (sub == "sheet" && rest.size() == 1)
-        return datagen::Sheet(o, rest[0]);
-    return tvtool::Usage("data");
+    if (!ParseArchives(a, 0, &o))
+        return tvtool::kExitUsage;
+    int rc = datagen::Check(o);
+    RezData_SetDataDir(nullptr);
+    return rc == 0 ? tvtool::kExitOk : tvtool::kExitFail;
+}
+
+int RunSheet(tvtool::Args& a)
+{
+    datagen::ArchiveOptions o;
+    if (!ParseArchives(a, 1, &o))
+        return tvtool::kExitUsage;
+    tvtool::OutputPath out(a[0]);
+    size_t count = 0;
+    int rc = out.Get() ? datagen::Sheet(o, out.Get(), &count) : tvtool::kExitFail;
+    RezData_SetDataDir(nullptr);
+    if (rc != 0)
+        return tvtool::kExitFail;
+    if (!out.Finish())
+        return a.Fail("cannot write %s", a[0]);
+    std::fprintf(tvtool::ReportStream(a[0]), "%s: %zu pictures\n", a[0], count);
+    return tvtool::kExitOk;
 }
 
 } // namespace
 
-TV_COMMAND(data,
-           "data build SRC OUT [--fonts DIR] | data check|sheet [--rez ARCHIVE|FOLDER] "
-           "[--overlay OTHER]... [--data DIR] [OUT.png]\n"
-           "                            build the sample data folder from data/ (rez/ copied, "
-           "gen/*.vkf rendered,\n"
-           "                            fonts copied); check an archive against the program's "
-           "needs; draw every\n"
-           "                            picture onto one sheet",
-           RunData);
+#define TV_DATA_ARCHIVES                                                                           \
+    "--rez PATH: an archive or folder; --data DIR: the data folder (default: its TOVARRA5.rez\n"   \
+    "and the further archives beside it); --overlay PATH: archives or folders over it."
+
+TV_COMMAND("data build", "SRC OUT [--fonts DIR]",
+           "build the sample data folder from data/ (rez/ copied, gen/*.vkf rendered, fonts "
+           "copied)\n"
+           "OUT must be missing or empty; --fonts: where the system's DejaVu fonts are.",
+           RunBuild);
+TV_COMMAND("data check", "[--rez PATH | --data DIR] [--overlay PATH]...",
+           "check an archive against the program's needs (exit 1 naming what is missing)\n"
+           "Prints \"missing KIND NAME\" per unmet need, else \"ok COUNT\". " TV_DATA_ARCHIVES,
+           RunCheck);
+TV_COMMAND("data sheet", "[--rez PATH | --data DIR] [--overlay PATH]... OUT.png",
+           "draw every picture of an archive onto one sheet\n"
+           "OUT may be - (stdout). " TV_DATA_ARCHIVES,
+           RunSheet);

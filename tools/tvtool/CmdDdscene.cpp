@@ -2,12 +2,11 @@
 // surface, reads the screen back and writes it as a PNG.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 // Set at start-up by the file of the device cases when it is linked in:
 // prepares a back end by name (0 ready, else the exit code) and draws the
@@ -93,14 +92,11 @@ HRESULT FillRect(CDirectSurf* s, RECT r, DWORD color, DWORD flags)
     return s->Blt(&r, nullptr, nullptr, flags | DDBLT_WAIT, &fx);
 }
 
-int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
+int DrawScene(const tvtool::Args& a, CDirectDrawMgr& mgr, const char* out, bool withCases)
 {
     CPrimarySurf* screen = mgr.AddPrimarySurface(0, 0, 0);
     if (!screen)
-    {
-        std::fprintf(stderr, "ddscene: no screen surface\n");
-        return 1;
-    }
+        return a.Fail("no screen surface");
     COffscreenSurf* gradient = mgr.AddOffscreenSurface(24, 24, 0, 0, DIRECTSURF_NOCOLORKEY);
     COffscreenSurf* keyed = mgr.AddOffscreenSurface(24, 24, 0, 0, 0xFF00FF00);
     COffscreenSurf* half = mgr.AddOffscreenSurface(24, 24, 0, 0, DIRECTSURF_NOCOLORKEY);
@@ -110,10 +106,7 @@ int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
                                                      DIRECTSURF_NOCOLORKEY);
     if (!gradient || !keyed || !half || !canvas || !grab || !result || !PaintGradient(gradient) ||
         !PaintKeyed(keyed) || !PaintHalf(half))
-    {
-        std::fprintf(stderr, "ddscene: cannot make the scene's surfaces\n");
-        return 1;
-    }
+        return a.Fail("cannot make the scene's surfaces");
 
     // Background: a fill with alpha byte 0 is opaque on the screen.
     screen->Fill(0x00303030);
@@ -140,86 +133,62 @@ int DrawScene(CDirectDrawMgr& mgr, const char* out, bool withCases)
     screen->BltFast(screen->GetWidth() - 10, screen->GetHeight() - 10, gradient, nullptr,
                     DDBLTFAST_WAIT);
     if (withCases && (!g_pfnDdsceneDrawCases || !g_pfnDdsceneDrawCases(mgr, screen)))
-    {
-        std::fprintf(stderr, "ddscene: cannot draw the device cases\n");
-        return 1;
-    }
+        return a.Fail("cannot draw the device cases");
     screen->Flip();
 
     // The whole screen read back and written out.
     result->BltFast(0, 0, screen, nullptr, DDBLTFAST_WAIT);
     unsigned char* p = result->LockBytes(nullptr);
     if (!p)
-    {
-        std::fprintf(stderr, "ddscene: cannot read the screen back\n");
-        return 1;
-    }
-    bool ok = DDraw_WritePng(out, p, result->GetWidth(), result->GetHeight(), result->GetPitch());
+        return a.Fail("cannot read the screen back");
+    tvtool::OutputPath outPath(out);
+    bool ok = outPath.Get() && DDraw_WritePng(outPath.Get(), p, result->GetWidth(),
+                                              result->GetHeight(), result->GetPitch());
     result->Unlock();
-    if (!ok)
-    {
-        std::fprintf(stderr, "ddscene: cannot write %s\n", out);
-        return 1;
-    }
-    std::printf("wrote %s (%dx%d)\n", out, result->GetWidth(), result->GetHeight());
-    return 0;
+    if (!ok || !outPath.Finish())
+        return a.Fail("cannot write %s", out);
+    std::fprintf(tvtool::ReportStream(out), "wrote %s (%dx%d)\n", out, result->GetWidth(),
+                 result->GetHeight());
+    return tvtool::kExitOk;
 }
 
-int RunDdscene(int argc, char** argv)
+int RunDdscene(tvtool::Args& a)
 {
-    std::string backendName = "memory";
+    const char* backendName = "memory";
     const char* out = nullptr;
-    int cases = -1; // device cases: by default only with the OpenGL back end
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--backend") == 0 && i + 1 < argc)
-            backendName = argv[++i];
-        else if (std::strcmp(argv[i], "--device-cases") == 0)
-            cases = 1;
-        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
-            out = argv[++i];
-        else
-            return tvtool::Usage("ddscene");
-    }
+    bool deviceCases = false;
+    a.Text("--backend", &backendName).Flag("--device-cases", &deviceCases).Text("--out", &out);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
     if (!out)
-        return tvtool::Usage("ddscene");
-    bool withCases = cases == 1 || (cases < 0 && backendName == "gl");
+        return a.UsageError("--out is needed");
+    // The device cases: by default only with the OpenGL back end.
+    bool withCases = deviceCases || !std::strcmp(backendName, "gl");
     if (withCases && !g_pfnDdscenePrepare)
-    {
-        std::fprintf(stderr, "ddscene: the device cases are not available\n");
-        return 1;
-    }
-    if (backendName == "memory")
+        return a.Fail("the device cases are not available");
+    if (!std::strcmp(backendName, "memory"))
         DDraw_SetMemoryScreenSize(kSceneWidth, kSceneHeight);
     CDDrawBackend* previous = DDraw_GetBackend();
     if (g_pfnDdscenePrepare)
     {
-        int prc = g_pfnDdscenePrepare(backendName.c_str(), withCases);
+        int prc = g_pfnDdscenePrepare(backendName, withCases);
         if (prc != 0)
             return prc;
     }
     else
     {
-        CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
+        CDDrawBackend* backend = DDraw_FindBackend(backendName);
         if (!backend)
-        {
-            std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
-            return 1;
-        }
+            return a.Fail("back end %s is not available", backendName);
         DDraw_SetBackend(backend);
     }
     int rc;
     {
         CDirectDrawMgr mgr;
         if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-        {
-            std::fprintf(stderr, "ddscene: display set-up failed (%lu)\n", mgr.GetInitError());
-            rc = 1;
-        }
+            rc = a.Fail("display set-up failed (%lu)", mgr.GetInitError());
         else
-        {
-            rc = DrawScene(mgr, out, withCases);
-        }
+            rc = DrawScene(a, mgr, out, withCases);
         mgr.Term(1);
     }
     DDraw_SetBackend(previous);
@@ -228,8 +197,9 @@ int RunDdscene(int argc, char** argv)
 
 } // namespace
 
-TV_COMMAND(ddscene,
-           "ddscene --backend memory|gl [--device-cases] --out FILE.png   draw the surface test "
-           "scene (with gl: and "
-           "the device cases; exit 3 when no OpenGL context can be made)",
+TV_COMMAND("ddscene", "--out FILE.png [--backend memory|gl] [--device-cases]",
+           "draw the surface test scene and write the screen as a PNG\n"
+           "--backend: the memory device (default) or OpenGL, which also draws the device\n"
+           "cases (--device-cases draws them with the memory device); exit 3 when no OpenGL\n"
+           "context can be made. --out may be - (stdout).",
            RunDdscene);

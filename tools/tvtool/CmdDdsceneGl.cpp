@@ -13,6 +13,7 @@
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
+#include "tools/tvtool/TvArgs.h"
 
 // The screen size of a scene with the device cases.
 const int kDdsceneGlWidth = 320;
@@ -223,8 +224,8 @@ int DdsceneGl_Prepare(const std::string& backendName, bool withCases)
     CDDrawBackend* backend = DDraw_FindBackend(backendName.c_str());
     if (!backend)
     {
-        std::fprintf(stderr, "ddscene: back end %s is not available\n", backendName.c_str());
-        return 1;
+        std::fprintf(stderr, "tvtool ddscene: back end %s is not available\n", backendName.c_str());
+        return tvtool::kExitFail;
     }
     if (backend == DDrawGl_GetBackend())
     {
@@ -236,8 +237,8 @@ int DdsceneGl_Prepare(const std::string& backendName, bool withCases)
         DDrawGl_SetSettings(gs);
         if (!DDrawGl_Open(true))
         {
-            std::fprintf(stderr, "ddscene: no OpenGL context: %s\n", DDrawGl_GetError());
-            return 3;
+            std::fprintf(stderr, "tvtool ddscene: no OpenGL context: %s\n", DDrawGl_GetError());
+            return tvtool::kExitNoDisplay;
         }
     }
     else if (withCases)
@@ -275,24 +276,17 @@ struct Install
 #include "platform/PlatTime.h"
 #include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
-#include "tools/tvtool/TvTool.h"
 
 namespace
 {
 
-int RunGlinfo(int argc, char** argv)
+int RunGlinfo(tvtool::Args& a)
 {
     int showMs = -1;
     bool fullScreen = false;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
-            showMs = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--full-screen") == 0)
-            fullScreen = true;
-        else
-            return tvtool::Usage("glinfo");
-    }
+    a.Int("--show", &showMs, 0, 3600000).Flag("--full-screen", &fullScreen);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
     DDrawGlSettings gs;
     gs.hidden = showMs < 0;
     gs.fullScreen = fullScreen;
@@ -300,8 +294,8 @@ int RunGlinfo(int argc, char** argv)
     DDrawGl_SetSettings(gs);
     if (!DDrawGl_Open(true))
     {
-        std::fprintf(stderr, "glinfo: no OpenGL context: %s\n", DDrawGl_GetError());
-        return 3;
+        std::fprintf(stderr, "tvtool glinfo: no OpenGL context: %s\n", DDrawGl_GetError());
+        return tvtool::kExitNoDisplay;
     }
     int lw, lh, dw, dh, sw = 0, sh = 0, hz = 0, modes = 0;
     plat::GetLogicalSize(&lw, &lh);
@@ -339,12 +333,13 @@ int RunGlinfo(int argc, char** argv)
         DDraw_SetBackend(nullptr);
     }
     DDrawGl_Close();
-    return 0;
+    return tvtool::kExitOk;
 }
 
 } // namespace
 
-TV_COMMAND(
-    glinfo,
-    "glinfo [--show MS] [--full-screen]   open the game window's OpenGL context and describe it",
-    RunGlinfo);
+TV_COMMAND("glinfo", "[--show MS] [--full-screen]",
+           "open the game window's OpenGL context and describe it\n"
+           "--show MS: show a picture in the window for MS milliseconds; --full-screen: fill\n"
+           "the desktop. Exit 3 when no OpenGL context can be made.",
+           RunGlinfo);

@@ -1,10 +1,11 @@
-#include "TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekFrameWork/VekGameApp.h"
@@ -202,41 +203,25 @@ void OnTick(unsigned nTick, void*)
     s_nTick = nTick;
 }
 
-int Fail(const char* what, const std::string& why)
-{
-    std::fprintf(stderr, "tvtool events: %s%s\n", what, why.c_str());
-    return 1;
-}
-
 } // namespace
 
-static int RunEvents(int argc, char** argv)
+static int RunEvents(tvtool::Args& a)
 {
     const char* pszFile = nullptr;
     const char* pszText = nullptr;
-    long nTicks = -1;
-    for (int i = 1; i < argc; i++)
-    {
-        if (!std::strcmp(argv[i], "--script") && i + 1 < argc)
-            pszFile = argv[++i];
-        else if (!std::strcmp(argv[i], "-e") && i + 1 < argc)
-            pszText = argv[++i];
-        else if (!std::strcmp(argv[i], "--ticks") && i + 1 < argc)
-        {
-            char* end = nullptr;
-            nTicks = std::strtol(argv[++i], &end, 10);
-            if (*end || nTicks < 0 || nTicks > 1000000)
-                return tvtool::Usage("events");
-        }
-        else
-            return tvtool::Usage("events");
-    }
+    int nTicks = -1;
+    a.Text("--script", &pszFile).Text("-e", &pszText).Int("--ticks", &nTicks, 0, 1000000);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
     if ((pszFile != nullptr) == (pszText != nullptr))
-        return tvtool::Usage("events");
+        return a.UsageError("give one of --script and -e");
     plat::InputScript script;
     std::string error;
-    if (pszFile ? !script.LoadFile(pszFile, &error) : !script.Parse(pszText, &error))
-        return Fail("", error);
+    std::vector<unsigned char> file;
+    if (pszFile && !tvtool::ReadInput(pszFile, file))
+        return a.Fail("cannot read %s", pszFile);
+    if (!script.Parse(pszFile ? std::string(file.begin(), file.end()) : pszText, &error))
+        return a.Fail("%s", error.c_str());
     unsigned nRun = nTicks >= 0 ? (unsigned)nTicks : script.GetLastTick();
 
     // Headless on the hand-driven clock, from a fixed start: runs repeat exactly.
@@ -249,9 +234,11 @@ static int RunEvents(int argc, char** argv)
     {
         CTraceApp app;
         char szCommandLine[] = "";
+        char szProgram[] = "tvtool";
+        char* argv[] = {szProgram, nullptr};
         if (!app.Init(argv, "tvtool events", "TVEVENTS", szCommandLine, VEKGAMEAPP_WINDOWED, 1024,
                       768))
-            rc = Fail("the framework did not start", "");
+            rc = a.Fail("the framework did not start");
         else
         {
             app.SetActive(true);
@@ -270,7 +257,8 @@ static int RunEvents(int argc, char** argv)
     return rc;
 }
 
-TV_COMMAND(events,
-           "events --script FILE|-e TEXT [--ticks N]  run the framework headless on a script of "
-           "input, printing every call",
+TV_COMMAND("events", "(--script FILE | -e TEXT) [--ticks N]",
+           "run the framework headless on a script of input, printing every call\n"
+           "One line a call: the tick (0 outside the ticks), the object and call, the\n"
+           "arguments. --ticks: how many ticks to run (default: to the script's last).",
            RunEvents);

@@ -4,7 +4,7 @@
 // pixels as a PNG. PNG alpha goes into the pixels (as the game sets it up);
 // a JPEG 2000 alpha mask is written as the PNG's alpha. With --key the
 // engine's magenta source key makes magenta pixels transparent.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
@@ -21,45 +21,47 @@
 namespace
 {
 
-int Convert(const char* in, const char* out, bool key)
+int Convert(const tvtool::Args& a, const char* in, const char* out, bool key)
 {
     if (DirectSurf_ImageTypeFromName(in) == 0)
-    {
-        std::fprintf(stderr, "img: %s: not a picture type the loaders know\n", in);
-        return 1;
-    }
+        return a.Fail("%s: not a picture type the loaders know (they go by the name)", in);
+    tvtool::OutputPath outPath(out);
+    if (!outPath.Get())
+        return a.Fail("cannot make a temporary file");
     CDDrawBackend* previous = DDraw_GetBackend();
     DDraw_SetBackend(DDraw_GetMemoryBackend());
     unsigned long savedKey = DDrawMgr_GetSourceColorKey();
     unsigned char savedPng = g_bLoadPngAlphaMasks;
     DDrawMgr_SetSourceColorKey(key ? 0xFF00FF00ul : 0);
     g_bLoadPngAlphaMasks = 1;
-    int rc = 1;
+    int rc = tvtool::kExitFail;
     {
         CDirectDrawMgr mgr;
         if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            std::fprintf(stderr, "img: display set-up failed (%lu)\n", mgr.GetInitError());
+            a.Fail("display set-up failed (%lu)", mgr.GetInitError());
         else
         {
             COffscreenSurf surf;
             if (!surf.Init(&mgr, in, 0, DIRECTSURF_NOCOLORKEY))
-                std::fprintf(stderr, "img: %s: cannot load\n", in);
+                a.Fail("%s: cannot load", in);
             else
             {
                 int w = surf.GetWidth(), h = surf.GetHeight();
                 std::vector<uint8_t> px;
-                if (tvtool::ReadSurfaceRows(surf, w, h, px))
+                if (!tvtool::ReadSurfaceRows(surf, w, h, px))
+                    a.Fail("cannot read the surface back");
+                else
                 {
                     if (const unsigned char* mask = surf.GetAlphaMask())
                         for (size_t i = 0; i < (size_t)w * (size_t)h; ++i)
                             px[i * 4 + 3] = mask[i];
-                    if (DDraw_WritePng(out, px.data(), w, h, w * 4))
+                    if (DDraw_WritePng(outPath.Get(), px.data(), w, h, w * 4) && outPath.Finish())
                     {
-                        std::printf("%s: %d x %d\n", out, w, h);
-                        rc = 0;
+                        std::fprintf(tvtool::ReportStream(out), "%s: %d x %d\n", out, w, h);
+                        rc = tvtool::kExitOk;
                     }
                     else
-                        std::fprintf(stderr, "img: cannot write %s\n", out);
+                        a.Fail("cannot write %s", out);
                 }
             }
         }
@@ -71,26 +73,19 @@ int Convert(const char* in, const char* out, bool key)
     return rc;
 }
 
-int RunImg(int argc, char** argv)
+int RunConvert(tvtool::Args& a)
 {
-    if (argc >= 4 && std::strcmp(argv[1], "convert") == 0)
-    {
-        bool key = false;
-        for (int i = 4; i < argc; ++i)
-        {
-            if (std::strcmp(argv[i], "--key") == 0)
-                key = true;
-            else
-                return tvtool::Usage("img");
-        }
-        return Convert(argv[2], argv[3], key);
-    }
-    return tvtool::Usage("img");
+    bool key = false;
+    a.Flag("--key", &key);
+    if (!a.Parse(2, 2))
+        return tvtool::kExitUsage;
+    return Convert(a, a[0], a[1], key);
 }
 
 } // namespace
 
-TV_COMMAND(img,
-           "img convert IN OUT.png [--key]   load a BMP/PCX/PID/PNG/JPG/JP2/TGA into a surface and "
-           "write it",
-           RunImg);
+TV_COMMAND("img convert", "IN OUT.png [--key]",
+           "load a picture into a surface as the game does and write it as a PNG\n"
+           "IN is a BMP, PCX, PID, PNG, JPEG, JPEG 2000 or TGA file, its type taken from its\n"
+           "name; OUT may be - (stdout). --key: magenta pixels become transparent.",
+           RunConvert);

@@ -10,7 +10,7 @@
 // SPRITE: SET,INDEX,X,Y[,adj=AX/AY][,flags=NAME+NAME|N][,alpha=N][,clip=L/T/R/B]
 // with the flag names hidden, mirror, invert, blink, alpha, custom, recolor,
 // additive.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
@@ -39,7 +39,7 @@
 namespace
 {
 
-struct Args
+struct ImgsetArgs
 {
     const char* rez = nullptr;
     const char* out = nullptr;
@@ -78,32 +78,35 @@ bool ParseInts(const std::string& text, long lo, long hi, std::vector<int>* out,
     return out->size() == n;
 }
 
-bool ParseArgs(int argc, char** argv, Args* a)
+// The options of both commands and at least minCount positional arguments;
+// false after the usage error.
+bool ParseArgs(tvtool::Args& args, size_t minCount, size_t maxCount, ImgsetArgs* a)
 {
-    for (int i = 2; i < argc; ++i)
+    const char* page = nullptr;
+    args.Text("--rez", &a->rez).Flag("--no-delay", &a->noDelay);
+    if (minCount > 2)
+        args.Text("--out", &a->out).Text("--page", &page);
+    if (!args.Parse(minCount, maxCount))
+        return false;
+    if (!a->rez || (minCount > 2 && !a->out))
     {
-        std::string arg = argv[i];
-        const bool value = i + 1 < argc;
-        if (arg == "--rez" && value)
-            a->rez = argv[++i];
-        else if (arg == "--out" && value)
-            a->out = argv[++i];
-        else if (arg == "--page" && value)
-        {
-            std::string size = argv[++i];
-            size_t x = size.find('x');
-            if (x == std::string::npos || !ParseInt(size.substr(0, x), 1, 4096, &a->pageW) ||
-                !ParseInt(size.substr(x + 1), 1, 4096, &a->pageH))
-                return false;
-        }
-        else if (arg == "--no-delay")
-            a->noDelay = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return false;
-        else
-            a->pos.push_back(arg);
+        args.UsageError(minCount > 2 ? "--rez and --out are needed" : "--rez is needed");
+        return false;
     }
-    return a->rez != nullptr && a->pos.size() >= 2;
+    if (page)
+    {
+        std::string size = page;
+        size_t x = size.find('x');
+        if (x == std::string::npos || !ParseInt(size.substr(0, x), 1, 4096, &a->pageW) ||
+            !ParseInt(size.substr(x + 1), 1, 4096, &a->pageH))
+        {
+            args.UsageError("--page: '%s' is not WxH from 1x1 to 4096x4096", page);
+            return false;
+        }
+    }
+    for (size_t i = 0; i < args.Count(); ++i)
+        a->pos.push_back(args[i]);
+    return true;
 }
 
 struct SpriteSpec
@@ -199,33 +202,33 @@ public:
         DDraw_SetBackend(nullptr);
     }
 
-    bool Start(const Args& a)
+    bool Start(const tvtool::Args& args, const ImgsetArgs& a)
     {
         VekImage_EnablePngAlphaMasks();
         DDraw_SetBackend(DDraw_GetMemoryBackend());
         if (!m_dd.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
         {
-            std::fprintf(stderr, "tvtool imgset: display set-up failed\n");
+            args.Fail("display set-up failed");
             return false;
         }
         m_kel = std::make_unique<CKel>();
         if (!m_kel->InitObjects(a.noDelay ? KELFLAG_NODELAYLOAD : 0) ||
             !m_kel->InitImages(&m_dd, a.pageW, a.pageH, 32))
         {
-            std::fprintf(stderr, "tvtool imgset: engine start failed\n");
+            args.Fail("engine start failed");
             return false;
         }
         m_kel->GetLogicMgr()->AddLogic(&NoLogic, "NoLogic", 0);
         m_kel->GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
         if (!m_rez.Open(a.rez, true, false))
         {
-            std::fprintf(stderr, "tvtool imgset: cannot open %s\n", a.rez);
+            args.Fail("cannot open %s", a.rez);
             return false;
         }
         CRezDir* folder = m_rez.GetDirFromPath(a.pos[0].c_str());
         if (!folder)
         {
-            std::fprintf(stderr, "tvtool imgset: no folder %s\n", a.pos[0].c_str());
+            args.Fail("no folder %s", a.pos[0].c_str());
             return false;
         }
         m_kel->GetImageMgr()->AddImageSets(folder, a.pos[1].c_str(), "_");
@@ -260,32 +263,38 @@ private:
     std::unique_ptr<CVirtPage> m_page;
 };
 
-int List(const Args& a)
+int List(tvtool::Args& args)
 {
+    ImgsetArgs a;
+    if (!ParseArgs(args, 2, 2, &a))
+        return tvtool::kExitUsage;
     CImgsetRun run;
-    if (!run.Start(a))
-        return 1;
+    if (!run.Start(args, a))
+        return tvtool::kExitFail;
     for (CImageSet* set : run.Kel()->GetImageMgr()->GetImageSets())
         std::printf("%s\t%d\t%d\t%d\t%d\t%d\n", set->GetName(), set->GetFirstImageIndex(),
                     set->GetLastImageIndex(), set->GetNumImages(), set->GetNumValidImages(),
                     set->HasDelayLoadImages() ? 1 : 0);
-    return 0;
+    return tvtool::kExitOk;
 }
 
-int Draw(const Args& a)
+int Draw(tvtool::Args& args)
 {
+    ImgsetArgs a;
+    if (!ParseArgs(args, 3, tvtool::kAny, &a))
+        return tvtool::kExitUsage;
     std::vector<SpriteSpec> specs(a.pos.size() - 2);
     for (size_t i = 2; i < a.pos.size(); ++i)
         if (!ParseSprite(a.pos[i], &specs[i - 2]))
-        {
-            std::fprintf(stderr, "tvtool imgset: bad sprite %s\n", a.pos[i].c_str());
-            return 2;
-        }
-    if (!a.out)
-        return tvtool::Usage("imgset");
+            return args.UsageError("bad sprite %s", a.pos[i].c_str());
+    tvtool::OutputPath out(a.out);
     CImgsetRun run;
-    if (!run.Start(a) || !run.MakePage(a.pageW, a.pageH))
-        return 1;
+    if (!out.Get())
+        return args.Fail("cannot make a temporary file");
+    if (!run.Start(args, a))
+        return tvtool::kExitFail;
+    if (!run.MakePage(a.pageW, a.pageH))
+        return args.Fail("cannot make a %d x %d page", a.pageW, a.pageH);
     CDynamicMgr* dm = run.Kel()->GetDynamicMgr();
     std::vector<CSprite*> sprites;
     for (size_t i = 0; i < specs.size(); ++i)
@@ -293,7 +302,7 @@ int Draw(const Args& a)
         const SpriteSpec& s = specs[i];
         CSprite* sprite = dm->AddSprite((DWORD)i + 1, s.x, s.y, (int)i, "NoLogic", 0);
         if (!sprite)
-            return 1;
+            return args.Fail("cannot add sprite %zu", i + 1);
         sprite->SetImage(s.set.c_str(), (unsigned long)s.index);
         sprite->SetAdj(s.adjX, s.adjY);
         sprite->SetDrawFlags(s.flags);
@@ -304,40 +313,34 @@ int Draw(const Args& a)
         sprites.push_back(sprite);
     }
     dm->Draw(run.Page());
-    if (!run.WritePage(a.out, a.pageW, a.pageH))
-    {
-        std::fprintf(stderr, "tvtool imgset: cannot write %s\n", a.out);
-        return 1;
-    }
+    if (!run.WritePage(out.Get(), a.pageW, a.pageH) || !out.Finish())
+        return args.Fail("cannot write %s", a.out);
+    FILE* report = tvtool::ReportStream(a.out);
     for (size_t i = 0; i < sprites.size(); ++i)
     {
         const CLocation& loc = sprites[i]->GetDrawLocation();
         if (!loc.IsValid())
-            std::printf("%zu\tnot drawn\n", i + 1);
+            std::fprintf(report, "%zu\tnot drawn\n", i + 1);
         else
-            std::printf("%zu\t%d,%d\t%d,%d,%d,%d\t%dx%d\n", i + 1, loc.m_nX, loc.m_nY,
-                        (int)loc.m_rc.left, (int)loc.m_rc.top, (int)loc.m_rc.right,
-                        (int)loc.m_rc.bottom, loc.m_nWidth, loc.m_nHeight);
+            std::fprintf(report, "%zu\t%d,%d\t%d,%d,%d,%d\t%dx%d\n", i + 1, loc.m_nX, loc.m_nY,
+                         (int)loc.m_rc.left, (int)loc.m_rc.top, (int)loc.m_rc.right,
+                         (int)loc.m_rc.bottom, loc.m_nWidth, loc.m_nHeight);
     }
-    return 0;
-}
-
-int RunImgset(int argc, char** argv)
-{
-    Args a;
-    if (argc < 2 || !ParseArgs(argc, argv, &a))
-        return tvtool::Usage("imgset");
-    if (!std::strcmp(argv[1], "ls") && a.pos.size() == 2)
-        return List(a);
-    if (!std::strcmp(argv[1], "draw"))
-        return Draw(a);
-    return tvtool::Usage("imgset");
+    return tvtool::kExitOk;
 }
 
 } // namespace
 
-TV_COMMAND(imgset,
-           "imgset ls --rez PATH FOLDER PREFIX [--no-delay] | imgset draw --rez PATH FOLDER "
-           "PREFIX --out F.png [--page WxH] [--no-delay] SET,INDEX,X,Y[,adj=AX/AY]"
-           "[,flags=mirror+invert+alpha+additive+...][,alpha=N][,clip=L/T/R/B]...",
-           RunImgset);
+TV_COMMAND("imgset ls", "--rez PATH FOLDER PREFIX [--no-delay]",
+           "load an archive folder's tree into image sets as the game does and list them\n"
+           "One line a set: name, first and last index, table size, valid images, delay-load\n"
+           "marker (1/0). --rez PATH: an archive or folder; --no-delay: load every picture now.",
+           List);
+TV_COMMAND("imgset draw",
+           "--rez PATH FOLDER PREFIX --out FILE.png [--page WxH] [--no-delay] SPRITE...",
+           "draw sprites of the image sets on a black page and write it as a PNG\n"
+           "SPRITE: SET,INDEX,X,Y[,adj=AX/AY][,flags=NAME+NAME|N][,alpha=N][,clip=L/T/R/B] with\n"
+           "the flag names hidden, mirror, invert, blink, alpha, custom, recolor, additive.\n"
+           "Prints each sprite's location record. --page: the page's size (default 64x48);\n"
+           "--out may be - (stdout).",
+           Draw);

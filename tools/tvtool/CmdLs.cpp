@@ -1,37 +1,35 @@
-#include "tools/tvtool/TvTool.h"
+// tvtool ls: a folder through the folder search, in its order.
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
 #include <string>
 
 #include "MacUtils/Mfc/FileFind.h"
 
-// Lists a folder through the folder search, in its order; folders end in "/".
-static int RunLs(int argc, char** argv)
+static int RunLs(tvtool::Args& a)
 {
-    if (argc < 2 || argc > 3)
-        return tvtool::Usage("ls");
-    std::string path = argv[1];
+    if (!a.Parse(1, 2))
+        return tvtool::kExitUsage;
+    std::string path = a[0];
     if (path.empty() || path.back() != '/')
         path += '/';
     if (path.find_first_not_of('/') == std::string::npos)
         path = "//"; // the root: the search needs a "/" after the first character
-    path += argc == 3 ? argv[2] : "*.*";
+    path += a.Count() == 2 ? a[1] : "*.*";
 
     CFileFind ff;
     if (!ff.FindFile(path.c_str()))
-    {
-        std::fprintf(stderr, "ls: cannot list %s (missing, empty or unreadable)\n", argv[1]);
-        return 1;
-    }
+        return a.Fail("cannot list %s (missing, empty or unreadable)", a[0]);
     while (ff.FindNextFile())
     {
         char name[256];
         ff.GetFileName(name);
         std::printf("%s%s\n", name, ff.IsDirectory() ? "/" : "");
     }
-    return 0;
+    return tvtool::kExitOk;
 }
 
-TV_COMMAND(ls,
-           "ls DIR [PATTERN]          list a folder through the folder search (folders end in /)",
+TV_COMMAND("ls", "DIR [PATTERN]",
+           "list a folder through the folder search (folders end in /)\n"
+           "PATTERN defaults to *.*",
            RunLs);

@@ -1,7 +1,6 @@
 #include <cstdio>
-#include <cstring>
 
-#include "TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 #include "game/GameOptions.h"
 #include "platform/PlatPrefs.h"
 
@@ -18,21 +17,18 @@ void PrintWrite(const char* pSection, const char* pKey, const char* pValue)
 // options load|save [--prefs FILE]: reads the options from the settings (as
 // the start-up does) and prints them; save then writes them back as the
 // shut-down does, printing each key as it is written.
-static int RunOptions(int argc, char** argv)
+static int RunOptions(tvtool::Args& a, bool bSave)
 {
-    if (argc < 2 || (std::strcmp(argv[1], "load") && std::strcmp(argv[1], "save")))
-        return tvtool::Usage("options");
-    for (int i = 2; i < argc; ++i)
-    {
-        if (!std::strcmp(argv[i], "--prefs") && i + 1 < argc)
-            plat::PrefsSetFilePath(argv[++i]);
-        else
-            return tvtool::Usage("options");
-    }
+    const char* pPrefs = nullptr;
+    a.Text("--prefs", &pPrefs);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    if (pPrefs)
+        plat::PrefsSetFilePath(pPrefs);
     GameOptions_Reset();
     GameOptions_struct o;
     LoadOptions(o);
-    if (!std::strcmp(argv[1], "load"))
+    if (!bSave)
     {
         std::printf("LastLevel = %i %i\nMaxLevel = %i %i\n", o.m_nLastLevel[0], o.m_nLastLevel[1],
                     o.m_nMaxLevel[0], o.m_nMaxLevel[1]);
@@ -46,10 +42,26 @@ static int RunOptions(int argc, char** argv)
         std::printf("NumRuns = %i\nNumModeRuns = %i %i\nNumScoreSubmits = %i\n", o.m_nNumRuns,
                     o.m_nNumModePlays[0], o.m_nNumModePlays[1], o.m_nNumScoreSubmits);
         std::printf("AppGuid = %s\nLastVersionSuffix = %s\n", g_sAppGuid, g_sLastVersionSuffix);
-        return 0;
+        return tvtool::kExitOk;
     }
     SaveOptions(o, OptionsEngineState(), PrintWrite);
-    return plat::PrefsSync() ? 0 : 1;
+    return plat::PrefsSync() ? tvtool::kExitOk : a.Fail("cannot store the settings");
 }
 
-TV_COMMAND(options, "options load|save [--prefs FILE]", RunOptions);
+static int RunLoad(tvtool::Args& a)
+{
+    return RunOptions(a, false);
+}
+
+static int RunSave(tvtool::Args& a)
+{
+    return RunOptions(a, true);
+}
+
+TV_COMMAND("options load", "[--prefs FILE]",
+           "read the game's options from the settings as the start-up does and print them\n"
+           "--prefs: the settings file to use.",
+           RunLoad);
+TV_COMMAND("options save", "[--prefs FILE]",
+           "read the options and write them back as the shut-down does, printing each key",
+           RunSave);

@@ -1,54 +1,51 @@
-#include "tools/tvtool/TvTool.h"
+// tvtool prefs: the profile strings the game stores, set and read across runs.
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "MacUtils/Win32/Win32.h"
 #include "platform/PlatPrefs.h"
 
-// prefs set SECTION KEY VALUE: stores a profile string (as the game does).
-// prefs get SECTION KEY: prints it; exit 1 when absent.
-// prefs path: prints the preferences file.
-static int RunPrefs(int argc, char** argv)
+namespace
 {
-    if (argc == 2 && !std::strcmp(argv[1], "path"))
-    {
-        std::printf("%s\n", plat::PrefsFilePath().c_str());
-        return 0;
-    }
-    if (argc == 5 && !std::strcmp(argv[1], "set"))
-    {
-        if (!WritePrivateProfileString(argv[2], argv[3], argv[4], nullptr))
-        {
-            std::fprintf(stderr,
-                         "tvtool prefs: cannot store \"%s:%s\" (the joined key must be at most %d "
-                         "characters)\n",
-                         argv[2], argv[3], PROFILE_KEY_SIZE - 1);
-            return 1;
-        }
-        return 0;
-    }
-    if (argc == 4 && !std::strcmp(argv[1], "get"))
-    {
-        char key[PROFILE_KEY_SIZE];
-        int n = std::snprintf(key, sizeof(key), "%s:%s", argv[2], argv[3]);
-        std::string value;
-        if (n < 0 || n >= PROFILE_KEY_SIZE)
-        {
-            std::fprintf(stderr, "tvtool prefs: key \"%s:%s\" is longer than %d characters\n",
-                         argv[2], argv[3], PROFILE_KEY_SIZE - 1);
-            return 1;
-        }
-        if (!plat::PrefsGet(key, &value))
-        {
-            std::fprintf(stderr, "tvtool prefs: no value for \"%s\"\n", key);
-            return 1;
-        }
-        std::printf("%s\n", value.c_str());
-        return 0;
-    }
-    return tvtool::Usage("prefs");
+
+int RunSet(tvtool::Args& a)
+{
+    if (!a.Parse(3, 3))
+        return tvtool::kExitUsage;
+    if (!WritePrivateProfileString(a[0], a[1], a[2], nullptr))
+        return a.Fail("cannot store \"%s:%s\" (the joined key must be at most %d characters)", a[0],
+                      a[1], PROFILE_KEY_SIZE - 1);
+    return tvtool::kExitOk;
 }
 
-TV_COMMAND(prefs, "prefs set SECTION KEY VALUE | prefs get SECTION KEY | prefs path", RunPrefs);
+int RunGet(tvtool::Args& a)
+{
+    if (!a.Parse(2, 2))
+        return tvtool::kExitUsage;
+    char key[PROFILE_KEY_SIZE];
+    int n = std::snprintf(key, sizeof(key), "%s:%s", a[0], a[1]);
+    if (n < 0 || n >= PROFILE_KEY_SIZE)
+        return a.Fail("key \"%s:%s\" is longer than %d characters", a[0], a[1],
+                      PROFILE_KEY_SIZE - 1);
+    std::string value;
+    if (!plat::PrefsGet(key, &value))
+        return a.Fail("no value for \"%s\"", key);
+    std::printf("%s\n", value.c_str());
+    return tvtool::kExitOk;
+}
+
+int RunPath(tvtool::Args& a)
+{
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    std::printf("%s\n", plat::PrefsFilePath().c_str());
+    return tvtool::kExitOk;
+}
+
+} // namespace
+
+TV_COMMAND("prefs set", "SECTION KEY VALUE", "store a setting as the game does", RunSet);
+TV_COMMAND("prefs get", "SECTION KEY", "print a setting (exit 1 when absent)", RunGet);
+TV_COMMAND("prefs path", "", "print the settings file's path", RunPath);

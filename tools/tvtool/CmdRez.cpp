@@ -1,5 +1,6 @@
 // tvtool rez: builds archives and looks into archives and folders the way the game does.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArchive.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,82 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "kel32/libs/rezmgr/RezWriter.h"
 #include "lib/VekRez/VekRez.h"
 
 namespace
 {
-
-struct RezArgs
-{
-    const char* pArchive = nullptr;
-    std::vector<const char*> overlays;
-    bool bReplace = true;
-    std::vector<const char*> rest;
-};
-
-bool ParseArgs(int argc, char** argv, int nFirst, bool bArchiveFirst, RezArgs& a)
-{
-    for (int i = nFirst; i < argc; ++i)
-    {
-        if (!std::strcmp(argv[i], "--overlay") || !std::strcmp(argv[i], "--rez") ||
-            !std::strcmp(argv[i], "--data"))
-        {
-            if (i + 1 >= argc)
-                return false;
-            const char* pVal = argv[++i];
-            if (argv[i - 1][2] == 'o')
-                a.overlays.push_back(pVal);
-            else if (argv[i - 1][2] == 'r')
-                a.pArchive = pVal;
-            else
-                RezData_SetDataDir(pVal);
-        }
-        else if (!std::strcmp(argv[i], "--keep"))
-            a.bReplace = false;
-        else if (bArchiveFirst && !a.pArchive)
-            a.pArchive = argv[i];
-        else
-            a.rest.push_back(argv[i]);
-    }
-    return true;
-}
-
-// The named archive or folder; without one, the data folder's main archive as the
-// game opens it, else the data folder itself.
-bool OpenArchives(CRezMgr& mgr, const RezArgs& a)
-{
-    if (a.pArchive)
-    {
-        if (!mgr.Open(a.pArchive, true, false))
-        {
-            std::fprintf(stderr, "rez: cannot open %s\n", a.pArchive);
-            return false;
-        }
-    }
-    else
-    {
-        static int s_dummy;
-        std::string sData = RezData_GetDataDir();
-        if (!mgr.Open("TOVARRA5.rez", true, false) && !mgr.OpenFromResource(&s_dummy, "MAIN") &&
-            (sData.empty() || !mgr.Open(sData.c_str(), true, false)))
-        {
-            std::fprintf(stderr, "rez: no main archive and no data folder\n");
-            return false;
-        }
-    }
-    for (const char* p : a.overlays)
-    {
-        if (!mgr.OpenAdditional(p, a.bReplace))
-        {
-            std::fprintf(stderr, "rez: cannot open overlay %s\n", p);
-            return false;
-        }
-    }
-    return true;
-}
 
 void ListDir(CRezDir* pDir, const std::string& sPrefix)
 {
@@ -102,74 +33,85 @@ void ListDir(CRezDir* pDir, const std::string& sPrefix)
     }
 }
 
-int RunRez(int argc, char** argv)
+int RunPack(tvtool::Args& a)
 {
-    if (argc < 2)
-        return tvtool::Usage("rez");
-    const char* pSub = argv[1];
-    if (!std::strcmp(pSub, "pack"))
-    {
-        if (argc != 4)
-            return tvtool::Usage("rez");
-        std::string sError;
-        if (!Rez_PackFolder(argv[2], argv[3], sError))
-        {
-            std::fprintf(stderr, "rez pack: %s\n", sError.c_str());
-            return 1;
-        }
-        return 0;
-    }
-    const bool bLs = !std::strcmp(pSub, "ls");
-    const bool bCat = !std::strcmp(pSub, "cat");
-    const bool bFind = !std::strcmp(pSub, "find");
-    RezArgs a;
-    if ((!bLs && !bCat && !bFind) || !ParseArgs(argc, argv, 2, bLs, a) ||
-        a.rest.size() != (bLs ? 0u : 1u))
-        return tvtool::Usage("rez");
+    if (!a.Parse(2, 2))
+        return tvtool::kExitUsage;
+    tvtool::OutputPath out(a[1]);
+    if (!out.Get())
+        return a.Fail("cannot make a temporary file");
+    std::string sError;
+    if (!Rez_PackFolder(a[0], out.Get(), sError))
+        return a.Fail("%s", sError.c_str());
+    if (!out.Finish())
+        return a.Fail("cannot write %s", a[1]);
+    return tvtool::kExitOk;
+}
 
+// Parses the archive options and count arguments and opens the archive: 0 or the exit status.
+int Open(tvtool::Args& a, size_t count, CRezMgr& mgr)
+{
+    tvtool::ArchiveOptions archive;
+    archive.Declare(a, true);
+    if (!a.Parse(count, count))
+        return tvtool::kExitUsage;
+    return archive.Open(a, mgr) ? tvtool::kExitOk : tvtool::kExitFail;
+}
+
+int RunLs(tvtool::Args& a)
+{
     CRezMgr mgr;
-    if (!OpenArchives(mgr, a))
-        return 1;
-    if (bLs)
-    {
-        ListDir(mgr.GetRootDir(), "");
-        return 0;
-    }
+    if (int rc = Open(a, 0, mgr))
+        return rc;
+    ListDir(mgr.GetRootDir(), "");
+    return tvtool::kExitOk;
+}
+
+int RunCat(tvtool::Args& a)
+{
+    CRezMgr mgr;
+    if (int rc = Open(a, 1, mgr))
+        return rc;
     CVekRezWrapRezMgr rez(&mgr);
-    const char* pName = a.rest[0];
-    if (bFind)
-    {
-        char* pFound = nullptr;
-        long nSize = 0;
-        if (!rez.Get(pName, nullptr, &nSize, &pFound, nullptr))
-        {
-            std::fprintf(stderr, "rez find: nothing matches %s\n", pName);
-            return 1;
-        }
-        std::printf("%s\t%ld\n", pFound, nSize);
-        std::free(pFound);
-        return 0;
-    }
     void* pData = nullptr;
     long nSize = -1;
-    if (!rez.Get(pName, &pData, &nSize, nullptr, nullptr))
-    {
-        std::fprintf(stderr, "rez cat: no item %s\n", pName);
-        return 1;
-    }
-    bool bOk = nSize <= 0 || std::fwrite(pData, 1, (size_t)nSize, stdout) == (size_t)nSize;
+    if (!rez.Get(a[0], &pData, &nSize, nullptr, nullptr))
+        return a.Fail("no item %s", a[0]);
+    bool bOk = tvtool::WriteOutput("-", pData, nSize > 0 ? (size_t)nSize : 0);
     std::free(pData);
-    return bOk ? 0 : 1;
+    return bOk ? tvtool::kExitOk : a.Fail("cannot write the item");
+}
+
+int RunFind(tvtool::Args& a)
+{
+    CRezMgr mgr;
+    if (int rc = Open(a, 1, mgr))
+        return rc;
+    CVekRezWrapRezMgr rez(&mgr);
+    char* pFound = nullptr;
+    long nSize = 0;
+    if (!rez.Get(a[0], nullptr, &nSize, &pFound, nullptr))
+        return a.Fail("nothing matches %s", a[0]);
+    std::printf("%s\t%ld\n", pFound, nSize);
+    std::free(pFound);
+    return tvtool::kExitOk;
 }
 
 } // namespace
 
-TV_COMMAND(rez,
-           "rez pack DIR OUT.rez | rez ls [ARCHIVE|FOLDER] [--overlay OTHER]... |\n"
-           "                            rez cat|find [--rez ARCHIVE|FOLDER] [--overlay OTHER]... "
-           "PATH|PATTERN\n"
-           "                            build an archive from a folder; list, print or find items "
-           "(--keep: overlays\n"
-           "                            keep existing items; --data DIR: the data folder; default: "
-           "its main archive)",
-           RunRez);
+#define TV_REZ_OPTIONS "[--rez PATH | --data DIR] [--overlay PATH]... [--keep]"
+#define TV_REZ_HELP                                                                                \
+    "--rez PATH: an archive or a folder; --data DIR: the data folder (default: its main\n"         \
+    "archive, else the folder itself); --overlay PATH: items that replace those before\n"          \
+    "(--keep: that yield to them)"
+
+TV_COMMAND("rez pack", "DIR OUT.rez",
+           "build an archive from a folder, the same bytes each time\n"
+           "OUT may be - (stdout). Names the reader could never reach are refused.",
+           RunPack);
+TV_COMMAND("rez ls", TV_REZ_OPTIONS,
+           "list the items of an archive or folder with their sizes\n" TV_REZ_HELP, RunLs);
+TV_COMMAND("rez cat", TV_REZ_OPTIONS " ITEM",
+           "write an item to stdout (ITEM: a path, separated by /, \\ or _)\n" TV_REZ_HELP, RunCat);
+TV_COMMAND("rez find", TV_REZ_OPTIONS " PATTERN",
+           "print the first item matching a pattern and its size\n" TV_REZ_HELP, RunFind);

@@ -1,5 +1,5 @@
 // snd: decodes and plays sounds through the sound manager.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,19 +15,6 @@
 namespace
 {
 
-bool ReadAll(const char* path, std::vector<unsigned char>* out)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
-        out->insert(out->end(), buf, buf + n);
-    std::fclose(f);
-    return true;
-}
-
 bool WriteWave(const char* path, const WAVEFORMATEX& f, const unsigned char* samples,
                unsigned long bytes)
 {
@@ -38,7 +25,8 @@ bool WriteWave(const char* path, const WAVEFORMATEX& f, const unsigned char* sam
     w.avgBytesPerSec = f.nAvgBytesPerSec;
     w.blockAlign = f.nBlockAlign;
     w.bitsPerSample = f.wBitsPerSample;
-    return plat::WriteWav(path, w, samples, bytes);
+    std::vector<unsigned char> v = plat::MakeWav(w, samples, bytes);
+    return tvtool::WriteOutput(path, v.data(), v.size());
 }
 
 bool IsOgg(const std::vector<unsigned char>& d)
@@ -48,8 +36,9 @@ bool IsOgg(const std::vector<unsigned char>& d)
 
 // Decodes a WAVE or Ogg Vorbis file. The samples point into data or into
 // *owned (free with free()).
-bool Decode(const std::vector<unsigned char>& data, unsigned long options, WAVEFORMATEX* format,
-            const unsigned char** samples, unsigned long* bytes, unsigned char** owned)
+bool Decode(const tvtool::Args& a, const std::vector<unsigned char>& data, unsigned long options,
+            WAVEFORMATEX* format, const unsigned char** samples, unsigned long* bytes,
+            unsigned char** owned)
 {
     *owned = nullptr;
     if (IsOgg(data))
@@ -60,7 +49,7 @@ bool Decode(const std::vector<unsigned char>& data, unsigned long options, WAVEF
                                          &s, bytes, VEKOGG_NEVER_HALVE, options);
         if (r != VEKOGG_OK)
         {
-            std::fprintf(stderr, "snd: Ogg Vorbis decoding failed (%d)\n", r);
+            a.Fail("Ogg Vorbis decoding failed (%d)", r);
             return false;
         }
         *format = *f;
@@ -72,85 +61,60 @@ bool Decode(const std::vector<unsigned char>& data, unsigned long options, WAVEF
     if (!CDirectSoundMgr::GetWaveData(data.data(), static_cast<unsigned long>(data.size()), format,
                                       samples, bytes))
     {
-        std::fprintf(stderr, "snd: not a usable WAVE file\n");
+        a.Fail("not a usable WAVE or Ogg Vorbis file");
         return false;
     }
     return true;
 }
 
-int RunDecode(int argc, char** argv)
+int RunDecode(tvtool::Args& a)
 {
-    unsigned long options = 0;
-    std::vector<const char*> files;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--8bit") == 0)
-            options |= VEKOGG_OPT_8BIT;
-        else
-            files.push_back(argv[i]);
-    }
-    if (files.size() != 2)
-        return tvtool::Usage("snd");
+    bool eightBit = false;
+    a.Flag("--8bit", &eightBit);
+    if (!a.Parse(2, 2))
+        return tvtool::kExitUsage;
     std::vector<unsigned char> data;
-    if (!ReadAll(files[0], &data))
-    {
-        std::fprintf(stderr, "snd: cannot read %s\n", files[0]);
-        return 1;
-    }
+    if (!tvtool::ReadInput(a[0], data))
+        return a.Fail("cannot read %s", a[0]);
     WAVEFORMATEX format;
     const unsigned char* samples = nullptr;
     unsigned long bytes = 0;
     unsigned char* owned = nullptr;
-    if (!Decode(data, options, &format, &samples, &bytes, &owned))
-        return 1;
-    bool ok = WriteWave(files[1], format, samples, bytes);
+    if (!Decode(a, data, eightBit ? VEKOGG_OPT_8BIT : 0, &format, &samples, &bytes, &owned))
+        return tvtool::kExitFail;
+    bool ok = WriteWave(a[1], format, samples, bytes);
     std::free(owned);
     if (!ok)
-    {
-        std::fprintf(stderr, "snd: cannot write %s\n", files[1]);
-        return 1;
-    }
-    std::printf("%u Hz, %u channels, %u bits, %lu bytes\n",
-                static_cast<unsigned>(format.nSamplesPerSec),
-                static_cast<unsigned>(format.nChannels),
-                static_cast<unsigned>(format.wBitsPerSample), bytes);
-    return 0;
+        return a.Fail("cannot write %s", a[1]);
+    std::fprintf(tvtool::ReportStream(a[1]), "%u Hz, %u channels, %u bits, %lu bytes\n",
+                 static_cast<unsigned>(format.nSamplesPerSec),
+                 static_cast<unsigned>(format.nChannels),
+                 static_cast<unsigned>(format.wBitsPerSample), bytes);
+    return tvtool::kExitOk;
 }
 
-int RunPlay(int argc, char** argv)
+int RunPlay(tvtool::Args& a)
 {
-    const char* path = nullptr;
     int volume = 100, pan = 0;
     bool loop = false;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--volume") == 0 && i + 1 < argc)
-            volume = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--pan") == 0 && i + 1 < argc)
-            pan = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--loop") == 0)
-            loop = true;
-        else
-            path = argv[i];
-    }
-    if (!path)
-        return tvtool::Usage("snd");
+    a.Int("--volume", &volume, 0, 100).Int("--pan", &pan, -100, 100).Flag("--loop", &loop);
+    if (!a.Parse(1, 1))
+        return tvtool::kExitUsage;
     std::vector<unsigned char> data;
-    if (!ReadAll(path, &data))
-    {
-        std::fprintf(stderr, "snd: cannot read %s\n", path);
-        return 1;
-    }
+    if (!tvtool::ReadInput(a[0], data))
+        return a.Fail("cannot read %s", a[0]);
     WAVEFORMATEX format;
     const unsigned char* samples = nullptr;
     unsigned long bytes = 0;
     unsigned char* owned = nullptr;
-    if (!Decode(data, 0, &format, &samples, &bytes, &owned))
-        return 1;
+    if (!Decode(a, data, 0, &format, &samples, &bytes, &owned))
+        return tvtool::kExitFail;
 
     CDirectSoundMgr mgr;
-    int result = 1;
-    if (mgr.Init(nullptr, DSSCL_PRIORITY, 0))
+    int result = tvtool::kExitFail;
+    if (!mgr.Init(nullptr, DSSCL_PRIORITY, 0))
+        a.Fail("cannot start the sound manager");
+    else
     {
         CDirectSoundBuffer* buf =
             mgr.CreateBufferFromSplitWaveData(&format, samples, bytes, 0x100EA, 0);
@@ -166,7 +130,9 @@ int RunPlay(int argc, char** argv)
             }
             std::printf("playing %lu ms on the %s back end\n", buf->GetDuration(), backend);
             std::fflush(stdout);
-            if (buf->PlayInst(volume, pan, 0, loop ? 1 : 0))
+            if (!buf->PlayInst(volume, pan, 0, loop ? 1 : 0))
+                a.Fail("cannot play the sound");
+            else
             {
                 // A loop plays three passes.
                 uint32_t start = plat::TickMs();
@@ -178,11 +144,11 @@ int RunPlay(int argc, char** argv)
                     plat::SleepMs(10);
                 }
                 buf->Stop();
-                result = 0;
+                result = tvtool::kExitOk;
             }
         }
         else
-            std::fprintf(stderr, "snd: cannot make the sound\n");
+            a.Fail("cannot make the sound");
         mgr.Term();
     }
     std::free(owned);
@@ -190,18 +156,14 @@ int RunPlay(int argc, char** argv)
     return result;
 }
 
-int RunSnd(int argc, char** argv)
-{
-    if (argc >= 2 && std::strcmp(argv[1], "decode") == 0)
-        return RunDecode(argc - 1, argv + 1);
-    if (argc >= 2 && std::strcmp(argv[1], "play") == 0)
-        return RunPlay(argc - 1, argv + 1);
-    return tvtool::Usage("snd");
-}
-
 } // namespace
 
-TV_COMMAND(
-    snd,
-    "snd decode IN.{wav,ogg} OUT.wav [--8bit] | snd play FILE [--volume PCT] [--pan PCT] [--loop]",
-    RunSnd);
+TV_COMMAND("snd decode", "IN.{wav,ogg} OUT.wav [--8bit]",
+           "decode a WAVE or Ogg Vorbis file into a WAVE file\n"
+           "IN and OUT may be - (stdin, stdout). --8bit: Ogg Vorbis decoded to 8-bit samples.",
+           RunDecode);
+TV_COMMAND("snd play", "FILE [--volume PCT] [--pan PCT] [--loop]",
+           "play a WAVE or Ogg Vorbis file through the sound manager\n"
+           "FILE may be - (stdin). --volume 0 to 100 (default 100); --pan -100 (left) to 100\n"
+           "(right); --loop: three passes. Without a sound card it plays silently.",
+           RunPlay);

@@ -1,9 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 #include "game/GameEntry.h"
 #include "platform/PlatPrefs.h"
 #include "platform/PlatShell.h"
@@ -19,30 +18,21 @@ void PrintWrite(const char* pSection, const char* pKey, int nValue)
 
 } // namespace
 
-// startup-options [--prefs FILE] --hit ID...: runs the start-up options dialog
+// startup-options [--prefs FILE] ID...: runs the start-up options dialog
 // headless, hitting the controls in order; prints each key written and the
 // dialog's end code.
-static int RunStartupOptions(int argc, char** argv)
+static int RunStartupOptions(tvtool::Args& a)
 {
-    std::vector<int> hits;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (!std::strcmp(argv[i], "--prefs") && i + 1 < argc)
-            plat::PrefsSetFilePath(argv[++i]);
-        else if (!std::strcmp(argv[i], "--hit") && i + 1 < argc)
-        {
-            while (i + 1 < argc && argv[i + 1][0] != '-')
-            {
-                char* pEnd = nullptr;
-                long n = std::strtol(argv[++i], &pEnd, 10);
-                if (!pEnd || *pEnd)
-                    return tvtool::Usage("startup-options");
-                hits.push_back((int)n);
-            }
-        }
-        else
-            return tvtool::Usage("startup-options");
-    }
+    const char* pPrefs = nullptr;
+    a.Text("--prefs", &pPrefs);
+    if (!a.Parse(0, tvtool::kAny))
+        return tvtool::kExitUsage;
+    std::vector<int> hits(a.Count());
+    for (size_t i = 0; i < a.Count(); ++i)
+        if (!a.PosInt(i, &hits[i], -1000000, 1000000))
+            return tvtool::kExitUsage;
+    if (pPrefs)
+        plat::PrefsSetFilePath(pPrefs);
     setenv("TV_HEADLESS", "1", 1);
     plat::SetHeadlessDialogHits(hits);
     g_pfnStartupOptionWritten = PrintWrite;
@@ -51,9 +41,11 @@ static int RunStartupOptions(int argc, char** argv)
     for (const std::string& r : plat::GetOpenRequests())
         std::printf("opened %s\n", r.c_str());
     std::printf("end code %i\n", nCode);
-    return plat::PrefsSync() ? 0 : 1;
+    return plat::PrefsSync() ? tvtool::kExitOk : a.Fail("cannot store the settings");
 }
 
-static ::tvtool::Registrar s_startupOptions("startup-options",
-                                            "startup-options [--prefs FILE] --hit ID...",
-                                            RunStartupOptions);
+TV_COMMAND("startup-options", "[--prefs FILE] [ID...]",
+           "run the start-up options dialog headless, hitting the controls ID... in order\n"
+           "Prints each key written, the folders opened and the dialog's end code. --prefs:\n"
+           "the settings file to use.",
+           RunStartupOptions);

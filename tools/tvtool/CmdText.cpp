@@ -1,11 +1,11 @@
 // tvtool text render --font FILE --size N [--width W] [--flags F] [--shadow DX,DY]
-//                    [--color RRGGBB] "TEXT" OUT.png
+//                    [--color RRGGBB] --out FILE.png TEXT
 // Builds a font set from one [font] record for FILE, lays the text out with
 // the text flags F (default top | left) in a rectangle W pixels wide (no
 // wrapping without --width), draws it in black (or the given colour) on white
 // into a surface of the memory device sized to the laid-out text, and writes
 // the surface as a PNG. The shadow is grey.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
@@ -16,6 +16,7 @@
 #include "tools/tvtool/TvSurfaceRows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -41,70 +42,37 @@ struct TextOptions
     const char* out = nullptr;
 };
 
-bool ParseInt(const char* s, long lo, long hi, long* out)
+// Declares the options, parses and checks them; 0 or the exit status.
+int Parse(tvtool::Args& a, TextOptions* o)
 {
-    char* end = nullptr;
-    long v = std::strtol(s, &end, 0);
-    if (!s[0] || *end || v < lo || v > hi)
-        return false;
-    *out = v;
-    return true;
-}
-
-bool Parse(int argc, char** argv, TextOptions* o)
-{
-    if (argc < 2 || std::strcmp(argv[1], "render") != 0)
-        return false;
-    std::vector<const char*> positional;
-    for (int i = 2; i < argc; ++i)
+    int flags = (int)o->flags;
+    const char *shadow = nullptr, *colour = nullptr;
+    a.Text("--font", &o->font)
+        .Int("--size", &o->size, 1, 1024)
+        .Int("--width", &o->width, 1, kMaxSide);
+    a.Int("--flags", &flags, 0, 0xFFFF).Text("--shadow", &shadow).Text("--color", &colour);
+    a.Text("--out", &o->out);
+    if (!a.Parse(1, 1))
+        return tvtool::kExitUsage;
+    if (!o->font || !o->size || !o->out)
+        return a.UsageError("--font, --size and --out are needed");
+    o->flags = (unsigned)flags;
+    o->text = a[0];
+    char end = 0;
+    if (shadow && (std::sscanf(shadow, "%d,%d%c", &o->shadowX, &o->shadowY, &end) != 2 ||
+                   o->shadowX < -64 || o->shadowX > 64 || o->shadowY < -64 || o->shadowY > 64))
+        return a.UsageError("--shadow: '%s' is not DX,DY within -64 to 64", shadow);
+    if (colour)
     {
-        const char* a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        long v = 0;
-        if (std::strcmp(a, "--font") == 0 && hasValue)
-            o->font = argv[++i];
-        else if (std::strcmp(a, "--size") == 0 && hasValue && ParseInt(argv[i + 1], 1, 1024, &v))
-        {
-            o->size = (int)v;
-            ++i;
-        }
-        else if (std::strcmp(a, "--width") == 0 && hasValue &&
-                 ParseInt(argv[i + 1], 1, kMaxSide, &v))
-        {
-            o->width = (int)v;
-            ++i;
-        }
-        else if (std::strcmp(a, "--flags") == 0 && hasValue && ParseInt(argv[i + 1], 0, 0xFFFF, &v))
-        {
-            o->flags = (unsigned)v;
-            ++i;
-        }
-        else if (std::strcmp(a, "--shadow") == 0 && hasValue)
-        {
-            if (std::sscanf(argv[++i], "%d,%d", &o->shadowX, &o->shadowY) != 2 ||
-                o->shadowX < -64 || o->shadowX > 64 || o->shadowY < -64 || o->shadowY > 64)
-                return false;
-        }
-        else if (std::strcmp(a, "--color") == 0 && hasValue)
-        {
-            char* end = nullptr;
-            o->colour = std::strtoul(argv[++i], &end, 16) & 0xFFFFFFul;
-            if (*end)
-                return false;
-        }
-        else if (a[0] == '-' && a[1] == '-')
-            return false;
-        else
-            positional.push_back(a);
+        char* stop = nullptr;
+        o->colour = std::strtoul(colour, &stop, 16);
+        if (!std::isxdigit((unsigned char)colour[0]) || *stop || std::strlen(colour) > 6)
+            return a.UsageError("--color: '%s' is not RRGGBB", colour);
     }
-    if (!o->font || o->size == 0 || positional.size() != 2)
-        return false;
-    o->text = positional[0];
-    o->out = positional[1];
-    return true;
+    return tvtool::kExitOk;
 }
 
-int Render(const TextOptions& o)
+int Render(const tvtool::Args& a, const TextOptions& o)
 {
     CVekInfo info;
     std::string record = std::string("[font]\nname=tvtool\ndefault=true\nfile=") + o.font + "\n";
@@ -113,8 +81,7 @@ int Render(const TextOptions& o)
     set.Init(&info, nullptr, nullptr, true);
     if (!set.GetDefaultFont())
     {
-        std::fprintf(stderr, "text: %s: cannot load the font\n", o.font);
-        return 1;
+        return a.Fail("%s: cannot load the font", o.font);
     }
 
     const int size64 = o.size * 64;
@@ -128,8 +95,7 @@ int Render(const TextOptions& o)
     if (!set.Draw(nullptr, nullptr, nullptr, o.text, l, t, r, b, nullptr, size64, size64, o.colour,
                   255, o.shadowX, o.shadowY, kShadowColour, 255, 0, flags | TEXTFLAG_BOUNDS, 0))
     {
-        std::fprintf(stderr, "text: cannot lay the text out\n");
-        return 1;
+        return a.Fail("cannot lay the text out");
     }
     // The bounds' right and bottom are the last ink column and row (their
     // ink edges truncated), so the picture reaches one past them.
@@ -138,11 +104,14 @@ int Render(const TextOptions& o)
 
     CDDrawBackend* previous = DDraw_GetBackend();
     DDraw_SetBackend(DDraw_GetMemoryBackend());
-    int rc = 1;
+    tvtool::OutputPath out(o.out);
+    int rc = tvtool::kExitFail;
     {
         CDirectDrawMgr mgr;
-        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            std::fprintf(stderr, "text: display set-up failed (%lu)\n", mgr.GetInitError());
+        if (!out.Get())
+            a.Fail("cannot make a temporary file");
+        else if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
+            a.Fail("display set-up failed (%lu)", mgr.GetInitError());
         else
         {
             COffscreenSurf surf;
@@ -150,7 +119,7 @@ int Render(const TextOptions& o)
             if (surf.Init(&mgr, surfW, surfH, 32, 0, DIRECTSURF_NOCOLORKEY))
                 p = surf.LockBytes(nullptr);
             if (!p)
-                std::fprintf(stderr, "text: cannot make a %d x %d surface\n", surfW, surfH);
+                a.Fail("cannot make a %d x %d surface", surfW, surfH);
             else
             {
                 for (int y = 0; y < surfH; ++y)
@@ -160,18 +129,18 @@ int Render(const TextOptions& o)
                 set.Draw(&surf, o.text, dl, dt, dr, db, nullptr, size64, size64, o.colour, 255,
                          o.shadowX, o.shadowY, kShadowColour, 255, 0, flags, 0);
                 std::vector<uint8_t> px;
-                if (tvtool::ReadSurfaceRows(surf, surfW, surfH, px))
+                if (!tvtool::ReadSurfaceRows(surf, surfW, surfH, px))
+                    a.Fail("cannot read the surface back");
+                else if (DDraw_WritePng(out.Get(), px.data(), surfW, surfH, surfW * 4) &&
+                         out.Finish())
                 {
-                    if (DDraw_WritePng(o.out, px.data(), surfW, surfH, surfW * 4))
-                    {
-                        std::printf("%s: %d x %d, %d lines%s\n", o.out, surfW, surfH,
-                                    set.GetLastNumLinesDrawn(),
-                                    set.DidLastDrawExceedMaxX() ? ", past the right edge" : "");
-                        rc = 0;
-                    }
-                    else
-                        std::fprintf(stderr, "text: cannot write %s\n", o.out);
+                    std::fprintf(tvtool::ReportStream(o.out), "%s: %d x %d, %d lines%s\n", o.out,
+                                 surfW, surfH, set.GetLastNumLinesDrawn(),
+                                 set.DidLastDrawExceedMaxX() ? ", past the right edge" : "");
+                    rc = tvtool::kExitOk;
                 }
+                else
+                    a.Fail("cannot write %s", o.out);
             }
         }
         mgr.Term(0);
@@ -180,18 +149,21 @@ int Render(const TextOptions& o)
     return rc;
 }
 
-int RunText(int argc, char** argv)
+int RunRender(tvtool::Args& a)
 {
     TextOptions o;
-    if (!Parse(argc, argv, &o))
-        return tvtool::Usage("text");
-    return Render(o);
+    if (int rc = Parse(a, &o))
+        return rc;
+    return Render(a, o);
 }
 
 } // namespace
 
-TV_COMMAND(text,
-           "text render --font FILE --size N [--width W] [--flags F] [--shadow DX,DY] [--color "
-           "RRGGBB] TEXT OUT.png"
-           "   lay out and draw a text into a surface and write it",
-           RunText);
+TV_COMMAND("text render",
+           "--font FILE --size N [--width W] [--flags F] [--shadow DX,DY] [--color RRGGBB]\n"
+           "--out FILE.png TEXT",
+           "lay out and draw a text into a surface and write it as a PNG\n"
+           "The font is one [font] record for FILE at N pixels; the text is drawn in black (or\n"
+           "RRGGBB) on white with the text flags F (default top | left), wrapped to W pixels\n"
+           "(no wrapping without --width), with a grey shadow DX,DY. --out may be - (stdout).",
+           RunRender);

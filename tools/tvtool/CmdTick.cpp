@@ -1,29 +1,28 @@
-#include "tools/tvtool/TvTool.h"
+// tvtool tick: the clocks the game reads.
+#include "tools/tvtool/TvArgs.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekRandom/VekTime.h"
 
-// tick: the millisecond tick count. tick stamp: the 100-ns time stamp since
-// 1601 and the same in milliseconds.
-static int RunTick(int argc, char** argv)
+static int RunTick(tvtool::Args& a)
 {
-    if (argc == 1)
-    {
-        std::printf("%u\n", GetTickCount());
-        return 0;
-    }
-    if (argc == 2 && !std::strcmp(argv[1], "stamp"))
-    {
-        std::printf("%" PRIu64 " %" PRId64 "\n", Vek_GetSystemTime(), Vek_GetSystemTime_MS());
-        return 0;
-    }
-    return tvtool::Usage("tick");
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    std::printf("%u\n", GetTickCount());
+    return tvtool::kExitOk;
 }
 
-TV_COMMAND(tick,
-           "tick [stamp]              print the millisecond tick count (or the 100-ns time stamp)",
-           RunTick);
+static int RunStamp(tvtool::Args& a)
+{
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    std::printf("%" PRIu64 " %" PRId64 "\n", Vek_GetSystemTime(), Vek_GetSystemTime_MS());
+    return tvtool::kExitOk;
+}
+
+TV_COMMAND("tick", "", "print the millisecond tick count", RunTick);
+TV_COMMAND("tick stamp", "", "print the 100-ns time stamp since 1601 and the same in milliseconds",
+           RunStamp);

@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "cpp/UtilsText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tools/tvtool/TownRun.h"
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArgs.h"
 
 namespace
 {
@@ -22,73 +21,16 @@ namespace
 const char* const kTypeNames[HOUSETYPE_NUM] = {"LOT",  "HOUSE",   "BUILDING", "SHOP",
                                                "PARK", "SERVICE", "HOTEL",    "FARM"};
 
-// Options of the form --name VALUE or --flag, after the subcommand.
-class Args
-{
-public:
-    Args(int argc, char** argv) : m_argc(argc), m_argv(argv), m_bBad(false) {}
-
-    bool Flag(const char* pName)
-    {
-        for (int i = 0; i < m_argc; i++)
-        {
-            if (m_argv[i] && !std::strcmp(m_argv[i], pName))
-            {
-                m_argv[i] = nullptr;
-                return true;
-            }
-        }
-        return false;
-    }
-    const char* Value(const char* pName)
-    {
-        for (int i = 0; i + 1 < m_argc; i++)
-        {
-            if (m_argv[i] && !std::strcmp(m_argv[i], pName) && m_argv[i + 1])
-            {
-                const char* p = m_argv[i + 1];
-                m_argv[i] = m_argv[i + 1] = nullptr;
-                return p;
-            }
-        }
-        return nullptr;
-    }
-    int Int(const char* pName, int nDefault)
-    {
-        const char* p = Value(pName);
-        int n = nDefault;
-        if (p && !TownRun_Int(p, n))
-            m_bBad = true;
-        return n;
-    }
-    // Every word was taken and every number was one.
-    bool AllUsed() const
-    {
-        for (int i = 0; i < m_argc; i++)
-        {
-            if (m_argv[i])
-            {
-                std::fprintf(stderr, "tvtool town: unexpected '%s'\n", m_argv[i]);
-                return false;
-            }
-        }
-        return !m_bBad;
-    }
-
-private:
-    int m_argc;
-    char** m_argv;
-    bool m_bBad;
-};
+const int kBig = 1000000000;
 
 // Loads an information file of texts and localises the model names.
-bool LoadTexts(const char* pPath)
+bool LoadTexts(const tvtool::Args& a, const char* pPath)
 {
     if (!pPath)
         return true;
     if (!g_VekInfo.LoadFromFile(pPath))
     {
-        std::fprintf(stderr, "tvtool town: cannot read %s\n", pPath);
+        a.Fail("cannot read %s", pPath);
         return false;
     }
     HD_Setup();
@@ -136,25 +78,23 @@ void PrintModel(int nModel)
 }
 
 // town model N|all [--texts FILE]
-int RunModel(int argc, char** argv)
+int RunModel(tvtool::Args& a)
 {
-    Args args(argc - 1, argv + 1);
-    const char* pTexts = args.Value("--texts");
-    if (argc < 2 || !LoadTexts(pTexts))
-        return tvtool::Usage("town");
-    const char* pWhich = argv[1];
-    argv[1] = nullptr;
-    if (!args.AllUsed())
-        return tvtool::Usage("town");
-    if (!std::strcmp(pWhich, "all"))
+    const char* pTexts = nullptr;
+    a.Text("--texts", &pTexts);
+    if (!a.Parse(1, 1))
+        return tvtool::kExitUsage;
+    int nModel = -1;
+    if (std::strcmp(a[0], "all") && !a.PosInt(0, &nModel, -kBig, kBig))
+        return tvtool::kExitUsage;
+    if (!LoadTexts(a, pTexts))
+        return tvtool::kExitFail;
+    if (!std::strcmp(a[0], "all"))
     {
         for (int m = 0; m < HOUSEMODEL_NUM; m++)
             PrintModel(m);
-        return 0;
+        return tvtool::kExitOk;
     }
-    int nModel = -1;
-    if (!TownRun_Int(pWhich, nModel))
-        return 2;
     if (!HD_GetDataStructFromModel(nModel))
     {
         int w = 0, h = 0, o = 0;
@@ -163,51 +103,53 @@ int RunModel(int argc, char** argv)
                     "%d\n",
                     nModel, CHouse::GetType(nModel), w, h, o,
                     RD_ModelFirstAvailableLevel(nModel, 0, 2));
-        return 1;
+        return a.Fail("model %d has no record", nModel);
     }
     PrintModel(nModel);
-    return 0;
+    return tvtool::kExitOk;
 }
 
-// Splits "0,2,5" into numbers.
-bool ParseList(const char* p, std::vector<int>& out)
+// Splits the option's "0,2,5" into numbers; false after the usage error.
+bool ParseList(const tvtool::Args& a, const char* pName, const char* p, std::vector<int>& out)
 {
     std::stringstream ss(p ? p : "");
     std::string item;
     while (std::getline(ss, item, ','))
     {
-        int n = 0;
-        if (!TownRun_Int(item.c_str(), n))
+        char* pEnd = nullptr;
+        long n = std::strtol(item.c_str(), &pEnd, 10);
+        if (item.empty() || *pEnd || n < -kBig || n > kBig)
+        {
+            a.UsageError("%s: '%s' is not a list of numbers", pName, p);
             return false;
-        out.push_back(n);
+        }
+        out.push_back((int)n);
     }
     return true;
 }
 
 // town house --model M [--owner O] [--slots 0,2] [--prime] [--rundown] [--appeal A]
 //            [--compounds C] [--landscaped] [--texts FILE]
-int RunHouse(int argc, char** argv)
+int RunHouse(tvtool::Args& a)
 {
-    Args args(argc - 1, argv + 1);
-    int nModel = args.Int("--model", -1);
-    int nOwner = args.Int("--owner", OWNER_PLAYER);
-    int nAppeal = args.Int("--appeal", 0);
-    int nCompounds = args.Int("--compounds", 0);
-    const char* pSlots = args.Value("--slots");
-    bool bPrime = args.Flag("--prime");
-    bool bRundown = args.Flag("--rundown");
-    bool bLandscaped = args.Flag("--landscaped");
-    const char* pTexts = args.Value("--texts");
+    int nModel = -1, nOwner = OWNER_PLAYER, nAppeal = 0, nCompounds = 0;
+    const char *pSlots = nullptr, *pTexts = nullptr;
+    bool bPrime = false, bRundown = false, bLandscaped = false;
+    a.Int("--model", &nModel, -kBig, kBig).Int("--owner", &nOwner, -kBig, kBig);
+    a.Int("--appeal", &nAppeal, -kBig, kBig).Int("--compounds", &nCompounds, -kBig, kBig);
+    a.Text("--slots", &pSlots).Text("--texts", &pTexts);
+    a.Flag("--prime", &bPrime).Flag("--rundown", &bRundown).Flag("--landscaped", &bLandscaped);
     std::vector<int> slots;
-    if (!args.AllUsed() || !ParseList(pSlots, slots) || !LoadTexts(pTexts))
-        return tvtool::Usage("town");
+    if (!a.Parse(0, 0) || !ParseList(a, "--slots", pSlots, slots))
+        return tvtool::kExitUsage;
+    if (!LoadTexts(a, pTexts))
+        return tvtool::kExitFail;
     CTownRun run;
     int nPlot = run.m_Town.AddHouse(nModel, nOwner);
     CHouse* pHouse = run.m_Town.GetHouse(nPlot);
     if (!pHouse)
     {
-        std::fprintf(stderr, "tvtool town house: model %d owner %d refused\n", nModel, nOwner);
-        return 1;
+        return a.Fail("model %d owner %d refused", nModel, nOwner);
     }
     run.m_Town.SetPrime(nPlot, bPrime);
     for (int nSlot : slots)
@@ -216,10 +158,7 @@ int RunHouse(int argc, char** argv)
                                                             : HD_GetUpgradeID(nModel, nSlot, 0);
         CHouseUpgrade* pSlot = pHouse->GetUpgrade(nSlot);
         if (!pSlot)
-        {
-            std::fprintf(stderr, "tvtool town house: no slot %d\n", nSlot);
-            return 2;
-        }
+            return a.UsageError("--slots: no slot %d", nSlot);
         pSlot->Init(nId ? nId : HOUSE_MAX_UPGRADE_ID);
         pSlot->SetActive(true);
     }
@@ -258,20 +197,19 @@ int DefaultJobData(int nType)
 
 // town job --type T --seconds S [--lightning] [--rain] [--snow] [--substate N]
 //          [--delta MS] [--dev-key] [--save FILE]
-int RunJob(int argc, char** argv)
+int RunJob(tvtool::Args& a)
 {
-    Args args(argc - 1, argv + 1);
-    int nType = args.Int("--type", 0);
-    int nSeconds = args.Int("--seconds", -1);
-    int nSubState = args.Int("--substate", PLAYSUBSTATE_PLAYING);
-    int nDelta = args.Int("--delta", 16);
-    bool bLightning = args.Flag("--lightning");
-    bool bRain = args.Flag("--rain");
-    bool bSnow = args.Flag("--snow");
-    bool bDevKey = args.Flag("--dev-key");
-    const char* pSave = args.Value("--save");
-    if (!args.AllUsed() || nSeconds < 0 || nSeconds > 100000 || nDelta < 0 || nDelta > 100)
-        return tvtool::Usage("town");
+    int nType = 0, nSeconds = -1, nSubState = PLAYSUBSTATE_PLAYING, nDelta = 16;
+    bool bLightning = false, bRain = false, bSnow = false, bDevKey = false;
+    const char* pSave = nullptr;
+    a.Int("--type", &nType, -kBig, kBig).Int("--seconds", &nSeconds, 0, 100000);
+    a.Int("--substate", &nSubState, -kBig, kBig).Int("--delta", &nDelta, 0, 100);
+    a.Flag("--lightning", &bLightning).Flag("--rain", &bRain).Flag("--snow", &bSnow);
+    a.Flag("--dev-key", &bDevKey).Text("--save", &pSave);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    if (!a.Given("--seconds"))
+        return a.UsageError("--seconds is needed");
     CTownRun run;
     run.m_Services.m_bRain = bRain;
     run.m_Services.m_bSnow = bSnow;
@@ -286,8 +224,7 @@ int RunJob(int argc, char** argv)
     if (!job.Init(0, nType, DefaultJobData(nType), 0, static_cast<DWORD>(nSeconds) * 1000, 1,
                   bLightning))
     {
-        std::fprintf(stderr, "tvtool town job: type %d refused\n", nType);
-        return 1;
+        return a.Fail("type %d refused", nType);
     }
     job.StartJob();
     std::printf("job type %d duration %u lightning %s\n", nType, job.GetDuration(),
@@ -301,71 +238,58 @@ int RunJob(int argc, char** argv)
         {
             unsigned char rec[HOUSEJOB_RECORD_SIZE];
             job.Save(rec);
-            return pSave && !TownRun_WriteRecord(pSave, rec, sizeof(rec)) ? 1 : 0;
+            return pSave && !TownRun_WriteRecord(pSave, rec, sizeof(rec)) ? tvtool::kExitFail
+                                                                          : tvtool::kExitOk;
         }
         if (nFrame == 1 && job.GetTime() == 0)
-        {
-            std::printf("the job does not advance\n");
-            return 1;
-        }
+            return a.Fail("the job does not advance");
     }
-    return 1;
-}
-
-bool ReadFile(const char* pPath, std::string& text)
-{
-    std::ifstream in(pPath, std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    return a.Fail("the job did not end in 100000 frames");
 }
 
 // town run [--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]
 //          [--materials N] [--owns MODEL,...] [--level N] [--track N] [--mode N]
 //          [--delta MS] [--substate N] -e SCRIPT | --script FILE
-int RunRun(int argc, char** argv)
+int RunRun(tvtool::Args& a)
 {
-    Args args(argc - 1, argv + 1);
-    int nMoney = args.Int("--money", 0);
-    int nWorkers = args.Int("--workers", 0);
-    int nSickWorkers = args.Int("--sick-workers", 0);
-    int nFarmers = args.Int("--farmers", 0);
-    int nSickFarmers = args.Int("--sick-farmers", 0);
-    int nMaterials = args.Int("--materials", 0);
-    int nDelta = args.Int("--delta", 16);
-    g_nLevel = args.Int("--level", 5);
-    g_nTrack = args.Int("--track", 2);
-    g_nPlayMode = args.Int("--mode", 0);
-    g_nPlaySubState = args.Int("--substate", PLAYSUBSTATE_PLAYING);
-    const char* pOwns = args.Value("--owns");
-    const char* pScript = args.Value("-e");
-    const char* pFile = args.Value("--script");
+    int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
+    int nMaterials = 0, nDelta = 16, nLevel = 5, nTrack = 2, nMode = 0;
+    int nSubState = PLAYSUBSTATE_PLAYING;
+    const char *pOwns = nullptr, *pScript = nullptr, *pFile = nullptr;
+    a.Int("--money", &nMoney, -kBig, kBig).Int("--workers", &nWorkers, -kBig, kBig);
+    a.Int("--sick-workers", &nSickWorkers, -kBig, kBig).Int("--farmers", &nFarmers, -kBig, kBig);
+    a.Int("--sick-farmers", &nSickFarmers, -kBig, kBig);
+    a.Int("--materials", &nMaterials, -kBig, kBig).Int("--delta", &nDelta, 0, 100);
+    a.Int("--level", &nLevel, -kBig, kBig).Int("--track", &nTrack, -kBig, kBig);
+    a.Int("--mode", &nMode, -kBig, kBig).Int("--substate", &nSubState, -kBig, kBig);
+    a.Text("--owns", &pOwns).Text("-e", &pScript).Text("--script", &pFile);
     std::vector<int> owns;
-    std::string text;
-    if (!args.AllUsed() || !ParseList(pOwns, owns) || (!pScript && !pFile) || nDelta < 0 ||
-        nDelta > 100)
+    bool bParsed = a.Parse(0, 0) && ParseList(a, "--owns", pOwns, owns);
+    if (bParsed && !pScript && !pFile)
+    {
+        a.UsageError("give -e TEXT or --script FILE");
+        bParsed = false;
+    }
+    if (!bParsed)
     {
         std::fprintf(stderr, "verbs:\n");
         TownRun_PrintVerbs(stderr);
-        return tvtool::Usage("town");
+        return tvtool::kExitUsage;
     }
-    if (pFile && !ReadFile(pFile, text))
-    {
-        std::fprintf(stderr, "tvtool town run: cannot read %s\n", pFile);
-        return 1;
-    }
+    std::vector<unsigned char> file;
+    if (pFile && !tvtool::ReadInput(pFile, file))
+        return a.Fail("cannot read %s", pFile);
+    std::string text(file.begin(), file.end());
+    g_nLevel = nLevel;
+    g_nTrack = nTrack;
+    g_nPlayMode = nMode;
+    g_nPlaySubState = nSubState;
     CTownRun run;
     run.m_dwDelta = static_cast<DWORD>(nDelta);
     for (int nModel : owns)
     {
         if (run.m_Town.AddHouse(nModel, OWNER_PLAYER) < 0)
-        {
-            std::fprintf(stderr, "tvtool town run: no model %d\n", nModel);
-            return 2;
-        }
+            return a.UsageError("--owns: no model %d", nModel);
     }
     g_GameStats.Init();
     g_LevelStats.Init();
@@ -378,31 +302,32 @@ int RunRun(int argc, char** argv)
     g_Player.m_nMaterials = nMaterials;
     if (pScript)
         text = pScript + ("\n" + text);
-    return run.RunScript(text.c_str());
-}
-
-int RunTown(int argc, char** argv)
-{
-    if (argc >= 2 && !std::strcmp(argv[1], "model"))
-        return RunModel(argc - 1, argv + 1);
-    if (argc >= 2 && !std::strcmp(argv[1], "house"))
-        return RunHouse(argc - 1, argv + 1);
-    if (argc >= 2 && !std::strcmp(argv[1], "job"))
-        return RunJob(argc - 1, argv + 1);
-    if (argc >= 2 && !std::strcmp(argv[1], "run"))
-        return RunRun(argc - 1, argv + 1);
-    return tvtool::Usage("town");
+    // A script that stops at a verb's error is a failure.
+    return run.RunScript(text.c_str()) == 0 ? tvtool::kExitOk : tvtool::kExitFail;
 }
 
 } // namespace
 
-TV_COMMAND(town,
-           "town model N|all [--texts FILE]\n"
-           "        | town house --model M [--owner O] [--slots 0,2] [--prime] [--rundown] "
-           "[--landscaped] [--appeal A] [--compounds C] [--texts FILE]\n"
-           "        | town job --type T --seconds S [--lightning] [--rain] [--snow] "
-           "[--substate N] [--delta MS] [--dev-key] [--save FILE]\n"
-           "        | town run [--money N] [--workers N] [--sick-workers N] [--farmers N] "
-           "[--sick-farmers N] [--materials N] [--owns MODEL,...] [--level N] [--track N] "
-           "[--mode N] [--substate N] [--delta MS] -e SCRIPT | --script FILE",
-           RunTown);
+TV_COMMAND("town model", "N|all [--texts FILE]",
+           "print a house model's record, or every model's (exit 1 when it has none)\n"
+           "--texts: an information file of texts that names the models.",
+           RunModel);
+TV_COMMAND("town house",
+           "--model M [--owner O] [--slots 0,2] [--prime] [--rundown] [--landscaped]\n"
+           "[--appeal A] [--compounds C] [--texts FILE]",
+           "make a house of a model and print its rent, value, tax and offers", RunHouse);
+TV_COMMAND("town job",
+           "--type T --seconds S [--lightning] [--rain] [--snow] [--substate N] [--delta MS]\n"
+           "[--dev-key] [--save FILE]",
+           "run a timed job frame by frame and print its progress\n"
+           "--delta: the frame's milliseconds (0 to 100, default 16); --save: the finished\n"
+           "job's record to a file.",
+           RunJob);
+TV_COMMAND("town run",
+           "(-e TEXT | --script FILE) [--money N] [--workers N] [--sick-workers N]\n"
+           "[--farmers N] [--sick-farmers N] [--materials N] [--owns MODEL,...] [--level N]\n"
+           "[--track N] [--mode N] [--substate N] [--delta MS]",
+           "run the player and town headless on a script of verbs, printing what they ask\n"
+           "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
+           "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails.",
+           RunRun);

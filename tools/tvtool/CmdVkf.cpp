@@ -1,93 +1,86 @@
 // tvtool vkf: loads an information file into a store and shows it.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArchive.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
 
-static int RunVkf(int argc, char** argv)
+namespace
 {
-    // Split off "--section NAME" and "--rez ARCHIVE" wherever they stand.
-    const char* pSection = nullptr;
-    const char* pArchive = nullptr;
-    std::vector<char*> args;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (!std::strcmp(argv[i], "--section"))
-        {
-            if (i + 1 >= argc)
-                return tvtool::Usage("vkf");
-            pSection = argv[++i];
-            continue;
-        }
-        if (!std::strcmp(argv[i], "--rez"))
-        {
-            if (i + 1 >= argc)
-                return tvtool::Usage("vkf");
-            pArchive = argv[++i];
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    if (args.size() < 2)
-        return tvtool::Usage("vkf");
 
-    const bool bDump = !std::strcmp(args[0], "dump");
-    const bool bGet = !std::strcmp(args[0], "get");
-    if ((bDump && args.size() != 2) || (bGet && args.size() != 4 && args.size() != 6) ||
-        (!bDump && !bGet))
-        return tvtool::Usage("vkf");
-
-    CVekInfo info;
-    bool bLoaded = false;
-    if (pArchive)
+// Declares the options, parses and loads FILE (the first argument) into info.
+// Returns 0 or the exit status.
+int Load(tvtool::Args& a, size_t minCount, size_t maxCount, CVekInfo& info)
+{
+    const char* section = nullptr;
+    tvtool::ArchiveOptions archive;
+    archive.Declare(a);
+    a.Text("--section", &section);
+    if (!a.Parse(minCount, maxCount))
+        return tvtool::kExitUsage;
+    const char* file = a[0];
+    bool loaded = false;
+    if (archive.Given())
     {
         // FILE is a path inside the archive (or folder), read through the resource access.
         CRezMgr mgr;
-        if (!mgr.Open(pArchive, true, false))
-        {
-            std::fprintf(stderr, "vkf: cannot open archive %s\n", pArchive);
-            return 1;
-        }
+        if (!archive.Open(a, mgr))
+            return tvtool::kExitFail;
         CVekRezWrapRezMgr rez(&mgr);
-        bLoaded = pSection ? info.Load(pSection, &rez, args[1]) : info.Load(args[1], &rez);
+        loaded = section ? info.Load(section, &rez, file) : info.Load(file, &rez);
+    }
+    else if (tvtool::IsStdio(file))
+    {
+        std::vector<unsigned char> text;
+        loaded = tvtool::ReadInput(file, text) &&
+                 info.LoadFromBuf((const char*)text.data(), (long)text.size(), section);
     }
     else
-        bLoaded = info.LoadFromFile(args[1], pSection);
-    if (!bLoaded)
-    {
-        std::fprintf(stderr, "vkf: cannot load %s%s%s\n", args[1], pSection ? " section " : "",
-                     pSection ? pSection : "");
-        return 1;
-    }
-    if (bDump)
-    {
-        info.DumpToFile(stdout);
-        return 0;
-    }
-    const char* pType = args[2];
-    const char* pKeyName = args.size() == 6 ? args[3] : nullptr;
-    const char* pKeyVal = args.size() == 6 ? args[4] : nullptr;
-    const char* pParam = args.back();
-    const char* pVal = info.GetVal(pType, pKeyName, pKeyVal, pParam, nullptr, true);
-    if (!pVal)
-    {
-        std::fprintf(stderr, "vkf: no value for %s\n", pParam);
-        return 1;
-    }
-    std::printf("%s\n", pVal);
-    return 0;
+        loaded = info.LoadFromFile(file, section);
+    if (!loaded)
+        return a.Fail("cannot load %s%s%s", file, section ? " section " : "",
+                      section ? section : "");
+    return tvtool::kExitOk;
 }
 
-TV_COMMAND(
-    vkf,
-    "vkf dump FILE [--section NAME] [--rez ARCHIVE] | vkf get FILE TYPE [KEYNAME KEYVALUE] PARAM "
-    "[--section NAME]\n"
-    "                            [--rez ARCHIVE]  print an information file's store, or one value "
-    "(exit 1 when\n"
-    "                            missing); with --rez, FILE is a path in the archive or folder",
-    RunVkf);
+int RunDump(tvtool::Args& a)
+{
+    CVekInfo info;
+    if (int rc = Load(a, 1, 1, info))
+        return rc;
+    info.DumpToFile(stdout);
+    return tvtool::kExitOk;
+}
+
+int RunGet(tvtool::Args& a)
+{
+    CVekInfo info;
+    if (int rc = Load(a, 3, 5, info))
+        return rc;
+    if (a.Count() == 4)
+        return a.UsageError("KEYNAME needs a KEYVALUE");
+    const char* keyName = a.Count() == 5 ? a[2] : nullptr;
+    const char* keyVal = a.Count() == 5 ? a[3] : nullptr;
+    const char* param = a[a.Count() - 1];
+    const char* val = info.GetVal(a[1], keyName, keyVal, param, nullptr, true);
+    if (!val)
+        return a.Fail("no value for %s", param);
+    std::printf("%s\n", val);
+    return tvtool::kExitOk;
+}
+
+} // namespace
+
+#define TV_VKF_HELP                                                                                \
+    "FILE is a file (- for stdin) or, with --rez PATH (an archive or folder) or --data DIR\n"      \
+    "(the data folder's main archive), a path inside it. --section NAME: only that section."
+
+TV_COMMAND("vkf dump", "FILE [--section NAME] [--rez PATH | --data DIR]",
+           "print an information file's store\n" TV_VKF_HELP, RunDump);
+TV_COMMAND("vkf get",
+           "FILE TYPE [KEYNAME KEYVALUE] PARAM [--section NAME] [--rez PATH | --data DIR]",
+           "print one value (exit 1 when missing)\n" TV_VKF_HELP, RunGet);

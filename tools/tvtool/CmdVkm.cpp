@@ -1,6 +1,7 @@
 // tvtool vkm: runs an image script against a folder standing in for the
 // archive and writes the picture as a PNG.
-#include "tools/tvtool/TvTool.h"
+#include "tools/tvtool/TvArchive.h"
+#include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,19 +25,13 @@
 namespace
 {
 
-const char* kUsage = "vkm run --data DIR [--info FILE.vkf]... [--fonts DIR] [--noalpha] "
-                     "[--surface] SCRIPT.vkm OUT.png";
-
-// The script from a file, else from the archive.
+// The script from a file (or stdin), else from the archive.
 bool ReadScript(const char* name, CVekRez& rez, std::vector<char>& out)
 {
-    if (FILE* f = std::fopen(name, "rb"))
+    std::vector<unsigned char> bytes;
+    if (tvtool::ReadInput(name, bytes))
     {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
-            out.insert(out.end(), buf, buf + n);
-        std::fclose(f);
+        out.assign(bytes.begin(), bytes.end());
         return true;
     }
     void* data = nullptr;
@@ -68,34 +63,36 @@ bool WritePicture(const CVekPicture& img, const char* path)
 }
 
 // Through the loaders' custom format into a memory surface, as the game loads it.
-int RunThroughSurface(const char* script, const char* out)
+int RunThroughSurface(const tvtool::Args& a, const char* script, const char* out)
 {
+    tvtool::OutputPath outPath(out);
+    if (!outPath.Get())
+        return a.Fail("cannot make a temporary file");
     CDDrawBackend* previous = DDraw_GetBackend();
     DDraw_SetBackend(DDraw_GetMemoryBackend());
-    int rc = 1;
+    int rc = tvtool::kExitFail;
     {
         CDirectDrawMgr mgr;
         if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            std::fprintf(stderr, "vkm: display set-up failed\n");
+            a.Fail("display set-up failed (%lu)", mgr.GetInitError());
         else
         {
             COffscreenSurf surf;
             if (!surf.Init(&mgr, script, 0, DIRECTSURF_NOCOLORKEY))
-                std::fprintf(stderr, "vkm: %s: the script did not run\n", script);
+                a.Fail("%s: the script did not run", script);
             else
             {
                 int w = surf.GetWidth(), h = surf.GetHeight();
                 std::vector<uint8_t> px;
-                if (tvtool::ReadSurfaceRows(surf, w, h, px))
+                if (!tvtool::ReadSurfaceRows(surf, w, h, px))
+                    a.Fail("cannot read the surface back");
+                else if (DDraw_WritePng(outPath.Get(), px.data(), w, h, w * 4) && outPath.Finish())
                 {
-                    if (DDraw_WritePng(out, px.data(), w, h, w * 4))
-                    {
-                        std::printf("%s: %d x %d\n", out, w, h);
-                        rc = 0;
-                    }
-                    else
-                        std::fprintf(stderr, "vkm: cannot write %s\n", out);
+                    std::fprintf(tvtool::ReportStream(out), "%s: %d x %d\n", out, w, h);
+                    rc = tvtool::kExitOk;
                 }
+                else
+                    a.Fail("cannot write %s", out);
             }
         }
         mgr.Term(0);
@@ -104,86 +101,89 @@ int RunThroughSurface(const char* script, const char* out)
     return rc;
 }
 
-int RunVkm(int argc, char** argv)
+int RunSurface(const tvtool::Args& a, CVekRez& rez, CVekText& text, const char* script,
+               const char* out)
 {
-    if (argc < 2 || std::strcmp(argv[1], "run") != 0)
-        return tvtool::Usage("vkm");
-    const char* dataDir = nullptr;
-    const char* fontDir = "/usr/share/fonts/truetype/dejavu/";
-    std::vector<const char*> infos, rest;
-    bool alpha = true, surface = false;
-    for (int i = 2; i < argc; ++i)
-    {
-        if (!std::strcmp(argv[i], "--data") && i + 1 < argc)
-            dataDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--info") && i + 1 < argc)
-            infos.push_back(argv[++i]);
-        else if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc)
-            fontDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--noalpha"))
-            alpha = false;
-        else if (!std::strcmp(argv[i], "--surface"))
-            surface = true;
-        else if (argv[i][0] == '-' && argv[i][1])
-            return tvtool::Usage("vkm");
-        else
-            rest.push_back(argv[i]);
-    }
-    if (!dataDir || rest.size() != 2)
-        return tvtool::Usage("vkm");
+    Vkm_RegisterImageDecoder(&rez, &text);
+    int rc = RunThroughSurface(a, script, out);
+    Vkm_UnregisterImageDecoder();
+    return rc;
+}
 
-    CRezMgr mgr;
-    if (!mgr.Open(dataDir, true, false))
-    {
-        std::fprintf(stderr, "vkm: cannot open %s\n", dataDir);
-        return 1;
-    }
-    CVekRezWrapRezMgr rez(&mgr);
-    CVekInfo info;
-    for (const char* f : infos)
-        if (!info.LoadFromFile(f))
-        {
-            std::fprintf(stderr, "vkm: cannot read %s\n", f);
-            return 1;
-        }
-    CVekText text;
-    text.Init(&info, &rez, fontDir, true);
-    g_bUsePNGAlphaMasksInVkms = alpha ? 1 : 0;
-
-    if (surface)
-    {
-        Vkm_RegisterImageDecoder(&rez, &text);
-        int rc = RunThroughSurface(rest[0], rest[1]);
-        Vkm_UnregisterImageDecoder();
-        return rc;
-    }
-
+int RunScript(const tvtool::Args& a, CVekRez& rez, CVekText& text, const char* scriptFile,
+              const char* scriptText, const char* out)
+{
     std::vector<char> script;
-    if (!ReadScript(rest[0], rez, script))
-    {
-        std::fprintf(stderr, "vkm: cannot read %s\n", rest[0]);
-        return 1;
-    }
+    if (scriptText)
+        script.assign(scriptText, scriptText + std::strlen(scriptText));
+    else if (!ReadScript(scriptFile, rez, script))
+        return a.Fail("cannot read %s", scriptFile);
     CVekPicture img;
     CVkmDependancyInformation deps;
     int r = CreateImageFromVkmData(&rez, script.empty() ? nullptr : script.data(),
                                    (long)script.size(), img, 8, 24, &text, &deps, 0);
-    std::printf("result %d\n", r);
+    FILE* report = tvtool::ReportStream(out);
+    std::fprintf(report, "result %d\n", r);
     for (const char* p = deps.GetFirstImage(); p; p = deps.GetNextImage())
-        std::printf("image %s\n", p);
+        std::fprintf(report, "image %s\n", p);
     for (const char* p = deps.GetFirstTextID(); p; p = deps.GetNextTextID())
-        std::printf("text %s\n", p);
+        std::fprintf(report, "text %s\n", p);
     if (r < 0 || !img.IsValid())
-        return 1;
-    if (!WritePicture(img, rest[1]))
-    {
-        std::fprintf(stderr, "vkm: cannot write %s\n", rest[1]);
-        return 1;
-    }
-    std::printf("%s: %d x %d\n", rest[1], img.GetWidth(), img.GetHeight());
-    return 0;
+        return a.Fail("the script failed (result %d)", r);
+    tvtool::OutputPath outPath(out);
+    if (!outPath.Get() || !WritePicture(img, outPath.Get()) || !outPath.Finish())
+        return a.Fail("cannot write %s", out);
+    std::fprintf(report, "%s: %d x %d\n", out, img.GetWidth(), img.GetHeight());
+    return tvtool::kExitOk;
+}
+
+int RunVkm(tvtool::Args& a)
+{
+    tvtool::ArchiveOptions archive;
+    const char *scriptFile = nullptr, *scriptText = nullptr, *out = nullptr;
+    const char* fontDir = "/usr/share/fonts/truetype/dejavu/";
+    std::vector<const char*> infos;
+    bool noAlpha = false, surface = false;
+    archive.Declare(a);
+    a.Text("--script", &scriptFile).Text("-e", &scriptText).Text("--out", &out);
+    a.Texts("--info", &infos).Text("--fonts", &fontDir);
+    a.Flag("--noalpha", &noAlpha).Flag("--surface", &surface);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    if (!out || !scriptFile == !scriptText)
+        return a.UsageError("give --out and one of --script and -e");
+    if (surface && (!scriptFile || tvtool::IsStdio(scriptFile)))
+        return a.UsageError("--surface loads the script by its file name: give --script FILE");
+
+    CRezMgr mgr;
+    if (!archive.Open(a, mgr))
+        return tvtool::kExitFail;
+    CVekRezWrapRezMgr rez(&mgr);
+    CVekInfo info;
+    for (const char* f : infos)
+        if (!info.LoadFromFile(f))
+            return a.Fail("cannot read %s", f);
+    CVekText text;
+    text.Init(&info, &rez, fontDir, true);
+    unsigned char savedAlpha = g_bUsePNGAlphaMasksInVkms;
+    g_bUsePNGAlphaMasksInVkms = noAlpha ? 0 : 1;
+    int rc = surface ? RunSurface(a, rez, text, scriptFile, out)
+                     : RunScript(a, rez, text, scriptFile, scriptText, out);
+    g_bUsePNGAlphaMasksInVkms = savedAlpha;
+    return rc;
 }
 
 } // namespace
 
-TV_COMMAND(vkm, kUsage, RunVkm);
+TV_COMMAND("vkm run",
+           "[--rez PATH | --data DIR] (--script FILE | -e TEXT) --out FILE.png\n"
+           "[--info FILE.vkf]... [--fonts DIR] [--noalpha] [--surface]",
+           "run an image script and write its picture as a PNG\n"
+           "The archive (--rez PATH: an archive or folder; --data DIR: the data folder's main\n"
+           "archive) serves the pictures and scripts it names. --script FILE: a file (- for\n"
+           "stdin), else the archive's item; -e TEXT: the script itself. Prints the result and\n"
+           "the pictures and texts the script depends on. --info: information files with the\n"
+           "script's [font] and [text] records; --fonts: where font files are found;\n"
+           "--noalpha: PNG alpha is ignored; --surface: through the surface loaders as the\n"
+           "game loads it. --out may be - (stdout).",
+           RunVkm);

@@ -269,3 +269,30 @@ TEST(VekEncrypt, RangeForms)
     EXPECT_TRUE(vekEncryptSimpleBinary(src.data(), 0, 5, enc, 10, 16, 0));
     EXPECT_FALSE(vekEncryptSimpleBinary(src.data(), 0, 5, enc, 0, 16, 1));
 }
+
+// Stored data: fixed answers for each form, worked out by hand from the
+// tables, so a change to the tables or to both directions at once shows.
+TEST(VekEncrypt, KnownAnswers)
+{
+    const char kLetters[] = "qaqupfzktbhftbdptfcydubdpuzrqapw";
+    EXPECT_EQ(Scramble("TOVARRA5 save 1"), kLetters);
+    char text[32] = {};
+    ASSERT_TRUE(vekDecrypt(kLetters, text, sizeof(text), 0));
+    EXPECT_STREQ(text, "TOVARRA5 save 1");
+
+    const std::string http = std::string(kTextPrefix) + "ppptdtjbblvwpdfufchfdyirerpkmtvwtwqdhffd";
+    char post[128] = {};
+    ASSERT_TRUE(vekEncryptToHTTPString("score=1200&name=Ann", post, sizeof(post), 0));
+    EXPECT_EQ(http, post);
+    char reply[32] = {};
+    ASSERT_TRUE(vekDecryptFromHTTPString(http.c_str(), reply, sizeof(reply), 0));
+    EXPECT_STREQ(reply, "score=1200&name=Ann");
+
+    const unsigned char plain[8] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF, 0x41, 0x41};
+    const unsigned char scrambled[8] = {0xFC, 0x5A, 0x76, 0xA5, 0x52, 0x82, 0x31, 0x1B};
+    unsigned char out[8] = {};
+    ASSERT_TRUE(vekEncryptSimpleBinary(plain, out, 8, 0));
+    EXPECT_EQ(0, std::memcmp(out, scrambled, 8));
+    ASSERT_TRUE(vekDecryptSimpleBinary(scrambled, out, 8, 0));
+    EXPECT_EQ(0, std::memcmp(out, plain, 8));
+}

@@ -9,35 +9,15 @@
 
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "tests/lib/VekFont/FontTestUtil.h"
-#include "tools/tvtool/TvTool.h"
-
-namespace
-{
-tvtool::CommandFn s_fnText = nullptr;
-}
-
-namespace tvtool
-{
-Registrar::Registrar(const char* name, const char* usage, CommandFn fn)
-{
-    if (std::strcmp(name, "text") == 0)
-        s_fnText = fn;
-}
-int Usage(const char* name)
-{
-    return 2;
-}
-} // namespace tvtool
+#include "tools/tvtool/TvArgs.h"
 
 namespace
 {
 
-int RunText(std::vector<std::string> args)
+// The command runs in-process: the test links its source and tvtool_args.
+int RunText(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    return s_fnText((int)argv.size(), argv.data());
+    return tvtool::Run(args);
 }
 
 struct GoldenCase
@@ -53,15 +33,15 @@ class TextGolden : public ::testing::TestWithParam<GoldenCase>
 
 TEST_P(TextGolden, MatchesExactly)
 {
-    ASSERT_NE(nullptr, s_fnText);
     const GoldenCase& c = GetParam();
     std::string golden = std::string("golden/") + c.name + ".png";
     bool update = std::getenv("TV_UPDATE_GOLDEN") != nullptr;
     std::string out = update ? golden : std::string(TV_BINARY_DIR) + "/text_" + c.name + ".png";
     std::vector<std::string> args = {"text", "render", "--font", TestFontPath()};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    args.push_back(c.text);
+    args.push_back("--out");
     args.push_back(out);
+    args.push_back(c.text);
     ASSERT_EQ(0, RunText(args));
 
     std::vector<uint8_t> got, want;
@@ -90,17 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextCommand, RefusesBadArguments)
 {
-    ASSERT_NE(nullptr, s_fnText);
     std::string out = std::string(TV_BINARY_DIR) + "/text_refused.png";
-    EXPECT_EQ(2, RunText({"text", "render", "--size", "16", "x", out}));
-    EXPECT_EQ(2, RunText({"text", "render", "--font", TestFontPath(), "--size", "0", "x", out}));
-    EXPECT_EQ(2, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x"}));
-    EXPECT_EQ(2, RunText({"text", "draw", "--font", TestFontPath(), "--size", "16", "x", out}));
-    EXPECT_EQ(1,
-              RunText({"text", "render", "--font", "/nonexistent.ttf", "--size", "16", "x", out}));
-    EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "", out}));
-    EXPECT_EQ(1, RunText({"text", "render", "--font", TestFontPath(), "--size", "16", "x",
-                          "/nonexistent/x.png"}));
+    const std::string font = TestFontPath();
+    EXPECT_EQ(2, RunText({"text", "render", "--size", "16", "--out", out, "x"}));
+    EXPECT_EQ(2, RunText({"text", "render", "--font", font, "--size", "0", "--out", out, "x"}));
+    EXPECT_EQ(2, RunText({"text", "render", "--font", font, "--size", "16", "x"}));
+    EXPECT_EQ(2, RunText({"text", "draw", "--font", font, "--size", "16", "--out", out, "x"}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", "/nonexistent.ttf", "--size", "16", "--out",
+                          out, "x"}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", font, "--size", "16", "--out", out, ""}));
+    EXPECT_EQ(1, RunText({"text", "render", "--font", font, "--size", "16", "--out",
+                          "/nonexistent/x.png", "x"}));
 }
 
 } // namespace

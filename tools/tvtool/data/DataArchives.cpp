@@ -50,7 +50,7 @@ bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
             *dataDir = "./";
         if (!mgr.Open(o.rez.c_str(), true, false))
         {
-            std::fprintf(stderr, "tvtool data: cannot open %s\n", o.rez.c_str());
+            std::fprintf(stderr, "tvtool %s: cannot open %s\n", o.command, o.rez.c_str());
             return false;
         }
     }
@@ -59,7 +59,7 @@ bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
         *dataDir = RezData_GetDataDir();
         if (dataDir->empty() || !mgr.Open((*dataDir + "TOVARRA5.rez").c_str(), true, false))
         {
-            std::fprintf(stderr, "tvtool data: no TOVARRA5.rez in the data folder%s%s\n",
+            std::fprintf(stderr, "tvtool %s: no TOVARRA5.rez in the data folder%s%s\n", o.command,
                          dataDir->empty() ? "" : " ", dataDir->c_str());
             return false;
         }
@@ -70,7 +70,7 @@ bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
     for (const std::string& p : o.overlays)
         if (!mgr.OpenAdditional(p.c_str(), true))
         {
-            std::fprintf(stderr, "tvtool data: cannot open overlay %s\n", p.c_str());
+            std::fprintf(stderr, "tvtool %s: cannot open overlay %s\n", o.command, p.c_str());
             return false;
         }
     return true;

@@ -51,12 +51,12 @@ bool CopyOne(const fs::path& from, const std::string& path, Context& ctx)
     std::error_code ec;
     if (!ctx.Claim(path, &file, err))
     {
-        std::fprintf(stderr, "tvtool data: %s\n", err.c_str());
+        std::fprintf(stderr, "tvtool data build: %s\n", err.c_str());
         return false;
     }
     if (!fs::copy_file(from, file, fs::copy_options::overwrite_existing, ec))
     {
-        std::fprintf(stderr, "tvtool data: cannot copy %s\n", from.c_str());
+        std::fprintf(stderr, "tvtool data build: cannot copy %s\n", from.c_str());
         return false;
     }
     return true;
@@ -72,7 +72,7 @@ bool CopyRez(const fs::path& rez, Context& ctx)
             files.push_back(it->path());
     if (ec)
     {
-        std::fprintf(stderr, "tvtool data: cannot read %s\n", rez.c_str());
+        std::fprintf(stderr, "tvtool data build: cannot read %s\n", rez.c_str());
         return false;
     }
     std::sort(files.begin(), files.end());
@@ -90,9 +90,10 @@ bool CopyFonts(const std::string& dir, Context& ctx, std::string& fontRecords)
         std::error_code ec;
         if (!fs::is_regular_file(from, ec))
         {
-            std::fprintf(stderr,
-                         "tvtool data: missing system font %s (Debian package fonts-dejavu-core)\n",
-                         from.c_str());
+            std::fprintf(
+                stderr,
+                "tvtool data build: missing system font %s (Debian package fonts-dejavu-core)\n",
+                from.c_str());
             return false;
         }
         if (!CopyOne(from, f.path, ctx))
@@ -102,7 +103,7 @@ bool CopyFonts(const std::string& dir, Context& ctx, std::string& fontRecords)
     std::error_code ec;
     if (!fs::is_regular_file(kCopyright, ec))
     {
-        std::fprintf(stderr, "tvtool data: missing %s (Debian package fonts-dejavu-core)\n",
+        std::fprintf(stderr, "tvtool data build: missing %s (Debian package fonts-dejavu-core)\n",
                      kCopyright);
         return false;
     }
@@ -123,7 +124,7 @@ bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
         std::vector<Record> records;
         if (!ReadText(m, &text) || !ReadManifest(text, m.filename().string(), &records, err))
         {
-            std::fprintf(stderr, "tvtool data: %s\n",
+            std::fprintf(stderr, "tvtool data build: %s\n",
                          err.empty() ? ("cannot read " + m.string()).c_str() : err.c_str());
             return false;
         }
@@ -140,7 +141,8 @@ bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
             }
             if (!ok)
             {
-                std::fprintf(stderr, "tvtool data: %s\n  %s\n", r.Show().c_str(), err.c_str());
+                std::fprintf(stderr, "tvtool data build: %s\n  %s\n", r.Show().c_str(),
+                             err.c_str());
                 return false;
             }
             ++*count;
@@ -157,12 +159,13 @@ bool Build(const BuildOptions& o)
     fs::path src(o.src), rez = src / "rez", gen = src / "gen";
     if (!fs::is_directory(rez, ec) || !fs::is_directory(gen, ec))
     {
-        std::fprintf(stderr, "tvtool data: %s holds no rez/ and gen/ folders\n", o.src.c_str());
+        std::fprintf(stderr, "tvtool data build: %s holds no rez/ and gen/ folders\n",
+                     o.src.c_str());
         return false;
     }
     if (fs::exists(o.out, ec) && !fs::is_empty(o.out, ec))
     {
-        std::fprintf(stderr, "tvtool data: %s is not empty\n", o.out.c_str());
+        std::fprintf(stderr, "tvtool data build: %s is not empty\n", o.out.c_str());
         return false;
     }
     fs::create_directories(o.out, ec);
@@ -180,7 +183,7 @@ bool Build(const BuildOptions& o)
     fonts.Init(&info, nullptr, nullptr, true);
     if (!fonts.GetFont("Title") || !fonts.GetFont("Primary"))
     {
-        std::fprintf(stderr, "tvtool data: the fonts do not load\n");
+        std::fprintf(stderr, "tvtool data build: the fonts do not load\n");
         return false;
     }
     ctx.fonts = &fonts;
@@ -192,7 +195,8 @@ bool Build(const BuildOptions& o)
     {
         CDirectDrawMgr mgr;
         if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            std::fprintf(stderr, "tvtool data: display set-up failed (%lu)\n", mgr.GetInitError());
+            std::fprintf(stderr, "tvtool data build: display set-up failed (%lu)\n",
+                         mgr.GetInitError());
         else
         {
             ctx.draw = &mgr;

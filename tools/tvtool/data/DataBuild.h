@@ -24,13 +24,15 @@ struct ArchiveOptions
 {
     std::string rez;                   // an archive or folder; empty: the data folder's
     std::vector<std::string> overlays; // further archives or folders over it
+    const char* command = "data";      // the command named in messages
 };
 
 // Prints "missing KIND NAME" per unmet need and returns 1, else "ok COUNT" and 0;
-// 2 when the archives cannot be opened.
+// 1 as well when the archives cannot be opened.
 int Check(const ArchiveOptions& o);
 
-// Every picture of the archives on one sheet, written as a PNG; 0 on success.
-int Sheet(const ArchiveOptions& o, const std::string& out);
+// Every picture of the archives on one sheet, written as a PNG; 0 on success
+// with the number of pictures in *count, else 1.
+int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count);
 
 } // namespace datagen

@@ -178,7 +178,7 @@ int Check(const ArchiveOptions& o)
 {
     Loaded l;
     if (!OpenArchives(l.rez, o, &l.dataDir))
-        return 2;
+        return 1;
     l.access.Init(&l.rez);
     LoadStartupConfig(l.info, &l.access, l.dataDir);
     l.fonts.Init(&l.info, &l.access, nullptr, true);

@@ -98,12 +98,12 @@ bool Load(CDirectDrawMgr& mgr, CRezItm* item, const std::string& path, Picture* 
 
 } // namespace
 
-int Sheet(const ArchiveOptions& o, const std::string& out)
+int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
 {
     CRezMgr rez;
     std::string dataDir;
     if (!OpenArchives(rez, o, &dataDir))
-        return 2;
+        return 1;
     CVekRezWrapRezMgr access(&rez);
     CVekInfo info;
     LoadStartupConfig(info, &access, dataDir);
@@ -124,7 +124,7 @@ int Sheet(const ArchiveOptions& o, const std::string& out)
         CDirectDrawMgr mgr;
         std::vector<Picture> pics;
         if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            std::fprintf(stderr, "tvtool data: display set-up failed\n");
+            std::fprintf(stderr, "tvtool data sheet: display set-up failed\n");
         else
         {
             rc = 0;
@@ -133,7 +133,7 @@ int Sheet(const ArchiveOptions& o, const std::string& out)
                 Picture p;
                 if (!Load(mgr, it.second, it.first, &p))
                 {
-                    std::fprintf(stderr, "tvtool data: %s does not load\n", it.first.c_str());
+                    std::fprintf(stderr, "tvtool data sheet: %s does not load\n", it.first.c_str());
                     rc = 1;
                     continue;
                 }
@@ -176,12 +176,11 @@ int Sheet(const ArchiveOptions& o, const std::string& out)
                 sheet.Put(p.x, p.y, p.px, p.w, p.h);
             if (rc == 0 && (pics.empty() || !sheet.Save(out)))
             {
-                std::fprintf(stderr, "tvtool data: cannot write %s\n", out.c_str());
+                std::fprintf(stderr, "tvtool data sheet: cannot write %s\n", out.c_str());
                 rc = 1;
             }
         }
-        if (rc == 0)
-            std::printf("%s: %zu pictures\n", out.c_str(), pics.size());
+        *count = pics.size();
         mgr.Term(0);
     }
     g_bLoadPngAlphaMasks = savedPng;

@@ -64,7 +64,6 @@ void CompareWithGolden(const std::string& path)
 
 TEST(DdsceneGlTest, OpenGlSceneMatchesGolden)
 {
-    ASSERT_NE(nullptr, s_fnScene);
     std::string out = std::string(TV_BINARY_DIR) + "/ddscene_gl.png";
     // The tests run with TV_HEADLESS=1: the back end is asked for by name.
     int rc = RunScene({"ddscene", "--backend", "gl", "--out", out});
@@ -77,7 +76,6 @@ TEST(DdsceneGlTest, OpenGlSceneMatchesGolden)
 
 TEST(DdsceneGlTest, MemoryDeviceDrawsTheSameCases)
 {
-    ASSERT_NE(nullptr, s_fnScene);
     std::string out = std::string(TV_BINARY_DIR) + "/ddscene_gl_memory.png";
     ASSERT_EQ(0, RunScene({"ddscene", "--backend", "memory", "--device-cases", "--out", out}));
     CompareWithGolden(out);

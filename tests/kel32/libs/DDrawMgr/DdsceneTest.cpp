@@ -13,7 +13,6 @@ namespace
 
 TEST(DdsceneTest, MemorySceneMatchesGolden)
 {
-    ASSERT_NE(nullptr, s_fnScene);
     std::string out = std::string(TV_BINARY_DIR) + "/ddscene_memory.png";
     ASSERT_EQ(0, RunScene({"ddscene", "--backend", "memory", "--out", out}));
     std::vector<uint8_t> got, want;
@@ -31,7 +30,6 @@ TEST(DdsceneTest, MemorySceneMatchesGolden)
 
 TEST(DdsceneTest, RefusesUnknownBackendAndBadArguments)
 {
-    ASSERT_NE(nullptr, s_fnScene);
     EXPECT_EQ(1, RunScene({"ddscene", "--backend", "nosuch", "--out", "x.png"}));
     EXPECT_EQ(2, RunScene({"ddscene", "--backend", "memory"}));
     EXPECT_EQ(1, RunScene({"ddscene", "--out", "/nonexistent/dir/x.png"}));

@@ -20,13 +20,14 @@ printf 'click' > "$W/over/GAME/sounds/click.wav"
 [ "$(tail -c 4 "$W/one.rez")" = "WXYZ" ] || fail "minimal data"
 "$T" rez pack "$W/one" "$W/one2.rez"
 cmp -s "$W/one.rez" "$W/one2.rez" || fail "not reproducible"
+"$T" rez pack "$W/one" - | cmp -s "$W/one.rez" - || fail "pack to stdout"
 
 # Archives and folders list alike, with and without overlays.
 "$T" rez pack "$W/main" "$W/main.rez"
 "$T" rez pack "$W/over" "$W/over.rez"
-[ "$("$T" rez ls "$W/main.rez")" = "$("$T" rez ls "$W/main")" ] || fail "ls archive vs folder"
-a=$("$T" rez ls "$W/main.rez" --overlay "$W/over.rez")
-[ "$a" = "$("$T" rez ls "$W/main" --overlay "$W/over")" ] || fail "ls with overlay"
+[ "$("$T" rez ls --rez "$W/main.rez")" = "$("$T" rez ls --rez "$W/main")" ] || fail "ls archive vs folder"
+a=$("$T" rez ls --rez "$W/main.rez" --overlay "$W/over.rez")
+[ "$a" = "$("$T" rez ls --overlay "$W/over" --rez "$W/main")" ] || fail "ls with overlay"
 echo "$a" | grep -q "^GAME/SOUNDS/CLICK.WAV	5$" || fail "overlay adds: $a"
 echo "$a" | grep -q "^GAME/IMAGES/LOGO.PNG	8$" || fail "overlay item: $a"
 
@@ -38,7 +39,7 @@ echo "$a" | grep -q "^GAME/IMAGES/LOGO.PNG	8$" || fail "overlay item: $a"
 [ "$("$T" rez find --rez "$W/main" 'game/images/logo.*')" = "game/images/LOGO.JPG	8" ] || fail "find folder"
 if "$T" rez cat --rez "$W/main.rez" game/images/none.png >/dev/null 2>&1; then fail "missing item"; fi
 if "$T" rez find --rez "$W/main.rez" 'nowhere/*.*' >/dev/null 2>&1; then fail "missing pattern"; fi
-if "$T" rez ls "$W/one" --overlay "$W/missing.rez" >/dev/null 2>&1; then fail "missing overlay"; fi
+if "$T" rez ls --rez "$W/one" --overlay "$W/missing.rez" >/dev/null 2>&1; then fail "missing overlay"; fi
 
 # The data folder: its main archive by default, or the folder itself.
 mkdir -p "$W/data"

@@ -38,6 +38,10 @@ pid="$here/../../../../fuzz/corpus/pid/w8_palette.pid"
 [ "$(convert "$work/pid.png" -format '%w %h %[pixel:p{3,1}]' info:)" = "8 2 srgba(81,84,87,1)" ] \
     || { echo "FAIL: PID picture" >&2; exit 1; }
 
+# The PNG on stdout is the same file.
+"$tvtool" img convert "$data/rgba.png" - > "$work/stdout.png"
+cmp -s "$work/rgba.png.png" "$work/stdout.png" || { echo "FAIL: img convert to stdout" >&2; exit 1; }
+
 # Failures are reported by the exit code.
 if "$tvtool" img convert "$data/tga8.tga" "$work/x.png" 2>/dev/null; then
     echo "FAIL: an 8-bit TGA must not load" >&2; exit 1

@@ -1,0 +1,336 @@
+// tvtool's dispatcher and argument convention: for each command a few argument
+// lists and the exit status they give, run in-process.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/MacUtils/Mfc/TempDir.h"
+#include "tools/tvtool/TvArgs.h"
+
+namespace
+{
+
+struct Case
+{
+    // $T stands for the temporary folder, $D/ for the pictures, $S for the image sets
+    std::vector<std::string> args;
+    int status;
+};
+
+// The picture fixtures of the image kit, the image sets' archive folder.
+const std::string kData = std::string(TV_TEST_DATA) + "/../../platform/imagekit/data/";
+const std::string kSets = std::string(TV_TEST_DATA) + "/../../kel32/data/imgset";
+
+struct Streams
+{
+    int status;
+    std::string out, err;
+};
+
+Streams Capture(const std::vector<std::string>& words)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Streams s;
+    s.status = tvtool::Run(words);
+    s.out = testing::internal::GetCapturedStdout();
+    s.err = testing::internal::GetCapturedStderr();
+    return s;
+}
+
+class Dispatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_dir / "one");
+        m_dir.Write("one/A.TXT", "alpha");
+        m_dir.Write("info.vkf", "[BUILD]\nNAME=main\n");
+        m_dir.Write("plain.bin", "some bytes");
+        m_dir.Write("bad.txt", "a");
+        m_dir.Write("noise.wav", "RIFF....WAVEjunk");
+    }
+
+    std::string Expand(std::string arg) const
+    {
+        size_t at;
+        if ((at = arg.find("$T")) != std::string::npos)
+            arg.replace(at, 2, m_dir.Path());
+        if ((at = arg.find("$D/")) != std::string::npos)
+            arg.replace(at, 3, kData);
+        if ((at = arg.find("$S")) != std::string::npos)
+            arg.replace(at, 2, kSets);
+        return arg;
+    }
+
+    Streams Run(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> words;
+        for (const std::string& a : args)
+            words.push_back(Expand(a));
+        return Capture(words);
+    }
+
+    TempDir m_dir;
+};
+
+// Per command: its help, its usage errors, a failure and a success where cheap.
+const Case kCases[] = {
+    // The dispatcher itself.
+    {{}, 2},
+    {{"help"}, 0},
+    {{"--help"}, 0},
+    {{"-h"}, 0},
+    {{"help", "rez"}, 0},
+    {{"help", "rez", "cat"}, 0},
+    {{"help", "nosuch"}, 2},
+    {{"help", "rez", "cat", "extra"}, 2},
+    {{"nosuch"}, 2},
+    {{"rez"}, 2},
+    {{"rez", "frob"}, 2},
+    {{"rez", "--help"}, 0},
+    {{"rez", "cat", "--help"}, 0},
+    {{"rez", "cat", "--bogus", "--help"}, 0},
+    // ls
+    {{"ls"}, 2},
+    {{"ls", "$T/one"}, 0},
+    {{"ls", "--", "$T/one"}, 0},
+    {{"ls", "$T/one", "*.TXT", "extra"}, 2},
+    {{"ls", "--all", "$T/one"}, 2},
+    {{"ls", "$T/missing"}, 1},
+    // prefs (nothing is stored by these)
+    {{"prefs", "path"}, 0},
+    {{"prefs", "path", "x"}, 2},
+    {{"prefs", "get", "Nothing"}, 2},
+    {{"prefs", "get", "Nothing", "Here"}, 1},
+    {{"prefs", "set", "S", "K"}, 2},
+    // tick
+    {{"tick"}, 0},
+    {{"tick", "stamp"}, 0},
+    {{"tick", "later"}, 2},
+    {{"tick", "stamp", "--ms"}, 2},
+    // img
+    {{"img", "convert", "$D/rgb.png", "$T/rgb.png"}, 0},
+    {{"img", "convert", "$D/rgb.png", "$T/rgb.png", "--key"}, 0},
+    {{"img", "--key", "convert", "$D/rgb.png", "$T/rgb.png"}, 2},
+    {{"img", "convert", "--key", "$D/rgb.png"}, 2},
+    {{"img", "convert", "$D/rgb.png", "$T/rgb.png", "--kee"}, 2},
+    {{"img", "convert", "$T/missing.png", "$T/x.png"}, 1},
+    {{"img", "convert", "$T/plain.bin", "$T/x.png"}, 1},
+    {{"img", "convert", "$D/rgb.png", "$T/nowhere/x.png"}, 1},
+    // rez
+    {{"rez", "pack", "$T/one", "$T/one.rez"}, 0},
+    {{"rez", "pack", "$T/one"}, 2},
+    {{"rez", "pack", "$T/missing", "$T/x.rez"}, 1},
+    {{"rez", "ls", "--rez", "$T/one"}, 0},
+    {{"rez", "ls", "$T/one"}, 2},
+    {{"rez", "ls", "--rez"}, 2},
+    {{"rez", "ls", "--rez", "$T/missing.rez"}, 1},
+    {{"rez", "ls", "--rez", "$T/one", "--overlay", "$T/missing.rez"}, 1},
+    {{"rez", "cat", "--rez", "$T/one", "a.txt"}, 0},
+    {{"rez", "cat", "--rez=$T/one", "A.TXT"}, 0},
+    {{"rez", "cat", "--rez", "$T/one"}, 2},
+    {{"rez", "cat", "--rez", "$T/one", "b.txt"}, 1},
+    {{"rez", "cat", "--data", "$T/missing", "a.txt"}, 1},
+    {{"rez", "find", "--rez", "$T", "one/*.txt"}, 0},
+    {{"rez", "find", "--rez", "$T", "one/*.png"}, 1},
+    {{"rez", "find", "--keep=1", "--rez", "$T", "one/*.txt"}, 2},
+    // scramble
+    {{"scramble", "enc", "$T/plain.bin", "$T/plain.txt"}, 0},
+    {{"scramble", "enc", "$T/plain.bin", "$T/plain.txt", "more"}, 2},
+    {{"scramble", "enc", "$T/missing.bin", "$T/x.txt"}, 1},
+    {{"scramble", "dec", "$T/bad.txt", "$T/x.bin"}, 1},
+    {{"scramble", "dec", "--text", "$T/bad.txt"}, 2},
+    {{"scramble"}, 2},
+    // snd
+    {{"snd", "decode", "$T/noise.wav"}, 2},
+    {{"snd", "decode", "$T/missing.wav", "$T/x.wav"}, 1},
+    {{"snd", "decode", "$T/noise.wav", "$T/x.wav"}, 1},
+    {{"snd", "decode", "$T/noise.wav", "$T/x.wav", "--16bit"}, 2},
+    {{"snd", "play", "--volume", "abc", "$T/noise.wav"}, 2},
+    {{"snd", "play", "--volum", "50", "$T/noise.wav"}, 2},
+    {{"snd", "play", "--volume", "150", "$T/noise.wav"}, 2},
+    {{"snd", "play", "--pan", "-100", "$T/missing.wav"}, 1},
+    {{"snd", "play", "--loop=yes", "$T/noise.wav"}, 2},
+    {{"snd", "play"}, 2},
+    // text
+    {{"text", "render", "--size", "16", "--out", "$T/x.png", "x"}, 2},
+    {{"text", "render", "--font", "$T/none.ttf", "--size", "big", "--out", "$T/x.png", "x"}, 2},
+    {{"text", "render", "--font", "$T/none.ttf", "--size", "16", "--color", "blue", "--out",
+      "$T/x.png", "x"},
+     2},
+    {{"text", "render", "--font", "$T/none.ttf", "--size", "16", "--shadow", "2", "--out",
+      "$T/x.png", "x"},
+     2},
+    {{"text", "render", "--font", "$T/none.ttf", "--size", "16", "--out", "$T/x.png", "x"}, 1},
+    // vkf
+    {{"vkf", "dump", "$T/info.vkf"}, 0},
+    {{"vkf", "dump", "--rez", "$T", "info.vkf"}, 0},
+    {{"vkf", "dump"}, 2},
+    {{"vkf", "dump", "$T/missing.vkf"}, 1},
+    {{"vkf", "get", "$T/info.vkf", "BUILD", "NAME"}, 0},
+    {{"vkf", "get", "$T/info.vkf", "BUILD", "KEY", "NAME"}, 2},
+    {{"vkf", "get", "$T/info.vkf", "BUILD", "MISSING"}, 1},
+    {{"vkf", "get", "--section", "$T/info.vkf", "BUILD", "NAME"}, 2},
+    // vkm
+    {{"vkm", "run", "--rez", "$T", "-e", "VKM 1.0\nstartsize 2 2\nfill 1 2 3", "--out", "$T/x.png"},
+     0},
+    {{"vkm", "run", "--rez", "$T", "-e", "not a script", "--out", "$T/x.png"}, 1},
+    {{"vkm", "run", "--rez", "$T", "--script", "$T/missing.vkm", "--out", "$T/x.png"}, 1},
+    {{"vkm", "run", "--rez", "$T/missing", "-e", "VKM 1.0", "--out", "$T/x.png"}, 1},
+    {{"vkm", "run", "--rez", "$T", "-e", "VKM 1.0"}, 2},
+    {{"vkm", "run", "--rez", "$T", "-e", "VKM 1.0", "--script", "a.vkm", "--out", "$T/x.png"}, 2},
+    {{"vkm", "run", "--rez", "$T", "--surface", "-e", "VKM 1.0", "--out", "$T/x.png"}, 2},
+    {{"vkm", "run", "--rez", "$T", "-e", "VKM 1.0", "--out", "$T/x.png", "extra"}, 2},
+    // curve (negative numbers are arguments, not options)
+    {{"curve", "rotate", "-5", "-5", "1000", "--step=250"}, 0},
+    {{"curve", "eight", "100", "1000", "--step", "500"}, 0},
+    {{"curve", "bounce", "100", "100", "700", "--step", "1000"}, 0},
+    {{"curve", "projectile", "0", "0", "100", "0", "500", "50", "--step", "100"}, 0},
+    {{"curve", "path", "0.5", "0", "0", "10", "0"}, 0},
+    {{"curve", "path", "0.5", "0", "0", "10"}, 2},
+    {{"curve", "projectile", "0", "0", "100", "0", "500"}, 2},
+    {{"curve", "bounce", "x", "100", "700"}, 2},
+    {{"curve", "eight", "100", "1000", "--step", "0"}, 2},
+    {{"curve", "rotate", "1", "2", "1e999"}, 2},
+    {{"curve", "spiral"}, 2},
+    // data (building and checking the real set is tested with the data)
+    {{"data", "build", "$T/none"}, 2},
+    {{"data", "build", "$T/none", "$T/out"}, 1},
+    {{"data", "build", "$T/none", "$T/out", "--fonts"}, 2},
+    {{"data", "check", "--rez", "$T/missing.rez"}, 1},
+    {{"data", "check", "$T"}, 2},
+    {{"data", "sheet", "--rez", "$T/missing.rez"}, 2},
+    {{"data", "sheet", "--rez", "$T/missing.rez", "$T/sheet.png"}, 1},
+    // imgset
+    {{"imgset", "ls", "--rez", "$S", "IMAGES", "T"}, 0},
+    {{"imgset", "ls", "IMAGES", "T"}, 2},
+    {{"imgset", "ls", "--rez", "$S", "IMAGES"}, 2},
+    {{"imgset", "ls", "--rez", "$S", "NOWHERE", "T"}, 1},
+    {{"imgset", "ls", "--rez", "$S", "IMAGES", "T", "--page", "8x4"}, 2},
+    {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "T,1,0,0"}, 0},
+    {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "T,1,0,0"}, 2},
+    {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "T,x,0,0"}, 2},
+    {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "--page", "8"}, 2},
+    // events
+    {{"events", "-e", "", "--ticks", "2"}, 0},
+    {{"events", "-e", "0 jump 3 4"}, 1},
+    {{"events", "--script", "$T/missing.txt"}, 1},
+    {{"events", "--ticks", "2"}, 2},
+    {{"events", "-e", "", "--ticks", "x"}, 2},
+    {{"events", "-e", "", "--script", "$T/plain.bin"}, 2},
+    // town
+    {{"town", "model", "3"}, 0},
+    {{"town", "model", "45"}, 1},
+    {{"town", "model", "three"}, 2},
+    {{"town", "model"}, 2},
+    {{"town", "house", "--model", "2", "--slots", "0"}, 0},
+    {{"town", "house", "--model", "2", "--slots", "0,x"}, 2},
+    {{"town", "house", "--model", "-7"}, 1},
+    {{"town", "job", "--type", "3", "--seconds", "1"}, 0},
+    {{"town", "job", "--type", "3"}, 2},
+    {{"town", "job", "--type", "3", "--seconds", "1", "--delta", "500"}, 2},
+    {{"town", "run", "-e", "earn 100; run 16"}, 0},
+    {{"town", "run", "-e", "fly 3"}, 1},
+    {{"town", "run", "--script", "$T/missing.txt"}, 1},
+    {{"town", "run", "--money", "lots", "-e", "run 16"}, 2},
+    {{"town", "run"}, 2},
+    // config (run on the sample data with the data)
+    {{"config", "--data"}, 2},
+    {{"config", "extra"}, 2},
+    {{"config", "--data", "$T/missing"}, 1},
+    // options and startup-options (run on a settings file with the game)
+    {{"options"}, 2},
+    {{"options", "load", "--bogus"}, 2},
+    {{"options", "save", "extra"}, 2},
+    {{"startup-options", "--hit", "1"}, 2},
+    {{"startup-options", "one"}, 2},
+    // ddscene and glinfo (the OpenGL paths are tested with the device)
+    {{"ddscene"}, 2},
+    {{"ddscene", "--backend", "nosuch", "--out", "$T/x.png"}, 1},
+    {{"ddscene", "--out", "$T/x.png", "--frames", "2"}, 2},
+    {{"glinfo", "--show", "abc"}, 2},
+    {{"glinfo", "--window"}, 2},
+};
+
+TEST_F(Dispatch, EachArgumentListGivesItsStatus)
+{
+    for (const Case& c : kCases)
+    {
+        Streams s = Run(c.args);
+        std::string line = "tvtool";
+        for (const std::string& a : c.args)
+            line += " '" + a + "'";
+        EXPECT_EQ(c.status, s.status) << line << "\n" << s.err;
+    }
+}
+
+// Every command has help and at least one row above.
+TEST_F(Dispatch, EveryCommandHasHelpAndCases)
+{
+    std::set<std::string> covered;
+    for (const Case& c : kCases)
+    {
+        if (!c.args.empty())
+            covered.insert(c.args[0]);
+        if (c.args.size() > 1)
+            covered.insert(c.args[0] + " " + c.args[1]);
+    }
+    for (const tvtool::Command* c : tvtool::CommandList())
+    {
+        EXPECT_NE('\0', c->description[0]) << c->name;
+        std::string name = c->name;
+        EXPECT_TRUE(covered.count(name)) << "no cases for tvtool " << name;
+        std::vector<std::string> words;
+        for (size_t at = 0, sp; at <= name.size(); at = sp + 1)
+        {
+            sp = name.find(' ', at);
+            if (sp == std::string::npos)
+                sp = name.size();
+            words.push_back(name.substr(at, sp - at));
+        }
+        std::vector<std::string> help = words;
+        help.push_back("--help");
+        words.insert(words.begin(), "help");
+        for (const auto& asked : {help, words})
+        {
+            Streams s = Capture(asked);
+            EXPECT_EQ(0, s.status) << name;
+            EXPECT_NE(std::string::npos, s.out.find("usage: tvtool " + name)) << s.out;
+            EXPECT_EQ("", s.err) << name;
+        }
+    }
+}
+
+TEST(DispatchStreams, HelpGoesToStdoutAndErrorsNameTheCommand)
+{
+    Streams s = Capture({"help", "snd", "play"});
+    EXPECT_EQ(0, s.status);
+    EXPECT_EQ(0u, s.out.find("usage: tvtool snd play FILE")) << s.out;
+    EXPECT_EQ("", s.err);
+
+    s = Capture({"help"});
+    EXPECT_NE(std::string::npos, s.out.find("0 success, 1 failure, 2 usage, 3 no display"));
+
+    s = Capture({"snd", "play", "--volume", "abc", "x.wav"});
+    EXPECT_EQ(2, s.status);
+    EXPECT_EQ("", s.out);
+    EXPECT_EQ(0u, s.err.find("tvtool snd play: --volume: 'abc' is not a whole number\n"
+                             "usage: tvtool snd play FILE"))
+        << s.err;
+
+    s = Capture({"snd", "play", "--volum", "50", "x.wav"});
+    EXPECT_EQ(0u, s.err.find("tvtool snd play: unknown option --volum\n")) << s.err;
+
+    s = Capture({"ls", "/nonexistent/tvtool"});
+    EXPECT_EQ(1, s.status);
+    EXPECT_EQ(0u, s.err.find("tvtool ls: cannot list /nonexistent/tvtool")) << s.err;
+
+    s = Capture({"rez", "frob"});
+    EXPECT_EQ(0u, s.err.find("tvtool rez: unknown subcommand 'frob'\nusage: tvtool rez cat"))
+        << s.err;
+}
+
+} // namespace
