@@ -132,7 +132,7 @@ int Vek_FormatChecked(char* pDest, size_t nDestSize, const char* pFormat, const 
 
         // %[flags][width][.precision][length]conversion
         const char* pSpecStart = p;
-        while (*p && std::strchr("-+ #0", *p))
+        while (*p && std::strchr("-+ #0", *p) && p - pSpecStart < 8)
             ++p;
         if (!ReadNumber(p))
         {
@@ -149,6 +149,12 @@ int Vek_FormatChecked(char* pDest, size_t nDestSize, const char* pFormat, const 
             }
         }
         size_t nFlagsLen = (size_t)(p - pSpecStart);
+        // Flags, three digits of width, a point and three of precision fit.
+        if (nFlagsLen > 16)
+        {
+            bOk = false;
+            break;
+        }
         int nShort = 0;
         bool bLong = false;
         bool bLongDouble = false;

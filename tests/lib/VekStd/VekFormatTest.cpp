@@ -63,6 +63,9 @@ TEST(VekFormat, RefusesWhatDoesNotMatchOrIsUnsafe)
     EXPECT_EQ(Fmt("%s", (const char*)nullptr), "<refused>");
     EXPECT_EQ(Fmt("%p", "text"), "<refused>");
     EXPECT_EQ(Fmt("no values %i"), "<refused>");
+    // Flags repeated past any real use are refused, not copied.
+    EXPECT_EQ(Fmt(("%" + std::string(100, '-') + "i").c_str(), 1), "<refused>");
+    EXPECT_EQ(Fmt("%-+ #05.3i", 7), "+007 ");
 }
 
 TEST(VekFormat, OutputIsBoundedAndCountsTheWholeText)
