@@ -2,6 +2,8 @@
 // equivalents, synthetic events and the input script.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/PlatText.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
+#include "platform/window/PlatInputInternal.h"
 #include "platform/window/PlatInputScript.h"
 #include "platform/window/PlatWindow.h"
 
@@ -76,6 +79,29 @@ TEST_F(PlatInputTest, KeyTables)
     EXPECT_EQ(-1, MacKeyCodeFromName(nullptr));
     EXPECT_STREQ("F1", MacKeyName(122));
     EXPECT_EQ(nullptr, MacKeyName(52));
+}
+
+TEST_F(PlatInputTest, ScancodesAndModifiersFromSdl)
+{
+    const struct
+    {
+        SDL_Scancode sc;
+        int mac;
+    } cases[] = {
+        {SDL_SCANCODE_A, 0},         {SDL_SCANCODE_Q, 12},      {SDL_SCANCODE_1, 18},
+        {SDL_SCANCODE_7, 26},        {SDL_SCANCODE_RETURN, 36}, {SDL_SCANCODE_ESCAPE, 53},
+        {SDL_SCANCODE_LSHIFT, 56},   {SDL_SCANCODE_RSHIFT, 60}, {SDL_SCANCODE_LCTRL, 59},
+        {SDL_SCANCODE_LALT, 58},     {SDL_SCANCODE_LGUI, 55},   {SDL_SCANCODE_F1, 122},
+        {SDL_SCANCODE_F2, 120},      {SDL_SCANCODE_F15, 113},   {SDL_SCANCODE_LEFT, 123},
+        {SDL_SCANCODE_KP_ENTER, 76}, {SDL_SCANCODE_SPACE, 49},  {SDL_SCANCODE_BACKSPACE, 51},
+        {SDL_SCANCODE_UNKNOWN, -1},  {SDL_SCANCODE_F24, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.mac, MacKeyCodeFromScancode(c.sc)) << SDL_GetScancodeName(c.sc);
+    EXPECT_EQ((uint32_t)(kModShift | kModControl), ModifiersFromSdl(KMOD_RSHIFT | KMOD_LCTRL));
+    EXPECT_EQ((uint32_t)(kModOption | kModCommand | kModCapsLock),
+              ModifiersFromSdl(KMOD_RALT | KMOD_LGUI | KMOD_CAPS));
+    EXPECT_EQ(0u, ModifiersFromSdl(KMOD_NUM));
 }
 
 TEST_F(PlatInputTest, MacRomanText)
