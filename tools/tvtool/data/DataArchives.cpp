@@ -6,7 +6,11 @@
 
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "game/GameConfig.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "lib/VekRez/VekRez.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +33,6 @@ std::string WithSlash(std::string s)
     return s;
 }
 
-// A loose file of the data folder, else the archive's item "info\NAME".
-void LooseElseArchive(CVekInfo& info, CVekRezSource* rez, const std::string& dataDir,
-                      const std::string& name)
-{
-    if (!(IsFile(dataDir + name) && info.LoadFromFile((dataDir + name).c_str())))
-        info.Load(("info\\" + name).c_str(), rez);
-}
-
 } // namespace
 
 bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
@@ -48,6 +44,7 @@ bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
             WithSlash(fs::is_directory(o.rez, ec) ? o.rez : fs::path(o.rez).parent_path().string());
         if (*dataDir == "/" && o.rez[0] != '/')
             *dataDir = "./";
+        RezData_SetDataDir(dataDir->c_str());
         if (!mgr.Open(o.rez.c_str(), true, false))
         {
             std::fprintf(stderr, "tvtool %s: cannot open %s\n", o.command, o.rez.c_str());
@@ -76,23 +73,23 @@ bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir)
     return true;
 }
 
-void LoadStartupConfig(CVekInfo& info, CVekRezSource* rez, const std::string& dataDir)
+ProgramConfig::ProgramConfig(CRezMgr& mgr, const std::string& dataDir)
 {
-    for (const char* name : {"game.vkf", "build.vkf", "config.vkf", "partner.vkf", "localize.vkf",
-                             "ingamead.vkf", "language.vkf"})
-        LooseElseArchive(info, rez, dataDir, name);
-    info.Load("info\\recolor.vkf", rez);
-    const std::string lang = info.GetVal("language", nullptr, nullptr, "default", "english", true);
-    const std::string section = "lang-" + lang + ".vkf", pack = "info\\" + section;
-    const std::string meta = "meta-" + lang + ".vkf";
-    if (!(IsFile(dataDir + meta) && info.LoadFromFile((dataDir + meta).c_str(), pack.c_str())) &&
-        !(IsFile(dataDir + section) && info.LoadFromFile((dataDir + section).c_str())) &&
-        !info.Load(pack.c_str(), rez, ("info\\" + meta).c_str()))
-        info.Load(pack.c_str(), rez);
-    info.Load("info\\edition.vkf", rez);
-    info.Load("info\\premium.vkf", rez);
-    if (info.GetValBool("EDITION", nullptr, nullptr, "Premium", false, true))
-        info.Load("info\\PartnerPremium.vkf", rez);
+    Vek_StrCopy(g_sExePath, sizeof(g_sExePath), dataDir.c_str());
+    g_VekRezWrapRezMgr.Init(&mgr);
+    GameConfig_Load();
+}
+
+ProgramConfig::~ProgramConfig()
+{
+    GameConfig_Reset();
+    g_VekRezWrapRezMgr.Init(nullptr);
+    g_sExePath[0] = 0;
+}
+
+CVekInfo& ProgramConfig::Info()
+{
+    return g_VekInfo;
 }
 
 } // namespace datagen

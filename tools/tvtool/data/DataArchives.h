@@ -8,19 +8,27 @@
 
 class CRezMgr;
 class CVekInfo;
-class CVekRezSource;
 
 namespace datagen
 {
 
 // The named archive or folder, else the data folder's TOVARRA5.rez and its
 // optional overlays (edition, partner, localize, extra); then the overlays
-// given. *dataDir is the folder of loose files ("" when none), ending in "/".
+// given. *dataDir is the folder of loose files ("" when none), ending in "/":
+// the data folder, or the named archive's folder, which then becomes the data
+// folder.
 bool OpenArchives(CRezMgr& mgr, const ArchiveOptions& o, std::string* dataDir);
 
-// Stand-in for the start-up configuration loader until it exists in the
-// program: the information files in the start-up order (each loose file of
-// the data folder before the archive's item) and the language pack.
-void LoadStartupConfig(CVekInfo& info, CVekRezSource* rez, const std::string& dataDir);
+// The program's start-up configuration over the open archives, loaded into
+// g_VekInfo for the scope's life and reset after.
+class ProgramConfig
+{
+public:
+    ProgramConfig(CRezMgr& mgr, const std::string& dataDir);
+    ~ProgramConfig();
+    ProgramConfig(const ProgramConfig&) = delete;
+    ProgramConfig& operator=(const ProgramConfig&) = delete;
+    CVekInfo& Info();
+};
 
 } // namespace datagen

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "platform/PlatFile.h"
 #include "tools/tvtool/data/DataKinds.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +20,7 @@ namespace datagen
 namespace
 {
 
+const size_t kMaxManifest = 1 << 20;
 const char* const kCopyright = "/usr/share/doc/fonts-dejavu-core/copyright";
 
 struct FontFile
@@ -33,17 +33,6 @@ const FontFile kFonts[] = {
     {"DejaVuSans.ttf", "fonts/DejaVuSans.ttf", "Primary"},
     {"DejaVuSans-Bold.ttf", "fonts/DejaVuSans-Bold.ttf", "Title"},
 };
-
-bool ReadText(const fs::path& p, std::string* out)
-{
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return !in.bad();
-}
 
 bool CopyOne(const fs::path& from, const std::string& path, Context& ctx)
 {
@@ -122,7 +111,8 @@ bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
     {
         std::string text, err;
         std::vector<Record> records;
-        if (!ReadText(m, &text) || !ReadManifest(text, m.filename().string(), &records, err))
+        if (!plat::ReadWholeFile(m.c_str(), &text, kMaxManifest) ||
+            !ReadManifest(text, m.filename().string(), &records, err))
         {
             std::fprintf(stderr, "tvtool data build: %s\n",
                          err.empty() ? ("cannot read " + m.string()).c_str() : err.c_str());

@@ -90,8 +90,7 @@ bool SplitInfo(const std::string& name, std::string* file, std::string* type, st
 struct Loaded
 {
     CRezMgr rez;
-    CVekRezWrapRezMgr access;
-    CVekInfo info;
+    CVekInfo* info = nullptr;
     std::map<std::string, CVekInfo> loose; // loose files of the data folder, by name
     CVekText fonts;
     std::map<std::string, std::set<int>> sets;
@@ -142,7 +141,7 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
         return false;
     }
     if (kind == "text")
-        return l.info.GetVal("string", "ID", n.name, "val", nullptr, true) != nullptr;
+        return l.info->GetVal("string", "ID", n.name, "val", nullptr, true) != nullptr;
     if (kind == "font")
         return l.fonts.GetFont(n.name) != nullptr;
     if (kind == "info")
@@ -150,7 +149,7 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
         std::string file, type, param;
         if (!SplitInfo(name, &file, &type, &param))
             return false;
-        CVekInfo& store = file.empty() ? l.info : Loose(l, file);
+        CVekInfo& store = file.empty() ? *l.info : Loose(l, file);
         return store.GetVal(type.c_str(), nullptr, nullptr, param.c_str(), nullptr, true) !=
                nullptr;
     }
@@ -179,9 +178,9 @@ int Check(const ArchiveOptions& o)
     Loaded l;
     if (!OpenArchives(l.rez, o, &l.dataDir))
         return 1;
-    l.access.Init(&l.rez);
-    LoadStartupConfig(l.info, &l.access, l.dataDir);
-    l.fonts.Init(&l.info, &l.access, nullptr, true);
+    ProgramConfig config(l.rez, l.dataDir);
+    l.info = &config.Info();
+    l.fonts.Init(l.info, &g_VekRezWrapRezMgr, nullptr, true);
     CRezDir* root = l.rez.GetRootDir();
     for (CRezDir* top = root->GetFirstSubDir(); top; top = root->GetNextSubDir(top))
     {

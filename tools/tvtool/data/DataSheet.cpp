@@ -104,10 +104,8 @@ int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
     std::string dataDir;
     if (!OpenArchives(rez, o, &dataDir))
         return 1;
-    CVekRezWrapRezMgr access(&rez);
-    CVekInfo info;
-    LoadStartupConfig(info, &access, dataDir);
-    CVekText fonts(&info, &access, nullptr, true);
+    ProgramConfig config(rez, dataDir);
+    CVekText fonts(&config.Info(), &g_VekRezWrapRezMgr, nullptr, true);
 
     std::vector<std::pair<std::string, CRezItm*>> items;
     Collect(rez.GetRootDir(), "", items);

@@ -1,9 +1,12 @@
 #include "tools/tvtool/data/DataSound.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vorbis/vorbisenc.h>
+
+#include "platform/PlatFile.h"
+#include "platform/audio/PlatWav.h"
 
 namespace datagen
 {
@@ -97,13 +100,42 @@ bool EncodeOgg(const std::vector<int16_t>& samples, uint32_t serial, float quali
     return !out->empty();
 }
 
-bool WriteBytes(const std::string& file, const std::vector<unsigned char>& bytes)
+bool WriteSound(const std::string& file, const std::vector<int16_t>& samples, uint32_t serial,
+                std::string& err)
 {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f)
+    const std::string ext = file.substr(file.rfind('.') + 1);
+    // Samples go out little-endian whatever the host.
+    std::vector<unsigned char> pcm(samples.size() * 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        pcm[i * 2] = (unsigned char)(samples[i] & 0xFF);
+        pcm[i * 2 + 1] = (unsigned char)((uint16_t)samples[i] >> 8);
+    }
+    bool ok;
+    if (!strcasecmp(ext.c_str(), "wav"))
+    {
+        plat::WavFormat f;
+        f.channels = 1;
+        f.samplesPerSec = kSoundRate;
+        f.avgBytesPerSec = kSoundRate * 2;
+        f.blockAlign = 2;
+        f.bitsPerSample = 16;
+        ok = plat::WriteWav(file.c_str(), f, pcm.data(), pcm.size());
+    }
+    else if (!strcasecmp(ext.c_str(), "ogg"))
+    {
+        std::vector<unsigned char> bytes;
+        ok = EncodeOgg(samples, serial, 0.4f, &bytes) &&
+             plat::WriteWholeFile(file.c_str(), bytes.data(), bytes.size());
+    }
+    else
+    {
+        err = file + ": sounds are written as .wav or .ogg";
         return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    }
+    if (!ok)
+        err = "cannot write " + file;
+    return ok;
 }
 
 } // namespace datagen

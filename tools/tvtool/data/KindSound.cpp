@@ -1,4 +1,4 @@
-// sound: a short effect. look=click | chime | drum | cymbal, ms=LENGTH,
+// sound: a short effect, written as WAVE or Ogg Vorbis by its extension. look=click | chime | drum | cymbal, ms=LENGTH,
 // pitch=HZ, notes=HZ,HZ,... (chime: one after another), hits=N (drum: a roll
 // that speeds up), gain=PERCENT of full scale.
 // music: a loop of exactly ms milliseconds whose end runs on into its start:
@@ -20,7 +20,6 @@ namespace
 {
 
 const double kTwoPi = 2 * M_PI;
-const float kQuality = 0.4f;
 
 // The serial of an item's stream: fixed, from its path.
 uint32_t Serial(const std::string& path)
@@ -67,25 +66,12 @@ void FadeEnds(std::vector<double>& s)
     }
 }
 
-bool Write(const Record& r, Context& ctx, const std::string& path,
-           const std::vector<double>& samples, int gain, std::string& err)
+bool Write(Context& ctx, const std::string& path, const std::vector<double>& samples, int gain,
+           std::string& err)
 {
-    std::string file, ext = path.substr(path.rfind('.') + 1);
-    if (strcasecmp(ext.c_str(), "ogg") != 0)
-    {
-        err = path + ": sounds are written as .ogg";
-        return false;
-    }
-    std::vector<unsigned char> bytes;
-    if (!ctx.Claim(path, &file, err))
-        return false;
-    if (!EncodeOgg(Normalise(samples, gain), Serial(path), kQuality, &bytes) ||
-        !WriteBytes(file, bytes))
-    {
-        err = "cannot write " + file;
-        return false;
-    }
-    return true;
+    std::string file;
+    return ctx.Claim(path, &file, err) &&
+           WriteSound(file, Normalise(samples, gain), Serial(path), err);
 }
 
 bool RenderSound(const Record& r, Context& ctx, std::string& err)
@@ -158,7 +144,7 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
         return false;
     }
     FadeEnds(s);
-    return Write(r, ctx, path, s, gain, err);
+    return Write(ctx, path, s, gain, err);
 }
 
 bool RenderMusic(const Record& r, Context& ctx, std::string& err)
@@ -189,7 +175,7 @@ bool RenderMusic(const Record& r, Context& ctx, std::string& err)
     for (int k = 0; k < beats; ++k)
         Tone(s, (size_t)k * beat, notes[(size_t)k % notes.size()], (double)beat * 2 / kSoundRate,
              6.0, 0.6, true);
-    return Write(r, ctx, path, s, gain, err);
+    return Write(ctx, path, s, gain, err);
 }
 
 } // namespace

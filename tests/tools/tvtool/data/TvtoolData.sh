@@ -27,7 +27,7 @@ echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
 
 # An archive lacking items names each one and fails.
 cp -r "$W/a" "$W/b"
-rm "$W/b/GAME/SOUNDS/ButtonClick.ogg" "$W/b/LOGO/IMAGES/STAR/00.png" "$W/b/LOGO/SCREENS/Logo.png"
+rm "$W/b/GAME/SOUNDS/ButtonClick.wav" "$W/b/LOGO/IMAGES/STAR/00.png" "$W/b/LOGO/SCREENS/Logo.png"
 sed 's/^ID=MSG_ABOUT$/ID=MSG_NOTABOUT/' "$W/a/info/lang-english.vkf" > "$W/b/info/lang-english.vkf"
 "$T" rez pack "$W/b" "$W/b.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
@@ -38,7 +38,7 @@ missing text MSG_ABOUT
 missing sound GAME_BUTTONCLICK" ] || fail "missing lines: $out"
 # An overlay that brings them back, and the loose start-up file.
 mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/info"
-cp "$W/a/GAME/SOUNDS/ButtonClick.ogg" "$W/c/GAME/SOUNDS/"
+cp "$W/a/GAME/SOUNDS/ButtonClick.wav" "$W/c/GAME/SOUNDS/"
 cp "$W/a/LOGO/IMAGES/STAR/00.png" "$W/c/LOGO/IMAGES/STAR/"
 cp "$W/a/LOGO/SCREENS/Logo.png" "$W/c/LOGO/SCREENS/"
 cp "$W/a/info/lang-english.vkf" "$W/c/info/"
