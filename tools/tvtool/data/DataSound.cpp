@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <vorbis/vorbisenc.h>
 
+#include "platform/PlatBytes.h"
 #include "platform/PlatFile.h"
 #include "platform/audio/PlatWav.h"
 
@@ -107,10 +108,7 @@ bool WriteSound(const std::string& file, const std::vector<int16_t>& samples, ui
     // Samples go out little-endian whatever the host.
     std::vector<unsigned char> pcm(samples.size() * 2);
     for (size_t i = 0; i < samples.size(); ++i)
-    {
-        pcm[i * 2] = (unsigned char)(samples[i] & 0xFF);
-        pcm[i * 2 + 1] = (unsigned char)((uint16_t)samples[i] >> 8);
-    }
+        plat::SetLe16(&pcm[i * 2], (uint16_t)samples[i]);
     bool ok;
     if (!strcasecmp(ext.c_str(), "wav"))
     {
