@@ -99,6 +99,14 @@ manifest '[frames]' 'path=A/IMAGES/F' 'shape=star' 'from=0' 'count=2' \
 cmp -s "$W/out/A/IMAGES/F/00.png" "$W/out/A/IMAGES/F/01.png" && fail "frames alike"
 "$T" snd decode "$W/out/A/SOUNDS/Loop.ogg" "$W/x.wav" | grep -q ' 132300 bytes$' ||
     fail "loop length"
+# Seamless: from the last sample to the first is a step like any other.
+python3 - "$W/x.wav" <<'PY' || fail "the loop jumps at its end"
+import struct, sys
+d = open(sys.argv[1], "rb").read()[44:]
+s = struct.unpack("<%dh" % (len(d) // 2), d)
+steps = [abs(s[i + 1] - s[i]) for i in range(len(s) - 1)]
+sys.exit(0 if abs(s[0] - s[-1]) <= max(steps) else 1)
+PY
 
 # The output folder must be new, and the system fonts must be there.
 if "$T" data build "$W/src" "$W/out" 2>/dev/null; then fail "filled a full folder"; fi
