@@ -13,6 +13,8 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
 #include "platform/PlatPrefs.h"
+#include "tests/support/PrefsFile.h"
+#include "tests/support/TempDir.h"
 
 namespace cpptest
 {
@@ -47,25 +49,6 @@ private:
     CVekRez* m_pOld;
 };
 
-// A fresh folder under the build tree, removed at the end.
-struct TempDir
-{
-    std::filesystem::path path;
-    explicit TempDir(const char* name)
-        : path(std::filesystem::path(TV_BINARY_DIR) / "cpptest" / name)
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    void Write(const std::string& name, const std::string& text) const
-    {
-        std::filesystem::path p = path / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-};
-
 // The data folder set for the life of the object.
 struct DataDir
 {
@@ -88,21 +71,5 @@ inline void LoadStore(CVekInfo& info, const std::string& text)
     ClearStore(info);
     info.LoadFromBuf(text.data(), (long)text.size());
 }
-
-} // namespace cpptest
-
-namespace cpptest
-{
-
-// A preferences file of its own for the life of the object.
-struct PrefsFile
-{
-    TempDir dir;
-    explicit PrefsFile(const char* name) : dir(name)
-    {
-        plat::PrefsSetFilePath((dir.path / "prefs").c_str());
-    }
-    ~PrefsFile() { plat::PrefsSetFilePath(nullptr); }
-};
 
 } // namespace cpptest

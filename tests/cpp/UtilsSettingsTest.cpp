@@ -12,7 +12,7 @@
 
 TEST(Settings, RegistryValuesAndNumbers)
 {
-    cpptest::PrefsFile prefs("settings_reg");
+    tvtest::PrefsFile prefs;
     char buf[32] = "junk";
     EXPECT_TRUE(Utils_GetRegString("Missing", g_sRegistryFolder, buf, sizeof(buf)));
     EXPECT_STREQ(buf, "");
@@ -45,19 +45,19 @@ TEST(Settings, RegistryValuesAndNumbers)
 
 TEST(Settings, PartnerLogosAreLookedForInTheDataFolder)
 {
-    cpptest::TempDir dir("settings_logo");
+    tvtest::TempDir dir;
     std::string saved = g_sExePath;
-    std::snprintf(g_sExePath, sizeof(g_sExePath), "%s/", dir.path.c_str());
+    std::snprintf(g_sExePath, sizeof(g_sExePath), "%s/", dir.Path().c_str());
     char buf[1024];
     EXPECT_FALSE(LookForExternalPartnerLogoFile("plogof", buf, sizeof(buf)));
     EXPECT_STREQ(buf, "");
     dir.Write("plogof.jp2", "x");
     dir.Write("plogof.jpg", "x");
     ASSERT_TRUE(LookForExternalPartnerLogoFile("plogof", buf, sizeof(buf)));
-    EXPECT_EQ(std::string(buf), dir.path.string() + "/plogof.jpg");
+    EXPECT_EQ(std::string(buf), dir.Path() + "/plogof.jpg");
     dir.Write("plogof.png", "x");
     ASSERT_TRUE(LookForExternalPartnerLogoFile("plogof", buf, sizeof(buf)));
-    EXPECT_EQ(std::string(buf), dir.path.string() + "/plogof.png");
+    EXPECT_EQ(std::string(buf), dir.Path() + "/plogof.png");
     EXPECT_TRUE(Utils_ExistFile(buf));
     EXPECT_FALSE(Utils_ExistFile(nullptr));
 
@@ -71,8 +71,8 @@ TEST(Settings, PartnerLogosAreLookedForInTheDataFolder)
 
 TEST(Settings, FolderGuidClipboardAndLinks)
 {
-    cpptest::TempDir dir("settings_folder");
-    std::string home = (dir.path / "share").string();
+    tvtest::TempDir dir;
+    std::string home = dir / "share";
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", home.c_str(), 1);

@@ -128,10 +128,10 @@ TEST(MetaFirst, SectionsOverlayTheFileInTheirOrder)
     rez.items["info\\mail.vkf"] = "[string]\nID=A\nval=file\n";
     rez.items["info\\meta-german.vkf"] =
         "[[info\\\\mail.vkf]]\n[string]\nID=A\nval=section\n[[talk.vkf]]\n[string]\nID=T\nval=mt\n";
-    cpptest::TempDir dir("metafirst");
+    tvtest::TempDir dir;
     dir.Write("talk-disk.vkf", "[string]\nID=T\nval=disk\n");
     dir.Write("meta-loose.vkf", "[[info\\\\mail.vkf]]\n[string]\nID=A\nval=loose\n");
-    cpptest::DataDir data(dir.path);
+    cpptest::DataDir data(dir.Path());
 
     struct Case
     {
@@ -181,13 +181,13 @@ TEST(MetaFirst, SectionsOverlayTheFileInTheirOrder)
 
 TEST(MetaFirst, DataFilePathsStayInsideTheDataFolder)
 {
-    cpptest::TempDir dir("datapath");
-    cpptest::DataDir data(dir.path);
+    tvtest::TempDir dir;
+    cpptest::DataDir data(dir.Path());
     char out[1024];
     const char* refused[] = {"/etc/passwd", "..", "../x.vkf", "a/../../x", "a\\..\\x", "", "\\x"};
     for (const char* name : refused)
         EXPECT_FALSE(Utils_GetDataFilePath(name, out, sizeof(out))) << name;
     ASSERT_TRUE(Utils_GetDataFilePath("info/a..b.vkf", out, sizeof(out)));
-    EXPECT_EQ(std::string(out), dir.path.string() + "/info/a..b.vkf");
+    EXPECT_EQ(std::string(out), dir.Path() + "/info/a..b.vkf");
     EXPECT_FALSE(Utils_GetDataFilePath("startup.vkf", out, 4));
 }

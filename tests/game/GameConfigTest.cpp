@@ -20,12 +20,12 @@ namespace
 class GameConfigTest : public ::testing::Test
 {
 protected:
-    GameConfigTest() : m_dir("gameconfig"), m_data(m_dir.path), m_prefs("gameconfig_prefs") {}
+    GameConfigTest() : m_data(m_dir.Path()) {}
 
     void SetUp() override
     {
         GameConfig_Reset();
-        m_log = (m_dir.path / "log.txt").string();
+        m_log = m_dir / "log.txt";
         g_bUseAppLog = true;
         ASSERT_TRUE(g_Log.Init(m_log.c_str(), true, false));
     }
@@ -52,9 +52,9 @@ protected:
         return g_VekInfo.GetVal("BUILD", nullptr, nullptr, key, "", true);
     }
 
-    cpptest::TempDir m_dir;
+    tvtest::TempDir m_dir;
     cpptest::DataDir m_data;
-    cpptest::PrefsFile m_prefs;
+    tvtest::PrefsFile m_prefs;
     cpptest::MemRez m_rez;
     std::string m_log;
 };
@@ -175,8 +175,8 @@ TEST_F(GameConfigTest, LanguagePackFallBacks)
     for (const Case& c : cases)
     {
         GameConfig_Reset();
-        std::filesystem::remove(m_dir.path / "meta-german.vkf");
-        std::filesystem::remove(m_dir.path / "lang-german.vkf");
+        std::filesystem::remove(m_dir / "meta-german.vkf");
+        std::filesystem::remove(m_dir / "lang-german.vkf");
         m_rez.items.clear();
         m_rez.items["info\\language.vkf"] = "[language]\ndefault=german\n";
         if (c.looseMeta)

@@ -27,7 +27,7 @@ void SetEffects(int n)
 
 TEST(GameOptions, AFreshStoreGivesTheDefaultsAndASaveWritesInOrder)
 {
-    cpptest::PrefsFile prefs("options_fresh");
+    tvtest::PrefsFile prefs;
     GameOptions_Reset();
     GameOptions_struct o;
     LoadOptions(o);
@@ -91,7 +91,7 @@ TEST(GameOptions, AFreshStoreGivesTheDefaultsAndASaveWritesInOrder)
 
 TEST(GameOptions, StoredValuesAndVolumes)
 {
-    cpptest::PrefsFile prefs("options_stored");
+    tvtest::PrefsFile prefs;
     GameOptions_Reset();
     WritePrivateProfileString("Misc", "NumRuns", "4", nullptr);
     WritePrivateProfileString("Audio", "ForceAudioDS", "1", nullptr);

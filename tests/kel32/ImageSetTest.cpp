@@ -3,7 +3,7 @@
 // source colour key, and sprites that forget what is removed.
 #include "ImageTestUtil.h"
 
-#include "tests/MacUtils/Mfc/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "kel32/MultiSprite.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
@@ -58,7 +58,7 @@ protected:
     }
     CImageMgr* Images() { return m_kel->GetImageMgr(); }
 
-    TempDir m_dir;
+    tvtest::TempDir m_dir;
     CRezMgr m_rez;
 };
 

@@ -11,16 +11,10 @@
 
 #include "platform/PlatDirs.h"
 #include "platform/PlatPrefs.h"
+#include "tests/support/PrefsFile.h"
 
 namespace
 {
-
-std::string TempDir()
-{
-    char tmpl[] = "/tmp/tvprefsXXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "";
-}
 
 std::string ReadAll(const std::string& path)
 {
@@ -33,21 +27,9 @@ std::string ReadAll(const std::string& path)
 class PrefsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = TempDir();
-        ASSERT_FALSE(m_dir.empty());
-        m_file = m_dir + "/sub/prefs";
-        plat::PrefsSetFilePath(m_file.c_str());
-    }
-    void TearDown() override
-    {
-        plat::PrefsSetFilePath(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string m_dir;
-    std::string m_file;
+    tvtest::PrefsFile m_prefs{"sub/prefs"};
+    std::string m_dir = m_prefs.Dir();
+    std::string m_file = m_prefs.File();
 };
 
 } // namespace

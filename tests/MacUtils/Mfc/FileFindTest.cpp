@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MacUtils/Mfc/FileFind.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ static std::vector<std::string> List(const std::string& path)
 class PatternFinder : public CFileFind
 {
 public:
-    explicit PatternFinder(const TempDir& dir, const std::string& pattern)
+    explicit PatternFinder(const tvtest::TempDir& dir, const std::string& pattern)
     {
         FindFile((dir.Path() + "/" + pattern).c_str());
     }
@@ -39,7 +39,7 @@ public:
 
 TEST(CFileFind, WildcardFitTable)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     dir.Write("x", "");
     struct
     {
@@ -76,7 +76,7 @@ TEST(CFileFind, WildcardFitTable)
 
 TEST(CFileFind, ListsEntriesInNameOrderWithFolders)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     dir.Write("b.txt", "12345");
     dir.Write("A.png", "");
     dir.Write("noext", "");
@@ -104,7 +104,7 @@ TEST(CFileFind, ListsEntriesInNameOrderWithFolders)
 
 TEST(CFileFind, FailingSearches)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     fs::create_directory(dir / "empty");
     CFileFind ff;
     EXPECT_FALSE(ff.FindFile("*.*"));  // no "/"
@@ -119,7 +119,7 @@ TEST(CFileFind, FailingSearches)
 
 TEST(CFileFind, LongPatternsAreCut)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     std::string a64(64, 'a');
     dir.Write(a64, "");
     dir.Write(a64 + "b", "");
@@ -130,7 +130,7 @@ TEST(CFileFind, LongPatternsAreCut)
 
 TEST(CFileFind, MoreThan32767Entries)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     const int count = 33000;
     for (int i = 0; i < count; ++i)
     {
@@ -159,8 +159,8 @@ TEST(CFileFind, MoreThan32767Entries)
 
 TEST(CFileFind, SymbolicLinksDoNotMakeAWalkLoop)
 {
-    TempDir dir;
-    TempDir other;
+    tvtest::TempDir dir;
+    tvtest::TempDir other;
     other.Write("o.txt", "");
     fs::create_directories(dir / "top/sub");
     dir.Write("top/sub/f.txt", "");

@@ -5,7 +5,7 @@
 
 #include "MacUtils/Mfc/File.h"
 #include "MacUtils/Mfc/FileNoCase.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 TEST(CFile, OpenFlagTable)
 {
@@ -25,7 +25,7 @@ TEST(CFile, OpenFlagTable)
     };
     for (auto& c : cases)
     {
-        TempDir dir;
+        tvtest::TempDir dir;
         if (c.exists)
             dir.Write("f.bin", "hello");
         CFile file;
@@ -50,7 +50,7 @@ TEST(CFile, OpenFlagTable)
 
 TEST(CFile, RetryWithCreateAfterAFailedWriteOpen)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     CFile file;
     std::string path = dir / "save.dat";
     if (!file.Open(path.c_str(), 0x2001, nullptr))
@@ -64,7 +64,7 @@ TEST(CFile, RetryWithCreateAfterAFailedWriteOpen)
 
 TEST(CFile, LengthKeepsThePositionAndClosedFilesDoNothing)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     std::string content(1000, 'a');
     for (int i = 0; i < 1000; ++i)
         content[i] = (char)('a' + i % 26);
@@ -102,7 +102,7 @@ TEST(CFile, LengthKeepsThePositionAndClosedFilesDoNothing)
 
 TEST(CFile, ReadThenWriteInPlace)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     dir.Write("rw", "0123456789");
     CFile file;
     ASSERT_TRUE(file.Open((dir / "rw").c_str(), 0x2001, nullptr));
@@ -117,7 +117,7 @@ TEST(CFile, ReadThenWriteInPlace)
 
 TEST(CFile, ShippedFilesAreFoundIgnoringCase)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     dir.Write("Startup.VKF", "exact-ish");
     CFile file;
     ASSERT_TRUE(file.Open((dir / "startup.vkf").c_str(), 0, nullptr));
@@ -135,7 +135,7 @@ TEST(CFile, ShippedFilesAreFoundIgnoringCase)
 
 TEST(FileNoCase, ExactNameFirstThenAnyCase)
 {
-    TempDir dir;
+    tvtest::TempDir dir;
     std::filesystem::create_directory(dir / "Info");
     dir.Write("Info/GAME.vkf", "1");
     dir.Write("Info/game.VKF", "2");

@@ -9,6 +9,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "platform/PlatPrefs.h"
+#include "tests/support/PrefsFile.h"
 
 namespace
 {
@@ -16,22 +17,9 @@ namespace
 class Profile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tvprofileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_file = m_dir + "/prefs";
-        plat::PrefsSetFilePath(m_file.c_str());
-    }
-    void TearDown() override
-    {
-        plat::PrefsSetFilePath(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string m_dir;
-    std::string m_file;
+    tvtest::PrefsFile m_prefs;
+    std::string m_dir = m_prefs.Dir();
+    std::string m_file = m_prefs.File();
 };
 
 } // namespace

@@ -237,7 +237,7 @@ TEST(RezMgr, NamesResolveInTheDataFolder)
     TempDir t;
     WriteFile(t / "MAIN.REZ", Minimal());
     WriteText(t / "Loose/info/game.vkf", "[BUILD]\n");
-    RezData_SetDataDir(t.path.c_str());
+    RezData_SetDataDir(t.Path().c_str());
     {
         CRezMgr m;
         // A bare name is looked up in the data folder, ignoring case.
@@ -258,12 +258,12 @@ TEST(RezMgr, NamesResolveInTheDataFolder)
     }
     // The option goes before the variable; a folder named by either must exist.
     TempDir other;
-    setenv("TOVARRA5_DATA", other.path.c_str(), 1);
-    EXPECT_EQ(RezData_GetDataDir(), t.path + "/");
+    setenv("TOVARRA5_DATA", other.Path().c_str(), 1);
+    EXPECT_EQ(RezData_GetDataDir(), t.Path() + "/");
     RezData_SetDataDir((t / "missing").c_str());
     EXPECT_EQ(RezData_GetDataDir(), "");
     RezData_SetDataDir(nullptr);
-    EXPECT_EQ(RezData_GetDataDir(), other.path + "/");
+    EXPECT_EQ(RezData_GetDataDir(), other.Path() + "/");
     setenv("TOVARRA5_DATA", (other / "missing").c_str(), 1);
     EXPECT_EQ(RezData_GetDataDir(), "");
     unsetenv("TOVARRA5_DATA");

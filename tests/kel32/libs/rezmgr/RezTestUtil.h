@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "tests/support/TempDir.h"
 
 namespace reztest
 {
@@ -105,28 +106,7 @@ inline std::vector<uint8_t> ReadFile(const std::string& path)
                                 std::istreambuf_iterator<char>());
 }
 
-// A fresh temporary folder, removed with the object.
-struct TempDir
-{
-    std::string path;
-    TempDir()
-    {
-        std::random_device rd;
-        for (;;)
-        {
-            path = (std::filesystem::temp_directory_path() / ("reztest-" + std::to_string(rd())))
-                       .string();
-            if (std::filesystem::create_directory(path))
-                break;
-        }
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
+using tvtest::TempDir;
 
 // A tree laid out as an archive: each directory's block, then its items' data,
 // then its sub-directories. Entries keep the order they were added in.

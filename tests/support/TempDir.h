@@ -1,10 +1,14 @@
-// A fresh folder under the system's temporary folder, removed with its contents.
+// Test support: a fresh folder under the system's temporary folder, removed
+// with its contents.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+
+namespace tvtest
+{
 
 class TempDir
 {
@@ -14,8 +18,9 @@ public:
         std::random_device rd;
         for (;;)
         {
-            m_path = std::filesystem::temp_directory_path() /
-                     ("tv_mfc_" + std::to_string(rd()) + std::to_string(rd()));
+            m_path = (std::filesystem::temp_directory_path() /
+                      ("tv_test_" + std::to_string(rd()) + std::to_string(rd())))
+                         .string();
             std::error_code ec;
             if (std::filesystem::create_directory(m_path, ec))
                 break;
@@ -26,14 +31,19 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
-    std::string Path() const { return m_path.string(); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 
-    // Writes a file with the given content.
+    // Writes a file (its folders made) with the given content.
     void Write(const std::string& name, const std::string& content) const
     {
-        FILE* f = std::fopen((*this / name).c_str(), "wb");
+        std::filesystem::path p = *this / name;
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        FILE* f = std::fopen(p.c_str(), "wb");
         if (f)
         {
             std::fwrite(content.data(), 1, content.size(), f);
@@ -41,13 +51,14 @@ public:
         }
     }
 
+    // A file's content; "<missing>" when it cannot be opened.
     std::string Read(const std::string& name) const
     {
         std::string out;
         FILE* f = std::fopen((*this / name).c_str(), "rb");
         if (!f)
             return "<missing>";
-        char buf[256];
+        char buf[4096];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
             out.append(buf, n);
@@ -56,5 +67,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_path;
+    std::string m_path;
 };
+
+} // namespace tvtest
