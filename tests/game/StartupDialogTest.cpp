@@ -17,9 +17,9 @@ TEST(StartupDialog, ClickABoxAndOkThroughTheDisplay)
     const char* display = std::getenv("DISPLAY");
     if (!display || !display[0])
         GTEST_SKIP() << "no display";
-    cpptest::PrefsFile prefs("startup_display");
-    cpptest::TempDir data("startup_display_data");
-    setenv("XDG_DATA_HOME", data.path.c_str(), 1);
+    tvtest::PrefsFile prefs;
+    tvtest::TempDir data;
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
     setenv("TV_HEADLESS", "0", 1);
     std::thread clicker(
         []
@@ -43,7 +43,7 @@ TEST(StartupDialog, ClickABoxAndOkThroughTheDisplay)
 
 TEST(StartupDialog, CancelWritesNothingAndEndsTheEntry)
 {
-    cpptest::PrefsFile prefs("startup_cancel");
+    tvtest::PrefsFile prefs;
     plat::SetHeadlessDialogHits({1004, 1009, 2});
     char arg0[] = "tovarra5", arg1[] = "--startup-options";
     char* argv[] = {arg0, arg1, nullptr};
@@ -54,10 +54,10 @@ TEST(StartupDialog, CancelWritesNothingAndEndsTheEntry)
     EXPECT_EQ(GetPrivateProfileInt("Audio", "DisableAllAudio", 9, nullptr), 9);
 
     // The start-up file's "nowindowmenu" is read from the data folder.
-    cpptest::TempDir data("startup_nomenu");
+    tvtest::TempDir data;
     data.Write("startup.vkf", "[STARTUP]\nnowindowmenu=true\n");
     char arg2[] = "--data";
-    std::string sData = data.path.string();
+    std::string sData = data.Path();
     char* argv2[] = {arg0, arg2, sData.data(), nullptr};
     testing::internal::CaptureStdout();
     EXPECT_EQ(Game_Main(3, argv2), 0);
