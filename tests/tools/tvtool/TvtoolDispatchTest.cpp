@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/MacUtils/Mfc/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/tvtool/TvArgs.h"
 
 namespace
@@ -73,7 +73,7 @@ protected:
         return Capture(words);
     }
 
-    TempDir m_dir;
+    tvtest::TempDir m_dir;
 };
 
 // Per command: its help, its usage errors, a failure and a success where cheap.
