@@ -10,8 +10,8 @@
 
 TEST(LogTrace, OnlyWithLoggingOnVerbatimAndCutAt511)
 {
-    cpptest::TempDir dir("logtrace");
-    std::string path = (dir.path / "TOVARRA5.log").string();
+    tvtest::TempDir dir;
+    std::string path = dir / "TOVARRA5.log";
     g_bUseAppLog = false;
     Utils_LogTrace("never %s\n", "written");
     ASSERT_TRUE(g_Log.Init(path.c_str(), true, false));
