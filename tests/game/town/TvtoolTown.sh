@@ -1,5 +1,5 @@
 #!/bin/sh
-# tvtool town model, house, job and run: tvtool_town.sh TVTOOL
+# tvtool town model, house, job and run: TvtoolTown.sh TVTOOL
 set -eu
 T="$1"
 cd "$(dirname "$0")/data"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# tvtool scramble round trips and refusals: tvtool_scramble.sh TVTOOL WORKDIR
+# tvtool scramble round trips and refusals: TvtoolScramble.sh TVTOOL WORKDIR
 set -eu
 T="$1"
 W="$2/tvtool_scramble"

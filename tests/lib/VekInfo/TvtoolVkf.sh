@@ -1,5 +1,5 @@
 #!/bin/sh
-# tvtool vkf dump and get on the test files: tvtool_vkf.sh TVTOOL
+# tvtool vkf dump and get on the test files: TvtoolVkf.sh TVTOOL
 set -eu
 T="$1"
 cd "$(dirname "$0")/data"
