@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/PlatCpu.h"
+
 bool DDPix_ClipRect(const RECT& r, int width, int height, RECT* out)
 {
     RECT c = r;
@@ -335,13 +337,11 @@ void DDPix_SetInstructionLimit(int limit)
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
-    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    static const bool s_bAvx512 =
-        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    int level = plat::CpuVectorLevel();
     int limit = s_bBaselineOnly ? 0 : s_nLimit;
-    if (s_bAvx512 && limit >= 2)
+    if (level >= plat::kCpuAvx512 && limit >= 2)
         BlendRowAvx512(d, s, n, mode, key);
-    else if (s_bAvx2 && limit >= 1)
+    else if (level >= plat::kCpuAvx2 && limit >= 1)
         BlendRowAvx2(d, s, n, mode, key);
     else
         BlendRowSse2(d, s, n, mode, key);

@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/PlatCpu.h"
+
 // ---------------------------------------------------------------------------
 // Reference loops
 
@@ -150,8 +152,7 @@ static bool s_bBaselineOnly = false;
 
 static bool HasAvx2()
 {
-    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    return s_bAvx2 && !s_bBaselineOnly;
+    return plat::CpuVectorLevel() >= plat::kCpuAvx2 && !s_bBaselineOnly;
 }
 
 void DDBlend_SetBaselineOnly(bool on)
