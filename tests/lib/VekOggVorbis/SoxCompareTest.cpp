@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/PlatBytes.h"
 #include "tests/lib/VekOggVorbis/OggTestUtil.h"
 
 namespace
@@ -15,11 +16,6 @@ struct Pcm
     std::vector<int16_t> samples;
 };
 
-uint32_t Le32(const unsigned char* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // Reads the fmt and data chunks of a 16-bit PCM WAV file.
 bool ReadWav(const std::string& path, Pcm* out)
 {
@@ -30,14 +26,14 @@ bool ReadWav(const std::string& path, Pcm* out)
     bool fmt = false;
     while (pos + 8 <= d.size())
     {
-        uint32_t size = Le32(&d[pos + 4]);
+        uint32_t size = plat::GetLe32(&d[pos + 4]);
         const unsigned char* body = &d[pos + 8];
         size_t avail = d.size() - pos - 8;
         if (!std::memcmp(&d[pos], "fmt ", 4) && avail >= 16)
         {
-            out->channels = body[2] | (body[3] << 8);
-            out->rate = static_cast<int>(Le32(body + 4));
-            out->bits = body[14] | (body[15] << 8);
+            out->channels = plat::GetLe16(body + 2);
+            out->rate = static_cast<int>(plat::GetLe32(body + 4));
+            out->bits = plat::GetLe16(body + 14);
             fmt = true;
         }
         else if (!std::memcmp(&d[pos], "data", 4))

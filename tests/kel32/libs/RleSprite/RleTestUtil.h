@@ -6,12 +6,7 @@
 
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/RleSprite/RleSprite.h"
-
-inline void PutLE32(std::vector<unsigned char>& v, uint32_t w)
-{
-    for (int i = 0; i < 4; ++i)
-        v.push_back((unsigned char)(w >> (8 * i)));
-}
+#include "platform/PlatBytes.h"
 
 // A sprite file: header words, runs, and with flag 0x80 a 768-byte palette.
 inline std::vector<unsigned char> RleFile(uint32_t flags, uint32_t w, uint32_t h,
@@ -21,7 +16,7 @@ inline std::vector<unsigned char> RleFile(uint32_t flags, uint32_t w, uint32_t h
     std::vector<unsigned char> f;
     const uint32_t words[8] = {0, flags, w, h, 0, 0, key, 0};
     for (uint32_t word : words)
-        PutLE32(f, word);
+        plat::AppendLe32(f, word);
     f.insert(f.end(), runs.begin(), runs.end());
     if (flags & PIDFLAG_PALETTE)
     {

@@ -12,16 +12,11 @@
 #include <vector>
 
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/PlatBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace reztest
 {
-
-inline void Put32(std::vector<uint8_t>& v, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        v.push_back((uint8_t)(n >> (8 * i)));
-}
 
 inline void Set32(std::vector<uint8_t>& v, size_t at, uint32_t n)
 {
@@ -35,27 +30,27 @@ struct Block
     std::vector<uint8_t> b;
     Block& Dir(const char* name, uint32_t pos, uint32_t size, uint32_t time = 0)
     {
-        Put32(b, 1);
-        Put32(b, pos);
-        Put32(b, size);
-        Put32(b, time);
+        plat::AppendLe32(b, 1);
+        plat::AppendLe32(b, pos);
+        plat::AppendLe32(b, size);
+        plat::AppendLe32(b, time);
         b.insert(b.end(), name, name + std::strlen(name) + 1);
         return *this;
     }
     Block& Item(const char* name, const char* ext, uint32_t pos, uint32_t size, uint32_t keys = 0,
                 const char* desc = "", uint32_t kind = 0)
     {
-        Put32(b, kind);
-        Put32(b, pos);
-        Put32(b, size);
-        Put32(b, 0);
-        Put32(b, 7);
-        Put32(b, CRezMgr::StrToType(ext));
-        Put32(b, keys);
+        plat::AppendLe32(b, kind);
+        plat::AppendLe32(b, pos);
+        plat::AppendLe32(b, size);
+        plat::AppendLe32(b, 0);
+        plat::AppendLe32(b, 7);
+        plat::AppendLe32(b, CRezMgr::StrToType(ext));
+        plat::AppendLe32(b, keys);
         b.insert(b.end(), name, name + std::strlen(name) + 1);
         b.insert(b.end(), desc, desc + std::strlen(desc) + 1);
         for (uint32_t i = 0; i < keys; ++i)
-            Put32(b, i);
+            plat::AppendLe32(b, i);
         return *this;
     }
     uint32_t Size() const { return (uint32_t)b.size(); }

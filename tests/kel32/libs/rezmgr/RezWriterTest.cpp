@@ -12,7 +12,7 @@ namespace
 
 uint32_t Get32(const std::vector<uint8_t>& v, size_t at)
 {
-    return v[at] | (v[at + 1] << 8) | (v[at + 2] << 16) | ((uint32_t)v[at + 3] << 24);
+    return plat::GetLe32(&v[at]);
 }
 
 // Every directory and item in walk order, with each item's bytes.

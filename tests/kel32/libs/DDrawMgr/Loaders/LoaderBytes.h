@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/PlatBytes.h"
+
 namespace ldtest
 {
 
@@ -11,14 +13,12 @@ typedef std::vector<uint8_t> Bytes;
 
 inline void Put16(Bytes& b, size_t at, unsigned v)
 {
-    b[at] = (uint8_t)v;
-    b[at + 1] = (uint8_t)(v >> 8);
+    plat::SetLe16(&b[at], (uint16_t)v);
 }
 
 inline void Put32(Bytes& b, size_t at, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = (uint8_t)(v >> (8 * i));
+    plat::SetLe32(&b[at], v);
 }
 
 // PCX header: size from (0, 0) to (w - 1, h - 1), `planes` planes of 8 bits.
