@@ -3,9 +3,11 @@
 #include "lib/VekFont/VekFontInternal.h"
 
 #include <FTGL/ftgl.h>
+#include FT_OUTLINE_H
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "platform/imagekit/VekPicture.h"
@@ -153,6 +155,45 @@ void BlendBitmap(const FT_Bitmap& bm, int bmLeft, int bmTop, const GlyphPaint& p
     }
 }
 
+// Target columns and rows a glyph can show on: the clip rectangle within the
+// largest of the targets.
+struct VisibleArea
+{
+    long left, top, right, bottom; // inclusive; empty when left > right or top > bottom
+};
+
+// Renders the part of the slot's outline that falls in the visible area into
+// `bits`, so a huge glyph (a font's outline far beyond its em, or a size from
+// data) costs no more than the area it can cover. False when none of it does.
+bool RenderVisiblePart(FT_GlyphSlot slot, const VisibleArea& v, long rowBase,
+                       std::vector<unsigned char>& bits, FT_Bitmap& bm, int& left, int& top)
+{
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    // Pixel columns [x0, x1) and rows [y0, y1), y upward; target row = rowBase - 1 - y.
+    long x0 = std::max<long>(box.xMin >> 6, v.left);
+    long x1 = std::min<long>((box.xMax + 63) >> 6, v.right + 1);
+    long y0 = std::max<long>(box.yMin >> 6, rowBase - 1 - v.bottom);
+    long y1 = std::min<long>((box.yMax + 63) >> 6, rowBase - v.top);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    const int width = (int)(x1 - x0), rows = (int)(y1 - y0);
+    bits.assign((size_t)width * (size_t)rows, 0);
+    std::memset(&bm, 0, sizeof(bm));
+    bm.width = (unsigned)width;
+    bm.rows = (unsigned)rows;
+    bm.pitch = width;
+    bm.buffer = bits.data();
+    bm.num_grays = 256;
+    bm.pixel_mode = FT_PIXEL_MODE_GRAY;
+    FT_Outline_Translate(&slot->outline, -x0 * 64, -y0 * 64);
+    FT_Error err = FT_Outline_Get_Bitmap(slot->library, &slot->outline, &bm);
+    FT_Outline_Translate(&slot->outline, x0 * 64, y0 * 64);
+    left = (int)x0;
+    top = (int)y1;
+    return err == 0;
+}
+
 // Set while the UTF-8 form hands a text to the UTF-32 form after the device
 // refused it: the OpenGL form is not tried twice.
 bool s_bSkipTargetDrawing = false;
@@ -246,6 +287,17 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
     paint.clip[2] = clipRight;
     paint.clip[3] = clipBottom;
     paint.rowBase = inkHeight + inkTop;
+    VisibleArea visible = {std::max<long>(clipLeft, 0), std::max<long>(clipTop, 0), (long)clipRight,
+                           (long)clipBottom};
+    long widest = image ? image->GetWidth() : 0, highest = image ? image->GetHeight() : 0;
+    for (int i = 0; i < targetCount; ++i)
+    {
+        widest = std::max<long>(widest, targets[i]->width);
+        highest = std::max<long>(highest, targets[i]->height);
+    }
+    visible.right = std::min(visible.right, widest - 1);
+    visible.bottom = std::min(visible.bottom, highest - 1);
+    std::vector<unsigned char> glyphBits;
 
     const int n = strlenUTF32(text);
     CVekFontCustomCharHandler* h = m_pCustomCharHandler;
@@ -352,25 +404,22 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
             skipNext = false;
         else if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
         {
-            FT_Glyph copy = nullptr;
-            if (FT_Get_Glyph(face->glyph, &copy) == 0)
+            FT_Bitmap bm;
+            int bmLeft = 0, bmTop = 0;
+            if (RenderVisiblePart(face->glyph, visible, paint.rowBase, glyphBits, bm, bmLeft,
+                                  bmTop))
             {
-                if (FT_Glyph_To_Bitmap(&copy, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0)
+                BlendBitmap(bm, bmLeft, bmTop, paint, image, targets, targetCount);
+                if (sysMemCopy)
                 {
-                    FT_BitmapGlyph bg = (FT_BitmapGlyph)copy;
-                    BlendBitmap(bg->bitmap, bg->left, bg->top, paint, image, targets, targetCount);
-                    if (sysMemCopy)
+                    PixelTarget copyTarget;
+                    if (LockSurface(surf, true, false, &copyTarget))
                     {
-                        PixelTarget copyTarget;
-                        if (LockSurface(surf, true, false, &copyTarget))
-                        {
-                            const PixelTarget* one[1] = {&copyTarget};
-                            BlendBitmap(bg->bitmap, bg->left, bg->top, paint, nullptr, one, 1);
-                            surf->SysMemCopy_Unlock();
-                        }
+                        const PixelTarget* one[1] = {&copyTarget};
+                        BlendBitmap(bm, bmLeft, bmTop, paint, nullptr, one, 1);
+                        surf->SysMemCopy_Unlock();
                     }
                 }
-                FT_Done_Glyph(copy);
             }
         }
         AddToPen(penX, (long long)spacing + face->glyph->advance.x);

@@ -661,6 +661,26 @@ TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
     EXPECT_EQ(0, FindInk(img).left);
 }
 
+// Only the part of a glyph that can show is rendered: a box glyph thousands of
+// pixels across over a small picture inks all of it, evenly.
+TEST(VekFontLoad, GlyphFarLargerThanThePictureFillsWhatItCovers)
+{
+    std::vector<unsigned char> data = ReadWholeFile("../../fuzz/corpus/font/layout.ttf");
+    ASSERT_FALSE(data.empty());
+    CVekFont f;
+    ASSERT_TRUE(f.Load(data.data(), (long)data.size(), 0, 1000));
+    const uint32_t box[] = {'#', 0}; // 0.8 em wide, 1 em high
+    CVekPicture img;
+    img.Init(16, 16, 24, 0);
+    ASSERT_TRUE(f.Draw(&img, nullptr, nullptr, box, -1000, -1000, 4000 * 64, 4000 * 64, 0xFFFFFF,
+                       255, FONTFLAG_TIGHT | FONTFLAG_INKTOP, 0));
+    const uint32_t inked = img.GetPixelColor(0, 0);
+    EXPECT_NE(inked, 0u);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(img.GetPixelColor(x, y), inked) << x << "," << y;
+}
+
 } // namespace
 
 namespace
