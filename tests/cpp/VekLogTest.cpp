@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "cpp/VekLog.h"
+#include "tests/support/Files.h"
 
 namespace
 {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string TempPath(const char* name)
 {
@@ -52,7 +45,7 @@ TEST(VekLog, RelativePathLandsInTheStateFolder)
     else
         unsetenv("XDG_STATE_HOME");
     // The file grows across runs.
-    EXPECT_EQ(ReadFile(file), "Application started.\nApplication started.\n");
+    EXPECT_EQ(tvtest::ReadText(file), "Application started.\nApplication started.\n");
 }
 
 TEST(VekLog, LinesAndLifeCycle)
@@ -74,7 +67,7 @@ TEST(VekLog, LinesAndLifeCycle)
     EXPECT_EQ(log.GetCopy(), nullptr);
     EXPECT_TRUE(log.printf("again\n"));
     log.Term();
-    EXPECT_EQ(ReadFile(path), "plain 100%s\nvalue = 50% 7\nagain\n");
+    EXPECT_EQ(tvtest::ReadText(path), "plain 100%s\nvalue = 50% 7\nagain\n");
 }
 
 TEST(VekLog, WithoutAFileOnlyTheCopyIsKept)
@@ -107,7 +100,7 @@ TEST(VekLog, LinesFromSeveralThreadsDoNotInterleave)
     for (auto& th : threads)
         th.join();
     log.Term();
-    std::istringstream in(ReadFile(path));
+    std::istringstream in(tvtest::ReadText(path));
     std::string line;
     int n = 0;
     while (std::getline(in, line))

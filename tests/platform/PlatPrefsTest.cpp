@@ -12,17 +12,10 @@
 #include "platform/PlatDirs.h"
 #include "platform/PlatPrefs.h"
 #include "tests/support/PrefsFile.h"
+#include "tests/support/Files.h"
 
 namespace
 {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class PrefsTest : public ::testing::Test
 {
@@ -98,8 +91,9 @@ TEST_F(PrefsTest, DefaultFileLivesUnderXdgConfigHome)
     EXPECT_EQ(plat::PrefsFilePath(), m_dir + "/TOVARRA5/" PLAT_PREFS_FILE_NAME);
     ASSERT_TRUE(plat::PrefsSet("Display:FullScreen", "1"));
     ASSERT_TRUE(plat::PrefsSync());
-    EXPECT_NE(ReadAll(m_dir + "/TOVARRA5/" PLAT_PREFS_FILE_NAME).find("Display:FullScreen=1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        tvtest::ReadText(m_dir + "/TOVARRA5/" PLAT_PREFS_FILE_NAME).find("Display:FullScreen=1\n"),
+        std::string::npos);
     if (old.empty())
         unsetenv("XDG_CONFIG_HOME");
     else

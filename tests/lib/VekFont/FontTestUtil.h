@@ -7,24 +7,11 @@
 #include <vector>
 
 #include "platform/imagekit/VekPicture.h"
+#include "tests/support/Files.h"
 
 inline const char* TestFontPath()
 {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
-inline std::vector<unsigned char> ReadWholeFile(const char* path)
-{
-    std::vector<unsigned char> out;
-    if (FILE* f = std::fopen(path, "rb"))
-    {
-        unsigned char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
-            out.insert(out.end(), buf, buf + n);
-        std::fclose(f);
-    }
-    return out;
 }
 
 // Extent of the pixels that differ from black, rows counted from the top;

@@ -71,7 +71,7 @@ TEST(VekFontGamma, TableSamples)
 
 TEST(VekFontLoad, RefusesBadArgumentsAndFacesFreeTypeRefuses)
 {
-    std::vector<unsigned char> font = ReadWholeFile(TestFontPath());
+    std::vector<unsigned char> font = tvtest::ReadBytes(TestFontPath());
     ASSERT_FALSE(font.empty());
     std::string garbage(4096, 'x');
     const unsigned char* junk = (const unsigned char*)garbage.data();
@@ -107,7 +107,7 @@ TEST(VekFontLoad, RefusesBadArgumentsAndFacesFreeTypeRefuses)
 
 TEST(VekFontLoad, TruncatedFontInMemoryFailsCleanly)
 {
-    std::vector<unsigned char> font = ReadWholeFile(TestFontPath());
+    std::vector<unsigned char> font = tvtest::ReadBytes(TestFontPath());
     ASSERT_GT(font.size(), 100000u);
     const size_t lengths[] = {1, 12, 64, 300, 4096, 30000, 65536, font.size() / 2, font.size() - 1};
     for (size_t len : lengths)
@@ -134,7 +134,7 @@ TEST(VekFontLoad, TruncatedFontInMemoryFailsCleanly)
 
 TEST(VekFontLoad, FileAndMemoryFacesAgreeAndLogTheLoad)
 {
-    std::vector<unsigned char> data = ReadWholeFile(TestFontPath());
+    std::vector<unsigned char> data = tvtest::ReadBytes(TestFontPath());
     CVekLog log;
     ASSERT_TRUE(log.Init(nullptr, false, true));
     CVekFont fromFile, fromMemory;
@@ -634,7 +634,7 @@ namespace
 // The fuzz seed: a nameless face of three outline glyphs with an A-V kern pair.
 TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
 {
-    std::vector<unsigned char> data = ReadWholeFile("../../fuzz/corpus/font/seed.ttf");
+    std::vector<unsigned char> data = tvtest::ReadBytes("../../fuzz/corpus/font/seed.ttf");
     ASSERT_FALSE(data.empty());
     CVekLog log;
     ASSERT_TRUE(log.Init(nullptr, false, true));

@@ -191,7 +191,7 @@ public:
             *size = (long)item->size();
         return true;
     }
-    std::vector<unsigned char> m_font = ReadWholeFile(TestFontPath());
+    std::vector<unsigned char> m_font = tvtest::ReadBytes(TestFontPath());
     std::vector<unsigned char> m_empty;
     int m_nGets = 0;
 };

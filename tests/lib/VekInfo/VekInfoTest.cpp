@@ -12,6 +12,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekStd/VekRezSource.h"
 #include "platform/PlatResources.h"
+#include "tests/support/Files.h"
 
 namespace
 {
@@ -58,14 +59,6 @@ std::string Shape(const CVekInfo& info)
         }
     }
     return s;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 std::string TempLogPath(const char* name)
@@ -176,9 +169,9 @@ TEST(VekInfoParse, LongLines)
     EXPECT_EQ(v[base.size()], 'y');
     EXPECT_EQ(Shape(cut).find("tail"), std::string::npos);
     EXPECT_STREQ(cut.GetVal("t", nullptr, nullptr, "next", "", true), "1");
-    EXPECT_NE(
-        ReadFile(path).find("CVekInfo::Load line longer than 10239 characters, rest dropped\n"),
-        std::string::npos);
+    EXPECT_NE(tvtest::ReadText(path).find(
+                  "CVekInfo::Load line longer than 10239 characters, rest dropped\n"),
+              std::string::npos);
 }
 
 TEST(VekInfoLookup, FirstRecordAndKeyedLookups)
@@ -371,7 +364,7 @@ TEST(VekInfoLog, LoadLinesAndDumpFormat)
                            "    ---\n"
                            "      name = x val = 1\n"
                            "CVekInfo::DumpToLog end\n";
-    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(tvtest::ReadText(path), expected);
 }
 
 TEST(VekInfoStore, ReplaceCharsAndWordHelpers)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+
 class OggFixtures
 {
 public:
@@ -55,9 +57,7 @@ public:
 
     static std::vector<unsigned char> Read(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+        return tvtest::ReadBytes(path);
     }
 
 private:

@@ -12,15 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/Files.h"
+
 namespace reftest
 {
-
-inline std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-}
 
 inline std::string TempPath(const char* tag)
 {
@@ -58,7 +53,7 @@ inline bool Decode(const std::string& path, int* width, int* height, std::vector
     ok = ok && Run("convert '" + src + "' -auto-orient -depth 8 rgba:'" + raw + "'");
     if (ok)
     {
-        rgba = ReadFile(raw);
+        rgba = tvtest::ReadBytes(raw);
         ok = rgba.size() == (size_t)*width * (size_t)*height * 4;
     }
     std::remove(raw.c_str());

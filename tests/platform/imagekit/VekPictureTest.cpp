@@ -57,7 +57,7 @@ TEST(VekPictureDecode, MatchesReferenceDecoder)
     for (const Fixture& f : kFixtures)
     {
         SCOPED_TRACE(f.file);
-        std::vector<uint8_t> bytes = reftest::ReadFile(Data(f.file));
+        std::vector<uint8_t> bytes = tvtest::ReadBytes(Data(f.file));
         ASSERT_FALSE(bytes.empty());
         CVekPicture pic(bytes.data(), bytes.size(), f.format);
         ASSERT_TRUE(pic.IsValid()) << pic.GetLastError();
@@ -96,7 +96,7 @@ TEST(VekPictureDecode, TruncatedAndGarbageFailCleanly)
     for (const Fixture& f : kFixtures)
     {
         SCOPED_TRACE(f.file);
-        std::vector<uint8_t> bytes = reftest::ReadFile(Data(f.file));
+        std::vector<uint8_t> bytes = tvtest::ReadBytes(Data(f.file));
         // Cut inside the header and inside the pixel data. JPEG decoders
         // pad a cut-off scan, so only the header cut must fail for them.
         for (size_t cut : {(size_t)10, bytes.size() / 3})
@@ -116,7 +116,7 @@ TEST(VekPictureDecode, TruncatedAndGarbageFailCleanly)
         EXPECT_FALSE(CVekPicture(bytes.data(), bytes.size(), other).IsValid());
     }
     // A wrong chunk checksum fails (only fuzz builds let it through).
-    std::vector<uint8_t> png = reftest::ReadFile(Data("rgb.png"));
+    std::vector<uint8_t> png = tvtest::ReadBytes(Data("rgb.png"));
     ASSERT_GT(png.size(), 33u);
     png[29] ^= 0xFF; // IHDR's checksum
     EXPECT_FALSE(CVekPicture(png.data(), png.size(), VEKPIC_FORMAT_PNG).IsValid());
@@ -153,7 +153,7 @@ TEST(VekPictureDecode, HugeDimensionsAreRefused)
     EXPECT_FALSE(CVekPicture(pcx.data(), pcx.size(), VEKPIC_FORMAT_PCX).IsValid());
 
     // PNG whose header claims 100000 x 1: patch a valid file's width.
-    std::vector<uint8_t> png = reftest::ReadFile(Data("rgb.png"));
+    std::vector<uint8_t> png = tvtest::ReadBytes(Data("rgb.png"));
     ASSERT_GT(png.size(), 33u);
     png[16] = 0;
     png[17] = 0x01;
@@ -165,7 +165,7 @@ TEST(VekPictureDecode, HugeDimensionsAreRefused)
     // passes at exactly its size.
     for (const Fixture& f : kFixtures)
     {
-        std::vector<uint8_t> bytes = reftest::ReadFile(Data(f.file));
+        std::vector<uint8_t> bytes = tvtest::ReadBytes(Data(f.file));
         CVekPicture full(bytes.data(), bytes.size(), f.format);
         ASSERT_TRUE(full.IsValid()) << f.file;
         const int64_t n = (int64_t)full.GetWidth() * full.GetHeight();

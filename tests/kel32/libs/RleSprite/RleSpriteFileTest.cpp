@@ -11,16 +11,10 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "tests/kel32/libs/RleSprite/RleTestUtil.h"
+#include "tests/support/Files.h"
 
 namespace
 {
-
-std::vector<unsigned char> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-}
 
 uint32_t Word(const std::vector<unsigned char>& f, int i)
 {
@@ -123,7 +117,7 @@ TEST_F(RleSpriteFile, SaveThenLoad)
     std::string path = Path("sprite.pid");
     ASSERT_EQ(1, s.Save(CString(path.c_str()), 5, -3));
 
-    std::vector<unsigned char> file = ReadAll(path);
+    std::vector<unsigned char> file = tvtest::ReadBytes(path);
     ASSERT_EQ((size_t)(32 + s.GetMemSize() + 768), file.size());
     const uint32_t header[8] = {0, 0x1BD, (uint32_t)w, (uint32_t)h, 5, (uint32_t)-3, 7, 0};
     for (int i = 0; i < 8; ++i)
@@ -159,7 +153,7 @@ TEST_F(RleSpriteFile, SaveThenLoad)
 
     // A widened sprite is not saved; the file stays as it was.
     EXPECT_EQ(0, back16.Save(CString(path.c_str()), 0, 0));
-    EXPECT_EQ(file, ReadAll(path));
+    EXPECT_EQ(file, tvtest::ReadBytes(path));
 }
 
 TEST_F(RleSpriteFile, SaveWithoutPaletteOrKey)
@@ -169,7 +163,7 @@ TEST_F(RleSpriteFile, SaveWithoutPaletteOrKey)
     ASSERT_EQ(1, s.Create(px, 2, 2, -1, -1, nullptr));
     std::string path = Path("plain.pid");
     ASSERT_EQ(1, s.Save(CString(path.c_str()), 0, 0));
-    std::vector<unsigned char> file = ReadAll(path);
+    std::vector<unsigned char> file = tvtest::ReadBytes(path);
     ASSERT_EQ((size_t)(32 + s.GetMemSize()), file.size());
     EXPECT_EQ(0x3Du, Word(file, 1));
     EXPECT_EQ(0u, Word(file, 6));

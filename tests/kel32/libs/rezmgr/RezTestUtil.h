@@ -14,6 +14,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/PlatBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Files.h"
 
 namespace reztest
 {
@@ -92,13 +93,6 @@ inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes
 inline void WriteText(const std::string& path, const std::string& text)
 {
     WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-inline std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)),
-                                std::istreambuf_iterator<char>());
 }
 
 using tvtest::TempDir;

@@ -39,7 +39,7 @@ TEST(RezWriter, MinimalArchiveIsExact)
     WriteText(t / "in/A.PNG", "WXYZ");
     std::string err;
     ASSERT_TRUE(Rez_PackFolder((t / "in").c_str(), (t / "a.rez").c_str(), err)) << err;
-    std::vector<uint8_t> a = ReadFile(t / "a.rez");
+    std::vector<uint8_t> a = tvtest::ReadBytes(t / "a.rez");
     ASSERT_EQ(a.size(), 203u);
     EXPECT_EQ(a[0], 13);
     EXPECT_EQ(a[63], 10);
@@ -65,7 +65,7 @@ TEST(RezWriter, MinimalArchiveIsExact)
     std::filesystem::last_write_time(t / "in/A.PNG", std::filesystem::file_time_type::clock::now() -
                                                          std::chrono::hours(100));
     ASSERT_TRUE(Rez_PackFolder((t / "in").c_str(), (t / "b.rez").c_str(), err));
-    EXPECT_EQ(ReadFile(t / "b.rez"), a);
+    EXPECT_EQ(tvtest::ReadBytes(t / "b.rez"), a);
 
     CRezMgr m;
     ASSERT_TRUE(m.Open((t / "a.rez").c_str(), true, false));
@@ -100,7 +100,7 @@ TEST(RezWriter, ArchiveWalksLikeItsFolder)
     // An empty folder: the header alone.
     std::filesystem::create_directories(t / "none");
     ASSERT_TRUE(Rez_PackFolder((t / "none").c_str(), (t / "e.rez").c_str(), err)) << err;
-    EXPECT_EQ(ReadFile(t / "e.rez").size(), 168u);
+    EXPECT_EQ(tvtest::ReadBytes(t / "e.rez").size(), 168u);
     ASSERT_TRUE(archive.Open((t / "e.rez").c_str(), true, false));
     EXPECT_EQ(archive.GetRootDir()->GetFirstType(), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "lib/VekImage/VkmImageDecoder.h"
 #include "lib/VekImage/VkmProcessor.h"
 #include "tests/lib/VekImage/Vkm/VkmMemSource.h"
+#include "tests/support/Files.h"
 
 namespace
 {
@@ -32,12 +33,6 @@ uint32_t Px(const CVekPicture& img, int x, int y)
 uint32_t Rgb(int r, int g, int b)
 {
     return (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -239,7 +234,7 @@ TEST(VkmProcessor, Names)
 TEST(VkmProcessor, WildcardRetry)
 {
     std::string jpeg =
-        ReadFile(std::string(TV_TEST_DATA) + "/../../../platform/imagekit/data/jpeg.jpg");
+        tvtest::ReadText(std::string(TV_TEST_DATA) + "/../../../platform/imagekit/data/jpeg.jpg");
     ASSERT_FALSE(jpeg.empty());
     CVekPicture ref;
     ASSERT_TRUE(ref.Decode((const unsigned char*)jpeg.data(), jpeg.size(), VEKPIC_FORMAT_JPG));

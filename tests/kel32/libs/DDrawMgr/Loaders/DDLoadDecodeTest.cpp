@@ -1,5 +1,6 @@
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "tests/kel32/libs/DDrawMgr/Loaders/LoaderBytes.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -194,12 +195,6 @@ std::string TempFile(const char* tag)
     return "/tmp/tv_ddload_" + std::to_string(getpid()) + "_" + tag;
 }
 
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(DDLoadBmpWriter, SizesLayoutAndAppend)
 {
     // 24 bits, 5 x 2: 58 + 16 x 2 = 90 bytes.
@@ -208,7 +203,7 @@ TEST(DDLoadBmpWriter, SizesLayoutAndAppend)
         px[i] = (uint8_t)(i + 1);
     std::string path = TempFile("a.bmp");
     ASSERT_TRUE(DDLoad_WriteBmp(path.c_str(), px.data(), 5, 2, 15, 24, nullptr, false));
-    Bytes b = ReadAll(path);
+    Bytes b = tvtest::ReadBytes(path);
     ASSERT_EQ(b.size(), 90u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[2], 90);
@@ -229,7 +224,7 @@ TEST(DDLoadBmpWriter, SizesLayoutAndAppend)
     pal[3] = {0x30, 0x20, 0x10, 0};
     Bytes idx = {3, 3, 3};
     ASSERT_TRUE(DDLoad_WriteBmp(path.c_str(), idx.data(), 3, 1, 3, 8, pal, false));
-    b = ReadAll(path);
+    b = tvtest::ReadBytes(path);
     ASSERT_EQ(b.size(), 1078u + 4u);
     EXPECT_EQ(b[54 + 12], 0x10);
     EXPECT_EQ(b[54 + 14], 0x30);
@@ -237,7 +232,7 @@ TEST(DDLoadBmpWriter, SizesLayoutAndAppend)
 
     // Appending writes after what is there; a missing file fails.
     ASSERT_TRUE(DDLoad_WriteBmp(path.c_str(), px.data(), 5, 2, 15, 24, nullptr, true));
-    EXPECT_EQ(ReadAll(path).size(), 1082u + 90u);
+    EXPECT_EQ(tvtest::ReadBytes(path).size(), 1082u + 90u);
     std::remove(path.c_str());
     EXPECT_FALSE(DDLoad_WriteBmp(path.c_str(), px.data(), 5, 2, 15, 24, nullptr, true));
     EXPECT_FALSE(DDLoad_WriteBmp("", px.data(), 5, 2, 15, 24, nullptr, false));

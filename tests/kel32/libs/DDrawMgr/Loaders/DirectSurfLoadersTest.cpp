@@ -112,7 +112,7 @@ TEST_F(Loaders, EveryFormatMatchesTheReferenceDecoder)
     for (const Fixture& f : fixtures)
     {
         SCOPED_TRACE(f.file);
-        std::vector<uint8_t> bytes = reftest::ReadFile(Kit(f.file));
+        std::vector<uint8_t> bytes = tvtest::ReadBytes(Kit(f.file));
         ASSERT_FALSE(bytes.empty());
         int w = 0, h = 0;
         std::vector<uint8_t> ref;
@@ -156,7 +156,7 @@ TEST_F(Loaders, EveryFormatMatchesTheReferenceDecoder)
 
 TEST_F(Loaders, PngAlphaFollowsTheSwitch)
 {
-    std::vector<uint8_t> bytes = reftest::ReadFile(Kit("rgba.png"));
+    std::vector<uint8_t> bytes = tvtest::ReadBytes(Kit("rgba.png"));
     CVekPicture pic(bytes.data(), bytes.size(), VEKPIC_FORMAT_PNG);
     ASSERT_TRUE(pic.AlphaIsValid());
     DDrawMgr_SetSourceColorKey(0xFF00FF00);
@@ -181,7 +181,7 @@ TEST_F(Loaders, PngAlphaFollowsTheSwitch)
             ASSERT_EQ(px[((size_t)y * w + x) * 4 + 3], pic.AlphaGet(x, h - 1 - y));
 
     // An opaque PNG gets no system-memory request even with the switch on.
-    std::vector<uint8_t> rgb = reftest::ReadFile(Kit("rgb.png"));
+    std::vector<uint8_t> rgb = tvtest::ReadBytes(Kit("rgb.png"));
     RecordingSurf plain;
     ASSERT_TRUE(plain.InitPng(&m_mgr, rgb.data(), rgb.size(), DDSCAPS_OFFSCREENPLAIN, 0));
     EXPECT_EQ(plain.m_dwCreateCaps, (unsigned long)DDSCAPS_OFFSCREENPLAIN);
@@ -190,20 +190,20 @@ TEST_F(Loaders, PngAlphaFollowsTheSwitch)
 TEST_F(Loaders, KitBitCountsTheLoadersRefuse)
 {
     // An 8-bit TGA stays 8 bits in the kit, which the TGA loader refuses.
-    std::vector<uint8_t> tga8 = reftest::ReadFile(Kit("tga8.tga"));
+    std::vector<uint8_t> tga8 = tvtest::ReadBytes(Kit("tga8.tga"));
     COffscreenSurf s;
     EXPECT_FALSE(s.InitTga(&m_mgr, tga8.data(), tga8.size(), 0));
     // A palette PNG is raised to 24 bits and loads.
-    std::vector<uint8_t> pal = reftest::ReadFile(Kit("palette.png"));
+    std::vector<uint8_t> pal = tvtest::ReadBytes(Kit("palette.png"));
     EXPECT_TRUE(s.InitPng(&m_mgr, pal.data(), pal.size(), 0, 0));
     // A grey JPEG 2000 loads through its own palette when created, but the
     // refilling loader takes 24 bits only.
-    std::vector<uint8_t> grey = reftest::ReadFile(Kit("jp2_grey.jp2"));
+    std::vector<uint8_t> grey = tvtest::ReadBytes(Kit("jp2_grey.jp2"));
     COffscreenSurf g;
     ASSERT_TRUE(g.InitJp2(&m_mgr, grey.data(), grey.size(), 0));
     EXPECT_FALSE(g.LoadJp2(&m_mgr, grey.data(), grey.size()));
     // Garbage and cut-off files fail through every kit loader.
-    std::vector<uint8_t> jpg = reftest::ReadFile(Kit("jpeg.jpg"));
+    std::vector<uint8_t> jpg = tvtest::ReadBytes(Kit("jpeg.jpg"));
     EXPECT_FALSE(s.InitJpg(&m_mgr, jpg.data(), 10, 0, 0));
     EXPECT_FALSE(s.InitPng(&m_mgr, jpg.data(), jpg.size(), 0, 0));
     EXPECT_FALSE(s.InitJp2(&m_mgr, jpg.data(), jpg.size(), 0));
@@ -212,13 +212,13 @@ TEST_F(Loaders, KitBitCountsTheLoadersRefuse)
 
 TEST_F(Loaders, RefillingNeedsTheSameSize)
 {
-    std::vector<uint8_t> png = reftest::ReadFile(Kit("rgb.png"));
+    std::vector<uint8_t> png = tvtest::ReadBytes(Kit("rgb.png"));
     COffscreenSurf s;
     ASSERT_TRUE(s.Init(&m_mgr, 5, 5, 0, 0));
     EXPECT_FALSE(s.LoadPng(&m_mgr, png.data(), png.size(), 0)); // 13 x 7 into 5 x 5
-    std::vector<uint8_t> bmp = reftest::ReadFile(Kit("bmp24.bmp"));
+    std::vector<uint8_t> bmp = tvtest::ReadBytes(Kit("bmp24.bmp"));
     EXPECT_FALSE(DirectSurf_LoadBmp(&s, &m_mgr, bmp.data(), bmp.size()));
-    std::vector<uint8_t> pcx = reftest::ReadFile(Kit("pcx24.pcx"));
+    std::vector<uint8_t> pcx = tvtest::ReadBytes(Kit("pcx24.pcx"));
     EXPECT_FALSE(s.LoadPcx(&m_mgr, pcx.data(), pcx.size()));
     Bytes pid = Pid(0x80, 8, 2, {0xD0, 0x01});
     EXPECT_FALSE(s.LoadPid(&m_mgr, pid.data(), pid.size(), 0));
