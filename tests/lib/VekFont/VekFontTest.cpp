@@ -665,7 +665,7 @@ TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
 // pixels across over a small picture inks all of it, evenly.
 TEST(VekFontLoad, GlyphFarLargerThanThePictureFillsWhatItCovers)
 {
-    std::vector<unsigned char> data = ReadWholeFile("../../fuzz/corpus/font/layout.ttf");
+    std::vector<unsigned char> data = tvtest::ReadBytes("../../fuzz/corpus/font/layout.ttf");
     ASSERT_FALSE(data.empty());
     CVekFont f;
     ASSERT_TRUE(f.Load(data.data(), (long)data.size(), 0, 1000));
