@@ -12,6 +12,12 @@ extern int g_nPlayMode;     // 0 career, 1 endless
 extern int g_nTrack;        // 2 career, 5 endless, 7 bonus
 extern int g_nLevel;
 extern bool g_bHaveLightning; // the player owns a Blacksmith
+extern DWORD g_dwLevelTime;   // played in the current level
+extern DWORD g_dwLevelTimer;  // career time left in the level
+extern bool g_bLevelDone;     // the level was won or lost; its clock stands
+extern int g_nAppeal;         // the town's appeal, recomputed every play frame
+// Developer request: the next layout comes from the loose file.
+extern bool g_bLoadLayoutFromFile;
 
 #define PLAYSUBSTATE_PLAYING 2
 #define PLAYSUBSTATE_LEVELPASS 5

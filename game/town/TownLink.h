@@ -35,7 +35,7 @@ public:
     virtual void SetEventMinTimers(DWORD dwMs) {}
 };
 
-// The town in use: the one set, or the empty town.
+// The town in use: the one set, or the level's town g_MapMgr.
 CTownLink& Town();
-// Sets the town (null: the empty town); the caller keeps it alive while set.
+// Sets the town (null: g_MapMgr); the caller keeps it alive while set.
 void SetTownLink(CTownLink* pTown);

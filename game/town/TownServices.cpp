@@ -28,6 +28,22 @@ CTownServicesRecorder::CTownServicesRecorder()
     m_bSnow = false;
     m_bDevMode = false;
     m_bHaveTabs = true;
+    m_bGoalsMetExceptRent = false;
+}
+
+void CTownServicesRecorder::SetEventMinTimers(unsigned long dwMs)
+{
+    Record("events held %lu", dwMs);
+}
+
+void CTownServicesRecorder::MayorTalk(const char* pTopic)
+{
+    Record("mayor %s", pTopic ? pTopic : "");
+}
+
+void CTownServicesRecorder::PlaySoundLoop(const char* pName, int nVolume)
+{
+    Record("loop %s %d", pName ? pName : "", nVolume);
 }
 
 void CTownServicesRecorder::Record(const char* pFormat, ...)

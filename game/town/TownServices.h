@@ -46,6 +46,15 @@ public:
 
     // Queues a command for the game manager.
     virtual void PostCommand(int nCommand, int nParam) {}
+
+    // Goals: every goal but the rent goal is met.
+    virtual bool AreAllGoalsMetExceptRent() { return false; }
+    // Timed events: holds every event off for at least that long.
+    virtual void SetEventMinTimers(unsigned long dwMs) {}
+    // The mayor says the next item of a talk topic.
+    virtual void MayorTalk(const char* pTopic) {}
+    // A job's sound loop by name: started or set to the volume (0-100).
+    virtual void PlaySoundLoop(const char* pName, int nVolume) {}
 };
 
 class CTownServicesRecorder : public CTownServices
@@ -66,6 +75,10 @@ public:
     bool IsDevMode() override { return m_bDevMode; }
     bool IsKeyDown(int nKeyCode) override { return m_KeysDown.count(nKeyCode) != 0; }
     void PostCommand(int nCommand, int nParam) override;
+    bool AreAllGoalsMetExceptRent() override { return m_bGoalsMetExceptRent; }
+    void SetEventMinTimers(unsigned long dwMs) override;
+    void PlaySoundLoop(const char* pName, int nVolume) override;
+    void MayorTalk(const char* pTopic) override;
 
     // The calls so far, one line each; Take hands them over and forgets them.
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
@@ -80,6 +93,7 @@ public:
     bool m_bDevMode;
     std::set<int> m_KeysDown;
     bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
+    bool m_bGoalsMetExceptRent;
 
 private:
     void Record(const char* pFormat, ...)

@@ -9,10 +9,15 @@
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseJob.h"
+#include "game/town/LevelMgrStandIn.h"
+#include "game/town/MapMgr.h"
+#include "game/town/TownRandom.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 #include "game/town/Player.h"
 #include "cpp/UtilsText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tools/tvtool/TownRun.h"
+#include "tools/tvtool/TvArchive.h"
 #include "tools/tvtool/TvArgs.h"
 
 namespace
@@ -145,13 +150,10 @@ int RunHouse(tvtool::Args& a)
     if (!LoadTexts(a, pTexts))
         return tvtool::kExitFail;
     CTownRun run;
-    int nPlot = run.m_Town.AddHouse(nModel, nOwner);
-    CHouse* pHouse = run.m_Town.GetHouse(nPlot);
-    if (!pHouse)
-    {
+    CMapPlot* pPlot = g_MapMgr.AddPlot(100, 100, 0);
+    if (!pPlot || !g_MapMgr.InitPlotHouse(pPlot, nModel, nOwner, false, bPrime))
         return a.Fail("model %d owner %d refused", nModel, nOwner);
-    }
-    run.m_Town.SetPrime(nPlot, bPrime);
+    CHouse* pHouse = pPlot->GetHouse();
     for (int nSlot : slots)
     {
         int nId = CHouse::GetType(nModel) == HOUSETYPE_FARM ? HD_GetFarmUpgradeID(nModel, nSlot)
@@ -247,24 +249,124 @@ int RunJob(tvtool::Args& a)
     return a.Fail("the job did not end in 100000 frames");
 }
 
-// town run [--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]
-//          [--materials N] [--owns MODEL,...] [--level N] [--track N] [--mode N]
-//          [--delta MS] [--substate N] -e SCRIPT | --script FILE
+// The level's town as the level reset builds it: the town generator seeded,
+// the plots and the layout read, the appeal counted.
+struct TownSetup
+{
+    const char* pPlots = nullptr;
+    const char* pLayout = nullptr;
+    const char* pPlotsFile = nullptr;
+    const char* pLayoutFile = nullptr;
+    const char* pOwns = nullptr;
+    tvtool::ArchiveOptions archives;
+    int nLevel = 5;
+    int nTrack = 2;
+    int nMode = 0;
+    int nSeed = 0;
+    std::vector<int> owns;
+
+    // Declares the town's options.
+    void Declare(tvtool::Args& a)
+    {
+        a.Text("--plots", &pPlots).Text("--layout", &pLayout);
+        a.Text("--plots-file", &pPlotsFile).Text("--layout-file", &pLayoutFile);
+        a.Text("--owns", &pOwns);
+        a.Int("--level", &nLevel, -kBig, kBig).Int("--track", &nTrack, -kBig, kBig);
+        a.Int("--mode", &nMode, 0, 1).Int("--seed", &nSeed, -kBig, kBig);
+        archives.Declare(a);
+    }
+    // After Parse: a usage error when the town's options do not fit together.
+    bool Check(const tvtool::Args& a)
+    {
+        if (!ParseList(a, "--owns", pOwns, owns))
+            return false;
+        bool bPlots = pPlots || pPlotsFile;
+        bool bLayout = pLayout || pLayoutFile;
+        if (bPlots != bLayout || (pPlots && pPlotsFile) || (pLayout && pLayoutFile) ||
+            (bPlots && !owns.empty()))
+        {
+            a.UsageError("a town is one plots and one layout (--plots/--plots-file, "
+                         "--layout/--layout-file), or --owns");
+            return false;
+        }
+        return true;
+    }
+    // Builds the town; an exit status.
+    int Build(const tvtool::Args& a)
+    {
+        g_nLevel = nLevel;
+        g_nTrack = nTrack;
+        g_nPlayMode = nMode;
+        if ((pPlots || pLayout) && !archives.Open(a, g_RezMgr))
+            return tvtool::kExitFail;
+        g_TownRandom.SRand(
+            static_cast<unsigned int>(a.Given("--seed") ? nSeed : g_LevelMgr.GetLevelSeed()));
+        g_MapMgr.Term();
+        if (pPlots || pPlotsFile)
+        {
+            CVekInfo plots, layout;
+            if (pPlotsFile && !plots.LoadFromFile(pPlotsFile))
+                return a.Fail("cannot read %s", pPlotsFile);
+            if (pLayoutFile && !layout.LoadFromFile(pLayoutFile))
+                return a.Fail("cannot read %s", pLayoutFile);
+            bool bOk = pPlots ? g_MapMgr.InitPlots(pPlots) : g_MapMgr.InitPlotsFromInfo(plots);
+            bOk = bOk &&
+                  (pLayout ? g_MapMgr.InitLayout(pLayout) : g_MapMgr.InitLayoutFromInfo(layout));
+            if (!bOk || !g_MapMgr.m_MapDisplay.Init(pPlots ? pPlots : "Level", "Normal"))
+                return a.Fail("the town was not built (%d plots)", g_MapMgr.GetNumPlots());
+        }
+        for (int nModel : owns)
+        {
+            CMapPlot* pPlot = g_MapMgr.AddPlot(100 + 40 * g_MapMgr.GetNumPlots(), 300, 0);
+            if (!pPlot || !g_MapMgr.InitPlotHouse(pPlot, nModel, OWNER_PLAYER, false, false))
+                return a.UsageError("--owns: no model %d", nModel);
+            pPlot->AddPathPoint(pPlot->GetMapX(), pPlot->GetMapY() + 40);
+        }
+        g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        return tvtool::kExitOk;
+    }
+};
+
+// town load TOWN [--texts FILE]
+int RunLoad(tvtool::Args& a)
+{
+    TownSetup town;
+    const char* pTexts = nullptr;
+    town.Declare(a);
+    a.Text("--texts", &pTexts);
+    if (!a.Parse(0, 0) || !town.Check(a))
+        return tvtool::kExitUsage;
+    if (!town.pPlots && !town.pPlotsFile)
+        return a.UsageError("give --plots NAME or --plots-file FILE");
+    if (!LoadTexts(a, pTexts))
+        return tvtool::kExitFail;
+    CTownRun run;
+    g_Player.Init();
+    int rc = town.Build(a);
+    if (rc != tvtool::kExitOk)
+        return rc;
+    TownRun_PrintTown(stdout, "plots");
+    TownRun_PrintTown(stdout, "town");
+    return tvtool::kExitOk;
+}
+
+// town run [TOWN] [--money N] [--workers N] [--sick-workers N] [--farmers N]
+//          [--sick-farmers N] [--materials N] [--step MS] [--substate N]
+//          -e SCRIPT | --script FILE
 int RunRun(tvtool::Args& a)
 {
     int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
-    int nMaterials = 0, nDelta = 16, nLevel = 5, nTrack = 2, nMode = 0;
-    int nSubState = PLAYSUBSTATE_PLAYING;
-    const char *pOwns = nullptr, *pScript = nullptr, *pFile = nullptr;
+    int nMaterials = 0, nDelta = 16, nSubState = PLAYSUBSTATE_PLAYING;
+    const char *pScript = nullptr, *pFile = nullptr;
+    TownSetup town;
+    town.Declare(a);
     a.Int("--money", &nMoney, -kBig, kBig).Int("--workers", &nWorkers, -kBig, kBig);
     a.Int("--sick-workers", &nSickWorkers, -kBig, kBig).Int("--farmers", &nFarmers, -kBig, kBig);
     a.Int("--sick-farmers", &nSickFarmers, -kBig, kBig);
-    a.Int("--materials", &nMaterials, -kBig, kBig).Int("--delta", &nDelta, 0, 100);
-    a.Int("--level", &nLevel, -kBig, kBig).Int("--track", &nTrack, -kBig, kBig);
-    a.Int("--mode", &nMode, -kBig, kBig).Int("--substate", &nSubState, -kBig, kBig);
-    a.Text("--owns", &pOwns).Text("-e", &pScript).Text("--script", &pFile);
-    std::vector<int> owns;
-    bool bParsed = a.Parse(0, 0) && ParseList(a, "--owns", pOwns, owns);
+    a.Int("--materials", &nMaterials, -kBig, kBig).Int("--step", &nDelta, 0, 100);
+    a.Int("--delta", &nDelta, 0, 100).Int("--substate", &nSubState, -kBig, kBig);
+    a.Text("-e", &pScript).Text("--script", &pFile);
+    bool bParsed = a.Parse(0, 0) && town.Check(a);
     if (bParsed && !pScript && !pFile)
     {
         a.UsageError("give -e TEXT or --script FILE");
@@ -280,20 +382,15 @@ int RunRun(tvtool::Args& a)
     if (pFile && !tvtool::ReadInput(pFile, file))
         return a.Fail("cannot read %s", pFile);
     std::string text(file.begin(), file.end());
-    g_nLevel = nLevel;
-    g_nTrack = nTrack;
-    g_nPlayMode = nMode;
     g_nPlaySubState = nSubState;
     CTownRun run;
     run.m_dwDelta = static_cast<DWORD>(nDelta);
-    for (int nModel : owns)
-    {
-        if (run.m_Town.AddHouse(nModel, OWNER_PLAYER) < 0)
-            return a.UsageError("--owns: no model %d", nModel);
-    }
     g_GameStats.Init();
     g_LevelStats.Init();
     g_Player.Init();
+    int rc = town.Build(a);
+    if (rc != tvtool::kExitOk)
+        return rc;
     g_Player.m_nMoney = nMoney;
     g_Player.m_nTotalWorkers = nWorkers;
     g_Player.m_nSickWorkers = nSickWorkers;
@@ -323,11 +420,25 @@ TV_COMMAND("town job",
            "--delta: the frame's milliseconds (0 to 100, default 16); --save: the finished\n"
            "job's record to a file.",
            RunJob);
+#define TOWN_SYNOPSIS                                                                              \
+    "[--plots NAME --layout NAME [--rez ARCHIVE|FOLDER] [--data DIR] |\n"                          \
+    "--plots-file FILE --layout-file FILE | --owns MODEL,...] [--track T] [--level N]\n"           \
+    "[--mode 0|1] [--seed S]"
+#define TOWN_HELP                                                                                  \
+    "The town: a plots and a layout file by name (MAPS_PLOTS/NAME and\n"                           \
+    "MAPS_TRACKS_TRACK<T>_LAYOUTS/NAME of the archive) or by path, or plots holding the\n"         \
+    "player's models; --mode 0 career, 1 endless; --seed: the town's random numbers\n"             \
+    "(default the level's seed)."
 TV_COMMAND("town run",
-           "(-e TEXT | --script FILE) [--money N] [--workers N] [--sick-workers N]\n"
-           "[--farmers N] [--sick-farmers N] [--materials N] [--owns MODEL,...] [--level N]\n"
-           "[--track N] [--mode N] [--substate N] [--delta MS]",
-           "run the player and town headless on a script of verbs, printing what they ask\n"
+           "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"
+           "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"
+           "[--materials N] [--substate N] [--step MS]",
+           "run the town and the player headless on a script of verbs, printing what they ask\n"
            "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
-           "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails.",
+           "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
+           "is --step ms (0 to 100, default 16; --delta is the same).\n" TOWN_HELP,
            RunRun);
+TV_COMMAND(
+    "town load", TOWN_SYNOPSIS " [--texts FILE]",
+    "build a level's town and print its plots, order, appeal, rents and net worths\n" TOWN_HELP,
+    RunLoad);

@@ -10,8 +10,10 @@
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
+#include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownLink.h"
+#include "kel32/Kel.h"
 
 namespace
 {
@@ -58,36 +60,58 @@ bool TownRun_Int(const char* pText, int& n)
     return true;
 }
 
+namespace
+{
+// The object core's clock is the game clock.
+DWORD ReadGameClock()
+{
+    return g_dwGameTime;
+}
+} // namespace
+
 CTownRun::CTownRun()
 {
     m_dwDelta = 16;
+    m_bTimeMod = false;
     m_fTimeMod = 1.0f;
     m_pOut = stdout;
     SetTownServices(&m_Services);
-    SetTownLink(&m_Town);
+    CKelObj::SetClock(&ReadGameClock);
+    m_Kel.InitObjects(KELFLAG_CAPTIMESTEP);
 }
 
 CTownRun::~CTownRun()
 {
+    m_Kel.Term();
+    CKelObj::SetClock(nullptr);
+    g_MapMgr.Term();
     SetTownServices(nullptr);
-    SetTownLink(nullptr);
 }
 
 void CTownRun::RunFrame()
 {
     g_dwDeltaTime = m_dwDelta;
     g_dwGameTime += m_dwDelta;
-    g_Player.TimeMod(m_fTimeMod);
-    g_Player.Update();
+    Town_PlayFrame(*this);
     FlushCalls();
+}
+
+void CTownRun::UpdateGoalsAndSigns()
+{
+    if (m_bTimeMod)
+        g_Player.TimeMod(m_fTimeMod);
+}
+
+void CTownRun::ObjectPass()
+{
+    if (m_Kel.IsValidFast())
+        m_Kel.UpdateObjects(1);
 }
 
 void CTownRun::FlushCalls()
 {
     for (const std::string& line : m_Services.TakeCalls())
         std::fprintf(m_pOut, "@%u %s\n", g_dwGameTime, line.c_str());
-    for (const std::string& line : m_Town.TakeCalls())
-        std::fprintf(m_pOut, "@%u town %s\n", g_dwGameTime, line.c_str());
 }
 
 int CTownRun::RunScript(const char* pText)

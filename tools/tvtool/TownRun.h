@@ -1,5 +1,6 @@
-// tvtool town run: the player (and later the whole town) on a hand-driven
-// clock, driven by a script of verbs separated by ';' or new lines. Each verb
+// tvtool town run: the town, the player and the object core on a
+// hand-driven clock, driven by a script of verbs separated by ';' or new
+// lines. Each frame is the play frame's town share. Each verb
 // lives in a table; a source file adds its own with TOWN_VERB:
 //
 //     static int VerbHire(CTownRun& run, int argc, char** argv);   // argv[0] is "hire"
@@ -11,26 +12,33 @@
 #include <cstdio>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/town/HeadlessTown.h"
+#include "game/town/TownFrame.h"
 #include "game/town/TownServices.h"
+#include "kel32/Kel.h"
 
-class CTownRun
+class CTownRun : public CTownFrameHooks
 {
 public:
     CTownRun();
-    ~CTownRun();
+    ~CTownRun() override;
 
-    // Runs one frame of play: the clocks advance by the delta, the player updates.
+    // Runs one frame of play: the game clock advances by the delta, then the
+    // town's share of the play frame runs.
     void RunFrame();
     // Prints what the services and the town were asked since the last call.
     void FlushCalls();
     // Runs the script text; 0 or the failing verb's exit code.
     int RunScript(const char* pText);
 
+    // A rent speed set by the script holds over the appeal's.
+    void UpdateGoalsAndSigns() override;
+    void ObjectPass() override;
+
     CTownServicesRecorder m_Services;
-    CHeadlessTown m_Town;
+    CKel m_Kel;
     DWORD m_dwDelta;  // frame delta in ms
-    float m_fTimeMod; // the rent timer's speed, set every frame
+    bool m_bTimeMod;  // the script set the rent timer's speed
+    float m_fTimeMod; // that speed
     FILE* m_pOut;
 };
 
@@ -50,6 +58,15 @@ bool TownRun_WriteRecord(const char* pPath, const unsigned char* pRec, size_t nS
 
 // Numbers of a verb's arguments; false (with a message) when not a number.
 bool TownRun_Int(const char* pText, int& n);
+
+// The whole game in progress as a file: clocks, the town, the player and
+// both statistics. Restore refuses a damaged file, changing nothing.
+bool TownRun_SaveAll(const char* pPath);
+bool TownRun_RestoreAll(FILE* pOut, const char* pPath);
+
+// Prints the town: "plots" a line per plot, "town" the order, selection,
+// appeal, rents and net worths; false for another word.
+bool TownRun_PrintTown(FILE* pOut, const char* pWhat);
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

@@ -7,6 +7,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"
+#include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"
 #include "tools/tvtool/TownRun.h"
@@ -117,6 +118,7 @@ static int VerbSet(CTownRun& run, int argc, char** argv)
     const char* p = argv[0];
     if (!std::strcmp(p, "timemod"))
     {
+        run.m_bTimeMod = true;
         run.m_fTimeMod = std::strtof(argv[1], nullptr);
         return 0;
     }
@@ -149,11 +151,6 @@ static int VerbSet(CTownRun& run, int argc, char** argv)
         else
             run.m_Services.m_KeysDown.erase(n);
     }
-    else if (!std::strcmp(p, "busy"))
-    {
-        run.m_Town.m_nWorkersOnJobs = n;
-        run.m_Town.m_nFarmersOnJobs = n2;
-    }
     else if (!std::strcmp(p, "profile"))
         run.m_Services.m_llProfileCareerEarnings = n;
     return 0;
@@ -170,7 +167,6 @@ TOWN_VERB(dev, 1, 1, "dev 0|1                   developer mode", VerbSet);
 TOWN_VERB(tutorial, 1, 1, "tutorial 0|1              a tutorial script runs", VerbSet);
 TOWN_VERB(menu, 1, 1, "menu N                    the bar's open menu", VerbSet);
 TOWN_VERB(key, 2, 2, "key CODE 0|1              a key held or let go", VerbSet);
-TOWN_VERB(busy, 2, 2, "busy WORKERS FARMERS      staff occupied by jobs", VerbSet);
 TOWN_VERB(profile, 1, 1, "profile N                 the profile's career earnings", VerbSet);
 
 static void PrintTimer(FILE* pOut, const char* pName, const CPlrResGet& t)
@@ -233,14 +229,14 @@ static int VerbPrint(CTownRun& run, int argc, char** argv)
         PrintStats(pOut, "game", g_GameStats);
         PrintStats(pOut, "level", g_LevelStats);
     }
-    else
+    else if (!TownRun_PrintTown(pOut, p))
     {
-        std::fprintf(stderr, "tvtool town run: print player|timers|stats\n");
+        std::fprintf(stderr, "tvtool town run: print town|plots|player|timers|stats\n");
         return 2;
     }
     return 0;
 }
-TOWN_VERB(print, 1, 1, "print player|timers|stats", VerbPrint);
+TOWN_VERB(print, 1, 1, "print town|plots|player|timers|stats", VerbPrint);
 
 // Writes a record to a file; false with a message.
 bool TownRun_WriteRecord(const char* pPath, const unsigned char* pRec, size_t nSize)
@@ -258,17 +254,21 @@ bool TownRun_WriteRecord(const char* pPath, const unsigned char* pRec, size_t nS
 // Kinds: player, gamestats, levelstats, house N (the building of plot N).
 static int VerbRecord(CTownRun& run, int argc, char** argv)
 {
+    if (argc == 2 && !std::strcmp(argv[0], "save"))
+        return TownRun_SaveAll(argv[1]) ? 0 : 1;
     const char* pKind = argv[1];
     const char* pPath = argv[argc - 1];
     size_t nSize = 0;
     CGameStats* pStats = nullptr;
     CHouse* pHouse = nullptr;
+    bool bTown = false;
     if (!std::strcmp(pKind, "house") && argc == 4)
     {
         int nPlot = 0;
         if (!TownRun_Int(argv[2], nPlot))
             return 2;
-        pHouse = run.m_Town.GetHouse(nPlot);
+        CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(nPlot);
+        pHouse = pPlot ? pPlot->GetHouse() : nullptr;
         if (!pHouse)
         {
             std::fprintf(stderr, "tvtool town run: no plot %d\n", nPlot);
@@ -280,6 +280,11 @@ static int VerbRecord(CTownRun& run, int argc, char** argv)
         nSize = 0;
     else if (!std::strcmp(pKind, "player"))
         nSize = PLAYER_RECORD_SIZE;
+    else if (!std::strcmp(pKind, "town"))
+    {
+        nSize = MAPMGR_RECORD_SIZE;
+        bTown = true;
+    }
     else if (!std::strcmp(pKind, "gamestats") || !std::strcmp(pKind, "levelstats"))
     {
         nSize = GAMESTATS_RECORD_SIZE;
@@ -288,13 +293,15 @@ static int VerbRecord(CTownRun& run, int argc, char** argv)
     if (nSize == 0)
     {
         std::fprintf(stderr, "tvtool town run: record kinds: player, gamestats, levelstats, "
-                             "house N\n");
+                             "town, house N\n");
         return 2;
     }
     std::vector<unsigned char> buf(nSize);
     if (!std::strcmp(argv[0], "save"))
     {
-        if (pHouse)
+        if (bTown)
+            g_MapMgr.Save(buf.data());
+        else if (pHouse)
             pHouse->Save(buf.data());
         else if (pStats)
             pStats->Save(buf.data());
@@ -311,7 +318,8 @@ static int VerbRecord(CTownRun& run, int argc, char** argv)
         std::fprintf(stderr, "tvtool town run: %s: not a %zu-byte record\n", pPath, nSize);
         return 1;
     }
-    const unsigned char* pEnd = pHouse   ? pHouse->Load(buf.data())
+    const unsigned char* pEnd = bTown    ? g_MapMgr.Load(buf.data())
+                                : pHouse ? pHouse->Load(buf.data())
                                 : pStats ? pStats->Load(buf.data())
                                          : g_Player.Load(buf.data());
     if (!pEnd)
@@ -321,5 +329,5 @@ static int VerbRecord(CTownRun& run, int argc, char** argv)
     }
     return 0;
 }
-TOWN_VERB(save, 2, 3, "save player|gamestats|levelstats|house N FILE", VerbRecord);
-TOWN_VERB(load, 2, 3, "load player|gamestats|levelstats|house N FILE", VerbRecord);
+TOWN_VERB(save, 1, 3, "save FILE | save player|gamestats|levelstats|town|house N FILE", VerbRecord);
+TOWN_VERB(load, 2, 3, "load player|gamestats|levelstats|town|house N FILE", VerbRecord);

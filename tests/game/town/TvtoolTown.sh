@@ -38,13 +38,55 @@ hire 0: started
 @5008 bar datachange
 @5008 money 99949999 materials 0 workers 99 (sick 0, on jobs 0, free 99) farmers 0 (sick 0, on jobs 0, free 0) flags 0" ] \
   || fail "run: $out"
-# 12 s with a Tax Office at half speed; the timer's first frame runs at full speed
+# 12 s with a Tax Office at half speed (the appeal of -20); the timer's first frame runs at full speed
 # (it starts inside the update, after the speed was set).
 out=$("$T" town run --owns 1,1,40 -e "timemod 0.5; run 24000")
-[ "$out" = "@23984 bar datachange
-@23984 town rent anis
-@23984 town events held 3000" ] || fail "rent at half speed with a Tax Office: $out"
-"$T" town run --owns 1,1,40 -e "timemod 0.5; run 24000; print player" | grep -q 'money 1500 ' \
+[ "$out" = "@23984 events held 3000
+@23984 bar datachange" ] || fail "rent at half speed with a Tax Office: $out"
+"$T" town run --owns 1,1,40 -e "timemod 0.5; run 24000; print player" | grep -q 'money 1650 ' \
   || fail "rent collected"
 if "$T" town run -e "fly 3" 2>/dev/null; then fail "unknown verb"; fi
+
+# The fixture town, worked by hand: sections 2 and 6 refused, 25 not read; the
+# rundown Townhome fixed on plot 1 (100 path points, no own point added), the
+# prime lot on plot 2; the four free plots take two Bungalows and a Tax Office
+# for the player and one of the five game houses asked. Appeal: Townhome -10,
+# Tax Office -20. Rent: 2 x 750 collected, 1500 / 10 Tax Office bonus.
+TOWN="--plots-file town_plots.vkf --layout-file town_layout.vkf"
+out=$("$T" town load $TOWN)
+echo "$out" | grep -q '^plot 1 at 300,200 path 100 model 3 owner 1 state 18 prime 0 rundown 1 ' || fail "rundown plot: $out"
+echo "$out" | grep -q '^plot 2 at 500,200 path 1 model 0 owner 0 state 0 prime 99 rundown 0 ' || fail "prime lot"
+echo "$out" | grep -q '^plot 0 at 100,200 path 3 ' || fail "path of plot 0"
+[ "$(echo "$out" | grep -c '^plot ')" = 6 ] || fail "six plots"
+free=$(echo "$out" | grep -E '^plot [0345] ' | sed 's/.* model \([0-9]*\) owner \([0-9]\).*/\1\/\2/' | sort | tr '\n' ' ')
+[ "$free" = "1/1 1/1 2/0 40/1 " ] || fail "free plots: $free"
+echo "$out" | grep -Eq '^plots 6 order [0345] [0345] [0345] [0345] 1 2$' || fail "order"
+echo "$out" | grep -q '^sprite 1 at 50,60 z 3 image MAPS_SPRITES_FOUNTAIN ani GAME_CYCLE100$' || fail "sprite"
+[ "$(echo "$out" | grep -c '^sprite ')" = 1 ] || fail "a sprite without an image"
+echo "$out" | grep -q '^appeal -30$' || fail "appeal"
+echo "$out" | grep -q '^rent collectable 1650 potential 1650$' || fail "rent"
+echo "$out" | grep -q '^net worth collectable 167500 potential 100000$' || fail "net worth"
+# 12 s with the Tax Office, at half speed for the negative appeal.
+[ "$("$T" town run $TOWN -e "collect")" = "@23984 events held 3000
+@23984 bar datachange
+@23984 collect 1650 money 1650" ] || fail "collect"
+
+# One seed lays the town out the same twice; another reorders the free plots.
+[ "$("$T" town load $TOWN --seed 5)" = "$("$T" town load $TOWN --seed 5)" ] || fail "same seed"
+[ "$("$T" town load $TOWN --seed 5 | grep order)" != "$("$T" town load $TOWN --seed 6 | grep order)" ] \
+  || fail "another seed"
+
+# Save, restore and go on prints what the run without a break prints; the
+# records come back byte for byte; a damaged file is refused.
+W=$(mktemp -d)
+trap 'rm -rf "$W"' EXIT
+AFTER="run 31000; print plots; print town; print player; print stats"
+"$T" town run $TOWN --money 5000 -e "select 3; run 9000; save $W/a.sav; $AFTER" > "$W/whole"
+"$T" town run $TOWN -e "restore $W/a.sav; save $W/b.sav; $AFTER" > "$W/resumed"
+cmp "$W/a.sav" "$W/b.sav" || fail "records not byte for byte"
+diff -u "$W/whole" "$W/resumed" || fail "resumed run"
+cp "$W/a.sav" "$W/c.sav"
+printf '\200' | dd of="$W/c.sav" bs=1 seek=$((40 + 4 + 1036 + 8 + 3)) conv=notrunc 2>/dev/null
+out=$("$T" town run $TOWN -e "restore $W/c.sav" 2>&1) && fail "damaged restore"
+[ "$out" = "restore refused: plot: map y: -2147483448 outside 1-32767" ] || fail "damaged restore: $out"
 echo ok

@@ -22,6 +22,8 @@ struct Case
 // The picture fixtures of the image kit, the image sets' archive folder.
 const std::string kData = std::string(TV_TEST_DATA) + "/../../platform/imagekit/data/";
 const std::string kSets = std::string(TV_TEST_DATA) + "/../../kel32/data/imgset";
+// The town fixture's plots and layout files.
+const std::string kTown = std::string(TV_TEST_DATA) + "/../../game/town/data/town_";
 
 struct Streams
 {
@@ -237,6 +239,14 @@ const Case kCases[] = {
     {{"town", "run", "--script", "$T/missing.txt"}, 1},
     {{"town", "run", "--money", "lots", "-e", "run 16"}, 2},
     {{"town", "run"}, 2},
+    {{"town", "run", "--plots", "Level01", "-e", "run 16"}, 2},
+    {{"town", "load", "--plots-file", kTown + "plots.vkf", "--layout-file", kTown + "layout.vkf"},
+     0},
+    {{"town", "load", "--plots-file", "$T/missing.vkf", "--layout-file", kTown + "layout.vkf"}, 1},
+    {{"town", "load", "--plots-file", kTown + "plots.vkf", "--layout-file", kTown + "layout.vkf",
+      "--owns", "1"},
+     2},
+    {{"town", "load"}, 2},
     // config (run on the sample data with the data)
     {{"config", "--data"}, 2},
     {{"config", "extra"}, 2},

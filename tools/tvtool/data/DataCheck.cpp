@@ -144,6 +144,8 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
         return l.info->GetVal("string", "ID", n.name, "val", nullptr, true) != nullptr;
     if (kind == "font")
         return l.fonts.GetFont(n.name) != nullptr;
+    if (kind == "item")
+        return l.rez.GetRezFromDosPath(n.name) != nullptr;
     if (kind == "info")
     {
         std::string file, type, param;

@@ -13,6 +13,8 @@
 //   info    "[TYPE] PARAM" of the information files loaded at start-up, or
 //           "FILE [TYPE] PARAM" of a loose file of the data folder
 //   font    a font of the font set
+//   item    an archive item by the path the program reads it under
+//           ("MAPS_PLOTS/LEVEL01.VKF")
 #pragma once
 
 #include <cstddef>

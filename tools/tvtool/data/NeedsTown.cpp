@@ -1,10 +1,12 @@
 // The town: the names of the building models, house types, damage
-// categories, paint colours and upgrade options.
+// categories, paint colours, upgrade options and plot states; the plots and
+// layout files of the sample levels.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/town/HouseData.h"
+#include "game/town/MapPlot.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -12,6 +14,9 @@ namespace datagen
 
 namespace
 {
+
+// Career levels with a town in the sample data.
+const int kSampleLevels = 5;
 
 std::vector<Need>& TownNeeds()
 {
@@ -53,8 +58,25 @@ std::vector<Need>& TownNeeds()
         s_keys.push_back(key);
     }
     s_keys.push_back("VIS_HOUSE_UPGRADE_DEFAULT");
+    for (int s = 0; s < PLOTSTATE_NUM; s++)
+    {
+        const char* pKey = CMapPlot::GetStateKey(s);
+        if (pKey && (s_keys.empty() || s_keys.back() != pKey))
+            s_keys.push_back(pKey);
+    }
     for (const std::string& k : s_keys)
         s_needs.push_back(Need{"text", k.c_str()});
+    // The plots and layout files of the sample levels.
+    static std::vector<std::string> s_items;
+    for (int n = 1; n <= kSampleLevels; n++)
+    {
+        std::snprintf(key, sizeof(key), "MAPS_PLOTS/LEVEL%02d.VKF", n);
+        s_items.push_back(key);
+        std::snprintf(key, sizeof(key), "MAPS_TRACKS_TRACK2_LAYOUTS/LEVEL%02d.VKF", n);
+        s_items.push_back(key);
+    }
+    for (const std::string& k : s_items)
+        s_needs.push_back(Need{"item", k.c_str()});
     return s_needs;
 }
 

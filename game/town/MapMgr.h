@@ -1,0 +1,190 @@
+// The town of one level: up to 24 plots, up to 24 map sprites, the random
+// plot order the event pickers walk, the selected and hovered plot and the
+// town picture. Built from a plots file (plot points, truck paths, map
+// sprites) and a layout file (which model stands where). g_MapMgr is the one
+// town; it answers the buildings' and the player's questions.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+#include "game/town/MapDisplay.h"
+#include "game/town/MapPlot.h"
+#include "game/town/MapSprite.h"
+#include "game/town/TownLink.h"
+
+class CVekInfo;
+class CPlayer;
+
+#define MAPMGR_MAX_PLOTS 24
+#define MAPMGR_MAX_SPRITES 24
+// The id of every map sprite.
+#define MAPSPRITE_ID 7101
+
+// Size of the town's save record.
+#define MAPMGR_RECORD_SIZE                                                                         \
+    (4 + MAPMGR_MAX_PLOTS * MAPPLOT_RECORD_SIZE + 4 + MAPMGR_MAX_SPRITES * MAPSPRITE_RECORD_SIZE + \
+     12 + 4 * MAPMGR_MAX_PLOTS + 8 + MAPDISPLAY_RECORD_SIZE)
+
+class CMapMgr : public CTownLink
+{
+public:
+    CMapMgr() { Clear(); }
+    ~CMapMgr() override { Term(); }
+
+    // The level's town: Term, the plots, the layout, the picture. False when
+    // a name is null or a step fails (the town stays as far as it got).
+    bool Init(const char* pTheme, const char* pMapImage, const char* pPlots, const char* pLayout);
+    // The plots file "MAPS_PLOTS/NAME" and the layout file
+    // "MAPS_TRACKS_TRACK<track>_LAYOUTS/NAME", type VKF, through the resource access.
+    bool InitPlots(const char* pName);
+    bool InitLayout(const char* pName);
+    // The same from files already read.
+    bool InitPlotsFromInfo(const CVekInfo& info);
+    bool InitLayoutFromInfo(const CVekInfo& info);
+    void Clear();
+    void Term();
+
+    // Appends a plot at a map point of 1-32,767; null when refused.
+    CMapPlot* AddPlot(int x, int y, int nPrime);
+    bool InitPlotHouse(int nPlot, int nModel, int nOwner, bool bRundown, bool bPrime);
+    bool InitPlotHouse(CMapPlot* pPlot, int nModel, int nOwner, bool bRundown, bool bPrime);
+
+    // Every plot in index order.
+    void Update();
+    // The picture: nothing is drawn yet; the dirty flag is cleared.
+    bool Draw(bool bRecompose);
+    void DrawIfDirty();
+    bool DrawPlotToScreen(CMapPlot* pPlot) { return pPlot != nullptr; }
+    void SetDirty() { m_bDirty = true; }
+
+    int GetNumPlots() const { return m_nNumPlots; }
+    CMapPlot* GetPlotAtIndex(int i);
+    const CMapPlot* GetPlotAtIndex(int i) const;
+    int GetIndexForPlot(const CMapPlot* pPlot) const;
+    bool ExistPlot(const CMapPlot* pPlot) const { return GetIndexForPlot(pPlot) >= 0; }
+    const int* GetSequenceArray() const { return m_aSequence; }
+    bool IsValid() const { return m_nNumPlots > 0; }
+    CMapPlot* GetFirstPlot();
+    CMapPlot* GetNextPlot();
+    int GetSelectedPlot() const { return m_nSelectedPlot; }
+    int GetHoverPlot() const { return m_nHoverPlot; }
+    // A live plot or -1; false, changing nothing, otherwise.
+    bool SetSelectedPlot(int nPlot);
+    int GetNumMapSprites() const { return m_nNumMapSprites; }
+    const CMapSprite* GetMapSprite(int i) const;
+    const CMapDisplay& GetMapDisplay() const { return m_MapDisplay; }
+    const char* GetTheme() const { return m_MapDisplay.GetTheme(); }
+    const char* GetHouseImageSet() const { return m_MapDisplay.GetHouseImageSet(); }
+    const char* GetCommonHouseImageSet() const { return m_MapDisplay.GetCommonHouseImageSet(); }
+
+    void SetIgnoreMouseEvents() { m_bIgnoreMouseEvents = true; }
+    void ClearIgnoreMouseEvents() { m_bIgnoreMouseEvents = false; }
+    bool IsIgnoreMouseEvents() const { return m_bIgnoreMouseEvents; }
+    void SetNoSelectOnAllPlots();
+    void ClearNoSelectOnAllPlots();
+    // The bar menu of a plot; chosen with the plot selection.
+    bool SetBarMenuForPlot(CMapPlot* pPlot, bool bDeferred) { return false; }
+
+    // Counts over the live plots.
+    int GetNumPlotsInState(int nState) const;
+    int GetNumPlotsInStateAndModel(int nState, int nModel) const;
+    int GetNumPlotsStateModel(int nState, int nModel) const;
+    int GetNumPlotsStateOwnerModel(int nState, int nOwner, int nModel) const;
+    int GetNumPlotsEx(int nState, int nOwner, int nType) const;
+    int GetNumPlotsEx2(int nState, int nType) const;
+    int GetNumPlotsOfType(int nType) const;
+    int GetNumEmptyPlots() const;
+    int GetNumPrimePlots() const;
+    int GetNumPrimePlotsOwnedByPlayer() const;
+    int GetNumPrimePlotsOwnedByGame() const;
+    int GetNumPlotsWithLightning() const;
+    int GetNumHouseModelOwnedByPlayer(const CPlayer* pPlayer, int nModel) const;
+    int GetNumPrimeHouseModelOwnedByPlayer(int nModel) const;
+    int GetNumHouseModelOwnedByGame(int nModel) const;
+    int GetNumGameHouseModelForSale(int nModel) const;
+    int GetNumGameHouseModelForSale(int nModel, bool bRundown) const;
+    int GetNumRundownHouses() const;
+    int GetNumRundownHousesOwnedByGame() const;
+    int GetNumLandscapedModels(int nModel) const;
+    int GetNumLandscapedType(int nType) const;
+    int GetNumPaintedModels(int nModel, int nColor) const;
+    int GetNumDonatingBanks() const;
+    int GetNumHousesWithoutMinAppeal(int nMin, bool bPlayerOnly) const;
+    int GetNumHouseModelsWithAppeal(int nModel, int nMin) const;
+    int GetNumHousesWithNegativeAppeal(bool bPlayerOnly) const;
+    int GetNumHouseTypeOwnedByPlayer(const CPlayer* pPlayer, int nType, int nLevel) const;
+    int GetNumPlayerHouseTypeWithUpgradeLevelOrBetter(int nType, int nLevel) const;
+    int GetNumPlayerHouseTypeWithUpgradeLevel(int nType, int nLevel) const;
+    int GetNumPlayerHouseModelsWithUpgradeLevelOrBetter(int nModel, int nLevel) const;
+    int GetNumPlayerHouseModelsWithUpgradeLevel(int nModel, int nLevel) const;
+    int GetNumPlayerHousesWithUpgradeLevel(int nLevel) const;
+    int GetNumJobs(int nJobType) const;
+    int GetNumTotalJobs() const;
+    int GetNumTotalJobsExceptContinuous() const;
+    int GetNumJobsWithTypeAndData(int nJobType, int nData) const;
+
+    // Tests and lookups.
+    bool IsHouseModelOwnedByPlayer(const CPlayer* pPlayer, int nModel) const;
+    bool GetSpeedyService() const;
+    CMapPlot* GetPlotWithJobType(int nJobType);
+    CMapPlot* GetRundownHouseForSale();
+    CMapPlot* GetMapPlotForHouse(const CHouse* pHouse);
+    int GetOfferLessLowBallSalePoints(const CMapPlot* pPlot) const;
+    int GetNumParksTouchingPlayerOwnedHouses() const;
+    void DumpPlots() const;
+
+    // Appeal.
+    static int GetAppealForModel(int nModel);
+    static int GetAppealForPlot(const CMapPlot* pPlot);
+    static bool GetPlotAdjustedCenterCoord(const CMapPlot* pPlot, int& x, int& y);
+    int FillArrayWithTouchingPlots(const CMapPlot* pPlot, CMapPlot** ppOut, int nRadius);
+    int CalculateNeighborhoodAppeal();
+
+    // Rent and worth.
+    int GetIncomeBonus(const CPlayer* pPlayer, int nAmount) const;
+    int GetCollectableRentForPlayer(const CPlayer* pPlayer) const;
+    int GetPotentialRentForPlayer(const CPlayer* pPlayer) const;
+    int DoRentCollectionAnis(const CPlayer* pPlayer);
+    int CalculateCollectablePlayerNetWorth() const;
+    int CalculatePotentialPlayerNetWorth() const;
+    // The level-end flight of the player's values; the number that fly.
+    int DoAddEarningsSequence();
+
+    // The town as the buildings and the player ask it.
+    bool IsPlotPrime(int nPlot) override;
+    bool IsPlotSelected(int nPlot) override { return nPlot >= 0 && nPlot == m_nSelectedPlot; }
+    int GetPlotState(int nPlot) override;
+    void SetPlotState(int nPlot, int nState) override;
+    DWORD GetPlotJobTime(int nPlot) override;
+    void EndPlotJob(int nPlot) override;
+    int GetNumWorkersOnJobs(int nOwner) override;
+    int GetNumFarmersOnJobs(int nOwner) override;
+    bool IsHouseModelOwnedByPlayerEx(int nModel) override;
+    int GetNumHouseModelOwnedByPlayer(int nModel) override;
+    int GetNumHousesOwned(int nType, int nMinLevel) override;
+    int GetCollectableRentForPlayer() override;
+    void DoRentCollectionAnis() override;
+    void SetEventMinTimers(DWORD dwMs) override;
+
+    // The 31,676-byte record. Load checks it whole first and refuses a
+    // damaged one, changing nothing (the reason in Town_GetLoadError).
+    unsigned char* Save(unsigned char* p) const;
+    const unsigned char* Load(const unsigned char* p);
+
+    int m_nNumPlots;
+    CMapPlot m_aPlots[MAPMGR_MAX_PLOTS];
+    int m_aSequence[MAPMGR_MAX_PLOTS];
+    int m_nIterPlot;
+    int m_nSelectedPlot;
+    int m_nHoverPlot;
+    CMapDisplay m_MapDisplay;
+    bool m_bDirty;
+    bool m_bIgnoreMouseEvents;
+    int m_nNumMapSprites;
+    CMapSprite m_aMapSprites[MAPMGR_MAX_SPRITES];
+
+private:
+    const unsigned char* Read(const unsigned char* p);
+    bool IsOwnedByPlayer(const CMapPlot& plot) const { return plot.GetOwner() == OWNER_PLAYER; }
+};
+
+extern CMapMgr g_MapMgr;

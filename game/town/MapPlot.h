@@ -1,0 +1,208 @@
+// One plot of the town: where it lies, its building, its one job, its sprites,
+// the path the worker trucks drive to it, and its state machine of 29 states.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+#include "game/town/House.h"
+#include "game/town/HouseJob.h"
+#include "game/town/HouseSprites.h"
+
+#define PLOTSTATE_DAMAGED 1
+#define PLOTSTATE_REPAIRING 2
+#define PLOTSTATE_FORSALE 3
+#define PLOTSTATE_UPGRADING 4
+#define PLOTSTATE_DEMOLISHING 5
+#define PLOTSTATE_CONSTRUCTING 6
+#define PLOTSTATE_OFFERTOBUY 7
+#define PLOTSTATE_TAXED 8
+#define PLOTSTATE_CHANCE 9
+#define PLOTSTATE_INSPECTING 10
+#define PLOTSTATE_PAINTING 11
+#define PLOTSTATE_LANDSCAPING 12
+#define PLOTSTATE_CLEANING 15
+#define PLOTSTATE_ASSIGNING 16
+#define PLOTSTATE_COMMUNITYCHEST 17
+#define PLOTSTATE_RUNDOWN 18
+#define PLOTSTATE_RESTORING 19
+#define PLOTSTATE_SMOKING 20
+#define PLOTSTATE_WATERRESPONDING 21
+#define PLOTSTATE_EMERGENCY 22
+#define PLOTSTATE_MEDICRESPONDING 23
+#define PLOTSTATE_ROWDY 24
+#define PLOTSTATE_UTILITYRESPONDING 25
+#define PLOTSTATE_ROYALTYCHECK 26
+#define PLOTSTATE_HARVESTREADY 27
+#define PLOTSTATE_HARVESTING 28
+#define PLOTSTATE_NUM 29
+
+#define PLOT_MAX_PATH_POINTS 100
+// Map points lie in 1 .. this; path points within +- this.
+#define PLOT_MAX_COORD 32767
+
+// Size of the fixed part of a plot's record, and of the whole record.
+#define MAPPLOT_FIXED_SIZE 856
+#define MAPPLOT_RECORD_SIZE                                                                        \
+    (MAPPLOT_FIXED_SIZE + HOUSE_RECORD_SIZE + HOUSEJOB_RECORD_SIZE + HOUSESPRITES_RECORD_SIZE)
+
+// Timings of the plot's expiries, in ms.
+#define PLOT_OFFER_LAPSE_MS 25000
+#define PLOT_UNSOLD_MS 40000
+#define PLOT_UNSOLD_PRIME_MS 60000
+#define PLOT_ROYALTY_LAPSE_MS 29999
+#define PLOT_HARVEST_LAPSE_MS 30000
+#define PLOT_ROYALTY_MAX_WAIT_MS 120000
+
+struct PlotPoint_struct
+{
+    int x;
+    int y;
+};
+
+class CMapPlot
+{
+public:
+    CMapPlot() { Clear(); }
+    ~CMapPlot() { Term(); }
+
+    // Refuses a negative index or a map coordinate below 1.
+    bool Init(int nPlotIndex, int nMapX, int nMapY, int nPrime);
+    void Clear();
+    void Term();
+    bool IsValid() const { return m_nPlotIndex >= 0; }
+
+    // False when the path is full.
+    bool AddPathPoint(int x, int y);
+    int GetNumPathPoints() const { return m_nNumPathPoints; }
+    // Null outside the points in use.
+    const PlotPoint_struct* GetPathPoint(int i) const;
+    int GetMapX() const { return m_nMapX; }
+    int GetMapY() const { return m_nMapY; }
+    int GetPlotIndex() const { return m_nPlotIndex; }
+
+    // States outside 0-28 are ignored. Leaving for sale for idle takes 10 s
+    // off the damage and harvest clocks; idle from any other state restarts
+    // them. The state time restarts, the bar is told.
+    void SetState(int nState);
+    // Stores the state alone.
+    void SetStateSpecial(int nState) { m_nState = nState; }
+    int GetState() const { return m_nState; }
+    DWORD GetStateTime() const { return m_dwStateTime; }
+    // The display name of the state; empty for states without one.
+    const char* GetStateName() const;
+    static const char* GetStateName(int nState);
+    // The text key of a state's name; null for states without one.
+    static const char* GetStateKey(int nState);
+    static bool IsValidState(int nState) { return nState >= 0 && nState < PLOTSTATE_NUM; }
+    bool SetHouseDamage(int nCategory, int nType);
+
+    CHouse* GetHouse() { return &m_House; }
+    const CHouse* GetHouse() const { return &m_House; }
+    int GetHouseModel() const { return m_House.GetModel(); }
+    int GetHouseType() const { return m_House.GetType(); }
+    int GetHouseAppeal() const { return m_House.GetAppeal(); }
+    int GetOwner() const { return m_House.GetOwner(); }
+    bool IsOwned() const { return m_House.IsOwned(); }
+    bool IsEmpty() const { return GetHouseType() == HOUSETYPE_LOT; }
+    bool IsForSale() const
+    {
+        return m_nState == PLOTSTATE_FORSALE || m_nState == PLOTSTATE_OFFERTOBUY;
+    }
+    bool HasHarvest() const { return m_nState == PLOTSTATE_HARVESTREADY; }
+    int GetValue() const { return m_House.GetValue(0); }
+    int GetLowBallPrice() const { return m_House.GetLowBallPrice(); }
+    int GetOfferLessPrice() const { return m_House.GetOfferLessPrice(); }
+    // "You", "Privately owned", or empty.
+    const char* GetOwnerName() const;
+
+    bool IsPrime() const { return m_nPrime > 0; }
+    int GetPrime() const { return m_nPrime; }
+    void SetPrime(int nPrime) { m_nPrime = nPrime; }
+    bool IsNoSelect() const { return m_bNoSelect; }
+    void SetNoSelect() { m_bNoSelect = true; }
+    void ClearNoSelect() { m_bNoSelect = false; }
+    DWORD GetNoSellTime() const { return m_dwNoSellTime; }
+    void SetNoSellTime(DWORD dwMs) { m_dwNoSellTime = dwMs; }
+    DWORD GetDamageTime() const { return m_dwDamageTime; }
+    DWORD GetHarvestTime() const { return m_dwHarvestTime; }
+    DWORD GetDamageInterval() const { return m_dwDamageInterval; }
+    DWORD GetHarvestInterval() const { return m_dwHarvestInterval; }
+
+    // The job.
+    CHouseJob* GetJob() { return &m_Job; }
+    int GetJobType() const { return m_Job.GetType(); }
+    int GetJobData() const { return m_Job.GetData(); }
+    int GetJobData2() const { return m_Job.GetData2(); }
+    DWORD GetJobTime() const { return m_Job.GetTime(); }
+    void TermJob() { m_Job.Term(); }
+    bool IsJobInProgress() const { return m_Job.IsValid(); }
+    bool IsJobStarted() const { return m_Job.IsJobStarted(); }
+    bool IsJobTypeContinuous() const { return m_Job.IsContiniousJobType(); }
+    bool IsJobServiceType() const { return m_Job.IsServiceJob(); }
+    bool IsJobFarmerType() const { return m_Job.IsFarmerJob(); }
+    bool IsJobLightning() const { return m_Job.IsLightning(); }
+    int GetNumJobWorkers() const;
+    int GetNumJobFarmers() const;
+    int GetNumDisplayJobWorkers() const { return m_Job.GetNumDisplayWorkers(); }
+    int IncJobNumDisplayWorkers() { return m_Job.IncNumDisplayWorkers(); }
+    int GetJobCompletionPercent() const { return m_Job.GetPercentComplete(); }
+    float GetJobCompletionPercentFloat() const { return m_Job.GetPercentCompleteFloat(); }
+    // Starts the job's clock (true at once when it runs): the start cue, the
+    // job's sound loop at full volume, a new construction drawn.
+    bool StartJob();
+    // The continuous jobs: a bank-type building's interest, a shop's profit;
+    // 30 s each, no staff, started at once (with that much time done).
+    bool StartInterestJob();
+    bool StartProfitJob(DWORD dwTimeDone = 0);
+    // The completed job ends: the appeal is counted again and the plot is
+    // idle (a shop already idle keeps its clocks).
+    bool OnJobCompleted();
+
+    // Effects the town starts: the coins of a rent collection on a rental
+    // house, the flight of the player's value into the earnings at the level's
+    // end. True when the sprite was made; there is none until the effects'
+    // logics join.
+    bool DoCollectRentAni();
+    bool DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding);
+
+    // The name of a job type's sound loop; null for none.
+    static const char* GetJobSound(int nJobType);
+    // The own job's loop at the volume.
+    void PlayJobSoundLoop(int nVolume);
+
+    // The rent the next collection expects of this plot.
+    int GetPotentialRent() const;
+    // The royalty check's wait after n checks collected in the level.
+    static DWORD GetRoyaltyWait(int nChecks);
+
+    // Once per frame, in index order, from the town.
+    void Update();
+
+    // The 1,036-byte record. Read checks and takes it, nothing else (null
+    // when damaged, the reason in Town_GetLoadError, nothing changed); Load
+    // also resumes the job's loop at volume 40.
+    unsigned char* Save(unsigned char* p) const;
+    const unsigned char* Read(const unsigned char* p, int nSlot, bool bLive);
+    const unsigned char* Load(const unsigned char* p, int nSlot, bool bLive);
+
+    int m_nPlotIndex;
+    int m_nMapX;
+    int m_nMapY;
+    int m_nState;
+    DWORD m_dwStateTime;
+    DWORD m_dwStateClock;
+    DWORD m_dwDamageTime;
+    DWORD m_dwDamageInterval;
+    DWORD m_dwHarvestTime;
+    DWORD m_dwHarvestInterval;
+    DWORD m_dwNoSellTime;
+    CHouse m_House;
+    CHouseJob m_Job;
+    CHouseSprites m_Sprites;
+    PlotPoint_struct m_aPath[PLOT_MAX_PATH_POINTS];
+    int m_nNumPathPoints;
+    bool m_bNoSelect;
+    int m_nPrime;
+
+private:
+    bool IsSelected() const;
+};
