@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MacUtils/Mfc/Object.h"
+#include "platform/PlatListLinks.h"
 
 #include <cstddef>
 #include <vector>
@@ -29,6 +30,8 @@ inline KELPOS ToKelPos(POSITION pos)
 
 class CDynamicList
 {
+    typedef plat::ListLinks<CDynamicNode, &CDynamicNode::m_pNext, &CDynamicNode::m_pPrev> Links;
+
 public:
     CDynamicList() : m_pHead(nullptr), m_pTail(nullptr), m_nCount(0), m_nWalks(0) {}
     ~CDynamicList()
@@ -64,12 +67,7 @@ public:
     KELPOS AddTail(CDynamic* obj)
     {
         CDynamicNode* node = NewNode(obj);
-        node->m_pPrev = m_pTail;
-        if (m_pTail)
-            m_pTail->m_pNext = node;
-        else
-            m_pHead = node;
-        m_pTail = node;
+        Links::LinkLast(m_pHead, m_pTail, node);
         ++m_nCount;
         return node;
     }
@@ -79,13 +77,7 @@ public:
         if (!pos)
             return AddTail(obj);
         CDynamicNode* node = NewNode(obj);
-        node->m_pNext = pos;
-        node->m_pPrev = pos->m_pPrev;
-        if (pos->m_pPrev)
-            pos->m_pPrev->m_pNext = node;
-        else
-            m_pHead = node;
-        pos->m_pPrev = node;
+        Links::LinkBefore(m_pHead, m_pTail, pos, node);
         ++m_nCount;
         return node;
     }
@@ -94,14 +86,7 @@ public:
     {
         if (!pos || !pos->m_bLinked)
             return;
-        if (pos->m_pPrev)
-            pos->m_pPrev->m_pNext = pos->m_pNext;
-        else
-            m_pHead = pos->m_pNext;
-        if (pos->m_pNext)
-            pos->m_pNext->m_pPrev = pos->m_pPrev;
-        else
-            m_pTail = pos->m_pPrev;
+        Links::Unlink(m_pHead, m_pTail, pos);
         --m_nCount;
         pos->m_bLinked = false;
         pos->m_pObj = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MacUtils/Mfc/Object.h"
+#include "platform/PlatListLinks.h"
 
 // The shared body of the two lists; TYPE is void* or CObject*.
 template <class TYPE>
@@ -16,6 +17,7 @@ protected:
         CNode* pPrev;
         TYPE data;
     };
+    typedef plat::ListLinks<CNode, &CNode::pNext, &CNode::pPrev> Links;
 
 public:
     explicit CPtrListBase(int nBlockSize)
@@ -69,11 +71,7 @@ public:
     {
         CNode* pNewNode = NewNode(nullptr, m_pNodeHead);
         pNewNode->data = newElement;
-        if (m_pNodeHead)
-            m_pNodeHead->pPrev = pNewNode;
-        else
-            m_pNodeTail = pNewNode;
-        m_pNodeHead = pNewNode;
+        Links::LinkFirst(m_pNodeHead, m_pNodeTail, pNewNode);
         return reinterpret_cast<POSITION>(pNewNode);
     }
 
@@ -81,11 +79,7 @@ public:
     {
         CNode* pNewNode = NewNode(m_pNodeTail, nullptr);
         pNewNode->data = newElement;
-        if (m_pNodeTail)
-            m_pNodeTail->pNext = pNewNode;
-        else
-            m_pNodeHead = pNewNode;
-        m_pNodeTail = pNewNode;
+        Links::LinkLast(m_pNodeHead, m_pNodeTail, pNewNode);
         return reinterpret_cast<POSITION>(pNewNode);
     }
 
@@ -117,11 +111,7 @@ public:
             return TYPE();
         CNode* pOldNode = m_pNodeHead;
         TYPE returnValue = pOldNode->data;
-        m_pNodeHead = pOldNode->pNext;
-        if (m_pNodeHead)
-            m_pNodeHead->pPrev = nullptr;
-        else
-            m_pNodeTail = nullptr;
+        Links::Unlink(m_pNodeHead, m_pNodeTail, pOldNode);
         FreeNode(pOldNode);
         return returnValue;
     }
@@ -131,11 +121,7 @@ public:
             return TYPE();
         CNode* pOldNode = m_pNodeTail;
         TYPE returnValue = pOldNode->data;
-        m_pNodeTail = pOldNode->pPrev;
-        if (m_pNodeTail)
-            m_pNodeTail->pNext = nullptr;
-        else
-            m_pNodeHead = nullptr;
+        Links::Unlink(m_pNodeHead, m_pNodeTail, pOldNode);
         FreeNode(pOldNode);
         return returnValue;
     }
@@ -148,11 +134,7 @@ public:
         CNode* pOldNode = reinterpret_cast<CNode*>(position);
         CNode* pNewNode = NewNode(pOldNode->pPrev, pOldNode);
         pNewNode->data = newElement;
-        if (pOldNode->pPrev)
-            pOldNode->pPrev->pNext = pNewNode;
-        else
-            m_pNodeHead = pNewNode;
-        pOldNode->pPrev = pNewNode;
+        Links::LinkBefore(m_pNodeHead, m_pNodeTail, pOldNode, pNewNode);
         return reinterpret_cast<POSITION>(pNewNode);
     }
 
@@ -164,11 +146,7 @@ public:
         CNode* pOldNode = reinterpret_cast<CNode*>(position);
         CNode* pNewNode = NewNode(pOldNode, pOldNode->pNext);
         pNewNode->data = newElement;
-        if (pOldNode->pNext)
-            pOldNode->pNext->pPrev = pNewNode;
-        else
-            m_pNodeTail = pNewNode;
-        pOldNode->pNext = pNewNode;
+        Links::LinkAfter(m_pNodeHead, m_pNodeTail, pOldNode, pNewNode);
         return reinterpret_cast<POSITION>(pNewNode);
     }
 
@@ -177,14 +155,7 @@ public:
         CNode* pOldNode = reinterpret_cast<CNode*>(position);
         if (!pOldNode)
             return;
-        if (pOldNode == m_pNodeHead)
-            m_pNodeHead = pOldNode->pNext;
-        else
-            pOldNode->pPrev->pNext = pOldNode->pNext;
-        if (pOldNode == m_pNodeTail)
-            m_pNodeTail = pOldNode->pPrev;
-        else
-            pOldNode->pNext->pPrev = pOldNode->pPrev;
+        Links::Unlink(m_pNodeHead, m_pNodeTail, pOldNode);
         FreeNode(pOldNode);
     }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "platform/PlatListLinks.h"
 
 DIRECTDRAW2* CDirectDrawMgr::s_pDD = nullptr;
 void* CDirectDrawMgr::s_pGuid = nullptr;
@@ -22,16 +23,14 @@ char CDirectDrawMgr::s_szLastErrorText[512] = "";
 // ---------------------------------------------------------------------------
 // CDDPtrList
 
+typedef plat::ListLinks<DDListNode, &DDListNode::pNext, &DDListNode::pPrev> DDLinks;
+
 DDPOSITION CDDPtrList::AddTail(void* p)
 {
-    DDListNode* n = new (std::nothrow) DDListNode{p, m_pTail, nullptr};
+    DDListNode* n = new (std::nothrow) DDListNode{p, nullptr, nullptr};
     if (!n)
         return nullptr;
-    if (m_pTail)
-        m_pTail->pNext = n;
-    else
-        m_pHead = n;
-    m_pTail = n;
+    DDLinks::LinkLast(m_pHead, m_pTail, n);
     ++m_nCount;
     return n;
 }
@@ -40,14 +39,7 @@ void CDDPtrList::RemoveAt(DDPOSITION pos)
 {
     if (!pos)
         return;
-    if (pos->pPrev)
-        pos->pPrev->pNext = pos->pNext;
-    else
-        m_pHead = pos->pNext;
-    if (pos->pNext)
-        pos->pNext->pPrev = pos->pPrev;
-    else
-        m_pTail = pos->pPrev;
+    DDLinks::Unlink(m_pHead, m_pTail, pos);
     --m_nCount;
     delete pos;
 }
