@@ -57,12 +57,25 @@ void CMapMgr::Clear()
 
 void CMapMgr::Term()
 {
+    StopLoopingSounds();
+    TermParts();
+}
+
+void CMapMgr::TermParts()
+{
     for (CMapPlot& plot : m_aPlots)
         plot.Term();
     for (CMapSprite& sprite : m_aMapSprites)
         sprite.Term();
     m_MapDisplay.Term();
     Clear();
+}
+
+void CMapMgr::StopLoopingSounds()
+{
+    static const int s_anTypes[] = {1, 2, 16, 3, 4, 6, 7, 8, 11, 12, 13, 14, 15, 17};
+    for (int nType : s_anTypes)
+        TownServices().StopSoundLoop(CMapPlot::GetJobSound(nType), true);
 }
 
 bool CMapMgr::Init(const char* pTheme, const char* pMapImage, const char* pPlots,
@@ -409,7 +422,7 @@ const unsigned char* CMapMgr::Load(const unsigned char* p)
     p = pTown->Read(p);
     if (!p)
         return nullptr;
-    Term();
+    TermParts();
     *this = *pTown;
     // The temporary gives up its parts without ending them.
     pTown->Clear();

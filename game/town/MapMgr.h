@@ -13,6 +13,8 @@
 
 class CVekInfo;
 class CPlayer;
+class CImageSet;
+class CAni;
 
 #define MAPMGR_MAX_PLOTS 24
 #define MAPMGR_MAX_SPRITES 24
@@ -28,7 +30,8 @@ class CMapMgr : public CTownLink
 {
 public:
     CMapMgr() { Clear(); }
-    ~CMapMgr() override { Term(); }
+    // Nothing is left to stop at the program's end.
+    ~CMapMgr() override { Clear(); }
 
     // The level's town: Term, the plots, the layout, the picture. False when
     // a name is null or a step fails (the town stays as far as it got).
@@ -75,6 +78,21 @@ public:
     const char* GetTheme() const { return m_MapDisplay.GetTheme(); }
     const char* GetHouseImageSet() const { return m_MapDisplay.GetHouseImageSet(); }
     const char* GetCommonHouseImageSet() const { return m_MapDisplay.GetCommonHouseImageSet(); }
+
+    // Stops the job sound loops of every job type that has one.
+    void StopLoopingSounds();
+
+    // House image sets of the town's theme, loaded on demand; null when missing.
+    CImageSet* GetHouseHarvestImageSet(int nModel);
+    CImageSet* GetHouseSmokeImageSet(int nModel);
+    CImageSet* GetHousePaintImageSet(int nModel);
+    CImageSet* GetHouseRestoreImageSet(int nModel);
+    CImageSet* GetHouseAniImageSet(int nModel);
+    CImageSet* GetHouseDemolishImageSet(int nModel);
+    CImageSet* GetHouseConstructImageSet(int nModel);
+    CImageSet* GetHouseLandscapeImageSet(int nModel, int nOwner);
+    CImageSet* GetHouseUpgradePartImageSet(int nModel, int nUnused, int nOwner);
+    CAni* GetHouseAniAni(int nModel);
 
     void SetIgnoreMouseEvents() { m_bIgnoreMouseEvents = true; }
     void ClearIgnoreMouseEvents() { m_bIgnoreMouseEvents = false; }
@@ -184,6 +202,8 @@ public:
 
 private:
     const unsigned char* Read(const unsigned char* p);
+    // Term without stopping the sounds.
+    void TermParts();
     bool IsOwnedByPlayer(const CMapPlot& plot) const { return plot.GetOwner() == OWNER_PLAYER; }
 };
 

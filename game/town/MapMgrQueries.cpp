@@ -1,5 +1,7 @@
 // The town's questions: counts, lookups, appeal, rent and net worth.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/LevelMgrStandIn.h"
@@ -521,6 +523,83 @@ int CMapMgr::DoAddEarningsSequence()
     }
     TownServices().MayorTalk("EarningsAdd");
     return nFlying;
+}
+
+// House image sets of the town's theme.
+
+namespace
+{
+
+CImageSet* ImageSet(const char* pFormat, const char* pPrefix, int nModel, const char* pSuffix)
+{
+    char szName[200];
+    std::snprintf(szName, sizeof(szName), pFormat, pPrefix, nModel);
+    std::string sName = std::string(szName) + pSuffix;
+    return TownServices().GetImageSet(sName.c_str());
+}
+
+} // namespace
+
+CImageSet* CMapMgr::GetHouseHarvestImageSet(int nModel)
+{
+    return ImageSet("%s_HARVEST", GetCommonHouseImageSet(), 0, "");
+}
+
+CImageSet* CMapMgr::GetHouseSmokeImageSet(int nModel)
+{
+    return ImageSet("%s_SMOKE", GetCommonHouseImageSet(), 0, "");
+}
+
+CImageSet* CMapMgr::GetHousePaintImageSet(int nModel)
+{
+    return ImageSet("%s_HOUSE%i_PAINT", GetCommonHouseImageSet(), nModel, "");
+}
+
+CImageSet* CMapMgr::GetHouseRestoreImageSet(int nModel)
+{
+    TownServices().LoadHouseImageSets(nModel, 1024);
+    return ImageSet("%s_HOUSE%i_RESTORE", GetHouseImageSet(), nModel, "");
+}
+
+CImageSet* CMapMgr::GetHouseAniImageSet(int nModel)
+{
+    TownServices().LoadHouseImageSet(nModel, 512);
+    return ImageSet("%s_HOUSE%i_ANI", GetHouseImageSet(), nModel, "");
+}
+
+CImageSet* CMapMgr::GetHouseDemolishImageSet(int nModel)
+{
+    TownServices().LoadHouseImageSet(nModel, 4);
+    return ImageSet("%s_HOUSE%i_DEMOLISH", GetHouseImageSet(), nModel, "");
+}
+
+CImageSet* CMapMgr::GetHouseConstructImageSet(int nModel)
+{
+    TownServices().LoadHouseImageSet(nModel, 2);
+    return ImageSet("%s_HOUSE%i_CONSTRUCT", GetHouseImageSet(), nModel, "");
+}
+
+CImageSet* CMapMgr::GetHouseLandscapeImageSet(int nModel, int nOwner)
+{
+    TownServices().LoadHouseImageSets(nModel, 40);
+    TownServices().LoadHouseImageSets(nModel, 16);
+    return ImageSet("%s_HOUSE%i_LANDSCAPE", GetHouseImageSet(), nModel,
+                    nOwner == OWNER_PRIVATE ? "_NONE" : "");
+}
+
+CImageSet* CMapMgr::GetHouseUpgradePartImageSet(int nModel, int nUnused, int nOwner)
+{
+    TownServices().LoadHouseImageSet(nModel, 2048);
+    TownServices().LoadHouseImageSet(nModel, 4096);
+    return ImageSet("%s_HOUSE%i_UPGRADEPART", GetHouseImageSet(), nModel,
+                    nOwner == OWNER_PRIVATE ? "_NONE" : "");
+}
+
+CAni* CMapMgr::GetHouseAniAni(int nModel)
+{
+    char szName[48];
+    std::snprintf(szName, sizeof(szName), "GAME_HOUSES_HOUSE%i", nModel);
+    return TownServices().GetAni(szName);
 }
 
 // The town as the buildings and the player ask it.

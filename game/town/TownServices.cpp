@@ -41,6 +41,33 @@ void CTownServicesRecorder::MayorTalk(const char* pTopic)
     Record("mayor %s", pTopic ? pTopic : "");
 }
 
+void CTownServicesRecorder::StopSoundLoop(const char* pName, bool bFade)
+{
+    Record("loop %s stop%s", pName ? pName : "", bFade ? " fade" : "");
+}
+
+void CTownServicesRecorder::LoadHouseImageSet(int nModel, int nKindBit)
+{
+    Record("house images %d kind %d", nModel, nKindBit);
+}
+
+void CTownServicesRecorder::LoadHouseImageSets(int nModel, int nKindMask)
+{
+    Record("house images %d kinds %d", nModel, nKindMask);
+}
+
+CImageSet* CTownServicesRecorder::GetImageSet(const char* pName)
+{
+    Record("image set %s", pName ? pName : "");
+    return nullptr;
+}
+
+CAni* CTownServicesRecorder::GetAni(const char* pName)
+{
+    Record("ani %s", pName ? pName : "");
+    return nullptr;
+}
+
 void CTownServicesRecorder::PlaySoundLoop(const char* pName, int nVolume)
 {
     Record("loop %s %d", pName ? pName : "", nVolume);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+class CImageSet;
+class CAni;
+
 // Tabs of the bar by resource.
 #define BARTAB_MONEY 1
 #define BARTAB_WORKERS 2
@@ -53,8 +56,18 @@ public:
     virtual void SetEventMinTimers(unsigned long dwMs) {}
     // The mayor says the next item of a talk topic.
     virtual void MayorTalk(const char* pTopic) {}
-    // A job's sound loop by name: started or set to the volume (0-100).
+    // A job's sound loop by name: started or set to the volume (0-100);
+    // stopped, at once or fading out.
     virtual void PlaySoundLoop(const char* pName, int nVolume) {}
+    virtual void StopSoundLoop(const char* pName, bool bFade) {}
+
+    // House pictures: a model's image sets of the kind bits loaded on demand
+    // (one kind, or every kind of a mask), then an image set or animation by
+    // name from the engine; null when there is none.
+    virtual void LoadHouseImageSet(int nModel, int nKindBit) {}
+    virtual void LoadHouseImageSets(int nModel, int nKindMask) {}
+    virtual CImageSet* GetImageSet(const char* pName) { return nullptr; }
+    virtual CAni* GetAni(const char* pName) { return nullptr; }
 };
 
 class CTownServicesRecorder : public CTownServices
@@ -78,6 +91,11 @@ public:
     bool AreAllGoalsMetExceptRent() override { return m_bGoalsMetExceptRent; }
     void SetEventMinTimers(unsigned long dwMs) override;
     void PlaySoundLoop(const char* pName, int nVolume) override;
+    void StopSoundLoop(const char* pName, bool bFade) override;
+    void LoadHouseImageSet(int nModel, int nKindBit) override;
+    void LoadHouseImageSets(int nModel, int nKindMask) override;
+    CImageSet* GetImageSet(const char* pName) override;
+    CAni* GetAni(const char* pName) override;
     void MayorTalk(const char* pTopic) override;
 
     // The calls so far, one line each; Take hands them over and forgets them.

@@ -391,6 +391,8 @@ int RunRun(tvtool::Args& a)
     int rc = town.Build(a);
     if (rc != tvtool::kExitOk)
         return rc;
+    // The level reset's calls (the last level's loops stopped) are not the run's.
+    run.m_Services.TakeCalls();
     g_Player.m_nMoney = nMoney;
     g_Player.m_nTotalWorkers = nWorkers;
     g_Player.m_nSickWorkers = nSickWorkers;

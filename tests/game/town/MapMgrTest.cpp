@@ -221,3 +221,22 @@ TEST_F(MapMgrTest, RecordRoundTripsAndRefusesDamage)
     SetWordAt(lot.data(), kPlot1 + MAPPLOT_FIXED_SIZE, static_cast<uint32_t>(-1));
     EXPECT_NE(g_MapMgr.Load(lot.data()), nullptr);
 }
+
+TEST_F(MapMgrTest, HouseImageSetsByTheme)
+{
+    ASSERT_TRUE(g_MapMgr.m_MapDisplay.Init("Level05", "Snow"));
+    m_Services.TakeCalls();
+    EXPECT_EQ(g_MapMgr.GetHouseLandscapeImageSet(3, OWNER_PRIVATE), nullptr);
+    g_MapMgr.GetHousePaintImageSet(5);
+    g_MapMgr.GetHouseUpgradePartImageSet(2, 7, OWNER_PLAYER);
+    g_MapMgr.GetHouseHarvestImageSet(42);
+    std::vector<std::string> expected = {"house images 3 kinds 40",
+                                         "house images 3 kinds 16",
+                                         "image set MAPS_HOUSES_SNOW_HOUSE3_LANDSCAPE_NONE",
+                                         "image set GAME_HOUSES_MODELS_COMMON_HOUSE5_PAINT",
+                                         "house images 2 kind 2048",
+                                         "house images 2 kind 4096",
+                                         "image set MAPS_HOUSES_SNOW_HOUSE2_UPGRADEPART",
+                                         "image set GAME_HOUSES_MODELS_COMMON_HARVEST"};
+    EXPECT_EQ(m_Services.TakeCalls(), expected);
+}

@@ -6,7 +6,7 @@
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
-#include "game/town/HeadlessTown.h"
+#include "tests/game/town/HeadlessTown.h"
 #include "game/town/LevelMgrStandIn.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"

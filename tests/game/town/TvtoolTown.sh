@@ -1,7 +1,8 @@
 #!/bin/sh
-# tvtool town model, house, job and run: TvtoolTown.sh TVTOOL
+# tvtool town model, house, job, run and load: TvtoolTown.sh TVTOOL BUILT_DATA_FOLDER
 set -eu
 T="$1"
+BUILT=$(cd "$2" && pwd)
 cd "$(dirname "$0")/data"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -70,6 +71,13 @@ echo "$out" | grep -q '^net worth collectable 167500 potential 100000$' || fail 
 [ "$("$T" town run $TOWN -e "collect")" = "@23984 events held 3000
 @23984 bar datachange
 @23984 collect 1650 money 1650" ] || fail "collect"
+
+# The sample data's towns: twelve plots, the far one on a road of 100 points.
+out=$("$T" town load --plots Level03 --layout Level03 --rez "$BUILT/TOVARRA5.rez" --level 3)
+[ "$(echo "$out" | grep -c '^plot ')" = 12 ] || fail "sample town: $out"
+echo "$out" | grep -q '^plot 11 at 840,490 path 100 ' || fail "sample town's road"
+echo "$out" | grep -q '^plot 1 at 380,170 path 4 model 3 owner 0 state 18 prime 0 rundown 1 ' \
+  || fail "sample town's rundown plot"
 
 # One seed lays the town out the same twice; another reorders the free plots.
 [ "$("$T" town load $TOWN --seed 5)" = "$("$T" town load $TOWN --seed 5)" ] || fail "same seed"

@@ -1,5 +1,7 @@
-// A town of plots holding buildings and nothing else, for headless runs and
-// tests: it answers the town's questions from its own buildings.
+// A town of plots holding buildings and nothing else, for the tests of the
+// buildings and the player: it answers the town's questions from its own
+// buildings and from answers set by hand (staff on jobs, the upgrade that can
+// start), which the level's town gives only once its jobs can start.
 #pragma once
 
 #include <deque>

@@ -1,4 +1,4 @@
-#include "game/town/HeadlessTown.h"
+#include "tests/game/town/HeadlessTown.h"
 
 CHeadlessTown::CHeadlessTown()
 {
