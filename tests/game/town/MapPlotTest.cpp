@@ -1,6 +1,8 @@
 // Plots: the state clocks, the expiries of the plot update, potential rent.
 #include <climits>
 
+#include "game/town/HouseData.h"
+
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
 #include "tests/game/town/MapTestUtil.h"
@@ -152,4 +154,79 @@ TEST_F(MapPlotTest, PotentialRentByJob)
     ASSERT_TRUE(lot.GetJob()->Init(1, JOBTYPE_CONSTRUCT, 3, 0, 1000, 1, false));
     EXPECT_EQ(lot.GetPotentialRent(), 3000);
     EXPECT_EQ(Build(HOUSEMODEL_TAXOFFICE).GetPotentialRent(), 0);
+}
+
+TEST_F(MapPlotTest, StateNames)
+{
+    EXPECT_STREQ(CMapPlot::GetStateName(PLOTSTATE_SMOKING), "Flooded");
+    EXPECT_STREQ(CMapPlot::GetStateName(PLOTSTATE_HARVESTING), "Harvesting");
+    EXPECT_STREQ(CMapPlot::GetStateName(PLOTSTATE_TAXED), "");
+    EXPECT_STREQ(CMapPlot::GetStateName(29), "");
+    EXPECT_STREQ(CMapPlot::GetStateKey(PLOTSTATE_HARVESTREADY), "VIS_STATENAME_HARVESTING");
+}
+
+TEST_F(MapPlotTest, PlayFrameClocksRentSpeedHealingLightning)
+{
+    // The level timer stops at 0; a tutorial holds it; a finished level stops both.
+    g_dwLevelTimer = 20;
+    RunTown(32);
+    EXPECT_EQ(g_dwLevelTime, 32u);
+    EXPECT_EQ(g_dwLevelTimer, 0u);
+    g_dwLevelTimer = 1000;
+    m_Services.m_bTutorialActive = true;
+    RunTown(16);
+    EXPECT_EQ(g_dwLevelTimer, 1000u);
+    g_bLevelDone = true;
+    RunTown(16);
+    EXPECT_EQ(g_dwLevelTime, 48u);
+    g_nPlaySubState = PLAYSUBSTATE_LEVELPASS;
+    g_bLevelDone = false;
+    RunTown(16);
+    EXPECT_EQ(g_dwLevelTime, 48u);
+    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+
+    // The rent speed follows the appeal: below 0 half, above 99 double.
+    CMapPlot& house = Build(1);
+    house.SetStateSpecial(PLOTSTATE_SMOKING);
+    RunTown(16);
+    EXPECT_EQ(g_nAppeal, -5);
+    EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 0.5f);
+    house.SetStateSpecial(PLOTSTATE_NORMAL);
+    RunTown(16);
+    EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 1.0f);
+    for (int nModel : {26, 26, 26, 26, 25}) // parks of 4 x 20 and 15
+        Build(nModel);
+    for (int nSlot : {1, 2}) // the Bungalow's slots bring 1, 2 and 2
+    {
+        house.GetHouse()->GetUpgrade(nSlot)->Init(HD_GetUpgradeID(1, nSlot, 0));
+        house.GetHouse()->SetUpgradeActive(nSlot, true);
+    }
+    RunTown(16);
+    EXPECT_EQ(g_nAppeal, 99);
+    EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 1.0f);
+    house.GetHouse()->GetUpgrade(0)->Init(HD_GetUpgradeID(1, 0, 0));
+    house.GetHouse()->SetUpgradeActive(0, true);
+    RunTown(16);
+    EXPECT_EQ(g_nAppeal, 100);
+    EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 2.0f);
+
+    // An Apothecary heals everybody, but not while it is being built.
+    g_Player.m_nTotalWorkers = 5;
+    g_Player.m_nSickWorkers = 3;
+    g_Player.m_nTotalFarmers = 2;
+    g_Player.m_nSickFarmers = 2;
+    CMapPlot& apothecary = Build(HOUSEMODEL_APOTHECARY);
+    ASSERT_TRUE(apothecary.GetJob()->Init(apothecary.GetPlotIndex(), JOBTYPE_CONSTRUCT,
+                                          HOUSEMODEL_APOTHECARY, 0, 60000, 1, false));
+    RunTown(16);
+    EXPECT_EQ(g_Player.GetNumSickWorkers(), 3);
+    apothecary.TermJob();
+    RunTown(16);
+    EXPECT_EQ(g_Player.GetNumSickWorkers(), 0);
+    EXPECT_EQ(g_Player.GetNumSickFarmers(), 0);
+
+    EXPECT_FALSE(g_bHaveLightning);
+    Build(HOUSEMODEL_BLACKSMITH);
+    RunTown(16);
+    EXPECT_TRUE(g_bHaveLightning);
 }
