@@ -150,7 +150,7 @@ bool CMapMgr::InitPlotsFromInfo(const CVekInfo& info)
                 py >= -PLOT_MAX_COORD && py <= PLOT_MAX_COORD)
                 pPlot->AddPathPoint(px, py);
         }
-        pPlot->AddPathPoint(x, y + 40);
+        pPlot->AddPathPoint(x, y + PLOT_OWN_POINT_DY);
     }
     m_nNumMapSprites = 0;
     int nSprites = Cap(GetInt(info, "Sprites", "NumSprites", 0), MAPMGR_MAX_SPRITES);

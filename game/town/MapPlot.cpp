@@ -467,7 +467,8 @@ const unsigned char* CMapPlot::Read(const unsigned char* p, int nSlot, bool bLiv
     for (int i = 0; i < plot.m_nNumPathPoints; i++)
     {
         if (!Town_CheckRange("plot: path x", plot.m_aPath[i].x, -PLOT_MAX_COORD, PLOT_MAX_COORD) ||
-            !Town_CheckRange("plot: path y", plot.m_aPath[i].y, -PLOT_MAX_COORD, PLOT_MAX_COORD))
+            !Town_CheckRange("plot: path y", plot.m_aPath[i].y, -PLOT_MAX_COORD,
+                             PLOT_MAX_COORD + PLOT_OWN_POINT_DY))
             return nullptr;
     }
     p = plot.m_House.Load(p);

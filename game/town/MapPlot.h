@@ -36,8 +36,10 @@
 #define PLOTSTATE_NUM 29
 
 #define PLOT_MAX_PATH_POINTS 100
-// Map points lie in 1 .. this; path points within +- this.
+// Map points lie in 1 .. this; path points within +- this, but for the
+// plot's own point at the end, 40 below its map point.
 #define PLOT_MAX_COORD 32767
+#define PLOT_OWN_POINT_DY 40
 
 // Size of the fixed part of a plot's record, and of the whole record.
 #define MAPPLOT_FIXED_SIZE 856

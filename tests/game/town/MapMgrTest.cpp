@@ -56,6 +56,10 @@ TEST_F(MapMgrTest, PlotsFileEdges)
     EXPECT_EQ(b->GetPathPoint(0)->x, -32767);
     EXPECT_EQ(b->GetPathPoint(1)->y, 32767 + 40);
     EXPECT_EQ(g_MapMgr.GetPlotAtIndex(2), nullptr);
+    // The town at the edges of the map saves and loads.
+    ASSERT_TRUE(Layout("[Player Plots]\nHouseModel1=1\n"));
+    std::vector<unsigned char> rec = SaveTown();
+    EXPECT_EQ(g_MapMgr.Load(rec.data()), rec.data() + rec.size());
     // No plots: no layout.
     g_MapMgr.Term();
     EXPECT_FALSE(Layout("[Plot 1]\nModel=1\n"));
