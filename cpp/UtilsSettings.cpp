@@ -10,6 +10,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
 #include "platform/PlatDirs.h"
+#include "platform/PlatFile.h"
 #include "platform/PlatResources.h"
 #include "platform/PlatShell.h"
 
@@ -179,23 +180,12 @@ char* Utils_GetResourceText(void* pIgnored, const char* pName)
     if (sPath.empty())
         return nullptr;
     sPath += pName;
-    FILE* f = std::fopen(sPath.c_str(), "rb");
-    if (!f)
+    std::string sText;
+    if (!plat::ReadWholeFile(sPath.c_str(), &sText, (1u << 24) - 1))
         return nullptr;
-    char* pText = nullptr;
-    long nLen = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        nLen = std::ftell(f);
-    if (nLen >= 0 && nLen < (1L << 24) && std::fseek(f, 0, SEEK_SET) == 0)
-    {
-        pText = static_cast<char*>(std::calloc((size_t)nLen + 32, 1));
-        if (pText && std::fread(pText, 1, (size_t)nLen, f) != (size_t)nLen)
-        {
-            std::free(pText);
-            pText = nullptr;
-        }
-    }
-    std::fclose(f);
+    char* pText = static_cast<char*>(std::calloc(sText.size() + 32, 1));
+    if (pText)
+        std::memcpy(pText, sText.data(), sText.size());
     return pText;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/PlatEvents.h"
+#include "platform/PlatFile.h"
 #include "platform/PlatText.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
@@ -251,12 +251,10 @@ bool InputScript::Parse(const std::string& text, std::string* error)
 
 bool InputScript::LoadFile(const char* path, std::string* error)
 {
-    std::ifstream f(path ? path : "", std::ios::binary);
-    if (!f)
+    std::string text;
+    if (!ReadWholeFile(path, &text, static_cast<size_t>(-1)))
         return Fail(error, std::string("cannot read ") + (path ? path : ""));
-    std::ostringstream all;
-    all << f.rdbuf();
-    return Parse(all.str(), error);
+    return Parse(text, error);
 }
 
 int InputScript::PostTick(unsigned tick) const
