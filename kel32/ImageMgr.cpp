@@ -4,6 +4,7 @@
 #include "kel32/Image.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
+#include "kel32/TreeName.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
@@ -15,30 +16,15 @@
 
 _DDBLTFX CImageMgr::s_ddBltFx;
 
+using kel::TreeName;
+
 namespace
 {
-
-// Longest name built for a folder of a tree.
-const size_t kMaxTreeName = 255;
 
 bool StartsWith(const std::string& name, const char* prefix)
 {
     size_t n = std::strlen(prefix);
     return name.size() >= n && name.compare(0, n, prefix) == 0;
-}
-
-std::string TreeName(const char* prefix, const char* separator, const char* folder)
-{
-    std::string name;
-    if (prefix && *prefix)
-    {
-        name = prefix;
-        name += separator ? separator : "";
-    }
-    name += folder ? folder : "";
-    if (name.size() > kMaxTreeName)
-        name.resize(kMaxTreeName);
-    return name;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kel32/Image.h"
 #include "kel32/Kel.h"
+#include "kel32/PageMgr.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezDir.h"
@@ -54,6 +55,180 @@ BOOL CPage::SetResolution(int width, int height, int depth)
 }
 
 // ---------------------------------------------------------------------------
+// CViewPage
+
+CViewPage::CViewPage(CKel* engine, DWORD id, DWORD flags)
+    : CPage(engine, id, flags), m_pSurface(nullptr)
+{
+}
+
+CViewPage::~CViewPage()
+{
+    CPage::Term();
+}
+
+BOOL CViewPage::IsValid()
+{
+    return m_pSurface != nullptr && CPage::IsValid();
+}
+
+BOOL CViewPage::IsWindowed() const
+{
+    return m_pKel && m_pKel->IsWindowed();
+}
+
+BOOL CViewPage::Init(int width, int height, int depth)
+{
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nDepth = depth;
+    m_rcPage = RECT{0, 0, width, height};
+    CDirectDrawMgr* dd = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    if (!dd)
+    {
+        if (m_pKel)
+            m_pKel->SetInitError(3001);
+        return FALSE;
+    }
+    BOOL windowed = IsWindowed();
+    int ok = windowed ? dd->Init(m_pKel->GetWindow(), nullptr, 0, 0, 0, DDSCL_NORMAL)
+                      : dd->Init(m_pKel->GetWindow(), nullptr, width, height, depth,
+                                 DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+    if (!ok)
+    {
+        unsigned long code = dd->GetInitError();
+        m_pKel->SetInitError(code >= 1001 && code <= 1005 ? 32000 + (DWORD)code : 3001);
+        return FALSE;
+    }
+    if (windowed)
+        m_pSurface = dd->AddPrimarySurface(0, 0, 0);
+    else
+        m_pSurface = dd->AddPrimaryFlippingSurface(m_pKel->IsFlagSet(KELFLAG_TRIPLEBUFFER) ? 2 : 1);
+    if (!m_pSurface || !m_pSurface->IsValid())
+    {
+        m_pKel->SetInitError(3002);
+        return FALSE;
+    }
+    m_nDepth = m_pSurface->GetDepth();
+    return TRUE;
+}
+
+BOOL CViewPage::SetResolution(int width, int height, int depth)
+{
+    if (width == m_nWidth && height == m_nHeight && depth == m_nDepth)
+        return TRUE;
+    CDirectDrawMgr* dd = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    if (!dd)
+        return FALSE;
+    if (m_pSurface)
+        dd->RemoveSurface(m_pSurface);
+    m_pSurface = nullptr;
+    if (dd->SetDisplayMode(width, height, depth, 0, 0) != DD_OK)
+        return FALSE;
+    m_pSurface = dd->AddPrimaryFlippingSurface(m_pKel->IsFlagSet(KELFLAG_TRIPLEBUFFER) ? 2 : 1);
+    if (!m_pSurface || !m_pSurface->IsValid())
+        return FALSE;
+    return CPage::SetResolution(width, height, depth);
+}
+
+void CViewPage::Present()
+{
+    m_pSurface->Flip();
+}
+
+BOOL CViewPage::Update()
+{
+    if (!m_pSurface)
+        return FALSE;
+    if (IsWindowed())
+    {
+        CPageMgr* pages = m_pKel->GetPageMgr();
+        return DisplayWindowed(pages ? pages->GetWorkPage() : nullptr);
+    }
+    return m_pSurface->Flip() == DD_OK;
+}
+
+BOOL CViewPage::Display(CVirtPage* page)
+{
+    if (IsWindowed())
+        return DisplayWindowed(page);
+    if (!m_pSurface || !page || !page->GetSurface())
+        return FALSE;
+    m_pSurface->WaitForFlip();
+    RECT rc = page->GetPageRect();
+    return m_pSurface->BltFast(0, 0, page->GetSurface(), &rc, DDBLTFAST_WAIT) == DD_OK;
+}
+
+BOOL CViewPage::Display(CVirtPage* page, RECT* rect)
+{
+    if (IsWindowed())
+        return DisplayWindowed(page, rect);
+    if (!m_pSurface || !page || !page->GetSurface() || !rect)
+        return FALSE;
+    return m_pSurface->BltFast(rect->left, rect->top, page->GetSurface(), rect, DDBLTFAST_WAIT) ==
+           DD_OK;
+}
+
+BOOL CViewPage::Display(CVirtPage* page, RECT* destRect, RECT* srcRect)
+{
+    if (IsWindowed())
+        return DisplayWindowed(page, destRect, srcRect);
+    if (!m_pSurface || !page || !page->GetSurface())
+        return FALSE;
+    return m_pSurface->Blt(destRect, page->GetSurface(), srcRect, DDBLT_WAIT, nullptr) == DD_OK;
+}
+
+BOOL CViewPage::Display(CVirtPage* page, POINT point, SIZE size)
+{
+    if (!m_pSurface || !page || !page->GetSurface())
+        return FALSE;
+    RECT rc = {point.x, point.y, point.x + size.cx, point.y + size.cy};
+    return m_pSurface->BltFast(point.x, point.y, page->GetSurface(), &rc, DDBLTFAST_WAIT) == DD_OK;
+}
+
+BOOL CViewPage::DisplayWindowed(CVirtPage* page)
+{
+    if (!IsWindowed() || !m_pSurface || !page || !page->GetSurface())
+        return FALSE;
+    RECT dest = m_pKel->GetFullDraw().GetWindowRect();
+    RECT src = page->GetPageRect();
+    if (m_pSurface->Blt(&dest, page->GetSurface(), &src, DDBLT_WAIT, nullptr) != DD_OK)
+        return FALSE;
+    Present();
+    return TRUE;
+}
+
+BOOL CViewPage::DisplayWindowed(CVirtPage* page, RECT* rect)
+{
+    if (!IsWindowed() || !m_pSurface || !page || !page->GetSurface() || !rect)
+        return FALSE;
+    if (m_pSurface->BltFast(rect->left, rect->top, page->GetSurface(), rect, DDBLTFAST_WAIT) !=
+        DD_OK)
+        return FALSE;
+    Present();
+    return TRUE;
+}
+
+BOOL CViewPage::DisplayWindowed(CVirtPage* page, RECT* destRect, RECT* srcRect)
+{
+    if (!IsWindowed() || !m_pSurface || !page || !page->GetSurface())
+        return FALSE;
+    if (m_pSurface->Blt(destRect, page->GetSurface(), srcRect, DDBLT_WAIT, nullptr) != DD_OK)
+        return FALSE;
+    Present();
+    return TRUE;
+}
+
+BOOL CViewPage::Restore()
+{
+    if (!m_pSurface || !m_pSurface->IsLost())
+        return TRUE;
+    if (m_pSurface->Restore() == DD_OK)
+        return TRUE;
+    return m_pSurface->Restore() == DD_OK;
+}
+
+// ---------------------------------------------------------------------------
 // CVirtPage
 
 CVirtPage::CVirtPage(CKel* engine, DWORD id, DWORD flags)
@@ -81,6 +256,77 @@ void CVirtPage::Term()
     }
     m_pSurface = nullptr;
     CPage::Term();
+}
+
+BOOL CVirtPage::Init(int width, int height, int depth, DWORD pageFlags)
+{
+    CVirtPage::Term();
+    SetFlags(pageFlags);
+    BOOL work = GetID() == PAGEID_WORK;
+    if (!CPage::Init(width, height, depth))
+    {
+        if (m_pKel)
+            m_pKel->SetInitError(work ? 4001 : 4002);
+        return FALSE;
+    }
+    CDirectDrawMgr* dd = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    CPageMgr* pages = m_pKel ? m_pKel->GetPageMgr() : nullptr;
+    CViewPage* view = pages ? pages->GetViewPage() : nullptr;
+    CDirectSurf* screen = view ? view->GetSurface() : nullptr;
+    int screenDepth = screen ? screen->GetDepth() : depth;
+    BOOL sysMem = IsFlagSet(PAGEFLAG_SYSMEM);
+    CDirectSurf* surface = nullptr;
+    if (dd && work && !m_pKel->IsWindowed())
+        surface = screen ? dd->GetAttachedSurface(screen, DDSCAPS_BACKBUFFER) : nullptr;
+    else if (dd && sysMem)
+        surface = dd->AddSystemMemorySurface(width, height, screenDepth, 0, DIRECTSURF_NOCOLORKEY);
+    else if (dd && work)
+        surface = dd->AddOffscreenSurface(
+            width, height, 32, DDSCAPS_RENDERTARGET | DDSCAPS_BACKBUFFER, DIRECTSURF_NOCOLORKEY);
+    else if (dd && GetID() == PAGEID_BACK)
+        surface = dd->AddOffscreenSurface(
+            width, height, 32, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE, DIRECTSURF_NOCOLORKEY);
+    else if (dd)
+        surface = dd->AddOffscreenSurface(width, height, screenDepth, 0, DIRECTSURF_NOCOLORKEY);
+    if (!surface)
+    {
+        if (m_pKel)
+            m_pKel->SetInitError(work ? 4003 : 4004);
+        return FALSE;
+    }
+    m_pSurface = surface;
+    m_bOwnsSurface = TRUE;
+    return TRUE;
+}
+
+BOOL CVirtPage::SetResolution(int width, int height, int depth)
+{
+    if (width == m_nWidth && height == m_nHeight && depth == m_nDepth)
+        return TRUE;
+    CDirectDrawMgr* dd = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    if (!dd)
+        return FALSE;
+    BOOL sysMem = m_pSurface && m_pSurface->IsSystemMemory();
+    if (m_pSurface && m_bOwnsSurface)
+        dd->RemoveSurface(m_pSurface);
+    m_pSurface = nullptr;
+    m_bOwnsSurface = TRUE;
+    CDirectSurf* surface = nullptr;
+    if (GetID() == PAGEID_WORK)
+    {
+        CPageMgr* pages = m_pKel->GetPageMgr();
+        CViewPage* view = pages ? pages->GetViewPage() : nullptr;
+        if (view && view->GetSurface())
+            surface = dd->GetAttachedSurface(view->GetSurface(), DDSCAPS_BACKBUFFER);
+    }
+    else if (sysMem)
+        surface = dd->AddSystemMemorySurface(width, height, depth, 0, DIRECTSURF_NOCOLORKEY);
+    else
+        surface = dd->AddOffscreenSurface(width, height, depth, 0, DIRECTSURF_NOCOLORKEY);
+    if (!surface)
+        return FALSE;
+    m_pSurface = surface;
+    return CPage::SetResolution(width, height, depth);
 }
 
 BOOL CVirtPage::Init(CDirectSurf* surface)

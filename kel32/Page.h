@@ -8,6 +8,7 @@
 
 class CDirectSurf;
 class CRezItm;
+class CVirtPage;
 
 // Page ids.
 #define PAGEID_VIEW 0
@@ -45,6 +46,45 @@ protected:
     RECT m_rcPage;
 };
 
+// The screen: in full screen a flipping primary surface, in a window the
+// window's surface. The surface belongs to the surface manager.
+class CViewPage : public CPage
+{
+public:
+    CViewPage(CKel* engine, DWORD id, DWORD flags);
+    ~CViewPage() override;
+
+    BOOL IsValid() override;
+    int GetType() override { return KELTYPE_VIEWPAGE; }
+    using CPage::Init;
+    // Starts the surface manager on the engine's window and makes the screen
+    // surface; failures record 33001-33005, 3001 or 3002 with the engine.
+    BOOL Init(int width, int height, int depth) override;
+    BOOL SetResolution(int width, int height, int depth) override;
+
+    // Presents the work page: stretched into the window, or a flip.
+    BOOL Update();
+    BOOL Display() { return Update(); }
+    BOOL Display(CVirtPage* page);
+    BOOL Display(CVirtPage* page, RECT* rect);
+    BOOL Display(CVirtPage* page, RECT* destRect, RECT* srcRect);
+    BOOL Display(CVirtPage* page, POINT point, SIZE size);
+    // Only windowed: the whole page stretched to the window's content, or a
+    // rectangle of it unscaled.
+    BOOL DisplayWindowed(CVirtPage* page);
+    BOOL DisplayWindowed(CVirtPage* page, RECT* rect);
+    BOOL DisplayWindowed(CVirtPage* page, RECT* destRect, RECT* srcRect);
+    BOOL DisplaySafe(CVirtPage*, POINT, SIZE) { return TRUE; }
+    BOOL Restore();
+    CDirectSurf* GetSurface() const { return m_pSurface; }
+
+protected:
+    BOOL IsWindowed() const;
+    // Shows what the screen surface holds in the window.
+    void Present();
+    CDirectSurf* m_pSurface;
+};
+
 class CVirtPage : public CPage
 {
 public:
@@ -55,6 +95,11 @@ public:
     void Term() override;
     int GetType() override { return KELTYPE_VIRTPAGE; }
     using CPage::Init;
+    BOOL SetResolution(int width, int height, int depth) override;
+    // The engine's pages: the page flags become the object flags; failures
+    // record 4001-4004 with the engine. In full screen the work page is the
+    // screen's back buffer.
+    virtual BOOL Init(int width, int height, int depth, DWORD pageFlags);
     // A page around a surface it does not own (id PAGEID_SURFACE); false for
     // a null surface or one smaller than 1 x 1.
     virtual BOOL Init(CDirectSurf* surface);

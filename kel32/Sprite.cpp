@@ -4,12 +4,13 @@
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
+#include "kel32/SoundMgr.h"
 
 #include <climits>
 
 CSprite::CSprite(CKel* engine, DWORD id, DWORD flags)
     : CDynamic(engine, id, flags), m_nSpare(-1), m_nImageIndex(-1), m_pImageSet(nullptr),
-      m_pImage(nullptr)
+      m_pImage(nullptr), m_pSound(nullptr)
 {
 }
 
@@ -22,6 +23,16 @@ void CSprite::Term()
 {
     ClearImage();
     CDynamic::Term();
+}
+
+BOOL CSprite::SetSound(const char* name)
+{
+    CSoundMgr* sounds = m_pKel ? m_pKel->GetSoundMgr() : nullptr;
+    CSound* sound = sounds ? sounds->GetSound(name) : nullptr;
+    if (!sound)
+        return FALSE;
+    m_pSound = sound;
+    return TRUE;
 }
 
 void CSprite::Draw(CVirtPage* work)

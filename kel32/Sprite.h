@@ -5,6 +5,7 @@
 
 class CImage;
 class CImageSet;
+class CSound;
 
 class CSprite : public CDynamic
 {
@@ -54,6 +55,12 @@ public:
     // The set removes and deletes the current image.
     BOOL UnloadCurrentImage();
 
+    // The engine's sound of that name (case-sensitive); false and nothing
+    // changed when there is none.
+    BOOL SetSound(const char* name);
+    void SetSound(CSound* sound) { m_pSound = sound; }
+    CSound* GetSound() const { return m_pSound; }
+
     // Forgets the image, the images of the set, and with setGoes the set:
     // they are being removed.
     virtual void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
@@ -66,6 +73,7 @@ protected:
     int m_nImageIndex;
     CImageSet* m_pImageSet;
     CImage* m_pImage;
+    CSound* m_pSound;
 };
 
 // A caller-built sprite kind inserted with CDynamicMgr::AddCustomSprite.

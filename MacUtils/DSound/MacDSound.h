@@ -173,6 +173,12 @@ private:
     uint8_t m_bDuplicate;
 };
 
+// Whether a sound device is there to open (a machine without sound output
+// has none): without one SetCooperativeLevel refuses with DSERR_NODRIVER.
+// Available unless switched off.
+void MacDSound_SetDeviceAvailable(bool available);
+bool MacDSound_IsDeviceAvailable();
+
 class MACDIRECTSOUND
 {
 public:

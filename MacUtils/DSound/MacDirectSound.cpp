@@ -73,9 +73,24 @@ long MACDIRECTSOUND::GetCaps(_DSCAPS* caps)
     return DS_OK;
 }
 
+namespace
+{
+bool s_bDeviceAvailable = true;
+} // namespace
+
+void MacDSound_SetDeviceAvailable(bool available)
+{
+    s_bDeviceAvailable = available;
+}
+
+bool MacDSound_IsDeviceAvailable()
+{
+    return s_bDeviceAvailable;
+}
+
 long MACDIRECTSOUND::SetCooperativeLevel(OpaqueWindowPtr* window, unsigned long level)
 {
-    return DS_OK;
+    return s_bDeviceAvailable ? DS_OK : DSERR_NODRIVER;
 }
 
 long MACDIRECTSOUND::Compact()

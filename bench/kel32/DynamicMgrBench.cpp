@@ -2,6 +2,8 @@
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "platform/window/PlatInput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +35,9 @@ struct Engine
     explicit Engine(int objects, const char* logic, int resortEvery)
     {
         CKelObj::SetClock(&BenchClock);
-        kel.InitObjects(KELFLAG_CAPTIMESTEP);
+        DDraw_SetBackend(DDraw_GetMemoryBackend());
+        kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
+                 KELFLAG_WINDOWED | KELFLAG_NOSOUND | KELFLAG_CAPTIMESTEP);
         kel.GetLogicMgr()->AddLogic(&CountLogic, "CountLogic", 0);
         kel.GetLogicMgr()->AddLogic(&HopLogic, "HopLogic", 0);
         for (int i = 0; i < objects; ++i)

@@ -8,9 +8,11 @@
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
+#include "kel32/PageMgr.h"
 #include "kel32/Visual.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+#include "platform/window/PlatInput.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,25 +22,19 @@ namespace
 
 struct FuzzEngine
 {
-    CDirectDrawMgr dd;
-    CKel kel[2];
-    CDirectSurf* surface = nullptr;
+    CKel kel;
     CVirtPage* page = nullptr;
 
     FuzzEngine()
     {
         DDraw_SetBackend(DDraw_GetMemoryBackend());
-        dd.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
-        for (int i = 0; i < 2; ++i)
-        {
-            kel[i].InitObjects(0);
-            kel[i].InitImages(&dd, 32, 24, i ? 16 : 32);
-        }
+        kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 32, 24, 32,
+                 KELFLAG_WINDOWED | KELFLAG_NOSOUND);
         CImageMgr::SetSourceColorKey(0xFF00FF00);
-        surface = dd.AddOffscreenSurface(32, 24, 0, 0, DIRECTSURF_NOCOLORKEY);
-        page = new CVirtPage(&kel[0], PAGEID_WORK, 0);
-        page->Init(surface);
+        page = kel.GetPageMgr()->GetWorkPage();
     }
+    // The device's screen is 32 bits; a 16-bit view is given by hand.
+    void SetViewDepth(int depth) { kel.GetPageMgr()->GetViewPage()->CPage::Init(32, 24, depth); }
 };
 
 } // namespace
@@ -50,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t head = data[0];
     std::vector<unsigned char> body(data + 1, data + size);
-    CKel* kel = &s_engine->kel[(head & 0x40) ? 1 : 0];
+    CKel* kel = &s_engine->kel;
+    s_engine->SetViewDepth((head & 0x40) ? 16 : 32);
     g_bLoadPngAlphaMasks = (head & 0x80) ? 1 : 0;
     CImage image(kel, 0, 0);
     if (!image.Init(body.empty() ? nullptr : body.data(), head & 0x0F, (int)body.size(),

@@ -11,7 +11,9 @@
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
 #include "kel32/Page.h"
+#include "kel32/PageMgr.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "tests/kel32/KelTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +65,17 @@ protected:
     void SetUp() override { Start(32); }
     void TearDown() override { Stop(); }
 
+    // The device's screen is 32 bits; other view depths are given to the
+    // view page by hand.
     void Start(int depth)
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_EQ(1, m_dd.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL));
         m_kel = std::make_unique<CKel>();
-        ASSERT_TRUE(m_kel->InitObjects(0));
-        ASSERT_TRUE(m_kel->InitImages(&m_dd, kW, kH, depth));
+        ASSERT_TRUE(StartEngine(*m_kel, kW, kH, KELFLAG_NOSOUND));
+        if (depth != 32)
+            m_kel->GetPageMgr()->GetViewPage()->CPage::Init(kW, kH, depth);
         m_kel->GetLogicMgr()->AddLogic(&NoLogic, "NoLogic", 0);
-        m_pageSurface = m_dd.AddOffscreenSurface(kW, kH, 0, 0, DIRECTSURF_NOCOLORKEY);
+        m_pageSurface =
+            m_kel->GetDirectDrawMgr()->AddOffscreenSurface(kW, kH, 0, 0, DIRECTSURF_NOCOLORKEY);
         ASSERT_NE(nullptr, m_pageSurface);
         m_page = std::make_unique<CVirtPage>(m_kel.get(), PAGEID_WORK, 0);
         ASSERT_TRUE(m_page->Init(m_pageSurface));
@@ -86,7 +90,6 @@ protected:
     {
         m_page.reset();
         m_kel.reset();
-        m_dd.Term(0);
         DDraw_SetBackend(nullptr);
     }
 
@@ -142,7 +145,8 @@ protected:
         return {first, last};
     }
 
-    CDirectDrawMgr m_dd;
+    CDirectDrawMgr& DD() { return *m_kel->GetDirectDrawMgr(); }
+
     std::unique_ptr<CKel> m_kel;
     CDirectSurf* m_pageSurface = nullptr;
     std::unique_ptr<CVirtPage> m_page;

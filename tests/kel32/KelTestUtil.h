@@ -1,9 +1,11 @@
 // Shared fixture: an engine with its object managers and a hand-driven clock.
 #pragma once
 
+#include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
+#include "platform/window/PlatInput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,20 @@
 
 namespace keltest
 {
+
+// The platform's window record that exists without a display.
+inline HWND TestWindow()
+{
+    return const_cast<void*>(plat::GetWindowlessTarget());
+}
+
+// Starts the engine windowed on the memory device with a page of the size,
+// without sound unless asked.
+inline bool StartEngine(CKel& kel, int width, int height, DWORD flags)
+{
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    return kel.Init(TestWindow(), width, height, 32, KELFLAG_WINDOWED | flags);
+}
 
 inline DWORD& FakeNow()
 {
@@ -68,7 +84,7 @@ protected:
         Trace().clear();
         CKelObj::SetClock(&ReadFakeClock);
         m_kel = new CKel;
-        ASSERT_TRUE(m_kel->InitObjects(KELFLAG_CAPTIMESTEP));
+        ASSERT_TRUE(StartEngine(*m_kel, 64, 48, KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND));
         m_mgr = m_kel->GetDynamicMgr();
         m_logics = m_kel->GetLogicMgr();
         m_logics->AddLogic(&TraceLogic, "TraceLogic", 0);

@@ -173,8 +173,8 @@ TEST_F(Sprites, MultiSpriteChildren)
 
 TEST_F(ImageFixture, PagesOverASurface)
 {
-    int surfaces = m_dd.GetSurfaceCount();
-    CDirectSurf* other = m_dd.AddOffscreenSurface(kW, kH, 0, 0, DIRECTSURF_NOCOLORKEY);
+    int surfaces = DD().GetSurfaceCount();
+    CDirectSurf* other = DD().AddOffscreenSurface(kW, kH, 0, 0, DIRECTSURF_NOCOLORKEY);
     {
         CVirtPage page(m_kel.get(), PAGEID_BACK, PAGEFLAG_NOFIXED);
         EXPECT_FALSE(page.IsValid());
@@ -199,8 +199,8 @@ TEST_F(ImageFixture, PagesOverASurface)
         EXPECT_EQ(0u, Page(0, 1));
     }
     // The page did not own the surface.
-    EXPECT_EQ(surfaces + 1, m_dd.GetSurfaceCount());
-    m_dd.RemoveSurface(other);
+    EXPECT_EQ(surfaces + 1, DD().GetSurfaceCount());
+    DD().RemoveSurface(other);
 }
 
 TEST_F(ImageFixture, PageLoadsNeverTakeAlpha)
@@ -211,7 +211,7 @@ TEST_F(ImageFixture, PageLoadsNeverTakeAlpha)
     g_bLoadJp2AlphaMasks = 1;
     ASSERT_TRUE(image.Init(png, 0));
     CDirectSurf* surface =
-        m_dd.AddOffscreenSurface(image.GetWidth(), image.GetHeight(), 0, 0, DIRECTSURF_NOCOLORKEY);
+        DD().AddOffscreenSurface(image.GetWidth(), image.GetHeight(), 0, 0, DIRECTSURF_NOCOLORKEY);
     CVirtPage page(m_kel.get(), PAGEID_BACK, 0);
     ASSERT_TRUE(page.Init(surface));
     EXPECT_TRUE(page.Load(png));
@@ -232,7 +232,7 @@ TEST_F(ImageFixture, PageLoadsNeverTakeAlpha)
     EXPECT_TRUE(pageOpaque);
     g_bLoadPngAlphaMasks = 0;
     g_bLoadJp2AlphaMasks = 0;
-    m_dd.RemoveSurface(surface);
+    DD().RemoveSurface(surface);
 }
 
 TEST(WorldMgr, ViewRectangleAndAnswersWithoutAMainPlane)

@@ -23,6 +23,7 @@
 #include "kel32/Page.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/window/PlatInput.h"
 #include "lib/VekImage/PngAlphaSwitches.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 
@@ -198,7 +199,6 @@ public:
     {
         m_page.reset();
         m_kel.reset();
-        m_dd.Term(0);
         DDraw_SetBackend(nullptr);
     }
 
@@ -206,16 +206,12 @@ public:
     {
         VekImage_EnablePngAlphaMasks();
         DDraw_SetBackend(DDraw_GetMemoryBackend());
-        if (!m_dd.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-        {
-            args.Fail("display set-up failed");
-            return false;
-        }
         m_kel = std::make_unique<CKel>();
-        if (!m_kel->InitObjects(a.noDelay ? KELFLAG_NODELAYLOAD : 0) ||
-            !m_kel->InitImages(&m_dd, a.pageW, a.pageH, 32))
+        DWORD flags = KELFLAG_WINDOWED | KELFLAG_NOSOUND | (a.noDelay ? KELFLAG_NODELAYLOAD : 0);
+        if (!m_kel->Init(const_cast<void*>(plat::GetWindowlessTarget()), a.pageW, a.pageH, 32,
+                         flags))
         {
-            args.Fail("engine start failed");
+            args.Fail("engine start failed (%lu)", (unsigned long)m_kel->GetInitError());
             return false;
         }
         m_kel->GetLogicMgr()->AddLogic(&NoLogic, "NoLogic", 0);
@@ -237,13 +233,15 @@ public:
 
     CKel* Kel() { return m_kel.get(); }
 
+    // A plain page of the surface manager (not a render target), opaque
+    // black.
     bool MakePage(int w, int h)
     {
-        m_pSurface = m_dd.AddOffscreenSurface(w, h, 0, 0, DIRECTSURF_NOCOLORKEY);
+        m_pSurface =
+            m_kel->GetDirectDrawMgr()->AddOffscreenSurface(w, h, 0, 0, DIRECTSURF_NOCOLORKEY);
         m_page = std::make_unique<CVirtPage>(m_kel.get(), PAGEID_WORK, 0);
         if (!m_pSurface || !m_page->Init(m_pSurface))
             return false;
-        // Opaque black.
         return m_page->Fill(0xFF000000u) != 0;
     }
     CVirtPage* Page() { return m_page.get(); }
@@ -256,7 +254,6 @@ public:
     }
 
 private:
-    CDirectDrawMgr m_dd;
     std::unique_ptr<CKel> m_kel;
     CRezMgr m_rez;
     CDirectSurf* m_pSurface = nullptr;

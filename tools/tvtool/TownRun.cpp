@@ -14,6 +14,7 @@
 #include "game/town/Player.h"
 #include "game/town/TownLink.h"
 #include "kel32/Kel.h"
+#include "platform/window/PlatInput.h"
 
 namespace
 {
@@ -77,7 +78,9 @@ CTownRun::CTownRun()
     m_pOut = stdout;
     SetTownServices(&m_Services);
     CKelObj::SetClock(&ReadGameClock);
-    m_Kel.InitObjects(KELFLAG_CAPTIMESTEP);
+    // The engine as the game starts it, headless and silent.
+    m_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
+               KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND);
 }
 
 CTownRun::~CTownRun()

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 
 namespace tvtool
 {
@@ -22,6 +22,21 @@ inline bool ReadSurfaceRows(CDirectSurf& surf, int w, int h, std::vector<uint8_t
         std::memcpy(&px[(size_t)y * w * 4], p + (size_t)y * surf.GetPitch(), (size_t)w * 4);
     surf.Unlock();
     return true;
+}
+
+// The same for any surface, render targets included: the picture is first
+// copied into a plain surface of the manager.
+inline bool ReadSurfaceRows(CDirectDrawMgr& mgr, CDirectSurf& surf, int w, int h,
+                            std::vector<uint8_t>& px)
+{
+    CDirectSurf* plain = mgr.AddOffscreenSurface(w, h, 0, 0, DIRECTSURF_NOCOLORKEY);
+    if (!plain)
+        return false;
+    RECT rc = {0, 0, w, h};
+    bool ok = plain->BltFast(0, 0, &surf, &rc, DDBLTFAST_WAIT) == DD_OK &&
+              ReadSurfaceRows(*plain, w, h, px);
+    mgr.RemoveSurface(plain);
+    return ok;
 }
 
 } // namespace tvtool

@@ -1,0 +1,56 @@
+// Fixed objects: pictures stamped onto the pages once (with a back page) or
+// in two frames (without one), queued by the fixed-object manager.
+#pragma once
+
+#include "kel32/Visual.h"
+
+#include <list>
+
+class CImage;
+class CImageSet;
+
+// One image with its hot spot at (x, y).
+class CTile : public CFixed
+{
+public:
+    CTile(CKel* engine, DWORD id, DWORD flags);
+
+    int GetType() override { return KELTYPE_TILE; }
+    using CFixed::Init;
+    // False without such an image.
+    BOOL Init(int x, int y, const char* setName, int index);
+    BOOL Init(int x, int y, CImageSet* set, int index);
+    BOOL Init(int x, int y, CImage* image);
+    void Draw(CVirtPage* work, CVirtPage* back) override;
+
+    CImage* GetImage() const { return m_pImage; }
+
+protected:
+    CImage* m_pImage;
+};
+
+class CFixedMgr : public CKelObj
+{
+public:
+    CFixedMgr(CKel* engine, DWORD id, DWORD flags);
+    ~CFixedMgr() override;
+
+    void Term() override;
+    int GetType() override { return KELTYPE_FIXEDMGR; }
+    // Flag 0x1 queues the tile at the head (stamped before those queued).
+    virtual CTile* AddTile(int x, int y, const char* setName, int index, DWORD flags);
+    virtual CTile* AddTile(int x, int y, CImageSet* set, int index, DWORD flags);
+    virtual CTile* AddTile(int x, int y, CImage* image, DWORD flags);
+    // Stamps the queue; a stamped object leaves it when the back page took
+    // it or after its second frame.
+    virtual void Draw(CVirtPage* work, CVirtPage* back);
+
+    void RemoveAll();
+    void DumpAllToTrace() {}
+    int GetNumFixed() const { return (int)m_Queue.size(); }
+
+protected:
+    CTile* Queue(CTile* tile, BOOL ok, DWORD flags);
+
+    std::list<CFixed*> m_Queue;
+};

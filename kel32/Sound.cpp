@@ -1,0 +1,190 @@
+#include "kel32/Sound.h"
+
+#include "kel32/Kel.h"
+#include "kel32/PageMgr.h"
+#include "kel32/WorldMgr.h"
+#include "kel32/libs/DSndMgr/DSndMgrStream.h"
+#include "kel32/libs/rezmgr/RezDir.h"
+
+#include <cstdlib>
+
+int CSound::s_nMasterVolume = 100;
+BOOL CSound::s_bSoundOn = TRUE;
+
+namespace
+{
+// Static, software, volume, pan and frequency control, precise position.
+const unsigned long kSoundCaps = 0x100EA;
+} // namespace
+
+CSound::CSound(CKel* engine, DWORD id, DWORD flags)
+    : CKelObj(engine, id, flags), m_pBuffer(nullptr), m_dwLastStart(0), m_dwNoReplay(0),
+      m_dwTypeFlags(0)
+{
+}
+
+CSound::~CSound()
+{
+    CSound::Term();
+}
+
+void CSound::Term()
+{
+    if (m_pBuffer)
+    {
+        CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+        if (dev)
+            dev->DestroyBuffer(m_pBuffer);
+        m_pBuffer = nullptr;
+    }
+    m_dwTypeFlags = 0;
+}
+
+BOOL CSound::Init(unsigned char* waveData, unsigned long size)
+{
+    CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+    if (!dev || !waveData)
+        return FALSE;
+    Term();
+    m_pBuffer = dev->CreateBufferFromWaveData(waveData, size, kSoundCaps, 0);
+    return m_pBuffer != nullptr;
+}
+
+BOOL CSound::Init(unsigned char* data, unsigned long size, CSoundDecoderBase* decoder)
+{
+    if (!decoder)
+        return Init(data, size);
+    CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+    if (!dev || !data)
+        return FALSE;
+    WAVEFORMATEX* format = nullptr;
+    unsigned char* samples = nullptr;
+    unsigned long bytes = 0;
+    if (!decoder->Decode(data, size, &format, &samples, &bytes))
+        return FALSE;
+    Term();
+    if (format && samples)
+        m_pBuffer = dev->CreateBufferFromSplitWaveData(format, samples, bytes, kSoundCaps, 0);
+    std::free(format);
+    std::free(samples);
+    return m_pBuffer != nullptr;
+}
+
+BOOL CSound::Init(const char* path)
+{
+    CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+    if (!dev || !path)
+        return FALSE;
+    Term();
+    m_pBuffer = dev->CreateBufferFromWaveFile(path, kSoundCaps, 0);
+    return m_pBuffer != nullptr;
+}
+
+BOOL CSound::Init(CRezItm* item)
+{
+    return Init(item, nullptr);
+}
+
+BOOL CSound::Init(CRezItm* item, CSoundDecoderBase* decoder)
+{
+    if (!item || !m_pKel || !m_pKel->GetDirectSoundMgr())
+        return FALSE;
+    unsigned char* data = (unsigned char*)item->Load();
+    if (!data)
+        return FALSE;
+    BOOL ok = Init(data, item->GetSize(), decoder);
+    item->UnLoad();
+    return ok;
+}
+
+BOOL CSound::Init(WAVEFORMATEX* format, unsigned long bytes, unsigned long caps)
+{
+    CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+    if (!dev || !format)
+        return FALSE;
+    Term();
+    m_pBuffer = dev->CreateBuffer(format, bytes, caps);
+    return m_pBuffer != nullptr;
+}
+
+int CSound::Play(int volume, int pan, int frequency, int loop)
+{
+    if (!s_bSoundOn || !m_pBuffer)
+        return 0;
+    if ((DWORD)(CKelObj::s_timeCur - m_dwLastStart) < m_dwNoReplay)
+        return 0;
+    m_dwLastStart = CKelObj::s_timeCur;
+    return m_pBuffer->PlayInst(volume, pan, (unsigned int)frequency, loop);
+}
+
+int CSound::PlayDirectional(int x, int referenceX, int limit, int panDistance)
+{
+    if (!s_bSoundOn || !m_pBuffer)
+        return 0;
+    if (referenceX < 1)
+    {
+        // The reference is the main plane's x; the world has no planes
+        // until world files load them, so nothing plays.
+        CWorldMgr* world = m_pKel ? m_pKel->GetWorldMgr() : nullptr;
+        if (!world || !world->GetMainPlane())
+            return 0;
+        return 0;
+    }
+    int viewWidth = m_pKel ? m_pKel->GetViewWidth() : 0;
+    if (limit < 1)
+        limit = 4 * viewWidth;
+    if (panDistance < 1)
+        panDistance = viewWidth / 3;
+    if (panDistance < 1)
+        return 0;
+    long long dx = (long long)x - referenceX;
+    long long bound = limit < panDistance ? limit : panDistance;
+    if (dx >= bound)
+        dx = bound;
+    else if (dx <= -bound)
+        dx = -bound;
+    int pan = (int)(dx * 100 / panDistance);
+    return m_pBuffer->PlayInst(s_nMasterVolume, pan, 0, 0);
+}
+
+int CSound::PlayBuf(int volume, int pan, int frequency, int loop)
+{
+    if (!s_bSoundOn || !m_pBuffer)
+        return 0;
+    return m_pBuffer->Play(volume, pan, (unsigned int)frequency, loop);
+}
+
+int CSound::StopBuf()
+{
+    return m_pBuffer ? m_pBuffer->Stop() : 0;
+}
+
+int CSound::IsBufPlaying()
+{
+    return m_pBuffer ? m_pBuffer->IsPlaying() : 0;
+}
+
+int CSound::SetBufVolume(int volume)
+{
+    return m_pBuffer ? m_pBuffer->SetVolume(volume) : 0;
+}
+
+int CSound::FadeBufVolume(int volume, int ms, int stopAtEnd)
+{
+    if (!s_bSoundOn || !m_pBuffer)
+        return 0;
+    return m_pBuffer->FadeVolume(volume, (unsigned int)ms, stopAtEnd);
+}
+
+int CSound::Stop()
+{
+    if (!m_pBuffer)
+        return 0;
+    m_pBuffer->StopAllInst();
+    return 1;
+}
+
+unsigned long CSound::GetBufferSize() const
+{
+    return m_pBuffer ? m_pBuffer->GetBufferSize() : 0;
+}

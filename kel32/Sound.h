@@ -1,0 +1,79 @@
+// Engine sounds: one named sound buffer of the sound device, started at a
+// volume and pan with an optional no-replay time on the engine clock, and
+// the decoder interface that turns archive items into PCM.
+#pragma once
+
+#include "MacUtils/DSound/MacDSound.h"
+#include "kel32/KelObj.h"
+
+class CDirectSoundBuffer;
+class CRezItm;
+
+// Turns encoded bytes into PCM. Decode hands back a format and a block of
+// samples made with malloc; the caller frees both.
+class CSoundDecoderBase
+{
+public:
+    CSoundDecoderBase() : m_dwType(0) { m_szExtension[0] = 0; }
+    virtual ~CSoundDecoderBase() {}
+    virtual BOOL Decode(unsigned char const* data, unsigned long size, WAVEFORMATEX** format,
+                        unsigned char** samples, unsigned long* sampleBytes) = 0;
+
+    // The archive type code of the items it decodes (three letters).
+    DWORD GetType() const { return m_dwType; }
+    const char* GetExtension() const { return m_szExtension; }
+
+protected:
+    DWORD m_dwType;
+    char m_szExtension[8];
+};
+
+class CSound : public CKelObj
+{
+public:
+    CSound(CKel* engine, DWORD id, DWORD flags);
+    ~CSound() override;
+
+    BOOL IsValid() override { return m_pBuffer != nullptr; }
+    void Term() override;
+    using CKelObj::Init;
+    // A RIFF WAVE image of size bytes.
+    virtual BOOL Init(unsigned char* waveData, unsigned long size);
+    // Through the decoder; without one, as WAVE.
+    virtual BOOL Init(unsigned char* data, unsigned long size, CSoundDecoderBase* decoder);
+    virtual BOOL Init(const char* path);
+    virtual BOOL Init(CRezItm* item);
+    virtual BOOL Init(CRezItm* item, CSoundDecoderBase* decoder);
+    // An empty buffer of the format.
+    virtual BOOL Init(WAVEFORMATEX* format, unsigned long bytes, unsigned long caps);
+
+    // 0 with sound off or within the no-replay time of the last start.
+    int Play(int volume, int pan, int frequency, int loop);
+    int Play() { return Play(s_nMasterVolume, 0, 0, 0); }
+    // Panned by x against the reference (the main plane's x below 1).
+    int PlayDirectional(int x, int referenceX, int limit, int panDistance);
+    int PlayBuf(int volume, int pan, int frequency, int loop);
+    int StopBuf();
+    int IsBufPlaying();
+    int SetBufVolume(int volume);
+    int FadeBufVolume(int volume, int ms, int stopAtEnd);
+    int Stop();
+
+    CDirectSoundBuffer* GetBuffer() const { return m_pBuffer; }
+    unsigned long GetBufferSize() const;
+    void SetNoReplayTime(DWORD ms) { m_dwNoReplay = ms; }
+    DWORD GetNoReplayTime() const { return m_dwNoReplay; }
+    DWORD GetLastStartTime() const { return m_dwLastStart; }
+    void SetTypeFlags(DWORD flags) { m_dwTypeFlags = flags; }
+    DWORD GetTypeFlags() const { return m_dwTypeFlags; }
+    DWORD IsTypeFlagsSet(DWORD bits) const { return m_dwTypeFlags & bits; }
+
+    static int s_nMasterVolume;
+    static BOOL s_bSoundOn;
+
+protected:
+    CDirectSoundBuffer* m_pBuffer;
+    DWORD m_dwLastStart;
+    DWORD m_dwNoReplay;
+    DWORD m_dwTypeFlags;
+};

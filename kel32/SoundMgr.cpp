@@ -1,0 +1,438 @@
+#include "kel32/SoundMgr.h"
+
+#include "kel32/Kel.h"
+#include "kel32/TreeName.h"
+#include "kel32/WorldMgr.h"
+#include "kel32/libs/DSndMgr/DSndMgrStream.h"
+#include "kel32/libs/rezmgr/RezDir.h"
+
+#include <cstring>
+
+namespace
+{
+const uint32_t kRezTypeWav = 0x574156;
+} // namespace
+
+CSoundMgr::CSoundMgr(CKel* engine, DWORD id, DWORD flags)
+    : CKelObj(engine, id, flags), m_Sounds(10), m_pDevice(nullptr), m_bNoDevice(FALSE),
+      m_nNoReplay(0)
+{
+    for (CSoundDecoderBase*& d : m_apDecoders)
+        d = nullptr;
+}
+
+CSoundMgr::~CSoundMgr()
+{
+    CSoundMgr::Term();
+}
+
+BOOL CSoundMgr::Init(int allowNoDevice)
+{
+    if (!m_pKel)
+        return FALSE;
+    m_pDevice = m_pKel->GetDirectSoundMgrStreamRez();
+    if ((!m_pDevice || !m_pDevice->IsValid()) && !allowNoDevice)
+        return FALSE;
+    m_bNoDevice = m_pDevice == nullptr;
+    CSound::s_nMasterVolume = 100;
+    return TRUE;
+}
+
+void CSoundMgr::Term()
+{
+    RemoveAllSounds();
+    if (m_pDevice)
+    {
+        m_pDevice->Term();
+        m_pDevice = nullptr;
+    }
+    CKelObj::Term();
+}
+
+CSound* CSoundMgr::Enter(CSound* sound, BOOL ok, const char* name)
+{
+    if (!ok || !name)
+    {
+        delete sound;
+        return nullptr;
+    }
+    // A sound already under the name would be lost: it goes.
+    void* old = nullptr;
+    if (m_Sounds.Lookup(name, old))
+        delete static_cast<CSound*>(old);
+    m_Sounds[name] = sound;
+    sound->SetNoReplayTime((DWORD)m_nNoReplay);
+    return sound;
+}
+
+CSound* CSoundMgr::AddSound(const char* name, WAVEFORMATEX* format, unsigned long bytes,
+                            unsigned long caps)
+{
+    if (m_bNoDevice)
+        return nullptr;
+    CSound* sound = new CSound(m_pKel, (DWORD)GetNumSounds(), 0);
+    return Enter(sound, sound->Init(format, bytes, caps), name);
+}
+
+CSound* CSoundMgr::AddSound(const char* name, const char* path)
+{
+    if (m_bNoDevice)
+        return nullptr;
+    CSound* sound = new CSound(m_pKel, (DWORD)GetNumSounds(), 0);
+    return Enter(sound, sound->Init(path), name);
+}
+
+CSound* CSoundMgr::AddSound(const char* name, CRezItm* item, CSoundDecoderBase* decoder)
+{
+    if (m_bNoDevice)
+        return nullptr;
+    CSound* sound = new CSound(m_pKel, (DWORD)GetNumSounds(), 0);
+    return Enter(sound, sound->Init(item, decoder), name);
+}
+
+CSound* CSoundMgr::AddSound(const char* name, CRezItm* item)
+{
+    return AddSound(name, item, nullptr);
+}
+
+CSound* CSoundMgr::AddSound(CRezItm* item)
+{
+    return item ? AddSound(item->GetName(), item) : nullptr;
+}
+
+CSound* CSoundMgr::AddSoundTryDecoders(const char* name, CRezItm* item)
+{
+    if (!item || m_bNoDevice)
+        return nullptr;
+    if (item->GetType() == kRezTypeWav)
+        return AddSound(name, item);
+    for (CSoundDecoderBase* d : m_apDecoders)
+        if (d && d->GetType() == item->GetType())
+            return AddSound(name, item, d);
+    return nullptr;
+}
+
+int CSoundMgr::AddSounds(CRezDir* folder, const char* prefix, const char* separator)
+{
+    if (!folder || m_bNoDevice)
+        return 0;
+    int added = 0;
+    for (CRezDir* sub = folder->GetFirstSubDir(); sub; sub = folder->GetNextSubDir(sub))
+    {
+        std::string name = kel::TreeName(prefix, separator, sub->GetDirName());
+        added += AddSounds(sub, name.c_str(), separator);
+    }
+    for (CRezTyp* typ = folder->GetFirstType(); typ; typ = folder->GetNextType(typ))
+        for (CRezItm* item = folder->GetFirstItem(typ); item; item = folder->GetNextItem(item))
+        {
+            std::string name = kel::TreeName(prefix, separator, item->GetName());
+            if (item->GetType() == kRezTypeWav)
+            {
+                if (!ExistSound(name.c_str()) && AddSound(name.c_str(), item))
+                {
+                    m_pKel->UpdateLoadProgressFunc(item);
+                    ++added;
+                }
+                continue;
+            }
+            for (CSoundDecoderBase* d : m_apDecoders)
+            {
+                if (!d)
+                    break;
+                if (d->GetType() == item->GetType() && !ExistSound(name.c_str()) &&
+                    AddSound(name.c_str(), item, d))
+                {
+                    m_pKel->UpdateLoadProgressFunc(item);
+                    ++added;
+                }
+            }
+        }
+    return added;
+}
+
+CSound* CSoundMgr::GetSound(const char* name) const
+{
+    void* p = nullptr;
+    return name && m_Sounds.Lookup(name, p) ? static_cast<CSound*>(p) : nullptr;
+}
+
+CSound* CSoundMgr::GetFirstSound() const
+{
+    if (m_bNoDevice)
+        return nullptr;
+    POSITION pos = m_Sounds.GetStartPosition();
+    if (!pos)
+        return nullptr;
+    CString key;
+    void* p = nullptr;
+    m_Sounds.GetNextAssoc(pos, key, p);
+    return static_cast<CSound*>(p);
+}
+
+CSound* CSoundMgr::GetNextSound(CSound* sound) const
+{
+    if (m_bNoDevice || !sound)
+        return nullptr;
+    POSITION pos = m_Sounds.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        void* p = nullptr;
+        m_Sounds.GetNextAssoc(pos, key, p);
+        if (p == sound)
+        {
+            if (!pos)
+                return nullptr;
+            m_Sounds.GetNextAssoc(pos, key, p);
+            return static_cast<CSound*>(p);
+        }
+    }
+    return nullptr;
+}
+
+const char* CSoundMgr::FindName(CSound* sound) const
+{
+    POSITION pos = m_Sounds.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        void* p = nullptr;
+        m_Sounds.GetNextAssoc(pos, key, p);
+        if (p == sound)
+        {
+            const char* own = nullptr;
+            m_Sounds.LookupKey(key, own);
+            return own;
+        }
+    }
+    return nullptr;
+}
+
+const char* CSoundMgr::GetSoundName(CSound* sound) const
+{
+    const char* name = sound ? FindName(sound) : nullptr;
+    return name ? name : "";
+}
+
+BOOL CSoundMgr::ExistPrefix(const char* text) const
+{
+    if (!text)
+        return FALSE;
+    size_t n = std::strlen(text);
+    POSITION pos = m_Sounds.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        void* p = nullptr;
+        m_Sounds.GetNextAssoc(pos, key, p);
+        if (std::strncmp(key, text, n) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+int CSoundMgr::PlaySound(const char* name)
+{
+    CSound* sound = m_bNoDevice ? nullptr : GetSound(name);
+    return sound ? sound->Play() : 0;
+}
+
+int CSoundMgr::PlaySound(const char* name, int volume, int pan, int frequency, int loop)
+{
+    CSound* sound = m_bNoDevice ? nullptr : GetSound(name);
+    return sound ? sound->Play(volume, pan, frequency, loop) : 0;
+}
+
+int CSoundMgr::PlayDirectionalSound(const char* name, int x, int referenceX, int limit,
+                                    int panDistance)
+{
+    CSound* sound = m_bNoDevice ? nullptr : GetSound(name);
+    return sound ? sound->PlayDirectional(x, referenceX, limit, panDistance) : 0;
+}
+
+int CSoundMgr::PlayDirectionalSound(const char* name, int x, int limit, int panDistance)
+{
+    CWorldMgr* world = m_pKel ? m_pKel->GetWorldMgr() : nullptr;
+    if (!world || !world->GetMainPlane() || !m_pDevice)
+        return 0;
+    return PlayDirectionalSound(name, x, -1, limit, panDistance);
+}
+
+BOOL CSoundMgr::RemoveSound(const char* name)
+{
+    CSound* sound = GetSound(name);
+    if (!sound)
+        return FALSE;
+    m_Sounds.RemoveKey(name);
+    delete sound;
+    return TRUE;
+}
+
+void CSoundMgr::RemoveSound(CSound* sound)
+{
+    const char* name = sound ? FindName(sound) : nullptr;
+    if (!name)
+        return;
+    CString key(name);
+    m_Sounds.RemoveKey(key);
+    delete sound;
+}
+
+void CSoundMgr::RemoveAllSounds()
+{
+    POSITION pos = m_Sounds.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        void* p = nullptr;
+        m_Sounds.GetNextAssoc(pos, key, p);
+        delete static_cast<CSound*>(p);
+    }
+    m_Sounds.RemoveAll();
+}
+
+int CSoundMgr::RemoveSounds(const char* prefix, const char* separator)
+{
+    std::string start = std::string(prefix ? prefix : "") + (separator ? separator : "");
+    int removed = 0;
+    POSITION pos = m_Sounds.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        void* p = nullptr;
+        m_Sounds.GetNextAssoc(pos, key, p);
+        if (std::strncmp(key, start.c_str(), start.size()) == 0)
+        {
+            m_Sounds.RemoveKey(key);
+            delete static_cast<CSound*>(p);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+BOOL CSoundMgr::AddSoundFormat(CSoundDecoderBase* decoder)
+{
+    for (int i = 0; i < MAX_DECODERS; ++i)
+        if (!m_apDecoders[i])
+        {
+            m_apDecoders[i] = decoder;
+            if (i + 1 < MAX_DECODERS)
+                m_apDecoders[i + 1] = nullptr;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL CSoundMgr::SetTypeFlags(const char* name, DWORD flags)
+{
+    CSound* sound = GetSound(name);
+    if (!sound)
+        return FALSE;
+    sound->SetTypeFlags(flags);
+    return TRUE;
+}
+
+int CSoundMgr::ForType(DWORD bits, BOOL except, BOOL stop, int volume)
+{
+    if (!m_pDevice || bits == 0 || !m_pDevice->GetBufList()->GetFirst())
+        return 0;
+    if (GetNumSounds() == 0)
+        return 0;
+    for (CSound* sound = GetFirstSound(); sound; sound = GetNextSound(sound))
+    {
+        BOOL shares = sound->IsTypeFlagsSet(bits) != 0;
+        CDirectSoundBuffer* buffer = sound->GetBuffer();
+        if (shares == except || !buffer)
+            continue;
+        for (CInstBufItem* it = buffer->GetInstList()->GetFirst(); it; it = it->Next())
+        {
+            CDirectSoundBufferInst* inst = it->GetInst();
+            if (stop)
+                inst->Stop();
+            else
+                inst->SetVolume(volume);
+        }
+    }
+    return 1;
+}
+
+int CSoundMgr::StopSoundsForType(DWORD bits)
+{
+    return ForType(bits, FALSE, TRUE, 0);
+}
+
+int CSoundMgr::StopSoundsExceptType(DWORD bits)
+{
+    return ForType(bits, TRUE, TRUE, 0);
+}
+
+int CSoundMgr::SetVolumeForType(DWORD bits, int volume)
+{
+    return ForType(bits, FALSE, FALSE, volume);
+}
+
+int CSoundMgr::SetPrimaryBufferFormat(CSound* sound, int makeStereo, int loop)
+{
+    if (!sound || !m_pDevice || !sound->GetBuffer())
+        return 0;
+    WAVEFORMATEX format;
+    std::memset(&format, 0, sizeof(format));
+    unsigned long written = 0;
+    if (!sound->GetBuffer()->GetFormat(&format, 18, &written))
+        return 0;
+    if (makeStereo && format.nChannels == 1)
+    {
+        format.nChannels = 2;
+        format.nBlockAlign *= 2;
+        format.nAvgBytesPerSec *= 2;
+    }
+    int ok = m_pDevice->SetPrimaryBufferFormat(&format);
+    if (ok && loop)
+        ok = m_pDevice->LoopPrimaryBuffer();
+    return ok ? 1 : 0;
+}
+
+int CSoundMgr::SetPrimaryBufferFormat(int makeStereo, int loop)
+{
+    return SetPrimaryBufferFormat(GetFirstSound(), makeStereo, loop);
+}
+
+BOOL CSoundMgr::SetPrimaryBufferVolume(int volume)
+{
+    return m_pDevice ? m_pDevice->SetPrimaryBufferVolume(volume) : FALSE;
+}
+
+int CSoundMgr::GetPrimaryBufferVolume()
+{
+    return m_pDevice ? m_pDevice->GetPrimaryBufferVolume() : 0;
+}
+
+int CSoundMgr::UpdateEffects()
+{
+    return m_pDevice ? m_pDevice->UpdateEffects((unsigned int)-1) : 0;
+}
+
+void CSoundMgr::StopAll()
+{
+    if (m_pDevice)
+        m_pDevice->StopAll();
+}
+
+unsigned long CSoundMgr::GetSoundMemory(const char* prefix) const
+{
+    if (m_bNoDevice)
+        return 0;
+    size_t n = prefix ? std::strlen(prefix) : 0;
+    unsigned long total = 0;
+    POSITION pos = m_Sounds.GetStartPosition();
+    while (pos)
+    {
+        CString key;
+        void* p = nullptr;
+        m_Sounds.GetNextAssoc(pos, key, p);
+        if (n == 0 || std::strncmp(key, prefix, n) == 0)
+            total += static_cast<CSound*>(p)->GetBufferSize();
+    }
+    return total;
+}
