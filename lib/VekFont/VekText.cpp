@@ -11,6 +11,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekStd/VekRezSource.h"
+#include "lib/VekStd/VekString.h"
 
 CVekText g_VekText;
 
@@ -25,17 +26,6 @@ inline bool IsBreak(uint32_t ch)
 inline int ToInt(long long v)
 {
     return (int)std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX);
-}
-
-char* CopyText(const char* s)
-{
-    if (!s)
-        return nullptr;
-    size_t n = std::strlen(s);
-    char* p = new (std::nothrow) char[n + 1];
-    if (p)
-        std::memcpy(p, s, n + 1);
-    return p;
 }
 
 bool BoxIsEmpty(int l, int t, int r, int b)
@@ -123,7 +113,7 @@ bool CVekText::Init(CVekInfo* info, CVekRezSource* rez, const char* systemFolder
         std::string folder = systemFolder;
         if (folder.back() != '/' && folder.back() != '\\')
             folder += '/';
-        m_pSystemFolder = CopyText(folder.c_str());
+        m_pSystemFolder = Vek_NewStringCopy(folder.c_str());
     }
     if (loadFonts)
     {
@@ -229,14 +219,14 @@ CVekTextFont* CVekText::LoadFont(const char* file, const char* name, bool system
     }
 
     if (name)
-        e->m_pName = CopyText(name);
+        e->m_pName = Vek_NewStringCopy(name);
     else if (const char* family = e->m_pFont->GetFamilyName())
     {
         std::string composed = family;
         const char* style = e->m_pFont->GetStyleName();
         if (style && style[0])
             composed += std::string(" ") + style;
-        e->m_pName = CopyText(composed.c_str());
+        e->m_pName = Vek_NewStringCopy(composed.c_str());
     }
     e->m_bOwnsName = 1;
     e->m_bWrapOnChars = wrapOnChars ? 1 : 0;

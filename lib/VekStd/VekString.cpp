@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "lib/VekRandom/VekMath.h"
 
@@ -169,4 +170,26 @@ bool Vek_WildCompare(const char* pPattern, const char* pText)
     while (*p == '*')
         ++p;
     return !*p;
+}
+
+char* Vek_NewStringCopy(const char* s)
+{
+    if (!s)
+        return nullptr;
+    size_t n = std::strlen(s);
+    char* p = new (std::nothrow) char[n + 1];
+    if (p)
+        std::memcpy(p, s, n + 1);
+    return p;
+}
+
+int VekHexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// A copy of the text in a new[] buffer (delete[] it); null for null or
+// when no memory is left.
+char* Vek_NewStringCopy(const char* s);
+
+// The value of a hexadecimal digit (either case), or -1.
+int VekHexDigitValue(char c);
+
 // True for a byte that counts as a blank.
 inline bool VekIsBlank(char c)
 {
