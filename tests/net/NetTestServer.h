@@ -12,11 +12,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/PlatHttp.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace tvtest
@@ -112,10 +112,7 @@ public:
     }
     std::string Body(int n) const
     {
-        std::ifstream in(m_dir.Path() + "/req-" + std::to_string(n) + ".body", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return ReadText(m_dir.Path() + "/req-" + std::to_string(n) + ".body");
     }
 
 private:
