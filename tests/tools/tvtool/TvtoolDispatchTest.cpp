@@ -216,6 +216,14 @@ const Case kCases[] = {
     {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "T,1,0,0"}, 2},
     {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "T,x,0,0"}, 2},
     {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "--page", "8"}, 2},
+    // kel
+    {{"kel", "--list"}, 0},
+    {{"kel", "--scene", "small", "--frames", "1", "--out", "$T/k.png"}, 0},
+    {{"kel", "--scene", "small", "--frames", "1"}, 2},
+    {{"kel", "--scene", "nothing", "--out", "$T/k.png"}, 2},
+    {{"kel", "--scene", "small", "--frames", "0", "--out", "$T/k.png"}, 2},
+    {{"kel", "--scene", "small", "--out", "$T/k.png", "--backend", "paper"}, 2},
+    {{"kel", "--list", "--rez", "$T/missing.rez"}, 1},
     // events
     {{"events", "-e", "", "--ticks", "2"}, 0},
     {{"events", "-e", "0 jump 3 4"}, 1},

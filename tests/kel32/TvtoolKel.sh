@@ -1,0 +1,42 @@
+#!/bin/sh
+# tvtool kel on the fixture folder (make_kel_fixture.py): the shared sets and
+# sounds it lists, and the small scene's last frame against the golden
+# picture: the memory device exactly, windowed and full screen, OpenGL within
+# 2 a channel (skipped without a context).
+# Usage: TvtoolKel.sh TVTOOL FIXTURE GOLDEN
+set -eu
+T="$1"
+D="$2"
+G="$3"
+W="$(mktemp -d)"
+trap 'rm -rf "$W"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+rgb() { convert "$1" -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' ' '; }
+
+out=$("$T" kel --list --rez "$D")
+exp=$(printf 'image set\tGAME_BACK\t1\nimage set\tGAME_BALL\t2\nsound\tGAME_CLICK')
+[ "$out" = "$exp" ] || fail "list: $out"
+
+want=$(rgb "$G")
+for mode in "" --full-screen; do
+    "$T" kel --rez "$D" --scene small --frames 7 --out "$W/m.png" $mode >/dev/null
+    [ "$(rgb "$W/m.png")" = "$want" ] || fail "memory $mode differs from the golden picture"
+done
+
+# Fewer frames: no tile yet, so the picture differs.
+"$T" kel --rez "$D" --scene small --frames 2 --out "$W/early.png" >/dev/null
+[ "$(rgb "$W/early.png")" != "$want" ] || fail "the tile shows before its frame"
+
+rc=0
+"$T" kel --rez "$D" --scene small --frames 7 --out "$W/g.png" --backend gl >/dev/null || rc=$?
+if [ "$rc" = 3 ]; then
+    echo "no OpenGL context: the OpenGL run is skipped"
+    exit 0
+fi
+[ "$rc" = 0 ] || fail "gl run: status $rc"
+got=$(rgb "$W/g.png")
+echo "$want" "|" "$got" | awk '{
+    n = 0; for (i = 1; $i != "|"; i++) a[n++] = $i; i++
+    m = 0; for (; i <= NF; i++) { d = $i - a[m++]; if (d < 0) d = -d; if (d > 2) bad++ }
+    if (n != m || bad) { print "gl differs from the golden picture: " bad " channels"; exit 1 }
+}' || fail "gl"

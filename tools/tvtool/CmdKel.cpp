@@ -1,0 +1,311 @@
+// kel: starts the sprite engine as the game does (its flags, the magenta
+// source key; with --data the shared GAME image sets and sounds) and runs a
+// built-in scene with the engine clock stepped 16 ms a frame, headless on
+// the memory device or in a window through OpenGL; writes the last frame
+// presented.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/DDrawPng.h"
+#include "MacUtils/DDraw/Gl/DDrawGl.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Fixed.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/LogicMgr.h"
+#include "kel32/PageMgr.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/Sprite.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/window/PlatInput.h"
+#include "platform/window/PlatWindow.h"
+#include "tools/tvtool/TvArchive.h"
+#include "tools/tvtool/TvArgs.h"
+#include "tools/tvtool/TvSurfaceRows.h"
+
+namespace
+{
+
+// The game's start-up flags: priority sound, system-memory copies, images
+// loaded at once, capped logic time steps; windowed adds the window flag.
+const DWORD kGameFlags = KELFLAG_DSPRIORITY | KELFLAG_SYSMEMCOPY | KELFLAG_CAPTIMESTEP;
+const DWORD kFrameMs = 16;
+
+DWORD s_dwNow = 0;
+
+DWORD SceneClock()
+{
+    return s_dwNow;
+}
+
+// Moves its sprite right by a pixel every 32 ms of the engine clock.
+int DriftLogic(CDynamic* obj)
+{
+    CSprite* sprite = static_cast<CSprite*>(obj);
+    CLogic* logic = obj->GetLogic();
+    if (logic->GetState() == LOGICSTATE_START)
+    {
+        logic->m_aData[0] = sprite->GetX();
+        logic->m_aData[1] = 0;
+        logic->SetState(LOGICSTATE_SHOW);
+    }
+    logic->m_aData[1] += (LONG)CKel::GetDeltaTime();
+    sprite->SetX((int)(logic->m_aData[0] + logic->m_aData[1] / 32));
+    return 0;
+}
+
+struct Scene
+{
+    const char* name;
+    const char* description;
+    int width;
+    int height;
+};
+
+const Scene s_aScenes[] = {
+    {"small",
+     "160x120: a background, a tile stamped at frame 2, two drifting sprites (one at "
+     "alpha 128), an overlay engine's sprite above them; the display switches at frames "
+     "3 and 5 and the images are re-created",
+     160, 120},
+};
+
+const Scene* FindScene(const char* name)
+{
+    for (const Scene& s : s_aScenes)
+        if (name && !std::strcmp(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+class CKelRun
+{
+public:
+    ~CKelRun()
+    {
+        m_overlay.reset();
+        m_kel.reset();
+        DDraw_SetBackend(nullptr);
+        if (m_bGl)
+            DDrawGl_Close();
+        CKelObj::SetClock(nullptr);
+    }
+
+    int Start(const tvtool::Args& a, const char* backend, int width, int height, bool fullScreen)
+    {
+        HWND window = const_cast<void*>(plat::GetWindowlessTarget());
+        if (!std::strcmp(backend, "gl"))
+        {
+            DDrawGl_Register();
+            DDrawGlSettings gs;
+            gs.logicalWidth = width;
+            gs.logicalHeight = height;
+            gs.hidden = true;
+            gs.title = "kel";
+            DDrawGl_SetSettings(gs);
+            if (!DDrawGl_Open(true))
+            {
+                std::fprintf(stderr, "tvtool kel: no OpenGL context: %s\n", DDrawGl_GetError());
+                return tvtool::kExitNoDisplay;
+            }
+            m_bGl = true;
+            DDraw_SetBackend(DDrawGl_GetBackend());
+            window = const_cast<void*>(plat::GetGameWindow());
+        }
+        else if (!std::strcmp(backend, "memory"))
+        {
+            DDraw_SetMemoryScreenSize(width, height);
+            DDraw_SetBackend(DDraw_GetMemoryBackend());
+        }
+        else
+            return a.UsageError("unknown back end %s", backend);
+        s_dwNow = 0;
+        CKelObj::SetClock(&SceneClock);
+        m_kel = std::make_unique<CKel>();
+        DWORD flags = kGameFlags | (fullScreen ? 0 : KELFLAG_WINDOWED);
+        if (!m_kel->Init(window, width, height, 32, flags))
+            return a.Fail("the engine did not start (%lu)", (unsigned long)m_kel->GetInitError());
+        m_kel->GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        m_kel->GetSoundMgr()->SetMasterVolume(100);
+        return tvtool::kExitOk;
+    }
+
+    // The shared GAME image sets and sounds.
+    void LoadShared(CRezMgr& rez)
+    {
+        m_pRez = &rez;
+        if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
+            m_kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
+        if (CRezDir* sounds = rez.GetDirFromPath("GAME/SOUNDS"))
+            m_kel->GetSoundMgr()->AddSounds(sounds, "GAME", "_");
+    }
+
+    void List()
+    {
+        for (CImageSet* set : m_kel->GetImageMgr()->GetImageSets())
+            std::printf("image set\t%s\t%d\n", set->GetName(), set->GetNumImages());
+        std::vector<std::string> names;
+        CSoundMgr* sounds = m_kel->GetSoundMgr();
+        for (CSound* s = sounds->GetFirstSound(); s; s = sounds->GetNextSound(s))
+            names.push_back(sounds->GetSoundName(s));
+        std::sort(names.begin(), names.end());
+        for (const std::string& n : names)
+            std::printf("sound\t%s\n", n.c_str());
+    }
+
+    // The frame pass of a screen with an overlay.
+    void Frame()
+    {
+        s_dwNow += kFrameMs;
+        if (!m_kel->IsValid() || !m_kel->IsDrawOK())
+            return;
+        m_kel->UpdateObjects(1);
+        m_kel->DrawFixedObjects();
+        m_kel->DrawDynamicObjects();
+        if (m_overlay)
+        {
+            m_overlay->UpdateObjects(0);
+            m_overlay->DrawDynamicObjects();
+        }
+        m_kel->FullSwap();
+    }
+
+    // The background: a fill of both pages.
+    void Background()
+    {
+        CPageMgr* pages = m_kel->GetPageMgr();
+        pages->GetBackPage()->Fill(0x00402010);
+        pages->CopyBackPageToWorkPage();
+    }
+
+    // The game's toggle: drawing suspended, the switch, the images made
+    // again and the background drawn again.
+    void Toggle()
+    {
+        m_kel->SetNoDraw();
+        m_kel->ToggleScreen();
+        if (CRezDir* images = m_pRez ? m_pRez->GetDirFromPath("GAME/IMAGES") : nullptr)
+            m_kel->GetImageMgr()->ReCreateImageSets(images, "GAME", "_");
+        Background();
+        m_kel->GetFixedMgr()->AddTile(80, 60, "GAME_BACK", 0, 0);
+        m_kel->ClearNoDraw();
+    }
+
+    bool RunSmall(int frames)
+    {
+        m_kel->GetLogicMgr()->AddLogic(&DriftLogic, "DriftLogic", 0);
+        Background();
+        CDynamicMgr* dm = m_kel->GetDynamicMgr();
+        CSprite* a = dm->AddSprite(1, 40, 50, 10, "DriftLogic", 0);
+        CSprite* b = dm->AddSprite(2, 60, 70, 20, "DriftLogic", 0);
+        if (!a || !b)
+            return false;
+        a->SetImage("GAME_BALL", 0);
+        b->SetImage("GAME_BALL", 1);
+        b->SetDrawFlags(DRAWFLAG_ALPHA);
+        b->SetAlphaValue(128);
+        m_overlay = std::make_unique<CKel>();
+        if (!m_overlay->InitAsSecondary(m_kel.get()))
+            return false;
+        CSprite* c = m_overlay->GetDynamicMgr()->AddSprite(3, 50, 60, 0, "DriftLogic", 0);
+        if (!c)
+            return false;
+        c->SetImage("GAME_BALL", 0);
+        for (int i = 0; i < frames; ++i)
+        {
+            if (i == 2)
+                m_kel->GetFixedMgr()->AddTile(80, 60, "GAME_BACK", 0, 0);
+            if (i == 3 || i == 5)
+                Toggle();
+            Frame();
+        }
+        return true;
+    }
+
+    bool Write(const char* path)
+    {
+        CViewPage* view = m_kel->GetPageMgr()->GetViewPage();
+        CDirectSurf* screen = view ? view->GetSurface() : nullptr;
+        if (!screen)
+            return false;
+        int w = view->GetWidth(), h = view->GetHeight();
+        std::vector<uint8_t> px;
+        tvtool::OutputPath out(path);
+        return out.Get() &&
+               tvtool::ReadSurfaceRows(*m_kel->GetDirectDrawMgr(), *screen, w, h, px) &&
+               DDraw_WritePng(out.Get(), px.data(), w, h, w * 4) && out.Finish();
+    }
+
+    CKel* Kel() { return m_kel.get(); }
+
+private:
+    std::unique_ptr<CKel> m_kel;
+    std::unique_ptr<CKel> m_overlay;
+    CRezMgr* m_pRez = nullptr;
+    bool m_bGl = false;
+};
+
+int RunKel(tvtool::Args& a)
+{
+    const char* sceneName = nullptr;
+    const char* out = nullptr;
+    const char* backend = "memory";
+    int frames = 1;
+    bool fullScreen = false, list = false;
+    tvtool::ArchiveOptions archive;
+    archive.Declare(a);
+    a.Text("--scene", &sceneName)
+        .Int("--frames", &frames, 1, 100000)
+        .Text("--out", &out)
+        .Text("--backend", &backend)
+        .Flag("--full-screen", &fullScreen)
+        .Flag("--list", &list);
+    if (!a.Parse(0, 0))
+        return tvtool::kExitUsage;
+    const Scene* scene = sceneName ? FindScene(sceneName) : nullptr;
+    if (sceneName && !scene)
+        return a.UsageError("no scene %s", sceneName);
+    if (!list && (!scene || !out))
+        return a.UsageError("--scene and --out are needed");
+    CRezMgr rez;
+    if (archive.Given() && !archive.Open(a, rez))
+        return tvtool::kExitFail;
+    CKelRun run;
+    int rc =
+        run.Start(a, backend, scene ? scene->width : 1024, scene ? scene->height : 768, fullScreen);
+    if (rc != tvtool::kExitOk)
+        return rc;
+    if (archive.Given())
+        run.LoadShared(rez);
+    if (list)
+        run.List();
+    if (!scene)
+        return tvtool::kExitOk;
+    if (!run.RunSmall(frames))
+        return a.Fail("scene %s: the scene could not be set up", scene->name);
+    if (!run.Write(out))
+        return a.Fail("cannot write %s", out);
+    std::fprintf(tvtool::ReportStream(out), "wrote %s (%dx%d, %d frames)\n", out, scene->width,
+                 scene->height, frames);
+    return tvtool::kExitOk;
+}
+
+} // namespace
+
+TV_COMMAND(
+    "kel",
+    "--scene NAME --frames K --out F.png [--backend memory|gl] [--full-screen] [--data DIR]\n"
+    "--list [--data DIR]",
+    "run a built-in scene on the sprite engine and write its last frame\n"
+    "The engine starts as the game does; with --data (or --rez) the shared GAME image\n"
+    "sets and sounds load, which --list prints. Scene small: 160x120, a background, a\n"
+    "tile stamped at frame 2, two drifting sprites, an overlay's sprite above them, the\n"
+    "display switched at frames 3 and 5. The clock steps 16 ms a frame. Exit 3 when\n"
+    "--backend gl finds no OpenGL context.",
+    RunKel);
