@@ -1,18 +1,33 @@
-# tv_library(<target> [DEPS <targets...>] [LINK <targets...>] [EXCLUDE <files...>])
-#   A static library from every .cpp/.c file in the calling folder but the
-#   excluded ones. Include paths are given from the project root:
+# tv_library(<target> [DEPS <targets...>] [LINK <targets...>] [EXCLUDE <files...>]
+#            [SOURCES <files...>])
+#   A static library from every .cpp/.c file (and header) in the calling folder
+#   but the excluded ones, or from only the SOURCES given (sources and headers)
+#   when a folder holds more than one library. Include paths are given from the project root:
 #   #include "MacUtils/Win32/Win32.h". DEPS names every library and package
 #   whose headers it includes, and only those; LINK the libraries it only
 #   links on to its users (a program's parts). tools/check-layers.py checks
 #   both against the includes and the layers (see ARCHITECTURE.md).
 function(tv_library target)
-  cmake_parse_arguments(A "" "" "DEPS;LINK;EXCLUDE" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
-  foreach(f IN LISTS A_EXCLUDE)
-    list(REMOVE_ITEM _src "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
-  endforeach()
-  file(GLOB _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(A "" "" "DEPS;LINK;EXCLUDE;SOURCES" ${ARGN})
+  if(A_SOURCES)
+    set(_src "")
+    set(_hdr "")
+    foreach(f IN LISTS A_SOURCES)
+      if(f MATCHES "\\.h$")
+        list(APPEND _hdr "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+      else()
+        list(APPEND _src "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+      endif()
+    endforeach()
+  else()
+    file(GLOB _src CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+    file(GLOB _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(f IN LISTS A_EXCLUDE)
+      list(REMOVE_ITEM _src "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+      list(REMOVE_ITEM _hdr "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+    endforeach()
+  endif()
   if(_src)
     add_library(${target} STATIC ${_src} ${_hdr})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")

@@ -235,6 +235,8 @@ int Game_Main(int argc, char** argv)
     // 7. The hidden menu.
     InstallStartupKeyEquivalents();
 
+    Game_InstallLevelServices();
+
     // 8, 9. The application.
     return Game_RunApplication(nStyle, 1024, nHeight);
 }

@@ -32,6 +32,9 @@ extern void (*g_pfnStartupOptionWritten)(const char* pSection, const char* pKey,
 // item's command.
 void InstallStartupKeyEquivalents();
 
+// Hands the level manager the game's developer mode and language.
+void Game_InstallLevelServices();
+
 // Creates the window and the game and runs them until quit: the program's
 // status, non-zero when start-up failed.
 int Game_RunApplication(int nStyle, int nWidth, int nHeight);

@@ -4,13 +4,11 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/LevelMgr.h" // g_nPlayMode, g_nTrack, g_nLevel
 
-extern DWORD g_dwGameTime;  // game milliseconds
-extern DWORD g_dwDeltaTime; // the frame's delta, at most 100 ms
-extern int g_nPlaySubState; // 2 playing, 5 level-pass wind-down
-extern int g_nPlayMode;     // 0 career, 1 endless
-extern int g_nTrack;        // 2 career, 5 endless, 7 bonus
-extern int g_nLevel;
+extern DWORD g_dwGameTime;    // game milliseconds
+extern DWORD g_dwDeltaTime;   // the frame's delta, at most 100 ms
+extern int g_nPlaySubState;   // 2 playing, 5 level-pass wind-down
 extern bool g_bHaveLightning; // the player owns a Blacksmith
 extern DWORD g_dwLevelTime;   // played in the current level
 extern DWORD g_dwLevelTimer;  // career time left in the level

@@ -7,7 +7,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
-#include "game/town/LevelMgrStandIn.h"
+#include "game/LevelMgr.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"
@@ -385,7 +385,7 @@ void CMapPlot::Update()
     if (m_nState == PLOTSTATE_ROYALTYCHECK && m_dwStateTime > PLOT_ROYALTY_LAPSE_MS)
         SetState(PLOTSTATE_NORMAL);
     // 14: an unharvested farm lapses.
-    if (m_nState == PLOTSTATE_HARVESTREADY && g_LevelMgr.HasLevelDesc() &&
+    if (m_nState == PLOTSTATE_HARVESTREADY && g_LevelMgr.GetLevelDesc() &&
         m_dwStateTime >= PLOT_HARVEST_LAPSE_MS)
         SetState(PLOTSTATE_NORMAL);
     // 15: a Blacksmith being demolished takes its lightning along.

@@ -9,7 +9,6 @@
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseJob.h"
-#include "game/town/LevelMgrStandIn.h"
 #include "game/town/MapMgr.h"
 #include "game/town/TownRandom.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
@@ -297,6 +296,7 @@ struct TownSetup
         g_nLevel = nLevel;
         g_nTrack = nTrack;
         g_nPlayMode = nMode;
+        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
         if ((pPlots || pLayout) && !archives.Open(a, g_RezMgr))
             return tvtool::kExitFail;
         g_TownRandom.SRand(

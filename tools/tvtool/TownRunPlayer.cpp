@@ -132,12 +132,11 @@ static int VerbSet(CTownRun& run, int argc, char** argv)
         run.m_dwDelta = static_cast<DWORD>(n);
     else if (!std::strcmp(p, "substate"))
         g_nPlaySubState = n;
-    else if (!std::strcmp(p, "level"))
-        g_nLevel = n;
-    else if (!std::strcmp(p, "track"))
-        g_nTrack = n;
-    else if (!std::strcmp(p, "mode"))
-        g_nPlayMode = n;
+    else if (!std::strcmp(p, "level") || !std::strcmp(p, "track") || !std::strcmp(p, "mode"))
+    {
+        (p[0] == 'l' ? g_nLevel : p[0] == 't' ? g_nTrack : g_nPlayMode) = n;
+        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+    }
     else if (!std::strcmp(p, "dev"))
         run.m_Services.m_bDevMode = n != 0;
     else if (!std::strcmp(p, "tutorial"))

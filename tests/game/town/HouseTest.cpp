@@ -283,7 +283,7 @@ TEST_F(HouseTest, TaxCompounding)
 {
     CHouse& h = Build(1);
     m_Town.SetSelected(h.GetPlotIndex());
-    g_LevelMgr.m_dwTaxesCompoundInterval = 30000;
+    g_LevelMgr.GetLevelDesc()->TaxesCompoundIntervalSecs = 30;
     h.UpdateCompoundTaxes(29999);
     EXPECT_EQ(h.GetTaxCompounds(), 0);
     EXPECT_TRUE(m_Services.TakeCalls().empty());
@@ -298,7 +298,7 @@ TEST_F(HouseTest, TaxCompounding)
     EXPECT_EQ(m_Services.TakeCalls().size(), 2u);
     // An interval of 0 leaves the compounds alone.
     CHouse& other = Build(1);
-    g_LevelMgr.m_dwTaxesCompoundInterval = 0;
+    g_LevelMgr.GetLevelDesc()->TaxesCompoundIntervalSecs = 0;
     other.UpdateCompoundTaxes(100000);
     EXPECT_EQ(other.GetTaxCompounds(), 0);
     EXPECT_TRUE(m_Services.TakeCalls().empty());
@@ -329,8 +329,8 @@ TEST_F(HouseTest, RandomDamageOnlyForUndamagedHouses)
 
 TEST_F(HouseTest, DormantParkAndShopRules)
 {
-    g_LevelMgr.m_dwParkDirtyFirst = 1000;
-    g_LevelMgr.m_dwParkDirtyInterval = 5000;
+    g_LevelMgr.GetLevelDesc()->ParkDirtyFirstTimeSecs = 1;
+    g_LevelMgr.GetLevelDesc()->ParkDirtyIntervalSecs = 5;
     CHouse& park = Build(23);
     int nPark = park.GetPlotIndex();
     EXPECT_FALSE(park.UpdateDirtyPark(nPark, 1000));
@@ -341,13 +341,14 @@ TEST_F(HouseTest, DormantParkAndShopRules)
     Build(20);                                       // a Stone Mason keeps parks clean
     EXPECT_FALSE(park.UpdateDirtyPark(nPark, 9000));
 
-    g_LevelMgr.m_nHelpWantedMaxEvents = 1;
-    g_LevelMgr.m_dwHelpWantedFirst = 100;
+    g_LevelMgr.GetLevelDesc()->HelpWantedMaxEvents = 1;
+    g_LevelMgr.GetLevelDesc()->HelpWantedFirstTimeSecs = 1;
     CHouse& shop = Build(27);
     int nShop = shop.GetPlotIndex();
     m_Town.m_dwJobTime = 1234;
     m_Town.TakeCalls();
-    EXPECT_TRUE(shop.UpdateHelpWanted(nShop, 200));
+    EXPECT_FALSE(shop.UpdateHelpWanted(nShop, 1000));
+    EXPECT_TRUE(shop.UpdateHelpWanted(nShop, 1001));
     EXPECT_EQ(shop.GetJobSaveTime(), 1234u);
     EXPECT_EQ(m_Town.TakeCalls(),
               (std::vector<std::string>{"plot 2 job ended", "plot 2 state 13"}));

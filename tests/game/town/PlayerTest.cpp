@@ -126,6 +126,7 @@ TEST_F(PlayerTest, PackPricesAndHalving)
     EXPECT_TRUE(p.CanGetMaterials(4));
     // On a tutorial level deliveries take 7 s while the tutorial runs, else 4 s.
     g_nLevel = 2;
+    g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
     m_Services.m_bTutorialActive = true;
     ASSERT_TRUE(p.StartGetMaterials(0));
     EXPECT_EQ(p.GetMaterialsResGet().GetDuration(), 7000u);
@@ -212,6 +213,7 @@ TEST_F(PlayerTest, TutorialRentCollection)
 {
     CPlayer& p = g_Player;
     g_nLevel = 1;
+    g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
     m_Services.m_bTutorialActive = true;
     RunPlayer(20000);
     EXPECT_FALSE(p.GetMoneyResGet().IsValid()); // the frame never starts it

@@ -7,7 +7,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "tests/game/town/HeadlessTown.h"
-#include "game/town/LevelMgrStandIn.h"
+#include "game/LevelMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"
 #include "game/town/TownServices.h"
@@ -25,6 +25,12 @@ protected:
         g_nLevel = 5;
         g_bHaveLightning = false;
         g_LevelMgr.Clear();
+        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+        // Round figures for the timings the town reads.
+        LevelData_struct* pDesc = g_LevelMgr.GetLevelDesc();
+        pDesc->TaxesCompoundIntervalSecs = 30;
+        pDesc->DamageHouseIntervalSecs = 90;
+        pDesc->HarvestIntervalSecs = 90;
         g_GameStats.Init();
         g_LevelStats.Init();
         g_Player.Init();

@@ -1,0 +1,30 @@
+// The built-in level table of the endless maps (track 5).
+#include "game/LevelData.h"
+
+const LevelData_struct g_LevelEndlessData[LEVEL_ENDLESS_LAST + 1] = {
+    LEVEL_BLANK,
+    LEVEL_ROW(1, "Level33", "Level33", "Endless1", "VIS_LEVEL_DESC_ENDLESS01",
+              "VIS_LEVEL_INFO_ENDLESS01", 600, 0, 3031, 0, 0, 0, 100000, 4, 4, 500, 1, 1, 2, 5,
+              LEVEL_GOAL(1, 1000000, 0), LEVEL_GOAL(22, 55, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(2, "Level34", "Level34", "Endless2", "VIS_LEVEL_DESC_ENDLESS02",
+              "VIS_LEVEL_INFO_ENDLESS02", 600, 0, 1582, 0, 0, 0, 100000, 4, 4, 500, 1, 2, 3, 9,
+              LEVEL_GOAL(1, 2500000, 0), LEVEL_GOAL(22, 65, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(3, "Level36", "Level36", "Endless3", "VIS_LEVEL_DESC_ENDLESS03",
+              "VIS_LEVEL_INFO_ENDLESS03", 600, 0, 1783, 0, 0, 0, 150000, 6, 6, 750, 1, 3, 4, 12,
+              LEVEL_GOAL(1, 5000000, 0), LEVEL_GOAL(22, 75, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(4, "Level37", "Level37", "Endless4", "VIS_LEVEL_DESC_ENDLESS04",
+              "VIS_LEVEL_INFO_ENDLESS04", 600, 0, 9888, 0, 0, 0, 150000, 6, 6, 750, 1, 5, 5, 16,
+              LEVEL_GOAL(1, 10000000, 0), LEVEL_GOAL(22, 85, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(5, "Level40", "Level40", "Endless5", "VIS_LEVEL_DESC_ENDLESS05",
+              "VIS_LEVEL_INFO_ENDLESS05", 600, 0, 1776, 0, 0, 0, 250000, 8, 8, 1000, 1, 7, 6, 19,
+              LEVEL_GOAL(1, 20000000, 0), LEVEL_GOAL(22, 95, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(6, "Level41", "Level41", "Endless6", "VIS_LEVEL_DESC_ENDLESS06",
+              "VIS_LEVEL_INFO_ENDLESS06", 600, 0, 2986, 0, 0, 0, 250000, 8, 8, 1000, 1, 8, 7, 23,
+              LEVEL_GOAL(1, 40000000, 0), LEVEL_GOAL(22, 105, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(6, "Level42", "Level42", "Endless7", "VIS_LEVEL_DESC_ENDLESS07",
+              "VIS_LEVEL_INFO_ENDLESS07", 600, 0, 2986, 0, 0, 0, 250000, 8, 8, 1000, 1, 8, 8, 26,
+              LEVEL_GOAL(1, 50000000, 0), LEVEL_GOAL(22, 115, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+    LEVEL_ROW(6, "Level45", "Level45", "Endless8", "VIS_LEVEL_DESC_ENDLESS08",
+              "VIS_LEVEL_INFO_ENDLESS08", 600, 0, 2986, 0, 0, 0, 250000, 8, 8, 1000, 1, 8, 9, 30,
+              LEVEL_GOAL(1, 75000000, 0), LEVEL_GOAL(22, 125, 0), LEVEL_NO_GOAL, LEVEL_NO_GOAL),
+};
