@@ -1,14 +1,44 @@
-// The game's frame manager. Here: its input handlers, which pass mouse and
-// keyboard input to the current game state.
+// The game's frame manager: start-up and shut-down of every global service,
+// the command queue and the global commands, the frame, and the input
+// handlers that pass mouse and keyboard input to the current game state.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+
+#include "MacUtils/Win32/WinTypes.h"
+#include "game/GameOptions.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
 
 class CVekGameState;
+class CKel;
+class CSpriteSet;
+class CVekInfo;
 
 class CGameMgr : public CVekGameMgr
 {
 public:
+    struct _Command
+    {
+        uint32_t dwId = 0; // 0: none
+        int32_t lParam = 0;
+    };
+
+    CGameMgr();
+    ~CGameMgr() override;
+
+    // The 31 start-up steps; false ends the program (Term runs then).
+    bool Init(CVekGameWnd* pWnd, const char* pszCommandLine) override;
+    // Ends every service in order; a second call ends only the states.
+    void Term() override;
+    void Clear() override;
+    // One tick: one queue step, then one frame.
+    bool OnUpdate() override;
+    // In the background only state 1 keeps running.
+    bool OnInactiveUpdate() override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnPaint() override;
+
     bool OnMouseMove(unsigned short wKeys, int x, int y) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
     bool OnRButtonDown(unsigned short wKeys, int x, int y) override;
@@ -24,11 +54,95 @@ public:
     bool OnImeStartComposition(WindowRef window, unsigned nChar, long lData) override;
     bool OnImeEndComposition(WindowRef window, unsigned nChar, long lData) override;
 
+    // Appends a command to the back of the queue.
+    void QueueCommand(uint32_t dwId, int32_t lParam);
+    size_t GetQueueSize() const { return m_CommandQueue.size(); }
+    const _Command& GetHeldCommand() const { return m_HeldCommand; }
+    // Empties the queue and the hold.
+    void ClearQueue();
+    // Whether the last OnUpdate ran a frame.
+    bool DidFrame() const { return m_bDidFrame; }
+
+    void PerformVersionAdjustments();
+    bool OnScreenChange();
+    void OnDisplayChange();
+    void UpdateMenus() {}
+    void SendSystemInfo(int) {}
+
+    int GetNumRuns() const { return m_Options.m_nNumRuns; }
+    int GetNumScoreSubmits() const { return m_Options.m_nNumScoreSubmits; }
+    void IncrementNumScoreSubmits() { ++m_Options.m_nNumScoreSubmits; }
+    void SetLastLevel(int nLevel, int nMode);
+    void SetMaxLevel(int nLevel, int nMode);
+    int GetNumModePlays(int nMode) const;
+    void IncModePlay(int nMode);
+    bool IsStartFullScreen() const { return m_Options.m_bStartFullScreen; }
+    // The engine's mode while it runs, else the start-up choice.
+    bool IsWindowed() const;
+    int GetDesktopWidth() const { return m_nDesktopWidth; }
+    int GetDesktopHeight() const { return m_nDesktopHeight; }
+
+    static bool GetVekInfoBool(const char* pType, const char* pKey, bool bDefault);
+    static int GetVekInfoInt(const char* pType, const char* pKey, int nDefault);
+
+    // The desktop question of start-up: false when the player declines a
+    // full screen on a desktop of at most 767 pixels.
+    bool CheckWindowMode();
+
 protected:
     // The current state, null while there is none.
     CVekGameState* CurState() const;
+    // Two extra frames before a screen switch or a web link.
+    void TwoFrames();
+    bool HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult);
+    bool InitServices(CVekGameWnd* pWnd, const char* pszCommandLine);
+
+    _Command m_HeldCommand;
+    std::deque<_Command> m_CommandQueue;
+    GameOptions_struct m_Options; // start-full-screen, runs, score submits, levels, plays
+    int m_nDesktopWidth;
+    int m_nDesktopHeight;
+    bool m_bDidFrame;
+    bool m_bRunning; // from Init to the first Term
 };
 
 extern CGameMgr g_GameMgr;
 extern bool g_bDevMode;
 extern bool g_bTotalPause;
+extern HWND g_hWnd;
+extern CKel g_Kel;
+
+// Frame globals.
+extern DWORD g_dwClockTime;
+extern DWORD g_dwClockDeltaTime;
+extern int g_xCursor, g_yCursor;
+extern DWORD g_dwUpdateCounter;
+extern DWORD g_dwUpdateRefresh;
+
+// Start-up globals.
+extern char g_sUserDataPath[256];
+extern bool g_bEnableLogging;
+extern int64_t g_int64AppStartTime;
+extern bool g_bScreenChanging;
+extern bool g_bRestoring;
+extern char g_sVkfMsgID[128];
+extern DWORD g_dwSaveDataSize;
+// What this run has started: Term saves the options and the profiles only
+// when this run loaded them, and opens the survey link only after a
+// successful start-up.
+extern bool g_GameStartedOk;
+extern bool g_bOptionsLoaded;
+extern bool g_bProfilesLoaded;
+// Tools: a log file to write to whatever the settings say (empty: none).
+extern char g_sGameLogPath[1024];
+
+// The game's post routine: 273 goes to the command queue, every other
+// message to the window through the platform. Returns 0.
+long PostMessageTVR5(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+long SendMessageTVR5(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+
+// The engine's callback after drawing surfaces were lost and restored.
+bool RestorationHandler();
+
+// Lets a further start-up in the same process run as the first.
+void GameMgr_ResetRun();

@@ -1,19 +1,12 @@
 #include "game/GameMgr.h"
 #include "game/StateMgr.h"
 
-CGameMgr g_GameMgr;
-CStateMgr g_StateMgr;
 bool g_bDevMode = false;
 bool g_bTotalPause = false;
 
 namespace
 {
 const int kCharTotalPause = 19;
-}
-
-CVekGameState* CGameMgr::CurState() const
-{
-    return g_StateMgr.GetCurState();
 }
 
 bool CGameMgr::OnMouseMove(unsigned short wKeys, int x, int y)

@@ -1,13 +1,18 @@
 #include "game/GameWnd.h"
 
+#include "MacUtils/Win32/Win32.h"
+#include "game/GameCommands.h"
+#include "game/GameMgr.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
+#include "platform/window/PlatWindow.h"
 
 CGameWnd g_GameWnd;
 
 namespace
 {
 const long kKeyF1 = 122;
-}
+const unsigned long kMsgInitMenu = 278;
+} // namespace
 
 bool CGameWnd::OnKeyDown(int nChar, long lKeyCode)
 {
@@ -54,4 +59,37 @@ bool CGameWnd::OnMouseMove(unsigned short wKeys, int x, int y)
     if (GetGameMgr() && GetGameMgr()->OnMouseMove(wKeys, x, y))
         return true;
     return CVekGameWnd::OnMouseMove(wKeys, x, y);
+}
+
+bool CGameWnd::OnMessage(unsigned long dwMsg, unsigned long wParam, long)
+{
+    if (dwMsg == WM_SYSCOMMAND)
+    {
+        if (wParam != SC_MAXIMIZE || !g_GameMgr.IsWindowed())
+            return false;
+        plat::RestoreGameWindow();
+        PostCommand(GAMECMD_TOGGLESCREEN, 0);
+        return true;
+    }
+    if (dwMsg == kMsgInitMenu)
+    {
+        g_GameMgr.UpdateMenus();
+        return true;
+    }
+    return false;
+}
+
+bool CGameWnd::OnClose()
+{
+    if (IsClosing())
+        return true;
+    return CVekGameWnd::OnClose();
+}
+
+bool CGameWnd::OnActivateApp(unsigned long bActive, unsigned long dwThreadId)
+{
+    bool b = CVekGameWnd::OnActivateApp(bActive, dwThreadId);
+    if (bActive)
+        PostMessage(GetHandle(), WM_COMMAND, GAMECMD_REACTIVATED, 0);
+    return b;
 }

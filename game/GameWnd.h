@@ -1,5 +1,5 @@
 // The game's window: mouse input goes to the game manager first, F1 opens
-// the tips book.
+// the tips book, the zoom box switches to full screen.
 #pragma once
 
 #include "lib/VekFrameWork/VekGameWnd.h"
@@ -10,6 +10,13 @@
 class CGameWnd : public CVekGameWnd
 {
 public:
+    // The zoom box in a window asks for full screen (40009); a menu about to
+    // open updates the menus.
+    bool OnMessage(unsigned long dwMsg, unsigned long wParam, long lParam) override;
+    // A second close request does nothing.
+    bool OnClose() override;
+    // Becoming active posts 40026.
+    bool OnActivateApp(unsigned long bActive, unsigned long dwThreadId) override;
     bool OnKeyDown(int nChar, long lKeyCode) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
     bool OnRButtonDown(unsigned short wKeys, int x, int y) override;

@@ -1,12 +1,44 @@
-// The game's state manager.
-// Stand-in: the state table (screens by id) is not built yet; until then the
-// manager creates states only through a factory given to Init.
+// The game's state manager: the table that turns a state id into a screen
+// object, and the state names (also the states' archive folders and the
+// prefixes of their resource names).
 #pragma once
 
 #include "lib/VekFrameWork/VekGameState.h"
 
+// Makes a new, not yet initialised state object.
+typedef CVekGameState* (*GameStateCreateFn)();
+
+struct GameStateEntry
+{
+    unsigned nId;
+    const char* pszName;
+    // Whether the id has a screen class at all (16, 23 and 34 have none).
+    bool bHasClass;
+    // The class's maker; null while the screen is not built yet.
+    GameStateCreateFn pfnCreate;
+};
+
 class CStateMgr : public CVekGameStateMgr
 {
+public:
+    // A state whose screen is not built yet: the notice "<NAME> (<id>) is not
+    // built yet" (an alert, stderr headless) and the window's close request.
+    bool SetState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool PushState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    // The factory given to Init when there is one, else the table.
+    CVekGameState* CreateGameState(unsigned nId) override;
+
+    // The table's row of an id, or null.
+    static const GameStateEntry* FindEntry(unsigned nId);
+    // "Unknown" for an id outside the table.
+    static const char* GetStateName(unsigned nId);
+    // Installs the maker of a screen class (the screens' own files do).
+    static void SetCreateFn(unsigned nId, GameStateCreateFn pfn);
+    // Whether the id has a screen class that is not built yet.
+    static bool IsNotBuilt(unsigned nId);
+
+private:
+    bool RefuseUnbuilt(unsigned nId);
 };
 
 extern CStateMgr g_StateMgr;

@@ -51,12 +51,25 @@ CVekGameState* Factory(unsigned, int, void*, unsigned)
     return new CTakingState;
 }
 
+// The game manager's input handlers without the game's start-up.
+class CInputOnlyMgr : public CGameMgr
+{
+public:
+    bool Init(CVekGameWnd* pWnd, const char* pszCommandLine) override
+    {
+        return CVekGameMgr::Init(pWnd, pszCommandLine);
+    }
+    void Term() override { CVekGameMgr::Term(); }
+};
+
+CInputOnlyMgr s_mgr;
+
 class CTestGameApp : public CVekGameApp
 {
 public:
     ~CTestGameApp() override { Term(); }
     CVekGameWnd* OnCreateGameWindow() override { return &g_GameWnd; }
-    CVekGameMgr* OnCreateGameManager() override { return &g_GameMgr; }
+    CVekGameMgr* OnCreateGameManager() override { return &s_mgr; }
     void OnDestroyGameWindow() override
     {
         if (m_pGameWnd)
@@ -113,8 +126,8 @@ protected:
 TEST_F(GameInputTest, WithoutAStateInputIsUnhandledButF1StillQueuesTheTipsBook)
 {
     EXPECT_EQ(0u, g_StateMgr.GetCurStateID());
-    EXPECT_FALSE(g_GameMgr.OnLButtonDown(MK_LBUTTON, 1, 1));
-    EXPECT_FALSE(g_GameMgr.OnKeyDown(19, 1));
+    EXPECT_FALSE(s_mgr.OnLButtonDown(MK_LBUTTON, 1, 1));
+    EXPECT_FALSE(s_mgr.OnKeyDown(19, 1));
     EXPECT_FALSE(g_GameWnd.OnMouseMove(0, 1, 1));
     EXPECT_TRUE(g_GameWnd.OnKeyDown(16, 122));
     EXPECT_EQ(std::vector<unsigned long>{GAMECMD_TIPSBOOK}, s_queued);
@@ -140,14 +153,14 @@ TEST_F(GameInputTest, CharacterNineteenTogglesTheDeveloperPause)
 {
     g_StateMgr.Init(Factory);
     ASSERT_TRUE(g_StateMgr.SetState(3, 0, nullptr, 0));
-    EXPECT_FALSE(g_GameMgr.OnKeyDown(19, 1));
+    EXPECT_FALSE(s_mgr.OnKeyDown(19, 1));
     EXPECT_FALSE(g_bTotalPause);
     g_bDevMode = true;
-    EXPECT_TRUE(g_GameMgr.OnKeyDown(19, 1));
+    EXPECT_TRUE(s_mgr.OnKeyDown(19, 1));
     EXPECT_TRUE(g_bTotalPause);
-    EXPECT_TRUE(g_GameMgr.OnKeyDown(19, 1));
+    EXPECT_TRUE(s_mgr.OnKeyDown(19, 1));
     EXPECT_FALSE(g_bTotalPause);
-    EXPECT_FALSE(g_GameMgr.OnKeyDown(20, 1));
+    EXPECT_FALSE(s_mgr.OnKeyDown(20, 1));
 }
 
 } // namespace

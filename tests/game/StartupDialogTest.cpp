@@ -59,8 +59,9 @@ TEST(StartupDialog, CancelWritesNothingAndEndsTheEntry)
     char arg2[] = "--data";
     std::string sData = data.Path();
     char* argv2[] = {arg0, arg2, sData.data(), nullptr};
+    // Without an archive the start-up fails: a non-zero status.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Game_Main(3, argv2), 0);
+    EXPECT_NE(Game_Main(3, argv2), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(g_bNoWindowMenu);
     EXPECT_EQ(g_nMenuHeight, 0);

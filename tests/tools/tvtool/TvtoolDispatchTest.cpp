@@ -282,6 +282,12 @@ const Case kCases[] = {
     {{"ddscene", "--out", "$T/x.png", "--frames", "2"}, 2},
     {{"glinfo", "--show", "abc"}, 2},
     {{"glinfo", "--window"}, 2},
+    // game (the runs on the sample data are the game's own tests)
+    {{"game", "--ticks", "x"}, 2},
+    {{"game", "--shot", "3"}, 2},
+    {{"game", "--shot", "p0", "--out", "$T/g"}, 2},
+    {{"game", "-e", "1 fly", "--home", "$T/h"}, 1},
+    {{"game", "--data", "$T/none", "--home", "$T/h"}, 1},
 };
 
 TEST_F(Dispatch, EachArgumentListGivesItsStatus)

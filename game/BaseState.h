@@ -1,0 +1,52 @@
+// The base of every screen: binds the state to the archive folder named
+// after it, loads its images, sounds and animations under names that begin
+// with the state's name, releases them when it ends, and draws one engine
+// frame per update.
+#pragma once
+
+#include "lib/VekFrameWork/VekGameState.h"
+
+class CRezDir;
+
+// Flag bits given to Init.
+#define BASESTATE_NOLOAD 1
+#define BASESTATE_NORELEASE 2
+
+class CBaseState : public CVekGameState
+{
+public:
+    CBaseState();
+    ~CBaseState() override;
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    void Term() override;
+    void Clear() override;
+    bool OnUpdate() override;
+    virtual bool OnRePaint(bool bFlag);
+
+    bool OnChar(int nChar, long lData) override { return false; }
+    bool OnLButtonDown(unsigned short wKeys, int x, int y) override { return false; }
+    bool OnRButtonDown(unsigned short wKeys, int x, int y) override { return false; }
+
+    const char* GetStateName() const;
+    CRezDir* GetRezDir() const { return m_pRezDir; }
+    const char* GetScreenName() const { return m_szScreenName; }
+
+    bool UpdateKel32();
+    int LoadImages();
+    int LoadSounds();
+    int LoadAnis();
+    // Page 2 is the back page, any other the work page.
+    bool LoadScreen(const char* pName, int nPage, bool bUpdate);
+    bool OnRestore();
+    bool OnScreenChange();
+    bool OnRefresh() { return true; }
+    bool DrawStatusInfo(const char* pText);
+
+    // The state as a CBaseState (every game state is one), or null.
+    static CBaseState* FromState(CVekGameState* pState);
+
+protected:
+    CRezDir* m_pRezDir; // not owned
+    char m_szScreenName[128];
+};

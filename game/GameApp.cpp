@@ -1,0 +1,69 @@
+#include "game/GameApp.h"
+
+#include "MacUtils/Win32/Win32.h"
+#include "game/GameEntry.h"
+#include "game/GameMgr.h"
+#include "game/GameWnd.h"
+#include "platform/window/PlatInputScript.h"
+
+CGameApp g_GameApp;
+GameRunHooks* g_pGameRunHooks = nullptr;
+
+CGameApp::~CGameApp()
+{
+    // The base destructor would reach only the base factory operations.
+    Term();
+}
+
+CVekGameWnd* CGameApp::OnCreateGameWindow()
+{
+    return &g_GameWnd;
+}
+
+CVekGameMgr* CGameApp::OnCreateGameManager()
+{
+    return &g_GameMgr;
+}
+
+void CGameApp::OnDestroyGameWindow()
+{
+    if (m_pGameWnd)
+        g_GameWnd.Term();
+    m_pGameWnd = nullptr;
+}
+
+void CGameApp::OnDestroyGameManager()
+{
+    if (m_pGameMgr)
+        g_GameMgr.Term();
+    m_pGameMgr = nullptr;
+}
+
+int Game_RunApplication(int nStyle, int nWidth, int nHeight)
+{
+    char szCommandLine[1] = "";
+    if (!g_GameApp.Init(nullptr, "Tovarra: The Heritage Era", "TOVARRA5", szCommandLine,
+                        (unsigned long)nStyle, nWidth, nHeight))
+    {
+        g_GameApp.Term();
+        return 1;
+    }
+    if (g_pGameRunHooks)
+    {
+        GameRunHooks& h = *g_pGameRunHooks;
+        h.nTicksRun = g_GameApp.RunTicks(h.nTicks, static_cast<const plat::InputScript*>(h.pScript),
+                                         h.pfnTick, h.pUser);
+        if (h.pfnAfter)
+            h.pfnAfter(h.nTicksRun, h.pUser);
+        // The window may already have closed; a second request does nothing.
+        if (g_GameWnd.IsValid() && !g_GameWnd.IsClosing())
+        {
+            PostMessage(g_GameWnd.GetHandle(), WM_CLOSE, 0, 0);
+            g_GameApp.RunTicks(1, nullptr);
+        }
+    }
+    else
+        g_GameApp.Run();
+    g_GameApp.Term();
+    return 0;
+}

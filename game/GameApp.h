@@ -1,0 +1,32 @@
+// The game's application object: hands the framework the game's window and
+// game manager (static objects, never allocated).
+#pragma once
+
+#include "lib/VekFrameWork/VekGameApp.h"
+
+class CGameApp : public CVekGameApp
+{
+public:
+    ~CGameApp() override;
+    CVekGameWnd* OnCreateGameWindow() override;
+    CVekGameMgr* OnCreateGameManager() override;
+    void OnDestroyGameWindow() override;
+    void OnDestroyGameManager() override;
+};
+
+extern CGameApp g_GameApp;
+
+// What a hand-driven run (tvtool game) asks of Game_RunApplication: instead
+// of the event loop, nTicks ticks of the script on the hand-driven clock,
+// then the close request. Null: the event loop.
+struct GameRunHooks
+{
+    unsigned nTicks;
+    const void* pScript; // a plat::InputScript
+    void (*pfnTick)(unsigned nTick, void* pUser);
+    void* pUser;
+    // After the ticks, before the close request.
+    void (*pfnAfter)(unsigned nTicksRun, void* pUser);
+    unsigned nTicksRun; // out
+};
+extern GameRunHooks* g_pGameRunHooks;

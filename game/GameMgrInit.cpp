@@ -1,0 +1,428 @@
+// The game manager's start-up.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/Gl/DDrawGl.h"
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/VekLog.h"
+#include "game/BaseState.h"
+#include "game/CoverSprites.h"
+#include "game/GameConfig.h"
+#include "game/GameDecoders.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/GameOptions.h"
+#include "game/GameStandIns.h"
+#include "game/Logics.h"
+#include "game/LogoStates.h"
+#include "game/StateMgr.h"
+#include "game/town/HouseData.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekFont/VekFont.h"
+#include "lib/VekFont/VekText.h"
+#include "lib/VekFrameWork/VekGameApp.h"
+#include "lib/VekFrameWork/VekGameWnd.h"
+#include "lib/VekImage/VkmProcessor.h"
+#include "lib/VekInfo/VekInfo.h"
+#include "lib/VekRandom/VekTime.h"
+#include "lib/VekRez/VekRez.h"
+#include "platform/PlatDirs.h"
+#include "platform/PlatEvents.h"
+
+// The state manager outlives the game manager, whose destructor ends it.
+CStateMgr g_StateMgr;
+CGameMgr g_GameMgr;
+HWND g_hWnd = nullptr;
+char g_sUserDataPath[256] = "";
+bool g_bEnableLogging = false;
+int64_t g_int64AppStartTime = 0;
+
+namespace
+{
+const char* const kClassName = "TOVARRA5";
+const char* const kFatalTitle = "Tovarra 5 - The Heritage Era";
+
+// Drains the event queue: each waiting event is dispatched.
+void DrainEvents()
+{
+    plat::Event e;
+    while (plat::ReceiveNextEvent(5, &e))
+        plat::DispatchEvent(e);
+}
+
+bool OpenMainArchive()
+{
+    char szPath[1300];
+    std::snprintf(szPath, sizeof(szPath), "%s%s.rez", g_sExePath, kClassName);
+    if (g_RezMgr.Open(szPath, true, false))
+        return true;
+    if (g_RezMgr.OpenFromResource(nullptr, "MAIN"))
+        return true;
+    if (g_RezMgr.Open(szPath, true, false))
+        return true;
+    Vek_Trace("ERROR - Can't open MAIN rez file: %s\n", szPath);
+    return false;
+}
+
+// One overlay: the loose file, else the bundle resource (when it has one).
+void AddOverlay(const char* pName, const char* pLabel, const char* pResource, bool bLogResource)
+{
+    Utils_LogTrace("Attempting to add optional %s rez file...\n", pLabel);
+    char szPath[1300];
+    std::snprintf(szPath, sizeof(szPath), "%s%s", g_sExePath, pName);
+    if (Utils_ExistFile(szPath) && g_RezMgr.OpenAdditional(szPath, true))
+    {
+        Utils_LogTrace("Added %s rez file\n", pLabel);
+        return;
+    }
+    bool bAdded = g_RezMgr.OpenAdditionalFromResource(nullptr, pResource, true);
+    if (bLogResource)
+        Utils_LogTrace(bAdded ? "Added %s rez file\n" : "%s rez file not found\n", pLabel);
+}
+
+// The window's PostCommand queues like PostMessageTVR5.
+bool QueueFromWindow(HWND, unsigned long dwId, long lParam)
+{
+    g_GameMgr.QueueCommand((uint32_t)dwId, (int32_t)lParam);
+    return true;
+}
+
+} // namespace
+
+CGameMgr::CGameMgr()
+{
+    Clear();
+}
+
+CGameMgr::~CGameMgr()
+{
+    // Only a run that never reached Term: the services in other files may
+    // be gone already at exit.
+    if (m_bRunning)
+        Term();
+}
+
+void CGameMgr::Clear()
+{
+    m_Options.m_bStartFullScreen = true;
+    m_nDesktopWidth = 0;
+    m_nDesktopHeight = 0;
+    m_bDidFrame = false;
+    m_bRunning = false;
+    CVekGameMgr::Clear();
+}
+
+CVekGameState* CGameMgr::CurState() const
+{
+    return g_StateMgr.GetCurState();
+}
+
+bool CGameMgr::IsWindowed() const
+{
+    if (g_Kel.IsValid())
+        return g_Kel.IsFlagSet(KELFLAG_WINDOWED) != 0;
+    return !m_Options.m_bStartFullScreen;
+}
+
+void CGameMgr::SetLastLevel(int nLevel, int nMode)
+{
+    if (nMode >= 0 && nMode <= 1)
+        m_Options.m_nLastLevel[nMode] = nLevel;
+}
+
+void CGameMgr::SetMaxLevel(int nLevel, int nMode)
+{
+    if (nMode >= 0 && nMode <= 1 && nLevel > m_Options.m_nMaxLevel[nMode])
+        m_Options.m_nMaxLevel[nMode] = nLevel;
+}
+
+int CGameMgr::GetNumModePlays(int nMode) const
+{
+    return nMode >= 0 && nMode <= 1 ? m_Options.m_nNumModePlays[nMode] : 0;
+}
+
+void CGameMgr::IncModePlay(int nMode)
+{
+    if (nMode >= 0 && nMode <= 1)
+        ++m_Options.m_nNumModePlays[nMode];
+}
+
+bool CGameMgr::GetVekInfoBool(const char* pType, const char* pKey, bool bDefault)
+{
+    return ::GetVekInfoBool(pType, pKey, bDefault);
+}
+
+int CGameMgr::GetVekInfoInt(const char* pType, const char* pKey, int nDefault)
+{
+    return ::GetVekInfoInt(pType, pKey, nDefault);
+}
+
+bool CGameMgr::CheckWindowMode()
+{
+    if (m_Options.m_bStartFullScreen || m_nDesktopHeight > 767)
+        return true;
+    char szText[1024], szTitle[256];
+    VekInfoLoadString("ERROR_DESKTOP_RESOLUTION", szText, (int)sizeof(szText), "");
+    VekInfoLoadString("GAME_TITLE", szTitle, (int)sizeof(szTitle), "");
+    if (MessageBox(g_hWnd, szText, szTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    m_Options.m_bStartFullScreen = true;
+    return true;
+}
+
+bool CGameMgr::Init(CVekGameWnd* pWnd, const char* pszCommandLine)
+{
+    bool bOk = InitServices(pWnd, pszCommandLine);
+    if (bOk)
+        g_GameStartedOk = true;
+    return bOk;
+}
+
+bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
+{
+    // 1.
+    m_bRunning = true;
+    LogoStates_Register();
+    ClearQueue();
+    g_bUseAppLog = false;
+    g_bUsePNGAlphaMasksInVkms = 1;
+    g_bLoadPngAlphaMasks = 1;
+    g_GameStartedOk = false;
+    g_bOptionsLoaded = false;
+    g_bProfilesLoaded = false;
+    CVekGameWnd::SetPostCommandHook(QueueFromWindow);
+
+    // 2. The per-user data folder.
+    std::string sData = plat::AppDataDir();
+    plat::MakeDirs(sData);
+    Vek_StrCopy(g_sUserDataPath, sizeof(g_sUserDataPath), sData.c_str());
+    std::string sIni = std::string(g_sUserDataPath) + "Tovarra5.ini";
+    Vek_StrCopy(g_sIniFile, sizeof(g_sIniFile), sIni.c_str());
+
+    // 3. The log.
+    g_bEnableLogging = GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) != 0 ||
+                       g_sGameLogPath[0] != 0;
+    if (g_bEnableLogging)
+    {
+        g_bUseAppLog = true;
+        char szLog[1024];
+        if (g_sGameLogPath[0])
+            Vek_StrCopy(szLog, sizeof(szLog), g_sGameLogPath);
+        else
+            std::snprintf(szLog, sizeof(szLog), "%s.log", kClassName);
+        g_Log.Init(szLog, true, false);
+        Utils_LogTrace("Application started.\n");
+    }
+    Utils_LogTrace("CGameMgr::Init() - Enter\n");
+
+    // 4.
+    if (!CVekGameMgr::Init(pWnd, pszCommandLine))
+        return false;
+    SetUsingSleep(GetPrivateProfileInt("Internal", "EnableSleep", 0, g_sIniFile) != 0);
+
+    // 5. The drawing back end is chosen before the desktop is read.
+    g_hWnd = pWnd ? pWnd->GetHandle() : nullptr;
+    g_int64AppStartTime = (int64_t)Vek_GetSystemTime();
+    g_dwClockTime = GetTickCount();
+    CDDrawBackend* pBackend = DDrawGl_SelectBackend(false);
+    int nDepth = 32;
+    if (pBackend)
+        pBackend->GetScreenSize(&m_nDesktopWidth, &m_nDesktopHeight, &nDepth);
+    SetFpsLimit(60);
+    std::srand(GetTickCount());
+
+    // 6. The main archive.
+    Utils_LogTrace("Initializing RezMgr by opening the main rez file...\n");
+    if (!OpenMainArchive())
+    {
+        Utils_LogTrace("Unable to add external main rez file.\n");
+        MessageBox(g_hWnd, "ERROR - Can't load main data file. Please re-install the game.",
+                   kFatalTitle, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    Utils_LogTrace("Added MAIN rez file\n");
+    g_VekRezWrapRezMgr.Init(&g_RezMgr);
+
+    // 7. Overlays.
+    AddOverlay("edition.rez", "EDITION", "EDITION", true);
+    AddOverlay("partner.rez", "PARTNER", "PARTNER", true);
+    AddOverlay("localize.rez", "LOCALIZE", "Tovarra5L", false);
+    AddOverlay("extra.rez", "EXTRA", "EXTRA", true);
+
+    // 8. Partner logo files.
+    LookForExternalPartnerLogoFile("plogof", g_sPartnerLogoFullFileName, 1024);
+    LookForExternalPartnerLogoFile("plogot", g_sPartnerLogoTitleFileName, 1024);
+
+    // 9.
+    Utils_LogTrace("Initializing FreeType library...\n");
+    CVekFont::InitFreeTypeLibrary();
+
+    // 10.
+    GameConfig_Load();
+
+    // 11.
+    Utils_LogTrace("Initializing VekText...\n");
+    g_VekText.Init(&g_VekInfo, g_pVekRez, "c:\\windows\\fonts\\", true);
+
+    // 12.
+    GameConfig_LoadTranslationTable();
+
+    // 13.
+    Utils_LogTrace("Performing version adjustments...\n");
+    PerformVersionAdjustments();
+
+    // 14. The server queue and the leaderboards join with the online services.
+    Utils_LogTrace("Initializing network communications...\n");
+
+    // 15.
+    Utils_LogTrace("Loading option settings...\n");
+    LoadOptions(m_Options);
+    g_bOptionsLoaded = true;
+
+    // 16. The profiles join with the profile manager.
+    Utils_LogTrace("Initializing and loading the user manager...\n");
+
+    // 17.
+    Utils_LogTrace("Checking for valid window mode settings...\n");
+    if (!CheckWindowMode())
+        return false;
+
+    // 18.
+    DWORD dwFlags = m_Options.m_bStartFullScreen ? 0x400 : 0x600;
+    if (g_bDisableSysMemToVid)
+        dwFlags &= ~0x400u;
+    if (g_bPreLoadAllImages)
+        dwFlags |= 0x800;
+    dwFlags |= 0x1000 | 0x80;
+    int nKelDepth = g_bFullScreen32Bit ? 32 : 16;
+    Utils_LogTrace("Initializing KEL with Flags value = %i\n", (int)dwFlags);
+    Utils_LogTrace("StartFullScreen = %s\n", m_Options.m_bStartFullScreen ? "true" : "false");
+    if (m_Options.m_bStartFullScreen && pWnd)
+        pWnd->WillSwitchWindowMode(true);
+
+    // 19.
+    bool bKel = GameKel_Init(g_hWnd, 1024, 768, nKelDepth, dwFlags);
+    if (!bKel && m_Options.m_bStartFullScreen && nKelDepth != 16)
+    {
+        Utils_LogTrace(
+            "Trying to initialize KEL again but in full-screen 16-bit color this time...\n");
+        bKel = GameKel_Init(g_hWnd, 1024, 768, 16, dwFlags) ||
+               GameKel_Init(g_hWnd, 1024, 768, 16, dwFlags | 0x200);
+    }
+    if (!bKel)
+    {
+        Utils_LogTrace("ERROR - Can't initialize KEL32!\n");
+        char szText[1024], szTitle[256];
+        VekInfoLoadString("ERROR_CANTINITKEL", szText, (int)sizeof(szText), "");
+        VekInfoLoadString("GAME_TITLE", szTitle, (int)sizeof(szTitle), "");
+        MessageBox(g_hWnd, szText, szTitle, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+
+    // 20.
+    GameKel_SetRestorationHandler(RestorationHandler);
+    if (CImageMgr* pImages = g_Kel.GetImageMgr())
+        pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
+    GameKel_SetMasterVolume(g_nTempEffectsVol);
+
+    // 21.
+    if (g_bDisableAllAudio)
+    {
+        Utils_LogTrace("All audio is disabled.\n");
+        GameKel_SoundOff();
+    }
+    else
+        GameKel_LogSoundDevice(g_bDisableFreqControl);
+    Utils_LogTrace("KEL has been successfully initialized.\n");
+
+    // 22.
+    Utils_LogTrace("Adding OggVorbis sound decoder...\n");
+    GameDecoders_AddOgg();
+    Utils_LogTrace("Adding Vkm decoder...\n");
+    GameDecoders_AddVkm();
+
+    // 23.
+    Utils_LogTrace("Adding logics...\n");
+    AddLogics(&g_Kel);
+    Utils_LogTrace("Setting up house data...\n");
+    HD_Setup();
+    Utils_LogTrace("Initializing the State manager...\n");
+    if (!g_StateMgr.Init(nullptr))
+        return false;
+
+    // 24.
+    DrainEvents();
+    DrainEvents();
+
+    // 25.
+    g_StateMgr.SetState(18, 0, nullptr, 0);
+
+    // 26.
+    Utils_LogTrace("Loading global images...\n");
+    CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES");
+    if (pDir && g_Kel.GetImageMgr())
+        Vek_Trace("Added %i global game image sets\n",
+                  g_Kel.GetImageMgr()->AddImageSets(pDir, "GAME", "_"));
+    else
+        Vek_Trace("No GAME_IMAGES sub-dir found in the rez file\n");
+    CoverSprites_Create();
+
+    // 27.
+    Utils_LogTrace("Loading global sounds...\n");
+    pDir = g_RezMgr.GetDirFromPath("GAME_SOUNDS");
+    if (pDir)
+        Vek_Trace("Added %i global game sounds\n", GameKel_AddSounds(pDir, "GAME", "_"));
+    else
+        Vek_Trace("No GAME_SOUNDS sub-dir found in the rez file\n");
+    Utils_LogTrace("Loading global animations...\n");
+    pDir = g_RezMgr.GetDirFromPath("GAME_ANIS");
+    if (pDir)
+        Vek_Trace("Added %i global game anis\n", 0);
+    else
+        Vek_Trace("No GAME_ANIS sub-dir found in the rez file\n");
+
+    // 28. The message-box drawer joins with the message boxes.
+    Utils_LogTrace("Initializing message box draw statics...\n");
+    if (GameKel_SetPrimaryFormatFromFirstSound())
+        Utils_LogTrace("Successfully set primary audio buffer format to first sound's settings\n");
+    else
+        Utils_LogTrace("WARNING - Unable to set the primary buffer format for the sounds!\n");
+
+    // 29.
+    GameKel_SetNoReplayTime("GAME_A_SHORT_SOUND", 33);
+    static const char* const s_apSounds100[] = {
+        "GAME_HOUSE_TRAININCOME",  "GAME_HOUSE_COLLECTRENT1", "GAME_HOUSE_COLLECTRENT2",
+        "GAME_BAR_GOALCHECK",      "GAME_BAR_GOALUNCHECK",    "GAME_HOUSE_DAMAGEAPPEAR",
+        "GAME_HOUSE_HARVESTAPPEAR"};
+    for (const char* p : s_apSounds100)
+        GameKel_SetNoReplayTime(p, 100);
+    GameKel_SetNoReplayTime("GAME_HOUSE_ADDEARNINGSLAND", 300);
+    GameKel_SetNoReplayTime("GAME_HOUSE_DOORBELL", 1500);
+
+    // 30. The music loader and the house images join with their owners.
+    Utils_LogTrace("Initializing the music loader...\n");
+    Utils_LogTrace("Initializing the house image manager...\n");
+
+    // 31.
+    int nFirst = g_bSkipLogo1 ? 3 : 1;
+    Utils_LogTrace("Setting starting state (%i)...\n", nFirst);
+    if (GetGameApp())
+        GetGameApp()->SetActive(true);
+    // A first screen that is not built yet has shown its notice and asked
+    // for the normal close.
+    if (!g_StateMgr.SetState((unsigned)nFirst, 0, nullptr, 0) &&
+        !CStateMgr::IsNotBuilt((unsigned)nFirst))
+        return false;
+    Utils_LogTrace("CGameMgr::Init() - Exit\n");
+    return true;
+}

@@ -1,0 +1,204 @@
+// Shut-down, the window title, the screen switch and surface restoration.
+#include <cstdio>
+#include <cstring>
+
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/VekLog.h"
+#include "game/BaseState.h"
+#include "game/CoverSprites.h"
+#include "game/GameCommands.h"
+#include "game/GameConfig.h"
+#include "game/GameDecoders.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/GameStandIns.h"
+#include "game/StateMgr.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekFont/VekFont.h"
+#include "lib/VekFont/VekText.h"
+#include "lib/VekFrameWork/VekGameApp.h"
+#include "lib/VekFrameWork/VekGameWnd.h"
+#include "platform/window/PlatWindow.h"
+
+bool g_GameStartedOk = false;
+bool g_bOptionsLoaded = false;
+bool g_bProfilesLoaded = false;
+char g_sGameLogPath[1024] = "";
+bool g_bScreenChanging = false;
+bool g_bRestoring = false;
+
+namespace
+{
+bool s_bTermOneShot = true;
+bool s_bSurveyOpened = false;
+bool s_bRestoreRetry = true;
+} // namespace
+
+void CGameMgr::Term()
+{
+    Utils_LogTrace("CGameMgr::Term() - Enter\n");
+    Utils_LogTrace("Terminating the state manager...\n");
+    g_StateMgr.Term();
+    // 2. The play state joins with the play screen.
+    if (!s_bTermOneShot)
+    {
+        Utils_LogTrace("CGameMgr::Term() - Exit (one-shot early return)\n");
+        return;
+    }
+    Utils_LogTrace("Saving options...\n");
+    if (g_bOptionsLoaded)
+    {
+        OptionsEngineState engine;
+        engine.bValid = g_Kel.IsValid() != 0;
+        engine.bFullScreen = engine.bValid && !IsWindowed();
+        SaveOptions(m_Options, engine);
+    }
+    Utils_LogTrace("Saving users...\n");
+    // The profiles join with the profile manager; saved only when loaded.
+    s_bTermOneShot = false;
+    m_bRunning = false;
+    Utils_LogTrace("Terminating the User manager...\n");
+    Utils_LogTrace("Terminating the HighScores manager...\n");
+    Utils_LogTrace("Terminating the music loader...\n");
+    if (!s_bSurveyOpened && g_bDoSurveyLink && g_GameStartedOk)
+    {
+        s_bSurveyOpened = true;
+        Utils_BrowseWeb(g_sSurveyLink);
+    }
+    CoverSprites_Delete();
+    Utils_LogTrace("Terminating HouseImageMgr...\n");
+    Utils_LogTrace("Terminating KEL...\n");
+    GameKel_Term();
+    Utils_LogTrace("Closing RezMgr...\n");
+    if (g_RezMgr.IsOpen())
+        g_RezMgr.Close();
+    Utils_LogTrace("Terminating VekText...\n");
+    g_VekText.Term();
+    Utils_LogTrace("Terminating the FreeType library...\n");
+    CVekFont::TermFreeTypeLibrary();
+    if (g_pOggVorbisDecoder)
+    {
+        Utils_LogTrace("Deleting the OggVorbis decoder...\n");
+        GameDecoders_DeleteOgg();
+    }
+    if (g_pVekVkmDirectSurfCustomImageDecoder)
+    {
+        Utils_LogTrace("Deleting the Vkm decoder...\n");
+        GameDecoders_DeleteVkm();
+    }
+    Utils_LogTrace("Terminating the leaderboards...\n");
+    Utils_LogTrace("Terminating the network communications...\n");
+    Utils_LogTrace("Terminating the base class...\n");
+    CVekGameMgr::Term();
+    Utils_LogTrace("Terminating the log system - END\n");
+    if (g_bEnableLogging)
+    {
+        g_Log.Term();
+        g_bUseAppLog = false;
+    }
+}
+
+// Tools and tests run start-up more than once in a process.
+void GameMgr_ResetRun()
+{
+    s_bTermOneShot = true;
+    s_bSurveyOpened = false;
+    s_bRestoreRetry = true;
+    g_GameStartedOk = false;
+    g_bOptionsLoaded = false;
+    g_bProfilesLoaded = false;
+}
+
+void CGameMgr::PerformVersionAdjustments()
+{
+    char szTitle[256];
+    VekInfoLoadString("GAME_TITLE", szTitle, 101, "Tovarra: The Heritage Era");
+    char szSuffix[64] = "";
+    if (g_bPremium)
+        CopyVekInfoString(szSuffix, 63, "PartnerEdition", "PartnerPremiumWindowTitleSuffix", "");
+    if (!g_bPremium || !szSuffix[0])
+        CopyVekInfoString(szSuffix, 63, "EDITION", "WindowTitleSuffix", "");
+    if (szSuffix[0])
+    {
+        size_t n = std::strlen(szTitle);
+        std::snprintf(szTitle + n, sizeof(szTitle) - n, " %s", szSuffix);
+    }
+    plat::SetGameWindowTitle(szTitle);
+    if (g_StateMgr.GetCurStateID() == 3)
+        QueueCommand(GAMECMD_TITLE2, 0);
+}
+
+bool CGameMgr::OnScreenChange()
+{
+    unsigned nCur = g_StateMgr.GetCurStateID();
+    if (!g_Kel.IsValid() || !CurState() || nCur == 1 || nCur == 2 || nCur == 51 || nCur == 52 ||
+        nCur == 53)
+        return false;
+    if (!IsWindowed() && m_nDesktopHeight <= 767)
+    {
+        Vek_StrCopy(g_sVkfMsgID, sizeof(g_sVkfMsgID), "CANTRUNWINDOWED");
+        OnCommand(0, GAMECMD_VKFMSG, 0);
+        return false;
+    }
+    // Switching the engine between a window and full screen joins with the
+    // engine's pages.
+    return false;
+}
+
+void CGameMgr::OnDisplayChange()
+{
+    if (!g_Kel.IsValid() || !IsWindowed() || g_bRestoring || g_bScreenChanging)
+        return;
+    OnScreenChange();
+}
+
+bool RestorationHandler()
+{
+    Utils_LogTrace("RestorationHandler() - ENTER\n");
+    CVekGameApp* pApp = g_GameMgr.GetGameApp();
+    if (!g_Kel.GetImageMgr() || !g_StateMgr.GetCurState() || (pApp && !pApp->IsActive()) ||
+        !s_bRestoreRetry)
+        return false;
+    s_bRestoreRetry = false;
+    Utils_LogTrace("RestorationHandler() - BEGIN\n");
+    g_bRestoring = true;
+    Utils_LogTrace("RestorationHandler() - Restore the pages...\n");
+    plat::SetCursorShape(plat::kCursorWatch);
+    bool bOk = true;
+    Utils_LogTrace("RestorationHandler() - Restore global images\n");
+    if (CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_IMAGES") : nullptr)
+        Vek_Trace("Restored %i global game image sets\n",
+                  g_Kel.GetImageMgr()->RestoreImageSets(pDir, "GAME", "_"));
+    Utils_LogTrace("RestorationHandler() - Restore message box draw statics\n");
+    if (CBaseState* pSaved = CBaseState::FromState(g_StateMgr.GetSaveState()))
+    {
+        Utils_LogTrace("RestorationHandler() - Restore saved state\n");
+        bOk = pSaved->OnRestore();
+    }
+    if (bOk)
+    {
+        Utils_LogTrace("RestorationHandler() - Restore current game state\n");
+        CBaseState* pState = CBaseState::FromState(g_StateMgr.GetCurState());
+        if (pState && !pState->OnRestore())
+        {
+            Utils_LogTrace("RestorationHandler() - pState->OnRestore() failed! (%s)\n",
+                           pState->GetStateName());
+            bOk = false;
+        }
+    }
+    plat::SetCursorShape(plat::kCursorArrow);
+    g_bRestoring = false;
+    if (!bOk)
+    {
+        g_GameMgr.QueueCommand(GAMECMD_REFRESH, 0);
+        return false;
+    }
+    g_dwUpdateRefresh = g_dwUpdateCounter + 1;
+    s_bRestoreRetry = true;
+    Utils_LogTrace("RestorationHandler() - SUCCESS\n");
+    return true;
+}

@@ -1,0 +1,267 @@
+// The game manager's command queue, the state table and its not-built notice,
+// the logic names, the cover-sprite paths and the loading bar.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MacUtils/Win32/Win32.h"
+#include "game/CoverSprites.h"
+#include "game/GameMgr.h"
+#include "game/Logics.h"
+#include "game/LogoStates.h"
+#include "game/StateMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/LogicMgr.h"
+#include "platform/PlatAlert.h"
+#include "platform/PlatEvents.h"
+#include "tests/kel32/KelTestUtil.h"
+
+namespace
+{
+
+std::vector<unsigned long> s_dispatched;
+// Queued from inside a dispatch of this id.
+unsigned long s_postOnDispatch = 0;
+
+class CRecordingState : public CVekGameState
+{
+public:
+    bool OnCommand(unsigned short, unsigned long id, long) override
+    {
+        s_dispatched.push_back(id);
+        if (id == s_postOnDispatch)
+            PostMessageTVR5(nullptr, WM_COMMAND, 9, 0);
+        return true;
+    }
+};
+
+CVekGameState* Factory(unsigned, int, void*, unsigned)
+{
+    return new CRecordingState;
+}
+
+class Queue : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_dispatched.clear();
+        s_postOnDispatch = 0;
+        g_GameMgr.ClearQueue();
+        g_StateMgr.Init(Factory);
+        ASSERT_TRUE(g_StateMgr.SetState(4, 0, nullptr, 0));
+    }
+    void TearDown() override
+    {
+        g_StateMgr.Term();
+        g_GameMgr.ClearQueue();
+    }
+    // One tick: whether it drew a frame.
+    bool Tick()
+    {
+        g_GameMgr.OnUpdate();
+        return g_GameMgr.DidFrame();
+    }
+};
+
+} // namespace
+
+TEST_F(Queue, IdleCommandWaitsOneTickWithoutFrame)
+{
+    EXPECT_TRUE(Tick());
+    PostMessageTVR5(nullptr, WM_COMMAND, 5, 0);
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(s_dispatched.empty());
+    EXPECT_TRUE(Tick());
+    EXPECT_EQ(s_dispatched, std::vector<unsigned long>({5}));
+}
+
+TEST_F(Queue, BacklogOnePerTickInOrderEachWithFrame)
+{
+    for (unsigned long id : {1, 2, 3})
+        PostMessageTVR5(nullptr, WM_COMMAND, id, 0);
+    EXPECT_FALSE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(Tick());
+    EXPECT_EQ(s_dispatched, std::vector<unsigned long>({1, 2}));
+    EXPECT_TRUE(Tick());
+    EXPECT_EQ(s_dispatched, std::vector<unsigned long>({1, 2, 3}));
+}
+
+TEST_F(Queue, PostedDuringDispatchGoesBehindQueued)
+{
+    s_postOnDispatch = 1;
+    for (unsigned long id : {1, 2, 3})
+        PostMessageTVR5(nullptr, WM_COMMAND, id, 0);
+    for (int i = 0; i < 6; ++i)
+        Tick();
+    EXPECT_EQ(s_dispatched, std::vector<unsigned long>({1, 2, 3, 9}));
+}
+
+TEST_F(Queue, IdZeroDroppedWithoutSkippingFrame)
+{
+    PostMessageTVR5(nullptr, WM_COMMAND, 0, 0);
+    EXPECT_TRUE(Tick());
+    EXPECT_EQ(g_GameMgr.GetQueueSize(), 0u);
+    EXPECT_EQ(g_GameMgr.GetHeldCommand().dwId, 0u);
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(s_dispatched.empty());
+}
+
+TEST_F(Queue, InactiveUpdateNeitherStepsQueueNorRunsOtherStates)
+{
+    PostMessageTVR5(nullptr, WM_COMMAND, 5, 0);
+    EXPECT_FALSE(g_GameMgr.OnInactiveUpdate());
+    EXPECT_EQ(g_GameMgr.GetQueueSize(), 1u);
+}
+
+TEST(StateTable, NamesByIdAndUnknown)
+{
+    struct Row
+    {
+        unsigned id;
+        const char* name;
+    };
+    const Row rows[] = {{1, "LOGO"},
+                        {2, "LOGO2"},
+                        {3, "TITLE"},
+                        {16, "SELECT"},
+                        {18, "LOADING"},
+                        {34, "JOIN"},
+                        {44, "WORKINGTELLAFRIEND"},
+                        {58, "PREMIUM"},
+                        {15, "Unknown"},
+                        {0, "Unknown"},
+                        {59, "Unknown"}};
+    for (const Row& r : rows)
+        EXPECT_STREQ(CStateMgr::GetStateName(r.id), r.name) << r.id;
+}
+
+TEST(StateTable, NotBuiltShowsNoticeAndClosesSilentIdsDoNot)
+{
+    LogoStates_Register();
+    g_StateMgr.Init(nullptr);
+    plat::FlushAllEvents();
+    int nAlerts = plat::GetLastAlert().count;
+    // Ids without a class fail silently.
+    for (unsigned id : {16u, 23u, 34u, 15u})
+    {
+        EXPECT_FALSE(g_StateMgr.SetState(id, 0, nullptr, 0));
+        EXPECT_FALSE(g_StateMgr.PushState(id, 0, nullptr, 0));
+    }
+    EXPECT_EQ(plat::GetLastAlert().count, nAlerts);
+    EXPECT_EQ(plat::PendingEventCount(), 0u);
+    // A screen a later part builds: the notice and the close request.
+    EXPECT_FALSE(g_StateMgr.SetState(3, 0, nullptr, 0));
+    EXPECT_EQ(plat::GetLastAlert().count, nAlerts + 1);
+    EXPECT_EQ(plat::GetLastAlert().text, "TITLE (3) is not built yet");
+    EXPECT_EQ(plat::PendingEventCount(), 1u);
+    EXPECT_FALSE(g_StateMgr.PushState(7, 0, nullptr, 0));
+    EXPECT_EQ(plat::GetLastAlert().text, "OPTIONS (7) is not built yet");
+    EXPECT_TRUE(CStateMgr::IsNotBuilt(4));
+    EXPECT_FALSE(CStateMgr::IsNotBuilt(1));
+    EXPECT_FALSE(CStateMgr::IsNotBuilt(16));
+    plat::FlushAllEvents();
+    g_StateMgr.Term();
+}
+
+TEST(Logics, TableInOrder)
+{
+    int n = 0;
+    const GameLogicEntry* p = GetGameLogics(&n);
+    ASSERT_EQ(n, 138);
+    struct Row
+    {
+        int index; // 1-based
+        const char* name;
+    };
+    const Row rows[] = {{1, "AniCycle"},
+                        {2, "DoNothing"},
+                        {23, "MenuButtonLogic"},
+                        {24, "LogoBallLogic"},
+                        {26, "LogoUrlLogic"},
+                        {39, "PlotSelectionLogic"},
+                        {77, "HouseSmokeLogic"},
+                        {98, "GlobeLevelData"},
+                        {128, "MailDialogLogic"},
+                        {134, "TopBarAppealFlowLogic"},
+                        {138, "EffectSnowFlakeLogic"}};
+    for (const Row& r : rows)
+        EXPECT_STREQ(p[r.index - 1].pszName, r.name) << r.index;
+    for (int i = 0; i < n; ++i)
+    {
+        EXPECT_EQ(p[i].dwFlags, 0u);
+        EXPECT_NE(p[i].pfn, nullptr);
+        for (int j = 0; j < i; ++j)
+            EXPECT_STRNE(p[i].pszName, p[j].pszName);
+    }
+}
+
+TEST(Logics, RegisteredInOrderByExactName)
+{
+    EXPECT_EQ(AddLogics(nullptr), nullptr);
+    LogoStates_Register();
+    CKel kel;
+    ASSERT_TRUE(keltest::StartEngine(kel, 64, 48, KELFLAG_NOSOUND));
+    EXPECT_EQ(AddLogics(&kel), &kel);
+    CLogicMgr* pMgr = kel.GetLogicMgr();
+    EXPECT_EQ(pMgr->GetNumLogics(), 138);
+    ASSERT_NE(pMgr->GetLogic("LogoBallLogic"), nullptr);
+    EXPECT_EQ(pMgr->GetLogic("LogoBallLogic")->GetFunction(), &LogoBallLogic);
+    EXPECT_EQ(pMgr->GetLogic("DoNothing")->GetFunction(), &LogicNotBuiltYet);
+    EXPECT_EQ(pMgr->GetLogic("donothing"), nullptr);
+    kel.Term();
+}
+
+TEST(CoverSprites, PathsByLevel)
+{
+    struct Row
+    {
+        int level;
+        const char* folder;
+        const char* item;
+        const char* images;
+    };
+    const Row rows[] = {
+        {1, "maps/images/cutouts", "level01", "MAPS_IMAGES_CUTOUTS_LEVEL01"},
+        {12, "maps/images/cutouts", "level12", "MAPS_IMAGES_CUTOUTS_LEVEL12"},
+        {-1, "title/images/cutouts", "Normal01", "TITLE_IMAGES_CUTOUTS_NORMAL01"},
+        {-2, "title/images/cutouts", "Snow02", "TITLE_IMAGES_CUTOUTS_SNOW02"},
+        {-3, "title/images/cutouts", "Night03", "TITLE_IMAGES_CUTOUTS_NIGHT03"},
+        {-7, "title/images/cutouts", "Unknown", "TITLE_IMAGES_CUTOUTS_UNKNOWN"},
+    };
+    for (const Row& r : rows)
+    {
+        char f[64], i[64], m[64];
+        ASSERT_TRUE(SetupCoverSpritePaths(2, r.level, f, 64, i, 64, m, 64)) << r.level;
+        EXPECT_STREQ(f, r.folder);
+        EXPECT_STREQ(i, r.item);
+        EXPECT_STREQ(m, r.images);
+    }
+    char f[64], i[64], m[64];
+    EXPECT_FALSE(SetupCoverSpritePaths(2, 0, f, 64, i, 64, m, 64));
+}
+
+TEST(LoadingBar, RectangleByPercent)
+{
+    struct Row
+    {
+        int percent;
+        int right;
+    };
+    // 1,669 of 3,338 items is 50 %.
+    const int n50 = (int)((float)1669 / (float)LOADING_ITEM_TOTAL * 100.0f);
+    EXPECT_EQ(n50, 50);
+    const Row rows[] = {{n50, 513}, {0, 318}, {-5, 318}, {99, 704}, {100, 707}, {150, 707}};
+    for (const Row& r : rows)
+    {
+        int l, t, rr, b;
+        CLoadingState::GetProgressBarRect(r.percent, &l, &t, &rr, &b);
+        EXPECT_EQ(l, 317);
+        EXPECT_EQ(t, 705);
+        EXPECT_EQ(b, 724);
+        EXPECT_EQ(rr, r.right) << r.percent;
+    }
+}
