@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
@@ -12,12 +14,19 @@
 #include "lib/VekImage/VekReColorMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
+#include "lib/VekStd/VekString.h"
 #include "lib/VekStd/VekTranslate.h"
+#include "platform/PlatHttp.h"
 
 char g_sLanguage[1024];
 bool g_bLanguageIsEnglish;
 char g_sRegion[1024];
 char g_sHighScoreServerBase[1024];
+char g_sTellFriendServerBase[1024];
+char g_sUpdateServerBase[1024];
+char g_sNetAllow[1024];
+char g_sNetPlainHttp[1024];
+char g_sNetCaFile[1024];
 bool g_bPremium;
 char g_sVersionString[1024];
 char g_sVersionStringWithTimeStamp[2048];
@@ -125,6 +134,11 @@ void SetDefaults()
     g_bLanguageIsEnglish = false;
     std::strcpy(g_sRegion, "northamerica");
     std::strcpy(g_sHighScoreServerBase, "leaderboards.quillfern.example");
+    std::strcpy(g_sTellFriendServerBase, "tellfriend.quillfern.invalid");
+    std::strcpy(g_sUpdateServerBase, "update.quillfern.invalid");
+    g_sNetAllow[0] = 0;
+    g_sNetPlainHttp[0] = 0;
+    g_sNetCaFile[0] = 0;
     g_bPremium = false;
     std::strcpy(g_sVersionString, "v1.1");
     g_sVersionStringWithTimeStamp[0] = 0;
@@ -301,8 +315,7 @@ void GameConfig_Load()
 
     // 2. Locale and servers.
     CopyVekInfoString(g_sRegion, sizeof(g_sRegion), "locale", "region", g_sRegion);
-    CopyVekInfoString(g_sHighScoreServerBase, sizeof(g_sHighScoreServerBase), "servers",
-                      "highscore", g_sHighScoreServerBase);
+    GameConfig_ReadServers();
 
     // 3. The text-layout test: every character of the texts but the blank is X.
     if (GetVekInfoBool("debug", "relpacexchartest", false))
@@ -349,6 +362,69 @@ void GameConfig_Load()
         Utils_LogTrace("Channel ID is %s\n", g_sChannelID);
     else
         Utils_LogTrace("Channel ID is empty\n");
+
+    // 8. What the network may reach.
+    GameConfig_ApplyNetPolicy();
+}
+
+void GameConfig_ReadServers()
+{
+    struct
+    {
+        const char* key;
+        char* value;
+    } keys[] = {
+        {"highscore", g_sHighScoreServerBase}, {"tellfriend", g_sTellFriendServerBase},
+        {"update", g_sUpdateServerBase},       {"allow", g_sNetAllow},
+        {"plainhttp", g_sNetPlainHttp},        {"cafile", g_sNetCaFile},
+    };
+    for (const auto& k : keys)
+        CopyVekInfoString(k.value, kTextBound, "servers", k.key, k.value);
+}
+
+std::string GameConfig_HostOf(const char* pText)
+{
+    std::string s = pText ? pText : "";
+    size_t at = s.find("://");
+    if (at != std::string::npos)
+        s.erase(0, at + 3);
+    at = s.find('@');
+    if (at != std::string::npos && at < s.find('/'))
+        s.erase(0, at + 1);
+    return s.substr(0, s.find_first_of(":/?#"));
+}
+
+namespace
+{
+
+void AddHosts(std::vector<std::string>& list, const char* pText)
+{
+    std::string s = pText;
+    for (char& c : s)
+        if (c == ',' || c == ';' || VekIsBlank(c))
+            c = ' ';
+    size_t at = 0;
+    while ((at = s.find_first_not_of(' ', at)) != std::string::npos)
+    {
+        size_t end = s.find(' ', at);
+        std::string host = GameConfig_HostOf(s.substr(at, end - at).c_str());
+        if (!host.empty())
+            list.push_back(host);
+        at = end;
+    }
+}
+
+} // namespace
+
+void GameConfig_ApplyNetPolicy()
+{
+    plat::HttpPolicy policy;
+    for (const char* p : {g_sHighScoreServerBase, g_sTellFriendServerBase, g_sUpdateServerBase,
+                          g_sEmailServer, g_sMoreGamesUrl, g_sSurveyLink, g_sNetAllow})
+        AddHosts(policy.allow, p);
+    AddHosts(policy.plainHttp, g_sNetPlainHttp);
+    policy.caFile = g_sNetCaFile;
+    plat::HttpSetPolicy(policy);
 }
 
 void GameConfig_LoadTranslationTable()

@@ -3,6 +3,8 @@
 // channel id, the version strings and the character translation table.
 #pragma once
 
+#include <string>
+
 class CVekTranslateCharsToUniCode;
 class CVekReColorMgr;
 
@@ -10,6 +12,14 @@ extern char g_sLanguage[1024];
 extern bool g_bLanguageIsEnglish;
 extern char g_sRegion[1024];
 extern char g_sHighScoreServerBase[1024];
+// [servers]: the service domains, the further allowed hosts and the hosts that
+// may be reached over plain http (lists split at commas or blanks), and a CA
+// file trusted beside the system's certificates.
+extern char g_sTellFriendServerBase[1024];
+extern char g_sUpdateServerBase[1024];
+extern char g_sNetAllow[1024];
+extern char g_sNetPlainHttp[1024];
+extern char g_sNetCaFile[1024];
 extern bool g_bPremium;
 extern char g_sVersionString[1024];
 extern char g_sVersionStringWithTimeStamp[2048];
@@ -50,6 +60,17 @@ extern char g_sLocalizeVersionSuffix[1024];
 // from it (the archive access g_pVekRez must be open). Nothing fails: a
 // missing file keeps every key at its default.
 void GameConfig_Load();
+// Reads the [servers] keys from g_VekInfo (the compiled-in values stay where
+// a key is missing).
+void GameConfig_ReadServers();
+// Hands the transfer policy to the platform: a host passes when it is or lies
+// under a service domain, the e-mail server, the host of a configured link
+// (more games, survey) or an "allow" entry; plain http only for the
+// "plainhttp" hosts; the "cafile" trusted beside the system's certificates.
+void GameConfig_ApplyNetPolicy();
+// The host of a link or host text ("https://a.b:8/x" gives "a.b").
+std::string GameConfig_HostOf(const char* pText);
+
 // The character translation table named by [TRANSLATIONTABLE].
 void GameConfig_LoadTranslationTable();
 // Puts every global of the configuration back to its compiled-in value and

@@ -539,6 +539,9 @@ void CVekServerPost::DoUpdateThread()
                     if (JudgeReply(t->m_aryResponses[i], nBytes, t->m_nFlags, t->m_sResponse,
                                    t->m_nResponseSize))
                     {
+                        if (m_pLog)
+                            m_pLog->printf("CVekServerPost reply accepted host=%s bytes=%u\n",
+                                           sHost, nBytes);
                         t->m_nState = VekServerPost_Done;
                         t->m_dwNumBytesRead = nBytes;
                         t->m_pURLMgr->Success(sHost);

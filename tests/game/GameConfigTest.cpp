@@ -12,6 +12,7 @@
 #include "cpp/VekLog.h"
 #include "game/GameConfig.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "platform/PlatHttp.h"
 
 namespace
 {
@@ -198,4 +199,37 @@ TEST_F(GameConfigTest, LanguagePackFallBacks)
         EXPECT_FALSE(g_bLanguageIsEnglish);
         ++i;
     }
+}
+
+TEST_F(GameConfigTest, ServersGiveTheTransferPolicy)
+{
+    Run();
+    plat::HttpPolicy p = plat::HttpGetPolicy();
+    EXPECT_TRUE(plat::HttpHostMatches(p.allow, "try1.srv2.leaderboards.quillfern.example"));
+    EXPECT_TRUE(plat::HttpHostMatches(p.allow, "try1.srv2.tellfriend.quillfern.invalid"));
+    EXPECT_FALSE(plat::HttpHostMatches(p.allow, "net.test"));
+    EXPECT_TRUE(p.plainHttp.empty());
+    EXPECT_EQ("", p.caFile);
+
+    GameConfig_Reset();
+    m_rez.items["info\\game.vkf"] =
+        "[servers]\nhighscore=scores.net.test\ntellfriend=friends.net.test\nupdate=up.net.test\n"
+        "allow=extra.example, https://www.other.example/x\nplainhttp=old.example\n"
+        "cafile=/etc/ca.pem\n"
+        "[BUILD]\nEMAIL_SERVER=mail.example\nMORE_GAMES_URL=https://games.example:8443/more\n"
+        "SURVEY_LINK=https://user@survey.example/s?a=1\n";
+    g_Log.Init(m_log.c_str(), true, false);
+    Run();
+    EXPECT_STREQ("friends.net.test", g_sTellFriendServerBase);
+    EXPECT_STREQ("up.net.test", g_sUpdateServerBase);
+    p = plat::HttpGetPolicy();
+    for (const char* host :
+         {"try3.srv1.scores.net.test", "friends.net.test", "up.net.test", "mail.example",
+          "games.example", "survey.example", "a.extra.example", "www.other.example"})
+        EXPECT_TRUE(plat::HttpHostMatches(p.allow, host)) << host;
+    for (const char* host : {"other.example", "net.test", "old.example"})
+        EXPECT_FALSE(plat::HttpHostMatches(p.allow, host)) << host;
+    EXPECT_TRUE(plat::HttpHostMatches(p.plainHttp, "old.example"));
+    EXPECT_EQ("/etc/ca.pem", p.caFile);
+    plat::HttpSetPolicy(plat::HttpPolicy());
 }

@@ -74,6 +74,11 @@ static int RunConfig(tvtool::Args& a)
     std::printf("g_bVekMetaFileOutsideRez = %i\n", g_bVekMetaFileOutsideRez);
     std::printf("g_sRegion = %s\n", g_sRegion);
     std::printf("g_sHighScoreServerBase = %s\n", g_sHighScoreServerBase);
+    std::printf("g_sTellFriendServerBase = %s\n", g_sTellFriendServerBase);
+    std::printf("g_sUpdateServerBase = %s\n", g_sUpdateServerBase);
+    std::printf("g_sNetAllow = %s\n", g_sNetAllow);
+    std::printf("g_sNetPlainHttp = %s\n", g_sNetPlainHttp);
+    std::printf("g_sNetCaFile = %s\n", g_sNetCaFile);
     std::printf("g_bPremium = %i\n", g_bPremium);
     std::printf("g_sRegistryFolder = %s\n", g_sRegistryFolder);
     std::printf("g_sVersionSuffix = %s\n", g_sVersionSuffix);

@@ -276,6 +276,18 @@ const Case kCases[] = {
     {{"options", "save", "extra"}, 2},
     {{"startup-options", "--hit", "1"}, 2},
     {{"startup-options", "one"}, 2},
+    // net (the exchanges themselves run against the test server)
+    {{"net", "post"}, 2},
+    {{"net", "post", "--mode", "4", "h", "p", "b"}, 2},
+    {{"net", "post", "--connect-to", "nocolon", "h", "p", "b"}, 2},
+    {{"net", "post", "--config", "$T/missing.vkf", "h", "p", "b"}, 1},
+    {{"net", "post", "nowhere.invalid", "p", "b"}, 1},
+    {{"net", "queue", "h", "p"}, 2},
+    {{"net", "queue", "--flags", "99", "h", "p", "b"}, 2},
+    {{"net", "queue", "--config", "$T/missing.vkf", "h", "p", "b"}, 1},
+    {{"net", "queue", "--tries", "0", "h", "p", "b"}, 2},
+    {{"net", "get"}, 2},
+    {{"net", "get", "https://nowhere.invalid/"}, 1},
     // ddscene and glinfo (the OpenGL paths are tested with the device)
     {{"ddscene"}, 2},
     {{"ddscene", "--backend", "nosuch", "--out", "$T/x.png"}, 1},

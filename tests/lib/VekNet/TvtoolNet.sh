@@ -1,0 +1,61 @@
+#!/bin/sh
+# tvtool net post, queue and get against the loopback test server:
+# TvtoolNet.sh TVTOOL SOURCE_DIR. The bodies the server records match what was
+# sent byte for byte.
+set -eu
+T="$1"
+W="$(mktemp -d)"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkfifo "$W/in"
+python3 "$2/tests/net/testserver.py" "$W/srv" < "$W/in" > "$W/port" &
+server=$!
+exec 3>"$W/in" # the server runs while this stays open
+trap 'exec 3>&-; wait $server 2>/dev/null; rm -rf "$W"' EXIT
+for i in $(seq 100); do grep -q PORT "$W/port" 2>/dev/null && break; sleep 0.05; done
+port=$(sed -n 's/^PORT //p' "$W/port")
+[ -n "$port" ] || fail "no server"
+to="--connect-to=127.0.0.1:$port"
+printf '[servers]\nallow=net.test\ncafile=%s\n' "$W/srv/cert.pem" > "$W/net.vkf"
+printf '[servers]\nallow=net.test\n' > "$W/untrusted.vkf"
+cfg="--config=$W/net.vkf"
+req() { sed -n "$1p" "$W/srv/requests.log"; }
+
+# post, polled: each state change, the byte count, the reply.
+out=$("$T" net post "$cfg" "$to" try1.srv2.net.test echo 'a=1&b=%41 x')
+printf '%s\n' "$out" | grep -qx 'state 0x30002 starting post' || fail "post states: $out"
+printf '%s\n' "$out" | grep -qx 'state 0x1 completed' || fail "post completed: $out"
+printf '%s\n' "$out" | grep -qx 'bytes 11' || fail "post bytes: $out"
+printf '%s\n' "$out" | grep -qx 'reply: a=1&b=%41 x' || fail "post reply: $out"
+printf 'a=1&b=%%41 x' | cmp - "$W/srv/req-1.body" || fail "post body"
+[ "$(req 1)" = "1 POST /echo try1.srv2.net.test 11" ] || fail "post request: $(req 1)"
+# The reply cut to the buffer; blocking and own-task modes.
+out=$("$T" net post --mode 1 --size 4 "$cfg" "$to" net.test ok abc)
+printf '%s\n' "$out" | grep -qx 'reply: ret' || fail "cut reply: $out"
+"$T" net post --mode 3 "$cfg" "$to" net.test ok abc | grep -qx 'reply: retval=ok&length=3' || fail "mode 3"
+# An untrusted certificate and http to an unlisted host end at once.
+out=$("$T" net post "--config=$W/untrusted.vkf" "$to" net.test ok abc 2>/dev/null) && fail "untrusted"
+printf '%s\n' "$out" | grep -qx 'state 0x20005 error no internet' || fail "untrusted state: $out"
+out=$("$T" net post "$cfg" "$to" http://net.test ok abc 2>/dev/null) && fail "plain http"
+printf '%s\n' "$out" | grep -qx 'state 0x20005 error no internet' || fail "plain http state: $out"
+n=$(wc -l < "$W/srv/requests.log")
+
+# queue: a fixed host, the text sent with its terminating zero.
+out=$("$T" net queue --flags 7 "$cfg" "$to" host.net.test ok 'x=1')
+printf '%s\n' "$out" | grep -qx 'try host.net.test' || fail "queue try: $out"
+printf '%s\n' "$out" | grep -qx 'reply accepted host=host.net.test bytes=18' || fail "queue judged: $out"
+printf '%s\n' "$out" | grep -qx 'state 2' || fail "queue state: $out"
+printf '%s\n' "$out" | grep -qx 'reply: retval=ok&length=4' || fail "queue reply: $out"
+printf 'x=1\0' | cmp - "$W/srv/req-$((n + 1)).body" || fail "queue body"
+# Rotating hosts: every try rejected.
+out=$("$T" net queue --tries 2 "$cfg" "$to" net.test status/500 'x=1' 2>/dev/null) && fail "rejected"
+[ "$(printf '%s\n' "$out" | grep -c '^reply rejected host=try[12][.]srv[0-9]*[.]net[.]test bytes=10$')" = 2 ] \
+  || fail "queue rejections: $out"
+printf '%s\n' "$out" | grep -qx 'state 4' || fail "queue state 4: $out"
+
+# get
+[ "$("$T" net get "$cfg" "$to" https://www.net.test/ok)" = reachable ] || fail "get ok"
+[ "$("$T" net get "$cfg" "$to" https://www.net.test/status/404)" = "not reachable" ] || fail "get 404"
+closed=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+[ "$("$T" net get "$cfg" --connect-to=127.0.0.1:$closed https://www.net.test/ok)" = "not reachable" ] \
+  || fail "get refused"
+exit 0
