@@ -160,9 +160,12 @@ int RunQueue(tvtool::Args& a)
     std::ifstream in(szLog);
     for (std::string line; std::getline(in, line);)
     {
-        const char* kInit = "CVekHTTPPost::Init sUrl=";
-        if (line.compare(0, std::strlen(kInit), kInit) == 0)
-            std::printf("try %s\n", line.substr(std::strlen(kInit), line.find(' ', std::strlen(kInit)) - std::strlen(kInit)).c_str());
+        const std::string kInit = "CVekHTTPPost::Init sUrl=";
+        if (line.compare(0, kInit.size(), kInit) == 0)
+        {
+            std::string host = line.substr(kInit.size());
+            std::printf("try %s\n", host.substr(0, host.find(' ')).c_str());
+        }
         else if (line.compare(0, 15, "CVekServerPost ") == 0)
             std::printf("%s\n", line.c_str() + 15);
     }
@@ -206,16 +209,17 @@ int RunGet(tvtool::Args& a)
 
 } // namespace
 
-TV_COMMAND("net post",
-           "[--mode N] [--timeout S] [--size N] [--config F] [--connect-to ADDR:PORT] HOST PATH BODY",
-           "send one form post and print each state change, the byte count and the reply\n"
-           "--mode N: 1 blocking, 2 polled (default), 3 on a task of its own.\n"
-           "--size N: the reply buffer (default 65536; the reply is cut to N - 1 bytes).\n"
-           "--config F: an information file whose [servers] and [BUILD] keys give the\n"
-           "allowlist, the hosts for plain http and the CA file.\n"
-           "--connect-to ADDR:PORT: every connection goes there; host names and\n"
-           "certificate checks stay as they are.",
-           RunPost);
+TV_COMMAND(
+    "net post",
+    "[--mode N] [--timeout S] [--size N] [--config F] [--connect-to ADDR:PORT] HOST PATH BODY",
+    "send one form post and print each state change, the byte count and the reply\n"
+    "--mode N: 1 blocking, 2 polled (default), 3 on a task of its own.\n"
+    "--size N: the reply buffer (default 65536; the reply is cut to N - 1 bytes).\n"
+    "--config F: an information file whose [servers] and [BUILD] keys give the\n"
+    "allowlist, the hosts for plain http and the CA file.\n"
+    "--connect-to ADDR:PORT: every connection goes there; host names and\n"
+    "certificate checks stay as they are.",
+    RunPost);
 TV_COMMAND("net queue",
            "[--flags N] [--tries N] [--stagger S] [--timeout S] [--size N] [--config F]\n"
            "[--connect-to ADDR:PORT] SUFFIX PATH BODY",

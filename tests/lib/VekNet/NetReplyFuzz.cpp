@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (room < 1)
                 continue;
             std::vector<char> out((size_t)room + 1, '#');
-            bool ok = CVekServerPost::JudgeReply(reply.data(), (uint32_t)size, flags, out.data(),
-                                                 room);
+            bool ok =
+                CVekServerPost::JudgeReply(reply.data(), (uint32_t)size, flags, out.data(), room);
             if (out[(size_t)room] != '#')
                 std::abort();
             if (ok && !std::memchr(out.data(), 0, (size_t)room))
