@@ -373,6 +373,7 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
     m_nTexture = 0;
     std::memset(&m_ddsd, 0, sizeof(m_ddsd));
     m_bDirty = 0;
+    m_bLockBufferClear = 0;
     m_bHasColorKey = 0;
     m_dwColorKey = 0;
     m_pAttached = nullptr;
@@ -449,26 +450,53 @@ HRESULT DIRECTDRAWSURFACE3::Lock(RECT* rect, _DDSURFACEDESC* desc, DWORD flags, 
         m_rcLock = DDPlatRect{0, -1, 0, 0};
     }
     if (m_pTarget)
-        std::memset(m_pPixels, 0, (size_t)m_ddsd.lPitch * m_ddsd.dwHeight);
+    {
+        if (rect && m_bLockBufferClear)
+            ClearLockRows(*rect);
+        else
+            std::memset(m_pPixels, 0, (size_t)m_ddsd.lPitch * m_ddsd.dwHeight);
+        m_bLockBufferClear = 0;
+    }
     return DD_OK;
+}
+
+void DIRECTDRAWSURFACE3::ClearLockRows(const RECT& r)
+{
+    for (long y = r.top; y < r.bottom; ++y)
+        std::memset(m_pPixels + (size_t)y * m_ddsd.lPitch + (size_t)r.left * 4, 0,
+                    (size_t)(r.right - r.left) * 4);
 }
 
 HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
 {
+    if (!m_pTarget || !m_pPixels)
+    {
+        m_bDirty = 1;
+        return DD_OK;
+    }
+    // What the lock covered: its rectangle, or the whole buffer.
+    RECT r = {0, 0, Width(), Height()};
+    if (m_rcLock.left != -1)
+        r = RECT{m_rcLock.left, m_rcLock.top, m_rcLock.right, m_rcLock.bottom};
     uint32_t key = s_dwHoleColorKey;
-    if (m_pTarget && m_pPixels && key != 0)
+    if (key != 0)
     {
         // The buffer is composited as premultiplied colour: a key-coloured
         // pixel with alpha 0 is a hole, not added light.
-        size_t n = (size_t)m_ddsd.dwWidth * m_ddsd.dwHeight;
-        for (uint8_t* q = m_pPixels; n--; q += 4)
-            if (q[3] == 0 && DDPix_IsKey(q, key))
-                q[0] = q[1] = q[2] = 0;
+        for (long y = r.top; y < r.bottom; ++y)
+        {
+            uint8_t* q = m_pPixels + (size_t)y * m_ddsd.lPitch + (size_t)r.left * 4;
+            for (long x = r.left; x < r.right; ++x, q += 4)
+                if (q[3] == 0 && DDPix_IsKey(q, key))
+                    q[0] = q[1] = q[2] = 0;
+        }
     }
-    if (m_pTarget)
-        BackendOf(this)->UnlockTarget(this);
+    if (m_rcLock.left != -1)
+        BackendOf(this)->UnlockTargetRect(this, r);
     else
-        m_bDirty = 1;
+        BackendOf(this)->UnlockTarget(this);
+    ClearLockRows(r);
+    m_bLockBufferClear = 1;
     return DD_OK;
 }
 

@@ -308,6 +308,8 @@ public:
     int Height() const { return (int)m_ddsd.dwHeight; }
     bool IsScreen() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
     bool IsReleased() const { return m_bReleased != 0; }
+    // Clears the rows of the rectangle in the lock buffer.
+    void ClearLockRows(const RECT& rect);
 
     void* m_savedPort;
     void* m_savedDevice;
@@ -318,6 +320,9 @@ public:
     uint32_t m_nTexture;
     _DDSURFACEDESC m_ddsd;
     BYTE m_bDirty;
+    // A target's lock buffer is all clear (a lock of a rectangle then clears
+    // only that rectangle).
+    BYTE m_bLockBufferClear;
     BYTE m_bHasColorKey;
     DWORD m_dwColorKey;
     DIRECTDRAWSURFACE3* m_pAttached;

@@ -43,6 +43,11 @@ public:
     // Drawing into targets (or into surfaces with DDSCAPS_BACKBUFFER).
     // Composites the surface's zeroed-then-drawn buffer (premultiplied) over its target.
     virtual void UnlockTarget(DIRECTDRAWSURFACE3* surface) = 0;
+    // The same after a lock of a rectangle: the buffer is clear outside it.
+    virtual void UnlockTargetRect(DIRECTDRAWSURFACE3* surface, const RECT& rect)
+    {
+        UnlockTarget(surface);
+    }
     // Colour fill of a rectangle (already inside the surface); alpha byte 0 is opaque.
     virtual void FillTarget(DIRECTDRAWSURFACE3* dest, const RECT& rect, DWORD color) = 0;
     // A blit drawn by the device: flags DDBLT_ALPHACONST and DDBLT_ALPHASRC as

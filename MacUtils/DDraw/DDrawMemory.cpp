@@ -106,19 +106,28 @@ public:
 
     void UnlockTarget(DIRECTDRAWSURFACE3* s) override
     {
+        UnlockTargetRect(s, RECT{0, 0, s->Width(), s->Height()});
+    }
+
+    void UnlockTargetRect(DIRECTDRAWSURFACE3* s, const RECT& r) override
+    {
         // Premultiplied composite: (ONE, ONE_MINUS_SRC_ALPHA).
-        uint8_t* d = DrawPixels(s);
-        const uint8_t* p = s->m_pPixels;
-        size_t n = (size_t)s->Width() * s->Height();
-        for (size_t i = 0; i < n; ++i, d += 4, p += 4)
+        uint8_t* base = DrawPixels(s);
+        size_t pitch = (size_t)s->Width() * 4;
+        for (long y = r.top; y < r.bottom; ++y)
         {
-            unsigned inv = 255 - p[3];
-            if (p[3] == 0 && (p[0] | p[1] | p[2]) == 0)
-                continue;
-            for (int c = 0; c < 4; ++c)
+            uint8_t* d = base + (size_t)y * pitch + (size_t)r.left * 4;
+            const uint8_t* p = s->m_pPixels + (size_t)y * s->m_ddsd.lPitch + (size_t)r.left * 4;
+            for (long x = r.left; x < r.right; ++x, d += 4, p += 4)
             {
-                unsigned v = p[c] + Mul255(d[c], inv);
-                d[c] = (uint8_t)(v > 255 ? 255 : v);
+                unsigned inv = 255 - p[3];
+                if (p[3] == 0 && (p[0] | p[1] | p[2]) == 0)
+                    continue;
+                for (int c = 0; c < 4; ++c)
+                {
+                    unsigned v = p[c] + Mul255(d[c], inv);
+                    d[c] = (uint8_t)(v > 255 ? 255 : v);
+                }
             }
         }
     }
@@ -183,16 +192,38 @@ public:
         int func =
             (flags & DDBLT_ALPHASRC) ? (constAlpha ? 1 : 2) : 0; // 1 additive, 2 (SRC_ALPHA, ZERO)
         int smaxx = src->Width() - 1, smaxy = src->Height() - 1;
-        for (int y = clip.top; y < clip.bottom; ++y)
+        // Unscaled blits read the source straight along the row.
+        bool unscaled = sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 &&
+                        sr.right <= src->Width() && sr.bottom <= src->Height();
+        std::vector<int> columns;
+        if (!unscaled)
         {
-            int ty = sr.top + (int)(((int64_t)(y - dr.top) * 2 + 1) * sh / (2 * (int64_t)dh));
-            ty = std::min(std::max(ty, 0), smaxy);
-            uint8_t* d = dp + (long)y * dpitch + (long)clip.left * 4;
-            for (int x = clip.left; x < clip.right; ++x, d += 4)
+            columns.resize((size_t)(clip.right - clip.left));
+            for (int x = clip.left; x < clip.right; ++x)
             {
                 int tx = sr.left + (int)(((int64_t)(x - dr.left) * 2 + 1) * sw / (2 * (int64_t)dw));
-                tx = std::min(std::max(tx, 0), smaxx);
-                const uint8_t* s = sp + (long)ty * spitch + (long)tx * 4;
+                columns[(size_t)(x - clip.left)] = std::min(std::max(tx, 0), smaxx);
+            }
+        }
+        for (int y = clip.top; y < clip.bottom; ++y)
+        {
+            int ty = unscaled
+                         ? sr.top + (y - dr.top)
+                         : sr.top + (int)(((int64_t)(y - dr.top) * 2 + 1) * sh / (2 * (int64_t)dh));
+            ty = std::min(std::max(ty, 0), smaxy);
+            uint8_t* d = dp + (long)y * dpitch + (long)clip.left * 4;
+            const uint8_t* row = sp + (long)ty * spitch;
+            const uint8_t* s = row + (long)(sr.left + (clip.left - dr.left)) * 4;
+            int n = clip.right - clip.left;
+            if (unscaled && !blend && alpha == 255)
+            {
+                std::memcpy(d, s, (size_t)n * 4);
+                continue;
+            }
+            for (int i = 0; i < n; ++i, d += 4, s += 4)
+            {
+                if (!unscaled)
+                    s = row + (long)columns[(size_t)i] * 4;
                 unsigned sa = alpha == 255 ? s[3] : Mul255(s[3], alpha);
                 if (!blend)
                 {
@@ -203,6 +234,16 @@ public:
                 }
                 else if (func == 0)
                 {
+                    if (sa == 0)
+                        continue; // leaves the pixel as it is
+                    if (sa == 255)
+                    {
+                        d[0] = s[0];
+                        d[1] = s[1];
+                        d[2] = s[2];
+                        d[3] = 255;
+                        continue;
+                    }
                     unsigned inv = 255 - sa;
                     d[0] = (uint8_t)(Mul255(s[0], sa) + Mul255(d[0], inv));
                     d[1] = (uint8_t)(Mul255(s[1], sa) + Mul255(d[1], inv));

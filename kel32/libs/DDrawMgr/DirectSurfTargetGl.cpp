@@ -13,7 +13,11 @@ int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& d, CDirectSurf* 
         copy ? colours->SysMemCopy_LockBytes(nullptr) : colours->LockBytes(nullptr);
     if (!src)
         return 0;
-    unsigned char* dst = dest->LockBytes(nullptr); // cleared by the device
+    // Only the rectangle is locked (cleared by the device) when it lies inside.
+    RECT inside = d;
+    bool part = d.left >= 0 && d.top >= 0 && d.right <= dest->GetWidth() &&
+                d.bottom <= dest->GetHeight() && d.left < d.right && d.top < d.bottom;
+    unsigned char* dst = dest->LockBytes(part ? &inside : nullptr);
     if (!dst)
     {
         if (copy)
@@ -26,7 +30,8 @@ int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& d, CDirectSurf* 
     int w = d.right - d.left, h = d.bottom - d.top;
     for (int y = 0; y < h; ++y)
     {
-        unsigned char* dp = dst + dest->GetLineIndex(d.top + y) + (long)d.left * 4;
+        unsigned char* dp = part ? dst + dest->GetLineIndex(y)
+                                 : dst + dest->GetLineIndex(d.top + y) + (long)d.left * 4;
         const unsigned char* sp = src + colours->GetLineIndex(s.top + y) + (long)s.left * 4;
         const unsigned char* mp = mask + (long)(s.top + y) * maskWidth + s.left;
         for (int x = 0; x < w; ++x, dp += 4, sp += 4, ++mp)
