@@ -355,6 +355,14 @@ int RunLoad(tvtool::Args& a)
 //          -e SCRIPT | --script FILE
 int RunRun(tvtool::Args& a)
 {
+    return TownRun_Command(a, nullptr, nullptr);
+}
+
+} // namespace
+
+int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& pDeclare,
+                    const std::function<int(CTownRun&)>& pStart)
+{
     int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
     int nMaterials = 0, nDelta = 16, nSubState = PLAYSUBSTATE_PLAYING;
     const char *pScript = nullptr, *pFile = nullptr;
@@ -366,6 +374,8 @@ int RunRun(tvtool::Args& a)
     a.Int("--materials", &nMaterials, -kBig, kBig).Int("--step", &nDelta, 0, 100);
     a.Int("--delta", &nDelta, 0, 100).Int("--substate", &nSubState, -kBig, kBig);
     a.Text("-e", &pScript).Text("--script", &pFile);
+    if (pDeclare)
+        pDeclare(a);
     bool bParsed = a.Parse(0, 0) && town.Check(a);
     if (bParsed && !pScript && !pFile)
     {
@@ -399,13 +409,17 @@ int RunRun(tvtool::Args& a)
     g_Player.m_nTotalFarmers = nFarmers;
     g_Player.m_nSickFarmers = nSickFarmers;
     g_Player.m_nMaterials = nMaterials;
+    if (pStart)
+    {
+        rc = pStart(run);
+        if (rc != tvtool::kExitOk)
+            return rc;
+    }
     if (pScript)
         text = pScript + ("\n" + text);
     // A script that stops at a verb's error is a failure.
     return run.RunScript(text.c_str()) == 0 ? tvtool::kExitOk : tvtool::kExitFail;
 }
-
-} // namespace
 
 TV_COMMAND("town model", "N|all [--texts FILE]",
            "print a house model's record, or every model's (exit 1 when it has none)\n"
@@ -422,19 +436,7 @@ TV_COMMAND("town job",
            "--delta: the frame's milliseconds (0 to 100, default 16); --save: the finished\n"
            "job's record to a file.",
            RunJob);
-#define TOWN_SYNOPSIS                                                                              \
-    "[--plots NAME --layout NAME [--rez ARCHIVE|FOLDER] [--data DIR] |\n"                          \
-    "--plots-file FILE --layout-file FILE | --owns MODEL,...] [--track T] [--level N]\n"           \
-    "[--mode 0|1] [--seed S]"
-#define TOWN_HELP                                                                                  \
-    "The town: a plots and a layout file by name (MAPS_PLOTS/NAME and\n"                           \
-    "MAPS_TRACKS_TRACK<T>_LAYOUTS/NAME of the archive) or by path, or plots holding the\n"         \
-    "player's models; --mode 0 career, 1 endless; --seed: the town's random numbers\n"             \
-    "(default the level's seed)."
-TV_COMMAND("town run",
-           "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"
-           "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"
-           "[--materials N] [--substate N] [--step MS]",
+TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
            "run the town and the player headless on a script of verbs, printing what they ask\n"
            "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
            "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"

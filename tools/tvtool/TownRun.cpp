@@ -101,6 +101,8 @@ void CTownRun::RunFrame()
 
 void CTownRun::UpdateGoalsAndSigns()
 {
+    if (m_FrameGoals)
+        m_FrameGoals();
     if (m_bTimeMod)
         g_Player.TimeMod(m_fTimeMod);
 }
@@ -159,6 +161,11 @@ int CTownRun::RunScript(const char* pText)
             argv.push_back(&w[0]);
         int rc = it->second.fn(*this, nArgs + 1, argv.data());
         FlushCalls();
+        if (m_AfterVerb)
+        {
+            m_AfterVerb();
+            FlushCalls();
+        }
         if (rc)
             return rc;
     }

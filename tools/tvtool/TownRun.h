@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/town/TownFrame.h"
@@ -33,6 +34,11 @@ public:
     // A rent speed set by the script holds over the appeal's.
     void UpdateGoalsAndSigns() override;
     void ObjectPass() override;
+
+    // Set by runners built on this one (tvtool goals eval): run in the
+    // frame's goal step, and after each verb of the script.
+    std::function<void()> m_FrameGoals;
+    std::function<void()> m_AfterVerb;
 
     CTownServicesRecorder m_Services;
     CKel m_Kel;
@@ -67,6 +73,32 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath);
 // Prints the town: "plots" a line per plot, "town" the order, selection,
 // appeal, rents and net worths; false for another word.
 bool TownRun_PrintTown(FILE* pOut, const char* pWhat);
+
+namespace tvtool
+{
+class Args;
+}
+// The command body of tvtool town run, which other runners extend: pDeclare
+// adds their options before the arguments are read, pStart runs once the
+// town and the player are set up, before the script (an exit status; 0 to
+// go on). Either may be empty.
+int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& pDeclare,
+                    const std::function<int(CTownRun&)>& pStart);
+
+// The synopsis and help of the town runner's options.
+#define TOWN_SYNOPSIS                                                                              \
+    "[--plots NAME --layout NAME [--rez ARCHIVE|FOLDER] [--data DIR] |\n"                          \
+    "--plots-file FILE --layout-file FILE | --owns MODEL,...] [--track T] [--level N]\n"           \
+    "[--mode 0|1] [--seed S]"
+#define TOWN_HELP                                                                                  \
+    "The town: a plots and a layout file by name (MAPS_PLOTS/NAME and\n"                           \
+    "MAPS_TRACKS_TRACK<T>_LAYOUTS/NAME of the archive) or by path, or plots holding the\n"         \
+    "player's models; --mode 0 career, 1 endless; --seed: the town's random numbers\n"             \
+    "(default the level's seed)."
+#define TOWN_RUN_SYNOPSIS                                                                          \
+    "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
+    "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
+    "[--materials N] [--substate N] [--step MS]"
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

@@ -1,0 +1,231 @@
+// The goal kinds by type number and key word.
+#include <strings.h>
+#include <type_traits>
+
+#include "game/GoalAppeal.h"
+#include "game/GoalBuild.h"
+#include "game/GoalHoldings.h"
+#include "game/GoalImprovements.h"
+#include "game/GoalMgr.h"
+
+namespace
+{
+
+struct TypeWord
+{
+    const char* pWord;
+    int nType;
+};
+
+const TypeWord kWords[] = {
+    {"NONE", 0},
+    {"MONEY", 1},
+    {"HOUSE", 2},
+    {"COUNT", 3},
+    {"BLUEPRINT", 4},
+    {"BUY", 6},
+    {"SELL", 7},
+    {"CONSTRUCT", 8},
+    {"RENT", 9},
+    {"INSPECT", 11},
+    {"PERMIT", 12},
+    {"PREMIER", 13},
+    {"DONATE", 14},
+    {"UPGRADE", 15},
+    {"FOURSTAR", 16},
+    {"FULL", 17},
+    {"EMPTY", 18},
+    {"WORKERS", 19},
+    {"DEMOLISH", 20},
+    {"REPAIR", 21},
+    {"APPEAL", 22},
+    {"PAINT", 23},
+    {"LANDSCAPE", 24},
+    {"NONNEGAPPEAL", 25},
+    {"NONEGAPPEAL", 25},
+    {"HOUSEAPPEAL", 26},
+    {"MINAPPEAL", 27},
+    {"OWNTYPE", 28},
+    {"NORUNDOWN", 30},
+    {"BUYTYPE", 31},
+    {"FARMERS", 33},
+    {"SICKNESS", 34},
+    {"LANDSCAPEFARMS", 35},
+    {"UPGRADE1", 101},
+    {"UPGRADE2", 102},
+    {"UPGRADE3", 103},
+    {"UPGRADE4", 104},
+    {"UPGRADE5", 105},
+    {"BROWN", 201},
+    {"LIGHTBLUE", 202},
+    {"PINK", 203},
+    {"ORANGE", 204},
+    {"RED", 205},
+    {"YELLOW", 206},
+    {"GREEN", 207},
+    {"BLUE", 208},
+    {"HOUSEAPPEAL_1BR", 301},
+    {"HOUSEAPPEAL_2BR", 302},
+    {"HOUSEAPPEAL_3BR", 303},
+    {"HOUSEAPPEAL_4BR", 304},
+    {"HOUSEAPPEAL_5BR", 305},
+    {"HOUSEAPPEAL_6BR", 306},
+};
+
+// The kind's Init with words as trigger goals give them; false when the goal
+// is not of the kind.
+template <class K, class F>
+bool InitAs(CGoalBase* pGoal, F init)
+{
+    K* pKind = dynamic_cast<K*>(pGoal);
+    return pKind && init(*pKind);
+}
+
+} // namespace
+
+bool CGoalMgr::IsGoalType(int nType)
+{
+    return (nType >= 0 && nType <= 35 && nType != 5 && nType != 32) ||
+           (nType >= GOALTYPE_UPGRADE1 && nType <= GOALTYPE_UPGRADE5) ||
+           (nType >= GOALTYPE_PAINT_BROWN && nType <= GOALTYPE_PAINT_BLUE) ||
+           (nType >= GOALTYPE_HOUSEAPPEAL_1BR && nType <= GOALTYPE_HOUSEAPPEAL_6BR);
+}
+
+int CGoalMgr::GetGoalTypeFromString(const char* pWord)
+{
+    if (!pWord)
+        return -1;
+    for (const TypeWord& w : kWords)
+    {
+        if (!strcasecmp(pWord, w.pWord))
+            return w.nType;
+    }
+    return -1;
+}
+
+const char* CGoalMgr::GetGoalTypeString(int nType)
+{
+    for (const TypeWord& w : kWords)
+    {
+        if (w.nType == nType)
+            return w.pWord;
+    }
+    return nullptr;
+}
+
+CGoalBase* CGoalMgr::CreateGoalObjectFromType(int nType)
+{
+    if (nType >= GOALTYPE_UPGRADE1 && nType <= GOALTYPE_UPGRADE5)
+        return new CGoalUpgrade;
+    if (nType >= GOALTYPE_PAINT_BROWN && nType <= GOALTYPE_PAINT_BLUE)
+        return new CGoalPaint;
+    if (nType >= GOALTYPE_HOUSEAPPEAL_1BR && nType <= GOALTYPE_HOUSEAPPEAL_6BR)
+        return new CGoalHouseAppeal;
+    switch (nType)
+    {
+    case GOALTYPE_NONE: return new CGoalNone;
+    case GOALTYPE_MONEY: return new CGoalMoney;
+    case GOALTYPE_HOUSE: return new CGoalHouse;
+    case GOALTYPE_COUNT: return new CGoalCount;
+    case GOALTYPE_BLUEPRINT: return new CGoalBlueprint;
+    case GOALTYPE_BUY: return new CGoalBuy;
+    case GOALTYPE_SELL: return new CGoalSell;
+    case GOALTYPE_CONSTRUCT: return new CGoalConstruct;
+    case GOALTYPE_RENT: return new CGoalRent;
+    case GOALTYPE_PRIME: return new CGoalPrime;
+    case GOALTYPE_INSPECT: return new CGoalInspect;
+    case GOALTYPE_PERMIT: return new CGoalPermit;
+    case GOALTYPE_PREMIER: return new CGoalPremier;
+    case GOALTYPE_DONATE: return new CGoalDonate;
+    case GOALTYPE_UPGRADE: return new CGoalUpgrade;
+    case GOALTYPE_FOURSTAR: return new CGoalFourStar;
+    case GOALTYPE_FULL: return new CGoalFull;
+    case GOALTYPE_EMPTY: return new CGoalEmpty;
+    case GOALTYPE_WORKERS: return new CGoalWorkers;
+    case GOALTYPE_DEMOLISH: return new CGoalDemolish;
+    case GOALTYPE_REPAIR: return new CGoalRepair;
+    case GOALTYPE_APPEAL: return new CGoalAppeal;
+    case GOALTYPE_PAINT: return new CGoalPaint;
+    case GOALTYPE_LANDSCAPE: return new CGoalLandscape;
+    case GOALTYPE_NONNEGAPPEAL: return new CGoalNonNegAppeal;
+    case GOALTYPE_HOUSEAPPEAL: return new CGoalHouseAppeal;
+    case GOALTYPE_MINAPPEAL: return new CGoalMinAppeal;
+    case GOALTYPE_OWNTYPE: return new CGoalOwnType;
+    case GOALTYPE_RESTORE: return new CGoalRestore;
+    case GOALTYPE_NORUNDOWN: return new CGoalNoRundown;
+    case GOALTYPE_BUYTYPE: return new CGoalBuyType;
+    case GOALTYPE_FARMERS: return new CGoalFarmers;
+    case GOALTYPE_SICKNESS: return new CGoalSickness;
+    case GOALTYPE_LANDSCAPEFARMS: return new CGoalLandscapeFarms;
+    default: return nullptr;
+    }
+}
+
+bool CGoalMgr::InitGoalObjectFromRawData(CGoalBase* pGoal, int nType, int n1, int n2, int n3,
+                                         int n4)
+{
+    if (!pGoal || !IsGoalType(nType))
+        return false;
+    // The goal must be of the type's kind.
+    int nKindType = nType;
+    if (nType >= GOALTYPE_UPGRADE1 && nType <= GOALTYPE_UPGRADE5)
+        nKindType = GOALTYPE_UPGRADE;
+    else if (nType >= GOALTYPE_PAINT_BROWN && nType <= GOALTYPE_PAINT_BLUE)
+        nKindType = GOALTYPE_PAINT;
+    else if (nType >= GOALTYPE_HOUSEAPPEAL_1BR && nType <= GOALTYPE_HOUSEAPPEAL_6BR)
+        nKindType = GOALTYPE_HOUSEAPPEAL;
+    if (pGoal->GetType() != nKindType)
+        return false;
+    if (nType >= GOALTYPE_UPGRADE1 && nType <= GOALTYPE_UPGRADE5)
+        return InitAs<CGoalUpgrade>(pGoal, [&](CGoalUpgrade& g)
+                                    { return g.Init(n1, n2, n3, nType - 100); });
+    if (nType >= GOALTYPE_PAINT_BROWN && nType <= GOALTYPE_PAINT_BLUE)
+        return InitAs<CGoalPaint>(pGoal,
+                                  [&](CGoalPaint& g) { return g.Init(n1, n2, nType - 200); });
+    if (nType >= GOALTYPE_HOUSEAPPEAL_1BR && nType <= GOALTYPE_HOUSEAPPEAL_6BR)
+        return InitAs<CGoalHouseAppeal>(pGoal, [&](CGoalHouseAppeal& g)
+                                        { return g.Init(n1, nType - 300, n2); });
+    auto one = [&](auto* pKind)
+    {
+        using K = std::remove_pointer_t<decltype(pKind)>;
+        return InitAs<K>(pGoal, [&](K& g) { return g.Init(n1); });
+    };
+    switch (nType)
+    {
+    case GOALTYPE_NONE: return true;
+    case GOALTYPE_HOUSE:
+        return InitAs<CGoalHouse>(pGoal, [&](CGoalHouse& g) { return g.Init(n1, n2); });
+    case GOALTYPE_PREMIER:
+        return InitAs<CGoalPremier>(pGoal, [&](CGoalPremier& g) { return g.Init(n1, n2); });
+    case GOALTYPE_BUYTYPE:
+        return InitAs<CGoalBuyType>(pGoal, [&](CGoalBuyType& g) { return g.Init(n1, n2); });
+    case GOALTYPE_UPGRADE:
+        return InitAs<CGoalUpgrade>(pGoal, [&](CGoalUpgrade& g) { return g.Init(n1, n2, n3, n4); });
+    case GOALTYPE_PAINT:
+        return InitAs<CGoalPaint>(pGoal, [&](CGoalPaint& g) { return g.Init(n1, n2, n3); });
+    case GOALTYPE_LANDSCAPE:
+    case GOALTYPE_LANDSCAPEFARMS:
+        return InitAs<CGoalLandscape>(pGoal, [&](CGoalLandscape& g) { return g.Init(n1, n2, n3); });
+    case GOALTYPE_OWNTYPE:
+        return InitAs<CGoalOwnType>(pGoal, [&](CGoalOwnType& g) { return g.Init(n1, n2, n3); });
+    case GOALTYPE_HOUSEAPPEAL:
+        // Trigger goals take Data3 as the model, Data2 as the appeal.
+        return InitAs<CGoalHouseAppeal>(pGoal,
+                                        [&](CGoalHouseAppeal& g) { return g.Init(n1, n3, n2); });
+    case GOALTYPE_FULL: return InitAs<CGoalFull>(pGoal, [](CGoalFull& g) { return g.Init(); });
+    case GOALTYPE_NORUNDOWN:
+        return InitAs<CGoalNoRundown>(pGoal, [](CGoalNoRundown& g) { return g.Init(); });
+    case GOALTYPE_NONNEGAPPEAL:
+        return InitAs<CGoalNonNegAppeal>(pGoal, [](CGoalNonNegAppeal& g) { return g.Init(); });
+    case GOALTYPE_APPEAL: return one((CGoalAppeal*)nullptr);
+    case GOALTYPE_BLUEPRINT: return one((CGoalBlueprint*)nullptr);
+    case GOALTYPE_MONEY:
+    case GOALTYPE_RENT: return one((CGoalAmount*)nullptr);
+    case GOALTYPE_EMPTY: return one((CGoalEmpty*)nullptr);
+    case GOALTYPE_SICKNESS: return one((CGoalSickness*)nullptr);
+    case GOALTYPE_MINAPPEAL: return one((CGoalMinAppeal*)nullptr);
+    default: break;
+    }
+    // The counting kinds.
+    return one((CGoalCounter*)nullptr);
+}

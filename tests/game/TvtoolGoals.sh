@@ -1,0 +1,74 @@
+#!/bin/sh
+# tvtool goals eval and record: TvtoolGoals.sh TVTOOL
+set -eu
+T="$1"
+cd "$(dirname "$0")"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+X="--texts ../../data/rez/info/lang-english.vkf"
+
+# Houses and the full town: a house goal unmet once sold (with its cues), a
+# full town held by a running demolition, sales and constructions counted.
+out=$("$T" goals eval $X --owns 2,0,0 --goal HOUSE,2,1 --goal FULL --goal sell,1 --goal 8,2 \
+  -e "run 100; sell 0; job 1 4 2; run 1000; build 1 3 1; build 2 1 1; run 1500; count constructs; count constructs")
+[ "$out" = '@0 goal 1 type 2 met "Own 1 Farmhouse" mini "1 Farmhouse"
+@0 goal 2 type 17 unmet "Fill every lot of the town (2 to go)" mini "Full town"
+@0 goal 3 type 7 unmet "Sell 1 building" mini "Sell 1"
+@0 goal 4 type 8 unmet "Construct 2 buildings" mini "Build 2"
+@112 cue BarSounds_GoalUncheck
+@112 cue BarSounds_GoalCheck
+@112 goal 1 type 2 unmet "Own 1 Farmhouse" mini "1 Farmhouse"
+@112 goal 3 type 7 met "Sell 1 building" mini "Sell 1"
+@112 cue HouseSounds_JobStart
+@112 loop GAME_HOUSE_DEMOLISH 100
+@1120 goal 2 type 17 unmet "Fill every lot of the town (1 to go)" mini "Full town"
+@1120 goal 2 type 17 unmet "Fill every lot of the town" mini "Full town"
+@2112 bar datachange
+@2112 bar datachange
+@2112 cue BarSounds_GoalCheck
+@2624 goal 2 type 17 met "Fill every lot of the town" mini "Full town"
+@2624 goal 4 type 8 unmet "Construct 2 buildings (1 to go)" mini "Build 2"
+@2624 cue BarSounds_GoalCheck
+@2624 goal 4 type 8 met "Construct 2 buildings" mini "Build 2"' ] || fail "houses: $out"
+
+# Improvements: upgrades of a model, paint, donating banks.
+out=$("$T" goals eval $X --owns 4,4,40 --goal UPGRADE2,2,4 --goal PAINT,1,0,5 --goal DONATE,1 \
+  -e "plot 0 level 2; plot 1 level 1; plot 1 level 3; plot 0 paint 5; plot 2 donating 1" | grep -c cue)
+[ "$out" = 3 ] || fail "improvements: $out"
+
+# Appeal: a house below 0 unmeets the goal until the town counts its appeal again.
+out=$("$T" goals eval $X --owns 1,1 --goal NONNEGAPPEAL -e "plot 0 appeal -2; run 16" | tail -n 4)
+[ "$out" = '@0 cue BarSounds_GoalUncheck
+@0 goal 1 type 25 unmet "Leave no house unhappy (1 unhappy)" mini "No unhappy houses"
+@16 cue BarSounds_GoalCheck
+@16 goal 1 type 25 met "Leave no house unhappy" mini "No unhappy houses"' ] || fail "appeal: $out"
+
+# Money and workers from the player; nothing moves outside play.
+out=$("$T" goals eval $X --money 9000 --goal MONEY,0 --goal WORKERS,2 -e "earn 1000; addworkers 2")
+[ "$(echo "$out" | grep -c ' met ')" = 2 ] || fail "player: $out"
+out=$("$T" goals eval $X --money 9000 --substate 1 --goal MONEY,0 -e "earn 1000")
+[ "$(echo "$out" | grep -c ' met ')" = 0 ] || fail "outside play: $out"
+
+# The level's own text for slot 1 (career, track 2, level 5), not for slot 2.
+out=$("$T" goals eval --texts data/goals.vkf $X --goal BUY,3 --goal HOUSE,2,3 -e "run 16")
+[ "$out" = '@0 goal 1 type 6 unmet "Level five: 3" mini "Buy 3 buildings"
+@0 goal 2 type 2 unmet "Own 3 Farmhouses" mini "3 Farmhouses"' ] || fail "custom: $out"
+
+# Every kind's record, with and without a trigger goal, reads back byte for byte.
+for g in NONE MONEY,0 HOUSE,2,3 COUNT,2 BLUEPRINT,4 BUY,3 SELL,2 CONSTRUCT,2 RENT,0 10,2 \
+  INSPECT,1 PERMIT,1 PREMIER,3,2 DONATE,1 UPGRADE,2,0,7,2 FOURSTAR,1 FULL EMPTY,3 WORKERS,5 \
+  DEMOLISH,1 REPAIR,2 APPEAL,-10 PAINT,2,0,5 LANDSCAPE LANDSCAPEFARMS NONNEGAPPEAL \
+  HOUSEAPPEAL,2,10,4 MINAPPEAL,-3 OWNTYPE,2,2,3 29,1 NORUNDOWN BUYTYPE,3,2 FARMERS,2 \
+  SICKNESS,2 UPGRADE5,1,1 BLUE,1 HOUSEAPPEAL_6BR,1,1; do
+  for t in "" "--trigger BUYTYPE,3,2" "--trigger HOUSEAPPEAL,2,10,4"; do
+    rec=$("$T" goals record --goal "$g" $t)
+    [ "$("$T" goals record --load "$rec")" = "$rec" ] || fail "record $g $t"
+  done
+done
+# A house goal of model 3 hidden behind a paint trigger goal of colour 7.
+[ "$("$T" goals record --goal HOUSE,3,1 --trigger GREEN,1)" = \
+  0200000000000000010000000000000000000000010000001700000000000000000000000000000000000000000000000100000000000000070000000300000001000000 ] \
+  || fail "record layout"
+if "$T" goals record --load 0200000000000000010000000000000000000000010000002000000000 2>/dev/null; then
+  fail "unknown trigger type"
+fi
+echo ok
