@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <strings.h>
+#include "MacUtils/Win32/Win32.h"
 
 #include "cpp/UtilsText.h"
 #include "game/GoalMgr.h"
@@ -341,7 +341,7 @@ static bool ParseOrderWord(const char* pWord, const char* const* pNames, int nCo
         int nFound = -1;
         for (int i = 0; i < nCount; i++)
         {
-            if (std::strlen(pNames[i]) == nLen && !strncasecmp(p, pNames[i], nLen))
+            if (std::strlen(pNames[i]) == nLen && !_strnicmp(p, pNames[i], nLen))
                 nFound = i;
         }
         if (nFound < 0 || abUsed[nFound] || nParts >= nCount)

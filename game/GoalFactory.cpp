@@ -1,5 +1,5 @@
 // The goal kinds by type number and key word.
-#include <strings.h>
+#include "MacUtils/Win32/Win32.h"
 #include <type_traits>
 
 #include "game/GoalAppeal.h"
@@ -97,7 +97,7 @@ int CGoalMgr::GetGoalTypeFromString(const char* pWord)
         return -1;
     for (const TypeWord& w : kWords)
     {
-        if (!strcasecmp(pWord, w.pWord))
+        if (!_stricmp(pWord, w.pWord))
             return w.nType;
     }
     return -1;
