@@ -290,6 +290,23 @@ void GetCursorPosition(int* x, int* y)
         *y = s_nCursorY;
 }
 
+bool IsMouseButtonDown()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_dwButtons != 0;
+}
+
+void SetMouseButtonState(int button, bool down)
+{
+    if (button < 1 || button > 31)
+        return;
+    std::lock_guard<std::mutex> guard(s_lock);
+    if (down)
+        s_dwButtons |= 1u << button;
+    else
+        s_dwButtons &= ~(1u << button);
+}
+
 void ResetInputState()
 {
     std::lock_guard<std::mutex> guard(s_lock);
@@ -368,12 +385,9 @@ bool PostMouseButton(bool down, int button, int x, int y, int clicks, uint32_t m
 {
     if (button < 1 || button > 31)
         return false;
+    SetMouseButtonState(button, down);
     {
         std::lock_guard<std::mutex> guard(s_lock);
-        if (down)
-            s_dwButtons |= 1u << button;
-        else
-            s_dwButtons &= ~(1u << button);
         s_nCursorX = x;
         s_nCursorY = y;
     }

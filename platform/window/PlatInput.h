@@ -127,6 +127,10 @@ bool IsKeyDown(int macKeyCode);
 uint32_t GetModifiers();
 // The cursor in picture pixels (it may lie outside the picture).
 void GetCursorPosition(int* x, int* y);
+// True while any mouse button is held (Carbon's Button).
+bool IsMouseButtonDown();
+// Sets a button's held state without posting (a press outside the picture).
+void SetMouseButtonState(int button, bool down);
 // Forgets held keys, buttons and modifiers (a new run, a lost focus).
 void ResetInputState();
 

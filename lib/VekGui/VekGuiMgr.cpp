@@ -1,0 +1,328 @@
+#include "lib/VekGui/VekGuiMgr.h"
+
+#include "platform/window/PlatInput.h"
+
+int CVekGuiMgr::s_vkLeftButton = 1;
+int CVekGuiMgr::s_vkRightButton = 2;
+int CVekGuiMgr::s_nFocusFrames = 0;
+
+namespace
+{
+// The focus goes on the frame after this many frames without a held button.
+const int kFocusFrames = 3;
+} // namespace
+
+CVekGuiMgr::CVekGuiMgr()
+{
+    Clear();
+}
+
+CVekGuiMgr::~CVekGuiMgr()
+{
+    Term();
+}
+
+bool CVekGuiMgr::Init(WindowRef hWnd, CVekSoundMgr* pSoundMgr)
+{
+    Term();
+    m_hWnd = hWnd;
+    m_pSoundMgr = pSoundMgr;
+    s_vkLeftButton = 1;
+    s_vkRightButton = 2;
+    return true;
+}
+
+void CVekGuiMgr::Term()
+{
+    for (int i = 0; i < m_nNumControls; i++)
+    {
+        CVekGuiCtrl* pCtrl = m_apControls[i];
+        m_apControls[i] = nullptr;
+        if (pCtrl && pCtrl->IsFlagSet(VEKGUI_OWNED))
+            delete pCtrl;
+    }
+    Clear();
+}
+
+void CVekGuiMgr::Clear()
+{
+    m_hWnd = nullptr;
+    m_nNumControls = 0;
+    for (CVekGuiCtrl*& p : m_apControls)
+        p = nullptr;
+    m_pFocus = m_pHover = m_pMouse = nullptr;
+    m_nIterIndex = 0;
+    m_pSoundMgr = nullptr;
+    m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = 0;
+}
+
+int CVekGuiMgr::IndexOf(const CVekGuiCtrl* pCtrl) const
+{
+    for (int i = 0; i < m_nNumControls; i++)
+        if (m_apControls[i] == pCtrl)
+            return i;
+    return -1;
+}
+
+bool CVekGuiMgr::AddControl(CVekGuiCtrl* pCtrl, bool bOwned)
+{
+    // A control held twice would be routed twice and, when owned, deleted
+    // twice.
+    if (!pCtrl || m_nNumControls >= VEKGUI_MAX_CONTROLS || !pCtrl->IsValid() ||
+        IndexOf(pCtrl) >= 0)
+        return false;
+    if (bOwned)
+        pCtrl->SetFlag(VEKGUI_OWNED);
+    if (!pCtrl->GetWnd())
+        pCtrl->SetWnd(m_hWnd);
+    pCtrl->SetSoundMgr(m_pSoundMgr);
+    m_apControls[m_nNumControls++] = pCtrl;
+    return true;
+}
+
+bool CVekGuiMgr::RemoveControl(CVekGuiCtrl* pCtrl)
+{
+    int at = pCtrl ? IndexOf(pCtrl) : -1;
+    if (at < 0)
+        return false;
+    if (m_pFocus == pCtrl)
+        m_pFocus = nullptr;
+    if (m_pHover == pCtrl)
+        m_pHover = nullptr;
+    if (m_pMouse == pCtrl)
+        m_pMouse = nullptr;
+    for (int i = at; i + 1 < m_nNumControls; i++)
+        m_apControls[i] = m_apControls[i + 1];
+    m_apControls[--m_nNumControls] = nullptr;
+    if (pCtrl->IsFlagSet(VEKGUI_OWNED))
+        delete pCtrl;
+    return true;
+}
+
+bool CVekGuiMgr::RemoveControl(int nID)
+{
+    return RemoveControl(GetControlFromID(nID));
+}
+
+CVekGuiCtrl* CVekGuiMgr::GetControlFromID(int nID) const
+{
+    for (int i = 0; i < m_nNumControls; i++)
+        if (m_apControls[i]->GetID() == nID)
+            return m_apControls[i];
+    return nullptr;
+}
+
+CVekGuiCtrl* CVekGuiMgr::GetControlFromPoint(int x, int y) const
+{
+    for (int i = 0; i < m_nNumControls; i++)
+        if (m_apControls[i]->IsPointInRect(x, y))
+            return m_apControls[i];
+    return nullptr;
+}
+
+bool CVekGuiMgr::EnableControl(int nID)
+{
+    CVekGuiCtrl* pCtrl = GetControlFromID(nID);
+    if (!pCtrl)
+        return false;
+    pCtrl->ClearDisabled();
+    return true;
+}
+
+bool CVekGuiMgr::DisableControl(int nID)
+{
+    CVekGuiCtrl* pCtrl = GetControlFromID(nID);
+    if (!pCtrl)
+        return false;
+    pCtrl->SetDisabled();
+    return true;
+}
+
+void CVekGuiMgr::SetFocus(CVekGuiCtrl* pCtrl)
+{
+    if (pCtrl == m_pFocus)
+        return;
+    if (pCtrl && pCtrl->IsDisabled())
+        return;
+    if (m_pFocus)
+    {
+        CVekGuiCtrl* pOld = m_pFocus;
+        pOld->ChangeFocus(false);
+        pOld->ClearFlag(VEKGUI_FOCUS);
+    }
+    m_pFocus = pCtrl;
+    if (pCtrl)
+    {
+        pCtrl->ChangeFocus(true);
+        pCtrl->SetFlag(VEKGUI_FOCUS);
+    }
+}
+
+CVekGuiCtrl* CVekGuiMgr::GetFirstControl()
+{
+    m_nIterIndex = 0;
+    return GetNextControl();
+}
+
+CVekGuiCtrl* CVekGuiMgr::GetNextControl()
+{
+    if (m_nIterIndex >= m_nNumControls)
+        return nullptr;
+    return m_apControls[m_nIterIndex++];
+}
+
+int CVekGuiMgr::Update()
+{
+    int nTrue = 0;
+    CVekGuiCtrl* apGone[VEKGUI_MAX_REMOVALS];
+    int nGone = 0;
+    for (int i = 0; i < m_nNumControls; i++)
+    {
+        CVekGuiCtrl* pCtrl = m_apControls[i];
+        if (pCtrl->Update())
+            nTrue++;
+        if (pCtrl->IsFlagSet(VEKGUI_REMOVE) && nGone < VEKGUI_MAX_REMOVALS)
+            apGone[nGone++] = pCtrl;
+    }
+    for (int i = 0; i < nGone; i++)
+        RemoveControl(apGone[i]);
+
+    if (!m_pFocus || plat::IsMouseButtonDown())
+        s_nFocusFrames = 0;
+    else if (++s_nFocusFrames > kFocusFrames)
+    {
+        s_nFocusFrames = 0;
+        ClearFocus();
+    }
+    return nTrue;
+}
+
+int CVekGuiMgr::Draw(bool bAll)
+{
+    int nTrue = 0;
+    for (int i = 0; i < m_nNumControls; i++)
+    {
+        CVekGuiCtrl* pCtrl = m_apControls[i];
+        if (bAll)
+            pCtrl->SetDirty();
+        if (pCtrl->IsDirty())
+        {
+            if (pCtrl->Draw())
+                nTrue++;
+            pCtrl->ClearDirty();
+        }
+    }
+    return nTrue;
+}
+
+bool CVekGuiMgr::IsDeaf(const CVekGuiCtrl* pCtrl)
+{
+    return pCtrl->IsDisabled() || pCtrl->IsFlagSet(VEKGUI_IGNOREMOUSE);
+}
+
+bool CVekGuiMgr::OnMouseMove(unsigned short wKeys, int x, int y)
+{
+    CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
+    if (pCtrl && pCtrl->IsFlagSet(VEKGUI_IGNOREMOUSE))
+        return true;
+    m_pMouse = pCtrl;
+    if (m_pHover && m_pHover != pCtrl && m_pHover->IsFlagSet(VEKGUI_HOVERHILITE))
+    {
+        m_pHover->ClearHilited();
+        m_pHover = nullptr;
+    }
+    if (!pCtrl)
+        return false;
+    if (pCtrl->IsDisabled())
+        return true;
+    if (pCtrl->OnMouseMove(wKeys, x - pCtrl->GetRectLeft(), y - pCtrl->GetRectTop()) &&
+        pCtrl->IsHilited())
+    {
+        if (m_pHover != pCtrl)
+            pCtrl->PlayGuiSound(VEKGUI_SOUND_HOVER);
+        m_pHover = pCtrl;
+    }
+    return true;
+}
+
+bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, unsigned short wKeys, int x, int y)
+{
+    ClearFocus();
+    CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
+    if (!pCtrl)
+        return false;
+    if (IsDeaf(pCtrl))
+        return true;
+    SetFocus(pCtrl);
+    return (pCtrl->*pfn)(wKeys, x - pCtrl->GetRectLeft(), y - pCtrl->GetRectTop());
+}
+
+bool CVekGuiMgr::OnLButtonDown(unsigned short wKeys, int x, int y)
+{
+    return OnButtonDown(&CVekGuiCtrl::OnLButtonDown, wKeys, x, y);
+}
+
+bool CVekGuiMgr::OnRButtonDown(unsigned short wKeys, int x, int y)
+{
+    return OnButtonDown(&CVekGuiCtrl::OnRButtonDown, wKeys, x, y);
+}
+
+bool CVekGuiMgr::OnLButtonDblClick(unsigned short wKeys, int x, int y)
+{
+    return OnButtonDown(&CVekGuiCtrl::OnLButtonDblClick, wKeys, x, y);
+}
+
+bool CVekGuiMgr::OnRButtonDblClick(unsigned short wKeys, int x, int y)
+{
+    return OnButtonDown(&CVekGuiCtrl::OnRButtonDblClick, wKeys, x, y);
+}
+
+bool CVekGuiMgr::OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wKeys, int x,
+                            int y)
+{
+    if (!m_pFocus)
+        return false;
+    CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
+    if (pCtrl != m_pFocus)
+    {
+        // A release outside the pressed control cancels it.
+        ClearFocus();
+        return false;
+    }
+    if (IsDeaf(pCtrl))
+        return true;
+    bool bDone = (pCtrl->*pfn)(wKeys, x - pCtrl->GetRectLeft(), y - pCtrl->GetRectTop());
+    if (bHoverStep && m_pHover && m_pHover == m_pFocus &&
+        !m_pHover->IsFlagSet(VEKGUI_HOVERSOUND))
+    {
+        if (m_pHover->IsHilited())
+            m_pHover->ClearHilited();
+        m_pHover = nullptr;
+    }
+    return bDone;
+}
+
+bool CVekGuiMgr::OnLButtonUp(unsigned short wKeys, int x, int y)
+{
+    return OnButtonUp(&CVekGuiCtrl::OnLButtonUp, true, wKeys, x, y);
+}
+
+bool CVekGuiMgr::OnRButtonUp(unsigned short wKeys, int x, int y)
+{
+    return OnButtonUp(&CVekGuiCtrl::OnRButtonUp, false, wKeys, x, y);
+}
+
+void CVekGuiMgr::SaveControlInfo()
+{
+    m_nSavedFocusID = m_pFocus ? m_pFocus->GetID() : 0;
+    m_nSavedHoverID = m_pHover ? m_pHover->GetID() : 0;
+    m_nSavedMouseID = m_pMouse ? m_pMouse->GetID() : 0;
+}
+
+void CVekGuiMgr::RestoreControlInfo()
+{
+    m_pFocus = GetControlFromID(m_nSavedFocusID);
+    m_pHover = GetControlFromID(m_nSavedHoverID);
+    m_pMouse = GetControlFromID(m_nSavedMouseID);
+    m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = 0;
+}

@@ -1,0 +1,92 @@
+// The controls of one screen: up to 64 in the order of adding. The manager
+// routes the screen's mouse events to the control under the pointer in the
+// control's own coordinates, keeps the focus and the hovered control, and
+// updates, draws and removes its controls.
+#pragma once
+
+#include "lib/VekGui/VekGuiCtrl.h"
+
+#define VEKGUI_MAX_CONTROLS 64
+// Controls flagged for removal that one Update takes out.
+#define VEKGUI_MAX_REMOVALS 31
+
+class CVekGuiMgr
+{
+public:
+    CVekGuiMgr();
+    ~CVekGuiMgr();
+
+    bool Init(WindowRef hWnd, CVekSoundMgr* pSoundMgr);
+    // Deletes the owned controls, then Clear.
+    void Term();
+    void Clear();
+
+    // Refused for null, invalid or already held controls and when 64 are held.
+    bool AddControl(CVekGuiCtrl* pCtrl, bool bOwned);
+    bool RemoveControl(CVekGuiCtrl* pCtrl);
+    bool RemoveControl(int nID);
+    CVekGuiCtrl* GetControlFromID(int nID) const;
+    CVekGuiCtrl* GetControlFromPoint(int x, int y) const;
+    bool EnableControl(int nID);
+    bool DisableControl(int nID);
+
+    void SetFocus(CVekGuiCtrl* pCtrl);
+    void ClearFocus() { SetFocus(nullptr); }
+    CVekGuiCtrl* GetFocus() const { return m_pFocus; }
+    void SetHoverControl(CVekGuiCtrl* pCtrl) { m_pHover = pCtrl; }
+    CVekGuiCtrl* GetHoverControl() const { return m_pHover; }
+    void SetMouseControl(CVekGuiCtrl* pCtrl) { m_pMouse = pCtrl; }
+    CVekGuiCtrl* GetMouseControl() const { return m_pMouse; }
+
+    // One iteration at a time in the order of adding.
+    CVekGuiCtrl* GetFirstControl();
+    CVekGuiCtrl* GetNextControl();
+    int GetNumControls() const { return m_nNumControls; }
+
+    // Every control's Update, then up to 31 flagged removals, then the focus
+    // release. The number of controls that answered true.
+    int Update();
+    // The dirty controls (all with bAll); the number of Draw calls that
+    // answered true.
+    int Draw(bool bAll);
+
+    // Screen coordinates.
+    bool OnMouseMove(unsigned short wKeys, int x, int y);
+    bool OnLButtonDown(unsigned short wKeys, int x, int y);
+    bool OnRButtonDown(unsigned short wKeys, int x, int y);
+    bool OnLButtonUp(unsigned short wKeys, int x, int y);
+    bool OnRButtonUp(unsigned short wKeys, int x, int y);
+    bool OnLButtonDblClick(unsigned short wKeys, int x, int y);
+    bool OnRButtonDblClick(unsigned short wKeys, int x, int y);
+
+    void SaveControlInfo();
+    void RestoreControlInfo();
+
+    static int GetVkLeftButton() { return s_vkLeftButton; }
+
+    static int s_vkLeftButton;
+    static int s_vkRightButton;
+
+private:
+    typedef bool (CVekGuiCtrl::*MouseHandler)(unsigned short, int, int);
+    bool OnButtonDown(MouseHandler pfn, unsigned short wKeys, int x, int y);
+    bool OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wKeys, int x, int y);
+    int IndexOf(const CVekGuiCtrl* pCtrl) const;
+    static bool IsDeaf(const CVekGuiCtrl* pCtrl);
+
+    WindowRef m_hWnd;
+    int m_nNumControls;
+    CVekGuiCtrl* m_apControls[VEKGUI_MAX_CONTROLS];
+    CVekGuiCtrl* m_pFocus;
+    CVekGuiCtrl* m_pHover;
+    CVekGuiCtrl* m_pMouse;
+    int m_nIterIndex;
+    CVekSoundMgr* m_pSoundMgr;
+    int m_nSavedFocusID;
+    int m_nSavedHoverID;
+    int m_nSavedMouseID;
+
+    // Frames without a held button since the focus control's release; one
+    // counter for every manager.
+    static int s_nFocusFrames;
+};
