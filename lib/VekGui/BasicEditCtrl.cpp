@@ -21,8 +21,9 @@ bool CBasicEditCtrl::Init(int nID, int x, int y, int nMaxLength, unsigned long d
     m_nX = x;
     m_nY = y;
     // AddChar writes at the length: the limit stays below the text's room.
-    m_nMaxLength =
-        nMaxLength < 0 ? 0 : nMaxLength > BASICEDIT_MAX_TEXT - 1 ? BASICEDIT_MAX_TEXT - 1 : nMaxLength;
+    m_nMaxLength = nMaxLength < 0                        ? 0
+                   : nMaxLength > BASICEDIT_MAX_TEXT - 1 ? BASICEDIT_MAX_TEXT - 1
+                                                         : nMaxLength;
     m_dwBlinkPeriod = (DWORD)dwBlinkPeriod;
     m_bDirty = true;
     return true;

@@ -167,10 +167,10 @@ public:
 
     using CVekGuiCtrl::Init;
     // False when the ends are one point, min >= max or the thumb is empty.
-    virtual bool Init(int nID, RECT rc, int nPressCommand, int nChangeCommand,
-                      int nReleaseCommand, int x1, int y1, int x2, int y2, int nMin, int nMax,
-                      int nValue, int nThumbWidth, int nThumbHeight, WindowRef hLockWnd,
-                      int nSound, int nFlags);
+    virtual bool Init(int nID, RECT rc, int nPressCommand, int nChangeCommand, int nReleaseCommand,
+                      int x1, int y1, int x2, int y2, int nMin, int nMax, int nValue,
+                      int nThumbWidth, int nThumbHeight, WindowRef hLockWnd, int nSound,
+                      int nFlags);
     // Works out the rectangle the pointer would be held in; the pointer is
     // not confined on this platform.
     virtual void LockMouseCursor();

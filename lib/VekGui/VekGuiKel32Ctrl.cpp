@@ -97,8 +97,8 @@ CDynamic* FindByBrand(CKel* pKel, DWORD dwBrand)
 
 CVekGuiKel32ButtonCtrl::CVekGuiKel32ButtonCtrl() : m_pKel(nullptr), m_pImageSet(nullptr) {}
 
-bool CVekGuiKel32ButtonCtrl::Init(int nID, int x, int y, int nCommand, CKel* pKel,
-                                  CImageSet* pSet, int nSound, int nFlags)
+bool CVekGuiKel32ButtonCtrl::Init(int nID, int x, int y, int nCommand, CKel* pKel, CImageSet* pSet,
+                                  int nSound, int nFlags)
 {
     int w, h;
     if (!FirstImageSize(pKel, pSet, &w, &h) ||
@@ -150,8 +150,8 @@ bool CVekGuiKel32ButtonCtrl::PlayGuiSound(int nKind)
 
 CVekGuiKel32RadioCtrl::CVekGuiKel32RadioCtrl() : m_pKel(nullptr), m_pImageSet(nullptr) {}
 
-bool CVekGuiKel32RadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOnCommand,
-                                 CKel* pKel, CImageSet* pSet, int nSound, int nFlags)
+bool CVekGuiKel32RadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOnCommand, CKel* pKel,
+                                 CImageSet* pSet, int nSound, int nFlags)
 {
     int w, h;
     if (!FirstImageSize(pKel, pSet, &w, &h) ||
@@ -163,8 +163,8 @@ bool CVekGuiKel32RadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOn
     return true;
 }
 
-bool CVekGuiKel32RadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOnCommand,
-                                 CKel* pKel, const char* pszSet, int nSound, int nFlags)
+bool CVekGuiKel32RadioCtrl::Init(int nID, int x, int y, int nOffCommand, int nOnCommand, CKel* pKel,
+                                 const char* pszSet, int nSound, int nFlags)
 {
     CImageSet* pSet = FindSet(pKel, pszSet);
     return pSet && Init(nID, x, y, nOffCommand, nOnCommand, pKel, pSet, nSound, nFlags);
@@ -216,10 +216,10 @@ CVekGuiKel32SliderCtrl::~CVekGuiKel32SliderCtrl()
 }
 
 bool CVekGuiKel32SliderCtrl::Init(int nID, int nPressCommand, int nChangeCommand,
-                                  int nReleaseCommand, CKel* pKel, CImageSet* pSet, int x1,
-                                  int y1, int x2, int y2, int nMin, int nMax, int nValue,
-                                  int nTrackX, int nTrackY, bool bDrawTrack, WindowRef hWnd,
-                                  int nSound, int nFlags)
+                                  int nReleaseCommand, CKel* pKel, CImageSet* pSet, int x1, int y1,
+                                  int x2, int y2, int nMin, int nMax, int nValue, int nTrackX,
+                                  int nTrackY, bool bDrawTrack, WindowRef hWnd, int nSound,
+                                  int nFlags)
 {
     int w, h;
     if (!FirstImageSize(pKel, pSet, &w, &h))
@@ -249,9 +249,8 @@ bool CVekGuiKel32SliderCtrl::Init(int nID, int nPressCommand, int nChangeCommand
                                   int nSound, int nFlags)
 {
     CImageSet* pSet = FindSet(pKel, pszSet);
-    return pSet && Init(nID, nPressCommand, nChangeCommand, nReleaseCommand, pKel, pSet, x1, y1,
-                        x2, y2, nMin, nMax, nValue, nTrackX, nTrackY, bDrawTrack, hWnd, nSound,
-                        nFlags);
+    return pSet && Init(nID, nPressCommand, nChangeCommand, nReleaseCommand, pKel, pSet, x1, y1, x2,
+                        y2, nMin, nMax, nValue, nTrackX, nTrackY, bDrawTrack, hWnd, nSound, nFlags);
 }
 
 CDynamic* CVekGuiKel32SliderCtrl::GetThumbSprite() const

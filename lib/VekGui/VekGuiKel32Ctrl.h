@@ -23,8 +23,8 @@ public:
     CVekGuiKel32ButtonCtrl();
 
     using CVekGuiButtonCtrl::Init;
-    virtual bool Init(int nID, int x, int y, int nCommand, CKel* pKel, CImageSet* pSet,
-                      int nSound, int nFlags);
+    virtual bool Init(int nID, int x, int y, int nCommand, CKel* pKel, CImageSet* pSet, int nSound,
+                      int nFlags);
     virtual bool Init(int nID, int x, int y, int nCommand, CKel* pKel, const char* pszSet,
                       int nSound, int nFlags);
     void Term() override;

@@ -68,8 +68,7 @@ bool CVekGuiMgr::AddControl(CVekGuiCtrl* pCtrl, bool bOwned)
 {
     // A control held twice would be routed twice and, when owned, deleted
     // twice.
-    if (!pCtrl || m_nNumControls >= VEKGUI_MAX_CONTROLS || !pCtrl->IsValid() ||
-        IndexOf(pCtrl) >= 0)
+    if (!pCtrl || m_nNumControls >= VEKGUI_MAX_CONTROLS || !pCtrl->IsValid() || IndexOf(pCtrl) >= 0)
         return false;
     if (bOwned)
         pCtrl->SetFlag(VEKGUI_OWNED);
@@ -277,8 +276,7 @@ bool CVekGuiMgr::OnRButtonDblClick(unsigned short wKeys, int x, int y)
     return OnButtonDown(&CVekGuiCtrl::OnRButtonDblClick, wKeys, x, y);
 }
 
-bool CVekGuiMgr::OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wKeys, int x,
-                            int y)
+bool CVekGuiMgr::OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wKeys, int x, int y)
 {
     if (!m_pFocus)
         return false;
@@ -292,8 +290,7 @@ bool CVekGuiMgr::OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wK
     if (IsDeaf(pCtrl))
         return true;
     bool bDone = (pCtrl->*pfn)(wKeys, x - pCtrl->GetRectLeft(), y - pCtrl->GetRectTop());
-    if (bHoverStep && m_pHover && m_pHover == m_pFocus &&
-        !m_pHover->IsFlagSet(VEKGUI_HOVERSOUND))
+    if (bHoverStep && m_pHover && m_pHover == m_pFocus && !m_pHover->IsFlagSet(VEKGUI_HOVERSOUND))
     {
         if (m_pHover->IsHilited())
             m_pHover->ClearHilited();
