@@ -1,0 +1,205 @@
+// Engine sounds on the capture back end: the no-replay time on the engine
+// clock, directional pan with its defaults and limits, folder trees under a
+// prefix, the first item of a name winning, the decoder slots.
+#include "MacUtils/DSound/MacDSound.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/libs/DSndMgr/DSndMgr.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/audio/PlatAudio.h"
+#include "platform/audio/PlatWav.h"
+#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace keltest
+{
+namespace
+{
+
+std::string WavBytes(size_t samples)
+{
+    plat::WavFormat f;
+    f.channels = 1;
+    f.blockAlign = 2;
+    f.avgBytesPerSec = 44100 * 2;
+    std::vector<unsigned char> pcm(samples * 2, 0);
+    std::vector<unsigned char> wav = plat::MakeWav(f, pcm.data(), pcm.size());
+    return std::string(wav.begin(), wav.end());
+}
+
+// Items of type RAW: their bytes are 8-bit mono samples at 11,025 Hz.
+class CRawDecoder : public CSoundDecoderBase
+{
+public:
+    CRawDecoder()
+    {
+        m_dwType = 0x524157; // RAW
+        std::strcpy(m_szExtension, ".RAW");
+    }
+    BOOL Decode(unsigned char const* data, unsigned long size, WAVEFORMATEX** format,
+                unsigned char** samples, unsigned long* sampleBytes) override
+    {
+        if (!size)
+            return FALSE;
+        WAVEFORMATEX* f = (WAVEFORMATEX*)std::calloc(1, sizeof(WAVEFORMATEX));
+        f->wFormatTag = 1;
+        f->nChannels = 1;
+        f->nSamplesPerSec = 11025;
+        f->nAvgBytesPerSec = 11025;
+        f->nBlockAlign = 1;
+        f->wBitsPerSample = 8;
+        *format = f;
+        *samples = (unsigned char*)std::malloc(size);
+        std::memcpy(*samples, data, size);
+        *sampleBytes = size;
+        return TRUE;
+    }
+};
+
+class EngineSounds : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(plat::audio::OpenCapture());
+        FakeNow() = 0;
+        CKelObj::SetClock(&ReadFakeClock);
+        ASSERT_TRUE(StartEngine(m_kel, 1024, 768, KELFLAG_DSPRIORITY));
+        m_sounds = m_kel.GetSoundMgr();
+        m_dir.Write("W.WAV", WavBytes(441));
+    }
+    void TearDown() override
+    {
+        m_kel.Term();
+        CKelObj::SetClock(nullptr);
+        plat::audio::Close();
+    }
+    void ClockAt(DWORD ms)
+    {
+        FakeNow() = ms;
+        m_kel.UpdateObjects(1);
+    }
+    CSound* Wav(const char* name) { return m_sounds->AddSound(name, (m_dir / "W.WAV").c_str()); }
+
+    tvtest::TempDir m_dir;
+    CKel m_kel;
+    CSoundMgr* m_sounds = nullptr;
+};
+
+TEST_F(EngineSounds, NoReplayTimeCountsOnTheEngineClock)
+{
+    CSound* s = Wav("W");
+    ASSERT_NE(nullptr, s);
+    s->SetNoReplayTime(33);
+    ClockAt(1000);
+    EXPECT_EQ(1, s->Play());
+    EXPECT_EQ(0, s->Play()); // the same frame
+    ClockAt(1032);
+    EXPECT_EQ(0, m_sounds->PlaySound("W"));
+    EXPECT_EQ(1000u, s->GetLastStartTime());
+    ClockAt(1033);
+    EXPECT_EQ(1, m_sounds->PlaySound("W"));
+    EXPECT_EQ(1033u, s->GetLastStartTime());
+    EXPECT_EQ(0, m_sounds->PlaySound("NONE"));
+}
+
+TEST_F(EngineSounds, DirectionalPanFollowsTheOffset)
+{
+    CSound* s = Wav("W");
+    CSound* given = Wav("GIVEN");
+    ASSERT_TRUE(s && given);
+    struct Case
+    {
+        int dx, limit, distance, pan;
+    } cases[] = {
+        {170, 0, 0, 49},    {341, 0, 0, 100},    {5000, 0, 0, 100},
+        {-500, 0, 0, -100}, {200, 100, 341, 29}, {0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        s->Stop();
+        EXPECT_EQ(1, s->PlayDirectional(1000 + c.dx, 1000, c.limit, c.distance)) << c.dx;
+        // The pan the buffer took is the one given to it directly.
+        given->GetBuffer()->SetPan(c.pan);
+        EXPECT_EQ(given->GetBuffer()->GetPanDB(), s->GetBuffer()->GetPanDB()) << c.dx;
+    }
+    // No reference and no main plane: nothing plays.
+    EXPECT_EQ(0, s->PlayDirectional(10, 0, 0, 0));
+    EXPECT_EQ(0, m_sounds->PlayDirectionalSound("W", 10, 0, 0));
+}
+
+TEST_F(EngineSounds, FolderTreesLoadUnderThePrefix)
+{
+    m_dir.Write("TREE/SND/A/SHORT.WAV", WavBytes(100));
+    m_dir.Write("TREE/SND/B.WAV", WavBytes(100));
+    m_dir.Write("TREE/SND/B.RAW", std::string(64, '\x80'));
+    m_dir.Write("TREE/SND/C.RAW", std::string(64, '\x80'));
+    m_dir.Write("TREE/SND/D.TXT", "not a sound");
+    CRezMgr rez;
+    ASSERT_TRUE(rez.Open((m_dir / "TREE").c_str(), true, false));
+    CRawDecoder raw;
+    ASSERT_TRUE(m_sounds->AddSoundFormat(&raw));
+    EXPECT_EQ(3, m_sounds->AddSounds(rez.GetDirFromPath("SND"), "GAME", "_"));
+    EXPECT_TRUE(m_sounds->ExistSound("GAME_A_SHORT"));
+    EXPECT_TRUE(m_sounds->ExistSound("GAME_B")); // one sound from the two B items
+    EXPECT_TRUE(m_sounds->ExistSound("GAME_C"));
+    EXPECT_FALSE(m_sounds->ExistSound("GAME_D"));
+    EXPECT_TRUE(m_sounds->ExistPrefix("GAME_A"));
+    ASSERT_NE(nullptr, Wav("GAMEOVER"));
+    EXPECT_EQ(3, m_sounds->RemoveSounds("GAME", "_"));
+    EXPECT_EQ(1, m_sounds->GetNumSounds());
+    EXPECT_TRUE(m_sounds->ExistSound("GAMEOVER"));
+}
+
+TEST_F(EngineSounds, TenDecoderSlots)
+{
+    CRawDecoder raw[11];
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(m_sounds->AddSoundFormat(&raw[i])) << i;
+    EXPECT_FALSE(m_sounds->AddSoundFormat(&raw[10]));
+    EXPECT_EQ(&raw[9], m_sounds->GetSoundFormat(9));
+}
+
+TEST_F(EngineSounds, TypeBitsStopAndSetVolume)
+{
+    CSound* music = Wav("MUSIC");
+    CSound* click = Wav("CLICK");
+    ASSERT_TRUE(music && click);
+    EXPECT_TRUE(m_sounds->SetTypeFlags("MUSIC", 2));
+    EXPECT_FALSE(m_sounds->SetTypeFlags("NONE", 2));
+    EXPECT_EQ(1, music->PlayBuf(100, 0, 0, 1));
+    EXPECT_EQ(1, click->PlayBuf(100, 0, 0, 1));
+    EXPECT_EQ(1, m_sounds->StopSoundsExceptType(2));
+    EXPECT_TRUE(music->IsBufPlaying());
+    EXPECT_FALSE(click->IsBufPlaying());
+    EXPECT_EQ(1, m_sounds->SetVolumeForType(2, 50));
+    EXPECT_NEAR(50, music->GetBuffer()->GetVolume(), 1);
+    EXPECT_EQ(0, m_sounds->StopSoundsForType(0));
+}
+
+TEST_F(EngineSounds, PrimaryFormatFromASound)
+{
+    CSound* s = Wav("W");
+    ASSERT_NE(nullptr, s);
+    EXPECT_EQ(1, m_sounds->SetPrimaryBufferFormat(s, 1, 0));
+    EXPECT_EQ(0, m_sounds->SetPrimaryBufferFormat(nullptr, 1, 0));
+}
+
+TEST_F(EngineSounds, ShutdownAndRestartOfTheDevice)
+{
+    ASSERT_NE(nullptr, Wav("W"));
+    EXPECT_TRUE(m_kel.ShutdownDirectSound());
+    EXPECT_EQ(0, m_sounds->GetNumSounds());
+    EXPECT_FALSE(m_kel.GetDirectSoundMgr()->IsInitialized());
+    EXPECT_TRUE(m_kel.RestartDirectSound());
+    EXPECT_TRUE(m_kel.GetDirectSoundMgr()->IsInitialized());
+    EXPECT_TRUE(m_kel.RestartDirectSound()); // already running
+    ASSERT_NE(nullptr, Wav("W"));
+}
+
+} // namespace
+} // namespace keltest
