@@ -34,6 +34,7 @@
 #include "lib/VekFrameWork/VekGameWnd.h"
 #include "lib/VekImage/VkmProcessor.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "lib/VekNet/VekServerPost.h"
 #include "lib/VekRandom/VekTime.h"
 #include "lib/VekRez/VekRez.h"
 #include "platform/PlatDirs.h"
@@ -281,8 +282,12 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Utils_LogTrace("Performing version adjustments...\n");
     PerformVersionAdjustments();
 
-    // 14. The server queue and the leaderboards join with the online services.
+    // 14. The server queue (the leaderboards join with the online scores).
     Utils_LogTrace("Initializing network communications...\n");
+    if (g_bUseAppLog)
+        g_VekServerPost.SetVekLog(&g_Log);
+    if (!g_VekServerPost.Init())
+        Utils_LogTrace("The server queue did not start\n");
 
     // 15.
     Utils_LogTrace("Loading option settings...\n");

@@ -22,6 +22,7 @@
 #include "lib/VekFont/VekText.h"
 #include "lib/VekFrameWork/VekGameApp.h"
 #include "lib/VekFrameWork/VekGameWnd.h"
+#include "lib/VekNet/VekServerPost.h"
 #include "platform/window/PlatWindow.h"
 
 bool g_GameStartedOk = false;
@@ -92,6 +93,8 @@ void CGameMgr::Term()
     }
     Utils_LogTrace("Terminating the leaderboards...\n");
     Utils_LogTrace("Terminating the network communications...\n");
+    g_VekServerPost.Term();
+    g_VekServerPost.SetVekLog(nullptr);
     Utils_LogTrace("Terminating the base class...\n");
     CVekGameMgr::Term();
     Utils_LogTrace("Terminating the log system - END\n");

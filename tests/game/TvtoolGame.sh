@@ -16,6 +16,11 @@ steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Initializing KEL
   -e '^Added MAIN' -e '^Terminating the log system' -e '^Saving options' "$t/a/TOVARRA5.log" | tr '\n' '|')
 [ "$steps" = "CGameMgr::Init() - Enter|Added MAIN rez file|Initializing KEL with Flags value = 5248|Loading global images...|Loading global sounds...|Loading global animations...|Setting starting state (1)...|CGameMgr::Init() - Exit|CGameMgr::Term() - Enter|Saving options...|Terminating the log system - END|" ]
 
+# The server queue starts right after its log line and ends at shut-down.
+grep -A1 '^Initializing network communications' "$t/a/TOVARRA5.log" | grep -qx 'CVekServerPost::Init'
+grep -A2 '^Terminating the network communications' "$t/a/TOVARRA5.log" | tr '\n' '|' |
+  grep -qx 'Terminating the network communications...|CVekServerPost::Term start|CVekServerPost::Term end|'
+
 # The same run again gives the same pictures.
 "$1" game --data "$2" --home "$t/h2" --ticks 100 --out "$t/b" --shot 100 >/dev/null
 cmp "$t/b/tick0100.png" "$3/game_logo_tick100.png"
