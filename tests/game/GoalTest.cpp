@@ -13,6 +13,7 @@
 #include "game/GoalImprovements.h"
 #include "game/GoalMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tests/game/GoalTownFake.h"
@@ -633,4 +634,21 @@ TEST(GoalRecords, DamagedRecordsChangeNothing)
     bad = Record(*buy);
     word(bad, 6 + 5, 45); // the trigger's model
     refused(bad);
+}
+
+// The game's answers: purchases by type count models 0-31 only, so hotels and
+// farms are never counted; blueprints are always owned.
+TEST(GoalGameTown, KeptRules)
+{
+    g_LevelStats.Init();
+    auto hotels = Make(31, 6, 1);
+    auto farms = Make(31, 7, 1);
+    auto shops = Make(31, 3, 1);
+    for (int nModel : {37, 39, 42, 43, 27})
+        g_LevelStats.IncModelBuys(nModel);
+    EXPECT_FALSE(hotels->Update(true));
+    EXPECT_FALSE(farms->Update(true));
+    EXPECT_TRUE(shops->Update(true));
+    EXPECT_TRUE(Make(4, 44)->CheckIfMet());
+    g_LevelStats.Init();
 }
