@@ -20,8 +20,12 @@ const int kCoverSpriteId = 6401;
 
 void RemoveCoverImageSets()
 {
+    // The folder's own pictures form the set named by the prefix itself.
     if (CImageMgr* pImages = g_Kel.GetImageMgr())
+    {
         pImages->RemoveImageSets(kSetName, "_");
+        pImages->RemoveImageSet(kSetName);
+    }
 }
 
 CRezDir* FindImageFolder(char* pFolder, int nFolder, char* pItem, int nItem, char* pImages,

@@ -12,7 +12,12 @@
 #include "game/Logics.h"
 #include "game/LogoStates.h"
 #include "game/StateMgr.h"
+#include "game/SpriteSet.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 #include "kel32/LogicMgr.h"
 #include "platform/PlatAlert.h"
 #include "platform/PlatEvents.h"
@@ -264,4 +269,87 @@ TEST(LoadingBar, RectangleByPercent)
         EXPECT_EQ(b, 724);
         EXPECT_EQ(rr, r.right) << r.percent;
     }
+}
+
+namespace
+{
+
+// The engine on the memory device over the sample data's archive.
+class CoverSet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
+        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        AddLogics(&g_Kel);
+        CoverSprites_Create();
+    }
+    void TearDown() override
+    {
+        CoverSprites_Delete();
+        g_Kel.Term();
+        g_RezMgr.Close();
+    }
+    // The cover sprites as "x,y" in walk order.
+    static std::vector<std::string> Sprites()
+    {
+        std::vector<std::string> v;
+        CDynamicWalk walk(g_Kel.GetDynamicMgr());
+        while (CDynamic* p = walk.Next())
+            if (p->GetID() == 6401 && !p->IsFlagSet(OBJFLAG_REMOVE))
+                v.push_back(std::to_string(p->GetX()) + "," + std::to_string(p->GetY()));
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
+{
+    CreateCoverSpritesForLevel(2, 1);
+    EXPECT_EQ(g_nCoverSpriteLevel, 1);
+    EXPECT_EQ(g_nCoverSpriteTrack, 2);
+    const std::vector<std::string> level1 = {"40,600", "880,560", "470,650"};
+    EXPECT_EQ(Sprites(), level1);
+    EXPECT_TRUE(g_Kel.GetImageMgr()->ExistImageSet("MAPCOVERSPRITES"));
+    CSpriteSetElem* p = g_pCoverSpriteSet->GetFirstElem();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nImageNum, 0);
+    EXPECT_STREQ(g_pCoverSpriteSet->GetLogicName(), "DoNothing");
+    EXPECT_EQ(g_pCoverSpriteSet->GetZ(), 2);
+
+    // The same level again does nothing.
+    CreateCoverSpritesForLevel(2, 1);
+    g_Kel.GetDynamicMgr()->RemoveAllFlagged();
+    EXPECT_EQ(Sprites(), level1);
+
+    // No cut-out folder: no sprites, level and track 0.
+    CreateCoverSpritesForLevel(2, 3);
+    g_Kel.GetDynamicMgr()->RemoveAllFlagged();
+    EXPECT_TRUE(Sprites().empty());
+    EXPECT_EQ(g_nCoverSpriteLevel, 0);
+    EXPECT_EQ(g_nCoverSpriteTrack, 0);
+    EXPECT_FALSE(g_Kel.GetImageMgr()->ExistImageSet("MAPCOVERSPRITES"));
+
+    // The title scenes have no pictures in the sample data either.
+    CreateCoverSpritesForLevel(0, -7);
+    EXPECT_EQ(g_nCoverSpriteLevel, 0);
+}
+
+TEST_F(CoverSet, SetWithoutSpritesOrItem)
+{
+    CSpriteSet set(&g_Kel, true);
+    set.Term(true); // never initialised: nothing
+    EXPECT_TRUE(set.Init("maps/images/cutouts", "level01", "X", "Y", 5, 77, "DoNothing", false));
+    int n = 0;
+    for (CSpriteSetElem* p = set.GetFirstElem(); p; p = p->Next())
+        ++n;
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(Sprites().empty());
+    EXPECT_TRUE(set.Init("maps/images/cutouts", nullptr, "X", "Y", 5, 77, nullptr, true));
+    EXPECT_TRUE(set.IsInitialised());
+    EXPECT_EQ(set.GetFirstElem(), nullptr);
+    EXPECT_TRUE(set.Init("nowhere", "level01", "X", "Y", 5, 77, nullptr, true));
+    EXPECT_EQ(set.GetFirstElem(), nullptr);
 }

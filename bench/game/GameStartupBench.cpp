@@ -1,0 +1,103 @@
+// The game's start-up on the sample data, headless (memory device, no sound
+// device), from the entry to the first picture the first logo presents; the
+// peak resident memory of the process as a counter.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/GameApp.h"
+#include "game/GameEntry.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/StateMgr.h"
+#include "platform/PlatTime.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+typedef std::chrono::steady_clock Clock;
+
+struct Run
+{
+    Clock::time_point start;
+    double seconds = -1;
+};
+
+void OnPresented(void* pUser)
+{
+    Run& run = *static_cast<Run*>(pUser);
+    if (run.seconds < 0 && g_StateMgr.GetCurStateID() == 1)
+        run.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
+}
+
+// The peak resident set of the process in MB (VmHWM).
+double PeakRssMb()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double mb = 0;
+    while (std::fgets(line, sizeof(line), f))
+        if (!std::strncmp(line, "VmHWM:", 6))
+            mb = std::atof(line + 6) / 1024.0;
+    std::fclose(f);
+    return mb;
+}
+
+void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
+{
+    char szHome[] = "/tmp/game-bench-XXXXXX";
+    if (!mkdtemp(szHome))
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string home = szHome;
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    setenv("TV_HEADLESS", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string data = TV_BENCH_DATA;
+    for (auto _ : state)
+    {
+        Run run;
+        // The wall clock: the loading screen's waits are real.
+        plat::SetManualClock(false);
+        GameMgr_ResetRun();
+        g_pfnGamePresented = OnPresented;
+        g_pGamePresentedUser = &run;
+        GameRunHooks hooks = {1, nullptr, nullptr, nullptr, nullptr, 0};
+        g_pGameRunHooks = &hooks;
+        char a0[] = "tovarra5", a1[] = "--data";
+        char* argv[] = {a0, a1, &data[0], nullptr};
+        run.start = Clock::now();
+        int rc = Game_Main(3, argv);
+        g_pGameRunHooks = nullptr;
+        g_pfnGamePresented = nullptr;
+        if (rc != 0 || run.seconds < 0)
+        {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_MB"] = PeakRssMb();
+    std::string rm = "rm -rf '" + home + "'";
+    if (std::system(rm.c_str()) != 0)
+        state.SkipWithError("cannot remove the temporary folder");
+}
+
+BENCHMARK(BM_GameStartupToFirstLogoFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
