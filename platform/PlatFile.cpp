@@ -13,8 +13,9 @@ namespace plat
 namespace
 {
 
+// With cut, a file above maxBytes gives its first maxBytes; else it fails.
 template <class Buffer>
-bool ReadInto(const char* path, Buffer* out, size_t maxBytes)
+bool ReadInto(const char* path, Buffer* out, size_t maxBytes, bool cut)
 {
     if (!path || !out)
         return false;
@@ -22,12 +23,14 @@ bool ReadInto(const char* path, Buffer* out, size_t maxBytes)
     if (fd < 0)
         return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > maxBytes)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (!cut && static_cast<size_t>(st.st_size) > maxBytes))
     {
         close(fd);
         return false;
     }
-    out->resize(static_cast<size_t>(st.st_size));
+    size_t size = static_cast<size_t>(st.st_size);
+    out->resize(size < maxBytes ? size : maxBytes);
     size_t done = 0;
     bool ok = true;
     while (done < out->size())
@@ -35,6 +38,12 @@ bool ReadInto(const char* path, Buffer* out, size_t maxBytes)
         ssize_t n = read(fd, &(*out)[done], out->size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0 && cut)
+        {
+            // The file shrank meanwhile: what there was.
+            out->resize(done);
+            break;
+        }
         if (n <= 0)
         {
             ok = false;
@@ -52,12 +61,17 @@ bool ReadInto(const char* path, Buffer* out, size_t maxBytes)
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* out, size_t maxBytes)
 {
-    return ReadInto(path, out, maxBytes);
+    return ReadInto(path, out, maxBytes, false);
 }
 
 bool ReadWholeFile(const char* path, std::string* out, size_t maxBytes)
 {
-    return ReadInto(path, out, maxBytes);
+    return ReadInto(path, out, maxBytes, false);
+}
+
+bool ReadFileHead(const char* path, std::vector<unsigned char>* out, size_t maxBytes)
+{
+    return ReadInto(path, out, maxBytes, true);
 }
 
 bool WriteWholeFile(const char* path, const void* data, size_t bytes)
@@ -69,6 +83,88 @@ bool WriteWholeFile(const char* path, const void* data, size_t bytes)
         return false;
     bool ok = std::fwrite(data, 1, bytes, f) == bytes;
     return std::fclose(f) == 0 && ok;
+}
+
+namespace
+{
+
+bool Step(WriteStepHook hook, void* context, WriteStep step)
+{
+    if (!hook || hook(step, context))
+        return true;
+    errno = EIO;
+    return false;
+}
+
+bool WriteAll(int fd, const unsigned char* p, size_t bytes, WriteStepHook hook, void* context)
+{
+    if (!Step(hook, context, WriteStep::Write))
+    {
+        // A short write: the first half lands, then the disk is full.
+        ssize_t n = write(fd, p, bytes / 2);
+        (void)n;
+        errno = ENOSPC;
+        return false;
+    }
+    while (bytes > 0)
+    {
+        ssize_t n = write(fd, p, bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+} // namespace
+
+bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned mode,
+                      WriteStepHook hook, void* context)
+{
+    if (!path || !path[0] || (!data && bytes))
+        return false;
+    std::string temp = std::string(path) + ".XXXXXX";
+    if (!Step(hook, context, WriteStep::Create))
+        return false;
+    int fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, mode & 0777) == 0 &&
+              WriteAll(fd, static_cast<const unsigned char*>(data), bytes, hook, context) &&
+              Step(hook, context, WriteStep::Sync) && fsync(fd) == 0;
+    bool closed = Step(hook, context, WriteStep::Close);
+    closed = close(fd) == 0 && closed;
+    ok = ok && closed && Step(hook, context, WriteStep::Rename) && rename(temp.c_str(), path) == 0;
+    if (!ok)
+    {
+        int err = errno;
+        Step(hook, context, WriteStep::Remove);
+        unlink(temp.c_str());
+        errno = err;
+        return false;
+    }
+    return Step(hook, context, WriteStep::SyncFolder) && SyncFolderOf(path);
 }
 
 } // namespace plat

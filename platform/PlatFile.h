@@ -14,8 +14,37 @@ namespace plat
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* out, size_t maxBytes);
 bool ReadWholeFile(const char* path, std::string* out, size_t maxBytes);
 
+// Reads at most maxBytes from the start of the regular file at path into
+// out; what follows them is not read. False when it cannot be opened, is no
+// regular file or cannot be read.
+bool ReadFileHead(const char* path, std::vector<unsigned char>* out, size_t maxBytes);
+
 // Creates or replaces the file at path with the bytes; true when every byte
 // was written and the file closed.
 bool WriteWholeFile(const char* path, const void* data, size_t bytes);
+
+// The steps of WriteFileReplace, in order; Remove only after a failure.
+enum class WriteStep
+{
+    Create,     // the temporary file beside the target
+    Write,      // the bytes
+    Sync,       // the file's data to the disk
+    Close,      //
+    Rename,     // over the target
+    SyncFolder, // the folder's entry to the disk
+    Remove,     // the temporary file, after a failure
+};
+// Called before each step; false makes the step fail as the system would
+// (a write then writes only the first half of the bytes).
+typedef bool (*WriteStepHook)(WriteStep step, void* context);
+
+// Replaces the file at path so that a failure or a crash at any moment
+// leaves either the old file or the new one whole: writes a temporary file
+// with the mode in the same folder, checks every write, syncs it, renames
+// it over path and syncs the folder. On a failure the temporary file is
+// removed and the result is false; the old file stays unless the failure
+// came after the rename (syncing the folder), where the new one is in place.
+bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned mode,
+                      WriteStepHook hook = nullptr, void* context = nullptr);
 
 } // namespace plat
