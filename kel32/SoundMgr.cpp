@@ -15,7 +15,7 @@ const uint32_t kRezTypeWav = 0x574156;
 
 CSoundMgr::CSoundMgr(CKel* engine, DWORD id, DWORD flags)
     : CKelObj(engine, id, flags), m_Sounds(10), m_pDevice(nullptr), m_bNoDevice(FALSE),
-      m_nNoReplay(0)
+      m_nNoReplay(0), m_pfnPlayListener(nullptr), m_pPlayListenerUser(nullptr)
 {
     for (CSoundDecoderBase*& d : m_apDecoders)
         d = nullptr;
@@ -233,12 +233,16 @@ BOOL CSoundMgr::ExistPrefix(const char* text) const
 
 int CSoundMgr::PlaySound(const char* name)
 {
+    if (m_pfnPlayListener)
+        m_pfnPlayListener(name, m_pPlayListenerUser);
     CSound* sound = m_bNoDevice ? nullptr : GetSound(name);
     return sound ? sound->Play() : 0;
 }
 
 int CSoundMgr::PlaySound(const char* name, int volume, int pan, int frequency, int loop)
 {
+    if (m_pfnPlayListener)
+        m_pfnPlayListener(name, m_pPlayListenerUser);
     CSound* sound = m_bNoDevice ? nullptr : GetSound(name);
     return sound ? sound->Play(volume, pan, frequency, loop) : 0;
 }

@@ -46,8 +46,16 @@ public:
     const char* GetSoundName(CSound* sound) const;
     BOOL ExistPrefix(const char* text) const;
 
+    // Each play by name is told to the listener first, device or not.
     int PlaySound(const char* name);
     int PlaySound(const char* name, int volume, int pan, int frequency, int loop);
+    typedef void (*PlayListener)(const char* name, void* user);
+    // Null removes it.
+    void SetPlayListener(PlayListener fn, void* user)
+    {
+        m_pfnPlayListener = fn;
+        m_pPlayListenerUser = user;
+    }
     int PlayDirectionalSound(const char* name, int x, int referenceX, int limit, int panDistance);
     int PlayDirectionalSound(const char* name, int x, int limit, int panDistance);
 
@@ -96,4 +104,6 @@ protected:
     BOOL m_bNoDevice;
     int m_nNoReplay;
     CSoundDecoderBase* m_apDecoders[MAX_DECODERS];
+    PlayListener m_pfnPlayListener;
+    void* m_pPlayListenerUser;
 };

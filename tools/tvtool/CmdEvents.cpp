@@ -1,4 +1,5 @@
 #include "tools/tvtool/TvArgs.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -22,18 +23,7 @@
 namespace
 {
 
-unsigned s_nTick = 0;
-
-void Line(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void Line(const char* fmt, ...)
-{
-    std::printf("%u ", s_nTick);
-    va_list ap;
-    va_start(ap, fmt);
-    std::vprintf(fmt, ap);
-    va_end(ap);
-    std::printf("\n");
-}
+using tvtool::TickLine;
 
 std::string Keys(unsigned short k)
 {
@@ -58,23 +48,23 @@ public:
     bool Init(CVekGameWnd* pWnd, const char* pszCommandLine) override
     {
         bool ok = CVekGameMgr::Init(pWnd, pszCommandLine);
-        Line("mgr.Init -> %d", ok);
+        TickLine("mgr.Init -> %d", ok);
         return ok;
     }
     bool OnUpdate() override
     {
         CVekGameMgr::OnUpdate();
-        Line("mgr.OnUpdate frame=%u fps=%u", GetFrameTime(), GetFps());
+        TickLine("mgr.OnUpdate frame=%u fps=%u", GetFrameTime(), GetFps());
         return true;
     }
     bool OnInactiveUpdate() override
     {
-        Line("mgr.OnInactiveUpdate");
+        TickLine("mgr.OnInactiveUpdate");
         return false;
     }
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override
     {
-        Line("mgr.OnCommand code=%u id=%lu param=%ld", wCode, dwId, lParam);
+        TickLine("mgr.OnCommand code=%u id=%lu param=%ld", wCode, dwId, lParam);
         return true;
     }
     bool OnPaint() override { return Mouse("OnPaint", 0, 0, 0); }
@@ -104,7 +94,7 @@ public:
     }
     bool OnSysCommand(int nCmd) override
     {
-        Line("mgr.OnSysCommand cmd=%d", nCmd);
+        TickLine("mgr.OnSysCommand cmd=%d", nCmd);
         return false;
     }
     bool OnKeyDown(int nKey, long lData) override { return Key("OnKeyDown", nKey, lData); }
@@ -115,14 +105,14 @@ private:
     bool Mouse(const char* pszCall, unsigned short k, int x, int y)
     {
         if (std::strcmp(pszCall, "OnPaint") == 0)
-            Line("mgr.OnPaint");
+            TickLine("mgr.OnPaint");
         else
-            Line("mgr.%s keys=%s x=%d y=%d", pszCall, Keys(k).c_str(), x, y);
+            TickLine("mgr.%s keys=%s x=%d y=%d", pszCall, Keys(k).c_str(), x, y);
         return false;
     }
     bool Key(const char* pszCall, int nKey, long lData)
     {
-        Line("mgr.%s char=%d data=%ld", pszCall, nKey, lData);
+        TickLine("mgr.%s char=%d data=%ld", pszCall, nKey, lData);
         return false;
     }
 };
@@ -158,22 +148,22 @@ public:
     }
     bool OnRButtonDblClick(unsigned short k, int x, int y) override
     {
-        Line("wnd.OnRButtonDblClick keys=%s x=%d y=%d", Keys(k).c_str(), x, y);
+        TickLine("wnd.OnRButtonDblClick keys=%s x=%d y=%d", Keys(k).c_str(), x, y);
         return false;
     }
     bool OnActivateApp(unsigned long bActive, unsigned long dwThread) override
     {
-        Line("wnd.OnActivateApp active=%lu", bActive);
+        TickLine("wnd.OnActivateApp active=%lu", bActive);
         return CVekGameWnd::OnActivateApp(bActive, dwThread);
     }
     bool OnClose() override
     {
-        Line("wnd.OnClose closing=%d", IsClosing());
+        TickLine("wnd.OnClose closing=%d", IsClosing());
         return CVekGameWnd::OnClose();
     }
     bool OnDestroy() override
     {
-        Line("wnd.OnDestroy");
+        TickLine("wnd.OnDestroy");
         return CVekGameWnd::OnDestroy();
     }
 };
@@ -187,20 +177,20 @@ public:
     void OnDestroyGameManager() override
     {
         if (GetGameMgr())
-            Line("app.OnDestroyGameManager");
+            TickLine("app.OnDestroyGameManager");
         CVekGameApp::OnDestroyGameManager();
     }
     void OnDestroyGameWindow() override
     {
         if (GetGameWnd())
-            Line("app.OnDestroyGameWindow");
+            TickLine("app.OnDestroyGameWindow");
         CVekGameApp::OnDestroyGameWindow();
     }
 };
 
 void OnTick(unsigned nTick, void*)
 {
-    s_nTick = nTick;
+    tvtool::g_nLineTick = nTick;
 }
 
 } // namespace
@@ -225,11 +215,7 @@ static int RunEvents(tvtool::Args& a)
     unsigned nRun = nTicks >= 0 ? (unsigned)nTicks : script.GetLastTick();
 
     // Headless on the hand-driven clock, from a fixed start: runs repeat exactly.
-    setenv("TV_HEADLESS", "1", 1);
-    plat::SetManualClock(true, 100000);
-    plat::FlushAllEvents();
-    plat::ResetInputState();
-    s_nTick = 0;
+    tvtool::StartHandDriven(100000);
     int rc = 0;
     {
         CTraceApp app;
@@ -244,16 +230,15 @@ static int RunEvents(tvtool::Args& a)
             app.SetActive(true);
             unsigned n = app.RunTicks(nRun, &script, OnTick, nullptr);
             bool bClosed = n < nRun || (app.GetGameWnd() && app.GetGameWnd()->IsClosing());
-            s_nTick = 0;
-            Line("run ticks=%u closed=%d", n, bClosed);
+            tvtool::g_nLineTick = 0;
+            TickLine("run ticks=%u closed=%d", n, bClosed);
             // What is still queued meets the closing window once more.
             plat::RunEventLoopOnce(0);
             plat::TakeEventLoopQuit();
         }
         app.Term();
     }
-    plat::FlushAllEvents();
-    plat::SetManualClock(false);
+    tvtool::EndHandDriven();
     return rc;
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "MacUtils/DDraw/DDrawPng.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
@@ -27,7 +26,7 @@
 #include "platform/window/PlatWindow.h"
 #include "tools/tvtool/TvArchive.h"
 #include "tools/tvtool/TvArgs.h"
-#include "tools/tvtool/TvSurfaceRows.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 
 namespace
 {
@@ -228,19 +227,7 @@ public:
         return true;
     }
 
-    bool Write(const char* path)
-    {
-        CViewPage* view = m_kel->GetPageMgr()->GetViewPage();
-        CDirectSurf* screen = view ? view->GetSurface() : nullptr;
-        if (!screen)
-            return false;
-        int w = view->GetWidth(), h = view->GetHeight();
-        std::vector<uint8_t> px;
-        tvtool::OutputPath out(path);
-        return out.Get() &&
-               tvtool::ReadSurfaceRows(*m_kel->GetDirectDrawMgr(), *screen, w, h, px) &&
-               DDraw_WritePng(out.Get(), px.data(), w, h, w * 4) && out.Finish();
-    }
+    bool Write(const char* path) { return tvtool::WriteViewPage(m_kel.get(), path); }
 
     CKel* Kel() { return m_kel.get(); }
 

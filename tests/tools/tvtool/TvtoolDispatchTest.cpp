@@ -240,6 +240,12 @@ const Case kCases[] = {
     {{"kel", "--list", "--rez", "$T/missing.rez"}, 1},
     // events
     {{"events", "-e", "", "--ticks", "2"}, 0},
+    {{"gui", "-e", "1 button 1 50 50 NOSET 7\n3 move 50 50"}, 0},
+    {{"gui", "-e", "1 button x"}, 1},
+    {{"gui", "-e", "1 slider 1 SET 0 0"}, 1},
+    {{"gui", "-e", "", "--rez", "$T/missing.rez"}, 1},
+    {{"gui", "--ticks", "2"}, 2},
+    {{"gui", "-e", "", "--ticks", "x"}, 2},
     {{"events", "-e", "0 jump 3 4"}, 1},
     {{"events", "--script", "$T/missing.txt"}, 1},
     {{"events", "--ticks", "2"}, 2},

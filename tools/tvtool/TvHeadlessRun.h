@@ -1,0 +1,24 @@
+// tvtool: what the headless runners share: the hand-driven start and end,
+// lines that begin with the tick, and the engine's picture as a PNG.
+#pragma once
+
+class CKel;
+
+namespace tvtool
+{
+
+// Headless on the hand-driven clock from a fixed start, so runs repeat
+// exactly: no window, no queued events, no held input.
+void StartHandDriven(unsigned startMs);
+// The real clock again; the queue and the input state emptied.
+void EndHandDriven();
+
+// The tick TickLine prints first (0 outside the ticks).
+extern unsigned g_nLineTick;
+// "TICK text" and a newline on stdout.
+void TickLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The engine's view page written as PNG ("-": stdout); false on failure.
+bool WriteViewPage(CKel* kel, const char* path);
+
+} // namespace tvtool
