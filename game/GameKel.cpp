@@ -153,6 +153,14 @@ bool GameKel_FillWork(int nLeft, int nTop, int nRight, int nBottom, DWORD dwColo
     return pSurf->FillRect(&rc, dwColour) != 0;
 }
 
+int GameKel_GetDesktopDepth()
+{
+    int w = 0, h = 0, nDepth = 0;
+    if (CDDrawBackend* p = DDraw_GetBackend())
+        p->GetScreenSize(&w, &h, &nDepth);
+    return nDepth;
+}
+
 int GameKel_GetViewDepth()
 {
     return g_Kel.GetViewDepth();

@@ -36,6 +36,8 @@ bool GameKel_FullSwap();
 // Fills a rectangle of the work page (right and bottom exclusive).
 bool GameKel_FillWork(int nLeft, int nTop, int nRight, int nBottom, DWORD dwColour);
 int GameKel_GetViewDepth();
+// The desktop's bits per pixel (the drawing back end's screen).
+int GameKel_GetDesktopDepth();
 // Clears every page to the colour and shows them.
 void GameKel_DisplayClearPages(DWORD dwColour);
 

@@ -15,7 +15,9 @@
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/StateMgr.h"
+#include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/ImageMgr.h"
+#include "kel32/KelDefs.h"
 #include "kel32/Kel.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekFont.h"
@@ -147,15 +149,65 @@ bool CGameMgr::OnScreenChange()
         OnCommand(0, GAMECMD_VKFMSG, 0);
         return false;
     }
-    // Switching the engine between a window and full screen joins with the
-    // engine's pages.
-    return false;
+    g_Kel.SetNoDraw();
+    g_bScreenChanging = true;
+    bool bToFullScreen = IsWindowed();
+    if (GetGameWnd())
+        GetGameWnd()->WillSwitchWindowMode(bToFullScreen);
+    int nDesktopDepth = GameKel_GetDesktopDepth();
+    int nDepthBefore = g_Kel.GetViewDepth();
+    bool bQuick = nDesktopDepth == 32 && nDepthBefore != 16 && !g_bDisableQuickSwitch;
+    if (!g_Kel.ToggleScreen())
+    {
+        g_Kel.ClearNoDraw();
+        g_bScreenChanging = false;
+        return false;
+    }
+    bQuick = bQuick && g_Kel.GetViewDepth() == nDepthBefore;
+    plat::SetCursorShape(plat::kCursorWatch);
+    if (CImageMgr* pImages = g_Kel.GetImageMgr())
+        pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
+    if (bQuick)
+        RestorationHandler();
+    else
+    {
+        CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_IMAGES") : nullptr;
+        int n = pDir && g_Kel.GetImageMgr()
+                    ? g_Kel.GetImageMgr()->ReCreateImageSets(pDir, "GAME", "_")
+                    : 0;
+        if (n < 0)
+        {
+            Vek_Trace("Unable to recreate global game image sets after screen change\n");
+            g_Kel.ClearNoDraw();
+            plat::SetCursorShape(plat::kCursorArrow);
+            g_bScreenChanging = false;
+            return false;
+        }
+        Vek_Trace("%i global game image sets recreated due to screen change\n", n);
+    }
+    ReCreateCoverSpriteImages();
+    // The message-box drawer adapts with the message boxes; the play and title
+    // screens bring their own switch.
+    if (CBaseState* pSaved = CBaseState::FromState(g_StateMgr.GetSaveState()))
+        pSaved->OnScreenChange();
+    if (CBaseState* pCur = CBaseState::FromState(CurState()))
+        pCur->OnScreenChange();
+    g_Kel.ClearNoDraw();
+    g_bScreenChanging = false;
+    if (CBaseState* pCur = CBaseState::FromState(CurState()))
+        pCur->OnRePaint(false);
+    plat::SetCursorShape(plat::kCursorArrow);
+    return true;
 }
 
 void CGameMgr::OnDisplayChange()
 {
     if (!g_Kel.IsValid() || !IsWindowed() || g_bRestoring || g_bScreenChanging)
         return;
+    int nDepth = 0;
+    if (CDDrawBackend* pBackend = DDraw_GetBackend())
+        pBackend->GetScreenSize(&m_nDesktopWidth, &m_nDesktopHeight, &nDepth);
+    g_Kel.ClearFlag(KELFLAG_WINDOWED);
     OnScreenChange();
 }
 

@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "MacUtils/Win32/Win32.h"
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "cpp/UtilsSettings.h"
+#include "game/BaseState.h"
 #include "game/CoverSprites.h"
+#include "game/GameApp.h"
+#include "game/GameEntry.h"
+#include "game/GameWnd.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
@@ -21,6 +27,8 @@
 #include "kel32/LogicMgr.h"
 #include "platform/PlatAlert.h"
 #include "platform/PlatEvents.h"
+#include "platform/PlatTime.h"
+#include "tests/support/TempDir.h"
 #include "tests/kel32/KelTestUtil.h"
 
 namespace
@@ -352,4 +360,124 @@ TEST_F(CoverSet, SetWithoutSpritesOrItem)
     EXPECT_EQ(set.GetFirstElem(), nullptr);
     EXPECT_TRUE(set.Init("nowhere", "level01", "X", "Y", 5, 77, nullptr, true));
     EXPECT_EQ(set.GetFirstElem(), nullptr);
+}
+
+namespace
+{
+
+// A screen standing in for one that is not built, so the switch can be tried
+// outside the logo screens.
+class CPlainState : public CBaseState
+{
+};
+
+CVekGameState* MakePlain()
+{
+    return new CPlainState;
+}
+
+// The whole game in-process on the sample data, headless.
+class WholeGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_home = m_tmp.Path();
+        setenv("TV_HEADLESS", "1", 1);
+        plat::FlushAllEvents();
+        GameMgr_ResetRun();
+    }
+    void TearDown() override
+    {
+        g_pGameRunHooks = nullptr;
+        DDraw_SetMemoryScreenSize(1024, 768);
+        plat::SetHeadlessAlertAnswer(1);
+        CStateMgr::SetCreateFn(9, nullptr);
+        plat::FlushAllEvents();
+        plat::SetManualClock(false);
+    }
+    // Runs nTicks ticks; pfnAfter runs after them, before the close.
+    int Run(unsigned nTicks, void (*pfnAfter)(unsigned, void*) = nullptr)
+    {
+        GameRunHooks hooks = {nTicks, nullptr, nullptr, nullptr, pfnAfter, 0};
+        g_pGameRunHooks = &hooks;
+        std::string data = TV_BINARY_DIR "/game/data";
+        char a0[] = "tovarra5", a1[] = "--data";
+        char* argv[] = {a0, a1, &data[0], nullptr};
+        int rc = Game_Main(3, argv);
+        g_pGameRunHooks = nullptr;
+        return rc;
+    }
+    tvtest::TempDir m_tmp;
+    std::string m_home;
+};
+
+bool s_bSwitched = true;
+std::string s_sAlert;
+
+void TrySwitchInLogo(unsigned, void*)
+{
+    s_bSwitched = g_GameMgr.OnScreenChange();
+}
+
+void TrySwitchOnPlainScreen(unsigned, void*)
+{
+    g_StateMgr.SetState(9, 0, nullptr, 0);
+    s_bSwitched = g_GameMgr.OnScreenChange();
+    s_sAlert = plat::GetLastAlert().text;
+}
+
+} // namespace
+
+TEST_F(WholeGame, DesktopQuestionOnlyBelow768WindowedAndNoEndsStartUp)
+{
+    WritePrivateProfileInt("Display", "FullScreen", 0, nullptr);
+    int nAlerts = plat::GetLastAlert().count;
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_EQ(plat::GetLastAlert().count, nAlerts);
+
+    GameMgr_ResetRun();
+    WritePrivateProfileInt("Display", "FullScreen", 0, nullptr);
+    DDraw_SetMemoryScreenSize(1024, 767);
+    plat::SetHeadlessAlertAnswer(2);
+    EXPECT_NE(Run(1), 0);
+    EXPECT_EQ(plat::GetLastAlert().count, nAlerts + 1);
+    EXPECT_EQ(plat::GetLastAlert().buttons, plat::kAlertYesNo);
+    // The failed start-up left the stored options alone.
+    EXPECT_EQ(GetPrivateProfileInt("Display", "FullScreen", 9, nullptr), 0);
+
+    GameMgr_ResetRun();
+    plat::SetHeadlessAlertAnswer(1);
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_TRUE(g_GameMgr.IsStartFullScreen());
+}
+
+TEST_F(WholeGame, SwitchRefusedInLogoAndOnTooLowDesktop)
+{
+    s_bSwitched = true;
+    EXPECT_EQ(Run(2, TrySwitchInLogo), 0);
+    EXPECT_FALSE(s_bSwitched);
+
+    GameMgr_ResetRun();
+    CStateMgr::SetCreateFn(9, MakePlain);
+    DDraw_SetMemoryScreenSize(1024, 767);
+    s_bSwitched = true;
+    EXPECT_EQ(Run(2, TrySwitchOnPlainScreen), 0);
+    EXPECT_FALSE(s_bSwitched);
+    EXPECT_NE(s_sAlert.find("cannot run in a window"), std::string::npos) << s_sAlert;
+}
+
+TEST_F(WholeGame, SecondCloseAndSecondTermDoNothing)
+{
+    EXPECT_EQ(Run(1,
+                  [](unsigned, void*)
+                  {
+                      EXPECT_TRUE(g_GameWnd.OnClose());
+                      EXPECT_TRUE(g_GameWnd.IsClosing());
+                      EXPECT_TRUE(g_GameWnd.OnClose());
+                  }),
+              0);
+    // A Term after the shut-down ends only the states.
+    g_GameMgr.Term();
+    EXPECT_EQ(g_StateMgr.GetCurState(), nullptr);
 }
