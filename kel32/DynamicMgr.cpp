@@ -720,16 +720,32 @@ DWORD CDynamicMgr::CalcListCRC()
     return crc;
 }
 
-void CDynamicMgr::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
+template <class Fn>
+void CDynamicMgr::ForEachSprite(Fn fn)
 {
-    auto forget = [&](CDynamic* obj)
+    auto one = [&](CDynamic* obj)
     {
         if (IsSpriteType(obj->GetType()) || obj->GetType() == KELTYPE_CUSTOMSPRITE)
             if (CSprite* sprite = dynamic_cast<CSprite*>(obj))
-                sprite->ForgetImages(set, image, setGoes);
+                fn(sprite);
     };
     for (KELPOS pos = CDynamicList::Skip(m_List.GetHeadPosition()); pos;)
-        forget(m_List.GetNext(pos));
+        one(m_List.GetNext(pos));
     for (const auto& entry : m_WorldMap)
-        forget(entry.second);
+        one(entry.second);
+}
+
+void CDynamicMgr::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
+{
+    ForEachSprite([&](CSprite* sprite) { sprite->ForgetImages(set, image, setGoes); });
+}
+
+void CDynamicMgr::ForgetSound(CSound* sound)
+{
+    ForEachSprite(
+        [&](CSprite* sprite)
+        {
+            if (!sound || sprite->GetSound() == sound)
+                sprite->SetSound((CSound*)nullptr);
+        });
 }

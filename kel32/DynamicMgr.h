@@ -18,6 +18,7 @@
 class CMultiSprite;
 class CImage;
 class CImageSet;
+class CSound;
 
 class CDynamicMgr : public CKelObj
 {
@@ -90,6 +91,8 @@ public:
     // deletion) forgets the image, the images of the set, and with setGoes
     // the set itself.
     void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
+    // Every sprite showing the sound (every sprite for null) forgets it.
+    void ForgetSound(CSound* sound);
 
     BOOL ValidateDynamicZs() { return TRUE; }
     DWORD CalcListCRC();
@@ -101,6 +104,9 @@ public:
     BOOL IsUpdating() const { return m_bInPass; }
 
 private:
+    template <class Fn>
+    void ForEachSprite(Fn fn);
+
     friend class CDynamicWalk;
 
     BOOL EngineValid() const;

@@ -82,6 +82,7 @@ public:
     // Engines whose sprites show this manager's images.
     void AddUser(CKel* engine);
     void RemoveUser(CKel* engine);
+    const std::vector<CKel*>& GetUsers() const { return m_Users; }
     // Every sprite of every user forgets the image, the images of the set,
     // and with setGoes the set itself.
     void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);

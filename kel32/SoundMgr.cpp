@@ -1,5 +1,7 @@
 #include "kel32/SoundMgr.h"
 
+#include "kel32/DynamicMgr.h"
+#include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/TreeName.h"
 #include "kel32/WorldMgr.h"
@@ -12,6 +14,21 @@ namespace
 {
 const uint32_t kRezTypeWav = 0x574156;
 } // namespace
+
+void CSoundMgr::Forget(CSound* sound)
+{
+    // The engines sharing this manager share the image manager too.
+    CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
+    if (!images)
+    {
+        if (CDynamicMgr* dynamics = m_pKel ? m_pKel->GetDynamicMgr() : nullptr)
+            dynamics->ForgetSound(sound);
+        return;
+    }
+    for (CKel* engine : images->GetUsers())
+        if (CDynamicMgr* dynamics = engine->GetDynamicMgr())
+            dynamics->ForgetSound(sound);
+}
 
 CSoundMgr::CSoundMgr(CKel* engine, DWORD id, DWORD flags)
     : CKelObj(engine, id, flags), m_Sounds(10), m_pDevice(nullptr), m_bNoDevice(FALSE),
@@ -59,7 +76,10 @@ CSound* CSoundMgr::Enter(CSound* sound, BOOL ok, const char* name)
     // A sound already under the name would be lost: it goes.
     void* old = nullptr;
     if (m_Sounds.Lookup(name, old))
+    {
+        Forget(static_cast<CSound*>(old));
         delete static_cast<CSound*>(old);
+    }
     m_Sounds[name] = sound;
     sound->SetNoReplayTime((DWORD)m_nNoReplay);
     return sound;
@@ -268,6 +288,7 @@ BOOL CSoundMgr::RemoveSound(const char* name)
     if (!sound)
         return FALSE;
     m_Sounds.RemoveKey(name);
+    Forget(sound);
     delete sound;
     return TRUE;
 }
@@ -279,11 +300,14 @@ void CSoundMgr::RemoveSound(CSound* sound)
         return;
     CString key(name);
     m_Sounds.RemoveKey(key);
+    Forget(sound);
     delete sound;
 }
 
 void CSoundMgr::RemoveAllSounds()
 {
+    if (m_Sounds.GetCount() > 0)
+        Forget(nullptr);
     POSITION pos = m_Sounds.GetStartPosition();
     while (pos)
     {
@@ -308,6 +332,7 @@ int CSoundMgr::RemoveSounds(const char* prefix, const char* separator)
         if (std::strncmp(key, start.c_str(), start.size()) == 0)
         {
             m_Sounds.RemoveKey(key);
+            Forget(static_cast<CSound*>(p));
             delete static_cast<CSound*>(p);
             ++removed;
         }

@@ -94,6 +94,9 @@ public:
 
 protected:
     CSound* Enter(CSound* sound, BOOL ok, const char* name);
+    // Every sprite of the engines sharing the manager forgets the sound
+    // (every sound for null): it is being deleted.
+    void Forget(CSound* sound);
     // Stops or sets the volume of every instance of the sounds chosen.
     int ForType(DWORD bits, BOOL except, BOOL stop, int volume);
     // The name a sound is entered under, or null.

@@ -3,6 +3,7 @@
 // prefix, the first item of a name winning, the decoder slots.
 #include "MacUtils/DSound/MacDSound.h"
 #include "kel32/SoundMgr.h"
+#include "kel32/Sprite.h"
 #include "kel32/libs/DSndMgr/DSndMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/audio/PlatAudio.h"
@@ -187,6 +188,27 @@ TEST_F(EngineSounds, PrimaryFormatFromASound)
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(1, m_sounds->SetPrimaryBufferFormat(s, 1, 0));
     EXPECT_EQ(0, m_sounds->SetPrimaryBufferFormat(nullptr, 1, 0));
+}
+
+TEST_F(EngineSounds, SpritesForgetRemovedSounds)
+{
+    m_kel.GetLogicMgr()->AddLogic(&TraceLogic, "TraceLogic", 0);
+    ASSERT_NE(nullptr, Wav("A"));
+    ASSERT_NE(nullptr, Wav("B"));
+    CKel overlay;
+    ASSERT_TRUE(overlay.InitAsSecondary(&m_kel));
+    CSprite* mine = m_kel.GetDynamicMgr()->AddSprite(1, 0, 0, 0, "TraceLogic", 0);
+    CSprite* theirs = overlay.GetDynamicMgr()->AddSprite(2, 0, 0, 0, "TraceLogic", 0);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_FALSE(mine->SetSound("NONE"));
+    EXPECT_TRUE(mine->SetSound("A"));
+    EXPECT_TRUE(theirs->SetSound("A"));
+    EXPECT_TRUE(m_sounds->RemoveSound("A"));
+    EXPECT_EQ(nullptr, mine->GetSound());
+    EXPECT_EQ(nullptr, theirs->GetSound());
+    EXPECT_TRUE(mine->SetSound("B"));
+    EXPECT_TRUE(m_kel.ShutdownDirectSound());
+    EXPECT_EQ(nullptr, mine->GetSound());
 }
 
 TEST_F(EngineSounds, ShutdownAndRestartOfTheDevice)
