@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -68,6 +69,9 @@ void CountDown(DWORD& dwTimer, DWORD dwDelta)
 }
 
 } // namespace
+
+bool g_bDoOfferLessSorryTip = false;
+bool g_bDoLowBallSorryTip = false;
 
 void CMapPlot::Clear()
 {
@@ -220,10 +224,51 @@ const char* CMapPlot::GetJobSound(int nJobType)
     }
 }
 
-void CMapPlot::PlayJobSoundLoop(int nVolume)
+bool CMapPlot::PlayJobSoundLoop(int nVolume)
 {
-    if (const char* pSound = GetJobSound(GetJobType()))
+    const char* pSound = IsJobInProgress() ? GetJobSound(GetJobType()) : nullptr;
+    if (!pSound)
+        return false;
+    if (TownServices().IsSoundLoopPlaying(pSound))
+        TownServices().SetSoundLoopVolume(pSound, nVolume);
+    else
         TownServices().PlaySoundLoop(pSound, nVolume);
+    return true;
+}
+
+bool CMapPlot::FadeJobSoundLoopToVolume(int nVolume, DWORD dwMs)
+{
+    if (!IsJobInProgress())
+        return false;
+    const char* pSound = GetJobSound(GetJobType());
+    if (pSound && TownServices().IsSoundLoopPlaying(pSound))
+        TownServices().FadeSoundLoop(pSound, nVolume, dwMs);
+    return true;
+}
+
+bool CMapPlot::StopJobSoundLoop(int nJobType, bool bFade)
+{
+    const char* pSound = GetJobSound(nJobType);
+    if (!pSound)
+        return false;
+    TownServices().StopSoundLoop(pSound, bFade);
+    return true;
+}
+
+bool CMapPlot::StopJobSoundLoopIfLastOne(int nJobType, bool bFade)
+{
+    const char* pSound = GetJobSound(nJobType);
+    if (!pSound)
+        return false;
+    // Types that share a loop (the two upgrades) keep it for each other.
+    int nJobs = 0;
+    for (int t = 1; t < JOBTYPE_NUM; t++)
+    {
+        const char* p = GetJobSound(t);
+        if (p && !std::strcmp(p, pSound))
+            nJobs += g_MapMgr.GetNumJobs(t);
+    }
+    return nJobs < 1 && StopJobSoundLoop(nJobType, bFade);
 }
 
 bool CMapPlot::StartJob()
@@ -259,31 +304,210 @@ bool CMapPlot::StartProfitJob(DWORD dwTimeDone)
     return true;
 }
 
+namespace
+{
+
+void CountBoth(void (CGameStats::*pfnInc)())
+{
+    (g_GameStats.*pfnInc)();
+    (g_LevelStats.*pfnInc)();
+}
+
+bool Owns(int nModel)
+{
+    return g_MapMgr.GetNumHouseModelOwnedByPlayer(nModel) > 0;
+}
+
+// A Bank's interest rate by the number of Banks the player owns.
+int BankRate(int nBanks)
+{
+    if (nBanks <= 1)
+        return 10;
+    static const int s_anRates[] = {10, 10, 6, 4, 3};
+    if (nBanks <= 4)
+        return s_anRates[nBanks];
+    return nBanks <= 10 ? 2 : 1;
+}
+
+int ShopProfitBase(int nModel)
+{
+    switch (nModel)
+    {
+    case 27: return 1500;
+    case 28: return 2500;
+    case 29: return 4000;
+    case 30: return 5500;
+    default: return 1;
+    }
+}
+
+} // namespace
+
 bool CMapPlot::OnJobCompleted()
 {
-    int nType = GetJobType();
+    const int nType = GetJobType();
     if (!m_Job.IsValid() || !m_Job.IsComplete() || nType < 1 || nType >= JOBTYPE_NUM)
         return false;
+    const int nData = GetJobData();
+    const int nData2 = GetJobData2();
+    const int nHouses = g_MapMgr.GetNumPlotsOfType(HOUSETYPE_HOUSE);
+    bool bRedraw = false;
+    bool bInterest = false;
+    bool bProfit = false;
+    bool bMenu = false;
+    DWORD dwProfitDone = 0;
+    // 1: the effect.
+    switch (nType)
+    {
+    case JOBTYPE_REPAIR:
+        m_House.ClearDamage();
+        CountBoth(&CGameStats::IncRepairs);
+        break;
+    case JOBTYPE_UPGRADE:
+    case JOBTYPE_FARMUPGRADE:
+        m_House.SetUpgradeActive(nData, true);
+        m_House.ClearInspected();
+        CountBoth(&CGameStats::IncUpgrades);
+        if (nData2 != 0)
+        {
+            DoUpgradeAni();
+            DoFirstUpgradeKudos(nData2);
+            TownServices().ProfileSetHouseUpgradeDone(nData2);
+        }
+        bRedraw = true;
+        break;
+    case JOBTYPE_CONSTRUCT:
+        m_House.Init(m_nPlotIndex, nData, GetOwner());
+        if (GetHouseType() == HOUSETYPE_HOTEL)
+            g_Player.SetPlayerFlag(1);
+        CountBoth(&CGameStats::IncConstructs);
+        g_GameStats.IncModelConstructs(nData);
+        g_LevelStats.IncModelConstructs(nData);
+        DoModelConstructAni(nData);
+        TownServices().ProfileSetHouseConstructed(nData);
+        TownServices().ProfileAddConstructionType(GetHouseType());
+        bRedraw = true;
+        bInterest = CHouse::IsBankType(nData);
+        bProfit = GetHouseType() == HOUSETYPE_SHOP;
+        bMenu = bInterest || bProfit;
+        break;
+    case JOBTYPE_DEMOLISH:
+    {
+        const HouseData_struct* d = HD_GetDataStructFromModel(GetHouseModel());
+        int nReturned = d ? d->DemolishJob.nMaterials : 0;
+        if (Owns(HOUSEMODEL_RECYCLING))
+            nReturned *= 3;
+        g_Player.AddMaterials(nReturned);
+        m_House.Init(m_nPlotIndex, HOUSEMODEL_LOT, GetOwner());
+        CountBoth(&CGameStats::IncDemolishes);
+        bRedraw = true;
+        break;
+    }
+    case JOBTYPE_INTEREST:
+        if (GetHouseModel() == HOUSEMODEL_MARKETPLACE)
+        {
+            g_Player.AddMoney(nHouses * 1000, true);
+            g_Player.AddMaterials(500);
+        }
+        else if (GetHouseModel() == HOUSEMODEL_TAXOFFICE)
+            g_Player.AddMoney(nHouses * 1000, true);
+        else if (GetHouseModel() == HOUSEMODEL_BANK)
+        {
+            int nRate = BankRate(g_MapMgr.GetNumHouseModelOwnedByPlayer(HOUSEMODEL_BANK)) +
+                        (m_House.IsDonating() ? 10 : 0);
+            int nInterest = Utils_GetPercentageInMultiple(g_Player.GetMoney(), nRate, 100);
+            g_Player.AddMoney(nInterest < 50 ? 50 : nInterest, true);
+        }
+        bInterest = true;
+        break;
+    case JOBTYPE_INSPECT:
+        m_House.SetInspected();
+        CountBoth(&CGameStats::IncInspections);
+        break;
+    case JOBTYPE_PAINT:
+        m_House.SetPaintColor(nData);
+        CountBoth(&CGameStats::IncPaints);
+        DoPaintAni();
+        bRedraw = true;
+        break;
+    case JOBTYPE_LANDSCAPE:
+        m_House.SetLandscaped(true);
+        CountBoth(&CGameStats::IncLandscapes);
+        DoLandscapeAni();
+        bRedraw = true;
+        break;
+    case JOBTYPE_PROFIT:
+        if (GetHouseType() == HOUSETYPE_SHOP)
+        {
+            long long llProfit = ShopProfitBase(GetHouseModel());
+            if (Owns(HOUSEMODEL_BUSINESS))
+                llProfit *= 2;
+            llProfit *= nHouses < 1 ? 1 : nHouses;
+            g_Player.AddMoney(static_cast<int>(llProfit < 1000 ? 1000 : llProfit), true);
+        }
+        bProfit = true;
+        break;
+    case JOBTYPE_CLEAN: CountBoth(&CGameStats::IncCleans); break;
+    case JOBTYPE_ASSIGN:
+        g_Player.SubWorkers(1);
+        CountBoth(&CGameStats::IncAssigns);
+        dwProfitDone = m_House.GetJobSaveTime();
+        m_House.ClearJobSaveTime();
+        bProfit = true;
+        bMenu = true;
+        break;
+    case JOBTYPE_RESTORE:
+        m_House.SetRundown(false);
+        CountBoth(&CGameStats::IncRestores);
+        bRedraw = true;
+        break;
+    case JOBTYPE_HARVEST:
+    {
+        CountBoth(&CGameStats::IncHarvests);
+        int nAmount = 0;
+        int nKind = GetHarvestJobReward(nAmount);
+        if (nKind == 2)
+            g_Player.AddMaterials(nAmount);
+        else if (nKind == 1)
+            g_Player.AddMoney(nAmount, false);
+        if (nKind == 1 || nKind == 2)
+            DoHarvestAni(nKind);
+        break;
+    }
+    default: break;
+    }
+    // 2-7: the job ends, the plot is idle, the next cycle starts.
     m_Job.Term();
     g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
     if (!(nType == JOBTYPE_PROFIT && m_nState == PLOTSTATE_NORMAL))
         SetState(PLOTSTATE_NORMAL);
-    if (nType == JOBTYPE_INTEREST)
+    if (bInterest)
         StartInterestJob();
-    else if (nType == JOBTYPE_PROFIT)
-        StartProfitJob();
+    if (bProfit)
+        StartProfitJob(dwProfitDone);
+    if (bMenu && IsSelected())
+        g_MapMgr.SetBarMenuForPlot(this, true);
     TownServices().BarOnDataChange();
+    // 8-10: the loop, the cue, the picture.
+    StopJobSoundLoopIfLastOne(nType, true);
+    if (nType == JOBTYPE_INTEREST)
+        DoCollectInterestAni();
+    else if (nType == JOBTYPE_PROFIT)
+        DoCollectProfitAni();
+    else
+    {
+        if (nType == JOBTYPE_DEMOLISH)
+            TownServices().PlayCue("HouseSounds_JobDoneDemolish");
+        else if (nType == JOBTYPE_CONSTRUCT && GetHouseType() != HOUSETYPE_HOUSE &&
+                 GetHouseType() != HOUSETYPE_LOT)
+            TownServices().PlayCue("HouseSounds_JobDoneConstructBuilding");
+        else
+            TownServices().PlayCue("HouseSounds_JobDone");
+        DoSplashAni();
+    }
+    if (bRedraw)
+        g_MapMgr.DrawPlotToScreen(this);
     return true;
-}
-
-bool CMapPlot::DoCollectRentAni()
-{
-    return false;
-}
-
-bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
-{
-    return false;
 }
 
 int CMapPlot::GetPotentialRent() const

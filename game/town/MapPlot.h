@@ -54,6 +54,15 @@
 #define PLOT_HARVEST_LAPSE_MS 30000
 #define PLOT_ROYALTY_MAX_WAIT_MS 120000
 
+// Tips the tip manager shows after a refused discounted purchase.
+extern bool g_bDoOfferLessSorryTip;
+extern bool g_bDoLowBallSorryTip;
+
+// Sprite ids of the plot's effects and vehicles.
+#define PLOT_EFFECT_SPRITE_ID 1701
+#define PLOT_VEHICLE_SPRITE_ID 5306
+#define PLOT_EARNINGS_SPRITE_ID 6002
+
 struct PlotPoint_struct
 {
     int x;
@@ -155,21 +164,125 @@ public:
     // 30 s each, no staff, started at once (with that much time done).
     bool StartInterestJob();
     bool StartProfitJob(DWORD dwTimeDone = 0);
-    // The completed job ends: the appeal is counted again and the plot is
-    // idle (a shop already idle keeps its clocks).
+    // The completed job's effect, its earnings, statistics and cues; the job
+    // ends, the appeal is counted again and the plot is idle (a shop already
+    // idle keeps its clocks); continuous jobs start their next cycle.
     bool OnJobCompleted();
+    // The harvest's reward: 1 money, 2 materials, 0 none.
+    int GetHarvestJobReward(int& nAmount) const;
 
-    // Effects the town starts: the coins of a rent collection on a rental
-    // house, the flight of the player's value into the earnings at the level's
-    // end. True when the sprite was made; there is none until the effects'
-    // logics join.
+    // What each job needs (false when the model has no record), whether it
+    // can start now, and the starter: staff occupied, materials or money
+    // taken, the working state, the vehicles sent.
+    bool GetRepairJobResources(int nDamageType, int& nWorkers, int& nMaterials,
+                               int& nSeconds) const;
+    bool GetUpgradeJobResources(int nSlot, int nVariant, int& nWorkers, int& nMaterials,
+                                int& nSeconds) const;
+    bool GetConstructJobResources(int nModel, int& nWorkers, int& nMaterials, int& nSeconds) const;
+    bool GetDemolishJobResources(int& nWorkers, int& nSeconds) const;
+    bool GetInspectionJobResources(int& nWorkers, bool& bHaveCarpenter, int& nSeconds) const;
+    bool GetPaintJobResources(int& nWorkers, int& nMaterials, int& nSeconds) const;
+    bool GetLandscapeJobResources(int& nWorkers, int& nMaterials, bool& bHaveStoneMason,
+                                  int& nSeconds) const;
+    bool GetRestoreJobResources(int& nWorkers, int& nMaterials, int& nSeconds) const;
+    bool GetCleanJobResources(int& nWorkers, int& nSeconds) const;
+    bool GetAssignJobResources(int& nWorkers, int& nSeconds) const;
+    bool GetHarvestJobResources(int& nFarmers, int& nSeconds) const;
+    bool GetRespondWaterJobResources(int& nMoney, int& nSeconds) const
+    {
+        return GetRespondJobResources(JOBTYPE_WATERRESPOND, nMoney, nSeconds);
+    }
+    bool GetRespondUtilityJobResources(int& nMoney, int& nSeconds) const
+    {
+        return GetRespondJobResources(JOBTYPE_UTILITYCORESPOND, nMoney, nSeconds);
+    }
+    bool GetRespondMedicJobResources(int& nMoney, int& nSeconds) const
+    {
+        return GetRespondJobResources(JOBTYPE_MEDICRESPOND, nMoney, nSeconds);
+    }
+    // The response crews by job type 13-15.
+    bool GetRespondJobResources(int nType, int& nMoney, int& nSeconds) const;
+    bool CanStartRespondJob(int nType) const;
+    bool StartRespondJob(int nType);
+
+    bool CanStartRepairJob() const;
+    bool StartRepairJob();
+    bool CanStartUpgradeJob(int nSlot, int nVariant) const;
+    bool StartUpgradeJob(int nSlot, int nVariant, int nUpgradeID);
+    bool CanStartConstructJob(int nModel) const;
+    bool StartConstructJob(int nModel);
+    bool CanStartDemolishJob() const;
+    bool StartDemolishJob();
+    bool CanStartInspectionJob() const;
+    bool StartInspectionJob();
+    // Colours 1-8.
+    bool CanStartPaintJob(int nColor) const;
+    bool StartPaintJob(int nColor);
+    bool CanStartLandscapeJob() const;
+    bool StartLandscapeJob();
+    bool CanStartCleanJob() const;
+    bool StartCleanJob();
+    bool CanStartAssignJob() const;
+    bool StartAssignJob();
+    bool CanStartRestoreJob() const;
+    bool StartRestoreJob();
+    bool CanStartRespondWaterJob() const { return CanStartRespondJob(JOBTYPE_WATERRESPOND); }
+    bool StartRespondWaterJob() { return StartRespondJob(JOBTYPE_WATERRESPOND); }
+    bool CanStartRespondUtilityJob() const { return CanStartRespondJob(JOBTYPE_UTILITYCORESPOND); }
+    bool StartRespondUtilityJob() { return StartRespondJob(JOBTYPE_UTILITYCORESPOND); }
+    bool CanStartRespondMedicJob() const { return CanStartRespondJob(JOBTYPE_MEDICRESPOND); }
+    bool StartRespondMedicJob() { return StartRespondJob(JOBTYPE_MEDICRESPOND); }
+    bool CanStartHarvestJob() const;
+    bool StartHarvestJob();
+
+    // The property market.
+    bool CanPlayerBuyPlot() const;
+    bool CanPlayerBuyPlot_OfferLess() const;
+    bool CanPlayerBuyPlot_LowBall() const;
+    bool DoPlayerBuy();
+    // Refused by a thin market (1 sale point or fewer; 3 for the low ball):
+    // the plot leaves the market and the tip flag is set.
+    bool DoPlayerBuy_OfferLess();
+    bool DoPlayerBuy_LowBall();
+    bool DoSell();
+    bool DoUnlist();
+    bool DoAcceptOffer(int nPrice, int nNewOwner);
+    bool DoRejectOffer();
+    bool ChangeOwner(int nOwner);
+    bool GetBuyPermitResources(int& nPrice, bool& bHaveQuarry) const;
+    bool CanBuyPermit() const;
+    bool DoBuyPermit();
+    bool DoPayTaxes();
+
+    // Worker vehicles: one per worker (one for a service job), the first
+    // starting the job on arrival.
+    bool DoHardhatDriveAniForJob();
+    bool DoHardhatDriveAniTest();
+
+    // Effects over the plot; false when the sprite or its logic is missing.
+    bool DoSoldAni();
+    bool DoOfferRejectAni();
+    bool DoCompoundAni();
+    bool DoHarvestAni(int nKind);
+    bool DoCollectInterestAni();
+    bool DoCollectProfitAni();
     bool DoCollectRentAni();
+    bool DoSplashAni();
     bool DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding);
+    bool DoUpgradeAni();
+    bool DoPaintAni();
+    bool DoLandscapeAni();
+    bool DoModelConstructAni(int nModel);
+    bool DoFirstUpgradeKudos(int nUpgradeID);
 
     // The name of a job type's sound loop; null for none.
     static const char* GetJobSound(int nJobType);
-    // The own job's loop at the volume.
-    void PlayJobSoundLoop(int nVolume);
+    // The own job's loop: started at the volume, or set to it when playing.
+    bool PlayJobSoundLoop(int nVolume);
+    bool FadeJobSoundLoopToVolume(int nVolume, DWORD dwMs);
+    static bool StopJobSoundLoop(int nJobType, bool bFade);
+    // Stops only when no plot runs a job of the type any more.
+    static bool StopJobSoundLoopIfLastOne(int nJobType, bool bFade);
 
     // The rent the next collection expects of this plot.
     int GetPotentialRent() const;
@@ -207,4 +320,21 @@ public:
 
 private:
     bool IsSelected() const;
+    bool IsPlayers() const { return GetOwner() == OWNER_PLAYER; }
+    // No job runs (and, with bOwner, the plot is the player's).
+    bool IsFree(bool bOwner) const { return !IsJobInProgress() && (!bOwner || IsPlayers()); }
+    // Sets up a staffed job (lightning as the player has it), takes the
+    // materials, sets the state and sends the vehicles.
+    bool BeginJob(int nType, int nData, int nData2, int nSeconds, int nStaff, int nMaterials,
+                  int nState);
+    // Sets up a response crew's job and takes its money.
+    bool BeginRespondJob(int nType, int nMoney, int nSeconds, int nState);
+    // The job's vehicles; false when not even the first one was made.
+    bool SendVehicles();
+    // Speedy service and the tutorial's fixed time on a job's seconds.
+    static int JobSeconds(int nSeconds, int nTutorialSeconds);
+    bool DoDiscountBuy(int nPrice, int nMinPoints, bool* pTipFlag);
+    bool BuyAt(int nPrice);
+    // An effect sprite at a point, its logic given this plot; null when not made.
+    class CSprite* AddEffect(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay);
 };

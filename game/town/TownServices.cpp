@@ -44,6 +44,54 @@ void CTownServicesRecorder::MayorTalk(const char* pTopic)
 void CTownServicesRecorder::StopSoundLoop(const char* pName, bool bFade)
 {
     Record("loop %s stop%s", pName ? pName : "", bFade ? " fade" : "");
+    m_Loops.erase(pName ? pName : "");
+}
+
+void CTownServicesRecorder::SetSoundLoopVolume(const char* pName, int nVolume)
+{
+    Record("loop %s volume %d", pName ? pName : "", nVolume);
+}
+
+void CTownServicesRecorder::FadeSoundLoop(const char* pName, int nVolume, unsigned long dwMs)
+{
+    Record("loop %s fade %d %lu", pName ? pName : "", nVolume, dwMs);
+}
+
+bool CTownServicesRecorder::IsSoundLoopPlaying(const char* pName)
+{
+    return m_Loops.count(pName ? pName : "") != 0;
+}
+
+void CTownServicesRecorder::MayorStartTalking(const char* pTopic, unsigned long dwDelayMs)
+{
+    Record("mayor %s after %lu", pTopic ? pTopic : "", dwDelayMs);
+}
+
+bool CTownServicesRecorder::ProfileIsFirstTimeHouseConstruction(int nModel)
+{
+    return m_ModelsBuilt.count(nModel) == 0;
+}
+
+void CTownServicesRecorder::ProfileSetHouseConstructed(int nModel)
+{
+    Record("profile built %d", nModel);
+    m_ModelsBuilt.insert(nModel);
+}
+
+void CTownServicesRecorder::ProfileAddConstructionType(int nType)
+{
+    Record("profile type %d", nType);
+}
+
+bool CTownServicesRecorder::ProfileIsFirstHouseUpgrade(int nUpgradeID)
+{
+    return m_UpgradesDone.count(nUpgradeID) == 0;
+}
+
+void CTownServicesRecorder::ProfileSetHouseUpgradeDone(int nUpgradeID)
+{
+    Record("profile upgrade %d", nUpgradeID);
+    m_UpgradesDone.insert(nUpgradeID);
 }
 
 void CTownServicesRecorder::LoadHouseImageSet(int nModel, int nKindBit)
@@ -71,6 +119,7 @@ CAni* CTownServicesRecorder::GetAni(const char* pName)
 void CTownServicesRecorder::PlaySoundLoop(const char* pName, int nVolume)
 {
     Record("loop %s %d", pName ? pName : "", nVolume);
+    m_Loops.insert(pName ? pName : "");
 }
 
 void CTownServicesRecorder::Record(const char* pFormat, ...)

@@ -56,10 +56,24 @@ public:
     virtual void SetEventMinTimers(unsigned long dwMs) {}
     // The mayor says the next item of a talk topic.
     virtual void MayorTalk(const char* pTopic) {}
-    // A job's sound loop by name: started or set to the volume (0-100);
-    // stopped, at once or fading out.
+    // A job's sound loop by name: started looping at a volume (0-100), set
+    // to a volume, faded to a volume over a time, stopped at once or fading
+    // out; whether it plays.
     virtual void PlaySoundLoop(const char* pName, int nVolume) {}
+    virtual void SetSoundLoopVolume(const char* pName, int nVolume) {}
+    virtual void FadeSoundLoop(const char* pName, int nVolume, unsigned long dwMs) {}
     virtual void StopSoundLoop(const char* pName, bool bFade) {}
+    virtual bool IsSoundLoopPlaying(const char* pName) { return false; }
+    // The mayor starts talking on a topic after a delay.
+    virtual void MayorStartTalking(const char* pTopic, unsigned long dwDelayMs) {}
+
+    // The profile: first-time marks of models built and upgrades done, and
+    // the count of buildings per house type.
+    virtual bool ProfileIsFirstTimeHouseConstruction(int nModel) { return false; }
+    virtual void ProfileSetHouseConstructed(int nModel) {}
+    virtual void ProfileAddConstructionType(int nType) {}
+    virtual bool ProfileIsFirstHouseUpgrade(int nUpgradeID) { return false; }
+    virtual void ProfileSetHouseUpgradeDone(int nUpgradeID) {}
 
     // House pictures: a model's image sets of the kind bits loaded on demand
     // (one kind, or every kind of a mask), then an image set or animation by
@@ -91,7 +105,16 @@ public:
     bool AreAllGoalsMetExceptRent() override { return m_bGoalsMetExceptRent; }
     void SetEventMinTimers(unsigned long dwMs) override;
     void PlaySoundLoop(const char* pName, int nVolume) override;
+    void SetSoundLoopVolume(const char* pName, int nVolume) override;
+    void FadeSoundLoop(const char* pName, int nVolume, unsigned long dwMs) override;
     void StopSoundLoop(const char* pName, bool bFade) override;
+    bool IsSoundLoopPlaying(const char* pName) override;
+    void MayorStartTalking(const char* pTopic, unsigned long dwDelayMs) override;
+    bool ProfileIsFirstTimeHouseConstruction(int nModel) override;
+    void ProfileSetHouseConstructed(int nModel) override;
+    void ProfileAddConstructionType(int nType) override;
+    bool ProfileIsFirstHouseUpgrade(int nUpgradeID) override;
+    void ProfileSetHouseUpgradeDone(int nUpgradeID) override;
     void LoadHouseImageSet(int nModel, int nKindBit) override;
     void LoadHouseImageSets(int nModel, int nKindMask) override;
     CImageSet* GetImageSet(const char* pName) override;
@@ -112,6 +135,10 @@ public:
     std::set<int> m_KeysDown;
     bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
     bool m_bGoalsMetExceptRent;
+    // The loops playing; the profile's models built and upgrades done.
+    std::set<std::string> m_Loops;
+    std::set<int> m_ModelsBuilt;
+    std::set<int> m_UpgradesDone;
 
 private:
     void Record(const char* pFormat, ...)

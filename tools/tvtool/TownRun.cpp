@@ -12,6 +12,7 @@
 #include "game/town/GameStats.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
+#include "game/town/PlotLogics.h"
 #include "game/town/TownLink.h"
 #include "kel32/Kel.h"
 #include "platform/window/PlatInput.h"
@@ -81,11 +82,14 @@ CTownRun::CTownRun()
     // The engine as the game starts it, headless and silent.
     m_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND);
+    Town_RegisterPlotLogics(&m_Kel);
+    Town_SetEngine(&m_Kel);
 }
 
 CTownRun::~CTownRun()
 {
     m_Kel.Term();
+    Town_SetEngine(nullptr);
     CKelObj::SetClock(nullptr);
     g_MapMgr.Term();
     SetTownServices(nullptr);

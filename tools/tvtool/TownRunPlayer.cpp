@@ -10,6 +10,7 @@
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"
+#include "kel32/DynamicMgr.h"
 #include "tools/tvtool/TownRun.h"
 
 // A verb of one number argument: the action and its name in the output.
@@ -254,7 +255,15 @@ bool TownRun_WriteRecord(const char* pPath, const unsigned char* pRec, size_t nS
 static int VerbRecord(CTownRun& run, int argc, char** argv)
 {
     if (argc == 2 && !std::strcmp(argv[0], "save"))
+    {
+        // As in play, no snapshot while worker vehicles are out.
+        if (run.m_Kel.GetDynamicMgr()->GetNumIDs(PLOT_VEHICLE_SPRITE_ID) > 0)
+        {
+            std::fprintf(run.m_pOut, "save: refused\n");
+            return 0;
+        }
         return TownRun_SaveAll(argv[1]) ? 0 : 1;
+    }
     const char* pKind = argv[1];
     const char* pPath = argv[argc - 1];
     size_t nSize = 0;

@@ -24,10 +24,15 @@ void PrintPlot(FILE* pOut, const CMapPlot& p)
 {
     std::fprintf(pOut,
                  "plot %d at %d,%d path %d model %d owner %d state %d prime %d rundown %d "
-                 "time %u job %d\n",
+                 "time %u job %d",
                  p.GetPlotIndex(), p.GetMapX(), p.GetMapY(), p.GetNumPathPoints(),
                  p.GetHouseModel(), p.GetOwner(), p.GetState(), p.GetPrime(),
                  p.GetHouse()->IsRundown() ? 1 : 0, p.GetStateTime(), p.GetJobType());
+    if (p.IsJobInProgress())
+        std::fprintf(pOut, " data %d staff %d %s %u of %u arrived %d", p.GetJobData(),
+                     p.m_Job.GetNumWorkers(), p.IsJobStarted() ? "started" : "waiting",
+                     p.GetJobTime(), p.m_Job.GetDuration(), p.GetNumDisplayJobWorkers());
+    std::fprintf(pOut, "\n");
 }
 
 } // namespace

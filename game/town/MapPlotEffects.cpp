@@ -1,0 +1,290 @@
+// The plot's effects: worker vehicles, marks, splashes, particle bursts,
+// fireworks and the mayor's first-time praise.
+#include <cstdio>
+
+#include "cpp/UtilsFormat.h"
+#include "game/LevelMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/HouseData.h"
+#include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "game/town/PlotLogics.h"
+#include "game/town/TownServices.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/Logic.h"
+#include "kel32/Sprite.h"
+#include "lib/VekRandom/VekRandom.h"
+
+namespace
+{
+
+const int kMarkZ = 1890;
+const int kGlowZ = 0;
+const int kVehicleZ = 1;
+const int kEarningsZ = 1900;
+const DWORD kMarkDelay = 700;
+
+struct Burst
+{
+    int nCount;
+    const char* pLogic;
+    int nStepLow, nStepHigh;
+    const char* pGlow;
+    const char* pCue;
+};
+
+} // namespace
+
+CSprite* CMapPlot::AddEffect(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay)
+{
+    CKel* pKel = Town_GetEngine();
+    CDynamicMgr* pMgr = pKel ? pKel->GetDynamicMgr() : nullptr;
+    CSprite* pSprite = pMgr ? pMgr->AddSprite(dwId, x, y, z, pLogic, 0) : nullptr;
+    if (!pSprite || !pSprite->GetLogic())
+        return nullptr;
+    pSprite->GetLogic()->SetTimeDelay(dwDelay);
+    return pSprite;
+}
+
+bool CMapPlot::SendVehicles()
+{
+    const int n = IsJobServiceType() ? 1 : m_Job.GetNumWorkers();
+    const int nGap = Utils_ScaleToRange(1, 10, 400, 200, n);
+    bool bFirst = false;
+    for (int i = 0; i < n; i++)
+    {
+        CSprite* pSprite = AddEffect(PLOT_VEHICLE_SPRITE_ID, 0, 0, kVehicleZ,
+                                     "PlotHardhatDriveLogic", 250 + i * nGap);
+        if (!pSprite)
+            continue;
+        pSprite->GetLogic()->m_pData2 = this;
+        pSprite->GetLogic()->m_aData[15] = i == 0 ? 1 : 0;
+        bFirst = bFirst || i == 0;
+    }
+    switch (GetJobType())
+    {
+    case JOBTYPE_WATERRESPOND: TownServices().PlayCue("Sounds_JobWaterDriveStart"); break;
+    case JOBTYPE_UTILITYCORESPOND: TownServices().PlayCue("Sounds_JobUtilityDriveStart"); break;
+    case JOBTYPE_MEDICRESPOND: TownServices().PlayCue("Sounds_JobMedicDriveStart"); break;
+    default: TownServices().PlayCue("Sounds_JobDriveStart"); break;
+    }
+    return bFirst;
+}
+
+bool CMapPlot::DoHardhatDriveAniForJob()
+{
+    if (!IsJobInProgress())
+        return false;
+    SendVehicles();
+    return true;
+}
+
+bool CMapPlot::DoHardhatDriveAniTest()
+{
+    CSprite* pSprite =
+        AddEffect(PLOT_VEHICLE_SPRITE_ID, 0, 0, kVehicleZ, "PlotHardhatDriveLogic", 0);
+    if (!pSprite)
+        return false;
+    pSprite->GetLogic()->m_pData2 = this;
+    pSprite->GetLogic()->m_aData[15] = 1;
+    return true;
+}
+
+// Marks: drawn at the plot by their logic.
+static bool AddMark(CSprite* pSprite, CMapPlot* pPlot)
+{
+    if (!pSprite)
+        return false;
+    pSprite->GetLogic()->m_pData1 = pPlot;
+    return true;
+}
+
+bool CMapPlot::DoSoldAni()
+{
+    return AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotSoldAniLogic", kMarkDelay),
+                   this);
+}
+
+bool CMapPlot::DoOfferRejectAni()
+{
+    return AddMark(
+        AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotRejectOfferAniLogic", kMarkDelay),
+        this);
+}
+
+bool CMapPlot::DoCompoundAni()
+{
+    return AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCompoundAniLogic", 0),
+                   this);
+}
+
+bool CMapPlot::DoHarvestAni(int nKind)
+{
+    CSprite* pSprite =
+        AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotDoHarvestAniLogic", kMarkDelay);
+    if (!AddMark(pSprite, this))
+        return false;
+    pSprite->GetLogic()->m_aData[15] = nKind;
+    return true;
+}
+
+bool CMapPlot::DoCollectInterestAni()
+{
+    return CHouse::IsBankType(GetHouseModel()) &&
+           AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0),
+                   this);
+}
+
+bool CMapPlot::DoCollectProfitAni()
+{
+    return GetHouseType() == HOUSETYPE_SHOP &&
+           AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0),
+                   this);
+}
+
+bool CMapPlot::DoCollectRentAni()
+{
+    return m_House.IsRentalType() &&
+           AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0),
+                   this);
+}
+
+bool CMapPlot::DoSplashAni()
+{
+    int w = 0, h = 0, o = 0;
+    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
+    CSprite* pSprite = AddEffect(PLOT_EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o, kMarkZ,
+                                 "AniAlphaForwardCustomLogic", 0);
+    if (!pSprite)
+        return false;
+    pSprite->SetImage("GAME_HOUSES_SPLASH");
+    CLogic* pLogic = pSprite->GetLogic();
+    pLogic->m_aData[66] = static_cast<LONG>(g_dwGameTime);
+    pLogic->m_aData[67] = static_cast<LONG>(g_dwGameTime + 500);
+    return true;
+}
+
+bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
+{
+    if (g_nPlayMode == 1 || (g_nTrack == 2 && g_nLevel >= 1 && g_nLevel <= 3) || !IsPlayers())
+        return false;
+    CSprite* pSprite = AddEffect(PLOT_EARNINGS_SPRITE_ID, m_nMapX, m_nMapY, kEarningsZ,
+                                 "HouseAddValueToEarningsLogic", 0);
+    if (!pSprite)
+        return false;
+    CLogic* pLogic = pSprite->GetLogic();
+    pLogic->m_pData1 = this;
+    pLogic->m_aData[0] = 0;
+    pLogic->m_aData[1] = static_cast<LONG>(dwFlightStart);
+    pLogic->m_aData[2] = static_cast<LONG>(dwLanding);
+    return true;
+}
+
+namespace
+{
+
+// A burst of particles over the model's picture, then its glow and cue. The
+// area is given in quarters, halves and thirds of the picture.
+bool DoBurst(CMapPlot* pPlot, CSprite* (CMapPlot::*pfnAdd)(DWORD, int, int, int, const char*, DWORD),
+             const Burst& b, int xLow, int xHigh, int yLow, int yHigh, CSprite** ppGlow,
+             const char* pImage)
+{
+    DWORD dwDelay = 0;
+    for (int i = 0; i < b.nCount; i++)
+    {
+        if (i > 0)
+            dwDelay += static_cast<DWORD>(Vek_GetRandom(b.nStepLow, b.nStepHigh));
+        int x = Vek_GetRandom(xLow, xHigh);
+        int y = Vek_GetRandom(yLow, yHigh);
+        CSprite* pSprite = (pPlot->*pfnAdd)(PLOT_EFFECT_SPRITE_ID, x, y, kMarkZ, b.pLogic, dwDelay);
+        if (pSprite && pImage)
+            pSprite->SetImage(pImage);
+    }
+    *ppGlow = (pPlot->*pfnAdd)(PLOT_EFFECT_SPRITE_ID, pPlot->GetMapX(), pPlot->GetMapY(), kGlowZ,
+                               b.pGlow, 0);
+    if (*ppGlow)
+        (*ppGlow)->GetLogic()->m_aData[27] = pPlot->GetHouseModel();
+    TownServices().PlayCue(b.pCue);
+    return *ppGlow != nullptr;
+}
+
+} // namespace
+
+bool CMapPlot::DoUpgradeAni()
+{
+    int w = 0, h = 0, o = 0;
+    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
+    const int yc = m_nMapY + o / 2;
+    const Burst b = {g_LevelMgr.IsTutorialLevel(-1) ? 10 : 20, "PlotStarLogic", 50, 250,
+                     "PlotGlowLogic", "HouseSounds_UpgradeStarLaunch"};
+    CSprite* pGlow = nullptr;
+    return DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 2, m_nMapX + w / 2, yc - h / 4, yc,
+                   &pGlow, nullptr);
+}
+
+bool CMapPlot::DoPaintAni()
+{
+    int w = 0, h = 0, o = 0;
+    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
+    const int yc = m_nMapY + o / 2;
+    const Burst b = {12, "AniCycleRemove", 150, 250, "PlotPaintGlowLogic",
+                     "HouseSounds_PaintGlowLaunch"};
+    CSprite* pGlow = nullptr;
+    bool bOk = DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 2, m_nMapX + w / 2, yc - h / 2,
+                       yc + h / 2, &pGlow, "GAME_PARTICLES_SPARKLE");
+    if (pGlow)
+        pGlow->GetLogic()->m_aData[28] = m_House.GetPaintColor();
+    return bOk;
+}
+
+bool CMapPlot::DoLandscapeAni()
+{
+    int w = 0, h = 0, o = 0;
+    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
+    const int yc = m_nMapY + o / 2;
+    const Burst b = {17, "PlotFlowerLogic", 80, 175, "PlotLandscapeGlowLogic",
+                     "HouseSounds_LandscapeFlowerLaunch"};
+    CSprite* pGlow = nullptr;
+    return DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 4, m_nMapX + w / 4, yc, yc + h / 3,
+                   &pGlow, nullptr);
+}
+
+bool CMapPlot::DoModelConstructAni(int nModel)
+{
+    int w = 0, h = 0, o = 0;
+    HD_GetModelRectInfo(nModel, w, h, o);
+    AddEffect(PLOT_EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o / 2 - 30, kMarkZ, "PlotFireworkLogic",
+              500);
+    TownServices().PlayCue("HouseSounds_FireworkLaunch");
+    CTownServices& s = TownServices();
+    const bool bCareer = g_nPlayMode == 0;
+    if (bCareer && nModel == 15)
+        s.ProfileSetHouseConstructed(15);
+    if (s.IsTutorialActive() || !CHouse::IsValidModel(nModel) ||
+        !s.ProfileIsFirstTimeHouseConstruction(nModel))
+        return true;
+    if (bCareer && (nModel == 23 || (nModel == HOUSEMODEL_WINDMILL && g_nLevel == 8) ||
+                    (nModel == HOUSEMODEL_STONEMASON && g_nLevel == 12) ||
+                    (nModel == HOUSEMODEL_QUARRY && g_nLevel == 16) ||
+                    (nModel == HOUSEMODEL_TAXOFFICE && g_nLevel == 24)))
+        return true;
+    char szTopic[32];
+    std::snprintf(szTopic, sizeof(szTopic), "FirstTimeHouse_%i", nModel);
+    s.MayorStartTalking(szTopic, 500);
+    return true;
+}
+
+bool CMapPlot::DoFirstUpgradeKudos(int nUpgradeID)
+{
+    if (nUpgradeID == 0)
+        return false;
+    CTownServices& s = TownServices();
+    if (!s.IsTutorialActive() && s.ProfileIsFirstHouseUpgrade(nUpgradeID))
+    {
+        char szTopic[32];
+        std::snprintf(szTopic, sizeof(szTopic), "FirstUpgrade_%i", nUpgradeID);
+        s.MayorStartTalking(szTopic, 500);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// The sprite engine the town puts its effects and worker vehicles on, and
+// the vehicles' drive logic.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+class CKel;
+class CDynamic;
+class CMapPlot;
+class CVekFuncPointList;
+
+// The engine in use (null: none, so no effect is made); the caller keeps it
+// alive while set.
+void Town_SetEngine(CKel* pKel);
+CKel* Town_GetEngine();
+// Registers the plot logics the town runs itself with the engine.
+bool Town_RegisterPlotLogics(CKel* pKel);
+
+// A worker vehicle: drives the plot's path from the town's edge; on arrival
+// it adds a displayed worker, and the first vehicle starts the job.
+int PlotHardhatDriveLogic(CDynamic* pObj);
+// The vehicle's path curve from a start time (game ms); null when the plot
+// has no path points.
+CVekFuncPointList* CreateHardhatDriveProjectile(DWORD dwStart, CMapPlot* pPlot);
+
+// Drive speeds in pixels per ms.
+#define PLOT_DRIVE_SPEED 0.35f
+#define PLOT_DRIVE_SPEED_LIGHTNING 0.40f
+#define PLOT_DRIVE_SPEED_SPEEDY 0.45f
