@@ -115,8 +115,7 @@ bool CMapPlot::DoOfferRejectAni()
 
 bool CMapPlot::DoCompoundAni()
 {
-    return AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCompoundAniLogic", 0),
-                   this);
+    return AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCompoundAniLogic", 0), this);
 }
 
 bool CMapPlot::DoHarvestAni(int nKind)
@@ -186,9 +185,9 @@ namespace
 
 // A burst of particles over the model's picture, then its glow and cue. The
 // area is given in quarters, halves and thirds of the picture.
-bool DoBurst(CMapPlot* pPlot, CSprite* (CMapPlot::*pfnAdd)(DWORD, int, int, int, const char*, DWORD),
-             const Burst& b, int xLow, int xHigh, int yLow, int yHigh, CSprite** ppGlow,
-             const char* pImage)
+bool DoBurst(CMapPlot* pPlot,
+             CSprite* (CMapPlot::*pfnAdd)(DWORD, int, int, int, const char*, DWORD), const Burst& b,
+             int xLow, int xHigh, int yLow, int yHigh, CSprite** ppGlow, const char* pImage)
 {
     DWORD dwDelay = 0;
     for (int i = 0; i < b.nCount; i++)
@@ -216,8 +215,9 @@ bool CMapPlot::DoUpgradeAni()
     int w = 0, h = 0, o = 0;
     HD_GetModelRectInfo(GetHouseModel(), w, h, o);
     const int yc = m_nMapY + o / 2;
-    const Burst b = {g_LevelMgr.IsTutorialLevel(-1) ? 10 : 20, "PlotStarLogic", 50, 250,
-                     "PlotGlowLogic", "HouseSounds_UpgradeStarLaunch"};
+    const Burst b = {
+        g_LevelMgr.IsTutorialLevel(-1) ? 10 : 20, "PlotStarLogic", 50, 250, "PlotGlowLogic",
+        "HouseSounds_UpgradeStarLaunch"};
     CSprite* pGlow = nullptr;
     return DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 2, m_nMapX + w / 2, yc - h / 4, yc,
                    &pGlow, nullptr);
@@ -228,8 +228,8 @@ bool CMapPlot::DoPaintAni()
     int w = 0, h = 0, o = 0;
     HD_GetModelRectInfo(GetHouseModel(), w, h, o);
     const int yc = m_nMapY + o / 2;
-    const Burst b = {12, "AniCycleRemove", 150, 250, "PlotPaintGlowLogic",
-                     "HouseSounds_PaintGlowLaunch"};
+    const Burst b = {12,  "AniCycleRemove",     150,
+                     250, "PlotPaintGlowLogic", "HouseSounds_PaintGlowLaunch"};
     CSprite* pGlow = nullptr;
     bool bOk = DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 2, m_nMapX + w / 2, yc - h / 2,
                        yc + h / 2, &pGlow, "GAME_PARTICLES_SPARKLE");
@@ -243,8 +243,8 @@ bool CMapPlot::DoLandscapeAni()
     int w = 0, h = 0, o = 0;
     HD_GetModelRectInfo(GetHouseModel(), w, h, o);
     const int yc = m_nMapY + o / 2;
-    const Burst b = {17, "PlotFlowerLogic", 80, 175, "PlotLandscapeGlowLogic",
-                     "HouseSounds_LandscapeFlowerLaunch"};
+    const Burst b = {17,  "PlotFlowerLogic",        80,
+                     175, "PlotLandscapeGlowLogic", "HouseSounds_LandscapeFlowerLaunch"};
     CSprite* pGlow = nullptr;
     return DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 4, m_nMapX + w / 4, yc, yc + h / 3,
                    &pGlow, nullptr);

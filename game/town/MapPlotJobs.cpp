@@ -30,8 +30,8 @@ bool Owns(int nModel)
 // Free staff of the kind and the materials cover the need.
 bool HaveStaff(int nStaff, bool bFarmers)
 {
-    return nStaff <= (bFarmers ? g_Player.GetNumAvailableFarmers()
-                               : g_Player.GetNumAvailableWorkers());
+    return nStaff <=
+           (bFarmers ? g_Player.GetNumAvailableFarmers() : g_Player.GetNumAvailableWorkers());
 }
 
 bool HaveMaterials(int nMaterials)
@@ -186,8 +186,8 @@ bool CMapPlot::GetHarvestJobResources(int& nFarmers, int& nSeconds) const
 bool CMapPlot::BeginJob(int nType, int nData, int nData2, int nSeconds, int nStaff, int nMaterials,
                         int nState)
 {
-    if (!m_Job.Init(m_nPlotIndex, nType, nData, nData2, static_cast<DWORD>(nSeconds) * 1000,
-                    nStaff, g_bHaveLightning))
+    if (!m_Job.Init(m_nPlotIndex, nType, nData, nData2, static_cast<DWORD>(nSeconds) * 1000, nStaff,
+                    g_bHaveLightning))
         return false;
     if (nMaterials > 0)
     {
@@ -437,8 +437,7 @@ bool CMapPlot::CanStartRespondJob(int nType) const
 {
     int c, s;
     return IsFree(false) && GetRespondJobResources(nType, c, s) &&
-           m_nState == s_aRespond[nType - JOBTYPE_WATERRESPOND].nState &&
-           g_Player.GetMoney() >= c;
+           m_nState == s_aRespond[nType - JOBTYPE_WATERRESPOND].nState && g_Player.GetMoney() >= c;
 }
 
 bool CMapPlot::StartRespondJob(int nType)

@@ -51,8 +51,7 @@ struct PlotVerb
 const PlotVerb s_aPlotVerbs[] = {
     {"sell", [](CMapPlot* p) { return p->DoSell(); }},
     {"unlist", [](CMapPlot* p) { return p->DoUnlist(); }},
-    {"accept",
-     [](CMapPlot* p)
+    {"accept", [](CMapPlot* p)
      { return p->DoAcceptOffer(p->GetHouse()->GetOfferPrice(), p->GetHouse()->GetOfferOwner()); }},
     {"reject", [](CMapPlot* p) { return p->DoRejectOffer(); }},
     {"permit", [](CMapPlot* p) { return p->DoBuyPermit(); }},
@@ -166,5 +165,6 @@ static int VerbPlotSet(CTownRun& run, int argc, char** argv)
 }
 TOWN_VERB(state, 2, 2, "state I N                 put plot I in state N, as the town's events do",
           VerbPlotSet);
-TOWN_VERB(damage, 3, 3, "damage I CAT TYPE         damage plot I's house (category 1-4, 0 minor 1 major)",
+TOWN_VERB(damage, 3, 3,
+          "damage I CAT TYPE         damage plot I's house (category 1-4, 0 minor 1 major)",
           VerbPlotSet);

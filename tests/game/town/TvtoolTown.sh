@@ -97,4 +97,45 @@ cp "$W/a.sav" "$W/c.sav"
 printf '\200' | dd of="$W/c.sav" bs=1 seek=$((40 + 4 + 1036 + 8 + 3)) conv=notrunc 2>/dev/null
 out=$("$T" town run $TOWN -e "restore $W/c.sav" 2>&1) && fail "damaged restore"
 [ "$out" = "restore refused: plot: map y: -2147483448 outside 1-32767" ] || fail "damaged restore: $out"
+# A town lot bought at its value (25000) and a Townhome built on it (3 workers, 15 s,
+# 300 materials). The first of three trucks waits 250 ms (it first runs on the frame at
+# 256), drives 400 + 300 pixels at 0.35 px/ms (2000 ms) and starts the clock on the
+# first frame past it, 2272; the job ends 15000 ms later. No snapshot while trucks drive.
+JOBS="--plots-file jobs_plots.vkf --money 100000 --workers 5 --materials 1000"
+out=$("$T" town run $JOBS --layout-file jobs_layout.vkf -e "state 0 3; buy 0 full; buy 1 full
+  construct 0 3; save $W/j.sav; print player; run 2256; print plots; run 16; print plots
+  run 15000; print plots; print player; print stats" | grep -v '^plot 1\|^game\|bar\|@15008')
+[ "$out" = "state 0: state 3
+buy 0: state 0
+buy 1: refused
+construct 0: state 6
+@0 cue Sounds_JobDriveStart
+save: refused
+@0 money 75000 materials 700 workers 5 (sick 0, on jobs 3, free 2) farmers 0 (sick 0, on jobs 0, free 0) flags 0
+plot 0 at 200,300 path 3 model 0 owner 1 state 6 prime 0 rundown 0 time 2256 job 3 data 3 staff 3 waiting 0 of 15000 arrived 0
+@2272 cue Sounds_JobWorkerArrive
+@2272 cue HouseSounds_JobStart
+@2272 loop GAME_HOUSE_CONSTRUCT 100
+plot 0 at 200,300 path 3 model 0 owner 1 state 6 prime 0 rundown 0 time 2272 job 3 data 3 staff 3 started 0 of 15000 arrived 1
+@2624 cue Sounds_JobWorkerArrive
+@2992 cue Sounds_JobWorkerArrive
+@17280 cue HouseSounds_FireworkLaunch
+@17280 mayor FirstTimeHouse_3 after 500
+@17280 profile built 3
+@17280 profile type 1
+@17280 loop GAME_HOUSE_CONSTRUCT stop fade
+@17280 cue HouseSounds_JobDone
+plot 0 at 200,300 path 3 model 3 owner 1 state 0 prime 0 rundown 0 time 0 job 0
+@17280 money 75000 materials 700 workers 5 (sick 0, on jobs 0, free 5) farmers 0 (sick 0, on jobs 0, free 0) flags 0
+level: buys 1 sells 0 constructs 1 demolishes 0 repairs 0 upgrades 0 rent collections 1 restarts 0 inspections 0 permits 0 paints 0 landscapes 0 cleans 0 assigns 0 royalty checks 0 restores 0 harvests 0
+level: workers 0 farmers 0 materials 0 materials used 300 income 0 spent 25000 career earnings 0 total 0" ] \
+  || fail "buy and build: $out"
+# With a Blacksmith: 12 s, halved by lightning to 6000 ms; the trucks drive at 0.45 px/ms,
+# 0.045 faster after the first leg: 888.9 + 606.5 ms from the frame at 272, arriving at 1776.
+out=$("$T" town run $JOBS --layout-file jobs_layout_speedy.vkf -e "state 0 3; buy 0 full; frames 1
+  construct 0 3; run 7744; print plots; run 16; print plots" | grep 'JobStart\|^plot 0')
+[ "$out" = "@1776 cue HouseSounds_JobStart
+plot 0 at 200,300 path 3 model 0 owner 1 state 6 prime 0 rundown 0 time 7744 job 3 data 3 staff 3 started 5984 of 6000 arrived 3
+plot 0 at 200,300 path 3 model 3 owner 1 state 0 prime 0 rundown 0 time 0 job 0" ] \
+  || fail "lightning and speedy service: $out"
 echo ok

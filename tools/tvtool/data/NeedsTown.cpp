@@ -1,7 +1,8 @@
 // The town: the names of the building models, house types, damage
 // categories, paint colours, upgrade options and plot states; the plots and
-// layout files of the sample levels.
+// layout files of the sample levels; the job loops.
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ std::vector<Need>& TownNeeds()
     }
     for (const std::string& k : s_items)
         s_needs.push_back(Need{"item", k.c_str()});
+    // The job loops, one per job type (the two upgrades share one).
+    static std::set<std::string> s_sounds;
+    for (int t = 1; t < JOBTYPE_NUM; t++)
+    {
+        if (const char* pSound = CMapPlot::GetJobSound(t))
+            s_sounds.insert(pSound);
+    }
+    for (const std::string& k : s_sounds)
+        s_needs.push_back(Need{"sound", k.c_str()});
     return s_needs;
 }
 
