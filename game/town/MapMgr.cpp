@@ -1,4 +1,5 @@
 #include "game/town/MapMgr.h"
+#include "game/town/PlotLogics.h"
 
 #include <cstdio>
 #include <memory>
@@ -58,6 +59,7 @@ void CMapMgr::Clear()
 void CMapMgr::Term()
 {
     StopLoopingSounds();
+    Town_RemoveVehicles();
     TermParts();
 }
 

@@ -6,6 +6,7 @@
 #include "game/town/MapPlot.h"
 #include "game/town/TownServices.h"
 #include "kel32/Dynamic.h"
+#include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
@@ -49,6 +50,19 @@ void Town_SetEngine(CKel* pKel)
 CKel* Town_GetEngine()
 {
     return s_pKel;
+}
+
+void Town_RemoveVehicles()
+{
+    CDynamicMgr* pMgr = s_pKel ? s_pKel->GetDynamicMgr() : nullptr;
+    if (!pMgr)
+        return;
+    CDynamicWalk walk(pMgr, true);
+    while (CDynamic* pObj = walk.Next())
+    {
+        if (pObj->GetID() == PLOT_VEHICLE_SPRITE_ID)
+            pMgr->Remove(pObj);
+    }
 }
 
 bool Town_RegisterPlotLogics(CKel* pKel)

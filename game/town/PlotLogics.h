@@ -13,6 +13,9 @@ class CVekFuncPointList;
 // alive while set.
 void Town_SetEngine(CKel* pKel);
 CKel* Town_GetEngine();
+// Takes every worker vehicle off the engine (a new town's plots are not
+// theirs).
+void Town_RemoveVehicles();
 // Registers the plot logics the town runs itself with the engine.
 bool Town_RegisterPlotLogics(CKel* pKel);
 

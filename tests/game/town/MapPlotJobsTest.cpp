@@ -253,8 +253,7 @@ TEST_F(PlotJobTest, EveryKindRefusalByRefusal)
          PLOTSTATE_LANDSCAPING},
         {"landscape no mason", landscape, kTownhome, OWNER_PLAYER, none, -1},
         {"landscape landscaped", landscape, kTownhome, OWNER_PLAYER,
-         both(owns(HOUSEMODEL_STONEMASON),
-              [](CMapPlot& p) { p.GetHouse()->SetLandscaped(true); }),
+         both(owns(HOUSEMODEL_STONEMASON), [](CMapPlot& p) { p.GetHouse()->SetLandscaped(true); }),
          -1},
         {"clean", clean, kPark, OWNER_PLAYER, state(PLOTSTATE_PARKDIRTY), PLOTSTATE_CLEANING},
         {"clean a clean park", clean, kPark, OWNER_PLAYER, none, -1},
@@ -278,12 +277,11 @@ TEST_F(PlotJobTest, EveryKindRefusalByRefusal)
          state(PLOTSTATE_EMERGENCY), PLOTSTATE_MEDICRESPONDING},
         {"medic for a flood", respond(JOBTYPE_MEDICRESPOND), kTownhome, OWNER_PLAYER,
          state(PLOTSTATE_SMOKING), -1},
-        {"harvest", harvest, HOUSEMODEL_FARM_LIVESTOCK, OWNER_PLAYER,
-         state(PLOTSTATE_HARVESTREADY), PLOTSTATE_HARVESTING},
+        {"harvest", harvest, HOUSEMODEL_FARM_LIVESTOCK, OWNER_PLAYER, state(PLOTSTATE_HARVESTREADY),
+         PLOTSTATE_HARVESTING},
         {"harvest unripe", harvest, HOUSEMODEL_FARM_LIVESTOCK, OWNER_PLAYER, none, -1},
         {"harvest 3 farmers", harvest, HOUSEMODEL_FARM_LIVESTOCK, OWNER_PLAYER,
-         both(state(PLOTSTATE_HARVESTREADY), [](CMapPlot&) { g_Player.m_nTotalFarmers = 3; }),
-         -1},
+         both(state(PLOTSTATE_HARVESTREADY), [](CMapPlot&) { g_Player.m_nTotalFarmers = 3; }), -1},
     };
     for (const Case& c : cases)
     {
@@ -663,6 +661,13 @@ TEST_F(PlotJobTest, StuckJobsStartAtOnce)
     bank.SetState(PLOTSTATE_RUNDOWN);
     ASSERT_TRUE(bank.StartRestoreJob());
     EXPECT_TRUE(bank.IsJobStarted());
+    EXPECT_TRUE(VehicleDelays().empty());
+    // A new town takes the trucks still driving to the last one's plots.
+    p->TermJob();
+    p->SetHouseDamage(1, 0);
+    ASSERT_TRUE(p->StartRepairJob());
+    EXPECT_EQ(VehicleDelays().size(), 2u);
+    g_MapMgr.Term();
     EXPECT_TRUE(VehicleDelays().empty());
 }
 
