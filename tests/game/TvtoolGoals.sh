@@ -7,7 +7,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 X="--texts ../../data/rez/info/lang-english.vkf"
 
 # Houses and the full town: a house goal unmet once sold (with its cues), a
-# full town held by a running demolition, sales and constructions counted.
+# full town held by a running demolition (which leaves its plot an empty lot
+# when done), sales and constructions counted.
 out=$("$T" goals eval $X --owns 2,0,0 --goal HOUSE,2,1 --goal FULL --goal sell,1 --goal 8,2 \
   -e "run 100; sell 0; job 1 4 2; run 1000; build 1 3 1; build 2 1 1; run 1500; count constructs; count constructs")
 [ "$out" = '@0 goal 1 type 2 met "Own 1 Farmhouse" mini "1 Farmhouse"
@@ -24,8 +25,9 @@ out=$("$T" goals eval $X --owns 2,0,0 --goal HOUSE,2,1 --goal FULL --goal sell,1
 @1120 goal 2 type 17 unmet "Fill every lot of the town" mini "Full town"
 @2112 bar datachange
 @2112 bar datachange
-@2112 cue BarSounds_GoalCheck
-@2624 goal 2 type 17 met "Fill every lot of the town" mini "Full town"
+@2112 loop GAME_HOUSE_DEMOLISH stop fade
+@2112 cue HouseSounds_JobDoneDemolish
+@2624 goal 2 type 17 unmet "Fill every lot of the town (1 to go)" mini "Full town"
 @2624 goal 4 type 8 unmet "Construct 2 buildings (1 to go)" mini "Build 2"
 @2624 cue BarSounds_GoalCheck
 @2624 goal 4 type 8 met "Construct 2 buildings" mini "Build 2"' ] || fail "houses: $out"

@@ -325,6 +325,15 @@ TEST_F(PlotJobTest, ResourceFigures)
     }
     EXPECT_FALSE(p.GetRepairJobResources(2, w, m, s));
     EXPECT_FALSE(p.GetUpgradeJobResources(5, 0, w, m, s));
+    // The Mansion's slot 2 (3 workers, 720 materials) by variant.
+    CMapPlot& mansion = Build(5);
+    const int aVariant[3][2] = {{3, 720}, {1, 800}, {5, 640}};
+    for (int v = 0; v < 3; v++)
+    {
+        ASSERT_TRUE(mansion.GetUpgradeJobResources(2, v, w, m, s));
+        EXPECT_EQ(w, aVariant[v][0]) << v;
+        EXPECT_EQ(m, aVariant[v][1]) << v;
+    }
     // With a Blacksmith a 15 s construction is given 12 s and halved by
     // lightning; on a tutorial level 7 s, halved.
     CMapPlot& lot = Build(0);
