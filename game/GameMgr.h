@@ -57,6 +57,11 @@ public:
     // Appends a command to the back of the queue.
     void QueueCommand(uint32_t dwId, int32_t lParam);
     size_t GetQueueSize() const { return m_CommandQueue.size(); }
+    // The queued command at a position from the front, null beyond the end.
+    const _Command* GetQueuedCommand(size_t i) const
+    {
+        return i < m_CommandQueue.size() ? &m_CommandQueue[i] : nullptr;
+    }
     const _Command& GetHeldCommand() const { return m_HeldCommand; }
     // Empties the queue and the hold.
     void ClearQueue();

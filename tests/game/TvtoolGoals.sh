@@ -1,5 +1,5 @@
 #!/bin/sh
-# tvtool goals eval and record: TvtoolGoals.sh TVTOOL
+# tvtool goals eval, record and cheats: TvtoolGoals.sh TVTOOL
 set -eu
 T="$1"
 cd "$(dirname "$0")"
@@ -73,4 +73,11 @@ done
 if "$T" goals record --load 0200000000000000010000000000000000000000010000002000000000 2>/dev/null; then
   fail "unknown trigger type"
 fi
+
+# Cheat codes: a debug code, a real one after a pause; a wrong key spoils the next.
+out=$("$T" goals cheats --keys "Q@0 X@150 R@300 A@400 T@500 E@600 Q@3000 X@3100 M@3200 O@3300 \
+N@3400 E@3500 Y@3600 S@3700 B@3800 Q@3900 X@4000 R@4100 A@4200 T@4300 E@4400")
+[ "$out" = '@600 command 44150 cheater 0
+@3700 command 45245 cheater 1
+cheater 1 record 01000000' ] || fail "cheats: $out"
 echo ok

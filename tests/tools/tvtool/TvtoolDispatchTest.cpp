@@ -300,6 +300,10 @@ const Case kCases[] = {
     {{"goals", "record", "--load", "01zz"}, 2},
     {{"goals", "record", "--trigger", "1"}, 2},
     {{"goals", "record", "--goal", "-3"}, 2},
+    {{"goals", "cheats", "--keys", "Q@0 X@1 R@2 A@3 T@4 E@5"}, 0},
+    {{"goals", "cheats", "--keys", "Q@5 X@1"}, 2},
+    {{"goals", "cheats", "--keys", "Q"}, 2},
+    {{"goals", "cheats"}, 2},
     // config (run on the sample data with the data)
     {{"config", "--data"}, 2},
     {{"config", "extra"}, 2},
