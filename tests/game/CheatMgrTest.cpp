@@ -109,8 +109,11 @@ TEST_F(CheatMgrTest, Matcher)
         {"1501 ms resets them", Typed("QXMON", 0) + Typed("EYS", 1901), {}, false, 0},
         {"space mid-code", Typed("QXM", 0) + Typed(" ", 300) + Typed("ONEYS", 400), {}, false, 0},
         {"space before a code", Typed("AB ", 0) + Typed("QXRATE", 300), {44150}, false, 0},
-        {"above 90 resets", Typed("QX", 0) + Typed("a", 200) + Typed("QXRATE", 300), {44150},
-         false, 0},
+        {"above 90 resets",
+         Typed("QX", 0) + Typed("a", 200) + Typed("QXRATE", 300),
+         {44150},
+         false,
+         0},
         {"digits", Typed("QXPAINT0", 0), {44152}, false, 0},
         {"tick count wraps", Typed("QXMONEYS", 0xFFFFFF00u), {45245}, true, 0xFFFFFF00u},
     };

@@ -75,8 +75,8 @@ int RunCheats(tvtool::Args& a)
     {
         unsigned char rec[CHEAT_RECORD_SIZE];
         g_CheatMgr.Save(rec);
-        std::printf("cheater %d record %02x%02x%02x%02x\n", g_CheatMgr.IsCheater(), rec[0],
-                    rec[1], rec[2], rec[3]);
+        std::printf("cheater %d record %02x%02x%02x%02x\n", g_CheatMgr.IsCheater(), rec[0], rec[1],
+                    rec[2], rec[3]);
     }
     g_CheatMgr.Term();
     plat::SetManualClock(false);
