@@ -19,6 +19,7 @@
 #include "game/LogoStates.h"
 #include "game/StateMgr.h"
 #include "game/SpriteSet.h"
+#include "game/ValueMeter.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -480,4 +481,38 @@ TEST_F(WholeGame, SecondCloseAndSecondTermDoNothing)
     // A Term after the shut-down ends only the states.
     g_GameMgr.Term();
     EXPECT_EQ(g_StateMgr.GetCurState(), nullptr);
+}
+
+TEST(ValueMeter, PictureForValue)
+{
+    struct Row
+    {
+        int current, total, pictures, picture;
+    };
+    const Row rows[] = {
+        {50, 100, 10, 5},   {0, 100, 10, 0},   {5, 0, 10, 0},     {996, 1000, 10, 9},
+        {999, 1000, 10, 9}, {100, 100, 10, 9}, {150, 100, 10, 9}, {1, 1000, 10, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CValueMeter::TargetPicture(r.current, r.total, r.pictures), r.picture)
+            << r.current << "/" << r.total;
+}
+
+TEST(ValueMeter, SaveLoadKeepsThirteenWords)
+{
+    CValueMeter a;
+    a.Init(10, 20, 300, 2, 0.25f);
+    a.AddCurrent(450);
+    a.SetHidden(true);
+    unsigned char rec[VALUEMETER_RECORD_SIZE + 4] = {};
+    EXPECT_EQ(a.Save(rec), rec + VALUEMETER_RECORD_SIZE);
+    EXPECT_EQ(a.Save(nullptr), nullptr);
+    CValueMeter b;
+    EXPECT_EQ(b.Load(rec), rec + VALUEMETER_RECORD_SIZE);
+    unsigned char again[VALUEMETER_RECORD_SIZE + 4] = {};
+    b.Save(again);
+    EXPECT_EQ(std::memcmp(rec, again, VALUEMETER_RECORD_SIZE), 0);
+    EXPECT_EQ(b.GetCurrent(), 450);
+    EXPECT_EQ(b.GetTotal(), 300);
+    EXPECT_TRUE(Utils_IsDemoPlay());
 }
