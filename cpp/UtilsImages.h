@@ -1,0 +1,36 @@
+// Pictures between images and the pages of the primary engine g_Kel:
+// blits by rectangle and by hot spot, copies, tiling and darkening. Every
+// form is false when an image or its surface is missing.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+class CImage;
+
+// Rectangles right and bottom exclusive.
+bool Utils_ImageToImageBlit(CImage* pDest, RECT* pDestRect, CImage* pSrc, RECT* pSrcRect);
+bool Utils_ImageToImageBlitTrans(CImage* pDest, RECT* pDestRect, CImage* pSrc, RECT* pSrcRect);
+// The whole of src with its hot spot at (x, y) of dest.
+bool Utils_ImageToImageBlit(CImage* pDest, CImage* pSrc, int x, int y);
+bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc, int x, int y);
+// level 0 draws opaque, 255 nothing.
+bool Utils_ImageToImageBlitTransWithAlpha(CImage* pDest, CImage* pSrc, int x, int y, int nLevel);
+// The whole surface onto the whole surface.
+bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc);
+bool Utils_ImageToImageBlitCopyAlphaMask(CImage* pDest, RECT* pDestRect, CImage* pSrc,
+                                         RECT* pSrcRect);
+bool Utils_ImageToImageBlitCopyAlphaMask(CImage* pDest, CImage* pSrc, int x, int y);
+// A rectangle of a full-screen image onto the same rectangle of the work
+// and the back page.
+bool Utils_ScreenImageToPagesBlit(CImage* pImage, RECT* pRect);
+bool Utils_CopyImage(CImage* pDest, CImage* pSrc, bool bCopyAlpha, bool bCreateAlpha);
+bool Utils_ImageCopy(CImage* pDest, CImage* pSrc, bool bAlphaOnly);
+// Fills the rectangle with copies of src from its top left; edge tiles are cut.
+bool Utils_TileImageToImage(CImage* pDest, RECT* pRect, CImage* pSrc);
+// Covers the 1024x768 screen with fixed tiles of the image.
+bool Utils_TileImage(CImage* pImage);
+bool Utils_TileImage(const char* pSetName, int nIndex);
+// The brightness level of a rectangle, or the whole page, on the work and
+// the back page.
+bool Utils_DarkenRect(RECT* pRect, int nLevel);
+bool Utils_Darken(int nLevel);
