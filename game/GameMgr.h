@@ -94,6 +94,23 @@ public:
     // full screen on a desktop of at most 767 pixels.
     bool CheckWindowMode();
 
+    // The saved game (GameMgrSave.cpp). The file is the profile's of the
+    // track; until profiles exist the caller names the profile by its
+    // identifier (hex digits, "-" and braces; anything else: false).
+    // The play state's chain into g_SaveData; false without a play state or
+    // a valid engine.
+    bool SaveGameDataToMemory();
+    // Replaces the file with the snapshot, or keeps the old one and is false.
+    bool SaveGameDataToFile(const char* pszGuid);
+    // The snapshot from the file, then the play state; a refused file
+    // leaves the snapshot in memory and the file as they were.
+    bool LoadGame(const char* pszGuid);
+    bool ExistValidSaveFile(int nTrack, const char* pszGuid);
+    bool DeleteSaveFile(int nTrack, const char* pszGuid);
+    // The play state's chain over random bytes, written like
+    // SaveGameDataToFile.
+    bool SaveGame(const char* pszGuid);
+
 protected:
     // The current state, null while there is none.
     CVekGameState* CurState() const;
@@ -131,7 +148,12 @@ extern int64_t g_int64AppStartTime;
 extern bool g_bScreenChanging;
 extern bool g_bRestoring;
 extern char g_sVkfMsgID[128];
+// The snapshot of the game in progress: its bytes, their count (0: none),
+// and whether the play state builds the game from it.
+#define SAVEDATA_SIZE 210000
+extern unsigned char g_SaveData[SAVEDATA_SIZE];
 extern DWORD g_dwSaveDataSize;
+extern bool g_bUseSaveGameData;
 // What this run has started: Term saves the options and the profiles only
 // when this run loaded them, and opens the survey link only after a
 // successful start-up.

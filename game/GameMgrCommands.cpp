@@ -21,7 +21,6 @@ int g_xCursor = 0;
 int g_yCursor = 0;
 DWORD g_dwUpdateCounter = 0;
 DWORD g_dwUpdateRefresh = 0;
-DWORD g_dwSaveDataSize = 0;
 char g_sVkfMsgID[128] = "";
 
 namespace
@@ -250,7 +249,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         return true;
     case GAMECMD_CONTINUE:
         TwoFrames();
-        if (!LoadGame())
+        if (!LoadGame(Profile_GetCurrentGuid()))
         {
             if (g_nPlayMode == 0)
             {

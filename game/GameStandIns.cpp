@@ -48,7 +48,9 @@ void Dlg_OnNetCheckExit(int) {}
 void Dlg_OnNoNetExit(int) {}
 void HighScores_ClearLocal() {}
 
-bool LoadGame()
+const char* Profile_GetCurrentGuid()
 {
-    return false;
+    return nullptr;
 }
+
+CPlayState* g_pPlayState = nullptr;

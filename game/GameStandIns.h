@@ -1,6 +1,6 @@
 // Stand-ins for what later parts of the game build: the message-box state,
-// the dialog shortcuts, the local score tables and the saved game. Each
-// keeps its caller's place; the real piece replaces it.
+// the dialog shortcuts, the local score tables, the current profile and the
+// play state. Each keeps its caller's place; the real piece replaces it.
 #pragma once
 
 // Formats a trace line and discards it (trace output is off).
@@ -28,5 +28,17 @@ void Dlg_OnNoNetExit(int nResult);
 
 // Stand-in for the local score tables.
 void HighScores_ClearLocal();
-// Stand-in for the saved game: nothing to continue yet.
-bool LoadGame();
+// Stand-in for the current profile: its identifier, none yet.
+const char* Profile_GetCurrentGuid();
+
+// Stand-in for the play state: what the saved game needs of it.
+class CPlayState
+{
+public:
+    virtual ~CPlayState() {}
+    // Writes the record chain from pBuffer on; the position behind it, or
+    // null.
+    virtual unsigned char* Save(unsigned char* pBuffer) = 0;
+};
+// Null while no game is played.
+extern CPlayState* g_pPlayState;

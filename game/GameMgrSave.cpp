@@ -1,0 +1,116 @@
+// The saved game: the snapshot in memory and the file of a profile and track.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
+#include "game/GameMgr.h"
+#include "game/GameStandIns.h"
+#include "game/SaveFile.h"
+#include "game/StateMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/Kel.h"
+
+unsigned char g_SaveData[SAVEDATA_SIZE];
+DWORD g_dwSaveDataSize = 0;
+bool g_bUseSaveGameData = false;
+
+namespace
+{
+
+bool PlayAndEngine()
+{
+    return g_pPlayState && g_Kel.IsValid();
+}
+
+// Writes n bytes of g_SaveData to the profile's file of the current track.
+bool WriteSnapshot(const char* pszFunction, const char* pszGuid, DWORD n)
+{
+    char szName[SAVEFILE_NAME_SIZE];
+    if (!SaveFile_BuildName(szName, g_sUserDataPath, g_nTrack, pszGuid) || n == 0)
+        return false;
+    if (n > SAVEFILE_MAX_SNAPSHOT)
+    {
+        Utils_LogTrace("CGameMgr::%s() - Save data too large to save (%u bytes)!\n", pszFunction,
+                       (unsigned)n);
+        return false;
+    }
+    if (!SaveFile_Write(szName, g_SaveData, n, g_nPlayMode))
+    {
+        Utils_LogTrace("CGameMgr::%s() - Unable to write the save file!\n", pszFunction);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CGameMgr::SaveGameDataToMemory()
+{
+    if (!PlayAndEngine())
+        return false;
+    unsigned char* p = g_pPlayState->Save(g_SaveData);
+    if (!p || p < g_SaveData || p > g_SaveData + sizeof(g_SaveData))
+        return false;
+    g_dwSaveDataSize = (DWORD)(p - g_SaveData);
+    return true;
+}
+
+bool CGameMgr::SaveGameDataToFile(const char* pszGuid)
+{
+    return PlayAndEngine() && WriteSnapshot("SaveGameDataToFile", pszGuid, g_dwSaveDataSize);
+}
+
+bool CGameMgr::SaveGame(const char* pszGuid)
+{
+    if (!PlayAndEngine())
+        return false;
+    for (unsigned char& c : g_SaveData)
+        c = (unsigned char)(std::rand() & 255);
+    unsigned char* p = g_pPlayState->Save(g_SaveData);
+    if (!p || p < g_SaveData || p > g_SaveData + sizeof(g_SaveData))
+        return false;
+    g_dwSaveDataSize = (DWORD)(p - g_SaveData);
+    return WriteSnapshot("SaveGame", pszGuid, g_dwSaveDataSize);
+}
+
+bool CGameMgr::LoadGame(const char* pszGuid)
+{
+    char szName[SAVEFILE_NAME_SIZE];
+    if (!g_Kel.IsValid() || !SaveFile_BuildName(szName, g_sUserDataPath, g_nTrack, pszGuid))
+        return false;
+    // Into scratch: a refused file leaves the snapshot in memory as it was.
+    std::vector<unsigned char> data;
+    SaveFileInfo info;
+    SaveFileResult r = SaveFile_Read(szName, &data, &info);
+    if (info.nMode >= 0)
+        g_nPlayMode = info.nMode;
+    if (r == SAVEFILE_MISSING)
+        return false;
+    if (r != SAVEFILE_OK)
+    {
+        char szLine[128];
+        SaveFile_RefusalText(r, info, szLine, sizeof(szLine));
+        Utils_LogTrace("%s", szLine);
+        return false;
+    }
+    std::memcpy(g_SaveData, data.data(), data.size());
+    g_dwSaveDataSize = (DWORD)data.size();
+    g_bUseSaveGameData = true;
+    g_StateMgr.SetState(4, 0, nullptr, 0);
+    return true;
+}
+
+bool CGameMgr::ExistValidSaveFile(int nTrack, const char* pszGuid)
+{
+    char szName[SAVEFILE_NAME_SIZE];
+    return SaveFile_BuildName(szName, g_sUserDataPath, nTrack, pszGuid) && Utils_ExistFile(szName);
+}
+
+bool CGameMgr::DeleteSaveFile(int nTrack, const char* pszGuid)
+{
+    char szName[SAVEFILE_NAME_SIZE];
+    return SaveFile_BuildName(szName, g_sUserDataPath, nTrack, pszGuid) && std::remove(szName) == 0;
+}
