@@ -314,10 +314,16 @@ TEST(GuiSlider, PressJumpsOutsideTheThumbAndDragsByTheGrab)
 {
     CVekGuiSliderCtrl s;
     // The control's rectangle starts at (90, 40).
+    int lockWindow = 0;
     ASSERT_TRUE(s.Init(1, Rect(90, 40, 210, 60), -1, -1, -1, 100, 50, 200, 50, 0, 100, 50, 10, 10,
-                       nullptr, 0, 0));
+                       &lockWindow, 0, 0));
     s.OnLButtonDown(0, 63, 10); // screen 153: on the thumb, no jump
     EXPECT_EQ(50, s.GetVal());
+    // A horizontal track: a row 3 pixels high through the grab point.
+    EXPECT_EQ(90, s.GetLockRect().left);
+    EXPECT_EQ(49, s.GetLockRect().top);
+    EXPECT_EQ(210, s.GetLockRect().right);
+    EXPECT_EQ(51, s.GetLockRect().bottom);
     s.OnMouseMove(0, 73, 10); // 10 to the right
     EXPECT_EQ(60, s.GetVal());
     s.OnLButtonUp(0, 73, 10);
