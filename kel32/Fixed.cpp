@@ -42,6 +42,12 @@ void CTile::Draw(CVirtPage* work, CVirtPage* back)
         m_pImage->Draw(this, back);
 }
 
+void CTile::ForgetImages(CImageSet* set, CImage* image)
+{
+    if (m_pImage && (m_pImage == image || (set && m_pImage->GetOwnerSet() == set)))
+        m_pImage = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // CFixedMgr
 
@@ -113,4 +119,11 @@ void CFixedMgr::Draw(CVirtPage* work, CVirtPage* back)
         else
             ++it;
     }
+}
+
+void CFixedMgr::ForgetImages(CImageSet* set, CImage* image)
+{
+    for (CFixed* fixed : m_Queue)
+        if (fixed && fixed->GetType() == KELTYPE_TILE)
+            static_cast<CTile*>(fixed)->ForgetImages(set, image);
 }

@@ -24,6 +24,8 @@ public:
     void Draw(CVirtPage* work, CVirtPage* back) override;
 
     CImage* GetImage() const { return m_pImage; }
+    // Drops the image when it is going, or belongs to a set that is.
+    void ForgetImages(CImageSet* set, CImage* image);
 
 protected:
     CImage* m_pImage;
@@ -46,6 +48,8 @@ public:
     virtual void Draw(CVirtPage* work, CVirtPage* back);
 
     void RemoveAll();
+    // Queued tiles forget images that are being removed.
+    void ForgetImages(CImageSet* set, CImage* image);
     void DumpAllToTrace() {}
     int GetNumFixed() const { return (int)m_Queue.size(); }
 

@@ -1,6 +1,7 @@
 #include "kel32/ImageMgr.h"
 
 #include "kel32/DynamicMgr.h"
+#include "kel32/Fixed.h"
 #include "kel32/Image.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
@@ -371,6 +372,10 @@ void CImageMgr::RemoveUser(CKel* engine)
 void CImageMgr::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
 {
     for (CKel* engine : m_Users)
+    {
         if (CDynamicMgr* dynamics = engine->GetDynamicMgr())
             dynamics->ForgetImages(set, image, setGoes);
+        if (CFixedMgr* fixed = engine->GetFixedMgr())
+            fixed->ForgetImages(set, image);
+    }
 }

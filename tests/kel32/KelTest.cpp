@@ -273,6 +273,18 @@ TEST_F(KelPages, WithoutABackPageATileDrawsInTwoFrames)
     EXPECT_FALSE(Pages()->AddBackPage(0, 0));
 }
 
+TEST_F(KelPages, AQueuedTileForgetsARemovedImageSet)
+{
+    Solid("T", 0, 0xFF0000);
+    CTile* tile = m_kel->GetFixedMgr()->AddTile(10, 10, "T", 0, 0);
+    ASSERT_NE(nullptr, tile);
+    m_kel->GetImageMgr()->RemoveImageSet("T");
+    EXPECT_EQ(nullptr, tile->GetImage());
+    Pages()->GetWorkPage()->Fill(0);
+    m_kel->DrawFixedObjects();
+    EXPECT_EQ(0u, At(Pages()->GetWorkPage(), 10, 10) & 0xFFFFFFu);
+}
+
 TEST_F(KelPages, ClearingPresentsEveryFlipBuffer)
 {
     for (DWORD flags : {0u, (DWORD)KELFLAG_TRIPLEBUFFER})
