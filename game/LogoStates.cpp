@@ -40,12 +40,6 @@ bool IsFullScreen()
     return !g_GameMgr.IsWindowed();
 }
 
-// A loose file name from the data: a plain name only.
-bool IsPlainFileName(const char* p)
-{
-    return p && *p && !std::strchr(p, '/') && !std::strchr(p, '\\') && !std::strstr(p, "..");
-}
-
 bool LoadLooseIntoPage(const char* pName, int nPage)
 {
     char szPath[2100];
@@ -88,6 +82,11 @@ CVekGameState* MakePartnerLogo()
     return new CPartnerLogoState;
 }
 } // namespace
+
+bool IsPlainFileName(const char* p)
+{
+    return p && *p && !std::strchr(p, '/') && !std::strchr(p, '\\') && !std::strstr(p, "..");
+}
 
 void Vek_ForceHideCursor()
 {

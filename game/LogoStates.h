@@ -86,6 +86,9 @@ int LogoUrlLogic(CDynamic* pObj);
 // the logic table.
 void LogoStates_Register();
 
+// A loose file name named by the data: a plain name only (no folder, no "..").
+bool IsPlainFileName(const char* p);
+
 // Hides the system cursor (full screen).
 void Vek_ForceHideCursor();
 // Nothing to do on this platform.

@@ -516,3 +516,18 @@ TEST(ValueMeter, SaveLoadKeepsThirteenWords)
     EXPECT_EQ(b.GetTotal(), 300);
     EXPECT_TRUE(Utils_IsDemoPlay());
 }
+
+TEST(LoadingBar, ExternalScreenOnlyAPlainName)
+{
+    struct Row
+    {
+        const char* name;
+        bool ok;
+    };
+    const Row rows[] = {{"loading.png", true}, {"", false},         {"../x.png", false},
+                        {"a/b.png", false},    {"a\\b.png", false}, {"x..png", false},
+                        {"/etc/passwd", false}};
+    for (const Row& r : rows)
+        EXPECT_EQ(IsPlainFileName(r.name), r.ok) << r.name;
+    EXPECT_FALSE(IsPlainFileName(nullptr));
+}
