@@ -80,6 +80,18 @@ HWND GetDialogControlWithSig(HWND dialog, int id, uint32_t signature)
                        plat::GetDialogControlSpec(AsDialog(dialog), i));
 }
 
+bool GetControlBounds(HWND control, RECT* bounds)
+{
+    const plat::DialogControlSpec* spec = static_cast<const plat::DialogControlSpec*>(control);
+    if (!spec || !bounds)
+        return false;
+    bounds->left = spec->x;
+    bounds->top = spec->y;
+    bounds->right = spec->x + spec->width;
+    bounds->bottom = spec->y + spec->height;
+    return true;
+}
+
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size)
 {
     std::string text;

@@ -26,6 +26,8 @@ BOOL EndDialog(HWND dialog, int code);
 // '2222' and '3333'.
 HWND GetDlgItem(HWND dialog, int id);
 HWND GetDialogControlWithSig(HWND dialog, int id, uint32_t signature);
+// A control's place in its dialog (from GetDlgItem); false for no control.
+bool GetControlBounds(HWND control, RECT* bounds);
 // Copies the item's text (terminated within size); its length, 0 for no item.
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);

@@ -351,7 +351,7 @@ void CenterGameWindow()
 
 void SetCursorShape(int shape)
 {
-    if (shape != kCursorWatch && shape != kCursorHidden)
+    if (shape != kCursorWatch && shape != kCursorHidden && shape != kCursorHand)
         shape = kCursorArrow;
     s_nCursorShape = shape;
     if (!s_pWindow)
@@ -361,8 +361,9 @@ void SetCursorShape(int shape)
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    SDL_Cursor* c = SDL_CreateSystemCursor(shape == kCursorWatch ? SDL_SYSTEM_CURSOR_WAIT
-                                                                 : SDL_SYSTEM_CURSOR_ARROW);
+    SDL_Cursor* c = SDL_CreateSystemCursor(shape == kCursorWatch  ? SDL_SYSTEM_CURSOR_WAIT
+                                           : shape == kCursorHand ? SDL_SYSTEM_CURSOR_HAND
+                                                                  : SDL_SYSTEM_CURSOR_ARROW);
     if (c)
     {
         SDL_SetCursor(c);

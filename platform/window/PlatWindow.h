@@ -90,6 +90,7 @@ enum CursorShape
     kCursorArrow = 0,
     kCursorWatch = 1,
     kCursorHidden = 2,
+    kCursorHand = 3, // a pointing hand, over links
 };
 void SetCursorShape(int shape);
 int GetCursorShape();
