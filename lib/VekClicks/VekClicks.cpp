@@ -187,14 +187,10 @@ bool CVekClicks::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     int flags = (int)wParam;
     switch (message)
     {
-    case kMouseMove:
-        return OnMouseMove(x, y, flags);
-    case kLButtonDown:
-        return OnLButtonDown(x, y, flags);
-    case kLButtonUp:
-        return OnLButtonUp(x, y, flags);
-    default:
-        return false;
+    case kMouseMove: return OnMouseMove(x, y, flags);
+    case kLButtonDown: return OnLButtonDown(x, y, flags);
+    case kLButtonUp: return OnLButtonUp(x, y, flags);
+    default: return false;
     }
 }
 
@@ -237,8 +233,7 @@ bool CVekClicks::LaunchSpotURL(int index, const char* errorTitle, const char* er
     if (index < 0 || index >= m_nNumSpots)
         return false;
     // Only web links, opened without a shell.
-    if (!plat::IsOpenableUrl(m_aSpots[index].GetURL()) ||
-        !plat::OpenUrl(m_aSpots[index].GetURL()))
+    if (!plat::IsOpenableUrl(m_aSpots[index].GetURL()) || !plat::OpenUrl(m_aSpots[index].GetURL()))
     {
         DisplayError(errorTitle, errorText, kExclamation);
         return false;

@@ -19,52 +19,10 @@
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/PlatHttp.h"
 #include "platform/PlatTime.h"
+#include "tools/tvtool/TvNet.h"
 
 namespace
 {
-
-// The options every net command takes; the policy is set on construction
-// and put back afterwards.
-struct NetSetup
-{
-    const char* config = nullptr;
-    const char* connectTo = nullptr;
-
-    void Declare(tvtool::Args& a)
-    {
-        a.Text("--config", &config);
-        a.Text("--connect-to", &connectTo);
-    }
-    // 0 or the exit status.
-    int Apply(tvtool::Args& a)
-    {
-        if (connectTo)
-        {
-            const char* colon = std::strrchr(connectTo, ':');
-            if (!colon || colon == connectTo || !colon[1])
-                return a.UsageError("--connect-to: '%s' is not ADDR:PORT", connectTo);
-        }
-        if (config && !g_VekInfo.LoadFromFile(config))
-            return a.Fail("cannot read %s", config);
-        GameConfig_ReadServers();
-        GameConfig_ApplyNetPolicy();
-        if (connectTo)
-            plat::HttpSetConnectTo(connectTo);
-        m_applied = true;
-        return tvtool::kExitOk;
-    }
-    ~NetSetup()
-    {
-        if (!m_applied)
-            return;
-        plat::HttpSetConnectTo(nullptr);
-        plat::HttpSetPolicy(plat::HttpPolicy());
-        GameConfig_Reset();
-    }
-
-private:
-    bool m_applied = false;
-};
 
 void PrintState(int nState)
 {
@@ -80,7 +38,7 @@ void PrintReply(const char* pReply, size_t n)
 
 int RunPost(tvtool::Args& a)
 {
-    NetSetup net;
+    tvtool::NetSetup net;
     int nMode = 2, nTimeout = 30, nSize = 65536;
     a.Int("--mode", &nMode, 1, 3).Int("--timeout", &nTimeout, 1, 3600);
     a.Int("--size", &nSize, 1, 1 << 24);
@@ -117,7 +75,7 @@ int RunPost(tvtool::Args& a)
 
 int RunQueue(tvtool::Args& a)
 {
-    NetSetup net;
+    tvtool::NetSetup net;
     int nFlags = 0, nTries = 1, nStagger = 5, nTimeout = 30, nSize = 4096;
     a.Int("--flags", &nFlags, 0, 0x1F).Int("--tries", &nTries, 1, 20);
     a.Int("--stagger", &nStagger, 1, 3600).Int("--timeout", &nTimeout, 1, 3600);
@@ -183,7 +141,7 @@ int RunQueue(tvtool::Args& a)
 
 int RunGet(tvtool::Args& a)
 {
-    NetSetup net;
+    tvtool::NetSetup net;
     int nTimeout = 15;
     a.Int("--timeout", &nTimeout, 1, 3600);
     net.Declare(a);

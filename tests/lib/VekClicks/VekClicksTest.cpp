@@ -18,8 +18,7 @@ const plat::DialogControlSpec kControls[] = {
     {1100, 0, plat::kDialogLabel, 10, 10, 100, 20, "https://example.com/news", 0},
     {1101, 0, plat::kDialogLabel, 10, 40, 100, 20, "https://example.com/other", 0},
 };
-const plat::DialogLayout kLayout = {
-    "CLICKS_DIALOG", "Links", 300, 160, kControls, 3, 1, 0};
+const plat::DialogLayout kLayout = {"CLICKS_DIALOG", "Links", 300, 160, kControls, 3, 1, 0};
 
 class VekClicksTest : public ::testing::Test
 {

@@ -58,4 +58,19 @@ printf '%s\n' "$out" | grep -qx 'state 4' || fail "queue state 4: $out"
 closed=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 [ "$("$T" net get "$cfg" --connect-to=127.0.0.1:$closed https://www.net.test/ok)" = "not reachable" ] \
   || fail "get refused"
+# net sync: the older score client and its helpers.
+printf 'retval=ok&name[1]=Ann&rank[1]=4' > "$W/srv/board"
+out=$("$T" net sync "$cfg" "$to" --file file/board --game g --version 2 get hood 1 5)
+printf '%s\n' "$out" | grep -qx 'item name\[1\] = Ann' || fail "sync get items: $out"
+printf '%s\n' "$out" | grep -qx 'result true' || fail "sync get: $out"
+out=$("$T" net sync "$cfg" "$to" --file file/board --rank-index 1 post hood '1:score=5' '1:name=a&b')
+printf '%s\n' "$out" | grep -qx 'rank 4' || fail "sync post rank: $out"
+printf '%s\n' "$out" | grep -qx 'waiting 0' || fail "sync post output: $out"
+"$T" net sync "$cfg" "$to" --file status/404 get hood 1 5 >/dev/null 2>&1 && fail "sync get 404"
+out=$("$T" net sync "$cfg" "$to" --size 4 call form https://net.test/echo 'x=12345')
+printf '%s\n' "$out" | grep -qx 'reply x=1' || fail "sync call form: $out"
+"$T" net sync "$cfg" "$to" call ok https://net.test/ok 'a=1' | grep -qx 'result true' || fail "sync call ok"
+"$T" net sync "$cfg" "$to" call redundant srv4.net.test/ok 'a=1' | grep -qx 'result true' || fail "redundant"
+[ "$("$T" net sync call decode 'a\075\200')" = "text a=\200
+result true" ] || fail "sync decode"
 exit 0

@@ -324,6 +324,13 @@ const Case kCases[] = {
     {{"net", "queue", "--flags", "99", "h", "p", "b"}, 2},
     {{"net", "queue", "--config", "$T/missing.vkf", "h", "p", "b"}, 1},
     {{"net", "queue", "--tries", "0", "h", "p", "b"}, 2},
+    {{"net", "sync", "get"}, 2},
+    {{"net", "sync", "list", "b"}, 2},
+    {{"net", "sync", "get", "b", "1"}, 2},
+    {{"net", "sync", "call", "nope"}, 2},
+    {{"net", "sync", "call", "encode", "a=b"}, 0},
+    {{"net", "sync", "--size", "4", "call", "encode", "a=b"}, 1},
+    {{"net", "sync", "post", "b", "0:name=x"}, 1},
     {{"net", "get"}, 2},
     {{"net", "get", "https://nowhere.invalid/"}, 1},
     // ddscene and glinfo (the OpenGL paths are tested with the device)
