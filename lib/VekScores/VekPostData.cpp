@@ -89,8 +89,7 @@ bool HttpPostDataAsync(const char* url, const char* replyFile, const char* body,
                     timeOutSeconds > 0 ? timeOutSeconds * 1000L : 0);
 }
 
-bool HttpPostData(const char* url, const char* body, const char* extra, char* reply,
-                  int replySize)
+bool HttpPostData(const char* url, const char* body, const char* extra, char* reply, int replySize)
 {
     (void)extra;
     return Transfer(url, "POST", body ? body : "", reply, replySize, kDefaultTimeOutMS);
@@ -141,23 +140,12 @@ bool encodeSpecialHTTPChars(const char* text, char* out, int size)
         const char* code = nullptr;
         switch (*p)
         {
-        case '&':
-            code = "\\046";
-            break;
-        case '=':
-            code = "\\075";
-            break;
-        case '[':
-            code = "\\133";
-            break;
-        case ']':
-            code = "\\135";
-            break;
-        case '\\':
-            code = "\\\\";
-            break;
-        default:
-            break;
+        case '&': code = "\\046"; break;
+        case '=': code = "\\075"; break;
+        case '[': code = "\\133"; break;
+        case ']': code = "\\135"; break;
+        case '\\': code = "\\\\"; break;
+        default: break;
         }
         int len = code ? 4 : 1;
         if (n + len + 1 > size)

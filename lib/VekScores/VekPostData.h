@@ -15,8 +15,7 @@ bool HttpPostData(const char* url, const char* file, const char* body, char* rep
 bool HttpPostDataAsync(const char* url, const char* replyFile, const char* body, char* reply,
                        int replySize, int timeOutSeconds);
 // The same post (extra is not used), at most 60 s.
-bool HttpPostData(const char* url, const char* body, const char* extra, char* reply,
-                  int replySize);
+bool HttpPostData(const char* url, const char* body, const char* extra, char* reply, int replySize);
 // True when the post succeeded and its reply holds "ok".
 bool HttpPostData(const char* url, const char* body, const char* extra);
 // Posts to the hosts of the domain one after the other, at most five; true at

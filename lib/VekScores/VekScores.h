@@ -48,8 +48,7 @@ public:
     int64_t GetEntryItemInt64(int index, const char* name, int64_t def) const;
 
     bool GetEntriesFromServer(const char* board, int first, int last, char* copy, int copySize);
-    bool PostEntriesToServer(const char* board, char* copy, int copySize, int rankIndex,
-                             int* rank);
+    bool PostEntriesToServer(const char* board, char* copy, int copySize, int rankIndex, int* rank);
     bool GetEntriesFromIni(const char* key, const char* file, const char* section);
     bool WriteEntriesToIni(const char* board, const char* file, const char* section);
 

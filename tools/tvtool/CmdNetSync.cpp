@@ -98,8 +98,8 @@ int RunSync(tvtool::Args& a)
                 if (!AddItem(scores, a[i]))
                     return a.Fail("item refused: %s", a[i]);
             std::vector<char> copy(VEKSCORES_BUFFER_SIZE);
-            ok = scores.PostEntriesToServer(a[1], copy.data(), (int)copy.size(), nRankIndex,
-                                            &nRank);
+            ok =
+                scores.PostEntriesToServer(a[1], copy.data(), (int)copy.size(), nRankIndex, &nRank);
             PrintItems(copy.data());
             std::printf("waiting %i\n", scores.GetOutputLength());
         }

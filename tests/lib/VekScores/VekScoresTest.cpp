@@ -42,8 +42,8 @@ TEST(VekPostDataTest, Escapes)
         const char* out;
     } decodes[] = {
         {"\\200", "\\200"}, // octal 128 stays, backslash and digits alike
-        {"\\000", "\\000"}, {"\\101\\\\b", "A\\b"}, {"\\12", "\\12"}, {"x\\", "x\\"},
-        {"\\075\\046", "=&"},
+        {"\\000", "\\000"}, {"\\101\\\\b", "A\\b"}, {"\\12", "\\12"},
+        {"x\\", "x\\"},     {"\\075\\046", "=&"},
     };
     for (const auto& c : decodes)
     {
@@ -71,12 +71,9 @@ TEST(VekScoresTest, ItemsReadOnlyWholeNames)
         const char* value; // null: not found
     } cases[] = {
         {"xrank=5&rank=7", "rank", 16, "7"}, // not inside another name
-        {"rank=5&x=1", "rank", 16, "5"},
-        {"a=1&rank=", "rank", 16, nullptr},
-        {"a=1", "rank", 16, nullptr},
-        {"n=abcdef", "n", 4, "abc"},
-        {"n=ab\ncd&m=1", "n", 16, "ab"},
-        {"n=a\\075b", "n", 16, "a=b"},
+        {"rank=5&x=1", "rank", 16, "5"},     {"a=1&rank=", "rank", 16, nullptr},
+        {"a=1", "rank", 16, nullptr},        {"n=abcdef", "n", 4, "abc"},
+        {"n=ab\ncd&m=1", "n", 16, "ab"},     {"n=a\\075b", "n", 16, "a=b"},
     };
     for (const auto& c : cases)
     {
@@ -132,7 +129,8 @@ TEST(VekScoresTest, ListAndPostAgainstTheServer)
     EXPECT_EQ(scores.GetEntryItemInt(1, "score", -1), 120);
     EXPECT_TRUE(scores.GetEntryItemBool(1, "won", false));
     EXPECT_EQ(scores.GetEntryItemInt64(2, "score", -5), -5);
-    EXPECT_EQ(Plain(server.Body(1)), "action=getscores&board=hood&game=game&version=1.5&start=1&end=10");
+    EXPECT_EQ(Plain(server.Body(1)),
+              "action=getscores&board=hood&game=game&version=1.5&start=1&end=10");
     EXPECT_FALSE(scores.GetEntriesFromServer("hood", 0, 10, nullptr, 0));
     EXPECT_FALSE(scores.GetEntriesFromServer("hood", 5, 4, nullptr, 0));
 
@@ -183,7 +181,8 @@ TEST(VekPostDataTest, PostHelpersAgainstTheServer)
     EXPECT_TRUE(ExistInternetConnection("https://net.test/ok"));
     EXPECT_FALSE(ExistInternetConnection("https://net.test/status/404"));
     // The time-out ends a post that takes longer.
-    EXPECT_FALSE(HttpPostDataAsync("https://net.test/slow/5", nullptr, "a=1", full, sizeof(full), 1));
+    EXPECT_FALSE(
+        HttpPostDataAsync("https://net.test/slow/5", nullptr, "a=1", full, sizeof(full), 1));
     EXPECT_STREQ(full, "");
 }
 
