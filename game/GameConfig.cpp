@@ -24,6 +24,7 @@ char g_sRegion[1024];
 char g_sHighScoreServerBase[1024];
 char g_sTellFriendServerBase[1024];
 char g_sUpdateServerBase[1024];
+char g_sUpdatePassword[1024];
 char g_sNetAllow[1024];
 char g_sNetPlainHttp[1024];
 char g_sNetCaFile[1024];
@@ -50,6 +51,7 @@ bool g_bDoVekorraLogoUrl;
 int g_nMoreGamesButtonX, g_nMoreGamesButtonY;
 char g_sVersionSuffix[1024];
 char g_sChannelID[1024];
+char g_sPartnerID[1024];
 bool g_bDisableTitleScreenVersionDisplay;
 bool g_bRemoveInternetHighScoreTabs;
 bool g_bTellFriendButton;
@@ -136,6 +138,8 @@ void SetDefaults()
     std::strcpy(g_sHighScoreServerBase, "leaderboards.quillfern.example");
     std::strcpy(g_sTellFriendServerBase, "tellfriend.quillfern.invalid");
     std::strcpy(g_sUpdateServerBase, "update.quillfern.invalid");
+    std::strcpy(g_sUpdatePassword, "rox_mel");
+    g_sPartnerID[0] = 0;
     g_sNetAllow[0] = 0;
     g_sNetPlainHttp[0] = 0;
     g_sNetCaFile[0] = 0;
@@ -374,9 +378,13 @@ void GameConfig_ReadServers()
         const char* key;
         char* value;
     } keys[] = {
-        {"highscore", g_sHighScoreServerBase}, {"tellfriend", g_sTellFriendServerBase},
-        {"update", g_sUpdateServerBase},       {"allow", g_sNetAllow},
-        {"plainhttp", g_sNetPlainHttp},        {"cafile", g_sNetCaFile},
+        {"highscore", g_sHighScoreServerBase},
+        {"tellfriend", g_sTellFriendServerBase},
+        {"update", g_sUpdateServerBase},
+        {"updatepassword", g_sUpdatePassword},
+        {"allow", g_sNetAllow},
+        {"plainhttp", g_sNetPlainHttp},
+        {"cafile", g_sNetCaFile},
     };
     for (const auto& k : keys)
         CopyVekInfoString(k.value, kTextBound, "servers", k.key, k.value);

@@ -17,6 +17,8 @@ extern char g_sHighScoreServerBase[1024];
 // file trusted beside the system's certificates.
 extern char g_sTellFriendServerBase[1024];
 extern char g_sUpdateServerBase[1024];
+// [servers] "updatepassword": the password of the update query.
+extern char g_sUpdatePassword[1024];
 extern char g_sNetAllow[1024];
 extern char g_sNetPlainHttp[1024];
 extern char g_sNetCaFile[1024];
@@ -44,6 +46,8 @@ extern bool g_bDoVekorraLogoUrl;
 extern int g_nMoreGamesButtonX, g_nMoreGamesButtonY;
 extern char g_sVersionSuffix[1024];
 extern char g_sChannelID[1024];
+// The partner id sent with requests (empty: none).
+extern char g_sPartnerID[1024];
 extern bool g_bDisableTitleScreenVersionDisplay;
 extern bool g_bRemoveInternetHighScoreTabs;
 extern bool g_bTellFriendButton;

@@ -18,6 +18,7 @@ the path's last part (query ignored):
   /slow/S      waits S seconds (at most 30), then "retval=ok"
   /truncated   announces 100 bytes, sends 10 and closes
   /big/N       N bytes of "x" (at most 8 MiB)
+  /VekMarrowbyServlet/...  the bytes of DIR/update.reply, else "retval=ok"
   anything else 404
 The server ends when its standard input closes or after --lifetime seconds.
 """
@@ -106,6 +107,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"retval=ok&")
             self.wfile.flush()
             self.close_connection = True
+        elif head == "VekMarrowbyServlet":
+            try:
+                with open(os.path.join(ROOT, "update.reply"), "rb") as f:
+                    self.reply(200, f.read())
+            except OSError:
+                self.reply(200, b"retval=ok")
         elif head == "big" and arg.isdigit():
             self.reply(200, b"x" * min(int(arg), 8 << 20))
         else:

@@ -73,4 +73,17 @@ printf '%s\n' "$out" | grep -qx 'reply x=1' || fail "sync call form: $out"
 "$T" net sync "$cfg" "$to" call redundant srv4.net.test/ok 'a=1' | grep -qx 'result true' || fail "redundant"
 [ "$("$T" net sync call decode 'a\075\200')" = "text a=\200
 result true" ] || fail "sync decode"
+
+# net update: one query through the queue; the body carries the configured password.
+printf 'retval=ok&id[1]=100&action[1]=show&data[1]=a\\075b&id[2]=150&action[2]=x' > "$W/srv/update.reply"
+printf '[servers]\nallow=net.test\ncafile=%s\nupdate=net.test\nupdatepassword=pw9\n' "$W/srv/cert.pem" > "$W/upd.vkf"
+n=$(wc -l < "$W/srv/requests.log")
+out=$("$T" net update --limit 5 --process "--config=$W/upd.vkf" "$to")
+printf '%s\n' "$out" | grep -qx 'update 100 show a=b' || fail "update items: $out"
+printf '%s\n' "$out" | grep -qx 'status 1' || fail "update status: $out"
+printf '%s\n' "$out" | grep -qx 'processed 2' || fail "update processed: $out"
+printf '%s\n' "$out" | grep -qx 'next start 150' || fail "update next start: $out"
+req $((n + 1)) | grep -q ' POST /VekMarrowbyServlet/VekMarrowbyServlet ' || fail "update path: $(req $((n + 1)))"
+sed 's/^.*&data=//' "$W/srv/req-$((n + 1)).body" | tr -d '\0' | "$T" scramble dec > "$W/query" || true
+grep -aq '&start=99&password=pw9&' "$W/query" || fail "update password: $(cat "$W/query")"
 exit 0

@@ -324,6 +324,8 @@ const Case kCases[] = {
     {{"net", "queue", "--flags", "99", "h", "p", "b"}, 2},
     {{"net", "queue", "--config", "$T/missing.vkf", "h", "p", "b"}, 1},
     {{"net", "queue", "--tries", "0", "h", "p", "b"}, 2},
+    {{"net", "update", "extra"}, 2},
+    {{"net", "update", "--limit", "-1"}, 2},
     {{"net", "sync", "get"}, 2},
     {{"net", "sync", "list", "b"}, 2},
     {{"net", "sync", "get", "b", "1"}, 2},
