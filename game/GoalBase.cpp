@@ -20,6 +20,7 @@
 CGoalBase::CGoalBase()
 {
     m_pTriggerGoal = nullptr;
+    m_pOwner = nullptr;
     CGoalBase::Clear();
 }
 
@@ -51,7 +52,7 @@ void CGoalBase::DeleteTrigger()
 
 int CGoalBase::GetGoalIndex() const
 {
-    return GoalTown().GetGoalIndex(this);
+    return m_pOwner ? m_pOwner->GetGoalIndex(this) : GoalTown().GetGoalIndex(this);
 }
 
 void CGoalBase::UpdateRevealTimer()

@@ -21,6 +21,7 @@
 #define GOAL_MAX_RECORD_SIZE (GOAL_BASE_RECORD_SIZE + 4 + GOAL_BASE_RECORD_SIZE + 16 + 16)
 
 struct OpaqueWindowPtr;
+class CGoalMgr;
 struct GoalLabel;
 
 class CGoalBase
@@ -79,7 +80,10 @@ public:
     // The kind's live test.
     virtual bool CheckIfMet() = 0;
 
+    // The goal's slot in its owning manager's list (the level's list, as
+    // the town tells it, for a goal no manager holds); -1 for none.
     int GetGoalIndex() const;
+    void SetOwner(CGoalMgr* pOwner) { m_pOwner = pOwner; }
     bool IsHidden() const { return m_bHidden; }
     void SetHidden() { m_bHidden = true; }
     void Reveal() { m_bHidden = false; }
@@ -128,6 +132,7 @@ protected:
     CGoalBase* m_pTriggerGoal;
     unsigned m_dwRevealTimer;
     unsigned m_dwRevealTime;
+    CGoalMgr* m_pOwner;
 };
 
 // Label helpers shared by the kinds.

@@ -2,6 +2,7 @@
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
+#include "game/GoalMgr.h"
 #include "game/LevelMgr.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
@@ -217,7 +218,7 @@ int CGoalTownGame::GetLevel()
 
 int CGoalTownGame::GetGoalIndex(const CGoalBase* pGoal)
 {
-    return -1;
+    return g_GoalMgr.GetGoalIndex(pGoal);
 }
 
 void CGoalTownGame::PlayCue(const char* pName)

@@ -133,6 +133,9 @@ public:
     bool LoadExternalLevelData();
     bool LoadExternalLevelData_FromFile();
     bool LoadExternalLevelData_FromVekInfo(CVekInfo& info);
+    // The archive's level file of a track and level parsed into info; false
+    // when missing, unreadable or not parsed.
+    static bool LoadLevelFileItem(int nTrack, int nLevel, CVekInfo& info);
     // The loose level file's path in the developer folder; false when it does
     // not fit.
     static bool GetLooseLevelFilePath(int nTrack, int nLevel, char* pOut, size_t nOutSize);

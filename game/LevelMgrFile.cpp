@@ -79,23 +79,28 @@ bool CLevelMgr::LoadExternalLevelData_FromVekInfo(CVekInfo& info)
     return true;
 }
 
-bool CLevelMgr::LoadExternalLevelData()
+bool CLevelMgr::LoadLevelFileItem(int nTrack, int nLevel, CVekInfo& info)
 {
     char szName[96];
-    std::snprintf(szName, sizeof(szName), "MAPS_TRACKS_TRACK%i_LEVELS_LEVEL%02i", m_nTrack,
-                  m_nLevel);
+    std::snprintf(szName, sizeof(szName), "MAPS_TRACKS_TRACK%i_LEVELS_LEVEL%02i", nTrack, nLevel);
     CRezItm* pItem = g_RezMgr.GetRezFromPath(szName, CRezMgr::StrToType("VKF"));
     if (!pItem)
         return false;
     const char* pData = static_cast<const char*>(pItem->Load());
     if (!pData)
         return false;
-    CVekInfo info;
     bool bOk = info.LoadFromBuf(pData, (long)pItem->GetSize());
     pItem->UnLoad();
-    if (bOk)
-        LoadExternalLevelData_FromVekInfo(info);
     return bOk;
+}
+
+bool CLevelMgr::LoadExternalLevelData()
+{
+    CVekInfo info;
+    if (!LoadLevelFileItem(m_nTrack, m_nLevel, info))
+        return false;
+    LoadExternalLevelData_FromVekInfo(info);
+    return true;
 }
 
 bool CLevelMgr::GetLooseLevelFilePath(int nTrack, int nLevel, char* pOut, size_t nOutSize)
