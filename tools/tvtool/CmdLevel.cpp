@@ -14,6 +14,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "tools/tvtool/TvArchive.h"
 #include "tools/tvtool/TvArgs.h"
+#include "tools/tvtool/TvLevel.h"
 #include "tools/tvtool/data/DataArchives.h"
 
 namespace
@@ -265,45 +266,6 @@ void PrintManager(const CLevelMgr& m)
                 CLevelMgr::GetAgentLevel(nTrack), m.GetPersonName(false));
 }
 
-struct LevelOptions
-{
-    int nTrack = 2, nLevel = 1, nMode = 0;
-    const char* pFile = nullptr;
-    tvtool::ArchiveOptions archive;
-    std::unique_ptr<datagen::ProgramConfig> pConfig;
-};
-
-void DeclareLevel(tvtool::Args& a, LevelOptions& o)
-{
-    a.Int("--track", &o.nTrack, -1000, 1000).Int("--level", &o.nLevel, -1000, 100000);
-    a.Int("--mode", &o.nMode, -1, 9);
-    o.archive.Declare(a);
-}
-
-// Builds the level as the play state does: archive level file (when an
-// archive was given) or the file given.
-bool SetUpLevel(const tvtool::Args& a, LevelOptions& o)
-{
-    g_nTrack = o.nTrack;
-    g_nPlayMode = o.nMode;
-    if (o.archive.Given() && !OpenArchive(o.archive, o.pConfig))
-        return false;
-    if (o.pFile)
-    {
-        g_LevelMgr.SetLevel(o.nLevel, o.nMode, o.nTrack);
-        CVekInfo info;
-        if (!info.LoadFromFile(o.pFile))
-            std::fprintf(stderr, "tvtool %s: %s unreadable; the level stays as built\n", a.Name(),
-                         o.pFile);
-        else
-            g_LevelMgr.LoadExternalLevelData_FromVekInfo(info);
-    }
-    else
-        g_LevelMgr.Init(o.nLevel, o.nMode, o.nTrack);
-    g_nLevel = g_LevelMgr.GetLevel();
-    return true;
-}
-
 int RunShow(tvtool::Args& a)
 {
     LevelOptions o;
@@ -371,3 +333,32 @@ TV_COMMAND("level record",
            RunRecord);
 
 } // namespace
+
+void DeclareLevel(tvtool::Args& a, LevelOptions& o)
+{
+    a.Int("--track", &o.nTrack, -1000, 1000).Int("--level", &o.nLevel, -1000, 100000);
+    a.Int("--mode", &o.nMode, -1, 9);
+    o.archive.Declare(a);
+}
+
+bool SetUpLevel(const tvtool::Args& a, LevelOptions& o)
+{
+    g_nTrack = o.nTrack;
+    g_nPlayMode = o.nMode;
+    if (o.archive.Given() && !OpenArchive(o.archive, o.pConfig))
+        return false;
+    if (o.pFile)
+    {
+        g_LevelMgr.SetLevel(o.nLevel, o.nMode, o.nTrack);
+        CVekInfo info;
+        if (!info.LoadFromFile(o.pFile))
+            std::fprintf(stderr, "tvtool %s: %s unreadable; the level stays as built\n", a.Name(),
+                         o.pFile);
+        else
+            g_LevelMgr.LoadExternalLevelData_FromVekInfo(info);
+    }
+    else
+        g_LevelMgr.Init(o.nLevel, o.nMode, o.nTrack);
+    g_nLevel = g_LevelMgr.GetLevel();
+    return true;
+}

@@ -304,6 +304,9 @@ const Case kCases[] = {
     {{"goals", "cheats", "--keys", "Q@5 X@1"}, 2},
     {{"goals", "cheats", "--keys", "Q"}, 2},
     {{"goals", "cheats"}, 2},
+    {{"goals", "level", "--track", "2", "--level", "3"}, 0},
+    {{"goals", "level", "--load", "$T/missing.rec"}, 1},
+    {{"goals", "level", "--level", "x"}, 2},
     // config (run on the sample data with the data)
     {{"config", "--data"}, 2},
     {{"config", "extra"}, 2},
