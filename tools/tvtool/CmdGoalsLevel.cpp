@@ -24,8 +24,7 @@ void PrintSlots()
             continue;
         }
         std::printf("slot %d type %d %s trigger %d timer %lu\n", i + 1, p->GetType(),
-                    p->IsHidden() ? "hidden" : "visible", p->GetTriggerType(),
-                    p->GetRevealTimer());
+                    p->IsHidden() ? "hidden" : "visible", p->GetTriggerType(), p->GetRevealTimer());
     }
 }
 
