@@ -749,3 +749,8 @@ void CDynamicMgr::ForgetSound(CSound* sound)
                 sprite->SetSound((CSound*)nullptr);
         });
 }
+
+void CDynamicMgr::ForgetAni(CAni* ani)
+{
+    ForEachSprite([&](CSprite* sprite) { sprite->ForgetAni(ani); });
+}

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CMultiSprite;
+class CAni;
 class CImage;
 class CImageSet;
 class CSound;
@@ -93,6 +94,8 @@ public:
     void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
     // Every sprite showing the sound (every sprite for null) forgets it.
     void ForgetSound(CSound* sound);
+    // Every sprite's player forgets the program.
+    void ForgetAni(CAni* ani);
 
     BOOL ValidateDynamicZs() { return TRUE; }
     DWORD CalcListCRC();

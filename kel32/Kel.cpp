@@ -1,5 +1,6 @@
 #include "kel32/Kel.h"
 
+#include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"
@@ -86,7 +87,7 @@ BOOL CKel::Init(HWND window, int width, int height, int depth, DWORD flags)
     m_pPalMgr = new CPalMgr(this, 0, 0);
     m_pWorldMgr = new CWorldMgr(this, 0, 0);
     m_pSoundMgr = new CSoundMgr(this, 0, 0);
-    // The animation manager joins with the animation programs.
+    m_pAniMgr = new CAniMgr(this, 0, 0);
     m_pDirectDrawMgr = new CDirectDrawMgr();
     m_pDirectSoundMgr = new CDirectSoundMgrStreamRez();
 
@@ -103,6 +104,9 @@ BOOL CKel::Init(HWND window, int width, int height, int depth, DWORD flags)
         return SetInitError(1004), FALSE;
     if (!m_pPalMgr->Init())
         return SetInitError(1005), FALSE;
+    if (!m_pAniMgr->Init())
+        return SetInitError(1006), FALSE;
+    m_pAniMgr->AddUser(this);
     if (!m_pWorldMgr->Init(width, height))
         return SetInitError(1007), FALSE;
     if (IsFlagSet(KELFLAG_TOPDOWN))
@@ -148,7 +152,7 @@ void CKel::Term()
     Delete(m_pImageMgr);
     Delete(m_pLogicMgr);
     Delete(m_pPalMgr);
-    m_pAniMgr = nullptr;
+    Delete(m_pAniMgr);
     Delete(m_pDirectDrawMgr);
     m_FullDraw.Term();
     m_pfnAppArchive = nullptr;
@@ -177,6 +181,8 @@ BOOL CKel::InitAsSecondary(CKel* primary)
     m_nDepth = primary->m_nDepth;
     if (m_pImageMgr)
         m_pImageMgr->AddUser(this);
+    if (m_pAniMgr)
+        m_pAniMgr->AddUser(this);
 
     m_pDynamicMgr = new CDynamicMgr(this, 0, 0);
     if (!m_pDynamicMgr->Init())
@@ -200,6 +206,8 @@ void CKel::TermSecondary()
     Delete(m_pFixedMgr);
     if (m_pImageMgr)
         m_pImageMgr->RemoveUser(this);
+    if (m_pAniMgr)
+        m_pAniMgr->RemoveUser(this);
     m_pPageMgr = nullptr;
     m_pImageMgr = nullptr;
     m_pLogicMgr = nullptr;

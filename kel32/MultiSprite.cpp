@@ -142,6 +142,12 @@ CSprite* CMultiSprite::GetNextSprite()
     return static_cast<CSprite*>(m_Children.GetNext(m_posWalk));
 }
 
+void CMultiSprite::ForgetAni(CAni* ani)
+{
+    CSprite::ForgetAni(ani);
+    ForEachChild([&](CSprite* child) { child->ForgetAni(ani); });
+}
+
 void CMultiSprite::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
 {
     CSprite::ForgetImages(set, image, setGoes);

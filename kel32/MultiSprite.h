@@ -41,6 +41,7 @@ public:
     int GetNumSprites() const { return m_Children.GetCount(); }
 
     void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes) override;
+    void ForgetAni(CAni* ani) override;
 
 private:
     template <class Fn>

@@ -1,5 +1,6 @@
 #include "kel32/SoundMgr.h"
 
+#include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -17,6 +18,9 @@ const uint32_t kRezTypeWav = 0x574156;
 
 void CSoundMgr::Forget(CSound* sound)
 {
+    // Animation commands hold their sounds by pointer too.
+    if (CAniMgr* anis = m_pKel ? m_pKel->GetAniMgr() : nullptr)
+        anis->ForgetSound(sound);
     // The engines sharing this manager share the image manager too.
     CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
     if (!images)

@@ -1,5 +1,7 @@
 #include "kel32/Sprite.h"
 
+#include "kel32/Ani.h"
+#include "kel32/AniMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
@@ -10,12 +12,13 @@
 
 CSprite::CSprite(CKel* engine, DWORD id, DWORD flags)
     : CDynamic(engine, id, flags), m_nSpare(-1), m_nImageIndex(-1), m_pImageSet(nullptr),
-      m_pImage(nullptr), m_pSound(nullptr)
+      m_pImage(nullptr), m_pSound(nullptr), m_AniProg(engine, id, flags)
 {
 }
 
 BOOL CSprite::Init(int x, int y, int z, CLogic* logic)
 {
+    m_AniProg.Init(this);
     return CDynamic::Init(x, y, z, logic);
 }
 
@@ -192,4 +195,37 @@ void CSprite::ForgetImages(CImageSet* set, CImage* image, BOOL setGoes)
         m_pImageSet = nullptr;
         m_nImageIndex = -1;
     }
+}
+
+BOOL CSprite::SetAni(const char* name, int runNow)
+{
+    CAniMgr* anis = m_pKel ? m_pKel->GetAniMgr() : nullptr;
+    CAni* ani = anis ? anis->GetAni(name) : nullptr;
+    if (!ani)
+        return FALSE;
+    return SetAni(ani, runNow);
+}
+
+BOOL CSprite::SetAni(CAni* ani, int runNow)
+{
+    m_AniProg.SetAni(ani);
+    if (runNow)
+        UpdateAni();
+    return TRUE;
+}
+
+int CSprite::UpdateAni()
+{
+    return m_AniProg.Update(CKelObj::s_timeDelta);
+}
+
+int CSprite::UpdateAni(unsigned long ms)
+{
+    return m_AniProg.Update((DWORD)ms);
+}
+
+void CSprite::ForgetAni(CAni* ani)
+{
+    if (ani && m_AniProg.GetAni() == ani)
+        m_AniProg.ClearAni();
 }

@@ -1,8 +1,10 @@
 // A dynamic object that shows one image of an image set.
 #pragma once
 
+#include "kel32/AniProg.h"
 #include "kel32/Dynamic.h"
 
+class CAni;
 class CImage;
 class CImageSet;
 class CSound;
@@ -61,6 +63,22 @@ public:
     void SetSound(CSound* sound) { m_pSound = sound; }
     CSound* GetSound() const { return m_pSound; }
 
+    // Animation: by name through the engine's animation manager (false and
+    // nothing changed when it is not registered) or by pointer; runNow
+    // executes the first command at once.
+    BOOL SetAni(const char* name, int runNow);
+    BOOL SetAni(CAni* ani, int runNow);
+    // One step by the engine's frame time, or by ms; the user value, -1
+    // without a program.
+    int UpdateAni();
+    int UpdateAni(unsigned long ms);
+    BOOL HasAni() const { return m_AniProg.HasAni(); }
+    BOOL IsAniFinished() const { return m_AniProg.IsFinished(); }
+    void ClearAni() { m_AniProg.ClearAni(); }
+    CAniProg& GetAniProg() { return m_AniProg; }
+    // A program being removed: the player forgets it.
+    virtual void ForgetAni(CAni* ani);
+
     // Forgets the image, the images of the set, and with setGoes the set:
     // they are being removed.
     virtual void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
@@ -74,6 +92,7 @@ protected:
     CImageSet* m_pImageSet;
     CImage* m_pImage;
     CSound* m_pSound;
+    CAniProg m_AniProg;
 };
 
 // A caller-built sprite kind inserted with CDynamicMgr::AddCustomSprite.

@@ -14,7 +14,8 @@ namespace
 
 struct Case
 {
-    // $T stands for the temporary folder, $D/ for the pictures, $S for the image sets
+    // $T stands for the temporary folder, $D/ for the pictures, $S for the image sets,
+    // $A for the animation programs
     std::vector<std::string> args;
     int status;
 };
@@ -22,6 +23,8 @@ struct Case
 // The picture fixtures of the image kit, the image sets' archive folder.
 const std::string kData = std::string(TV_TEST_DATA) + "/../../platform/imagekit/data/";
 const std::string kSets = std::string(TV_TEST_DATA) + "/../../kel32/data/imgset";
+// Animation programs of the fuzz seeds.
+const std::string kAnis = std::string(TV_TEST_DATA) + "/../../fuzz/corpus/ani";
 // The town fixture's plots and layout files.
 const std::string kTown = std::string(TV_TEST_DATA) + "/../../game/town/data/town_";
 
@@ -64,6 +67,8 @@ protected:
             arg.replace(at, 3, kData);
         if ((at = arg.find("$S")) != std::string::npos)
             arg.replace(at, 2, kSets);
+        if ((at = arg.find("$A")) != std::string::npos)
+            arg.replace(at, 2, kAnis);
         return arg;
     }
 
@@ -200,6 +205,18 @@ const Case kCases[] = {
     {{"vkm", "run", "--rez", "$T", "-e", "VKM 1.0", "--script", "a.vkm", "--out", "$T/x.png"}, 2},
     {{"vkm", "run", "--rez", "$T", "--surface", "-e", "VKM 1.0", "--out", "$T/x.png"}, 2},
     {{"vkm", "run", "--rez", "$T", "-e", "VKM 1.0", "--out", "$T/x.png", "extra"}, 2},
+    // ani
+    {{"ani", "dump", "$A/trace.ani"}, 0},
+    {{"ani", "dump"}, 2},
+    {{"ani", "dump", "$T/missing.ani"}, 1},
+    {{"ani", "dump", "$T/plain.bin"}, 1},
+    {{"ani", "pack", "$T/bad.txt", "$T/x.ani"}, 1},
+    {{"ani", "pack", "$T/bad.txt"}, 2},
+    {{"ani", "trace", "$A/trace.ani", "--images", "0..3", "--step", "20", "--updates", "2"}, 0},
+    {{"ani", "trace", "$A/trace.ani", "--step", "20", "--updates", "2"}, 2},
+    {{"ani", "trace", "$A/trace.ani", "--images", "3..1", "--step", "20", "--updates", "2"}, 2},
+    {{"ani", "trace", "$A/trace.ani", "--images", "0..3", "--updates", "2"}, 2},
+    {{"ani", "trace", "$T/plain.bin", "--images", "0..3", "--step", "1", "--updates", "1"}, 1},
     // curve (negative numbers are arguments, not options)
     {{"curve", "rotate", "-5", "-5", "1000", "--step=250"}, 0},
     {{"curve", "eight", "100", "1000", "--step", "500"}, 0},

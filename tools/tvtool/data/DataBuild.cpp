@@ -10,6 +10,7 @@
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatFile.h"
+#include "tools/tvtool/AniText.h"
 #include "tools/tvtool/data/DataKinds.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,41 @@ bool CopyFonts(const std::string& dir, Context& ctx, std::string& fontRecords)
         return false;
     }
     return CopyOne(kCopyright, "fonts/DejaVu-copyright.txt", ctx);
+}
+
+// The animation programs written as text (ani/PATH.txt), packed into
+// PATH.ani.
+bool PackAnis(const fs::path& ani, Context& ctx, int* count)
+{
+    std::error_code ec;
+    if (!fs::is_directory(ani, ec))
+        return true;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(ani, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".txt")
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files)
+    {
+        std::string path = fs::relative(f, ani).replace_extension(".ani").generic_string();
+        std::string text, file, err;
+        std::vector<unsigned char> data;
+        bool ok = plat::ReadWholeFile(f.c_str(), &text, kMaxManifest) &&
+                  tvtool::AniPack(text, &data, err) && ctx.Claim(path, &file, err);
+        if (ok && !plat::WriteWholeFile(file.c_str(), data.data(), data.size()))
+        {
+            err = "cannot write " + file;
+            ok = false;
+        }
+        if (!ok)
+        {
+            std::fprintf(stderr, "tvtool data build: %s: %s\n", f.c_str(),
+                         err.empty() ? "cannot read" : err.c_str());
+            return false;
+        }
+        ++*count;
+    }
+    return true;
 }
 
 bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
@@ -190,7 +226,7 @@ bool Build(const BuildOptions& o)
         else
         {
             ctx.draw = &mgr;
-            ok = RenderManifests(gen, ctx, &count);
+            ok = RenderManifests(gen, ctx, &count) && PackAnis(src / "ani", ctx, &count);
         }
         mgr.Term(0);
     }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "kel32/AniMgr.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
@@ -95,6 +96,8 @@ struct Loaded
     CVekText fonts;
     std::map<std::string, std::set<int>> sets;
     std::set<std::string> sounds;
+    // Animation programs as the game registers them, those that load.
+    CAniMgr anis{nullptr, 0, 0};
     std::string dataDir;
 };
 
@@ -128,6 +131,8 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
     }
     if (kind == "sound")
         return l.sounds.count(name) != 0;
+    if (kind == "ani")
+        return l.anis.GetAni(n.name) != nullptr;
     if (kind == "screen")
     {
         size_t slash = name.find('/');
@@ -190,6 +195,8 @@ int Check(const ArchiveOptions& o)
             AddImageSets(images, top->GetDirName(), l.sets);
         if (CRezDir* sounds = top->GetDir("SOUNDS"))
             AddSounds(sounds, top->GetDirName(), l.sounds);
+        if (CRezDir* anis = top->GetDir("ANIS"))
+            l.anis.AddAnis(anis, top->GetDirName(), "_");
     }
 
     size_t tables = 0, count = 0, missing = 0;

@@ -8,6 +8,7 @@
 //   image   image set NAME as the program names it (folder X/IMAGES/A/B is set
 //           X_A_B), with every frame from first to last
 //   sound   sound NAME (X/SOUNDS/A/Item is X_A_ITEM)
+//   ani     animation program NAME that loads (X/ANIS/A/Item is X_A_ITEM)
 //   screen  "STATE/Name": the screen picture SCREENS/Name of the state's folder
 //   text    a text key: a [string] record with that ID
 //   info    "[TYPE] PARAM" of the information files loaded at start-up, or

@@ -28,16 +28,24 @@ echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
 # An archive lacking items names each one and fails.
 cp -r "$W/a" "$W/b"
 rm "$W/b/GAME/SOUNDS/ButtonClick.wav" "$W/b/LOGO/IMAGES/STAR/00.png" "$W/b/LOGO/SCREENS/Logo.png"
+rm "$W/b/GAME/ANIS/HOUSES/HOUSE7.ani"
+# A program that does not load counts as missing.
+head -c 40 "$W/a/GAME/ANIS/CYCLE50.ani" > "$W/b/GAME/ANIS/CYCLE50.ani"
 sed 's/^ID=MSG_ABOUT$/ID=MSG_NOTABOUT/' "$W/a/info/lang-english.vkf" > "$W/b/info/lang-english.vkf"
 "$T" rez pack "$W/b" "$W/b.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
-[ "$out" = "missing screen LOGO/Logo
+[ "$out" = "missing ani GAME_CYCLE50
+missing ani GAME_HOUSES_HOUSE7
+missing screen LOGO/Logo
 missing image LOGO_STAR 0
 missing text MSG_ABOUT
 missing sound GAME_BUTTONCLICK" ] || fail "missing lines: $out"
 # An overlay that brings them back, and the loose start-up file.
 mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/info"
+mkdir -p "$W/c/GAME/ANIS/HOUSES"
+cp "$W/a/GAME/ANIS/CYCLE50.ani" "$W/c/GAME/ANIS/"
+cp "$W/a/GAME/ANIS/HOUSES/HOUSE7.ani" "$W/c/GAME/ANIS/HOUSES/"
 cp "$W/a/GAME/SOUNDS/ButtonClick.wav" "$W/c/GAME/SOUNDS/"
 cp "$W/a/LOGO/IMAGES/STAR/00.png" "$W/c/LOGO/IMAGES/STAR/"
 cp "$W/a/LOGO/SCREENS/Logo.png" "$W/c/LOGO/SCREENS/"
