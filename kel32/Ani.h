@@ -89,10 +89,7 @@ public:
     BOOL IsDirectionalSound() const { return (m_wFlags & ANICMDFLAG_DIRSOUND) != 0; }
     BOOL IsVisibleSound() const { return (m_wFlags & ANICMDFLAG_VISIBLESOUND) != 0; }
     int GetNumSounds() const { return m_nNumSounds; }
-    CSound* GetSoundAt(int i) const
-    {
-        return i >= 0 && i < m_nNumSounds ? m_ppSounds[i] : nullptr;
-    }
+    CSound* GetSoundAt(int i) const { return i >= 0 && i < m_nNumSounds ? m_ppSounds[i] : nullptr; }
 
     // The pick's generator: seeded from the millisecond clock on first use
     // unless seeded before; 0 to 32767.

@@ -110,37 +110,20 @@ void CAniProg::Execute(const CAniCmd* cmd)
     CSprite* s = m_pSprite;
     switch (cmd->GetAction())
     {
-    case ANIACTION_NEXT:
-        s->IncImage();
-        break;
-    case ANIACTION_PREV:
-        s->DecImage();
-        break;
-    case ANIACTION_SET:
-        s->SetImage(cmd->GetImage());
-        break;
-    case ANIACTION_FIRST:
-        s->SetFirstImage();
-        break;
-    case ANIACTION_LAST:
-        s->SetLastImage();
-        break;
-    case ANIACTION_ADD:
-        s->AddImage(cmd->GetImage());
-        break;
-    case ANIACTION_SUB:
-        s->SubImage(cmd->GetImage());
-        break;
-    default:
-        break;
+    case ANIACTION_NEXT: s->IncImage(); break;
+    case ANIACTION_PREV: s->DecImage(); break;
+    case ANIACTION_SET: s->SetImage(cmd->GetImage()); break;
+    case ANIACTION_FIRST: s->SetFirstImage(); break;
+    case ANIACTION_LAST: s->SetLastImage(); break;
+    case ANIACTION_ADD: s->AddImage(cmd->GetImage()); break;
+    case ANIACTION_SUB: s->SubImage(cmd->GetImage()); break;
+    default: break;
     }
 
     s->ClearAdj();
     switch (cmd->GetCoord())
     {
-    case ANICOORD_ADJUST:
-        s->SetAdj(cmd->GetX(), cmd->GetY());
-        break;
+    case ANICOORD_ADJUST: s->SetAdj(cmd->GetX(), cmd->GetY()); break;
     case ANICOORD_MOVE:
         s->AddPos(s->IsDrawFlagSet(DRAWFLAG_MIRROR) ? -cmd->GetX() : cmd->GetX(), cmd->GetY());
         break;
@@ -148,8 +131,7 @@ void CAniProg::Execute(const CAniCmd* cmd)
         s->SetX(cmd->GetX());
         s->SetY(cmd->GetY());
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (cmd->GetNumSounds() == 0)
@@ -173,14 +155,10 @@ BOOL CAniProg::ConditionHolds(const CAniCmd* cmd, int state) const
         return FALSE;
     switch (state)
     {
-    case ANISTATE_IFFIRST:
-        return index == set->GetFirstImageIndex();
-    case ANISTATE_IFLAST:
-        return index == set->GetLastImageIndex();
-    case ANISTATE_IFSECOND:
-        return index == set->GetFirstImageIndex() + 1;
-    default:
-        return index == set->GetLastImageIndex() - 1;
+    case ANISTATE_IFFIRST: return index == set->GetFirstImageIndex();
+    case ANISTATE_IFLAST: return index == set->GetLastImageIndex();
+    case ANISTATE_IFSECOND: return index == set->GetFirstImageIndex() + 1;
+    default: return index == set->GetLastImageIndex() - 1;
     }
 }
 

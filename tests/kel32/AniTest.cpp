@@ -205,9 +205,14 @@ TEST(AniSounds, SeparatorsSplitTheList)
     } cases[] = {
         {"A B!C", {"A", "B", "C"}},
         {" \t!!\x01", {}},
-        {"AB\xE9" "CD", {"AB", "CD"}},
+        {"AB\xE9"
+         "CD",
+         {"AB", "CD"}},
         {"\"Q\"#", {"\"Q\"#"}},
-        {"x\x7F" "y", {"x\x7F" "y"}},
+        {"x\x7F"
+         "y",
+         {"x\x7F"
+          "y"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.names, AniSplitSounds(c.list.data(), c.list.size())) << c.list;
@@ -215,9 +220,8 @@ TEST(AniSounds, SeparatorsSplitTheList)
 
 TEST_F(AniFixture, SoundListsResolveOnceWithUnknownNamesKept)
 {
-    std::vector<unsigned char> d =
-        Item({{ANICMDFLAG_SOUNDS, 0, 0, 0, 0, 0, 0, 0, 0, "A Z!C"},
-              {ANICMDFLAG_SOUNDS, 0, 0, 0, 0, 0, 0, 0, 0, " !"}});
+    std::vector<unsigned char> d = Item({{ANICMDFLAG_SOUNDS, 0, 0, 0, 0, 0, 0, 0, 0, "A Z!C"},
+                                         {ANICMDFLAG_SOUNDS, 0, 0, 0, 0, 0, 0, 0, 0, " !"}});
     CAni ani;
     ASSERT_TRUE(ani.Init(Sounds(), d.data(), (unsigned long)d.size(), 0));
     const CAniCmd* c = ani.GetCommand(0);
@@ -234,8 +238,7 @@ TEST(AniSounds, ThePickFollowsItsGenerator)
     CAniCmd::SeedRandom(0);
     // 0 * 214013 + 2531011 = 2531011; >> 16 = 38.
     EXPECT_EQ(38, CAniCmd::GetRandomNumber());
-    EXPECT_EQ((int)(((2531011u * 214013u + 2531011u) >> 16) & 0x7FFF),
-              CAniCmd::GetRandomNumber());
+    EXPECT_EQ((int)(((2531011u * 214013u + 2531011u) >> 16) & 0x7FFF), CAniCmd::GetRandomNumber());
 }
 
 // ---------------------------------------------------------------------------
@@ -272,7 +275,8 @@ TEST_F(AniFixture, FrameAndTimeDelays)
 
 TEST_F(AniFixture, DelayZeroRunsACommandAnUpdateAndLoopsForEver)
 {
-    Play({{0, ANIACTION_NEXT, 0, 0, 0, 0, 7, 0, 0, ""}, {0, ANIACTION_NEXT, 0, 0, 0, 0, 8, 0, 0, ""}});
+    Play({{0, ANIACTION_NEXT, 0, 0, 0, 0, 7, 0, 0, ""},
+          {0, ANIACTION_NEXT, 0, 0, 0, 0, 8, 0, 0, ""}});
     std::vector<int> images;
     for (int i = 0; i < 6; ++i)
     {

@@ -1,6 +1,6 @@
 #!/bin/sh
-# tvtool kel on the fixture folder (make_kel_fixture.py): the shared sets and
-# sounds it lists, and the small scene's last frame against the golden
+# tvtool kel on the fixture folder (make_kel_fixture.py): the shared sets,
+# sounds and animation programs it lists, and the small scene's last frame against the golden
 # picture: the memory device exactly, windowed and full screen, OpenGL within
 # 2 a channel (skipped without a context).
 # Usage: TvtoolKel.sh TVTOOL FIXTURE GOLDEN
@@ -14,7 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rgb() { convert "$1" -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' ' '; }
 
 out=$("$T" kel --list --rez "$D")
-exp=$(printf 'image set\tGAME_BACK\t1\nimage set\tGAME_BALL\t2\nsound\tGAME_CLICK')
+exp=$(printf 'image set\tGAME_BACK\t1\nimage set\tGAME_BALL\t2\nsound\tGAME_CLICK\n%s\n%s' \
+    'ani	GAME_HOUSES_HOUSE1	2' 'ani	GAME_SPIN	2')
 [ "$out" = "$exp" ] || fail "list: $out"
 
 want=$(rgb "$G")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the small data folder of the engine scene test (data/kel): the
 shared GAME image sets BACK (a tile) and BALL (two sprite pictures with
-magenta holes) as 24-bit BMPs, and one GAME sound."""
+magenta holes) as 24-bit BMPs, one GAME sound and two animation programs
+(GAME_SPIN, GAME_HOUSES_HOUSE1), the first playing the sound."""
 import os, struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -41,3 +42,17 @@ write("GAME/SOUNDS/CLICK.WAV",
       b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(samples)) + b"WAVE" +
       b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(samples)) +
       samples)
+
+def ani(rel, cmds):
+    """cmds: (flags, action, state, coord, image, delay, user, x, y, sounds)."""
+    body = b""
+    for c in cmds:
+        body += struct.pack("<H8hH", c[0], *c[1:9], 0)
+        if c[0] & 2:
+            body += c[9] + b"\0"
+    write(rel, struct.pack("<8I", 0, 0, 0, len(cmds), 0, 0, 0, 0) + body)
+# The next image every 50 ms with the click; the house's frames every 120 ms.
+ani("GAME/ANIS/SPIN.ANI", [(2, 1, 0, 0, 0, 50, 1, 0, 0, b"GAME_CLICK"),
+                           (0, 1, 0, 0, 0, 50, 2, 0, 0, b"")])
+ani("GAME/ANIS/HOUSES/HOUSE1.ANI", [(0, 4, 0, 0, 0, 120, 0, 0, 0, b""),
+                                    (0, 1, 6, 0, 0, 120, 0, 0, 0, b"")])

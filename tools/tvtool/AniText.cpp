@@ -263,8 +263,7 @@ bool AniPack(const std::string& text, std::vector<unsigned char>* data, std::str
         }
         else if (key == "sounds")
         {
-            if (cmds.empty() || !(cmds.back().words[0] & ANICMDFLAG_SOUNDS) ||
-                cmds.back().hasList)
+            if (cmds.empty() || !(cmds.back().words[0] & ANICMDFLAG_SOUNDS) || cmds.back().hasList)
                 return fail("a sound list follows a command with flag 0x2");
             if (value.find('\0') != std::string::npos)
                 return fail("a sound list holds no zero byte");

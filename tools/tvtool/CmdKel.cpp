@@ -1,5 +1,6 @@
 // kel: starts the sprite engine as the game does (its flags, the magenta
-// source key; with --data the shared GAME image sets and sounds) and runs a
+// source key; with --data the shared GAME image sets, sounds and animation
+// programs) and runs a
 // built-in scene with the engine clock stepped 16 ms a frame, headless on
 // the memory device or in a window through OpenGL; writes the last frame
 // presented.
@@ -12,6 +13,8 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
+#include "kel32/Ani.h"
+#include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"
@@ -135,7 +138,7 @@ public:
         return tvtool::kExitOk;
     }
 
-    // The shared GAME image sets and sounds.
+    // The shared GAME image sets, sounds and animation programs.
     void LoadShared(CRezMgr& rez)
     {
         m_pRez = &rez;
@@ -143,6 +146,8 @@ public:
             m_kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
         if (CRezDir* sounds = rez.GetDirFromPath("GAME/SOUNDS"))
             m_kel->GetSoundMgr()->AddSounds(sounds, "GAME", "_");
+        if (CRezDir* anis = rez.GetDirFromPath("GAME/ANIS"))
+            m_kel->GetAniMgr()->AddAnis(anis, "GAME", "_");
     }
 
     void List()
@@ -156,6 +161,9 @@ public:
         std::sort(names.begin(), names.end());
         for (const std::string& n : names)
             std::printf("sound\t%s\n", n.c_str());
+        CAniMgr* anis = m_kel->GetAniMgr();
+        for (const std::string& n : anis->GetAniNames())
+            std::printf("ani\t%s\t%d\n", n.c_str(), anis->GetAni(n.c_str())->GetNumCommands());
     }
 
     // The frame pass of a screen with an overlay.
@@ -291,7 +299,8 @@ TV_COMMAND(
     "--list [--data DIR]",
     "run a built-in scene on the sprite engine and write its last frame\n"
     "The engine starts as the game does; with --data (or --rez) the shared GAME image\n"
-    "sets and sounds load, which --list prints. Scene small: 160x120, a background, a\n"
+    "sets, sounds and animation programs load, which --list prints (ani NAME COMMANDS). Scene "
+    "small: 160x120, a background, a\n"
     "tile stamped at frame 2, two drifting sprites, an overlay's sprite above them, the\n"
     "display switched at frames 3 and 5. The clock steps 16 ms a frame. Exit 3 when\n"
     "--backend gl finds no OpenGL context.",
