@@ -49,7 +49,7 @@ const Box s_aBoxes[] = {
 };
 
 // The layout of STARTUP_OPTIONS.
-const plat::DialogControlSpec s_aControls[] = {
+const plat::DialogControlLayout s_aControls[] = {
     {1017, 0, plat::kDialogLabel, 16, 12, 300, 20, "Display", 0},
     {1002, 0, plat::kDialogRadio, 24, 36, 180, 20, "Full screen", 1},
     {1004, 0, plat::kDialogRadio, 210, 36, 180, 20, "In a window", 1},

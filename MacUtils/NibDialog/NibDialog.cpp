@@ -68,27 +68,27 @@ HWND GetDlgItem(HWND dialog, int id)
 {
     int i = Find(dialog, id);
     return i < 0 ? nullptr
-                 : (HWND) const_cast<plat::DialogControlSpec*>(
-                       plat::GetDialogControlSpec(AsDialog(dialog), i));
+                 : (HWND) const_cast<plat::DialogControlLayout*>(
+                       plat::GetDialogControlLayout(AsDialog(dialog), i));
 }
 
 HWND GetDialogControlWithSig(HWND dialog, int id, uint32_t signature)
 {
     int i = dialog ? plat::FindDialogControlWithSig(AsDialog(dialog), id, signature) : -1;
     return i < 0 ? nullptr
-                 : (HWND) const_cast<plat::DialogControlSpec*>(
-                       plat::GetDialogControlSpec(AsDialog(dialog), i));
+                 : (HWND) const_cast<plat::DialogControlLayout*>(
+                       plat::GetDialogControlLayout(AsDialog(dialog), i));
 }
 
 bool GetControlBounds(HWND control, RECT* bounds)
 {
-    const plat::DialogControlSpec* spec = static_cast<const plat::DialogControlSpec*>(control);
-    if (!spec || !bounds)
+    const plat::DialogControlLayout* ctl = static_cast<const plat::DialogControlLayout*>(control);
+    if (!ctl || !bounds)
         return false;
-    bounds->left = spec->x;
-    bounds->top = spec->y;
-    bounds->right = spec->x + spec->width;
-    bounds->bottom = spec->y + spec->height;
+    bounds->left = ctl->x;
+    bounds->top = ctl->y;
+    bounds->right = ctl->x + ctl->width;
+    bounds->bottom = ctl->y + ctl->height;
     return true;
 }
 

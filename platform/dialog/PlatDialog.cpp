@@ -56,7 +56,7 @@ uint32_t NextChar(const char*& p)
 
 struct DialogControlState
 {
-    const DialogControlSpec* spec;
+    const DialogControlLayout* ctl;
     std::string text;
     int value;
     bool enabled;
@@ -155,7 +155,7 @@ public:
         for (size_t i = 0; i < controls.size(); ++i)
         {
             const DialogControlState& c = controls[i];
-            const DialogControlSpec& s = *c.spec;
+            const DialogControlLayout& s = *c.ctl;
             SDL_Color colour = c.enabled ? ink : dim;
             int textY = s.y + (s.height - kFontPixels) / 2 - 2;
             SDL_Rect r = {s.x, s.y, s.width, s.height};
@@ -223,7 +223,7 @@ public:
     {
         for (size_t i = 0; i < controls.size(); ++i)
         {
-            const DialogControlSpec& s = *controls[i].spec;
+            const DialogControlLayout& s = *controls[i].ctl;
             if (s.kind != kDialogLabel && controls[i].enabled && x >= s.x && x < s.x + s.width &&
                 y >= s.y && y < s.y + s.height)
                 return (int)i;
@@ -238,7 +238,7 @@ public:
             return false;
         DialogControlState& c = controls[index];
         int part = 0;
-        switch (c.spec->kind)
+        switch (c.ctl->kind)
         {
         case kDialogCheckBox:
             c.value = c.value ? 0 : 1;
@@ -246,7 +246,7 @@ public:
             break;
         case kDialogRadio:
             for (DialogControlState& o : controls)
-                if (o.spec->kind == kDialogRadio && o.spec->group == c.spec->group)
+                if (o.ctl->kind == kDialogRadio && o.ctl->group == c.ctl->group)
                     o.value = 0;
             c.value = 1;
             part = kDialogPartCheckBox;
@@ -255,7 +255,7 @@ public:
         case kDialogButton: part = kDialogPartButton; break;
         default: return false;
         }
-        return onHit && onHit(context, c.spec->id, part);
+        return onHit && onHit(context, c.ctl->id, part);
     }
 };
 
@@ -282,7 +282,7 @@ DialogWindow* CreateDialogWindow(const char* name)
     d->layout = layout;
     for (int i = 0; i < layout->count; ++i)
     {
-        const DialogControlSpec& s = layout->controls[i];
+        const DialogControlLayout& s = layout->controls[i];
         d->controls.push_back({&s, s.text ? s.text : "", 0, true});
         if (s.kind == kDialogTextField && d->focus < 0)
             d->focus = i;
@@ -311,7 +311,7 @@ int FindDialogControlWithSig(const DialogWindow* dialog, int id, uint32_t signat
         return -1;
     for (size_t i = 0; i < dialog->controls.size(); ++i)
     {
-        const DialogControlSpec& s = *dialog->controls[i].spec;
+        const DialogControlLayout& s = *dialog->controls[i].ctl;
         if (s.id == id && s.signature == signature)
             return (int)i;
     }
@@ -336,16 +336,16 @@ int GetDialogControlCount(const DialogWindow* dialog)
     return dialog ? (int)dialog->controls.size() : 0;
 }
 
-const DialogControlSpec* GetDialogControlSpec(const DialogWindow* dialog, int index)
+const DialogControlLayout* GetDialogControlLayout(const DialogWindow* dialog, int index)
 {
     if (!dialog || index < 0 || index >= (int)dialog->controls.size())
         return nullptr;
-    return dialog->controls[index].spec;
+    return dialog->controls[index].ctl;
 }
 
 bool GetDialogControlText(const DialogWindow* dialog, int index, std::string* out)
 {
-    if (!GetDialogControlSpec(dialog, index) || !out)
+    if (!GetDialogControlLayout(dialog, index) || !out)
         return false;
     *out = dialog->controls[index].text;
     return true;
@@ -353,7 +353,7 @@ bool GetDialogControlText(const DialogWindow* dialog, int index, std::string* ou
 
 bool SetDialogControlText(DialogWindow* dialog, int index, const char* text)
 {
-    if (!GetDialogControlSpec(dialog, index))
+    if (!GetDialogControlLayout(dialog, index))
         return false;
     dialog->controls[index].text = text ? text : "";
     return true;
@@ -361,14 +361,14 @@ bool SetDialogControlText(DialogWindow* dialog, int index, const char* text)
 
 int GetDialogControlValue(const DialogWindow* dialog, int index)
 {
-    if (!GetDialogControlSpec(dialog, index))
+    if (!GetDialogControlLayout(dialog, index))
         return 0;
     return dialog->controls[index].value;
 }
 
 bool SetDialogControlValue(DialogWindow* dialog, int index, int value)
 {
-    if (!GetDialogControlSpec(dialog, index))
+    if (!GetDialogControlLayout(dialog, index))
         return false;
     dialog->controls[index].value = value;
     return true;
@@ -376,7 +376,7 @@ bool SetDialogControlValue(DialogWindow* dialog, int index, int value)
 
 bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled)
 {
-    if (!GetDialogControlSpec(dialog, index))
+    if (!GetDialogControlLayout(dialog, index))
         return false;
     dialog->controls[index].enabled = enabled;
     return true;
@@ -397,7 +397,7 @@ bool PostDialogClick(DialogWindow* dialog, int id)
     int index = FindDialogControl(dialog, id);
     if (index < 0 || !dialog->window)
         return false;
-    const DialogControlSpec& s = *dialog->controls[index].spec;
+    const DialogControlLayout& s = *dialog->controls[index].ctl;
     SDL_Event e;
     std::memset(&e, 0, sizeof(e));
     e.button.windowID = SDL_GetWindowID(dialog->window);

@@ -28,7 +28,7 @@ enum
     kDialogPartCheckBox = 11,
 };
 
-struct DialogControlSpec
+struct DialogControlLayout
 {
     int id;
     uint32_t signature; // 0, or a four-character code
@@ -43,7 +43,7 @@ struct DialogLayout
     const char* name;
     const char* title;
     int width, height;
-    const DialogControlSpec* controls;
+    const DialogControlLayout* controls;
     int count;
     int returnButton; // id hit by Return (0: none)
     int escapeButton; // id hit by Escape (0: none)
@@ -68,7 +68,7 @@ bool IsDialogShown(const DialogWindow* dialog);
 int FindDialogControl(const DialogWindow* dialog, int id);
 int FindDialogControlWithSig(const DialogWindow* dialog, int id, uint32_t signature);
 int GetDialogControlCount(const DialogWindow* dialog);
-const DialogControlSpec* GetDialogControlSpec(const DialogWindow* dialog, int index);
+const DialogControlLayout* GetDialogControlLayout(const DialogWindow* dialog, int index);
 
 bool GetDialogControlText(const DialogWindow* dialog, int index, std::string* out);
 bool SetDialogControlText(DialogWindow* dialog, int index, const char* text);

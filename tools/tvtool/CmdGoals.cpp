@@ -55,7 +55,7 @@ bool ParseGoal(const tvtool::Args& a, const char* pOption, const char* pText, Go
     return true;
 }
 
-// The goal of a spec; null (with a message) when its kind refuses the words.
+// The goal of a --goal argument; null (with a message) when its kind refuses the words.
 std::unique_ptr<CGoalBase> MakeGoal(const tvtool::Args& a, const GoalSpec& g)
 {
     std::unique_ptr<CGoalBase> p(CGoalMgr::CreateGoalObjectFromType(g.nType));

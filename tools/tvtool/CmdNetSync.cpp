@@ -46,11 +46,11 @@ int Result(tvtool::Args& a, bool ok)
 }
 
 // "INDEX:NAME=VALUE"
-bool AddItem(CVekScores& scores, const char* spec)
+bool AddItem(CVekScores& scores, const char* item)
 {
     char* end = nullptr;
-    long index = std::strtol(spec, &end, 10);
-    if (end == spec || *end != ':')
+    long index = std::strtol(item, &end, 10);
+    if (end == item || *end != ':')
         return false;
     const char* eq = std::strchr(end + 1, '=');
     if (!eq)

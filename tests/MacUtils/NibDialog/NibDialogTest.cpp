@@ -10,7 +10,7 @@
 namespace
 {
 
-const plat::DialogControlSpec kControls[] = {
+const plat::DialogControlLayout kControls[] = {
     {1, 0, plat::kDialogButton, 200, 120, 80, 24, "OK", 0},
     {2, 0, plat::kDialogButton, 110, 120, 80, 24, "Cancel", 0},
     {1002, 0, plat::kDialogRadio, 10, 10, 150, 20, "Full screen", 1},

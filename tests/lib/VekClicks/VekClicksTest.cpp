@@ -13,7 +13,7 @@
 namespace
 {
 
-const plat::DialogControlSpec kControls[] = {
+const plat::DialogControlLayout kControls[] = {
     {1, 0, plat::kDialogButton, 200, 120, 80, 24, "OK", 0},
     {1100, 0, plat::kDialogLabel, 10, 10, 100, 20, "https://example.com/news", 0},
     {1101, 0, plat::kDialogLabel, 10, 40, 100, 20, "https://example.com/other", 0},
