@@ -45,11 +45,7 @@ private:
     BOOL m_bFullScreen;
     int m_nScreenWidth;
     int m_nScreenHeight;
-    DWORD m_adwReserved1[3];
-    DWORD m_dwAttributes;
-    DWORD m_dwReserved2;
     int m_nWidth;
     int m_nHeight;
     RECT m_rcWindow;
-    DWORD m_dwReserved3;
 };
