@@ -162,6 +162,43 @@ public:
     // A level goal entry: type 0 adds nothing and succeeds; false for no
     // goal type, words the kind refuses or a full list.
     bool AddGoalFromRawData(int nType, int n1, int n2, int n3, int n4);
+    // One per kind: makes the goal, sets it up with the words and adds it;
+    // false (nothing added) when the kind refuses the words or the list is
+    // full.
+    bool AddMoneyGoal(int nAmount);
+    bool AddHouseGoal(int nModel, int nCount);
+    bool AddCountGoal(int nCount);
+    bool AddBlueprintGoal(int nModel);
+    bool AddBuyGoal(int nCount);
+    bool AddBuyTypeGoal(int nHouseType, int nCount);
+    bool AddSellGoal(int nCount);
+    bool AddConstructGoal(int nCount);
+    bool AddRentGoal(int nAmount);
+    bool AddPrimeGoal(int nCount);
+    bool AddInspectGoal(int nCount);
+    bool AddPermitGoal(int nCount);
+    bool AddPremierGoal(int nModel, int nCount);
+    bool AddDonateGoal(int nCount);
+    bool AddUpgradeGoal(int nCount, int nModel, int nHouseType, int nStars);
+    bool AddFourStarGoal(int nCount);
+    bool AddFullGoal();
+    bool AddEmptyGoal(int nCount);
+    bool AddWorkersGoal(int nCount);
+    bool AddFarmersGoal(int nCount);
+    bool AddSicknessGoal(int nMode);
+    bool AddDemolishGoal(int nCount);
+    bool AddRepairGoal(int nCount);
+    bool AddAppealGoal(int nAppeal);
+    bool AddPaintGoal(int nCount, int nModel, int nColor);
+    bool AddLandscapeGoal(int nCount, int nModel, int nHouseType);
+    bool AddLandscapeFarmsGoal(int nCount, int nModel, int nHouseType);
+    bool AddNonNegAppealGoal();
+    bool AddHouseAppealGoal(int nCount, int nModel, int nAppeal);
+    bool AddMinAppealGoal(int nMinAppeal);
+    bool AddOwnTypeGoal(int nCount, int nHouseType, int nStars);
+    bool AddRestoreGoal(int nCount);
+    bool AddNoRundownGoal();
+
     // The editor: the goal of a slot becomes a new one of the type with zero
     // words (its trigger goal kept), or is added just behind the last; type
     // 0 removes the slot's goal as RemoveGoalAtIndex does. False for a slot
@@ -191,6 +228,8 @@ private:
     void Clear();
     void DeleteGoals();
     bool AreGoalsMet(bool bSkipRent, bool bSkipHidden) const;
+    template <class K, class... A>
+    bool AddKind(A... args);
 
     CGoalBase* m_apGoals[GOALMGR_MAX_GOALS];
     int m_nNumGoals;

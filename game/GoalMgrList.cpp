@@ -1,4 +1,4 @@
-// The goal manager's list: slots, queries, adds, removal, the editor's
+// The goal manager's list: slots, queries, removal, the editor's
 // changes, the goal strip and the record.
 #include <cstring>
 #include <memory>
@@ -167,24 +167,6 @@ bool CGoalMgr::RemoveGoalAtIndex(int nIndex)
         m_apGoals[i] = m_apGoals[i + 1];
     m_apGoals[GOALMGR_MAX_GOALS - 1] = nullptr;
     m_nNumGoals--;
-    return true;
-}
-
-bool CGoalMgr::AddGoalFromRawData(int nType, int n1, int n2, int n3, int n4)
-{
-    if (nType == GOALTYPE_NONE)
-        return true;
-    std::unique_ptr<CGoalBase> p(CreateGoalObjectFromType(nType));
-    if (!p)
-        return false;
-    // Level goals give a house appeal goal its appeal as Data2 and no model;
-    // trigger goals give the model as Data2 and the appeal as Data3.
-    bool bOk = nType == GOALTYPE_HOUSEAPPEAL
-                   ? InitGoalObjectFromRawData(p.get(), nType, n1, n2, 0, n4)
-                   : InitGoalObjectFromRawData(p.get(), nType, n1, n2, n3, n4);
-    if (!bOk || !AddGoal(p.get()))
-        return false;
-    p.release();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,60 @@ TEST_F(GoalMgrTest, LevelEntriesFillSlotsInOrder)
     EXPECT_EQ(0, empty.GetNumGoals());
     EXPECT_TRUE(empty.AreAllGoalsMet());
     EXPECT_EQ(nullptr, empty.GetFirstGoal());
+}
+
+TEST_F(GoalMgrTest, LevelEntriesTakeTheKindsWords)
+{
+    // Level entry (type, words) -> the goal's type and data words.
+    struct Case
+    {
+        int nType, a[4], nKind, b[4];
+    };
+    const Case kCases[] = {
+        {GOALTYPE_HOUSE, {3, 2, 9, 9}, GOALTYPE_HOUSE, {3, 2, 0, 0}},
+        {GOALTYPE_PREMIER, {4, 1, 9, 9}, GOALTYPE_PREMIER, {4, 1, 0, 0}},
+        {GOALTYPE_BUYTYPE, {2, 5, 9, 9}, GOALTYPE_BUYTYPE, {5, 0, 0, 0}}, // the count only
+        {GOALTYPE_UPGRADE, {2, 0, 1, 3}, GOALTYPE_UPGRADE, {2, 0, 1, 3}},
+        {103, {2, 0, 1, 9}, GOALTYPE_UPGRADE, {2, 0, 1, 3}},
+        {207, {1, 0, 9, 9}, GOALTYPE_PAINT, {1, 0, 7, 0}},
+        {GOALTYPE_PAINT, {1, 0, 2, 9}, GOALTYPE_PAINT, {1, 0, 2, 0}},
+        {GOALTYPE_HOUSEAPPEAL, {2, 10, 9, 9}, GOALTYPE_HOUSEAPPEAL, {2, 0, 10, 0}},
+        {304, {2, 10, 9, 9}, GOALTYPE_HOUSEAPPEAL, {2, 4, 10, 0}},
+        {GOALTYPE_OWNTYPE, {2, 1, 3, 9}, GOALTYPE_OWNTYPE, {2, 1, 0, 0}}, // no star level
+        {GOALTYPE_LANDSCAPEFARMS, {1, 0, 7, 9}, GOALTYPE_LANDSCAPEFARMS, {1, 0, 7, 0}},
+        {GOALTYPE_PRIME, {2, 9, 9, 9}, GOALTYPE_PRIME, {2, 0, 0, 0}},
+        {GOALTYPE_RESTORE, {2, 9, 9, 9}, GOALTYPE_RESTORE, {2, 0, 0, 0}},
+    };
+    for (const Case& c : kCases)
+    {
+        CGoalMgr mgr;
+        ASSERT_TRUE(mgr.AddGoalFromRawData(c.nType, c.a[0], c.a[1], c.a[2], c.a[3])) << c.nType;
+        CGoalBase* p = mgr.GetGoalAtIndex(0);
+        EXPECT_EQ(c.nKind, p->GetType()) << c.nType;
+        int n[4] = {};
+        p->GetRawDataValues(n[0], n[1], n[2], n[3]);
+        EXPECT_EQ((std::vector<int>(c.b, c.b + 4)), (std::vector<int>(n, n + 4))) << c.nType;
+    }
+    // Every goal type makes its own kind through the level entry.
+    for (int t = 1; t < 400; t++)
+    {
+        CGoalMgr mgr;
+        bool bAdded = mgr.AddGoalFromRawData(t, 1, 0, 1, 1);
+        EXPECT_EQ(CGoalMgr::IsGoalType(t), bAdded) << t;
+        if (bAdded)
+        {
+            std::unique_ptr<CGoalBase> pKind(CGoalMgr::CreateGoalObjectFromType(t));
+            EXPECT_EQ(pKind->GetType(), mgr.GetGoalAtIndex(0)->GetType()) << t;
+        }
+    }
+    // The per-kind adds: refused words and a full list add nothing.
+    EXPECT_FALSE(m_Mgr.AddBuyGoal(-1));
+    EXPECT_TRUE(m_Mgr.AddFullGoal());
+    EXPECT_TRUE(m_Mgr.AddNoRundownGoal());
+    EXPECT_TRUE(m_Mgr.AddNonNegAppealGoal());
+    EXPECT_TRUE(m_Mgr.AddMoneyGoal(100));
+    EXPECT_FALSE(m_Mgr.AddMoneyGoal(100));
+    EXPECT_EQ((std::vector<int>{17, 30, 25, 1}), Types(m_Mgr));
 }
 
 TEST_F(GoalMgrTest, RemovalAndChanges)
