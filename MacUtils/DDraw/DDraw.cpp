@@ -467,6 +467,15 @@ void DIRECTDRAWSURFACE3::ClearLockRows(const RECT& r)
                     (size_t)(r.right - r.left) * 4);
 }
 
+bool DIRECTDRAWSURFACE3::DrawMaskBlend(const RECT& r, const uint8_t* src, long srcPitch,
+                                       const uint8_t* mask, long maskPitch, unsigned level)
+{
+    if (!m_pTarget || !m_pPixels || r.left < 0 || r.top < 0 || r.left >= r.right ||
+        r.top >= r.bottom || r.right > Width() || r.bottom > Height())
+        return false;
+    return BackendOf(this)->DrawMaskBlend(this, r, src, srcPitch, mask, maskPitch, level);
+}
+
 HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
 {
     if (!m_pTarget || !m_pPixels)

@@ -308,6 +308,10 @@ public:
     int Height() const { return (int)m_ddsd.dwHeight; }
     bool IsScreen() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
     bool IsReleased() const { return m_bReleased != 0; }
+    // A masked blend drawn by the back end straight into this target (see
+    // CDDrawBackend::DrawMaskBlend); false when it must be done through a lock.
+    bool DrawMaskBlend(const RECT& rect, const uint8_t* src, long srcPitch, const uint8_t* mask,
+                       long maskPitch, unsigned level);
     // Clears the rows of the rectangle in the lock buffer.
     void ClearLockRows(const RECT& rect);
 

@@ -55,6 +55,15 @@ public:
     // Sizes may differ (nearest sampling). The rectangles may reach outside.
     virtual void DrawBlit(DIRECTDRAWSURFACE3* dest, const RECT& destRect, DIRECTDRAWSURFACE3* src,
                           const RECT& srcRect, DWORD flags, DWORD alphaConst) = 0;
+    // A masked blend straight into a target, giving what locking the rectangle,
+    // writing each pixel premultiplied and unlocking gives (DDPix_MaskOverRow):
+    // src and mask (rows of srcPitch and maskPitch bytes) over rect, which lies
+    // inside the surface. False leaves it to the lock.
+    virtual bool DrawMaskBlend(DIRECTDRAWSURFACE3* dest, const RECT& rect, const uint8_t* src,
+                               long srcPitch, const uint8_t* mask, long maskPitch, unsigned level)
+    {
+        return false;
+    }
     // Reads the source target's rectangle into dest's buffer (clipped already, same size).
     virtual void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& srcRect, DIRECTDRAWSURFACE3* dest,
                           int destX, int destY) = 0;
@@ -102,5 +111,8 @@ CDDrawBackend* DDraw_FindBackend(const char* name);
 const uint8_t* DDraw_GetMemoryTargetPixels(DIRECTDRAWSURFACE3* surface);
 // Sizes the memory back end reports for the screen and the window (default 1024 x 768).
 void DDraw_SetMemoryScreenSize(int width, int height);
+// Test hook: the memory back end draws with its plain reference loops (and
+// masked blends through the lock) instead of the vector ones.
+void DDraw_SetMemoryReferenceLoops(bool on);
 // Number of buffer swaps of the screen in the memory back end.
 unsigned DDraw_GetMemorySwapCount();

@@ -8,6 +8,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPixels.h"
+#include "MacUtils/DDraw/DDrawTargetRows.h"
 
 namespace
 {
@@ -19,10 +20,42 @@ struct MemTarget
     int height = 0;
 };
 
-inline uint8_t Mul255(unsigned a, unsigned b)
+const int kAhead = 4; // rows fetched ahead
+
+// Test hook: the plain reference loops instead of the vector ones.
+bool s_bReferenceLoops = false;
+
+void OverRow(uint8_t* d, const uint8_t* s, int n, unsigned alpha)
 {
-    unsigned t = a * b + 128;
-    return (uint8_t)((t + (t >> 8)) >> 8);
+    if (s_bReferenceLoops)
+        DDPix_OverRowRef(d, s, n, alpha);
+    else
+        DDPix_OverRow(d, s, n, alpha);
+}
+
+// Asks for a row of a target a few rows ahead of the one being drawn: the
+// rows of a picture lie a page width apart, too far for the processor to
+// guess, and reading them is most of the time of a blend.
+inline void PrefetchRow(const uint8_t* row, int n)
+{
+    for (int off = 0; off < n * 4; off += 64)
+        __builtin_prefetch(row + off, 1);
+}
+
+// From the row at y of rows top..bottom - 1: the row kAhead further (at the
+// top, all rows up to it).
+inline void PrefetchAhead(const uint8_t* row, long pitch, int n, long y, long top, long bottom)
+{
+    for (long k = y == top ? 1 : kAhead; k <= kAhead && y + k < bottom; ++k)
+        PrefetchRow(row + k * pitch, n);
+}
+
+void CompositeRow(uint8_t* d, const uint8_t* p, int n)
+{
+    if (s_bReferenceLoops)
+        DDPix_CompositeRowRef(d, p, n);
+    else
+        DDPix_CompositeRow(d, p, n);
 }
 
 class CMemoryBackend : public CDDrawBackend
@@ -115,21 +148,9 @@ public:
         uint8_t* base = DrawPixels(s);
         size_t pitch = (size_t)s->Width() * 4;
         for (long y = r.top; y < r.bottom; ++y)
-        {
-            uint8_t* d = base + (size_t)y * pitch + (size_t)r.left * 4;
-            const uint8_t* p = s->m_pPixels + (size_t)y * s->m_ddsd.lPitch + (size_t)r.left * 4;
-            for (long x = r.left; x < r.right; ++x, d += 4, p += 4)
-            {
-                unsigned inv = 255 - p[3];
-                if (p[3] == 0 && (p[0] | p[1] | p[2]) == 0)
-                    continue;
-                for (int c = 0; c < 4; ++c)
-                {
-                    unsigned v = p[c] + Mul255(d[c], inv);
-                    d[c] = (uint8_t)(v > 255 ? 255 : v);
-                }
-            }
-        }
+            CompositeRow(base + (size_t)y * pitch + (size_t)r.left * 4,
+                         s->m_pPixels + (size_t)y * s->m_ddsd.lPitch + (size_t)r.left * 4,
+                         (int)(r.right - r.left));
     }
 
     void FillTarget(DIRECTDRAWSURFACE3* dst, const RECT& r, DWORD color) override
@@ -155,10 +176,10 @@ public:
                 else
                 {
                     unsigned inv = 255 - ca;
-                    d[0] = (uint8_t)(Mul255(cr, ca) + Mul255(d[0], inv));
-                    d[1] = (uint8_t)(Mul255(cg, ca) + Mul255(d[1], inv));
-                    d[2] = (uint8_t)(Mul255(cb, ca) + Mul255(d[2], inv));
-                    d[3] = (uint8_t)(Mul255(ca, ca) + Mul255(d[3], inv));
+                    d[0] = (uint8_t)(DDPix_Mul255(cr, ca) + DDPix_Mul255(d[0], inv));
+                    d[1] = (uint8_t)(DDPix_Mul255(cg, ca) + DDPix_Mul255(d[1], inv));
+                    d[2] = (uint8_t)(DDPix_Mul255(cb, ca) + DDPix_Mul255(d[2], inv));
+                    d[3] = (uint8_t)(DDPix_Mul255(ca, ca) + DDPix_Mul255(d[3], inv));
                 }
             }
         }
@@ -205,6 +226,8 @@ public:
                 columns[(size_t)(x - clip.left)] = std::min(std::max(tx, 0), smaxx);
             }
         }
+        // A stretched row is gathered first.
+        std::vector<uint8_t> gathered(unscaled ? 0 : columns.size() * 4);
         for (int y = clip.top; y < clip.bottom; ++y)
         {
             int ty = unscaled
@@ -215,60 +238,64 @@ public:
             const uint8_t* row = sp + (long)ty * spitch;
             const uint8_t* s = row + (long)(sr.left + (clip.left - dr.left)) * 4;
             int n = clip.right - clip.left;
-            if (unscaled && !blend && alpha == 255)
+            if (blend)
+                PrefetchAhead(d, dpitch, n, y, clip.top, clip.bottom);
+            if (!unscaled)
             {
-                std::memcpy(d, s, (size_t)n * 4);
-                continue;
+                for (int i = 0; i < n; ++i)
+                    std::memcpy(&gathered[(size_t)i * 4], row + (long)columns[(size_t)i] * 4, 4);
+                s = gathered.data();
             }
-            for (int i = 0; i < n; ++i, d += 4, s += 4)
+            if (!blend)
+                std::memcpy(d, s, (size_t)n * 4); // alpha is 255 here: a plain copy
+            else if (func == 0)
+                OverRow(d, s, n, alpha);
+            else
+                OtherBlendRow(d, s, n, alpha, func);
+        }
+    }
+
+    // The additive (1) and (SRC_ALPHA, ZERO) (2) blends.
+    static void OtherBlendRow(uint8_t* d, const uint8_t* s, int n, unsigned alpha, int func)
+    {
+        for (int i = 0; i < n; ++i, d += 4, s += 4)
+        {
+            unsigned sa = alpha == 255 ? s[3] : DDPix_Mul255(s[3], alpha);
+            if (func == 1)
             {
-                if (!unscaled)
-                    s = row + (long)columns[(size_t)i] * 4;
-                unsigned sa = alpha == 255 ? s[3] : Mul255(s[3], alpha);
-                if (!blend)
+                for (int c = 0; c < 3; ++c)
                 {
-                    d[0] = s[0];
-                    d[1] = s[1];
-                    d[2] = s[2];
-                    d[3] = (uint8_t)sa;
+                    unsigned v = d[c] + DDPix_Mul255(s[c], sa);
+                    d[c] = (uint8_t)(v > 255 ? 255 : v);
                 }
-                else if (func == 0)
-                {
-                    if (sa == 0)
-                        continue; // leaves the pixel as it is
-                    if (sa == 255)
-                    {
-                        d[0] = s[0];
-                        d[1] = s[1];
-                        d[2] = s[2];
-                        d[3] = 255;
-                        continue;
-                    }
-                    unsigned inv = 255 - sa;
-                    d[0] = (uint8_t)(Mul255(s[0], sa) + Mul255(d[0], inv));
-                    d[1] = (uint8_t)(Mul255(s[1], sa) + Mul255(d[1], inv));
-                    d[2] = (uint8_t)(Mul255(s[2], sa) + Mul255(d[2], inv));
-                    d[3] = (uint8_t)(Mul255(sa, sa) + Mul255(d[3], inv));
-                }
-                else if (func == 1)
-                {
-                    for (int c = 0; c < 3; ++c)
-                    {
-                        unsigned v = d[c] + Mul255(s[c], sa);
-                        d[c] = (uint8_t)(v > 255 ? 255 : v);
-                    }
-                    unsigned v = d[3] + Mul255(sa, sa);
-                    d[3] = (uint8_t)(v > 255 ? 255 : v);
-                }
-                else
-                {
-                    d[0] = Mul255(s[0], sa);
-                    d[1] = Mul255(s[1], sa);
-                    d[2] = Mul255(s[2], sa);
-                    d[3] = Mul255(sa, sa);
-                }
+                unsigned v = d[3] + DDPix_Mul255(sa, sa);
+                d[3] = (uint8_t)(v > 255 ? 255 : v);
+            }
+            else
+            {
+                d[0] = DDPix_Mul255(s[0], sa);
+                d[1] = DDPix_Mul255(s[1], sa);
+                d[2] = DDPix_Mul255(s[2], sa);
+                d[3] = DDPix_Mul255(sa, sa);
             }
         }
+    }
+
+    bool DrawMaskBlend(DIRECTDRAWSURFACE3* dst, const RECT& r, const uint8_t* src, long srcPitch,
+                       const uint8_t* mask, long maskPitch, unsigned level) override
+    {
+        if (s_bReferenceLoops)
+            return false;
+        uint8_t* base = DrawPixels(dst);
+        size_t pitch = (size_t)dst->Width() * 4;
+        int n = (int)(r.right - r.left);
+        for (long y = r.top; y < r.bottom; ++y, src += srcPitch, mask += maskPitch)
+        {
+            uint8_t* d = base + (size_t)y * pitch + (size_t)r.left * 4;
+            PrefetchAhead(d, (long)pitch, n, y, r.top, r.bottom);
+            DDPix_MaskOverRow(d, src, mask, n, level);
+        }
+        return true;
     }
 
     void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx,
@@ -368,6 +395,11 @@ void DDraw_SetMemoryScreenSize(int width, int height)
         s_memoryBackend.m_nWidth = width;
         s_memoryBackend.m_nHeight = height;
     }
+}
+
+void DDraw_SetMemoryReferenceLoops(bool on)
+{
+    s_bReferenceLoops = on;
 }
 
 unsigned DDraw_GetMemorySwapCount()

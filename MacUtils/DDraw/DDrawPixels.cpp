@@ -335,13 +335,19 @@ void DDPix_SetInstructionLimit(int limit)
     s_nLimit = limit;
 }
 
-void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+int DDPix_VectorLevel()
 {
     int level = plat::CpuVectorLevel();
     int limit = s_bBaselineOnly ? 0 : s_nLimit;
-    if (level >= plat::kCpuAvx512 && limit >= 2)
+    return level < limit ? level : limit;
+}
+
+void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
+{
+    int level = DDPix_VectorLevel();
+    if (level >= plat::kCpuAvx512)
         BlendRowAvx512(d, s, n, mode, key);
-    else if (level >= plat::kCpuAvx2 && limit >= 1)
+    else if (level >= plat::kCpuAvx2)
         BlendRowAvx2(d, s, n, mode, key);
     else
         BlendRowSse2(d, s, n, mode, key);
@@ -352,6 +358,11 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 void DDPix_SetBaselineOnly(bool on) {}
 
 void DDPix_SetInstructionLimit(int limit) {}
+
+int DDPix_VectorLevel()
+{
+    return 0;
+}
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {
@@ -365,6 +376,11 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 void DDPix_SetBaselineOnly(bool on) {}
 
 void DDPix_SetInstructionLimit(int limit) {}
+
+int DDPix_VectorLevel()
+{
+    return 0;
+}
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 {

@@ -40,6 +40,9 @@ void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)
 void DDPix_SetBaselineOnly(bool on);
 // Test hook: 0 SSE2, 1 up to AVX2, 2 up to AVX-512 (the default).
 void DDPix_SetInstructionLimit(int limit);
+// The vector level the pixel loops use: the processor's (plat::CpuVectorLevel)
+// within the limits above.
+int DDPix_VectorLevel();
 
 // True when bytes 0..2 of the pixel are the key's bytes from the top.
 inline bool DDPix_IsKey(const uint8_t* p, uint32_t key)

@@ -65,7 +65,7 @@ void Paint(CImage* image, int kind)
             q[0] = hole ? 255 : (unsigned char)(x * 2);
             q[1] = hole ? 0 : (unsigned char)(y * 2);
             q[2] = hole ? 255 : 90;
-            q[3] = 255;
+            q[3] = hole ? 0 : 255; // as a loaded keyed picture: the key has alpha 0
         }
     s->Unlock();
     if (kind == 1)
@@ -156,6 +156,8 @@ void BM_ReferenceFrame(benchmark::State& state)
     state.counters["mean_ms"] = ms.empty() ? 0 : sum / (double)ms.size();
     state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["drawn"] = drawn;
+    state.counters["min_ms"] = ms.empty() ? 0 : ms[0];
+    state.counters["p50_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
 }
 BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

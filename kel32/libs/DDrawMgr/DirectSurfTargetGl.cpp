@@ -13,6 +13,18 @@ int DDrawMgr_MaskBlendOntoTarget(CDirectSurf* dest, const RECT& d, CDirectSurf* 
         copy ? colours->SysMemCopy_LockBytes(nullptr) : colours->LockBytes(nullptr);
     if (!src)
         return 0;
+    // The device may draw it straight into the target.
+    if (dest->GetSurface() &&
+        dest->GetSurface()->DrawMaskBlend(
+            d, src + colours->GetLineIndex(s.top) + (long)s.left * 4, colours->GetPitch(),
+            mask + (long)s.top * maskWidth + s.left, maskWidth, level))
+    {
+        if (copy)
+            colours->SysMemCopy_Unlock();
+        else
+            colours->Unlock();
+        return 1;
+    }
     // Only the rectangle is locked (cleared by the device) when it lies inside.
     RECT inside = d;
     bool part = d.left >= 0 && d.top >= 0 && d.right <= dest->GetWidth() &&

@@ -7,15 +7,12 @@
 #include "MacUtils/DDraw/DDraw.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
+#include "tests/MacUtils/DDraw/DDrawSurfaces.h"
 
 namespace
 {
 
-struct SurfDeleter
-{
-    void operator()(DIRECTDRAWSURFACE3* s) const { delete s; }
-};
-typedef std::unique_ptr<DIRECTDRAWSURFACE3, SurfDeleter> SurfPtr;
+typedef DDrawSurfPtr SurfPtr;
 
 class DDrawTest : public ::testing::Test
 {
@@ -29,18 +26,7 @@ protected:
 
     SurfPtr Make(int w, int h, DWORD caps = DDSCAPS_OFFSCREENPLAIN, HRESULT* result = nullptr)
     {
-        _DDSURFACEDESC d;
-        std::memset(&d, 0, sizeof(d));
-        d.dwSize = sizeof(d);
-        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        d.dwWidth = (DWORD)w;
-        d.dwHeight = (DWORD)h;
-        d.ddsCaps.dwCaps = caps;
-        DIRECTDRAWSURFACE3* s = nullptr;
-        HRESULT hr = dd->CreateSurface(&d, &s, nullptr);
-        if (result)
-            *result = hr;
-        return SurfPtr(s);
+        return DDrawMakeSurface(dd.get(), w, h, caps, result);
     }
 
     static uint8_t* Px(DIRECTDRAWSURFACE3* s, int x, int y)

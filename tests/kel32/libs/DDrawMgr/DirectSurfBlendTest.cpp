@@ -201,6 +201,54 @@ TEST_F(BlendTest, DeviceWayOnRenderTargets)
     EXPECT_EQ(150, t[1]);
 }
 
+// A masked blend onto a render target drawn straight in by the device gives
+// the picture of the lock, premultiplied write and composite.
+TEST_F(BlendTest, MaskOnRenderTargetsMatchesTheLockWay)
+{
+    CDirectSurf* src = Make(24, 20, {0, 0, 0, 255});
+    unsigned char* mask = Mask(src, 0);
+    unsigned char* p = src->LockBytes(nullptr);
+    for (int i = 0; i < 24 * 20; ++i)
+    {
+        for (int c = 0; c < 4; ++c)
+            p[i * 4 + c] = (unsigned char)(i * (7 + c * 22) + c);
+        mask[i] = (unsigned char)(i % 5 == 0 ? 255 : i % 7 == 0 ? 1 : i * 13);
+    }
+    src->Unlock();
+    struct Case
+    {
+        RECT dest, from;
+        unsigned char level;
+    };
+    const Case cases[] = {
+        {{0, 0, 24, 20}, {0, 0, 24, 20}, 0},    {{16, 10, 40, 30}, {0, 0, 24, 20}, 0},
+        {{3, 4, 16, 9}, {5, 7, 18, 12}, 128},   {{39, 29, 40, 30}, {23, 19, 24, 20}, 1},
+        {{10, 0, 31, 17}, {2, 2, 23, 19}, 254},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> pictures[2];
+        for (int ref = 0; ref < 2; ++ref)
+        {
+            DDraw_SetMemoryReferenceLoops(ref == 1);
+            COffscreenSurf* page =
+                mgr.AddOffscreenSurface(40, 30, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+            ASSERT_TRUE(page && page->GetSurface()->m_pTarget);
+            _DDBLTFX fx;
+            std::memset(&fx, 0, sizeof(fx));
+            fx.dwFillColor = 0xFF336699;
+            page->GetSurface()->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+            RECT d = c.dest, s = c.from;
+            EXPECT_EQ(1, page->BltAlphaMask(&d, src, &s, c.level, nullptr));
+            const uint8_t* t = DDraw_GetMemoryTargetPixels(page->GetSurface());
+            pictures[ref].assign(t, t + 40 * 30 * 4);
+            mgr.RemoveSurface(page);
+        }
+        DDraw_SetMemoryReferenceLoops(false);
+        EXPECT_EQ(pictures[1], pictures[0]) << "at " << c.dest.left << "," << c.dest.top;
+    }
+}
+
 TEST_F(BlendTest, BrightnessAndAlphaHelpers)
 {
     CDirectSurf* s = Make(2, 2, {80, 80, 80, 255});

@@ -1,0 +1,244 @@
+// The memory device's vector loops against its plain reference loops, byte for
+// byte: the rows alone at every instruction level, then whole blits and
+// composites into targets over sizes, clips, offsets and alpha values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "MacUtils/DDraw/DDraw.h"
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/DDrawPixels.h"
+#include "MacUtils/DDraw/DDrawTargetRows.h"
+#include "tests/MacUtils/DDraw/DDrawSurfaces.h"
+
+namespace
+{
+
+// Bytes that favour the values the loops treat apart: 0, 1, 2, 254, 255.
+uint8_t Pick(std::mt19937& rng)
+{
+    static const uint8_t s_aEdges[] = {0, 1, 2, 254, 255};
+    unsigned r = rng();
+    return r % 3 == 0 ? s_aEdges[(r >> 8) % 5] : (uint8_t)(r >> 16);
+}
+
+// A row of n pixels: runs of one kind (all clear, all opaque, holes and
+// opaque, anything) so that whole blocks take each quick path.
+std::vector<uint8_t> Row(std::mt19937& rng, int n)
+{
+    std::vector<uint8_t> v((size_t)n * 4);
+    int kind = 0;
+    for (int x = 0; x < n; ++x)
+    {
+        if (x % 8 == 0)
+            kind = (int)(rng() % 4);
+        for (int c = 0; c < 4; ++c)
+            v[(size_t)x * 4 + c] = Pick(rng);
+        uint8_t& a = v[(size_t)x * 4 + 3];
+        if (kind == 0)
+            std::memset(&v[(size_t)x * 4], 0, 4);
+        else if (kind == 1)
+            a = 255;
+        else if (kind == 2)
+            a = rng() % 2 ? 255 : 0;
+    }
+    return v;
+}
+
+std::vector<uint8_t> MaskRow(std::mt19937& rng, int n)
+{
+    std::vector<uint8_t> m((size_t)n);
+    int kind = 0;
+    for (int x = 0; x < n; ++x)
+    {
+        if (x % 16 == 0)
+            kind = (int)(rng() % 3);
+        m[(size_t)x] = kind == 0 ? 0 : kind == 1 ? 255 : Pick(rng);
+    }
+    return m;
+}
+
+class TargetRowsTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { DDPix_SetInstructionLimit(GetParam()); }
+    void TearDown() override { DDPix_SetInstructionLimit(2); }
+};
+
+TEST_P(TargetRowsTest, RowsMatchReference)
+{
+    std::mt19937 rng(7 + GetParam());
+    for (int round = 0; round < 400; ++round)
+    {
+        int n = 1 + (int)(rng() % 80), off = (int)(rng() % 4);
+        std::vector<uint8_t> s = Row(rng, n + off), d = Row(rng, n + off);
+        std::vector<uint8_t> m = MaskRow(rng, n + off);
+        const uint8_t* sp = s.data() + off * 4;
+        for (unsigned alpha : {255u, 254u, 200u, 128u, 1u, 0u})
+        {
+            std::vector<uint8_t> a = d, b = d;
+            DDPix_OverRowRef(a.data() + off * 4, sp, n, alpha);
+            DDPix_OverRow(b.data() + off * 4, sp, n, alpha);
+            ASSERT_EQ(a, b) << "over n " << n << " alpha " << alpha;
+        }
+        for (unsigned level : {0u, 1u, 100u, 128u, 254u})
+        {
+            std::vector<uint8_t> a = d, b = d;
+            DDPix_MaskOverRowRef(a.data() + off * 4, sp, m.data() + off, n, level);
+            DDPix_MaskOverRow(b.data() + off * 4, sp, m.data() + off, n, level);
+            ASSERT_EQ(a, b) << "mask n " << n << " level " << level;
+        }
+        std::vector<uint8_t> a = d, b = d;
+        DDPix_CompositeRowRef(a.data() + off * 4, sp, n);
+        DDPix_CompositeRow(b.data() + off * 4, sp, n);
+        ASSERT_EQ(a, b) << "composite n " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TargetRowsTest, ::testing::Values(2, 1, 0));
+
+typedef DDrawSurfPtr SurfPtr;
+
+class TargetBlitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DDraw_SetBackend(DDraw_GetMemoryBackend());
+        DDraw_SetMemoryScreenSize(64, 48);
+        dd.reset(new DIRECTDRAW2());
+    }
+    void TearDown() override { DDraw_SetMemoryReferenceLoops(false); }
+
+    SurfPtr Make(int w, int h, DWORD caps)
+    {
+        HRESULT hr = DD_OK;
+        SurfPtr s = DDrawMakeSurface(dd.get(), w, h, caps, &hr);
+        EXPECT_EQ(DD_OK, hr);
+        return s;
+    }
+    static std::vector<uint8_t> Picture(DIRECTDRAWSURFACE3* t)
+    {
+        const uint8_t* p = DDraw_GetMemoryTargetPixels(t);
+        return std::vector<uint8_t>(p, p + (size_t)t->Width() * t->Height() * 4);
+    }
+    // A target filled with the rows of `seed`.
+    SurfPtr Target(unsigned seed)
+    {
+        SurfPtr t = Make(40, 30, DDSCAPS_RENDERTARGET);
+        std::mt19937 rng(seed);
+        std::vector<uint8_t> pixels = Row(rng, 40 * 30);
+        std::memcpy(const_cast<uint8_t*>(DDraw_GetMemoryTargetPixels(t.get())), pixels.data(),
+                    pixels.size());
+        return t;
+    }
+
+    std::unique_ptr<DIRECTDRAW2> dd;
+};
+
+// Every blit of the table drawn with the vector loops and with the reference
+// loops gives the same picture.
+TEST_F(TargetBlitTest, BlitsMatchReferenceLoops)
+{
+    struct Case
+    {
+        int sw, sh;  // source size
+        RECT dest;   // may reach outside the target, may stretch
+        DWORD flags; // DDBLT_ALPHACONST, DDBLT_ALPHASRC
+        DWORD alpha; // the constant
+    };
+    const Case cases[] = {
+        {1, 1, {3, 4, 4, 5}, 0, 0},
+        {17, 9, {5, 2, 22, 11}, 0, 0},
+        {17, 9, {-6, -3, 11, 6}, 0, 0},
+        {33, 20, {20, 15, 53, 35}, 0, 0},
+        {33, 20, {1, 1, 34, 21}, DDBLT_ALPHACONST, 128},
+        {33, 20, {-9, 12, 24, 32}, DDBLT_ALPHACONST, 255},
+        {16, 16, {0, 0, 16, 16}, DDBLT_ALPHACONST, 1},
+        {16, 16, {24, 0, 40, 16}, DDBLT_ALPHACONST, 0},
+        {5, 3, {2, 2, 27, 20}, 0, 0},                     // stretched
+        {20, 12, {30, 20, 36, 24}, DDBLT_ALPHACONST, 77}, // shrunk
+        {17, 9, {4, 4, 21, 13}, DDBLT_ALPHASRC, 0},
+        {17, 9, {4, 4, 21, 13}, DDBLT_ALPHASRC | DDBLT_ALPHACONST, 200},
+    };
+    std::mt19937 rng(3);
+    for (const Case& c : cases)
+    {
+        SurfPtr src = Make(c.sw, c.sh, DDSCAPS_OFFSCREENPLAIN);
+        std::vector<uint8_t> pixels = Row(rng, c.sw * c.sh);
+        std::memcpy(src->m_pPixels, pixels.data(), pixels.size());
+        _DDBLTFX fx;
+        std::memset(&fx, 0, sizeof(fx));
+        fx.dwAlphaDestConst = c.alpha;
+        std::vector<uint8_t> pictures[2];
+        for (int ref = 0; ref < 2; ++ref)
+        {
+            DDraw_SetMemoryReferenceLoops(ref == 1);
+            SurfPtr t = Target(11);
+            RECT dest = c.dest;
+            ASSERT_EQ(DD_OK, t->Blt(&dest, src.get(), nullptr, c.flags, &fx));
+            pictures[ref] = Picture(t.get());
+        }
+        EXPECT_EQ(pictures[1], pictures[0])
+            << "source " << c.sw << "x" << c.sh << " at " << c.dest.left << "," << c.dest.top;
+    }
+}
+
+// A lock's buffer composited over the target, and a masked blend drawn
+// straight into it, against the reference composite of the same buffer.
+TEST_F(TargetBlitTest, CompositesAndMaskedBlendsMatchReferenceLoops)
+{
+    const RECT rects[] = {{0, 0, 40, 30}, {3, 5, 4, 6}, {7, 1, 30, 29}, {21, 10, 40, 30}};
+    std::mt19937 rng(5);
+    for (const RECT& r : rects)
+    {
+        int w = r.right - r.left, h = r.bottom - r.top;
+        std::vector<uint8_t> buffer = Row(rng, w * h);
+        std::vector<uint8_t> pictures[2];
+        for (int ref = 0; ref < 2; ++ref)
+        {
+            DDraw_SetMemoryReferenceLoops(ref == 1);
+            SurfPtr t = Target(13);
+            _DDSURFACEDESC d;
+            std::memset(&d, 0, sizeof(d));
+            RECT lock = r;
+            ASSERT_EQ(DD_OK, t->Lock(&lock, &d, 0, nullptr));
+            for (int y = 0; y < h; ++y)
+                std::memcpy((uint8_t*)d.lpSurface + (size_t)y * d.lPitch,
+                            &buffer[(size_t)y * w * 4], (size_t)w * 4);
+            ASSERT_EQ(DD_OK, t->Unlock(nullptr));
+            pictures[ref] = Picture(t.get());
+        }
+        EXPECT_EQ(pictures[1], pictures[0]) << "lock at " << r.left << "," << r.top;
+    }
+    // The masked blend: drawn by the device, or refused under the reference
+    // loops; both against the reference row over the same rows.
+    for (const RECT& r : rects)
+        for (unsigned level : {0u, 1u, 128u, 254u})
+        {
+            int w = r.right - r.left, h = r.bottom - r.top;
+            std::vector<uint8_t> src = Row(rng, w * h), mask((size_t)w * h);
+            for (uint8_t& m : mask)
+                m = Pick(rng);
+            SurfPtr t = Target(17);
+            std::vector<uint8_t> want = Picture(t.get());
+            for (int y = 0; y < h; ++y)
+                DDPix_MaskOverRowRef(&want[((size_t)(r.top + y) * 40 + r.left) * 4],
+                                     &src[(size_t)y * w * 4], &mask[(size_t)y * w], w, level);
+            DDraw_SetMemoryReferenceLoops(true);
+            EXPECT_FALSE(t->DrawMaskBlend(r, src.data(), w * 4, mask.data(), w, level));
+            DDraw_SetMemoryReferenceLoops(false);
+            ASSERT_TRUE(t->DrawMaskBlend(r, src.data(), w * 4, mask.data(), w, level));
+            EXPECT_EQ(want, Picture(t.get())) << "mask at " << r.left << "," << r.top;
+        }
+    // Outside the target: refused.
+    SurfPtr t = Target(1);
+    uint8_t px[4] = {}, m = 255;
+    EXPECT_FALSE(t->DrawMaskBlend(RECT{39, 0, 41, 1}, px, 4, &m, 1, 0));
+    EXPECT_FALSE(t->DrawMaskBlend(RECT{5, 5, 5, 6}, px, 4, &m, 1, 0));
+}
+
+} // namespace
