@@ -19,12 +19,26 @@ the path's last part (query ignored):
   /truncated   announces 100 bytes, sends 10 and closes
   /big/N       N bytes of "x" (at most 8 MiB)
   /VekMarrowbyServlet/...  the bytes of DIR/update.reply, else "retval=ok"
+  /lobby       a multi-player lobby: the messages behind "&data=" in the body
+               (wire form: int16 length = data + 6, int16 type, int16 second
+               value, int16 first value, data; little-endian) echoed behind
+               "retval=ok&data="
+  /lobby/join  the same, then a joined message (type 0x2004) naming the TCP
+               route: int32 0, "127.0.0.1", int32 port, 0, 0, 0, int32 0 values,
+               int64 0x1122334455667788, int32 0, int64 the player id
   anything else 404
+The TCP route (a plain socket on another loopback port) takes a 24-byte hello,
+then messages in wire form; it echoes the hello and every message, each sent
+in two parts 30 ms apart. A message of type 0x7fff is answered by a packet
+announcing 2063 bytes. It logs "hello PLAYER V1 V2" and "message TYPE V1 V2
+LENGTH" lines to DIR/tcp.log.
 The server ends when its standard input closes or after --lifetime seconds.
 """
 import http.server
 import os
+import socket
 import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -33,6 +47,104 @@ import time
 ROOT = None
 LOCK = threading.Lock()
 COUNT = [0]
+TCP_PORT = [0]
+
+
+def wire(mtype, v1, v2, data=b""):
+    return struct.pack("<hhhh", len(data) + 6, mtype, v2, v1) + data
+
+
+def read_messages(data):
+    """(type, v1, v2, data) of each whole message in wire form, in order."""
+    out, pos = [], 0
+    while pos + 8 <= len(data):
+        length, mtype, v2, v1 = struct.unpack_from("<Hhhh", data, pos)
+        if length < 6 or pos + length + 2 > len(data):
+            break
+        out.append((mtype, v1, v2, data[pos + 8:pos + length + 2]))
+        pos += length + 2
+    return out
+
+
+def lobby_reply(body, join):
+    data = body.split(b"&data=", 1)[1] if b"&data=" in body else b""
+    reply = b"retval=ok&data="
+    for mtype, v1, v2, d in read_messages(data):
+        reply += wire(mtype, v1, v2, d)
+    if join:
+        player = 0
+        for field in body.split(b"&data=", 1)[0].split(b"&"):
+            if field.startswith(b"player="):
+                player = int(field[7:] or b"0")
+        joined = struct.pack("<i", 0) + b"127.0.0.1\0"
+        joined += struct.pack("<iiiii", TCP_PORT[0], 0, 0, 0, 0)
+        joined += struct.pack("<qiq", 0x1122334455667788, 0, player)
+        reply += wire(0x2004, 0, 0, joined)
+    return reply
+
+
+def recv_exactly(conn, n):
+    data = b""
+    while len(data) < n:
+        part = conn.recv(n - len(data))
+        if not part:
+            return None
+        data += part
+    return data
+
+
+def tcp_log(line):
+    with LOCK:
+        with open(os.path.join(ROOT, "tcp.log"), "a") as f:
+            f.write(line + "\n")
+
+
+def send_split(conn, data):
+    half = max(1, len(data) // 2)
+    conn.sendall(data[:half])
+    time.sleep(0.03)
+    conn.sendall(data[half:])
+
+
+def tcp_client(conn):
+    try:
+        tcp_exchange(conn)
+    except OSError:
+        pass  # the client went away
+    finally:
+        conn.close()
+
+
+def tcp_exchange(conn):
+    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    hello = recv_exactly(conn, 24)
+    if hello is None:
+        return
+    length, mtype, v2, player, h1, h2 = struct.unpack("<hhhhqq", hello)
+    tcp_log("hello %d %d %d" % (player, h1, h2))
+    send_split(conn, hello)
+    while True:
+        head = recv_exactly(conn, 8)
+        if head is None:
+            return
+        length, mtype, v2, v1 = struct.unpack("<Hhhh", head)
+        data = recv_exactly(conn, max(0, length - 6))
+        if data is None:
+            return
+        tcp_log("message 0x%04x %d %d %d" % (mtype & 0xFFFF, v1, v2, len(data)))
+        if mtype == 0x7FFF:
+            send_split(conn, struct.pack("<H", 2063) + b"\0" * 2063)
+        else:
+            send_split(conn, wire(mtype, v1, v2, data))
+
+
+def tcp_serve(listener):
+    while True:
+        try:
+            conn, _ = listener.accept()
+        except OSError:
+            return
+        threading.Thread(target=tcp_client, args=(conn,), daemon=True).start()
 
 
 def make_cert(d):
@@ -113,6 +225,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.reply(200, f.read())
             except OSError:
                 self.reply(200, b"retval=ok")
+        elif head == "lobby":
+            self.reply(200, lobby_reply(body, arg == "join"))
         elif head == "big" and arg.isdigit():
             self.reply(200, b"x" * min(int(arg), 8 << 20))
         else:
@@ -142,6 +256,11 @@ def main():
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(cert, key)
         server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    TCP_PORT[0] = listener.getsockname()[1]
+    threading.Thread(target=tcp_serve, args=(listener,), daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
 
     def stop_on_eof():

@@ -74,6 +74,26 @@ printf '%s\n' "$out" | grep -qx 'reply x=1' || fail "sync call form: $out"
 [ "$("$T" net sync call decode 'a\075\200')" = "text a=\200
 result true" ] || fail "sync decode"
 
+# net lobby: messages echoed by the lobby; with --socket the switch to the TCP
+# route, which echoes the hello and each message in split packets.
+n=$(wc -l < "$W/srv/requests.log")
+out=$("$T" net lobby "$cfg" "$to" net.test lobby --player 7 --send 0x2001:616200 --send 5: --count 2)
+printf '%s\n' "$out" | grep -qx 'message type 0x2001 values 0 0 data 616200' || fail "lobby echo: $out"
+printf '%s\n' "$out" | grep -qx 'message type 0x0005 values 0 0 data ' || fail "lobby empty: $out"
+printf '%s\n' "$out" | grep -qx 'connection state 3' || fail "lobby state: $out"
+head -c 36 "$W/srv/req-$((n + 1)).body" | grep -qx 'action=message&game=0&player=7&data=' \
+  || fail "lobby request: $(cat "$W/srv/req-$((n + 1)).body")"
+out=$("$T" net lobby "$cfg" "$to" net.test lobby/join --player 7 --send 0x2002:7a --socket --count 4)
+printf '%s\n' "$out" | grep -q '^game server 127[.]0[.]0[.]1:[0-9]*$' || fail "lobby join: $out"
+printf '%s\n' "$out" | grep -qx 'socket mode' || fail "lobby socket: $out"
+printf '%s\n' "$out" | grep -qx 'message type 0x200f values 7 0 data 88776655443322110700000000000000' \
+  || fail "lobby hello: $out"
+[ "$(printf '%s\n' "$out" | grep -c '^message type 0x2002 values 0 0 data 7a$')" = 2 ] || fail "lobby socket echo: $out"
+grep -qx 'hello 7 1234605616436508552 7' "$W/srv/tcp.log" || fail "tcp hello: $(cat "$W/srv/tcp.log")"
+out=$("$T" net lobby "$cfg" "$to" net.test lobby/join --send 0x7fff: --socket --count 9 2>/dev/null) \
+  && fail "oversized packet"
+printf '%s\n' "$out" | grep -qx 'connection state 5' || fail "lobby oversized: $out"
+
 # net update: one query through the queue; the body carries the configured password.
 printf 'retval=ok&id[1]=100&action[1]=show&data[1]=a\\075b&id[2]=150&action[2]=x' > "$W/srv/update.reply"
 printf '[servers]\nallow=net.test\ncafile=%s\nupdate=net.test\nupdatepassword=pw9\n' "$W/srv/cert.pem" > "$W/upd.vkf"

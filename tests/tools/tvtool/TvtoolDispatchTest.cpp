@@ -353,6 +353,12 @@ const Case kCases[] = {
     {{"net", "sync", "call", "encode", "a=b"}, 0},
     {{"net", "sync", "--size", "4", "call", "encode", "a=b"}, 1},
     {{"net", "sync", "post", "b", "0:name=x"}, 1},
+    {{"net", "lobby", "h"}, 2},
+    {{"net", "lobby", "h", "p", "--send", "1"}, 2},
+    {{"net", "lobby", "h", "p", "--send", "1:abc"}, 2},
+    {{"net", "lobby", "h", "p", "--send", "1:zz"}, 2},
+    {{"net", "lobby", "h", "p", "--player", "40000"}, 2},
+    {{"net", "lobby", "nowhere.invalid", "p", "--count", "1", "--time", "300"}, 1},
     {{"net", "get"}, 2},
     {{"net", "get", "https://nowhere.invalid/"}, 1},
     // ddscene and glinfo (the OpenGL paths are tested with the device)
