@@ -278,8 +278,7 @@ CVekMultiClientMessage* CVekMultiClient::AllocClientMessage()
 bool CVekMultiClient::SendMessage(int nType, int nValue1, int nValue2, int nValue3,
                                   const void* pData, int nDataLen)
 {
-    if (!m_bInitialized || nDataLen < 0 || nDataLen > m_nMaxMessageSize ||
-        (nDataLen > 0 && !pData))
+    if (!m_bInitialized || nDataLen < 0 || nDataLen > m_nMaxMessageSize || (nDataLen > 0 && !pData))
         return false;
     plat::CriticalLock lock(m_lock);
     if (m_SendQueue.GetCount() >= m_nSendLimit)
@@ -475,8 +474,8 @@ void CVekMultiClient::DoGetMessageUpdateThread()
 
 void CVekMultiClient::DoLobbyExchange()
 {
-    std::snprintf(m_pRequest, (size_t)m_nBufferSize, "action=message&game=%i&player=%i",
-                  m_nGameID, m_nPlayerID);
+    std::snprintf(m_pRequest, (size_t)m_nBufferSize, "action=message&game=%i&player=%i", m_nGameID,
+                  m_nPlayerID);
     int nLen = (int)std::strlen(m_pRequest);
     struct
     {

@@ -14,7 +14,8 @@ const int kMaxSize = 16;
 
 CVekMultiClient& Client()
 {
-    static CVekMultiClient* s_pClient = [] {
+    static CVekMultiClient* s_pClient = []
+    {
         CVekMultiClient* c = new CVekMultiClient;
         if (!c->Init("net.test", "lobby", 0, 4096, kMaxSize, 1000, 8, 8, 5, 0, 0))
             std::abort();

@@ -121,8 +121,8 @@ TEST(VekMultiClient, LobbyReplies)
     EXPECT_FALSE(TakeReply(c, "retval=ok&dat"));
     EXPECT_FALSE(TakeReply(c, "retval=no&data=" + Wire(1, 0, 0, "")));
     std::string r = "retval=ok&data=" + Wire(9, 0, 0, "");
-    EXPECT_FALSE(c.TakeLobbyReply(VekHTTPPostState_ErrorTimeout, r.data(), (int)r.size(),
-                                  plat::TickMs()));
+    EXPECT_FALSE(
+        c.TakeLobbyReply(VekHTTPPostState_ErrorTimeout, r.data(), (int)r.size(), plat::TickMs()));
     EXPECT_TRUE(Drain(c).empty());
 
     // Over the maximum: cut, and the next message still read; the values in
@@ -168,8 +168,7 @@ TEST(VekMultiClient, SocketPacketAssembly)
     CVekMultiClient c;
     ASSERT_TRUE(InitIdle(c, 4));
     std::string stream = Wire(0x2005, 1, 2, "abc") + std::string("\x03\x00xyz", 5) +
-                         Wire(7, 0, 0, "") +
-                         Wire(8, 0, 0, "abcdefghij") + Wire(9, 0, 0, "z");
+                         Wire(7, 0, 0, "") + Wire(8, 0, 0, "abcdefghij") + Wire(9, 0, 0, "z");
     // Whole, split in two anywhere, and a byte at a time.
     for (size_t split : {stream.size(), (size_t)1, (size_t)5, (size_t)13, (size_t)0})
     {
