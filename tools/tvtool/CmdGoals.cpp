@@ -18,6 +18,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvArgs.h"
+#include "tools/tvtool/TvGoals.h"
 
 namespace
 {
@@ -83,21 +84,6 @@ public:
     std::vector<std::unique_ptr<CGoalBase>> m_Goals;
 };
 
-bool LoadTexts(const tvtool::Args& a, const std::vector<const char*>& texts)
-{
-    for (const char* p : texts)
-    {
-        if (!g_VekInfo.LoadFromFile(p))
-        {
-            a.Fail("cannot read %s", p);
-            return false;
-        }
-    }
-    if (!texts.empty())
-        HD_Setup();
-    return true;
-}
-
 std::string GoalLine(CGoalBase& g, int nSlot)
 {
     char szFull[GOAL_LABEL_SIZE] = "", szMini[GOAL_LABEL_SIZE] = "";
@@ -148,7 +134,7 @@ int RunEval(tvtool::Args& a)
                     return (int)tvtool::kExitFail;
                 town.m_Goals.push_back(std::move(pGoal));
             }
-            if (!LoadTexts(a, texts))
+            if (!GoalsTool_LoadTexts(a, texts))
                 return (int)tvtool::kExitFail;
             SetGoalTown(&town);
             printed.assign(town.m_Goals.size(), std::string());
@@ -239,6 +225,21 @@ int RunRecord(tvtool::Args& a)
 }
 
 } // namespace
+
+bool GoalsTool_LoadTexts(const tvtool::Args& a, const std::vector<const char*>& texts)
+{
+    for (const char* p : texts)
+    {
+        if (!g_VekInfo.LoadFromFile(p))
+        {
+            a.Fail("cannot read %s", p);
+            return false;
+        }
+    }
+    if (!texts.empty())
+        HD_Setup();
+    return true;
+}
 
 TV_COMMAND("goals eval", "--goal TYPE,D1,D2,D3,D4 ... [--texts FILE]...\n" TOWN_RUN_SYNOPSIS,
            "evaluate goals against the headless town as a script plays\n"

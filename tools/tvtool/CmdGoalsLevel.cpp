@@ -1,13 +1,21 @@
 // tvtool goals level: a level's goals set up as a level start does, their
-// slots, and the goal manager's record.
+// slots and the goal manager's record; with a script, the manager frame by
+// frame on the town runner with a stand-in mayor.
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/GoalBase.h"
 #include "game/GoalMgr.h"
+#include "game/GoalTown.h"
 #include "game/LevelMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvArgs.h"
+#include "tools/tvtool/TvGoals.h"
 #include "tools/tvtool/TvLevel.h"
 
 namespace
@@ -28,9 +36,229 @@ void PrintSlots()
     }
 }
 
+// The goals as a level start sets them up: the level's four entries in
+// order, then in career play the trigger goals of the file given or of the
+// archive's level file.
+void SetUpGoals(const char* pFile)
+{
+    g_GoalMgr.Init();
+    for (int i = 0; i < LEVEL_NUM_GOALS; i++)
+    {
+        int n[5] = {0, 0, 0, 0, 0};
+        if (g_LevelMgr.GetPlayerGoalInfo(i, n[0], n[1], n[2], n[3], n[4]))
+            g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
+    }
+    if (pFile)
+    {
+        CVekInfo info;
+        if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
+            g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
+    }
+    else
+        g_GoalMgr.ReadHiddenGoals();
+    g_GoalMgr.UpdateMiniGoalSpriteText();
+}
+
+// Reads a whole record into the manager; an exit status.
+int LoadRecord(const tvtool::Args& a, const char* pPath)
+{
+    std::vector<unsigned char> in;
+    if (!tvtool::ReadInput(pPath, in))
+        return a.Fail("cannot read %s", pPath);
+    g_GoalMgr.Term();
+    const unsigned char* pEnd = g_GoalMgr.Load(in.data(), in.data() + in.size());
+    if (!pEnd)
+        return a.Fail("%s: record refused", pPath);
+    if (pEnd != in.data() + in.size())
+        return a.Fail("%s: %zu bytes after the record", pPath,
+                      (size_t)(in.data() + in.size() - pEnd));
+    return tvtool::kExitOk;
+}
+
+int SaveRecord(const tvtool::Args& a, const char* pPath)
+{
+    std::vector<unsigned char> rec(g_GoalMgr.GetRecordSize());
+    g_GoalMgr.Save(rec.data());
+    if (!tvtool::WriteOutput(pPath, rec.data(), rec.size()))
+        return a.Fail("cannot write %s", pPath);
+    return tvtool::kExitOk;
+}
+
+// The stand-in mayor of a run: he talks while the script has him talk, and
+// takes a topic up only while silent; one he takes up keeps him talking from
+// its start for kLineMs. With an archive he knows the topics of its general
+// talk file (a section with a first line) and refuses others; without one
+// he takes any.
+class CRunMayor : public CGoalMayor
+{
+public:
+    static const DWORD kLineMs = 3000;
+
+    bool IsTalking() override { return (int)(m_dwUntil - g_dwGameTime) > 0; }
+    bool StartTalking(const char* pTopic, unsigned dwDelayMs, bool bForce) override
+    {
+        if ((IsTalking() && !bForce) ||
+            (m_bTopics && !m_Talk.GetVal(pTopic, nullptr, nullptr, "text1", nullptr, true)))
+            return false;
+        m_dwUntil = g_dwGameTime + dwDelayMs + kLineMs;
+        m_sTopic = pTopic;
+        return true;
+    }
+    void TalkFor(DWORD dwMs) { m_dwUntil = g_dwGameTime + dwMs; }
+    // The archive's general talk file, when there is one.
+    void ReadTopics()
+    {
+        CRezItm* pItem = g_RezMgr.IsOpen()
+                             ? g_RezMgr.GetRezFromPath("TALKS_GENERAL", CRezMgr::StrToType("VKF"))
+                             : nullptr;
+        const char* pData = pItem ? static_cast<const char*>(pItem->Load()) : nullptr;
+        if (!pData)
+            return;
+        m_bTopics = m_Talk.LoadFromBuf(pData, (long)pItem->GetSize());
+        pItem->UnLoad();
+    }
+
+    std::string m_sTopic;
+
+private:
+    DWORD m_dwUntil = 0;
+    bool m_bTopics = false;
+    CVekInfo m_Talk;
+};
+
+CRunMayor* s_pMayor = nullptr;
+
+// talk mayor MS
+int VerbTalk(CTownRun& run, int argc, char** argv)
+{
+    int nMs = 0;
+    if (std::strcmp(argv[1], "mayor") != 0 || !TownRun_Int(argv[2], nMs) || nMs < 0)
+    {
+        std::fprintf(stderr, "tvtool town run: talk mayor MS\n");
+        return 2;
+    }
+    if (!s_pMayor)
+    {
+        std::fprintf(stderr, "tvtool town run: no mayor here (tvtool goals level has one)\n");
+        return 2;
+    }
+    s_pMayor->TalkFor((DWORD)nMs);
+    return 0;
+}
+TOWN_VERB(talk, 2, 2, "talk mayor MS             the mayor talks that long (goals level)",
+          VerbTalk);
+
+// What a run prints when it changes: each goal's met flag, reveals, the strip.
+struct RunState
+{
+    bool abMet[GOALMGR_MAX_GOALS] = {};
+    bool abHidden[GOALMGR_MAX_GOALS] = {};
+    std::string sStrip;
+
+    void Take()
+    {
+        for (int i = 0; i < GOALMGR_MAX_GOALS; i++)
+        {
+            CGoalBase* p = g_GoalMgr.GetGoalAtIndex(i);
+            abMet[i] = p && p->IsMet();
+            abHidden[i] = p && p->IsHidden();
+        }
+        sStrip = Strip();
+    }
+    void PrintChanges(FILE* pOut, const CRunMayor& mayor)
+    {
+        for (int i = 0; i < GOALMGR_MAX_GOALS; i++)
+        {
+            CGoalBase* p = g_GoalMgr.GetGoalAtIndex(i);
+            if (!p)
+                continue;
+            if (p->IsMet() != abMet[i])
+                std::fprintf(pOut, "@%u goal %d type %d %s\n", g_dwGameTime, i + 1, p->GetType(),
+                             p->IsMet() ? "met" : "unmet");
+            if (abHidden[i] && !p->IsHidden())
+                std::fprintf(pOut, "@%u reveal goal %d topic %s\n", g_dwGameTime, i + 1,
+                             mayor.m_sTopic.c_str());
+        }
+        std::string s = sStrip;
+        Take();
+        if (s != sStrip)
+            std::fprintf(pOut, "@%u strip \"%s\"\n", g_dwGameTime, sStrip.c_str());
+    }
+    static std::string Strip()
+    {
+        char sz[GOAL_BAR_TEXT_SIZE];
+        g_GoalMgr.FillBarGoalText(sz, sizeof(sz));
+        return sz;
+    }
+};
+
+// goals level TOWN-RUN-OPTIONS [--file F.vkf] [--texts FILE]... [--save F] [--load F]
+int RunLevelScript(tvtool::Args& a)
+{
+    const char *pFile = nullptr, *pSave = nullptr, *pLoad = nullptr;
+    std::vector<const char*> texts;
+    CGoalTownGame town;
+    CRunMayor mayor;
+    RunState state;
+    int rc = TownRun_Command(
+        a,
+        [&](tvtool::Args& args)
+        {
+            args.Text("--file", &pFile).Text("--save", &pSave).Text("--load", &pLoad);
+            args.Texts("--texts", &texts);
+        },
+        [&](CTownRun& run)
+        {
+            if (!GoalsTool_LoadTexts(a, texts))
+                return (int)tvtool::kExitFail;
+            SetGoalTown(&town);
+            s_pMayor = &mayor;
+            g_GoalMgr.SetMayor(&mayor);
+            mayor.ReadTopics();
+            if (pLoad)
+            {
+                int nRc = LoadRecord(a, pLoad);
+                if (nRc != tvtool::kExitOk)
+                    return nRc;
+            }
+            else
+            {
+                if (pFile)
+                {
+                    CVekInfo info;
+                    if (!info.LoadFromFile(pFile))
+                        return a.Fail("cannot read %s", pFile);
+                    g_LevelMgr.LoadExternalLevelData_FromVekInfo(info);
+                }
+                else
+                    g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+                SetUpGoals(pFile);
+            }
+            PrintSlots();
+            state.Take();
+            std::fprintf(run.m_pOut, "@%u strip \"%s\"\n", g_dwGameTime, state.sStrip.c_str());
+            run.m_FrameGoals = [&, pRun = &run]()
+            {
+                g_GoalMgr.Update();
+                pRun->FlushCalls();
+                state.PrintChanges(pRun->m_pOut, mayor);
+            };
+            return (int)tvtool::kExitOk;
+        });
+    if (rc == tvtool::kExitOk && pSave)
+        rc = SaveRecord(a, pSave);
+    g_GoalMgr.Term();
+    g_GoalMgr.SetMayor(nullptr);
+    s_pMayor = nullptr;
+    SetGoalTown(nullptr);
+    return rc;
+}
+
 // goals level --track T --level N [--mode M] [--file F.vkf] [--save F | --load F]
 int RunLevel(tvtool::Args& a)
 {
+    if (a.Mentions("-e") || a.Mentions("--script"))
+        return RunLevelScript(a);
     LevelOptions o;
     const char *pSave = nullptr, *pLoad = nullptr;
     DeclareLevel(a, o);
@@ -39,46 +267,18 @@ int RunLevel(tvtool::Args& a)
         return tvtool::kExitUsage;
     if (pLoad)
     {
-        std::vector<unsigned char> in;
-        if (!tvtool::ReadInput(pLoad, in))
-            return a.Fail("cannot read %s", pLoad);
-        g_GoalMgr.Term();
-        const unsigned char* pEnd = g_GoalMgr.Load(in.data(), in.data() + in.size());
-        if (!pEnd)
-            return a.Fail("%s: record refused", pLoad);
-        if (pEnd != in.data() + in.size())
-            return a.Fail("%s: %zu bytes after the record", pLoad,
-                          (size_t)(in.data() + in.size() - pEnd));
+        int rc = LoadRecord(a, pLoad);
+        if (rc != tvtool::kExitOk)
+            return rc;
     }
     else
     {
         if (!SetUpLevel(a, o))
             return tvtool::kExitFail;
-        g_GoalMgr.Init();
-        for (int i = 0; i < LEVEL_NUM_GOALS; i++)
-        {
-            int n[5] = {0, 0, 0, 0, 0};
-            if (g_LevelMgr.GetPlayerGoalInfo(i, n[0], n[1], n[2], n[3], n[4]))
-                g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
-        }
-        if (o.pFile)
-        {
-            CVekInfo info;
-            if (o.nMode == 0 && info.LoadFromFile(o.pFile))
-                g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
-        }
-        else
-            g_GoalMgr.ReadHiddenGoals();
+        SetUpGoals(o.pFile);
     }
     PrintSlots();
-    int rc = tvtool::kExitOk;
-    if (pSave)
-    {
-        std::vector<unsigned char> rec(g_GoalMgr.GetRecordSize());
-        g_GoalMgr.Save(rec.data());
-        if (!tvtool::WriteOutput(pSave, rec.data(), rec.size()))
-            rc = a.Fail("cannot write %s", pSave);
-    }
+    int rc = pSave ? SaveRecord(a, pSave) : (int)tvtool::kExitOk;
     g_GoalMgr.Term();
     return rc;
 }
@@ -87,11 +287,19 @@ int RunLevel(tvtool::Args& a)
 
 TV_COMMAND("goals level",
            "--track T --level N [--mode M] [--file F.vkf] [--rez PATH | --data DIR]\n"
-           "[--save F] | --load F",
+           "[--save F] | --load F\n"
+           "[--file F.vkf] [--texts FILE]... [--save F] [--load F] " TOWN_RUN_SYNOPSIS,
            "set a level's goals up as a level start does and print the slots\n"
            "The level's four goal entries in order (type 0 adds nothing), then in career play\n"
            "the trigger goals of its level file: the archive's (with --rez or --data) or F.vkf.\n"
            "Each slot: type, hidden or visible, trigger goal type, reveal timer (ms).\n"
            "--save: write the goal manager's record; --load: read one instead of a level\n"
-           "(exit 1 when refused).",
+           "(exit 1 when refused).\n"
+           "With a script: the town runner (tvtool town run) plays it with the goal manager\n"
+           "updated every frame and a stand-in mayor (script line: talk mayor MS, he talks that\n"
+           "long; a topic he takes up keeps him 3000 ms after its delay; with an archive he\n"
+           "knows only the topics of its general talk file). Printed: the slots and the strip,\n"
+           "then each goal's met or unmet change after its cue, each reveal with its topic\n"
+           "and the strip after each change; --save writes the record after the script.\n"
+           "--texts: information files of texts, read in order.\n" TOWN_HELP,
            RunLevel);

@@ -297,7 +297,7 @@ struct TownSetup
         g_nTrack = nTrack;
         g_nPlayMode = nMode;
         g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
-        if ((pPlots || pLayout) && !archives.Open(a, g_RezMgr))
+        if ((pPlots || pLayout || archives.Given()) && !archives.Open(a, g_RezMgr))
             return tvtool::kExitFail;
         g_TownRandom.SRand(
             static_cast<unsigned int>(a.Given("--seed") ? nSeed : g_LevelMgr.GetLevelSeed()));

@@ -335,6 +335,19 @@ bool Args::Given(const char* name) const
     return false;
 }
 
+bool Args::Mentions(const char* name) const
+{
+    size_t n = std::strlen(name);
+    for (const std::string& w : m_words)
+    {
+        if (w == "--")
+            break;
+        if (IsOptionWord(w.c_str()) && !w.compare(0, n, name) && (w.size() == n || w[n] == '='))
+            return true;
+    }
+    return false;
+}
+
 bool Args::PosInt(size_t i, int* out, int lo, int hi) const
 {
     long long v = 0;

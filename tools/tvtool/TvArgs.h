@@ -88,6 +88,9 @@ public:
 
     // Whether the option was given (after Parse).
     bool Given(const char* name) const;
+    // Before Parse: whether an option word of that name stands among the
+    // words (a command whose forms take different options picks one so).
+    bool Mentions(const char* name) const;
     size_t Count() const { return m_positional.size(); }
     const char* operator[](size_t i) const { return m_positional[i]; }
     // Typed positional arguments; false after printing the usage error.

@@ -324,6 +324,10 @@ const Case kCases[] = {
     {{"goals", "level", "--track", "2", "--level", "3"}, 0},
     {{"goals", "level", "--load", "$T/missing.rec"}, 1},
     {{"goals", "level", "--level", "x"}, 2},
+    {{"goals", "level", "--track", "2", "--level", "3", "-e", "talk mayor 100; run 16"}, 0},
+    {{"goals", "level", "-e", "talk foreman 100"}, 1},
+    {{"goals", "level", "--script", "$T/missing.txt"}, 1},
+    {{"goals", "level", "-e", "run 16", "--bogus"}, 2},
     // config (run on the sample data with the data)
     {{"config", "--data"}, 2},
     {{"config", "extra"}, 2},

@@ -93,6 +93,7 @@ struct Loaded
     CRezMgr rez;
     CVekInfo* info = nullptr;
     std::map<std::string, CVekInfo> loose; // loose files of the data folder, by name
+    std::map<std::string, CVekInfo> items; // information-file items of the archive, by path
     CVekText fonts;
     std::map<std::string, std::set<int>> sets;
     std::set<std::string> sounds;
@@ -113,6 +114,22 @@ CVekInfo& Loose(Loaded& l, const std::string& file)
         it->second.LoadFromFile((l.dataDir + file).c_str());
     }
     return it->second;
+}
+
+CVekInfo& Item(Loaded& l, const std::string& path)
+{
+    auto it = l.items.find(path);
+    if (it != l.items.end())
+        return it->second;
+    CVekInfo& info = l.items[path];
+    CRezItm* item = l.rez.GetRezFromDosPath(path.c_str());
+    const char* data = item ? static_cast<const char*>(item->Load()) : nullptr;
+    if (data)
+    {
+        info.LoadFromBuf(data, (long)item->GetSize());
+        item->UnLoad();
+    }
+    return info;
 }
 
 // Returns the frames missing (all of them as -1 when the need is unmet as a whole).
@@ -151,6 +168,17 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
         return l.fonts.GetFont(n.name) != nullptr;
     if (kind == "item")
         return l.rez.GetRezFromDosPath(n.name) != nullptr;
+    if (kind == "talk")
+    {
+        // "FILE [TOPIC]": a topic has its first line.
+        size_t open = name.find('['), close = name.rfind(']');
+        if (!open || open == std::string::npos || close == std::string::npos || close < open + 2)
+            return false;
+        std::string file = name.substr(0, name.find_last_not_of(' ', open - 1) + 1);
+        std::string topic = name.substr(open + 1, close - open - 1);
+        return Item(l, file).GetVal(topic.c_str(), nullptr, nullptr, "text1", nullptr, true) !=
+               nullptr;
+    }
     if (kind == "info")
     {
         std::string file, type, param;

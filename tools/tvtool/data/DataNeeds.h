@@ -16,6 +16,8 @@
 //   font    a font of the font set
 //   item    an archive item by the path the program reads it under
 //           ("MAPS_PLOTS/LEVEL01.VKF")
+//   talk    "FILE [TOPIC]": a talk topic with its first line in the talk file
+//           item FILE ("TALKS/GENERAL.VKF [NewGoal1]")
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// The goals: their label, phrase, name and star texts and the check cues.
+// The goals: their label, phrase, name and star texts, the check cues and
+// the mayor's announcements of revealed goals.
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ std::vector<Need>& GoalNeeds()
         s_needs.push_back(Need{"text", k.c_str()});
     s_needs.push_back(Need{"sound", "GAME_BAR_GOALCHECK"});
     s_needs.push_back(Need{"sound", "GAME_BAR_GOALUNCHECK"});
+    // The mayor's announcements of a revealed goal, by slot.
+    for (const char* p : {"TALKS/GENERAL.VKF [NewGoal1]", "TALKS/GENERAL.VKF [NewGoal2]",
+                          "TALKS/GENERAL.VKF [NewGoal3]", "TALKS/GENERAL.VKF [NewGoal4]"})
+        s_needs.push_back(Need{"talk", p});
     return s_needs;
 }
 

@@ -1,0 +1,13 @@
+// tvtool goals: what its commands share.
+#pragma once
+
+#include <vector>
+
+namespace tvtool
+{
+class Args;
+}
+
+// Reads information files of texts into the global store, in order (the
+// first text of a key wins); false after saying which one failed.
+bool GoalsTool_LoadTexts(const tvtool::Args& a, const std::vector<const char*>& texts);
