@@ -118,6 +118,16 @@ typedef struct tagCREATESTRUCT
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
 
+// Text formats (DT_TOP and DT_LEFT are 0).
+#define DT_TOP 0x00
+#define DT_LEFT 0x00
+#define DT_CENTER 0x01
+#define DT_RIGHT 0x02
+#define DT_VCENTER 0x04
+#define DT_BOTTOM 0x08
+#define DT_WORDBREAK 0x10
+#define DT_SINGLELINE 0x20
+
 // Mouse-message key states.
 #define MK_LBUTTON 1
 #define MK_RBUTTON 2

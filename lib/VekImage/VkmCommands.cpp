@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lib/VekImage/VekMaskFromColor.h"
 #include "lib/VekImage/VkmProcessor.h"
 
 namespace
@@ -660,6 +661,9 @@ bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPictu
             return false;
     if (k[6] == 0 || k[7] == 0 || k[8] == 0)
         return false;
+    const int* mul = k;
+    const int* add = k + 3;
+    const int* div = k + 6;
     uint32_t lo, hi;
     int xmin, ymin, xmax, ymax;
     if (!MaskRangeAndRect(cmd, pos, image, lo, hi, xmin, ymin, xmax, ymax) ||
@@ -672,12 +676,8 @@ bool CVkmProcessor::CmdComputeMaskFromColor(const char* cmd, int& pos, CVekPictu
             const uint32_t v = image.GetPixelColor(x, ky);
             if (!InRange(v, lo, hi))
                 continue;
-            // 64-bit: large factors must not overflow; divisions truncate toward zero.
-            int64_t sum = ((int64_t)Chan(v, 0) * k[0] + k[3]) / k[6] +
-                          ((int64_t)Chan(v, 1) * k[1] + k[4]) / k[7] +
-                          ((int64_t)Chan(v, 2) * k[2] + k[5]) / k[8];
-            int64_t a = sum / 3;
-            image.AlphaSet(x, ky, (unsigned char)(a < 0 ? 0 : a > 255 ? 255 : a));
+            image.AlphaSet(
+                x, ky, VekMaskAlphaFromColor(Chan(v, 0), Chan(v, 1), Chan(v, 2), mul, add, div));
         }
     return true;
 }
