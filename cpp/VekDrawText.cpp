@@ -229,8 +229,8 @@ bool CVekDrawTextVekFontDirSurf::DoDrawText(const char* pText, int dx, int dy,
                                        m_bTruePositioning, m_bClipToRect);
     return m_pText->Draw(m_pSurf, pText, l, t, r, b, m_szFace, 0, m_nFontSize * 64, dwColour,
                          m_nTextOpacity, m_nShadowX, m_nShadowY,
-                         PackRgb(m_nShadowRed, m_nShadowGreen, m_nShadowBlue), m_nShadowOpacity,
-                         0, flags, 0);
+                         PackRgb(m_nShadowRed, m_nShadowGreen, m_nShadowBlue), m_nShadowOpacity, 0,
+                         flags, 0);
 }
 
 bool CVekDrawTextVekFontDirSurf::Draw(const char* pText)
@@ -258,9 +258,9 @@ bool Utils_DrawVekTextToImage(CImage* pImage, const char* pText, const RECT* pRe
 }
 
 bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const char* pFace, int nWidth,
-                              int nHeight, DWORD dwColour, int nOpacity, int nShadowX,
-                              int nShadowY, DWORD dwShadowColour, int nShadowOpacity,
-                              int nLineSpacing, DWORD dwFlags, int nExtra)
+                              int nHeight, DWORD dwColour, int nOpacity, int nShadowX, int nShadowY,
+                              DWORD dwShadowColour, int nShadowOpacity, int nLineSpacing,
+                              DWORD dwFlags, int nExtra)
 {
     if (!pText || !pRect)
         return false;
@@ -298,8 +298,8 @@ bool Utils_DrawVekTextToTransparentImage(const char* pText, CImage* pImage,
         }
     const RECT rc = {0, 0, w - 1, h - 1};
     // White glyphs and shadow on black give the alpha ...
-    DrawStyle(&pic, nullptr, pText, rc, pInfo->szFace, pInfo->nWidth, pInfo->nHeight, 0xFFFFFF,
-              255, pInfo->nShadowX, pInfo->nShadowY, 0xFFFFFF, 255, 0, pInfo->dwFlags, 0);
+    DrawStyle(&pic, nullptr, pText, rc, pInfo->szFace, pInfo->nWidth, pInfo->nHeight, 0xFFFFFF, 255,
+              pInfo->nShadowX, pInfo->nShadowY, 0xFFFFFF, 255, 0, pInfo->dwFlags, 0);
     VekComputeMaskFromColor(&pic, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 255, 255, 255, 0, 0, w - 1,
                             h - 1);
     // ... and the real colours go over black.
@@ -311,9 +311,8 @@ bool Utils_DrawVekTextToTransparentImage(const char* pText, CImage* pImage,
               pInfo->dwShadowColour, pInfo->nShadowOpacity, 0, pInfo->dwFlags, 0);
     const unsigned char bKeep = g_bLoadCxImageAlphaMasks;
     g_bLoadCxImageAlphaMasks = 1;
-    COffscreenSurf* pTemp =
-        pMgr->AddOffscreenSurface((unsigned char*)&pic, IMAGETYPE_CXIMAGE, 1, 0,
-                                  DIRECTSURF_NOCOLORKEY);
+    COffscreenSurf* pTemp = pMgr->AddOffscreenSurface((unsigned char*)&pic, IMAGETYPE_CXIMAGE, 1, 0,
+                                                      DIRECTSURF_NOCOLORKEY);
     g_bLoadCxImageAlphaMasks = bKeep;
     if (!pTemp)
         return false;
@@ -354,8 +353,8 @@ bool Utils_DrawTextToPages(const char* pText, const char* pFace, int nSize, RGBQ
 
 bool VekDrawText(CVekPicture* pPicture, const char* pText, int nLeft, int nTop, int nRight,
                  int nBottom, const char* pFace, int nWidth, int nHeight, DWORD dwColour,
-                 int nOpacity, int nShadowX, int nShadowY, DWORD dwShadowColour,
-                 int nShadowOpacity, int nLineSpacing, DWORD dwFlags, int nExtra)
+                 int nOpacity, int nShadowX, int nShadowY, DWORD dwShadowColour, int nShadowOpacity,
+                 int nLineSpacing, DWORD dwFlags, int nExtra)
 {
     const RECT rc = {nLeft, nTop, nRight, nBottom};
     return DrawStyle(pPicture, nullptr, pText, rc, pFace, nWidth, nHeight, dwColour, nOpacity,

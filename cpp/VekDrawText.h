@@ -97,9 +97,9 @@ bool Utils_DrawVekTextToImage(CImage* pImage, const char* pText, const RECT* pRe
                               const VekFontInfo_struct* pInfo, int nExtra);
 // The work page, then the back page; false for a missing page surface.
 bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const char* pFace, int nWidth,
-                              int nHeight, DWORD dwColour, int nOpacity, int nShadowX,
-                              int nShadowY, DWORD dwShadowColour, int nShadowOpacity,
-                              int nLineSpacing, DWORD dwFlags, int nExtra);
+                              int nHeight, DWORD dwColour, int nOpacity, int nShadowX, int nShadowY,
+                              DWORD dwShadowColour, int nShadowOpacity, int nLineSpacing,
+                              DWORD dwFlags, int nExtra);
 // The text in white, its alpha from the glyphs, then in the style's colours,
 // into the whole image with alpha; false for a missing argument or surface.
 bool Utils_DrawVekTextToTransparentImage(const char* pText, CImage* pImage,
@@ -113,5 +113,5 @@ bool Utils_DrawTextToPages(const char* pText, const char* pFace, int nSize, RGBQ
 // The picture form of the font set's draw.
 bool VekDrawText(CVekPicture* pPicture, const char* pText, int nLeft, int nTop, int nRight,
                  int nBottom, const char* pFace, int nWidth, int nHeight, DWORD dwColour,
-                 int nOpacity, int nShadowX, int nShadowY, DWORD dwShadowColour,
-                 int nShadowOpacity, int nLineSpacing, DWORD dwFlags, int nExtra);
+                 int nOpacity, int nShadowX, int nShadowY, DWORD dwShadowColour, int nShadowOpacity,
+                 int nLineSpacing, DWORD dwFlags, int nExtra);

@@ -85,8 +85,7 @@ protected:
     void SetUp() override
     {
         const std::string d = "/usr/share/fonts/truetype/dejavu/";
-        const std::string r =
-            "[font]\nname=Primary\nfile=" + d + "DejaVuSans.ttf\ndefault=true\n";
+        const std::string r = "[font]\nname=Primary\nfile=" + d + "DejaVuSans.ttf\ndefault=true\n";
         ASSERT_TRUE(m_info.LoadFromBuf(r.c_str(), (long)r.size()));
         ASSERT_TRUE(g_VekText.Init(&m_info, nullptr, nullptr, true));
         ASSERT_NE(nullptr, g_VekText.GetDefaultFont());
@@ -119,8 +118,7 @@ TEST(DrawTextFlags, FormatTable)
         {DT_BOTTOM, false, false, true, false, TEXTFLAG_LEFT | TEXTFLAG_BOTTOM},
         {DT_CENTER | DT_VCENTER | DT_BOTTOM, false, false, true, false, 0},
         {DT_CENTER | DT_SINGLELINE, true, false, true, false, TEXTFLAG_NOWRAP},
-        {DT_CENTER, true, true, false, true,
-         TEXTFLAG_WRAPCHARS | TEXTFLAG_LINEBOX | TEXTFLAG_CLIP},
+        {DT_CENTER, true, true, false, true, TEXTFLAG_WRAPCHARS | TEXTFLAG_LINEBOX | TEXTFLAG_CLIP},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.flags, CVekDrawTextVekFontDirSurf::LayoutFlags(r.format, r.centreV, r.chars,
@@ -217,11 +215,11 @@ TEST(MaskFromColor, ArithmeticAndRefusals)
 {
     CVekPicture pic;
     ASSERT_TRUE(pic.Init(3, 2, 24, 0));
-    EXPECT_FALSE(VekComputeMaskFromColor(&pic, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 255, 255, 255,
-                                         0, 0, 9, 9));
+    EXPECT_FALSE(VekComputeMaskFromColor(&pic, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 255, 255, 255, 0,
+                                         0, 9, 9));
     ASSERT_TRUE(pic.AlphaCreate());
-    EXPECT_FALSE(VekComputeMaskFromColor(&pic, 1, 1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 255, 255, 255,
-                                         0, 0, 9, 9));
+    EXPECT_FALSE(VekComputeMaskFromColor(&pic, 1, 1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 255, 255, 255, 0,
+                                         0, 9, 9));
     // Kit rows are bottom-up: the canvas's top row is kit row 1.
     pic.SetPixelColor(0, 1, 0x0000F0); // red 240
     pic.SetPixelColor(1, 1, 0x303030);
