@@ -7,10 +7,14 @@
 #include "game/GameConfig.h"
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
+#include "game/Dialogs.h"
 #include "game/GameStandIns.h"
+#include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFrameWork/VekGameApp.h"
 #include "lib/VekFrameWork/VekGameWnd.h"
 #include "platform/window/PlatInput.h"
@@ -167,16 +171,23 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
     case GAMECMD_SETSTATE: g_StateMgr.SetState((unsigned)lParam, 0, nullptr, 0); return true;
     case GAMECMD_PUSHSTATE: g_StateMgr.PushState((unsigned)lParam, 0, nullptr, 0); return true;
     case GAMECMD_MSGBOXCLOSED:
-        if (lParam == GAMEBOX_QUITCONFIRM && MsgBox_GetButtonPressed() == GAMEBTN_YES)
+        if (lParam == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
             PostMessageTVR5(hWnd, WM_CLOSE, 0, 0);
-        else if (lParam == GAMEBOX_RESETRECORDS && MsgBox_GetButtonPressed() == GAMEBTN_YES)
+        else if (lParam == GAMEBOX_RESETRECORDS &&
+                 CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
             HighScores_ClearLocal();
         return true;
     case GAMECMD_MENU: g_StateMgr.PushState(6, 0, nullptr, 0); return true;
     case GAMECMD_OPTIONSREPLY:
         if (lParam == GAMEBTN_RESETRECORDS)
-            MsgBox_Do(GAMEBOX_RESETRECORDS, "GAME_MESSAGEBOXHEADERS_HIGHSCORES",
-                      "MSG_RESETHOMERECORDSCONFIRMATON", nullptr, GAMEBTN_YES, GAMEBTN_NO);
+        {
+            if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+                pImages->LoadImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, &g_RezMgr,
+                                   "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+            Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES",
+                                         "MSG_RESETHOMERECORDSCONFIRMATON", false,
+                                         GAMEBOX_RESETRECORDS);
+        }
         return true;
     case GAMECMD_OPTIONSDIALOG:
         TwoFrames();
@@ -190,13 +201,10 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         }
         return true;
     case GAMECMD_STRINGBOX:
-    {
         // The platform string table, which only code fills: empty when missing.
-        char szBody[1024] = "";
-        LoadString(nullptr, (UINT)lParam, szBody, (int)sizeof(szBody));
-        MsgBox_Do(GAMEBOX_NOTICE, "GAME_MESSAGEBOXHEADERS_DEFAULT", nullptr, szBody, 0, 0);
+        CMessageBoxState::Do(GAMEBOX_NOTICE, DLG_DEFAULT_HEADER, (int)lParam, MSGBOX_OK, 0, 0, 0,
+                             true, 16, false, 1, 17);
         return true;
-    }
     case GAMECMD_SCORENAME:
         TwoFrames();
         g_StateMgr.PushState(8, 0, nullptr, 0);
@@ -210,7 +218,8 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
             p->OnRePaint(false);
         return true;
     case GAMECMD_VKFMSG:
-        MsgBox_Do(GAMEBOX_NOTICE, "GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID, nullptr, 0, 0);
+        Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID, false,
+                                       GAMEBOX_NOTICE);
         return true;
     case GAMECMD_TITLEUNLESS:
         if (g_StateMgr.GetCurStateID() != 3)
@@ -257,12 +266,10 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
                 QueueCommand(GAMECMD_SETSTATE, 46);
             }
             else
-                MsgBox_Do(GAMEBOX_NOTICE, nullptr, "ERROR_LOADGAME", nullptr, 0, 0);
+                Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
         }
         return true;
-    case GAMECMD_LOADERROR:
-        MsgBox_Do(GAMEBOX_NOTICE, nullptr, "ERROR_LOADGAME", nullptr, 0, 0);
-        return true;
+    case GAMECMD_LOADERROR: Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE); return true;
     case GAMECMD_TELLFRIEND:
         TwoFrames();
         g_StateMgr.PushState(44, 0, nullptr, 0);

@@ -21,6 +21,7 @@
 #include "game/GameStandIns.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
+#include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/town/HouseData.h"
 #include "kel32/ImageMgr.h"
@@ -194,6 +195,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     // 1.
     m_bRunning = true;
     LogoStates_Register();
+    MessageBoxState_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

@@ -93,6 +93,11 @@ void Vek_ForceHideCursor()
     plat::SetCursorShape(plat::kCursorHidden);
 }
 
+void Vek_ForceShowCursor()
+{
+    plat::SetCursorShape(plat::kCursorArrow);
+}
+
 void TouchMessages() {}
 
 // ---- Loading screen -------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "game/GameMgr.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
+#include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/SpriteSet.h"
 #include "game/ValueMeter.h"
@@ -425,7 +426,8 @@ void TrySwitchOnPlainScreen(unsigned, void*)
 {
     g_StateMgr.SetState(9, 0, nullptr, 0);
     s_bSwitched = g_GameMgr.OnScreenChange();
-    s_sAlert = plat::GetLastAlert().text;
+    // The notice is the game's own message box.
+    s_sAlert = g_StateMgr.GetCurStateID() == MSGBOX_STATE_ID ? CMessageBoxState::m_sBodyText : "";
 }
 
 } // namespace

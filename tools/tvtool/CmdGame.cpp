@@ -13,8 +13,11 @@
 #include "game/GameApp.h"
 #include "game/GameEntry.h"
 #include "game/GameKel.h"
+#include "game/Dialogs.h"
 #include "game/GameMgr.h"
+#include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
+#include "game/town/FrameGlobals.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
@@ -38,7 +41,24 @@ struct GameRun
     unsigned nPresented = 0;
     unsigned nLastState = 0;
     bool bFailed = false;
+    unsigned nTick = 0;
+    // The box the script opened, while it is up.
+    int nDialogId = 0;
+    bool bDialogUp = false;
+    DWORD dwDialogOpened = 0;
 };
+
+const int kDialogId = 42064;
+
+void WatchDialog(GameRun& run)
+{
+    if (!run.bDialogUp || g_StateMgr.GetCurStateID() == MSGBOX_STATE_ID)
+        return;
+    run.bDialogUp = false;
+    std::printf("%u dialog %d closed by %d game time %u (opened at %u)\n", run.nTick, run.nDialogId,
+                CMessageBoxState::m_nButtonPressed, (unsigned)g_dwGameTime,
+                (unsigned)run.dwDialogOpened);
+}
 
 void WriteShot(GameRun& run, const char* pName)
 {
@@ -82,12 +102,16 @@ void OnTick(unsigned nTick, void* pUser)
 {
     GameRun& run = *static_cast<GameRun*>(pUser);
     ShotsAfterTick(run, nTick - 1);
+    run.nTick = nTick;
+    WatchDialog(run);
 }
 
 void OnAfter(unsigned nTicks, void* pUser)
 {
     GameRun& run = *static_cast<GameRun*>(pUser);
     ShotsAfterTick(run, nTicks);
+    run.nTick = nTicks;
+    WatchDialog(run);
     run.nLastState = g_StateMgr.GetCurStateID();
 }
 
@@ -118,6 +142,53 @@ bool PostVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
     }
     if (bRun)
         PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)dwId, (LPARAM)lParam);
+    return true;
+}
+
+// "TICK dialog ok|yesno|about [image:SET|title:TEXT]": a box over the screen
+// ('_' in TEXT is a blank).
+bool DialogVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    const bool bOk = !args.empty() && args[0] == "ok";
+    const bool bYesNo = !args.empty() && args[0] == "yesno";
+    const bool bAbout = !args.empty() && args[0] == "about";
+    std::string image, title;
+    if (args.size() == 2 && args[1].compare(0, 6, "image:") == 0)
+        image = args[1].substr(6);
+    else if (args.size() == 2 && args[1].compare(0, 6, "title:") == 0)
+        title = args[1].substr(6);
+    else if (args.size() == 2)
+        title = "-";
+    if ((!bOk && !bYesNo && !bAbout) || args.size() > 2 || (bAbout && args.size() > 1) ||
+        (args.size() == 2 && image.empty() && title.empty()) || title == "-")
+    {
+        *pError = "dialog needs ok|yesno|about [image:SET|title:TEXT]";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    for (char& c : title)
+        if (c == '_')
+            c = ' ';
+    const int b1 = bOk ? MSGBOX_OK : MSGBOX_YES, b2 = bOk ? 0 : MSGBOX_NO;
+    const char* pBody = bOk ? "VIS_ERROR_CANTLAUNCHWEBLINK" : "MSG_RESETHOMERECORDSCONFIRMATON";
+    if (bAbout)
+        Dlg_DoAbout();
+    else if (!title.empty())
+        CMessageBoxState::DoVkf(kDialogId, title.c_str(), pBody, b1, b2, 0, 0, false, 16, false, 1);
+    else
+        CMessageBoxState::DoVkf(kDialogId, image.empty() ? DLG_DEFAULT_HEADER : image.c_str(),
+                                pBody, b1, b2, 0, 0, true, 16, false, 1);
+    GameRun& run = *static_cast<GameRun*>(pUser);
+    if (g_StateMgr.GetCurStateID() != MSGBOX_STATE_ID || run.bDialogUp)
+    {
+        std::printf("%u dialog %d not opened\n", run.nTick, kDialogId);
+        return true;
+    }
+    run.bDialogUp = true;
+    run.nDialogId = kDialogId;
+    run.dwDialogOpened = g_dwGameTime;
+    std::printf("%u dialog %d opened game time %u\n", run.nTick, kDialogId, (unsigned)g_dwGameTime);
     return true;
 }
 
@@ -208,6 +279,7 @@ static int RunGame(tvtool::Args& a)
     plat::InputScript script;
     std::string error;
     script.AddVerb("post", PostVerb, nullptr);
+    script.AddVerb("dialog", DialogVerb, &run);
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -281,7 +353,10 @@ TV_COMMAND("game",
            "[--out DIR]",
            "run the game in-process, headless, on the hand-driven clock\n"
            "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
-           "through the game's post routine), 25 ms, one loop round. After N ticks the\n"
+           "through the game's post routine and \"TICK dialog ok|yesno|about\n"
+           "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
+           "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"), 25 ms,\n"
+           "one loop round. After N ticks the\n"
            "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
            "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
            "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"

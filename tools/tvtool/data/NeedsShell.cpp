@@ -27,6 +27,8 @@ const Need kShellNeeds[] = {
     {"text", "CURRENCY_SYMBOL_AT_END"},
     {"image", "GAME_MESSAGEBOXES", 1, 2},
     {"image", "GAME_MESSAGEBOXHEADERS_DEFAULT", 1, 2},
+    {"image", "GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, 1},
+    {"image", "GAME_MESSAGEBOXHEADERS_HARROWCAKES", 1, 1},
     {"image", "GAME_BUTTONS_OK", 1, 4},
     {"image", "GAME_BUTTONS_CANCEL", 1, 4},
     {"image", "GAME_BUTTONS_YES", 1, 4},

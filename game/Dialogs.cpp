@@ -1,0 +1,271 @@
+#include "game/Dialogs.h"
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "game/GameConfig.h"
+#include "game/GameMgr.h"
+#include "game/GameOptions.h"
+#include "game/MessageBoxState.h"
+#include "game/StateMgr.h"
+#include "lib/VekNet/VekServerPost.h"
+#include "platform/window/PlatWindow.h"
+
+char g_sEmail[256] = "";
+bool g_bEmailPosted = false;
+bool g_bDidEmailDlg = false;
+
+namespace
+{
+
+char g_sNetCheckUrl[256] = "";
+bool s_bExitAfterLaunch = false;
+bool g_bAlreadyCheckedAndPassed = false;
+
+const int kNotice = 42064;
+const char* const kGameName = "Tovarra: The Heritage Era";
+const int kStateEmailCapture = 10;
+const int kStateNetCheck = 12;
+const int kStateNoNet = 13;
+const int kStateMoreGames = 54;
+
+// The longest looked-up texts of the shortcuts.
+const int kTitleMax = 254;
+const int kBodyMax = 2046;
+const int kLongBodyMax = 4094;
+
+struct Text
+{
+    char sz[kLongBodyMax + 1];
+    Text(const char* pKey, int nMax)
+    {
+        sz[0] = 0;
+        VekInfoLoadString(pKey, sz, nMax + 1, "");
+    }
+};
+
+void Open(int nID, const char* pTitle, bool bTitleIsImage, const char* pBody, int b1, int b2,
+          int nBodySize, bool bDarken)
+{
+    CMessageBoxState::Do(nID, pTitle, pBody, b1, b2, 0, 0, bTitleIsImage, nBodySize, bDarken, 1,
+                         17);
+}
+
+void OpenWaitingLink()
+{
+    g_bAlreadyCheckedAndPassed = true;
+    if (!Utils_BrowseWeb(g_sNetCheckUrl))
+        Dlg_DoVkfMessage("VIS_ERROR_CANTLAUNCHWEBLINK", false, kNotice);
+    else if (s_bExitAfterLaunch)
+        PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+void Dlg_DoVkfYesNoWithTitleImage(const char* pTitleImage, const char* pBodyKey, bool bDarken,
+                                  int nID)
+{
+    Text body(pBodyKey, kBodyMax);
+    Open(nID, pTitleImage, true, body.sz, MSGBOX_YES, MSGBOX_NO, 16, bDarken);
+}
+
+void Dlg_DoVkfYesNoWithTitle(const char* pTitleKey, const char* pBodyKey, bool bDarken, int nID)
+{
+    Text title(pTitleKey, kTitleMax), body(pBodyKey, kBodyMax);
+    Open(nID, title.sz, false, body.sz, MSGBOX_YES, MSGBOX_NO, 16, bDarken);
+}
+
+void Dlg_DoRawYesNoWithTitleImage(const char* pTitleImage, const char* pBody, bool bDarken, int nID)
+{
+    Open(nID, pTitleImage, true, pBody, MSGBOX_YES, MSGBOX_NO, 16, bDarken);
+}
+
+void Dlg_DoRawYesNoWithTitle(const char* pTitle, const char* pBody, bool bDarken, int nID)
+{
+    Open(nID, pTitle, false, pBody, MSGBOX_YES, MSGBOX_NO, 16, bDarken);
+}
+
+void Dlg_DoRawYesNo(const char* pBody, bool bDarken, int nID)
+{
+    Open(nID, DLG_DEFAULT_HEADER, true, pBody, MSGBOX_YES, MSGBOX_NO, 16, bDarken);
+}
+
+void Dlg_DoRawMessage(const char* pBody, bool bDarken, int nID)
+{
+    if (pBody)
+        Open(nID, DLG_DEFAULT_HEADER, true, pBody, MSGBOX_OK, 0, 16, bDarken);
+}
+
+void Dlg_DoVkfYesNoWithCustomButtons(const char* pBodyKey, bool bDarken, int nID, int nButton1,
+                                     int nButton2, int nBodySize)
+{
+    Text body(pBodyKey, kLongBodyMax);
+    Open(nID, DLG_DEFAULT_HEADER, true, body.sz, nButton1, nButton2, nBodySize, bDarken);
+}
+
+void Dlg_DoVkfYesNo(const char* pBodyKey, bool bDarken, int nID)
+{
+    Text body(pBodyKey, kLongBodyMax);
+    Open(nID, DLG_DEFAULT_HEADER, true, body.sz, MSGBOX_YES, MSGBOX_NO, 16, bDarken);
+}
+
+void Dlg_DoVkfMessageWithTitleImage(const char* pTitleImage, const char* pBodyKey, bool bDarken,
+                                    int nID)
+{
+    Text body(pBodyKey, kBodyMax);
+    CMessageBoxState::SetDontUpperCaseBodyText();
+    Open(nID, pTitleImage, true, body.sz, MSGBOX_OK, 0, 16, bDarken);
+}
+
+void Dlg_DoVkfMessageWithTitleAndSize(const char* pTitleKey, const char* pBodyKey, int nBodySize,
+                                      bool bDarken, int nID)
+{
+    Text title(pTitleKey, kTitleMax), body(pBodyKey, kBodyMax);
+    CMessageBoxState::SetDontUpperCaseBodyText();
+    Open(nID, title.sz, false, body.sz, MSGBOX_OK, 0, nBodySize, bDarken);
+}
+
+void Dlg_DoVkfMessageWithTitle(const char* pTitleKey, const char* pBodyKey, bool bDarken, int nID)
+{
+    Dlg_DoVkfMessageWithTitleAndSize(pTitleKey, pBodyKey, 16, bDarken, nID);
+}
+
+void Dlg_DoVkfMessage(const char* pBodyKey, bool bDarken, int nID)
+{
+    Text body(pBodyKey, kLongBodyMax);
+    CMessageBoxState::SetDontUpperCaseBodyText();
+    Open(nID, DLG_DEFAULT_HEADER, true, body.sz, MSGBOX_OK, 0, 16, bDarken);
+}
+
+// ---- About ------------------------------------------------------------------
+
+int Dlg_FormatAbout(char* pDest, size_t nDestSize, const char* pFormat, const char* pVersion)
+{
+    if (!pDest || nDestSize == 0)
+        return 0;
+    pDest[0] = 0;
+    if (!pFormat)
+        return 0;
+    // One string or none; any other conversion refuses the text.
+    int n = Vek_Format(pDest, nDestSize, pFormat, pVersion ? pVersion : "");
+    if (n < 0)
+        return 0;
+    return n < (int)nDestSize ? n : (int)nDestSize - 1;
+}
+
+void Dlg_DoAbout()
+{
+    static char s_szFormat[3023];
+    static char s_szText[3023];
+    VekInfoLoadString("MSG_ABOUT", s_szFormat, (int)sizeof(s_szFormat), "");
+    Dlg_FormatAbout(s_szText, sizeof(s_szText), s_szFormat, g_sVersionString);
+    CMessageBoxState::Do(kNotice, "", s_szText, MSGBOX_OK, 0, 0, 0, false, 12, true, 2, 16);
+}
+
+// ---- Links after the connection check -------------------------------------
+
+const char* Dlg_GetNetCheckUrl()
+{
+    return g_sNetCheckUrl;
+}
+
+void Dlg_ResetNetCheck()
+{
+    g_sNetCheckUrl[0] = 0;
+    s_bExitAfterLaunch = false;
+    g_bAlreadyCheckedAndPassed = false;
+}
+
+void Dlg_DoNetCheck(const char* pUrl, bool bExitAfterLaunch)
+{
+    if (!pUrl || !*pUrl)
+        return;
+    Vek_StrCopy(g_sNetCheckUrl, sizeof(g_sNetCheckUrl), pUrl);
+    s_bExitAfterLaunch = bExitAfterLaunch;
+    if (g_bAlwaysNetConnected || g_bAlreadyCheckedAndPassed)
+        Dlg_OnNetCheckExit(MSGBOX_OK);
+    else
+        g_StateMgr.PushState(kStateNetCheck, 0, nullptr, 0);
+}
+
+void Dlg_OnNetCheckExit(int nResult)
+{
+    if (nResult == MSGBOX_OK)
+        OpenWaitingLink();
+    else
+    {
+        Sleep(100);
+        Dlg_DoNoNet();
+    }
+    s_bExitAfterLaunch = false;
+}
+
+bool Dlg_DoNoNet()
+{
+    if (!g_sNetCheckUrl[0])
+        return false;
+    if (g_bAlwaysNetConnected)
+        return true;
+    return g_StateMgr.PushState(kStateNoNet, 0, nullptr, 0);
+}
+
+void Dlg_OnNoNetExit(int nButton)
+{
+    if (g_sNetCheckUrl[0] && (nButton == MSGBOX_OK || nButton == MSGBOX_YES))
+        OpenWaitingLink();
+}
+
+// ---- E-mail capture ---------------------------------------------------------
+
+void Dlg_DoEmailCapture()
+{
+    if (!g_bDoEmailCapture)
+        return;
+    if (g_StateMgr.PushState(kStateEmailCapture, 0, nullptr, 0))
+        g_bDidEmailDlg = true;
+}
+
+void Dlg_OnEmailCaptureExit(int nButton)
+{
+    if (g_bEmailPosted || nButton != MSGBOX_SUBMIT || !g_sEmail[0])
+        return;
+    // The post's form comes from data: one "%s" for the address, nothing else.
+    char szPost[512];
+    if (Vek_Format(szPost, sizeof(szPost), g_sEmailPostString, (const char*)g_sEmail) < 0)
+        return;
+    plat::SetCursorShape(plat::kCursorWatch);
+    const bool bQueued = g_bRedundantEmailPost
+                             ? g_VekServerPost.Post(g_sEmailServer, g_sEmailFile, szPost, 0,
+                                                    nullptr, 0, nullptr, 0, 180, 3, 60)
+                             : g_VekServerPost.Post(g_sEmailServer, g_sEmailFile, szPost, 15,
+                                                    nullptr, 0, nullptr, 0, 60, 1, 60);
+    if (bQueued)
+        g_bEmailPosted = true;
+    plat::SetCursorShape(plat::kCursorArrow);
+}
+
+void Dlg_DoMoreGames(bool)
+{
+    if (!g_StateMgr.ExistSaveState())
+        g_StateMgr.PushState(kStateMoreGames, 0, nullptr, 0);
+}
+
+// ---- Alerts -----------------------------------------------------------------
+
+int Dlg_DoMessageBox(const char* pText, const char* pCaption, HWND hParent, UINT nType)
+{
+    return MessageBox(hParent, pText, pCaption, nType);
+}
+
+int Dlg_AskYesNoQuestion(const char* pText, const char* pCaption, HWND hParent)
+{
+    return MessageBox(hParent, pText, pCaption, MB_YESNO | MB_ICONQUESTION);
+}
+
+int Dlg_DoVkfMessageBox(const char* pTextKey, const char* pCaptionKey, HWND hParent, UINT nType)
+{
+    char szText[510], szCaption[126];
+    VekInfoLoadString(pTextKey, szText, (int)sizeof(szText), "");
+    VekInfoLoadString(pCaptionKey, szCaption, (int)sizeof(szCaption), kGameName);
+    return MessageBox(hParent, szText, szCaption, nType);
+}
