@@ -7,6 +7,7 @@
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
 #include "game/MessageBoxState.h"
+#include "game/NetStates.h"
 #include "game/StateMgr.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/window/PlatWindow.h"
@@ -25,9 +26,6 @@ bool g_bAlreadyCheckedAndPassed = false;
 const int kNotice = 42064;
 const char* const kGameName = "Tovarra: The Heritage Era";
 const int kStateEmailCapture = 10;
-const int kStateNetCheck = 12;
-const int kStateNoNet = 13;
-const int kStateMoreGames = 54;
 
 // The longest looked-up texts of the shortcuts.
 const int kTitleMax = 254;
@@ -185,7 +183,7 @@ void Dlg_DoNetCheck(const char* pUrl, bool bExitAfterLaunch)
     if (g_bAlwaysNetConnected || g_bAlreadyCheckedAndPassed)
         Dlg_OnNetCheckExit(MSGBOX_OK);
     else
-        g_StateMgr.PushState(kStateNetCheck, 0, nullptr, 0);
+        CNetCheckState::Do(true);
 }
 
 void Dlg_OnNetCheckExit(int nResult)
@@ -206,7 +204,7 @@ bool Dlg_DoNoNet()
         return false;
     if (g_bAlwaysNetConnected)
         return true;
-    return g_StateMgr.PushState(kStateNoNet, 0, nullptr, 0);
+    return CNoNetState::Do(false);
 }
 
 void Dlg_OnNoNetExit(int nButton)
@@ -246,8 +244,7 @@ void Dlg_OnEmailCaptureExit(int nButton)
 
 void Dlg_DoMoreGames(bool)
 {
-    if (!g_StateMgr.ExistSaveState())
-        g_StateMgr.PushState(kStateMoreGames, 0, nullptr, 0);
+    CMoreGamesState::Do(true);
 }
 
 // ---- Alerts -----------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "game/Logics.h"
 #include "game/LogoStates.h"
 #include "game/MessageBoxState.h"
+#include "game/NetStates.h"
 #include "game/StateMgr.h"
 #include "game/town/HouseData.h"
 #include "kel32/ImageMgr.h"
@@ -196,6 +197,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     m_bRunning = true;
     LogoStates_Register();
     MessageBoxState_Register();
+    NetStates_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

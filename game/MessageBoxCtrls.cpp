@@ -35,19 +35,23 @@ void ReleaseSave(CKel* pKel, CDirectSurf*& pSave)
 
 // Puts the kept pixels back, or keeps the pixels under the frame's picture;
 // then draws the picture. A dialog's drawer is needed.
-// The point the control was placed at: its rectangle's corner plus half its
-// size (the base's centre rounds down for even sizes).
-void PlacedCentre(const RECT& rc, int* cx, int* cy)
+// The point the control was placed at: its rectangle's corner plus half the
+// size of its set's first image (the base's centre rounds down for even
+// sizes, and a widened click area moves it).
+void PlacedCentre(const RECT& rc, CImageSet* pSet, int* cx, int* cy)
 {
-    *cx = rc.left + (rc.right - rc.left + 1) / 2;
-    *cy = rc.top + (rc.bottom - rc.top + 1) / 2;
+    CImage* pFirst = pSet ? pSet->GetFirstImage() : nullptr;
+    const int w = pFirst ? pFirst->GetWidth() : rc.right - rc.left + 1;
+    const int h = pFirst ? pFirst->GetHeight() : rc.bottom - rc.top + 1;
+    *cx = rc.left + w / 2;
+    *cy = rc.top + h / 2;
 }
 
 bool DrawKeepingBackground(CKel* pKel, CImageSet* pSet, int nFrame, const RECT& rcCtrl,
                            CDirectSurf*& pSave)
 {
     int cx, cy;
-    PlacedCentre(rcCtrl, &cx, &cy);
+    PlacedCentre(rcCtrl, pSet, &cx, &cy);
     CMessageBoxDrawVekFontKel32* pDraw = CMessageBoxState::GetMBDraw();
     CDirectSurf* pBack = BackSurface(pKel);
     if (pSave && (!pBack || pSave->GetDepth() != pBack->GetDepth() || pSave->IsLost()))

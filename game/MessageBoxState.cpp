@@ -135,6 +135,11 @@ bool CMessageBoxState::GetResetControlBackgrounds()
     return s_bResetControlBackgrounds;
 }
 
+void CMessageBoxState::SetResetControlBackgrounds(bool b)
+{
+    s_bResetControlBackgrounds = b;
+}
+
 int CMessageBoxState::ButtonTypeToButtonIndex(int nCommand)
 {
     for (int i = 0; i < MSGBOX_NUM_BUTTONS; ++i)

@@ -89,6 +89,7 @@ public:
     static CMessageBoxDrawVekFontKel32* GetMBDraw();
     // Set while the controls must retake the pixels under them.
     static bool GetResetControlBackgrounds();
+    static void SetResetControlBackgrounds(bool b);
 
     const RECT& GetBoxRect() const { return m_rcBox; }
     int GetEnterCommand() const { return m_nEnterCommand; }

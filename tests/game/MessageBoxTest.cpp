@@ -14,6 +14,9 @@
 #include "game/GameMgr.h"
 #include "game/MessageBoxCtrls.h"
 #include "game/MessageBoxState.h"
+#include "game/NetStates.h"
+#include "game/GameOptions.h"
+#include "platform/PlatShell.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Image.h"
@@ -83,8 +86,13 @@ protected:
         Paint(p->GetImage("GAME_MESSAGEBOXES", 1), 0x203040);
         for (int i = 1; i <= 4; ++i)
             Paint(p->GetImage("GAME_BUTTONS_OK", i), 0x101010 * (unsigned)i);
+        for (int frame : {9, 10, 12, 38})
+            ASSERT_NE(nullptr, p->AddImage(600, 400, "GAME_MESSAGEBOXES", frame, 0));
+        for (int i = 1; i <= 4; ++i)
+            ASSERT_NE(nullptr, p->AddImage(28, 28, "GAME_CHECKBOXES", i, 0));
         CMessageBoxState::ResetStatics();
         MessageBoxState_Register();
+        NetStates_Register();
         CStateMgr::SetCreateFn(3, MakePlain);
         CStateMgr::SetCreateFn(4, MakePlain);
         g_StateMgr.Init(nullptr);
@@ -359,12 +367,52 @@ TEST_F(MsgBox, TitleFallbacks)
     ASSERT_NE(nullptr, Box());
     Box()->OnCommand(0, MSGBOX_OK, 0);
     // A missing frame: nothing drawn, the keys still work.
-    CMessageBoxState::Do(1, "T", "B", MSGBOX_OK, 0, 0, 0, false, 16, false, 9, 17);
+    CMessageBoxState::Do(1, "T", "B", MSGBOX_OK, 0, 0, 0, false, 16, false, 20, 17);
     ASSERT_NE(nullptr, Box());
     EXPECT_EQ(0, Box()->GetGuiMgr().GetNumControls());
     Box()->OnKeyDown(13, 0);
     RunTicks(10);
     EXPECT_EQ(nullptr, Box());
+}
+
+TEST_F(MsgBox, LinkCheckEscapeWaitsThenPromptSetsTheSwitch)
+{
+    Dlg_ResetNetCheck();
+    g_bAlwaysNetConnected = false;
+    plat::ClearOpenRequests();
+    // A host no policy allows: the check fails at once.
+    Dlg_DoNetCheck("https://unlisted.invalid/page", false);
+    ASSERT_EQ(NETCHECK_STATE_ID, g_StateMgr.GetCurStateID());
+    EXPECT_STREQ("https://unlisted.invalid/page", Dlg_GetNetCheckUrl());
+    // Escape in the first 750 ms does nothing.
+    plat::AdvanceManualClock(500);
+    g_StateMgr.GetCurState()->OnKeyDown(27, 0);
+    RunTicks(3);
+    EXPECT_EQ(NETCHECK_STATE_ID, g_StateMgr.GetCurStateID());
+    // After it the check ends, failed, and the prompt follows.
+    plat::AdvanceManualClock(300);
+    g_StateMgr.GetCurState()->OnKeyDown(27, 0);
+    RunTicks(10);
+    ASSERT_EQ(NONET_STATE_ID, g_StateMgr.GetCurStateID());
+    // Its check box keeps the switch; No opens nothing and lets no link by.
+    CMessageBoxState* p = Box();
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(3, p->GetGuiMgr().GetNumControls());
+    EXPECT_TRUE(p->OnCommand(0, NETCMD_CHECKON, 0));
+    EXPECT_TRUE(g_bAlwaysNetConnected);
+    p->OnKeyDown(27, 0);
+    RunTicks(10);
+    EXPECT_EQ(3u, g_StateMgr.GetCurStateID());
+    EXPECT_EQ(MSGBOX_NO, CMessageBoxState::m_nButtonPressed);
+    EXPECT_TRUE(plat::GetOpenRequests().empty());
+    // With the switch the next link opens at once, without a box.
+    Dlg_DoNetCheck("https://www.example.com/more", false);
+    EXPECT_EQ(3u, g_StateMgr.GetCurStateID());
+    ASSERT_EQ(1u, plat::GetOpenRequests().size());
+    EXPECT_EQ("url:https://www.example.com/more", plat::GetOpenRequests()[0]);
+    g_bAlwaysNetConnected = false;
+    Dlg_ResetNetCheck();
+    plat::ClearOpenRequests();
 }
 
 TEST(DlgAbout, OneStringAndNothingElse)

@@ -2,10 +2,12 @@
 // hand-driven clock.
 #include "tools/tvtool/TvArgs.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawPng.h"
@@ -20,6 +22,8 @@
 #include "game/town/FrameGlobals.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
+#include "platform/PlatHttp.h"
+#include "platform/PlatShell.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
@@ -42,6 +46,7 @@ struct GameRun
     unsigned nLastState = 0;
     bool bFailed = false;
     unsigned nTick = 0;
+    size_t nOpened = 0; // links and folders printed so far
     // The box the script opened, while it is up.
     int nDialogId = 0;
     bool bDialogUp = false;
@@ -50,8 +55,17 @@ struct GameRun
 
 const int kDialogId = 42064;
 
+// Links and folders the game asked the desktop to open since the last look.
+void WatchOpened(GameRun& run)
+{
+    std::vector<std::string> opened = plat::GetOpenRequests();
+    for (; run.nOpened < opened.size(); ++run.nOpened)
+        std::printf("%u opened %s\n", run.nTick, opened[run.nOpened].c_str());
+}
+
 void WatchDialog(GameRun& run)
 {
+    WatchOpened(run);
     if (!run.bDialogUp || g_StateMgr.GetCurStateID() == MSGBOX_STATE_ID)
         return;
     run.bDialogUp = false;
@@ -192,6 +206,22 @@ bool DialogVerb(const plat::InputScript::Args& args, bool bRun, std::string* pEr
     return true;
 }
 
+// "TICK sleep MS": the runner waits that long in real time, so the game's
+// worker tasks get on while the hand-driven clock stands.
+bool SleepVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    char* pEnd = nullptr;
+    const long ms = args.size() == 1 ? std::strtol(args[0].c_str(), &pEnd, 10) : -1;
+    if (args.size() != 1 || args[0].empty() || *pEnd || ms < 0 || ms > 60000)
+    {
+        *pError = "sleep needs MS (0 to 60000)";
+        return false;
+    }
+    if (bRun)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return true;
+}
+
 bool ParseShot(const char* p, Shot* pShot)
 {
     pShot->bPresented = p[0] == 'p';
@@ -252,6 +282,7 @@ static int RunGame(tvtool::Args& a)
     const char* pszScript = nullptr;
     const char* pszText = nullptr;
     const char* pszOut = nullptr;
+    const char* pszConnectTo = nullptr;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -260,6 +291,7 @@ static int RunGame(tvtool::Args& a)
         .Text("-e", &pszText)
         .Texts("--shot", &shots)
         .Text("--out", &pszOut)
+        .Text("--connect-to", &pszConnectTo)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
@@ -275,11 +307,18 @@ static int RunGame(tvtool::Args& a)
     }
     if (!run.shots.empty() && !pszOut)
         return a.UsageError("--shot needs --out DIR");
+    if (pszConnectTo)
+    {
+        const char* pColon = std::strrchr(pszConnectTo, ':');
+        if (!pColon || pColon == pszConnectTo || !pColon[1])
+            return a.UsageError("--connect-to: '%s' is not ADDR:PORT", pszConnectTo);
+    }
 
     plat::InputScript script;
     std::string error;
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("dialog", DialogVerb, &run);
+    script.AddVerb("sleep", SleepVerb, nullptr);
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -323,6 +362,9 @@ static int RunGame(tvtool::Args& a)
     g_pGamePresentedUser = &run;
     GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0};
     g_pGameRunHooks = &hooks;
+    plat::ClearOpenRequests();
+    if (pszConnectTo)
+        plat::HttpSetConnectTo(pszConnectTo);
 
     std::vector<std::string> words = {"tovarra5"};
     if (pszData)
@@ -337,6 +379,7 @@ static int RunGame(tvtool::Args& a)
     int rc = Game_Main((int)words.size(), argv.data());
 
     g_pGameRunHooks = nullptr;
+    plat::HttpSetConnectTo(nullptr);
     g_pfnGamePresented = nullptr;
     g_pGamePresentedUser = nullptr;
     plat::FlushAllEvents();
@@ -350,15 +393,18 @@ static int RunGame(tvtool::Args& a)
 
 TV_COMMAND("game",
            "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
-           "[--out DIR]",
+           "[--out DIR] [--connect-to ADDR:PORT]",
            "run the game in-process, headless, on the hand-driven clock\n"
            "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
            "through the game's post routine and \"TICK dialog ok|yesno|about\n"
            "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
-           "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"), 25 ms,\n"
+           "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK sleep\n"
+           "MS\" waits in real time for the game's worker tasks), 25 ms,\n"
            "one loop round. After N ticks the\n"
            "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
            "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
            "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
-           "--home: the XDG folders' base (default: a new temporary folder).",
+           "--home: the XDG folders' base (default: a new temporary folder).\n"
+           "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
+           "every connection goes there; host names and verification unchanged.",
            RunGame);

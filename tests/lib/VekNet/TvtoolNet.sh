@@ -6,14 +6,8 @@ set -eu
 T="$1"
 W="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-mkfifo "$W/in"
-python3 "$2/tests/net/testserver.py" "$W/srv" < "$W/in" > "$W/port" &
-server=$!
-exec 3>"$W/in" # the server runs while this stays open
-trap 'exec 3>&-; wait $server 2>/dev/null; rm -rf "$W"' EXIT
-for i in $(seq 100); do grep -q PORT "$W/port" 2>/dev/null && break; sleep 0.05; done
-port=$(sed -n 's/^PORT //p' "$W/port")
-[ -n "$port" ] || fail "no server"
+SRC="$2"
+. "$SRC/tests/net/StartServer.sh"
 to="--connect-to=127.0.0.1:$port"
 printf '[servers]\nallow=net.test\ncafile=%s\n' "$W/srv/cert.pem" > "$W/net.vkf"
 printf '[servers]\nallow=net.test\n' > "$W/untrusted.vkf"

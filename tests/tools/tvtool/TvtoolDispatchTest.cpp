@@ -377,6 +377,7 @@ const Case kCases[] = {
     {{"game", "--shot", "p0", "--out", "$T/g"}, 2},
     {{"game", "-e", "1 fly", "--home", "$T/h"}, 1},
     {{"game", "--data", "$T/none", "--home", "$T/h"}, 1},
+    {{"game", "--connect-to", "nocolon"}, 2},
 };
 
 TEST_F(Dispatch, EachArgumentListGivesItsStatus)

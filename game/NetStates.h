@@ -1,0 +1,91 @@
+// The boxes around web links: the connection check (12, "NETCHECK") shown
+// while the link is fetched once, the no-connection prompt (13, "NONET")
+// that may open it anyway and skip the check from then on, the records-server
+// notice (19, "NOCOMM") and the more-games box (54, "MOREGAMES"). Each is a
+// frame picture that holds its own words, with its controls over it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/MessageBoxState.h"
+#include "lib/VekNet/VekCheckINetConn.h"
+
+#define NETCHECK_STATE_ID 12
+#define NONET_STATE_ID 13
+#define NOCOMM_STATE_ID 19
+#define MOREGAMES_STATE_ID 54
+
+// Commands of the boxes.
+#define NETCMD_NETCHECKEXIT 42097
+#define NETCMD_NONETEXIT 42098
+#define NETCMD_CHECKOFF 42099
+#define NETCMD_CHECKON 42100
+#define NETCMD_NOCOMMEXIT 42166
+#define NETCMD_MOREGAMES 42094
+#define NETCMD_MOREGAMESEXIT 42214
+
+// The box shows at least this long, however fast the check is.
+#define NETCHECK_MIN_SHOW_MS 750
+#define NETCHECK_TIMEOUT_S 15
+
+// The shared part: the frame and the controls, no title or body text.
+class CNetBoxState : public CMessageBoxState
+{
+public:
+    bool BuildBox(bool bFromWorkPage) override;
+
+protected:
+    // The frame of "GAME_MESSAGEBOXES" and the common set-up.
+    bool InitBox(int nFrame, unsigned nId, int nFlags, void* pData, unsigned nLen);
+    // Draws the controls once more, lets the screen below repaint, pops and
+    // posts the command with the parameter.
+    void CloseAndPost(int nCommand, int nParam);
+};
+
+class CNetCheckState : public CNetBoxState
+{
+public:
+    static bool Do(bool bDarken);
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    void Term() override;
+    bool OnUpdate() override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnCommand(unsigned short, unsigned long, long) override { return false; }
+
+private:
+    void UpdateCheck(bool bCancel);
+    CVekCheckINetConn m_Check;
+    int64_t m_nShownMs = 0;
+};
+
+class CNoNetState : public CNetBoxState
+{
+public:
+    static bool Do(bool bDarken);
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool AddGuiControls() override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+};
+
+class CNoCommState : public CNetBoxState
+{
+public:
+    static bool Do(bool bDarken);
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool AddGuiControls() override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+};
+
+class CMoreGamesState : public CNetBoxState
+{
+public:
+    static bool Do(bool bDarken);
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool AddGuiControls() override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+};
+
+// Installs the four makers into the state table.
+void NetStates_Register();
