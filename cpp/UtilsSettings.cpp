@@ -211,7 +211,12 @@ bool Utils_FillControlWithResourceText(void* pIgnored, void* pDialog, int nItem,
 
 bool Utils_FillResourceText(void* pIgnored, void* pWindowOrControl, const char* pName)
 {
-    return false;
+    char* pText = Utils_GetResourceText(pIgnored, pName);
+    if (!pText)
+        return false;
+    bool bOk = pWindowOrControl && SetWindowText((HWND)pWindowOrControl, pText);
+    Utils_FreeResourceText(pText);
+    return bOk;
 }
 
 bool Utils_ExtractResourceToFile(const char* pName, const char* pType, const char* pFile)

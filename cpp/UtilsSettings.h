@@ -61,7 +61,8 @@ char* Utils_GetResourceText(void* pIgnored, const char* pName);
 bool Utils_FreeResourceText(char* pText);
 // Sets a dialog item's text from a named text.
 bool Utils_FillControlWithResourceText(void* pIgnored, void* pDialog, int nItem, const char* pName);
-// Windows and controls have no titles of their own here: false.
+// Sets the title of a window (the running dialog or the game window) or the
+// text of a control of the running dialog from a named text.
 bool Utils_FillResourceText(void* pIgnored, void* pWindowOrControl, const char* pName);
 bool Utils_ExtractResourceToFile(const char* pName, const char* pType, const char* pFile);
 bool Utils_ExtractResourceToBuffer(const char* pName, const char* pType, void** ppBuffer,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dialog/PlatDialog.h"
+#include "platform/window/PlatWindow.h"
 
 namespace
 {
@@ -13,6 +14,7 @@ namespace
 DLGPROC theDProc = nullptr;
 int ModalDialogIsDone = DIALOG_NOT_ENDED;
 bool s_bRunning = false;
+plat::DialogWindow* s_pDialog = nullptr; // the running dialog
 
 plat::DialogWindow* AsDialog(HWND dialog)
 {
@@ -35,6 +37,26 @@ bool ModalWndProc(void* context, int id, int part)
     return theDProc && theDProc(c->dialog, WM_COMMAND, (WPARAM)id, (LPARAM)part) != 0;
 }
 
+// A menu command while the dialog runs: handled when there is a procedure;
+// its result does not end the dialog.
+bool ModalCommandProc(void* context, uint32_t command)
+{
+    HitContext* c = static_cast<HitContext*>(context);
+    if (!theDProc || !c->dialog)
+        return false;
+    theDProc(c->dialog, WM_COMMAND, (WPARAM)command, 0);
+    return true;
+}
+
+// The index of a control handle (from GetDlgItem) in the running dialog, -1.
+int ControlOfRunningDialog(HWND control)
+{
+    for (int i = 0; s_pDialog && i < plat::GetDialogControlCount(s_pDialog); i++)
+        if (plat::GetDialogControlLayout(s_pDialog, i) == control)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 int DialogBox(HINSTANCE instance, const char* name, HWND parent, DLGPROC proc)
@@ -47,11 +69,13 @@ int DialogBox(HINSTANCE instance, const char* name, HWND parent, DLGPROC proc)
     if (!pDialog)
         return -1;
     s_bRunning = true;
+    s_pDialog = pDialog;
     theDProc = proc;
     HitContext context = {pDialog};
     proc(pDialog, WM_INITDIALOG, 0, 0);
-    plat::RunDialogModal(pDialog, ModalWndProc, &context);
+    plat::RunDialogModal(pDialog, ModalWndProc, &context, ModalCommandProc);
     proc(pDialog, WM_DESTROY, 0, 0);
+    s_pDialog = nullptr;
     plat::DestroyDialogWindow(pDialog);
     theDProc = nullptr;
     s_bRunning = false;
@@ -158,4 +182,38 @@ void ToggleDialogItem(HWND dialog, int id)
 void EnableDialogControl(HWND dialog, int id, bool enabled)
 {
     plat::SetDialogControlEnabled(AsDialog(dialog), Find(dialog, id), enabled);
+}
+
+BOOL SetWindowText(HWND window, const char* text)
+{
+    if (!window)
+        return FALSE;
+    if (window == s_pDialog)
+        return plat::SetDialogTitle(s_pDialog, text) ? TRUE : FALSE;
+    if (window == plat::GetGameWindow())
+    {
+        plat::SetGameWindowTitle(text ? text : "");
+        return TRUE;
+    }
+    int i = ControlOfRunningDialog(window);
+    return i >= 0 && plat::SetDialogControlText(s_pDialog, i, text) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND window, char* buffer, int size)
+{
+    std::string text;
+    int i = ControlOfRunningDialog(window);
+    if (window && window == s_pDialog)
+        plat::GetDialogTitle(s_pDialog, &text);
+    else if (window && window == plat::GetGameWindow())
+        text = plat::GetGameWindowTitle();
+    else if (i < 0 || !plat::GetDialogControlText(s_pDialog, i, &text))
+        text.clear();
+    if (buffer && size > 0)
+    {
+        size_t n = text.size() < (size_t)size - 1 ? text.size() : (size_t)size - 1;
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = 0;
+    }
+    return (int)text.size();
 }

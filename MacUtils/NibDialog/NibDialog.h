@@ -1,6 +1,7 @@
 // The Win32 dialog calls over the platform's small dialogs: a dialog procedure
 // gets WM_INITDIALOG, WM_COMMAND for each control hit and WM_DESTROY; items are
-// found by control id. Dialog layouts are registered by name with the platform
+// found by control id; menu commands pressed while it runs reach the procedure
+// as WM_COMMAND with the command and 0. Dialog layouts are registered by name with the platform
 // (plat::RegisterDialogLayout). One dialog at a time, main thread only.
 #pragma once
 
@@ -40,3 +41,11 @@ int16_t GetDialogControlValue(HWND dialog, int id);
 void SetOtherValue(HWND dialog, int id, int value);
 void ToggleDialogItem(HWND dialog, int id);
 void EnableDialogControl(HWND dialog, int id, bool enabled);
+
+// The title of the running dialog or of the game window, or the text of a
+// control of the running dialog (a handle from GetDlgItem); false for any
+// other handle.
+BOOL SetWindowText(HWND window, const char* text);
+// The same read into the buffer (terminated within size); its length, 0 for
+// another handle.
+int GetWindowText(HWND window, char* buffer, int size);

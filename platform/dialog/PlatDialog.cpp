@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/PlatAlert.h"
+#include "platform/window/PlatInput.h"
 
 namespace plat
 {
@@ -28,7 +29,7 @@ std::map<std::string, const DialogLayout*>& Layouts()
     return s_layouts;
 }
 
-std::vector<int> s_headlessHits;
+std::vector<DialogScriptStep> s_headlessScript;
 std::atomic<DialogWindow*> s_running{nullptr};
 
 uint32_t Sig(char a, char b, char c, char d)
@@ -66,6 +67,7 @@ class DialogWindow
 {
 public:
     const DialogLayout* layout = nullptr;
+    std::string title;
     std::vector<DialogControlState> controls;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -92,9 +94,8 @@ public:
         // follows), so its libraries are not unloaded and loaded again.
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
-        window = SDL_CreateWindow(layout->title ? layout->title : "", SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, layout->width, layout->height,
-                                  SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  layout->width, layout->height, SDL_WINDOW_HIDDEN);
         if (!window)
             return false;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -280,6 +281,7 @@ DialogWindow* CreateDialogWindow(const char* name)
         return nullptr;
     DialogWindow* d = new DialogWindow;
     d->layout = layout;
+    d->title = layout->title ? layout->title : "";
     for (int i = 0; i < layout->count; ++i)
     {
         const DialogControlLayout& s = layout->controls[i];
@@ -382,14 +384,39 @@ bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled)
     return true;
 }
 
+bool GetDialogTitle(const DialogWindow* dialog, std::string* out)
+{
+    if (!dialog || !out)
+        return false;
+    *out = dialog->title;
+    return true;
+}
+
+bool SetDialogTitle(DialogWindow* dialog, const char* title)
+{
+    if (!dialog)
+        return false;
+    dialog->title = title ? title : "";
+    if (dialog->window)
+        SDL_SetWindowTitle(dialog->window, dialog->title.c_str());
+    return true;
+}
+
 DialogWindow* GetRunningDialog()
 {
     return s_running.load();
 }
 
+void SetHeadlessDialogScript(const std::vector<DialogScriptStep>& steps)
+{
+    s_headlessScript = steps;
+}
+
 void SetHeadlessDialogHits(const std::vector<int>& ids)
 {
-    s_headlessHits = ids;
+    s_headlessScript.clear();
+    for (int id : ids)
+        s_headlessScript.push_back({id, false});
 }
 
 bool PostDialogClick(DialogWindow* dialog, int id)
@@ -414,17 +441,46 @@ bool PostDialogClick(DialogWindow* dialog, int id)
     return SDL_PushEvent(&e) >= 0;
 }
 
-void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context)
+bool PostDialogKey(DialogWindow* dialog, int macKeyCode, uint32_t modifiers)
+{
+    int scancode = 0;
+    unsigned mod = 0;
+    if (!dialog || !dialog->window || !SystemKeyOfMacKey(macKeyCode, modifiers, &scancode, &mod))
+        return false;
+    SDL_Event e;
+    std::memset(&e, 0, sizeof(e));
+    e.key.windowID = SDL_GetWindowID(dialog->window);
+    e.key.keysym.scancode = (SDL_Scancode)scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode((SDL_Scancode)scancode);
+    e.key.keysym.mod = (Uint16)mod;
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    if (SDL_PushEvent(&e) < 0)
+        return false;
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return SDL_PushEvent(&e) >= 0;
+}
+
+void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context,
+                    DialogCommandFn onCommand)
 {
     if (!dialog)
         return;
     if (!dialog->window)
     {
-        std::vector<int> hits;
-        hits.swap(s_headlessHits);
-        for (int id : hits)
-            if (dialog->Hit(FindDialogControl(dialog, id), onHit, context))
+        std::vector<DialogScriptStep> steps;
+        steps.swap(s_headlessScript);
+        for (const DialogScriptStep& s : steps)
+        {
+            if (s.command)
+            {
+                if (onCommand)
+                    onCommand(context, (uint32_t)s.id);
+            }
+            else if (dialog->Hit(FindDialogControl(dialog, s.id), onHit, context))
                 return;
+        }
         return;
     }
     SDL_ShowWindow(dialog->window);
@@ -465,6 +521,18 @@ void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context)
                 dialog->controls[dialog->focus].text += e.text.text;
             break;
         case SDL_KEYDOWN:
+        {
+            // The dialog is modal for the whole program: a menu command's
+            // key reaches it from any of its windows.
+            uint32_t command =
+                onCommand && !e.key.repeat
+                    ? FindKeyEquivalentOfSystemKey(e.key.keysym.scancode, e.key.keysym.mod)
+                    : 0;
+            if (command)
+            {
+                onCommand(context, command);
+                break;
+            }
             if (e.key.windowID != windowId)
                 break;
             if (e.key.keysym.sym == SDLK_BACKSPACE && dialog->focus >= 0)
@@ -482,6 +550,7 @@ void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context)
                 done = dialog->Hit(FindDialogControl(dialog, dialog->layout->escapeButton), onHit,
                                    context);
             break;
+        }
         default: break;
         }
     }

@@ -76,23 +76,42 @@ bool SetDialogControlText(DialogWindow* dialog, int index, const char* text);
 int GetDialogControlValue(const DialogWindow* dialog, int index);
 bool SetDialogControlValue(DialogWindow* dialog, int index, int value);
 bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled);
+// The window's title (the layout's until set).
+bool GetDialogTitle(const DialogWindow* dialog, std::string* out);
+bool SetDialogTitle(DialogWindow* dialog, const char* title);
 
 // Shows the dialog and runs its loop: every control hit (a release over the
 // control that was pressed; Return and Escape hit the layout's buttons) first
 // toggles a check box or selects a radio button, then calls onHit(context, id,
 // part); a true result ends the loop, as does closing the window. Headless,
 // the set hits are played in order and the loop ends after the last.
+// Menu commands (the key equivalents of platform/window/PlatInput) pressed
+// while the loop runs go to onCommand(context, command), when given; the loop
+// goes on.
 typedef bool (*DialogHitFn)(void* context, int id, int part);
-void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context);
+typedef bool (*DialogCommandFn)(void* context, uint32_t command);
+void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context,
+                    DialogCommandFn onCommand = nullptr);
 
 // The dialog whose loop runs now (any thread may ask), or null.
 DialogWindow* GetRunningDialog();
 
-// The control ids the next headless dialog hits (then they are used up).
+// What the next headless dialog plays, in order (then it is used up): control
+// hits by id, and menu commands.
+struct DialogScriptStep
+{
+    int id; // a control id, or the command
+    bool command;
+};
+void SetHeadlessDialogScript(const std::vector<DialogScriptStep>& steps);
+// Control hits alone.
 void SetHeadlessDialogHits(const std::vector<int>& ids);
 
 // Posts a mouse click on a control through the window system's event queue, as
 // a user's click would arrive (tests and tools; shown dialogs only).
 bool PostDialogClick(DialogWindow* dialog, int id);
+// Posts a key press with modifier bits (PlatInput's kMod...) to the dialog's
+// window, as a user's key would arrive.
+bool PostDialogKey(DialogWindow* dialog, int macKeyCode, uint32_t modifiers);
 
 } // namespace plat

@@ -333,6 +333,35 @@ uint32_t FindKeyEquivalent(int macKeyCode, uint32_t modifiers)
     return 0;
 }
 
+uint32_t FindKeyEquivalentOfSystemKey(int scancode, unsigned systemModifiers)
+{
+    int mac = MacKeyCodeFromScancode(scancode);
+    return mac < 0 ? 0 : FindKeyEquivalent(mac, ModifiersFromSdl(systemModifiers));
+}
+
+bool SystemKeyOfMacKey(int macKeyCode, uint32_t modifiers, int* scancode, unsigned* systemModifiers)
+{
+    const KeyInfo* k = FindMac(macKeyCode);
+    if (!k)
+        return false;
+    unsigned m = 0;
+    if (modifiers & kModShift)
+        m |= KMOD_LSHIFT;
+    if (modifiers & kModControl)
+        m |= KMOD_LCTRL;
+    if (modifiers & kModOption)
+        m |= KMOD_LALT;
+    if (modifiers & kModCommand)
+        m |= KMOD_LGUI;
+    if (modifiers & kModCapsLock)
+        m |= KMOD_CAPS;
+    if (scancode)
+        *scancode = k->scancode;
+    if (systemModifiers)
+        *systemModifiers = m;
+    return true;
+}
+
 EventTarget GetInputTarget()
 {
     const void* w = GetGameWindow();

@@ -149,6 +149,13 @@ struct KeyEquivalent
 void SetKeyEquivalents(const KeyEquivalent* table, int count);
 // The command of a key and modifiers, 0 when none.
 uint32_t FindKeyEquivalent(int macKeyCode, uint32_t modifiers);
+// The same for a key as the window system reports it (its scancode and
+// modifier state), for windows with a loop of their own (the dialogs).
+uint32_t FindKeyEquivalentOfSystemKey(int scancode, unsigned systemModifiers);
+// The window system's scancode and modifier state of a Mac key code and
+// modifier bits; false for a key without one.
+bool SystemKeyOfMacKey(int macKeyCode, uint32_t modifiers, int* scancode,
+                       unsigned* systemModifiers);
 
 // ---- Posting input -------------------------------------------------------------------
 

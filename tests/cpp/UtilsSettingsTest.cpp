@@ -6,7 +6,10 @@
 
 #include "CppTestUtil.h"
 #include "MacUtils/Win32/Win32.h"
+#include "MacUtils/NibDialog/NibDialog.h"
 #include "cpp/UtilsSettings.h"
+#include "platform/PlatResources.h"
+#include "platform/dialog/PlatDialog.h"
 #include "platform/PlatPrefs.h"
 #include "platform/PlatShell.h"
 
@@ -125,4 +128,50 @@ TEST(Settings, FolderGuidClipboardAndLinks)
     auto requests = plat::GetOpenRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0], "url:https://example.org/more?x=1&y=2");
+}
+
+namespace
+{
+
+const plat::DialogControlLayout kTextControls[] = {
+    {1, 0, plat::kDialogButton, 10, 40, 80, 24, "OK", 0},
+    {7, 0, plat::kDialogLabel, 10, 10, 200, 20, "", 0},
+};
+const plat::DialogLayout kTextLayout = {"RESOURCE_TEXT_TEST", "", 220, 70, kTextControls, 2, 1, 0};
+
+int FillProc(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return 0;
+    char buf[64];
+    EXPECT_TRUE(Utils_FillResourceText(nullptr, dialog, "title.txt"));
+    GetWindowText(dialog, buf, sizeof(buf));
+    EXPECT_STREQ(buf, "Caf\xc3\xa9 options");
+    EXPECT_TRUE(Utils_FillResourceText(nullptr, GetDlgItem(dialog, 7), "label.txt"));
+    GetDlgItemText(dialog, 7, buf, sizeof(buf));
+    EXPECT_STREQ(buf, "A label");
+    EXPECT_TRUE(Utils_FillControlWithResourceText(nullptr, dialog, 1, "label.txt"));
+    GetDlgItemText(dialog, 1, buf, sizeof(buf));
+    EXPECT_STREQ(buf, "A label");
+    EXPECT_FALSE(Utils_FillResourceText(nullptr, dialog, "missing.txt"));
+    EXPECT_FALSE(Utils_FillResourceText(nullptr, nullptr, "label.txt"));
+    int other = 0;
+    EXPECT_FALSE(Utils_FillResourceText(nullptr, &other, "label.txt"));
+    return 0;
+}
+
+} // namespace
+
+// Named texts become a dialog's title and its controls' texts.
+TEST(Settings, ResourceTextsFillDialogTitlesAndControls)
+{
+    tvtest::TempDir dir;
+    std::ofstream(dir / "title.txt") << "Caf\xc3\xa9 options";
+    std::ofstream(dir / "label.txt") << "A label";
+    std::string old = plat::ResourceDir();
+    plat::SetResourceDir((dir.Path() + "/").c_str());
+    plat::RegisterDialogLayout(&kTextLayout);
+    plat::SetHeadlessDialogHits({});
+    EXPECT_EQ(DialogBox(nullptr, "RESOURCE_TEXT_TEST", nullptr, FillProc), DIALOG_NOT_ENDED);
+    plat::SetResourceDir(old.c_str());
 }

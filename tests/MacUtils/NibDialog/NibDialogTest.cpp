@@ -6,6 +6,7 @@
 
 #include "MacUtils/NibDialog/NibDialog.h"
 #include "platform/dialog/PlatDialog.h"
+#include "platform/window/PlatInput.h"
 
 namespace
 {
@@ -37,6 +38,7 @@ struct Log
     int keepCode = 0;
     int quitWithoutEnd = 0;
     bool postClicks = false;
+    bool postKeys = false;
     int checkValueAtOk = -1;
 };
 Log s_log;
@@ -48,6 +50,13 @@ int Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     {
         EXPECT_TRUE(plat::PostDialogClick(static_cast<plat::DialogWindow*>(dialog), 1010));
         EXPECT_TRUE(plat::PostDialogClick(static_cast<plat::DialogWindow*>(dialog), 1));
+    }
+    if (message == WM_INITDIALOG && s_log.postKeys)
+    {
+        plat::DialogWindow* d = static_cast<plat::DialogWindow*>(dialog);
+        EXPECT_TRUE(plat::PostDialogKey(d, plat::MacKeyCodeFromName("O"), plat::kModControl));
+        EXPECT_TRUE(plat::PostDialogKey(d, plat::MacKeyCodeFromName("O"), 0));
+        EXPECT_TRUE(plat::PostDialogClick(d, 1));
     }
     if (message != WM_COMMAND)
         return 0;
@@ -192,4 +201,72 @@ TEST_F(NibDialogTest, ClicksThroughTheDisplay)
     EXPECT_EQ(s_log.checkValueAtOk, 1);
     EXPECT_EQ(s_log.calls, (std::vector<std::string>{"272:0", "273:1010", "273:1", "2:0"}));
     setenv("TV_HEADLESS", "1", 1);
+}
+
+// A menu command while the dialog runs reaches the procedure with the command
+// and 0; even a non-zero answer leaves the dialog open.
+TEST_F(NibDialogTest, MenuCommandsReachTheRunningDialog)
+{
+    s_log.endOn = 1;
+    s_log.endCode = 3;
+    s_log.quitWithoutEnd = 2;
+    plat::SetHeadlessDialogScript({{1, true}, {1002, false}, {40014, true}, {2, false}});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), 3);
+    EXPECT_EQ(s_log.calls, (std::vector<std::string>{"272:0", "273:1", "273:1002", "273:40014",
+                                                     "273:2", "2:0"}));
+}
+
+// Through the window system: Control-O is a key equivalent, O alone is not.
+TEST_F(NibDialogTest, KeyEquivalentsThroughTheDisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0])
+        GTEST_SKIP() << "no display";
+    plat::KeyEquivalent keys[] = {{plat::MacKeyCodeFromName("O"), plat::kModControl, 40014}};
+    plat::SetKeyEquivalents(keys, 1);
+    setenv("TV_HEADLESS", "0", 1);
+    s_log.postKeys = true;
+    s_log.endOn = 1;
+    s_log.endCode = 1;
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, Proc), 1);
+    EXPECT_EQ(s_log.calls, (std::vector<std::string>{"272:0", "273:40014", "273:1", "2:0"}));
+    setenv("TV_HEADLESS", "1", 1);
+    plat::SetKeyEquivalents(nullptr, 0);
+}
+
+namespace
+{
+
+HWND s_pLabel = nullptr;
+
+int TitleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return 0;
+    char buf[32];
+    EXPECT_EQ(GetWindowText(dialog, buf, sizeof(buf)), 4);
+    EXPECT_STREQ(buf, "Test");
+    EXPECT_TRUE(SetWindowText(dialog, "Options"));
+    EXPECT_EQ(GetWindowText(dialog, buf, 4), 7);
+    EXPECT_STREQ(buf, "Opt");
+    s_pLabel = GetDlgItem(dialog, 1021);
+    EXPECT_TRUE(SetWindowText(s_pLabel, "New label"));
+    EXPECT_EQ(GetDlgItemText(dialog, 1021, buf, sizeof(buf)), 9);
+    EXPECT_STREQ(buf, "New label");
+    int other = 0;
+    EXPECT_FALSE(SetWindowText(&other, "x"));
+    EXPECT_FALSE(SetWindowText(nullptr, "x"));
+    EXPECT_EQ(GetWindowText(&other, buf, sizeof(buf)), 0);
+    EXPECT_STREQ(buf, "");
+    return 0;
+}
+
+} // namespace
+
+TEST_F(NibDialogTest, WindowTextOfTheDialogAndItsControls)
+{
+    plat::SetHeadlessDialogHits({});
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, TitleProc), DIALOG_NOT_ENDED);
+    // Once the dialog has ended its controls are no longer reached.
+    EXPECT_FALSE(SetWindowText(s_pLabel, "late"));
 }
