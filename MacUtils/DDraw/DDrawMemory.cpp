@@ -18,7 +18,41 @@ struct MemTarget
     std::vector<uint8_t> picture; // width x height x 4, rows top first
     int width = 0;
     int height = 0;
+    // A copy of a whole picture onto the screen is made only when needed:
+    // until then the screen shows the picture of `shows` (its own is stale),
+    // and that target is `shownBy` the screen.
+    MemTarget* shows = nullptr;
+    MemTarget* shownBy = nullptr;
 };
+
+MemTarget* TargetOf(DIRECTDRAWSURFACE3* s)
+{
+    return s->m_pTarget ? (MemTarget*)s->m_pTarget->backend : nullptr;
+}
+
+// Makes the copy a target owes or is owed; afterwards it shares with none.
+void Settle(MemTarget* t)
+{
+    if (MemTarget* from = t->shows)
+    {
+        std::memcpy(t->picture.data(), from->picture.data(), t->picture.size());
+        from->shownBy = nullptr;
+        t->shows = nullptr;
+    }
+    if (MemTarget* to = t->shownBy)
+    {
+        std::memcpy(to->picture.data(), t->picture.data(), t->picture.size());
+        to->shows = nullptr;
+        t->shownBy = nullptr;
+    }
+}
+
+// The picture of a target, up to date, to read or change.
+uint8_t* PictureOf(MemTarget* t)
+{
+    Settle(t);
+    return t->picture.data();
+}
 
 const int kAhead = 4; // rows fetched ahead
 
@@ -123,6 +157,8 @@ public:
     bool CreateTarget(DIRECTDRAWSURFACE3* s) override { return MakeTarget(s); }
     void ReleaseTarget(DIRECTDRAWSURFACE3* s) override
     {
+        if (MemTarget* t = TargetOf(s))
+            Settle(t);
         delete (MemTarget*)s->m_pTarget->backend;
         s->m_pTarget->backend = nullptr;
     }
@@ -131,8 +167,8 @@ public:
     // Where the device draws into a surface: its target's picture, else its buffer.
     static uint8_t* DrawPixels(DIRECTDRAWSURFACE3* s)
     {
-        if (s->m_pTarget && s->m_pTarget->backend)
-            return ((MemTarget*)s->m_pTarget->backend)->picture.data();
+        if (MemTarget* t = TargetOf(s))
+            return PictureOf(t);
         s->m_bDirty = 1;
         return s->m_pPixels;
     }
@@ -195,9 +231,9 @@ public:
         RECT clip;
         if (!DDPix_ClipRect(dr, dst->Width(), dst->Height(), &clip))
             return;
-        const uint8_t* sp = (src->m_pTarget && src->m_pTarget->backend)
-                                ? ((MemTarget*)src->m_pTarget->backend)->picture.data()
-                                : src->m_pPixels;
+        if (WholeCopy(dst, dr, src, sr, flags))
+            return;
+        const uint8_t* sp = TargetOf(src) ? PictureOf(TargetOf(src)) : src->m_pPixels;
         // A copy within one picture reads from a snapshot.
         std::vector<uint8_t> snapshot;
         uint8_t* dp = DrawPixels(dst);
@@ -255,6 +291,37 @@ public:
         }
     }
 
+    // A plain copy of a whole target onto a whole target of its size: onto the
+    // screen it is put off (the screen shows the source until either changes);
+    // over a target the screen shows, the screen takes the old picture over.
+    // True when the copy is done.
+    static bool WholeCopy(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src,
+                          const RECT& sr, DWORD flags)
+    {
+        MemTarget *d = TargetOf(dst), *s = TargetOf(src);
+        if (!d || !s || d == s || flags != 0 || d->width != s->width || d->height != s->height)
+            return false;
+        RECT all = {0, 0, d->width, d->height};
+        if (std::memcmp(&dr, &all, sizeof(RECT)) != 0 || std::memcmp(&sr, &all, sizeof(RECT)) != 0)
+            return false;
+        if (!((src->m_dwCaps & DDSCAPS_OPAQUESOURCE) || dst->IsScreen()))
+            return false; // blended
+        if (d->shownBy && !d->shows)
+        {
+            MemTarget* screen = d->shownBy;
+            screen->picture.swap(d->picture);
+            screen->shows = nullptr;
+            d->shownBy = nullptr;
+        }
+        if (!dst->IsScreen())
+            return false; // the copy itself is made now
+        Settle(d);
+        Settle(s);
+        d->shows = s;
+        s->shownBy = d;
+        return true;
+    }
+
     // The additive (1) and (SRC_ALPHA, ZERO) (2) blends.
     static void OtherBlendRow(uint8_t* d, const uint8_t* s, int n, unsigned alpha, int func)
     {
@@ -301,7 +368,7 @@ public:
     void ReadBack(DIRECTDRAWSURFACE3* src, const RECT& sr, DIRECTDRAWSURFACE3* dst, int dx,
                   int dy) override
     {
-        const uint8_t* sp = ((MemTarget*)src->m_pTarget->backend)->picture.data();
+        const uint8_t* sp = PictureOf(TargetOf(src));
         long spitch = (long)src->Width() * 4, dpitch = dst->m_ddsd.lPitch;
         for (int y = sr.top; y < sr.bottom; ++y)
             std::memmove(dst->m_pPixels + (long)(dy + y - sr.top) * dpitch + (long)dx * 4,
@@ -385,7 +452,7 @@ const uint8_t* DDraw_GetMemoryTargetPixels(DIRECTDRAWSURFACE3* surface)
         return nullptr;
     if (!surface->m_pDD || surface->m_pDD->GetBackend() != &s_memoryBackend)
         return nullptr;
-    return ((MemTarget*)surface->m_pTarget->backend)->picture.data();
+    return PictureOf((MemTarget*)surface->m_pTarget->backend);
 }
 
 void DDraw_SetMemoryScreenSize(int width, int height)

@@ -260,6 +260,69 @@ TEST_F(DDrawTest, ScreenBlitsAreOpaqueAndReadBackCopiesExactly)
     EXPECT_EQ(swaps + 1, DDraw_GetMemorySwapCount());
 }
 
+// The memory device puts off the copy of a whole page onto the screen; the
+// screen shows the picture of the moment it was presented whatever comes next.
+TEST_F(DDrawTest, PresentedPictureStaysWhateverHappensNext)
+{
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    d.dwSize = sizeof(d);
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    DIRECTDRAWSURFACE3* raw = nullptr;
+    ASSERT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
+    SurfPtr screen(raw);
+    SurfPtr work = Make(64, 48, DDSCAPS_RENDERTARGET);
+    SurfPtr back = Make(64, 48, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
+    auto picture = [](DIRECTDRAWSURFACE3* s)
+    {
+        const uint8_t* p = DDraw_GetMemoryTargetPixels(s);
+        return std::vector<uint8_t>(p, p + 64 * 48 * 4);
+    };
+    auto fill = [](DIRECTDRAWSURFACE3* s, RECT* r, DWORD colour)
+    {
+        _DDBLTFX fx;
+        std::memset(&fx, 0, sizeof(fx));
+        fx.dwFillColor = colour;
+        s->Blt(r, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+    };
+    auto present = [&]()
+    { ASSERT_EQ(DD_OK, screen->Blt(nullptr, work.get(), nullptr, 0, nullptr)); };
+    fill(back.get(), nullptr, 0xFF0000FF);
+    fill(work.get(), nullptr, 0xFF00FF00);
+    unsigned swaps = DDraw_GetMemorySwapCount();
+    present();
+    EXPECT_EQ(swaps + 1, DDraw_GetMemorySwapCount());
+    std::vector<uint8_t> green = picture(work.get());
+    EXPECT_EQ(green, picture(screen.get()));
+    // Drawing on the work page after presenting leaves the screen.
+    present();
+    RECT part = {3, 4, 20, 9};
+    fill(work.get(), &part, 0xFFFF0000);
+    EXPECT_EQ(green, picture(screen.get()));
+    EXPECT_NE(green, picture(work.get()));
+    // The back page copied over the work page (the swap): the screen keeps the frame.
+    std::vector<uint8_t> frame = picture(work.get());
+    present();
+    ASSERT_EQ(DD_OK, work->Blt(nullptr, back.get(), nullptr, 0, nullptr));
+    EXPECT_EQ(picture(back.get()), picture(work.get()));
+    EXPECT_EQ(frame, picture(screen.get()));
+    // A blended blit, a read back and the end of the work page after presenting.
+    present();
+    _DDBLTFX half;
+    std::memset(&half, 0, sizeof(half));
+    half.dwAlphaDestConst = 128;
+    ASSERT_EQ(DD_OK, work->Blt(nullptr, back.get(), nullptr, DDBLT_ALPHACONST, &half));
+    EXPECT_EQ(picture(back.get()), picture(screen.get()));
+    present();
+    SurfPtr plain = Make(64, 48);
+    ASSERT_EQ(DD_OK, plain->BltFast(0, 0, screen.get(), nullptr, 0));
+    EXPECT_EQ(0, std::memcmp(plain->m_pPixels, picture(work.get()).data(), 64 * 48 * 4));
+    std::vector<uint8_t> last = picture(work.get());
+    present();
+    work.reset();
+    EXPECT_EQ(last, picture(screen.get()));
+}
+
 TEST_F(DDrawTest, AlphaConstantAndAdditiveBlitsOnTargets)
 {
     SurfPtr t = Make(1, 1, DDSCAPS_RENDERTARGET), src = Make(1, 1);
