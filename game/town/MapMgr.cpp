@@ -58,6 +58,8 @@ void CMapMgr::Clear()
 
 void CMapMgr::Term()
 {
+    RemoveSelectionSprite();
+    RemoveHoverSprite();
     StopLoopingSounds();
     Town_RemoveVehicles();
     TermParts();
@@ -86,7 +88,11 @@ bool CMapMgr::Init(const char* pTheme, const char* pMapImage, const char* pPlots
     if (!pTheme || !pMapImage || !pPlots || !pLayout)
         return false;
     Term();
-    return InitPlots(pPlots) && InitLayout(pLayout) && m_MapDisplay.Init(pMapImage, pTheme);
+    if (!InitPlots(pPlots) || !InitLayout(pLayout) || !m_MapDisplay.Init(pMapImage, pTheme))
+        return false;
+    AddSelectionSprite();
+    AddHoverSprite();
+    return true;
 }
 
 CMapPlot* CMapMgr::AddPlot(int x, int y, int nPrime)
@@ -97,6 +103,8 @@ CMapPlot* CMapMgr::AddPlot(int x, int y, int nPrime)
     CMapPlot* pPlot = &m_aPlots[m_nNumPlots];
     if (!pPlot->Init(m_nNumPlots, x, y, nPrime))
         return nullptr;
+    // In the order by index until a layout shuffles it.
+    m_aSequence[m_nNumPlots] = m_nNumPlots;
     m_nNumPlots++;
     return pPlot;
 }
@@ -325,7 +333,7 @@ CMapPlot* CMapMgr::GetNextPlot()
     return GetPlotAtIndex(m_nIterPlot);
 }
 
-bool CMapMgr::SetSelectedPlot(int nPlot)
+bool CMapMgr::SetSelectedPlotIndex(int nPlot)
 {
     if (nPlot != -1 && !GetPlotAtIndex(nPlot))
         return false;
@@ -432,5 +440,7 @@ const unsigned char* CMapMgr::Load(const unsigned char* p)
         m_aPlots[i].PlayJobSoundLoop(40);
     if (CMapPlot* pSelected = GetPlotAtIndex(m_nSelectedPlot))
         pSelected->PlayJobSoundLoop(100);
+    AddSelectionSprite();
+    AddHoverSprite();
     return p;
 }

@@ -20,6 +20,9 @@ class CAni;
 #define MAPMGR_MAX_SPRITES 24
 // The id of every map sprite.
 #define MAPSPRITE_ID 7101
+// The markers of the selected and the hovered plot.
+#define MAPMGR_SELECTION_SPRITE_ID 5304
+#define MAPMGR_HOVER_SPRITE_ID 5305
 
 // Size of the town's save record.
 #define MAPMGR_RECORD_SIZE                                                                         \
@@ -46,7 +49,8 @@ public:
     void Clear();
     void Term();
 
-    // Appends a plot at a map point of 1-32,767; null when refused.
+    // Appends a plot at a map point of 1-32,767, last in the random order;
+    // null when refused.
     CMapPlot* AddPlot(int x, int y, int nPrime);
     bool InitPlotHouse(int nPlot, int nModel, int nOwner, bool bRundown, bool bPrime);
     bool InitPlotHouse(CMapPlot* pPlot, int nModel, int nOwner, bool bRundown, bool bPrime);
@@ -68,10 +72,10 @@ public:
     bool IsValid() const { return m_nNumPlots > 0; }
     CMapPlot* GetFirstPlot();
     CMapPlot* GetNextPlot();
-    int GetSelectedPlot() const { return m_nSelectedPlot; }
-    int GetHoverPlot() const { return m_nHoverPlot; }
-    // A live plot or -1; false, changing nothing, otherwise.
-    bool SetSelectedPlot(int nPlot);
+    int GetSelectedPlotIndex() const { return m_nSelectedPlot; }
+    int GetHoverPlotIndex() const { return m_nHoverPlot; }
+    // Sets the index alone: a live plot or -1; false, changing nothing, otherwise.
+    bool SetSelectedPlotIndex(int nPlot);
     int GetNumMapSprites() const { return m_nNumMapSprites; }
     const CMapSprite* GetMapSprite(int i) const;
     const CMapDisplay& GetMapDisplay() const { return m_MapDisplay; }
@@ -99,8 +103,54 @@ public:
     bool IsIgnoreMouseEvents() const { return m_bIgnoreMouseEvents; }
     void SetNoSelectOnAllPlots();
     void ClearNoSelectOnAllPlots();
-    // The bar menu of a plot; chosen with the plot selection.
-    bool SetBarMenuForPlot(CMapPlot* pPlot, bool bDeferred) { return false; }
+
+    // Mouse: the plot under a point (null for none), and the handlers; clicks
+    // below y 599 belong to the bar.
+    CMapPlot* GetPlotNearPoint(int x, int y);
+    bool OnLButtonDown(unsigned int nFlags, int x, int y);
+    bool OnLButtonUp(unsigned int nFlags, int x, int y) { return false; }
+    bool OnMouseMove(unsigned int nFlags, int x, int y);
+
+    // Selection and hover (plots of another town are ignored). Selecting
+    // fades the job sound loops, plays the cue and opens a waiting card.
+    void SetSelectedPlot(CMapPlot* pPlot);
+    void ClearSelectedPlot();
+    CMapPlot* GetSelectedPlot() { return GetPlotAtIndex(m_nSelectedPlot); }
+    CMapPlot* GetHoverPlot() { return GetPlotAtIndex(m_nHoverPlot); }
+    void SetHoverPlot(CMapPlot* pPlot);
+    void ClearHoverPlot() { m_nHoverPlot = -1; }
+    bool AddSelectionSprite();
+    bool AddHoverSprite();
+    void RemoveSelectionSprite();
+    void RemoveHoverSprite();
+    // The bar menu that fits the plot, opened at once or on the next dispatch.
+    bool SetBarMenuForPlot(CMapPlot* pPlot, bool bDeferred);
+    // The menu type SetBarMenuForPlot opens; 0 for none.
+    static int GetBarMenuTypeForPlot(const CMapPlot* pPlot);
+
+    // The plots the events strike and the tutorial and cheats pick; null
+    // when none qualifies. Random picks draw from the town generator.
+    CMapPlot* GetDamagePlotForPlayer();
+    CMapPlot* GetDamagePlotForPlayer_ForceEx(DWORD dwMinStateTime);
+    CMapPlot* GetDamagePlotForPlayer_Force() { return GetDamagePlotForPlayer_ForceEx(1); }
+    CMapPlot* GetHarvestPlotForPlayer();
+    CMapPlot* GetHarvestPlotForPlayer_ForceEx(DWORD dwMinStateTime);
+    CMapPlot* GetHarvestPlotForPlayer_Force() { return GetHarvestPlotForPlayer_ForceEx(1); }
+    CMapPlot* GetOfferPlotForPlayer();
+    CMapPlot* GetPlotToTax(DWORD dwMinExistTime, DWORD dwMinStateTime);
+    CMapPlot* GetPlotToMail(DWORD dwMinStateTime);
+    CMapPlot* GetRandomPlotEx4(int nState, int nOwner, const int* pTypes, int nNumTypes,
+                               DWORD dwMinStateTime, DWORD dwMinExistTime);
+    CMapPlot* GetPlotToSmoke(DWORD dwMinExistTime, DWORD dwMinStateTime);
+    CMapPlot* GetPlotToRowdy(DWORD dwMinExistTime, DWORD dwMinStateTime);
+    CMapPlot* GetPlotToMedic(DWORD dwMinExistTime, DWORD dwMinStateTime);
+    CMapPlot* GetRandomPlotEx3(int nState, int nOwner, int nType, DWORD dwMinStateTime);
+    CMapPlot* GetRandomPlotEx(int nState, int nOwner, int nType);
+    CMapPlot* GetRandomPlotEx(int nState, int nOwner);
+    CMapPlot* GetRandomPlotEx2(int nState, int nOwner, int nModel);
+    CMapPlot* GetRandomPaintedPlot(int nModel, int nOwner);
+    CMapPlot* GetRandomUnownedPlot(bool bSkipEmpty);
+    CMapPlot* GetRandomEmptyPlot();
 
     // Counts over the live plots.
     int GetNumPlotsInState(int nState) const;
@@ -202,6 +252,18 @@ public:
 
 private:
     const unsigned char* Read(const unsigned char* p);
+    // A random plot among those the test accepts, gathered in index order.
+    template <typename Test>
+    CMapPlot* GetRandomPlot(Test test);
+    // In the random order, the plot longest in state 0 (at least the minimum)
+    // among those the test accepts; on equal time, with bModelTies, the
+    // higher model replaces.
+    template <typename Test>
+    CMapPlot* GetLongestAtRest(DWORD dwMinStateTime, bool bModelTies, Test test);
+    bool IsPlayerHouse(const CMapPlot& plot) const
+    {
+        return IsOwnedByPlayer(plot) && plot.GetHouseType() == HOUSETYPE_HOUSE;
+    }
     // Term without stopping the sounds.
     void TermParts();
     bool IsOwnedByPlayer(const CMapPlot& plot) const { return plot.GetOwner() == OWNER_PLAYER; }

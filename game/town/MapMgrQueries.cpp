@@ -6,6 +6,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/LevelMgr.h"
 #include "game/town/MapMgr.h"
+#include "game/town/EventMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownServices.h"
 
@@ -672,5 +673,6 @@ void CMapMgr::DoRentCollectionAnis()
 
 void CMapMgr::SetEventMinTimers(DWORD dwMs)
 {
+    g_EventMgr.SetMinTimers(dwMs);
     TownServices().SetEventMinTimers(dwMs);
 }

@@ -199,7 +199,7 @@ int CMapPlot::GetNumJobFarmers() const
 
 bool CMapPlot::IsSelected() const
 {
-    return m_nPlotIndex >= 0 && g_MapMgr.GetSelectedPlot() == m_nPlotIndex;
+    return m_nPlotIndex >= 0 && g_MapMgr.GetSelectedPlotIndex() == m_nPlotIndex;
 }
 
 const char* CMapPlot::GetJobSound(int nJobType)

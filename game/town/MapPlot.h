@@ -137,6 +137,15 @@ public:
     DWORD GetHarvestTime() const { return m_dwHarvestTime; }
     DWORD GetDamageInterval() const { return m_dwDamageInterval; }
     DWORD GetHarvestInterval() const { return m_dwHarvestInterval; }
+    // How far the damage and harvest clocks have run past their intervals.
+    DWORD GetDamageOverTime() const
+    {
+        return m_dwDamageTime >= m_dwDamageInterval ? m_dwDamageTime - m_dwDamageInterval : 0;
+    }
+    DWORD GetHarvestOverTime() const
+    {
+        return m_dwHarvestTime >= m_dwHarvestInterval ? m_dwHarvestTime - m_dwHarvestInterval : 0;
+    }
 
     // The job.
     CHouseJob* GetJob() { return &m_Job; }

@@ -52,7 +52,7 @@ CKel* Town_GetEngine()
     return s_pKel;
 }
 
-void Town_RemoveVehicles()
+void Town_RemoveSprites(DWORD dwId, bool bNow)
 {
     CDynamicMgr* pMgr = s_pKel ? s_pKel->GetDynamicMgr() : nullptr;
     if (!pMgr)
@@ -60,9 +60,18 @@ void Town_RemoveVehicles()
     CDynamicWalk walk(pMgr, true);
     while (CDynamic* pObj = walk.Next())
     {
-        if (pObj->GetID() == PLOT_VEHICLE_SPRITE_ID)
+        if (pObj->GetID() != dwId)
+            continue;
+        if (bNow)
             pMgr->Remove(pObj);
+        else
+            pObj->Remove();
     }
+}
+
+void Town_RemoveVehicles()
+{
+    Town_RemoveSprites(PLOT_VEHICLE_SPRITE_ID, true);
 }
 
 bool Town_RegisterPlotLogics(CKel* pKel)

@@ -13,6 +13,9 @@ class CVekFuncPointList;
 // alive while set.
 void Town_SetEngine(CKel* pKel);
 CKel* Town_GetEngine();
+// Takes the sprites with the id off the engine: at once, or marked for
+// removal after the frame's pass.
+void Town_RemoveSprites(DWORD dwId, bool bNow);
 // Takes every worker vehicle off the engine (a new town's plots are not
 // theirs).
 void Town_RemoveVehicles();

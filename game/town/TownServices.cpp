@@ -28,6 +28,7 @@ CTownServicesRecorder::CTownServicesRecorder()
     m_bSnow = false;
     m_bDevMode = false;
     m_bHaveTabs = true;
+    m_bGoalsMet = false;
     m_bGoalsMetExceptRent = false;
 }
 
@@ -147,6 +148,12 @@ void CTownServicesRecorder::PlayCue(const char* pName)
 int CTownServicesRecorder::BarGetCurMenuType()
 {
     return m_nMenuType;
+}
+
+void CTownServicesRecorder::BarSetMenu(int nType, bool bDeferred)
+{
+    Record("bar menu %d%s", nType, bDeferred ? " deferred" : "");
+    m_nMenuType = nType;
 }
 
 void CTownServicesRecorder::BarOnDataChange()

@@ -17,6 +17,22 @@ class CAni;
 #define BARTAB_MATERIALS 3
 #define BARTAB_FARMERS 5
 
+// Bar menu types the town opens.
+#define BARMENU_MONEY 1
+#define BARMENU_LOT 9
+#define BARMENU_HOUSE 13
+#define BARMENU_BUILDING 15
+#define BARMENU_JOB 16
+#define BARMENU_OFFER 18
+#define BARMENU_TAX 19
+#define BARMENU_PARK 27
+#define BARMENU_SHOP 28
+#define BARMENU_SERVICE 29
+#define BARMENU_RESPOND 30
+// A hotel's: no menu of the bar, so the open one closes.
+#define BARMENU_HOTEL 34
+#define BARMENU_FARM 39
+
 class CTownServices
 {
 public:
@@ -27,6 +43,8 @@ public:
 
     // Bar.
     virtual int BarGetCurMenuType() { return 0; }
+    // Opens a menu at once, or deferred to the next command dispatch.
+    virtual void BarSetMenu(int nType, bool bDeferred) {}
     virtual void BarOnDataChange() {}
     // The header position of a resource tab; false when there is none.
     virtual bool BarGetTabHeader(int nTab, int& x, int& y) { return false; }
@@ -50,9 +68,10 @@ public:
     // Queues a command for the game manager.
     virtual void PostCommand(int nCommand, int nParam) {}
 
-    // Goals: every goal but the rent goal is met.
+    // Goals: every goal is met; every goal but the rent goal is met.
+    virtual bool AreAllGoalsMet() { return false; }
     virtual bool AreAllGoalsMetExceptRent() { return false; }
-    // Timed events: holds every event off for at least that long.
+    // Told when the town holds every timed event off for at least that long.
     virtual void SetEventMinTimers(unsigned long dwMs) {}
     // The mayor says the next item of a talk topic.
     virtual void MayorTalk(const char* pTopic) {}
@@ -91,6 +110,7 @@ public:
 
     void PlayCue(const char* pName) override;
     int BarGetCurMenuType() override;
+    void BarSetMenu(int nType, bool bDeferred) override;
     void BarOnDataChange() override;
     bool BarGetTabHeader(int nTab, int& x, int& y) override;
     void BarDoSplashAni(int x, int y, const char* pSuffix) override;
@@ -102,6 +122,7 @@ public:
     bool IsDevMode() override { return m_bDevMode; }
     bool IsKeyDown(int nKeyCode) override { return m_KeysDown.count(nKeyCode) != 0; }
     void PostCommand(int nCommand, int nParam) override;
+    bool AreAllGoalsMet() override { return m_bGoalsMet; }
     bool AreAllGoalsMetExceptRent() override { return m_bGoalsMetExceptRent; }
     void SetEventMinTimers(unsigned long dwMs) override;
     void PlaySoundLoop(const char* pName, int nVolume) override;
@@ -134,6 +155,7 @@ public:
     bool m_bDevMode;
     std::set<int> m_KeysDown;
     bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
+    bool m_bGoalsMet;
     bool m_bGoalsMetExceptRent;
     // The loops playing; the profile's models built and upgrades done.
     std::set<std::string> m_Loops;

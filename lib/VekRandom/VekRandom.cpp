@@ -77,6 +77,21 @@ bool CVekRandSource::IsRandomChance(int percent)
     return Rand() % 100 < percent;
 }
 
+uint64_t CVekRandSource::GetState() const
+{
+    if (m_bSeeded)
+        return m_qwState;
+    CVekRandSource first;
+    first.SRand(1);
+    return first.m_qwState;
+}
+
+void CVekRandSource::SetState(uint64_t qwState)
+{
+    m_qwState = qwState;
+    m_bSeeded = true;
+}
+
 void Vek_SRand(unsigned int seed)
 {
     std::lock_guard<std::mutex> guard(s_lock);

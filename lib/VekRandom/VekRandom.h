@@ -24,6 +24,10 @@ public:
     int GetRandom(int max);
     int GetRandom(int low, int high);
     bool IsRandomChance(int percent);
+    // The generator's position, for SetState to return to; an unseeded one
+    // reports the position of seed 1.
+    uint64_t GetState() const;
+    void SetState(uint64_t qwState);
 
 private:
     uint64_t m_qwState;

@@ -296,9 +296,14 @@ struct TownSetup
         g_nLevel = nLevel;
         g_nTrack = nTrack;
         g_nPlayMode = nMode;
-        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
-        if ((pPlots || pLayout || archives.Given()) && !archives.Open(a, g_RezMgr))
+        // A town from the archives brings the level's file too, as at a level reset.
+        const bool bArchiveTown = pPlots || pLayout;
+        if ((bArchiveTown || archives.Given()) && !archives.Open(a, g_RezMgr))
             return tvtool::kExitFail;
+        if (bArchiveTown)
+            g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+        else
+            g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
         g_TownRandom.SRand(
             static_cast<unsigned int>(a.Given("--seed") ? nSeed : g_LevelMgr.GetLevelSeed()));
         g_MapMgr.Term();
@@ -374,6 +379,8 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     a.Int("--materials", &nMaterials, -kBig, kBig).Int("--step", &nDelta, 0, 100);
     a.Int("--delta", &nDelta, 0, 100).Int("--substate", &nSubState, -kBig, kBig);
     a.Text("-e", &pScript).Text("--script", &pFile);
+    bool bGoalsMet = false;
+    a.Flag("--goals-met", &bGoalsMet);
     if (pDeclare)
         pDeclare(a);
     bool bParsed = a.Parse(0, 0) && town.Check(a);
@@ -395,6 +402,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     g_nPlaySubState = nSubState;
     CTownRun run;
     run.m_dwDelta = static_cast<DWORD>(nDelta);
+    run.m_Services.m_bGoalsMet = bGoalsMet;
     g_GameStats.Init();
     g_LevelStats.Init();
     g_Player.Init();
@@ -440,7 +448,8 @@ TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
            "run the town and the player headless on a script of verbs, printing what they ask\n"
            "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
            "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
-           "is --step ms (0 to 100, default 16; --delta is the same).\n" TOWN_HELP,
+           "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
+           "goal is met (the timed events stop in the career).\n" TOWN_HELP,
            RunRun);
 TV_COMMAND(
     "town load", TOWN_SYNOPSIS " [--texts FILE]",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/MapMgr.h"
@@ -77,6 +78,8 @@ CTownRun::CTownRun()
     m_bTimeMod = false;
     m_fTimeMod = 1.0f;
     m_pOut = stdout;
+    m_bEvents = false;
+    m_bEventsArmed = false;
     SetTownServices(&m_Services);
     CKelObj::SetClock(&ReadGameClock);
     // The engine as the game starts it, headless and silent.
@@ -92,6 +95,7 @@ CTownRun::~CTownRun()
     Town_SetEngine(nullptr);
     CKelObj::SetClock(nullptr);
     g_MapMgr.Term();
+    g_EventMgr.Term();
     SetTownServices(nullptr);
 }
 

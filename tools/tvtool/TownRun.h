@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/town/TownFrame.h"
@@ -34,6 +36,8 @@ public:
     // A rent speed set by the script holds over the appeal's.
     void UpdateGoalsAndSigns() override;
     void ObjectPass() override;
+    // The timed events while the script has them on; each firing is logged.
+    void UpdateEvents() override;
 
     // Set by runners built on this one (tvtool goals eval): run in the
     // frame's goal step, and after each verb of the script.
@@ -46,6 +50,12 @@ public:
     bool m_bTimeMod;  // the script set the rent timer's speed
     float m_fTimeMod; // that speed
     FILE* m_pOut;
+    // Timed events: stepped while on; armed (as at a level reset) the first
+    // time they are turned on, unless a restored game brought them.
+    bool m_bEvents;
+    bool m_bEventsArmed;
+    // Firings and clicks, a line each, for print events.
+    std::vector<std::string> m_EventLog;
 };
 
 typedef int (*TownVerbFn)(CTownRun& run, int argc, char** argv);
@@ -65,10 +75,15 @@ bool TownRun_WriteRecord(const char* pPath, const unsigned char* pRec, size_t nS
 // Numbers of a verb's arguments; false (with a message) when not a number.
 bool TownRun_Int(const char* pText, int& n);
 
-// The whole game in progress as a file: clocks, the town, the player and
-// both statistics. Restore refuses a damaged file, changing nothing.
+// The whole game in progress as a file: clocks, the town generator, the town,
+// the player, the statistics and the timed events. Restore refuses a damaged file, changing
+// nothing.
 bool TownRun_SaveAll(const char* pPath);
 bool TownRun_RestoreAll(FILE* pOut, const char* pPath);
+
+// Prints the timed events: "events" the log of firings and clicks,
+// "eventtimers" every kind's countdown and last firing; false for another word.
+bool TownRun_PrintEvents(CTownRun& run, const char* pWhat);
 
 // Prints the town: "plots" a line per plot, "town" the order, selection,
 // appeal, rents and net worths; false for another word.
@@ -98,7 +113,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 #define TOWN_RUN_SYNOPSIS                                                                          \
     "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
     "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
-    "[--materials N] [--substate N] [--step MS]"
+    "[--materials N] [--substate N] [--step MS] [--goals-met]"
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

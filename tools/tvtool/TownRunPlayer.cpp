@@ -200,6 +200,8 @@ static void PrintStats(FILE* pOut, const char* pName, const CGameStats& s)
                  s.GetTotalCareerEarnings());
 }
 
+#define kPrintWhat "town|plots|player|timers|stats|events|eventtimers"
+
 static int VerbPrint(CTownRun& run, int argc, char** argv)
 {
     FILE* pOut = run.m_pOut;
@@ -229,14 +231,14 @@ static int VerbPrint(CTownRun& run, int argc, char** argv)
         PrintStats(pOut, "game", g_GameStats);
         PrintStats(pOut, "level", g_LevelStats);
     }
-    else if (!TownRun_PrintTown(pOut, p))
+    else if (!TownRun_PrintTown(pOut, p) && !TownRun_PrintEvents(run, p))
     {
-        std::fprintf(stderr, "tvtool town run: print town|plots|player|timers|stats\n");
+        std::fprintf(stderr, "tvtool town run: print %s\n", kPrintWhat);
         return 2;
     }
     return 0;
 }
-TOWN_VERB(print, 1, 1, "print town|plots|player|timers|stats", VerbPrint);
+TOWN_VERB(print, 1, 1, "print " kPrintWhat, VerbPrint);
 
 // Writes a record to a file; false with a message.
 bool TownRun_WriteRecord(const char* pPath, const unsigned char* pRec, size_t nSize)

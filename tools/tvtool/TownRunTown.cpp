@@ -5,20 +5,22 @@
 #include <memory>
 #include <vector>
 
+#include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
+#include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
 #include "tools/tvtool/TownRun.h"
 
 namespace
 {
 
-const uint32_t kSnapshotVersion = 1;
-const size_t kGlobalsSize = 10 * 4;
-const size_t kSnapshotSize =
-    kGlobalsSize + MAPMGR_RECORD_SIZE + PLAYER_RECORD_SIZE + 2 * GAMESTATS_RECORD_SIZE;
+const uint32_t kSnapshotVersion = 2;
+const size_t kGlobalsSize = 12 * 4;
+const size_t kSnapshotSize = kGlobalsSize + MAPMGR_RECORD_SIZE + PLAYER_RECORD_SIZE +
+                             2 * GAMESTATS_RECORD_SIZE + EVENTMGR_RECORD_SIZE;
 
 void PrintPlot(FILE* pOut, const CMapPlot& p)
 {
@@ -51,7 +53,7 @@ bool TownRun_PrintTown(FILE* pOut, const char* pWhat)
     std::fprintf(pOut, "plots %d order", t.GetNumPlots());
     for (int i = 0; i < MAPMGR_MAX_PLOTS && t.GetSequenceArray()[i] >= 0; i++)
         std::fprintf(pOut, " %d", t.GetSequenceArray()[i]);
-    std::fprintf(pOut, "\nselected %d hover %d\n", t.GetSelectedPlot(), t.GetHoverPlot());
+    std::fprintf(pOut, "\nselected %d hover %d\n", t.GetSelectedPlotIndex(), t.GetHoverPlotIndex());
     for (int i = 0; i < t.GetNumMapSprites(); i++)
     {
         const CMapSprite* s = t.GetMapSprite(i);
@@ -73,12 +75,15 @@ bool TownRun_SaveAll(const char* pPath)
     for (uint32_t v : {kSnapshotVersion, g_dwGameTime, g_dwLevelTime, g_dwLevelTimer,
                        static_cast<uint32_t>(g_nAppeal), static_cast<uint32_t>(g_nLevel),
                        static_cast<uint32_t>(g_nTrack), static_cast<uint32_t>(g_nPlayMode),
-                       static_cast<uint32_t>(g_nPlaySubState), g_bLevelDone ? 1u : 0u})
+                       static_cast<uint32_t>(g_nPlaySubState), g_bLevelDone ? 1u : 0u,
+                       static_cast<uint32_t>(g_TownRandom.GetState()),
+                       static_cast<uint32_t>(g_TownRandom.GetState() >> 32)})
         p = Town_PutWord(p, v);
     p = g_MapMgr.Save(p);
     p = g_Player.Save(p);
     p = g_GameStats.Save(p);
     p = g_LevelStats.Save(p);
+    p = g_EventMgr.Save(p);
     return p == buf.data() + kSnapshotSize && TownRun_WriteRecord(pPath, buf.data(), buf.size());
 }
 
@@ -95,16 +100,18 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath)
         return false;
     }
     const unsigned char* p = buf.data();
-    uint32_t aGlobals[10];
+    uint32_t aGlobals[12];
     for (uint32_t& v : aGlobals)
         v = Town_GetWord(p);
     const unsigned char* pTown = p;
     const unsigned char* pRest = p + MAPMGR_RECORD_SIZE;
     std::unique_ptr<CPlayer> pPlayer(new CPlayer);
     CGameStats game, level;
+    CEventMgr events;
     Town_ClearLoadError();
     bool bOk = aGlobals[0] == kSnapshotVersion && (pRest = pPlayer->Load(pRest)) &&
-               (pRest = game.Load(pRest)) && (pRest = level.Load(pRest)) && g_MapMgr.Load(pTown);
+               (pRest = game.Load(pRest)) && (pRest = level.Load(pRest)) &&
+               (pRest = events.Load(pRest)) && g_MapMgr.Load(pTown);
     if (!bOk)
     {
         std::fprintf(pOut, "restore refused: %s\n",
@@ -120,15 +127,20 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath)
     g_nPlayMode = static_cast<int>(aGlobals[7]);
     g_nPlaySubState = static_cast<int>(aGlobals[8]);
     g_bLevelDone = aGlobals[9] != 0;
+    g_TownRandom.SetState(aGlobals[10] | static_cast<uint64_t>(aGlobals[11]) << 32);
     g_Player = *pPlayer;
     g_GameStats = game;
     g_LevelStats = level;
+    g_EventMgr = events;
     return true;
 }
 
 static int VerbRestore(CTownRun& run, int argc, char** argv)
 {
-    return TownRun_RestoreAll(run.m_pOut, argv[1]) ? 0 : 1;
+    if (!TownRun_RestoreAll(run.m_pOut, argv[1]))
+        return 1;
+    run.m_bEventsArmed = true;
+    return 0;
 }
 TOWN_VERB(restore, 1, 1, "restore FILE              the game saved with save FILE", VerbRestore);
 
@@ -159,7 +171,7 @@ static int VerbSelect(CTownRun& run, int argc, char** argv)
     int n = 0;
     if (!TownRun_Int(argv[1], n))
         return 2;
-    if (!g_MapMgr.SetSelectedPlot(n))
+    if (!g_MapMgr.SetSelectedPlotIndex(n))
         std::fprintf(run.m_pOut, "select %d: refused\n", n);
     return 0;
 }

@@ -163,7 +163,7 @@ TEST_F(MapMgrTest, RecordRoundTripsAndRefusesDamage)
                       "[Sprites]\nNumSprites=1\n[Sprite 1]\nx=5\ny=6\nImage=a_b\n"));
     ASSERT_TRUE(Layout("[Plot 2]\nModel=21\n[Player Plots]\nHouseModel1=1\n"));
     ASSERT_TRUE(g_MapMgr.m_MapDisplay.Init("Level05", "Snow"));
-    g_MapMgr.SetSelectedPlot(1);
+    g_MapMgr.SetSelectedPlotIndex(1);
     ASSERT_TRUE(
         g_MapMgr.GetPlotAtIndex(0)->GetJob()->Init(0, JOBTYPE_REPAIR, 1, 0, 5000, 2, false));
     std::vector<unsigned char> rec = SaveTown();

@@ -53,10 +53,10 @@ TEST_F(MapPlotTest, OfferLapsesOnceDeselected)
 {
     CMapPlot& p = Build(1);
     p.SetState(PLOTSTATE_OFFERTOBUY);
-    g_MapMgr.SetSelectedPlot(0);
+    g_MapMgr.SetSelectedPlotIndex(0);
     RunTown(30000);
     EXPECT_EQ(p.GetState(), PLOTSTATE_OFFERTOBUY);
-    g_MapMgr.SetSelectedPlot(-1);
+    g_MapMgr.SetSelectedPlotIndex(-1);
     RunTown(16);
     EXPECT_EQ(p.GetState(), PLOTSTATE_FORSALE);
 }
@@ -71,14 +71,14 @@ TEST_F(MapPlotTest, UnsoldTownPlotReturnsPrimeLater)
     c.GetHouse()->SetRundown(true);
     for (CMapPlot* p : {&a, &b, &c, &d})
         p->SetState(PLOTSTATE_FORSALE);
-    g_MapMgr.SetSelectedPlot(0);
+    g_MapMgr.SetSelectedPlotIndex(0);
     RunTown(40016);
     EXPECT_EQ(a.GetState(), PLOTSTATE_FORSALE); // selected
     EXPECT_EQ(b.GetState(), PLOTSTATE_FORSALE); // prime: 60 s
     EXPECT_EQ(c.GetState(), PLOTSTATE_RUNDOWN);
     EXPECT_EQ(d.GetState(), PLOTSTATE_FORSALE); // the player's stays listed
     EXPECT_TRUE(Called("events held 1000"));
-    g_MapMgr.SetSelectedPlot(-1);
+    g_MapMgr.SetSelectedPlotIndex(-1);
     RunTown(16);
     EXPECT_EQ(a.GetState(), PLOTSTATE_NORMAL);
     RunTown(20000);

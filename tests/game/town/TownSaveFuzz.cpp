@@ -1,11 +1,13 @@
 // The town's save records: the first byte picks the record kind (0 building,
-// 1 job, 2 player, 3 statistics, 4 plot 0 of a town, 5 the town), the rest is
-// the record. A record that loads saves again and loads to the same bytes.
+// 1 job, 2 player, 3 statistics, 4 plot 0 of a town, 5 the town, 6 the timed
+// events), the rest is the record. A record that loads saves again and loads
+// to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "game/town/EventMgr.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"
 #include "game/town/HouseJob.h"
@@ -73,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: RoundTrip<CGameStats>(data + 1, size - 1, GAMESTATS_RECORD_SIZE); break;
     case 4: RoundTripPlot(data + 1, size - 1); break;
     case 5: RoundTripTown(data + 1, size - 1); break;
+    case 6: RoundTrip<CEventMgr>(data + 1, size - 1, EVENTMGR_RECORD_SIZE); break;
     default: break;
     }
     return 0;

@@ -94,7 +94,7 @@ AFTER="run 31000; print plots; print town; print player; print stats"
 cmp "$W/a.sav" "$W/b.sav" || fail "records not byte for byte"
 diff -u "$W/whole" "$W/resumed" || fail "resumed run"
 cp "$W/a.sav" "$W/c.sav"
-printf '\200' | dd of="$W/c.sav" bs=1 seek=$((40 + 4 + 1036 + 8 + 3)) conv=notrunc 2>/dev/null
+printf '\200' | dd of="$W/c.sav" bs=1 seek=$((48 + 4 + 1036 + 8 + 3)) conv=notrunc 2>/dev/null
 out=$("$T" town run $TOWN -e "restore $W/c.sav" 2>&1) && fail "damaged restore"
 [ "$out" = "restore refused: plot: map y: -2147483448 outside 1-32767" ] || fail "damaged restore: $out"
 # A town lot bought at its value (25000) and a Townhome built on it (3 workers, 15 s,

@@ -35,7 +35,7 @@ std::vector<Need>& LevelNeeds()
     for (const std::string& t : texts)
         s_names.push_back(t);
     size_t nTexts = s_names.size();
-    for (int n : {3, 4, 5})
+    for (int n : {3, 4, 5, 23})
     {
         char szItem[64];
         std::snprintf(szItem, sizeof(szItem), "MAPS_TRACKS_TRACK2_LEVELS/LEVEL%02d.VKF", n);

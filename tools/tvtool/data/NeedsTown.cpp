@@ -1,6 +1,6 @@
 // The town: the names of the building models, house types, damage
 // categories, paint colours, upgrade options and plot states; the plots and
-// layout files of the sample levels; the job loops.
+// layout files of the sample levels; the offer's buyer; the job loops.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -16,8 +16,9 @@ namespace datagen
 namespace
 {
 
-// Career levels with a town in the sample data.
-const int kSampleLevels = 5;
+// Career levels with a town in the sample data: 1 to 5, and 23, where every
+// timed event can strike.
+const int kSampleLevels[] = {1, 2, 3, 4, 5, 23};
 
 std::vector<Need>& TownNeeds()
 {
@@ -59,6 +60,7 @@ std::vector<Need>& TownNeeds()
         s_keys.push_back(key);
     }
     s_keys.push_back("VIS_HOUSE_UPGRADE_DEFAULT");
+    s_keys.push_back("VIS_FORMAT_OFFER_OWNER_PRIVATE_PARTY");
     for (int s = 0; s < PLOTSTATE_NUM; s++)
     {
         const char* pKey = CMapPlot::GetStateKey(s);
@@ -69,7 +71,7 @@ std::vector<Need>& TownNeeds()
         s_needs.push_back(Need{"text", k.c_str()});
     // The plots and layout files of the sample levels.
     static std::vector<std::string> s_items;
-    for (int n = 1; n <= kSampleLevels; n++)
+    for (int n : kSampleLevels)
     {
         std::snprintf(key, sizeof(key), "MAPS_PLOTS/LEVEL%02d.VKF", n);
         s_items.push_back(key);
