@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
+#include "cpp/VekDrawText.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/StateMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/PageMgr.h"
 #include "kel32/SoundMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/window/PlatInput.h"
@@ -201,8 +203,17 @@ bool CBaseState::OnScreenChange()
     return true;
 }
 
-bool CBaseState::DrawStatusInfo(const char*)
+bool CBaseState::DrawStatusInfo(const char* pText)
 {
-    // Text drawing onto pages joins with the engine's pages.
-    return false;
+    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CVirtPage* pWork = pPages ? pPages->GetWorkPage() : nullptr;
+    if (!pWork || !pWork->GetSurface())
+        return false;
+    char szLine[300];
+    std::snprintf(szLine, sizeof(szLine), "Fps = %i%s      ", (int)g_GameMgr.GetFps(),
+                  pText ? pText : "");
+    const int w = g_Kel.GetViewWidth(), h = g_Kel.GetViewHeight();
+    const RECT rc = {20, h - 22, w - 20, h - 2};
+    return Utils_DrawVekTextToPages(szLine, &rc, "ARIAL", 0, 800, 0x0FFFFFFF, 255, 1, 1, 0x222222,
+                                    180, 0, 3092, 75);
 }

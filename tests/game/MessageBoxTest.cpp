@@ -415,6 +415,15 @@ TEST_F(MsgBox, LinkCheckEscapeWaitsThenPromptSetsTheSwitch)
     plat::ClearOpenRequests();
 }
 
+TEST_F(MsgBox, StatusLineOnBothPages)
+{
+    CBaseState* below = CBaseState::FromState(g_StateMgr.GetCurState());
+    ASSERT_NE(nullptr, below);
+    EXPECT_TRUE(below->DrawStatusInfo("x"));
+    g_Kel.Term();
+    EXPECT_FALSE(below->DrawStatusInfo(""));
+}
+
 TEST(DlgAbout, OneStringAndNothingElse)
 {
     struct Row
