@@ -51,11 +51,18 @@ int OverRowV(uint8_t* d, const uint8_t* s, int n, unsigned alpha)
             }
         }
         VT sl = V::UnpackLo8(vs, zero), sh = V::UnpackHi8(vs, zero);
-        VT al = V::Alpha16(sl), ah = V::Alpha16(sh);
-        if (!full)
+        VT al, ah;
+        if (!full && V::AllSet(V::Cmpeq32(sa, alphaMask)))
+            al = ah = valpha; // opaque pixels at a constant alpha: Mul255(255, alpha)
+        else
         {
-            al = Mul255(al, valpha);
-            ah = Mul255(ah, valpha);
+            al = V::Alpha16(sl);
+            ah = V::Alpha16(sh);
+            if (!full)
+            {
+                al = Mul255(al, valpha);
+                ah = Mul255(ah, valpha);
+            }
         }
         // The source's alpha lane becomes a: alpha is Mul255(a, a) + ...
         sl = Select(lanes, al, sl);

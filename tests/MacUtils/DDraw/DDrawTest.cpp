@@ -29,6 +29,18 @@ protected:
         return DDrawMakeSurface(dd.get(), w, h, caps, result);
     }
 
+    // The primary surface, the size of the screen.
+    SurfPtr Screen()
+    {
+        _DDSURFACEDESC d;
+        std::memset(&d, 0, sizeof(d));
+        d.dwSize = sizeof(d);
+        d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        DIRECTDRAWSURFACE3* raw = nullptr;
+        EXPECT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
+        return SurfPtr(raw);
+    }
+
     static uint8_t* Px(DIRECTDRAWSURFACE3* s, int x, int y)
     {
         return s->m_pPixels + y * s->m_ddsd.lPitch + x * 4;
@@ -235,13 +247,8 @@ TEST_F(DDrawTest, LockOnTargetIsZeroedAndUnlockComposites)
 
 TEST_F(DDrawTest, ScreenBlitsAreOpaqueAndReadBackCopiesExactly)
 {
-    _DDSURFACEDESC d;
-    std::memset(&d, 0, sizeof(d));
-    d.dwSize = sizeof(d);
-    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    DIRECTDRAWSURFACE3* raw = nullptr;
-    ASSERT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
-    SurfPtr screen(raw);
+    SurfPtr screen = Screen();
+    ASSERT_TRUE(screen);
     EXPECT_EQ(64, screen->Width());
     SurfPtr src = Make(2, 1), back = Make(2, 1);
     Set(src.get(), 0, 0, 10, 20, 30, 0);
@@ -264,13 +271,8 @@ TEST_F(DDrawTest, ScreenBlitsAreOpaqueAndReadBackCopiesExactly)
 // screen shows the picture of the moment it was presented whatever comes next.
 TEST_F(DDrawTest, PresentedPictureStaysWhateverHappensNext)
 {
-    _DDSURFACEDESC d;
-    std::memset(&d, 0, sizeof(d));
-    d.dwSize = sizeof(d);
-    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    DIRECTDRAWSURFACE3* raw = nullptr;
-    ASSERT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
-    SurfPtr screen(raw);
+    SurfPtr screen = Screen();
+    ASSERT_TRUE(screen);
     SurfPtr work = Make(64, 48, DDSCAPS_RENDERTARGET);
     SurfPtr back = Make(64, 48, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
     auto picture = [](DIRECTDRAWSURFACE3* s)
