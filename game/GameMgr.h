@@ -94,22 +94,24 @@ public:
     // full screen on a desktop of at most 767 pixels.
     bool CheckWindowMode();
 
-    // The saved game (GameMgrSave.cpp). The file is the profile's of the
-    // track; until profiles exist the caller names the profile by its
-    // identifier (hex digits, "-" and braces; anything else: false).
+    // The saved game (GameMgrSave.cpp): the current profile's file of the
+    // track (each first makes sure a profile is current).
     // The play state's chain into g_SaveData; false without a play state or
     // a valid engine.
     bool SaveGameDataToMemory();
     // Replaces the file with the snapshot, or keeps the old one and is false.
-    bool SaveGameDataToFile(const char* pszGuid);
+    bool SaveGameDataToFile();
     // The snapshot from the file, then the play state; a refused file
     // leaves the snapshot in memory and the file as they were.
-    bool LoadGame(const char* pszGuid);
-    bool ExistValidSaveFile(int nTrack, const char* pszGuid);
-    bool DeleteSaveFile(int nTrack, const char* pszGuid);
+    bool LoadGame();
+    bool ExistValidSaveFile(int nTrack);
+    bool DeleteSaveFile(int nTrack);
     // The play state's chain over random bytes, written like
     // SaveGameDataToFile.
-    bool SaveGame(const char* pszGuid);
+    bool SaveGame();
+    // The current profile's score name.
+    const char* GetHighScoreDefaultName();
+    void SetHighScoreDefaultName(const char* pName);
 
 protected:
     // The current state, null while there is none.

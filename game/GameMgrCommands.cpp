@@ -258,7 +258,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         return true;
     case GAMECMD_CONTINUE:
         TwoFrames();
-        if (!LoadGame(Profile_GetCurrentGuid()))
+        if (!LoadGame())
         {
             if (g_nPlayMode == 0)
             {

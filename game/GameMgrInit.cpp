@@ -24,6 +24,7 @@
 #include "game/MessageBoxState.h"
 #include "game/NetStates.h"
 #include "game/StateMgr.h"
+#include "game/User.h"
 #include "game/town/HouseData.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -54,6 +55,12 @@ namespace
 {
 const char* const kClassName = "TOVARRA5";
 const char* const kFatalTitle = "Tovarra 5 - The Heritage Era";
+
+// The studio's own builds keep the profiles of any edition.
+bool IsInternalSuffix(const char* p)
+{
+    return !_stricmp(p, "vek") || !_stricmp(p, "int");
+}
 
 // Drains the event queue: each waiting event is dispatched.
 void DrainEvents()
@@ -298,8 +305,18 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     LoadOptions(m_Options);
     g_bOptionsLoaded = true;
 
-    // 16. The profiles join with the profile manager.
+    // 16. The profiles; a run of another edition starts them afresh.
     Utils_LogTrace("Initializing and loading the user manager...\n");
+    g_UserMgr.Init();
+    g_UserMgr.Load(g_sIniFile);
+    g_UserMgr.UpdateDefaultUser();
+    g_bProfilesLoaded = true;
+    if (g_sLastVersionSuffix[0] && _stricmp(g_sLastVersionSuffix, g_sVersionSuffix) != 0 &&
+        !IsInternalSuffix(g_sLastVersionSuffix) && !IsInternalSuffix(g_sVersionSuffix))
+    {
+        g_UserMgr.Init();
+        g_UserMgr.UpdateDefaultUser();
+    }
 
     // 17.
     Utils_LogTrace("Checking for valid window mode settings...\n");

@@ -10,6 +10,7 @@
 #include "game/GameStandIns.h"
 #include "game/SaveFile.h"
 #include "game/StateMgr.h"
+#include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
 
@@ -25,11 +26,18 @@ bool PlayAndEngine()
     return g_pPlayState && g_Kel.IsValid();
 }
 
+// The current profile's file of the track.
+bool ProfileFile(char (&szName)[SAVEFILE_NAME_SIZE], int nTrack)
+{
+    g_UserMgr.UpdateDefaultUser();
+    return g_User.GetSaveFileName(szName, nTrack);
+}
+
 // Writes n bytes of g_SaveData to the profile's file of the current track.
-bool WriteSnapshot(const char* pszFunction, const char* pszGuid, DWORD n)
+bool WriteSnapshot(const char* pszFunction, DWORD n)
 {
     char szName[SAVEFILE_NAME_SIZE];
-    if (!SaveFile_BuildName(szName, g_sUserDataPath, g_nTrack, pszGuid) || n == 0)
+    if (!ProfileFile(szName, g_nTrack) || n == 0)
         return false;
     if (n > SAVEFILE_MAX_SNAPSHOT)
     {
@@ -58,12 +66,12 @@ bool CGameMgr::SaveGameDataToMemory()
     return true;
 }
 
-bool CGameMgr::SaveGameDataToFile(const char* pszGuid)
+bool CGameMgr::SaveGameDataToFile()
 {
-    return PlayAndEngine() && WriteSnapshot("SaveGameDataToFile", pszGuid, g_dwSaveDataSize);
+    return PlayAndEngine() && WriteSnapshot("SaveGameDataToFile", g_dwSaveDataSize);
 }
 
-bool CGameMgr::SaveGame(const char* pszGuid)
+bool CGameMgr::SaveGame()
 {
     if (!PlayAndEngine())
         return false;
@@ -73,13 +81,13 @@ bool CGameMgr::SaveGame(const char* pszGuid)
     if (!p || p < g_SaveData || p > g_SaveData + sizeof(g_SaveData))
         return false;
     g_dwSaveDataSize = (DWORD)(p - g_SaveData);
-    return WriteSnapshot("SaveGame", pszGuid, g_dwSaveDataSize);
+    return WriteSnapshot("SaveGame", g_dwSaveDataSize);
 }
 
-bool CGameMgr::LoadGame(const char* pszGuid)
+bool CGameMgr::LoadGame()
 {
     char szName[SAVEFILE_NAME_SIZE];
-    if (!g_Kel.IsValid() || !SaveFile_BuildName(szName, g_sUserDataPath, g_nTrack, pszGuid))
+    if (!g_Kel.IsValid() || !ProfileFile(szName, g_nTrack))
         return false;
     // Into scratch: a refused file leaves the snapshot in memory as it was.
     std::vector<unsigned char> data;
@@ -103,14 +111,26 @@ bool CGameMgr::LoadGame(const char* pszGuid)
     return true;
 }
 
-bool CGameMgr::ExistValidSaveFile(int nTrack, const char* pszGuid)
+bool CGameMgr::ExistValidSaveFile(int nTrack)
 {
     char szName[SAVEFILE_NAME_SIZE];
-    return SaveFile_BuildName(szName, g_sUserDataPath, nTrack, pszGuid) && Utils_ExistFile(szName);
+    return ProfileFile(szName, nTrack) && Utils_ExistFile(szName);
 }
 
-bool CGameMgr::DeleteSaveFile(int nTrack, const char* pszGuid)
+bool CGameMgr::DeleteSaveFile(int nTrack)
 {
     char szName[SAVEFILE_NAME_SIZE];
-    return SaveFile_BuildName(szName, g_sUserDataPath, nTrack, pszGuid) && std::remove(szName) == 0;
+    return ProfileFile(szName, nTrack) && std::remove(szName) == 0;
+}
+
+const char* CGameMgr::GetHighScoreDefaultName()
+{
+    g_UserMgr.UpdateDefaultUser();
+    return g_User.GetScoreName();
+}
+
+void CGameMgr::SetHighScoreDefaultName(const char* pName)
+{
+    g_UserMgr.UpdateDefaultUser();
+    g_User.SetScoreName(pName);
 }

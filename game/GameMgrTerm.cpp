@@ -15,6 +15,7 @@
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/StateMgr.h"
+#include "game/User.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/KelDefs.h"
@@ -61,10 +62,15 @@ void CGameMgr::Term()
         SaveOptions(m_Options, engine);
     }
     Utils_LogTrace("Saving users...\n");
-    // The profiles join with the profile manager; saved only when loaded.
+    if (g_bProfilesLoaded)
+    {
+        g_UserMgr.StoreUser(g_User);
+        g_UserMgr.Save(g_sIniFile, g_User.GetGuid()[0] ? g_User.GetGuid() : nullptr);
+    }
     s_bTermOneShot = false;
     m_bRunning = false;
     Utils_LogTrace("Terminating the User manager...\n");
+    g_UserMgr.Term();
     Utils_LogTrace("Terminating the HighScores manager...\n");
     Utils_LogTrace("Terminating the music loader...\n");
     if (!s_bSurveyOpened && g_bDoSurveyLink && g_GameStartedOk)

@@ -14,9 +14,4 @@ void Vek_Trace(const char* pFormat, ...)
 
 void HighScores_ClearLocal() {}
 
-const char* Profile_GetCurrentGuid()
-{
-    return nullptr;
-}
-
 CPlayState* g_pPlayState = nullptr;

@@ -1,6 +1,6 @@
-// Stand-ins for what later parts of the game build: the local score tables,
-// the current profile and the play state. Each keeps its caller's place; the
-// real piece replaces it.
+// Stand-ins for what later parts of the game build: the local score tables
+// and the play state. Each keeps its caller's place; the real piece
+// replaces it.
 #pragma once
 
 // Formats a trace line and discards it (trace output is off).
@@ -12,8 +12,6 @@ void Vek_Trace(const char* pFormat, ...)
 
 // Stand-in for the local score tables.
 void HighScores_ClearLocal();
-// Stand-in for the current profile: its identifier, none yet.
-const char* Profile_GetCurrentGuid();
 
 // Stand-in for the play state: what the saved game needs of it.
 class CPlayState

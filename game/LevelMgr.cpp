@@ -8,6 +8,7 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "game/LevelServices.h"
+#include "game/User.h"
 #include "platform/PlatBytes.h"
 
 int g_nPlayMode = 0;
@@ -440,14 +441,14 @@ int CLevelMgr::GetPrevCityLevel() const
 
 bool CLevelMgr::IsLevelUnlocked(int nTrack, int nLevel) const
 {
-    return LevelServices().GetLevelStatus(nTrack, nLevel) > 0;
+    return g_User.GetLevelStatus(nTrack, nLevel) > 0;
 }
 
 bool CLevelMgr::IsLastTrackLevel() const
 {
     if (m_nMode != LEVELMODE_CAREER)
         return false;
-    return m_nLevel >= LevelServices().GetNumLevelsForTrack(m_nTrack);
+    return m_nLevel >= CUser::GetNumLevelsForTrack(m_nTrack);
 }
 
 bool CLevelMgr::IsFirstHoodLevel(int nLevel) const
@@ -504,7 +505,7 @@ const char* CLevelMgr::GetLevelTitle(int nLevel) const
 
 int CLevelMgr::GetAgentLevel(int nTrack)
 {
-    int nHighest = LevelServices().GetHighestUnlockedLevel(nTrack);
+    int nHighest = g_User.GetHighestUnlockedLevel(nTrack);
     if (nHighest <= 13)
         return 1;
     if (nHighest <= 27)

@@ -1,9 +1,9 @@
 #include "game/SaveFile.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "game/User.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 
 bool SaveFile_Encode(const unsigned char* pData, size_t n, int nMode,
@@ -110,13 +110,8 @@ void SaveFile_RefusalText(SaveFileResult result, const SaveFileInfo& info, char*
 
 bool SaveFile_BuildName(char* pOut, const char* pFolder, int nTrack, const char* pGuid)
 {
-    if (!pOut || !pFolder || !pGuid || !pGuid[0])
+    if (!pOut || !pFolder || !CUser::IsGuidUsable(pGuid))
         return false;
-    for (const char* p = pGuid; *p; ++p)
-    {
-        if (!std::isxdigit((unsigned char)*p) && *p != '-' && *p != '{' && *p != '}')
-            return false;
-    }
     int n = std::snprintf(pOut, SAVEFILE_NAME_SIZE, "%sTovarra5_Track%i_%s.sav", pFolder, nTrack,
                           pGuid);
     if (n < 0 || n >= SAVEFILE_NAME_SIZE)

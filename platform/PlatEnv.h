@@ -12,3 +12,14 @@ bool IsHeadless();
 bool HasNativeDisplay();
 
 } // namespace plat
+
+#include <string>
+
+namespace plat
+{
+
+// The login account's full name: the passwd entry's comment up to its first
+// comma (UTF-8 as stored). False when there is none or it is empty.
+bool GetAccountFullName(std::string* out);
+
+} // namespace plat

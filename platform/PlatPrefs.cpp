@@ -21,6 +21,7 @@ std::mutex s_lock;
 std::map<std::string, std::string> s_values;
 bool s_loaded = false;
 bool s_dirty = false;
+size_t s_writes = 0;
 std::string s_overridePath;
 
 std::string PathLocked()
@@ -257,6 +258,7 @@ bool PrefsSync()
         return true;
     if (!WriteFileAtomic(PathLocked(), PrefsFormat(s_values)))
         return false;
+    s_writes++;
     s_dirty = false;
     return true;
 }
@@ -266,6 +268,12 @@ size_t PrefsCount()
     std::lock_guard<std::mutex> guard(s_lock);
     LoadLocked();
     return s_values.size();
+}
+
+size_t PrefsWriteCount()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_writes;
 }
 
 std::string PrefsFilePath()

@@ -24,6 +24,8 @@ bool PrefsRemove(const char* key);
 // when the file holds the store afterwards.
 bool PrefsSync();
 size_t PrefsCount();
+// How many times this process wrote the store to its file.
+size_t PrefsWriteCount();
 
 // The file in use.
 std::string PrefsFilePath();

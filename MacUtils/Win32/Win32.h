@@ -58,10 +58,14 @@ int GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out, DWORD size,
                               LPCSTR file);
 
-// Stores value under the key and saves the preferences at once. 1 on
-// success; 0 when the key is too long or missing, value is null, or saving
-// failed.
+// Stores value under the key and saves the preferences at once (unless saves
+// are deferred). 1 on success; 0 when the key is too long or missing, value is
+// null, or saving failed. With section, key and value all null it only saves
+// what is pending, as Win32 flushes its cache.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// While deferred, writes stay in memory until the flush above, so a group of
+// keys reaches the file at once (or not at all).
+void SetProfileSavesDeferred(BOOL defer);
 
 // ---- Message box ----------------------------------------------------------------
 

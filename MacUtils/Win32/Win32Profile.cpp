@@ -12,6 +12,8 @@
 namespace
 {
 
+bool s_deferSaves = false;
+
 // "section:key" in a 64-byte buffer: false when either is missing or the
 // joined form needs more than 63 characters.
 bool MakeKey(LPCSTR section, LPCSTR key, char (&out)[PROFILE_KEY_SIZE])
@@ -85,10 +87,19 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
+    if (!section && !key && !value)
+        return plat::PrefsSync() ? TRUE : FALSE;
     char name[PROFILE_KEY_SIZE];
     if (!value || !MakeKey(section, key, name))
         return FALSE;
     if (!plat::PrefsSet(name, value))
         return FALSE;
+    if (s_deferSaves)
+        return TRUE;
     return plat::PrefsSync() ? TRUE : FALSE;
+}
+
+void SetProfileSavesDeferred(BOOL defer)
+{
+    s_deferSaves = defer != FALSE;
 }

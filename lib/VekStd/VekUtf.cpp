@@ -237,3 +237,47 @@ bool VekConvertUTF32ToUTF16(const uint32_t* pSrc, uint16_t* pDest, int nDestSize
 {
     return Convert<uint32_t, Utf32Reader, uint16_t, Utf16Writer>(pSrc, pDest, nDestSize, nFlags);
 }
+
+size_t VekUtf8CopyCut(char* pDest, size_t nDestSize, const char* pSrc)
+{
+    if (!pDest || nDestSize == 0)
+        return 0;
+    size_t n = 0;
+    if (pSrc)
+    {
+        Utf8Reader r{(const unsigned char*)pSrc, (const unsigned char*)pSrc + std::strlen(pSrc)};
+        while (!r.AtEnd())
+        {
+            const unsigned char* pStart = r.p;
+            uint32_t c;
+            if (r.Read(c, VEK_UTF_STRICT) != kOk)
+            {
+                r.p = pStart + 1;
+                continue;
+            }
+            size_t nLen = (size_t)(r.p - pStart);
+            if (n + nLen > nDestSize - 1)
+                break;
+            std::memmove(pDest + n, pStart, nLen);
+            n += nLen;
+        }
+    }
+    pDest[n] = 0;
+    return n;
+}
+
+long VekUtf8Length(const char* pSrc)
+{
+    if (!pSrc)
+        return -1;
+    Utf8Reader r{(const unsigned char*)pSrc, (const unsigned char*)pSrc + std::strlen(pSrc)};
+    long n = 0;
+    uint32_t c;
+    while (!r.AtEnd())
+    {
+        if (r.Read(c, VEK_UTF_STRICT) != kOk)
+            return -1;
+        n++;
+    }
+    return n;
+}

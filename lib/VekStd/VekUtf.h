@@ -26,3 +26,12 @@ bool VekConvertUTF16ToUTF8(const uint16_t* pSrc, char* pDest, int nDestSize, int
 bool VekConvertUTF16ToUTF32(const uint16_t* pSrc, uint32_t* pDest, int nDestSize, int nFlags);
 bool VekConvertUTF32ToUTF8(const uint32_t* pSrc, char* pDest, int nDestSize, int nFlags);
 bool VekConvertUTF32ToUTF16(const uint32_t* pSrc, uint16_t* pDest, int nDestSize, int nFlags);
+
+#include <cstddef>
+
+// Copies pSrc into pDest (nDestSize bytes, the terminator included): whole
+// well-formed UTF-8 sequences while they fit, ill-formed bytes left out, so
+// the copy never ends inside a sequence. Returns the bytes copied.
+size_t VekUtf8CopyCut(char* pDest, size_t nDestSize, const char* pSrc);
+// The code points of a well-formed text; -1 when it is ill-formed or null.
+long VekUtf8Length(const char* pSrc);

@@ -11,6 +11,7 @@
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/SaveFile.h"
+#include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
 #include "tests/kel32/KelTestUtil.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-
-const char* const kGuid = "{0A1B2C3D-4E5F-6789-AB-CD-EF-01-23-45-67-89}";
 
 // The play state's share: writes the given chain.
 class ChainWriter : public CPlayState
@@ -52,6 +51,9 @@ protected:
         g_bUseSaveGameData = false;
         g_nPlayMode = 0;
         g_nTrack = 2;
+        g_UserMgr.Init();
+        g_User.Clear();
+        ASSERT_TRUE(g_UserMgr.AddUser("Tester", true));
     }
     void TearDown() override
     {
@@ -59,6 +61,8 @@ protected:
         g_bUseAppLog = false;
         g_Log.Term();
         g_Kel.Term();
+        g_UserMgr.Term();
+        g_User.Clear();
     }
 
     void Snapshot(size_t n, unsigned char seed)
@@ -70,7 +74,7 @@ protected:
     }
     std::string File(int track = 2) const
     {
-        return m_dir / ("Tovarra5_Track" + std::to_string(track) + "_" + kGuid + ".sav");
+        return m_dir / ("Tovarra5_Track" + std::to_string(track) + "_" + g_User.GetGuid() + ".sav");
     }
     std::string Log() const { return tvtest::ReadText(m_log); }
     std::vector<unsigned char> Memory() const
@@ -106,22 +110,22 @@ TEST_F(GameSave, ASavedGameLoadsBackAndCareerModeTakesAnEndlessSave)
     Snapshot(5000, 3);
     std::vector<unsigned char> saved = Memory();
     g_nPlayMode = 1;
-    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile(kGuid));
-    EXPECT_TRUE(g_GameMgr.ExistValidSaveFile(2, kGuid));
-    EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(5, kGuid));
+    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile());
+    EXPECT_TRUE(g_GameMgr.ExistValidSaveFile(2));
+    EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(5));
 
     g_nPlayMode = 0;
     Snapshot(10, 9);
-    ASSERT_TRUE(g_GameMgr.LoadGame(kGuid));
+    ASSERT_TRUE(g_GameMgr.LoadGame());
     EXPECT_EQ(saved, Memory());
     EXPECT_TRUE(g_bUseSaveGameData);
     EXPECT_EQ(1, g_nPlayMode);
     EXPECT_EQ("", Log());
 
-    EXPECT_TRUE(g_GameMgr.DeleteSaveFile(2, kGuid));
-    EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(2, kGuid));
+    EXPECT_TRUE(g_GameMgr.DeleteSaveFile(2));
+    EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(2));
     g_bUseSaveGameData = false;
-    EXPECT_FALSE(g_GameMgr.LoadGame(kGuid)) << "missing";
+    EXPECT_FALSE(g_GameMgr.LoadGame()) << "missing";
     EXPECT_FALSE(g_bUseSaveGameData);
     EXPECT_EQ("", Log()) << "a missing file logs nothing";
 }
@@ -130,7 +134,7 @@ TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
 {
     Snapshot(400, 5);
     g_nPlayMode = 1;
-    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile(kGuid));
+    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile());
     std::vector<unsigned char> good = tvtest::ReadBytes(File());
 
     struct Case
@@ -162,7 +166,7 @@ TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
         g_nPlayMode = 0;
         Snapshot(20, 7);
         std::vector<unsigned char> before = Memory();
-        EXPECT_FALSE(g_GameMgr.LoadGame(kGuid)) << c.line;
+        EXPECT_FALSE(g_GameMgr.LoadGame()) << c.line;
         EXPECT_EQ(before, Memory()) << c.line;
         EXPECT_FALSE(g_bUseSaveGameData);
         EXPECT_EQ(c.modeAfter, g_nPlayMode) << c.line;
@@ -174,13 +178,13 @@ TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
 TEST_F(GameSave, SnapshotsThatCannotBeSavedKeepTheOldFile)
 {
     Snapshot(100, 1);
-    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile(kGuid));
+    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile());
     std::vector<unsigned char> old = tvtest::ReadBytes(File());
 
     g_dwSaveDataSize = 0;
-    EXPECT_FALSE(g_GameMgr.SaveGameDataToFile(kGuid));
+    EXPECT_FALSE(g_GameMgr.SaveGameDataToFile());
     Snapshot(SAVEFILE_MAX_SNAPSHOT + 1, 2);
-    EXPECT_FALSE(g_GameMgr.SaveGameDataToFile(kGuid));
+    EXPECT_FALSE(g_GameMgr.SaveGameDataToFile());
     EXPECT_EQ("CGameMgr::SaveGameDataToFile() - Save data too large to save (104952 bytes)!\n",
               Log());
     EXPECT_EQ(old, tvtest::ReadBytes(File()));
@@ -188,27 +192,33 @@ TEST_F(GameSave, SnapshotsThatCannotBeSavedKeepTheOldFile)
     // The random fill behind the chain is not written.
     g_pPlayState = &m_play;
     m_play.m_Chain.assign(50, 'x');
-    ASSERT_TRUE(g_GameMgr.SaveGame(kGuid));
+    ASSERT_TRUE(g_GameMgr.SaveGame());
     std::vector<unsigned char> out;
     SaveFileInfo info;
     ASSERT_EQ(SAVEFILE_OK, SaveFile_Read(File().c_str(), &out, &info));
     EXPECT_EQ(m_play.m_Chain, out);
 }
 
-TEST_F(GameSave, AnIdentifierThatIsNoPlainNameBuildsNoFile)
+TEST_F(GameSave, TheFileIsTheCurrentProfilesOnceOneIsMade)
 {
     Snapshot(100, 1);
-    for (const char* guid : {"../x", "ab/cd", "", "{AB}.sav"})
+    g_UserMgr.Init();
+    g_User.Clear();
+    auto pfnAccount = g_pfnUserAccountName;
+    g_pfnUserAccountName = [](std::string* p)
     {
-        EXPECT_FALSE(g_GameMgr.SaveGameDataToFile(guid)) << guid;
-        EXPECT_FALSE(g_GameMgr.LoadGame(guid)) << guid;
-        EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(2, guid)) << guid;
-        EXPECT_FALSE(g_GameMgr.DeleteSaveFile(2, guid)) << guid;
-    }
-    EXPECT_FALSE(g_GameMgr.SaveGameDataToFile(nullptr));
-    EXPECT_EQ(1u, (size_t)std::distance(std::filesystem::directory_iterator(m_dir.Path()),
-                                        std::filesystem::directory_iterator()))
-        << "only the log";
+        *p = "Player";
+        return true;
+    };
+    ASSERT_TRUE(g_GameMgr.SaveGameDataToFile());
+    g_pfnUserAccountName = pfnAccount;
+    EXPECT_STREQ("Player", g_User.GetName());
+    EXPECT_EQ(1, g_UserMgr.GetNumUsers());
+    EXPECT_TRUE(tvtest::ReadBytes(File()).size() > 0);
+    EXPECT_TRUE(g_GameMgr.ExistValidSaveFile(2));
+    EXPECT_EQ("Player", std::string(g_GameMgr.GetHighScoreDefaultName()));
+    g_GameMgr.SetHighScoreDefaultName("Someone with a long name");
+    EXPECT_STREQ("Someone with a lo", g_User.GetScoreName());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "cpp/UtilsText.h"
 #include "game/LevelMgr.h"
 #include "game/LevelServices.h"
+#include "game/User.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatDirs.h"
@@ -338,14 +339,21 @@ TEST_F(LevelMgrTest, ProfileQueries)
     {
         int nHighest, nAgent;
     };
+    // The current profile with levels 1 to n open.
+    auto Open = [](int nHighest)
+    {
+        g_User.Clear();
+        for (int n = 1; n <= nHighest; n++)
+            g_User.SetLevelStatus(2, n, 1);
+    };
     for (const Case& c : {Case{1, 1}, Case{13, 1}, Case{14, 2}, Case{27, 2}, Case{28, 3},
                           Case{35, 3}, Case{36, 4}, Case{45, 4}})
     {
-        m_Services.m_nHighestUnlocked = c.nHighest;
+        Open(c.nHighest);
         EXPECT_EQ(CLevelMgr::GetAgentLevel(2), c.nAgent) << c.nHighest;
     }
     EXPECT_STREQ(CLevelMgr::GetAgent(2), "GAME_PEOPLE_AGENT04");
-    m_Services.m_nHighestUnlocked = 5;
+    Open(5);
     EXPECT_TRUE(m_Mgr.IsLevelUnlocked(2, 5));
     EXPECT_FALSE(m_Mgr.IsLevelUnlocked(2, 6));
     EXPECT_TRUE(m_Mgr.IsLevelUnlocked(7, 1));
@@ -356,6 +364,7 @@ TEST_F(LevelMgrTest, ProfileQueries)
     EXPECT_FALSE(m_Mgr.IsLastTrackLevel());
     m_Mgr.SetLevel(45, 1, 2);
     EXPECT_FALSE(m_Mgr.IsLastTrackLevel());
+    g_User.Clear();
 }
 
 TEST_F(LevelMgrTest, CityNamesTitlesAndPersons)

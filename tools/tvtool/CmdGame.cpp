@@ -20,6 +20,7 @@
 #include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "game/User.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatHttp.h"
@@ -265,6 +266,16 @@ private:
     std::vector<Saved> m_saved;
 };
 
+// The login account a run's first profile is named after: none unless given.
+std::string s_account;
+bool s_bAccount = false;
+bool RunAccount(std::string* pName)
+{
+    if (s_bAccount)
+        *pName = s_account;
+    return s_bAccount;
+}
+
 void SetHome(EnvScope& env, const std::string& home)
 {
     env.Set("XDG_CONFIG_HOME", getenv("XDG_CONFIG_HOME"), home + "/config");
@@ -283,6 +294,7 @@ static int RunGame(tvtool::Args& a)
     const char* pszText = nullptr;
     const char* pszOut = nullptr;
     const char* pszConnectTo = nullptr;
+    const char* pszAccount = nullptr;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -292,6 +304,7 @@ static int RunGame(tvtool::Args& a)
         .Texts("--shot", &shots)
         .Text("--out", &pszOut)
         .Text("--connect-to", &pszConnectTo)
+        .Text("--account", &pszAccount)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
@@ -358,6 +371,10 @@ static int RunGame(tvtool::Args& a)
     plat::FlushAllEvents();
     plat::ResetInputState();
     GameMgr_ResetRun();
+    s_bAccount = pszAccount != nullptr;
+    s_account = pszAccount ? pszAccount : "";
+    bool (*pfnAccount)(std::string*) = g_pfnUserAccountName;
+    g_pfnUserAccountName = RunAccount;
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
     GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0};
@@ -380,6 +397,7 @@ static int RunGame(tvtool::Args& a)
 
     g_pGameRunHooks = nullptr;
     plat::HttpSetConnectTo(nullptr);
+    g_pfnUserAccountName = pfnAccount;
     g_pfnGamePresented = nullptr;
     g_pGamePresentedUser = nullptr;
     plat::FlushAllEvents();
@@ -393,7 +411,7 @@ static int RunGame(tvtool::Args& a)
 
 TV_COMMAND("game",
            "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
-           "[--out DIR] [--connect-to ADDR:PORT]",
+           "[--out DIR] [--connect-to ADDR:PORT] [--account NAME]",
            "run the game in-process, headless, on the hand-driven clock\n"
            "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
            "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -407,4 +425,5 @@ TV_COMMAND("game",
            "--home: the XDG folders' base (default: a new temporary folder).\n"
            "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
            "every connection goes there; host names and verification unchanged.",
+           "--account: the login account's name for a first profile (default none).",
            RunGame);

@@ -332,6 +332,14 @@ const Case kCases[] = {
     {{"config", "--data"}, 2},
     {{"config", "extra"}, 2},
     {{"config", "--data", "$T/missing"}, 1},
+    // profile (on settings files of the temporary folder)
+    {{"profile"}, 2},
+    {{"profile", "print", "--prefs", "$T/p"}, 0},
+    {{"profile", "print", "x"}, 2},
+    {{"profile", "print", "--home", "$T/h", "--prefs", "$T/p"}, 2},
+    {{"profile", "resave"}, 2},
+    {{"profile", "resave", "--prefs", "$T/p", "$T/o"}, 0},
+    {{"profile", "resave", "--prefs", "$T/p", "/dev/null/o"}, 1},
     // options and startup-options (run on a settings file with the game)
     {{"options"}, 2},
     {{"options", "load", "--bogus"}, 2},

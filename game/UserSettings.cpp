@@ -1,0 +1,252 @@
+// The profiles in the settings: one section a profile, fixed-width fields
+// joined without separators, and the "Misc" keys of the list.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/UtilsValues.h"
+#include "game/User.h"
+#include "lib/VekStd/VekUtf.h"
+
+namespace
+{
+
+// Tracks whose rows are stored, in key order.
+const int kStoredTracks[] = {1, 2, 3, 4, 5, 7};
+
+// Every stored value fits (the store holds at most 65,535 bytes a value).
+const DWORD kValueSize = 65536;
+
+// The whole text of a key, or the default.
+std::string ReadText(const char* pSection, const char* pKey, const char* pDefault,
+                     const char* pFile)
+{
+    std::string buf(kValueSize, '\0');
+    DWORD n = GetPrivateProfileString(pSection, pKey, pDefault, &buf[0], kValueSize, pFile);
+    buf.resize(n);
+    return buf;
+}
+
+int Clamp(int n, int nMax)
+{
+    return n < 0 ? 0 : (n > nMax ? nMax : n);
+}
+
+// Fields of nWidth digits, each clamped to 0..nMax, from the key's leading
+// text; missing fields read 0.
+void ReadFields(const char* pSection, const char* pKey, int* pOut, int nCount, int nWidth, int nMax,
+                const char* pFile)
+{
+    std::string text = ReadText(pSection, pKey, "", pFile);
+    size_t nUsed = (size_t)nCount * (size_t)nWidth;
+    if (text.size() > nUsed)
+        text.resize(nUsed);
+    Utils_FillArrayWithIntString(text.c_str(), pOut, nCount, nWidth);
+    for (int i = 0; i < nCount; i++)
+        pOut[i] = Clamp(pOut[i], nMax);
+}
+
+void WriteFields(const char* pSection, const char* pKey, const int* pIn, int nCount, int nWidth,
+                 int nMax, UserKeyFn fn, void* pContext)
+{
+    int nValues[USER_NUM_LEVELS];
+    for (int i = 0; i < nCount; i++)
+        nValues[i] = Clamp(pIn[i], nMax);
+    char szText[USER_NUM_LEVELS * 9 + 1];
+    Utils_FillStringWithIntArray(szText, nValues, nCount, nWidth);
+    fn(pSection, pKey, szText, pContext);
+}
+
+void ReadFlags(const char* pSection, const char* pKey, bool* pOut, int nCount, const char* pFile)
+{
+    std::string text = ReadText(pSection, pKey, "", pFile);
+    Utils_FillArrayWithBoolString(text.c_str(), pOut, nCount);
+}
+
+void WriteFlags(const char* pSection, const char* pKey, const bool* pIn, int nCount, UserKeyFn fn,
+                void* pContext)
+{
+    char szText[USER_NUM_UPGRADES + 1];
+    Utils_FillStringWithBoolArray(szText, pIn, nCount);
+    fn(pSection, pKey, szText, pContext);
+}
+
+void WriteInt(const char* pSection, const char* pKey, long long n, UserKeyFn fn, void* pContext)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof(szText), "%lld", n);
+    fn(pSection, pKey, szText, pContext);
+}
+
+void WriteToStore(const char* pSection, const char* pKey, const char* pValue, void* pFile)
+{
+    WritePrivateProfileString(pSection, pKey, pValue, (const char*)pFile);
+}
+
+void ReadName(const char* pSection, const char* pKey, char* pOut, const char* pFile)
+{
+    std::string text = ReadText(pSection, pKey, "", pFile);
+    VekUtf8CopyCut(pOut, USER_NAME_SIZE, text.c_str());
+}
+
+} // namespace
+
+bool CUser::Load(const char* pSection, const char* pFile)
+{
+    if (!pSection || !pFile)
+        return false;
+    ReadName(pSection, "Name", m_szName, pFile);
+    if (!m_szName[0])
+    {
+        char szGuest[256];
+        VekInfoLoadString("VIS_USER_GUEST", szGuest, (int)sizeof(szGuest), "Guest");
+        VekUtf8CopyCut(m_szName, sizeof(m_szName), szGuest);
+        Utils_LogTrace("CUser::Load() - [%s] has no name; named %s\n", pSection, m_szName);
+    }
+    ReadName(pSection, "ScoreName", m_szScoreName, pFile);
+    ReadName(pSection, "SubmitName", m_szSubmitName, pFile);
+    std::string guid = ReadText(pSection, "Guid", "", pFile);
+    if (IsGuidUsable(guid.c_str()))
+        std::snprintf(m_szGuid, sizeof(m_szGuid), "%s", guid.c_str());
+    else
+    {
+        NewGuid();
+        Utils_LogTrace("CUser::Load() - [%s] has an unusable GUID; new GUID %s\n", pSection,
+                       m_szGuid);
+    }
+    m_nNumPlays = GetPrivateProfileInt(pSection, "NumPlays", 0, pFile);
+    m_bDisableTips = GetPrivateProfileInt(pSection, "DisableTips", 0, pFile) != 0;
+    m_bMusicMute = GetPrivateProfileInt(pSection, "MusicMute", 0, pFile) != 0;
+    m_bDidSaveGameWarning = GetPrivateProfileInt(pSection, "DidSaveGameWarning", 0, pFile) != 0;
+    int64_t nEarnings = GetPrivateProfileInt64(pSection, "CareerEarnings", 0, pFile);
+    m_nCareerEarnings = std::min(std::max(nEarnings, (int64_t)0), (int64_t)USER_MAX_EARNINGS);
+    m_nLastShireVisit = GetPrivateProfileInt(pSection, "LastShireVisit", 0, pFile);
+    m_nLastShireGift = GetPrivateProfileInt(pSection, "LastShireGift", 0, pFile);
+    ReadFields(pSection, "AllTips", m_nTips, USER_NUM_TIPS, 2, USER_MAX_TIP, pFile);
+    ReadFlags(pSection, "DidFinishedGame", m_bFinishedGame, USER_NUM_TRACKS, pFile);
+    ReadFlags(pSection, "DidFinishedGamePerfect", m_bFinishedGamePerfect, USER_NUM_TRACKS, pFile);
+    for (int nTrack : kStoredTracks)
+    {
+        char szKey[64];
+        std::snprintf(szKey, sizeof(szKey), "AllLevelStatus_Track%i", nTrack);
+        ReadFields(pSection, szKey, m_nLevelStatus[nTrack], USER_NUM_LEVELS, 1, USER_MAX_STATUS,
+                   pFile);
+        std::snprintf(szKey, sizeof(szKey), "AllLevelBestTimes_Track%i", nTrack);
+        int nTimes[USER_NUM_LEVELS];
+        ReadFields(pSection, szKey, nTimes, USER_NUM_LEVELS, 9, (int)USER_MAX_BEST_TIME, pFile);
+        for (int i = 0; i < USER_NUM_LEVELS; i++)
+            m_dwBestTimes[nTrack][i] = (uint32_t)nTimes[i];
+    }
+    ReadFlags(pSection, "AllHouseConstructs", m_bHouseConstructs, USER_NUM_HOUSES, pFile);
+    ReadFlags(pSection, "AllHouseUpgrades", m_bHouseUpgrades, USER_NUM_UPGRADES, pFile);
+    ReadFields(pSection, "AllLevelConstructions", m_nLevelConstructions, USER_NUM_TYPES, 8,
+               USER_MAX_CONSTRUCTIONS, pFile);
+    return true;
+}
+
+bool CUser::Save(const char* pSection, const char* pFile) const
+{
+    if (!pSection || !pFile)
+        return false;
+    WriteKeys(pSection, WriteToStore, (void*)pFile);
+    return true;
+}
+
+void CUser::WriteKeys(const char* pSection, UserKeyFn fn, void* pContext) const
+{
+    fn(pSection, "Name", m_szName, pContext);
+    fn(pSection, "ScoreName", m_szScoreName, pContext);
+    fn(pSection, "SubmitName", m_szSubmitName, pContext);
+    fn(pSection, "Guid", m_szGuid, pContext);
+    WriteInt(pSection, "NumPlays", m_nNumPlays, fn, pContext);
+    WriteInt(pSection, "DisableTips", m_bDisableTips ? 1 : 0, fn, pContext);
+    WriteInt(pSection, "MusicMute", m_bMusicMute ? 1 : 0, fn, pContext);
+    WriteInt(pSection, "DidSaveGameWarning", m_bDidSaveGameWarning ? 1 : 0, fn, pContext);
+    WriteInt(pSection, "GlobeSelectLevel", m_bGlobeSelectLevel ? 1 : 0, fn, pContext);
+    WriteInt(pSection, "CareerEarnings", m_nCareerEarnings, fn, pContext);
+    WriteInt(pSection, "LastShireVisit", m_nLastShireVisit, fn, pContext);
+    WriteInt(pSection, "LastShireGift", m_nLastShireGift, fn, pContext);
+    WriteFields(pSection, "AllTips", m_nTips, USER_NUM_TIPS, 2, USER_MAX_TIP, fn, pContext);
+    WriteFlags(pSection, "DidFinishedGame", m_bFinishedGame, USER_NUM_TRACKS, fn, pContext);
+    WriteFlags(pSection, "DidFinishedGamePerfect", m_bFinishedGamePerfect, USER_NUM_TRACKS, fn,
+               pContext);
+    for (int nTrack : kStoredTracks)
+    {
+        char szKey[64];
+        std::snprintf(szKey, sizeof(szKey), "AllLevelStatus_Track%i", nTrack);
+        WriteFields(pSection, szKey, m_nLevelStatus[nTrack], USER_NUM_LEVELS, 1, USER_MAX_STATUS,
+                    fn, pContext);
+        std::snprintf(szKey, sizeof(szKey), "AllLevelBestTimes_Track%i", nTrack);
+        int nTimes[USER_NUM_LEVELS];
+        for (int i = 0; i < USER_NUM_LEVELS; i++)
+            nTimes[i] = (int)std::min(m_dwBestTimes[nTrack][i], USER_MAX_BEST_TIME);
+        WriteFields(pSection, szKey, nTimes, USER_NUM_LEVELS, 9, (int)USER_MAX_BEST_TIME, fn,
+                    pContext);
+    }
+    WriteFlags(pSection, "AllHouseConstructs", m_bHouseConstructs, USER_NUM_HOUSES, fn, pContext);
+    WriteFlags(pSection, "AllHouseUpgrades", m_bHouseUpgrades, USER_NUM_UPGRADES, fn, pContext);
+    WriteFields(pSection, "AllLevelConstructions", m_nLevelConstructions, USER_NUM_TYPES, 8,
+                USER_MAX_CONSTRUCTIONS, fn, pContext);
+}
+
+int CUserMgr::Load(const char* pFile)
+{
+    if (!pFile)
+        return 0;
+    int nStored = GetPrivateProfileInt("Misc", "NumUsers", 0, pFile);
+    m_nNumUsers = 0;
+    for (int i = 0; i < nStored && i < USER_MAX_USERS; i++)
+    {
+        char szSection[16];
+        std::snprintf(szSection, sizeof(szSection), "User%i", i);
+        CUser& user = m_Users[i];
+        user.Clear();
+        if (!user.Load(szSection, pFile))
+            break;
+        for (int j = 0; j < i; j++)
+        {
+            if (std::strcmp(m_Users[j].m_szGuid, user.m_szGuid) == 0)
+            {
+                user.NewGuid();
+                Utils_LogTrace("CUserMgr::Load() - [%s] repeats the GUID of [User%i]; new GUID %s\n",
+                               szSection, j, user.m_szGuid);
+                break;
+            }
+        }
+        m_nNumUsers = i + 1;
+    }
+    g_User.Clear();
+    std::string guid = ReadText("Misc", "DefaultUserGuid", "None", pFile);
+    if (CUser* pUser = GetUserFromGuid(guid.c_str()))
+        g_User.Copy(*pUser);
+    return m_nNumUsers;
+}
+
+int CUserMgr::Save(const char* pFile, const char* pCurrentGuid)
+{
+    if (!pFile)
+        return 0;
+    SetProfileSavesDeferred(TRUE);
+    WriteKeys(pCurrentGuid, WriteToStore, (void*)pFile);
+    SetProfileSavesDeferred(FALSE);
+    if (!WritePrivateProfileString(nullptr, nullptr, nullptr, pFile))
+        Utils_LogTrace("CUserMgr::Save() - Unable to store the profiles!\n");
+    return m_nNumUsers;
+}
+
+void CUserMgr::WriteKeys(const char* pCurrentGuid, UserKeyFn fn, void* pContext) const
+{
+    WriteInt("Misc", "NumUsers", m_nNumUsers, fn, pContext);
+    fn("Misc", "DefaultUserGuid", pCurrentGuid ? pCurrentGuid : "None", pContext);
+    for (int i = 0; i < m_nNumUsers; i++)
+    {
+        char szSection[16];
+        std::snprintf(szSection, sizeof(szSection), "User%i", i);
+        m_Users[i].WriteKeys(szSection, fn, pContext);
+    }
+}
