@@ -68,7 +68,10 @@ public:
     bool SetLevelStatus(int nTrack, int nLevel, int nStatus);
     bool SetLevelStatusIfBetter(int nTrack, int nLevel, int nStatus);
     bool IsLevelPassed(int nTrack, int nLevel) const { return GetLevelStatus(nTrack, nLevel) > 1; }
-    bool IsLevelPerfect(int nTrack, int nLevel) const { return GetLevelStatus(nTrack, nLevel) == 3; }
+    bool IsLevelPerfect(int nTrack, int nLevel) const
+    {
+        return GetLevelStatus(nTrack, nLevel) == 3;
+    }
     uint32_t GetLevelBestTime(int nTrack, int nLevel) const;
     // Career only (play mode 0); a time is kept only when none is stored or
     // the new one is lower.

@@ -213,8 +213,9 @@ int CUserMgr::Load(const char* pFile)
             if (std::strcmp(m_Users[j].m_szGuid, user.m_szGuid) == 0)
             {
                 user.NewGuid();
-                Utils_LogTrace("CUserMgr::Load() - [%s] repeats the GUID of [User%i]; new GUID %s\n",
-                               szSection, j, user.m_szGuid);
+                Utils_LogTrace(
+                    "CUserMgr::Load() - [%s] repeats the GUID of [User%i]; new GUID %s\n",
+                    szSection, j, user.m_szGuid);
                 break;
             }
         }

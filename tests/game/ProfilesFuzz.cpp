@@ -40,7 +40,8 @@ void CheckAll()
 
 void Append(const char* pSection, const char* pKey, const char* pValue, void* pContext)
 {
-    *static_cast<std::string*>(pContext) += std::string(pSection) + ":" + pKey + "=" + pValue + "\n";
+    *static_cast<std::string*>(pContext) +=
+        std::string(pSection) + ":" + pKey + "=" + pValue + "\n";
 }
 
 std::string Dump()

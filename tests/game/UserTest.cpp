@@ -162,8 +162,8 @@ TEST_F(UserTest, LevelRules)
         int nHighest;
         int nFirst;
     };
-    for (const Case& c : {Case{1, -1, 1}, Case{2, 2, 1}, Case{5, 5, 1}, Case{45, 45, 1},
-                          Case{49, 45, 1}})
+    for (const Case& c :
+         {Case{1, -1, 1}, Case{2, 2, 1}, Case{5, 5, 1}, Case{45, 45, 1}, Case{49, 45, 1}})
     {
         CUser v;
         v.Init("V");

@@ -66,8 +66,7 @@ bool LoadProfiles(tvtool::Args& a, int nArgs, RunScope& scope)
     scope.m_bPrefs = pHome || pPrefs;
     if (pHome)
     {
-        std::string path =
-            std::string(pHome) + "/config/" PLAT_APP_FOLDER "/" PLAT_PREFS_FILE_NAME;
+        std::string path = std::string(pHome) + "/config/" PLAT_APP_FOLDER "/" PLAT_PREFS_FILE_NAME;
         plat::PrefsSetFilePath(path.c_str());
     }
     else if (pPrefs)
