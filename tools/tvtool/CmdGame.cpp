@@ -424,6 +424,6 @@ TV_COMMAND("game",
            "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
            "--home: the XDG folders' base (default: a new temporary folder).\n"
            "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
-           "every connection goes there; host names and verification unchanged.",
+           "every connection goes there; host names and verification unchanged.\n"
            "--account: the login account's name for a first profile (default none).",
            RunGame);
