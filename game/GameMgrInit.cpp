@@ -19,6 +19,7 @@
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
 #include "game/GameStandIns.h"
+#include "game/GoalMgrView.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
 #include "game/MessageBoxState.h"
@@ -205,6 +206,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     LogoStates_Register();
     MessageBoxState_Register();
     NetStates_Register();
+    GoalMgrView_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

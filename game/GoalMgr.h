@@ -211,7 +211,8 @@ public:
     // five blanks behind it when any goal follows; cut to nSize. False for
     // a null buffer.
     bool FillBarGoalText(char* pOut, size_t nSize);
-    // Renders the strip through the view; false headless or when not drawn.
+    // Renders the strip through the view and marks the top bar dirty; false
+    // headless or when not drawn.
     bool UpdateMiniGoalSpriteText();
     bool OnRestore() { return UpdateMiniGoalSpriteText(), true; }
     bool OnScreenChange() { return UpdateMiniGoalSpriteText(), true; }

@@ -304,5 +304,9 @@ bool CGoalMgr::UpdateMiniGoalSpriteText()
 {
     char szStrip[GOAL_BAR_TEXT_SIZE];
     FillBarGoalText(szStrip, sizeof(szStrip));
-    return m_pView && m_pView->RenderMini(szStrip);
+    if (!m_pView || !m_pView->RenderMini(szStrip))
+        return false;
+    if (m_pTopBar)
+        m_pTopBar->SetDirty();
+    return true;
 }

@@ -1,12 +1,14 @@
 // panel: a dialog's pictures. look=box is a frame of paper in a wooden border
 // with a rule under the title area and, with columns=LEFT,WIDTH,COUNT, faint
 // dividers between text columns; look=ribbon is a header banner with folded
-// tails and its label.
+// tails and its label; look=plate is a flat rounded plate with a darker rim
+// (a strip the program draws its own text on).
 //
 //   path=GAME/IMAGES/MESSAGEBOXES/01.png  look=box  size=600,400
 //   path=GAME/IMAGES/MESSAGEBOXHEADERS/DEFAULT/01.png  look=ribbon  size=360,64  label=TOVARRA
 #include "tools/tvtool/data/DataLook.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace datagen
@@ -84,6 +86,17 @@ bool Ribbon(const Record& r, Context& ctx, Canvas& c, std::string& err)
     return true;
 }
 
+bool Plate(const Record& r, Canvas& c, std::string& err)
+{
+    Colour colour;
+    if (!RecordColour(r, "colour", "night", &colour, err))
+        return false;
+    const int w = c.W(), h = c.H(), radius = std::min(w, h) / 2;
+    c.RoundRect(0, 0, w - 1, h - 1, radius, Shade(colour, -40));
+    c.RoundRect(1, 1, w - 2, h - 2, radius - 1, colour);
+    return true;
+}
+
 bool RenderPanel(const Record& r, Context& ctx, std::string& err)
 {
     std::string path, look = r.Str("look", "box");
@@ -96,9 +109,11 @@ bool RenderPanel(const Record& r, Context& ctx, std::string& err)
         ok = Box(r, c, err);
     else if (!strcasecmp(look.c_str(), "ribbon"))
         ok = Ribbon(r, ctx, c, err);
+    else if (!strcasecmp(look.c_str(), "plate"))
+        ok = Plate(r, c, err);
     else
     {
-        err = "look=" + look + " is not box or ribbon";
+        err = "look=" + look + " is not box, ribbon or plate";
         return false;
     }
     return ok && DrawTexts(r, ctx, c, Colour{0, 0, 0}, err) && SavePicture(c, ctx, path, err);

@@ -1,5 +1,6 @@
-// The goals: their label, phrase, name and star texts, the check cues and
-// the mayor's announcements of revealed goals.
+// The goals: their label, phrase, name and star texts, the check and reveal
+// cues, the goal strip's image and the mayor's announcements of revealed
+// goals.
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ std::vector<Need>& GoalNeeds()
         s_needs.push_back(Need{"text", k.c_str()});
     s_needs.push_back(Need{"sound", "GAME_BAR_GOALCHECK"});
     s_needs.push_back(Need{"sound", "GAME_BAR_GOALUNCHECK"});
+    s_needs.push_back(Need{"sound", "GAME_GOALREVEALED"});
+    s_needs.push_back(Need{"image", "GAME_GOALS_MINI", 0, 1});
     // The mayor's announcements of a revealed goal, by slot.
     for (const char* p : {"TALKS/GENERAL.VKF [NewGoal1]", "TALKS/GENERAL.VKF [NewGoal2]",
                           "TALKS/GENERAL.VKF [NewGoal3]", "TALKS/GENERAL.VKF [NewGoal4]"})
