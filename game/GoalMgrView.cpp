@@ -2,8 +2,12 @@
 // "GAME_GOALS_MINI" image 1.
 #include "game/GoalMgrView.h"
 
+#include <cstring>
+
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSprites.h"
+#include "cpp/UtilsText.h"
+#include "cpp/VekDrawText.h"
 #include "game/Logics.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
@@ -16,6 +20,10 @@ namespace
 const int kMarkerZ = 1950;
 const DWORD kLoadedDelayMs = 250;
 const char* const kMiniSet = "GAME_GOALS_MINI";
+const size_t kLongStrip = 128;
+const int kHeight = 1000;
+const int kSmallHeight = 900;
+const DWORD kTextFlags = 0x818;
 
 CGoalMgrViewGame s_View;
 } // namespace
@@ -29,8 +37,8 @@ void CGoalMgrViewGame::RemoveMarkers()
 void CGoalMgrViewGame::AddMarker(bool bLoaded)
 {
     CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-    CSprite* p = pMgr ? pMgr->AddSprite(GOALMINI_SPRITE_ID, 0, 0, kMarkerZ, "GoalMiniLogic", 0)
-                      : nullptr;
+    CSprite* p =
+        pMgr ? pMgr->AddSprite(GOALMINI_SPRITE_ID, 0, 0, kMarkerZ, "GoalMiniLogic", 0) : nullptr;
     if (!p || !bLoaded)
         return;
     Utils_UpdateSpriteLogicFunction(p);
@@ -52,7 +60,20 @@ bool GoalMini_Render(CImage* pImage0, CImage* pImage1, const char* pStrip)
         return false;
     if (!Utils_CopyImage(pImage1, pImage0, true, true))
         return false;
-    return true;
+    // "Primary" at 1000/64 pt (900 for a long strip), light yellow with a
+    // half-transparent shadow.
+    VekFontInfo_struct info = {};
+    Vek_StrCopy(info.szFace, sizeof(info.szFace), "Primary");
+    info.nWidth = 0;
+    info.nHeight = std::strlen(pStrip) > kLongStrip ? kSmallHeight : kHeight;
+    info.dwColour = 0xFFFFE0;
+    info.nOpacity = 255;
+    info.nShadowX = 1;
+    info.nShadowY = 1;
+    info.dwShadowColour = 0;
+    info.nShadowOpacity = 128;
+    info.dwFlags = kTextFlags;
+    return Utils_DrawVekTextToTransparentImage(pStrip, pImage1, &info);
 }
 
 int GoalMiniLogic(CDynamic*)

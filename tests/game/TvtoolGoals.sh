@@ -1,7 +1,10 @@
 #!/bin/sh
-# tvtool goals eval, record, level and cheats: TvtoolGoals.sh TVTOOL
+# tvtool goals eval, record, level and cheats: TvtoolGoals.sh TVTOOL DATA
+# (DATA: the built sample data folder). TV_UPDATE_GOLDEN=1 rewrites the
+# golden of the goal strip.
 set -eu
 T="$1"
+D="$2"
 cd "$(dirname "$0")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 X="--texts ../../data/rez/info/lang-english.vkf"
@@ -120,6 +123,11 @@ slot 4 empty' ] || fail "level run record: $out"
 out=$("$T" goals level $X --track 2 --level 3 --file ../../data/rez/maps/tracks/track2/levels/Level03.vkf \
   --step 100 -e "count sells; run 100" | grep reveal)
 [ "$out" = '@100 reveal goal 3 topic NewGoal3' ] || fail "level run file: $out"
+# The strip of career level 4 as the game draws it into GAME_GOALS_MINI image 1.
+"$T" goals level --track 2 --level 4 --data "$D" --mini "$tmp/mini.png" >/dev/null
+if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$tmp/mini.png" data/goals_mini_level4.png; fi
+cmp -s "$tmp/mini.png" data/goals_mini_level4.png || fail "strip picture differs (see $tmp)"
+if "$T" goals level --track 2 --level 4 --mini "$tmp/m.png" 2>/dev/null; then fail "mini without data"; fi
 # Only this runner has a mayor.
 if "$T" town run -e "talk mayor 5" 2>/dev/null; then fail "town run talk"; fi
 rm -rf "$tmp"

@@ -8,15 +8,28 @@
 
 #include "game/GoalBase.h"
 #include "game/GoalMgr.h"
+#include "game/GoalMgrView.h"
 #include "game/GoalTown.h"
 #include "game/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "MacUtils/DDraw/DDrawPng.h"
+#include "cpp/UtilsSprites.h"
+#include "cpp/UtilsText.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "lib/VekRez/VekRez.h"
+#include "platform/window/PlatInput.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvArgs.h"
 #include "tools/tvtool/TvGoals.h"
 #include "tools/tvtool/TvLevel.h"
+#include "tools/tvtool/TvSurfaceRows.h"
 
 namespace
 {
@@ -254,17 +267,58 @@ int RunLevelScript(tvtool::Args& a)
     return rc;
 }
 
+// The strip as the game draws it into "GAME_GOALS_MINI" image 1: the engine
+// on the memory device with the archive's GAME image sets and fonts; image 1
+// written as PNG.
+int WriteMini(const tvtool::Args& a, const char* pPath)
+{
+    DDraw_SetMemoryScreenSize(1024, 768);
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    if (!g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
+                    KELFLAG_WINDOWED | KELFLAG_NOSOUND))
+        return a.Fail("the engine did not start");
+    g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    if (CRezDir* pImages = g_RezMgr.GetDirFromPath("GAME/IMAGES"))
+        g_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
+    g_VekText.Init(&g_VekInfo, &g_VekRezWrapRezMgr, nullptr, true);
+    CGoalMgrViewGame view;
+    g_GoalMgr.SetView(&view);
+    int rc = tvtool::kExitOk;
+    CImage* p = g_Kel.GetImageMgr()->GetImage("GAME_GOALS_MINI", 1);
+    std::vector<uint8_t> px;
+    tvtool::OutputPath out(pPath);
+    if (!g_GoalMgr.UpdateMiniGoalSpriteText() || !p)
+        rc = a.Fail("the strip was not drawn (no GAME_GOALS_MINI images 0 and 1?)");
+    else if (!tvtool::ReadSurfaceRows(*g_Kel.GetDirectDrawMgr(), *p->GetSurface(), p->GetWidth(),
+                                      p->GetHeight(), px) ||
+             !out.Get() ||
+             !DDraw_WritePng(out.Get(), px.data(), p->GetWidth(), p->GetHeight(),
+                             p->GetWidth() * 4) ||
+             !out.Finish())
+        rc = a.Fail("cannot write %s", pPath);
+    g_GoalMgr.Term();
+    g_GoalMgr.SetView(nullptr);
+    g_VekText.Term();
+    g_Kel.Term();
+    return rc;
+}
+
 // goals level --track T --level N [--mode M] [--file F.vkf] [--save F | --load F]
+// [--mini F.png]
 int RunLevel(tvtool::Args& a)
 {
     if (a.Mentions("-e") || a.Mentions("--script"))
         return RunLevelScript(a);
     LevelOptions o;
-    const char *pSave = nullptr, *pLoad = nullptr;
+    const char *pSave = nullptr, *pLoad = nullptr, *pMini = nullptr;
     DeclareLevel(a, o);
     a.Text("--file", &o.pFile).Text("--save", &pSave).Text("--load", &pLoad);
+    a.Text("--mini", &pMini);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
+    if (pMini && (pLoad || !o.archive.Given()))
+        return a.UsageError("--mini draws a level's strip with the archive's fonts and images: "
+                            "give --rez or --data");
     if (pLoad)
     {
         int rc = LoadRecord(a, pLoad);
@@ -279,6 +333,8 @@ int RunLevel(tvtool::Args& a)
     }
     PrintSlots();
     int rc = pSave ? SaveRecord(a, pSave) : (int)tvtool::kExitOk;
+    if (rc == tvtool::kExitOk && pMini)
+        rc = WriteMini(a, pMini);
     g_GoalMgr.Term();
     return rc;
 }
@@ -286,15 +342,17 @@ int RunLevel(tvtool::Args& a)
 } // namespace
 
 TV_COMMAND("goals level",
-           "--track T --level N [--mode M] [--file F.vkf] [--rez PATH | --data DIR]\n"
-           "[--save F] | --load F\n"
+           "--track T --level N [--mode M] [--file F.vkf] [--rez PATH | --data DIR] [--save F]\n"
+           "[--mini F.png]\n"
+           "--load F [--save F]\n"
            "[--file F.vkf] [--texts FILE]... [--save F] [--load F] " TOWN_RUN_SYNOPSIS,
            "set a level's goals up as a level start does and print the slots\n"
            "The level's four goal entries in order (type 0 adds nothing), then in career play\n"
            "the trigger goals of its level file: the archive's (with --rez or --data) or F.vkf.\n"
            "Each slot: type, hidden or visible, trigger goal type, reveal timer (ms).\n"
            "--save: write the goal manager's record; --load: read one instead of a level\n"
-           "(exit 1 when refused).\n"
+           "(exit 1 when refused). --mini: the strip drawn as the game draws it into\n"
+           "GAME_GOALS_MINI image 1 (memory device, the archive's fonts), written as PNG.\n"
            "With a script: the town runner (tvtool town run) plays it with the goal manager\n"
            "updated every frame and a stand-in mayor (script line: talk mayor MS, he talks that\n"
            "long; a topic he takes up keeps him 3000 ms after its delay; with an archive he\n"

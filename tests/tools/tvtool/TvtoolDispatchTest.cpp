@@ -328,6 +328,7 @@ const Case kCases[] = {
     {{"goals", "level", "-e", "talk foreman 100"}, 1},
     {{"goals", "level", "--script", "$T/missing.txt"}, 1},
     {{"goals", "level", "-e", "run 16", "--bogus"}, 2},
+    {{"goals", "level", "--track", "2", "--level", "4", "--mini", "$T/m.png"}, 2},
     // config (run on the sample data with the data)
     {{"config", "--data"}, 2},
     {{"config", "extra"}, 2},
