@@ -193,10 +193,12 @@ static void BlendRowSse2(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t
 #include <immintrin.h>
 
 static bool s_bBaselineOnly = false;
+static int s_nLevel = -1; // the level in use; found again after a test hook
 
 void DDPix_SetBaselineOnly(bool on)
 {
     s_bBaselineOnly = on;
+    s_nLevel = -1;
 }
 
 __attribute__((target("avx2"))) static void BlendRowAvx2(uint8_t* d, const uint8_t* s, int n,
@@ -333,13 +335,18 @@ static int s_nLimit = 2;
 void DDPix_SetInstructionLimit(int limit)
 {
     s_nLimit = limit;
+    s_nLevel = -1;
 }
 
 int DDPix_VectorLevel()
 {
-    int level = plat::CpuVectorLevel();
-    int limit = s_bBaselineOnly ? 0 : s_nLimit;
-    return level < limit ? level : limit;
+    if (s_nLevel < 0)
+    {
+        int level = plat::CpuVectorLevel();
+        int limit = s_bBaselineOnly ? 0 : s_nLimit;
+        s_nLevel = level < limit ? level : limit;
+    }
+    return s_nLevel;
 }
 
 void DDPix_BlendRow(uint8_t* d, const uint8_t* s, int n, int mode, uint32_t key)

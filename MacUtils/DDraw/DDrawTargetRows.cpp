@@ -61,16 +61,18 @@ void DDPix_MaskOverRowRef(uint8_t* d, const uint8_t* s, const uint8_t* mask, int
 
 // ---------------------------------------------------------------------------
 // The loops the device uses: the widest vector loops the processor runs, then
-// narrower ones, then the reference loop for the last pixels.
+// narrower ones while a block is left, then the reference loop for the last
+// pixels.
 
 void DDPix_OverRow(uint8_t* d, const uint8_t* s, int n, unsigned alpha)
 {
     int level = DDPix_VectorLevel(), x = 0;
-    if (level >= plat::kCpuAvx512)
+    if (level >= plat::kCpuAvx512 && n >= 16)
         x += DDPixOverRow_Avx512(d, s, n, alpha);
-    if (level >= plat::kCpuAvx2)
+    if (level >= plat::kCpuAvx2 && n - x >= 8)
         x += DDPixOverRow_Avx2(d + x * 4, s + x * 4, n - x, alpha);
-    x += DDPixOverRow_Sse2(d + x * 4, s + x * 4, n - x, alpha);
+    if (n - x >= 4)
+        x += DDPixOverRow_Sse2(d + x * 4, s + x * 4, n - x, alpha);
     if (x < n)
         DDPix_OverRowRef(d + x * 4, s + x * 4, n - x, alpha);
 }
@@ -78,11 +80,12 @@ void DDPix_OverRow(uint8_t* d, const uint8_t* s, int n, unsigned alpha)
 void DDPix_CompositeRow(uint8_t* d, const uint8_t* p, int n)
 {
     int level = DDPix_VectorLevel(), x = 0;
-    if (level >= plat::kCpuAvx512)
+    if (level >= plat::kCpuAvx512 && n >= 16)
         x += DDPixCompositeRow_Avx512(d, p, n);
-    if (level >= plat::kCpuAvx2)
+    if (level >= plat::kCpuAvx2 && n - x >= 8)
         x += DDPixCompositeRow_Avx2(d + x * 4, p + x * 4, n - x);
-    x += DDPixCompositeRow_Sse2(d + x * 4, p + x * 4, n - x);
+    if (n - x >= 4)
+        x += DDPixCompositeRow_Sse2(d + x * 4, p + x * 4, n - x);
     if (x < n)
         DDPix_CompositeRowRef(d + x * 4, p + x * 4, n - x);
 }
@@ -90,11 +93,12 @@ void DDPix_CompositeRow(uint8_t* d, const uint8_t* p, int n)
 void DDPix_MaskOverRow(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n, unsigned level)
 {
     int vector = DDPix_VectorLevel(), x = 0;
-    if (vector >= plat::kCpuAvx512)
+    if (vector >= plat::kCpuAvx512 && n >= 16)
         x += DDPixMaskOverRow_Avx512(d, s, mask, n, level);
-    if (vector >= plat::kCpuAvx2)
+    if (vector >= plat::kCpuAvx2 && n - x >= 8)
         x += DDPixMaskOverRow_Avx2(d + x * 4, s + x * 4, mask + x, n - x, level);
-    x += DDPixMaskOverRow_Sse2(d + x * 4, s + x * 4, mask + x, n - x, level);
+    if (n - x >= 4)
+        x += DDPixMaskOverRow_Sse2(d + x * 4, s + x * 4, mask + x, n - x, level);
     if (x < n)
         DDPix_MaskOverRowRef(d + x * 4, s + x * 4, mask + x, n - x, level);
 }
