@@ -5,6 +5,7 @@
 #include "kel32/KelObj.h"
 
 class CAni;
+class CArchiver;
 class CAniCmd;
 class CSound;
 class CSprite;
@@ -43,6 +44,11 @@ public:
     BOOL IsTimeDelay() const { return m_bTimeDelay; }
     float GetTimeDelayAdjust() const { return m_fTimeDelayAdjust; }
     void SetTimeDelayAdjust(float factor) { m_fTimeDelayAdjust = factor; }
+    // Object archive: the player's record at the save and load steps.
+    BOOL Archive(CArchiver* archiver, int step, DWORD flags, LONG extra);
+    BOOL Save(CArchiver* archiver);
+    BOOL Load(CArchiver* archiver);
+
     // The sound the last update picked to play, or null.
     CSound* GetLastSound() const { return m_pLastSound; }
 

@@ -110,6 +110,8 @@ BOOL CDynamic::IsValid()
 
 void CDynamic::Term()
 {
+    // A parked object that goes leaves its grid.
+    CThingMgr::Unfile(&m_Thing);
     delete m_pLogic;
     m_pLogic = nullptr;
     FreeCollisionLogics();

@@ -5,20 +5,24 @@
 #include "kel32/DynamicList.h"
 #include "kel32/Logic.h"
 #include "kel32/Visual.h"
+#include "kel32/libs/ThingMgr/ThingMgr.h"
 
 #include <string>
 
 class CVirtPage;
 class CViewPage;
 class CDynamic;
+class CArchiver;
 
-// The object's record in the world's object managers.
-struct CKelThing
+// The object's entry in a plane's sector grids: where it is parked.
+class CKelThing : public CThingPoint
 {
-    CKelThing() : m_pObj(nullptr), m_nX(0), m_nY(0) {}
+public:
+    CKelThing() : m_pObj(nullptr) {}
+    CDynamic* GetDynamic() const { return m_pObj; }
+    void SetDynamic(CDynamic* obj) { m_pObj = obj; }
+
     CDynamic* m_pObj;
-    int m_nX;
-    int m_nY;
 };
 
 class CDynamic : public CVisual
@@ -37,6 +41,15 @@ public:
     virtual void Erase(CVirtPage* work, CVirtPage* back) = 0;
     virtual void Swap(CViewPage* view, CVirtPage* work, CVirtPage* back) = 0;
     virtual void SwapSafe(CViewPage* view, CVirtPage* work, CVirtPage* back) = 0;
+    // Object archive: the step's record, the logic told of it, then the
+    // logic's own part.
+    virtual BOOL Archive(CArchiver* archiver, int step, DWORD flags, LONG extra);
+    BOOL PreSave(CArchiver* archiver);
+    BOOL PostLoad(CArchiver* archiver);
+    BOOL Save(CArchiver* archiver);
+    BOOL Load(CArchiver* archiver);
+    // The 160-byte header that lets a load create the object again.
+    BOOL ArchiveObjectHeader(CArchiver* archiver, DWORD flags);
 
     int GetZ() const { return m_nZ; }
     void SetZ(int z);

@@ -1,8 +1,11 @@
 #include "kel32/DynamicMgr.h"
 
+#include "kel32/Dot.h"
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
 #include "kel32/MultiSprite.h"
+#include "kel32/Plane.h"
+#include "kel32/WorldMgr.h"
 
 #include <algorithm>
 
@@ -188,6 +191,10 @@ void CDynamicMgr::Remove(CDynamic* obj)
 
 void CDynamicMgr::FreeAll()
 {
+    // The main plane's parked objects go first.
+    if (CWorldMgr* world = m_pKel ? m_pKel->GetWorldMgr() : nullptr)
+        if (CPlane* plane = world->GetMainPlane())
+            plane->RemoveObjects();
     LockRemovals();
     bool now = (m_nLock == 1);
     for (int round = 0; round < kMaxFreeRounds && !m_List.IsEmpty(); ++round)
@@ -375,6 +382,27 @@ BOOL CDynamicMgr::AddSprite(CSprite* sprite)
         return FALSE;
     Insert(sprite, 1);
     return TRUE;
+}
+
+CDot* CDynamicMgr::AddDot(DWORD id, int x, int y, int z, CLogic* logic, BYTE pixel, DWORD flags)
+{
+    if (!logic)
+        return nullptr;
+    CDot* dot = new CDot(m_pKel, id, flags);
+    if (!dot->Init(x, y, z, logic, pixel))
+    {
+        delete dot;
+        return nullptr;
+    }
+    return FinishCreate(dot, flags) ? dot : nullptr;
+}
+
+CDot* CDynamicMgr::AddDot(DWORD id, int x, int y, int z, const char* logicName, BYTE pixel,
+                          DWORD flags)
+{
+    CLogicMgr* logics = m_pKel ? m_pKel->GetLogicMgr() : nullptr;
+    CLogic* logic = logics ? logics->GetLogic(logicName) : nullptr;
+    return logic ? AddDot(id, x, y, z, logic, pixel, flags) : nullptr;
 }
 
 CProg* CDynamicMgr::AddProg(DWORD id, int z, CLogic* logic, DWORD flags)

@@ -16,10 +16,12 @@
 #include <vector>
 
 class CMultiSprite;
+class CDot;
 class CAni;
 class CImage;
 class CImageSet;
 class CSound;
+class CArchiver;
 
 class CDynamicMgr : public CKelObj
 {
@@ -45,6 +47,8 @@ public:
     BOOL AddSprite(CSprite* sprite);
     CMultiSprite* AddMultiSprite(DWORD id, int x, int y, int z, CLogic* logic, DWORD flags);
     CMultiSprite* AddMultiSprite(DWORD id, int x, int y, int z, const char* logicName, DWORD flags);
+    CDot* AddDot(DWORD id, int x, int y, int z, CLogic* logic, BYTE pixel, DWORD flags);
+    CDot* AddDot(DWORD id, int x, int y, int z, const char* logicName, BYTE pixel, DWORD flags);
     CProg* AddProg(DWORD id, int z, CLogic* logic, DWORD flags);
     CProg* AddProg(DWORD id, int z, const char* logicName, DWORD flags);
     BOOL AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const char* logicName,
@@ -96,6 +100,19 @@ public:
     void ForgetSound(CSound* sound);
     // Every sprite's player forgets the program.
     void ForgetAni(CAni* ani);
+
+    // Object archive passes: the saved objects are the listed ones in list
+    // order, then the parked ones by brand, all without OBJFLAG_NOSAVE.
+    std::vector<CDynamic*> GetDynamicsToSave();
+    int GetNumDynamicsToSave() { return (int)GetDynamicsToSave().size(); }
+    BOOL WriteObjectHeaders(CArchiver* archiver, DWORD flags);
+    BOOL BroadcastArchive(CArchiver* archiver, int step, DWORD flags);
+    BOOL WriteObjects(CArchiver* archiver, DWORD flags);
+    // Creates the objects of count headers, each with its saved brand.
+    BOOL ReadObjectHeaders(CArchiver* archiver, DWORD count, DWORD flags);
+    BOOL ReadObjects(CArchiver* archiver, DWORD count, DWORD flags);
+    // The highest brand of the world map, 0 when empty.
+    DWORD GetHighestBrand() const;
 
     BOOL ValidateDynamicZs() { return TRUE; }
     DWORD CalcListCRC();

@@ -1,5 +1,7 @@
 #include "kel32/Fixed.h"
 
+#include "kel32/Dot.h"
+
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
@@ -101,6 +103,18 @@ CTile* CFixedMgr::AddTile(int x, int y, CImage* image, DWORD flags)
 {
     CTile* tile = new CTile(m_pKel, 0, 0);
     return Queue(tile, tile->Init(x, y, image), flags);
+}
+
+CPixel* CFixedMgr::AddPixel(int x, int y, BYTE value)
+{
+    CPixel* pixel = new CPixel(m_pKel, 0, 0);
+    if (!pixel->Init(x, y, value))
+    {
+        delete pixel;
+        return nullptr;
+    }
+    m_Queue.push_back(pixel);
+    return pixel;
 }
 
 void CFixedMgr::Draw(CVirtPage* work, CVirtPage* back)

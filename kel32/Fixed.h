@@ -8,6 +8,7 @@
 
 class CImage;
 class CImageSet;
+class CPixel;
 
 // One image with its hot spot at (x, y).
 class CTile : public CFixed
@@ -43,6 +44,8 @@ public:
     virtual CTile* AddTile(int x, int y, const char* setName, int index, DWORD flags);
     virtual CTile* AddTile(int x, int y, CImageSet* set, int index, DWORD flags);
     virtual CTile* AddTile(int x, int y, CImage* image, DWORD flags);
+    // A one-pixel fixed object at the tail of the queue.
+    virtual CPixel* AddPixel(int x, int y, BYTE value);
     // Stamps the queue; a stamped object leaves it when the back page took
     // it or after its second frame.
     virtual void Draw(CVirtPage* work, CVirtPage* back);

@@ -12,12 +12,6 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DSndMgr/DSndMgrStream.h"
 
-namespace
-{
-// The world manager's top-down movement flag.
-const DWORD kWorldFlagTopDown = 0x4;
-} // namespace
-
 CKel::CKel()
     : m_pPageMgr(nullptr), m_pDynamicMgr(nullptr), m_pFixedMgr(nullptr), m_pImageMgr(nullptr),
       m_pLogicMgr(nullptr), m_pPalMgr(nullptr), m_pDirectDrawMgr(nullptr),
@@ -110,7 +104,7 @@ BOOL CKel::Init(HWND window, int width, int height, int depth, DWORD flags)
     if (!m_pWorldMgr->Init(width, height))
         return SetInitError(1007), FALSE;
     if (IsFlagSet(KELFLAG_TOPDOWN))
-        m_pWorldMgr->SetFlag(kWorldFlagTopDown);
+        m_pWorldMgr->SetFlag(WORLDFLAG_TOPDOWN);
 
     if (!m_pPageMgr->Init(width, height, IsWindowed() ? 0 : depth, m_dwFlags))
         return SetInitError(1008), FALSE;
@@ -142,7 +136,9 @@ void CKel::Term()
     m_bValid = FALSE;
     CDirectDrawMgr::RegisterRestoreSurfacesHandler(nullptr);
     // The objects end first: their last notifications may play sounds, look
-    // up images or draw.
+    // up images or draw. The planes' parked objects go before the active ones.
+    if (m_pWorldMgr)
+        m_pWorldMgr->Unload();
     Delete(m_pDynamicMgr);
     Delete(m_pFixedMgr);
     Delete(m_pWorldMgr);
@@ -194,7 +190,7 @@ BOOL CKel::InitAsSecondary(CKel* primary)
     if (!m_pWorldMgr->Init(GetViewWidth(), GetViewHeight()))
         return SetInitError(1007), FALSE;
     if (IsFlagSet(KELFLAG_TOPDOWN))
-        m_pWorldMgr->SetFlag(kWorldFlagTopDown);
+        m_pWorldMgr->SetFlag(WORLDFLAG_TOPDOWN);
     m_bValid = TRUE;
     return TRUE;
 }

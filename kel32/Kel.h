@@ -21,6 +21,8 @@ class CDirectDrawMgr;
 class CDirectSoundMgr;
 class CDirectSoundMgrStreamRez;
 class CRezItm;
+class CArchiver;
+struct KelArchiveHdr_struct;
 
 class CKel : public CObject
 {
@@ -111,6 +113,17 @@ public:
     CRezItm* GetLoadItem() const { return m_pLoadItem; }
     void SetAppArchiveFunc(AppArchiveFunc fn) { m_pfnAppArchive = fn; }
     BOOL CallAppArchive(void* archiver, int stage, int value, void* ptr);
+    // Object archives: every saved object with its logic and the world,
+    // around the application's own data. A failed save leaves the file as it
+    // was.
+    BOOL Save(AppArchiveFunc callback, const char* path, const char* description, DWORD flags);
+    BOOL Save(AppArchiveFunc callback, CArchiver* archiver, const char* description, DWORD flags);
+    BOOL Load(AppArchiveFunc callback, const char* path, DWORD flags);
+    BOOL Load(AppArchiveFunc callback, CArchiver* archiver, DWORD flags);
+    // The header, and extraLength further bytes into extra when both are
+    // given; a short file leaves the rest of the header zero.
+    static BOOL LoadHeader(const char* path, KelArchiveHdr_struct* header, unsigned char* extra,
+                           DWORD extraLength, DWORD flags);
 
     // Stops and removes every sound and stops the device; an overlay does
     // nothing.

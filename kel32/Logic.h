@@ -53,6 +53,18 @@ public:
     BOOL DecFrameDelay();
     BOOL UpdateDelays(DWORD elapsed);
 
+    // Object archive: the logic record, then the user class's part.
+    BOOL Archive(CArchiver* archiver, int step, DWORD flags, LONG extra);
+    BOOL PreSave(CArchiver* archiver);
+    BOOL PostLoad(CArchiver* archiver);
+    BOOL Save(CArchiver* archiver);
+    // The user data is bounded by what the archive still holds.
+    BOOL Load(CArchiver* archiver);
+    const BYTE* GetUserData() const { return m_pUserData; }
+    DWORD GetUserDataSize() const { return m_dwUserDataSize; }
+    // A copy of the bytes becomes the user data block.
+    void SetUserData(const void* data, DWORD size);
+
     // Calls the function with the object; 0 without one.
     int Call(CDynamic* obj) { return m_pfnLogic ? m_pfnLogic(obj) : 0; }
 

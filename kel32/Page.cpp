@@ -7,6 +7,8 @@
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------
 // CPage
 
@@ -184,6 +186,27 @@ BOOL CViewPage::Display(CVirtPage* page, POINT point, SIZE size)
         return FALSE;
     RECT rc = {point.x, point.y, point.x + size.cx, point.y + size.cy};
     return m_pSurface->BltFast(point.x, point.y, page->GetSurface(), &rc, DDBLTFAST_WAIT) == DD_OK;
+}
+
+BOOL CViewPage::ShowRect(CVirtPage* page, int x, int y, int width, int height)
+{
+    if (!m_pSurface || !page || !page->GetSurface())
+        return FALSE;
+    long long l = x, t = y, r = (long long)x + width, b = (long long)y + height;
+    long long w = std::min(GetWidth(), page->GetWidth()),
+              h = std::min(GetHeight(), page->GetHeight());
+    l = std::max(l, 0LL);
+    t = std::max(t, 0LL);
+    r = std::min(r, w);
+    b = std::min(b, h);
+    if (l >= r || t >= b)
+        return FALSE;
+    RECT rc = {(LONG)l, (LONG)t, (LONG)r, (LONG)b};
+    if (m_pSurface->BltFast(rc.left, rc.top, page->GetSurface(), &rc, DDBLTFAST_WAIT) != DD_OK)
+        return FALSE;
+    if (IsWindowed())
+        Present();
+    return TRUE;
 }
 
 BOOL CViewPage::DisplayWindowed(CVirtPage* page)
@@ -433,7 +456,22 @@ void CVirtPage::SetPixel(int x, int y, BYTE colour)
 
 BYTE CVirtPage::GetPixel(int x, int y)
 {
-    return m_pSurface ? m_pSurface->GetPixel(x, y) : 0;
+    if (!m_pSurface || x < 0 || y < 0 || x >= m_pSurface->GetWidth() ||
+        y >= m_pSurface->GetHeight())
+        return 0;
+    // A render target cannot be read by locking it: the pixel is copied
+    // into a plain surface and read there.
+    CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    CDirectSurf* plain =
+        mgr ? mgr->AddOffscreenSurface(1, 1, 0, 0, DIRECTSURF_NOCOLORKEY) : nullptr;
+    if (!plain)
+        return m_pSurface->GetPixel(x, y);
+    RECT rc = {x, y, x + 1, y + 1};
+    BYTE value = 0;
+    if (plain->BltFast(0, 0, m_pSurface, &rc, DDBLTFAST_WAIT) == DD_OK)
+        value = plain->GetPixel(0, 0);
+    mgr->RemoveSurface(plain);
+    return value;
 }
 
 BOOL CVirtPage::CanDrawFixedObjects() const

@@ -75,6 +75,9 @@ public:
     BOOL DisplayWindowed(CVirtPage* page, RECT* rect);
     BOOL DisplayWindowed(CVirtPage* page, RECT* destRect, RECT* srcRect);
     BOOL DisplaySafe(CVirtPage*, POINT, SIZE) { return TRUE; }
+    // The rectangle (x, y, width, height) of the page, clipped to both
+    // pages, onto the screen and into the window.
+    BOOL ShowRect(CVirtPage* page, int x, int y, int width, int height);
     BOOL Restore();
     CDirectSurf* GetSurface() const { return m_pSurface; }
 

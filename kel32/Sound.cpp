@@ -2,6 +2,7 @@
 
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"
+#include "kel32/Plane.h"
 #include "kel32/WorldMgr.h"
 #include "kel32/libs/DSndMgr/DSndMgrStream.h"
 #include "kel32/libs/rezmgr/RezDir.h"
@@ -123,12 +124,11 @@ int CSound::PlayDirectional(int x, int referenceX, int limit, int panDistance)
         return 0;
     if (referenceX < 1)
     {
-        // The reference is the main plane's x; the world has no planes
-        // until world files load them, so nothing plays.
+        // The reference is the main plane's x; without one nothing plays.
         CWorldMgr* world = m_pKel ? m_pKel->GetWorldMgr() : nullptr;
         if (!world || !world->GetMainPlane())
             return 0;
-        return 0;
+        referenceX = world->GetMainPlane()->GetPositionX();
     }
     int viewWidth = m_pKel ? m_pKel->GetViewWidth() : 0;
     if (limit < 1)

@@ -6,8 +6,10 @@
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
+#include "kel32/Page.h"
 #include "kel32/SoundMgr.h"
 
+#include <algorithm>
 #include <climits>
 
 CSprite::CSprite(CKel* engine, DWORD id, DWORD flags)
@@ -228,4 +230,68 @@ void CSprite::ForgetAni(CAni* ani)
 {
     if (ani && m_AniProg.GetAni() == ani)
         m_AniProg.ClearAni();
+}
+
+// ---------------------------------------------------------------------------
+// Dirty-rectangle presentation
+
+void CSprite::Erase(CVirtPage* work, CVirtPage* back)
+{
+    m_EraseLoc = m_DrawLoc;
+    if (!m_DrawLoc.IsValid())
+        return;
+    if (work && back)
+    {
+        // Only what lies on the page is copied back.
+        const RECT& d = m_DrawLoc.m_rc;
+        RECT rc = {std::max<LONG>(d.left, 0), std::max<LONG>(d.top, 0),
+                   std::min<LONG>(d.right + 1, std::min(work->GetWidth(), back->GetWidth())),
+                   std::min<LONG>(d.bottom + 1, std::min(work->GetHeight(), back->GetHeight()))};
+        if (rc.left < rc.right && rc.top < rc.bottom)
+            work->CopyRect(back, &rc);
+    }
+    m_DrawLoc.SetNotValid();
+}
+
+int CSprite::GetSwapRects(RECT out[2])
+{
+    const bool now = m_DrawLoc.IsValid(), before = m_EraseLoc.IsValid();
+    const RECT& a = m_DrawLoc.m_rc;
+    const RECT& b = m_EraseLoc.m_rc;
+    if (now && before)
+    {
+        if (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom)
+        {
+            out[0] = RECT{std::min(a.left, b.left), std::min(a.top, b.top),
+                          std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+            return 1;
+        }
+        out[0] = a;
+        out[1] = b;
+        return 2;
+    }
+    if (now)
+        out[0] = a;
+    else if (before)
+        out[0] = b;
+    return now || before ? 1 : 0;
+}
+
+void CSprite::Swap(CViewPage* view, CVirtPage* work, CVirtPage*)
+{
+    RECT rects[2];
+    int n = GetSwapRects(rects);
+    for (int i = 0; view && i < n; ++i)
+        view->ShowRect(work, rects[i].left, rects[i].top, rects[i].right - rects[i].left + 1,
+                       rects[i].bottom - rects[i].top + 1);
+}
+
+void CSprite::SwapSafe(CViewPage* view, CVirtPage* work, CVirtPage*)
+{
+    RECT rects[2];
+    int n = GetSwapRects(rects);
+    for (int i = 0; view && i < n; ++i)
+        view->DisplaySafe(
+            work, POINT{rects[i].left, rects[i].top},
+            SIZE{rects[i].right - rects[i].left + 1, rects[i].bottom - rects[i].top + 1});
 }

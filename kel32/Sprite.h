@@ -21,9 +21,14 @@ public:
 
     // The current image onto the page; nothing without one.
     void Draw(CVirtPage* work) override;
-    void Erase(CVirtPage* work, CVirtPage* back) override {}
-    void Swap(CViewPage* view, CVirtPage* work, CVirtPage* back) override {}
-    void SwapSafe(CViewPage* view, CVirtPage* work, CVirtPage* back) override {}
+    // Dirty-rectangle presentation: the last drawn rectangle copied back
+    // from the back page; the old and new rectangles shown, as their union
+    // when they overlap.
+    void Erase(CVirtPage* work, CVirtPage* back) override;
+    void Swap(CViewPage* view, CVirtPage* work, CVirtPage* back) override;
+    void SwapSafe(CViewPage* view, CVirtPage* work, CVirtPage* back) override;
+    // The rectangles Swap shows (inclusive edges); 0 to 2.
+    int GetSwapRects(RECT out[2]);
 
     CImage* GetImage() const { return m_pImage; }
     CImageSet* GetImageSet() const { return m_pImageSet; }
@@ -76,6 +81,14 @@ public:
     BOOL IsAniFinished() const { return m_AniProg.IsFinished(); }
     void ClearAni() { m_AniProg.ClearAni(); }
     CAniProg& GetAniProg() { return m_AniProg; }
+    // Object archive: the player's record, the sprite record, then the
+    // dynamic object's.
+    BOOL Archive(CArchiver* archiver, int step, DWORD flags, LONG extra) override;
+    BOOL Save(CArchiver* archiver);
+    BOOL Load(CArchiver* archiver);
+    void SetSpare(int spare) { m_nSpare = spare; }
+    int GetSpare() const { return m_nSpare; }
+
     // A program being removed: the player forgets it.
     virtual void ForgetAni(CAni* ani);
 
@@ -102,4 +115,7 @@ public:
     CCustomSprite(CKel* engine, DWORD id, DWORD flags) : CSprite(engine, id, flags) {}
 
     int GetType() override { return KELTYPE_CUSTOMSPRITE; }
+    // The number an object archive keeps to have the application make the
+    // kind again.
+    virtual DWORD GetCustomNumber() { return 0; }
 };

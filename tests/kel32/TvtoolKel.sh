@@ -2,7 +2,8 @@
 # tvtool kel on the fixture folder (make_kel_fixture.py): the shared sets,
 # sounds and animation programs it lists, and the small scene's last frame against the golden
 # picture: the memory device exactly, windowed and full screen, OpenGL within
-# 2 a channel (skipped without a context).
+# 2 a channel (skipped without a context); the drift scene archived after 5
+# frames and loaded draws its sixth frame.
 # Usage: TvtoolKel.sh TVTOOL FIXTURE GOLDEN
 set -eu
 T="$1"
@@ -27,6 +28,20 @@ done
 # Fewer frames: no tile yet, so the picture differs.
 "$T" kel --rez "$D" --scene small --frames 2 --out "$W/early.png" >/dev/null
 [ "$(rgb "$W/early.png")" != "$want" ] || fail "the tile shows before its frame"
+
+# An archive taken after 5 frames continues as the sixth frame: the same
+# picture, the same objects with the same brands.
+"$T" kel --rez "$D" --scene drift --frames 6 --out "$W/six.png" --objects > "$W/six.txt"
+"$T" kel --rez "$D" --scene drift --frames 5 --save "$W/five.arc" >/dev/null
+"$T" kel --rez "$D" --load "$W/five.arc" --frames 1 --out "$W/next.png" --objects > "$W/next.txt"
+[ "$(rgb "$W/six.png")" = "$(rgb "$W/next.png")" ] || fail "the loaded scene draws another frame"
+[ "$(grep '^object' "$W/six.txt")" = "$(grep '^object' "$W/next.txt")" ] ||
+    fail "the loaded objects differ"
+[ "$(grep -c '^object' "$W/next.txt")" = 4 ] || fail "four objects"
+head -c 300 "$W/five.arc" > "$W/short.arc"
+rc=0
+"$T" kel --rez "$D" --load "$W/short.arc" --frames 1 --out "$W/x.png" 2>/dev/null || rc=$?
+[ "$rc" = 1 ] || fail "a short archive: status $rc"
 
 rc=0
 "$T" kel --rez "$D" --scene small --frames 7 --out "$W/g.png" --backend gl >/dev/null || rc=$?

@@ -15,6 +15,7 @@
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/Ani.h"
 #include "kel32/AniMgr.h"
+#include "kel32/Archiver.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"
@@ -46,9 +47,18 @@ DWORD SceneClock()
     return s_dwNow;
 }
 
+// The calls an object archive makes: the scene's logics do nothing then.
+bool IsArchiveCall(CDynamic* obj)
+{
+    DWORD state = obj->GetLogic()->GetState();
+    return state >= LOGICSTATE_PRESAVE && state <= LOGICSTATE_POSTLOAD;
+}
+
 // Moves its sprite right by a pixel every 32 ms of the engine clock.
 int DriftLogic(CDynamic* obj)
 {
+    if (IsArchiveCall(obj))
+        return 0;
     CSprite* sprite = static_cast<CSprite*>(obj);
     CLogic* logic = obj->GetLogic();
     if (logic->GetState() == LOGICSTATE_START)
@@ -59,6 +69,29 @@ int DriftLogic(CDynamic* obj)
     }
     logic->m_aData[1] += (LONG)CKel::GetDeltaTime();
     sprite->SetX((int)(logic->m_aData[0] + logic->m_aData[1] / 32));
+    return 0;
+}
+
+// Steps the sprite's animation program every frame.
+int AniLogic(CDynamic* obj)
+{
+    if (IsArchiveCall(obj))
+        return 0;
+    static_cast<CSprite*>(obj)->UpdateAni();
+    return 0;
+}
+
+// Counts frames; every second frame moves the object it is linked to down a
+// pixel.
+int CountLogic(CDynamic* obj)
+{
+    if (IsArchiveCall(obj))
+        return 0;
+    CLogic* logic = obj->GetLogic();
+    logic->SetState(LOGICSTATE_SHOW);
+    if (++logic->m_aData[0] % 2 == 0)
+        if (CDynamic* linked = logic->GetLinkedObject())
+            linked->AddY(1);
     return 0;
 }
 
@@ -76,7 +109,52 @@ const Scene s_aScenes[] = {
      "alpha 128), an overlay engine's sprite above them; the display switches at frames "
      "3 and 5 and the images are re-created",
      160, 120},
+    {"drift",
+     "160x120: a background with a stamped pixel, two drifting sprites (one at alpha 128), a "
+     "sprite playing GAME_SPIN, a prog moving the second sprite; archives whole (--save)",
+     160, 120},
 };
+
+// What tvtool kel keeps in an engine archive beside the objects.
+const char kArchiveMagic[8] = {'T', 'V', 'K', 'E', 'L', 'A', 'R', '1'};
+struct SceneState
+{
+    char scene[32];
+    DWORD frames;
+    DWORD now;
+    DWORD timeCur;
+    DWORD timeDelta;
+};
+SceneState s_state;
+
+int SceneArchive(CKel*, void* archiver, int stage, int, void*)
+{
+    CArchiver* a = static_cast<CArchiver*>(archiver);
+    if (stage == ARCHIVE_WRITEHEADER)
+    {
+        s_state.now = s_dwNow;
+        s_state.timeCur = CKelObj::s_timeCur;
+        s_state.timeDelta = CKelObj::s_timeDelta;
+        return a->Write(kArchiveMagic, sizeof(kArchiveMagic)) &&
+               a->WriteName(s_state.scene, sizeof(s_state.scene)) &&
+               a->WriteDWord(s_state.frames) && a->WriteDWord(s_state.now) &&
+               a->WriteDWord(s_state.timeCur) && a->WriteDWord(s_state.timeDelta);
+    }
+    if (stage == ARCHIVE_READHEADER)
+    {
+        char magic[sizeof(kArchiveMagic)];
+        if (!a->Read(magic, sizeof(magic)) || std::memcmp(magic, kArchiveMagic, sizeof(magic)) ||
+            !a->ReadName(s_state.scene, sizeof(s_state.scene)) || !a->ReadDWord(&s_state.frames) ||
+            !a->ReadDWord(&s_state.now) || !a->ReadDWord(&s_state.timeCur) ||
+            !a->ReadDWord(&s_state.timeDelta))
+            return 0;
+        s_dwNow = s_state.now;
+        CKelObj::s_timeCur = s_state.timeCur;
+        CKelObj::s_timeDelta = s_state.timeDelta;
+        return 1;
+    }
+    return 1;
+}
 
 const Scene* FindScene(const char* name)
 {
@@ -150,6 +228,24 @@ public:
             m_kel->GetAniMgr()->AddAnis(anis, "GAME", "_");
     }
 
+    void RegisterLogics()
+    {
+        CLogicMgr* logics = m_kel->GetLogicMgr();
+        logics->AddLogic(&DriftLogic, "DriftLogic", 0);
+        logics->AddLogic(&AniLogic, "AniLogic", 0);
+        logics->AddLogic(&CountLogic, "CountLogic", 0);
+    }
+
+    // Every listed object: brand, id, type, position, z.
+    void PrintObjects()
+    {
+        CDynamicWalk walk(m_kel->GetDynamicMgr());
+        while (CDynamic* obj = walk.Next())
+            std::printf("object\t%lu\t%lu\t%d\t%d,%d\t%d\n", (unsigned long)obj->GetBrand(),
+                        (unsigned long)obj->GetID(), obj->GetType(), obj->GetX(), obj->GetY(),
+                        obj->GetZ());
+    }
+
     void List()
     {
         for (CImageSet* set : m_kel->GetImageMgr()->GetImageSets())
@@ -204,9 +300,71 @@ public:
         m_kel->ClearNoDraw();
     }
 
+    // The drift scene's background: the fill and the pixel stamped into
+    // both pages by the first frame.
+    void DriftBackground()
+    {
+        Background();
+        m_kel->GetFixedMgr()->AddPixel(80, 10, 0xFF);
+    }
+
+    bool SetUpDrift()
+    {
+        DriftBackground();
+        CDynamicMgr* dm = m_kel->GetDynamicMgr();
+        CSprite* a = dm->AddSprite(1, 20, 30, 10, "DriftLogic", 0);
+        CSprite* b = dm->AddSprite(2, 40, 60, 20, "DriftLogic", 0);
+        CSprite* c = dm->AddSprite(3, 100, 40, 5, "AniLogic", 0);
+        CProg* p = dm->AddProg(4, 0, "CountLogic", 0);
+        if (!a || !b || !c || !p)
+            return false;
+        a->SetImage("GAME_BALL", 0);
+        b->SetImage("GAME_BALL", 1);
+        b->SetDrawFlags(DRAWFLAG_ALPHA);
+        b->SetAlphaValue(128);
+        c->SetImage("GAME_BALL", 0);
+        c->SetAni("GAME_SPIN", 0);
+        p->GetLogic()->SetLinkedObject(b);
+        return true;
+    }
+
+    bool Run(const Scene& scene, int frames)
+    {
+        std::snprintf(s_state.scene, sizeof(s_state.scene), "%s", scene.name);
+        s_state.frames = 0;
+        if (!std::strcmp(scene.name, "drift"))
+        {
+            if (!SetUpDrift())
+                return false;
+            RunFrames(frames);
+            return true;
+        }
+        return RunSmall(frames);
+    }
+
+    void RunFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i, ++s_state.frames)
+            Frame();
+    }
+
+    // The objects, the clock and the scene from an archive; the background
+    // is drawn again for the scene.
+    bool Load(const char* path)
+    {
+        if (!m_kel->Load(&SceneArchive, path, 0))
+            return false;
+        if (!std::strcmp(s_state.scene, "drift"))
+            DriftBackground();
+        else
+            Background();
+        return true;
+    }
+
+    bool Save(const char* path) { return m_kel->Save(&SceneArchive, path, "tvtool kel", 0) != 0; }
+
     bool RunSmall(int frames)
     {
-        m_kel->GetLogicMgr()->AddLogic(&DriftLogic, "DriftLogic", 0);
         Background();
         CDynamicMgr* dm = m_kel->GetDynamicMgr();
         CSprite* a = dm->AddSprite(1, 40, 50, 10, "DriftLogic", 0);
@@ -251,8 +409,10 @@ int RunKel(tvtool::Args& a)
     const char* sceneName = nullptr;
     const char* out = nullptr;
     const char* backend = "memory";
+    const char* save = nullptr;
+    const char* load = nullptr;
     int frames = 1;
-    bool fullScreen = false, list = false;
+    bool fullScreen = false, list = false, objects = false;
     tvtool::ArchiveOptions archive;
     archive.Declare(a);
     a.Text("--scene", &sceneName)
@@ -260,34 +420,57 @@ int RunKel(tvtool::Args& a)
         .Text("--out", &out)
         .Text("--backend", &backend)
         .Flag("--full-screen", &fullScreen)
-        .Flag("--list", &list);
+        .Flag("--list", &list)
+        .Text("--save", &save)
+        .Text("--load", &load)
+        .Flag("--objects", &objects);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
     const Scene* scene = sceneName ? FindScene(sceneName) : nullptr;
     if (sceneName && !scene)
         return a.UsageError("no scene %s", sceneName);
-    if (!list && (!scene || !out))
-        return a.UsageError("--scene and --out are needed");
+    if (load && scene)
+        return a.UsageError("--load takes the scene from the archive");
+    if (!list && !load && (!scene || (!out && !save)))
+        return a.UsageError("--scene and --out (or --save) are needed");
+    if (load && !out && !save)
+        return a.UsageError("--load needs --out or --save");
     CRezMgr rez;
     if (archive.Given() && !archive.Open(a, rez))
         return tvtool::kExitFail;
     CKelRun run;
-    int rc =
-        run.Start(a, backend, scene ? scene->width : 1024, scene ? scene->height : 768, fullScreen);
+    const Scene* size = scene ? scene : &s_aScenes[1];
+    int rc = run.Start(a, backend, load || scene ? size->width : 1024,
+                       load || scene ? size->height : 768, fullScreen);
     if (rc != tvtool::kExitOk)
         return rc;
     if (archive.Given())
         run.LoadShared(rez);
+    run.RegisterLogics();
     if (list)
         run.List();
-    if (!scene)
+    if (load)
+    {
+        if (!run.Load(load))
+            return a.Fail("%s: not an archive of a scene that loads", load);
+        scene = FindScene(s_state.scene);
+        if (!scene || scene->width != size->width || scene->height != size->height)
+            return a.Fail("%s: scene %s cannot be continued", load, s_state.scene);
+        run.RunFrames(frames);
+    }
+    else if (!scene)
         return tvtool::kExitOk;
-    if (!run.RunSmall(frames))
+    else if (!run.Run(*scene, frames))
         return a.Fail("scene %s: the scene could not be set up", scene->name);
-    if (!run.Write(out))
+    if (objects)
+        run.PrintObjects();
+    if (save && !run.Save(save))
+        return a.Fail("cannot save the engine's objects to %s", save);
+    if (out && !run.Write(out))
         return a.Fail("cannot write %s", out);
-    std::fprintf(tvtool::ReportStream(out), "wrote %s (%dx%d, %d frames)\n", out, scene->width,
-                 scene->height, frames);
+    if (out)
+        std::fprintf(tvtool::ReportStream(out), "wrote %s (%dx%d, %d frames)\n", out, scene->width,
+                     scene->height, frames);
     return tvtool::kExitOk;
 }
 
@@ -295,13 +478,18 @@ int RunKel(tvtool::Args& a)
 
 TV_COMMAND(
     "kel",
-    "--scene NAME --frames K --out F.png [--backend memory|gl] [--full-screen] [--data DIR]\n"
+    "--scene NAME --frames K --out F.png [--save ARC] [--objects] [--backend memory|gl]\n"
+    "[--full-screen] [--data DIR]\n"
+    "--load ARC --frames K --out F.png [--save ARC] [--objects] [--data DIR]\n"
     "--list [--data DIR]",
     "run a built-in scene on the sprite engine and write its last frame\n"
     "The engine starts as the game does; with --data (or --rez) the shared GAME image\n"
     "sets, sounds and animation programs load, which --list prints (ani NAME COMMANDS). Scene "
     "small: 160x120, a background, a\n"
     "tile stamped at frame 2, two drifting sprites, an overlay's sprite above them, the\n"
-    "display switched at frames 3 and 5. The clock steps 16 ms a frame. Exit 3 when\n"
-    "--backend gl finds no OpenGL context.",
+    "display switched at frames 3 and 5. Scene drift: 160x120, drifting sprites, one playing\n"
+    "GAME_SPIN, a prog moving another, a stamped pixel. The clock steps 16 ms a frame.\n"
+    "--save writes the engine's objects after the last frame into an engine archive;\n"
+    "--load continues the archived scene for K frames. --objects prints every listed\n"
+    "object (brand, id, type, x,y, z). Exit 3 when --backend gl finds no OpenGL context.",
     RunKel);

@@ -15,7 +15,7 @@ namespace
 struct Case
 {
     // $T stands for the temporary folder, $D/ for the pictures, $S for the image sets,
-    // $A for the animation programs
+    // $A for the animation programs, $W for the world files
     std::vector<std::string> args;
     int status;
 };
@@ -25,6 +25,8 @@ const std::string kData = std::string(TV_TEST_DATA) + "/../../platform/imagekit/
 const std::string kSets = std::string(TV_TEST_DATA) + "/../../kel32/data/imgset";
 // Animation programs of the fuzz seeds.
 const std::string kAnis = std::string(TV_TEST_DATA) + "/../../fuzz/corpus/ani";
+// The world fixture.
+const std::string kWorlds = std::string(TV_TEST_DATA) + "/../../kel32/data/world";
 // The town fixture's plots and layout files.
 const std::string kTown = std::string(TV_TEST_DATA) + "/../../game/town/data/town_";
 
@@ -69,6 +71,8 @@ protected:
             arg.replace(at, 2, kSets);
         if ((at = arg.find("$A")) != std::string::npos)
             arg.replace(at, 2, kAnis);
+        if ((at = arg.find("$W")) != std::string::npos)
+            arg.replace(at, 2, kWorlds);
         return arg;
     }
 
@@ -247,6 +251,16 @@ const Case kCases[] = {
     {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "T,1,0,0"}, 2},
     {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "T,x,0,0"}, 2},
     {{"imgset", "draw", "--rez", "$S", "IMAGES", "T", "--out", "$T/p.png", "--page", "8"}, 2},
+    // world
+    {{"world", "dump", "$W/meadow.wld"}, 0},
+    {{"world", "dump"}, 2},
+    {{"world", "dump", "$T/missing.wld"}, 1},
+    {{"world", "dump", "$T/plain.bin"}, 1},
+    {{"world", "draw", "$W/meadow.wld", "--out", "$T/w.png"}, 0},
+    {{"world", "draw", "$W/meadow.wld", "--pos", "1", "--out", "$T/w.png"}, 2},
+    {{"world", "draw", "$W/meadow.wld", "--size", "0x5", "--out", "$T/w.png"}, 2},
+    {{"world", "draw", "$W/meadow.wld"}, 2},
+    {{"world", "draw", "$T/plain.bin", "--out", "$T/w.png"}, 1},
     // kel
     {{"kel", "--list"}, 0},
     {{"kel", "--scene", "small", "--frames", "1", "--out", "$T/k.png"}, 0},
@@ -255,6 +269,11 @@ const Case kCases[] = {
     {{"kel", "--scene", "small", "--frames", "0", "--out", "$T/k.png"}, 2},
     {{"kel", "--scene", "small", "--out", "$T/k.png", "--backend", "paper"}, 2},
     {{"kel", "--list", "--rez", "$T/missing.rez"}, 1},
+    {{"kel", "--scene", "drift", "--frames", "2", "--save", "$T/k.arc"}, 0},
+    {{"kel", "--load", "$T/k.arc", "--frames", "1", "--out", "$T/k.png", "--objects"}, 0},
+    {{"kel", "--load", "$T/k.arc", "--scene", "drift", "--out", "$T/k.png"}, 2},
+    {{"kel", "--load", "$T/k.arc"}, 2},
+    {{"kel", "--load", "$T/plain.bin", "--out", "$T/k.png"}, 1},
     // events
     {{"events", "-e", "", "--ticks", "2"}, 0},
     {{"gui", "-e", "1 button 1 50 50 NOSET 7\n3 move 50 50"}, 0},
