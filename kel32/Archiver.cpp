@@ -62,8 +62,7 @@ BOOL CArchiver::ReadRect(RECT* rc)
 
 BOOL CArchiver::WriteRect(const RECT& rc)
 {
-    return WriteLong(rc.left) && WriteLong(rc.top) && WriteLong(rc.right) &&
-           WriteLong(rc.bottom);
+    return WriteLong(rc.left) && WriteLong(rc.top) && WriteLong(rc.right) && WriteLong(rc.bottom);
 }
 
 BOOL CArchiver::ReadFloat(float* value)

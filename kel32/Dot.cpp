@@ -60,9 +60,9 @@ int CDot::GetSwapRects(RECT out[2])
         int dy = std::abs(m_DrawLoc.m_nY - m_EraseLoc.m_nY) + 1;
         if (dx <= 32 && dy <= 32)
         {
-            out[0] = RECT{m_DrawLoc.m_nX < m_EraseLoc.m_nX ? m_DrawLoc.m_nX : m_EraseLoc.m_nX,
-                          m_DrawLoc.m_nY < m_EraseLoc.m_nY ? m_DrawLoc.m_nY : m_EraseLoc.m_nY,
-                          dx, dy};
+            out[0] =
+                RECT{m_DrawLoc.m_nX < m_EraseLoc.m_nX ? m_DrawLoc.m_nX : m_EraseLoc.m_nX,
+                     m_DrawLoc.m_nY < m_EraseLoc.m_nY ? m_DrawLoc.m_nY : m_EraseLoc.m_nY, dx, dy};
             return 1;
         }
         out[0] = one(m_DrawLoc);

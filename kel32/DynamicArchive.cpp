@@ -51,20 +51,11 @@ BOOL CDynamic::Archive(CArchiver* archiver, int step, DWORD flags, LONG extra)
     BOOL ok = TRUE;
     switch (step)
     {
-    case ARCHIVE_PRESAVE:
-        ok = PreSave(archiver) && CallLogicState(LOGICSTATE_PRESAVE);
-        break;
-    case ARCHIVE_SAVE:
-        ok = Save(archiver) && CallLogicState(LOGICSTATE_SAVE);
-        break;
-    case ARCHIVE_LOAD:
-        ok = Load(archiver) && CallLogicState(LOGICSTATE_LOAD);
-        break;
-    case ARCHIVE_POSTLOAD:
-        ok = PostLoad(archiver) && CallLogicState(LOGICSTATE_POSTLOAD);
-        break;
-    default:
-        break;
+    case ARCHIVE_PRESAVE: ok = PreSave(archiver) && CallLogicState(LOGICSTATE_PRESAVE); break;
+    case ARCHIVE_SAVE: ok = Save(archiver) && CallLogicState(LOGICSTATE_SAVE); break;
+    case ARCHIVE_LOAD: ok = Load(archiver) && CallLogicState(LOGICSTATE_LOAD); break;
+    case ARCHIVE_POSTLOAD: ok = PostLoad(archiver) && CallLogicState(LOGICSTATE_POSTLOAD); break;
+    default: break;
     }
     if (!ok)
         return FALSE;
@@ -80,8 +71,8 @@ BOOL CDynamic::PreSave(CArchiver*)
 BOOL CDynamic::PostLoad(CArchiver*)
 {
     CDynamicMgr* mgr = m_pKel ? m_pKel->GetDynamicMgr() : nullptr;
-    m_pElevator = m_dwElevatorBrand && mgr ? mgr->GetWorldDynamicFromBrand(m_dwElevatorBrand)
-                                           : nullptr;
+    m_pElevator =
+        m_dwElevatorBrand && mgr ? mgr->GetWorldDynamicFromBrand(m_dwElevatorBrand) : nullptr;
     return TRUE;
 }
 
@@ -89,13 +80,12 @@ BOOL CDynamic::Save(CArchiver* a)
 {
     if (!a)
         return FALSE;
-    const DWORD words[20] = {(DWORD)m_nMoveState, m_dwHitType,        m_dwHitTypeFlags,
-                             m_dwAttackTypeFlags,  m_dwBumpTypeFlags,  (DWORD)m_nMoveResX,
-                             (DWORD)m_nMoveResY,   m_dwReserved2,      (DWORD)m_nStartX,
-                             (DWORD)m_nStartY,     (DWORD)m_nStartZ,   m_dwReserved3,
-                             (DWORD)m_aValues[0],  (DWORD)m_aValues[1], (DWORD)m_aValues[2],
-                             (DWORD)m_aValues[3],  (DWORD)m_aValues[4], (DWORD)m_aValues[5],
-                             (DWORD)m_aValues[6],  (DWORD)m_aValues[7]};
+    const DWORD words[20] = {
+        (DWORD)m_nMoveState, m_dwHitType,         m_dwHitTypeFlags,    m_dwAttackTypeFlags,
+        m_dwBumpTypeFlags,   (DWORD)m_nMoveResX,  (DWORD)m_nMoveResY,  m_dwReserved2,
+        (DWORD)m_nStartX,    (DWORD)m_nStartY,    (DWORD)m_nStartZ,    m_dwReserved3,
+        (DWORD)m_aValues[0], (DWORD)m_aValues[1], (DWORD)m_aValues[2], (DWORD)m_aValues[3],
+        (DWORD)m_aValues[4], (DWORD)m_aValues[5], (DWORD)m_aValues[6], (DWORD)m_aValues[7]};
     if (!WriteLocation(a, m_EraseLoc) || !a->WriteName(m_strName.c_str(), kNameField))
         return FALSE;
     for (DWORD w : words)
@@ -103,9 +93,8 @@ BOOL CDynamic::Save(CArchiver* a)
             return FALSE;
     if (!a->WriteRect(m_rcBump) || !a->WriteRect(m_rcHit) || !a->WriteRect(m_rcAttack))
         return FALSE;
-    const DWORD motion[8] = {(DWORD)m_nSpeedX,  (DWORD)m_nSpeedY,  m_aReserved4[0],
-                             m_aReserved4[1],   m_aReserved4[2],   (DWORD)m_nDeltaY,
-                             m_aReserved5[0],   m_aReserved5[1]};
+    const DWORD motion[8] = {(DWORD)m_nSpeedX, (DWORD)m_nSpeedY, m_aReserved4[0], m_aReserved4[1],
+                             m_aReserved4[2],  (DWORD)m_nDeltaY, m_aReserved5[0], m_aReserved5[1]};
     for (DWORD w : motion)
         if (!a->WriteDWord(w))
             return FALSE;
@@ -390,8 +379,7 @@ BOOL CAniProg::Save(CArchiver* a)
         name = m_pKel->GetAniMgr()->GetAniName(m_pAni);
     return a && a->WriteInt(m_nCmd) && a->WriteDWord(m_dwDelay) && a->WriteInt(m_bTimeDelay) &&
            a->WriteInt(m_bFinished) && a->WriteInt(m_bUserOnce) && a->WriteInt(m_nUser) &&
-           a->WriteInt(m_nLastUser) && a->WriteFloat(m_fTimeDelayAdjust) &&
-           a->WriteName(name, 128);
+           a->WriteInt(m_nLastUser) && a->WriteFloat(m_fTimeDelayAdjust) && a->WriteName(name, 128);
 }
 
 BOOL CAniProg::Load(CArchiver* a)

@@ -23,6 +23,14 @@ class CImageSet;
 class CSound;
 class CArchiver;
 
+// The object manager's flags that choose its debug markers.
+#define DEBUGFLAG_HITRECTS 0x10000
+#define DEBUGFLAG_ATTACKRECTS 0x20000
+#define DEBUGFLAG_BUMPRECTS 0x40000
+#define DEBUGFLAG_CROSSHAIRS 0x100000
+#define DEBUGFLAG_ZS 0x200000
+#define DEBUGFLAG_IMAGEKINDS 0x1000000
+
 class CDynamicMgr : public CKelObj
 {
 public:
@@ -114,6 +122,9 @@ public:
     // The highest brand of the world map, 0 when empty.
     DWORD GetHighestBrand() const;
 
+    // Debugging aids by the manager's flags (DEBUGFLAG_), on the work page.
+    void DrawDebugRects();
+    void DrawDebugZs();
     BOOL ValidateDynamicZs() { return TRUE; }
     DWORD CalcListCRC();
 

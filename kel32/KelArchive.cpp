@@ -103,15 +103,11 @@ BOOL CDynamicMgr::ReadObjectHeaders(CArchiver* archiver, DWORD count, DWORD flag
         CDynamic* obj = nullptr;
         switch (h.dwType)
         {
-        case KELTYPE_PROG:
-            obj = AddProg(h.dwID, h.nZ, h.szLogic, 0);
-            break;
+        case KELTYPE_PROG: obj = AddProg(h.dwID, h.nZ, h.szLogic, 0); break;
         case KELTYPE_MULTISPRITE:
             obj = AddMultiSprite(h.dwID, h.nX, h.nY, h.nZ, h.szLogic, 0);
             break;
-        case KELTYPE_SPRITE:
-            obj = AddSprite(h.dwID, h.nX, h.nY, h.nZ, h.szLogic, 0);
-            break;
+        case KELTYPE_SPRITE: obj = AddSprite(h.dwID, h.nX, h.nY, h.nZ, h.szLogic, 0); break;
         case KELTYPE_CUSTOMSPRITE:
         {
             CCustomSprite* custom = nullptr;
@@ -127,8 +123,7 @@ BOOL CDynamicMgr::ReadObjectHeaders(CArchiver* archiver, DWORD count, DWORD flag
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
         CDynamic::SetStaticBrand(next);
         if (!obj || !obj->GetLogic() || obj->GetBrand() != h.dwBrand)
@@ -211,11 +206,13 @@ BOOL CKel::Save(AppArchiveFunc callback, CArchiver* a, const char* description, 
     h.Write(bytes);
     CDynamicMgr* dm = m_pDynamicMgr;
     CWorldMgr* wm = m_pWorldMgr;
-    return a->Write(bytes, sizeof(bytes)) && CallAppArchive(a, ARCHIVE_WRITEHEADER, (int)flags, &h) &&
+    return a->Write(bytes, sizeof(bytes)) &&
+           CallAppArchive(a, ARCHIVE_WRITEHEADER, (int)flags, &h) &&
            dm->WriteObjectHeaders(a, flags) && CallAppArchive(a, ARCHIVE_PRESAVE, (int)flags, &h) &&
            dm->BroadcastArchive(a, ARCHIVE_PRESAVE, flags) &&
-           wm->Archive(a, ARCHIVE_PRESAVE, 0, 0) && CallAppArchive(a, ARCHIVE_SAVE, (int)flags, &h) &&
-           dm->WriteObjects(a, flags) && wm->Archive(a, ARCHIVE_SAVE, 0, 0) &&
+           wm->Archive(a, ARCHIVE_PRESAVE, 0, 0) &&
+           CallAppArchive(a, ARCHIVE_SAVE, (int)flags, &h) && dm->WriteObjects(a, flags) &&
+           wm->Archive(a, ARCHIVE_SAVE, 0, 0) &&
            CallAppArchive(a, ARCHIVE_POSTSAVE, (int)flags, &h) &&
            dm->BroadcastArchive(a, ARCHIVE_POSTSAVE, flags) &&
            wm->Archive(a, ARCHIVE_POSTSAVE, 0, 0);
@@ -256,8 +253,8 @@ BOOL CKel::Load(AppArchiveFunc callback, CArchiver* a, DWORD flags)
     // Brands are never given twice, whatever the header says.
     CDynamic::SetStaticBrand(std::max(CDynamic::GetStaticBrand(), dm->GetHighestBrand() + 1));
     ok = ok && CallAppArchive(a, ARCHIVE_PRELOAD, (int)flags, &h) &&
-         dm->BroadcastArchive(a, ARCHIVE_PRELOAD, flags) &&
-         wm->Archive(a, ARCHIVE_PRELOAD, 0, 0) && CallAppArchive(a, ARCHIVE_LOAD, (int)flags, &h) &&
+         dm->BroadcastArchive(a, ARCHIVE_PRELOAD, flags) && wm->Archive(a, ARCHIVE_PRELOAD, 0, 0) &&
+         CallAppArchive(a, ARCHIVE_LOAD, (int)flags, &h) &&
          dm->ReadObjects(a, h.dwNumObjects, flags) && wm->Archive(a, ARCHIVE_LOAD, 0, 0) &&
          CallAppArchive(a, ARCHIVE_POSTLOAD, (int)flags, &h) &&
          dm->BroadcastArchive(a, ARCHIVE_POSTLOAD, flags) && wm->Archive(a, ARCHIVE_POSTLOAD, 0, 0);

@@ -21,10 +21,10 @@ void CObjMgr::TakeThing(CThingPoint* thing)
 }
 
 CSuperObjMgr::CSuperObjMgr()
-    : m_pDynamicMgr(nullptr), m_pNormal(nullptr), m_pGroup2(nullptr), m_pGroup3(nullptr),
-      m_rcNormal{0, 0, 0, 0}, m_rcGroup3{0, 0, 0, 0}, m_rcGroup2{0, 0, 0, 0},
-      m_szNormalHalf{0, 0}, m_szGroup2Half{0, 0}, m_szGroup3Half{0, 0}, m_rcBounds{0, 0, 0, 0},
-      m_ptLast{kNoPoint, kNoPoint}, m_pIterGrid(nullptr)
+    : m_pDynamicMgr(nullptr), m_pNormal(nullptr), m_pGroup2(nullptr),
+      m_pGroup3(nullptr), m_rcNormal{0, 0, 0, 0}, m_rcGroup3{0, 0, 0, 0}, m_rcGroup2{0, 0, 0, 0},
+      m_szNormalHalf{0, 0}, m_szGroup2Half{0, 0}, m_szGroup3Half{0, 0},
+      m_rcBounds{0, 0, 0, 0}, m_ptLast{kNoPoint, kNoPoint}, m_pIterGrid(nullptr)
 {
 }
 
@@ -38,8 +38,8 @@ BOOL CSuperObjMgr::Init(CDynamicMgr* mgr, RECT* bounds, SIZE* normalSector, SIZE
                         SIZE* group3Activation)
 {
     Term();
-    if (!mgr || !bounds || !normalSector || !group2Sector || !group3Sector ||
-        !normalActivation || !group2Activation || !group3Activation)
+    if (!mgr || !bounds || !normalSector || !group2Sector || !group3Sector || !normalActivation ||
+        !group2Activation || !group3Activation)
         return FALSE;
     m_pNormal = new (std::nothrow) CObjMgr(mgr);
     m_pGroup2 = new (std::nothrow) CObjMgr(mgr);
@@ -186,8 +186,7 @@ int CSuperObjMgr::DeactivateObjects(int x, int y)
     return moved;
 }
 
-int CSuperObjMgr::DeactivateObject(CDynamic* obj, CKelThing* thing, CObjMgr* grid,
-                                   const RECT& area)
+int CSuperObjMgr::DeactivateObject(CDynamic* obj, CKelThing* thing, CObjMgr* grid, const RECT& area)
 {
     if (CThingMgr::ThingInRect(thing, &area))
         return 0;

@@ -76,5 +76,3 @@ private:
     CThingIterator m_Iterator;
     CObjMgr* m_pIterGrid;
 };
-
-

@@ -119,6 +119,17 @@ public:
     void SetPixel(int x, int y, BYTE colour);
     BYTE GetPixel(int x, int y);
     BOOL CanDrawFixedObjects() const;
+
+    // Debug drawing. The one-pixel outline (inclusive edges) in the value,
+    // a byte a pixel (two at 16 bits); nothing with a corner off the page.
+    void DrawRect(const RECT* rect, BYTE value);
+    // Bytes about the point's: three left and right become 0, the same byte
+    // three rows up and down 255; nothing within 5 pixels of an edge.
+    void DrawCrossHair(int x, int y);
+    // White text centred in the rectangle.
+    BOOL DrawString(const RECT* rect, const char* text);
+    BOOL DrawValue(const RECT* rect, int n);
+    BOOL InPage(int x, int y) const;
     CDirectSurf* GetSurface() const { return m_pSurface; }
 
 protected:

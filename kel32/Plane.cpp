@@ -81,12 +81,12 @@ void KEL_PLANE_FILE_HDR_struct::Write(unsigned char* p) const
     for (int i = 0; i < 4; ++i)
         plat::SetLe32(p + 4 * i, words[i]);
     std::memcpy(p + NAME_OFFSET, szName, NAME_FIELD);
-    const DWORD rest[] = {(DWORD)nTileWidth,  (DWORD)nTileHeight, (DWORD)nTilesWide,
-                          (DWORD)nTilesHigh,  (DWORD)nStartX,     (DWORD)nStartY,
-                          (DWORD)nPercentX,   (DWORD)nPercentY,   (DWORD)nFillColor,
-                          dwNumImageSets,     (DWORD)nNumObjects, dwMapOffset,
-                          dwImageSetsOffset,  dwObjectsOffset,    (DWORD)nZ,
-                          adwReserved[0],     adwReserved[1],     adwReserved[2]};
+    const DWORD rest[] = {(DWORD)nTileWidth, (DWORD)nTileHeight, (DWORD)nTilesWide,
+                          (DWORD)nTilesHigh, (DWORD)nStartX,     (DWORD)nStartY,
+                          (DWORD)nPercentX,  (DWORD)nPercentY,   (DWORD)nFillColor,
+                          dwNumImageSets,    (DWORD)nNumObjects, dwMapOffset,
+                          dwImageSetsOffset, dwObjectsOffset,    (DWORD)nZ,
+                          adwReserved[0],    adwReserved[1],     adwReserved[2]};
     for (int i = 0; i < 18; ++i)
         plat::SetLe32(p + 88 + 4 * i, rest[i]);
 }
@@ -147,7 +147,8 @@ BOOL CPlane::Init(const KEL_PLANE_FILE_HDR_struct* header, const unsigned char* 
     if (header->dwObjectsOffset > dataLength)
         return FALSE;
     const bool sizeFromImages = (header->dwFlags & PLANEFLAG_TILESIZEFROMIMAGES) != 0;
-    if (!sizeFromImages && (!IsPowerOfTwo(header->nTileWidth) || !IsPowerOfTwo(header->nTileHeight)))
+    if (!sizeFromImages &&
+        (!IsPowerOfTwo(header->nTileWidth) || !IsPowerOfTwo(header->nTileHeight)))
         return FALSE;
 
     // Image-set names: numbers above 127 have no set.
@@ -559,9 +560,9 @@ BOOL CPlane::LoadObjects(const unsigned char* records, DWORD recordsLength, int 
     if (!m_pObjMgr)
         return FALSE;
     RECT bounds = {0, 0, m_nWidth - 1, m_nHeight - 1};
-    SIZE s[6] = {world->GetNormalSectorSize(),     world->GetBigSectorSize(),
-                 world->GetSmallSectorSize(),      world->GetNormalActivationSize(),
-                 world->GetBigActivationSize(),    world->GetSmallActivationSize()};
+    SIZE s[6] = {world->GetNormalSectorSize(),  world->GetBigSectorSize(),
+                 world->GetSmallSectorSize(),   world->GetNormalActivationSize(),
+                 world->GetBigActivationSize(), world->GetSmallActivationSize()};
     if (!m_pObjMgr->Init(mgr, &bounds, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5]))
     {
         delete m_pObjMgr;

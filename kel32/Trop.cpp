@@ -118,8 +118,7 @@ BOOL CDoubleTrop::GetLeftTargetBorder(int x, int y, DWORD attrib, int* border)
 
 BOOL CDoubleTrop::GetTopTargetBorder(int x, int y, DWORD attrib, int* border)
 {
-    return TargetBorder([&](int* b, DWORD* a) { return GetTopBorder(x, y, b, a); }, attrib,
-                        border);
+    return TargetBorder([&](int* b, DWORD* a) { return GetTopBorder(x, y, b, a); }, attrib, border);
 }
 
 BOOL CDoubleTrop::GetRightTargetBorder(int x, int y, DWORD attrib, int* border)

@@ -129,20 +129,15 @@ DWORD CWorldMgr::MoveObjectEx(CDynamic* obj, int x, int y, DWORD flags)
         if (obj->GetMoveState() == MOVESTATE_WALK)
             result |= MOVERESULT_LANDED;
         break;
-    case MOVESTATE_CLIMB:
-        result = MoveClimbingObject(obj, x, y, flags);
-        break;
+    case MOVESTATE_CLIMB: result = MoveClimbingObject(obj, x, y, flags); break;
     case MOVESTATE_FREE:
         obj->SetX(x);
         obj->SetY(y);
         break;
     case MOVESTATE_WALK:
     case 2:
-    case 5:
-        result = MoveWalkingObject(obj, x, y, flags);
-        break;
-    default:
-        break;
+    case 5: result = MoveWalkingObject(obj, x, y, flags); break;
+    default: break;
     }
     if (result & (MOVERESULT_BLOCKED | MOVERESULT_HEAD | MOVERESULT_LANDED))
         result |= MOVERESULT_COLLISION;
@@ -588,15 +583,12 @@ DWORD CWorldMgr::TopDown_MoveObjectEx(CDynamic* obj, int x, int y, DWORD flags)
     switch (obj->GetMoveState())
     {
     case MOVESTATE_WALK:
-    case 2:
-        result = TopDown_MoveWalkingObject(obj, x, y, flags);
-        break;
+    case 2: result = TopDown_MoveWalkingObject(obj, x, y, flags); break;
     case MOVESTATE_FREE:
         obj->SetX(x);
         obj->SetY(y);
         break;
-    default:
-        break;
+    default: break;
     }
     if (result & MOVERESULT_BLOCKED)
         result |= MOVERESULT_COLLISION;
@@ -642,12 +634,11 @@ DWORD CWorldMgr::TopDown_MoveAxis(CDynamic* obj, int x, int y, int* out, int dir
 {
     // North, south, west, east: the edge tested, the bits of a block and of
     // a bump.
-    static const DWORD s_block[4] = {MOVERESULT_BLOCKED | MOVERESULT_HEAD,
-                                     MOVERESULT_BLOCKED | MOVERESULT_LANDED,
-                                     MOVERESULT_BLOCKED | MOVERESULT_LEFT,
-                                     MOVERESULT_BLOCKED | MOVERESULT_RIGHT};
-    static const DWORD s_bump[4] = {MOVERESULT_BUMPNORTH, MOVERESULT_BUMPSOUTH,
-                                    MOVERESULT_BUMPWEST, MOVERESULT_BUMPEAST};
+    static const DWORD s_block[4] = {
+        MOVERESULT_BLOCKED | MOVERESULT_HEAD, MOVERESULT_BLOCKED | MOVERESULT_LANDED,
+        MOVERESULT_BLOCKED | MOVERESULT_LEFT, MOVERESULT_BLOCKED | MOVERESULT_RIGHT};
+    static const DWORD s_bump[4] = {MOVERESULT_BUMPNORTH, MOVERESULT_BUMPSOUTH, MOVERESULT_BUMPWEST,
+                                    MOVERESULT_BUMPEAST};
     RECT rc = Box(obj);
     const bool vertical = direction < 2;
     const int edge = direction == 0   ? y + rc.top

@@ -72,8 +72,7 @@ protected:
         EXPECT_TRUE(m_kel->Save(fn, &a, "test", 0));
         return a.GetBytes();
     }
-    BOOL LoadBytes(const std::vector<unsigned char>& bytes,
-                   CKel::AppArchiveFunc fn = &RecordStages)
+    BOOL LoadBytes(const std::vector<unsigned char>& bytes, CKel::AppArchiveFunc fn = &RecordStages)
     {
         CMemArchiver a;
         a.Init("mem", 1, 0);

@@ -213,8 +213,8 @@ TEST_F(SuperObjMgrTest, DeleteOutsideAndParkNotifications)
     EXPECT_FALSE(m_mgr->ExistDynamic(goneBrand));
     EXPECT_EQ(31u, keeps31->GetLogic()->GetState());
     EXPECT_EQ(15u, restores->GetLogic()->GetState());
-    std::vector<keltest::Call> want = {{3, LOGICSTATE_PARK, 0}, {2, LOGICSTATE_PARK, 0},
-                                       {1, LOGICSTATE_REMOVE, 0}};
+    std::vector<keltest::Call> want = {
+        {3, LOGICSTATE_PARK, 0}, {2, LOGICSTATE_PARK, 0}, {1, LOGICSTATE_REMOVE, 0}};
     EXPECT_EQ(want, keltest::Trace());
 }
 

@@ -3,7 +3,7 @@
 # sounds and animation programs it lists, and the small scene's last frame against the golden
 # picture: the memory device exactly, windowed and full screen, OpenGL within
 # 2 a channel (skipped without a context); the drift scene archived after 5
-# frames and loaded draws its sixth frame.
+# frames and loaded draws its sixth frame; the dirty scene against kel_dirty.png.
 # Usage: TvtoolKel.sh TVTOOL FIXTURE GOLDEN
 set -eu
 T="$1"
@@ -38,6 +38,11 @@ done
 [ "$(grep '^object' "$W/six.txt")" = "$(grep '^object' "$W/next.txt")" ] ||
     fail "the loaded objects differ"
 [ "$(grep -c '^object' "$W/next.txt")" = 4 ] || fail "four objects"
+# Dirty-rectangle swaps with the debug markers, against their golden picture.
+"$T" kel --rez "$D" --scene dirty --frames 6 --out "$W/dirty.png" >/dev/null
+[ "$(rgb "$W/dirty.png")" = "$(rgb "$(dirname "$G")/kel_dirty.png")" ] ||
+    fail "the dirty scene differs from its golden picture"
+
 head -c 300 "$W/five.arc" > "$W/short.arc"
 rc=0
 "$T" kel --rez "$D" --load "$W/short.arc" --frames 1 --out "$W/x.png" 2>/dev/null || rc=$?

@@ -108,11 +108,11 @@ TEST_F(WorldTest, AttributesComeFromTheMainPlanesTrops)
 {
     ASSERT_TRUE(Load(WriteWorld(TwoPlanes())));
     CWorldMgr* w = World();
-    EXPECT_EQ(TROPATTR_EMPTY, w->GetTropAttribFromCoord(3, 3));  // trop 0 above its rect
+    EXPECT_EQ(TROPATTR_EMPTY, w->GetTropAttribFromCoord(3, 3)); // trop 0 above its rect
     EXPECT_EQ(TROPATTR_SOLID, w->GetTropAttribFromCoord(3, 8));
-    EXPECT_EQ(TROPATTR_LADDER, w->GetTropAttribFromCoord(16, 0)); // cell 1: trop 1
-    EXPECT_EQ(0u, w->GetTropAttribFromCoord(33, 9));              // fill cell
-    EXPECT_EQ(0u, w->GetTropAttribFromCoord(50, 9));              // trop 7 not loaded
+    EXPECT_EQ(TROPATTR_LADDER, w->GetTropAttribFromCoord(16, 0));   // cell 1: trop 1
+    EXPECT_EQ(0u, w->GetTropAttribFromCoord(33, 9));                // fill cell
+    EXPECT_EQ(0u, w->GetTropAttribFromCoord(50, 9));                // trop 7 not loaded
     EXPECT_EQ(TROPATTR_SOLID, w->GetTropAttribFromCoord(-100, 12)); // clamped to column 0
     int left = 0, right = 0;
     EXPECT_TRUE(w->GetTropLeftRightBorderFromCoord(20, 3, &left, &right));
@@ -262,8 +262,8 @@ TEST_F(PlaneDrawTest, EdgeTilesFillAndEmptyCells)
     // Column 0 shows the right half of its tile, then whole tiles follow.
     EXPECT_EQ(keltest::Copied(keltest::PicColour(8, 3), 0x123456), Page(0, 3));
     EXPECT_EQ(keltest::Copied(keltest::PicColour(15, 3), 0x123456), Page(7, 3));
-    EXPECT_EQ(0xFF0000u, Page(8, 3));                 // fill cell
-    EXPECT_EQ(0x123456u, Page(30, 3));                // empty cell
+    EXPECT_EQ(0xFF0000u, Page(8, 3));                            // fill cell
+    EXPECT_EQ(0x123456u, Page(30, 3));                           // empty cell
     EXPECT_EQ(keltest::Copied(0x00FF00, 0x123456), Page(40, 3)); // image 1
     // The last column shows the left half of tile column 0 of row 1.
     EXPECT_EQ(keltest::Copied(keltest::PicColour(7, 0), 0x123456), Page(63, 16));

@@ -109,8 +109,8 @@ inline std::vector<unsigned char> WriteWorld(const WorldSpec& w, bool compressed
         put(at, 160);
         put(at + 8, p.flags);
         std::memcpy(f.data() + at + 16, p.name.c_str(), std::min<size_t>(p.name.size(), 63));
-        const int nums[] = {p.tileW,    p.tileH,    p.wide, p.high, p.startX,
-                            p.startY,   p.percentX, p.percentY, p.fill};
+        const int nums[] = {p.tileW,  p.tileH,    p.wide,     p.high, p.startX,
+                            p.startY, p.percentX, p.percentY, p.fill};
         for (int k = 0; k < 9; ++k)
             put(at + 88 + 4 * k, (unsigned)nums[k]);
         put(at + 124, p.numSets);
@@ -142,10 +142,16 @@ inline std::vector<unsigned char> WriteWorld(const WorldSpec& w, bool compressed
         put(at + 8, (unsigned)w.trops.size());
         for (const TropSpec& t : w.trops)
         {
-            const unsigned words[] = {t.type,        0,          (unsigned)t.w,
-                                      (unsigned)t.h, t.outer,    t.inner,
-                                      (unsigned)t.rect[0], (unsigned)t.rect[1],
-                                      (unsigned)t.rect[2], (unsigned)t.rect[3]};
+            const unsigned words[] = {t.type,
+                                      0,
+                                      (unsigned)t.w,
+                                      (unsigned)t.h,
+                                      t.outer,
+                                      t.inner,
+                                      (unsigned)t.rect[0],
+                                      (unsigned)t.rect[1],
+                                      (unsigned)t.rect[2],
+                                      (unsigned)t.rect[3]};
             for (unsigned v : words)
                 plat::AppendLe32(f, v);
         }

@@ -15,6 +15,7 @@
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "kel32/Ani.h"
 #include "kel32/AniMgr.h"
+#include "kel32/Dot.h"
 #include "kel32/Archiver.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
@@ -95,6 +96,15 @@ int CountLogic(CDynamic* obj)
     return 0;
 }
 
+// Moves its dot three pixels right a frame.
+int DotLogic(CDynamic* obj)
+{
+    if (IsArchiveCall(obj))
+        return 0;
+    obj->AddX(3);
+    return 0;
+}
+
 struct Scene
 {
     const char* name;
@@ -112,6 +122,11 @@ const Scene s_aScenes[] = {
     {"drift",
      "160x120: a background with a stamped pixel, two drifting sprites (one at alpha 128), a "
      "sprite playing GAME_SPIN, a prog moving the second sprite; archives whole (--save)",
+     160, 120},
+    {"dirty",
+     "160x120: drifting sprites and a moving dot shown by dirty-rectangle swaps after a "
+     "first full frame, with their hit rectangles, cross-hairs, image kinds and z values drawn "
+     "over them",
      160, 120},
 };
 
@@ -234,6 +249,7 @@ public:
         logics->AddLogic(&DriftLogic, "DriftLogic", 0);
         logics->AddLogic(&AniLogic, "AniLogic", 0);
         logics->AddLogic(&CountLogic, "CountLogic", 0);
+        logics->AddLogic(&DotLogic, "DotLogic", 0);
     }
 
     // Every listed object: brand, id, type, position, z.
@@ -328,6 +344,40 @@ public:
         return true;
     }
 
+    // A full frame at the start; then only what objects covered reaches the
+    // screen.
+    bool RunDirty(int frames)
+    {
+        DriftBackground();
+        CDynamicMgr* dm = m_kel->GetDynamicMgr();
+        CSprite* a = dm->AddSprite(1, 20, 30, 10, "DriftLogic", 0);
+        CSprite* b = dm->AddSprite(2, 60, 80, 20, "DriftLogic", 0);
+        CDot* dot = dm->AddDot(3, 5, 100, 30, "DotLogic", 0xFF, 0);
+        if (!a || !b || !dot)
+            return false;
+        a->SetImage("GAME_BALL", 0);
+        b->SetImage("GAME_BALL", 1);
+        a->SetHitRect(RECT{-6, -6, 5, 5});
+        b->SetHitRect(RECT{-6, -6, 5, 5});
+        dm->SetFlag(DEBUGFLAG_HITRECTS | DEBUGFLAG_CROSSHAIRS | DEBUGFLAG_IMAGEKINDS |
+                    DEBUGFLAG_ZS);
+        for (int i = 0; i < frames; ++i, ++s_state.frames)
+        {
+            bool full = i == 0;
+            s_dwNow += kFrameMs;
+            m_kel->UpdateObjects(1);
+            m_kel->DrawFixedObjects();
+            m_kel->DrawDynamicObjects();
+            dm->DrawDebugRects();
+            dm->DrawDebugZs();
+            if (full)
+                m_kel->FullSwap();
+            else
+                m_kel->GetPageMgr()->DirtySwap();
+        }
+        return true;
+    }
+
     bool Run(const Scene& scene, int frames)
     {
         std::snprintf(s_state.scene, sizeof(s_state.scene), "%s", scene.name);
@@ -339,6 +389,8 @@ public:
             RunFrames(frames);
             return true;
         }
+        if (!std::strcmp(scene.name, "dirty"))
+            return RunDirty(frames);
         return RunSmall(frames);
     }
 
@@ -469,8 +521,8 @@ int RunKel(tvtool::Args& a)
     if (out && !run.Write(out))
         return a.Fail("cannot write %s", out);
     if (out)
-        std::fprintf(tvtool::ReportStream(out), "wrote %s (%dx%d, %d frames)\n", out, scene->width,
-                     scene->height, frames);
+        std::fprintf(tvtool::ReportStream(out), "wrote %s (%dx%d, %d frames)\n", out,
+                     run.Kel()->GetViewWidth(), run.Kel()->GetViewHeight(), frames);
     return tvtool::kExitOk;
 }
 
@@ -488,7 +540,9 @@ TV_COMMAND(
     "small: 160x120, a background, a\n"
     "tile stamped at frame 2, two drifting sprites, an overlay's sprite above them, the\n"
     "display switched at frames 3 and 5. Scene drift: 160x120, drifting sprites, one playing\n"
-    "GAME_SPIN, a prog moving another, a stamped pixel. The clock steps 16 ms a frame.\n"
+    "GAME_SPIN, a prog moving another, a stamped pixel. Scene dirty: dirty-rectangle swaps\n"
+    "of sprites and a dot with the debug markers after a full first frame. The clock steps\n"
+    "16 ms a frame.\n"
     "--save writes the engine's objects after the last frame into an engine archive;\n"
     "--load continues the archived scene for K frames. --objects prints every listed\n"
     "object (brand, id, type, x,y, z). Exit 3 when --backend gl finds no OpenGL context.",

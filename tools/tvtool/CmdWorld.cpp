@@ -134,9 +134,9 @@ int Dump(tvtool::Args& a)
         const CDoubleTrop* d = static_cast<const CDoubleTrop*>(t);
         const RECT& rc = d->GetInnerRect();
         std::printf("trop %d\ttype %d\t%dx%d\touter %lu\tinner %lu\t%ld,%ld,%ld,%ld\n", i,
-                    t->GetType(), t->GetWidth(), t->GetHeight(),
-                    (unsigned long)d->GetOuterAttrib(), (unsigned long)d->GetInnerAttrib(),
-                    (long)rc.left, (long)rc.top, (long)rc.right, (long)rc.bottom);
+                    t->GetType(), t->GetWidth(), t->GetHeight(), (unsigned long)d->GetOuterAttrib(),
+                    (unsigned long)d->GetInnerAttrib(), (long)rc.left, (long)rc.top, (long)rc.right,
+                    (long)rc.bottom);
     }
     char report[2048] = "";
     if (!world->ValidateMapTiles(report, sizeof(report)))
@@ -158,8 +158,7 @@ int Draw(tvtool::Args& a)
     char tail = 0;
     if (std::sscanf(pos, "%d,%d%c", &x, &y, &tail) != 2)
         return a.UsageError("--pos takes X,Y");
-    if (std::sscanf(size, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 4096 ||
-        h > 4096)
+    if (std::sscanf(size, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 4096 || h > 4096)
         return a.UsageError("--size takes WxH (1 to 4096)");
     if (!out)
         return a.UsageError("--out is needed");

@@ -274,6 +274,7 @@ const Case kCases[] = {
     {{"kel", "--load", "$T/k.arc", "--scene", "drift", "--out", "$T/k.png"}, 2},
     {{"kel", "--load", "$T/k.arc"}, 2},
     {{"kel", "--load", "$T/plain.bin", "--out", "$T/k.png"}, 1},
+    {{"kel", "--scene", "dirty", "--frames", "2", "--out", "$T/d.png"}, 0},
     // events
     {{"events", "-e", "", "--ticks", "2"}, 0},
     {{"gui", "-e", "1 button 1 50 50 NOSET 7\n3 move 50 50"}, 0},
