@@ -63,12 +63,12 @@ void CDynamicMgr::DrawDebugRects()
             if (!image)
                 continue;
             CDirectSurf* surf = image->GetSurface();
-            const char* label = image->IsRle()                     ? "RLE"
-                                : surf && surf->IsVideoMemory()   ? "VID"
-                                : surf && surf->IsSystemMemory()  ? "SYS"
-                                                                  : "???";
-            RECT rc = ToLocal(world, RECT{obj->GetX() - 32, obj->GetY() + 8, obj->GetX() + 32,
-                                          obj->GetY() + 32});
+            const char* label = image->IsRle()                   ? "RLE"
+                                : surf && surf->IsVideoMemory()  ? "VID"
+                                : surf && surf->IsSystemMemory() ? "SYS"
+                                                                 : "???";
+            RECT rc = ToLocal(
+                world, RECT{obj->GetX() - 32, obj->GetY() + 8, obj->GetX() + 32, obj->GetY() + 32});
             work->DrawString(&rc, label);
         }
     }
@@ -84,8 +84,8 @@ void CDynamicMgr::DrawDebugZs()
     CDynamicWalk walk(this);
     while (CDynamic* obj = walk.Next())
     {
-        RECT rc = ToLocal(world, RECT{obj->GetX() - 32, obj->GetY() - 8, obj->GetX() + 32,
-                                      obj->GetY() + 8});
+        RECT rc = ToLocal(
+            world, RECT{obj->GetX() - 32, obj->GetY() - 8, obj->GetX() + 32, obj->GetY() + 8});
         work->DrawValue(&rc, obj->GetZ());
     }
 }

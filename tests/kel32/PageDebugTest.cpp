@@ -43,7 +43,7 @@ TEST_F(PageDebugTest, OutlinesCrossHairsAndTexts)
     EXPECT_EQ(0xFF8080u, Page(20, 17)); // the point's byte three rows up
     EXPECT_EQ(0xFF8080u, Page(20, 23));
     EXPECT_EQ(0x800000u, Page(20, 20)); // the three bytes after the point's
-    m_page->DrawCrossHair(3, 20); // too close to the edge
+    m_page->DrawCrossHair(3, 20);       // too close to the edge
     EXPECT_EQ(0x808080u, Page(3, 17));
 
     m_page->Fill(0);

@@ -3,6 +3,7 @@
 // prefix, the first item of a name winning, the decoder slots.
 #include "MacUtils/DSound/MacDSound.h"
 #include "kel32/SoundMgr.h"
+#include "kel32/WorldMgr.h"
 #include "kel32/Sprite.h"
 #include "kel32/libs/DSndMgr/DSndMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
@@ -131,6 +132,19 @@ TEST_F(EngineSounds, DirectionalPanFollowsTheOffset)
     // No reference and no main plane: nothing plays.
     EXPECT_EQ(0, s->PlayDirectional(10, 0, 0, 0));
     EXPECT_EQ(0, m_sounds->PlayDirectionalSound("W", 10, 0, 0));
+    // With one, its x is the reference.
+    CWorldMgr* world = m_kel.GetWorldMgr();
+    ASSERT_NE(nullptr, world->AddPlane(256, 4, 16, 16, 100, 100, "main"));
+    ASSERT_TRUE(world->SetMainPlane(0));
+    world->SetPosition(1000, 0);
+    s->Stop();
+    EXPECT_EQ(1, s->PlayDirectional(1170, 0, 0, 0));
+    given->GetBuffer()->SetPan(49);
+    EXPECT_EQ(given->GetBuffer()->GetPanDB(), s->GetBuffer()->GetPanDB());
+    s->Stop();
+    EXPECT_EQ(1, m_sounds->PlayDirectionalSound("W", 830, 0, 0));
+    given->GetBuffer()->SetPan(-49);
+    EXPECT_EQ(given->GetBuffer()->GetPanDB(), s->GetBuffer()->GetPanDB());
 }
 
 TEST_F(EngineSounds, FolderTreesLoadUnderThePrefix)
