@@ -2,11 +2,14 @@
 // the memory device: the marker sprite and its logics, the mini-goal image.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 #include "cpp/UtilsSprites.h"
 #include "game/GoalMgr.h"
 #include "game/GoalMgrView.h"
+#include "game/Logics.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -110,6 +113,27 @@ TEST_F(GoalMgrViewTest, MiniImageMarksTheTopBar)
     EXPECT_TRUE(m_Mgr.OnRestore());
     EXPECT_TRUE(m_Mgr.OnScreenChange());
     EXPECT_EQ(3, m_TopBar.m_nDirty);
+}
+
+TEST(GoalMgrViewRegister, LogicsAndViewInstalled)
+{
+    GoalMgrView_Register();
+    int n = 0;
+    const GameLogicEntry* p = GetGameLogics(&n);
+    int nFound = 0;
+    for (int i = 0; i < n; i++)
+    {
+        if (!std::strcmp(p[i].pszName, "GoalMiniLogic"))
+            nFound += p[i].pfn == &GoalMiniLogic;
+        if (!std::strcmp(p[i].pszName, "GoalMiniBarLogic"))
+            nFound += p[i].pfn == &GoalMiniBarLogic;
+    }
+    EXPECT_EQ(2, nFound);
+    // Headless (no engine) the game's view draws nothing and fails softly.
+    EXPECT_TRUE(g_GoalMgr.Init());
+    EXPECT_FALSE(g_GoalMgr.UpdateMiniGoalSpriteText());
+    g_GoalMgr.Term();
+    g_GoalMgr.SetView(nullptr);
 }
 
 } // namespace
