@@ -40,7 +40,12 @@ std::map<std::string, Verb>& Verbs()
 TownVerbRegistrar::TownVerbRegistrar(const char* pName, int nMinArgs, int nMaxArgs,
                                      const char* pUsage, TownVerbFn fn)
 {
-    Verbs()[pName] = Verb{nMinArgs, nMaxArgs, pUsage, fn};
+    // Two verbs of one name would leave the script's meaning to link order.
+    if (!Verbs().emplace(pName, Verb{nMinArgs, nMaxArgs, pUsage, fn}).second)
+    {
+        std::fprintf(stderr, "town runner: verb \"%s\" registered twice\n", pName);
+        std::abort();
+    }
 }
 
 void TownRun_PrintVerbs(FILE* pOut)

@@ -49,7 +49,7 @@ struct PlotVerb
 };
 
 const PlotVerb s_aPlotVerbs[] = {
-    {"sell", [](CMapPlot* p) { return p->DoSell(); }},
+    {"list", [](CMapPlot* p) { return p->DoSell(); }},
     {"unlist", [](CMapPlot* p) { return p->DoUnlist(); }},
     {"accept", [](CMapPlot* p)
      { return p->DoAcceptOffer(p->GetHouse()->GetOfferPrice(), p->GetHouse()->GetOfferOwner()); }},
@@ -81,7 +81,7 @@ static int VerbOnPlot(CTownRun& run, int argc, char** argv)
     }
     return 2;
 }
-TOWN_VERB(sell, 1, 1, "sell I                    list plot I for sale", VerbOnPlot);
+TOWN_VERB(list, 1, 1, "list I                    list plot I for sale", VerbOnPlot);
 TOWN_VERB(unlist, 1, 1, "unlist I                  take plot I off the market", VerbOnPlot);
 TOWN_VERB(accept, 1, 1, "accept I                  accept the offer on plot I", VerbOnPlot);
 TOWN_VERB(reject, 1, 1, "reject I                  reject the offer on plot I", VerbOnPlot);
