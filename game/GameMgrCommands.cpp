@@ -135,6 +135,8 @@ void CGameMgr::TwoFrames()
 
 bool CGameMgr::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
 {
+    if (g_pfnGameTrace)
+        g_pfnGameTrace("command", dwId, lParam);
     if (CVekGameState* p = CurState())
         if (p->OnCommand(wCode, dwId, lParam))
             return true;

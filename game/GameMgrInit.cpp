@@ -26,6 +26,8 @@
 #include "game/NetStates.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
+#include "game/UserListState.h"
+#include "game/UserNameState.h"
 #include "game/town/HouseData.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -205,6 +207,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     m_bRunning = true;
     LogoStates_Register();
     MessageBoxState_Register();
+    UserListState_Register();
+    UserNameState_Register();
     NetStates_Register();
     GoalMgrView_Register();
     ClearQueue();

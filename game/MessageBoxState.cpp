@@ -206,6 +206,14 @@ void Push()
 
 } // namespace
 
+bool CMessageBoxState::PushDialog(unsigned nStateId, bool bDarken)
+{
+    if (g_StateMgr.ExistSaveState())
+        return false;
+    m_bDoDarken = bDarken;
+    return g_StateMgr.PushState(nStateId, 0, nullptr, 0);
+}
+
 void CMessageBoxState::Do(int nID, int nTitleRes, int nBodyRes, int b1, int b2, int b3, int b4,
                           bool bTitleIsImage, int nBodyFontSize, bool bDarken, int nBoxID,
                           int nFlags)

@@ -66,6 +66,10 @@ public:
     static void DoVkf(int nID, const char* pTitle, const char* pBodyKey, int b1, int b2, int b3,
                       int b4, bool bTitleIsImage, int nBodyFontSize, bool bDarken, int nBoxID);
 
+    // A dialog state of its own pushed with the darken switch; nothing (and
+    // false) while a dialog is up.
+    static bool PushDialog(unsigned nStateId, bool bDarken);
+
     // The first index whose command is the given one, 0 when none.
     static int ButtonTypeToButtonIndex(int nCommand);
     // 0 outside 0..12.

@@ -22,14 +22,6 @@ const int kKeyReturn = 13;
 const int kKeyEscape = 27;
 const int kKeySpace = 32;
 
-bool PushBox(unsigned nId, bool bDarken)
-{
-    if (g_StateMgr.ExistSaveState())
-        return false;
-    CMessageBoxState::m_bDoDarken = bDarken;
-    return g_StateMgr.PushState(nId, 0, nullptr, 0);
-}
-
 // A check box over the box, its click area widened to the right.
 void AddCheckBox(CVekGuiMgr& gui, int x, int y, int nWiden, bool bChecked)
 {
@@ -90,7 +82,7 @@ void CNetBoxState::CloseAndPost(int nCommand, int nParam)
 
 bool CNetCheckState::Do(bool bDarken)
 {
-    return PushBox(NETCHECK_STATE_ID, bDarken);
+    return PushDialog(NETCHECK_STATE_ID, bDarken);
 }
 
 bool CNetCheckState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
@@ -138,7 +130,7 @@ void CNetCheckState::UpdateCheck(bool bCancel)
 
 bool CNoNetState::Do(bool bDarken)
 {
-    return PushBox(NONET_STATE_ID, bDarken);
+    return PushDialog(NONET_STATE_ID, bDarken);
 }
 
 bool CNoNetState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
@@ -186,7 +178,7 @@ bool CNoNetState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CNoCommState::Do(bool bDarken)
 {
-    return PushBox(NOCOMM_STATE_ID, bDarken);
+    return PushDialog(NOCOMM_STATE_ID, bDarken);
 }
 
 bool CNoCommState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
@@ -231,7 +223,7 @@ bool CNoCommState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CMoreGamesState::Do(bool bDarken)
 {
-    return PushBox(MOREGAMES_STATE_ID, bDarken);
+    return PushDialog(MOREGAMES_STATE_ID, bDarken);
 }
 
 bool CMoreGamesState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)

@@ -100,10 +100,14 @@ bool CStateMgr::RefuseUnbuilt(unsigned nId)
     return true;
 }
 
+void (*g_pfnGameTrace)(const char* pKind, unsigned long dwId, long lParam) = nullptr;
+
 bool CStateMgr::SetState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     if (RefuseUnbuilt(nId))
         return false;
+    if (g_pfnGameTrace)
+        g_pfnGameTrace("set", nId, 0);
     return CVekGameStateMgr::SetState(nId, nFlags, pData, nLen);
 }
 
@@ -111,5 +115,14 @@ bool CStateMgr::PushState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     if (RefuseUnbuilt(nId))
         return false;
+    if (g_pfnGameTrace && !ExistSaveState())
+        g_pfnGameTrace("push", nId, 0);
     return CVekGameStateMgr::PushState(nId, nFlags, pData, nLen);
+}
+
+bool CStateMgr::PopState()
+{
+    if (g_pfnGameTrace && ExistSaveState())
+        g_pfnGameTrace("pop", GetCurStateID(), 0);
+    return CVekGameStateMgr::PopState();
 }

@@ -25,6 +25,7 @@ public:
     // built yet" (an alert, stderr headless) and the window's close request.
     bool SetState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool PushState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool PopState() override;
     // The factory given to Init when there is one, else the table.
     CVekGameState* CreateGameState(unsigned nId) override;
 
@@ -42,3 +43,8 @@ private:
 };
 
 extern CStateMgr g_StateMgr;
+
+// Tools: told of each state set, pushed or popped (kind "set", "push",
+// "pop" with the state's id) and of each command the game manager handles
+// ("command" with id and parameter); null: nothing.
+extern void (*g_pfnGameTrace)(const char* pKind, unsigned long dwId, long lParam);

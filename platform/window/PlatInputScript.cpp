@@ -1,6 +1,7 @@
 #include "platform/window/PlatInputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -142,6 +143,29 @@ bool DoKey(const InputScript::Args& a, bool run, std::string* error, void*)
     return true;
 }
 
+// Each character of the words (one blank between them) as a key press and
+// release carrying it; letters and digits on their own keys.
+bool DoType(const InputScript::Args& a, bool run, std::string* error, void*)
+{
+    if (a.empty())
+        return Fail(error, "type takes TEXT");
+    if (!run)
+        return true;
+    std::string text;
+    for (const std::string& w : a)
+        text += (text.empty() ? "" : " ") + w;
+    for (unsigned char c : text)
+    {
+        char name[2] = {(char)std::toupper(c), 0};
+        int code = std::isalnum(c) ? MacKeyCodeFromName(name) : -1;
+        if (code < 0)
+            code = MacKeyCodeFromName(c == ' ' ? "Space" : "A");
+        PostKey(true, code, c, 0);
+        PostKey(false, code, c, 0);
+    }
+    return true;
+}
+
 bool DoActivate(const InputScript::Args& a, bool run, std::string* error, void*)
 {
     long v;
@@ -184,6 +208,7 @@ void InputScript::AddBuiltIns()
     m_verbs.push_back({"rdown", DoButton, (void*)3});
     m_verbs.push_back({"rup", DoButton, (void*)4});
     m_verbs.push_back({"key", DoKey, nullptr});
+    m_verbs.push_back({"type", DoType, nullptr});
     m_verbs.push_back({"activate", DoActivate, nullptr});
     m_verbs.push_back({"close", DoClose, nullptr});
     m_verbs.push_back({"command", DoCommand, nullptr});

@@ -6,6 +6,7 @@
 //   TICK move X Y
 //   TICK ldown|lup|rdown|rup X Y [shift] [ctrl] [clicks N]
 //   TICK key NAME|CODE [CHAR] [shift] [ctrl]   (a press and a release)
+//   TICK type TEXT                             (a key for each character)
 //   TICK activate 0|1
 //   TICK close                                 (the quit request)
 //   TICK command ID [PARAM]

@@ -276,6 +276,18 @@ bool RunAccount(std::string* pName)
     return s_bAccount;
 }
 
+// --trace: commands the game manager handles and state changes, a line each.
+unsigned* s_pTraceTick = nullptr;
+void Trace(const char* pKind, unsigned long dwId, long lParam)
+{
+    unsigned nTick = s_pTraceTick ? *s_pTraceTick : 0;
+    if (std::strcmp(pKind, "command") == 0)
+        std::printf("%u command %lu %ld\n", nTick, dwId, lParam);
+    else
+        std::printf("%u state %s %lu %s\n", nTick, pKind, dwId,
+                    CStateMgr::GetStateName((unsigned)dwId));
+}
+
 void SetHome(EnvScope& env, const std::string& home)
 {
     env.Set("XDG_CONFIG_HOME", getenv("XDG_CONFIG_HOME"), home + "/config");
@@ -295,6 +307,7 @@ static int RunGame(tvtool::Args& a)
     const char* pszOut = nullptr;
     const char* pszConnectTo = nullptr;
     const char* pszAccount = nullptr;
+    bool bTrace = false;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -305,6 +318,7 @@ static int RunGame(tvtool::Args& a)
         .Text("--out", &pszOut)
         .Text("--connect-to", &pszConnectTo)
         .Text("--account", &pszAccount)
+        .Flag("--trace", &bTrace)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
@@ -375,6 +389,8 @@ static int RunGame(tvtool::Args& a)
     s_account = pszAccount ? pszAccount : "";
     bool (*pfnAccount)(std::string*) = g_pfnUserAccountName;
     g_pfnUserAccountName = RunAccount;
+    s_pTraceTick = &run.nTick;
+    g_pfnGameTrace = bTrace ? Trace : nullptr;
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
     GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0};
@@ -398,6 +414,8 @@ static int RunGame(tvtool::Args& a)
     g_pGameRunHooks = nullptr;
     plat::HttpSetConnectTo(nullptr);
     g_pfnUserAccountName = pfnAccount;
+    g_pfnGameTrace = nullptr;
+    s_pTraceTick = nullptr;
     g_pfnGamePresented = nullptr;
     g_pGamePresentedUser = nullptr;
     plat::FlushAllEvents();
@@ -411,7 +429,7 @@ static int RunGame(tvtool::Args& a)
 
 TV_COMMAND("game",
            "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
-           "[--out DIR] [--connect-to ADDR:PORT] [--account NAME]",
+           "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--trace]",
            "run the game in-process, headless, on the hand-driven clock\n"
            "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
            "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -425,5 +443,7 @@ TV_COMMAND("game",
            "--home: the XDG folders' base (default: a new temporary folder).\n"
            "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
            "every connection goes there; host names and verification unchanged.\n"
-           "--account: the login account's name for a first profile (default none).",
+           "--account: the login account's name for a first profile (default none).\n"
+           "--trace: \"TICK command ID PARAM\" for each command handled and \"TICK state\n"
+           "set|push|pop ID NAME\" for each state change.",
            RunGame);

@@ -1,6 +1,7 @@
 // buttons: the four frames of an engine-drawn button in one folder: 1 normal,
 // 2 pressed (darker, moved 2 pixels), 3 disabled (grey), 4 hilited (lighter,
-// with a bright outline); the label centred on the face.
+// with a bright outline); the label centred on the face (none with
+// blank=true: the game draws on it).
 //
 //   path=GAME/IMAGES/BUTTONS/OK  label=OK  size=128,44  colour=wood  ink=cream
 #include "tools/tvtool/data/DataLook.h"
@@ -24,7 +25,8 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         !RecordColour(r, "bright", "gold", &bright, err) ||
         !r.Int("textsize", 18, 6, 100, &size, err))
         return false;
-    if (label.empty())
+    const bool bBlank = r.Str("blank") == "true";
+    if (label.empty() && !bBlank)
     {
         err = "buttons need a label";
         return false;
@@ -62,8 +64,8 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         if (frame != 2)
             c.RoundRect(l + 6, t + 4, rr - 6, t + 6, 1, Shade(f, 18));
         const Colour shadow = Shade(f, -55);
-        if (!c.Text(*ctx.fonts, "Title", size, text, label, l + 4, t + 2, rr - 4, b - 2, 0,
-                    frame == 3 ? nullptr : &shadow, 1, 1))
+        if (!bBlank && !c.Text(*ctx.fonts, "Title", size, text, label, l + 4, t + 2, rr - 4, b - 2,
+                               0, frame == 3 ? nullptr : &shadow, 1, 1))
         {
             err = "cannot draw the label";
             return false;

@@ -1,0 +1,147 @@
+#include "game/UserNameState.h"
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsText.h"
+#include "cpp/VekDrawText.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/StateMgr.h"
+#include "game/User.h"
+#include "kel32/Fixed.h"
+#include "kel32/Kel.h"
+#include "kel32/PageMgr.h"
+#include "lib/VekFont/VekText.h"
+
+namespace
+{
+
+const int kKeyReturn = 13;
+const int kKeyEscape = 27;
+const int kKeyBackspace = 8;
+
+CVekGameState* MakeUserName()
+{
+    return new CUserNameState;
+}
+
+} // namespace
+
+bool CUserNameState::Do(bool bDarken)
+{
+    return PushDialog(USERNAME_STATE_ID, bDarken);
+}
+
+bool CUserNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "USERNAME_DIALOG");
+    m_nBoxFrame = 1;
+    m_nEnterCommand = m_nEscapeCommand = MSGBOX_OK;
+    m_Edit.Init(0, 269, 202, USERNAME_MAX_CHARS, 250);
+    m_Edit.SetFocus(true);
+    Setup(nId, nFlags, pData, nLen);
+    return true;
+}
+
+bool CUserNameState::BuildBox(bool bFromWorkPage)
+{
+    if (!BuildBoxSetup(bFromWorkPage))
+        return false;
+    SetResetControlBackgrounds(true);
+    DrawEditControl();
+    return BuildBoxFinish(bFromWorkPage);
+}
+
+void CUserNameState::DrawEditControl()
+{
+    if (!g_Kel.IsValid())
+        return;
+    const int x = m_nBoxLeft + 269, y = m_nBoxTop + 202 + 16;
+    if (CFixedMgr* pFixed = g_Kel.GetFixedMgr())
+    {
+        pFixed->AddTile(x, y, "USERNAME_EDIT", m_Edit.IsFocus() ? 2 : 1, 0);
+        g_Kel.DrawFixedObjects();
+    }
+    const RECT rc = {x - 186, y - 18, x + 187, y + 22};
+    Utils_DrawVekTextToPages(m_Edit.GetTextWithCursor(), &rc, "Primary", 0, 1200,
+                             m_Edit.IsFocus() ? 0xFFFFFF : 0xC8C8C8, 255, 0, 0, 0x777777, 100, 0,
+                             TEXTFLAG_CLIP | TEXTFLAG_LINEBOX | TEXTFLAG_NOWRAP | TEXTFLAG_LEFT,
+                             50);
+    m_Edit.SetDirty(false);
+}
+
+bool CUserNameState::OnUpdate()
+{
+    m_GuiMgr.Update();
+    m_GuiMgr.Draw(false);
+    m_Edit.UpdateCursor();
+    if (m_Edit.IsDirty())
+        DrawEditControl();
+    UpdateMBDisplay(true);
+    return true;
+}
+
+bool CUserNameState::OnChar(int nChar, long)
+{
+    bool bChanged = false;
+    if (nChar == kKeyBackspace)
+        bChanged = m_Edit.DeleteLastChar();
+    else if (nChar >= 32 && nChar <= 126 && m_Edit.GetLength() < USERNAME_MAX_CHARS)
+        bChanged = m_Edit.AddChar((char)nChar);
+    if (bChanged)
+        GameKel_PlaySound("GAME_TICK");
+    return true;
+}
+
+bool CUserNameState::OnKeyDown(int nKey, long)
+{
+    if (nKey == kKeyReturn)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_OK, (LPARAM)m_nID);
+    else if (nKey == kKeyEscape)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_CANCEL, (LPARAM)m_nID);
+    return true;
+}
+
+void CUserNameState::Close(int nAnswer)
+{
+    if (CBaseState* pBelow = Below())
+        pBelow->OnRePaint(true);
+    // Popping ends and deletes this state.
+    g_StateMgr.PopState();
+    PostMessageTVR5(g_hWnd, WM_COMMAND, USERNAME_ANSWER, (LPARAM)nAnswer);
+}
+
+bool CUserNameState::OnCommand(unsigned short, unsigned long dwId, long)
+{
+    if (dwId == MSGBOX_CANCEL)
+    {
+        m_nButtonPressed = MSGBOX_CANCEL;
+        OnUpdate();
+        DrawEditControl();
+        Close(MSGBOX_CANCEL);
+        return true;
+    }
+    if (dwId != MSGBOX_OK)
+        return false;
+    OnUpdate();
+    DrawEditControl();
+    const char* pName = m_Edit.GetText();
+    if (!CUserMgr::IsNameStringValid(pName))
+    {
+        GameKel_PlaySound("GAME_BADCLICK");
+        Close(MSGBOX_CANCEL);
+        return true;
+    }
+    // The current profile's changes are kept in its own slot first.
+    g_UserMgr.StoreUser(g_User);
+    if (CUser* pUser = g_UserMgr.GetUserFromName(pName))
+        g_User.Copy(*pUser);
+    else
+        g_UserMgr.AddUser(pName, true);
+    Close(USERNAME_ACCEPTED);
+    return true;
+}
+
+void UserNameState_Register()
+{
+    CStateMgr::SetCreateFn(USERNAME_STATE_ID, MakeUserName);
+}

@@ -1,0 +1,37 @@
+// The player name dialog (state 29, "USERNAME"): one text field of at most 17
+// characters and OK. An accepted name makes its profile current (a new one
+// when no profile has it); the title screen hears the answer through command
+// 44069.
+#pragma once
+
+#include "game/MessageBoxState.h"
+#include "lib/VekGui/BasicEditCtrl.h"
+
+#define USERNAME_STATE_ID 29
+#define USERNAME_ANSWER 44069
+#define USERNAME_ACCEPTED 44070
+#define USERNAME_MAX_CHARS 17
+
+class CUserNameState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else pushes state 29.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnUpdate() override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnChar(int nChar, long lData) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool BuildBox(bool bFromWorkPage) override;
+
+    void DrawEditControl();
+    const CBasicEditCtrl& GetEdit() const { return m_Edit; }
+
+private:
+    void Close(int nAnswer);
+
+    CBasicEditCtrl m_Edit;
+};
+
+void UserNameState_Register();
