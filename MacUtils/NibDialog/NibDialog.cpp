@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dialog/PlatDialog.h"
 #include "platform/window/PlatWindow.h"
@@ -182,6 +183,41 @@ void ToggleDialogItem(HWND dialog, int id)
 void EnableDialogControl(HWND dialog, int id, bool enabled)
 {
     plat::SetDialogControlEnabled(AsDialog(dialog), Find(dialog, id), enabled);
+}
+
+void ShowDialogItem(HWND dialog, int id, bool show)
+{
+    plat::SetDialogControlVisible(AsDialog(dialog), Find(dialog, id), show);
+}
+
+bool IsDialogItemShown(HWND dialog, int id)
+{
+    return plat::IsDialogControlVisible(AsDialog(dialog), Find(dialog, id));
+}
+
+bool SetDialogListEntries(HWND dialog, int id, int count, const char* const* texts,
+                          const int* values, int selectedValue)
+{
+    std::vector<plat::DialogListItem> items;
+    int selected = -1;
+    for (int i = 0; i < count && texts && values; i++)
+    {
+        if (selected < 0 && values[i] == selectedValue)
+            selected = i;
+        items.push_back({texts[i] ? texts[i] : "", values[i]});
+    }
+    return plat::SetDialogListItems(AsDialog(dialog), Find(dialog, id), items, selected);
+}
+
+bool GetDialogListValue(HWND dialog, int id, int* value)
+{
+    int i = Find(dialog, id);
+    int sel = plat::GetDialogListSelection(AsDialog(dialog), i);
+    std::vector<plat::DialogListItem> items;
+    if (sel < 0 || !value || !plat::GetDialogListItems(AsDialog(dialog), i, &items))
+        return false;
+    *value = items[sel].value;
+    return true;
 }
 
 BOOL SetWindowText(HWND window, const char* text)

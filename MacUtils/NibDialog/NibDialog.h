@@ -41,6 +41,15 @@ int16_t GetDialogControlValue(HWND dialog, int id);
 void SetOtherValue(HWND dialog, int id, int value);
 void ToggleDialogItem(HWND dialog, int id);
 void EnableDialogControl(HWND dialog, int id, bool enabled);
+// Shows or hides an item; a hidden item takes no hits.
+void ShowDialogItem(HWND dialog, int id, bool show);
+bool IsDialogItemShown(HWND dialog, int id);
+// A list item's entries (count texts with their values), the entry with the
+// value selected (none when no entry has it); false for no list.
+bool SetDialogListEntries(HWND dialog, int id, int count, const char* const* texts,
+                          const int* values, int selectedValue);
+// The selected entry's value; false (value untouched) for no list or no selection.
+bool GetDialogListValue(HWND dialog, int id, int* value);
 
 // The title of the running dialog or of the game window, or the text of a
 // control of the running dialog (a handle from GetDlgItem); false for any

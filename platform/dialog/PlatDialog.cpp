@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -59,8 +60,10 @@ struct DialogControlState
 {
     const DialogControlLayout* ctl;
     std::string text;
-    int value;
+    int value; // lists: the selected entry
     bool enabled;
+    bool visible = true;
+    std::vector<DialogListItem> items;
 };
 
 class DialogWindow
@@ -157,6 +160,8 @@ public:
         {
             const DialogControlState& c = controls[i];
             const DialogControlLayout& s = *c.ctl;
+            if (!c.visible)
+                continue;
             SDL_Color colour = c.enabled ? ink : dim;
             int textY = s.y + (s.height - kFontPixels) / 2 - 2;
             SDL_Rect r = {s.x, s.y, s.width, s.height};
@@ -192,6 +197,17 @@ public:
                 DrawText(s.x + box + 6, textY, c.text, colour);
                 break;
             }
+            case kDialogList:
+            {
+                SDL_SetRenderDrawColor(renderer, 250, 250, 250, 255);
+                SDL_RenderFillRect(renderer, &r);
+                SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
+                SDL_RenderDrawRect(renderer, &r);
+                bool sel = c.value >= 0 && c.value < (int)c.items.size();
+                DrawText(s.x + 4, textY, sel ? c.items[c.value].text : std::string(), colour);
+                DrawText(s.x + s.width - 12, textY, "v", colour);
+                break;
+            }
             case kDialogTextField:
                 SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
                 SDL_RenderFillRect(renderer, &r);
@@ -225,17 +241,35 @@ public:
         for (size_t i = 0; i < controls.size(); ++i)
         {
             const DialogControlLayout& s = *controls[i].ctl;
-            if (s.kind != kDialogLabel && controls[i].enabled && x >= s.x && x < s.x + s.width &&
-                y >= s.y && y < s.y + s.height)
+            if (s.kind != kDialogLabel && controls[i].enabled && controls[i].visible && x >= s.x &&
+                x < s.x + s.width && y >= s.y && y < s.y + s.height)
                 return (int)i;
         }
         return -1;
     }
 
+    // A scripted entry: a field's text, or a list's entry by value.
+    void Set(int index, const std::string& text)
+    {
+        if (index < 0 || index >= (int)controls.size() || !controls[index].visible)
+            return;
+        DialogControlState& c = controls[index];
+        if (c.ctl->kind != kDialogList)
+        {
+            c.text = text;
+            return;
+        }
+        char* end = nullptr;
+        long v = std::strtol(text.c_str(), &end, 10);
+        if (!text.empty() && end && !*end)
+            SelectDialogListValue(this, index, (int)v);
+    }
+
     // A hit: what a click changes, then the hit itself. True ends the loop.
     bool Hit(int index, DialogHitFn onHit, void* context)
     {
-        if (index < 0 || index >= (int)controls.size() || !controls[index].enabled)
+        if (index < 0 || index >= (int)controls.size() || !controls[index].enabled ||
+            !controls[index].visible)
             return false;
         DialogControlState& c = controls[index];
         int part = 0;
@@ -253,6 +287,10 @@ public:
             part = kDialogPartCheckBox;
             break;
         case kDialogTextField: focus = index; return false;
+        case kDialogList:
+            if (!c.items.empty())
+                c.value = (c.value + 1) % (int)c.items.size();
+            return false;
         case kDialogButton: part = kDialogPartButton; break;
         default: return false;
         }
@@ -285,7 +323,8 @@ DialogWindow* CreateDialogWindow(const char* name)
     for (int i = 0; i < layout->count; ++i)
     {
         const DialogControlLayout& s = layout->controls[i];
-        d->controls.push_back({&s, s.text ? s.text : "", 0, true});
+        d->controls.push_back(
+            {&s, s.text ? s.text : "", s.kind == kDialogList ? -1 : 0, true, true, {}});
         if (s.kind == kDialogTextField && d->focus < 0)
             d->focus = i;
     }
@@ -384,6 +423,73 @@ bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled)
     return true;
 }
 
+bool SetDialogControlVisible(DialogWindow* dialog, int index, bool visible)
+{
+    if (!GetDialogControlLayout(dialog, index))
+        return false;
+    dialog->controls[index].visible = visible;
+    if (!visible && dialog->focus == index)
+        dialog->focus = -1;
+    return true;
+}
+
+bool IsDialogControlVisible(const DialogWindow* dialog, int index)
+{
+    return GetDialogControlLayout(dialog, index) && dialog->controls[index].visible;
+}
+
+namespace
+{
+
+DialogControlState* ListOf(const DialogWindow* dialog, int index)
+{
+    const DialogControlLayout* s = GetDialogControlLayout(dialog, index);
+    return s && s->kind == kDialogList ? const_cast<DialogControlState*>(&dialog->controls[index])
+                                       : nullptr;
+}
+
+} // namespace
+
+bool SetDialogListItems(DialogWindow* dialog, int index, const std::vector<DialogListItem>& items,
+                        int selected)
+{
+    DialogControlState* c = ListOf(dialog, index);
+    if (!c)
+        return false;
+    c->items = items;
+    c->value = selected >= 0 && selected < (int)items.size() ? selected : -1;
+    return true;
+}
+
+bool GetDialogListItems(const DialogWindow* dialog, int index, std::vector<DialogListItem>* items)
+{
+    DialogControlState* c = ListOf(dialog, index);
+    if (!c || !items)
+        return false;
+    *items = c->items;
+    return true;
+}
+
+int GetDialogListSelection(const DialogWindow* dialog, int index)
+{
+    DialogControlState* c = ListOf(dialog, index);
+    return c ? c->value : -1;
+}
+
+bool SelectDialogListValue(DialogWindow* dialog, int index, int value)
+{
+    DialogControlState* c = ListOf(dialog, index);
+    for (size_t i = 0; c && i < c->items.size(); ++i)
+    {
+        if (c->items[i].value == value)
+        {
+            c->value = (int)i;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool GetDialogTitle(const DialogWindow* dialog, std::string* out)
 {
     if (!dialog || !out)
@@ -417,6 +523,67 @@ void SetHeadlessDialogHits(const std::vector<int>& ids)
     s_headlessScript.clear();
     for (int id : ids)
         s_headlessScript.push_back({id, false});
+}
+
+bool ParseDialogScript(const std::string& text, std::vector<DialogScriptStep>* steps,
+                       std::string* error)
+{
+    std::vector<DialogScriptStep> out;
+    size_t start = 0;
+    for (int number = 1; start <= text.size(); number++)
+    {
+        size_t end = text.find_first_of(";\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string step = text.substr(start, end - start);
+        start = end + 1;
+        std::vector<std::string> words;
+        size_t p = 0;
+        for (;;)
+        {
+            p = step.find_first_not_of(" \t\r", p);
+            if (p == std::string::npos)
+                break;
+            size_t q = step.find_first_of(" \t\r", p);
+            words.push_back(step.substr(p, q == std::string::npos ? std::string::npos : q - p));
+            p = q;
+        }
+        if (words.empty())
+            continue;
+        auto fail = [&](const char* why)
+        {
+            if (error)
+                *error = "step " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        long id = 0;
+        if (words.size() >= 2)
+        {
+            char* idEnd = nullptr;
+            id = std::strtol(words[1].c_str(), &idEnd, 10);
+            if (!*idEnd && (id < -1000000 || id > 1000000))
+                return fail("control id out of range");
+            if (*idEnd)
+                id = 0x7FFFFFFF;
+        }
+        if ((words[0] == "ok" || words[0] == "cancel") && words.size() == 1)
+            out.push_back({words[0] == "ok" ? 1 : 2, false});
+        else if (words[0] == "hit" && words.size() == 2 && id != 0x7FFFFFFF)
+            out.push_back({(int)id, false});
+        else if (words[0] == "set" && words.size() >= 2 && id != 0x7FFFFFFF)
+        {
+            DialogScriptStep s{(int)id, false};
+            s.set = true;
+            for (size_t i = 2; i < words.size(); ++i)
+                s.text += (i > 2 ? " " : "") + words[i];
+            out.push_back(s);
+        }
+        else
+            return fail("expected hit ID, set ID TEXT, ok or cancel");
+    }
+    if (steps)
+        steps->swap(out);
+    return true;
 }
 
 bool PostDialogClick(DialogWindow* dialog, int id)
@@ -478,6 +645,8 @@ void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context,
                 if (onCommand)
                     onCommand(context, (uint32_t)s.id);
             }
+            else if (s.set)
+                dialog->Set(FindDialogControl(dialog, s.id), s.text);
             else if (dialog->Hit(FindDialogControl(dialog, s.id), onHit, context))
                 return;
         }

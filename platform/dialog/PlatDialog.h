@@ -19,6 +19,7 @@ enum DialogControlKind
     kDialogRadio,     // one of a group: selecting it clears the others of its group
     kDialogTextField, // one line of editable text
     kDialogButton,
+    kDialogList, // a pop-up list of texts with values: a click selects the next entry
 };
 
 // Part codes a control hit reports.
@@ -76,6 +77,23 @@ bool SetDialogControlText(DialogWindow* dialog, int index, const char* text);
 int GetDialogControlValue(const DialogWindow* dialog, int index);
 bool SetDialogControlValue(DialogWindow* dialog, int index, int value);
 bool SetDialogControlEnabled(DialogWindow* dialog, int index, bool enabled);
+// A hidden control is not drawn and takes no hits (scripted ones neither).
+bool SetDialogControlVisible(DialogWindow* dialog, int index, bool visible);
+bool IsDialogControlVisible(const DialogWindow* dialog, int index);
+
+// Lists: the entries and the selected one (-1: none).
+struct DialogListItem
+{
+    std::string text;
+    int value;
+};
+bool SetDialogListItems(DialogWindow* dialog, int index, const std::vector<DialogListItem>& items,
+                        int selected);
+bool GetDialogListItems(const DialogWindow* dialog, int index, std::vector<DialogListItem>* items);
+// -1 for none or no list.
+int GetDialogListSelection(const DialogWindow* dialog, int index);
+// Selects the first entry with the value; false when there is none.
+bool SelectDialogListValue(DialogWindow* dialog, int index, int value);
 // The window's title (the layout's until set).
 bool GetDialogTitle(const DialogWindow* dialog, std::string* out);
 bool SetDialogTitle(DialogWindow* dialog, const char* title);
@@ -100,12 +118,22 @@ DialogWindow* GetRunningDialog();
 // hits by id, and menu commands.
 struct DialogScriptStep
 {
+    DialogScriptStep(int stepId = 0, bool isCommand = false) : id(stepId), command(isCommand) {}
     int id; // a control id, or the command
     bool command;
+    // Instead of a hit: the control's text becomes this (a list selects
+    // the entry whose value the text reads as). A hidden control is left.
+    bool set = false;
+    std::string text;
 };
 void SetHeadlessDialogScript(const std::vector<DialogScriptStep>& steps);
 // Control hits alone.
 void SetHeadlessDialogHits(const std::vector<int>& ids);
+// A script of steps separated by ';' or new lines: "hit ID", "set ID TEXT"
+// (TEXT may be empty), "ok" (hit 1), "cancel" (hit 2). False, with the error,
+// for anything else.
+bool ParseDialogScript(const std::string& text, std::vector<DialogScriptStep>* steps,
+                       std::string* error);
 
 // Posts a mouse click on a control through the window system's event queue, as
 // a user's click would arrive (tests and tools; shown dialogs only).

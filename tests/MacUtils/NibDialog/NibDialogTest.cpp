@@ -19,6 +19,7 @@ const plat::DialogControlLayout kControls[] = {
     {1010, 0x32323232, plat::kDialogCheckBox, 10, 54, 200, 20, "16-bit", 0},
     {1020, 0, plat::kDialogTextField, 10, 80, 120, 22, "", 0},
     {1021, 0, plat::kDialogLabel, 140, 80, 120, 22, "Label", 0},
+    {1030, 0, plat::kDialogList, 10, 104, 120, 22, "", 0},
 };
 const plat::DialogLayout kLayout = {"TEST_DIALOG",
                                     "Test",
@@ -269,4 +270,76 @@ TEST_F(NibDialogTest, WindowTextOfTheDialogAndItsControls)
     EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, TitleProc), DIALOG_NOT_ENDED);
     // Once the dialog has ended its controls are no longer reached.
     EXPECT_FALSE(SetWindowText(s_pLabel, "late"));
+}
+
+namespace
+{
+
+std::vector<std::string> s_listLog;
+
+int ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int value = -99;
+    if (message == WM_INITDIALOG)
+    {
+        const char* texts[] = {"One", "Two", "Five"};
+        const int values[] = {1, 2, 5};
+        EXPECT_FALSE(GetDialogListValue(dialog, 1030, &value));
+        EXPECT_TRUE(SetDialogListEntries(dialog, 1030, 3, texts, values, 2));
+        EXPECT_FALSE(SetDialogListEntries(dialog, 1020, 3, texts, values, 2));
+        ShowDialogItem(dialog, 1010, false);
+        EXPECT_FALSE(IsDialogItemShown(dialog, 1010));
+        EXPECT_TRUE(IsDialogItemShown(dialog, 1020));
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    GetDialogListValue(dialog, 1030, &value);
+    char text[32];
+    GetDlgItemText(dialog, 1020, text, sizeof(text));
+    s_listLog.push_back(std::to_string(wParam) + " list " + std::to_string(value) + " field \"" +
+                        text + "\" box " + std::to_string(GetDialogControlValue(dialog, 1010)));
+    if (wParam == 1004)
+        ShowDialogItem(dialog, 1010, true);
+    return wParam == 1 || wParam == 2;
+}
+
+} // namespace
+
+// Lists select by value, a click moves to the next entry; hidden controls
+// take neither hits nor scripted entries; a value no entry has is ignored.
+TEST_F(NibDialogTest, ListsHiddenControlsAndScriptedEntries)
+{
+    std::vector<plat::DialogScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(plat::ParseDialogScript(
+        "hit 1002; set 1020 a  b\nset 1030 5; hit 1010; set 1010 x; hit 1030\n\n;"
+        "set 1030 7; hit 1004; hit 1010; set 1020; ok",
+        &steps, &error))
+        << error;
+    ASSERT_EQ(steps.size(), 11u);
+    EXPECT_EQ(steps[1].text, "a b");
+    EXPECT_TRUE(steps[9].set);
+    EXPECT_EQ(steps[9].text, "");
+    EXPECT_EQ(steps[10].id, 1);
+    plat::SetHeadlessDialogScript(steps);
+    s_listLog.clear();
+    EXPECT_EQ(DialogBox(nullptr, "TEST_DIALOG", nullptr, ListProc), DIALOG_NOT_ENDED);
+    EXPECT_EQ(s_listLog, (std::vector<std::string>{
+                             "1002 list 2 field \"\" box 0",
+                             "1004 list 1 field \"a b\" box 0",
+                             "1010 list 1 field \"a b\" box 1",
+                             "1 list 1 field \"\" box 1",
+                         }));
+
+    const char* bad[] = {"hit", "hit x", "press 3", "ok 1", "set", "hit 99999999"};
+    for (const char* b : bad)
+    {
+        steps.assign(1, plat::DialogScriptStep{4, false});
+        EXPECT_FALSE(plat::ParseDialogScript(b, &steps, &error)) << b;
+        EXPECT_EQ(steps.size(), 1u) << b;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_TRUE(plat::ParseDialogScript("cancel", &steps, &error));
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].id, 2);
 }
