@@ -218,16 +218,6 @@ const char* CGoalBase::GetHouseModelName(int nModel, bool bPlural, bool bGeneric
     return sName;
 }
 
-bool CGoalBase::FillDialog(OpaqueWindowPtr* pWindow, int nSlot, bool bTrigger)
-{
-    return pWindow && nSlot >= 1 && nSlot <= 4;
-}
-
-bool CGoalBase::ReadDialog(OpaqueWindowPtr* pWindow, int nSlot, bool bTrigger)
-{
-    return pWindow && nSlot >= 1 && nSlot <= 4;
-}
-
 size_t CGoalBase::GetRecordSize() const
 {
     size_t n = GOAL_BASE_RECORD_SIZE + 4 * (size_t)GetNumWords();

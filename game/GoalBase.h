@@ -73,7 +73,7 @@ public:
     unsigned char* Save(unsigned char* p) const;
     const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd);
 
-    // The goal editor's rows (the editor fills them).
+    // The goal editor: the kind fills and reads its row (GoalDlgKinds).
     virtual bool FillDialog(OpaqueWindowPtr* pWindow, int nSlot, bool bTrigger);
     virtual bool ReadDialog(OpaqueWindowPtr* pWindow, int nSlot, bool bTrigger);
 

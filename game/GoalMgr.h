@@ -122,6 +122,8 @@ public:
     void SetMayor(CGoalMayor* pMayor) { m_pMayor = pMayor; }
     void SetTopBar(CGoalTopBar* pTopBar) { m_pTopBar = pTopBar; }
     void SetBar(CGoalBar* pBar) { m_pBar = pBar; }
+    CGoalTopBar* GetTopBar() const { return m_pTopBar; }
+    CGoalBar* GetBar() const { return m_pBar; }
 
     // The frame, in play only: re-tests the goals (cues, strip, the bar's
     // money menu), counts the reveal timers of hidden goals whose trigger

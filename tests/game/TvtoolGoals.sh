@@ -130,5 +130,18 @@ cmp -s "$tmp/mini.png" data/goals_mini_level4.png || fail "strip picture differs
 if "$T" goals level --track 2 --level 4 --mini "$tmp/m.png" 2>/dev/null; then fail "mini without data"; fi
 # Only this runner has a mayor.
 if "$T" town run -e "talk mayor 5" 2>/dev/null; then fail "town run talk"; fi
+# The goal editor: a money goal added behind the one goal of level 1 and
+# written with the edited time into the developer folder.
+out=$(XDG_DATA_HOME="$tmp/xdg" "$T" goals edit --track 2 --level 1 \
+  -e "set 1038 12; hit 2255; set 2203 5000; ok" | grep -E '^(result|LevelTimeSecs|Goal2_)')
+[ "$out" = 'result 1
+LevelTimeSecs=720
+Goal2_Type=1
+Goal2_Name=Money
+Goal2_Data1=5000
+Goal2_Data2=0
+Goal2_Data3=0
+Goal2_Data4=0' ] || fail "goals edit: $out"
+[ "$("$T" goals dump --track 2 --rez ../../data/rez | grep -c '^Level [0-9]')" = 45 ] || fail "goals dump"
 rm -rf "$tmp"
 echo ok

@@ -49,29 +49,6 @@ void PrintSlots()
     }
 }
 
-// The goals as a level start sets them up: the level's four entries in
-// order, then in career play the trigger goals of the file given or of the
-// archive's level file.
-void SetUpGoals(const char* pFile)
-{
-    g_GoalMgr.Init();
-    for (int i = 0; i < LEVEL_NUM_GOALS; i++)
-    {
-        int n[5] = {0, 0, 0, 0, 0};
-        if (g_LevelMgr.GetPlayerGoalInfo(i, n[0], n[1], n[2], n[3], n[4]))
-            g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
-    }
-    if (pFile)
-    {
-        CVekInfo info;
-        if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
-            g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
-    }
-    else
-        g_GoalMgr.ReadHiddenGoals();
-    g_GoalMgr.UpdateMiniGoalSpriteText();
-}
-
 // Reads a whole record into the manager; an exit status.
 int LoadRecord(const tvtool::Args& a, const char* pPath)
 {
@@ -245,7 +222,7 @@ int RunLevelScript(tvtool::Args& a)
                 }
                 else
                     g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
-                SetUpGoals(pFile);
+                GoalsTool_SetUpGoals(pFile);
             }
             PrintSlots();
             state.Take();
@@ -329,7 +306,7 @@ int RunLevel(tvtool::Args& a)
     {
         if (!SetUpLevel(a, o))
             return tvtool::kExitFail;
-        SetUpGoals(o.pFile);
+        GoalsTool_SetUpGoals(o.pFile);
     }
     PrintSlots();
     int rc = pSave ? SaveRecord(a, pSave) : (int)tvtool::kExitOk;
@@ -340,6 +317,29 @@ int RunLevel(tvtool::Args& a)
 }
 
 } // namespace
+
+// The goals as a level start sets them up: the level's four entries in
+// order, then in career play the trigger goals of the file given or of the
+// archive's level file.
+void GoalsTool_SetUpGoals(const char* pFile)
+{
+    g_GoalMgr.Init();
+    for (int i = 0; i < LEVEL_NUM_GOALS; i++)
+    {
+        int n[5] = {0, 0, 0, 0, 0};
+        if (g_LevelMgr.GetPlayerGoalInfo(i, n[0], n[1], n[2], n[3], n[4]))
+            g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
+    }
+    if (pFile)
+    {
+        CVekInfo info;
+        if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
+            g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
+    }
+    else
+        g_GoalMgr.ReadHiddenGoals();
+    g_GoalMgr.UpdateMiniGoalSpriteText();
+}
 
 TV_COMMAND("goals level",
            "--track T --level N [--mode M] [--file F.vkf] [--rez PATH | --data DIR] [--save F]\n"
