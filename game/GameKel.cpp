@@ -92,13 +92,6 @@ bool GameKel_SetPrimaryFormatFromFirstSound()
     return p && p->SetPrimaryBufferFormat(0, 0) != 0;
 }
 
-void GameKel_SetNoReplayTime(const char* pName, DWORD dwMs)
-{
-    CSoundMgr* p = g_Kel.GetSoundMgr();
-    if (CSound* pSound = p ? p->GetSound(pName) : nullptr)
-        pSound->SetNoReplayTime(dwMs);
-}
-
 void GameKel_PlaySound(const char* pName)
 {
     if (CSoundMgr* p = g_Kel.GetSoundMgr())

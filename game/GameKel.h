@@ -19,8 +19,6 @@ void GameKel_SoundOff();
 void GameKel_LogSoundDevice(bool bDisableFreqControl);
 int GameKel_AddSounds(CRezDir* pDir, const char* pPrefix, const char* pSeparator);
 bool GameKel_SetPrimaryFormatFromFirstSound();
-// Only for a sound that exists.
-void GameKel_SetNoReplayTime(const char* pName, DWORD dwMs);
 void GameKel_PlaySound(const char* pName);
 
 bool GameKel_IsDrawOK();

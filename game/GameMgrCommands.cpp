@@ -8,6 +8,8 @@
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
 #include "game/Dialogs.h"
+#include "kel32/SoundMgr.h"
+#include "game/MusicLoader.h"
 #include "game/GameStandIns.h"
 #include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
@@ -89,8 +91,9 @@ bool CGameMgr::OnUpdate()
     if (g_bTotalPause && g_bDevMode)
         return true;
     m_bDidFrame = true;
-    // 3. Frame timing; 4. the music loader has no frame work yet.
+    // 3. Frame timing; 4. the music loader.
     CVekGameMgr::OnUpdate();
+    g_MusicLoader.Update();
     // 5, 6. Clocks.
     g_dwDeltaTime = GetFrameTime() > kFrameTimeMax ? kFrameTimeMax : GetFrameTime();
     g_dwGameTime += g_dwDeltaTime;
@@ -113,7 +116,9 @@ bool CGameMgr::OnUpdate()
     // 9. The state's frame.
     if (CVekGameState* p = CurState())
         p->OnUpdate();
-    // 10. Sound fades: the engine's sound manager joins with the engine root.
+    // 10. Sound fades.
+    if (CSoundMgr* pSounds = g_Kel.GetSoundMgr())
+        pSounds->UpdateEffects();
     // 11. Pending run-loop sources.
     Sleep(0);
     return true;

@@ -17,9 +17,12 @@
 #include "game/GameDecoders.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
+#include "game/MusicLoader.h"
+#include "game/HouseSounds.h"
 #include "game/GameOptions.h"
 #include "game/GameStandIns.h"
 #include "game/GoalMgrView.h"
+#include "game/GameTownServices.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
 #include "game/MessageBoxState.h"
@@ -386,6 +389,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     // 23.
     Utils_LogTrace("Adding logics...\n");
     AddLogics(&g_Kel);
+    SetTownServices(&g_GameTownServices);
     Utils_LogTrace("Setting up house data...\n");
     HD_Setup();
     Utils_LogTrace("Initializing the State manager...\n");
@@ -431,18 +435,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         Utils_LogTrace("WARNING - Unable to set the primary buffer format for the sounds!\n");
 
     // 29.
-    GameKel_SetNoReplayTime("GAME_A_SHORT_SOUND", 33);
-    static const char* const s_apSounds100[] = {
-        "GAME_HOUSE_TRAININCOME",  "GAME_HOUSE_COLLECTRENT1", "GAME_HOUSE_COLLECTRENT2",
-        "GAME_BAR_GOALCHECK",      "GAME_BAR_GOALUNCHECK",    "GAME_HOUSE_DAMAGEAPPEAR",
-        "GAME_HOUSE_HARVESTAPPEAR"};
-    for (const char* p : s_apSounds100)
-        GameKel_SetNoReplayTime(p, 100);
-    GameKel_SetNoReplayTime("GAME_HOUSE_ADDEARNINGSLAND", 300);
-    GameKel_SetNoReplayTime("GAME_HOUSE_DOORBELL", 1500);
+    Sounds_SetStartupNoReplayTimes();
 
-    // 30. The music loader and the house images join with their owners.
+    // 30. The house images join with their owner.
     Utils_LogTrace("Initializing the music loader...\n");
+    g_MusicLoader.Init();
     Utils_LogTrace("Initializing the house image manager...\n");
 
     // 31.

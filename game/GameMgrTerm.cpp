@@ -13,7 +13,9 @@
 #include "game/GameDecoders.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
+#include "game/MusicLoader.h"
 #include "game/GameStandIns.h"
+#include "game/GameTownServices.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
@@ -73,12 +75,14 @@ void CGameMgr::Term()
     g_UserMgr.Term();
     Utils_LogTrace("Terminating the HighScores manager...\n");
     Utils_LogTrace("Terminating the music loader...\n");
+    g_MusicLoader.Term();
     if (!s_bSurveyOpened && g_bDoSurveyLink && g_GameStartedOk)
     {
         s_bSurveyOpened = true;
         Utils_BrowseWeb(g_sSurveyLink);
     }
     CoverSprites_Delete();
+    SetTownServices(nullptr);
     Utils_LogTrace("Terminating HouseImageMgr...\n");
     Utils_LogTrace("Terminating KEL...\n");
     GameKel_Term();

@@ -9,6 +9,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
 #include "game/GameConfig.h"
+#include "game/Sounds.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
 int g_nMusicVolume;
@@ -89,7 +90,7 @@ void GameOptions_Reset()
 {
     g_nMusicVolume = 100;
     g_nTempEffectsVol = 100;
-    g_nMusicTrack = 0;
+    g_nMusicTrack = 1;
     g_bDisableAllAudio = g_bDisableFreqControl = g_bForceAudioDS = false;
     g_bConvertSoundsTo8Bit = g_bConvertSounds44to22 = false;
     g_bDisableSysMemToVid = false;
@@ -127,7 +128,7 @@ void LoadOptions(GameOptions_struct& o)
     Utils_LogTrace("g_bConvertSounds44to22 = %s\n", TrueFalse(g_bConvertSounds44to22));
     Utils_LogTrace("g_bConvertSoundsTo8Bit = %s\n", TrueFalse(g_bConvertSoundsTo8Bit));
     Utils_LogTrace("g_bDisableFreqControl = %s\n", TrueFalse(g_bDisableFreqControl));
-    g_nMusicTrack = 0;
+    Sounds_SetRandomMusicTrack();
     o.m_bStartFullScreen = ReadFlag("Display", "FullScreen", true);
     g_bDisableSysMemToVid = ReadFlag("Display", "DisableSysMemToVid", false);
     g_bFullScreen32Bit = ReadFlag("Display", "FullScreen32Bit", g_bFullScreen32Bit);

@@ -3,6 +3,7 @@
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"
 #include "kel32/Plane.h"
+#include "kel32/SoundMgr.h"
 #include "kel32/WorldMgr.h"
 #include "kel32/libs/DSndMgr/DSndMgrStream.h"
 #include "kel32/libs/rezmgr/RezDir.h"
@@ -108,14 +109,23 @@ BOOL CSound::Init(WAVEFORMATEX* format, unsigned long bytes, unsigned long caps)
     return m_pBuffer != nullptr;
 }
 
+void CSound::Tell(SoundEvent::Kind kind, int volume, int pan, int loop, int ms, int stopAtEnd)
+{
+    if (CSoundMgr* mgr = m_pKel ? m_pKel->GetSoundMgr() : nullptr)
+        mgr->Tell(this, kind, volume, pan, loop, ms, stopAtEnd);
+}
+
 int CSound::Play(int volume, int pan, int frequency, int loop)
 {
-    if (!s_bSoundOn || !m_pBuffer)
+    if (!s_bSoundOn || !m_pBuffer || (DWORD)(CKelObj::s_timeCur - m_dwLastStart) < m_dwNoReplay)
+    {
+        Tell(SoundEvent::Drop, volume, pan, loop, 0, 0);
         return 0;
-    if ((DWORD)(CKelObj::s_timeCur - m_dwLastStart) < m_dwNoReplay)
-        return 0;
+    }
     m_dwLastStart = CKelObj::s_timeCur;
-    return m_pBuffer->PlayInst(volume, pan, (unsigned int)frequency, loop);
+    int r = m_pBuffer->PlayInst(volume, pan, (unsigned int)frequency, loop);
+    Tell(r ? SoundEvent::Start : SoundEvent::Drop, volume, pan, loop, 0, 0);
+    return r;
 }
 
 int CSound::PlayDirectional(int x, int referenceX, int limit, int panDistance)
@@ -149,14 +159,20 @@ int CSound::PlayDirectional(int x, int referenceX, int limit, int panDistance)
 
 int CSound::PlayBuf(int volume, int pan, int frequency, int loop)
 {
-    if (!s_bSoundOn || !m_pBuffer)
-        return 0;
-    return m_pBuffer->Play(volume, pan, (unsigned int)frequency, loop);
+    int r =
+        s_bSoundOn && m_pBuffer ? m_pBuffer->Play(volume, pan, (unsigned int)frequency, loop) : 0;
+    // A buffer that was playing goes on at the new volume: a start too.
+    bool plays = s_bSoundOn && m_pBuffer && m_pBuffer->IsPlaying();
+    Tell(r || plays ? SoundEvent::Start : SoundEvent::Drop, volume, pan, loop, 0, 0);
+    return r;
 }
 
 int CSound::StopBuf()
 {
-    return m_pBuffer ? m_pBuffer->Stop() : 0;
+    if (!m_pBuffer)
+        return 0;
+    Tell(SoundEvent::Stop, 0, 0, 0, 0, 0);
+    return m_pBuffer->Stop();
 }
 
 int CSound::IsBufPlaying()
@@ -166,13 +182,17 @@ int CSound::IsBufPlaying()
 
 int CSound::SetBufVolume(int volume)
 {
-    return m_pBuffer ? m_pBuffer->SetVolume(volume) : 0;
+    if (!m_pBuffer)
+        return 0;
+    Tell(SoundEvent::Volume, volume, 0, 0, 0, 0);
+    return m_pBuffer->SetVolume(volume);
 }
 
 int CSound::FadeBufVolume(int volume, int ms, int stopAtEnd)
 {
     if (!s_bSoundOn || !m_pBuffer)
         return 0;
+    Tell(SoundEvent::Fade, volume, 0, 0, ms, stopAtEnd);
     return m_pBuffer->FadeVolume(volume, (unsigned int)ms, stopAtEnd);
 }
 
@@ -180,8 +200,19 @@ int CSound::Stop()
 {
     if (!m_pBuffer)
         return 0;
+    Tell(SoundEvent::Stop, 0, 0, 0, 0, 0);
     m_pBuffer->StopAllInst();
     return 1;
+}
+
+BOOL CSound::IsAnyPlaying() const
+{
+    if (!m_pBuffer)
+        return FALSE;
+    for (CInstBufItem* it = m_pBuffer->GetInstList()->GetFirst(); it; it = it->Next())
+        if (it->GetInst()->IsPlaying())
+            return TRUE;
+    return FALSE;
 }
 
 unsigned long CSound::GetBufferSize() const

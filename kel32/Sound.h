@@ -28,6 +28,38 @@ protected:
     char m_szExtension[8];
 };
 
+// What a listener on the sound manager is told: a start that went through
+// or was dropped (sound off, no-replay time), a stop, a volume set, a fade
+// (volume is its target), an end seen after a fade or a one-shot ran out,
+// and the removal of a sound.
+struct SoundEvent
+{
+    enum Kind
+    {
+        Start,
+        Drop,
+        Stop,
+        Volume,
+        Fade,
+        End,
+        Unload
+    };
+    Kind kind;
+    const char* name;
+    int volume;
+    int pan;
+    int loop;
+    int ms;
+    int stopAtEnd;
+};
+
+class CSoundListener
+{
+public:
+    virtual ~CSoundListener() {}
+    virtual void OnSoundEvent(const SoundEvent& e) = 0;
+};
+
 class CSound : public CKelObj
 {
 public:
@@ -58,6 +90,8 @@ public:
     int SetBufVolume(int volume);
     int FadeBufVolume(int volume, int ms, int stopAtEnd);
     int Stop();
+    // The buffer or any of its instances plays.
+    BOOL IsAnyPlaying() const;
 
     CDirectSoundBuffer* GetBuffer() const { return m_pBuffer; }
     unsigned long GetBufferSize() const;
@@ -72,6 +106,9 @@ public:
     static BOOL s_bSoundOn;
 
 protected:
+    // Tells the engine's sound manager's listener, when there is one.
+    void Tell(SoundEvent::Kind kind, int volume, int pan, int loop, int ms, int stopAtEnd);
+
     CDirectSoundBuffer* m_pBuffer;
     DWORD m_dwLastStart;
     DWORD m_dwNoReplay;

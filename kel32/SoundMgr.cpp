@@ -10,6 +10,7 @@
 #include "kel32/libs/rezmgr/RezDir.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -36,7 +37,7 @@ void CSoundMgr::Forget(CSound* sound)
 
 CSoundMgr::CSoundMgr(CKel* engine, DWORD id, DWORD flags)
     : CKelObj(engine, id, flags), m_Sounds(10), m_pDevice(nullptr), m_bNoDevice(FALSE),
-      m_nNoReplay(0), m_pfnPlayListener(nullptr), m_pPlayListenerUser(nullptr)
+      m_nNoReplay(0), m_pfnPlayListener(nullptr), m_pPlayListenerUser(nullptr), m_pListener(nullptr)
 {
     for (CSoundDecoderBase*& d : m_apDecoders)
         d = nullptr;
@@ -81,6 +82,7 @@ CSound* CSoundMgr::Enter(CSound* sound, BOOL ok, const char* name)
     void* old = nullptr;
     if (m_Sounds.Lookup(name, old))
     {
+        m_Sounding.erase(static_cast<CSound*>(old));
         Forget(static_cast<CSound*>(old));
         delete static_cast<CSound*>(old);
     }
@@ -286,11 +288,32 @@ int CSoundMgr::PlayDirectionalSound(const char* name, int x, int limit, int panD
     return PlayDirectionalSound(name, x, -1, limit, panDistance);
 }
 
+void CSoundMgr::SetListener(CSoundListener* listener)
+{
+    m_pListener = listener;
+    m_Sounding.clear();
+}
+
+void CSoundMgr::Tell(CSound* sound, SoundEvent::Kind kind, int volume, int pan, int loop, int ms,
+                     int stopAtEnd)
+{
+    if (!m_pListener || !sound)
+        return;
+    if (kind == SoundEvent::Start)
+        m_Sounding.insert(sound);
+    else if (kind == SoundEvent::Stop || kind == SoundEvent::Unload)
+        m_Sounding.erase(sound);
+    const char* name = FindName(sound);
+    SoundEvent e = {kind, name ? name : "", volume, pan, loop, ms, stopAtEnd};
+    m_pListener->OnSoundEvent(e);
+}
+
 BOOL CSoundMgr::RemoveSound(const char* name)
 {
     CSound* sound = GetSound(name);
     if (!sound)
         return FALSE;
+    Tell(sound, SoundEvent::Unload, 0, 0, 0, 0, 0);
     m_Sounds.RemoveKey(name);
     Forget(sound);
     delete sound;
@@ -302,6 +325,7 @@ void CSoundMgr::RemoveSound(CSound* sound)
     const char* name = sound ? FindName(sound) : nullptr;
     if (!name)
         return;
+    Tell(sound, SoundEvent::Unload, 0, 0, 0, 0, 0);
     CString key(name);
     m_Sounds.RemoveKey(key);
     Forget(sound);
@@ -310,6 +334,7 @@ void CSoundMgr::RemoveSound(CSound* sound)
 
 void CSoundMgr::RemoveAllSounds()
 {
+    m_Sounding.clear();
     if (m_Sounds.GetCount() > 0)
         Forget(nullptr);
     POSITION pos = m_Sounds.GetStartPosition();
@@ -335,6 +360,7 @@ int CSoundMgr::RemoveSounds(const char* prefix, const char* separator)
         m_Sounds.GetNextAssoc(pos, key, p);
         if (std::strncmp(key, start.c_str(), start.size()) == 0)
         {
+            Tell(static_cast<CSound*>(p), SoundEvent::Unload, 0, 0, 0, 0, 0);
             m_Sounds.RemoveKey(key);
             Forget(static_cast<CSound*>(p));
             delete static_cast<CSound*>(p);
@@ -443,7 +469,20 @@ int CSoundMgr::GetPrimaryBufferVolume()
 
 int CSoundMgr::UpdateEffects()
 {
-    return m_pDevice ? m_pDevice->UpdateEffects((unsigned int)-1) : 0;
+    int r = m_pDevice ? m_pDevice->UpdateEffects((unsigned int)-1) : 0;
+    if (m_pListener && !m_Sounding.empty())
+    {
+        std::vector<CSound*> ended;
+        for (CSound* s : m_Sounding)
+            if (!s->IsAnyPlaying())
+                ended.push_back(s);
+        for (CSound* s : ended)
+        {
+            m_Sounding.erase(s);
+            Tell(s, SoundEvent::End, 0, 0, 0, 0, 0);
+        }
+    }
+    return r;
 }
 
 void CSoundMgr::StopAll()

@@ -4,6 +4,8 @@
 // sound device every add is refused and every play answers 0.
 #pragma once
 
+#include <set>
+
 #include "MacUtils/Mfc/MapString.h"
 #include "kel32/Sound.h"
 
@@ -56,6 +58,12 @@ public:
         m_pfnPlayListener = fn;
         m_pPlayListenerUser = user;
     }
+    // Told of every start, drop, stop, volume, fade, end and removal (null:
+    // none); ends are seen by UpdateEffects.
+    void SetListener(CSoundListener* listener);
+    CSoundListener* GetListener() const { return m_pListener; }
+    void Tell(CSound* sound, SoundEvent::Kind kind, int volume, int pan, int loop, int ms,
+              int stopAtEnd);
     int PlayDirectionalSound(const char* name, int x, int referenceX, int limit, int panDistance);
     int PlayDirectionalSound(const char* name, int x, int limit, int panDistance);
 
@@ -109,4 +117,6 @@ protected:
     CSoundDecoderBase* m_apDecoders[MAX_DECODERS];
     PlayListener m_pfnPlayListener;
     void* m_pPlayListenerUser;
+    CSoundListener* m_pListener;
+    std::set<CSound*> m_Sounding; // started and not yet seen to end (with a listener)
 };

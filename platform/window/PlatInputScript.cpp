@@ -253,16 +253,26 @@ bool InputScript::Parse(const std::string& text, std::string* error)
             continue;
         std::string where = "line " + std::to_string(number) + ": ";
         long tick;
-        if (!ToLong(a[0], 1, 0x7FFFFFFF, &tick))
-            return Fail(error, where + "a line starts with its tick (1 or more)");
-        if (a.size() < 2)
+        size_t first = 1;
+        if (a[0] == "at")
+        {
+            // A time: the tick whose span holds it.
+            long ms;
+            if (a.size() < 2 || !ToLong(a[1], 0, 0x7FFFFFFF, &ms))
+                return Fail(error, where + "at takes a time in milliseconds (0 or more)");
+            tick = ms / (long)m_tickMs + 1;
+            first = 2;
+        }
+        else if (!ToLong(a[0], 1, 0x7FFFFFFF, &tick))
+            return Fail(error, where + "a line starts with its tick (1 or more) or at MS");
+        if (a.size() <= first)
             return Fail(error, where + "no event");
         Line line;
         line.tick = (unsigned)tick;
-        const Verb* verb = FindVerb(a[1], &line.verb);
+        const Verb* verb = FindVerb(a[first], &line.verb);
         if (!verb)
-            return Fail(error, where + "unknown event \"" + a[1] + "\"");
-        line.args.assign(a.begin() + 2, a.end());
+            return Fail(error, where + "unknown event \"" + a[first] + "\"");
+        line.args.assign(a.begin() + (long)first + 1, a.end());
         std::string why;
         if (!verb->proc(line.args, false, &why, verb->userData))
             return Fail(error, where + why);

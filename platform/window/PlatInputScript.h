@@ -13,6 +13,8 @@
 // X and Y are picture pixels. NAME is a key name of PlatInput.h ("Return",
 // "F1", "A", ...), CODE a Mac virtual key code; CHAR is one character, or a
 // character code of two or more digits; without it the key's own character.
+// A line may start with "at MS" in place of its tick: the tick whose span of
+// the runner's tick length holds that time (at 0 is tick 1).
 // '#' starts a comment. A runner may add verbs of its own.
 #pragma once
 
@@ -29,6 +31,10 @@ public:
     // Checks the arguments (run false, error set on refusal) or performs
     // the line (run true).
     typedef bool (*VerbProc)(const Args& args, bool run, std::string* error, void* userData);
+
+    // The length of a tick for "at MS" lines (set before parsing; default
+    // kTickMs).
+    void SetTickMs(unsigned ms) { m_tickMs = ms ? ms : 1; }
 
     // Adds a verb before parsing; a known verb cannot be replaced.
     bool AddVerb(const char* verb, VerbProc proc, void* userData);
@@ -60,6 +66,7 @@ private:
     const Verb* FindVerb(const std::string& name, int* index) const;
 
     std::vector<Verb> m_verbs;
+    unsigned m_tickMs = 25;
     std::vector<Line> m_lines; // in tick order, script order within a tick
 };
 

@@ -105,7 +105,9 @@ TEST(GameOptions, StoredValuesAndVolumes)
     EXPECT_TRUE(g_bConvertSoundsTo8Bit);
     EXPECT_FALSE(o.m_bStartFullScreen);
     EXPECT_FALSE(g_bDisableQuickSwitch);
-    EXPECT_EQ(g_nMusicTrack, 0);
+    // The saved track is not read: a random one of 1..5.
+    EXPECT_GE(g_nMusicTrack, 1);
+    EXPECT_LE(g_nMusicTrack, 5);
 
     g_pfnSetEffectsVolume = SetEffects;
     UpdateAudioVolumes(150, -5);

@@ -224,8 +224,12 @@ TEST_F(PlatInputTest, ScriptRefusesBadLinesWithTheirNumber)
         {"1 ldown 1 2 shift ctrl clicks 2\n1 rup 3 4\n", ""},
         {"1 key Return\n1 key 36 13\n1 key A a shift\n1 key 7 ctrl\n1 key E \xC3\x89\n", ""},
         {"1 command 40001\n1 command 42023 -1\n", ""},
-        {"move 1 2\n", "line 1: a line starts with its tick (1 or more)"},
-        {"\n0 move 1 2\n", "line 2: a line starts with its tick (1 or more)"},
+        {"at 0 move 1 2\nat 99 close\n", ""},
+        {"move 1 2\n", "line 1: a line starts with its tick (1 or more) or at MS"},
+        {"\n0 move 1 2\n", "line 2: a line starts with its tick (1 or more) or at MS"},
+        {"at -1 close\n", "line 1: at takes a time in milliseconds (0 or more)"},
+        {"at close\n", "line 1: at takes a time in milliseconds (0 or more)"},
+        {"at 5\n", "line 1: no event"},
         {"1\n", "line 1: no event"},
         {"1 jump\n", "line 1: unknown event \"jump\""},
         {"1 move 1\n", "line 1: move takes X Y"},
@@ -276,6 +280,21 @@ TEST_F(PlatInputTest, ScriptPostsEachTicksLinesInOrder)
     EXPECT_TRUE(got[0].Is(kClassCommand, kCommandProcess));
     EXPECT_TRUE(got[1].Is(kClassApplication, kAppActivated));
     EXPECT_EQ(ApplicationTarget(), got[1].GetTarget());
+}
+
+TEST_F(PlatInputTest, TimesFallIntoTheTickWhoseSpanHoldsThem)
+{
+    InputScript s;
+    s.SetTickMs(16);
+    std::string error;
+    ASSERT_TRUE(
+        s.Parse("at 15 command 1\nat 0 command 2\nat 16 command 3\nat 40 command 4\n", &error))
+        << error;
+    EXPECT_EQ(3u, s.GetLastTick());
+    EXPECT_EQ(2, s.PostTick(1));
+    EXPECT_EQ(1, s.PostTick(2));
+    EXPECT_EQ(1, s.PostTick(3));
+    TakeAll();
 }
 
 TEST_F(PlatInputTest, RunnerAddsVerbsAndTicksTheClock)

@@ -179,6 +179,9 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
         return Item(l, file).GetVal(topic.c_str(), nullptr, nullptr, "text1", nullptr, true) !=
                nullptr;
     }
+    if (kind == "music")
+        return l.rez.GetRezFromPath(n.name, CRezMgr::StrToType("WAV")) ||
+               l.rez.GetRezFromPath(n.name, CRezMgr::StrToType("OGG"));
     if (kind == "info")
     {
         std::string file, type, param;

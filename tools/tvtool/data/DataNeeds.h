@@ -18,6 +18,8 @@
 //           ("MAPS_PLOTS/LEVEL01.VKF")
 //   talk    "FILE [TOPIC]": a talk topic with its first line in the talk file
 //           item FILE ("TALKS/GENERAL.VKF [NewGoal1]")
+//   music   a music or ambient track by the path it loads from: a WAV item,
+//           else an OGG item ("MUSIC_TITLE")
 #pragma once
 
 #include <cstddef>
