@@ -22,6 +22,7 @@
 #include "game/GameOptions.h"
 #include "game/GameStandIns.h"
 #include "game/GoalMgrView.h"
+#include "game/GeneralLogics.h"
 #include "game/GameTownServices.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
@@ -214,6 +215,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     UserNameState_Register();
     NetStates_Register();
     GoalMgrView_Register();
+    GeneralLogics_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

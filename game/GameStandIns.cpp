@@ -15,3 +15,13 @@ void Vek_Trace(const char* pFormat, ...)
 void HighScores_ClearLocal() {}
 
 CPlayState* g_pPlayState = nullptr;
+
+bool Worker_IsTalkingOrOnScreen()
+{
+    return false;
+}
+
+bool Worker_IsOnScreen()
+{
+    return false;
+}

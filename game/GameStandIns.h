@@ -24,3 +24,8 @@ public:
 };
 // Null while no game is played.
 extern CPlayState* g_pPlayState;
+
+// Stand-in for the foreman advisor: whether he talks or is on screen (never
+// yet), and whether he is on screen.
+bool Worker_IsTalkingOrOnScreen();
+bool Worker_IsOnScreen();

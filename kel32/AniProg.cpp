@@ -1,5 +1,7 @@
 #include "kel32/AniProg.h"
 
+#include <vector>
+
 #include "kel32/Ani.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
@@ -159,6 +161,60 @@ BOOL CAniProg::ConditionHolds(const CAniCmd* cmd, int state) const
     case ANISTATE_IFLAST: return index == set->GetLastImageIndex();
     case ANISTATE_IFSECOND: return index == set->GetFirstImageIndex() + 1;
     default: return index == set->GetLastImageIndex() - 1;
+    }
+}
+
+bool CAniProg::Snapshot::operator==(const Snapshot& o) const
+{
+    return cmd == o.cmd && cmdIndex == o.cmdIndex && delay == o.delay && timeDelay == o.timeDelay &&
+           finished == o.finished && user == o.user && lastUser == o.lastUser &&
+           imageSet == o.imageSet && image == o.image && x == o.x && y == o.y && adjX == o.adjX &&
+           adjY == o.adjY;
+}
+
+CAniProg::Snapshot CAniProg::Snap() const
+{
+    const CSprite* s = m_pSprite;
+    return {m_pCmd,
+            m_nCmd,
+            m_dwDelay,
+            m_bTimeDelay,
+            m_bFinished,
+            m_nUser,
+            m_nLastUser,
+            s ? (const void*)s->GetImageSet() : nullptr,
+            s ? s->GetImageIndex() : 0,
+            s ? s->GetX() : 0,
+            s ? s->GetY() : 0,
+            s ? s->GetAdjX() : 0,
+            s ? s->GetAdjY() : 0};
+}
+
+void CAniProg::UpdateTimes(DWORD elapsed, long count)
+{
+    // Snapshots after each update, until one repeats (a bounded search: a
+    // program that never repeats runs every update).
+    const long kMaxSeen = 4096;
+    std::vector<Snapshot> seen;
+    long done = 0;
+    while (done < count)
+    {
+        Update(elapsed);
+        ++done;
+        if ((long)seen.size() >= kMaxSeen)
+            continue;
+        Snapshot now = Snap();
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i] == now)
+            {
+                // Updates i + 1 .. done repeat from here on.
+                long period = done - (long)(i + 1);
+                long left = (count - done) % period;
+                for (long k = 0; k < left; ++k)
+                    Update(elapsed);
+                return;
+            }
+        seen.push_back(now);
     }
 }
 

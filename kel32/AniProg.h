@@ -30,6 +30,10 @@ public:
     void ResetAni(int dropDelay);
     // One step; the user value, or -1 without a program.
     int Update(DWORD elapsed);
+    // count updates of elapsed each, leaving the player and its sprite
+    // exactly as that many Update calls would; once the player and the
+    // sprite's picture and place repeat, whole repeats are skipped.
+    void UpdateTimes(DWORD elapsed, long count);
     void AdvanceCommand();
     void SetCommand(int index);
 
@@ -53,6 +57,20 @@ public:
     CSound* GetLastSound() const { return m_pLastSound; }
 
 protected:
+    // What an update reads and changes of the player and its sprite.
+    struct Snapshot
+    {
+        const CAniCmd* cmd;
+        int cmdIndex;
+        DWORD delay;
+        BOOL timeDelay, finished;
+        int user, lastUser;
+        const void* imageSet;
+        int image, x, y, adjX, adjY;
+        bool operator==(const Snapshot& o) const;
+    };
+    Snapshot Snap() const;
+
     // The command's image action, coordinates and sound on the sprite.
     void Execute(const CAniCmd* cmd);
     // Whether a state 1 to 5 lets the player go on.

@@ -9,3 +9,7 @@ DWORD g_dwLevelTimer = 0;
 bool g_bLevelDone = false;
 int g_nAppeal = 0;
 bool g_bLoadLayoutFromFile = false;
+bool g_bLeftClick = false;
+bool g_bRightClick = false;
+bool g_bKeyDown = false;
+bool g_bGuiButtonClick = false;

@@ -14,6 +14,12 @@ extern DWORD g_dwLevelTime;   // played in the current level
 extern DWORD g_dwLevelTimer;  // career time left in the level
 extern bool g_bLevelDone;     // the level was won or lost; its clock stands
 extern int g_nAppeal;         // the town's appeal, recomputed every play frame
+// This frame's input, set by the play state (headless runs: by hand): a left
+// or right click, a key press, a click on a screen control.
+extern bool g_bLeftClick;
+extern bool g_bRightClick;
+extern bool g_bKeyDown;
+extern bool g_bGuiButtonClick;
 // Developer request: the next layout comes from the loose file.
 extern bool g_bLoadLayoutFromFile;
 

@@ -1,12 +1,14 @@
 // The presentation's save records: the first byte picks the record (0 the
-// ambient track), the rest is the record, cut or padded with zeros to its
-// size. A record that loads saves the same names and loads again.
+// ambient track, 1 to 3 the digit numbers of 32 bits, 64 bits and times),
+// the rest is the record, cut or padded with zeros to its size. A record
+// that loads saves what it read and loads again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "game/AmbientMgr.h"
+#include "game/SpriteNum.h"
 
 namespace
 {
@@ -33,6 +35,27 @@ void Ambient(const uint8_t* data, size_t size)
         std::abort();
 }
 
+// Without an engine no image set is found: the name saves as zeros.
+template <class T, size_t N>
+void Number(const uint8_t* data, size_t size)
+{
+    unsigned char rec[N] = {};
+    std::memcpy(rec, data, size < N ? size : N);
+    T num;
+    unsigned char* pEnd = num.Load(rec);
+    if (!pEnd)
+        return;
+    if (pEnd != rec + N || num.GetImageSet())
+        std::abort();
+    unsigned char saved[N], again[N];
+    if (num.Save(saved) != saved + N)
+        std::abort();
+    T other;
+    if (other.Load(saved) != saved + N || other.Save(again) != again + N ||
+        std::memcmp(saved, again, N) != 0 || std::memcmp(saved, rec, N - 128) != 0)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (data[0])
     {
     case 0: Ambient(data + 1, size - 1); break;
+    case 1: Number<CSpriteNum, 144>(data + 1, size - 1); break;
+    case 2: Number<CSpriteNum64, 148>(data + 1, size - 1); break;
+    case 3: Number<CSpriteTimeNum, 144>(data + 1, size - 1); break;
     default: break;
     }
     return 0;

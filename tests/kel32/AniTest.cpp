@@ -11,6 +11,7 @@
 #include "tests/kel32/KelTestUtil.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -530,3 +531,40 @@ TEST_F(AniFixture, OverlayEnginesShareTheManager)
 }
 
 } // namespace
+
+TEST_F(AniFixture, RepeatedUpdatesSkipWholeRepeatsExactly)
+{
+    // Looping (time delays around the step), ending, and moving (which never
+    // repeats): the shortcut leaves what the updates one by one leave.
+    const std::vector<std::vector<Cmd>> programs = {
+        {{0, ANIACTION_NEXT, 0, 0, 0, 1500, 1, 0, 0, ""},
+         {0, ANIACTION_NEXT, 0, 0, 0, 700, 2, 0, 0, ""},
+         {0, ANIACTION_NONE, ANISTATE_LOOP, 0, 0, 300, 3, 0, 0, ""}},
+        {{0, ANIACTION_NEXT, ANISTATE_IFLAST, 0, 0, 2500, 1, 0, 0, ""},
+         {0, ANIACTION_NONE, ANISTATE_END, 0, 0, 0, 2, 0, 0, ""}},
+        {{0, ANIACTION_NEXT, 0, ANICOORD_MOVE, 0, 900, 1, 1, -1, ""},
+         {0, ANIACTION_NONE, ANISTATE_RESTART, 0, 0, 100, 9, 0, 0, ""}}};
+    for (size_t k = 0; k < programs.size(); ++k)
+        for (long n : {0L, 1L, 2L, 7L, 100L, 5001L, 32766L})
+        {
+            int got[6], want[6];
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                m_sprite->SetX(10);
+                m_sprite->SetY(20);
+                m_sprite->SetImage(0ul);
+                Play(programs[k]);
+                if (pass == 0)
+                    for (long i = 0; i < n; ++i)
+                        m_sprite->UpdateAni(1000);
+                else
+                    m_sprite->GetAniProg().UpdateTimes(1000, n);
+                CAniProg& p = m_sprite->GetAniProg();
+                int* out = pass == 0 ? want : got;
+                int v[6] = {m_sprite->GetImageIndex(), p.GetCommandIndex(), (int)p.GetDelay(),
+                            (int)p.IsFinished(),       m_sprite->GetX(),    m_sprite->GetY()};
+                std::copy(v, v + 6, out);
+            }
+            EXPECT_TRUE(std::equal(want, want + 6, got)) << "program " << k << " n " << n;
+        }
+}
