@@ -10,6 +10,10 @@
 #include "game/GameStandIns.h"
 #include "game/Logics.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "game/town/Player.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageSet.h"
@@ -305,6 +309,24 @@ int WaitThenFade(CDynamic* pObj, int nMs, bool bIn)
         }
     }
     return 1;
+}
+
+// Stand-in for the town's random plot of a state, owner and house type
+// (CMapMgr::GetRandomPlotEx): one of the matching plots, drawn evenly.
+CMapPlot* RandomPlotEx(int nState, int nOwner, int nType)
+{
+    int n = g_MapMgr.GetNumPlotsEx(nState, nOwner, nType);
+    if (n <= 0)
+        return nullptr;
+    int k = Vek_GetRandom(0, n - 1);
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); ++i)
+    {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (p && p->GetState() == nState && p->GetOwner() == nOwner && p->GetHouseType() == nType &&
+            k-- == 0)
+            return p;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -708,6 +730,40 @@ int MenuButtonLogic(CDynamic* pObj)
     return 1;
 }
 
+int DemolishCheatLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj->GetLogic();
+    if (l->GetState() == LOGICSTATE_START)
+    {
+        p->SetDrawFlag(DRAWFLAG_HIDDEN);
+        l->SetState(LOGICSTATE_SHOW);
+        l->SetTimeDelay(200);
+        return 1;
+    }
+    if (l->GetState() != LOGICSTATE_SHOW)
+        return 1;
+    // Idle houses, else damaged houses, else idle buildings of the player.
+    CMapPlot* pPlot = RandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_HOUSE);
+    if (!pPlot)
+        pPlot = RandomPlotEx(PLOTSTATE_DAMAGED, OWNER_PLAYER, HOUSETYPE_HOUSE);
+    if (!pPlot)
+        pPlot = RandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_BUILDING);
+    if (!pPlot)
+    {
+        p->Remove();
+        return 1;
+    }
+    int nWorkers = 0, nSeconds = 0;
+    pPlot->GetDemolishJobResources(nWorkers, nSeconds);
+    int nHave = g_Player.GetNumAvailableWorkers();
+    if (nHave < nWorkers)
+        g_Player.AddWorkers(nWorkers - nHave);
+    pPlot->StartDemolishJob();
+    l->SetTimeDelay((DWORD)Vek_GetRandom(300, 1100));
+    return 1;
+}
+
 void GeneralLogics_Register()
 {
     static const struct
@@ -737,6 +793,7 @@ void GeneralLogics_Register()
         {"PopupCursorHintLogic", PopupCursorHintLogic},
         {"PopupPartyHintLogic", PopupPartyHintLogic},
         {"MenuButtonLogic", MenuButtonLogic},
+        {"DemolishCheatLogic", DemolishCheatLogic},
     };
     for (const auto& e : s_aLogics)
         SetGameLogic(e.pName, e.pfn);

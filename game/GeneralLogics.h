@@ -32,6 +32,7 @@ int PopupCursorHintLogic(CDynamic* pObj);
 int PopupStaticHintLogic(CDynamic* pObj);
 int PopupPartyHintLogic(CDynamic* pObj);
 int MenuButtonLogic(CDynamic* pObj);
+int DemolishCheatLogic(CDynamic* pObj);
 
 // The start phase of the looping logics: the sprite's animation advanced by
 // 1000 ms n times, leaving it exactly as those advances would, without

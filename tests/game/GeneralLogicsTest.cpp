@@ -274,6 +274,18 @@ TEST_F(GeneralLogics, FadeInDoNothingRestsShown)
     EXPECT_EQ(Row({5, -1, false, 10, 20, -1}), Of(p));
 }
 
+TEST_F(GeneralLogics, DemolishCheatWithoutPlayerBuildingsRemovesItself)
+{
+    CSprite* p = g_Kel.GetDynamicMgr()->AddSprite(2401, 0, 0, 0, "DemolishCheatLogic", 0);
+    DWORD b = p->GetBrand();
+    Frame();
+    EXPECT_TRUE(p->IsDrawFlagSet(DRAWFLAG_HIDDEN));
+    EXPECT_EQ(LOGICSTATE_SHOW, p->GetLogic()->GetState());
+    for (int i = 0; i < 14; ++i)
+        Frame();
+    EXPECT_TRUE(Gone(b));
+}
+
 TEST_F(GeneralLogics, HintClicksAndTheStaticHintsBlock)
 {
     g_nPlaySubState = PLAYSUBSTATE_PLAYING;
