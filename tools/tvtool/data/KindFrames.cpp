@@ -1,8 +1,9 @@
-// frames: a series of pictures in one folder, numbered from 0 or 1, each
-// visibly different: recoloured (colours=A,B,...), turned (turn=DEGREES a
-// frame), scaled (scales=PERCENT,...), lifted (heights=PIXELS,...), a text
-// revealed letter by letter, or the frame number shown (number=true). A
-// plate=COLOUR fills the picture first (text drawn over the key would fringe).
+// frames: a series of pictures in one folder, numbered from from=N (1; 0 to
+// 999), each visibly different: recoloured (colours=A,B,...), turned
+// (turn=DEGREES a frame), scaled (scales=PERCENT,...), lifted
+// (heights=PIXELS,...), a text revealed letter by letter, or the frame number
+// shown (number=true). A plate=COLOUR fills the picture first (text drawn
+// over the key would fringe).
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
 //   shape=ball | star | text (text=WORDS, textsize=N)
@@ -72,7 +73,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     Series s;
     Colour base, ink, plate;
     const bool hasPlate = r.Find("plate") != nullptr;
-    if (!RecordPath(r, false, &folder, err) || !r.Int("from", 1, 0, 1, &from, err) ||
+    if (!RecordPath(r, false, &folder, err) || !r.Int("from", 1, 0, 999, &from, err) ||
         !r.Int("count", 0, 1, 99, &count, err) || !RecordSize(r, 64, 64, &w, &h, err) ||
         !r.Int("turn", 0, -360, 360, &s.turn, err) || !r.Ints("heights", 0, &s.heights, err) ||
         !r.Ints("scales", 0, &s.scales, err) || !RecordColour(r, "colour", "gold", &base, err) ||

@@ -1,0 +1,48 @@
+// digits: a number image set, one picture a character, each as wide as its
+// character (so digits differ in width): 0-9, then the suffix, comma,
+// prefix and minus (images 10-13) and any further characters given.
+//
+//   path=GAME/IMAGES/NUMBERS/GOLD  colour=gold  textsize=18  chars=0123456789K,$-
+#include "tools/tvtool/data/DataLook.h"
+
+#include "lib/VekFont/VekText.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+bool RenderDigits(const Record& r, Context& ctx, std::string& err)
+{
+    std::string folder, chars = r.Str("chars", "0123456789K,$-");
+    int size = 0;
+    Colour col;
+    if (!RecordPath(r, false, &folder, err) || !r.Int("textsize", 18, 6, 120, &size, err) ||
+        !RecordColour(r, "colour", "gold", &col, err))
+        return false;
+    if (chars.size() < 14)
+    {
+        err = "digits needs chars of 14 or more characters";
+        return false;
+    }
+    for (size_t i = 0; i < chars.size(); ++i)
+    {
+        const std::string ch(1, chars[i]);
+        Canvas probe(*ctx.draw, 1, 1);
+        const int w = probe.TextWidth(*ctx.fonts, "Title", size, ch) + 4;
+        Canvas c(*ctx.draw, w, size + 8);
+        const Colour shadow = Shade(col, -80);
+        c.Text(*ctx.fonts, "Title", size, col, ch, 1, 0, w - 2, size + 7, TEXTFLAG_LEFT, &shadow, 1,
+               1);
+        if (!SavePicture(c, ctx, FramePath(folder, (int)i), err))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DATA_KIND(digits, RenderDigits);
+
+} // namespace datagen

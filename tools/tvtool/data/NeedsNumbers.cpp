@@ -1,0 +1,27 @@
+// Numbers drawn as digit sprites: the number image sets with every character
+// image, the top bar's with its plus and minus prefixes, and the hint
+// pictures.
+#include "tools/tvtool/data/DataNeeds.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+const Need kNumberNeeds[] = {
+    {"image", "GAME_NUMBERS_GOLD", 0, 13},
+    {"image", "GAME_NUMBERS_BLUE", 0, 13},
+    {"image", "GAME_NUMBERS_RED", 0, 13},
+    {"image", "GAME_EARNINGS_NUMBERS", 0, 13},
+    {"image", "GAME_BAR_NUMBERS_OFFER", 0, 13},
+    {"image", "GAME_TOPBAR_NUMBERS", 0, 15},
+    {"image", "GAME_POPUPS", 0, 9},
+    {"image", "GAME_POPUPS", 99, 99},
+};
+
+} // namespace
+
+DATA_NEEDS(numbers, kNumberNeeds);
+
+} // namespace datagen
