@@ -39,7 +39,6 @@ const Need kSoundNeeds[] = {
     {"sound", "GAME_STARRATED"},
     {"sound", "GAME_LEVELFAIL"},
     {"sound", "GAME_LEVELPASS"},
-    {"sound", "GAME_GOALREVEALED"},
     {"sound", "GAME_LEVELENDFANFARE"},
     {"sound", "GAME_LEVELENDBONUSSIGNAWARD"},
     {"sound", "GAME_LEVELENDBONUSSIGNZOOMIN"},
