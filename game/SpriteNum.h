@@ -89,6 +89,7 @@ protected:
 class CSpriteNum : public CSpriteNumBase
 {
 public:
+    using CMultiSprite::Init;
     CSpriteNum();
     static CSpriteNum* CreateNew(int id, int value, const char* pSetName, int x, int y, int z,
                                  int nPad, int nSpacing, int nFlags);
@@ -114,6 +115,7 @@ private:
 class CSpriteNum64 : public CSpriteNumBase
 {
 public:
+    using CMultiSprite::Init;
     CSpriteNum64();
     static CSpriteNum64* CreateNew(int id, long long value, const char* pSetName, int x, int y,
                                    int z, int nPad, int nSpacing, int nFlags);
@@ -140,6 +142,7 @@ private:
 class CSpriteTimeNum : public CSpriteNumBase
 {
 public:
+    using CMultiSprite::Init;
     CSpriteTimeNum();
     static CSpriteTimeNum* CreateNew(int id, unsigned long ms, const char* pSetName, int x, int y,
                                      int z, int nPad, int nSpacing, int nFlags);
