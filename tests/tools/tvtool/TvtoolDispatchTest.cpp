@@ -323,6 +323,13 @@ const Case kCases[] = {
       "--owns", "1"},
      2},
     {{"town", "load"}, 2},
+    // mail
+    {{"mail", "deck", "$T/info.vkf", "--level", "3"}, 0},
+    {{"mail", "deck", "$T/info.vkf", "--mode", "endless", "--record", "$T/deck.bin"}, 0},
+    {{"mail", "deck"}, 2},
+    {{"mail", "deck", "$T/info.vkf", "--mode", "arcade"}, 2},
+    {{"mail", "deck", "$T/missing.vkf"}, 1},
+    {{"mail", "deck", "--rez", "$T"}, 1},
     // goals
     {{"goals", "eval", "--goal", "1,500", "-e", "run 16"}, 0},
     {{"goals", "eval", "--goal", "HOUSE,2,1", "--owns", "2", "-e", "sell 0"}, 0},
