@@ -10,6 +10,7 @@
 #include "game/MailMgr.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
+#include "game/town/TownServices.h"
 #include "lib/VekInfo/VekInfo.h"
 
 CMailMgr g_MailMgr;
@@ -70,8 +71,7 @@ bool CMailMgr::InitFromVekInfo(CVekInfo& info)
         int nMaxLevel = pElem->GetValInt("MaxLevel", 9999);
         if (nMaxLevel == 0)
             nMaxLevel = 99;
-        int nFontAdj =
-            Clamp(pElem->GetValInt("FontAdj", 0), MAIL_MIN_FONTADJ, MAIL_MAX_FONTADJ);
+        int nFontAdj = Clamp(pElem->GetValInt("FontAdj", 0), MAIL_MIN_FONTADJ, MAIL_MAX_FONTADJ);
         bool bChance = pElem->GetValInt("IsChance", 0) != 0;
         const char* pText = pElem->GetVal("Text", nullptr);
         CMailItem* pItem = AddItem(pText, nMoney, nMinLevel, nMaxLevel, nFontAdj, bChance);
@@ -224,4 +224,17 @@ void CMailMgr::Term()
     for (CMailItem& item : m_aItems)
         item.Term();
     Clear();
+}
+
+bool Mail_IsTriggeredCardReady(int nLevel)
+{
+    return g_MailMgr.GetTriggeredItemForLevel(nLevel) != nullptr;
+}
+
+int Mail_GetCardSort(int nLevel, int nKind)
+{
+    CMailItem* pItem = g_MailMgr.GetRandomUnusedCardItemForLevel(nLevel, nKind);
+    if (!pItem)
+        return MAILCARD_NONE;
+    return pItem->IsChance() ? MAILCARD_CHANCE : MAILCARD_COMMUNITYCHEST;
 }

@@ -131,3 +131,8 @@ extern CMailMgr g_MailMgr;
 
 // The mail file of a play mode (0 career, 1 endless).
 const char* Mail_GetFileName(int nPlayMode);
+
+// The town's mail event asks: whether a card whose trigger is met waits for
+// the level; the sort (MAILCARD_*) of the card a draw of the kind gives.
+bool Mail_IsTriggeredCardReady(int nLevel);
+int Mail_GetCardSort(int nLevel, int nKind);

@@ -33,6 +33,11 @@ class CAni;
 #define BARMENU_HOTEL 34
 #define BARMENU_FARM 39
 
+// The sort of a mail card.
+#define MAILCARD_NONE 0
+#define MAILCARD_CHANCE 1
+#define MAILCARD_COMMUNITYCHEST 2
+
 class CTownServices
 {
 public:
@@ -67,6 +72,11 @@ public:
 
     // Queues a command for the game manager.
     virtual void PostCommand(int nCommand, int nParam) {}
+
+    // Mail: whether a card whose trigger is met waits for the level; the sort
+    // of the card a draw of the kind (0 any, 1 chance, 2 chest) would give.
+    virtual bool MailIsTriggeredCardReady(int nLevel) { return false; }
+    virtual int MailGetCardSort(int nLevel, int nKind) { return MAILCARD_NONE; }
 
     // Goals: every goal is met; every goal but the rent goal is met.
     virtual bool AreAllGoalsMet() { return false; }

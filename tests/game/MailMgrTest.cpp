@@ -15,6 +15,7 @@
 #include "game/MailMgr.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
+#include "game/town/TownServices.h"
 #include "lib/VekInfo/VekInfo.h"
 
 namespace
@@ -145,7 +146,8 @@ TEST_F(MailMgrTest, DrawsByLevelAndKindNeverTriggerOrUsedCards)
     m_pDeck->GetItem(0)->IncUseCount();
     std::vector<unsigned char> bytes = Record(*m_pDeck);
     auto pLoaded = std::make_unique<CMailMgr>();
-    ASSERT_EQ(bytes.data() + bytes.size(), pLoaded->Load(bytes.data(), bytes.data() + bytes.size()));
+    ASSERT_EQ(bytes.data() + bytes.size(),
+              pLoaded->Load(bytes.data(), bytes.data() + bytes.size()));
     EXPECT_EQ(bytes, Record(*pLoaded));
     for (unsigned seed = 1; seed <= 12; seed++)
     {
@@ -217,6 +219,29 @@ TEST_F(MailMgrTest, RecordSizesAndRefusedDamage)
     }
     EXPECT_EQ(nullptr, m_pDeck->Load(nullptr, nullptr));
     EXPECT_EQ(nullptr, m_pDeck->Save(nullptr));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MailTownTest, TheTownAsksTheGameDeck)
+{
+    CMoneyTown town;
+    SetGoalTown(&town);
+    CVekInfo info;
+    ASSERT_TRUE(info.LoadFromBuf(kDeck, (long)sizeof(kDeck) - 1));
+    ASSERT_TRUE(g_MailMgr.InitFromVekInfo(info));
+    EXPECT_EQ(MAILCARD_COMMUNITYCHEST, Mail_GetCardSort(1, MAILKIND_CHEST));
+    EXPECT_EQ(MAILCARD_CHANCE, Mail_GetCardSort(1, MAILKIND_CHANCE));
+    EXPECT_EQ(MAILCARD_NONE, Mail_GetCardSort(100, MAILKIND_CHANCE));
+    EXPECT_FALSE(Mail_IsTriggeredCardReady(1));
+    town.m_nMoney = 1000;
+    EXPECT_TRUE(Mail_IsTriggeredCardReady(1));
+    g_MailMgr.Term();
+    EXPECT_EQ(MAILCARD_NONE, Mail_GetCardSort(1, MAILKIND_ANY));
+    SetGoalTown(nullptr);
 }
 
 } // namespace

@@ -77,8 +77,9 @@ int RunDeck(tvtool::Args& a)
     for (int i = 0; i < pDeck->GetNumItems(); i++)
     {
         CMailItem* p = pDeck->GetItem(i);
-        std::printf("%d %s money %d levels %d-%d fontadj %d", i + 1, p->IsChance() ? "chance" : "chest",
-                    p->GetMoney(), p->GetMinLevel(), p->GetMaxLevel(), p->GetFontAdj());
+        std::printf("%d %s money %d levels %d-%d fontadj %d", i + 1,
+                    p->IsChance() ? "chance" : "chest", p->GetMoney(), p->GetMinLevel(),
+                    p->GetMaxLevel(), p->GetFontAdj());
         if (CGoalBase* pGoal = p->GetTrigger())
         {
             int an[4] = {0, 0, 0, 0};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/MailMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
@@ -370,7 +371,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 {
     int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
     int nMaterials = 0, nDelta = 16, nSubState = PLAYSUBSTATE_PLAYING;
-    const char *pScript = nullptr, *pFile = nullptr;
+    const char *pScript = nullptr, *pFile = nullptr, *pMail = nullptr;
     TownSetup town;
     town.Declare(a);
     a.Int("--money", &nMoney, -kBig, kBig).Int("--workers", &nWorkers, -kBig, kBig);
@@ -378,7 +379,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     a.Int("--sick-farmers", &nSickFarmers, -kBig, kBig);
     a.Int("--materials", &nMaterials, -kBig, kBig).Int("--step", &nDelta, 0, 100);
     a.Int("--delta", &nDelta, 0, 100).Int("--substate", &nSubState, -kBig, kBig);
-    a.Text("-e", &pScript).Text("--script", &pFile);
+    a.Text("-e", &pScript).Text("--script", &pFile).Text("--mail", &pMail);
     bool bGoalsMet = false;
     a.Flag("--goals-met", &bGoalsMet);
     if (pDeclare)
@@ -409,6 +410,13 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     int rc = town.Build(a);
     if (rc != tvtool::kExitOk)
         return rc;
+    if (pMail)
+    {
+        CVekInfo mail;
+        g_MailMgr.Term();
+        if (!mail.LoadFromFile(pMail) || !g_MailMgr.InitFromVekInfo(mail))
+            return a.Fail("cannot load the mail deck %s", pMail);
+    }
     // The level reset's calls (the last level's loops stopped) are not the run's.
     run.m_Services.TakeCalls();
     g_Player.m_nMoney = nMoney;
@@ -449,7 +457,8 @@ TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
            "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
            "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
            "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
-           "goal is met (the timed events stop in the career).\n" TOWN_HELP,
+           "goal is met (the timed events stop in the career). --mail: the mail deck the mail\n"
+           "event draws from (else none).\n" TOWN_HELP,
            RunRun);
 TV_COMMAND(
     "town load", TOWN_SYNOPSIS " [--texts FILE]",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/MailMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -77,6 +78,16 @@ DWORD ReadGameClock()
 }
 } // namespace
 
+bool CTownRunServices::MailIsTriggeredCardReady(int nLevel)
+{
+    return Mail_IsTriggeredCardReady(nLevel);
+}
+
+int CTownRunServices::MailGetCardSort(int nLevel, int nKind)
+{
+    return Mail_GetCardSort(nLevel, nKind);
+}
+
 CTownRun::CTownRun()
 {
     m_dwDelta = 16;
@@ -101,6 +112,7 @@ CTownRun::~CTownRun()
     CKelObj::SetClock(nullptr);
     g_MapMgr.Term();
     g_EventMgr.Term();
+    g_MailMgr.Term();
     SetTownServices(nullptr);
 }
 

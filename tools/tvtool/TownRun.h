@@ -19,6 +19,14 @@
 #include "game/town/TownServices.h"
 #include "kel32/Kel.h"
 
+// The recorder, with the mail deck's answers.
+class CTownRunServices : public CTownServicesRecorder
+{
+public:
+    bool MailIsTriggeredCardReady(int nLevel) override;
+    int MailGetCardSort(int nLevel, int nKind) override;
+};
+
 class CTownRun : public CTownFrameHooks
 {
 public:
@@ -44,7 +52,7 @@ public:
     std::function<void()> m_FrameGoals;
     std::function<void()> m_AfterVerb;
 
-    CTownServicesRecorder m_Services;
+    CTownRunServices m_Services;
     CKel m_Kel;
     DWORD m_dwDelta;  // frame delta in ms
     bool m_bTimeMod;  // the script set the rent timer's speed
@@ -113,7 +121,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 #define TOWN_RUN_SYNOPSIS                                                                          \
     "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
     "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
-    "[--materials N] [--substate N] [--step MS] [--goals-met]"
+    "[--materials N] [--substate N] [--step MS] [--goals-met] [--mail F.vkf]"
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

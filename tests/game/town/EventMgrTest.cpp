@@ -437,8 +437,8 @@ TEST_F(EventMgrTest, TaxAndMailWithoutADeck)
         g_EventMgr.Update();
     EXPECT_EQ(g_EventMgr.GetTimer(EVENTKIND_TAX), 16u);
     EXPECT_EQ(g_MapMgr.GetNumPlotsInState(PLOTSTATE_TAXED), 0);
-    // With a CC&Chance Office the mail countdown runs; the deck has no card
-    // yet, so each attempt fails and is retried after 203 ms.
+    // With a CC&Chance Office the mail countdown runs; the services give no
+    // deck, so each attempt fails and is retried after 203 ms.
     Ready(10);
     EXPECT_EQ(StepOnly(EVENTKIND_MAIL), -1);
     EXPECT_EQ(g_EventMgr.GetTimer(EVENTKIND_MAIL), 203u);

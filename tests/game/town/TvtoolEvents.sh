@@ -87,6 +87,12 @@ force offer: refused
 force rowdy: refused" ] || fail "refusals: $out"
 echo "$out" | sed -n 8p | grep -q '^force sell plot' || fail "sell ignores the goals: $out"
 
+# With a deck of one community-chest card, forced mail puts it on a house of
+# the player.
+printf '[Card]\nText=Hello\nMoney=10\n' > "$W/mail.vkf"
+out=$("$T" town run $TOWN --mail "$W/mail.vkf" -e "force mail" | grep '^force')
+echo "$out" | grep -q '^force mail plot [0-9]* state 17$' || fail "force mail with a deck: $out"
+
 # Clicks: the plot hit, the selection, the menu and the command posted.
 out=$("$T" town run $TOWN -e "click 150 196; click 150 650; state 1 26; click 380 196
   click 1000 40; move 610 520; move 1000 40; state 2 3; click 610 190; print events")
