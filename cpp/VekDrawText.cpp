@@ -276,6 +276,17 @@ bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const char* 
     return true;
 }
 
+bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const VekFontInfo_struct* pInfo,
+                              int nExtra)
+{
+    if (!pInfo)
+        return false;
+    return Utils_DrawVekTextToPages(pText, pRect, pInfo->szFace, pInfo->nWidth, pInfo->nHeight,
+                                    pInfo->dwColour, pInfo->nOpacity, pInfo->nShadowX,
+                                    pInfo->nShadowY, pInfo->dwShadowColour, pInfo->nShadowOpacity,
+                                    0, pInfo->dwFlags, nExtra);
+}
+
 bool Utils_DrawVekTextToTransparentImage(const char* pText, CImage* pImage,
                                          const VekFontInfo_struct* pInfo)
 {

@@ -96,6 +96,9 @@ private:
 bool Utils_DrawVekTextToImage(CImage* pImage, const char* pText, const RECT* pRect,
                               const VekFontInfo_struct* pInfo, int nExtra);
 // The work page, then the back page; false for a missing page surface.
+bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const VekFontInfo_struct* pInfo,
+                              int nExtra);
+// The same with the style given field by field.
 bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const char* pFace, int nWidth,
                               int nHeight, DWORD dwColour, int nOpacity, int nShadowX, int nShadowY,
                               DWORD dwShadowColour, int nShadowOpacity, int nLineSpacing,

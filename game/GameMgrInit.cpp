@@ -22,6 +22,7 @@
 #include "game/GameOptions.h"
 #include "game/GameStandIns.h"
 #include "game/GoalMgrView.h"
+#include "game/Effects.h"
 #include "game/GeneralLogics.h"
 #include "game/GameTownServices.h"
 #include "game/Logics.h"
@@ -216,6 +217,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     NetStates_Register();
     GoalMgrView_Register();
     GeneralLogics_Register();
+    Effects_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

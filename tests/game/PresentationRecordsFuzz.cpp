@@ -1,5 +1,6 @@
 // The presentation's save records: the first byte picks the record (0 the
-// ambient track, 1 to 3 the digit numbers of 32 bits, 64 bits and times),
+// ambient track, 1 to 3 the digit numbers of 32 bits, 64 bits and times, 4 a
+// bitmap-font number),
 // the rest is the record, cut or padded with zeros to its size. A record
 // that loads saves what it read and loads again.
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "game/AmbientMgr.h"
+#include "game/FontNum.h"
 #include "game/SpriteNum.h"
 
 namespace
@@ -56,6 +58,18 @@ void Number(const uint8_t* data, size_t size)
         std::abort();
 }
 
+void FontNum(const uint8_t* data, size_t size)
+{
+    unsigned char rec[FONTNUM_RECORD_SIZE] = {};
+    std::memcpy(rec, data, size < sizeof(rec) ? size : sizeof(rec));
+    CFontNum num;
+    if (num.Load(rec) != rec + sizeof(rec) || num.ExistEraseInfo())
+        std::abort();
+    unsigned char saved[FONTNUM_RECORD_SIZE];
+    if (num.Save(saved) != saved + sizeof(saved) || std::memcmp(saved, rec, sizeof(rec)) != 0)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -68,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1: Number<CSpriteNum, 144>(data + 1, size - 1); break;
     case 2: Number<CSpriteNum64, 148>(data + 1, size - 1); break;
     case 3: Number<CSpriteTimeNum, 144>(data + 1, size - 1); break;
+    case 4: FontNum(data + 1, size - 1); break;
     default: break;
     }
     return 0;
