@@ -1,9 +1,10 @@
-// kel: starts the sprite engine as the game does (its flags, the magenta
-// source key; with --data the shared GAME image sets, sounds and animation
-// programs) and runs a
-// built-in scene with the engine clock stepped 16 ms a frame, headless on
-// the memory device or in a window through OpenGL; writes the last frame
-// presented.
+// kel: starts the game's sprite engine as the game does (its flags, the
+// magenta source key, the Ogg Vorbis decoder; with --data the shared GAME
+// image sets, sounds and animation programs and the sounds' no-replay times)
+// and runs a built-in scene, headless on the memory device or in a window
+// through OpenGL, or the game's scene: headless on the memory device and the
+// capture sound device, every clock stepped by hand, driven by a script (see
+// KelGame.h). Writes frames as PNG.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,10 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
+#include "game/GameDecoders.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/HouseSounds.h"
 #include "kel32/Ani.h"
 #include "kel32/AniMgr.h"
 #include "kel32/Dot.h"
@@ -27,10 +32,15 @@
 #include "kel32/SoundMgr.h"
 #include "kel32/Sprite.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekRandom/VekRandom.h"
+#include "platform/PlatDirs.h"
+#include "platform/audio/PlatAudio.h"
 #include "platform/window/PlatInput.h"
+#include "platform/window/PlatInputScript.h"
 #include "platform/window/PlatWindow.h"
 #include "tools/tvtool/TvArchive.h"
 #include "tools/tvtool/TvArgs.h"
+#include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/TvHeadlessRun.h"
 
 namespace
@@ -39,7 +49,9 @@ namespace
 // The game's start-up flags: priority sound, system-memory copies, images
 // loaded at once, capped logic time steps; windowed adds the window flag.
 const DWORD kGameFlags = KELFLAG_DSPRIORITY | KELFLAG_SYSMEMCOPY | KELFLAG_CAPTIMESTEP;
-const DWORD kFrameMs = 16;
+// The game's scene starts its clocks here, so a first play is never within
+// a sound's no-replay time.
+const DWORD kClockBase = 100000;
 
 DWORD s_dwNow = 0;
 
@@ -184,15 +196,31 @@ class CKelRun
 public:
     ~CKelRun()
     {
+        m_game.reset();
         m_overlay.reset();
-        m_kel.reset();
+        GameKel_Term();
+        GameDecoders_DeleteOgg();
         DDraw_SetBackend(nullptr);
         if (m_bGl)
             DDrawGl_Close();
         CKelObj::SetClock(nullptr);
+        if (m_bCapture)
+            plat::audio::Close();
+        if (m_bHandDriven)
+            tvtool::EndHandDriven();
     }
 
-    int Start(const tvtool::Args& a, const char* backend, int width, int height, bool fullScreen)
+    // The game's scene: the clocks by hand from kClockBase, sound into a
+    // capture of the given length.
+    void HandDriven(unsigned captureSeconds)
+    {
+        m_bHandDriven = true;
+        tvtool::StartHandDriven(kClockBase);
+        m_bCapture = plat::audio::OpenCapture(nullptr, captureSeconds);
+    }
+
+    int Start(const tvtool::Args& a, const char* backend, int width, int height, bool fullScreen,
+              unsigned step)
     {
         HWND window = const_cast<void*>(plat::GetWindowlessTarget());
         if (!std::strcmp(backend, "gl"))
@@ -220,32 +248,35 @@ public:
         }
         else
             return a.UsageError("unknown back end %s", backend);
-        s_dwNow = 0;
+        m_step = step;
+        s_dwNow = m_bHandDriven ? kClockBase : 0;
         CKelObj::SetClock(&SceneClock);
-        m_kel = std::make_unique<CKel>();
         DWORD flags = kGameFlags | (fullScreen ? 0 : KELFLAG_WINDOWED);
-        if (!m_kel->Init(window, width, height, 32, flags))
-            return a.Fail("the engine did not start (%lu)", (unsigned long)m_kel->GetInitError());
-        m_kel->GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
-        m_kel->GetSoundMgr()->SetMasterVolume(100);
+        if (!GameKel_Init(window, width, height, 32, flags))
+            return a.Fail("the engine did not start (%lu)", (unsigned long)g_Kel.GetInitError());
+        g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        GameKel_SetMasterVolume(100);
+        GameDecoders_AddOgg();
         return tvtool::kExitOk;
     }
 
-    // The shared GAME image sets, sounds and animation programs.
+    // The shared GAME image sets, sounds and animation programs, and the
+    // sounds' no-replay times, as start-up sets them.
     void LoadShared(CRezMgr& rez)
     {
         m_pRez = &rez;
         if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
-            m_kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
+            g_Kel.GetImageMgr()->AddImageSets(images, "GAME", "_");
         if (CRezDir* sounds = rez.GetDirFromPath("GAME/SOUNDS"))
-            m_kel->GetSoundMgr()->AddSounds(sounds, "GAME", "_");
+            GameKel_AddSounds(sounds, "GAME", "_");
         if (CRezDir* anis = rez.GetDirFromPath("GAME/ANIS"))
-            m_kel->GetAniMgr()->AddAnis(anis, "GAME", "_");
+            g_Kel.GetAniMgr()->AddAnis(anis, "GAME", "_");
+        Sounds_SetStartupNoReplayTimes();
     }
 
     void RegisterLogics()
     {
-        CLogicMgr* logics = m_kel->GetLogicMgr();
+        CLogicMgr* logics = g_Kel.GetLogicMgr();
         logics->AddLogic(&DriftLogic, "DriftLogic", 0);
         logics->AddLogic(&AniLogic, "AniLogic", 0);
         logics->AddLogic(&CountLogic, "CountLogic", 0);
@@ -255,7 +286,7 @@ public:
     // Every listed object: brand, id, type, position, z.
     void PrintObjects()
     {
-        CDynamicWalk walk(m_kel->GetDynamicMgr());
+        CDynamicWalk walk(g_Kel.GetDynamicMgr());
         while (CDynamic* obj = walk.Next())
             std::printf("object\t%lu\t%lu\t%d\t%d,%d\t%d\n", (unsigned long)obj->GetBrand(),
                         (unsigned long)obj->GetID(), obj->GetType(), obj->GetX(), obj->GetY(),
@@ -264,41 +295,47 @@ public:
 
     void List()
     {
-        for (CImageSet* set : m_kel->GetImageMgr()->GetImageSets())
+        for (CImageSet* set : g_Kel.GetImageMgr()->GetImageSets())
             std::printf("image set\t%s\t%d\n", set->GetName(), set->GetNumImages());
         std::vector<std::string> names;
-        CSoundMgr* sounds = m_kel->GetSoundMgr();
+        CSoundMgr* sounds = g_Kel.GetSoundMgr();
         for (CSound* s = sounds->GetFirstSound(); s; s = sounds->GetNextSound(s))
             names.push_back(sounds->GetSoundName(s));
         std::sort(names.begin(), names.end());
         for (const std::string& n : names)
             std::printf("sound\t%s\n", n.c_str());
-        CAniMgr* anis = m_kel->GetAniMgr();
+        CAniMgr* anis = g_Kel.GetAniMgr();
         for (const std::string& n : anis->GetAniNames())
             std::printf("ani\t%s\t%d\n", n.c_str(), anis->GetAni(n.c_str())->GetNumCommands());
     }
 
-    // The frame pass of a screen with an overlay.
+    // The frame pass of a screen with an overlay; in the game's scene with
+    // the game's share around it.
     void Frame()
     {
-        s_dwNow += kFrameMs;
-        if (!m_kel->IsValid() || !m_kel->IsDrawOK())
-            return;
-        m_kel->UpdateObjects(1);
-        m_kel->DrawFixedObjects();
-        m_kel->DrawDynamicObjects();
-        if (m_overlay)
+        s_dwNow += m_step;
+        if (m_game)
+            m_game->BeforeEngine(m_step);
+        if (g_Kel.IsValid() && g_Kel.IsDrawOK())
         {
-            m_overlay->UpdateObjects(0);
-            m_overlay->DrawDynamicObjects();
+            g_Kel.UpdateObjects(1);
+            g_Kel.DrawFixedObjects();
+            g_Kel.DrawDynamicObjects();
+            if (m_overlay)
+            {
+                m_overlay->UpdateObjects(0);
+                m_overlay->DrawDynamicObjects();
+            }
+            g_Kel.FullSwap();
         }
-        m_kel->FullSwap();
+        if (m_game)
+            m_game->AfterEngine();
     }
 
     // The background: a fill of both pages.
     void Background()
     {
-        CPageMgr* pages = m_kel->GetPageMgr();
+        CPageMgr* pages = g_Kel.GetPageMgr();
         pages->GetBackPage()->Fill(0x00402010);
         pages->CopyBackPageToWorkPage();
     }
@@ -307,13 +344,13 @@ public:
     // again and the background drawn again.
     void Toggle()
     {
-        m_kel->SetNoDraw();
-        m_kel->ToggleScreen();
+        g_Kel.SetNoDraw();
+        g_Kel.ToggleScreen();
         if (CRezDir* images = m_pRez ? m_pRez->GetDirFromPath("GAME/IMAGES") : nullptr)
-            m_kel->GetImageMgr()->ReCreateImageSets(images, "GAME", "_");
+            g_Kel.GetImageMgr()->ReCreateImageSets(images, "GAME", "_");
         Background();
-        m_kel->GetFixedMgr()->AddTile(80, 60, "GAME_BACK", 0, 0);
-        m_kel->ClearNoDraw();
+        g_Kel.GetFixedMgr()->AddTile(80, 60, "GAME_BACK", 0, 0);
+        g_Kel.ClearNoDraw();
     }
 
     // The drift scene's background: the fill and the pixel stamped into
@@ -321,13 +358,13 @@ public:
     void DriftBackground()
     {
         Background();
-        m_kel->GetFixedMgr()->AddPixel(80, 10, 0xFF);
+        g_Kel.GetFixedMgr()->AddPixel(80, 10, 0xFF);
     }
 
     bool SetUpDrift()
     {
         DriftBackground();
-        CDynamicMgr* dm = m_kel->GetDynamicMgr();
+        CDynamicMgr* dm = g_Kel.GetDynamicMgr();
         CSprite* a = dm->AddSprite(1, 20, 30, 10, "DriftLogic", 0);
         CSprite* b = dm->AddSprite(2, 40, 60, 20, "DriftLogic", 0);
         CSprite* c = dm->AddSprite(3, 100, 40, 5, "AniLogic", 0);
@@ -349,7 +386,7 @@ public:
     bool RunDirty(int frames)
     {
         DriftBackground();
-        CDynamicMgr* dm = m_kel->GetDynamicMgr();
+        CDynamicMgr* dm = g_Kel.GetDynamicMgr();
         CSprite* a = dm->AddSprite(1, 20, 30, 10, "DriftLogic", 0);
         CSprite* b = dm->AddSprite(2, 60, 80, 20, "DriftLogic", 0);
         CDot* dot = dm->AddDot(3, 5, 100, 30, "DotLogic", 0xFF, 0);
@@ -364,16 +401,16 @@ public:
         for (int i = 0; i < frames; ++i, ++s_state.frames)
         {
             bool full = i == 0;
-            s_dwNow += kFrameMs;
-            m_kel->UpdateObjects(1);
-            m_kel->DrawFixedObjects();
-            m_kel->DrawDynamicObjects();
+            s_dwNow += m_step;
+            g_Kel.UpdateObjects(1);
+            g_Kel.DrawFixedObjects();
+            g_Kel.DrawDynamicObjects();
             dm->DrawDebugRects();
             dm->DrawDebugZs();
             if (full)
-                m_kel->FullSwap();
+                g_Kel.FullSwap();
             else
-                m_kel->GetPageMgr()->DirtySwap();
+                g_Kel.GetPageMgr()->DirtySwap();
         }
         return true;
     }
@@ -404,7 +441,7 @@ public:
     // is drawn again for the scene.
     bool Load(const char* path)
     {
-        if (!m_kel->Load(&SceneArchive, path, 0))
+        if (!g_Kel.Load(&SceneArchive, path, 0))
             return false;
         if (!std::strcmp(s_state.scene, "drift"))
             DriftBackground();
@@ -413,12 +450,12 @@ public:
         return true;
     }
 
-    bool Save(const char* path) { return m_kel->Save(&SceneArchive, path, "tvtool kel", 0) != 0; }
+    bool Save(const char* path) { return g_Kel.Save(&SceneArchive, path, "tvtool kel", 0) != 0; }
 
     bool RunSmall(int frames)
     {
         Background();
-        CDynamicMgr* dm = m_kel->GetDynamicMgr();
+        CDynamicMgr* dm = g_Kel.GetDynamicMgr();
         CSprite* a = dm->AddSprite(1, 40, 50, 10, "DriftLogic", 0);
         CSprite* b = dm->AddSprite(2, 60, 70, 20, "DriftLogic", 0);
         if (!a || !b)
@@ -428,7 +465,7 @@ public:
         b->SetDrawFlags(DRAWFLAG_ALPHA);
         b->SetAlphaValue(128);
         m_overlay = std::make_unique<CKel>();
-        if (!m_overlay->InitAsSecondary(m_kel.get()))
+        if (!m_overlay->InitAsSecondary(&g_Kel))
             return false;
         CSprite* c = m_overlay->GetDynamicMgr()->AddSprite(3, 50, 60, 0, "DriftLogic", 0);
         if (!c)
@@ -437,7 +474,7 @@ public:
         for (int i = 0; i < frames; ++i)
         {
             if (i == 2)
-                m_kel->GetFixedMgr()->AddTile(80, 60, "GAME_BACK", 0, 0);
+                g_Kel.GetFixedMgr()->AddTile(80, 60, "GAME_BACK", 0, 0);
             if (i == 3 || i == 5)
                 Toggle();
             Frame();
@@ -445,16 +482,69 @@ public:
         return true;
     }
 
-    bool Write(const char* path) { return tvtool::WriteViewPage(m_kel.get(), path); }
+    // The game's scene with the script's verbs, ready to run.
+    void AddGameVerbs(plat::InputScript& script, CRezMgr* rez)
+    {
+        m_game = std::make_unique<tvtool::CKelGame>();
+        m_game->AddVerbs(script, rez);
+    }
 
-    CKel* Kel() { return m_kel.get(); }
+    void StartGame(bool soundLog, bool commandLog)
+    {
+        Background();
+        m_game->Start(soundLog, commandLog, m_bCapture);
+    }
+
+    // Each frame's script lines, then the frame; shots after their frames.
+    // False when a shot could not be written.
+    bool RunGame(int frames, const plat::InputScript& script, const std::vector<int>& shots,
+                 const char* outDir)
+    {
+        for (int i = 1; i <= frames; ++i)
+        {
+            tvtool::g_nLineTick = (unsigned)i;
+            script.PostTick((unsigned)i);
+            Frame();
+            if (std::find(shots.begin(), shots.end(), i) != shots.end())
+            {
+                char name[32];
+                std::snprintf(name, sizeof(name), "/frame%04d.png", i);
+                if (!Write((std::string(outDir) + name).c_str()))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool Write(const char* path) { return tvtool::WriteViewPage(&g_Kel, path); }
+
+    CKel* Kel() { return &g_Kel; }
 
 private:
-    std::unique_ptr<CKel> m_kel;
+    std::unique_ptr<tvtool::CKelGame> m_game;
     std::unique_ptr<CKel> m_overlay;
     CRezMgr* m_pRez = nullptr;
     bool m_bGl = false;
+    bool m_bCapture = false;
+    bool m_bHandDriven = false;
+    unsigned m_step = 16;
 };
+
+bool ToFrame(const char* text, int frames, int* out)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < 1 || v > frames)
+        return false;
+    *out = (int)v;
+    return true;
+}
+
+bool EndsWithPng(const char* path)
+{
+    size_t n = std::strlen(path);
+    return n > 4 && !std::strcmp(path + n - 4, ".png");
+}
 
 int RunKel(tvtool::Args& a)
 {
@@ -463,13 +553,23 @@ int RunKel(tvtool::Args& a)
     const char* backend = "memory";
     const char* save = nullptr;
     const char* load = nullptr;
-    int frames = 1;
-    bool fullScreen = false, list = false, objects = false;
+    const char* scriptPath = nullptr;
+    const char* scriptText = nullptr;
+    std::vector<const char*> shotArgs;
+    int frames = 1, step = 16, seed = 1;
+    bool fullScreen = false, list = false, objects = false, soundLog = false, commandLog = false;
     tvtool::ArchiveOptions archive;
     archive.Declare(a);
     a.Text("--scene", &sceneName)
         .Int("--frames", &frames, 1, 100000)
+        .Int("--step", &step, 1, 1000)
+        .Int("--seed", &seed, 0, 0x7FFFFFFF)
         .Text("--out", &out)
+        .Texts("--shot", &shotArgs)
+        .Text("--script", &scriptPath)
+        .Text("-e", &scriptText)
+        .Flag("--sound-log", &soundLog)
+        .Flag("--command-log", &commandLog)
         .Text("--backend", &backend)
         .Flag("--full-screen", &fullScreen)
         .Flag("--list", &list)
@@ -483,22 +583,58 @@ int RunKel(tvtool::Args& a)
         return a.UsageError("no scene %s", sceneName);
     if (load && scene)
         return a.UsageError("--load takes the scene from the archive");
-    if (!list && !load && (!scene || (!out && !save)))
-        return a.UsageError("--scene and --out (or --save) are needed");
+    if (scene && !out && !save)
+        return a.UsageError("--scene needs --out or --save");
     if (load && !out && !save)
         return a.UsageError("--load needs --out or --save");
-    CRezMgr rez;
-    if (archive.Given() && !archive.Open(a, rez))
-        return tvtool::kExitFail;
+    // Without a built-in scene, an archive or --list alone: the game's scene.
+    const bool game = !scene && !load && !(list && !scriptPath && !scriptText);
+    const bool scripted = scriptPath || scriptText || !shotArgs.empty() || soundLog || commandLog;
+    if (!game && scripted)
+        return a.UsageError("scripts, shots and logs belong to the game's scene");
+    if (game && (save || std::strcmp(backend, "memory")))
+        return a.UsageError("the game's scene runs on the memory device without --save");
+    if (scriptPath && scriptText)
+        return a.UsageError("give at most one of --script and -e");
+    std::vector<int> shots;
+    for (const char* p : shotArgs)
+    {
+        int n;
+        if (!ToFrame(p, frames, &n))
+            return a.UsageError("bad --shot %s (a frame 1..%d)", p, frames);
+        shots.push_back(n);
+    }
+    if (!shots.empty() && (!out || EndsWithPng(out)))
+        return a.UsageError("--shot needs --out DIR");
+
     CKelRun run;
+    plat::InputScript script;
+    if (game)
+    {
+        script.SetTickMs((unsigned)step);
+        run.AddGameVerbs(script, &g_RezMgr);
+        std::string error;
+        if (scriptPath && !script.LoadFile(scriptPath, &error))
+            return a.Fail("%s", error.c_str());
+        if (scriptText && !script.Parse(scriptText, &error))
+            return a.Fail("%s", error.c_str());
+    }
+    if (archive.Given() && !archive.Open(a, g_RezMgr))
+        return tvtool::kExitFail;
+    if (game)
+    {
+        Vek_SRand((unsigned)seed);
+        run.HandDriven((unsigned)((long)frames * step / 1000 + 2));
+    }
     const Scene* size = scene ? scene : &s_aScenes[1];
     int rc = run.Start(a, backend, load || scene ? size->width : 1024,
-                       load || scene ? size->height : 768, fullScreen);
+                       load || scene ? size->height : 768, fullScreen, (unsigned)step);
     if (rc != tvtool::kExitOk)
         return rc;
     if (archive.Given())
-        run.LoadShared(rez);
-    run.RegisterLogics();
+        run.LoadShared(g_RezMgr);
+    if (!game)
+        run.RegisterLogics();
     if (list)
         run.List();
     if (load)
@@ -509,6 +645,16 @@ int RunKel(tvtool::Args& a)
         if (!scene || scene->width != size->width || scene->height != size->height)
             return a.Fail("%s: scene %s cannot be continued", load, s_state.scene);
         run.RunFrames(frames);
+    }
+    else if (game)
+    {
+        run.StartGame(soundLog, commandLog);
+        if (!shots.empty() && !plat::MakeDirs(std::string(out) + "/"))
+            return a.Fail("cannot make %s", out);
+        if (!run.RunGame(frames, script, shots, out))
+            return a.Fail("cannot write a shot into %s", out);
+        if (!shots.empty())
+            out = nullptr;
     }
     else if (!scene)
         return tvtool::kExitOk;
@@ -533,17 +679,37 @@ TV_COMMAND(
     "--scene NAME --frames K --out F.png [--save ARC] [--objects] [--backend memory|gl]\n"
     "[--full-screen] [--data DIR]\n"
     "--load ARC --frames K --out F.png [--save ARC] [--objects] [--data DIR]\n"
-    "--list [--data DIR]",
-    "run a built-in scene on the sprite engine and write its last frame\n"
+    "--list [--data DIR]\n"
+    "[--frames K] [--step MS] [--seed S] [-e TEXT | --script FILE] [--sound-log]\n"
+    "[--command-log] [--shot N]... [--out DIR|F.png] [--objects] [--data DIR]",
+    "run a scene on the game's sprite engine and write its frames\n"
     "The engine starts as the game does; with --data (or --rez) the shared GAME image\n"
-    "sets, sounds and animation programs load, which --list prints (ani NAME COMMANDS). Scene "
-    "small: 160x120, a background, a\n"
-    "tile stamped at frame 2, two drifting sprites, an overlay's sprite above them, the\n"
-    "display switched at frames 3 and 5. Scene drift: 160x120, drifting sprites, one playing\n"
-    "GAME_SPIN, a prog moving another, a stamped pixel. Scene dirty: dirty-rectangle swaps\n"
-    "of sprites and a dot with the debug markers after a full first frame. The clock steps\n"
-    "16 ms a frame.\n"
+    "sets, sounds and animation programs load, which --list prints (ani NAME COMMANDS).\n"
+    "Scene small: 160x120, a background, a tile stamped at frame 2, two drifting sprites,\n"
+    "an overlay's sprite above them, the display switched at frames 3 and 5. Scene drift:\n"
+    "160x120, drifting sprites, one playing GAME_SPIN, a prog moving another, a stamped\n"
+    "pixel. Scene dirty: dirty-rectangle swaps of sprites and a dot with the debug markers\n"
+    "after a full first frame. The clock steps 16 ms a frame.\n"
     "--save writes the engine's objects after the last frame into an engine archive;\n"
     "--load continues the archived scene for K frames. --objects prints every listed\n"
-    "object (brand, id, type, x,y, z). Exit 3 when --backend gl finds no OpenGL context.",
+    "object (brand, id, type, x,y, z). Exit 3 when --backend gl finds no OpenGL context.\n"
+    "Without --scene or --load: the game's scene, 1024x768 on the memory device and the\n"
+    "capture sound device, every clock stepped --step ms (16) a frame, random numbers\n"
+    "seeded (--seed, 1), the play sub-state 2, for K frames (1). Script lines start with\n"
+    "the frame or 'at MS' (the frame whose span holds MS; at 0 is frame 1) and run before\n"
+    "their frame:\n"
+    "  cue NAME [ARG]        a sound cue by its function's name (Sounds_..., HouseSounds_...)\n"
+    "  music TRACK MS        stopmusic MS   musicvol PERCENT MS   nextmusic MS\n"
+    "  ambient PATH NAME MS  ambient-theme THEME [MS]   ambient-stop|toggle|end|resume MS\n"
+    "  volume master|music N | volume off   sounds STATE (its SOUNDS folder)   show\n"
+    "  sprite ID X Y Z LOGIC [set NAME IDX] [ani NAME] [slot N=V]... [state S] [delay MS]\n"
+    "  number num|num64|time ID VALUE SET X Y Z PAD SPACING FLAGS   setnumber ID VALUE\n"
+    "  substate N   click   rclick   (this frame's left or right click)\n"
+    "and the input lines of every runner (key, move, ldown, ...: a key press, the cursor,\n"
+    "clicks). --sound-log prints 'FRAME MS' and start NAME vol V pan P loop L, drop,\n"
+    "stop, volume, fade NAME vol V ms M stop S, end, unload, and audible or silent as\n"
+    "the mix changes; --command-log prints 'FRAME MS command ID PARAM' for each command\n"
+    "posted. --shot N writes DIR/frameNNNN.png after frame N; --out F.png alone the\n"
+    "last frame. The clocks start so that a first play is never within a sound's\n"
+    "no-replay time.",
     RunKel);

@@ -275,6 +275,23 @@ const Case kCases[] = {
     {{"kel", "--load", "$T/k.arc"}, 2},
     {{"kel", "--load", "$T/plain.bin", "--out", "$T/k.png"}, 1},
     {{"kel", "--scene", "dirty", "--frames", "2", "--out", "$T/d.png"}, 0},
+    {{"kel", "--frames", "3", "-e", "at 0 cue Sounds_Cheat", "--sound-log", "--command-log"}, 0},
+    {{"kel", "-e", "at 0 cue Sounds_NoSuchCue"}, 1},
+    {{"kel", "--frames", "2", "-e",
+      "at 0 sprite 7 1 2 3 AlphaCycle slot 66=5 state 0 delay 10\nat 0 number num 5 -3 NOSET 0 "
+      "0 0 0 0 0\nat 16 setnumber 5 9\nat 16 click\nat 16 rclick\nat 16 substate 5\n"
+      "at 16 key Space\nat 16 ldown 5 5"},
+     0},
+    {{"kel", "-e", "at 0 sprite 7 1 2 3 AlphaCycle slot 80=1"}, 1},
+    {{"kel", "-e", "at 0 number digits 5 1 SET 0 0 0 0 0 0"}, 1},
+    {{"kel", "-e", "at 0 music 1"}, 1},
+    {{"kel", "--frames", "2", "--shot", "1"}, 2},
+    {{"kel", "--frames", "2", "--shot", "3", "--out", "$T/shots"}, 2},
+    {{"kel", "--frames", "2", "--shot", "2", "--out", "$T/shots"}, 0},
+    {{"kel", "--script", "$T/none", "-e", "at 0 show"}, 2},
+    {{"kel", "--script", "$T/none"}, 1},
+    {{"kel", "--scene", "small", "--out", "$T/k.png", "-e", "at 0 show"}, 2},
+    {{"kel", "-e", "at 0 show", "--backend", "gl"}, 2},
     // events
     {{"events", "-e", "", "--ticks", "2"}, 0},
     {{"gui", "-e", "1 button 1 50 50 NOSET 7\n3 move 50 50"}, 0},
