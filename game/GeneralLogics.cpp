@@ -311,24 +311,6 @@ int WaitThenFade(CDynamic* pObj, int nMs, bool bIn)
     return 1;
 }
 
-// Stand-in for the town's random plot of a state, owner and house type
-// (CMapMgr::GetRandomPlotEx): one of the matching plots, drawn evenly.
-CMapPlot* RandomPlotEx(int nState, int nOwner, int nType)
-{
-    int n = g_MapMgr.GetNumPlotsEx(nState, nOwner, nType);
-    if (n <= 0)
-        return nullptr;
-    int k = Vek_GetRandom(0, n - 1);
-    for (int i = 0; i < g_MapMgr.GetNumPlots(); ++i)
-    {
-        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
-        if (p && p->GetState() == nState && p->GetOwner() == nOwner && p->GetHouseType() == nType &&
-            k-- == 0)
-            return p;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void GeneralLogics_AdvanceAni(CSprite* pSprite, long n)
@@ -744,11 +726,11 @@ int DemolishCheatLogic(CDynamic* pObj)
     if (l->GetState() != LOGICSTATE_SHOW)
         return 1;
     // Idle houses, else damaged houses, else idle buildings of the player.
-    CMapPlot* pPlot = RandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_HOUSE);
+    CMapPlot* pPlot = g_MapMgr.GetRandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_HOUSE);
     if (!pPlot)
-        pPlot = RandomPlotEx(PLOTSTATE_DAMAGED, OWNER_PLAYER, HOUSETYPE_HOUSE);
+        pPlot = g_MapMgr.GetRandomPlotEx(PLOTSTATE_DAMAGED, OWNER_PLAYER, HOUSETYPE_HOUSE);
     if (!pPlot)
-        pPlot = RandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_BUILDING);
+        pPlot = g_MapMgr.GetRandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_BUILDING);
     if (!pPlot)
     {
         p->Remove();

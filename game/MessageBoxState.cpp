@@ -10,6 +10,7 @@
 #include "game/GameMgr.h"
 #include "game/LogoStates.h"
 #include "game/MessageBoxCtrls.h"
+#include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Image.h"
@@ -319,7 +320,7 @@ bool CMessageBoxState::Setup(unsigned nId, int nFlags, void* pData, unsigned nLe
     m_MBDraw.Init(&g_Kel, true, false, true);
     BuildBox(true);
     if (nId != 21 && nId != 27)
-        GameKel_PlaySound("GAME_DIALOGPOPUP");
+        Sounds_DialogPopup();
     Vek_ForceShowCursor();
     return true;
 }

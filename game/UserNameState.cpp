@@ -5,6 +5,7 @@
 #include "cpp/VekDrawText.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
+#include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
 #include "kel32/Fixed.h"
@@ -127,7 +128,7 @@ bool CUserNameState::OnCommand(unsigned short, unsigned long dwId, long)
     const char* pName = m_Edit.GetText();
     if (!CUserMgr::IsNameStringValid(pName))
     {
-        GameKel_PlaySound("GAME_BADCLICK");
+        Sounds_BadClick();
         Close(MSGBOX_CANCEL);
         return true;
     }
