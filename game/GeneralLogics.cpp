@@ -9,6 +9,7 @@
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/Logics.h"
+#include "game/PatNum.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
@@ -35,6 +36,7 @@ const DWORD kFadeOut = 20002;
 const DWORD kShown = 20003;
 const DWORD kHidden = 20004;
 const DWORD kFlying = 90007;
+const DWORD kWaiting = 90002;
 const DWORD kFadingIn = 12042;
 
 // A flight removed below this y leaves without its command.
@@ -743,6 +745,43 @@ int DemolishCheatLogic(CDynamic* pObj)
         g_Player.AddWorkers(nWorkers - nHave);
     pPlot->StartDemolishJob();
     l->SetTimeDelay((DWORD)Vek_GetRandom(300, 1100));
+    return 1;
+}
+
+int NumericCounterLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj->GetLogic();
+    switch (l->GetState())
+    {
+    case LOGICSTATE_START:
+        p->SetFlag(OBJFLAG_NOHIT);
+        p->SetDrawFlag(DRAWFLAG_HIDDEN);
+        l->SetState(kWaiting);
+        break;
+    case kWaiting:
+        if (Now() >= (int)l->m_aData[66])
+            l->SetState(LOGICSTATE_SHOW);
+        break;
+    case LOGICSTATE_SHOW:
+    {
+        CPatNum* pCounter = static_cast<CPatNum*>(l->m_pData1);
+        if (!pCounter)
+        {
+            p->Remove();
+            break;
+        }
+        int nValue = OverWindow(l, (int)l->m_aData[27], (int)l->m_aData[28]);
+        pCounter->SetNumber(nValue, false);
+        if (nValue == (int)l->m_aData[28])
+        {
+            PostFinish(l);
+            p->Remove();
+        }
+        break;
+    }
+    default: break;
+    }
     return 1;
 }
 

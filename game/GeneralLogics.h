@@ -33,6 +33,9 @@ int PopupStaticHintLogic(CDynamic* pObj);
 int PopupPartyHintLogic(CDynamic* pObj);
 int MenuButtonLogic(CDynamic* pObj);
 int DemolishCheatLogic(CDynamic* pObj);
+// Counts a digit-image counter (m_pData1, a CPatNum) from slot 27 to slot 28
+// over the window; not registered.
+int NumericCounterLogic(CDynamic* pObj);
 
 // The start phase of the looping logics: the sprite's animation advanced by
 // 1000 ms n times, leaving it exactly as those advances would, without

@@ -55,6 +55,8 @@ public:
     void ForgetImages(CImageSet* set, CImage* image);
     void DumpAllToTrace() {}
     int GetNumFixed() const { return (int)m_Queue.size(); }
+    // The queue, first stamped first.
+    const std::list<CFixed*>& GetQueue() const { return m_Queue; }
 
 protected:
     CTile* Queue(CTile* tile, BOOL ok, DWORD flags);

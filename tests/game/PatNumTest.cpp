@@ -1,0 +1,185 @@
+// The digit-image counter: tiles per flag mix in both styles with a set of
+// unequal widths, SetNumber's redraw rule, and the counter logic that
+// drives it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "game/GameMgr.h"
+#include "game/GeneralLogics.h"
+#include "game/PatNum.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Fixed.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/Logic.h"
+#include "kel32/LogicMgr.h"
+#include "kel32/Sprite.h"
+#include "platform/window/PlatInput.h"
+
+namespace
+{
+
+// Digit d is 6 + d wide; suffix (or blank) 5, comma 3, prefix 9.
+int Width(int i)
+{
+    const int other[] = {5, 3, 9};
+    return i < 10 ? 6 + i : other[i - 10];
+}
+
+class PatNums : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DDraw_SetBackend(DDraw_GetMemoryBackend());
+        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
+                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        for (int i = 0; i < 13; ++i)
+            ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(Width(i), 8, "PATS", i, 0));
+        ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(20, 8, "ERASE", 0, 0));
+    }
+    void TearDown() override
+    {
+        g_GameMgr.ClearQueue();
+        g_Kel.Term();
+    }
+
+    // The queued tiles as "image@x", taken off the queue.
+    static std::string Tiles()
+    {
+        CImageSet* pSet = g_Kel.GetImageMgr()->GetImageSet("PATS");
+        std::string s;
+        for (CFixed* f : g_Kel.GetFixedMgr()->GetQueue())
+        {
+            CImage* pImage = static_cast<CTile*>(f)->GetImage();
+            int n = -1;
+            for (int i = 0; i < 13; ++i)
+                if (pSet->GetImage(i) == pImage)
+                    n = i;
+            s += (s.empty() ? "" : " ") + (n < 0 ? std::string("E") : std::to_string(n)) + "@" +
+                 std::to_string(f->GetX());
+        }
+        g_Kel.GetFixedMgr()->RemoveAll();
+        return s;
+    }
+};
+
+TEST_F(PatNums, TilesPerFlagMix)
+{
+    struct Case
+    {
+        int value, digits, flags, spacing;
+        const char* tiles;
+    } cases[] = {
+        {7, 0, 0, 0, "7@100"},
+        {1234567, 0, 32, 0, "1@100 11@104 2@109 3@117 4@126 11@132 5@138 6@149 7@161"},
+        // Blanks of "%*i" draw as zeros.
+        {42, 5, 16, 0, "0@100 0@106 0@112 4@120 2@129"},
+        {7, 0, 64 | 128, 0, "12@100 7@110 10@118"},
+        // A minus sign is not drawn but is as wide as image 0.
+        {-5, 0, 0, 0, "5@108"},
+        {42, 0, 8, 0, "4@96 2@105"},
+        {42, 0, 2, 0, "4@90 2@99"},
+        {42, 0, 0, 2, "4@100 2@111"},
+        {42, 0, 4, 0, ""},
+        // The older style: digits from x, blank tiles after (left), before
+        // (right) or all at the field's left edge (centred).
+        {42, 4, 4096, 0, "4@100 2@110 10@118 10@124"},
+        {42, 4, 4096 | 2, 0, "10@100 10@106 4@112 2@122"},
+        {42, 4, 4096 | 2 | 16, 0, "0@100 0@106 4@112 2@122"},
+        {42, 4, 4096 | 8, 0, "10@88 10@88 10@88 10@88 4@94 2@104"},
+        {42, 4, 4096 | 1, 0, "4@100 2@110"},
+        {12345, 3, 4096, 0, "10@100 10@106 10@112"},
+    };
+    for (const Case& c : cases)
+    {
+        CPatNum n;
+        ASSERT_TRUE(n.Init("PATS", 100, 50, c.digits, c.flags));
+        n.SetSpacing(c.spacing);
+        EXPECT_TRUE(n.SetNumber(c.value, false));
+        EXPECT_EQ(c.tiles, Tiles()) << c.value << " flags " << c.flags;
+    }
+}
+
+TEST_F(PatNums, RedrawsOnlyOnChangeOrForce)
+{
+    CPatNum n;
+    EXPECT_FALSE(n.Init("MISSING", 0, 0, 0, 0));
+    EXPECT_FALSE(n.SetNumber(5, true));
+    ASSERT_TRUE(n.Init("PATS", 100, 50, 0, 0));
+    EXPECT_TRUE(n.SetNumber(3, false));
+    EXPECT_EQ("3@100", Tiles());
+    EXPECT_TRUE(n.SetNumber(3, false));
+    EXPECT_EQ("", Tiles());
+    EXPECT_TRUE(n.SetNumber(3, true));
+    EXPECT_EQ("3@100", Tiles());
+    // The erase tile goes first; the older style then draws no blanks.
+    EXPECT_TRUE(n.SetEraseInfo(90, 40, "ERASE", 0));
+    EXPECT_FALSE(n.SetEraseInfo(90, 40, "ERASE", 3));
+    EXPECT_TRUE(n.SetEraseInfo(90, 40, "ERASE", 0));
+    EXPECT_TRUE(n.SetNumber(4, false));
+    EXPECT_EQ("E@90 4@100", Tiles());
+    n.Clear();
+    EXPECT_TRUE(n.SetNumber(5, false));
+    EXPECT_EQ("", Tiles());
+}
+
+// The counter logic on a sprite: hidden while it waits for its window, then
+// the value moved from slot 27 to slot 28; the command once at the end.
+TEST_F(PatNums, CounterLogicCountsAndPostsItsCommand)
+{
+    g_Kel.GetLogicMgr()->AddLogic(&NumericCounterLogic, "NumericCounterLogic", 0);
+    CPatNum counter;
+    ASSERT_TRUE(counter.Init("PATS", 100, 50, 0, 0));
+    g_dwGameTime = 0;
+    CSprite* p = g_Kel.GetDynamicMgr()->AddSprite(9, 0, 0, 0, "NumericCounterLogic", 0);
+    ASSERT_NE(nullptr, p);
+    CLogic* l = p->GetLogic();
+    l->m_pData1 = &counter;
+    l->m_aData[27] = 10;
+    l->m_aData[28] = 20;
+    l->m_aData[66] = 100;
+    l->m_aData[67] = 200;
+    l->m_aData[15] = 4242;
+    l->m_aData[16] = 3;
+    struct Step
+    {
+        DWORD time;
+        DWORD state;
+        int number;
+        bool gone;
+    } steps[] = {{0, 90002, 898989, false},
+                 {50, 90002, 898989, false},
+                 {100, LOGICSTATE_SHOW, 898989, false},
+                 {150, LOGICSTATE_SHOW, 15, false},
+                 {190, LOGICSTATE_SHOW, 19, false},
+                 {250, LOGICSTATE_SHOW, 20, true}};
+    for (const Step& s : steps)
+    {
+        g_dwGameTime = s.time;
+        NumericCounterLogic(p);
+        EXPECT_TRUE(p->IsDrawFlagSet(DRAWFLAG_HIDDEN)) << s.time;
+        EXPECT_TRUE(p->IsFlagSet(OBJFLAG_NOHIT)) << s.time;
+        EXPECT_EQ(s.state, l->GetState()) << s.time;
+        EXPECT_EQ(s.number, counter.GetNumber()) << s.time;
+        EXPECT_EQ(s.gone, p->IsFlagSet(OBJFLAG_REMOVE) != 0) << s.time;
+        EXPECT_EQ(s.gone ? 1u : 0u,
+                  g_GameMgr.GetQueueSize() + (g_GameMgr.GetHeldCommand().dwId ? 1 : 0))
+            << s.time;
+    }
+    // Without a counter the sprite goes at once, posting nothing.
+    g_GameMgr.ClearQueue();
+    CSprite* q = g_Kel.GetDynamicMgr()->AddSprite(9, 0, 0, 0, "NumericCounterLogic", 0);
+    q->GetLogic()->m_aData[15] = 4242;
+    q->GetLogic()->SetState(LOGICSTATE_SHOW);
+    NumericCounterLogic(q);
+    EXPECT_TRUE(q->IsFlagSet(OBJFLAG_REMOVE));
+    EXPECT_EQ(0u, g_GameMgr.GetQueueSize());
+}
+
+} // namespace
