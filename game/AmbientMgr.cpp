@@ -7,6 +7,7 @@
 #include "cpp/UtilsValues.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
+#include "game/PlayState.h"
 #include "game/MusicLoader.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"

@@ -28,5 +28,7 @@ struct GameRunHooks
     // After the ticks, before the close request.
     void (*pfnAfter)(unsigned nTicksRun, void* pUser);
     unsigned nTicksRun; // out
+    // Start-up enters no first screen (the runner posts what comes next).
+    bool bNoFirstState;
 };
 extern GameRunHooks* g_pGameRunHooks;

@@ -56,6 +56,8 @@ void CGameMgr::QueueCommand(uint32_t dwId, int32_t lParam)
     c.dwId = dwId;
     c.lParam = lParam;
     m_CommandQueue.push_back(c);
+    if (g_pfnGameTrace)
+        g_pfnGameTrace("post", dwId, lParam);
 }
 
 void CGameMgr::ClearQueue()
@@ -143,11 +145,22 @@ bool CGameMgr::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
     if (g_pfnGameTrace)
         g_pfnGameTrace("command", dwId, lParam);
     if (CVekGameState* p = CurState())
+    {
+        const long lStateId = (long)p->GetID();
         if (p->OnCommand(wCode, dwId, lParam))
+        {
+            if (g_pfnGameTrace)
+                g_pfnGameTrace("handled", dwId, lStateId);
             return true;
+        }
+    }
     bool bResult = true;
     if (HandleGlobalCommand(dwId, lParam, &bResult))
+    {
+        if (g_pfnGameTrace)
+            g_pfnGameTrace("handled", dwId, -1);
         return bResult;
+    }
     return CVekGameMgr::OnCommand(wCode, dwId, lParam);
 }
 

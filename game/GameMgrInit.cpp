@@ -12,6 +12,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekLog.h"
 #include "game/BaseState.h"
+#include "game/GameApp.h"
 #include "game/CoverSprites.h"
 #include "game/GameConfig.h"
 #include "game/GameDecoders.h"
@@ -29,6 +30,7 @@
 #include "game/LogoStates.h"
 #include "game/MessageBoxState.h"
 #include "game/NetStates.h"
+#include "game/PlayState.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
 #include "game/UserListState.h"
@@ -218,6 +220,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     GoalMgrView_Register();
     GeneralLogics_Register();
     Effects_Register();
+    PlayState_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;
@@ -453,8 +456,13 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         GetGameApp()->SetActive(true);
     // A first screen that is not built yet has shown its notice and asked
     // for the normal close.
-    if (!g_StateMgr.SetState((unsigned)nFirst, 0, nullptr, 0) &&
-        !CStateMgr::IsNotBuilt((unsigned)nFirst))
+    if (g_pGameRunHooks && g_pGameRunHooks->bNoFirstState)
+    {
+        Utils_LogTrace("No first state in this run\n");
+        g_StateMgr.EndCurState();
+    }
+    else if (!g_StateMgr.SetState((unsigned)nFirst, 0, nullptr, 0) &&
+             !CStateMgr::IsNotBuilt((unsigned)nFirst))
         return false;
     Utils_LogTrace("CGameMgr::Init() - Exit\n");
     return true;

@@ -8,6 +8,7 @@
 #include "cpp/UtilsSettings.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
+#include "game/PlayState.h"
 #include "game/SaveFile.h"
 #include "game/StateMgr.h"
 #include "game/User.h"

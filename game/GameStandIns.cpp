@@ -2,6 +2,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "game/GameMgr.h"
+#include "game/Logics.h"
+#include "kel32/Dynamic.h"
+#include "kel32/Logic.h"
+#include "game/town/FrameGlobals.h"
 
 void Vek_Trace(const char* pFormat, ...)
 {
@@ -14,8 +22,6 @@ void Vek_Trace(const char* pFormat, ...)
 
 void HighScores_ClearLocal() {}
 
-CPlayState* g_pPlayState = nullptr;
-
 bool Worker_IsTalkingOrOnScreen()
 {
     return false;
@@ -24,4 +30,314 @@ bool Worker_IsTalkingOrOnScreen()
 bool Worker_IsOnScreen()
 {
     return false;
+}
+
+void (*g_pfnPlayNeighbourTrace)(const char* pLine) = nullptr;
+
+namespace
+{
+
+void Record(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
+void Record(const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
+    va_end(args);
+}
+
+CBarStandIn s_Bar;
+CTopBarStandIn s_TopBar;
+CPersonStandIn s_Mayor("mayor");
+CPersonStandIn s_Foreman("foreman");
+CTalkStandIn s_Talk;
+CTalkTesterStandIn s_TalkTester;
+CTipsStandIn s_Tips;
+CSignsStandIn s_Signs;
+CEffectsStandIn s_Effects;
+CRadiusStandIn s_Radius;
+CMailStandIn s_Mail;
+
+PlayNeighbours s_Neighbours = {&s_Bar,  &s_TopBar, &s_Mayor,   &s_Foreman, &s_Talk, &s_TalkTester,
+                               &s_Tips, &s_Signs,  &s_Effects, &s_Radius,  &s_Mail};
+
+template <class T>
+void Keep(T*& pIn, T* pNew)
+{
+    if (pNew)
+        pIn = pNew;
+}
+
+} // namespace
+
+void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list args)
+{
+    if (!pfn)
+        return;
+    char szBuf[256];
+    std::vsnprintf(szBuf, sizeof(szBuf), pFormat, args);
+    pfn(szBuf);
+}
+
+PlayNeighbours& Play_Neighbours()
+{
+    return s_Neighbours;
+}
+
+void Play_SetNeighbours(const PlayNeighbours& n)
+{
+    Keep(s_Neighbours.pBar, n.pBar);
+    Keep(s_Neighbours.pTopBar, n.pTopBar);
+    Keep(s_Neighbours.pMayor, n.pMayor);
+    Keep(s_Neighbours.pForeman, n.pForeman);
+    Keep(s_Neighbours.pTalk, n.pTalk);
+    Keep(s_Neighbours.pTalkTester, n.pTalkTester);
+    Keep(s_Neighbours.pTips, n.pTips);
+    Keep(s_Neighbours.pSigns, n.pSigns);
+    Keep(s_Neighbours.pEffects, n.pEffects);
+    Keep(s_Neighbours.pRadius, n.pRadius);
+    Keep(s_Neighbours.pMail, n.pMail);
+}
+
+CPersonStandIn& StandIn_Mayor()
+{
+    return s_Mayor;
+}
+
+CPersonStandIn& StandIn_Foreman()
+{
+    return s_Foreman;
+}
+
+CTipsStandIn& StandIn_Tips()
+{
+    return s_Tips;
+}
+
+bool CBarStandIn::Init()
+{
+    m_nMenu = 0;
+    Record("bar Init");
+    return true;
+}
+
+void CBarStandIn::Term()
+{
+    m_nMenu = 0;
+}
+
+bool CBarStandIn::SetMenu(int nType, bool bDeferred)
+{
+    Record("bar SetMenu %d%s", nType, bDeferred ? " deferred" : "");
+    if (bDeferred)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, BAR_SETMENU_COMMAND, nType);
+    else
+        m_nMenu = nType;
+    return true;
+}
+
+void CBarStandIn::DisableAllInput()
+{
+    Record("bar DisableAllInput");
+}
+
+void CBarStandIn::SetIgnoreMouseEvents()
+{
+    Record("bar SetIgnoreMouseEvents");
+}
+
+void CBarStandIn::StopLoopingSounds()
+{
+    Record("bar StopLoopingSounds");
+}
+
+bool CTopBarStandIn::Init(int nPlayMode)
+{
+    Record("topbar Init %d", nPlayMode);
+    return true;
+}
+
+bool CPersonStandIn::Init(int nPerson, bool)
+{
+    m_bTalking = false;
+    m_dwStop = 0;
+    Record("%s Init %d", m_pName, nPerson);
+    return true;
+}
+
+void CPersonStandIn::Term()
+{
+    m_bTalking = false;
+    m_dwStop = 0;
+}
+
+void CPersonStandIn::SetAlwaysAppear()
+{
+    Record("%s SetAlwaysAppear", m_pName);
+}
+
+bool CPersonStandIn::IsTalking()
+{
+    if (m_bTalking && g_dwGameTime >= m_dwStop)
+        m_bTalking = false;
+    return m_bTalking;
+}
+
+void CPersonStandIn::DoTalkClick()
+{
+    Record("%s DoTalkClick", m_pName);
+    m_bTalking = false;
+    m_dwStop = g_dwGameTime;
+}
+
+void CPersonStandIn::EndTalkingDelay(DWORD dwMs)
+{
+    Record("%s EndTalkingDelay %u", m_pName, (unsigned)dwMs);
+    if (IsTalking() && m_dwStop > g_dwGameTime + dwMs + 250)
+        m_dwStop = g_dwGameTime + dwMs + 250;
+}
+
+bool CPersonStandIn::StartTalking(const char* pTopic, DWORD dwDelayMs, bool)
+{
+    Record("%s StartTalking %s %u", m_pName, pTopic ? pTopic : "", (unsigned)dwDelayMs);
+    if (IsTalking())
+        return false;
+    TalkFor(dwDelayMs + 2000);
+    return true;
+}
+
+void CPersonStandIn::TalkFor(DWORD dwMs)
+{
+    m_bTalking = dwMs > 0;
+    m_dwStop = g_dwGameTime + dwMs;
+}
+
+bool CTalkStandIn::Init(int nTrack, int nLevel, int nHood, int nPerson)
+{
+    Record("talk Init %d %d %d %d", nTrack, nLevel, nHood, nPerson);
+    return true;
+}
+
+bool CTipsStandIn::Init()
+{
+    Record("tips Init");
+    return true;
+}
+
+bool CTipsStandIn::ReInitForLevel(int nLevel)
+{
+    Record("tips ReInitForLevel %d", nLevel);
+    return true;
+}
+
+bool CSignsStandIn::Init()
+{
+    m_nSign = 0;
+    m_bConfetti = m_bFalling = false;
+    return true;
+}
+
+void CSignsStandIn::Term()
+{
+    Init();
+}
+
+bool CSignsStandIn::StartSign(int nKind, DWORD dwDelayMs)
+{
+    Record("signs StartSign %d %u", nKind, (unsigned)dwDelayMs);
+    m_nSign = nKind;
+    return true;
+}
+
+void CSignsStandIn::DoStarBurst(int nPairs)
+{
+    Record("signs DoStarBurst %d", nPairs);
+}
+
+void CSignsStandIn::StartConfetti()
+{
+    Record("signs StartConfetti");
+    m_bConfetti = true;
+    m_bFalling = false;
+}
+
+void CSignsStandIn::EndConfetti(bool bRemoveNow)
+{
+    Record("signs EndConfetti%s", bRemoveNow ? " now" : "");
+    m_nSign = 0;
+    if (bRemoveNow)
+        m_bConfetti = m_bFalling = false;
+    else if (m_bConfetti && !m_bFalling)
+    {
+        m_bFalling = true;
+        m_dwGone = g_dwGameTime + 1500;
+    }
+}
+
+bool CSignsStandIn::ExistConfettiSprites()
+{
+    if (m_bFalling && g_dwGameTime >= m_dwGone)
+        m_bConfetti = m_bFalling = false;
+    return m_bConfetti;
+}
+
+void CEffectsStandIn::AddRain()
+{
+    Record("effects AddRain");
+    m_bRain = true;
+}
+
+void CEffectsStandIn::StopRain()
+{
+    if (m_bRain)
+        Record("effects StopRain");
+    m_bRain = false;
+}
+
+void CEffectsStandIn::RemoveRain()
+{
+    m_bRain = false;
+}
+
+void CEffectsStandIn::AddSnow()
+{
+    Record("effects AddSnow");
+    m_bSnow = true;
+}
+
+void CEffectsStandIn::RemoveSnow()
+{
+    if (m_bSnow)
+        Record("effects RemoveSnow");
+    m_bSnow = false;
+}
+
+void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
+{
+    Record("effects DoRandomTransition %u", (unsigned)dwMs);
+    Sleep(dwMs);
+}
+
+bool CMailStandIn::Init()
+{
+    Record("mail Init");
+    return true;
+}
+
+int EarningsFlightStandInLogic(CDynamic* pObj)
+{
+    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+    if (pLogic && g_dwGameTime >= (DWORD)pLogic->m_aData[2])
+        pObj->Remove();
+    return 0;
+}
+
+void StandIns_RegisterLogics()
+{
+    int n = 0;
+    const GameLogicEntry* p = GetGameLogics(&n);
+    for (int i = 0; i < n; i++)
+        if (p[i].pfn == LogicNotBuiltYet &&
+            !std::strcmp(p[i].pszName, "HouseAddValueToEarningsLogic"))
+            SetGameLogic(p[i].pszName, EarningsFlightStandInLogic);
 }

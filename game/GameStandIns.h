@@ -1,7 +1,11 @@
 // Stand-ins for what later parts of the game build: the local score tables
-// and the play state. Each keeps its caller's place; the real piece
-// replaces it.
+// and the play screen's neighbours. Each keeps its caller's place; the real
+// piece replaces it.
 #pragma once
+
+#include "game/PlayNeighbours.h"
+
+class CDynamic;
 
 // Formats a trace line and discards it (trace output is off).
 void Vek_Trace(const char* pFormat, ...)
@@ -13,19 +17,153 @@ void Vek_Trace(const char* pFormat, ...)
 // Stand-in for the local score tables.
 void HighScores_ClearLocal();
 
-// Stand-in for the play state: what the saved game needs of it.
-class CPlayState
-{
-public:
-    virtual ~CPlayState() {}
-    // Writes the record chain from pBuffer on; the position behind it, or
-    // null.
-    virtual unsigned char* Save(unsigned char* pBuffer) = 0;
-};
-// Null while no game is played.
-extern CPlayState* g_pPlayState;
-
 // Stand-in for the foreman advisor: whether he talks or is on screen (never
 // yet), and whether he is on screen.
 bool Worker_IsTalkingOrOnScreen();
 bool Worker_IsOnScreen();
+
+// The play screen's neighbours until they are built: each records its calls
+// (g_pfnPlayNeighbourTrace) and answers from its own small state.
+class CBarStandIn : public CPlayBar
+{
+public:
+    bool Init() override;
+    void Term() override;
+    void Update() override {}
+    void Draw() override {}
+    bool SetMenu(int nType, bool bDeferred) override;
+    int GetCurMenuType() override { return m_nMenu; }
+    void OnDataChange() override {}
+    void DisableAllInput() override;
+    void SetIgnoreMouseEvents() override;
+    void StopLoopingSounds() override;
+    int m_nMenu = 0;
+};
+
+class CTopBarStandIn : public CPlayTopBar
+{
+public:
+    bool Init(int nPlayMode) override;
+    void Term() override {}
+    void Update() override {}
+    void Draw() override {}
+    void SetDirty() override {}
+};
+
+// Talks in game time: a topic for 2000 ms after its delay, or as long as a
+// tool asks (TalkFor); a click ends the line.
+class CPersonStandIn : public CPlayPerson
+{
+public:
+    explicit CPersonStandIn(const char* pName) : m_pName(pName) {}
+    bool Init(int nPerson, bool bFlag) override;
+    void Term() override;
+    void Update() override {}
+    void SetAlwaysAppear() override;
+    bool IsTalking() override;
+    void DoTalkClick() override;
+    void EndTalkingDelay(DWORD dwMs) override;
+    DWORD GetTalkStopTime() override { return m_dwStop; }
+    bool StartTalking(const char* pTopic, DWORD dwDelayMs, bool bHold) override;
+    void OnScreenChange() override {}
+    // Talks from now for dwMs.
+    void TalkFor(DWORD dwMs);
+
+private:
+    const char* m_pName;
+    bool m_bTalking = false;
+    DWORD m_dwStop = 0;
+};
+
+class CTalkStandIn : public CPlayTalk
+{
+public:
+    bool Init(int nTrack, int nLevel, int nHood, int nPerson) override;
+    void Term() override {}
+};
+
+class CTalkTesterStandIn : public CPlayTalkTester
+{
+public:
+    bool IsActive() override { return false; }
+    void Term() override {}
+};
+
+// No tutorial script exists yet: a tutorial runs only when a tool says so.
+class CTipsStandIn : public CPlayTips
+{
+public:
+    bool Init() override;
+    bool ReInitForLevel(int nLevel) override;
+    void Term() override {}
+    void Update() override {}
+    bool IsTutorialActive() override { return m_bTutorial; }
+    bool m_bTutorial = false;
+};
+
+// Signs stay up until the script answers them; confetti falls out 1500 ms
+// after it is ended.
+class CSignsStandIn : public CPlaySigns
+{
+public:
+    bool Init() override;
+    void Term() override;
+    void Update() override {}
+    bool StartSign(int nKind, DWORD dwDelayMs) override;
+    bool IsSignActive() override { return m_nSign != 0; }
+    void DoStarBurst(int nPairs) override;
+    void StartConfetti() override;
+    void EndConfetti(bool bRemoveNow) override;
+    bool ExistConfettiSprites() override;
+    void OnScreenChange() override {}
+
+private:
+    int m_nSign = 0;
+    bool m_bConfetti = false;
+    bool m_bFalling = false;
+    DWORD m_dwGone = 0;
+};
+
+class CEffectsStandIn : public CPlayEffects
+{
+public:
+    void AddRain() override;
+    void StopRain() override;
+    void RemoveRain() override;
+    bool ExistRain() override { return m_bRain; }
+    void AddSnow() override;
+    void RemoveSnow() override;
+    bool ExistSnow() override { return m_bSnow; }
+    // Holds the frame: the wait advances the clock.
+    void DoRandomTransition(DWORD dwMs) override;
+
+private:
+    bool m_bRain = false;
+    bool m_bSnow = false;
+};
+
+class CRadiusStandIn : public CPlayRadius
+{
+public:
+    bool Init() override { return true; }
+    void Term() override {}
+    void Update() override {}
+};
+
+class CMailStandIn : public CPlayMail
+{
+public:
+    bool Init() override;
+    void Term() override {}
+};
+
+// The earnings flight of a house at the end of a level: its sprite goes at
+// its landing time (logic data slot 2, game ms).
+int EarningsFlightStandInLogic(CDynamic* pObj);
+// Installs the logic stand-ins over the entries still not built.
+void StandIns_RegisterLogics();
+
+// The stand-ins the game installs.
+CPersonStandIn& StandIn_Mayor();
+CPersonStandIn& StandIn_Foreman();
+CTipsStandIn& StandIn_Tips();

@@ -1,10 +1,111 @@
 #include "game/GameTownServices.h"
 
+#include "MacUtils/Win32/Win32.h"
+#include "game/GameMgr.h"
+#include "game/GoalMgr.h"
+#include "game/PlayNeighbours.h"
 #include "game/Sounds.h"
+#include "game/User.h"
+#include "platform/window/PlatInput.h"
 
 CGameTownServices g_GameTownServices;
 
 void CGameTownServices::PlayCue(const char* pName)
 {
     Sounds_PlayCue(pName);
+}
+
+int CGameTownServices::BarGetCurMenuType()
+{
+    return PlayBar().GetCurMenuType();
+}
+
+void CGameTownServices::BarSetMenu(int nType, bool bDeferred)
+{
+    PlayBar().SetMenu(nType, bDeferred);
+}
+
+void CGameTownServices::BarOnDataChange()
+{
+    PlayBar().OnDataChange();
+}
+
+bool CGameTownServices::IsTutorialActive()
+{
+    return PlayTips().IsTutorialActive();
+}
+
+long long CGameTownServices::GetProfileCareerEarnings()
+{
+    return g_User.GetCareerEarnings();
+}
+
+bool CGameTownServices::ExistRain()
+{
+    return PlayEffects().ExistRain();
+}
+
+bool CGameTownServices::ExistSnow()
+{
+    return PlayEffects().ExistSnow();
+}
+
+bool CGameTownServices::IsDevMode()
+{
+    return g_bDevMode;
+}
+
+bool CGameTownServices::IsKeyDown(int nKeyCode)
+{
+    return plat::IsKeyDown(nKeyCode);
+}
+
+void CGameTownServices::PostCommand(int nCommand, int nParam)
+{
+    PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)nCommand, (LPARAM)nParam);
+}
+
+bool CGameTownServices::AreAllGoalsMet()
+{
+    return g_GoalMgr.AreAllGoalsMet();
+}
+
+bool CGameTownServices::AreAllGoalsMetExceptRent()
+{
+    return g_GoalMgr.AreAllGoalsMetExceptRent();
+}
+
+void CGameTownServices::MayorTalk(const char* pTopic)
+{
+    PlayMayor().StartTalking(pTopic, 0, false);
+}
+
+void CGameTownServices::MayorStartTalking(const char* pTopic, unsigned long dwDelayMs)
+{
+    PlayMayor().StartTalking(pTopic, dwDelayMs, false);
+}
+
+bool CGameTownServices::ProfileIsFirstTimeHouseConstruction(int nModel)
+{
+    return g_User.IsFirstTimeHouseConstruction(nModel);
+}
+
+void CGameTownServices::ProfileSetHouseConstructed(int nModel)
+{
+    g_User.SetHouseConstructed(nModel);
+}
+
+void CGameTownServices::ProfileAddConstructionType(int nType)
+{
+    g_User.AddConstructionType(nType);
+}
+
+bool CGameTownServices::ProfileIsFirstHouseUpgrade(int nUpgradeID)
+{
+    return g_User.IsFirstHouseUpgrade(nUpgradeID);
+}
+
+void CGameTownServices::ProfileSetHouseUpgradeDone(int nUpgradeID)
+{
+    g_User.SetHouseUpgradeDone(nUpgradeID);
 }

@@ -1,5 +1,7 @@
-// The game's side of the town's services: what the game has built so far
-// (the sound cues by name); the rest answers as the do-nothing services do.
+// The game's side of the town's services: the sound cues by name, the play
+// screen's bar, mayor, tips and weather, the goals, the profile, developer
+// mode and the command queue; what is not built yet answers as the
+// do-nothing services do.
 #pragma once
 
 #include "game/town/TownServices.h"
@@ -8,6 +10,25 @@ class CGameTownServices : public CTownServices
 {
 public:
     void PlayCue(const char* pName) override;
+    int BarGetCurMenuType() override;
+    void BarSetMenu(int nType, bool bDeferred) override;
+    void BarOnDataChange() override;
+    bool IsTutorialActive() override;
+    long long GetProfileCareerEarnings() override;
+    bool ExistRain() override;
+    bool ExistSnow() override;
+    bool IsDevMode() override;
+    bool IsKeyDown(int nKeyCode) override;
+    void PostCommand(int nCommand, int nParam) override;
+    bool AreAllGoalsMet() override;
+    bool AreAllGoalsMetExceptRent() override;
+    void MayorTalk(const char* pTopic) override;
+    void MayorStartTalking(const char* pTopic, unsigned long dwDelayMs) override;
+    bool ProfileIsFirstTimeHouseConstruction(int nModel) override;
+    void ProfileSetHouseConstructed(int nModel) override;
+    void ProfileAddConstructionType(int nType) override;
+    bool ProfileIsFirstHouseUpgrade(int nUpgradeID) override;
+    void ProfileSetHouseUpgradeDone(int nUpgradeID) override;
 };
 
 extern CGameTownServices g_GameTownServices;

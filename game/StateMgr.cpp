@@ -126,3 +126,14 @@ bool CStateMgr::PopState()
         g_pfnGameTrace("pop", GetCurStateID(), 0);
     return CVekGameStateMgr::PopState();
 }
+
+void CStateMgr::EndCurState()
+{
+    if (!m_pCurState || m_pSaveState)
+        return;
+    if (g_pfnGameTrace)
+        g_pfnGameTrace("end", GetCurStateID(), 0);
+    m_pCurState->OnExit(0);
+    DestroyGameState(m_pCurState);
+    m_pCurState = nullptr;
+}

@@ -37,6 +37,8 @@ public:
     static void SetCreateFn(unsigned nId, GameStateCreateFn pfn);
     // Whether the id has a screen class that is not built yet.
     static bool IsNotBuilt(unsigned nId);
+    // Ends the current state (none pushed over it), leaving none current.
+    void EndCurState();
 
 private:
     bool RefuseUnbuilt(unsigned nId);

@@ -1,4 +1,5 @@
 #include "platform/PlatTime.h"
+#include "platform/PlatThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -50,7 +51,9 @@ uint64_t WallTimeFileTime()
 
 void SleepMs(uint32_t ms)
 {
-    if (s_manual.load())
+    // Only the main thread drives the hand-driven clock: a worker's waits
+    // would move it by however often the worker happened to run.
+    if (s_manual.load() && IsMainThread())
     {
         s_manualMs.fetch_add(ms);
         return;

@@ -24,8 +24,8 @@ void SleepMs(uint32_t ms);
 // advances it by 1 ms instead so busy waits end in tests.
 void BusyWaitStep();
 
-// Test hook: while set, TickMs returns the hand-driven value and SleepMs
-// advances it instead of waiting.
+// Test hook: while set, TickMs returns the hand-driven value and SleepMs on
+// the main thread advances it instead of waiting (other threads wait).
 void SetManualClock(bool on, uint32_t startMs = 0);
 bool IsManualClock();
 void AdvanceManualClock(uint32_t ms);

@@ -9,7 +9,7 @@
 
 #include "cpp/VekLog.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayState.h"
 #include "game/SaveFile.h"
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"

@@ -16,10 +16,21 @@
 #include "game/GameEntry.h"
 #include "game/GameKel.h"
 #include "game/Dialogs.h"
+#include "game/GameCommands.h"
 #include "game/GameMgr.h"
+#include "game/GameStandIns.h"
+#include "game/GoalMgr.h"
+#include "game/LevelMgr.h"
+#include "game/PlayNeighbours.h"
+#include "game/PlayState.h"
 #include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/Player.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/Sound.h"
+#include "kel32/SoundMgr.h"
 #include "game/User.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
@@ -28,6 +39,7 @@
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/TownRun.h"
 
 namespace
 {
@@ -52,7 +64,64 @@ struct GameRun
     int nDialogId = 0;
     bool bDialogUp = false;
     DWORD dwDialogOpened = 0;
+    // --play: the level to start at tick 1.
+    std::string play;
+    bool bSoundLog = false;
+    bool bSoundLogOn = false;
 };
+
+// A track, level and mode chosen as the level-select does: "TRACK:LEVEL"
+// or "TRACK:LEVEL:endless".
+bool ParsePlay(const std::string& text, int* pTrack, int* pLevel, bool* pEndless)
+{
+    int nTrack = 0, nLevel = 0, nUsed = 0;
+    char szMode[16] = "";
+    const int n = std::sscanf(text.c_str(), "%d:%d%n:%15s", &nTrack, &nLevel, &nUsed, szMode);
+    if (n < 2 || nTrack < 1 || nTrack > 9 || nLevel < 1 || nLevel > LEVEL_MAX)
+        return false;
+    if (n == 2 && (size_t)nUsed != text.size())
+        return false;
+    if (n == 3 && std::strcmp(szMode, "endless") != 0)
+        return false;
+    *pTrack = nTrack;
+    *pLevel = nLevel;
+    *pEndless = n == 3;
+    return true;
+}
+
+void StartPlay(const std::string& text)
+{
+    int nTrack = 0, nLevel = 0;
+    bool bEndless = false;
+    if (!ParsePlay(text, &nTrack, &nLevel, &bEndless))
+        return;
+    g_nTrack = nTrack;
+    g_nPlayMode = bEndless ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
+    g_nLevel = g_nStartLevel = nLevel;
+    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
+}
+
+// --sound-log: what the sound manager does, a line each.
+class SoundLog : public CSoundListener
+{
+public:
+    unsigned* pTick = nullptr;
+    void OnSoundEvent(const SoundEvent& e) override
+    {
+        static const char* const s_apKinds[] = {"start", "drop", "stop",  "volume",
+                                                "fade",  "end",  "unload"};
+        std::printf("%u @%u sound %s %s", *pTick, (unsigned)g_dwGameTime, s_apKinds[e.kind],
+                    e.name ? e.name : "");
+        if (e.kind == SoundEvent::Start)
+            std::printf(" volume %d%s", e.volume, e.loop ? " loop" : "");
+        else if (e.kind == SoundEvent::Volume)
+            std::printf(" volume %d", e.volume);
+        else if (e.kind == SoundEvent::Fade)
+            std::printf(" to %d over %d%s", e.volume, e.ms, e.stopAtEnd ? " stop" : "");
+        std::printf("\n");
+    }
+};
+SoundLog s_SoundLog;
 
 const int kDialogId = 42064;
 
@@ -118,6 +187,14 @@ void OnTick(unsigned nTick, void* pUser)
     GameRun& run = *static_cast<GameRun*>(pUser);
     ShotsAfterTick(run, nTick - 1);
     run.nTick = nTick;
+    if (run.bSoundLog && !run.bSoundLogOn && g_Kel.GetSoundMgr())
+    {
+        s_SoundLog.pTick = &run.nTick;
+        g_Kel.GetSoundMgr()->SetListener(&s_SoundLog);
+        run.bSoundLogOn = true;
+    }
+    if (nTick == 1 && !run.play.empty())
+        StartPlay(run.play);
     WatchDialog(run);
 }
 
@@ -223,6 +300,168 @@ bool SleepVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     return true;
 }
 
+// "TICK play TRACK:LEVEL[:endless]": a new game there, as the level-select
+// starts one.
+bool PlayVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    int nTrack = 0, nLevel = 0;
+    bool bEndless = false;
+    if (args.size() != 1 || !ParsePlay(args[0], &nTrack, &nLevel, &bEndless))
+    {
+        *pError = "play needs TRACK:LEVEL[:endless]";
+        return false;
+    }
+    if (bRun)
+        StartPlay(args[0]);
+    return true;
+}
+
+bool ParseMs(const plat::InputScript::Args& args, size_t i, DWORD* pMs)
+{
+    char* pEnd = nullptr;
+    if (args.size() <= i || args[i].empty())
+        return false;
+    const long long n = std::strtoll(args[i].c_str(), &pEnd, 10);
+    if (*pEnd || n < 0 || n > 0x7FFFFFFF)
+        return false;
+    *pMs = (DWORD)n;
+    return true;
+}
+
+// "TICK talk mayor|foreman MS": the advisor's stand-in talks that long.
+bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    DWORD dwMs = 0;
+    if (args.size() != 2 || (args[0] != "mayor" && args[0] != "foreman") ||
+        !ParseMs(args, 1, &dwMs))
+    {
+        *pError = "talk needs mayor|foreman MS";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    CPlayPerson& person = args[0] == "mayor" ? PlayMayor() : PlayForeman();
+    if (auto* p = dynamic_cast<CPersonStandIn*>(&person))
+        p->TalkFor(dwMs);
+    else
+        std::printf("%u talk: %s is no stand-in\n", static_cast<GameRun*>(pUser)->nTick,
+                    args[0].c_str());
+    return true;
+}
+
+// "TICK timer MS": the level's time left.
+bool TimerVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    DWORD dwMs = 0;
+    if (args.size() != 1 || !ParseMs(args, 0, &dwMs))
+    {
+        *pError = "timer needs MS";
+        return false;
+    }
+    if (bRun)
+        g_dwLevelTimer = dwMs;
+    return true;
+}
+
+// "TICK tutorial 0|1": a tutorial script runs (the tips' stand-in).
+bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    if (args.size() != 1 || (args[0] != "0" && args[0] != "1"))
+    {
+        *pError = "tutorial needs 0|1";
+        return false;
+    }
+    if (bRun)
+        if (auto* p = dynamic_cast<CTipsStandIn*>(&PlayTips()))
+            p->m_bTutorial = args[0] == "1";
+    return true;
+}
+
+// "TICK print play|plots|town".
+bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    if (args.size() != 1 ||
+        (args[0] != "play" && args[0] != "plots" && args[0] != "town" && args[0] != "goals"))
+    {
+        *pError = "print needs play|goals|plots|town";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    const unsigned nTick = static_cast<GameRun*>(pUser)->nTick;
+    std::fflush(stdout);
+    if (args[0] == "goals")
+    {
+        for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++)
+        {
+            CGoalBase* p = g_GoalMgr.GetGoalAtIndex(i);
+            char szLabel[GOAL_LABEL_SIZE] = "";
+            p->FormatLabelString(szLabel);
+            std::printf("%u @%u goal %d type %d %s%s %s\n", nTick, (unsigned)g_dwGameTime, i,
+                        p->GetType(), p->IsMet() ? "met" : "unmet", p->IsHidden() ? " hidden" : "",
+                        szLabel);
+        }
+        return true;
+    }
+    if (args[0] != "play")
+    {
+        TownRun_PrintTown(stdout, args[0].c_str());
+        return true;
+    }
+    std::printf("%u @%u play substate %d level %d track %d mode %d start %d\n", nTick,
+                (unsigned)g_dwGameTime, g_nPlaySubState, g_nLevel, g_nTrack, g_nPlayMode,
+                g_nStartLevel);
+    std::printf("%u @%u play leveltime %u timer %u done %d appeal %d rentspeed %g lightning %d\n",
+                nTick, (unsigned)g_dwGameTime, (unsigned)g_dwLevelTime, (unsigned)g_dwLevelTimer,
+                g_bLevelDone ? 1 : 0, g_nAppeal, g_Player.GetMoneyResGet().GetModifier(),
+                g_bHaveLightning ? 1 : 0);
+    CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    std::printf("%u @%u play earnings sprites %d\n", nTick, (unsigned)g_dwGameTime,
+                pDyn ? pDyn->GetNumIDs(PLAY_EARNINGS_SPRITE_ID) : 0);
+    std::printf("%u @%u play money %d materials %d workers %d sick %d farmers %d sick %d\n", nTick,
+                (unsigned)g_dwGameTime, g_Player.GetMoney(), g_Player.GetMaterials(),
+                g_Player.GetTotalWorkers(), g_Player.GetNumSickWorkers(),
+                g_Player.GetTotalFarmers(), g_Player.GetNumSickFarmers());
+    return true;
+}
+
+// The town runner's action verbs on the game's own town; what they print
+// follows the tick.
+CTownRun* s_pTownVerbs = nullptr;
+GameRun* s_pVerbRun = nullptr;
+bool TownVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    if (!bRun)
+        return true;
+    const char* pName = static_cast<const char*>(pUser);
+    std::vector<std::string> words = {pName};
+    words.insert(words.end(), args.begin(), args.end());
+    char* pBuf = nullptr;
+    size_t nBuf = 0;
+    FILE* pMem = open_memstream(&pBuf, &nBuf);
+    if (!pMem)
+        return true;
+    s_pTownVerbs->m_pOut = pMem;
+    const int rc = TownRun_RunVerb(*s_pTownVerbs, words);
+    std::fclose(pMem);
+    s_pTownVerbs->m_pOut = stdout;
+    std::string text(pBuf ? pBuf : "", nBuf);
+    std::free(pBuf);
+    const unsigned nTick = s_pVerbRun ? s_pVerbRun->nTick : 0;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        size_t j = text.find('\n', i);
+        if (j == std::string::npos)
+            j = text.size();
+        std::printf("%u @%u %s\n", nTick, (unsigned)g_dwGameTime, text.substr(i, j - i).c_str());
+        i = j + 1;
+    }
+    if (rc)
+        std::printf("%u %s: failed (%d)\n", nTick, pName, rc);
+    return true;
+}
+
 bool ParseShot(const char* p, Shot* pShot)
 {
     pShot->bPresented = p[0] == 'p';
@@ -283,9 +522,20 @@ void Trace(const char* pKind, unsigned long dwId, long lParam)
     unsigned nTick = s_pTraceTick ? *s_pTraceTick : 0;
     if (std::strcmp(pKind, "command") == 0)
         std::printf("%u command %lu %ld\n", nTick, dwId, lParam);
+    else if (std::strcmp(pKind, "post") == 0)
+        std::printf("%u @%u post %lu %ld\n", nTick, (unsigned)g_dwGameTime, dwId, lParam);
+    else if (std::strcmp(pKind, "handled") == 0)
+        std::printf("%u handled %lu by %s\n", nTick, dwId,
+                    lParam < 0 ? "manager" : CStateMgr::GetStateName((unsigned)lParam));
     else
         std::printf("%u state %s %lu %s\n", nTick, pKind, dwId,
                     CStateMgr::GetStateName((unsigned)dwId));
+}
+
+// The play state's and its neighbours' lines, with the game time.
+void PlayTraceLine(const char* pLine)
+{
+    std::printf("%u @%u %s\n", s_pTraceTick ? *s_pTraceTick : 0, (unsigned)g_dwGameTime, pLine);
 }
 
 void SetHome(EnvScope& env, const std::string& home)
@@ -307,7 +557,9 @@ static int RunGame(tvtool::Args& a)
     const char* pszOut = nullptr;
     const char* pszConnectTo = nullptr;
     const char* pszAccount = nullptr;
+    const char* pszPlay = nullptr;
     bool bTrace = false;
+    bool bSoundLog = false;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -318,6 +570,8 @@ static int RunGame(tvtool::Args& a)
         .Text("--out", &pszOut)
         .Text("--connect-to", &pszConnectTo)
         .Text("--account", &pszAccount)
+        .Text("--play", &pszPlay)
+        .Flag("--sound-log", &bSoundLog)
         .Flag("--trace", &bTrace)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
@@ -334,6 +588,15 @@ static int RunGame(tvtool::Args& a)
     }
     if (!run.shots.empty() && !pszOut)
         return a.UsageError("--shot needs --out DIR");
+    if (pszPlay)
+    {
+        int nTrack = 0, nLevel = 0;
+        bool bEndless = false;
+        if (!ParsePlay(pszPlay, &nTrack, &nLevel, &bEndless))
+            return a.UsageError("--play: '%s' is not TRACK:LEVEL[:endless]", pszPlay);
+        run.play = pszPlay;
+    }
+    run.bSoundLog = bSoundLog;
     if (pszConnectTo)
     {
         const char* pColon = std::strrchr(pszConnectTo, ':');
@@ -346,6 +609,16 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
+    script.AddVerb("play", PlayVerb, nullptr);
+    script.AddVerb("talk", TalkVerb, &run);
+    script.AddVerb("timer", TimerVerb, nullptr);
+    script.AddVerb("tutorial", TutorialVerb, nullptr);
+    script.AddVerb("print", PrintVerb, &run);
+    for (const char* const* p = TownRun_ActionVerbs(); *p; ++p)
+        script.AddVerb(*p, TownVerb, const_cast<char*>(*p));
+    CTownRun townVerbs(false);
+    s_pTownVerbs = &townVerbs;
+    s_pVerbRun = &run;
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -391,9 +664,11 @@ static int RunGame(tvtool::Args& a)
     g_pfnUserAccountName = RunAccount;
     s_pTraceTick = &run.nTick;
     g_pfnGameTrace = bTrace ? Trace : nullptr;
+    g_pfnPlayTrace = bTrace ? PlayTraceLine : nullptr;
+    g_pfnPlayNeighbourTrace = bTrace ? PlayTraceLine : nullptr;
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
-    GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0};
+    GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr};
     g_pGameRunHooks = &hooks;
     plat::ClearOpenRequests();
     if (pszConnectTo)
@@ -415,7 +690,12 @@ static int RunGame(tvtool::Args& a)
     plat::HttpSetConnectTo(nullptr);
     g_pfnUserAccountName = pfnAccount;
     g_pfnGameTrace = nullptr;
+    g_pfnPlayTrace = nullptr;
+    g_pfnPlayNeighbourTrace = nullptr;
     s_pTraceTick = nullptr;
+    s_pTownVerbs = nullptr;
+    s_pVerbRun = nullptr;
+    run.bSoundLogOn = false;
     g_pfnGamePresented = nullptr;
     g_pGamePresentedUser = nullptr;
     plat::FlushAllEvents();
@@ -429,7 +709,8 @@ static int RunGame(tvtool::Args& a)
 
 TV_COMMAND("game",
            "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
-           "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--trace]",
+           "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--play TRACK:LEVEL[:endless]] "
+           "[--trace] [--sound-log]",
            "run the game in-process, headless, on the hand-driven clock\n"
            "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
            "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -444,6 +725,14 @@ TV_COMMAND("game",
            "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
            "every connection goes there; host names and verification unchanged.\n"
            "--account: the login account's name for a first profile (default none).\n"
-           "--trace: \"TICK command ID PARAM\" for each command handled and \"TICK state\n"
-           "set|push|pop ID NAME\" for each state change.",
+           "--play TRACK:LEVEL[:endless] (or the line \"TICK play ...\"): no first screen;\n"
+           "track, mode and start level set as the level-select does, then 40005 at tick 1.\n"
+           "Play lines: \"talk mayor|foreman MS\" (the stand-in talks that long), \"timer MS\"\n"
+           "(time left), \"tutorial 0|1\", \"print play|goals|plots|town\" and the town runner's\n"
+           "action verbs (construct, buy, hire, earn, state ...) on the game's town.\n"
+           "--trace: \"TICK command ID PARAM\" for each command handled, \"TICK handled ID\n"
+           "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
+           "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"
+           "sends, resets and snapshots and its stand-in neighbours' calls.\n"
+           "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME\".",
            RunGame);

@@ -88,7 +88,7 @@ int CTownRunServices::MailGetCardSort(int nLevel, int nKind)
     return Mail_GetCardSort(nLevel, nKind);
 }
 
-CTownRun::CTownRun()
+CTownRun::CTownRun(bool bOwnTown) : m_bOwnTown(bOwnTown)
 {
     m_dwDelta = 16;
     m_bTimeMod = false;
@@ -96,6 +96,8 @@ CTownRun::CTownRun()
     m_pOut = stdout;
     m_bEvents = false;
     m_bEventsArmed = false;
+    if (!m_bOwnTown)
+        return;
     SetTownServices(&m_Services);
     CKelObj::SetClock(&ReadGameClock);
     // The engine as the game starts it, headless and silent.
@@ -107,6 +109,8 @@ CTownRun::CTownRun()
 
 CTownRun::~CTownRun()
 {
+    if (!m_bOwnTown)
+        return;
     m_Kel.Term();
     Town_SetEngine(nullptr);
     CKelObj::SetClock(nullptr);
@@ -168,23 +172,7 @@ int CTownRun::RunScript(const char* pText)
         }
         if (words.empty())
             continue;
-        auto it = Verbs().find(words[0]);
-        if (it == Verbs().end())
-        {
-            std::fprintf(stderr, "tvtool town run: unknown verb '%s'; verbs:\n", words[0].c_str());
-            TownRun_PrintVerbs(stderr);
-            return 2;
-        }
-        int nArgs = static_cast<int>(words.size()) - 1;
-        if (nArgs < it->second.nMinArgs || nArgs > it->second.nMaxArgs)
-        {
-            std::fprintf(stderr, "tvtool town run: usage: %s\n", it->second.pUsage);
-            return 2;
-        }
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(&w[0]);
-        int rc = it->second.fn(*this, nArgs + 1, argv.data());
+        int rc = TownRun_RunVerb(*this, words);
         FlushCalls();
         if (m_AfterVerb)
         {
@@ -195,4 +183,52 @@ int CTownRun::RunScript(const char* pText)
             return rc;
     }
     return 0;
+}
+
+int TownRun_RunVerb(CTownRun& run, std::vector<std::string> words)
+{
+    if (words.empty())
+        return 0;
+    auto it = Verbs().find(words[0]);
+    if (it == Verbs().end())
+    {
+        std::fprintf(stderr, "tvtool town run: unknown verb '%s'; verbs:\n", words[0].c_str());
+        TownRun_PrintVerbs(stderr);
+        return 2;
+    }
+    int nArgs = static_cast<int>(words.size()) - 1;
+    if (nArgs < it->second.nMinArgs || nArgs > it->second.nMaxArgs)
+    {
+        std::fprintf(stderr, "tvtool town run: usage: %s\n", it->second.pUsage);
+        return 2;
+    }
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    return it->second.fn(run, nArgs + 1, argv.data());
+}
+
+namespace
+{
+const char* const s_apActionVerbs[] = {
+    "list",         "unlist",       "accept",     "reject",     "permit",     "tax",
+    "demolish",     "repair",       "landscape",  "inspect",    "restorejob", "respond",
+    "harvest",      "clean",        "assign",     "buy",        "construct",  "paint",
+    "upgrade",      "state",        "damage",     "hire",       "buyfarmers", "buymaterials",
+    "heal",         "healfarmers",  "earn",       "addmoney",   "lose",       "spend",
+    "addmaterials", "usematerials", "addworkers", "subworkers", "addfarmers", "sick",
+    "sickfarmers",  "build",        "sell",       nullptr};
+} // namespace
+
+const char* const* TownRun_ActionVerbs()
+{
+    return s_apActionVerbs;
+}
+
+bool TownRun_IsActionVerb(const char* pName)
+{
+    for (const char* const* p = s_apActionVerbs; *p; ++p)
+        if (!std::strcmp(*p, pName))
+            return true;
+    return false;
 }

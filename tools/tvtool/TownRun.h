@@ -30,7 +30,10 @@ public:
 class CTownRun : public CTownFrameHooks
 {
 public:
-    CTownRun();
+    // With bOwnTown false the run only prints what its verbs do to a town
+    // someone else runs (tvtool game): no engine, services or clock of its
+    // own, and the town is left as it is at the end.
+    explicit CTownRun(bool bOwnTown = true);
     ~CTownRun() override;
 
     // Runs one frame of play: the game clock advances by the delta, then the
@@ -64,6 +67,9 @@ public:
     bool m_bEventsArmed;
     // Firings and clicks, a line each, for print events.
     std::vector<std::string> m_EventLog;
+
+private:
+    bool m_bOwnTown;
 };
 
 typedef int (*TownVerbFn)(CTownRun& run, int argc, char** argv);
@@ -73,6 +79,15 @@ struct TownVerbRegistrar
     TownVerbRegistrar(const char* pName, int nMinArgs, int nMaxArgs, const char* pUsage,
                       TownVerbFn fn);
 };
+
+// Runs one line's words (the verb first); 0 or the verb's exit code (2 for
+// an unknown verb or a wrong count of arguments, with a message).
+int TownRun_RunVerb(CTownRun& run, std::vector<std::string> words);
+// The verbs that act on the town as the player or its events would (jobs,
+// purchases, sales, money and people, buildings by hand), which other
+// runners offer on the game's own town.
+bool TownRun_IsActionVerb(const char* pName);
+const char* const* TownRun_ActionVerbs();
 
 // Prints every verb's usage line.
 void TownRun_PrintVerbs(FILE* pOut);

@@ -1,0 +1,186 @@
+// What the play screen asks of its neighbours: the bar, the top bar, the
+// mayor and the foreman, the talk, tip and sign managers, the talk tester,
+// the weather and fades, the appeal radius and the mail deck. Each is one
+// narrow interface; the game installs its own form of each, and until a
+// neighbour is built that form is its recording stand-in (GameStandIns).
+#pragma once
+
+#include <cstdarg>
+
+#include "MacUtils/Win32/WinTypes.h"
+
+// The bar's deferred menu switch, with the menu type.
+#define BAR_SETMENU_COMMAND 45223
+
+class CPlayBar
+{
+public:
+    virtual ~CPlayBar() {}
+    // Init with the bar's own theme.
+    virtual bool Init() = 0;
+    virtual void Term() = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+    // Opens a menu type (0 none) at once, or deferred: command 45223 with
+    // the type, which the play state answers on a later tick.
+    virtual bool SetMenu(int nType, bool bDeferred) = 0;
+    virtual int GetCurMenuType() = 0;
+    virtual void OnDataChange() = 0;
+    virtual void DisableAllInput() = 0;
+    virtual void SetIgnoreMouseEvents() = 0;
+    virtual void StopLoopingSounds() = 0;
+};
+
+class CPlayTopBar
+{
+public:
+    virtual ~CPlayTopBar() {}
+    virtual bool Init(int nPlayMode) = 0;
+    virtual void Term() = 0;
+    virtual void Update() = 0;
+    virtual void Draw() = 0;
+    virtual void SetDirty() = 0;
+};
+
+// An advisor: the level's mayor or the foreman (person 11).
+class CPlayPerson
+{
+public:
+    virtual ~CPlayPerson() {}
+    virtual bool Init(int nPerson, bool bFlag) = 0;
+    virtual void Term() = 0;
+    virtual void Update() = 0;
+    virtual void SetAlwaysAppear() = 0;
+    virtual bool IsTalking() = 0;
+    // A click on the advisor: the current line is skipped.
+    virtual void DoTalkClick() = 0;
+    // A speech that would end later than ms + 250 from now ends then.
+    virtual void EndTalkingDelay(DWORD dwMs) = 0;
+    // Game time at which the speech ends.
+    virtual DWORD GetTalkStopTime() = 0;
+    // A talk topic's next line after a delay; false while talking.
+    virtual bool StartTalking(const char* pTopic, DWORD dwDelayMs, bool bHold) = 0;
+    virtual void OnScreenChange() = 0;
+};
+
+class CPlayTalk
+{
+public:
+    virtual ~CPlayTalk() {}
+    virtual bool Init(int nTrack, int nLevel, int nHood, int nPerson) = 0;
+    virtual void Term() = 0;
+};
+
+// The developer talk-test menu.
+class CPlayTalkTester
+{
+public:
+    virtual ~CPlayTalkTester() {}
+    virtual bool IsActive() = 0;
+    virtual void Term() = 0;
+};
+
+class CPlayTips
+{
+public:
+    virtual ~CPlayTips() {}
+    virtual bool Init() = 0;
+    virtual bool ReInitForLevel(int nLevel) = 0;
+    virtual void Term() = 0;
+    virtual void Update() = 0;
+    // A tutorial script runs.
+    virtual bool IsTutorialActive() = 0;
+};
+
+// The mayor signs, the star bursts and the confetti.
+class CPlaySigns
+{
+public:
+    virtual ~CPlaySigns() {}
+    virtual bool Init() = 0;
+    virtual void Term() = 0;
+    virtual void Update() = 0;
+    virtual bool StartSign(int nKind, DWORD dwDelayMs) = 0;
+    virtual bool IsSignActive() = 0;
+    virtual void DoStarBurst(int nPairs) = 0;
+    virtual void StartConfetti() = 0;
+    // With bRemoveNow the confetti sprites go at once, else they fall out.
+    virtual void EndConfetti(bool bRemoveNow) = 0;
+    virtual bool ExistConfettiSprites() = 0;
+    virtual void OnScreenChange() = 0;
+};
+
+// Weather and the screen transition.
+class CPlayEffects
+{
+public:
+    virtual ~CPlayEffects() {}
+    virtual void AddRain() = 0;
+    // The raindrops stop respawning and fall out.
+    virtual void StopRain() = 0;
+    virtual void RemoveRain() = 0;
+    virtual bool ExistRain() = 0;
+    virtual void AddSnow() = 0;
+    virtual void RemoveSnow() = 0;
+    virtual bool ExistSnow() = 0;
+    // The transition to the new picture; it holds the frame that long.
+    virtual void DoRandomTransition(DWORD dwMs) = 0;
+};
+
+// The appeal radius around the selected plot.
+class CPlayRadius
+{
+public:
+    virtual ~CPlayRadius() {}
+    virtual bool Init() = 0;
+    virtual void Term() = 0;
+    virtual void Update() = 0;
+};
+
+// The mail deck of the play mode.
+class CPlayMail
+{
+public:
+    virtual ~CPlayMail() {}
+    virtual bool Init() = 0;
+    virtual void Term() = 0;
+};
+
+struct PlayNeighbours
+{
+    CPlayBar* pBar;
+    CPlayTopBar* pTopBar;
+    CPlayPerson* pMayor;
+    CPlayPerson* pForeman;
+    CPlayTalk* pTalk;
+    CPlayTalkTester* pTalkTester;
+    CPlayTips* pTips;
+    CPlaySigns* pSigns;
+    CPlayEffects* pEffects;
+    CPlayRadius* pRadius;
+    CPlayMail* pMail;
+};
+
+// The neighbours in use, each never null.
+PlayNeighbours& Play_Neighbours();
+// Installs neighbours (null members keep the ones in use).
+void Play_SetNeighbours(const PlayNeighbours& n);
+inline CPlayBar& PlayBar() { return *Play_Neighbours().pBar; }
+inline CPlayTopBar& PlayTopBar() { return *Play_Neighbours().pTopBar; }
+inline CPlayPerson& PlayMayor() { return *Play_Neighbours().pMayor; }
+inline CPlayPerson& PlayForeman() { return *Play_Neighbours().pForeman; }
+inline CPlayTalk& PlayTalk() { return *Play_Neighbours().pTalk; }
+inline CPlayTalkTester& PlayTalkTester() { return *Play_Neighbours().pTalkTester; }
+inline CPlayTips& PlayTips() { return *Play_Neighbours().pTips; }
+inline CPlaySigns& PlaySigns() { return *Play_Neighbours().pSigns; }
+inline CPlayEffects& PlayEffects() { return *Play_Neighbours().pEffects; }
+inline CPlayRadius& PlayRadius() { return *Play_Neighbours().pRadius; }
+inline CPlayMail& PlayMail() { return *Play_Neighbours().pMail; }
+
+// Tools: told of each call a stand-in neighbour records ("bar SetMenu 1
+// deferred"); null: nothing.
+extern void (*g_pfnPlayNeighbourTrace)(const char* pLine);
+
+// Formats a trace line (at most 255 characters) and hands it to pfn; nothing
+// when pfn is null.
+void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list args);

@@ -1,0 +1,738 @@
+// The play state's life cycle, its frame, its screen and its controls.
+#include "game/PlayState.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/UtilsValues.h"
+#include "cpp/VekDrawText.h"
+#include "game/AmbientMgr.h"
+#include "game/CheatMgr.h"
+#include "game/CoverSprites.h"
+#include "game/GameCommands.h"
+#include "game/GameMgr.h"
+#include "game/GameOptions.h"
+#include "game/ValueMeter.h"
+#include "game/GameStandIns.h"
+#include "game/GoalMgr.h"
+#include "game/LevelMgr.h"
+#include "game/Logics.h"
+#include "game/PlayNeighbours.h"
+#include "game/Sounds.h"
+#include "game/StateMgr.h"
+#include "game/User.h"
+#include "game/town/EventMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
+#include "game/town/HouseData.h"
+#include "game/town/MapMgr.h"
+#include "game/town/Player.h"
+#include "game/town/PlotLogics.h"
+#include "game/town/TownFrame.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Fixed.h"
+#include "kel32/Kel.h"
+#include "kel32/PageMgr.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "lib/VekGui/VekGuiKel32Ctrl.h"
+#include "lib/VekGui/VekGuiMgr.h"
+#include "lib/VekRandom/VekTime.h"
+#include "platform/window/PlatInput.h"
+#include "platform/window/PlatWindow.h"
+
+int g_nStartLevel = 1;
+int g_nTurns = 20;
+int g_nMulti = 1;
+int g_nScore = 0;
+DWORD g_dwPlayTime = 0;
+bool g_bCheater = false;
+bool g_bGameOver = false;
+bool g_bRawLeftClick = false;
+int g_xLeftClickPos = -1;
+int g_yLeftClickPos = -1;
+bool g_bMorePowerups = false;
+bool g_bDoTravelScreen = false;
+bool g_bReturnToMap = false;
+bool g_bFps = false;
+bool g_bPlayStateTerm = false;
+bool g_bOkToSave = false;
+char g_sQuitConfirmationPlayVkfID[64] = "MSG_QUITCONFIRMATION_PLAY";
+int64_t g_int64GameStartTime = 0;
+char g_sGameGuid[64] = "";
+DWORD g_dwLastTipTime = 0;
+int g_nNewGiftCity = 0;
+CPlayState* g_pPlayState = nullptr;
+void (*g_pfnPlayTrace)(const char* pLine) = nullptr;
+
+namespace
+{
+
+CVekGuiMgr s_VekGui;
+// The bird tracks of the "Normal" theme, each once before a repeat; set up
+// on first use.
+CAmbientTrackPicker& AmbientPicker()
+{
+    static CAmbientTrackPicker s_Picker;
+    return s_Picker;
+}
+
+const int kDevStatusKey = 16;
+
+void Busy(bool bBusy)
+{
+    plat::SetCursorShape(bBusy ? plat::kCursorWatch : plat::kCursorArrow);
+}
+
+// The play screen's part of the town's frame.
+class CPlayFrameHooks : public CTownFrameHooks
+{
+public:
+    void UpdateBars() override
+    {
+        PlayBar().Update();
+        PlayTopBar().Update();
+    }
+    void UpdateEvents() override { g_EventMgr.Update(); }
+    void UpdateGoalsAndSigns() override
+    {
+        g_GoalMgr.Update();
+        PlayTips().Update();
+        PlaySigns().Update();
+        g_AmbientMgr.Update();
+    }
+    void UpdateRest() override
+    {
+        PlayMayor().Update();
+        PlayForeman().Update();
+        PlayRadius().Update();
+        s_VekGui.Update();
+        s_VekGui.Draw(false);
+    }
+    void ObjectPass() override
+    {
+        if (g_pPlayState)
+            g_pPlayState->UpdateKel32();
+    }
+};
+
+CPlayFrameHooks s_FrameHooks;
+
+// The goal manager's mayor, top bar and bar are the play screen's.
+class CGoalNeighbours : public CGoalMayor, public CGoalTopBar, public CGoalBar
+{
+public:
+    bool IsTalking() override { return PlayMayor().IsTalking(); }
+    bool StartTalking(const char* pTopic, unsigned dwDelayMs, bool bForce) override
+    {
+        return PlayMayor().StartTalking(pTopic, dwDelayMs, bForce);
+    }
+    void SetDirty() override { PlayTopBar().SetDirty(); }
+    int GetCurMenuType() override { return PlayBar().GetCurMenuType(); }
+    void OnDataChange() override { PlayBar().OnDataChange(); }
+};
+
+CGoalNeighbours s_GoalNeighbours;
+
+CVekGameState* MakePlay()
+{
+    return new CPlayState;
+}
+
+} // namespace
+
+void PlayTrace(const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    Play_FormatTrace(g_pfnPlayTrace, pFormat, args);
+    va_end(args);
+}
+
+void PlayState_Register()
+{
+    g_AmbientRainHooks.pfnExistRain = [] { return PlayEffects().ExistRain(); };
+    g_AmbientRainHooks.pfnAddRain = []
+    {
+        if (g_pPlayState)
+            g_pPlayState->AddRain();
+    };
+    g_AmbientRainHooks.pfnStopRain = []
+    {
+        if (g_pPlayState)
+            g_pPlayState->StopRain();
+    };
+    CStateMgr::SetCreateFn(PLAY_STATE_ID, MakePlay);
+    SetGameLogic("PlotHardhatDriveLogic", PlotHardhatDriveLogic);
+    StandIns_RegisterLogics();
+    g_GoalMgr.SetMayor(&s_GoalNeighbours);
+    g_GoalMgr.SetTopBar(&s_GoalNeighbours);
+    g_GoalMgr.SetBar(&s_GoalNeighbours);
+}
+
+bool Play_IsTutorialLevel()
+{
+    return g_LevelMgr.IsTutorialLevel(g_nLevel);
+}
+
+CPlayState::CPlayState()
+{
+    m_dwSubStateTime = 0;
+    m_bEntered = false;
+    Clear();
+}
+
+CPlayState::~CPlayState()
+{
+    CPlayState::Term();
+}
+
+void CPlayState::Clear()
+{
+    CBaseState::Clear();
+    m_nSubState = 0;
+    m_nDelaySubState = 0;
+    m_dwDelaySubStateTime = 0;
+    m_nDelayCommand = 0;
+    m_dwDelayCommandTime = 0;
+    m_nClickSubState = 0;
+    m_nClickCommand = 0;
+    m_nClickCommandParam = 0;
+    m_dwTipRequestTime = 0;
+    m_nTipRequestID = 0;
+    m_nTipRequestDir = 0;
+    m_nTipRequestX = 0;
+    m_nTipRequestY = 0;
+    m_dwSaveTimer = 0;
+    m_bScheduledPosted = false;
+}
+
+CVekGuiMgr* CPlayState::GetVekGui()
+{
+    return &s_VekGui;
+}
+
+bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    // 1, 2.
+    Utils_LogTrace("CPlayState::Init() - Enter\n");
+    Busy(true);
+    if (!CBaseState::Init(nId, nFlags, pData, nLen))
+    {
+        Busy(false);
+        return false;
+    }
+    m_bEntered = true;
+    // 3.
+    g_pPlayState = this;
+    if (g_bUseSaveGameData)
+        g_bDoTravelScreen = false;
+    Town_SetEngine(&g_Kel);
+    // 4, 5.
+    s_VekGui.Term();
+    s_VekGui.Init(g_hWnd, nullptr);
+    PlaySigns().Init();
+    g_AmbientMgr.Init(g_nMusicVolume);
+    // 6, 7, 8.
+    if (!g_bDoTravelScreen)
+        PlayTips().Init();
+    Vek_StrCopy(g_sQuitConfirmationPlayVkfID, sizeof(g_sQuitConfirmationPlayVkfID),
+                "MSG_QUITCONFIRMATION_PLAY");
+    if (!g_bDoTravelScreen)
+        ResetValuesForNewGame();
+    // 9.
+    g_bGameOver = false;
+    g_bGameActive = true;
+    g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = g_bRawLeftClick = false;
+    g_bLevelDone = false;
+    g_xLeftClickPos = g_yLeftClickPos = -1;
+    g_bReturnToMap = false;
+    m_dwSaveTimer = 0;
+    g_nNewGiftCity = 0;
+    g_nMusicTrack = 0;
+    // 10.
+    if (!g_bDoTravelScreen)
+    {
+        g_CheatMgr.Init(g_hWnd);
+        g_GameStats.Init();
+    }
+    g_LevelStats.Init();
+    // 11.
+    LoadScreen("Play", 2, false);
+    LoadScreen("Play", 1, false);
+    AddGuiControls();
+    // 12. A saved game comes back through its record chain; while the chain
+    // cannot be read, the load fails as a damaged file does.
+    const bool bResume = g_bUseSaveGameData;
+    if (bResume)
+    {
+        g_bDoTravelScreen = false;
+        g_nLevel = g_nStartLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
+        g_bUseSaveGameData = false;
+        SetSubState(0);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 3);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
+        Utils_LogTrace("Load game data failure...\n");
+        g_GameMgr.DeleteSaveFile(g_nTrack);
+        return true;
+    }
+    // 13, 14.
+    g_bDoTravelScreen = false;
+    SetSubState(PLAYSUB_RESET);
+    // 16.
+    Utils_LogTrace("CPlayState::Init() - Exit\n");
+    return true;
+}
+
+void CPlayState::ResetValuesForNewGame()
+{
+    if (g_nStartLevel < 1)
+        g_nStartLevel = 1;
+    g_bCheater = false;
+    g_bDevMode = false;
+    g_int64GameStartTime = (int64_t)Vek_GetSystemTime();
+    Utils_CreateGuid(g_sGameGuid, false);
+    g_dwGameTime = 0;
+    g_bGameOver = false;
+    g_bGameActive = true;
+    g_bLeftClick = g_bRightClick = g_bKeyDown = false;
+    g_nLevel = g_nStartLevel;
+    g_nScore = 0;
+    g_nAppeal = 0;
+    g_bMorePowerups = g_bDoTravelScreen = g_bLevelDone = g_bHaveLightning = false;
+    g_UserMgr.UpdateDefaultUser();
+    g_User.IncNumPlays();
+    PlayMail().Init();
+}
+
+void CPlayState::Term()
+{
+    if (!m_bEntered)
+    {
+        CBaseState::Term();
+        return;
+    }
+    m_bEntered = false;
+    // 1.
+    Utils_LogTrace("CPlayState::Term() - Enter\n");
+    g_bPlayStateTerm = true;
+    // 2.
+    if (!g_bGameOver && g_pPlayState)
+    {
+        if (g_bDoTravelScreen)
+            Busy(true);
+        UpdateSaveGameData(true);
+        Utils_LogTrace("CPlayState::Term() - Auto-saving the game data...\n");
+        g_GameMgr.SaveGameDataToFile();
+    }
+    // 3.
+    if (g_Kel.IsValid())
+    {
+        if (CSoundMgr* pSounds = g_Kel.GetSoundMgr())
+            pSounds->StopSoundsExceptType(2);
+        Sounds_StopMusicTrack(3000);
+    }
+    // 4, 5.
+    if (g_CheatMgr.IsCheater())
+        g_bCheater = true;
+    if (PlayTalkTester().IsActive())
+        PlayTalkTester().Term();
+    // 6.
+    g_MapMgr.Term();
+    PlayBar().Term();
+    PlayTopBar().Term();
+    g_EventMgr.Term();
+    g_GoalMgr.Term();
+    PlayTalk().Term();
+    PlaySigns().Term();
+    g_AmbientMgr.Term();
+    g_Player.Term();
+    PlayMayor().Term();
+    PlayForeman().Term();
+    PlayRadius().Term();
+    if (!g_bDoTravelScreen)
+    {
+        g_CheatMgr.Term();
+        PlayTips().Term();
+        PlayMail().Term();
+    }
+    // 7.
+    CBaseState::Term();
+    // 8.
+    if (CUser* pUser = g_UserMgr.GetUserFromGuid(g_User.GetGuid()))
+        pUser->Copy(g_User);
+    // 9.
+    s_VekGui.Term();
+    g_bUseSaveGameData = false;
+    CreateCoverSpritesForLevel(0, 0);
+    if (g_Kel.IsValid())
+    {
+        if (CFixedMgr* pFixed = g_Kel.GetFixedMgr())
+            pFixed->RemoveAll();
+        if (CDynamicMgr* pDyn = g_Kel.GetDynamicMgr())
+            pDyn->RemoveAll();
+    }
+    Town_SetEngine(nullptr);
+    // 10.
+    Clear();
+    g_pPlayState = nullptr;
+    g_nPlaySubState = 0;
+    g_nStartLevel = 1;
+    g_bPlayStateTerm = false;
+    Utils_LogTrace("CPlayState::Term() - Exit\n");
+}
+
+bool CPlayState::OnUpdate()
+{
+    if (m_nSubState == PLAYSUB_EXITING)
+        return true;
+    // 1.
+    g_nPlaySubState = m_nSubState;
+    // 2.
+    if (g_bDevMode && plat::IsKeyDown(kDevStatusKey))
+    {
+        char szTime[32], szLeft[32], szLine[128];
+        Utils_FormatTimeFromMS(szTime, g_dwLevelTime);
+        Utils_FormatTimeFromMS(szLeft, g_dwLevelTimer);
+        std::snprintf(szLine, sizeof(szLine), " (level time = %s (time remaining = %s)", szTime,
+                      szLeft);
+        DrawStatusInfo(szLine);
+    }
+    // 3.
+    g_dwPlayTime += g_dwDeltaTime;
+    m_dwSubStateTime += g_dwDeltaTime;
+    // 4-7.
+    Town_PlayFrame(s_FrameHooks);
+    // 8.
+    if (Utils_UpdateCountdownTimer(m_dwSaveTimer, 1000))
+    {
+        UpdateSaveGameData(true);
+        if (Play_IsTutorialLevel() && PlayTips().IsTutorialActive())
+            m_dwSaveTimer = 333;
+    }
+    // 9, 10.
+    const bool bMayorTalks = PlayMayor().IsTalking();
+    const bool bForemanTalks = PlayForeman().IsTalking();
+    TestWinAndLoss(bMayorTalks, bForemanTalks);
+    // 11.
+    unsigned long dwExit = 0;
+    long lExitParam = 0;
+    UpdateSubStateWork(&dwExit, &lExitParam);
+    // 12.
+    if (m_nDelaySubState && g_dwGameTime >= m_dwDelaySubStateTime)
+    {
+        const int n = m_nDelaySubState;
+        m_nDelaySubState = 0;
+        m_dwDelaySubStateTime = 0;
+        m_bScheduledPosted = true;
+        PlayTrace("post substate %d", n);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, n);
+    }
+    if (m_nDelayCommand && g_dwGameTime >= m_dwDelayCommandTime)
+    {
+        const int n = m_nDelayCommand;
+        m_nDelayCommand = 0;
+        m_dwDelayCommandTime = 0;
+        PlayTrace("post command %d", n);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)n, 0);
+    }
+    // 13.
+    g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = g_bRawLeftClick = false;
+    // 14.
+    if (g_bFps)
+        DrawFpsInfo();
+    // The level's exit is sent last: it may end this state, so nothing of
+    // the frame runs after it.
+    if (dwExit)
+    {
+        PlayTrace("send command %lu %ld", dwExit, lExitParam);
+        g_GameMgr.OnCommand(0, dwExit, lExitParam);
+    }
+    return true;
+}
+
+bool CPlayState::OnPush(unsigned nId)
+{
+    if (nId == 8 && g_CheatMgr.IsCheater())
+        g_bCheater = true;
+    return true;
+}
+
+bool CPlayState::OnPop(unsigned nId)
+{
+    switch (nId)
+    {
+    case 8:
+        m_nSubState = PLAYSUB_EXITING;
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SCORES, 0);
+        break;
+    case 48: break;
+    default: OnRePaint(true); break;
+    }
+    return true;
+}
+
+bool CPlayState::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
+{
+    switch (dwId)
+    {
+    case PLAYCMD_SUBSTATE:
+        // Only the schedule asks for these; one it posted before a reset is
+        // stale.
+        if (lParam == PLAYSUB_LEVEL_PREPASS || lParam == PLAYSUB_LEVEL_EARNINGS ||
+            lParam == PLAYSUB_LEVEL_PASS || lParam == PLAYSUB_INTRO_GAMEPLAY ||
+            lParam == PLAYSUB_INTRO_GO)
+        {
+            if (!m_bScheduledPosted)
+            {
+                PlayTrace("ignored substate %ld", lParam);
+                return true;
+            }
+        }
+        m_bScheduledPosted = false;
+        SetSubState((int)lParam);
+        return true;
+    case PLAYCMD_SETSUBSTATE: SetSubState((int)lParam); return true;
+    case PLAYCMD_NEXTLEVEL:
+        g_nLevel++;
+        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+        SetSubState(PLAYSUB_TRANSITION);
+        return true;
+    case PLAYCMD_TRAVEL:
+        g_nLevel++;
+        g_bDoTravelScreen = true;
+        UpdateSaveGameDataSpecial();
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
+        return true;
+    case PLAYCMD_ENDLESSDONE: SetSubState(PLAYSUB_TRANSITION); return true;
+    case BAR_SETMENU_COMMAND: PlayBar().SetMenu((int)lParam, false); return true;
+    default: return false;
+    }
+}
+
+bool CPlayState::OnRePaint(bool)
+{
+    LoadScreen("Play", 2, false);
+    LoadScreen("Play", 1, false);
+    DrawMainObjects();
+    s_VekGui.Draw(true);
+    if (g_Kel.IsValid())
+    {
+        g_Kel.DrawFixedObjects();
+        g_Kel.DrawDynamicObjects();
+    }
+    return true;
+}
+
+void CPlayState::DrawMainObjects()
+{
+    s_VekGui.Draw(true);
+    g_MapMgr.Draw(true);
+    PlayBar().Draw();
+    PlayTopBar().Draw();
+}
+
+bool CPlayState::OnScreenChange()
+{
+    if (!CBaseState::OnScreenChange())
+        return false;
+    g_MapMgr.SetDirty();
+    if (PlayMayor().IsTalking())
+        PlayMayor().OnScreenChange();
+    if (PlayForeman().IsTalking())
+        PlayForeman().OnScreenChange();
+    PlaySigns().OnScreenChange();
+    g_GoalMgr.OnScreenChange();
+    RestoreCoverSpriteImages();
+    UpdateWindowsButtons();
+    return true;
+}
+
+void CPlayState::AddRain()
+{
+    g_AmbientMgr.PlayAmbientTrack("AMBIENTS_RAIN", "RAIN", 1000);
+    PlayEffects().AddRain();
+}
+
+void CPlayState::StopRain()
+{
+    StartDefaultAmbientTrackForCurLevel();
+    PlayEffects().StopRain();
+}
+
+void CPlayState::StartDefaultAmbientTrackForCurLevel()
+{
+    AmbientPicker().PlayDefault(g_AmbientMgr, g_MapMgr.GetTheme(), 1000);
+}
+
+void CPlayState::AddSkipTutorialButton()
+{
+    if (s_VekGui.GetControlFromID(PLAYCTRL_SKIPTUTORIAL_OLD) ||
+        s_VekGui.GetControlFromID(PLAYCTRL_SKIPTUTORIAL))
+        return;
+    auto* p = new CVekGuiKel32SpriteButtonCtrl;
+    if (!p->Init(PLAYCTRL_SKIPTUTORIAL, 105, 70, 10, PLAYCMD_SKIPTUTORIAL, &g_Kel,
+                 "PLAY_BUTTONS_SKIPENTIRETUTORIAL", 4736) ||
+        !s_VekGui.AddControl(p, true))
+    {
+        delete p;
+        return;
+    }
+    PlayTrace("skip-tutorial button added");
+}
+
+void CPlayState::RemoveSkipTutorialButton()
+{
+    if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(PLAYCTRL_SKIPTUTORIAL))
+        p->SetFlag(VEKGUI_FADEOUT);
+}
+
+void CPlayState::AddGuiControls()
+{
+    auto* pMenu = new CVekGuiKel32SpriteButtonCtrl;
+    if (!pMenu->Init(PLAYCTRL_MENU, 960, 659, 10, PLAYCMD_MENU, &g_Kel, "PLAY_BUTTONS_MENU", 640) ||
+        !s_VekGui.AddControl(pMenu, true))
+        delete pMenu;
+    auto* pClose = new CVekGuiKel32SpriteButtonCtrl;
+    if (!pClose->Init(PLAYCTRL_CLOSE, 1019, 6, 2999, PLAYCMD_CLOSE, &g_Kel,
+                      "GAME_BUTTONS_PLAYCLOSE", 128) ||
+        !s_VekGui.AddControl(pClose, true))
+        delete pClose;
+    UpdateWindowsButtons();
+}
+
+void CPlayState::UpdateWindowsButtons()
+{
+    if (!g_Kel.IsValid())
+        return;
+    const bool bFull = !g_GameMgr.IsWindowed();
+    for (int nId : {PLAYCTRL_WINDOWS, PLAYCTRL_CLOSE})
+    {
+        if (CDynamicMgr* pDyn = g_Kel.GetDynamicMgr())
+            if (CSprite* pSprite = pDyn->GetSpriteFromID((DWORD)nId))
+            {
+                if (bFull)
+                    pSprite->ClearDrawFlag(DRAWFLAG_HIDDEN);
+                else
+                    pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
+            }
+        if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(nId))
+        {
+            if (bFull)
+                p->ClearDisabled();
+            else
+                p->SetDisabled();
+        }
+    }
+}
+
+int Play_CoverIndex(int nTrack, int nPlayMode, int nLevel)
+{
+    static const int s_anEndless[] = {33, 34, 36, 37, 40, 41, 42, 45};
+    int n = nLevel;
+    if (nPlayMode == LEVELMODE_ENDLESS && nLevel >= 1 && nLevel <= 8)
+        n = s_anEndless[nLevel - 1];
+    if (nTrack == LEVELTRACK_BONUS && nLevel >= 1 && nLevel <= 10)
+        n = 69 + nLevel;
+    return n;
+}
+
+void CPlayState::AddCoverupSprites()
+{
+    CreateCoverSpritesForLevel(g_nTrack, Play_CoverIndex(g_nTrack, g_nPlayMode, g_nLevel));
+}
+
+void CPlayState::EnableSaveButton(bool bEnable)
+{
+    if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(PLAYCTRL_SAVE))
+    {
+        if (bEnable)
+            p->ClearDisabled();
+        else
+            p->SetDisabled();
+    }
+}
+
+bool CPlayState::IsOkToSave() const
+{
+    return g_bOkToSave;
+}
+
+const char* Play_InstructionSetName(int nForced, int nDetected)
+{
+    const int n = nForced == -1 ? nDetected : nForced;
+    if (n >= 4)
+        return "SSE2";
+    if (n == 3)
+        return "SSE CMOVE";
+    if (n == 1 || n == 2)
+        return "MMX";
+    if (n == 0)
+        return "386";
+    if (n == -1)
+        return "No Force";
+    return "Unknown";
+}
+
+void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlueRight,
+                           int nRedLeft, int nGreenLeft, char* pOut, size_t nSize)
+{
+    const char* p = "Unknown Depth";
+    if (nDepth == -1)
+        p = "Unknown";
+    else if (nDepth == 32)
+        p = "32 bit";
+    else if (nDepth == 24)
+        p = "24 bit";
+    else if (nDepth == 16)
+    {
+        if (nRedRight == 3 && nGreenRight == 3 && nBlueRight == 3 && nRedLeft == 10 &&
+            nGreenLeft == 5)
+            p = "16 bit 555";
+        else if (nRedRight == 3 && nGreenRight == 2 && nBlueRight == 3 && nRedLeft == 11 &&
+                 nGreenLeft == 5)
+            p = "16 bit 565";
+        else
+            p = "16 bit ???";
+    }
+    std::snprintf(pOut, nSize, "%s", p);
+}
+
+void CPlayState::DrawFpsInfo()
+{
+    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CVirtPage* pWork = pPages ? pPages->GetWorkPage() : nullptr;
+    CDirectSurf* pSurf = pWork ? pWork->GetSurface() : nullptr;
+    char szVideo[32];
+    Play_ColourFormatName(pSurf ? pSurf->GetDepth() : -1, (int)CDirectSurf::s_dwRedRightShift,
+                          (int)CDirectSurf::s_dwGreenRightShift,
+                          (int)CDirectSurf::s_dwBlueRightShift, (int)CDirectSurf::s_dwRedLeftShift,
+                          (int)CDirectSurf::s_dwGreenLeftShift, szVideo, sizeof(szVideo));
+    char szLine[128];
+    std::snprintf(szLine, sizeof(szLine), "Fps=%i Blit=%s Video=%s        ",
+                  (int)g_GameMgr.GetFps(),
+                  Play_InstructionSetName(CDirectSurf::GetLowFuncsChoice(), 4), szVideo);
+    const int w = g_Kel.GetViewWidth(), h = g_Kel.GetViewHeight();
+    const RECT rc = {2, h - 20, w - 2, h + 18 - 20};
+    RGBQUAD white = {255, 255, 255, 0};
+    Utils_DrawTextToPages(szLine, "ARIAL", 14, white, 0, &rc, true, false);
+}
+
+bool CPlayState::UpdateSaveGameData(bool bQuietOnly)
+{
+    // The record chain joins with the saved game; the request shows in the
+    // trace.
+    PlayTrace("snapshot%s", bQuietOnly ? " quiet" : "");
+    return true;
+}
+
+unsigned char* CPlayState::Save(unsigned char* p)
+{
+    return p;
+}

@@ -1,0 +1,200 @@
+// The play screen (game state 4): one level at a time, set up from the level
+// manager's descriptor, run frame by frame over the game-world managers and
+// moved through its sub-states from the reset to a pass or a fail.
+#pragma once
+
+#include <cstdint>
+
+#include "MacUtils/Win32/WinTypes.h"
+#include "game/BaseState.h"
+
+class CVekGuiMgr;
+
+#define PLAY_STATE_ID 4
+
+// Play sub-states.
+#define PLAYSUB_NONE 0
+#define PLAYSUB_RESET 1
+#define PLAYSUB_PLAY 2
+#define PLAYSUB_LEVEL_PREPASS 5
+#define PLAYSUB_LEVEL_EARNINGS 6
+#define PLAYSUB_LEVEL_PASS 7
+#define PLAYSUB_LEVEL_FAIL 8
+#define PLAYSUB_INTRO_LEVEL 9
+#define PLAYSUB_INTRO_GAMEPLAY 10
+#define PLAYSUB_INTRO_GO 11
+#define PLAYSUB_TRANSITION 12
+#define PLAYSUB_OVER_NAME 13
+#define PLAYSUB_OVER_FINAL 14
+#define PLAYSUB_EXITING 99
+
+// Commands of the play screen.
+#define PLAYCMD_SUBSTATE 42021
+#define PLAYCMD_SETSUBSTATE 43034
+#define PLAYCMD_MENU 40019
+#define PLAYCMD_CLOSE 43080
+#define PLAYCMD_NEXTLEVEL 43142
+#define PLAYCMD_TRAVEL 45238
+#define PLAYCMD_ENDLESSDONE 45249
+#define PLAYCMD_SKIPTUTORIAL 45251
+
+// Controls.
+#define PLAYCTRL_MENU 40019
+#define PLAYCTRL_CLOSE 2803
+#define PLAYCTRL_WINDOWS 2802
+#define PLAYCTRL_SKIPTUTORIAL 45251
+#define PLAYCTRL_SKIPTUTORIAL_OLD 45233
+#define PLAYCTRL_SAVE 1010
+
+// Sprites the reset takes off the screen.
+#define PLAY_COIN_SPRITE_ID 201
+#define PLAY_TIPARROW_SPRITE_ID 1305
+#define PLAY_TRUCK_SPRITE_ID 5306
+#define PLAY_EARNINGS_SPRITE_ID 6002
+
+class CPlayState : public CBaseState
+{
+public:
+    CPlayState();
+    ~CPlayState() override;
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    void Term() override;
+    void Clear() override;
+    bool OnEnter(unsigned nPrevId) override { return true; }
+    bool OnUpdate() override;
+    bool OnPush(unsigned nId) override;
+    bool OnPop(unsigned nId) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnChar(int nChar, long lData) override { return false; }
+    bool OnRePaint(bool bFlag) override;
+    bool OnScreenChange();
+
+    CVekGuiMgr* GetVekGui();
+    bool IsOkToSetGameOver() const { return m_nSubState != PLAYSUB_EXITING; }
+    void AddRain();
+    void StopRain();
+    void StartDefaultAmbientTrackForCurLevel();
+    void AddSkipTutorialButton();
+    void RemoveSkipTutorialButton();
+    void AddGuiControls();
+    void UpdateWindowsButtons();
+    void AddCoverupSprites();
+    void ResetValuesForNewGame();
+    void DrawFpsInfo();
+    void DrawMainObjects();
+    void StopLoopingSounds(bool, int) {}
+    void EnableSaveButton(bool bEnable);
+    bool IsOkToSave() const;
+
+    // Sub-states.
+    bool SetSubState(int n);
+    int GetSubState() const { return m_nSubState; }
+    void SetSubStateDelay(int n, DWORD dwMs);
+    bool ExistSubStateDelay() const { return m_nDelaySubState != 0; }
+    void SetCommandDelay(int nId, DWORD dwMs);
+    bool SetSub_Reset();
+    bool SetSub_Play() { return true; }
+    bool SetSub_Level_PrePass();
+    bool SetSub_Level_Earnings();
+    bool SetSub_Level_Pass();
+    bool SetSub_Level_Fail();
+    bool SetSub_Intro_Level();
+    bool SetSub_Intro_Gameplay();
+    bool SetSub_Intro_Go();
+    bool SetSub_Transition();
+    bool SetSub_Over_Name();
+    bool SetSub_Over_Final();
+    bool SetSub_Exiting() { return true; }
+    void UpdateEarningsSubState();
+
+    // The game in progress as records; the chain's end, or null.
+    virtual unsigned char* Save(unsigned char* p);
+    // The snapshot in memory: refreshed at a quiet moment (or always).
+    bool UpdateSaveGameData(bool bQuietOnly);
+    bool UpdateSaveGameDataSpecial() { return UpdateSaveGameData(false); }
+
+    DWORD GetSubStateTime() const { return m_dwSubStateTime; }
+    int GetDelaySubState() const { return m_nDelaySubState; }
+    DWORD GetDelaySubStateTime() const { return m_dwDelaySubStateTime; }
+    int GetDelayCommand() const { return m_nDelayCommand; }
+
+    // The frame's tests: win before loss, then the sub-state's own work.
+    void TestWinAndLoss(bool bMayorTalks, bool bForemanTalks);
+    void UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam);
+
+protected:
+    int m_nSubState;
+    int m_nDelaySubState;
+    DWORD m_dwDelaySubStateTime;
+    int m_nDelayCommand;
+    DWORD m_dwDelayCommandTime;
+    int m_nClickSubState;
+    int m_nClickCommand;
+    int m_nClickCommandParam;
+    DWORD m_dwSubStateTime;
+    DWORD m_dwTipRequestTime;
+    int m_nTipRequestID;
+    int m_nTipRequestDir;
+    int m_nTipRequestX, m_nTipRequestY;
+    DWORD m_dwSaveTimer;
+    // A 42021 the schedule posted is still queued.
+    bool m_bScheduledPosted;
+    // Init ran, so Term has something to end.
+    bool m_bEntered;
+};
+
+// The win delay in ms: 100 while nobody talks, else by who talks and how
+// long the mayor's line lasts (stop time in game ms; 0 none in the future).
+DWORD Play_WinDelay(bool bMayorTalks, bool bForemanTalks, DWORD dwNow, DWORD dwMayorStop);
+// The earnings hand-over's delay: 250, or by the mayor's line.
+DWORD Play_EarningsDelay(bool bMayorTalks, DWORD dwNow, DWORD dwMayorStop);
+// Sub-state 5's delay before the next one, by its time so far.
+DWORD Play_PrePassDelay(DWORD dwSubStateTime);
+// The rent collection's speed for an appeal.
+float Play_RentSpeed(int nAppeal);
+// The cover sprites' level index of a level of a track and mode.
+int Play_CoverIndex(int nTrack, int nPlayMode, int nLevel);
+// The instruction-set and colour-format words of the frames-per-second line.
+const char* Play_InstructionSetName(int nForced, int nDetected);
+// Depth and shifts of the work page's surface; "Unknown" for depth -1.
+void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlueRight,
+                           int nRedLeft, int nGreenLeft, char* pOut, size_t nSize);
+// Whether a level is a tutorial level of the career.
+bool Play_IsTutorialLevel();
+
+// The play-state globals.
+extern int g_nStartLevel;
+extern int g_nTurns;
+extern int g_nMulti;
+extern int g_nScore;
+extern DWORD g_dwPlayTime;
+extern bool g_bCheater;
+extern bool g_bGameOver;
+// g_bGameActive: game/ValueMeter.h.
+extern bool g_bRawLeftClick;
+extern int g_xLeftClickPos, g_yLeftClickPos;
+// g_dwIgnoreClickTime: cpp/UtilsValues.h.
+extern bool g_bMorePowerups;
+extern bool g_bDoTravelScreen;
+extern bool g_bReturnToMap;
+extern bool g_bFps;
+extern bool g_bPlayStateTerm;
+extern bool g_bOkToSave;
+extern char g_sQuitConfirmationPlayVkfID[64];
+extern int64_t g_int64GameStartTime;
+extern char g_sGameGuid[64];
+extern DWORD g_dwLastTipTime;
+extern int g_nNewGiftCity;
+// The living play state, null while there is none.
+extern CPlayState* g_pPlayState;
+
+// Tools: told of each sub-state entered, schedule made or posted and
+// snapshot asked for, as a line ("substate 9", "schedule substate 10 at
+// 1234"); null: nothing.
+extern void (*g_pfnPlayTrace)(const char* pLine);
+// A line to g_pfnPlayTrace.
+void PlayTrace(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Installs the state's maker and its logics (start-up).
+void PlayState_Register();

@@ -1,0 +1,519 @@
+// The play sub-states: entering one, the level reset, the win and loss
+// tests, the wind-down after a win and the exit of a level, and the delayed
+// sub-states and commands.
+#include <algorithm>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsLog.h"
+#include "cpp/UtilsSprites.h"
+#include "game/AmbientMgr.h"
+#include "game/GameCommands.h"
+#include "game/GameMgr.h"
+#include "game/GoalMgr.h"
+#include "game/LevelMgr.h"
+#include "game/PlayNeighbours.h"
+#include "game/PlayState.h"
+#include "game/Sounds.h"
+#include "game/User.h"
+#include "game/town/EventMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
+#include "game/town/MapMgr.h"
+#include "game/town/Player.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/Sound.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekGui/VekGuiMgr.h"
+#include "platform/window/PlatInput.h"
+#include "platform/window/PlatWindow.h"
+
+namespace
+{
+
+const char* const kJingle = "GAME_GOALSCOMPLETED";
+
+CSound* FindSound(const char* pName)
+{
+    CSoundMgr* p = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    return p ? p->GetSound(pName) : nullptr;
+}
+
+bool IsCareer()
+{
+    return g_nPlayMode == LEVELMODE_CAREER;
+}
+
+// A player house in trouble holds the win: damaged or under repair, smoke,
+// rowdy tenants, a medical emergency, or a crew at work on one of them.
+bool PlayerHouseInTrouble()
+{
+    static const int s_anStates[] = {1, 2, 20, 21, 22, 23, 24, 25};
+    for (int n : s_anStates)
+        if (g_MapMgr.GetNumPlotsEx(n, OWNER_PLAYER, HOUSETYPE_HOUSE) > 0)
+            return true;
+    return false;
+}
+
+DWORD MayorDelay(DWORD dwStart, DWORD dwNow, DWORD dwStop)
+{
+    DWORD d = dwStart;
+    if (dwStop > dwNow)
+        d = dwStop - dwNow + 500;
+    return std::min<DWORD>(std::max<DWORD>(d, 500), 5000);
+}
+
+} // namespace
+
+DWORD Play_WinDelay(bool bMayorTalks, bool bForemanTalks, DWORD dwNow, DWORD dwMayorStop)
+{
+    if (!bMayorTalks && !bForemanTalks)
+        return 100;
+    if (!bMayorTalks)
+        return 500;
+    return MayorDelay(2500, dwNow, dwMayorStop);
+}
+
+DWORD Play_EarningsDelay(bool bMayorTalks, DWORD dwNow, DWORD dwMayorStop)
+{
+    return bMayorTalks ? MayorDelay(1500, dwNow, dwMayorStop) : 250;
+}
+
+DWORD Play_PrePassDelay(DWORD dwSubStateTime)
+{
+    return dwSubStateTime <= 3000 ? 3100 - dwSubStateTime : 100;
+}
+
+float Play_RentSpeed(int nAppeal)
+{
+    return nAppeal < 0 ? 0.5f : (nAppeal > 99 ? 2.0f : 1.0f);
+}
+
+void CPlayState::SetSubStateDelay(int n, DWORD dwMs)
+{
+    m_nDelaySubState = n;
+    m_dwDelaySubStateTime = g_dwGameTime + dwMs;
+    PlayTrace("schedule substate %d at %u", n, (unsigned)m_dwDelaySubStateTime);
+}
+
+void CPlayState::SetCommandDelay(int nId, DWORD dwMs)
+{
+    m_nDelayCommand = nId;
+    m_dwDelayCommandTime = g_dwGameTime + dwMs;
+    PlayTrace("schedule command %d at %u", nId, (unsigned)m_dwDelayCommandTime);
+}
+
+bool CPlayState::SetSubState(int n)
+{
+    // 1.
+    const int nOld = m_nSubState;
+    m_nSubState = n;
+    m_dwSubStateTime = 0;
+    g_nPlaySubState = n;
+    PlayTrace("substate %d", n);
+    // 2.
+    if (nOld == PLAYSUB_LEVEL_EARNINGS)
+        if (CSound* p = FindSound(kJingle))
+            if (p->IsBufPlaying())
+                p->FadeBufVolume(65, 500, 1);
+    // 3.
+    switch (n)
+    {
+    case PLAYSUB_RESET:
+    case PLAYSUB_LEVEL_PREPASS:
+    case PLAYSUB_LEVEL_EARNINGS:
+    case PLAYSUB_LEVEL_PASS:
+    case PLAYSUB_LEVEL_FAIL:
+    case PLAYSUB_TRANSITION:
+    case PLAYSUB_EXITING: StopRain(); break;
+    default: break;
+    }
+    // 4.
+    bool bOk = false;
+    switch (n)
+    {
+    case PLAYSUB_RESET:
+        // A schedule made for the old level dies with it.
+        m_nDelaySubState = 0;
+        m_dwDelaySubStateTime = 0;
+        m_nDelayCommand = 0;
+        m_dwDelayCommandTime = 0;
+        m_bScheduledPosted = false;
+        plat::SetCursorShape(plat::kCursorWatch);
+        bOk = SetSub_Reset();
+        plat::SetCursorShape(plat::kCursorArrow);
+        break;
+    case PLAYSUB_PLAY: bOk = SetSub_Play(); break;
+    case PLAYSUB_LEVEL_PREPASS: bOk = SetSub_Level_PrePass(); break;
+    case PLAYSUB_LEVEL_EARNINGS: bOk = SetSub_Level_Earnings(); break;
+    case PLAYSUB_LEVEL_PASS: bOk = SetSub_Level_Pass(); break;
+    case PLAYSUB_LEVEL_FAIL: bOk = SetSub_Level_Fail(); break;
+    case PLAYSUB_INTRO_LEVEL: bOk = SetSub_Intro_Level(); break;
+    case PLAYSUB_INTRO_GAMEPLAY: bOk = SetSub_Intro_Gameplay(); break;
+    case PLAYSUB_INTRO_GO: bOk = SetSub_Intro_Go(); break;
+    case PLAYSUB_TRANSITION: bOk = SetSub_Transition(); break;
+    case PLAYSUB_OVER_NAME: bOk = SetSub_Over_Name(); break;
+    case PLAYSUB_OVER_FINAL: bOk = SetSub_Over_Final(); break;
+    case PLAYSUB_EXITING: bOk = SetSub_Exiting(); break;
+    default: break;
+    }
+    if (!bOk)
+    {
+        // An entry that called SetSubState itself has left its own number.
+        if (m_nSubState == n)
+            m_nSubState = 0;
+        PlayTrace("substate %d refused", n);
+        return false;
+    }
+    return true;
+}
+
+bool CPlayState::SetSub_Reset()
+{
+    // 1, 2.
+    Utils_LogTrace("CPlayState::SetSub_Reset() - ENTER (Level = %i\n", g_nLevel);
+    PlayTrace("reset level %d track %d mode %d", g_nLevel, g_nTrack, g_nPlayMode);
+    PlaySigns().EndConfetti(true);
+    PlayEffects().RemoveRain();
+    // 3.
+    g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+    g_bLoadLevelsFromFile = false;
+    // 4.
+    g_bLevelDone = false;
+    g_nAppeal = 0;
+    g_bHaveLightning = false;
+    // 5.
+    const int nCity = g_LevelMgr.GetCityID();
+    if (nCity != 0 && nCity != Sounds_GetInternalMusicTrackIndex())
+        Sounds_MusicTrack(nCity, 5000);
+    else if (nCity == 0 && Sounds_GetInternalMusicTrackIndex() != 20)
+        Sounds_MusicTrack(20, 5000);
+    // 6, 7.
+    g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+    g_dwLevelTimer = g_LevelMgr.GetLevelTimer();
+    g_dwLevelTime = 0;
+    // 8, 9.
+    RemoveSkipTutorialButton();
+    EnableSaveButton(false);
+    g_nMulti = 1;
+    g_bOkToSave = false;
+    g_dwLastTipTime = g_dwGameTime;
+    g_bGuiButtonClick = g_bRawLeftClick = false;
+    // 10, 11.
+    g_LevelStats.ResetStats();
+    g_bReturnToMap = false;
+    Utils_RemoveSpriteID(PLAY_COIN_SPRITE_ID, false);
+    Utils_RemoveSpriteID(PLAY_TIPARROW_SPRITE_ID, false);
+    Utils_RemoveSpriteID(PLAY_TRUCK_SPRITE_ID, false);
+    // 12.
+    g_GameMgr.SetLastLevel(g_nLevel, g_nPlayMode);
+    g_GameMgr.SetMaxLevel(g_nLevel, g_nPlayMode);
+    // 13.
+    if (!g_MapMgr.Init(g_LevelMgr.GetMapThemeString(), g_LevelMgr.GetMapImageRezString(),
+                       g_LevelMgr.GetMapPlotRezString(), g_LevelMgr.GetMapLayoutRezString()))
+    {
+        Utils_LogTrace("CPlayState::SetSub_Reset() - the town of level %i cannot be set up\n",
+                       g_nLevel);
+        return false;
+    }
+    // 14.
+    g_AmbientMgr.SetupForLevel(g_nLevel);
+    StartDefaultAmbientTrackForCurLevel();
+    // 15, 16, 17.
+    PlayTalk().Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+    AddCoverupSprites();
+    g_EventMgr.Init();
+    PlayTips().ReInitForLevel(g_nLevel);
+    // 18.
+    g_Player.Init();
+    g_Player.AddMoney(g_LevelMgr.GetPlayerStartMoney(), false);
+    g_Player.AddMaterials(g_LevelMgr.GetPlayerStartMaterials());
+    g_Player.AddWorkers(g_LevelMgr.GetPlayerStartWorkers());
+    g_Player.AddFarmers(g_LevelMgr.GetPlayerStartFarmers());
+    // 19.
+    const bool bTutorial = Play_IsTutorialLevel();
+    PlayMayor().Init(g_LevelMgr.GetPersonID(), true);
+    if (bTutorial)
+        PlayMayor().SetAlwaysAppear();
+    PlayForeman().Init(11, true);
+    // 20.
+    g_GoalMgr.Init();
+    for (int i = 0; i < LEVEL_NUM_GOALS; i++)
+    {
+        int nType = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+        if (g_LevelMgr.GetPlayerGoalInfo(i, nType, n1, n2, n3, n4))
+            g_GoalMgr.AddGoalFromRawData(nType, n1, n2, n3, n4);
+    }
+    g_GoalMgr.ReadHiddenGoals();
+    g_GoalMgr.UpdateMiniGoalSpriteText();
+    // 21.
+    g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+    // 22.
+    if (!_stricmp(g_MapMgr.GetTheme(), "Snow"))
+    {
+        if (!PlayEffects().ExistSnow())
+            PlayEffects().AddSnow();
+    }
+    else
+        PlayEffects().RemoveSnow();
+    if (IsCareer() && g_nLevel == 11)
+        PlayEffects().AddRain();
+    // 23.
+    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+        pImages->LoadImage("GAME_SIGNS_GOALS", g_nLevel, &g_RezMgr, "GAME_IMAGES_SIGNS_GOALS");
+    // 24.
+    PlayBar().Init();
+    PlayBar().SetMenu(bTutorial ? 0 : 1, false);
+    // 25.
+    PlayTopBar().Init(g_nPlayMode);
+    PlayTopBar().Update();
+    PlayRadius().Init();
+    // 26.
+    DrawMainObjects();
+    GetVekGui()->Draw(true);
+    if (g_Kel.IsValid())
+    {
+        g_Kel.UpdateObjects(1);
+        g_Kel.UpdateObjects(1);
+        g_Kel.DrawFixedObjects();
+        g_Kel.DrawDynamicObjects();
+    }
+    PlayEffects().DoRandomTransition(650);
+    plat::SetCursorShape(plat::kCursorArrow);
+    // 27.
+    SetSubState(PLAYSUB_INTRO_LEVEL);
+    return true;
+}
+
+bool CPlayState::SetSub_Level_PrePass()
+{
+    PlayBar().SetMenu(1, false);
+    if (IsCareer() && ((g_nTrack == LEVELTRACK_CAREER && g_nLevel > 3) ||
+                       g_nTrack == LEVELTRACK_BONUS))
+        Sounds_GoalsCompleted(true);
+    Sounds_ScaleMusicTrackVolume(35, 3000);
+    PlaySigns().DoStarBurst(7);
+    return true;
+}
+
+bool CPlayState::SetSub_Level_Earnings()
+{
+    PlayBar().SetMenu(1, false);
+    g_MapMgr.DoAddEarningsSequence();
+    if (CSound* p = FindSound(kJingle))
+        p->FadeBufVolume(Sounds_ScaleVolumeToMaster(65), 5000, 0);
+    return true;
+}
+
+bool CPlayState::SetSub_Level_Fail()
+{
+    UpdateSaveGameDataSpecial();
+    g_MapMgr.StopLoopingSounds();
+    PlayBar().StopLoopingSounds();
+    g_MapMgr.ClearSelectedPlot();
+    PlayBar().SetMenu(1, false);
+    PlaySigns().StartSign(2, 500);
+    return true;
+}
+
+bool CPlayState::SetSub_Level_Pass()
+{
+    // 1, 2.
+    g_User.AddCareerEarnings(g_LevelStats.GetCareerEarnings());
+    g_LevelStats.ResetCareerEarnings();
+    if (IsCareer())
+        UpdateSaveGameDataSpecial();
+    // 3.
+    const bool bTutorial = Play_IsTutorialLevel();
+    const int nRating =
+        (g_dwLevelTime <= g_LevelMgr.GetLevelExpertTimeInMillis() || bTutorial) ? 3 : 2;
+    // 4.
+    g_MapMgr.StopLoopingSounds();
+    PlayBar().StopLoopingSounds();
+    g_MapMgr.ClearSelectedPlot();
+    // 5.
+    g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, nRating);
+    g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, g_dwLevelTime);
+    if (bTutorial)
+        g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, 30000);
+    // 6.
+    if (!IsCareer())
+    {
+        g_User.SetCasualLevelStatus(g_nLevel, 2);
+        g_User.SetCasualLevelStatus(g_nLevel + 1, 1);
+    }
+    else
+    {
+        g_bReturnToMap = false;
+        if (g_LevelMgr.IsLastCityLevel(g_nLevel))
+        {
+            g_bReturnToMap = true;
+            g_User.SetGlobeSelectLevel(true);
+        }
+        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel + 1, 1);
+    }
+    PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_dwLevelTime,
+              g_bReturnToMap ? " back to the globe" : "");
+    // 7.
+    PlaySigns().StartSign(3, 500);
+    PlaySigns().StartConfetti();
+    return true;
+}
+
+bool CPlayState::SetSub_Intro_Level()
+{
+    UpdateSaveGameDataSpecial();
+    if (IsCareer())
+        PlaySigns().StartSign(1, 0);
+    else
+    {
+        PlayMayor().StartTalking("EndlessIntro", 500, false);
+        SetSubStateDelay(PLAYSUB_INTRO_GAMEPLAY, 100);
+    }
+    return true;
+}
+
+bool CPlayState::SetSub_Intro_Gameplay()
+{
+    if (Play_IsTutorialLevel())
+    {
+        PlayBar().SetIgnoreMouseEvents();
+        g_MapMgr.SetIgnoreMouseEvents();
+        g_MapMgr.SetNoSelectOnAllPlots();
+        AddSkipTutorialButton();
+    }
+    SetSubStateDelay(PLAYSUB_INTRO_GO, 500);
+    return true;
+}
+
+bool CPlayState::SetSub_Intro_Go()
+{
+    return SetSubState(PLAYSUB_PLAY);
+}
+
+bool CPlayState::SetSub_Transition()
+{
+    PlaySigns().EndConfetti(false);
+    Sounds_ScaleMusicTrackVolume(100, 5000);
+    return true;
+}
+
+bool CPlayState::SetSub_Over_Name()
+{
+    g_bGameOver = true;
+    g_MapMgr.StopLoopingSounds();
+    PlayBar().StopLoopingSounds();
+    g_GameMgr.DeleteSaveFile(g_nTrack);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_OVER_FINAL);
+    return true;
+}
+
+bool CPlayState::SetSub_Over_Final()
+{
+    g_MapMgr.StopLoopingSounds();
+    PlayBar().StopLoopingSounds();
+    g_GameMgr.DeleteSaveFile(g_nTrack);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SCORENAME, 0);
+    return true;
+}
+
+void CPlayState::TestWinAndLoss(bool bMayorTalks, bool bForemanTalks)
+{
+    // The win.
+    if (g_nPlaySubState == PLAYSUB_PLAY && !ExistSubStateDelay() && g_GoalMgr.AreAllGoalsMet() &&
+        !PlayerHouseInTrouble())
+    {
+        if (bForemanTalks)
+            PlayForeman().DoTalkClick();
+        DWORD dwStop = 0;
+        if (bMayorTalks)
+        {
+            PlayMayor().EndTalkingDelay(5000);
+            dwStop = PlayMayor().GetTalkStopTime();
+        }
+        SetSubStateDelay(PLAYSUB_LEVEL_PREPASS,
+                         Play_WinDelay(bMayorTalks, bForemanTalks, g_dwGameTime, dwStop));
+        g_bLevelDone = true;
+        PlayTrace("win");
+        PlayBar().SetMenu(1, true);
+        PlayBar().DisableAllInput();
+    }
+    // The loss.
+    if (IsCareer() && g_nPlaySubState == PLAYSUB_PLAY && !ExistSubStateDelay() &&
+        g_dwLevelTimer == 0)
+    {
+        if (bMayorTalks || bForemanTalks)
+        {
+            if (bMayorTalks)
+                PlayMayor().DoTalkClick();
+            if (bForemanTalks)
+                PlayForeman().DoTalkClick();
+            return;
+        }
+        PlayTrace("loss");
+        PlayBar().SetMenu(1, true);
+        PlayBar().DisableAllInput();
+        SetSubState(PLAYSUB_LEVEL_FAIL);
+        g_bLevelDone = true;
+    }
+}
+
+void CPlayState::UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam)
+{
+    switch (m_nSubState)
+    {
+    case PLAYSUB_LEVEL_PREPASS:
+        if (!ExistSubStateDelay() && g_MapMgr.GetNumTotalJobsExceptContinuous() == 0)
+        {
+            const bool bEarnings =
+                IsCareer() && (g_nTrack != LEVELTRACK_CAREER || g_nLevel > 3);
+            SetSubStateDelay(bEarnings ? PLAYSUB_LEVEL_EARNINGS : PLAYSUB_LEVEL_PASS,
+                             Play_PrePassDelay(m_dwSubStateTime));
+        }
+        break;
+    case PLAYSUB_TRANSITION:
+        if (!PlaySigns().ExistConfettiSprites())
+        {
+            if (!IsCareer())
+            {
+                *pExitCmd = PLAYCMD_SETSUBSTATE;
+                *pExitParam = PLAYSUB_OVER_NAME;
+            }
+            else if (g_bDoTravelScreen)
+            {
+                *pExitCmd = GAMECMD_SETSTATE;
+                *pExitParam = 46;
+            }
+            else
+            {
+                *pExitCmd = PLAYCMD_SUBSTATE;
+                *pExitParam = PLAYSUB_RESET;
+            }
+        }
+        break;
+    case PLAYSUB_LEVEL_EARNINGS: UpdateEarningsSubState(); break;
+    default: break;
+    }
+}
+
+void CPlayState::UpdateEarningsSubState()
+{
+    if (ExistSubStateDelay())
+        return;
+    CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    if (pDyn && pDyn->GetSpriteFromID(PLAY_EARNINGS_SPRITE_ID))
+        return;
+    const bool bMayorTalks = PlayMayor().IsTalking();
+    DWORD dwStop = 0;
+    if (bMayorTalks)
+    {
+        PlayMayor().EndTalkingDelay(1500);
+        dwStop = PlayMayor().GetTalkStopTime();
+    }
+    SetSubStateDelay(PLAYSUB_LEVEL_PASS, Play_EarningsDelay(bMayorTalks, g_dwGameTime, dwStop));
+    if (CSound* p = FindSound(kJingle))
+        p->FadeBufVolume(0, 4000, 1);
+}

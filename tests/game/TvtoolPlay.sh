@@ -1,0 +1,170 @@
+#!/bin/sh
+# tvtool game --play: levels from the reset through the intro, play, the win
+# or the loss, the earnings and the pass, against transcripts (the trace and
+# the sound log without the quiet snapshots, the ambient birds and the ends
+# of sounds, which the mixer sees in its own time); the win
+# delays, the jobs and the trouble that hold a win, the sub-states without an
+# entry, and the two mended faults; the screen at the intro and in play.
+# $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
+# the transcripts instead of comparing them.
+set -e
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3/play
+fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+# run NAME ARGS...: the filtered transcript in $t/NAME.txt.
+run() {
+    name=$1; shift
+    "$TV" game --data "$DATA" --home "$t/home-$name" --trace --sound-log "$@" >"$t/$name.raw" ||
+        true
+    grep -v -e ' snapshot quiet$' -e 'BIRDS' -e ' sound end ' -e ' sound unload ' "$t/$name.raw" \
+        >"$t/$name.txt"
+}
+golden() {
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1.txt" "$GOLD/$1.txt"; return; fi
+    diff -u "$GOLD/$1.txt" "$t/$1.txt" || fail "$1 transcript"
+}
+has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+# Level 4's goals: the Farmhouse (model 2) and $5,000 of rent.
+WIN4="build 9 2 1
+TICK build 6 6 1
+TICK build 0 6 1
+TICK build 1 6 1"
+win4() { echo "$WIN4" | sed "1s/^/$1 /; s/^TICK /$1 /"; }
+
+# A career level from the reset through the intro, play, the win, the
+# earnings and the pass into the next level's reset.
+run career --play 2:4 --ticks 800 -e "10 post 43034 10
+$(win4 50)
+700 post 43142"
+golden career
+
+# The tutorial: no earnings and no jingle, the skip button, rated expert.
+run tutorial --play 2:1 --ticks 700 -e "10 post 43034 10
+50 build 6 0 1
+50 build 5 0 1
+50 construct 6 1
+50 construct 5 1"
+golden tutorial
+
+# A bonus level has the earnings and the jingle.
+run bonus --play 7:1 --ticks 1300 -e "10 post 43034 10
+50 build 6 0 1
+50 build 5 0 1
+50 construct 6 1
+50 construct 5 1"
+golden bonus
+
+# Endless: the greeting, then the pass sign's Continue ends the game up to
+# the score-name request.
+run endless --play 5:1:endless --ticks 400 -e "40 earn 1000000
+40 build 0 26 1
+40 build 1 26 1
+40 build 3 26 1
+40 build 5 26 1
+300 post 45249"
+golden endless
+
+# A loss by the timer: the fail sign, no win afterwards.
+run loss --play 2:4 --ticks 200 -e "10 post 43034 10
+40 timer 1000
+150 build 9 2 1"
+has loss '79 @2025 loss'
+has loss '79 @2025 substate 8'
+has loss '79 @2025 signs StartSign 2 500'
+hasnt loss ' win$'
+
+# A win and the timer's end in one frame: the win.
+run both --play 2:4 --ticks 120 -e "10 post 43034 10
+40 timer 25
+$(win4 40)"
+has both '40 @1050 win'
+hasnt both ' loss$'
+
+# The win delay: the mayor's short line, and a very long one cut to 5000 ms.
+run short --play 2:4 --ticks 200 -e "10 post 43034 10
+50 talk mayor 1000
+$(win4 50)"
+has short '50 @1300 mayor EndTalkingDelay 5000'
+has short '50 @1300 schedule substate 5 at 2775'
+run long --play 2:4 --ticks 300 -e "10 post 43034 10
+50 talk mayor 60000
+50 talk foreman 60000
+$(win4 50)"
+has long '50 @1300 foreman DoTalkClick'
+has long '50 @1300 schedule substate 5 at 6300'
+
+# A running job holds sub-state 5 until it ends; without one 5 lasts 3100 ms.
+run job --play 2:4 --ticks 600 -e "10 post 43034 10
+45 build 10 0 1
+45 construct 10 1
+$(win4 50)"
+has job '56 @1400 substate 5'
+has job '183 @4625 schedule substate 6 at 4725'
+has career '56 @1400 substate 5'
+has career '56 @1450 schedule substate 6 at 4500'
+
+# Trouble on a player house holds the win; on a farm it does not.
+run trouble --play 2:4 --ticks 200 -e "10 post 43034 10
+$(win4 50)
+50 state 6 1
+100 state 6 0"
+hasnt trouble '^5[0-9] .* win$'
+has trouble '100 @2550 win'
+run farm --play 2:4 --ticks 120 -e "10 post 43034 10
+$(win4 50)
+50 build 10 42 1
+50 state 10 20"
+has farm '50 @1300 win'
+
+# 3 and 4 have no entry: no sub-state, and the frame's tests stand still.
+run three --play 2:4 --ticks 120 -e "10 post 43034 3
+$(win4 50)"
+has three '11 @275 substate 3 refused'
+hasnt three ' win$'
+
+# Leaving 6 before the earnings finished fades the jingle out.
+run early --play 2:4 --ticks 300 -e "10 post 43034 10
+$(win4 50)
+200 post 43142"
+has early '201 @5025 sound fade GAME_GOALSCOMPLETED to 65 over 500 stop'
+has early '201 @5025 substate 12'
+
+# A restart in the win delay: the old schedule dies with the reset, also
+# when its 42021 is already queued behind the restart.
+run restart --play 2:4 --ticks 200 -e "10 post 43034 10
+$(win4 50)
+52 post 43034 1"
+hasnt restart '@[0-9]* substate 5$'
+run queued --play 2:4 --ticks 200 -e "10 post 43034 10
+$(win4 50)
+54 post 45223 1
+55 post 43034 1"
+has queued '55 @1425 post 42021 5'
+has queued '56 @1425 substate 1'
+has queued '57 @1525 ignored substate 5'
+hasnt queued '@[0-9]* substate 5$'
+
+# The last level of a city: Continue goes to the globe, sent when the frame
+# has ended (the globe is not built: its notice closes the game).
+run globe --play 2:5 --ticks 900 -e "10 post 43034 10
+50 build 9 2 1
+50 build 6 2 1
+50 build 0 2 1
+50 build 1 6 1
+50 build 5 6 1
+50 build 3 6 1
+800 post 45238"
+golden globe
+
+# The screen at the tutorial's intro and in play.
+"$TV" game --data "$DATA" --home "$t/home-shot" --play 2:1 --ticks 40 --out "$t/s" \
+    --shot 5 --shot 35 -e "10 post 43034 10" >/dev/null
+if [ -n "$TV_UPDATE_GOLDEN" ]; then
+    cp "$t/s/tick0005.png" "$3/play_intro.png"
+    cp "$t/s/tick0035.png" "$3/play_screen.png"
+fi
+cmp "$t/s/tick0005.png" "$3/play_intro.png" || fail "intro picture"
+cmp "$t/s/tick0035.png" "$3/play_screen.png" || fail "play picture"
+exit 0
