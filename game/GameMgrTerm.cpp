@@ -13,6 +13,7 @@
 #include "game/GameDecoders.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
+#include "game/PlayState.h"
 #include "game/MusicLoader.h"
 #include "game/GameStandIns.h"
 #include "game/GameTownServices.h"
@@ -196,12 +197,15 @@ bool CGameMgr::OnScreenChange()
         Vek_Trace("%i global game image sets recreated due to screen change\n", n);
     }
     ReCreateCoverSpriteImages();
-    // The message-box drawer adapts with the message boxes; the play and title
-    // screens bring their own switch.
-    if (CBaseState* pSaved = CBaseState::FromState(g_StateMgr.GetSaveState()))
-        pSaved->OnScreenChange();
-    if (CBaseState* pCur = CBaseState::FromState(CurState()))
-        pCur->OnScreenChange();
+    // The message-box drawer adapts with the message boxes; the play screen
+    // (and later the title) brings its own switch.
+    for (CVekGameState* p : {g_StateMgr.GetSaveState(), CurState()})
+    {
+        if (CPlayState* pPlay = dynamic_cast<CPlayState*>(p))
+            pPlay->OnScreenChange();
+        else if (CBaseState* pBase = CBaseState::FromState(p))
+            pBase->OnScreenChange();
+    }
     g_Kel.ClearNoDraw();
     g_bScreenChanging = false;
     if (CBaseState* pCur = CBaseState::FromState(CurState()))

@@ -56,10 +56,9 @@ CTipsStandIn s_Tips;
 CSignsStandIn s_Signs;
 CEffectsStandIn s_Effects;
 CRadiusStandIn s_Radius;
-CMailStandIn s_Mail;
 
-PlayNeighbours s_Neighbours = {&s_Bar,  &s_TopBar, &s_Mayor,   &s_Foreman, &s_Talk, &s_TalkTester,
-                               &s_Tips, &s_Signs,  &s_Effects, &s_Radius,  &s_Mail};
+PlayNeighbours s_Neighbours = {&s_Bar,        &s_TopBar, &s_Mayor, &s_Foreman, &s_Talk,
+                               &s_TalkTester, &s_Tips,   &s_Signs, &s_Effects, &s_Radius};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
@@ -96,7 +95,6 @@ void Play_SetNeighbours(const PlayNeighbours& n)
     Keep(s_Neighbours.pSigns, n.pSigns);
     Keep(s_Neighbours.pEffects, n.pEffects);
     Keep(s_Neighbours.pRadius, n.pRadius);
-    Keep(s_Neighbours.pMail, n.pMail);
 }
 
 CPersonStandIn& StandIn_Mayor()
@@ -316,12 +314,6 @@ void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
 {
     Record("effects DoRandomTransition %u", (unsigned)dwMs);
     Sleep(dwMs);
-}
-
-bool CMailStandIn::Init()
-{
-    Record("mail Init");
-    return true;
 }
 
 int EarningsFlightStandInLogic(CDynamic* pObj)

@@ -150,13 +150,6 @@ public:
     void Update() override {}
 };
 
-class CMailStandIn : public CPlayMail
-{
-public:
-    bool Init() override;
-    void Term() override {}
-};
-
 // The earnings flight of a house at the end of a level: its sprite goes at
 // its landing time (logic data slot 2, game ms).
 int EarningsFlightStandInLogic(CDynamic* pObj);

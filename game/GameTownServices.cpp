@@ -3,6 +3,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "game/GameMgr.h"
 #include "game/GoalMgr.h"
+#include "game/MailMgr.h"
 #include "game/PlayNeighbours.h"
 #include "game/Sounds.h"
 #include "game/User.h"
@@ -63,6 +64,16 @@ bool CGameTownServices::IsKeyDown(int nKeyCode)
 void CGameTownServices::PostCommand(int nCommand, int nParam)
 {
     PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)nCommand, (LPARAM)nParam);
+}
+
+bool CGameTownServices::MailIsTriggeredCardReady(int nLevel)
+{
+    return Mail_IsTriggeredCardReady(nLevel);
+}
+
+int CGameTownServices::MailGetCardSort(int nLevel, int nKind)
+{
+    return Mail_GetCardSort(nLevel, nKind);
 }
 
 bool CGameTownServices::AreAllGoalsMet()

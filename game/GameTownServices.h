@@ -1,5 +1,6 @@
 // The game's side of the town's services: the sound cues by name, the play
-// screen's bar, mayor, tips and weather, the goals, the profile, developer
+// screen's bar, mayor, tips and weather, the goals, the mail deck, the
+// profile, developer
 // mode and the command queue; what is not built yet answers as the
 // do-nothing services do.
 #pragma once
@@ -20,6 +21,8 @@ public:
     bool IsDevMode() override;
     bool IsKeyDown(int nKeyCode) override;
     void PostCommand(int nCommand, int nParam) override;
+    bool MailIsTriggeredCardReady(int nLevel) override;
+    int MailGetCardSort(int nLevel, int nKind) override;
     bool AreAllGoalsMet() override;
     bool AreAllGoalsMetExceptRent() override;
     void MayorTalk(const char* pTopic) override;

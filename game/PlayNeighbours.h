@@ -1,6 +1,6 @@
 // What the play screen asks of its neighbours: the bar, the top bar, the
 // mayor and the foreman, the talk, tip and sign managers, the talk tester,
-// the weather and fades, the appeal radius and the mail deck. Each is one
+// the weather and fades and the appeal radius. Each is one
 // narrow interface; the game installs its own form of each, and until a
 // neighbour is built that form is its recording stand-in (GameStandIns).
 #pragma once
@@ -137,15 +137,6 @@ public:
     virtual void Update() = 0;
 };
 
-// The mail deck of the play mode.
-class CPlayMail
-{
-public:
-    virtual ~CPlayMail() {}
-    virtual bool Init() = 0;
-    virtual void Term() = 0;
-};
-
 struct PlayNeighbours
 {
     CPlayBar* pBar;
@@ -158,24 +149,52 @@ struct PlayNeighbours
     CPlaySigns* pSigns;
     CPlayEffects* pEffects;
     CPlayRadius* pRadius;
-    CPlayMail* pMail;
 };
 
 // The neighbours in use, each never null.
 PlayNeighbours& Play_Neighbours();
 // Installs neighbours (null members keep the ones in use).
 void Play_SetNeighbours(const PlayNeighbours& n);
-inline CPlayBar& PlayBar() { return *Play_Neighbours().pBar; }
-inline CPlayTopBar& PlayTopBar() { return *Play_Neighbours().pTopBar; }
-inline CPlayPerson& PlayMayor() { return *Play_Neighbours().pMayor; }
-inline CPlayPerson& PlayForeman() { return *Play_Neighbours().pForeman; }
-inline CPlayTalk& PlayTalk() { return *Play_Neighbours().pTalk; }
-inline CPlayTalkTester& PlayTalkTester() { return *Play_Neighbours().pTalkTester; }
-inline CPlayTips& PlayTips() { return *Play_Neighbours().pTips; }
-inline CPlaySigns& PlaySigns() { return *Play_Neighbours().pSigns; }
-inline CPlayEffects& PlayEffects() { return *Play_Neighbours().pEffects; }
-inline CPlayRadius& PlayRadius() { return *Play_Neighbours().pRadius; }
-inline CPlayMail& PlayMail() { return *Play_Neighbours().pMail; }
+inline CPlayBar& PlayBar()
+{
+    return *Play_Neighbours().pBar;
+}
+inline CPlayTopBar& PlayTopBar()
+{
+    return *Play_Neighbours().pTopBar;
+}
+inline CPlayPerson& PlayMayor()
+{
+    return *Play_Neighbours().pMayor;
+}
+inline CPlayPerson& PlayForeman()
+{
+    return *Play_Neighbours().pForeman;
+}
+inline CPlayTalk& PlayTalk()
+{
+    return *Play_Neighbours().pTalk;
+}
+inline CPlayTalkTester& PlayTalkTester()
+{
+    return *Play_Neighbours().pTalkTester;
+}
+inline CPlayTips& PlayTips()
+{
+    return *Play_Neighbours().pTips;
+}
+inline CPlaySigns& PlaySigns()
+{
+    return *Play_Neighbours().pSigns;
+}
+inline CPlayEffects& PlayEffects()
+{
+    return *Play_Neighbours().pEffects;
+}
+inline CPlayRadius& PlayRadius()
+{
+    return *Play_Neighbours().pRadius;
+}
 
 // Tools: told of each call a stand-in neighbour records ("bar SetMenu 1
 // deferred"); null: nothing.

@@ -20,8 +20,10 @@
 #include "game/GameOptions.h"
 #include "game/ValueMeter.h"
 #include "game/GameStandIns.h"
+#include "game/GoalDlg.h"
 #include "game/GoalMgr.h"
 #include "game/LevelMgr.h"
+#include "game/MailMgr.h"
 #include "game/Logics.h"
 #include "game/PlayNeighbours.h"
 #include "game/Sounds.h"
@@ -83,7 +85,8 @@ CAmbientTrackPicker& AmbientPicker()
     return s_Picker;
 }
 
-const int kDevStatusKey = 16;
+// The developer status line shows while Shift is held.
+const int kDevStatusKey = plat::kKeyShift;
 
 void Busy(bool bBusy)
 {
@@ -308,7 +311,7 @@ void CPlayState::ResetValuesForNewGame()
     g_bMorePowerups = g_bDoTravelScreen = g_bLevelDone = g_bHaveLightning = false;
     g_UserMgr.UpdateDefaultUser();
     g_User.IncNumPlays();
-    PlayMail().Init();
+    g_MailMgr.Init();
 }
 
 void CPlayState::Term()
@@ -360,7 +363,7 @@ void CPlayState::Term()
     {
         g_CheatMgr.Term();
         PlayTips().Term();
-        PlayMail().Term();
+        g_MailMgr.Term();
     }
     // 7.
     CBaseState::Term();
@@ -514,6 +517,26 @@ bool CPlayState::OnCommand(unsigned short wCode, unsigned long dwId, long lParam
     case BAR_SETMENU_COMMAND: PlayBar().SetMenu((int)lParam, false); return true;
     default: return false;
     }
+}
+
+bool CPlayState::OnKeyDown(int nChar, long)
+{
+    // The developer keys' two held keys: Shift and Control.
+    const bool bH16 = plat::IsKeyDown(plat::kKeyShift);
+    const bool bH17 = plat::IsKeyDown(plat::kKeyControl);
+    g_bKeyDown = true;
+    g_CheatMgr.OnKeyDown(nChar);
+    if (!g_bDevMode)
+        return true;
+    if (nChar == 19)
+        return false;
+    if ((nChar == 'G' || nChar == 'g' || nChar == 7) && bH16 && bH17 &&
+        g_nPlayMode == LEVELMODE_CAREER)
+    {
+        CGoalDlg dlg;
+        dlg.DoDialog();
+    }
+    return true;
 }
 
 bool CPlayState::OnRePaint(bool)
@@ -680,8 +703,8 @@ const char* Play_InstructionSetName(int nForced, int nDetected)
     return "Unknown";
 }
 
-void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlueRight,
-                           int nRedLeft, int nGreenLeft, char* pOut, size_t nSize)
+void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlueRight, int nRedLeft,
+                           int nGreenLeft, char* pOut, size_t nSize)
 {
     const char* p = "Unknown Depth";
     if (nDepth == -1)

@@ -67,6 +67,10 @@ public:
     bool OnPop(unsigned nId) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnChar(int nChar, long lData) override { return false; }
+    // Every key goes to the cheat codes; in developer mode Control+Shift+G
+    // opens the goal editor on a career level. False only for character
+    // 19 in developer mode (the game manager's pause).
+    bool OnKeyDown(int nChar, long lKeyCode) override;
     bool OnRePaint(bool bFlag) override;
     bool OnScreenChange();
 
@@ -151,15 +155,13 @@ DWORD Play_WinDelay(bool bMayorTalks, bool bForemanTalks, DWORD dwNow, DWORD dwM
 DWORD Play_EarningsDelay(bool bMayorTalks, DWORD dwNow, DWORD dwMayorStop);
 // Sub-state 5's delay before the next one, by its time so far.
 DWORD Play_PrePassDelay(DWORD dwSubStateTime);
-// The rent collection's speed for an appeal.
-float Play_RentSpeed(int nAppeal);
 // The cover sprites' level index of a level of a track and mode.
 int Play_CoverIndex(int nTrack, int nPlayMode, int nLevel);
 // The instruction-set and colour-format words of the frames-per-second line.
 const char* Play_InstructionSetName(int nForced, int nDetected);
 // Depth and shifts of the work page's surface; "Unknown" for depth -1.
-void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlueRight,
-                           int nRedLeft, int nGreenLeft, char* pOut, size_t nSize);
+void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlueRight, int nRedLeft,
+                           int nGreenLeft, char* pOut, size_t nSize);
 // Whether a level is a tutorial level of the career.
 bool Play_IsTutorialLevel();
 

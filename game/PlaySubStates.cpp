@@ -87,11 +87,6 @@ DWORD Play_PrePassDelay(DWORD dwSubStateTime)
     return dwSubStateTime <= 3000 ? 3100 - dwSubStateTime : 100;
 }
 
-float Play_RentSpeed(int nAppeal)
-{
-    return nAppeal < 0 ? 0.5f : (nAppeal > 99 ? 2.0f : 1.0f);
-}
-
 void CPlayState::SetSubStateDelay(int n, DWORD dwMs)
 {
     m_nDelaySubState = n;
@@ -291,8 +286,8 @@ bool CPlayState::SetSub_Reset()
 bool CPlayState::SetSub_Level_PrePass()
 {
     PlayBar().SetMenu(1, false);
-    if (IsCareer() && ((g_nTrack == LEVELTRACK_CAREER && g_nLevel > 3) ||
-                       g_nTrack == LEVELTRACK_BONUS))
+    if (IsCareer() &&
+        ((g_nTrack == LEVELTRACK_CAREER && g_nLevel > 3) || g_nTrack == LEVELTRACK_BONUS))
         Sounds_GoalsCompleted(true);
     Sounds_ScaleMusicTrackVolume(35, 3000);
     PlaySigns().DoStarBurst(7);
@@ -468,8 +463,7 @@ void CPlayState::UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam)
     case PLAYSUB_LEVEL_PREPASS:
         if (!ExistSubStateDelay() && g_MapMgr.GetNumTotalJobsExceptContinuous() == 0)
         {
-            const bool bEarnings =
-                IsCareer() && (g_nTrack != LEVELTRACK_CAREER || g_nLevel > 3);
+            const bool bEarnings = IsCareer() && (g_nTrack != LEVELTRACK_CAREER || g_nLevel > 3);
             SetSubStateDelay(bEarnings ? PLAYSUB_LEVEL_EARNINGS : PLAYSUB_LEVEL_PASS,
                              Play_PrePassDelay(m_dwSubStateTime));
         }

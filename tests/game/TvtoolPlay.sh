@@ -32,13 +32,25 @@ TICK build 6 6 1
 TICK build 0 6 1
 TICK build 1 6 1"
 win4() { echo "$WIN4" | sed "1s/^/$1 /; s/^TICK /$1 /"; }
+# Level 5's, the last of its city: three Farmhouses and $6,000 of rent.
+win5() {
+    for p in "9 2" "6 2" "0 2" "1 6" "5 6" "3 6"; do echo "$1 build $p 1"; done
+}
 
 # A career level from the reset through the intro, play, the win, the
 # earnings and the pass into the next level's reset.
 run career --play 2:4 --ticks 800 -e "10 post 43034 10
 $(win4 50)
+60 print play
+120 print play
 700 post 43142"
 golden career
+# The level's clocks stand once it is won; the ambient birds each once
+# before a repeat.
+[ "$(grep -c '^[0-9]* @[0-9]* play leveltime 525 timer 479475 done 1 ' "$t/career.txt")" = 2 ] ||
+    fail "career: the clocks moved after the win"
+[ "$(grep -o 'sound start [A-Z]*BIRDS' "$t/career.raw" | head -3 | sort -u | wc -l)" = 3 ] ||
+    fail "career: a bird track again before the others"
 
 # The tutorial: no earnings and no jingle, the skip button, rated expert.
 run tutorial --play 2:1 --ticks 700 -e "10 post 43034 10
@@ -47,6 +59,15 @@ run tutorial --play 2:1 --ticks 700 -e "10 post 43034 10
 50 construct 6 1
 50 construct 5 1"
 golden tutorial
+hasnt tutorial 'GOALSCOMPLETED'
+hasnt tutorial '@[0-9]* substate 6$'
+# Asked again while the first is still fading out, the skip button is not
+# made twice.
+run skip --play 2:1 --ticks 80 -e "10 post 43034 10
+40 post 43034 1
+41 post 43034 10"
+[ "$(grep -c 'skip-tutorial button added' "$t/skip.txt")" = 1 ] || fail "skip: two buttons"
+has skip '42 @1125 substate 10'
 
 # A bonus level has the earnings and the jingle.
 run bonus --play 7:1 --ticks 1300 -e "10 post 43034 10
@@ -55,6 +76,8 @@ run bonus --play 7:1 --ticks 1300 -e "10 post 43034 10
 50 construct 6 1
 50 construct 5 1"
 golden bonus
+grep -q ' sound start GAME_GOALSCOMPLETED ' "$t/bonus.txt" || fail "bonus: no jingle"
+grep -q '@[0-9]* substate 6$' "$t/bonus.txt" || fail "bonus: no earnings"
 
 # Endless: the greeting, then the pass sign's Continue ends the game up to
 # the score-name request.
@@ -75,11 +98,14 @@ has loss '79 @2025 substate 8'
 has loss '79 @2025 signs StartSign 2 500'
 hasnt loss ' win$'
 
-# A win and the timer's end in one frame: the win.
+# A win and the timer's end in one frame (a timer below the frame's delta
+# ends at 0): the win.
 run both --play 2:4 --ticks 120 -e "10 post 43034 10
-40 timer 25
-$(win4 40)"
+40 timer 10
+$(win4 40)
+41 print play"
 has both '40 @1050 win'
+grep -q '^41 @[0-9]* play leveltime [0-9]* timer 0 done 1 ' "$t/both.txt" || fail "both: timer"
 hasnt both ' loss$'
 
 # The win delay: the mayor's short line, and a very long one cut to 5000 ms.
@@ -120,8 +146,10 @@ has farm '50 @1300 win'
 
 # 3 and 4 have no entry: no sub-state, and the frame's tests stand still.
 run three --play 2:4 --ticks 120 -e "10 post 43034 3
-$(win4 50)"
+$(win4 50)
+60 post 43034 4"
 has three '11 @275 substate 3 refused'
+has three '61 @1525 substate 4 refused'
 hasnt three ' win$'
 
 # Leaving 6 before the earnings finished fades the jingle out.
@@ -149,14 +177,20 @@ hasnt queued '@[0-9]* substate 5$'
 # The last level of a city: Continue goes to the globe, sent when the frame
 # has ended (the globe is not built: its notice closes the game).
 run globe --play 2:5 --ticks 900 -e "10 post 43034 10
-50 build 9 2 1
-50 build 6 2 1
-50 build 0 2 1
-50 build 1 6 1
-50 build 5 6 1
-50 build 3 6 1
+$(win5 50)
 800 post 45238"
 golden globe
+# Leaving for another level on the way: the next Init keeps the game (no new
+# game values or tips) and starts the advanced level.
+run travel --play 2:5 --ticks 860 -e "10 post 43034 10
+$(win5 50)
+800 post 45238
+805 post 42023 4"
+has travel '806 state set 4 PLAY'
+[ "$(grep -c ' tips Init$' "$t/travel.txt")" = 1 ] || fail "travel: tips again"
+grep -q '^806 @[0-9]* reset level 6 track 2 mode 0$' "$t/travel.txt" || fail "travel: level 6"
+# Level 6 has no town in the sample data: the reset leaves no sub-state.
+grep -q '^806 @[0-9]* substate 1 refused$' "$t/travel.txt" || fail "travel: a sub-state"
 
 # The screen at the tutorial's intro and in play.
 "$TV" game --data "$DATA" --home "$t/home-shot" --play 2:1 --ticks 40 --out "$t/s" \

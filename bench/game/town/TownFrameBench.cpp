@@ -12,6 +12,7 @@
 #include "game/town/Player.h"
 #include "game/town/TownFrame.h"
 #include "game/town/TownServices.h"
+#include "bench/game/town/BusyTown.h"
 
 namespace
 {
@@ -32,48 +33,9 @@ public:
     }
 };
 
-void SetUpTown()
-{
-    g_nPlayMode = 0;
-    g_nTrack = 2;
-    g_nLevel = 23;
-    g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
-    g_dwGameTime = 0;
-    g_dwDeltaTime = 16;
-    g_GameStats.Init();
-    g_LevelStats.Init();
-    g_Player.Init();
-    g_Player.m_nMoney = 1000000;
-    g_Player.m_nTotalWorkers = 60;
-    g_Player.m_nTotalFarmers = 10;
-    g_MapMgr.Term();
-    static const int s_anModels[4] = {1, 27, 3, 7};
-    for (int i = 0; i < MAPMGR_MAX_PLOTS; i++)
-    {
-        CMapPlot* p = g_MapMgr.AddPlot(80 + 120 * (i % 8), 150 + 150 * (i / 8), 0);
-        int nModel = s_anModels[i % 4];
-        int nOwner = i % 4 == 2 ? OWNER_PRIVATE : OWNER_PLAYER;
-        g_MapMgr.InitPlotHouse(p, nModel, nOwner, false, false);
-        p->AddPathPoint(p->GetMapX(), p->GetMapY() + 40);
-        if (nOwner == OWNER_PRIVATE)
-            continue;
-        if (nModel == 27)
-            p->StartProfitJob();
-        else if (nModel == 7)
-            p->StartInterestJob();
-        else
-        {
-            p->GetJob()->Init(i, JOBTYPE_PAINT, 1, 0, 1000000000, 1, false);
-            p->StartJob();
-        }
-    }
-    g_EventMgr.Init();
-}
-
 void BM_TownFrame(benchmark::State& state)
 {
-    SetUpTown();
+    BusyTown_SetUp();
     BenchHooks hooks;
     for (auto _ : state)
     {

@@ -1,0 +1,95 @@
+// The play state in the whole game, headless on the sample data: the last
+// level of a city passed and continued towards the globe. The switch to the
+// globe ends the play state only after its frame, so nothing of the frame
+// runs on the ended state (the sanitizers watch).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MacUtils/Win32/Win32.h"
+#include "game/BaseState.h"
+#include "game/GameApp.h"
+#include "game/GameEntry.h"
+#include "game/GameMgr.h"
+#include "game/PlayState.h"
+#include "game/StateMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/MapMgr.h"
+#include "platform/PlatEvents.h"
+#include "platform/PlatTime.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+// The globe until it is built: a screen that only notes its frames.
+int s_nGlobeFrames = 0;
+class CGlobeStub : public CBaseState
+{
+public:
+    bool OnUpdate() override
+    {
+        s_nGlobeFrames++;
+        return true;
+    }
+};
+CVekGameState* MakeGlobeStub()
+{
+    return new CGlobeStub;
+}
+
+// Level 5 of the career: its goals met at once, then its pass sign's
+// Continue towards the globe.
+void Tick(unsigned nTick, void*)
+{
+    if (nTick == 1)
+    {
+        g_nTrack = 2;
+        g_nPlayMode = 0;
+        g_nLevel = g_nStartLevel = 5;
+        PostMessageTVR5(g_hWnd, WM_COMMAND, 40005, 0);
+    }
+    else if (nTick == 10)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+    else if (nTick == 50)
+    {
+        const int plots[][2] = {{9, 2}, {6, 2}, {0, 2}, {1, 6}, {5, 6}, {3, 6}};
+        for (const auto& p : plots)
+            g_MapMgr.InitPlotHouse(p[0], p[1], OWNER_PLAYER, false, false);
+    }
+    else if (nTick == 700)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_TRAVEL, 0);
+}
+
+} // namespace
+
+TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
+{
+    tvtest::TempDir tmp;
+    setenv("TV_HEADLESS", "1", 1);
+    plat::FlushAllEvents();
+    plat::SetManualClock(true, 100000);
+    GameMgr_ResetRun();
+    CStateMgr::SetCreateFn(46, MakeGlobeStub);
+    s_nGlobeFrames = 0;
+    GameRunHooks hooks = {800, nullptr, Tick, nullptr, nullptr, 0, true};
+    g_pGameRunHooks = &hooks;
+    std::string data = TV_BINARY_DIR "/game/data";
+    char a0[] = "tovarra5", a1[] = "--data";
+    char* argv[] = {a0, a1, &data[0], nullptr};
+    const std::string home = tmp.Path();
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    bool bPlayAtTheEnd = true;
+    hooks.pfnAfter = [](unsigned, void* p) { *static_cast<bool*>(p) = g_pPlayState != nullptr; };
+    hooks.pUser = &bPlayAtTheEnd;
+    EXPECT_EQ(0, Game_Main(3, argv));
+    g_pGameRunHooks = nullptr;
+    CStateMgr::SetCreateFn(46, nullptr);
+    plat::FlushAllEvents();
+    plat::SetManualClock(false);
+    EXPECT_FALSE(bPlayAtTheEnd);
+    EXPECT_GT(s_nGlobeFrames, 0);
+    EXPECT_EQ(6, g_nLevel);
+}
