@@ -1,12 +1,14 @@
 // The town's save records: the first byte picks the record kind (0 building,
 // 1 job, 2 player, 3 statistics, 4 plot 0 of a town, 5 the town, 6 the timed
-// events), the rest is the record. A record that loads saves again and loads
+// events, 7 the mail deck), the rest is the record. A record that loads saves again and loads
 // to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "game/MailMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"
@@ -63,6 +65,33 @@ static void RoundTripTown(const uint8_t* data, size_t size)
     g_MapMgr.Term();
 }
 
+// The mail deck's record has its own length; a refused one leaves the deck
+// as it was.
+static void RoundTripMail(const uint8_t* data, size_t size)
+{
+    auto pDeck = std::make_unique<CMailMgr>();
+    std::vector<unsigned char> before(pDeck->GetRecordSize());
+    pDeck->Save(before.data());
+    const unsigned char* pEnd = data + size;
+    const unsigned char* p = pDeck->Load(data, pEnd);
+    if (!p)
+    {
+        std::vector<unsigned char> after(pDeck->GetRecordSize());
+        if (pDeck->Save(after.data()) == nullptr || before != after)
+            std::abort();
+        return;
+    }
+    if (p > pEnd)
+        std::abort();
+    std::vector<unsigned char> saved(pDeck->GetRecordSize()), again(saved.size());
+    auto pAgain = std::make_unique<CMailMgr>();
+    if (pDeck->Save(saved.data()) != saved.data() + saved.size() ||
+        std::vector<unsigned char>(data, p) != saved ||
+        pAgain->Load(saved.data(), saved.data() + saved.size()) != saved.data() + saved.size() ||
+        pAgain->Save(again.data()) == nullptr || saved != again)
+        std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
@@ -76,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 4: RoundTripPlot(data + 1, size - 1); break;
     case 5: RoundTripTown(data + 1, size - 1); break;
     case 6: RoundTrip<CEventMgr>(data + 1, size - 1, EVENTMGR_RECORD_SIZE); break;
+    case 7: RoundTripMail(data + 1, size - 1); break;
     default: break;
     }
     return 0;

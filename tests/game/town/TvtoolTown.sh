@@ -1,5 +1,5 @@
 #!/bin/sh
-# tvtool town model, house, job, run and load: TvtoolTown.sh TVTOOL BUILT_DATA_FOLDER
+# tvtool town model, house, job, run, load and mail: TvtoolTown.sh TVTOOL BUILT_DATA_FOLDER
 set -eu
 T="$1"
 BUILT=$(cd "$2" && pwd)
@@ -138,4 +138,26 @@ out=$("$T" town run $JOBS --layout-file jobs_layout_speedy.vkf -e "state 0 3; bu
 plot 0 at 200,300 path 3 model 0 owner 1 state 6 prime 0 rundown 0 time 7744 job 3 data 3 staff 3 started 5984 of 6000 arrived 3
 plot 0 at 200,300 path 3 model 3 owner 1 state 0 prime 0 rundown 0 time 0 job 0" ] \
   || fail "lightning and speedy service: $out"
+# town mail on a fixture deck: level ranges and kinds; the trigger card is never
+# drawn; a drawn card is used, also in the saved and restored deck.
+rm -rf "$W"; W=$(mktemp -d)
+out=$("$T" town mail --file mail.vkf --level 50 --draw any --times 3 --save "$W/deck.bin" | sed 1d)
+[ "$out" = 'level 50 chance 1 chest 1 triggered 0
+draw any: card 1 chance money 500 levels 0-9999 fontadj 0 used 1 "Chance on every level"
+draw any: card 3 chest money 0 levels 0-99 fontadj 0 used 1 "Chest up to level 99"
+draw any: none' ] || fail "mail draws on level 50: $out"
+[ "$(wc -c < "$W/deck.bin")" -eq "$("$T" town mail --file mail.vkf --level 1 --draw any | sed -n 's/.* record //p')" ] \
+  || fail "mail record size"
+out=$("$T" town mail --deck "$W/deck.bin" --level 1 --draw chance --times 2 | sed 1d)
+[ "$out" = 'level 1 chance 1 chest 0 triggered 0
+draw chance: card 2 chance money -300 levels 1-2 fontadj 0 used 1 "Chance on levels 1 and 2"
+draw chance: none' ] || fail "mail draws after restore: $out"
+[ "$("$T" town mail --file mail.vkf --level 150 --draw chest --times 2 | cut -c1-18)" = "cards 5 chance 3 c
+level 150 chance 1
+draw chest: card 4
+draw chest: none" ] || fail "mail chest from level 100"
+[ "$(for s in 1 2 3 4; do "$T" town mail --file mail.vkf --level 1 --draw any --seed $s | tail -n 1 | cut -c1-16; done | sort -u)" = "draw any: card 1
+draw any: card 2" ] || fail "mail seeds"
+head -c 100 "$W/deck.bin" > "$W/cut.bin"
+if "$T" town mail --deck "$W/cut.bin" --level 1 --draw any 2>/dev/null; then fail "cut mail record"; fi
 echo ok
