@@ -173,5 +173,10 @@ long SendMessageTVR5(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // The engine's callback after drawing surfaces were lost and restored.
 bool RestorationHandler();
 
+// The shared image sets, and the shared sounds and animation programs, under
+// "GAME" (start-up, and the tools that run the game's scenes).
+void GameMgr_LoadSharedImages();
+void GameMgr_LoadSharedSoundsAndAnis();
+
 // Lets a further start-up in the same process run as the first.
 void GameMgr_ResetRun();

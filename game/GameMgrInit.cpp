@@ -36,6 +36,7 @@
 #include "game/UserListState.h"
 #include "game/UserNameState.h"
 #include "game/town/HouseData.h"
+#include "kel32/AniMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/KelDefs.h"
@@ -198,6 +199,33 @@ bool CGameMgr::CheckWindowMode()
         return false;
     m_Options.m_bStartFullScreen = true;
     return true;
+}
+
+void GameMgr_LoadSharedImages()
+{
+    Utils_LogTrace("Loading global images...\n");
+    CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES");
+    if (pDir && g_Kel.GetImageMgr())
+        Vek_Trace("Added %i global game image sets\n",
+                  g_Kel.GetImageMgr()->AddImageSets(pDir, "GAME", "_"));
+    else
+        Vek_Trace("No GAME_IMAGES sub-dir found in the rez file\n");
+}
+
+void GameMgr_LoadSharedSoundsAndAnis()
+{
+    Utils_LogTrace("Loading global sounds...\n");
+    CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_SOUNDS");
+    if (pDir)
+        Vek_Trace("Added %i global game sounds\n", GameKel_AddSounds(pDir, "GAME", "_"));
+    else
+        Vek_Trace("No GAME_SOUNDS sub-dir found in the rez file\n");
+    Utils_LogTrace("Loading global animations...\n");
+    pDir = g_RezMgr.GetDirFromPath("GAME_ANIS");
+    if (pDir && g_Kel.GetAniMgr())
+        Vek_Trace("Added %i global game anis\n", g_Kel.GetAniMgr()->AddAnis(pDir, "GAME", "_"));
+    else
+        Vek_Trace("No GAME_ANIS sub-dir found in the rez file\n");
 }
 
 bool CGameMgr::Init(CVekGameWnd* pWnd, const char* pszCommandLine)
@@ -411,28 +439,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     g_StateMgr.SetState(18, 0, nullptr, 0);
 
     // 26.
-    Utils_LogTrace("Loading global images...\n");
-    CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES");
-    if (pDir && g_Kel.GetImageMgr())
-        Vek_Trace("Added %i global game image sets\n",
-                  g_Kel.GetImageMgr()->AddImageSets(pDir, "GAME", "_"));
-    else
-        Vek_Trace("No GAME_IMAGES sub-dir found in the rez file\n");
+    GameMgr_LoadSharedImages();
     CoverSprites_Create();
 
     // 27.
-    Utils_LogTrace("Loading global sounds...\n");
-    pDir = g_RezMgr.GetDirFromPath("GAME_SOUNDS");
-    if (pDir)
-        Vek_Trace("Added %i global game sounds\n", GameKel_AddSounds(pDir, "GAME", "_"));
-    else
-        Vek_Trace("No GAME_SOUNDS sub-dir found in the rez file\n");
-    Utils_LogTrace("Loading global animations...\n");
-    pDir = g_RezMgr.GetDirFromPath("GAME_ANIS");
-    if (pDir)
-        Vek_Trace("Added %i global game anis\n", 0);
-    else
-        Vek_Trace("No GAME_ANIS sub-dir found in the rez file\n");
+    GameMgr_LoadSharedSoundsAndAnis();
 
     // 28. The message-box drawer joins with the message boxes.
     Utils_LogTrace("Initializing message box draw statics...\n");

@@ -21,6 +21,7 @@
 #include "game/StateMgr.h"
 #include "game/SpriteSet.h"
 #include "game/ValueMeter.h"
+#include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -345,6 +346,16 @@ TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
     // The title scenes have no pictures in the sample data either.
     CreateCoverSpritesForLevel(0, -7);
     EXPECT_EQ(g_nCoverSpriteLevel, 0);
+}
+
+// Start-up's shared folders: image sets and animation programs under "GAME".
+TEST_F(CoverSet, SharedImagesAndAnimations)
+{
+    GameMgr_LoadSharedImages();
+    GameMgr_LoadSharedSoundsAndAnis();
+    EXPECT_TRUE(g_Kel.GetImageMgr()->ExistImageSet("GAME_NUMBERS_GOLD"));
+    for (const char* name : {"GAME_CYCLE100", "GAME_CYCLE50", "GAME_FORWARD50"})
+        EXPECT_NE(nullptr, g_Kel.GetAniMgr()->GetAni(name)) << name;
 }
 
 TEST_F(CoverSet, SetWithoutSpritesOrItem)

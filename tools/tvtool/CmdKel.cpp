@@ -261,16 +261,12 @@ public:
     }
 
     // The shared GAME image sets, sounds and animation programs, and the
-    // sounds' no-replay times, as start-up sets them.
-    void LoadShared(CRezMgr& rez)
+    // sounds' no-replay times, by start-up's code (from g_RezMgr).
+    void LoadShared()
     {
-        m_pRez = &rez;
-        if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
-            g_Kel.GetImageMgr()->AddImageSets(images, "GAME", "_");
-        if (CRezDir* sounds = rez.GetDirFromPath("GAME/SOUNDS"))
-            GameKel_AddSounds(sounds, "GAME", "_");
-        if (CRezDir* anis = rez.GetDirFromPath("GAME/ANIS"))
-            g_Kel.GetAniMgr()->AddAnis(anis, "GAME", "_");
+        m_pRez = &g_RezMgr;
+        GameMgr_LoadSharedImages();
+        GameMgr_LoadSharedSoundsAndAnis();
         Sounds_SetStartupNoReplayTimes();
     }
 
@@ -632,7 +628,7 @@ int RunKel(tvtool::Args& a)
     if (rc != tvtool::kExitOk)
         return rc;
     if (archive.Given())
-        run.LoadShared(g_RezMgr);
+        run.LoadShared();
     if (!game)
         run.RegisterLogics();
     if (list)
