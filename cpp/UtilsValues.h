@@ -7,8 +7,6 @@
 #include "MacUtils/Win32/WinGeometry.h"
 #include "MacUtils/Win32/WinTypes.h"
 
-class CHighScoreMgr;
-
 // The frame's delta (at most 100 ms); set by the frame, read by the timers.
 extern DWORD g_dwDeltaTime;
 // Tick count up to which the play screen ignores clicks.
@@ -64,12 +62,3 @@ DWORD Utils_StopTimedSection();
 DWORD Utils_StopTimedSectionTrace(const char* pText);
 bool Utils_HeapDump(bool bFlag);
 int Utils_HeapSize(bool bFlag, const char* pText);
-
-// Local score tables, one per level 1 to 8.
-int Utils_GetScoresIndexForMode(int nMode, int nLevel);
-CHighScoreMgr* Utils_GetScoresForMode(int nMode, int nLevel);
-bool Utils_AddScoreName(const char* pName, bool bFlag);
-bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel);
-// The local tables' start-up load and shut-down save (the options call them).
-void Utils_LoadLocalScoreTables();
-void Utils_SaveLocalScoreTables();

@@ -11,6 +11,7 @@
 #include "kel32/SoundMgr.h"
 #include "game/MusicLoader.h"
 #include "game/GameStandIns.h"
+#include "game/HighScoreMgr.h"
 #include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"

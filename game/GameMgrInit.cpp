@@ -26,6 +26,7 @@
 #include "game/Effects.h"
 #include "game/GeneralLogics.h"
 #include "game/GameTownServices.h"
+#include "game/HighScoreMgr.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
 #include "game/MessageBoxState.h"
@@ -343,6 +344,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         g_VekServerPost.SetVekLog(&g_Log);
     if (!g_VekServerPost.Init())
         Utils_LogTrace("The server queue did not start\n");
+    HighScores_InitLeaderboards();
 
     // 15.
     Utils_LogTrace("Loading option settings...\n");

@@ -17,6 +17,7 @@
 #include "game/MusicLoader.h"
 #include "game/GameStandIns.h"
 #include "game/GameTownServices.h"
+#include "game/HighScoreMgr.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
@@ -75,6 +76,7 @@ void CGameMgr::Term()
     Utils_LogTrace("Terminating the User manager...\n");
     g_UserMgr.Term();
     Utils_LogTrace("Terminating the HighScores manager...\n");
+    HighScores_TermLeaderboards();
     Utils_LogTrace("Terminating the music loader...\n");
     g_MusicLoader.Term();
     if (!s_bSurveyOpened && g_bDoSurveyLink && g_GameStartedOk)

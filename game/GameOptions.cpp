@@ -10,6 +10,7 @@
 #include "cpp/UtilsValues.h"
 #include "game/GameConfig.h"
 #include "game/Sounds.h"
+#include "game/HighScoreMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
 int g_nMusicVolume;

@@ -20,8 +20,6 @@ void Vek_Trace(const char* pFormat, ...)
     va_end(args);
 }
 
-void HighScores_ClearLocal() {}
-
 bool Worker_IsTalkingOrOnScreen()
 {
     return false;

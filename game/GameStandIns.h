@@ -1,6 +1,5 @@
-// Stand-ins for what later parts of the game build: the local score tables
-// and the play screen's neighbours. Each keeps its caller's place; the real
-// piece replaces it.
+// Stand-ins for what later parts of the game build: the play screen's
+// neighbours. Each keeps its caller's place; the real piece replaces it.
 #pragma once
 
 #include "game/PlayNeighbours.h"
@@ -13,9 +12,6 @@ void Vek_Trace(const char* pFormat, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-
-// Stand-in for the local score tables.
-void HighScores_ClearLocal();
 
 // Stand-in for the foreman advisor: whether he talks or is on screen (never
 // yet), and whether he is on screen.

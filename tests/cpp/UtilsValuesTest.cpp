@@ -140,9 +140,6 @@ TEST(Values, VersionEmailAndSmallHelpers)
         -1);
     EXPECT_EQ(Utils_CalcLettersPerMinute(50, 999), 0);
     EXPECT_EQ(Utils_CalcLettersPerMinute(50, 60000), 55);
-    EXPECT_EQ(Utils_GetScoresForMode(0, 0), nullptr);
-    EXPECT_EQ(Utils_GetScoresForMode(0, 9), nullptr);
-    EXPECT_EQ(Utils_GetScoresIndexForMode(1, 3), 2);
 }
 
 TEST(ServerHosts, RotationBetweenTheTwoSets)

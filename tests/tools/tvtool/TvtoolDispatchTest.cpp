@@ -406,6 +406,16 @@ const Case kCases[] = {
     {{"options", "save", "extra"}, 2},
     {{"startup-options", "--hit", "1"}, 2},
     {{"startup-options", "one"}, 2},
+    // scores (the tables themselves are tested with the game)
+    {{"scores"}, 2},
+    {{"scores", "print", "--home", "$T/scores", "--board", "2"}, 0},
+    {{"scores", "print", "--board", "9"}, 2},
+    {{"scores", "add", "--home", "$T/scores", "--board", "1", "--name", "A"}, 2},
+    {{"scores", "add", "--board", "1", "--name", "A", "--time", "5", "x"}, 2},
+    {{"scores", "add", "--board", "1", "--name", "A", "--time", "5", "--end", "q"}, 2},
+    {{"scores", "add", "--home", "$T/scores", "--board", "1", "--name", "A", "--time", "5",
+      "--posts", "1", "2"},
+     0},
     // net (the exchanges themselves run against the test server)
     {{"net", "post"}, 2},
     {{"net", "post", "--mode", "4", "h", "p", "b"}, 2},

@@ -1,0 +1,63 @@
+// The hand-over from the game to the local score tables.
+#include <cstring>
+
+#include "game/GameOptions.h"
+#include "game/PlayState.h"
+#include "game/HighScoreMgr.h"
+#include "game/LevelMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
+#include "game/town/Player.h"
+#include "game/GameMgr.h"
+#include "lib/VekRandom/VekTime.h"
+
+int Utils_GetScoresIndexForMode(int, int nLevel)
+{
+    return nLevel - 1;
+}
+
+CHighScoreMgr* Utils_GetScoresForMode(int nMode, int nLevel)
+{
+    int i = Utils_GetScoresIndexForMode(nMode, nLevel);
+    if (i < 0 || i >= HIGHSCORE_NUM_BOARDS)
+        return nullptr;
+    return &g_aryHighScoresLocal[i];
+}
+
+bool Utils_AddScoreName(const char* pName, bool)
+{
+    if (!pName || !pName[0])
+        return false;
+    CHighScoreMgr* pTable = Utils_GetScoresForMode(g_nPlayMode, g_nLevel);
+    if (!pTable)
+        return false;
+    g_pLastGameEntry = HighScore_EnterGame(
+        pTable, pName, (int)g_dwLevelTime, g_Player.GetTotalWorkers(), g_Player.GetTotalFarmers(),
+        g_GameStats.GetNumMaterialsUsed(), g_sGameGuid, g_sAppGuid, g_int64AppStartTime,
+        g_int64GameStartTime, (int64_t)Vek_GetSystemTime(), 0, 0);
+    g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+    return g_pLastGameEntry != nullptr;
+}
+
+bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel)
+{
+    return Utils_GetScoresForMode(nMode, nLevel) != nullptr;
+}
+
+void Utils_LoadLocalScoreTables()
+{
+    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
+    {
+        g_aryHighScoresLocal[i].Init(g_aryBoardNames[i], false, HIGHSCORE_MAX_ENTRIES);
+        g_aryHighScoresLocal[i].LoadEntries(g_sIniFile, "Scores%i");
+    }
+}
+
+void Utils_SaveLocalScoreTables()
+{
+    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
+    {
+        g_aryHighScoresLocal[i].SaveEntries(g_sIniFile, "Scores%i");
+        g_aryHighScoresLocal[i].Term();
+    }
+}
