@@ -120,8 +120,8 @@ bool CHighScoreEntry::IsSame(CHighScoreEntryBase* pOther)
         return false;
     const CHighScoreEntry* p = static_cast<const CHighScoreEntry*>(pOther);
     return p->m_nCompletionTime == m_nCompletionTime &&
-           p->m_nWorkersEmployed == m_nWorkersEmployed &&
-           p->m_nMaterialsUsed == m_nMaterialsUsed && std::strcmp(p->m_sName, m_sName) == 0;
+           p->m_nWorkersEmployed == m_nWorkersEmployed && p->m_nMaterialsUsed == m_nMaterialsUsed &&
+           std::strcmp(p->m_sName, m_sName) == 0;
 }
 
 bool CHighScoreEntry::RanksBefore(const CHighScoreEntry& o) const
@@ -207,9 +207,8 @@ bool CHighScoreMgr::AddEntry(const char* pName, int nCompletionTime, int nWorker
     if (!pName || !pName[0] || IsFull())
         return false;
     CHighScoreEntry entry;
-    if (!entry.Init(pName, nCompletionTime, nWorkers, nFarmers, nMaterials, pGameGuid,
-                    pInstallGuid, nProgramStart, nGameStart, nGameEnd, nPostsDaily,
-                    nPostsAllTime))
+    if (!entry.Init(pName, nCompletionTime, nWorkers, nFarmers, nMaterials, pGameGuid, pInstallGuid,
+                    nProgramStart, nGameStart, nGameEnd, nPostsDaily, nPostsAllTime))
         return false;
     m_bChanged = true;
     return Insert(entry);
@@ -419,8 +418,7 @@ CHighScoreMgr* const g_aryHighScoresLocal = &g_aryHighScoreMgrsRegularAll[0];
 CHighScoreMgr* const g_aryHighScoresDaily = &g_aryHighScoreMgrsRegularAll[8];
 CHighScoreMgr* const g_aryHighScoresAllTime = &g_aryHighScoreMgrsRegularAll[16];
 const char g_aryBoardNames[HIGHSCORE_NUM_BOARDS][32] = {
-    "casual_1", "casual_2", "casual_3", "casual_4",
-    "casual_5", "casual_6", "casual_7", "casual_8"};
+    "casual_1", "casual_2", "casual_3", "casual_4", "casual_5", "casual_6", "casual_7", "casual_8"};
 CHighScoreMgr* g_aryHighScoresAllTypes[24] = {
     &g_aryHighScoreMgrsRegularAll[0],  &g_aryHighScoreMgrsRegularAll[1],
     &g_aryHighScoreMgrsRegularAll[2],  &g_aryHighScoreMgrsRegularAll[3],

@@ -118,7 +118,8 @@ bool CVekNetScores::AddItemText(int nEntry, const char* pName, const char* pValu
     std::string encoded(nLen >= 128 ? 4 * nLen + 1 : 512, '\0');
     if (!VekEncodeSpecialHTTPChars(pValue, &encoded[0], (int)encoded.size()))
         return false;
-    std::string item = std::string(pName) + "[" + std::to_string(nEntry) + "]=" + encoded.c_str() + "&";
+    std::string item =
+        std::string(pName) + "[" + std::to_string(nEntry) + "]=" + encoded.c_str() + "&";
     AppendOutput(item.c_str());
     return true;
 }

@@ -189,8 +189,8 @@ TEST_F(HighScores, WorstCaseTableFitsTheStore)
 
 TEST_F(HighScores, DamagedValueIsKept)
 {
-    for (const char* pValue : {"name[1]=plain&completiontime[1]=5&",
-                               "action=decrypt&type=vekenc1&key=0&data=zz!!"})
+    for (const char* pValue :
+         {"name[1]=plain&completiontime[1]=5&", "action=decrypt&type=vekenc1&key=0&data=zz!!"})
     {
         ASSERT_TRUE(WritePrivateProfileString("Scores", "casual_1", pValue, g_sIniFile));
         plat::PrefsRemove("Scores:casual_1.bad");

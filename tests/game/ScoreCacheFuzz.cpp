@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const char* pValue = text.c_str();
         if (nPass == 1)
         {
-            if (text.empty() || !vekEncryptToHTTPString(text.c_str(), s_szScrambled,
-                                                        sizeof(s_szScrambled), 0))
+            if (text.empty() ||
+                !vekEncryptToHTTPString(text.c_str(), s_szScrambled, sizeof(s_szScrambled), 0))
                 break;
             pValue = s_szScrambled;
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cpp/UtilsFormat.h"
+#include "cpp/UtilsSettings.h"
 #include "game/GameOptions.h"
 #include "game/HighScoreMgr.h"
 #include "lib/VekNet/VekNetScores.h"
@@ -81,7 +82,7 @@ int RunAdd(tvtool::Args& a)
 {
     const char* pHome = nullptr;
     const char* pName = nullptr;
-    const char* pGuid = "";
+    const char* pGuid = nullptr;
     const char* pEnd = nullptr;
     const char* pPostsDaily = nullptr;
     int nBoard = 0, nTime = 0, nWorkers = 0, nFarmers = 0, nMaterials = 0;
@@ -111,6 +112,10 @@ int RunAdd(tvtool::Args& a)
     int64_t nEndTime = 0;
     if (pEnd && !ParseInt64(pEnd, &nEndTime))
         return a.UsageError("--end: '%s' is not a number", pEnd);
+    // Each game has its own identifier: the entry is found by it.
+    char szGuid[UTILS_GUID_SIZE];
+    if (!pGuid)
+        pGuid = Utils_CreateGuid(szGuid, true) ? szGuid : "";
     UseHome(pHome);
     Utils_LoadLocalScoreTables();
     CHighScoreMgr& t = g_aryHighScoresLocal[nBoard - 1];
