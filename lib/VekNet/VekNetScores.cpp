@@ -1,12 +1,12 @@
 #include "lib/VekNet/VekNetScores.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <climits>
 #include <string>
-#include <strings.h>
 
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
@@ -201,7 +201,11 @@ bool CVekNetScores::GetEntryItemBool(int nEntry, const char* pName, bool bDefaul
     char sz[64];
     if (!GetEntryItem(nEntry, pName, sz, sizeof(sz)))
         return bDefault;
-    return strcasecmp(sz, "true") == 0;
+    const char* pTrue = "true";
+    for (int i = 0; i < 5; ++i)
+        if (std::tolower((unsigned char)sz[i]) != (unsigned char)pTrue[i])
+            return false;
+    return true;
 }
 
 int CVekNetScores::GetEntryItemInt(int nEntry, const char* pName, int nDefault)
