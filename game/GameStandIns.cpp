@@ -331,3 +331,18 @@ void StandIns_RegisterLogics()
             !std::strcmp(p[i].pszName, "HouseAddValueToEarningsLogic"))
             SetGameLogic(p[i].pszName, EarningsFlightStandInLogic);
 }
+
+bool QuitState_WasEscaped()
+{
+    return false;
+}
+
+bool QuitState_GoToMap()
+{
+    return false;
+}
+
+bool QuitState_ExitApp()
+{
+    return false;
+}

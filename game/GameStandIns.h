@@ -152,6 +152,12 @@ int EarningsFlightStandInLogic(CDynamic* pObj);
 // Installs the logic stand-ins over the entries still not built.
 void StandIns_RegisterLogics();
 
+// The quit dialog (state 25) until it is built: how it was left (with
+// Escape, to the globe, out of the program); never so far.
+bool QuitState_WasEscaped();
+bool QuitState_GoToMap();
+bool QuitState_ExitApp();
+
 // The stand-ins the game installs.
 CPersonStandIn& StandIn_Mayor();
 CPersonStandIn& StandIn_Foreman();

@@ -15,6 +15,7 @@
 #include "game/AmbientMgr.h"
 #include "game/CheatMgr.h"
 #include "game/CoverSprites.h"
+#include "game/Dialogs.h"
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
@@ -368,8 +369,7 @@ void CPlayState::Term()
     // 7.
     CBaseState::Term();
     // 8.
-    if (CUser* pUser = g_UserMgr.GetUserFromGuid(g_User.GetGuid()))
-        pUser->Copy(g_User);
+    g_UserMgr.StoreUser(g_User);
     // 9.
     s_VekGui.Term();
     g_bUseSaveGameData = false;
@@ -474,6 +474,16 @@ bool CPlayState::OnPop(unsigned nId)
     case 8:
         m_nSubState = PLAYSUB_EXITING;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SCORES, 0);
+        break;
+    case 25:
+        if (QuitState_WasEscaped())
+            OnRePaint(true);
+        else
+            Dlg_DoVkfYesNoWithTitle("VIS_QUIT_GAME_WARNING_TITLE",
+                                    QuitState_GoToMap()   ? "VIS_QUIT_GAME_WARNING_BODY"
+                                    : QuitState_ExitApp() ? "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"
+                                                          : "VIS_QUIT_GAME_WARNING_BODY_TOTITLE",
+                                    false, PLAYBOX_QUITWARNING);
         break;
     case 48: break;
     default: OnRePaint(true); break;

@@ -38,6 +38,9 @@ class CVekGuiMgr;
 #define PLAYCMD_ENDLESSDONE 45249
 #define PLAYCMD_SKIPTUTORIAL 45251
 
+// The box asking whether to leave the game after the quit dialog.
+#define PLAYBOX_QUITWARNING 45267
+
 // Controls.
 #define PLAYCTRL_MENU 40019
 #define PLAYCTRL_CLOSE 2803

@@ -156,7 +156,7 @@ hasnt three ' win$'
 run early --play 2:4 --ticks 300 -e "10 post 43034 10
 $(win4 50)
 200 post 43142"
-has early '201 @5025 sound fade GAME_GOALSCOMPLETED to 65 over 500 stop'
+has early '201 @5025 sound fade GAME_GOALSCOMPLETED vol 65 ms 500 stop 1'
 has early '201 @5025 substate 12'
 
 # A restart in the win delay: the old schedule dies with the reset, also

@@ -39,6 +39,7 @@
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/TownRun.h"
 
 namespace
@@ -108,17 +109,9 @@ public:
     unsigned* pTick = nullptr;
     void OnSoundEvent(const SoundEvent& e) override
     {
-        static const char* const s_apKinds[] = {"start", "drop", "stop",  "volume",
-                                                "fade",  "end",  "unload"};
-        std::printf("%u @%u sound %s %s", *pTick, (unsigned)g_dwGameTime, s_apKinds[e.kind],
-                    e.name ? e.name : "");
-        if (e.kind == SoundEvent::Start)
-            std::printf(" volume %d%s", e.volume, e.loop ? " loop" : "");
-        else if (e.kind == SoundEvent::Volume)
-            std::printf(" volume %d", e.volume);
-        else if (e.kind == SoundEvent::Fade)
-            std::printf(" to %d over %d%s", e.volume, e.ms, e.stopAtEnd ? " stop" : "");
-        std::printf("\n");
+        char szText[300];
+        tvtool::SoundEventText(e, szText, sizeof(szText));
+        std::printf("%u @%u sound %s\n", *pTick, (unsigned)g_dwGameTime, szText);
     }
 };
 SoundLog s_SoundLog;
@@ -734,5 +727,6 @@ TV_COMMAND("game",
            "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
            "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"
            "sends, resets and snapshots and its stand-in neighbours' calls.\n"
-           "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME\".",
+           "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME ...\"\n"
+           "as the scene runner (tvtool kel) prints them.",
            RunGame);

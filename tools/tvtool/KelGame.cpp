@@ -453,22 +453,34 @@ void CKelGame::LoadStateSounds(const char* pState)
         GameKel_AddSounds(dir, pState, "_");
 }
 
-void CKelGame::OnSoundEvent(const SoundEvent& e)
+void SoundEventText(const SoundEvent& e, char* pOut, size_t nSize)
 {
     switch (e.kind)
     {
     case SoundEvent::Start:
-        TickLine("%u start %s vol %d pan %d loop %d", Ms(), e.name, e.volume, e.pan, e.loop);
+        std::snprintf(pOut, nSize, "start %s vol %d pan %d loop %d", e.name, e.volume, e.pan,
+                      e.loop);
         break;
-    case SoundEvent::Drop: TickLine("%u drop %s", Ms(), e.name); break;
-    case SoundEvent::Stop: TickLine("%u stop %s", Ms(), e.name); break;
-    case SoundEvent::Volume: TickLine("%u volume %s vol %d", Ms(), e.name, e.volume); break;
+    case SoundEvent::Drop: std::snprintf(pOut, nSize, "drop %s", e.name); break;
+    case SoundEvent::Stop: std::snprintf(pOut, nSize, "stop %s", e.name); break;
+    case SoundEvent::Volume:
+        std::snprintf(pOut, nSize, "volume %s vol %d", e.name, e.volume);
+        break;
     case SoundEvent::Fade:
-        TickLine("%u fade %s vol %d ms %d stop %d", Ms(), e.name, e.volume, e.ms, e.stopAtEnd);
+        std::snprintf(pOut, nSize, "fade %s vol %d ms %d stop %d", e.name, e.volume, e.ms,
+                      e.stopAtEnd);
         break;
-    case SoundEvent::End: TickLine("%u end %s", Ms(), e.name); break;
-    case SoundEvent::Unload: TickLine("%u unload %s", Ms(), e.name); break;
+    case SoundEvent::End: std::snprintf(pOut, nSize, "end %s", e.name); break;
+    case SoundEvent::Unload: std::snprintf(pOut, nSize, "unload %s", e.name); break;
+    default: std::snprintf(pOut, nSize, "? %s", e.name); break;
     }
+}
+
+void CKelGame::OnSoundEvent(const SoundEvent& e)
+{
+    char szText[300];
+    SoundEventText(e, szText, sizeof(szText));
+    TickLine("%u %s", Ms(), szText);
 }
 
 // Logs when the mix turns audible or silent.

@@ -5,6 +5,8 @@
 // audible or silent, and of the commands posted.
 #pragma once
 
+#include <cstddef>
+
 #include "kel32/Sound.h"
 
 #include "game/AmbientMgr.h"
@@ -18,6 +20,10 @@ class InputScript;
 
 namespace tvtool
 {
+
+// A sound manager's event as the sound logs print it ("start NAME vol V pan
+// P loop L", "fade NAME vol V ms M stop S", "end NAME" ...).
+void SoundEventText(const SoundEvent& e, char* pOut, size_t nSize);
 
 class CKelGame : public CSoundListener
 {

@@ -1,6 +1,6 @@
 // The play screen: its picture and buttons, the goal signs of the sample
 // levels, the gifts of the cities, the font of the frames-per-second line,
-// and the towns of the endless and bonus sample levels.
+// the quit boxes' texts, and the towns of the endless and bonus sample levels.
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -17,6 +17,11 @@ const Need kPlayNeeds[] = {
     {"image", "GAME_SIGNS_GOALS", 1, 5},
     {"image", "GAME_SIGNS_GIFTS", 1, 10},
     {"font", "ARIAL"},
+    {"text", "MSG_QUITCONFIRMATION_PLAY"},
+    {"text", "VIS_QUIT_GAME_WARNING_TITLE"},
+    {"text", "VIS_QUIT_GAME_WARNING_BODY"},
+    {"text", "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"},
+    {"text", "VIS_QUIT_GAME_WARNING_BODY_TOTITLE"},
     {"item", "MAPS_PLOTS/LEVEL33.VKF"},
     {"item", "MAPS_TRACKS_TRACK5_LAYOUTS/ENDLESS1.VKF"},
     {"item", "MAPS_PLOTS/LEVEL70.VKF"},
