@@ -29,6 +29,7 @@
 #include "game/HighScoreMgr.h"
 #include "game/Logics.h"
 #include "game/LogoStates.h"
+#include "game/MailState.h"
 #include "game/MessageBoxState.h"
 #include "game/NetStates.h"
 #include "game/PlayState.h"
@@ -246,6 +247,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     UserListState_Register();
     UserNameState_Register();
     NetStates_Register();
+    MailState_Register();
     GoalMgrView_Register();
     GeneralLogics_Register();
     Effects_Register();

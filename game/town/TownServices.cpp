@@ -27,6 +27,7 @@ CTownServicesRecorder::CTownServicesRecorder()
     m_bRain = false;
     m_bSnow = false;
     m_bDevMode = false;
+    m_bBarIgnoresMouse = false;
     m_bHaveTabs = true;
     m_bGoalsMet = false;
     m_bGoalsMetExceptRent = false;
@@ -178,6 +179,12 @@ void CTownServicesRecorder::BarDoSplashAni(int x, int y, const char* pSuffix)
 void CTownServicesRecorder::BarDoTabFlash(int nTab)
 {
     Record("bar flash %d", nTab);
+}
+
+void CTownServicesRecorder::BarSetIgnoreMouseEvents(bool bIgnore)
+{
+    Record("bar ignoremouse %d", bIgnore ? 1 : 0);
+    m_bBarIgnoresMouse = bIgnore;
 }
 
 void CTownServicesRecorder::PostCommand(int nCommand, int nParam)

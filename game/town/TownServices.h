@@ -55,6 +55,8 @@ public:
     virtual bool BarGetTabHeader(int nTab, int& x, int& y) { return false; }
     virtual void BarDoSplashAni(int x, int y, const char* pSuffix) {}
     virtual void BarDoTabFlash(int nTab) {}
+    // The bar stops (true) or again takes (false) mouse events.
+    virtual void BarSetIgnoreMouseEvents(bool bIgnore) {}
 
     // Tips: a tutorial script runs.
     virtual bool IsTutorialActive() { return false; }
@@ -125,6 +127,7 @@ public:
     bool BarGetTabHeader(int nTab, int& x, int& y) override;
     void BarDoSplashAni(int x, int y, const char* pSuffix) override;
     void BarDoTabFlash(int nTab) override;
+    void BarSetIgnoreMouseEvents(bool bIgnore) override;
     bool IsTutorialActive() override { return m_bTutorialActive; }
     long long GetProfileCareerEarnings() override { return m_llProfileCareerEarnings; }
     bool ExistRain() override { return m_bRain; }
@@ -167,6 +170,7 @@ public:
     bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
     bool m_bGoalsMet;
     bool m_bGoalsMetExceptRent;
+    bool m_bBarIgnoresMouse;
     // The loops playing; the profile's models built and upgrades done.
     std::set<std::string> m_Loops;
     std::set<int> m_ModelsBuilt;

@@ -23,6 +23,8 @@
 #include "game/LevelMgr.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
+#include "game/MailMgr.h"
+#include "game/MailState.h"
 #include "game/MessageBoxState.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -69,6 +71,9 @@ struct GameRun
     std::string play;
     bool bSoundLog = false;
     bool bSoundLogOn = false;
+    // The mail dialog the script opened: its sub-state last printed.
+    bool bMailUp = false;
+    int nMailSubState = 0;
 };
 
 // A track, level and mode chosen as the level-select does: "TRACK:LEVEL"
@@ -126,8 +131,25 @@ void WatchOpened(GameRun& run)
         std::printf("%u opened %s\n", run.nTick, opened[run.nOpened].c_str());
 }
 
+// The mail dialog's sub-states as they change, and its closing.
+void WatchMail(GameRun& run)
+{
+    if (!run.bMailUp)
+        return;
+    const bool bUp = g_StateMgr.GetCurStateID() == MAIL_STATE_ID;
+    const int n = bUp ? CMailState::GetCurSubState() : 0;
+    if (n != run.nMailSubState)
+        std::printf("%u mail substate %d game time %u\n", run.nTick, n, (unsigned)g_dwGameTime);
+    run.nMailSubState = n;
+    if (bUp)
+        return;
+    run.bMailUp = false;
+    std::printf("%u mail closed game time %u\n", run.nTick, (unsigned)g_dwGameTime);
+}
+
 void WatchDialog(GameRun& run)
 {
+    WatchMail(run);
     WatchOpened(run);
     if (!run.bDialogUp || g_StateMgr.GetCurStateID() == MSGBOX_STATE_ID)
         return;
@@ -274,6 +296,52 @@ bool DialogVerb(const plat::InputScript::Args& args, bool bRun, std::string* pEr
     run.nDialogId = kDialogId;
     run.dwDialogOpened = g_dwGameTime;
     std::printf("%u dialog %d opened game time %u\n", run.nTick, kDialogId, (unsigned)g_dwGameTime);
+    return true;
+}
+
+// "TICK mail chance|chest|royalty [X Y]": the mail dialog over the screen,
+// its icon zooming from the map point (default the middle). The deck is the
+// mode's mail file, read on first use as a new game reads it.
+bool MailVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    const char* const kKinds[] = {"chance", "chest", "royalty"};
+    int nKind = -1;
+    for (int i = 0; i < 3 && !args.empty(); ++i)
+        if (args[0] == kKinds[i])
+            nKind = i;
+    int x = 512, y = 300;
+    char* pEnd = nullptr;
+    if (args.size() == 3)
+    {
+        x = (int)std::strtol(args[1].c_str(), &pEnd, 10);
+        bool bOk = !args[1].empty() && !*pEnd;
+        y = (int)std::strtol(args[2].c_str(), &pEnd, 10);
+        if (!bOk || args[2].empty() || *pEnd)
+            nKind = -1;
+    }
+    if (nKind < 0 || (args.size() != 1 && args.size() != 3))
+    {
+        *pError = "mail needs chance|chest|royalty [X Y]";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    if (g_MailMgr.GetNumItems() == 0)
+        g_MailMgr.Init();
+    GameRun& run = *static_cast<GameRun*>(pUser);
+    bool bOpened = nKind == 0   ? CMailState::DoChance(x, y)
+                   : nKind == 1 ? CMailState::DoCommunityChest(x, y)
+                                : CMailState::DoRoyaltyCheck(x, y);
+    if (!bOpened || g_StateMgr.GetCurStateID() != MAIL_STATE_ID)
+    {
+        std::printf("%u mail %s not opened\n", run.nTick, kKinds[nKind]);
+        return true;
+    }
+    run.bMailUp = true;
+    run.nMailSubState = 0;
+    const CMailItem& card = CMailState::GetMailItem();
+    std::printf("%u mail %s opened money %d \"%s\" game time %u\n", run.nTick, kKinds[nKind],
+                card.GetMoney(), card.GetString(), (unsigned)g_dwGameTime);
     return true;
 }
 
@@ -612,6 +680,7 @@ static int RunGame(tvtool::Args& a)
     CTownRun townVerbs(false);
     s_pTownVerbs = &townVerbs;
     s_pVerbRun = &run;
+    script.AddVerb("mail", MailVerb, &run);
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -708,7 +777,9 @@ TV_COMMAND("game",
            "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
            "through the game's post routine and \"TICK dialog ok|yesno|about\n"
            "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
-           "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK sleep\n"
+           "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
+           "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
+           "card, each sub-state and its closing; \"TICK sleep\n"
            "MS\" waits in real time for the game's worker tasks), 25 ms,\n"
            "one loop round. After N ticks the\n"
            "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
