@@ -142,6 +142,11 @@ void CBarStandIn::SetIgnoreMouseEvents()
     Record("bar SetIgnoreMouseEvents");
 }
 
+void CBarStandIn::ClearIgnoreMouseEvents()
+{
+    Record("bar ClearIgnoreMouseEvents");
+}
+
 void CBarStandIn::StopLoopingSounds()
 {
     Record("bar StopLoopingSounds");

@@ -32,6 +32,7 @@ public:
     void OnDataChange() override {}
     void DisableAllInput() override;
     void SetIgnoreMouseEvents() override;
+    void ClearIgnoreMouseEvents() override;
     void StopLoopingSounds() override;
     int m_nMenu = 0;
 };

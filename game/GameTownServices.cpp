@@ -31,6 +31,14 @@ void CGameTownServices::BarOnDataChange()
     PlayBar().OnDataChange();
 }
 
+void CGameTownServices::BarSetIgnoreMouseEvents(bool bIgnore)
+{
+    if (bIgnore)
+        PlayBar().SetIgnoreMouseEvents();
+    else
+        PlayBar().ClearIgnoreMouseEvents();
+}
+
 bool CGameTownServices::IsTutorialActive()
 {
     return PlayTips().IsTutorialActive();

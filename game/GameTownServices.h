@@ -14,6 +14,7 @@ public:
     int BarGetCurMenuType() override;
     void BarSetMenu(int nType, bool bDeferred) override;
     void BarOnDataChange() override;
+    void BarSetIgnoreMouseEvents(bool bIgnore) override;
     bool IsTutorialActive() override;
     long long GetProfileCareerEarnings() override;
     bool ExistRain() override;

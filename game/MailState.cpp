@@ -13,6 +13,7 @@
 #include "game/LevelMgr.h"
 #include "game/Logics.h"
 #include "game/MailMgr.h"
+#include "game/PlayState.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -197,8 +198,9 @@ bool Dialog_SetSubState(CSprite* pSprite, int n)
         SetWindow(l, 500);
         l->SetState(kLogicFadeIn);
         Cue("HouseSounds_MailCoverAppear");
-        CSprite* pCover = s_SecKel.GetDynamicMgr()->AddSprite(
-            MAIL_COVER_SPRITE_ID, pSprite->GetX(), pSprite->GetY(), MAIL_COVER_DEPTH, "DoNothing", 0);
+        CSprite* pCover =
+            s_SecKel.GetDynamicMgr()->AddSprite(MAIL_COVER_SPRITE_ID, pSprite->GetX(),
+                                                pSprite->GetY(), MAIL_COVER_DEPTH, "DoNothing", 0);
         if (!pCover)
             return false;
         SetName(szSet, "COVER");
@@ -479,9 +481,8 @@ bool CMailState::OnLButtonUp(unsigned short wKeys, int x, int y)
 
 bool CMailState::OnRePaint(bool bFlag)
 {
-    // The play screen underneath repaints itself.
-    if (CBaseState* pBelow = CBaseState::FromState(g_StateMgr.GetSaveState()))
-        pBelow->OnRePaint(bFlag);
+    if (g_pPlayState)
+        g_pPlayState->OnRePaint(bFlag);
     return true;
 }
 

@@ -28,6 +28,7 @@ public:
     virtual void OnDataChange() = 0;
     virtual void DisableAllInput() = 0;
     virtual void SetIgnoreMouseEvents() = 0;
+    virtual void ClearIgnoreMouseEvents() = 0;
     virtual void StopLoopingSounds() = 0;
 };
 

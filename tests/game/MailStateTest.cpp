@@ -223,11 +223,11 @@ TEST_F(MailState, ChanceCardZoomsFadesWaitsForOkAndPays)
     for (const std::string& s : m_Calls)
         if (s.compare(0, 4, "cue ") == 0 || s.compare(0, 4, "bar ") == 0)
             cues.push_back(s);
-    EXPECT_EQ((std::vector<std::string>{"cue HouseSounds_MailZoomIn",
-                                        "cue HouseSounds_MailCoverAppear",
-                                        "cue HouseSounds_MailButtonAppear",
-                                        "cue HouseSounds_MailFadeOut", "bar ignoremouse 0"}),
-              cues);
+    EXPECT_EQ(
+        (std::vector<std::string>{"cue HouseSounds_MailZoomIn", "cue HouseSounds_MailCoverAppear",
+                                  "cue HouseSounds_MailButtonAppear", "cue HouseSounds_MailFadeOut",
+                                  "bar ignoremouse 0"}),
+        cues);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{MAILCMD_ADDMONEY, 500}}), CPlayStandIn::commands);
     EXPECT_EQ(0, g_GameStats.GetNumRoyaltyChecks());
 }
@@ -258,13 +258,22 @@ TEST_F(MailState, TheCardsMoneyDecidesTheCommand)
     const Row kRows[] = {
         {"[C]\nIsChance=1\nText=Nothing\nMoney=0\n", false, "Nothing", {}, true},
         {"[C]\nText=Fee\nMoney=-5000\n", true, "Fee", {{MAILCMD_SUBMONEY, 5000}}, false},
-        {"[C]\nText=Huge fee\nMoney=-2147483648\nFontAdj=2147483647\n", true, "Huge fee",
-         {{MAILCMD_SUBMONEY, 99999999}}, false},
-        {"[C]\nText=Huge gift\nMoney=2147483647\nFontAdj=-2147483648\n", true, "Huge gift",
-         {{MAILCMD_ADDMONEY, 99999999}}, false},
+        {"[C]\nText=Huge fee\nMoney=-2147483648\nFontAdj=2147483647\n",
+         true,
+         "Huge fee",
+         {{MAILCMD_SUBMONEY, 99999999}},
+         false},
+        {"[C]\nText=Huge gift\nMoney=2147483647\nFontAdj=-2147483648\n",
+         true,
+         "Huge gift",
+         {{MAILCMD_ADDMONEY, 99999999}},
+         false},
         // No chance card for level 5: the built-in card.
-        {"[C]\nIsChance=1\nText=Later\nMinLevel=6\n[D]\nText=Chest\n", false,
-         "You are doing a great job!", {{MAILCMD_ADDMONEY, 100}}, false},
+        {"[C]\nIsChance=1\nText=Later\nMinLevel=6\n[D]\nText=Chest\n",
+         false,
+         "You are doing a great job!",
+         {{MAILCMD_ADDMONEY, 100}},
+         false},
     };
     for (const Row& row : kRows)
     {
@@ -282,9 +291,10 @@ TEST_F(MailState, TheCardsMoneyDecidesTheCommand)
         EXPECT_FALSE(Up());
         EXPECT_EQ(row.commands, CPlayStandIn::commands);
         // The cover's text: red for a card without money.
-        CImage* pCover = g_Kel.GetImageMgr()->GetImage(
-            row.bChest ? "GAME_HOUSES_ICONS_COMMUNITYCHEST_COVER" : "GAME_HOUSES_ICONS_CHANCE_COVER",
-            1);
+        CImage* pCover =
+            g_Kel.GetImageMgr()->GetImage(row.bChest ? "GAME_HOUSES_ICONS_COMMUNITYCHEST_COVER"
+                                                     : "GAME_HOUSES_ICONS_CHANCE_COVER",
+                                          1);
         ASSERT_NE(nullptr, pCover);
         bool bRed = false, bInk = false;
         CDirectSurf* pSurf = pCover->GetSurface();
@@ -359,9 +369,9 @@ TEST_F(MailState, DeveloperWalkShowsTheDeckInOrder)
     for (const std::string& s : m_Calls)
         if (s.compare(0, 10, "cue Sounds") == 0)
             cues.push_back(s);
-    EXPECT_EQ((std::vector<std::string>{"cue Sounds_Cheat", "cue Sounds_Cheat",
-                                        "cue Sounds_BadClick"}),
-              cues);
+    EXPECT_EQ(
+        (std::vector<std::string>{"cue Sounds_Cheat", "cue Sounds_Cheat", "cue Sounds_BadClick"}),
+        cues);
     // Without developer mode Space does nothing.
     g_bDevMode = false;
     g_StateMgr.GetCurState()->OnKeyDown(32, 0);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # tvtool game with the mail dialog over the logo: a community-chest card from
 # the sample deck through its stages, the read stage against the golden, a
-# click on OK, the money posted after the pop; a second opener refused; Return
+# click on OK, the bar ignoring the mouse meanwhile, the money posted after
+# the pop; a second opener refused; Return
 # during the zoom; a bad line. $1 tvtool, $2 the data folder, $3 the goldens.
 set -e
 t=$(mktemp -d)
@@ -15,16 +16,22 @@ out=$(g chest --ticks 140 --shot 94 -e "20 mail chest 200 500
 95 ldown 512 382
 95 lup 512 382" | grep -v '^0 ')
 [ "$out" = '20 state push 48 MAIL
+20 @550 bar SetIgnoreMouseEvents
 20 mail chest opened money 150 "The town hall found an error in your tax return. Collect your refund!" game time 550
 21 mail substate 1 game time 575
 21 mail chance not opened
 45 mail substate 2 game time 1175
 75 mail substate 3 game time 1925
 96 command 42032 0
+96 handled 42032 by MAIL
 112 mail substate 4 game time 2850
+131 @3350 post 45228 0
 132 mail substate 0 game time 3350
 133 command 45228 0
+133 @3350 bar ClearIgnoreMouseEvents
+133 @3350 post 45248 150
 133 state pop 48 MAIL
+133 handled 45228 by MAIL
 134 mail closed game time 3400
 135 command 45248 150
 ticks 140 state 1 LOGO' ] || fail "chest card: $out"
