@@ -242,7 +242,7 @@ bool CVekDrawTextVekFontDirSurf::Draw(const char* pText)
 }
 
 bool Utils_DrawVekTextToImage(CImage* pImage, const char* pText, const RECT* pRect,
-                              const VekFontInfo_struct* pInfo, int nExtra)
+                              const VekFontInfo_struct* pInfo, int nExtra, int nLineSpacing)
 {
     if (!pInfo || !pText || !pRect)
         return false;
@@ -253,7 +253,7 @@ bool Utils_DrawVekTextToImage(CImage* pImage, const char* pText, const RECT* pRe
         return false;
     DrawStyle(nullptr, pSurf, pText, *pRect, pInfo->szFace, pInfo->nWidth, pInfo->nHeight,
               pInfo->dwColour, pInfo->nOpacity, pInfo->nShadowX, pInfo->nShadowY,
-              pInfo->dwShadowColour, pInfo->nShadowOpacity, 0, pInfo->dwFlags, nExtra);
+              pInfo->dwShadowColour, pInfo->nShadowOpacity, nLineSpacing, pInfo->dwFlags, nExtra);
     return true;
 }
 

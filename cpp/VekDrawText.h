@@ -90,11 +90,12 @@ private:
     bool m_bClipToRect;
 };
 
-// The image's surface with the style (line spacing 0; nExtra passed to the
-// font set). A null image draws nothing and succeeds; false for a null
-// style, text or rectangle, or an image without a surface.
+// The image's surface with the style (nExtra passed to the font set; line
+// spacing in pixels, 0 the font's own). A null image draws nothing and
+// succeeds; false for a null style, text or rectangle, or an image without a
+// surface.
 bool Utils_DrawVekTextToImage(CImage* pImage, const char* pText, const RECT* pRect,
-                              const VekFontInfo_struct* pInfo, int nExtra);
+                              const VekFontInfo_struct* pInfo, int nExtra, int nLineSpacing = 0);
 // The work page, then the back page; false for a missing page surface.
 bool Utils_DrawVekTextToPages(const char* pText, const RECT* pRect, const VekFontInfo_struct* pInfo,
                               int nExtra);

@@ -25,6 +25,7 @@
 #include "game/GoalMgrView.h"
 #include "game/Effects.h"
 #include "game/GeneralLogics.h"
+#include "game/LevelState.h"
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
 #include "game/Logics.h"
@@ -252,6 +253,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     GeneralLogics_Register();
     Effects_Register();
     PlayState_Register();
+    LevelState_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

@@ -234,6 +234,8 @@ bool CTipsStandIn::ReInitForLevel(int nLevel)
 bool CSignsStandIn::Init()
 {
     m_nSign = 0;
+    m_dwFinalCommand = 0;
+    m_lFinalParam = 0;
     m_bConfetti = m_bFalling = false;
     return true;
 }
@@ -248,6 +250,25 @@ bool CSignsStandIn::StartSign(int nKind, DWORD dwDelayMs)
     Record("signs StartSign %d %u", nKind, (unsigned)dwDelayMs);
     m_nSign = nKind;
     return true;
+}
+
+void CSignsStandIn::SetFinalCommand(unsigned long dwCommand, long lParam)
+{
+    Record("signs SetFinalCommand %lu %ld", dwCommand, lParam);
+    m_dwFinalCommand = dwCommand;
+    m_lFinalParam = lParam;
+}
+
+void CSignsStandIn::EndSign()
+{
+    Record("signs EndSign");
+    if (m_nSign == 0)
+        return;
+    m_nSign = 0;
+    if (m_dwFinalCommand != 0)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)m_dwFinalCommand, (LPARAM)m_lFinalParam);
+    m_dwFinalCommand = 0;
+    m_lFinalParam = 0;
 }
 
 void CSignsStandIn::DoStarBurst(int nPairs)

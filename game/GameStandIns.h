@@ -108,6 +108,9 @@ public:
     void Update() override {}
     bool StartSign(int nKind, DWORD dwDelayMs) override;
     bool IsSignActive() override { return m_nSign != 0; }
+    void SetFinalCommand(unsigned long dwCommand, long lParam) override;
+    // The sign goes at once and posts its final command.
+    void EndSign() override;
     void DoStarBurst(int nPairs) override;
     void StartConfetti() override;
     void EndConfetti(bool bRemoveNow) override;
@@ -116,6 +119,8 @@ public:
 
 private:
     int m_nSign = 0;
+    unsigned long m_dwFinalCommand = 0;
+    long m_lFinalParam = 0;
     bool m_bConfetti = false;
     bool m_bFalling = false;
     DWORD m_dwGone = 0;

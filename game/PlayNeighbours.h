@@ -103,6 +103,10 @@ public:
     virtual void Update() = 0;
     virtual bool StartSign(int nKind, DWORD dwDelayMs) = 0;
     virtual bool IsSignActive() = 0;
+    // The command (and parameter) the sign posts once it has gone.
+    virtual void SetFinalCommand(unsigned long dwCommand, long lParam) = 0;
+    // The sign leaves the screen.
+    virtual void EndSign() = 0;
     virtual void DoStarBurst(int nPairs) = 0;
     virtual void StartConfetti() = 0;
     // With bRemoveNow the confetti sprites go at once, else they fall out.

@@ -345,6 +345,37 @@ bool MailVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
     return true;
 }
 
+// "TICK level [TRACK LEVEL]": the track (5 in endless mode, others in the
+// career's) and the level, as the title screen and the globe set them; prints
+// "TICK level TRACK LEVEL start START".
+bool LevelVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    long n[2] = {0, 0};
+    bool bOk = args.empty() || args.size() == 2;
+    for (size_t i = 0; bOk && i < args.size(); i++)
+    {
+        char* pEnd = nullptr;
+        n[i] = std::strtol(args[i].c_str(), &pEnd, 10);
+        bOk = !args[i].empty() && !*pEnd && n[i] >= (i == 0 ? 0 : -999) && n[i] <= 999;
+    }
+    if (!bOk)
+    {
+        *pError = "level needs nothing or TRACK LEVEL (0 to 999, -999 to 999)";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    if (args.size() == 2)
+    {
+        g_nTrack = (int)n[0];
+        g_nPlayMode = g_nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
+        g_nLevel = (int)n[1];
+    }
+    std::printf("%u level %d %d start %d\n", static_cast<GameRun*>(pUser)->nTick, g_nTrack,
+                g_nLevel, g_nStartLevel);
+    return true;
+}
+
 // "TICK sleep MS": the runner waits that long in real time, so the game's
 // worker tasks get on while the hand-driven clock stands.
 bool SleepVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
@@ -670,6 +701,7 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
+    script.AddVerb("level", LevelVerb, &run);
     script.AddVerb("play", PlayVerb, nullptr);
     script.AddVerb("talk", TalkVerb, &run);
     script.AddVerb("timer", TimerVerb, nullptr);
@@ -780,7 +812,8 @@ TV_COMMAND("game",
            "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
            "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
            "card, each sub-state and its closing; \"TICK sleep\n"
-           "MS\" waits in real time for the game's worker tasks), 25 ms,\n"
+           "MS\" waits in real time for the game's worker tasks; \"TICK level [TRACK LEVEL]\"\n"
+           "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
            "one loop round. After N ticks the\n"
            "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
            "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"

@@ -1,0 +1,104 @@
+#!/bin/sh
+# tvtool game with the level dialog pushed over the logo (command 42024 49, as
+# the title screen opens it) and the fixture profile: pages 1 and 5 against
+# their goldens, the fades, turning pages, choosing rows, what a locked row,
+# a row command outside the buttons and input while closing do, the tracks'
+# page counts, the title screen's ending and the ending over a level with its
+# sign up. $1 tvtool, $2 the data folder, $3 the goldens and the fixture
+# settings.
+set -e
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3
+mkdir -p "$t/h/config/TOVARRA5"
+cp "$GOLD/leveldialog.prefs" "$t/h/config/TOVARRA5/TOVARRA5.prefs"
+g() { "$TV" game --data "$DATA" --home "$t/h" --trace "$@" 2>"$t/err"; }
+# The commands of a run from tick 7 on, one line.
+cmds() { grep -E '^[0-9]+ (command|state push|state pop|level)' | grep -v '^[0-6] ' | tr '\n' '|'; }
+# Buttons: rows 1 to 5 at (322, 172 + 68 per row), close, previous and next at y 510.
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
+
+# Level 0 opens page 1: levels 1 to 3 open (expert, passed, open), 4 and 5
+# locked. The fade-in ends 650 ms after the first frame: still running 600 ms
+# in, then the picture stands. Row 1 hilited under the mouse.
+g --ticks 50 --out "$t/a" --shot 20 --shot 30 --shot 31 --shot 45 -e "5 level 2 0
+5 post 42024 49
+40 move 330 180" >/dev/null
+differ() { if cmp -s "$1" "$2"; then echo "$1 and $2 are the same" >&2; exit 1; fi; }
+differ "$t/a/tick0030.png" "$t/a/tick0031.png"
+differ "$t/a/tick0020.png" "$t/a/tick0031.png"
+cmp "$t/a/tick0031.png" "$GOLD/level_dialog_page1.png"
+cmp "$t/a/tick0045.png" "$GOLD/level_dialog_page1_hover.png"
+
+# Level 23 opens page 5 (21 passed, 22 expert, 23 and 24 open, 25 locked).
+g --ticks 40 --out "$t/b" --shot 36 -e "5 level 2 23
+5 post 42024 49" >/dev/null
+cmp "$t/b/tick0036.png" "$GOLD/level_dialog_page5.png"
+
+# Page 3 (level 13), next, row 3: level 18. The fade-out: 250 ms, 650 ms,
+# 100 ms, then 45228 pops the dialog; the title screen's ending starts the
+# game at the level. Escape and a click while closing do nothing.
+out=$(g --ticks 94 -e "5 level 2 13
+5 post 42024 49
+$(click 40 712 510)
+$(click 50 322 308)
+55 key Escape
+$(click 60 512 510)
+$(click 61 322 172)
+93 level" | cmds)
+[ "$out" = "41 command 42034 0|51 command 53203 0|52 command 53401 0|92 command 45228 0|92 state pop 49 LEVEL|93 level 2 18 start 18|94 command 40005 0|" ]
+
+# Row commands that choose nothing: 53200, 53206 and locked row 4; previous
+# is disabled on page 1, row 5 locked. Return closes; nothing follows the pop.
+out=$(g --ticks 100 -e "5 level 2 1
+5 post 42024 49
+40 post 53200
+41 post 53206
+42 post 53204
+$(click 45 312 510)
+$(click 46 322 444)
+50 key Return
+95 level" | cmds)
+[ "$out" = "41 command 53200 0|42 command 53206 0|43 command 53204 0|51 command 53401 0|91 command 45228 0|91 state pop 49 LEVEL|95 level 2 1 start 1|" ]
+
+# Level 45 and a level past the end open page 9: next disabled, row 1 is 41.
+for level in 45 60; do
+  out=$(g --ticks 89 -e "5 level 2 $level
+5 post 42024 49
+$(click 40 712 510)
+$(click 45 322 172)
+88 level" | cmds)
+  [ "$out" = "46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 2 41 start 41|89 command 40005 0|" ]
+done
+
+# Track 7 has two pages: next once, row 1 is level 6. Track 5 has one page.
+out=$(g --ticks 89 -e "5 level 7 1
+5 post 42024 49
+$(click 40 712 510)
+$(click 42 712 510)
+$(click 45 322 172)
+88 level" | cmds)
+[ "$out" = "41 command 42034 0|46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 7 6 start 6|89 command 40005 0|" ]
+out=$(g --ticks 89 -e "5 level 5 3
+5 post 42024 49
+$(click 40 712 510)
+$(click 45 322 172)
+88 level" | cmds)
+[ "$out" = "46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 5 1 start 1|89 command 40005 0|" ]
+
+# Over a level with its start sign up (play state and sign stand-in): the
+# sign takes the transition as its final command; the play state starts
+# level 2. The bar ignores the mouse while the dialog is up.
+g --ticks 105 -e "5 play 2:5
+20 post 42024 49
+$(click 60 322 240)" >"$t/out"
+out=$(grep -E -e 'bar (Set|Clear)IgnoreMouseEvents|signs (SetFinalCommand|EndSign)' \
+  -e 'command 43034|substate 12|reset level' "$t/out" |
+  grep -v '^[0-9] \|^1[0-9] ' | sed 's/ @[0-9]*//' | tr '\n' '|')
+[ "$out" = "21 bar SetIgnoreMouseEvents|102 bar ClearIgnoreMouseEvents|102 signs SetFinalCommand 43034 12|102 signs EndSign|104 command 43034 12|104 substate 12|104 reset level 2 track 2 mode 0|" ]
+
+# A dialog already pushed: the level dialog is refused.
+out=$(g --ticks 30 -e "5 dialog ok
+10 post 42024 49" | grep -e 'dialog' -e 'state push' -e 'command 42024' | tr '\n' '|')
+[ "$out" = "5 state push 5 MESSAGEBOX|5 dialog 42064 opened game time 175|11 command 42024 49|" ]
+exit 0
