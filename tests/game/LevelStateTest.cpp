@@ -18,9 +18,11 @@
 #include "game/Logics.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
+#include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/KelDefs.h"
+#include "kel32/Sprite.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/window/PlatInput.h"
 
@@ -269,6 +271,40 @@ TEST_F(LevelStateTest, DoIsRefusedWhileADialogIsUp)
     ASSERT_NE(nullptr, pRow);
     EXPECT_EQ(210, pRow->GetCenterX());
     EXPECT_EQ(122, pRow->GetCenterY());
+}
+
+TEST_F(LevelStateTest, GlowFollowsTheRowOfTheCurrentLevel)
+{
+    ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(31, 21, "LEVEL_GLOW", 1, 0));
+    g_nLevel = 13;
+    ASSERT_TRUE(CLevelState::Do(512, 300));
+    CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+    // Without a visual to follow it goes.
+    CSprite* pAlone = pMgr->AddSprite(9001, 0, 0, 5, "LevelGlowLogic", 0);
+    ASSERT_NE(nullptr, pAlone);
+    LevelGlowLogic(pAlone);
+    EXPECT_TRUE(pAlone->IsFlagSet(OBJFLAG_REMOVE));
+
+    CSprite* pFollowed = pMgr->AddSprite(9002, 0, 0, 5, "LevelDialogLogic", 0);
+    CSprite* pGlow = pMgr->AddSprite(9003, 0, 0, 5, "LevelGlowLogic", 0);
+    ASSERT_NE(nullptr, pGlow);
+    pGlow->GetLogic()->m_pData1 = pFollowed;
+    LevelGlowLogic(pGlow);
+    EXPECT_EQ(15u, pGlow->GetLogic()->GetState());
+    EXPECT_TRUE(pGlow->IsDrawFlagSet(DRAWFLAG_HIDDEN));
+    // Level 13 is row 3 of page 3; the followed visual's blend is copied.
+    pFollowed->SetDrawFlag(DRAWFLAG_ALPHA);
+    pFollowed->SetAlphaValue(77);
+    LevelGlowLogic(pGlow);
+    EXPECT_FALSE(pGlow->IsDrawFlagSet(DRAWFLAG_HIDDEN));
+    EXPECT_EQ(512 - 190, pGlow->GetX());
+    EXPECT_EQ(300 - 128 + 2 * 68, pGlow->GetY());
+    EXPECT_TRUE(pGlow->IsDrawFlagSet(DRAWFLAG_ALPHA));
+    EXPECT_EQ(77, pGlow->GetAlphaValue());
+    // Another page: hidden.
+    EXPECT_TRUE(Send(LEVELDLG_NEXT));
+    LevelGlowLogic(pGlow);
+    EXPECT_TRUE(pGlow->IsDrawFlagSet(DRAWFLAG_HIDDEN));
 }
 
 } // namespace
