@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "cpp/UtilsText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tools/tvtool/TownRun.h"
+#include "tools/tvtool/TownRunMail.h"
 #include "tools/tvtool/TvArchive.h"
 #include "tools/tvtool/TvArgs.h"
 
@@ -380,8 +382,8 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     a.Int("--materials", &nMaterials, -kBig, kBig).Int("--step", &nDelta, 0, 100);
     a.Int("--delta", &nDelta, 0, 100).Int("--substate", &nSubState, -kBig, kBig);
     a.Text("-e", &pScript).Text("--script", &pFile).Text("--mail", &pMail);
-    bool bGoalsMet = false;
-    a.Flag("--goals-met", &bGoalsMet);
+    bool bGoalsMet = false, bDialog = false;
+    a.Flag("--goals-met", &bGoalsMet).Flag("--dialog", &bDialog);
     if (pDeclare)
         pDeclare(a);
     bool bParsed = a.Parse(0, 0) && town.Check(a);
@@ -416,6 +418,13 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
         g_MailMgr.Term();
         if (!mail.LoadFromFile(pMail) || !g_MailMgr.InitFromVekInfo(mail))
             return a.Fail("cannot load the mail deck %s", pMail);
+    }
+    std::unique_ptr<CTownRunMail> pDialog;
+    if (bDialog)
+    {
+        pDialog = std::make_unique<CTownRunMail>(run);
+        if (!pDialog->IsOk())
+            return a.Fail("the mail dialog's engine cannot start");
     }
     // The level reset's calls (the last level's loops stopped) are not the run's.
     run.m_Services.TakeCalls();
@@ -458,7 +467,9 @@ TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
            "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
            "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
            "goal is met (the timed events stop in the career). --mail: the mail deck the mail\n"
-           "event draws from (else none).\n" TOWN_HELP,
+           "event draws from (else none). --dialog: a card's command opens the mail dialog at\n"
+           "the selected plot, OK is pressed when it can be read, and its sub-states,\n"
+           "commands and closing print as \"@T dialog ...\" lines.\n" TOWN_HELP,
            RunRun);
 TV_COMMAND(
     "town load", TOWN_SYNOPSIS " [--texts FILE]",

@@ -83,6 +83,13 @@ bool CTownRunServices::MailIsTriggeredCardReady(int nLevel)
     return Mail_IsTriggeredCardReady(nLevel);
 }
 
+void CTownRunServices::PostCommand(int nCommand, int nParam)
+{
+    CTownServicesRecorder::PostCommand(nCommand, nParam);
+    if (m_OnPost)
+        m_OnPost(nCommand, nParam);
+}
+
 int CTownRunServices::MailGetCardSort(int nLevel, int nKind)
 {
     return Mail_GetCardSort(nLevel, nKind);
@@ -124,7 +131,11 @@ void CTownRun::RunFrame()
 {
     g_dwDeltaTime = m_dwDelta;
     g_dwGameTime += m_dwDelta;
-    Town_PlayFrame(*this);
+    // A dialog over the town holds the town's frame, as the game does.
+    if (!m_HoldTown || !m_HoldTown())
+        Town_PlayFrame(*this);
+    if (m_AfterFrame)
+        m_AfterFrame();
     FlushCalls();
 }
 

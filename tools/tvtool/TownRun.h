@@ -25,6 +25,9 @@ class CTownRunServices : public CTownServicesRecorder
 public:
     bool MailIsTriggeredCardReady(int nLevel) override;
     int MailGetCardSort(int nLevel, int nKind) override;
+    // Records the command, then tells m_OnPost (when set).
+    void PostCommand(int nCommand, int nParam) override;
+    std::function<void(int, int)> m_OnPost;
 };
 
 class CTownRun : public CTownFrameHooks
@@ -54,6 +57,10 @@ public:
     // frame's goal step, and after each verb of the script.
     std::function<void()> m_FrameGoals;
     std::function<void()> m_AfterVerb;
+    // Run at the end of each frame, before its calls are printed.
+    std::function<void()> m_AfterFrame;
+    // While it answers true, frames advance the clock but not the town.
+    std::function<bool()> m_HoldTown;
 
     CTownRunServices m_Services;
     CKel m_Kel;
@@ -136,7 +143,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 #define TOWN_RUN_SYNOPSIS                                                                          \
     "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
     "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
-    "[--materials N] [--substate N] [--step MS] [--goals-met] [--mail F.vkf]"
+    "[--materials N] [--substate N] [--step MS] [--goals-met] [--mail F.vkf] [--dialog]"
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

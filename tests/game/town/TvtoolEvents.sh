@@ -93,6 +93,23 @@ printf '[Card]\nText=Hello\nMoney=10\n' > "$W/mail.vkf"
 out=$("$T" town run $TOWN --mail "$W/mail.vkf" -e "force mail" | grep '^force')
 echo "$out" | grep -q '^force mail plot [0-9]* state 17$' || fail "force mail with a deck: $out"
 
+# --dialog: selecting the card's plot opens the mail dialog there; OK when it
+# can be read; the town waits meanwhile and the bar ignores the mouse.
+out=$("$T" town run $TOWN --mail "$W/mail.vkf" --dialog -e "state 1 17; click 380 196; run 3000" |
+  grep 'dialog\|ignoremouse\|^click')
+[ "$out" = '@0 dialog opened at 380,170 money 10 "Hello"
+click 380 196: plot 1 selected 1 menu 13 post 45264 0
+@0 bar ignoremouse 1
+@16 dialog substate 1
+@624 dialog substate 2
+@1392 dialog substate 3
+@1408 dialog command 42032 0
+@1808 dialog substate 4
+@2320 dialog command 45228 0
+@2320 dialog command 45248 10
+@2320 dialog closed
+@2320 bar ignoremouse 0' ] || fail "mail dialog: $out"
+
 # Clicks: the plot hit, the selection, the menu and the command posted.
 out=$("$T" town run $TOWN -e "click 150 196; click 150 650; state 1 26; click 380 196
   click 1000 40; move 610 520; move 1000 40; state 2 3; click 610 190; print events")

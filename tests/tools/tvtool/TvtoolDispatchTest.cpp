@@ -328,6 +328,7 @@ const Case kCases[] = {
     {{"town", "job", "--type", "3"}, 2},
     {{"town", "job", "--type", "3", "--seconds", "1", "--delta", "500"}, 2},
     {{"town", "run", "-e", "earn 100; run 16"}, 0},
+    {{"town", "run", "--dialog", "-e", "run 16"}, 0},
     {{"town", "run", "-e", "fly 3"}, 1},
     {{"town", "run", "--script", "$T/missing.txt"}, 1},
     {{"town", "run", "--money", "lots", "-e", "run 16"}, 2},
