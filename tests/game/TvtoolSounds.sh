@@ -156,6 +156,19 @@ same screens "$out" "1 0 start TITLE_BELL vol 100 pan 0 loop 0
 1 0 start TRAVEL_PATHBEGIN vol 100 pan 0 loop 0
 1 0 start TITLE_DEMOLISHEXPLO vol 100 pan 0 loop 0"
 
+# A screen transition holds the frame, but the sound fades go on moving: the
+# music's stopping fade ends inside it. No length: nothing at all.
+out=$(run 3 "at 0 music 1 0
+at 16 stopmusic 300
+at 16 fade side-in 1024
+at 16 fade checker 650
+at 16 fade random 0" | grep -v "audible\|silent\|unload" | tail -n 5)
+same transition "$out" "2 16 fade MUSIC_PLAY1 vol 0 ms 300 stop 1
+2 16 end MUSIC_PLAY1
+2 16 fade side-in 1024 returned 512 steps 512 copies 1024 pixels 786432 ticks 1022
+2 16 fade checker 650 returned 625 steps 625 copies 625 pixels 750000 ticks 749
+2 16 fade random 0 returned 0 steps 0 copies 0 pixels 0 ticks 0"
+
 # Every track and every cue of the tables has its sound.
 for t in 0 98 99 1 2 3 4 5 6 7 8 9 20; do
     out=$(run 1 "at 0 music $t 0" | grep -c start)

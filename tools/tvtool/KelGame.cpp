@@ -8,6 +8,8 @@
 
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
+#include "MacUtils/Win32/Win32.h"
+#include "game/Fades.h"
 #include "game/GameOptions.h"
 #include "game/GeneralLogics.h"
 #include "game/Logics.h"
@@ -160,6 +162,57 @@ bool VerbAmbientMs(const VerbArgs& a, bool run, std::string* error, void*)
         return Refuse(error, "takes MS");
     if (run)
         (g_AmbientMgr.*Fn)((unsigned long)ms);
+    return true;
+}
+
+// Counts what a transition copied.
+class CFadeCount : public CFadesListener
+{
+public:
+    void OnFadeCopy(const RECT& rc) override
+    {
+        m_nCopies++;
+        m_nPixels += (long long)(rc.right - rc.left) * (rc.bottom - rc.top);
+    }
+    void OnFadeStep() override { m_nSteps++; }
+    int m_nSteps = 0;
+    int m_nCopies = 0;
+    long long m_nPixels = 0;
+};
+
+// fade NAME MS: a screen transition run to its end, its steps, copies,
+// pixels copied and ticks taken logged.
+bool VerbFade(const VerbArgs& a, bool run, std::string* error, void* user)
+{
+    static const struct
+    {
+        const char* name;
+        int (*pfn)(DWORD);
+    } kFades[] = {
+        {"random", Fades_DoRandomTransition},        {"all-out", Fades_DoAllOutTransition},
+        {"all-in", Fades_DoAllInTransition},         {"side-out", Fades_DoSideOutTransition},
+        {"side-in", Fades_DoSideInTransition},       {"into-middle", Fades_DoIntoMiddleTransition},
+        {"middle-out", Fades_DoMiddleOutTransition}, {"checker", nullptr}};
+    long ms = 0;
+    int n = (int)(sizeof(kFades) / sizeof(kFades[0]));
+    int i = 0;
+    while (a.size() == 2 && i < n && a[0] != kFades[i].name)
+        i++;
+    if (a.size() != 2 || i == n || !ToInt(a[1], 0, 100000, &ms))
+        return Refuse(error, "fade takes NAME MS (random, all-out, all-in, side-out, side-in, "
+                             "into-middle, middle-out, checker)");
+    if (!run)
+        return true;
+    CFadeCount count;
+    Fades_SetListener(&count);
+    DWORD t0 = GetTickCount();
+    int nRet =
+        kFades[i].pfn ? kFades[i].pfn((DWORD)ms) : Fades_DoCheckerTransition(40, 30, (DWORD)ms);
+    DWORD dwTicks = GetTickCount() - t0;
+    Fades_SetListener(nullptr);
+    TickLine("%u fade %s %ld returned %d steps %d copies %d pixels %lld ticks %u", Game(user)->Ms(),
+             kFades[i].name, ms, nRet, count.m_nSteps, count.m_nCopies, count.m_nPixels,
+             (unsigned)dwTicks);
     return true;
 }
 
@@ -368,6 +421,7 @@ void CKelGame::AddVerbs(plat::InputScript& script, CRezMgr* pRez)
     script.AddVerb("volume", VerbVolume, this);
     script.AddVerb("sounds", VerbSounds, this);
     script.AddVerb("show", VerbShow, this);
+    script.AddVerb("fade", VerbFade, this);
 }
 
 void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)

@@ -54,9 +54,10 @@ public:
 
     void OnSoundEvent(const SoundEvent& e) override;
 
-private:
     // Milliseconds since the start.
     unsigned Ms() const;
+
+private:
     void TakeInput();
     void CheckCapture();
     void LogCommands();
