@@ -99,20 +99,13 @@ int Fades_DoRandomTransition(DWORD dwMs)
     // No display fade here: full screen picks a software transition too.
     switch (Vek_GetRandom(1, 7))
     {
-    case 1:
-        return Fades_DoAllOutTransition(dwMs);
-    case 2:
-        return Fades_DoAllInTransition(dwMs);
-    case 3:
-        return Fades_DoSideOutTransition(dwMs);
-    case 4:
-        return Fades_DoSideInTransition(dwMs);
-    case 5:
-        return Fades_DoIntoMiddleTransition(dwMs);
-    case 6:
-        return Fades_DoMiddleOutTransition(dwMs);
-    default:
-        return Fades_DoCheckerTransition(40, 30, dwMs);
+    case 1: return Fades_DoAllOutTransition(dwMs);
+    case 2: return Fades_DoAllInTransition(dwMs);
+    case 3: return Fades_DoSideOutTransition(dwMs);
+    case 4: return Fades_DoSideInTransition(dwMs);
+    case 5: return Fades_DoIntoMiddleTransition(dwMs);
+    case 6: return Fades_DoMiddleOutTransition(dwMs);
+    default: return Fades_DoCheckerTransition(40, 30, dwMs);
     }
 }
 

@@ -97,17 +97,52 @@ struct Case
 TEST_F(Fades, EachTransitionStepsEdgesAndCover)
 {
     const Case cases[] = {
-        {"all-out", Fades_DoAllOutTransition, 513, 1, 0, {512, 384, 513, 385}, 1, {0, 0, 1024, 768},
+        {"all-out",
+         Fades_DoAllOutTransition,
+         513,
+         1,
+         0,
+         {512, 384, 513, 385},
+         1,
+         {0, 0, 1024, 768},
          false},
         {"all-in", Fades_DoAllInTransition, 1025, 4, 3, {0, 767, 1024, 768}, 0, {}, false},
-        {"side-out", Fades_DoSideOutTransition, 512, 2, 1, {511, 0, 514, 768}, 1, {0, 0, 1024, 768},
+        {"side-out",
+         Fades_DoSideOutTransition,
+         512,
+         2,
+         1,
+         {511, 0, 514, 768},
+         1,
+         {0, 0, 1024, 768},
          false},
-        {"side-in", Fades_DoSideInTransition, 512, 2, 1, {1023, 0, 1024, 768}, 2, {512, 0, 513, 768},
+        {"side-in",
+         Fades_DoSideInTransition,
+         512,
+         2,
+         1,
+         {1023, 0, 1024, 768},
+         2,
+         {512, 0, 513, 768},
          true},
-        {"into-middle", Fades_DoIntoMiddleTransition, 384, 2, 0, {0, 0, 1024, 1}, 2,
-         {0, 384, 1024, 385}, true},
-        {"middle-out", Fades_DoMiddleOutTransition, 384, 2, 0, {0, 384, 1024, 385}, 1,
-         {0, 0, 1024, 768}, false},
+        {"into-middle",
+         Fades_DoIntoMiddleTransition,
+         384,
+         2,
+         0,
+         {0, 0, 1024, 1},
+         2,
+         {0, 384, 1024, 385},
+         true},
+        {"middle-out",
+         Fades_DoMiddleOutTransition,
+         384,
+         2,
+         0,
+         {0, 384, 1024, 385},
+         1,
+         {0, 0, 1024, 768},
+         false},
     };
     for (const Case& c : cases)
     {
@@ -215,9 +250,9 @@ TEST_F(Fades, CheckerCellsAllOnceEvenly)
 
 TEST_F(Fades, NoLengthDrawsNothing)
 {
-    int (*all[])(DWORD) = {Fades_DoRandomTransition,    Fades_DoAllOutTransition,
-                           Fades_DoAllInTransition,     Fades_DoSideOutTransition,
-                           Fades_DoSideInTransition,    Fades_DoIntoMiddleTransition,
+    int (*all[])(DWORD) = {Fades_DoRandomTransition,   Fades_DoAllOutTransition,
+                           Fades_DoAllInTransition,    Fades_DoSideOutTransition,
+                           Fades_DoSideInTransition,   Fades_DoIntoMiddleTransition,
                            Fades_DoMiddleOutTransition};
     DWORD t0 = plat::TickMs();
     for (auto pfn : all)
