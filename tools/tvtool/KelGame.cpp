@@ -27,6 +27,7 @@
 #include "platform/audio/PlatAudio.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/KelEffects.h"
 #include "tools/tvtool/TvHeadlessRun.h"
 
 namespace tvtool
@@ -392,6 +393,7 @@ CKelGame::~CKelGame()
 {
     if (!m_bStarted)
         return;
+    KelEffects_Term();
     if (CSoundMgr* sounds = g_Kel.GetSoundMgr())
         sounds->SetListener(nullptr);
     g_AmbientMgr.Term();
@@ -422,6 +424,7 @@ void CKelGame::AddVerbs(plat::InputScript& script, CRezMgr* pRez)
     script.AddVerb("sounds", VerbSounds, this);
     script.AddVerb("show", VerbShow, this);
     script.AddVerb("fade", VerbFade, this);
+    KelEffects_AddVerbs(script);
 }
 
 void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)
@@ -434,6 +437,7 @@ void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)
     g_MusicLoader.Init();
     g_AmbientMgr.Init(g_nMusicVolume);
     GeneralLogics_Register();
+    KelEffects_Start();
     AddLogics(&g_Kel);
     // The engine clock stands at the start, not at 0.
     g_Kel.UpdateObjects(1);
@@ -474,6 +478,7 @@ void CKelGame::BeforeEngine(unsigned dwStep)
     g_dwGameTime += dwStep;
     g_MusicLoader.Update();
     g_AmbientMgr.Update();
+    KelEffects_Frame();
 }
 
 void CKelGame::AfterEngine()
