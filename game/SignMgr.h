@@ -1,0 +1,110 @@
+// The mayor sign manager: the one sign on screen, the commands of its
+// buttons turned into a final command posted once the sign has gone, and the
+// celebrations of a passed level.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+// Sign kinds.
+#define SIGN_INTRO 1
+#define SIGN_FAIL 2
+#define SIGN_PASS 3
+#define SIGN_GIFT 4
+#define SIGN_RATE 5
+#define SIGN_END 6
+#define SIGN_SHIREINTRO 7
+
+// Commands of the sign buttons.
+#define SIGNCMD_FIRST 19501
+#define SIGNCMD_LAST 19599
+#define SIGNCMD_INTRO_CONTINUE 19501
+#define SIGNCMD_PASS_CONTINUE 19502
+#define SIGNCMD_NEXTLEVEL_A 19503
+#define SIGNCMD_GIFT_CONTINUE 19504
+#define SIGNCMD_NEXTLEVEL_B 19505
+#define SIGNCMD_REPLAY 19506
+#define SIGNCMD_QUIT 19507
+#define SIGNCMD_RATE_CONTINUE 19508
+#define SIGNCMD_SHIRE 19509
+#define SIGNCMD_MAINMENU 19510
+#define SIGNCMD_PASS_NOEND 19511
+#define SIGNCMD_PASSPORT 19512
+#define SIGNCMD_SHIREINTRO_CONTINUE 19513
+
+// The final command that starts the end sign.
+#define SIGNCMD_ENDSIGN 45261
+
+// What a sign command depends on.
+struct SignCommandContext
+{
+    bool bTalkTester;
+    int nPlayMode;
+    bool bReturnToMap;
+    // The profile for the current track.
+    bool bAllPerfect;
+    bool bFinishedPerfect;
+    bool bAllPlayed;
+    bool bFinished;
+    // The current level is the track's last main level.
+    bool bLastMainLevel;
+};
+
+// What a sign command does.
+struct SignCommandAction
+{
+    bool bHandled;
+    bool bEndSign;
+    // Posted once the sign has gone (0: none).
+    DWORD dwFinal;
+    long lFinalParam;
+    // Posted at once (0: none); the sign stays.
+    DWORD dwPostNow;
+    long lPostParam;
+    // The music back to full volume over 5 s.
+    bool bMusicUp;
+};
+
+// The context from the play globals and the working profile.
+SignCommandContext SignMgr_CurrentContext();
+SignCommandAction SignMgr_DecideCommand(int nCommand, const SignCommandContext& ctx);
+
+// The confetti colour sets of a city (career) as image set names; returns
+// how many (at most 7).
+int SignMgr_ConfettiPalette(int nCityId, const char* apNames[7]);
+// The picture of one confetti piece; nRandom picks at even odds.
+const char* SignMgr_ConfettiImageSet(int nPlayMode, int nCityId, int nRandom);
+// Pieces of a shower: 120, or 60 in endless play.
+int SignMgr_ConfettiCount(int nPlayMode);
+
+class CSignMgr
+{
+public:
+    CSignMgr();
+    ~CSignMgr();
+
+    void Clear();
+    bool Init();
+    void Term();
+
+    bool IsSignActive() const { return m_bActive; }
+    // The sign's logic then fades it out.
+    void EndSign();
+    void SetFinalCommand(unsigned long dwCommand, long lParam);
+    // Posts the final command once; false when there is none.
+    bool PostFinalCommand();
+    // True when handled (the play state then ignores it).
+    bool OnCommand(int nCommand);
+    bool IsDoingConfetti() const { return m_bConfetti; }
+
+    // The record is 0 bytes long.
+    BYTE* Save(BYTE* p) { return p; }
+    const BYTE* Load(const BYTE* p) { return p; }
+
+protected:
+    bool m_bActive;
+    DWORD m_dwFinalCommand;
+    long m_lFinalParam;
+    bool m_bConfetti;
+};
+
+extern CSignMgr g_SignMgr;

@@ -1,0 +1,183 @@
+// The sign manager's commands by play mode and profile, the final command
+// posted once, the confetti pictures and the empty record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/GameMgr.h"
+#include "game/SignMgr.h"
+
+namespace
+{
+
+SignCommandContext Career()
+{
+    SignCommandContext c = {};
+    return c;
+}
+
+struct Row
+{
+    const char* what;
+    int nCommand;
+    SignCommandContext ctx;
+    bool bHandled;
+    bool bEndSign;
+    DWORD dwFinal;
+    long lFinalParam;
+    DWORD dwPostNow;
+    long lPostParam;
+};
+
+TEST(SignMgrCommands, ByModeAndProfile)
+{
+    SignCommandContext endless = Career();
+    endless.nPlayMode = 1;
+    SignCommandContext bonus = Career();
+    bonus.nPlayMode = 2;
+    SignCommandContext tester = Career();
+    tester.bTalkTester = true;
+    SignCommandContext map = Career();
+    map.bReturnToMap = true;
+    SignCommandContext mapDone = map;
+    mapDone.bFinished = true;
+    SignCommandContext perfect = Career();
+    perfect.bAllPerfect = true;
+    SignCommandContext perfectDone = perfect;
+    perfectDone.bFinishedPerfect = perfectDone.bFinished = true;
+    SignCommandContext played = Career();
+    played.bAllPlayed = true;
+    SignCommandContext playedDone = played;
+    playedDone.bFinished = true;
+    SignCommandContext last = mapDone;
+    last.bLastMainLevel = true;
+    const Row rows[] = {
+        {"outside the range", 19500, Career(), false, false, 0, 0, 0, 0},
+        {"outside the range", 19600, Career(), false, false, 0, 0, 0, 0},
+        {"unused in range", 19514, Career(), false, false, 0, 0, 0, 0},
+        {"tester ends only", 19507, tester, true, true, 0, 0, 0, 0},
+        {"intro", 19501, Career(), true, true, 43034, 10, 0, 0},
+        {"pass", 19502, Career(), true, true, 43142, 0, 0, 0},
+        {"pass to map", 19502, map, true, true, 45238, 0, 0, 0},
+        {"pass to map, finished", 19502, mapDone, true, true, 43142, 0, 0, 0},
+        {"all perfect", 19502, perfect, true, true, 45261, 0, 0, 0},
+        {"all perfect, noted", 19502, perfectDone, true, true, 43142, 0, 0, 0},
+        {"all played", 19502, played, true, true, 45261, 0, 0, 0},
+        {"all played, noted", 19502, playedDone, true, true, 43142, 0, 0, 0},
+        {"last main level, finished", 19502, last, true, true, 45261, 0, 0, 0},
+        {"no end: perfect", 19511, perfect, true, true, 43142, 0, 0, 0},
+        {"no end: last level", 19511, last, true, true, 43142, 0, 0, 0},
+        {"endless pass", 19502, endless, true, true, 45249, 0, 0, 0},
+        {"other mode pass", 19502, bonus, true, true, 0, 0, 0, 0},
+        {"next level", 19503, Career(), false, false, 0, 0, 45244, 0},
+        {"next level", 19505, Career(), false, false, 0, 0, 45244, 0},
+        {"gift", 19504, Career(), true, true, 43142, 0, 0, 0},
+        {"gift to map", 19504, map, true, true, 45238, 0, 0, 0},
+        {"replay", 19506, Career(), true, true, 43034, 1, 0, 0},
+        {"quit", 19507, Career(), false, false, 0, 0, 40013, 0},
+        {"rate", 19508, Career(), true, true, 45238, 0, 0, 0},
+        {"shire", 19509, Career(), false, false, 0, 0, 42023, 55},
+        {"main menu", 19510, Career(), true, true, 42023, 3, 0, 0},
+        {"passport", 19512, Career(), false, false, 0, 0, 43143, 0},
+        {"shire intro", 19513, Career(), true, true, 0, 0, 0, 0},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.what) + " " + std::to_string(r.nCommand));
+        SignCommandAction a = SignMgr_DecideCommand(r.nCommand, r.ctx);
+        EXPECT_EQ(r.bHandled, a.bHandled);
+        EXPECT_EQ(r.bEndSign, a.bEndSign);
+        EXPECT_EQ(r.dwFinal, a.dwFinal);
+        EXPECT_EQ(r.lFinalParam, a.lFinalParam);
+        EXPECT_EQ(r.dwPostNow, a.dwPostNow);
+        EXPECT_EQ(r.lPostParam, a.lPostParam);
+        EXPECT_EQ(r.nCommand == 19506, a.bMusicUp);
+    }
+}
+
+std::vector<CGameMgr::_Command> TakePosted()
+{
+    std::vector<CGameMgr::_Command> v;
+    for (size_t i = 0; const CGameMgr::_Command* p = g_GameMgr.GetQueuedCommand(i); i++)
+        v.push_back(*p);
+    g_GameMgr.ClearQueue();
+    return v;
+}
+
+TEST(SignMgrCommands, FinalCommandPostedOnce)
+{
+    CSignMgr mgr;
+    g_GameMgr.ClearQueue();
+    EXPECT_FALSE(mgr.PostFinalCommand());
+    mgr.SetFinalCommand(43034, 10);
+    EXPECT_TRUE(TakePosted().empty());
+    EXPECT_TRUE(mgr.PostFinalCommand());
+    std::vector<CGameMgr::_Command> posted = TakePosted();
+    ASSERT_EQ(1u, posted.size());
+    EXPECT_EQ(43034u, posted[0].dwId);
+    EXPECT_EQ(10, posted[0].lParam);
+    EXPECT_FALSE(mgr.PostFinalCommand());
+    EXPECT_TRUE(TakePosted().empty());
+    // A command posted at once goes now and is not handled.
+    EXPECT_FALSE(mgr.OnCommand(19509));
+    posted = TakePosted();
+    ASSERT_EQ(1u, posted.size());
+    EXPECT_EQ(42023u, posted[0].dwId);
+    EXPECT_EQ(55, posted[0].lParam);
+    EXPECT_FALSE(mgr.PostFinalCommand());
+    // The record is empty.
+    BYTE buf[4] = {};
+    EXPECT_EQ(buf, mgr.Save(buf));
+    EXPECT_EQ(buf, mgr.Load(buf));
+    EXPECT_EQ(nullptr, mgr.Save(nullptr));
+}
+
+TEST(SignMgrConfetti, CountsAndPalettes)
+{
+    EXPECT_EQ(120, SignMgr_ConfettiCount(0));
+    EXPECT_EQ(60, SignMgr_ConfettiCount(1));
+    EXPECT_EQ(120, SignMgr_ConfettiCount(2));
+    const struct
+    {
+        int nCity;
+        const char* colours;
+    } cities[] = {
+        {1, "RED WHITE BLUE "},
+        {2, "RED WHITE GREEN "},
+        {3, "RED WHITE "},
+        {4, "RED YELLOW GREEN "},
+        {5, "RED YELLOW WHITE "},
+        {6, "GREEN WHITE ORANGE "},
+        {7, "BLACK RED YELLOW "},
+        {8, "RED WHITE BLUE "},
+        {9, "BLUE WHITE "},
+        {0, "RED GREEN BLUE YELLOW ORANGE WHITE BLACK "},
+        {10, "RED GREEN BLUE YELLOW ORANGE WHITE BLACK "},
+    };
+    for (const auto& c : cities)
+    {
+        const char* names[7];
+        int n = SignMgr_ConfettiPalette(c.nCity, names);
+        std::string s;
+        for (int i = 0; i < n; i++)
+            s += std::string(names[i]).substr(strlen("GAME_PARTICLES_CONFETTI_")) + " ";
+        EXPECT_EQ(c.colours, s) << c.nCity;
+        // Career pieces draw from it at even odds.
+        std::set<std::string> seen;
+        for (int r = 0; r < 21; r++)
+            seen.insert(SignMgr_ConfettiImageSet(0, c.nCity, r));
+        EXPECT_EQ((size_t)n, seen.size());
+    }
+    // Outside career: money notes whatever the city.
+    std::set<std::string> money;
+    for (int r = 0; r < 6; r++)
+        money.insert(SignMgr_ConfettiImageSet(1, 3, r));
+    EXPECT_EQ((std::set<std::string>{"GAME_PARTICLES_MONEY_FLIP1", "GAME_PARTICLES_MONEY_FLIP2",
+                                     "GAME_PARTICLES_MONEY_FLIP3"}),
+              money);
+}
+
+} // namespace
