@@ -3,6 +3,7 @@
 #include "game/ExplodeImage.h"
 #include "game/Fireworks.h"
 #include "game/Logics.h"
+#include "game/SignMgr.h"
 #include "game/Spotlights.h"
 
 void Effects_Register()
@@ -10,4 +11,6 @@ void Effects_Register()
     SetGameLogic("ExplodeImagePiecesLogic", ExplodeImagePiecesLogic);
     SetGameLogic("FireworksBallLogic", FireworksBallLogic);
     SetGameLogic("SpotlightLogic", SpotlightLogic);
+    SetGameLogic("SignConfettiLogic", SignConfettiLogic);
+    SetGameLogic("SignStarBurstLogic", SignStarBurstLogic);
 }

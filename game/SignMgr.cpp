@@ -1,5 +1,10 @@
 #include "game/SignMgr.h"
 
+#include <cstdio>
+
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsSprites.h"
+#include "cpp/UtilsValues.h"
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
@@ -7,6 +12,16 @@
 #include "game/PlayState.h"
 #include "game/Sounds.h"
 #include "game/User.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/Logic.h"
+#include "kel32/Sprite.h"
+#include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
+#include "lib/VekRandom/VekRandom.h"
 
 CSignMgr g_SignMgr;
 
@@ -210,4 +225,229 @@ bool CSignMgr::OnCommand(int nCommand)
         EndSign();
     }
     return a.bHandled;
+}
+
+bool CSignMgr::StartConfetti()
+{
+    if (m_bConfetti)
+        return true;
+    CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+    int n = SignMgr_ConfettiCount(g_nPlayMode);
+    int nCity = g_LevelMgr.GetCityID();
+    for (int i = 0; pMgr && i < n; i++)
+    {
+        int x = Vek_GetRandom(1, 1023);
+        int y = 768 + Vek_GetRandom(125, 300);
+        CSprite* p =
+            pMgr->AddSprite(SIGN_CONFETTI_ID, x, y, SIGN_CONFETTI_DEPTH, "SignConfettiLogic", 0);
+        if (!p || !p->GetLogic())
+            continue;
+        int nPick = g_nPlayMode == 0 ? Vek_GetRandom(0, 6 * 5 * 7 - 1) : Vek_GetRandom(0, 2);
+        p->SetImage(SignMgr_ConfettiImageSet(g_nPlayMode, nCity, nPick), 0);
+        p->GetLogic()->SetTimeDelay(3500 + Vek_GetRandom(0, 2000));
+    }
+    m_bConfetti = true;
+    return true;
+}
+
+void CSignMgr::EndConfetti(bool bRemoveNow)
+{
+    if (!m_bConfetti)
+        return;
+    m_bConfetti = false;
+    if (bRemoveNow)
+        Utils_RemoveSpriteID(SIGN_CONFETTI_ID, true);
+}
+
+bool CSignMgr::ExistConfettiSprites() const
+{
+    return Utils_ExistSpriteID(SIGN_CONFETTI_ID);
+}
+
+void CSignMgr::DoStarBurst(int nPairs)
+{
+    Sounds_SignStarBurstLaunch();
+    DWORD t = g_dwGameTime + 250;
+    DWORD d = 1250;
+    char szName[64];
+    for (int i = 0; i < nPairs; i++)
+    {
+        int h = Vek_GetRandom(25, 100);
+        int dx = Vek_GetRandom(-250, 200);
+        int apex = Vek_GetRandom(5, 150);
+        int y1 = apex + Vek_GetRandom(50, 150);
+        std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_STARS_BIGSTAR0%i",
+                      Vek_GetRandom(1, 2));
+        AddStarBurstSprite(-h, 768 + h, 1024 + dx, y1, SIGN_STAR_DEPTH, apex, t, t + d, szName);
+        std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_STARS_BIGSTAR0%i",
+                      Vek_GetRandom(1, 2));
+        AddStarBurstSprite(1024 + h, 768 + h, -dx, y1, SIGN_STAR_DEPTH, apex, t, t + d, szName);
+        t += Vek_GetRandom(150, 300);
+        d = 1250 + Vek_GetRandom(-200, 200);
+    }
+}
+
+CSprite* CSignMgr::AddStarBurstSprite(int x0, int y0, int x1, int y1, int nDepth, int nApexY,
+                                      unsigned long dwStart, unsigned long dwEnd,
+                                      const char* pSetName)
+{
+    CVekFuncSimpProjectileYFlip* pCurve = new CVekFuncSimpProjectileYFlip;
+    pCurve->Init_g(768, (int)dwStart + 50, x0, y0, x1, y1, (int)(dwEnd - dwStart), nApexY, true,
+                   true);
+    int x = x0, y = y0;
+    pCurve->GetPos((int)dwStart, x, y);
+    CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+    CSprite* p =
+        pMgr ? pMgr->AddSprite(SIGN_STAR_ID, x, y, nDepth, "SignStarBurstLogic", 0) : nullptr;
+    if (!p || !p->GetLogic())
+    {
+        // A refused star frees its curve.
+        delete pCurve;
+        return nullptr;
+    }
+    CLogic* l = p->GetLogic();
+    l->m_pData1 = pCurve;
+    l->m_aData[66] = (LONG)dwStart;
+    l->m_aData[67] = (LONG)dwEnd;
+    if (pSetName && g_Kel.GetImageMgr() && g_Kel.GetImageMgr()->GetImageSet(pSetName))
+        p->SetImage(pSetName, 0);
+    return p;
+}
+
+namespace
+{
+
+// Confetti logic slots and steps.
+const int kStartY = 3;
+const int kEndY = 4;
+const int kFading = 15;
+const int kFadeStart = 16;
+const int kFadeEnd = 17;
+const int kFallStart = 66;
+const int kFallEnd = 67;
+const int kCountdown = 68;
+const int kPeriod = 69;
+const DWORD kFallSetup = 28001;
+const DWORD kFalling = 28002;
+const DWORD kStarFlying = 90007;
+
+} // namespace
+
+int SignConfettiLogic(CDynamic* pObj)
+{
+    CSprite* p = static_cast<CSprite*>(pObj);
+    CLogic* l = pObj->GetLogic();
+    DWORD now = g_dwGameTime;
+    switch (l->GetState())
+    {
+    case LOGICSTATE_START:
+        p->SetY(Vek_GetRandom(-150, -50));
+        l->m_aData[kFading] = 0;
+        if (!g_SignMgr.IsDoingConfetti())
+        {
+            p->Remove();
+            return 0;
+        }
+        l->SetState(kFallSetup);
+        break;
+    case kFallSetup:
+        l->m_aData[kFallStart] = (LONG)now;
+        l->m_aData[kFallEnd] = (LONG)(now + Vek_GetRandom(2000, 5000));
+        l->m_aData[kStartY] = p->GetY();
+        l->m_aData[kEndY] = Vek_GetRandom(818, 918);
+        l->m_aData[kPeriod] = l->m_aData[kCountdown] = Vek_GetRandom(50, 80);
+        l->SetState(kFalling);
+        break;
+    case kFalling:
+    {
+        if (!g_SignMgr.IsDoingConfetti() && !l->m_aData[kFading])
+        {
+            l->m_aData[kFading] = 1;
+            l->m_aData[kFadeStart] = (LONG)now;
+            l->m_aData[kFadeEnd] = (LONG)(now + 500);
+        }
+        DWORD dwEnd = (DWORD)l->m_aData[kFallEnd];
+        if (now < dwEnd)
+        {
+            p->SetY(Utils_ScaleToRange((int)l->m_aData[kFallStart], (int)dwEnd,
+                                       (int)l->m_aData[kStartY], (int)l->m_aData[kEndY], (int)now));
+            DWORD dwCount = (DWORD)l->m_aData[kCountdown];
+            if (Utils_UpdateCountdownTimer(dwCount, (DWORD)l->m_aData[kPeriod]))
+                p->IncImage();
+            l->m_aData[kCountdown] = (LONG)dwCount;
+        }
+        else
+        {
+            if (!g_SignMgr.IsDoingConfetti())
+            {
+                p->Remove();
+                return 0;
+            }
+            l->SetState(LOGICSTATE_START);
+        }
+        break;
+    }
+    default: break;
+    }
+    if (l->m_aData[kFading])
+    {
+        p->SetAlphaValue((BYTE)Utils_ScaleToRange((int)l->m_aData[kFadeStart],
+                                                  (int)l->m_aData[kFadeEnd], 0, 255, (int)now));
+        p->SetDrawFlag(DRAWFLAG_ALPHA);
+        if (now >= (DWORD)l->m_aData[kFadeEnd])
+            p->Remove();
+    }
+    return 0;
+}
+
+int SignStarBurstLogic(CDynamic* pObj)
+{
+    CSprite* p = static_cast<CSprite*>(pObj);
+    CLogic* l = pObj->GetLogic();
+    CVekFuncSimpProjectileYFlip* pCurve = static_cast<CVekFuncSimpProjectileYFlip*>(l->m_pData1);
+    if (!pCurve)
+        return 0;
+    DWORD now = g_dwGameTime;
+    int nStart = (int)l->m_aData[66], nEnd = (int)l->m_aData[67];
+    switch (l->GetState())
+    {
+    case LOGICSTATE_START:
+        p->SetFlag(OBJFLAG_REMOVENOTIFY);
+        p->SetDrawFlag(DRAWFLAG_HIDDEN);
+        l->SetState(LOGICSTATE_WAIT);
+        break;
+    case LOGICSTATE_WAIT:
+        if (now < (DWORD)nStart)
+            break;
+        l->SetState(kStarFlying);
+        [[fallthrough]];
+    case kStarFlying:
+    {
+        p->ClearDrawFlag(DRAWFLAG_HIDDEN);
+        if (CImageSet* pSet = p->GetImageSet())
+        {
+            if (pSet->GetNumImages() > 0)
+                p->SetImage(
+                    Utils_ScaleToRange(nStart, nEnd, 0, pSet->GetNumImages() - 1, (int)now));
+        }
+        p->SetAlphaValue((BYTE)Utils_ScaleToRange(nStart, nEnd, 0, 255, (int)now));
+        p->SetDrawFlag(DRAWFLAG_ALPHA);
+        int x = p->GetX(), y = p->GetY();
+        pCurve->GetPos((int)now, x, y);
+        if (pCurve->AtEnd((int)now) || x < -500 || x > 1524 || y < -500 || y > 1268)
+            p->Remove();
+        else
+        {
+            p->SetX(x);
+            p->SetY(y);
+        }
+        break;
+    }
+    case LOGICSTATE_REMOVE:
+        delete pCurve;
+        l->m_pData1 = nullptr;
+        break;
+    default: break;
+    }
+    return 0;
 }

@@ -76,6 +76,17 @@ const char* SignMgr_ConfettiImageSet(int nPlayMode, int nCityId, int nRandom);
 // Pieces of a shower: 120, or 60 in endless play.
 int SignMgr_ConfettiCount(int nPlayMode);
 
+class CDynamic;
+class CSprite;
+
+#define SIGN_CONFETTI_ID 5806
+#define SIGN_CONFETTI_DEPTH 8000
+#define SIGN_STAR_ID 201
+#define SIGN_STAR_DEPTH 1890
+
+int SignConfettiLogic(CDynamic* pObj);
+int SignStarBurstLogic(CDynamic* pObj);
+
 class CSignMgr
 {
 public:
@@ -95,6 +106,18 @@ public:
     // True when handled (the play state then ignores it).
     bool OnCommand(int nCommand);
     bool IsDoingConfetti() const { return m_bConfetti; }
+
+    // The confetti shower of a passed level; nothing while one runs.
+    bool StartConfetti();
+    // With bRemoveNow the pieces go at once, else each fades out.
+    void EndConfetti(bool bRemoveNow);
+    bool ExistConfettiSprites() const;
+    // n pairs of stars crossing from the lower corners.
+    void DoStarBurst(int nPairs);
+    // A star on a path from (x0, y0) to (x1, y1) with its highest point at
+    // nApexY, flying from dwStart to dwEnd; null when refused.
+    CSprite* AddStarBurstSprite(int x0, int y0, int x1, int y1, int nDepth, int nApexY,
+                                unsigned long dwStart, unsigned long dwEnd, const char* pSetName);
 
     // The record is 0 bytes long.
     BYTE* Save(BYTE* p) { return p; }

@@ -17,7 +17,9 @@
 #include "game/FontNum.h"
 #include "game/GeneralLogics.h"
 #include "game/Logics.h"
+#include "game/LevelMgr.h"
 #include "game/Particles.h"
+#include "game/SignMgr.h"
 #include "game/ScoreSplash.h"
 #include "game/Spotlights.h"
 #include "game/StateMgr.h"
@@ -76,6 +78,11 @@ protected:
     {
         for (int i = first; i <= last; ++i)
             ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(w, h, set, i, 0));
+    }
+    void SignFrames(int n)
+    {
+        for (int i = 0; i < n; i++)
+            Frame(20);
     }
     void Frame(DWORD ms = 16)
     {
@@ -724,6 +731,107 @@ TEST_F(Effects, ParticleEdgeCases)
     RECT in = {0, 0, 10, 10};
     EXPECT_EQ(0, Particles_AddRandomInToOut(3, 0, 9, in, in, 0, 0, "NONE", 0, false, false));
     EXPECT_EQ(0, Utils_GetNumSpritesWithID(UTILS_FLYING_SPRITE_ID));
+}
+
+// ---- sign celebrations
+
+void SignImages()
+{
+    for (const char* c : {"RED", "GREEN", "BLUE", "YELLOW", "ORANGE", "WHITE", "BLACK"})
+        for (int i = 0; i < 3; i++)
+            g_Kel.GetImageMgr()->AddImage(
+                4, 4, (std::string("GAME_PARTICLES_CONFETTI_") + c).c_str(), i, 0);
+    for (int i = 0; i < 4; i++)
+        g_Kel.GetImageMgr()->AddImage(8, 8, "GAME_PARTICLES_STARS_BIGSTAR01", i, 0);
+    g_nPlayMode = 0;
+    g_SignMgr.Init();
+}
+
+TEST_F(Effects, ConfettiShowerFallsAndFadesOut)
+{
+    SignImages();
+    EXPECT_TRUE(g_SignMgr.StartConfetti());
+    EXPECT_TRUE(g_SignMgr.StartConfetti());
+    std::vector<CSprite*> pieces = Sprites(SIGN_CONFETTI_ID);
+    ASSERT_EQ(120u, pieces.size());
+    for (CSprite* p : pieces)
+    {
+        EXPECT_GE(p->GetY(), 768 + 125);
+        EXPECT_LE(p->GetY(), 768 + 300);
+        EXPECT_EQ(SIGN_CONFETTI_DEPTH, p->GetZ());
+        ASSERT_NE(nullptr, p->GetImageSet());
+        DWORD d = p->GetLogic()->GetTimeDelay();
+        EXPECT_TRUE(d >= 3500 && d <= 5500) << d;
+    }
+    // Nothing falls before 3.5 s; by 6 s every piece is falling from the top.
+    SignFrames(170);
+    for (CSprite* p : Sprites(SIGN_CONFETTI_ID))
+        EXPECT_GT(p->GetY(), 768);
+    SignFrames(130);
+    int nOnScreen = 0;
+    for (CSprite* p : Sprites(SIGN_CONFETTI_ID))
+        nOnScreen += p->GetY() >= -150 && p->GetY() <= 918;
+    EXPECT_EQ(120, nOnScreen);
+    // The end: pieces mid-fall fade out over 500 ms.
+    g_SignMgr.EndConfetti(false);
+    EXPECT_FALSE(g_SignMgr.IsDoingConfetti());
+    SignFrames(12);
+    EXPECT_TRUE(g_SignMgr.ExistConfettiSprites());
+    for (CSprite* p : Sprites(SIGN_CONFETTI_ID))
+        EXPECT_TRUE(p->IsDrawFlagSet(DRAWFLAG_ALPHA) && p->GetAlphaValue() > 100);
+    SignFrames(15);
+    EXPECT_FALSE(g_SignMgr.ExistConfettiSprites());
+}
+
+TEST_F(Effects, ConfettiEndlessMoneyRemovedAtOnce)
+{
+    SignImages();
+    g_nPlayMode = 1;
+    g_SignMgr.StartConfetti();
+    std::vector<CSprite*> pieces = Sprites(SIGN_CONFETTI_ID);
+    EXPECT_EQ(60u, pieces.size());
+    // No money pictures loaded: the pieces have none.
+    for (CSprite* p : pieces)
+        EXPECT_EQ(nullptr, p->GetImageSet());
+    g_SignMgr.EndConfetti(true);
+    EXPECT_FALSE(g_SignMgr.ExistConfettiSprites());
+    // Ended twice: nothing more.
+    g_SignMgr.EndConfetti(true);
+    g_nPlayMode = 0;
+}
+
+TEST_F(Effects, StarBurstPairsFlyAndGo)
+{
+    SignImages();
+    g_SignMgr.DoStarBurst(7);
+    std::vector<CSprite*> stars = Sprites(SIGN_STAR_ID);
+    ASSERT_EQ(14u, stars.size());
+    SignFrames(1);
+    for (CSprite* p : Sprites(SIGN_STAR_ID))
+    {
+        EXPECT_TRUE(p->IsDrawFlagSet(DRAWFLAG_HIDDEN));
+        EXPECT_EQ(SIGN_STAR_DEPTH, p->GetZ());
+        EXPECT_GT(p->GetY(), 768);
+    }
+    // The first pair is up from 250 ms, higher as it flies, fading.
+    SignFrames(20);
+    int nShown = 0;
+    for (CSprite* p : Sprites(SIGN_STAR_ID))
+        if (!p->IsDrawFlagSet(DRAWFLAG_HIDDEN))
+        {
+            nShown++;
+            EXPECT_LT(p->GetY(), 768 + 100);
+            EXPECT_GT(p->GetAlphaValue(), 0);
+        }
+    EXPECT_EQ(2, nShown);
+    // All gone once the last pair has landed (7 x 300 + 1450 ms at most).
+    SignFrames(200);
+    EXPECT_TRUE(Sprites(SIGN_STAR_ID).empty());
+    // Stars removed early free their curves too.
+    g_SignMgr.DoStarBurst(2);
+    SignFrames(2);
+    Utils_RemoveSpriteID(SIGN_STAR_ID, true);
+    g_SignMgr.Term();
 }
 
 } // namespace
