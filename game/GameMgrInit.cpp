@@ -11,6 +11,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekLog.h"
+#include "game/Bar.h"
 #include "game/BaseState.h"
 #include "game/GameApp.h"
 #include "game/CoverSprites.h"
@@ -250,6 +251,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     NetStates_Register();
     MailState_Register();
     GoalMgrView_Register();
+    Bar_Register();
     GeneralLogics_Register();
     Effects_Register();
     PlayState_Register();

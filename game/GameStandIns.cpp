@@ -7,6 +7,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
+#include "game/PlayState.h"
 #include "kel32/Dynamic.h"
 #include "kel32/Logic.h"
 #include "game/town/FrameGlobals.h"
@@ -371,4 +372,43 @@ bool QuitState_GoToMap()
 bool QuitState_ExitApp()
 {
     return false;
+}
+
+CVekGuiMgr* g_pPlayVekGui = nullptr;
+
+CVekGuiMgr* PlayState_GetVekGui()
+{
+    return g_pPlayState ? g_pPlayState->GetVekGui() : g_pPlayVekGui;
+}
+
+CBarAdvisorStandIn g_BarAdvisorStandIn;
+
+bool CBarAdvisorStandIn::ForemanTalk(const char* pszTopic)
+{
+    if (!pszTopic || g_dwGameTime < m_dwBusyUntil)
+        return false;
+    m_Talks.push_back(pszTopic);
+    return true;
+}
+
+std::vector<std::string> CBarAdvisorStandIn::TakeTalks()
+{
+    std::vector<std::string> v;
+    v.swap(m_Talks);
+    return v;
+}
+
+namespace
+{
+CBarAdvisor* s_pBarAdvisor = nullptr;
+}
+
+CBarAdvisor& BarAdvisor()
+{
+    return s_pBarAdvisor ? *s_pBarAdvisor : g_BarAdvisorStandIn;
+}
+
+void SetBarAdvisor(CBarAdvisor* pAdvisor)
+{
+    s_pBarAdvisor = pAdvisor;
 }

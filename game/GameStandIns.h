@@ -2,9 +2,14 @@
 // neighbours. Each keeps its caller's place; the real piece replaces it.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "game/BarAdvisor.h"
 #include "game/PlayNeighbours.h"
 
 class CDynamic;
+class CVekGuiMgr;
 
 // Formats a trace line and discards it (trace output is off).
 void Vek_Trace(const char* pFormat, ...)
@@ -168,3 +173,26 @@ bool QuitState_ExitApp();
 CPersonStandIn& StandIn_Mayor();
 CPersonStandIn& StandIn_Foreman();
 CTipsStandIn& StandIn_Tips();
+
+// The play screen's GUI manager: the living play state's, else the one a
+// tool sets up in its place (g_pPlayVekGui); null when there is neither.
+extern CVekGuiMgr* g_pPlayVekGui;
+CVekGuiMgr* PlayState_GetVekGui();
+
+// Stand-in for the advisors as the bar asks them: the foreman takes a topic
+// unless he is busy (until a game time), and records each topic he takes.
+class CBarAdvisorStandIn : public CBarAdvisor
+{
+public:
+    bool ForemanTalk(const char* pszTopic) override;
+    bool IsTutorialScriptRunning() override { return m_bScript; }
+    // The topics taken since the last call.
+    std::vector<std::string> TakeTalks();
+
+    unsigned long m_dwBusyUntil = 0;
+    bool m_bScript = false;
+
+private:
+    std::vector<std::string> m_Talks;
+};
+extern CBarAdvisorStandIn g_BarAdvisorStandIn;

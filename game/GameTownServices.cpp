@@ -1,6 +1,8 @@
 #include "game/GameTownServices.h"
 
 #include "MacUtils/Win32/Win32.h"
+#include "game/Bar.h"
+#include "game/BarSounds.h"
 #include "game/GameMgr.h"
 #include "game/GoalMgr.h"
 #include "game/MailMgr.h"
@@ -13,7 +15,8 @@ CGameTownServices g_GameTownServices;
 
 void CGameTownServices::PlayCue(const char* pName)
 {
-    Sounds_PlayCue(pName);
+    if (!Sounds_PlayCue(pName))
+        BarSounds_PlayCue(pName);
 }
 
 int CGameTownServices::BarGetCurMenuType()
@@ -37,6 +40,26 @@ void CGameTownServices::BarSetIgnoreMouseEvents(bool bIgnore)
         PlayBar().SetIgnoreMouseEvents();
     else
         PlayBar().ClearIgnoreMouseEvents();
+}
+
+bool CGameTownServices::BarGetTabHeader(int nTab, int& x, int& y)
+{
+    CBarTab* p = g_Bar.GetTab(nTab);
+    if (!p || !p->GetType())
+        return false;
+    x = p->GetHeaderX();
+    y = p->GetHeaderY();
+    return true;
+}
+
+void CGameTownServices::BarDoSplashAni(int x, int y, const char* pSuffix)
+{
+    g_Bar.DoSplashAni(x, y, pSuffix);
+}
+
+void CGameTownServices::BarDoTabFlash(int nTab)
+{
+    g_Bar.DoTabFlash(g_Bar.GetTab(nTab));
 }
 
 bool CGameTownServices::IsTutorialActive()

@@ -15,6 +15,9 @@ public:
     void BarSetMenu(int nType, bool bDeferred) override;
     void BarOnDataChange() override;
     void BarSetIgnoreMouseEvents(bool bIgnore) override;
+    bool BarGetTabHeader(int nTab, int& x, int& y) override;
+    void BarDoSplashAni(int x, int y, const char* pSuffix) override;
+    void BarDoTabFlash(int nTab) override;
     bool IsTutorialActive() override;
     long long GetProfileCareerEarnings() override;
     bool ExistRain() override;

@@ -31,6 +31,7 @@ CTownServicesRecorder::CTownServicesRecorder()
     m_bHaveTabs = true;
     m_bGoalsMet = false;
     m_bGoalsMetExceptRent = false;
+    m_pBar = nullptr;
 }
 
 void CTownServicesRecorder::SetEventMinTimers(unsigned long dwMs)
@@ -148,22 +149,28 @@ void CTownServicesRecorder::PlayCue(const char* pName)
 
 int CTownServicesRecorder::BarGetCurMenuType()
 {
-    return m_nMenuType;
+    return m_pBar ? m_pBar->BarGetCurMenuType() : m_nMenuType;
 }
 
 void CTownServicesRecorder::BarSetMenu(int nType, bool bDeferred)
 {
     Record("bar menu %d%s", nType, bDeferred ? " deferred" : "");
     m_nMenuType = nType;
+    if (m_pBar)
+        m_pBar->BarSetMenu(nType, bDeferred);
 }
 
 void CTownServicesRecorder::BarOnDataChange()
 {
     Record("bar datachange");
+    if (m_pBar)
+        m_pBar->BarOnDataChange();
 }
 
 bool CTownServicesRecorder::BarGetTabHeader(int nTab, int& x, int& y)
 {
+    if (m_pBar)
+        return m_pBar->BarGetTabHeader(nTab, x, y);
     if (!m_bHaveTabs)
         return false;
     x = 100 * nTab;
@@ -174,11 +181,15 @@ bool CTownServicesRecorder::BarGetTabHeader(int nTab, int& x, int& y)
 void CTownServicesRecorder::BarDoSplashAni(int x, int y, const char* pSuffix)
 {
     Record("bar splash %d %d %s", x, y, pSuffix ? pSuffix : "");
+    if (m_pBar)
+        m_pBar->BarDoSplashAni(x, y, pSuffix);
 }
 
 void CTownServicesRecorder::BarDoTabFlash(int nTab)
 {
     Record("bar flash %d", nTab);
+    if (m_pBar)
+        m_pBar->BarDoTabFlash(nTab);
 }
 
 void CTownServicesRecorder::BarSetIgnoreMouseEvents(bool bIgnore)

@@ -171,6 +171,9 @@ public:
     bool m_bGoalsMet;
     bool m_bGoalsMetExceptRent;
     bool m_bBarIgnoresMouse;
+    // When set, the bar calls are passed on to these (after recording) and
+    // the open menu and tab headers are theirs.
+    CTownServices* m_pBar;
     // The loops playing; the profile's models built and upgrades done.
     std::set<std::string> m_Loops;
     std::set<int> m_ModelsBuilt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameStandIns.h"
 #include "game/GoalBase.h"
 #include "game/GoalMgr.h"
 #include "game/GoalMgrView.h"
@@ -118,14 +119,21 @@ private:
 
 CRunMayor* s_pMayor = nullptr;
 
-// talk mayor MS
+// talk mayor|foreman MS
 int VerbTalk(CTownRun& run, int argc, char** argv)
 {
     int nMs = 0;
-    if (std::strcmp(argv[1], "mayor") != 0 || !TownRun_Int(argv[2], nMs) || nMs < 0)
+    bool bForeman = !std::strcmp(argv[1], "foreman");
+    if ((!bForeman && std::strcmp(argv[1], "mayor") != 0) || !TownRun_Int(argv[2], nMs) || nMs < 0)
     {
-        std::fprintf(stderr, "tvtool town run: talk mayor MS\n");
+        std::fprintf(stderr, "tvtool town run: talk mayor|foreman MS\n");
         return 2;
+    }
+    if (bForeman)
+    {
+        // The advisors' stand-in: he takes no topic until then.
+        g_BarAdvisorStandIn.m_dwBusyUntil = g_dwGameTime + (DWORD)nMs;
+        return 0;
     }
     if (!s_pMayor)
     {
@@ -135,7 +143,8 @@ int VerbTalk(CTownRun& run, int argc, char** argv)
     s_pMayor->TalkFor((DWORD)nMs);
     return 0;
 }
-TOWN_VERB(talk, 2, 2, "talk mayor MS             the mayor talks that long (goals level)",
+TOWN_VERB(talk, 2, 2,
+          "talk mayor|foreman MS     the mayor talks that long (goals level), the foreman is busy",
           VerbTalk);
 
 // What a run prints when it changes: each goal's met flag, reveals, the strip.

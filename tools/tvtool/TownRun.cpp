@@ -147,6 +147,12 @@ void CTownRun::UpdateGoalsAndSigns()
         g_Player.TimeMod(m_fTimeMod);
 }
 
+void CTownRun::UpdateBars()
+{
+    if (m_FrameBars)
+        m_FrameBars();
+}
+
 void CTownRun::ObjectPass()
 {
     if (m_Kel.IsValidFast())

@@ -52,6 +52,8 @@ public:
     void ObjectPass() override;
     // The timed events while the script has them on; each firing is logged.
     void UpdateEvents() override;
+    // The bar while the script has set it up.
+    void UpdateBars() override;
 
     // Set by runners built on this one (tvtool goals eval): run in the
     // frame's goal step, and after each verb of the script.
@@ -61,6 +63,8 @@ public:
     std::function<void()> m_AfterFrame;
     // While it answers true, frames advance the clock but not the town.
     std::function<bool()> m_HoldTown;
+    // Set by the bar verbs: the frame's bar step.
+    std::function<void()> m_FrameBars;
 
     CTownRunServices m_Services;
     CKel m_Kel;
@@ -114,6 +118,21 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath);
 // Prints the timed events: "events" the log of firings and clicks,
 // "eventtimers" every kind's countdown and last firing; false for another word.
 bool TownRun_PrintEvents(CTownRun& run, const char* pWhat);
+
+// Prints the bar: "bar" its menu, buttons, tabs and counters, "plate" the
+// last plate's texts and frames; false for another word.
+bool TownRun_PrintBar(FILE* pOut, const char* pWhat);
+
+// A record appended to the whole game file while set (the bar's): its bytes
+// for save; for restore the size of a record it takes at p of n bytes (0:
+// refused, then nothing changes), and the taking itself.
+struct TownRunExtraRecord
+{
+    std::function<std::vector<unsigned char>()> save;
+    std::function<size_t(const unsigned char* p, size_t n)> check;
+    std::function<void(const unsigned char* p, size_t n)> restore;
+};
+void TownRun_SetExtraRecord(const TownRunExtraRecord* pExtra);
 
 // Prints the town: "plots" a line per plot, "town" the order, selection,
 // appeal, rents and net worths; false for another word.

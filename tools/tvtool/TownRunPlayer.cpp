@@ -140,10 +140,6 @@ static int VerbSet(CTownRun& run, int argc, char** argv)
     }
     else if (!std::strcmp(p, "dev"))
         run.m_Services.m_bDevMode = n != 0;
-    else if (!std::strcmp(p, "tutorial"))
-        run.m_Services.m_bTutorialActive = n != 0;
-    else if (!std::strcmp(p, "menu"))
-        run.m_Services.m_nMenuType = n;
     else if (!std::strcmp(p, "key"))
     {
         if (argc > 2 && n2)
@@ -164,8 +160,6 @@ TOWN_VERB(level, 1, 1, "level N", VerbSet);
 TOWN_VERB(track, 1, 1, "track N", VerbSet);
 TOWN_VERB(mode, 1, 1, "mode N                    0 career, 1 endless", VerbSet);
 TOWN_VERB(dev, 1, 1, "dev 0|1                   developer mode", VerbSet);
-TOWN_VERB(tutorial, 1, 1, "tutorial 0|1              a tutorial script runs", VerbSet);
-TOWN_VERB(menu, 1, 1, "menu N                    the bar's open menu", VerbSet);
 TOWN_VERB(key, 2, 2, "key CODE 0|1              a key held or let go", VerbSet);
 TOWN_VERB(profile, 1, 1, "profile N                 the profile's career earnings", VerbSet);
 
@@ -200,7 +194,7 @@ static void PrintStats(FILE* pOut, const char* pName, const CGameStats& s)
                  s.GetTotalCareerEarnings());
 }
 
-#define kPrintWhat "town|plots|player|timers|stats|events|eventtimers"
+#define kPrintWhat "town|plots|player|timers|stats|events|eventtimers|bar|plate"
 
 static int VerbPrint(CTownRun& run, int argc, char** argv)
 {
@@ -231,7 +225,8 @@ static int VerbPrint(CTownRun& run, int argc, char** argv)
         PrintStats(pOut, "game", g_GameStats);
         PrintStats(pOut, "level", g_LevelStats);
     }
-    else if (!TownRun_PrintTown(pOut, p) && !TownRun_PrintEvents(run, p))
+    else if (!TownRun_PrintTown(pOut, p) && !TownRun_PrintEvents(run, p) &&
+             !TownRun_PrintBar(pOut, p))
     {
         std::fprintf(stderr, "tvtool town run: print %s\n", kPrintWhat);
         return 2;

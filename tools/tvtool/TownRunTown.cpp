@@ -22,6 +22,8 @@ const size_t kGlobalsSize = 12 * 4;
 const size_t kSnapshotSize = kGlobalsSize + MAPMGR_RECORD_SIZE + PLAYER_RECORD_SIZE +
                              2 * GAMESTATS_RECORD_SIZE + EVENTMGR_RECORD_SIZE;
 
+const TownRunExtraRecord* s_pExtra = nullptr;
+
 void PrintPlot(FILE* pOut, const CMapPlot& p)
 {
     std::fprintf(pOut,
@@ -68,6 +70,11 @@ bool TownRun_PrintTown(FILE* pOut, const char* pWhat)
     return true;
 }
 
+void TownRun_SetExtraRecord(const TownRunExtraRecord* pExtra)
+{
+    s_pExtra = pExtra;
+}
+
 bool TownRun_SaveAll(const char* pPath)
 {
     std::vector<unsigned char> buf(kSnapshotSize);
@@ -84,17 +91,32 @@ bool TownRun_SaveAll(const char* pPath)
     p = g_GameStats.Save(p);
     p = g_LevelStats.Save(p);
     p = g_EventMgr.Save(p);
-    return p == buf.data() + kSnapshotSize && TownRun_WriteRecord(pPath, buf.data(), buf.size());
+    if (p != buf.data() + kSnapshotSize)
+        return false;
+    if (s_pExtra)
+    {
+        std::vector<unsigned char> extra = s_pExtra->save();
+        buf.insert(buf.end(), extra.begin(), extra.end());
+    }
+    return TownRun_WriteRecord(pPath, buf.data(), buf.size());
 }
 
 bool TownRun_RestoreAll(FILE* pOut, const char* pPath)
 {
-    std::vector<unsigned char> buf(kSnapshotSize + 1);
+    // The game, then an appended record that must be taken whole.
+    const size_t kExtraMax = 4096;
+    std::vector<unsigned char> buf(kSnapshotSize + kExtraMax + 1);
     FILE* f = std::fopen(pPath, "rb");
     size_t nRead = f ? std::fread(buf.data(), 1, buf.size(), f) : 0;
     if (f)
         std::fclose(f);
-    if (nRead != kSnapshotSize)
+    const size_t nExtra = nRead > kSnapshotSize ? nRead - kSnapshotSize : 0;
+    if (nExtra && (!s_pExtra || s_pExtra->check(buf.data() + kSnapshotSize, nExtra) != nExtra))
+    {
+        std::fprintf(pOut, "restore refused: the record after the game is not taken\n");
+        return false;
+    }
+    if (nRead < kSnapshotSize)
     {
         std::fprintf(stderr, "tvtool town run: %s: not a %zu-byte game\n", pPath, kSnapshotSize);
         return false;
@@ -132,6 +154,8 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath)
     g_GameStats = game;
     g_LevelStats = level;
     g_EventMgr = events;
+    if (nExtra)
+        s_pExtra->restore(buf.data() + kSnapshotSize, nExtra);
     return true;
 }
 

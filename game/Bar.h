@@ -1,0 +1,175 @@
+// The bottom panel of the play screen: the tab headers with their counters
+// and one menu on the plate. The one entry point the game talks to the panel
+// through: it is made, updated, drawn, saved and loaded by the play state,
+// switches menus at once or on a later tick (command 45223), locks its input
+// for the tutorial and signs, flashes and splashes tab headers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "MacUtils/Win32/WinTypes.h"
+#include "game/BarMenuMgr.h"
+#include "game/BarRes.h"
+#include "game/BarTab.h"
+
+class CImage;
+class CImageSet;
+
+#define BAR_SETMENU_COMMAND 45223
+#define BAR_NEXTTHEME_COMMAND 45229
+#define BAR_FLASH_SPRITE_ID 1701
+#define BAR_RECORD_HEAD 24
+// The record without a current menu; a menu adds its one word.
+#define BAR_RECORD_SIZE                                                                            \
+    (BAR_RECORD_HEAD + BARRES_RECORD_SIZE + BAROPP_RECORD_SIZE + BARMENUMGR_RECORD_SIZE +          \
+     BARTABMGR_RECORD_SIZE)
+#define BAR_RECORD_MAX (BAR_RECORD_SIZE + 4)
+// The splash's image-set name holds at most this many characters.
+#define BAR_SPLASH_NAME_MAX 63
+
+class CBarApp
+{
+public:
+    CBarApp() { Clear(); }
+    ~CBarApp() { Term(); }
+    bool Init();
+    void Term() { Clear(); }
+    void Clear() { m_bInitialised = false; }
+    bool Update() { return true; }
+    void Draw() {}
+    unsigned char* Save(unsigned char* p) const;
+    unsigned char* Load(unsigned char* p);
+
+private:
+    bool m_bInitialised;
+};
+
+// Told of each menu the manager shows (type 0: none) and each command it
+// carries out; for tools.
+class CBarWatcher
+{
+public:
+    virtual ~CBarWatcher() {}
+    virtual void OnMenuShown(int nType) = 0;
+};
+void Bar_SetWatcher(CBarWatcher* pWatcher);
+CBarWatcher* Bar_GetWatcher();
+
+class CBar
+{
+public:
+    CBar();
+    ~CBar();
+    CBar(const CBar&) = delete;
+    CBar& operator=(const CBar&) = delete;
+
+    bool Init(int nTheme, int nOpp);
+    void Term();
+    void Clear();
+
+    bool SetTheme(int nTheme);
+    bool SetNextTheme();
+    bool SetPrevTheme();
+    int GetTheme() const { return m_nTheme; }
+    CImage* GetThemeImage();
+    bool DrawThemeImage();
+
+    bool Update();
+    void Draw();
+    void SetDirty() { m_bDirty = true; }
+    bool IsDirty() const { return m_bDirty; }
+
+    bool OnLButtonDown(unsigned short wKeys, int x, int y);
+    bool OnLButtonUp(unsigned short wKeys, int x, int y);
+    bool OnCommand(int nCommand);
+    void OnDataChange();
+    void StopLoopingSounds();
+
+    bool SetMenu(int nType, bool bDeferred);
+    int GetCurMenuType() const { return m_MenuMgr.GetCurMenuType(); }
+    CBarTab* GetTab(int nType);
+    CBarTab* GetCurrentTab();
+    int GetCurrentTabType();
+    bool DrawTextOnTabHeaderImages(int nType);
+    int GetLastMenuCommandClicked() const { return m_MenuMgr.GetLastMenuCommandClicked(); }
+    void ClearLastMenuCommandClicked() { m_MenuMgr.ClearLastMenuCommandClicked(); }
+    int GetMenuMouseID() const { return m_MenuMgr.GetMenuMouseID(); }
+    bool IsUpgradeHover() const { return m_bUpgradeHover; }
+    void ClearUpgradeHover() { m_bUpgradeHover = false; }
+
+    void SetIgnoreMouseEvents();
+    void ClearIgnoreMouseEvents();
+    bool IsIgnoreMouseEvents() const { return m_bIgnoreMouseEvents; }
+    void DisableAllInput();
+    void EnableAllInput();
+    void LockAllTabs(int nExceptType) { m_TabMgr.LockAllTabs(nExceptType); }
+    void UnlockTab(int nType) { m_TabMgr.UnlockTab(nType); }
+    void UnlockAllTabs() { m_TabMgr.UnlockAllTabs(); }
+
+    bool DoTabFlash(CBarTab* pTab);
+    bool DoSplashAni(int x, int y, const char* pszSuffix);
+
+    // The tutorial scripts' steps on individual menu buttons.
+    void TutorialAdjust1(bool b);
+    void TutorialAdjust2(bool b);
+    void TutorialAdjust3(bool b);
+    void TutorialAdjust3a();
+    void TutorialAdjust4(bool b);
+    bool TutorialAdjust5();
+    bool TutorialAdjust5a();
+    void TutorialAdjust5b();
+    void TutorialAdjust5c();
+    void TutorialAdjust6();
+    void TutorialAdjust7();
+    void TutorialAdjust7a();
+    void TutorialAdjust8();
+    void TutorialAdjust9();
+    void TutorialAdjust10();
+    void TutorialAdjust11();
+    void TutorialAdjust12();
+    void TutorialAdjust13();
+    void TutorialAdjust14();
+    void TutorialAdjust15();
+    void TutorialAdjust16();
+    void TutorialAdjust17();
+    void TutorialAdjust17a();
+    // A step by its name ("1", "3a", "17a"); bArg for those that take one.
+    // False for an unknown name.
+    bool TutorialStep(const char* pszStep, bool bArg);
+
+    unsigned char* Save(unsigned char* p) const;
+    // A record is checked whole first (bounded by nAvail bytes); one that is
+    // refused changes nothing and answers null.
+    unsigned char* Load(unsigned char* p, int nAvail = BAR_RECORD_MAX);
+    // The size of the record at p, or 0 when Load would refuse it.
+    static int CheckRecord(const unsigned char* p, int nAvail);
+
+    CBarMenuMgr& GetMenuMgr() { return m_MenuMgr; }
+    CBarTabMgr& GetTabMgr() { return m_TabMgr; }
+    bool IsInitialised() const { return m_bInitialised; }
+
+private:
+    bool m_bInitialised;
+    bool m_bDirty;
+    bool m_bIgnoreMouseEvents;
+    bool m_bUpgradeHover;
+    CBarApp m_App;
+    CBarRes m_Res;
+    CBarOpp m_Opp;
+    CBarMenuMgr m_MenuMgr;
+    CBarTabMgr m_TabMgr;
+    CImageSet* m_pThemeImageSet;
+    int m_nTheme;
+};
+
+extern CBar g_Bar;
+
+// The bar as tools print it: the theme, menu, current tab, mouse id and last
+// command; per button of the play screen's GUI its id, centre, picture,
+// state (enabled, disabled, inert) and highlight; the tabs and the counters.
+std::vector<std::string> Bar_Describe();
+
+// Installs the bar's logics and makes g_Bar the goal manager's bar
+// (start-up, before the logics are added to the engine).
+void Bar_Register();

@@ -1,0 +1,18 @@
+// What the bar menus ask of the advisors: the foreman explains a refused
+// order by a talk topic, and menus keep silent while a tutorial script runs.
+#pragma once
+
+class CBarAdvisor
+{
+public:
+    virtual ~CBarAdvisor() {}
+    // The foreman says the next item of the topic; false when he is busy.
+    virtual bool ForemanTalk(const char* pszTopic) = 0;
+    // A tutorial script runs on a tutorial level.
+    virtual bool IsTutorialScriptRunning() = 0;
+};
+
+// The advisors in use (the stand-in until the advisors are built).
+CBarAdvisor& BarAdvisor();
+// Sets them (null: the stand-in); the caller keeps them alive while set.
+void SetBarAdvisor(CBarAdvisor* pAdvisor);

@@ -1,0 +1,186 @@
+// The base of every bar menu: the plate in the middle of the bottom bar
+// (frame 1 of "GAME_BAR_MENUS_PLATES", shown centred at (512, 708)) with its
+// fixed text regions, requirement lines, house status icons and meters, the
+// sprite buttons whose ids are bar command ids, hover tracking, disabled
+// clicks and the one-word record. Every drawing onto the plate passes one
+// funnel (a text in a rectangle, a frame at a point), which an observer may
+// watch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "MacUtils/Win32/WinTypes.h"
+
+class CMapPlot;
+class CHouse;
+class CVekGuiMgr;
+class CImage;
+
+#define BARMENU_PLATE_SET "GAME_BAR_MENUS_PLATES"
+#define BARMENU_CENTER_X 512
+#define BARMENU_CENTER_Y 708
+#define BARMENU_WHITE 0xFFFFFF
+// Character heights in 1/64 pixel.
+#define BARMENU_HEIGHT_HEADER 1100
+#define BARMENU_HEIGHT_BODY 1000
+#define BARMENU_HEIGHT_SMALL 950
+#define BARMENU_HEIGHT_TINY 900
+// Text layout flags.
+#define BARMENU_FMT_TOPLEFT 0x805
+#define BARMENU_FMT_TOPLEFT_LINE 0xC05
+#define BARMENU_FMT_CENTRED 0x800
+#define BARMENU_FMT_CENTRED_LINE 0xC10
+#define BARMENU_FMT_BOTTOM_LINE 0x812
+#define BARMENU_FMT_TOP_LINE 0x811
+// A record of a menu: its type.
+#define BARMENU_RECORD_SIZE 4
+// The GUI flag of a control drawn as usual that takes neither hover nor clicks.
+#define BARMENU_INERT 0x400
+
+// Watches the plate: each text and frame as it is drawn, and each cleaning.
+class CBarPlateObserver
+{
+public:
+    virtual ~CBarPlateObserver() {}
+    virtual void OnPlateClean() = 0;
+    virtual void OnPlateText(const char* psz, const RECT& rc, int nHeight, int nFormat,
+                             int nColor) = 0;
+    // bKeyed: blitted with the colour key.
+    virtual void OnPlateImage(const char* pszSet, int nFrame, int x, int y, bool bKeyed) = 0;
+};
+// The observer (null: none).
+void BarPlate_SetObserver(CBarPlateObserver* pObserver);
+CBarPlateObserver* BarPlate_GetObserver();
+
+// Keeps the lines of the last plate drawn (a cleaning starts a new one), as
+// tools print them.
+class CBarPlateLines : public CBarPlateObserver
+{
+public:
+    void OnPlateClean() override { m_Lines.clear(); }
+    void OnPlateText(const char* psz, const RECT& rc, int nHeight, int nFormat,
+                     int nColor) override;
+    void OnPlateImage(const char* pszSet, int nFrame, int x, int y, bool bKeyed) override;
+
+    std::vector<std::string> m_Lines;
+};
+
+class CBarMenuBase
+{
+public:
+    CBarMenuBase();
+    // Menus are deleted through this class.
+    virtual ~CBarMenuBase();
+
+    virtual bool Init(int nType);
+    virtual void Term();
+    virtual void Clear();
+    // The menu's resource folder, also its image set's name after
+    // "GAME_BAR_MENUS_".
+    virtual const char* GetRezDir() = 0;
+    virtual int GetTabType();
+    virtual bool Draw();
+    virtual bool Update();
+    virtual bool OnCommand(int nCommand);
+    virtual bool OnDataChange();
+    virtual bool OnButtonHoverChange(int nID);
+    virtual bool OnDisabledButtonClick(int nID);
+    virtual bool OnEnter();
+    virtual bool OnExit();
+    virtual bool DrawPicture(const char* pszImageSet, int nFrame);
+    virtual bool DrawHeaderText(const char* psz);
+    virtual bool DrawBodyText(const char* psz);
+    virtual bool DrawFooterText(const char* psz, bool bSmall);
+    virtual bool DrawButtonText(const char* psz);
+    virtual bool DrawMeterText(const char* psz);
+    virtual bool DrawMeterTextEx(const char* psz, int x, int y);
+    virtual bool DrawImage(const char* pszImageSet, int nFrame, int x, int y);
+    virtual bool DrawHeaderTextEx(const char* psz, RECT& rc);
+    virtual bool DrawBodyTextEx(const char* psz, RECT& rc);
+    virtual bool DrawHeaderTextVkf(const char* pszKey);
+    virtual bool DrawMeterTextVkf(const char* pszKey);
+    virtual bool DrawMeterTextExVkf(const char* pszKey, int x, int y);
+    virtual unsigned char* Save(unsigned char* p);
+    virtual unsigned char* Load(unsigned char* p);
+    virtual bool AddGuiButtons();
+    virtual bool AddGuiButton(int nID, int x, int y, const char* pszImageSet, bool bDisabled,
+                              bool bNoHover, int nTrim);
+    virtual void RemoveGuiButtons();
+    virtual bool AddSprites();
+    virtual void RemoveSprites();
+    virtual bool CleanPlate();
+    virtual bool RenderPlate();
+    virtual bool DrawPlateToScreen();
+    virtual bool DrawGuiButtonLabels(int nID, const char* pszAbove, const char* pszBelow);
+    virtual bool DrawPlateText(const char* psz, RECT& rc, int nHeight, int nFormat, int nColor);
+    virtual bool DrawPlateTextVkf(const char* pszKey, RECT& rc, int nHeight, int nFormat,
+                                  int nColor);
+    virtual bool DrawProgressMeter();
+    virtual bool DrawProgressMeterEx(const char* pszSuffix);
+    virtual bool DrawHouseIcons();
+    virtual bool ReAddButtonsAndSprites();
+    virtual void SetButtonTextRectFromCenterWidth(int cx, int nWidth);
+
+    int GetType() const { return m_nType; }
+    int GetMouseID() const { return m_nMouseID; }
+    const RECT& GetButtonTextRect() const { return m_rcButtonText; }
+    static int GetCenterX() { return BARMENU_CENTER_X; }
+    static int GetCenterY() { return BARMENU_CENTER_Y; }
+
+    static CMapPlot* GetSelectedPlot();
+    static CHouse* GetSelectedHouse();
+    // The play screen's GUI manager; null while no play state lives.
+    static CVekGuiMgr* GetGuiMgr();
+    static CImage* GetPlateImage();
+    static const char* GetCommandName(int nCommand);
+    static bool IsBlueprintAvailableOnLevel(int nModel);
+    static bool IsPrimeLotRequiredForModel(int nModel);
+    static bool IsBarMenuButtonLocked(int nCommand);
+
+    // Requirement lines 1-5: false for a line outside them.
+    static bool GetLineItemIconCoord(int i, int& x, int& y);
+    static bool GetLineItemRect(int i, RECT& rc);
+    bool DrawLineItemText(int i, const char* psz, bool bWide);
+    bool DrawLineItemTextVkf(int i, const char* pszKey, bool bUnused);
+    bool DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth);
+    bool DrawLineItemVkf_Pagragraph(int i, const char* pszKey);
+    bool DrawLineItemIcon(int i, const char* pszName, bool bMet);
+    bool DrawLineItemIconEx(int i, const char* pszName, int nFrame);
+    bool DrawLineItem_Unique(int i, int nFrame);
+    bool DrawLineItem_Prime(int i, int n, bool bMet);
+    bool DrawLineItem_Landscape(int i, bool bMet);
+    bool DrawLineItem_Permit(int i, int n, bool bMet);
+    bool DrawLineItem_SawMill(int i, int n, bool bMet);
+    bool DrawLineItem_GardenCenter(int i, int n, bool bMet);
+    bool DrawLineItem_Carpenter(int i, int n, bool bMet);
+    bool DrawLineItem_WorkShop(int i, int n, bool bMet);
+    bool DrawLineItem_Blueprint(int i, int n, bool bMet);
+    bool DrawLineItem_Houses(int i, int n, bool bMet);
+    bool DrawLineItem_Farmers(int i, int n, bool bMet);
+    bool DrawLineItem_Workers(int i, int n, bool bMet);
+    bool DrawLineItem_Materials(int i, int n, bool bMet);
+    bool DrawLineItem_Offer(int i, int nMoney, bool bMet);
+    bool DrawLineItem_Cost(int i, int nMoney, bool bMet);
+    bool DrawLineItem_Harvest(int i, int n, int nKind);
+    bool DrawLineItem_Money(int i, const char* pszLabel, int nMoney);
+    bool DrawLineItemVkf_Money(int i, const char* pszKey, int nMoney);
+
+protected:
+    // The funnel: a text into a plate rectangle, a frame at a plate point.
+    bool PlateText(const char* psz, const RECT& rc, int nHeight, int nFormat, int nColor);
+    bool PlateImage(const char* pszSet, int nFrame, int x, int y, bool bKeyed);
+
+    int m_nType;
+    int m_nMouseID;
+    RECT m_rcButtonText;
+
+private:
+    // A requirement line: the key's text formatted with the values, then
+    // the icon when the text was drawn.
+    template <class... A>
+    bool LineItem(int i, const char* pszIcon, int nFrame, const char* pszKey, const A&... values);
+    // The control under the cursor inside the area, or 0.
+    int ControlUnderCursor(int nLeft, int nTop, int nRight, int nBottom, bool* pInside,
+                           bool* pDisabled);
+};
