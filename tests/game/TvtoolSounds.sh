@@ -169,6 +169,21 @@ same transition "$out" "2 16 fade MUSIC_PLAY1 vol 0 ms 300 stop 1
 2 16 fade checker 650 returned 625 steps 625 copies 625 pixels 750000 ticks 749
 2 16 fade random 0 returned 0 steps 0 copies 0 pixels 0 ticks 0"
 
+# The celebrations: 120 confetti pieces in career play, 60 money notes in
+# endless, none added while a shower runs; a star burst launches with its
+# sound, two stars a pair; ended at once, a new shower starts afresh.
+out=$(run 30 "at 0 confetti
+at 0 confetti
+at 100 endconfetti 1
+at 100 mode 1
+at 100 confetti
+at 200 starburst 3" | grep -v "audible\|silent")
+same celebrations "$out" "1 confetti 120 pieces
+1 confetti 120 pieces
+7 confetti 60 pieces
+13 192 start GAME_STARBURSTLAUNCH vol 100 pan 0 loop 0
+13 starburst 6 stars"
+
 # Every track and every cue of the tables has its sound.
 for t in 0 98 99 1 2 3 4 5 6 7 8 9 20; do
     out=$(run 1 "at 0 music $t 0" | grep -c start)

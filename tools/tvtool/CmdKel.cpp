@@ -706,6 +706,8 @@ TV_COMMAND(
     "  fontnum init L T R B SIZE [SET INDEX EX EY] [commas] | fontnum VALUE [force]\n"
     "  fireworks SECONDS|stop|finish   explode KIND X Y [DELAY]   spotlights N\n"
     "  particles COUNT SPEED L T R B OL OT OR OB SPREAD SET INDEX [step] [fade]\n"
+    "  confetti   endconfetti 0|1   starburst N   mode N (0 career, 1 endless)\n"
+    "  fade random|all-out|all-in|side-out|side-in|into-middle|middle-out|checker MS\n"
     "and the input lines of every runner (key, move, ldown, ...: a key press, the cursor,\n"
     "clicks). --sound-log prints 'FRAME MS' and start NAME vol V pan P loop L, drop,\n"
     "stop, volume, fade NAME vol V ms M stop S, end, unload, and audible or silent as\n"

@@ -11,7 +11,9 @@
 #include "game/Fireworks.h"
 #include "game/FontNum.h"
 #include "game/Particles.h"
+#include "game/LevelMgr.h"
 #include "game/ScoreSplash.h"
+#include "game/SignMgr.h"
 #include "game/Spotlights.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -26,6 +28,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 
 namespace tvtool
 {
@@ -252,6 +255,55 @@ bool VerbSpotlights(const VerbArgs& a, bool run, std::string* error, void*)
     return true;
 }
 
+// confetti: the shower of a passed level (pieces logged).
+bool VerbConfetti(const VerbArgs& a, bool run, std::string* error, void*)
+{
+    if (!a.empty())
+        return Refuse(error, "confetti takes nothing");
+    if (run)
+    {
+        g_SignMgr.StartConfetti();
+        TickLine("confetti %d pieces", Utils_GetNumSpritesWithID(SIGN_CONFETTI_ID));
+    }
+    return true;
+}
+
+// endconfetti 0|1: the shower ends, the pieces fading out or (1) gone at once.
+bool VerbEndConfetti(const VerbArgs& a, bool run, std::string* error, void*)
+{
+    long v[1];
+    if (a.size() != 1 || !Ints(a, 0, 1, v) || v[0] < 0 || v[0] > 1)
+        return Refuse(error, "endconfetti takes 0 or 1");
+    if (run)
+        g_SignMgr.EndConfetti(v[0] == 1);
+    return true;
+}
+
+// starburst N: N pairs of stars (stars logged).
+bool VerbStarBurst(const VerbArgs& a, bool run, std::string* error, void*)
+{
+    long v[1];
+    if (a.size() != 1 || !Ints(a, 0, 1, v) || v[0] < 0 || v[0] > 100)
+        return Refuse(error, "starburst takes N (0-100)");
+    if (run)
+    {
+        g_SignMgr.DoStarBurst((int)v[0]);
+        TickLine("starburst %d stars", Utils_GetNumSpritesWithID(SIGN_STAR_ID));
+    }
+    return true;
+}
+
+// mode N: the play mode (0 career, 1 endless).
+bool VerbMode(const VerbArgs& a, bool run, std::string* error, void*)
+{
+    long v[1];
+    if (a.size() != 1 || !Ints(a, 0, 1, v) || v[0] < 0 || v[0] > 2)
+        return Refuse(error, "mode takes N (0 career, 1 endless, 2 bonus)");
+    if (run)
+        g_nPlayMode = (int)v[0];
+    return true;
+}
+
 // particles COUNT SPEED L T R B OL OT OR OB SPREAD SET INDEX [step] [fade]
 bool VerbParticles(const VerbArgs& a, bool run, std::string* error, void*)
 {
@@ -285,6 +337,10 @@ void KelEffects_AddVerbs(plat::InputScript& script)
     script.AddVerb("explode", VerbExplode, nullptr);
     script.AddVerb("spotlights", VerbSpotlights, nullptr);
     script.AddVerb("particles", VerbParticles, nullptr);
+    script.AddVerb("confetti", VerbConfetti, nullptr);
+    script.AddVerb("endconfetti", VerbEndConfetti, nullptr);
+    script.AddVerb("starburst", VerbStarBurst, nullptr);
+    script.AddVerb("mode", VerbMode, nullptr);
 }
 
 void KelEffects_Start()
