@@ -1,0 +1,564 @@
+#include "game/TalkMgr.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsText.h"
+#include "cpp/UtilsValues.h"
+#include "lib/VekInfo/VekInfo.h"
+#include "lib/VekRandom/VekRandom.h"
+#include "platform/PlatBytes.h"
+
+CTalkMgr g_TalkMgr;
+bool CTalkMgr::s_bLooseFiles = false;
+
+namespace
+{
+
+// The length of the text cut to at most nMax bytes without splitting a
+// multi-byte character.
+size_t WholeCharLength(const char* pText, size_t nMax)
+{
+    size_t n = std::strlen(pText);
+    if (n <= nMax)
+        return n;
+    n = nMax;
+    // Back over continuation bytes to the lead byte of the cut character.
+    size_t nLead = n;
+    while (nLead > 0 && ((unsigned char)pText[nLead] & 0xC0) == 0x80)
+        nLead--;
+    return nLead;
+}
+
+bool IsWord(const char* pValue, const char* pWord)
+{
+    return pValue && _stricmp(pValue, pWord) == 0;
+}
+
+int WordIndex(const char* pValue, const char* const* apWords, const int* anValues, int nCount)
+{
+    for (int i = 0; pValue && i < nCount; i++)
+        if (IsWord(pValue, apWords[i]))
+            return anValues[i];
+    return 0;
+}
+
+int32_t GetInt(const unsigned char*& p)
+{
+    int32_t n = (int32_t)plat::GetLe32(p);
+    p += 4;
+    return n;
+}
+
+unsigned char* PutInt(unsigned char* p, int32_t n)
+{
+    plat::SetLe32(p, (uint32_t)n);
+    return p + 4;
+}
+
+bool HasZero(const unsigned char* p, size_t n)
+{
+    return std::memchr(p, 0, n) != nullptr;
+}
+
+// The lookup order of the groups.
+const char* const kLookupOrder[] = {"Level", "Person", "Hood", "Worker", "Glober", "General"};
+
+} // namespace
+
+// ---- CTalkItem
+
+bool CTalkItem::Init(const char* pText, int nFontAdjX, int nFontAdjY)
+{
+    if (!pText)
+        return false;
+    size_t n = WholeCharLength(pText, TALK_MAX_TEXT);
+    std::memset(m_szText, 0, sizeof(m_szText));
+    std::memcpy(m_szText, pText, n);
+    m_nFontAdjX = nFontAdjX;
+    m_nFontAdjY = nFontAdjY;
+    return true;
+}
+
+void CTalkItem::Copy(const CTalkItem& other)
+{
+    if (&other == this)
+        return;
+    std::memcpy(m_szText, other.m_szText, sizeof(m_szText));
+    m_nFontAdjX = other.m_nFontAdjX;
+    m_nFontAdjY = other.m_nFontAdjY;
+}
+
+unsigned char* CTalkItem::Save(unsigned char* p) const
+{
+    if (!p)
+        return nullptr;
+    std::memcpy(p, m_szText, TALK_TEXT_SIZE);
+    return PutInt(p + TALK_TEXT_SIZE, Utils_CombineInts(m_nFontAdjY, m_nFontAdjX));
+}
+
+const unsigned char* CTalkItem::Load(const unsigned char* p, const unsigned char* pEnd)
+{
+    if (!p || !pEnd || pEnd < p || pEnd - p < TALK_ITEM_RECORD_SIZE)
+        return nullptr;
+    if (!HasZero(p, TALK_TEXT_SIZE))
+        return nullptr;
+    std::memcpy(m_szText, p, TALK_TEXT_SIZE);
+    p += TALK_TEXT_SIZE;
+    int nY = 0, nX = 0;
+    Utils_UnCombineInts(GetInt(p), &nY, &nX);
+    m_nFontAdjX = nX;
+    m_nFontAdjY = nY;
+    return p;
+}
+
+void CTalkItem::Clear()
+{
+    std::memset(m_szText, 0, sizeof(m_szText));
+    m_nFontAdjX = 0;
+    m_nFontAdjY = 0;
+}
+
+// ---- CTalkTopic
+
+bool CTalkTopic::Init(CVekInfo* pInfo, CVekInfoType* pType)
+{
+    if (!pInfo || !pType)
+        return false;
+    Term();
+    Vek_StrCopy(m_szName, sizeof(m_szName), pType->GetTypeName() ? pType->GetTypeName() : "");
+    CVekInfoElem* pElem = pType->GetFirstElem();
+    if (!pElem)
+        return false;
+    char szKey[32];
+    for (int i = 1;; i++)
+    {
+        std::snprintf(szKey, sizeof(szKey), "FontAdj%d", i);
+        int nAdj = pElem->GetValInt(szKey, 0);
+        std::snprintf(szKey, sizeof(szKey), "FontAdjX%d", i);
+        int nAdjX = pElem->GetValInt(szKey, nAdj);
+        std::snprintf(szKey, sizeof(szKey), "FontAdjY%d", i);
+        int nAdjY = pElem->GetValInt(szKey, 0);
+        std::snprintf(szKey, sizeof(szKey), "text%d", i);
+        if (!AddItem(pElem->GetVal(szKey, nullptr), nAdjX, nAdjY))
+            break;
+    }
+    if (m_nNumItems == 0)
+    {
+        Clear();
+        return false;
+    }
+    static const char* const kMoods[] = {"normal", "looking", "happy", "concerned"};
+    static const int kMoodValues[] = {0, 1, 2, 3};
+    static const char* const kBubbles[] = {"default", "small", "large", "worker", "glober"};
+    static const int kBubbleValues[] = {0, 0, 1, 2, 3};
+    m_nMood = WordIndex(pElem->GetVal("Mood", nullptr), kMoods, kMoodValues, 4);
+    m_nBubbleSize = WordIndex(pElem->GetVal("BubbleSize", nullptr), kBubbles, kBubbleValues, 5);
+    m_nFontColor = IsWord(pElem->GetVal("FontColor", nullptr), "red") ? 1 : 0;
+    m_bLoop = pElem->GetValBool("Loop", false);
+    m_bChain = pElem->GetValBool("Chain", false);
+    if (pElem->GetValBool("Randomize", false))
+        Randomize(1000 + Vek_Rand() % 9000);
+    return true;
+}
+
+bool CTalkTopic::AddItem(const char* pText, int nFontAdjX, int nFontAdjY)
+{
+    if (!pText || m_nNumItems >= TALK_MAX_ITEMS)
+        return false;
+    if (!m_aItems[m_nNumItems].Init(pText, nFontAdjX, nFontAdjY))
+        return false;
+    m_anFileIndex[m_nNumItems] = m_nNumItems;
+    m_nNumItems++;
+    return true;
+}
+
+CTalkItem* CTalkTopic::GetNextItem()
+{
+    if (m_nNextItem < 0 || m_nNextItem >= m_nNumItems)
+        return nullptr;
+    CTalkItem* pItem = &m_aItems[m_nNextItem++];
+    if (m_bLoop && m_nNextItem >= m_nNumItems)
+        m_nNextItem = 0;
+    return pItem;
+}
+
+CTalkItem* CTalkTopic::GetItemAtIndex(int i)
+{
+    return i >= 0 && i < m_nNumItems ? &m_aItems[i] : nullptr;
+}
+
+bool CTalkTopic::IsNameMatch(const char* pName) const
+{
+    return pName && _stricmp(pName, m_szName) == 0;
+}
+
+void CTalkTopic::Randomize(int nSeed)
+{
+    int n = m_nNumItems;
+    if (n < 2)
+        return;
+    // The scratch copy and the draw are large: kept out of the stack.
+    static CTalkItem s_aScratch[TALK_MAX_ITEMS];
+    static int32_t s_anIndex[TALK_MAX_ITEMS];
+    static CVekRandom s_Draw;
+    for (int i = 0; i < n; i++)
+    {
+        s_aScratch[i].Copy(m_aItems[i]);
+        s_anIndex[i] = m_anFileIndex[i];
+    }
+    Vek_SRand((unsigned)nSeed);
+    s_Draw.SetSource(nullptr);
+    s_Draw.Init(0, n - 1);
+    for (int i = 0; i < n; i++)
+    {
+        int j = s_Draw.GetUniqueValue(0, false);
+        if (j < 0 || j >= n)
+            j = 0;
+        m_aItems[i].Copy(s_aScratch[j]);
+        m_anFileIndex[i] = s_anIndex[j];
+    }
+    m_nSeed = nSeed;
+}
+
+void CTalkTopic::RestoreFileOrder()
+{
+    static CTalkItem s_aScratch[TALK_MAX_ITEMS];
+    int n = m_nNumItems;
+    for (int i = 0; i < n; i++)
+        s_aScratch[i].Copy(m_aItems[i]);
+    for (int i = 0; i < n; i++)
+    {
+        int j = m_anFileIndex[i];
+        if (j >= 0 && j < n)
+            m_aItems[j].Copy(s_aScratch[i]);
+    }
+    for (int i = 0; i < n; i++)
+        m_anFileIndex[i] = i;
+    m_nSeed = 0;
+}
+
+unsigned char* CTalkTopic::Save(unsigned char* p) const
+{
+    p = PutInt(p, m_nNumItems);
+    p = PutInt(p, m_nNextItem);
+    p = PutInt(p, m_bLoop ? 1 : 0);
+    p = PutInt(p, m_nSeed);
+    p = PutInt(p, m_nBubbleSize);
+    return PutInt(p, m_nFontColor);
+}
+
+void CTalkTopic::Clear()
+{
+    std::memset(m_szName, 0, sizeof(m_szName));
+    for (int i = 0; i < TALK_MAX_ITEMS; i++)
+    {
+        m_aItems[i].Clear();
+        m_anFileIndex[i] = i;
+    }
+    m_nNumItems = 0;
+    m_nNextItem = 0;
+    m_bLoop = false;
+    m_bChain = false;
+    m_nMood = 0;
+    m_nSeed = 0;
+    m_nBubbleSize = 0;
+    m_nFontColor = 0;
+}
+
+// ---- CTalkGroup
+
+bool CTalkGroup::Init(const char* pName, const char* pFile)
+{
+    if (!pName || !pFile)
+        return false;
+    Term();
+    Vek_StrCopy(m_szName, sizeof(m_szName), pName);
+    CVekInfo info;
+    bool bLoaded;
+    if (CTalkMgr::s_bLooseFiles)
+    {
+        char szDisk[512];
+        Vek_StrCopy(szDisk, sizeof(szDisk), pFile);
+        for (char* p = szDisk; *p; p++)
+            if (*p == '\\')
+                *p = '/';
+        bLoaded = VekLoadVekInfoTryMetaFirst_NoRez(info, pFile, szDisk);
+    }
+    else
+        bLoaded = VekLoadVekInfoTryMetaFirst(info, pFile);
+    if (!bLoaded)
+        return false;
+    AddTopics(info);
+    return true;
+}
+
+bool CTalkGroup::InitFromInfo(const char* pName, CVekInfo& info)
+{
+    if (!pName)
+        return false;
+    Term();
+    Vek_StrCopy(m_szName, sizeof(m_szName), pName);
+    AddTopics(info);
+    return true;
+}
+
+void CTalkGroup::AddTopics(CVekInfo& info)
+{
+    for (CVekInfoType* pType = info.GetFirstType(); pType; pType = pType->Next())
+        AddTopic(&info, pType);
+}
+
+bool CTalkGroup::AddTopic(CVekInfo* pInfo, CVekInfoType* pType)
+{
+    if (m_nNumTopics >= TALK_MAX_TOPICS)
+        return false;
+    if (!m_aTopics[m_nNumTopics].Init(pInfo, pType))
+        return false;
+    m_nNumTopics++;
+    return true;
+}
+
+CTalkTopic* CTalkGroup::GetTopic(const char* pName)
+{
+    for (int i = 0; pName && i < m_nNumTopics; i++)
+        if (m_aTopics[i].IsNameMatch(pName))
+            return &m_aTopics[i];
+    return nullptr;
+}
+
+CTalkItem* CTalkGroup::GetTopicItem(const char* pName)
+{
+    CTalkTopic* pTopic = GetTopic(pName);
+    return pTopic ? pTopic->GetNextItem() : nullptr;
+}
+
+CTalkTopic* CTalkGroup::GetTopicAtIndex(int i)
+{
+    return i >= 0 && i < m_nNumTopics ? &m_aTopics[i] : nullptr;
+}
+
+bool CTalkGroup::IsNameMatch(const char* pName) const
+{
+    return pName && _stricmp(pName, m_szName) == 0;
+}
+
+void CTalkGroup::Clear()
+{
+    std::memset(m_szName, 0, sizeof(m_szName));
+    m_nNumTopics = 0;
+    for (CTalkTopic& topic : m_aTopics)
+        topic.Clear();
+}
+
+void CTalkGroup::Term()
+{
+    for (CTalkTopic& topic : m_aTopics)
+        topic.Term();
+    Clear();
+}
+
+// ---- CTalkMgr
+
+bool CTalkMgr::Init(int nTrack, int nLevel, int nHood, int nPerson)
+{
+    Term();
+    char szFile[128];
+    if (!AddGroup("General", "Talks\\General.vkf") || !AddGroup("Worker", "Talks\\Worker.vkf"))
+        return false;
+    std::snprintf(szFile, sizeof(szFile), "Talks\\Tracks\\Track%d\\Glober.vkf", nTrack);
+    if (!AddGroup("Glober", szFile))
+        return false;
+    std::snprintf(szFile, sizeof(szFile), "Talks\\Tracks\\Track%d\\Levels\\Level%d.vkf", nTrack,
+                  nLevel);
+    AddGroup("Level", szFile);
+    std::snprintf(szFile, sizeof(szFile), "Talks\\Hoods\\Hood%d.vkf", nHood);
+    AddGroup("Hood", szFile);
+    std::snprintf(szFile, sizeof(szFile), "Talks\\People\\Person%d.vkf", nPerson);
+    AddGroup("Person", szFile);
+    return true;
+}
+
+bool CTalkMgr::AddGroup(const char* pName, const char* pFile)
+{
+    if (!pName || !pFile || m_nNumGroups >= TALK_MAX_GROUPS)
+        return false;
+    if (!m_aGroups[m_nNumGroups].Init(pName, pFile))
+    {
+        m_aGroups[m_nNumGroups].Term();
+        return false;
+    }
+    m_nNumGroups++;
+    return true;
+}
+
+bool CTalkMgr::AddGroupFromInfo(const char* pName, CVekInfo& info)
+{
+    if (m_nNumGroups >= TALK_MAX_GROUPS || !m_aGroups[m_nNumGroups].InitFromInfo(pName, info))
+        return false;
+    m_nNumGroups++;
+    return true;
+}
+
+CTalkGroup* CTalkMgr::GetGroup(const char* pName)
+{
+    for (int i = 0; pName && i < m_nNumGroups; i++)
+        if (m_aGroups[i].IsNameMatch(pName))
+            return &m_aGroups[i];
+    return nullptr;
+}
+
+CTalkGroup* CTalkMgr::GetGroupAtIndex(int i)
+{
+    return i >= 0 && i < m_nNumGroups ? &m_aGroups[i] : nullptr;
+}
+
+CTalkTopic* CTalkMgr::GetGroupTopic(const char* pGroup, const char* pTopic)
+{
+    CTalkGroup* p = GetGroup(pGroup);
+    return p ? p->GetTopic(pTopic) : nullptr;
+}
+
+CTalkItem* CTalkMgr::GetGroupTopicItem(const char* pGroup, const char* pTopic)
+{
+    CTalkTopic* p = GetGroupTopic(pGroup, pTopic);
+    return p ? p->GetNextItem() : nullptr;
+}
+
+CTalkTopic* CTalkMgr::FindTopic(const char* pTopic)
+{
+    for (const char* pGroup : kLookupOrder)
+        if (CTalkTopic* p = GetGroupTopic(pGroup, pTopic))
+            return p;
+    return nullptr;
+}
+
+CTalkItem* CTalkMgr::FindTopicItem(const char* pTopic)
+{
+    for (const char* pGroup : kLookupOrder)
+        if (CTalkItem* p = GetGroupTopicItem(pGroup, pTopic))
+            return p;
+    return nullptr;
+}
+
+int CTalkMgr::GetDurationForItem(const CTalkItem* pItem)
+{
+    if (!pItem)
+        return 0;
+    int nLen = (int)std::strlen(pItem->GetString());
+    if (nLen <= 31)
+        return 5000;
+    if (nLen > 256)
+        return 15000;
+    return Utils_ScaleToRange(32, 128, 5000, 15000, nLen);
+}
+
+size_t CTalkMgr::GetRecordSize() const
+{
+    size_t n = 4;
+    for (int i = 0; i < m_nNumGroups; i++)
+        n += TALK_GROUP_RECORD_SIZE + (size_t)TALK_TOPIC_RECORD_SIZE * m_aGroups[i].m_nNumTopics;
+    return n;
+}
+
+unsigned char* CTalkMgr::Save(unsigned char* p) const
+{
+    if (!p)
+        return nullptr;
+    p = PutInt(p, m_nNumGroups);
+    for (int i = 0; i < m_nNumGroups; i++)
+    {
+        const CTalkGroup& group = m_aGroups[i];
+        std::memcpy(p, group.m_szName, TALK_NAME_SIZE);
+        p = PutInt(p + TALK_NAME_SIZE, group.m_nNumTopics);
+        for (int t = 0; t < group.m_nNumTopics; t++)
+            p = group.m_aTopics[t].Save(p);
+    }
+    return p;
+}
+
+const unsigned char* CTalkMgr::Load(const unsigned char* p, const unsigned char* pEnd)
+{
+    if (!p || !pEnd || pEnd < p || pEnd - p < 4)
+        return nullptr;
+    // First pass: the whole record checked before anything changes.
+    const unsigned char* q = p;
+    int nGroups = GetInt(q);
+    if (nGroups < 0 || nGroups > TALK_MAX_GROUPS)
+        return nullptr;
+    for (int i = 0; i < nGroups; i++)
+    {
+        if (pEnd - q < TALK_GROUP_RECORD_SIZE || !HasZero(q, TALK_NAME_SIZE))
+            return nullptr;
+        q += TALK_NAME_SIZE;
+        int nTopics = GetInt(q);
+        if (nTopics < 0 || nTopics > TALK_MAX_TOPICS ||
+            pEnd - q < (ptrdiff_t)TALK_TOPIC_RECORD_SIZE * nTopics)
+            return nullptr;
+        for (int t = 0; t < nTopics; t++)
+        {
+            int nItems = GetInt(q), nNext = GetInt(q), nLoop = GetInt(q), nSeed = GetInt(q);
+            int nBubble = GetInt(q), nColor = GetInt(q);
+            if (nItems < 0 || nItems > TALK_MAX_ITEMS || nNext < 0 || nNext > TALK_MAX_ITEMS ||
+                nLoop < 0 || nLoop > 1 || (nSeed != 0 && (nSeed < 1000 || nSeed > 9999)) ||
+                nBubble < 0 || nBubble >= TALK_NUM_BUBBLES || nColor < 0 ||
+                nColor >= TALK_NUM_COLORS)
+                return nullptr;
+        }
+    }
+    // Second pass: the values over the loaded files, counts clamped to them.
+    q = p + 4;
+    int nLoaded = m_nNumGroups;
+    m_nNumGroups = nGroups < nLoaded ? nGroups : nLoaded;
+    for (int i = 0; i < nGroups; i++)
+    {
+        const unsigned char* pName = q;
+        q += TALK_NAME_SIZE;
+        int nTopics = GetInt(q);
+        if (i >= m_nNumGroups)
+        {
+            q += (size_t)TALK_TOPIC_RECORD_SIZE * nTopics;
+            continue;
+        }
+        CTalkGroup& group = m_aGroups[i];
+        Vek_StrCopy(group.m_szName, sizeof(group.m_szName), (const char*)pName);
+        if (nTopics < group.m_nNumTopics)
+            group.m_nNumTopics = nTopics;
+        for (int t = 0; t < nTopics; t++)
+        {
+            int nItems = GetInt(q), nNext = GetInt(q), nLoop = GetInt(q), nSeed = GetInt(q);
+            int nBubble = GetInt(q), nColor = GetInt(q);
+            if (t >= group.m_nNumTopics)
+                continue;
+            CTalkTopic& topic = group.m_aTopics[t];
+            // The saved order: the lines in file order shuffled with the saved seed.
+            topic.RestoreFileOrder();
+            if (nItems < topic.m_nNumItems)
+                topic.m_nNumItems = nItems;
+            topic.m_nNextItem = nNext;
+            topic.m_bLoop = nLoop != 0;
+            topic.m_nBubbleSize = nBubble;
+            topic.m_nFontColor = nColor;
+            if (nSeed > 0)
+                topic.Randomize(nSeed);
+            topic.m_nSeed = nSeed;
+        }
+    }
+    return q;
+}
+
+void CTalkMgr::Clear()
+{
+    m_nNumGroups = 0;
+    for (CTalkGroup& group : m_aGroups)
+        group.Clear();
+}
+
+void CTalkMgr::Term()
+{
+    for (int i = 0; i < m_nNumGroups; i++)
+        m_aGroups[i].Term();
+    Clear();
+}

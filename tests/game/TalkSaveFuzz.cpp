@@ -1,0 +1,60 @@
+// Talk records from bytes over a loaded library: the first byte picks the
+// library's record or a line's; what loads saves again to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/TalkMgr.h"
+#include "lib/VekInfo/VekInfo.h"
+
+namespace
+{
+
+const char kTalk[] = "[Intro]\ntext1=a\ntext2=b\nLoop=true\nRandomize=true\n"
+                     "[Next]\ntext1=c\nBubbleSize=large\nFontColor=red\n";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const unsigned char* p = data + 1;
+    const unsigned char* pEnd = data + size;
+    if (data[0] % 2 == 1)
+    {
+        static CTalkItem s_Item;
+        const unsigned char* q = s_Item.Load(p, pEnd);
+        if (!q)
+            return 0;
+        std::vector<unsigned char> again(TALK_ITEM_RECORD_SIZE);
+        s_Item.Save(again.data());
+        if (std::memcmp(again.data(), p, TALK_TEXT_SIZE) != 0)
+            std::abort();
+        return 0;
+    }
+    // Three groups of the same file stand for the loaded talk files.
+    g_TalkMgr.Term();
+    for (const char* pName : {"General", "Worker", "Glober"})
+    {
+        CVekInfo info;
+        info.LoadFromBuf(kTalk, (long)sizeof(kTalk) - 1);
+        g_TalkMgr.AddGroupFromInfo(pName, info);
+    }
+    const unsigned char* q = g_TalkMgr.Load(p, pEnd);
+    if (!q)
+        return 0;
+    std::vector<unsigned char> saved(g_TalkMgr.GetRecordSize());
+    if (g_TalkMgr.Save(saved.data()) != saved.data() + saved.size())
+        std::abort();
+    // The restored state loads over itself unchanged.
+    std::vector<unsigned char> again(saved.size());
+    if (g_TalkMgr.Load(saved.data(), saved.data() + saved.size()) != saved.data() + saved.size() ||
+        g_TalkMgr.Save(again.data()) != again.data() + again.size() || saved != again)
+        std::abort();
+    while (g_TalkMgr.FindTopicItem("Intro"))
+        if (g_TalkMgr.FindTopic("Intro")->IsLoop())
+            break;
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The talk files every level loads and the topics the game asks for by name.
+#include <string>
+#include <vector>
+
+#include "tools/tvtool/data/DataNeeds.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+const std::vector<Need>& TalkNeeds()
+{
+    static std::vector<std::string> s_names;
+    static std::vector<Need> s_needs;
+    if (!s_needs.empty())
+        return s_needs;
+    for (const char* p : {"TALKS/GENERAL.VKF", "TALKS/WORKER.VKF", "TALKS/TRACKS/TRACK2/GLOBER.VKF",
+                          "TALKS/TRACKS/TRACK5/GLOBER.VKF", "TALKS/TRACKS/TRACK7/GLOBER.VKF"})
+        s_names.push_back(p);
+    const size_t nFiles = s_names.size();
+    const std::string kGeneral = "TALKS/GENERAL.VKF [";
+    for (const char* p : {"EndlessIntro", "Intro", "Fail", "Pass", "PassEndless", "Rate",
+                          "ShireIntro", "LevelPerfect", "EndCampaign", "EndCampaignExpert",
+                          "EndCampaignPremium", "EndCampaignExpertPremium"})
+        s_names.push_back(kGeneral + p + "]");
+    for (int i = 0; i < 45; i++)
+        s_names.push_back(kGeneral + "FirstTimeHouse_" + std::to_string(i) + "]");
+    for (int i = 1; i <= 65; i++)
+        s_names.push_back(kGeneral + "FirstUpgrade_" + std::to_string(i) + "]");
+    for (const char* p : {"Cant", "CantAffordHouse", "CantAffordLot", "CantBuyWorkers",
+                          "CantBuyMaterials", "GeneralButtonHelp", "GeneralButtonHelp2"})
+        s_names.push_back(std::string("TALKS/WORKER.VKF [Worker_") + p + "]");
+    for (size_t i = 0; i < s_names.size(); i++)
+        s_needs.push_back(Need{i < nFiles ? "item" : "talk", s_names[i].c_str()});
+    return s_needs;
+}
+
+NeedsRegistrar s_talkNeeds("talk", TalkNeeds().data(), TalkNeeds().size());
+
+} // namespace
+
+} // namespace datagen
