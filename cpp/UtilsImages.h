@@ -6,6 +6,8 @@
 #include "MacUtils/Win32/WinTypes.h"
 
 class CImage;
+class CKel;
+class CDirectSurf;
 
 // Rectangles right and bottom exclusive.
 bool Utils_ImageToImageBlit(CImage* pDest, RECT* pDestRect, CImage* pSrc, RECT* pSrcRect);
@@ -21,8 +23,12 @@ bool Utils_ImageToImageBlitCopyAlphaMask(CImage* pDest, RECT* pDestRect, CImage*
                                          RECT* pSrcRect);
 bool Utils_ImageToImageBlitCopyAlphaMask(CImage* pDest, CImage* pSrc, int x, int y);
 // A rectangle of a full-screen image onto the same rectangle of the work
-// and the back page.
+// and the back page (of g_Kel, or of the engine given).
 bool Utils_ScreenImageToPagesBlit(CImage* pImage, RECT* pRect);
+bool Utils_ScreenImageToPagesBlit(CKel* pKel, CImage* pImage, RECT* pRect);
+// The work and the back page's surfaces; false without a valid engine or
+// either surface.
+bool Utils_GetPageSurfaces(CKel* pKel, CDirectSurf** ppWork, CDirectSurf** ppBack);
 bool Utils_CopyImage(CImage* pDest, CImage* pSrc, bool bCopyAlpha, bool bCreateAlpha);
 bool Utils_ImageCopy(CImage* pDest, CImage* pSrc, bool bAlphaOnly);
 // Fills the rectangle with copies of src from its top left; edge tiles are cut.

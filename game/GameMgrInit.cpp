@@ -20,6 +20,8 @@
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
 #include "game/MusicLoader.h"
+#include "game/town/HouseImageMgr.h"
+#include "game/town/PlotLogics.h"
 #include "game/HouseSounds.h"
 #include "game/GameOptions.h"
 #include "game/GameStandIns.h"
@@ -433,6 +435,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Utils_LogTrace("Adding logics...\n");
     AddLogics(&g_Kel);
     SetTownServices(&g_GameTownServices);
+    Town_SetEngine(&g_Kel);
     Utils_LogTrace("Setting up house data...\n");
     HD_Setup();
     Utils_LogTrace("Initializing the State manager...\n");
@@ -463,10 +466,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     // 29.
     Sounds_SetStartupNoReplayTimes();
 
-    // 30. The house images join with their owner.
+    // 30.
     Utils_LogTrace("Initializing the music loader...\n");
     g_MusicLoader.Init();
     Utils_LogTrace("Initializing the house image manager...\n");
+    g_HouseImageMgr.Init();
 
     // 31.
     int nFirst = g_bSkipLogo1 ? 3 : 1;

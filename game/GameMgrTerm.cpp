@@ -15,6 +15,8 @@
 #include "game/GameMgr.h"
 #include "game/PlayState.h"
 #include "game/MusicLoader.h"
+#include "game/town/HouseImageMgr.h"
+#include "game/town/PlotLogics.h"
 #include "game/GameStandIns.h"
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
@@ -86,7 +88,9 @@ void CGameMgr::Term()
     }
     CoverSprites_Delete();
     SetTownServices(nullptr);
+    Town_SetEngine(nullptr);
     Utils_LogTrace("Terminating HouseImageMgr...\n");
+    g_HouseImageMgr.Term();
     Utils_LogTrace("Terminating KEL...\n");
     GameKel_Term();
     Utils_LogTrace("Closing RezMgr...\n");
@@ -199,6 +203,7 @@ bool CGameMgr::OnScreenChange()
         Vek_Trace("%i global game image sets recreated due to screen change\n", n);
     }
     ReCreateCoverSpriteImages();
+    g_HouseImageMgr.OnScreenChange();
     // The message-box drawer adapts with the message boxes; the play screen
     // (and later the title) brings its own switch.
     for (CVekGameState* p : {g_StateMgr.GetSaveState(), CurState()})
@@ -244,6 +249,8 @@ bool RestorationHandler()
     if (CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_IMAGES") : nullptr)
         Vek_Trace("Restored %i global game image sets\n",
                   g_Kel.GetImageMgr()->RestoreImageSets(pDir, "GAME", "_"));
+    Utils_LogTrace("RestorationHandler() - Restore house images\n");
+    g_HouseImageMgr.OnRestore();
     Utils_LogTrace("RestorationHandler() - Restore message box draw statics\n");
     if (CBaseState* pSaved = CBaseState::FromState(g_StateMgr.GetSaveState()))
     {

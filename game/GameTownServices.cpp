@@ -151,3 +151,23 @@ void CGameTownServices::ProfileSetHouseUpgradeDone(int nUpgradeID)
 {
     g_User.SetHouseUpgradeDone(nUpgradeID);
 }
+
+void CGameTownServices::LoadHouseImageSet(int nModel, int nKindBit)
+{
+    Town_LoadHouseImageSet(nModel, nKindBit);
+}
+
+void CGameTownServices::LoadHouseImageSets(int nModel, int nKindMask)
+{
+    Town_LoadHouseImageSets(nModel, nKindMask);
+}
+
+CImageSet* CGameTownServices::GetImageSet(const char* pName)
+{
+    return Town_GetImageSet(pName);
+}
+
+CAni* CGameTownServices::GetAni(const char* pName)
+{
+    return Town_GetAni(pName);
+}

@@ -1,7 +1,7 @@
 // The game's side of the town's services: the sound cues by name, the play
 // screen's bar, mayor, tips and weather, the goals, the mail deck, the
-// profile, developer
-// mode and the command queue; what is not built yet answers as the
+// profile, developer mode, the command queue and the house pictures; what
+// is not built yet answers as the
 // do-nothing services do.
 #pragma once
 
@@ -36,6 +36,10 @@ public:
     void ProfileAddConstructionType(int nType) override;
     bool ProfileIsFirstHouseUpgrade(int nUpgradeID) override;
     void ProfileSetHouseUpgradeDone(int nUpgradeID) override;
+    void LoadHouseImageSet(int nModel, int nKindBit) override;
+    void LoadHouseImageSets(int nModel, int nKindMask) override;
+    CImageSet* GetImageSet(const char* pName) override;
+    CAni* GetAni(const char* pName) override;
 };
 
 extern CGameTownServices g_GameTownServices;

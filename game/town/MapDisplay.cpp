@@ -3,13 +3,37 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
+#include "cpp/UtilsImages.h"
+#include "game/town/HouseImageMgr.h"
+#include "game/town/MapMgr.h"
+#include "game/town/PlotLogics.h"
 #include "game/town/TownRecord.h"
+#include "game/town/TownServices.h"
+#include "kel32/Fixed.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 
 namespace
 {
+
+// The plot's box around its map point.
+const int kPlotLeft = 73;
+const int kPlotRight = 73;
+const int kPlotUp = 74;
+const int kPlotDown = 75;
+// Below the top bar; the screen copy stops above the bar.
+const int kPictureTop = 35;
+const int kEraseRight = 1023;
+const int kEraseBottom = 767;
+const int kScreenRight = 1024;
+const int kScreenBottom = 632;
+// Plots this far left reach under the top bar.
+const int kTopBarRight = 190;
 
 void CopyName(char* pOut, const char* pIn)
 {
@@ -22,6 +46,25 @@ void Upper(char* p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
 }
 
+void Clip(int x, int y, int nRight, int nBottom, RECT* pRect)
+{
+    pRect->left = x - kPlotLeft < 0 ? 0 : x - kPlotLeft;
+    pRect->top = y - kPlotUp < kPictureTop ? kPictureTop : y - kPlotUp;
+    pRect->right = x + kPlotRight > nRight ? nRight : x + kPlotRight;
+    pRect->bottom = y + kPlotDown > nBottom ? nBottom : y + kPlotDown;
+}
+
+bool DrawImage(CImage* pTarget, CImage* pImage, const CMapPlot* pPlot)
+{
+    return pImage &&
+           Utils_ImageToImageBlitTrans(pTarget, pImage, pPlot->GetMapX(), pPlot->GetMapY());
+}
+
+CImage* ImageOf(CImageSet* pSet, int nIndex)
+{
+    return pSet ? pSet->GetImage(nIndex) : nullptr;
+}
+
 } // namespace
 
 void CMapDisplay::Clear()
@@ -30,7 +73,14 @@ void CMapDisplay::Clear()
     m_szTheme[0] = 0;
     m_szHouseSet[0] = 0;
     m_szCommonSet[0] = 0;
-    m_bValid = false;
+    m_pPictureSet = nullptr;
+}
+
+bool CMapDisplay::TakePictureSet()
+{
+    CImageMgr* pImages = Town_GetImageMgr();
+    m_pPictureSet = pImages ? pImages->GetImageSet(MAPDISPLAY_PICTURE_SET) : nullptr;
+    return m_pPictureSet != nullptr;
 }
 
 bool CMapDisplay::Init(const char* pMapImage, const char* pTheme)
@@ -40,11 +90,176 @@ bool CMapDisplay::Init(const char* pMapImage, const char* pTheme)
     Term();
     CopyName(m_szMap, pMapImage);
     CopyName(m_szTheme, pTheme);
+    if (!TakePictureSet() || !AddMapImages())
+    {
+        m_pPictureSet = nullptr;
+        return false;
+    }
+    g_HouseImageMgr.SetTheme(m_szTheme);
     std::string sSet = std::string("MAPS_HOUSES_") + m_szTheme;
     CopyName(m_szHouseSet, sSet.c_str());
     Upper(m_szHouseSet);
     CopyName(m_szCommonSet, "GAME_HOUSES_MODELS_COMMON");
-    m_bValid = true;
+    Upper(m_szCommonSet);
+    return true;
+}
+
+CImage* CMapDisplay::GetPicture(int nIndex) const
+{
+    return ImageOf(m_pPictureSet, nIndex);
+}
+
+bool CMapDisplay::AddMapImages()
+{
+    if (!m_pPictureSet || !m_szMap[0] || m_pPictureSet->GetNumImages() < 2)
+        return false;
+    CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath(MAPDISPLAY_BACKGROUNDS) : nullptr;
+    if (!pDir)
+        return false;
+    CRezItm* pItem = nullptr;
+    for (const char* pType : {"PNG", "JPG", "JP2"})
+    {
+        if ((pItem = pDir->GetRez(m_szMap, CRezMgr::StrToType(pType))) != nullptr)
+            break;
+    }
+    CKel* pKel = Town_GetEngine();
+    if (!pItem || !pKel)
+        return false;
+    CImage background(pKel, 0, 0);
+    bool bOk = background.Init(pItem, 0) && GetPicture(0) && GetPicture(1) &&
+               GetPicture(0)->Copy(&background) && GetPicture(1)->Copy(&background);
+    background.Term();
+    return bOk;
+}
+
+bool CMapDisplay::OnRestore()
+{
+    return m_pPictureSet && AddMapImages();
+}
+
+bool CMapDisplay::OnScreenChange()
+{
+    return m_pPictureSet && AddMapImages();
+}
+
+bool CMapDisplay::DrawPlots(CMapMgr* pTown)
+{
+    CImage* pBare = GetPicture(0);
+    CImage* pPicture = GetPicture(1);
+    if (!pTown || !pBare || !pPicture || !pPicture->Copy(pBare))
+        return false;
+    CImageMgr* pImages = Town_GetImageMgr();
+    CImage* pTitle0 = pImages ? pImages->GetImage(MAPDISPLAY_TITLE_SET, 0) : nullptr;
+    CImage* pTitle1 = pImages ? pImages->GetImage(MAPDISPLAY_TITLE_SET, 1) : nullptr;
+    if (!pTitle0 || !pTitle1)
+        return false;
+    pTitle1->Copy(pTitle0);
+    for (CMapPlot* pPlot = pTown->GetFirstPlot(); pPlot; pPlot = pTown->GetNextPlot())
+        DrawPlot(pPlot, pPicture);
+    return true;
+}
+
+bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget)
+{
+    if (!pPlot || !pTarget)
+        return false;
+    int nJob = pPlot->GetJobType();
+    // The plot's sprites show the building during these jobs.
+    if (nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_DEMOLISH || nJob == JOBTYPE_RESTORE)
+        return true;
+    CHouse* pHouse = pPlot->GetHouse();
+    int nModel = pHouse->GetModel();
+    int nOwner = pHouse->GetOwner();
+    int nImage = nOwner + (pHouse->IsRundown() ? 2 : 0);
+    CImageMgr* pImages = Town_GetImageMgr();
+    char szSet[MAPDISPLAY_NAME_SIZE + 16];
+    std::snprintf(szSet, sizeof(szSet), "%s_HOUSE%i", m_szHouseSet, nModel);
+    CImage* pHouseImage = pImages ? pImages->GetImage(szSet, nImage) : nullptr;
+    if (!pHouseImage)
+    {
+        g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_HOUSE);
+        pHouseImage = pImages ? pImages->GetImage(szSet, nImage) : nullptr;
+    }
+    if (!pHouseImage)
+        return false;
+    DrawImage(pTarget, pHouseImage, pPlot);
+    if (nOwner == OWNER_PLAYER && pHouse->GetPaintColor() != 0)
+        DrawImage(pTarget, ImageOf(g_MapMgr.GetHousePaintImageSet(nModel), pHouse->GetPaintColor()),
+                  pPlot);
+    if (pHouse->IsLandscaped())
+    {
+        CImageSet* pSet = g_MapMgr.GetHouseLandscapeImageSet(nModel, nOwner);
+        if (pSet)
+            DrawImage(pTarget, pSet->GetLastImage(), pPlot);
+    }
+    for (int nSlot = 0; nSlot < HOUSE_NUM_UPGRADES; nSlot++)
+    {
+        CHouseUpgrade* pUpgrade = pHouse->GetUpgrade(nSlot);
+        if (!pUpgrade || !pUpgrade->IsActive())
+            continue;
+        CImageSet* pSet =
+            g_MapMgr.GetHouseUpgradePartImageSet(nModel, pUpgrade->GetUpgradeID(), nOwner);
+        DrawImage(pTarget, ImageOf(pSet, pUpgrade->GetUpgradeID()), pPlot);
+    }
+    if (pPlot->GetMapX() <= kTopBarRight)
+        TownServices().TopBarSetDirty();
+    return true;
+}
+
+bool CMapDisplay::DrawPlot(CMapPlot* pPlot)
+{
+    CImage* pPicture = GetPicture(1);
+    return pPicture && DrawPlot(pPlot, pPicture);
+}
+
+void CMapDisplay::GetEraseRect(int x, int y, RECT* pRect)
+{
+    Clip(x, y, kEraseRight, kEraseBottom, pRect);
+}
+
+void CMapDisplay::GetScreenRect(int x, int y, RECT* pRect)
+{
+    Clip(x, y, kScreenRight, kScreenBottom, pRect);
+}
+
+bool CMapDisplay::ErasePlot(CMapPlot* pPlot)
+{
+    CImage* pBare = GetPicture(0);
+    CImage* pPicture = GetPicture(1);
+    if (!pPlot || !pBare || !pPicture)
+        return false;
+    RECT rc;
+    GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
+    return Utils_ImageToImageBlit(pPicture, &rc, pBare, &rc);
+}
+
+bool CMapDisplay::DrawPlotRectToScreen(CMapPlot* pPlot)
+{
+    CImage* pPicture = GetPicture(1);
+    if (!pPlot || !pPicture)
+        return false;
+    RECT rc;
+    GetScreenRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
+    return Utils_ScreenImageToPagesBlit(Town_GetEngine(), pPicture, &rc);
+}
+
+bool CMapDisplay::DrawBottomBarArea()
+{
+    CImage* pPicture = GetPicture(1);
+    if (!pPicture)
+        return false;
+    RECT rc = {0, 630, 1024, 650};
+    return Utils_ScreenImageToPagesBlit(Town_GetEngine(), pPicture, &rc);
+}
+
+bool CMapDisplay::DrawToScreen()
+{
+    CImage* pPicture = GetPicture(1);
+    CKel* pKel = Town_GetEngine();
+    if (!pPicture || !pKel || !pKel->GetFixedMgr() ||
+        !pKel->GetFixedMgr()->AddTile(512, 384, pPicture, 0))
+        return false;
+    TownServices().TopBarDraw();
     return true;
 }
 
@@ -79,6 +294,14 @@ const unsigned char* CMapDisplay::Load(const unsigned char* p)
         std::memcpy(pName, p, MAPDISPLAY_NAME_SIZE);
         p += MAPDISPLAY_NAME_SIZE;
     }
-    m_bValid = true;
+    m_pPictureSet = nullptr;
+    if (!m_szMap[0])
+        return p;
+    if (!TakePictureSet() || !AddMapImages())
+    {
+        m_pPictureSet = nullptr;
+        Town_LoadFailed("map display: the picture of %s cannot be made", m_szMap);
+        return nullptr;
+    }
     return p;
 }

@@ -1,11 +1,26 @@
-// The composed picture of a level's town: the names of its map, its theme and
-// its house image sets. The picture itself is drawn when the town's pictures
-// join; until then the display keeps its names and its record.
+// The still picture of a level's town during play: the level's background
+// with every plot's building stamped into it (paint, landscaping, upgrade
+// parts). Image 0 of the shared set "GAME_DUMMY_MAPS" holds the bare
+// background, image 1 the composed picture; the display owns neither, it
+// only overwrites their pixels. It is composed whole once and refreshed plot
+// by plot; what moves is sprites on top.
 #pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
 
 // Size of the display's save record.
 #define MAPDISPLAY_RECORD_SIZE 256
 #define MAPDISPLAY_NAME_SIZE 64
+// The picture set and the title picture.
+#define MAPDISPLAY_PICTURE_SET "GAME_DUMMY_MAPS"
+#define MAPDISPLAY_TITLE_SET "GAME_MAP_TITLE"
+// The archive folder of the backgrounds.
+#define MAPDISPLAY_BACKGROUNDS "MAPS_IMAGES_BKGNDS"
+
+class CImage;
+class CImageSet;
+class CMapMgr;
+class CMapPlot;
 
 class CMapDisplay
 {
@@ -13,19 +28,49 @@ public:
     CMapDisplay() { Clear(); }
     ~CMapDisplay() { Term(); }
 
-    // False when a name is null; names are cut to 63 characters.
+    // False when a name is null, the picture set is missing or has fewer
+    // than 2 images, or the background does not load; names are cut to 63
+    // characters. Sets the house image manager's theme.
     bool Init(const char* pMapImage, const char* pTheme);
     void Clear();
     void Term() { Clear(); }
 
-    bool IsValid() const { return m_bValid; }
+    bool IsValid() const { return m_pPictureSet != nullptr; }
     const char* GetMapName() const { return m_szMap; }
     const char* GetTheme() const { return m_szTheme; }
     // "MAPS_HOUSES_" and the theme, upper-cased.
     const char* GetHouseImageSet() const { return m_szHouseSet; }
     const char* GetCommonHouseImageSet() const { return m_szCommonSet; }
+    CImageSet* GetPictureSet() const { return m_pPictureSet; }
 
-    // The 256-byte record. Load refuses a name without its terminator.
+    // The background into both picture images.
+    bool AddMapImages();
+    bool OnRestore();
+    bool OnScreenChange();
+
+    // The whole picture of the town, plots in index order.
+    bool DrawPlots(CMapMgr* pTown);
+    // One plot into the target image, or into the composed picture.
+    bool DrawPlot(CMapPlot* pPlot, CImage* pTarget);
+    bool DrawPlot(CMapPlot* pPlot);
+    // The plot's box of the composed picture from the bare background.
+    bool ErasePlot(CMapPlot* pPlot);
+    // The plot's box, and the strip above the bar, of the composed picture
+    // onto the work and the back page.
+    bool DrawPlotRectToScreen(CMapPlot* pPlot);
+    bool DrawBottomBarArea();
+    // The composed picture as a fixed tile of the whole screen, then the
+    // top bar.
+    bool DrawToScreen();
+
+    // The plot's box clipped for erasing and for the screen (right and
+    // bottom exclusive).
+    static void GetEraseRect(int x, int y, RECT* pRect);
+    static void GetScreenRect(int x, int y, RECT* pRect);
+
+    // The 256-byte record. Load refuses a name without its terminator; it
+    // makes the picture again (a display never set up, with no map name,
+    // loads as such).
     unsigned char* Save(unsigned char* p) const;
     const unsigned char* Load(const unsigned char* p);
 
@@ -33,5 +78,9 @@ public:
     char m_szTheme[MAPDISPLAY_NAME_SIZE];
     char m_szHouseSet[MAPDISPLAY_NAME_SIZE];
     char m_szCommonSet[MAPDISPLAY_NAME_SIZE];
-    bool m_bValid;
+    CImageSet* m_pPictureSet; // not owned
+
+private:
+    CImage* GetPicture(int nIndex) const;
+    bool TakePictureSet();
 };

@@ -162,6 +162,7 @@ bool CMapMgr::InitPlotsFromInfo(const CVekInfo& info)
         }
         pPlot->AddPathPoint(x, y + PLOT_OWN_POINT_DY);
     }
+    RemoveMapSpriteSprites();
     m_nNumMapSprites = 0;
     int nSprites = Cap(GetInt(info, "Sprites", "NumSprites", 0), MAPMGR_MAX_SPRITES);
     for (int i = 1; i <= nSprites; i++)
@@ -289,7 +290,24 @@ void CMapMgr::Update()
 
 bool CMapMgr::Draw(bool bRecompose)
 {
-    return IsValid() && m_MapDisplay.IsValid();
+    if (!IsValid() || !m_MapDisplay.IsValid())
+        return false;
+    if (bRecompose)
+        m_MapDisplay.DrawPlots(this);
+    m_MapDisplay.DrawToScreen();
+    TownServices().BarDraw();
+    return true;
+}
+
+bool CMapMgr::DrawPlotToScreen(CMapPlot* pPlot)
+{
+    return m_MapDisplay.ErasePlot(pPlot) && m_MapDisplay.DrawPlot(pPlot) &&
+           m_MapDisplay.DrawPlotRectToScreen(pPlot);
+}
+
+void CMapMgr::RemoveMapSpriteSprites()
+{
+    Town_RemoveSprites(MAPSPRITE_ID, true);
 }
 
 void CMapMgr::DrawIfDirty()
@@ -394,7 +412,7 @@ const unsigned char* CMapMgr::Read(const unsigned char* p)
         return nullptr;
     for (CMapSprite& sprite : m_aMapSprites)
     {
-        p = sprite.Load(p);
+        p = sprite.Read(p);
         if (!p)
             return nullptr;
     }
@@ -436,6 +454,9 @@ const unsigned char* CMapMgr::Load(const unsigned char* p)
     *this = *pTown;
     // The temporary gives up its parts without ending them.
     pTown->Clear();
+    RemoveMapSpriteSprites();
+    for (CMapSprite& sprite : m_aMapSprites)
+        sprite.Add(-1);
     for (int i = 0; i < m_nNumPlots; i++)
         m_aPlots[i].PlayJobSoundLoop(40);
     if (CMapPlot* pSelected = GetPlotAtIndex(m_nSelectedPlot))

@@ -57,10 +57,18 @@ public:
 
     // Every plot in index order.
     void Update();
-    // The picture: nothing is drawn yet; the dirty flag is cleared.
+    // The picture: composed again (with the flag) and put on the screen,
+    // then the bar draws; nothing while the town or its picture is not set up.
     bool Draw(bool bRecompose);
+    // Draw(true) when the dirty flag is set; the flag is cleared.
     void DrawIfDirty();
-    bool DrawPlotToScreen(CMapPlot* pPlot) { return pPlot != nullptr; }
+    // One plot's look changed: its box erased, drawn and copied to the
+    // screen, stopping at the first failure.
+    bool DrawPlotToScreen(CMapPlot* pPlot);
+    bool DrawBottomBarArea() { return m_MapDisplay.DrawBottomBarArea(); }
+    // The engine's surfaces were lost, or the screen mode changed.
+    bool OnRestore() { return m_MapDisplay.OnRestore(); }
+    bool OnScreenChange() { return m_MapDisplay.OnScreenChange(); }
     void SetDirty() { m_bDirty = true; }
 
     int GetNumPlots() const { return m_nNumPlots; }
@@ -79,6 +87,7 @@ public:
     int GetNumMapSprites() const { return m_nNumMapSprites; }
     const CMapSprite* GetMapSprite(int i) const;
     const CMapDisplay& GetMapDisplay() const { return m_MapDisplay; }
+    CMapDisplay& GetMapDisplay() { return m_MapDisplay; }
     const char* GetTheme() const { return m_MapDisplay.GetTheme(); }
     const char* GetHouseImageSet() const { return m_MapDisplay.GetHouseImageSet(); }
     const char* GetCommonHouseImageSet() const { return m_MapDisplay.GetCommonHouseImageSet(); }
@@ -266,6 +275,9 @@ private:
     }
     // Term without stopping the sounds.
     void TermParts();
+    // The map sprites' engine sprites made again (a new plots file or a
+    // loaded town).
+    void RemoveMapSpriteSprites();
     bool IsOwnedByPlayer(const CMapPlot& plot) const { return plot.GetOwner() == OWNER_PLAYER; }
 };
 

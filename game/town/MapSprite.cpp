@@ -3,7 +3,15 @@
 #include <cctype>
 #include <cstring>
 
+#include "game/town/HouseImageMgr.h"
+#include "game/town/MapMgr.h"
+#include "game/town/PlotLogics.h"
 #include "game/town/TownRecord.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/Sprite.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 
 namespace
 {
@@ -45,7 +53,35 @@ bool CMapSprite::Init(int x, int y, int z, const char* pImage, const char* pAni,
     m_z = z;
     CopyUpper(m_szImage, pImage);
     CopyUpper(m_szAni, pAni);
+    Add(nImage);
     return true;
+}
+
+CSprite* CMapSprite::Add(int nImage)
+{
+    CKel* pKel = Town_GetEngine();
+    CImageMgr* pImages = Town_GetImageMgr();
+    if (IsEmpty() || m_bAdded || !pKel || !pImages)
+        return nullptr;
+    if (!pImages->ExistImageSet(m_szImage))
+    {
+        CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath(m_szImage) : nullptr;
+        if (!pDir || pImages->AddImageSet(pDir, m_szImage) <= 0)
+            return nullptr;
+    }
+    CSprite* pSprite = pKel->GetDynamicMgr()->AddSprite(MAPSPRITE_ID, m_x, m_y, m_z,
+                                                        nImage == -1 ? "AniCycle" : "DoNothing", 0);
+    if (!pSprite)
+        return nullptr;
+    if (nImage == -1)
+    {
+        pSprite->SetImage(m_szImage);
+        pSprite->SetAni(m_szAni, 0);
+    }
+    else
+        pSprite->SetImage(m_szImage, static_cast<unsigned long>(nImage));
+    m_bAdded = true;
+    return pSprite;
 }
 
 unsigned char* CMapSprite::Save(unsigned char* p) const
@@ -60,6 +96,14 @@ unsigned char* CMapSprite::Save(unsigned char* p) const
 }
 
 const unsigned char* CMapSprite::Load(const unsigned char* p)
+{
+    p = Read(p);
+    if (p)
+        Add(-1);
+    return p;
+}
+
+const unsigned char* CMapSprite::Read(const unsigned char* p)
 {
     if (!p)
         return nullptr;

@@ -1,12 +1,15 @@
 // A decorative sprite of a town map that is not a plot (a fountain, a flag),
-// placed by the level's plots file. It keeps its place, depth and names; the
-// engine sprite joins when the map's pictures are drawn.
+// placed by the level's plots file: one engine sprite (id 7101) on the
+// town's engine, its image set loaded from the archive on demand, looping
+// its animation or showing one image.
 #pragma once
 
 // Size of a map sprite's save record.
 #define MAPSPRITE_RECORD_SIZE 268
 // Longest image-set or animation name kept.
 #define MAPSPRITE_MAX_NAME 127
+
+class CSprite;
 
 class CMapSprite
 {
@@ -15,8 +18,13 @@ public:
     ~CMapSprite() { Term(); }
 
     // False when a name is null or the image-set name is empty; the names
-    // are cut to 127 characters and upper-cased.
+    // are cut to 127 characters and upper-cased, then the sprite is added
+    // (true also when that failed).
     bool Init(int x, int y, int z, const char* pImage, const char* pAni, int nImage);
+    // The engine sprite: image -1 loops the animation ("AniCycle"), another
+    // shows that image ("DoNothing"). Null for an empty object, one already
+    // added, a missing set or a refused sprite.
+    CSprite* Add(int nImage);
     void Clear();
     void Term() { Clear(); }
 
@@ -24,9 +32,12 @@ public:
     bool IsEmpty() const { return m_x < -998; }
     bool IsAdded() const { return m_bAdded; }
 
-    // The 268-byte record. Load refuses a name without its terminator.
+    // The 268-byte record. Load refuses a name without its terminator;
+    // otherwise it adds the sprite in its looping form.
     unsigned char* Save(unsigned char* p) const;
     const unsigned char* Load(const unsigned char* p);
+    // The record alone, the sprite not added.
+    const unsigned char* Read(const unsigned char* p);
 
     int m_x;
     int m_y;

@@ -3,6 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/town/HouseImageMgr.h"
+#include "game/town/PlotLogics.h"
+#include "kel32/AniMgr.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+
 namespace
 {
 CTownServices s_none;
@@ -100,23 +106,63 @@ void CTownServicesRecorder::ProfileSetHouseUpgradeDone(int nUpgradeID)
 void CTownServicesRecorder::LoadHouseImageSet(int nModel, int nKindBit)
 {
     Record("house images %d kind %d", nModel, nKindBit);
+    Town_LoadHouseImageSet(nModel, nKindBit);
 }
 
 void CTownServicesRecorder::LoadHouseImageSets(int nModel, int nKindMask)
 {
     Record("house images %d kinds %d", nModel, nKindMask);
+    Town_LoadHouseImageSets(nModel, nKindMask);
 }
 
 CImageSet* CTownServicesRecorder::GetImageSet(const char* pName)
 {
     Record("image set %s", pName ? pName : "");
-    return nullptr;
+    return Town_GetImageSet(pName);
 }
 
 CAni* CTownServicesRecorder::GetAni(const char* pName)
 {
     Record("ani %s", pName ? pName : "");
-    return nullptr;
+    return Town_GetAni(pName);
+}
+
+void CTownServicesRecorder::BarDraw()
+{
+    Record("bar draw");
+}
+
+void CTownServicesRecorder::TopBarSetDirty()
+{
+    Record("top bar dirty");
+}
+
+void CTownServicesRecorder::TopBarDraw()
+{
+    Record("top bar draw");
+}
+
+void Town_LoadHouseImageSet(int nModel, int nKindBit)
+{
+    g_HouseImageMgr.LoadHouseImageSet(nModel, nKindBit);
+}
+
+void Town_LoadHouseImageSets(int nModel, int nKindMask)
+{
+    g_HouseImageMgr.LoadHouseImageSets(nModel, nKindMask);
+}
+
+CImageSet* Town_GetImageSet(const char* pName)
+{
+    CImageMgr* pImages = Town_GetImageMgr();
+    return pImages && pName ? pImages->GetImageSet(pName) : nullptr;
+}
+
+CAni* Town_GetAni(const char* pName)
+{
+    CKel* pKel = Town_GetEngine();
+    CAniMgr* pAnis = pKel ? pKel->GetAniMgr() : nullptr;
+    return pAnis && pName ? pAnis->GetAni(pName) : nullptr;
 }
 
 void CTownServicesRecorder::PlaySoundLoop(const char* pName, int nVolume)

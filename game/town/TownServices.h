@@ -1,7 +1,8 @@
 // What the town asks of the game around it (bar, sound cues, tips, the
 // profile, weather, the key test, command posting), through one interface.
 // The default does nothing and answers no; the recording form keeps every
-// call as a line of text and gives the answers it was set up with.
+// call as a line of text and gives the answers it was set up with (the house
+// pictures are the real ones of the town's engine).
 #pragma once
 
 #include <set>
@@ -57,6 +58,8 @@ public:
     virtual void BarDoTabFlash(int nTab) {}
     // The bar stops (true) or again takes (false) mouse events.
     virtual void BarSetIgnoreMouseEvents(bool bIgnore) {}
+    // The bar draws itself over the town's picture.
+    virtual void BarDraw() {}
 
     // Tips: a tutorial script runs.
     virtual bool IsTutorialActive() { return false; }
@@ -113,6 +116,11 @@ public:
     virtual void LoadHouseImageSets(int nModel, int nKindMask) {}
     virtual CImageSet* GetImageSet(const char* pName) { return nullptr; }
     virtual CAni* GetAni(const char* pName) { return nullptr; }
+
+    // The top bar: drawn again over the town's picture at the next frame,
+    // and drawn now.
+    virtual void TopBarSetDirty() {}
+    virtual void TopBarDraw() {}
 };
 
 class CTownServicesRecorder : public CTownServices
@@ -128,6 +136,7 @@ public:
     void BarDoSplashAni(int x, int y, const char* pSuffix) override;
     void BarDoTabFlash(int nTab) override;
     void BarSetIgnoreMouseEvents(bool bIgnore) override;
+    void BarDraw() override;
     bool IsTutorialActive() override { return m_bTutorialActive; }
     long long GetProfileCareerEarnings() override { return m_llProfileCareerEarnings; }
     bool ExistRain() override { return m_bRain; }
@@ -154,6 +163,8 @@ public:
     CImageSet* GetImageSet(const char* pName) override;
     CAni* GetAni(const char* pName) override;
     void MayorTalk(const char* pTopic) override;
+    void TopBarSetDirty() override;
+    void TopBarDraw() override;
 
     // The calls so far, one line each; Take hands them over and forgets them.
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
@@ -188,6 +199,14 @@ private:
 
     std::vector<std::string> m_Calls;
 };
+
+// The house pictures as the game serves them: the house image manager loads,
+// and the town's engine holds, the image sets and animations. The recording
+// services answer with them too.
+void Town_LoadHouseImageSet(int nModel, int nKindBit);
+void Town_LoadHouseImageSets(int nModel, int nKindMask);
+CImageSet* Town_GetImageSet(const char* pName);
+CAni* Town_GetAni(const char* pName);
 
 // The services in use: those set, or the do-nothing ones.
 CTownServices& TownServices();

@@ -1,8 +1,10 @@
 // The presentation's save records: the first byte picks the record (0 the
 // ambient track, 1 to 3 the digit numbers of 32 bits, 64 bits and times, 4 a
-// bitmap-font number),
+// bitmap-font number, 5 the house image sets' theme, 6 the town picture, 7 a
+// map decoration),
 // the rest is the record, cut or padded with zeros to its size. A record
 // that loads saves what it read and loads again.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,9 @@
 #include "game/AmbientMgr.h"
 #include "game/FontNum.h"
 #include "game/SpriteNum.h"
+#include "game/town/HouseImageMgr.h"
+#include "game/town/MapDisplay.h"
+#include "game/town/MapSprite.h"
 
 namespace
 {
@@ -70,6 +75,53 @@ void FontNum(const uint8_t* data, size_t size)
         std::abort();
 }
 
+// A record that loads saves the same bytes again (names compared up to
+// their terminators: the bytes after carry no meaning).
+template <class T, size_t N>
+void Record(const uint8_t* data, size_t size, void (*check)(const T&, const unsigned char*))
+{
+    unsigned char rec[N] = {};
+    std::memcpy(rec, data, size < N ? size : N);
+    T obj;
+    const unsigned char* pEnd = obj.Load(rec);
+    if (!pEnd)
+        return;
+    if (pEnd != rec + N)
+        std::abort();
+    unsigned char saved[N], again[N];
+    if (obj.Save(saved) != saved + N)
+        std::abort();
+    check(obj, rec);
+    T other;
+    if (other.Load(saved) != saved + N || other.Save(again) != again + N ||
+        std::memcmp(saved, again, N) != 0)
+        std::abort();
+}
+
+void CheckTheme(const CHouseImageMgr& mgr, const unsigned char* rec)
+{
+    const char* p = mgr.GetTheme();
+    if (std::strlen(p) > 49)
+        std::abort();
+    for (size_t i = 0; p[i]; i++)
+        if (p[i] != static_cast<char>(std::toupper(rec[i])))
+            std::abort();
+}
+
+// Without an engine only a display never set up loads.
+void CheckDisplay(const CMapDisplay& d, const unsigned char*)
+{
+    if (d.GetMapName()[0] || d.IsValid())
+        std::abort();
+}
+
+void CheckSprite(const CMapSprite& s, const unsigned char* rec)
+{
+    if (s.IsAdded() || std::strcmp(s.m_szImage, reinterpret_cast<const char*>(rec + 12)) != 0 ||
+        std::strcmp(s.m_szAni, reinterpret_cast<const char*>(rec + 140)) != 0)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: Number<CSpriteNum64, 148>(data + 1, size - 1); break;
     case 3: Number<CSpriteTimeNum, 144>(data + 1, size - 1); break;
     case 4: FontNum(data + 1, size - 1); break;
+    case 5: Record<CHouseImageMgr, HOUSEIMAGE_RECORD_SIZE>(data + 1, size - 1, CheckTheme); break;
+    case 6: Record<CMapDisplay, MAPDISPLAY_RECORD_SIZE>(data + 1, size - 1, CheckDisplay); break;
+    case 7: Record<CMapSprite, MAPSPRITE_RECORD_SIZE>(data + 1, size - 1, CheckSprite); break;
     default: break;
     }
     return 0;

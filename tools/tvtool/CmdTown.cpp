@@ -260,6 +260,8 @@ struct TownSetup
     const char* pPlotsFile = nullptr;
     const char* pLayoutFile = nullptr;
     const char* pOwns = nullptr;
+    const char* pMap = nullptr;
+    const char* pTheme = nullptr;
     tvtool::ArchiveOptions archives;
     int nLevel = 5;
     int nTrack = 2;
@@ -272,7 +274,7 @@ struct TownSetup
     {
         a.Text("--plots", &pPlots).Text("--layout", &pLayout);
         a.Text("--plots-file", &pPlotsFile).Text("--layout-file", &pLayoutFile);
-        a.Text("--owns", &pOwns);
+        a.Text("--owns", &pOwns).Text("--map", &pMap).Text("--theme", &pTheme);
         a.Int("--level", &nLevel, -kBig, kBig).Int("--track", &nTrack, -kBig, kBig);
         a.Int("--mode", &nMode, 0, 1).Int("--seed", &nSeed, -kBig, kBig);
         archives.Declare(a);
@@ -293,8 +295,9 @@ struct TownSetup
         }
         return true;
     }
-    // Builds the town; an exit status.
-    int Build(const tvtool::Args& a)
+    // Builds the town; an exit status. With archives its picture is set up
+    // (the level's map and theme unless given) where they hold it.
+    int Build(const tvtool::Args& a, CTownRun& run)
     {
         g_nLevel = nLevel;
         g_nTrack = nTrack;
@@ -310,6 +313,9 @@ struct TownSetup
         g_TownRandom.SRand(
             static_cast<unsigned int>(a.Given("--seed") ? nSeed : g_LevelMgr.GetLevelSeed()));
         g_MapMgr.Term();
+        if (archives.Given())
+            run.ShowTown(pMap ? pMap : g_LevelMgr.GetMapImageRezString(),
+                         pTheme ? pTheme : g_LevelMgr.GetMapThemeString());
         if (pPlots || pPlotsFile)
         {
             CVekInfo plots, layout;
@@ -320,7 +326,7 @@ struct TownSetup
             bool bOk = pPlots ? g_MapMgr.InitPlots(pPlots) : g_MapMgr.InitPlotsFromInfo(plots);
             bOk = bOk &&
                   (pLayout ? g_MapMgr.InitLayout(pLayout) : g_MapMgr.InitLayoutFromInfo(layout));
-            if (!bOk || !g_MapMgr.m_MapDisplay.Init(pPlots ? pPlots : "Level", "Normal"))
+            if (!bOk)
                 return a.Fail("the town was not built (%d plots)", g_MapMgr.GetNumPlots());
         }
         for (int nModel : owns)
@@ -350,7 +356,7 @@ int RunLoad(tvtool::Args& a)
         return tvtool::kExitFail;
     CTownRun run;
     g_Player.Init();
-    int rc = town.Build(a);
+    int rc = town.Build(a, run);
     if (rc != tvtool::kExitOk)
         return rc;
     TownRun_PrintTown(stdout, "plots");
@@ -409,7 +415,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     g_GameStats.Init();
     g_LevelStats.Init();
     g_Player.Init();
-    int rc = town.Build(a);
+    int rc = town.Build(a, run);
     if (rc != tvtool::kExitOk)
         return rc;
     if (pMail)

@@ -16,7 +16,15 @@
 #include "game/town/Player.h"
 #include "game/town/PlotLogics.h"
 #include "game/town/TownLink.h"
+#include "game/CoverSprites.h"
+#include "game/GameMgr.h"
+#include "game/GeneralLogics.h"
+#include "game/town/HouseImageMgr.h"
+#include "kel32/AniMgr.h"
+#include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/LogicMgr.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/window/PlatInput.h"
 
 namespace
@@ -95,7 +103,7 @@ int CTownRunServices::MailGetCardSort(int nLevel, int nKind)
     return Mail_GetCardSort(nLevel, nKind);
 }
 
-CTownRun::CTownRun(bool bOwnTown) : m_bOwnTown(bOwnTown)
+CTownRun::CTownRun(bool bOwnTown) : m_Kel(g_Kel), m_bOwnTown(bOwnTown)
 {
     m_dwDelta = 16;
     m_bTimeMod = false;
@@ -111,13 +119,32 @@ CTownRun::CTownRun(bool bOwnTown) : m_bOwnTown(bOwnTown)
     m_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND);
     Town_RegisterPlotLogics(&m_Kel);
+    m_Kel.GetLogicMgr()->AddLogic(&AniCycle, "AniCycle", 0);
+    m_Kel.GetLogicMgr()->AddLogic(&DoNothing, "DoNothing", 0);
     Town_SetEngine(&m_Kel);
+    g_HouseImageMgr.Init();
+}
+
+bool CTownRun::ShowTown(const char* pMap, const char* pTheme)
+{
+    m_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    if (CRezDir* pImages = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_IMAGES") : nullptr)
+        m_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
+    if (CRezDir* pAnis = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_ANIS") : nullptr)
+        m_Kel.GetAniMgr()->AddAnis(pAnis, "GAME", "_");
+    if (g_MapMgr.GetMapDisplay().Init(pMap, pTheme))
+        return true;
+    std::fprintf(stderr, "tvtool town run: no picture of map %s in theme %s\n", pMap, pTheme);
+    return false;
 }
 
 CTownRun::~CTownRun()
 {
     if (!m_bOwnTown)
         return;
+    g_MapMgr.Term();
+    g_HouseImageMgr.Term();
+    CoverSprites_Delete();
     m_Kel.Term();
     Town_SetEngine(nullptr);
     CKelObj::SetClock(nullptr);

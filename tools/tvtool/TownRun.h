@@ -66,8 +66,14 @@ public:
     // Set by the bar verbs: the frame's bar step.
     std::function<void()> m_FrameBars;
 
+    // Shows the town: the shared GAME images and animations of the archive
+    // on the engine, then the town's picture of the map and theme. False
+    // (with a message) when the picture cannot be set up.
+    bool ShowTown(const char* pMap, const char* pTheme);
+
     CTownRunServices m_Services;
-    CKel m_Kel;
+    // The game's primary engine, as in play.
+    CKel& m_Kel;
     DWORD m_dwDelta;  // frame delta in ms
     bool m_bTimeMod;  // the script set the rent timer's speed
     float m_fTimeMod; // that speed
@@ -153,12 +159,13 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 #define TOWN_SYNOPSIS                                                                              \
     "[--plots NAME --layout NAME [--rez ARCHIVE|FOLDER] [--data DIR] |\n"                          \
     "--plots-file FILE --layout-file FILE | --owns MODEL,...] [--track T] [--level N]\n"           \
-    "[--mode 0|1] [--seed S]"
+    "[--mode 0|1] [--seed S] [--map NAME] [--theme NAME]"
 #define TOWN_HELP                                                                                  \
     "The town: a plots and a layout file by name (MAPS_PLOTS/NAME and\n"                           \
     "MAPS_TRACKS_TRACK<T>_LAYOUTS/NAME of the archive) or by path, or plots holding the\n"         \
     "player's models; --mode 0 career, 1 endless; --seed: the town's random numbers\n"             \
-    "(default the level's seed)."
+    "(default the level's seed). With archives the town's picture is set up from the\n"            \
+    "background --map (default the level's) and the houses of --theme (the level's)."
 #define TOWN_RUN_SYNOPSIS                                                                          \
     "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
     "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
