@@ -336,7 +336,7 @@ TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
     EXPECT_EQ(Sprites(), level1);
 
     // No cut-out folder: no sprites, level and track 0.
-    CreateCoverSpritesForLevel(2, 3);
+    CreateCoverSpritesForLevel(2, 6);
     g_Kel.GetDynamicMgr()->RemoveAllFlagged();
     EXPECT_TRUE(Sprites().empty());
     EXPECT_EQ(g_nCoverSpriteLevel, 0);

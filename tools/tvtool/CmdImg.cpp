@@ -1,4 +1,4 @@
-// tvtool img convert IN OUT.png [--key]
+// tvtool img convert IN OUT.png [--key] | --check IN...
 // Loads a BMP, PCX, PID, PNG, JPEG, JPEG 2000 or TGA file through the image
 // loaders into a surface of the memory device and writes the surface's
 // pixels as a PNG. PNG alpha goes into the pixels (as the game sets it up);
@@ -73,19 +73,53 @@ int Convert(const tvtool::Args& a, const char* in, const char* out, bool key)
     return rc;
 }
 
+// Loads each picture as the game does and writes nothing; the first that
+// does not load fails the check.
+int Check(const tvtool::Args& a)
+{
+    CDDrawBackend* previous = DDraw_GetBackend();
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    unsigned char savedPng = g_bLoadPngAlphaMasks;
+    g_bLoadPngAlphaMasks = 1;
+    int rc = tvtool::kExitOk;
+    {
+        CDirectDrawMgr mgr;
+        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
+            rc = a.Fail("display set-up failed (%lu)", mgr.GetInitError());
+        for (size_t i = 0; rc == tvtool::kExitOk && i < a.Count(); ++i)
+        {
+            COffscreenSurf surf;
+            if (DirectSurf_ImageTypeFromName(a[i]) == 0 ||
+                !surf.Init(&mgr, a[i], 0, DIRECTSURF_NOCOLORKEY))
+                rc = a.Fail("%s: cannot load", a[i]);
+        }
+        if (rc == tvtool::kExitOk)
+            std::printf("%zu pictures load\n", a.Count());
+        mgr.Term(0);
+    }
+    g_bLoadPngAlphaMasks = savedPng;
+    DDraw_SetBackend(previous);
+    return rc;
+}
+
 int RunConvert(tvtool::Args& a)
 {
-    bool key = false;
-    a.Flag("--key", &key);
-    if (!a.Parse(2, 2))
+    bool key = false, check = false;
+    a.Flag("--key", &key).Flag("--check", &check);
+    if (!a.Parse(1, tvtool::kAny))
         return tvtool::kExitUsage;
-    return Convert(a, a[0], a[1], key);
+    if (check && key)
+        return a.UsageError("--check takes no --key");
+    if (!check && a.Count() != 2)
+        return a.UsageError("give IN and OUT.png");
+    return check ? Check(a) : Convert(a, a[0], a[1], key);
 }
 
 } // namespace
 
-TV_COMMAND("img convert", "IN OUT.png [--key]",
+TV_COMMAND("img convert", "IN OUT.png [--key]\n--check IN...",
            "load a picture into a surface as the game does and write it as a PNG\n"
            "IN is a BMP, PCX, PID, PNG, JPEG, JPEG 2000 or TGA file, its type taken from its\n"
-           "name; OUT may be - (stdout). --key: magenta pixels become transparent.",
+           "name; OUT may be - (stdout). --key: magenta pixels become transparent.\n"
+           "--check: load every IN and write nothing (exit 1 at the first that fails).",
            RunConvert);

@@ -78,17 +78,28 @@ static int VerbPlot(CTownRun& run, int argc, char** argv)
         pPlot->SetPrime(n);
     else if (!std::strcmp(p, "owner"))
         pHouse->SetOwner(n);
+    else if (!std::strcmp(p, "part"))
+    {
+        // The first slot not in use holds upgrade N.
+        int nSlot = 0;
+        while (nSlot < HOUSE_NUM_UPGRADES && pHouse->GetUpgrade(nSlot)->IsActive())
+            nSlot++;
+        if (nSlot == HOUSE_NUM_UPGRADES || !pHouse->GetUpgrade(nSlot)->Init(n))
+            return 2;
+        pHouse->SetUpgradeActive(nSlot, true);
+    }
     else
     {
         std::fprintf(stderr, "tvtool town run: plot PLOT "
-                             "level|appeal|paint|landscaped|rundown|donating|prime|owner N\n");
+                             "level|appeal|paint|landscaped|rundown|donating|prime|owner|part N\n");
         return 2;
     }
     return 0;
 }
 TOWN_VERB(
     plot, 3, 3,
-    "plot PLOT WHAT N          set level|appeal|paint|landscaped|rundown|donating|prime|owner",
+    "plot PLOT WHAT N          set level|appeal|paint|landscaped|rundown|donating|prime|owner,\n"
+    "                          or part N: upgrade N in the first free slot",
     VerbPlot);
 
 // job PLOT TYPE SECONDS [DATA]: a job whose clock runs at once.

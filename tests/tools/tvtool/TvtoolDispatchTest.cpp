@@ -131,6 +131,10 @@ const Case kCases[] = {
     {{"img", "convert", "$T/missing.png", "$T/x.png"}, 1},
     {{"img", "convert", "$T/plain.bin", "$T/x.png"}, 1},
     {{"img", "convert", "$D/rgb.png", "$T/nowhere/x.png"}, 1},
+    {{"img", "convert", "--check", "$D/rgb.png", "$D/grey.png"}, 0},
+    {{"img", "convert", "--check", "$D/rgb.png", "$T/plain.bin"}, 1},
+    {{"img", "convert", "--check"}, 2},
+    {{"img", "convert", "--check", "--key", "$D/rgb.png"}, 2},
     // rez
     {{"rez", "pack", "$T/one", "$T/one.rez"}, 0},
     {{"rez", "pack", "$T/one"}, 2},

@@ -146,6 +146,21 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                 missingFrames.push_back(f);
         return missingFrames.empty();
     }
+    if (kind == "folder")
+    {
+        CRezDir* dir = l.rez.GetDirFromPath(n.name);
+        std::set<int> frames;
+        for (CRezTyp* t = dir ? dir->GetFirstType() : nullptr; t; t = dir->GetNextType(t))
+            if (IsImageType(t->GetType()))
+                for (CRezItm* i = dir->GetFirstItem(t); i; i = dir->GetNextItem(i))
+                    frames.insert(FrameNumber(i->GetName()));
+        if (frames.empty())
+            return false;
+        for (int f = n.first; f <= n.last; ++f)
+            if (!frames.count(f))
+                missingFrames.push_back(f);
+        return missingFrames.empty();
+    }
     if (kind == "sound")
         return l.sounds.count(name) != 0;
     if (kind == "ani")

@@ -52,11 +52,13 @@ bool Context::Claim(const std::string& path, std::string* file, std::string& err
 {
     if (!CheckArchivePath(path, true, err))
         return false;
-    if (path.find("/IMAGES/") != std::string::npos && !CheckFrameName(path, err))
-        return false;
     std::string upper = path;
     for (char& c : upper)
         c = (char)std::toupper((unsigned char)c);
+    // The town's backgrounds are named by their map, not by a frame.
+    const bool background = upper.compare(0, 19, "MAPS/IMAGES/BKGNDS/") == 0;
+    if (path.find("/IMAGES/") != std::string::npos && !background && !CheckFrameName(path, err))
+        return false;
     if (!written.insert(upper).second)
     {
         err = path + " is made twice (archive names ignore case)";

@@ -7,6 +7,9 @@
 // Kinds and names:
 //   image   image set NAME as the program names it (folder X/IMAGES/A/B is set
 //           X_A_B), with every frame from first to last
+//   folder  image set NAME read from the archive folder of the same path ("_"
+//           separates folders: MAPS_HOUSES_NORMAL_HOUSE3 is MAPS/HOUSES/NORMAL/
+//           HOUSE3), with every frame from first to last
 //   sound   sound NAME (X/SOUNDS/A/Item is X_A_ITEM)
 //   ani     animation program NAME that loads (X/ANIS/A/Item is X_A_ITEM)
 //   screen  "STATE/Name": the screen picture SCREENS/Name of the state's folder

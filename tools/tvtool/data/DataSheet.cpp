@@ -1,11 +1,13 @@
-// tvtool data sheet: every picture of the archives on one sheet, a row per
-// folder in path order, large pictures scaled down, transparency shown as a
-// checker board, each row named.
+// tvtool data sheet: every picture of the archives on one sheet, a block per
+// folder in path order (side by side while they fit), large pictures scaled
+// down and the many building pictures to a third, transparency shown as a
+// checker board, each block named.
 #include "tools/tvtool/data/DataBuild.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ namespace
 {
 
 const int kSheetW = 1024, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240, kCellH = 180;
+// Folders of many pictures of one kind (every building model in every
+// theme), shown at a third of their size.
+const char* const kSmallTrees[] = {"MAPS/HOUSES/", "GAME/IMAGES/HOUSES/"};
 
 struct Picture
 {
@@ -69,7 +74,10 @@ bool Load(CDirectDrawMgr& mgr, CRezItm* item, const std::string& path, Picture* 
     const int sw = ok ? surf.GetWidth() : 0, sh = ok ? surf.GetHeight() : 0;
     if (!ok || !tvtool::ReadSurfaceRows(surf, sw, sh, src))
         return false;
-    const int k = std::max({1, (sw + kCellW - 1) / kCellW, (sh + kCellH - 1) / kCellH});
+    int k = std::max({1, (sw + kCellW - 1) / kCellW, (sh + kCellH - 1) / kCellH});
+    for (const char* tree : kSmallTrees)
+        if (path.compare(0, std::strlen(tree), tree) == 0)
+            k = std::max(k, 3);
     p->w = std::max(1, sw / k);
     p->h = std::max(1, sh / k);
     p->px.assign((size_t)p->w * p->h * 4, 255);
@@ -138,28 +146,64 @@ int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
                 pics.push_back(std::move(p));
             }
         }
-        // A row per folder: its name, then its pictures, wrapping when full.
-        std::vector<std::pair<int, std::string>> labels;
-        int y = kMargin, x = kMargin, rowH = 0;
-        std::string folder = "\n";
-        for (Picture& p : pics)
+        // A block per folder: its name, then its pictures; blocks side by
+        // side while they fit, a block wider than the sheet wraps its pictures.
+        struct Label
         {
-            if (p.folder != folder || x + p.w > kSheetW - kMargin)
+            int x, y, w;
+            std::string text;
+        };
+        std::vector<Label> labels;
+        int y = kMargin, x = kMargin, rowH = 0;
+        Canvas probe(mgr, 1, 1);
+        for (size_t first = 0; first < pics.size();)
+        {
+            size_t end = first;
+            int picsW = -kGap, picsH = 0;
+            for (; end < pics.size() && pics[end].folder == pics[first].folder; ++end)
             {
-                y += rowH + (rowH ? kGap : 0);
-                if (p.folder != folder)
-                {
-                    labels.push_back({y, p.folder});
-                    y += kLabelH;
-                }
-                folder = p.folder;
+                picsW += pics[end].w + kGap;
+                picsH = std::max(picsH, pics[end].h);
+            }
+            // A small tree's blocks are named below the tree.
+            std::string name = pics[first].folder;
+            for (const char* tree : kSmallTrees)
+                if (name.compare(0, std::strlen(tree), tree) == 0)
+                    name = name.substr(std::strlen(tree));
+            const int textW = probe.TextWidth(fonts, "Primary", 12, name) + 4;
+            const int blockW = std::max(textW, picsW);
+            const bool wide = blockW > kSheetW - 2 * kMargin;
+            if (x > kMargin && (wide || x + blockW > kSheetW - kMargin))
+            {
+                y += rowH + kGap;
                 x = kMargin;
                 rowH = 0;
             }
-            p.x = x;
-            p.y = y;
-            x += p.w + kGap;
-            rowH = std::max(rowH, p.h);
+            labels.push_back({x, y, wide ? kSheetW - 2 * kMargin : blockW, name});
+            int px = x, py = y + kLabelH, lineH = 0;
+            for (size_t i = first; i < end; ++i)
+            {
+                Picture& p = pics[i];
+                if (px > x && px + p.w > kSheetW - kMargin)
+                {
+                    py += lineH + kGap;
+                    px = x;
+                    lineH = 0;
+                }
+                p.x = px;
+                p.y = py;
+                px += p.w + kGap;
+                lineH = std::max(lineH, p.h);
+            }
+            rowH = std::max(rowH, py + lineH - y);
+            if (wide)
+            {
+                y += rowH + kGap;
+                rowH = 0;
+            }
+            else
+                x += blockW + 2 * kGap;
+            first = end;
         }
         Colour paper, ink;
         PaletteColour("cream", &paper);
@@ -167,9 +211,9 @@ int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
             PaletteColour("ink", &ink);
             Canvas sheet(mgr, kSheetW, y + rowH + kMargin);
             sheet.Fill(paper);
-            for (auto& l : labels)
-                sheet.Text(fonts, "Primary", 12, ink, l.second, kMargin, l.first, kSheetW - kMargin,
-                           l.first + kLabelH - 3, TEXTFLAG_LEFT | TEXTFLAG_TOP);
+            for (const Label& l : labels)
+                sheet.Text(fonts, "Primary", 12, ink, l.text, l.x, l.y, l.x + l.w,
+                           l.y + kLabelH - 3, TEXTFLAG_LEFT | TEXTFLAG_TOP);
             for (Picture& p : pics)
                 sheet.Put(p.x, p.y, p.px, p.w, p.h);
             if (rc == 0 && (pics.empty() || !sheet.Save(out)))

@@ -56,11 +56,9 @@ rm "$W/startup.vkf"
     fail "loose startup.vkf"
 
 # Every picture loads through the loaders; every sound decodes in the one format.
-n=0
-for f in $(find "$W/a" -name '*.png'); do
-    "$T" img convert "$f" "$W/x.png" > /dev/null || fail "picture $f"
-    n=$((n + 1))
-done
+n=$(find "$W/a" -name '*.png' | wc -l)
+find "$W/a" -name '*.png' -print0 | xargs -0 "$T" img convert --check > /dev/null ||
+    fail "a picture does not load"
 [ "$n" -gt 60 ] || fail "only $n pictures"
 for f in $(find "$W/a" -name '*.ogg' -o -name '*.wav'); do
     "$T" snd decode "$f" "$W/x.wav" | grep -q '^44100 Hz, 1 channels, 16 bits' || fail "sound $f"
