@@ -38,7 +38,8 @@ static int VerbPicture(CTownRun& run, int argc, char** argv)
     }
     return Shot(run, argv[1]);
 }
-TOWN_VERB(picture, 1, 1, "picture FILE              compose the town's picture, show it, write the screen",
+TOWN_VERB(picture, 1, 1,
+          "picture FILE              compose the town's picture, show it, write the screen",
           VerbPicture);
 
 static int VerbShot(CTownRun& run, int argc, char** argv)
@@ -56,7 +57,8 @@ static int VerbRedraw(CTownRun& run, int argc, char** argv)
         std::fprintf(run.m_pOut, "redraw %d: refused\n", n);
     return 0;
 }
-TOWN_VERB(redraw, 1, 1, "redraw I                  draw plot I again into the picture and the screen",
+TOWN_VERB(redraw, 1, 1,
+          "redraw I                  draw plot I again into the picture and the screen",
           VerbRedraw);
 
 static int VerbCover(CTownRun& run, int argc, char** argv)

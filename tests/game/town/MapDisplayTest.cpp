@@ -370,6 +370,16 @@ TEST_F(MapDisplayTest, PlotsByOwnerRundownPaintLandscapeAndParts)
     // The house set was loaded on the first miss.
     EXPECT_TRUE(Images()->ExistImageSet("MAPS_HOUSES_SNOW_HOUSE3"));
 
+    // Later plots are drawn over earlier ones where they overlap.
+    CMapPlot* pUnder = g_MapMgr.AddPlot(800, 600, 0);
+    CMapPlot* pOver = g_MapMgr.AddPlot(810, 600, 0);
+    ASSERT_TRUE(pUnder && pOver);
+    ASSERT_TRUE(g_MapMgr.InitPlotHouse(pUnder, 3, OWNER_PRIVATE, false, false));
+    ASSERT_TRUE(g_MapMgr.InitPlotHouse(pOver, 3, OWNER_PLAYER, false, false));
+    ASSERT_TRUE(g_MapMgr.m_MapDisplay.DrawPlots(&g_MapMgr));
+    EXPECT_PRED2(Near, Picture(795, 600), kTown);
+    EXPECT_PRED2(Near, Picture(805, 600), kPlayer);
+
     // A plot whose model has no pictures is not drawn.
     CMapPlot& bare = Build(4, OWNER_PLAYER);
     EXPECT_FALSE(g_MapMgr.m_MapDisplay.DrawPlot(&bare));

@@ -1,8 +1,10 @@
 #include "platform/imagekit/VekPicture.h"
+#include "platform/imagekit/VekPictureEncode.h"
 #include "tests/platform/imagekit/RefDecode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -457,3 +459,51 @@ TEST(VekPictureBasics, PaletteRaiseCopyAndNames)
 }
 
 } // namespace
+
+// Encoded pictures decode again: JPEG 2000 exactly, JPEG closely; sizes out
+// of range are refused.
+TEST(VekPictureEncode, RoundTripsThroughTheDecoders)
+{
+    const int w = 23, h = 9;
+    std::vector<uint8_t> px((size_t)w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            uint8_t* p = &px[((size_t)y * w + x) * 4];
+            p[0] = (uint8_t)(x * 10);
+            p[1] = (uint8_t)(y * 25);
+            p[2] = (uint8_t)(x < 12 ? 200 : 40);
+            p[3] = 255;
+        }
+    struct
+    {
+        int format;
+        int tolerance;
+    } cases[] = {{VEKPIC_FORMAT_JP2, 0}, {VEKPIC_FORMAT_JPG, 64}};
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(c.format == VEKPIC_FORMAT_JP2
+                        ? VekPicture_EncodeJp2(px.data(), w, h, w * 4, bytes)
+                        : VekPicture_EncodeJpeg(px.data(), w, h, w * 4, 95, bytes));
+        CVekPicture pic(bytes.data(), bytes.size(), c.format);
+        ASSERT_TRUE(pic.IsValid()) << c.format;
+        ASSERT_EQ(pic.GetWidth(), w);
+        ASSERT_EQ(pic.GetHeight(), h);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                uint32_t v = pic.GetPixelColor(x, h - 1 - y);
+                const uint8_t* p = &px[((size_t)y * w + x) * 4];
+                for (int k = 0; k < 3; ++k)
+                    worst = std::max(worst, std::abs((int)(v >> (8 * k) & 0xFF) - p[k]));
+            }
+        EXPECT_LE(worst, c.tolerance) << c.format;
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(VekPicture_EncodeJpeg(px.data(), 0, h, w * 4, 90, bytes));
+    EXPECT_FALSE(VekPicture_EncodeJp2(px.data(), w, h, w * 3, bytes));
+    EXPECT_FALSE(VekPicture_EncodeJpeg(nullptr, w, h, w * 4, 90, bytes));
+    EXPECT_FALSE(VekPicture_EncodeJpeg(px.data(), w, h, w * 4, 0, bytes));
+}

@@ -1,9 +1,12 @@
 #include "tools/tvtool/data/DataCanvas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "MacUtils/DDraw/DDrawPng.h"
+#include "platform/PlatFile.h"
+#include "platform/imagekit/VekPictureEncode.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "lib/VekFont/VekText.h"
 #include "tools/tvtool/TvSurfaceRows.h"
@@ -212,7 +215,18 @@ bool Canvas::Pixels(std::vector<uint8_t>& px)
 bool Canvas::Save(const std::string& path)
 {
     std::vector<uint8_t> px;
-    return Pixels(px) && DDraw_WritePng(path.c_str(), px.data(), m_w, m_h, m_w * 4);
+    if (!Pixels(px))
+        return false;
+    // JPEG and JPEG 2000 by the name; their pixels keep no transparency.
+    std::string ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : ext)
+        c = (char)std::tolower((unsigned char)c);
+    if (ext != ".jpg" && ext != ".jp2")
+        return DDraw_WritePng(path.c_str(), px.data(), m_w, m_h, m_w * 4);
+    std::vector<uint8_t> bytes;
+    bool ok = ext == ".jpg" ? VekPicture_EncodeJpeg(px.data(), m_w, m_h, m_w * 4, 90, bytes)
+                            : VekPicture_EncodeJp2(px.data(), m_w, m_h, m_w * 4, bytes);
+    return ok && plat::WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 } // namespace datagen

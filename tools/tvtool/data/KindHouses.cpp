@@ -132,8 +132,9 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
     if (!r.Int("first", 0, 0, HOUSEMODEL_NUM - 1, &first, err) ||
         !r.Int("last", HOUSEMODEL_NUM - 1, 0, HOUSEMODEL_NUM - 1, &last, err))
         return false;
-    if (theme.empty() || theme.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") !=
-                             std::string::npos)
+    if (theme.empty() ||
+        theme.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") !=
+            std::string::npos)
     {
         err = "houses need theme=LETTERS";
         return false;
@@ -214,8 +215,8 @@ bool RenderPaint(const Record& r, Context& ctx, std::string& err)
         for (int colour = 1; colour <= 8; ++colour)
         {
             Canvas c(*ctx.draw, w, h);
-            House(c, w / 2.0, h - 4, w * 0.7, Floors(type, w, h), Named(kPaints[colour - 1], Look()),
-                  Named("roof", Look()), false);
+            House(c, w / 2.0, h - 4, w * 0.7, Floors(type, w, h),
+                  Named(kPaints[colour - 1], Look()), Named("roof", Look()), false);
             if (!SavePicture(c, ctx, FramePath(ModelFolder(root, m) + "/Paint", colour), err))
                 return false;
         }

@@ -76,7 +76,9 @@ std::vector<Need>& HouseNeeds()
         levels.SetLevel(n, 0, 2);
         std::string map = levels.GetMapImageRezString();
         std::transform(map.begin(), map.end(), map.begin(), ::toupper);
-        add("item", "MAPS_IMAGES_BKGNDS/" + map + ".PNG", 0, 0);
+        // Level 2's background is stored as JPEG, level 3's as JPEG 2000.
+        const char* pType = n == 2 ? ".JPG" : (n == 3 ? ".JP2" : ".PNG");
+        add("item", "MAPS_IMAGES_BKGNDS/" + map + pType, 0, 0);
         if (n == 1) // the cover sprites' own table
             continue;
         std::snprintf(sz, sizeof(sz), "MAPS_IMAGES_CUTOUTS/LEVEL%02d.VKF", n);
