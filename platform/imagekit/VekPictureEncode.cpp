@@ -62,8 +62,8 @@ void QuietFn(const char*, void*) {}
 
 } // namespace
 
-bool VekPicture_EncodeJpeg(const uint8_t* pRgba, int nWidth, int nHeight, int nPitch,
-                           int nQuality, std::vector<uint8_t>& out)
+bool VekPicture_EncodeJpeg(const uint8_t* pRgba, int nWidth, int nHeight, int nPitch, int nQuality,
+                           std::vector<uint8_t>& out)
 {
     if (!SizeOk(pRgba, nWidth, nHeight, nPitch) || nQuality < 1 || nQuality > 100)
         return false;
@@ -145,9 +145,8 @@ bool VekPicture_EncodeJp2(const uint8_t* pRgba, int nWidth, int nHeight, int nPi
         opj_stream_set_write_function(stream, WriteFn);
         opj_stream_set_skip_function(stream, SkipFn);
         opj_stream_set_seek_function(stream, SeekFn);
-        ok = opj_setup_encoder(codec, &params, image) &&
-             opj_start_compress(codec, image, stream) && opj_encode(codec, stream) &&
-             opj_end_compress(codec, stream);
+        ok = opj_setup_encoder(codec, &params, image) && opj_start_compress(codec, image, stream) &&
+             opj_encode(codec, stream) && opj_end_compress(codec, stream);
     }
     if (stream)
         opj_stream_destroy(stream);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-bool VekPicture_EncodeJpeg(const uint8_t* pRgba, int nWidth, int nHeight, int nPitch,
-                           int nQuality, std::vector<uint8_t>& out);
+bool VekPicture_EncodeJpeg(const uint8_t* pRgba, int nWidth, int nHeight, int nPitch, int nQuality,
+                           std::vector<uint8_t>& out);
 bool VekPicture_EncodeJp2(const uint8_t* pRgba, int nWidth, int nHeight, int nPitch,
                           std::vector<uint8_t>& out);

@@ -119,8 +119,9 @@ TEST(PlaySubStates, NumbersWithoutEntryAndTheSchedule)
 TEST(PlayAmbient, AThemeWithoutATrackChangesNothing)
 {
     // The town's theme is the map's; no engine, so a track that would start
-    // is seen only by the manager's names.
-    ASSERT_TRUE(g_MapMgr.m_MapDisplay.Init("Level01", "Desert"));
+    // is seen only by the manager's names (the picture fails, the names stay).
+    g_MapMgr.m_MapDisplay.Init("Level01", "Desert");
+    ASSERT_STREQ("Desert", g_MapMgr.GetTheme());
     CPlayState play;
     play.StartDefaultAmbientTrackForCurLevel();
     EXPECT_STREQ("", g_AmbientMgr.GetName());

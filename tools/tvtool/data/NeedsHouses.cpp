@@ -86,6 +86,9 @@ std::vector<Need>& HouseNeeds()
         std::snprintf(sz, sizeof(sz), "MAPS_CUTOUTS_LEVEL%02d", n);
         add("image", sz, 0, 2);
     }
+    // The first endless and bonus towns.
+    for (const char* pMap : {"LEVEL33", "LEVEL70"})
+        add("item", std::string("MAPS_IMAGES_BKGNDS/") + pMap + ".PNG", 0, 0);
     for (const char* pSet : kDecorations)
         add("folder", pSet, 0, 3);
     return s_needs;
