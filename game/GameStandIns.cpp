@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
+#include "game/Fades.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
 #include "game/PlayState.h"
@@ -338,7 +339,7 @@ void CEffectsStandIn::RemoveSnow()
 void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
 {
     Record("effects DoRandomTransition %u", (unsigned)dwMs);
-    Sleep(dwMs);
+    Fades_DoRandomTransition(dwMs);
 }
 
 int EarningsFlightStandInLogic(CDynamic* pObj)
