@@ -13,8 +13,10 @@
 #include "game/BarRes.h"
 #include "game/BarTab.h"
 
+class CBarAdvisor;
 class CImage;
 class CImageSet;
+class CPlayBar;
 
 #define BAR_SETMENU_COMMAND 45223
 #define BAR_NEXTTHEME_COMMAND 45229
@@ -173,3 +175,9 @@ std::vector<std::string> Bar_Describe();
 // Installs the bar's logics and makes g_Bar the goal manager's bar
 // (start-up, before the logics are added to the engine).
 void Bar_Register();
+
+// g_Bar as the play state's bar, each call traced (g_pfnPlayNeighbourTrace),
+// and the advisors the bar asks in play: the play screen's foreman and
+// tutorial.
+CPlayBar& Bar_PlayBar();
+CBarAdvisor& Bar_PlayAdvisor();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
+#include "game/Bar.h"
 #include "game/Fades.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
@@ -46,7 +47,6 @@ void Record(const char* pFormat, ...)
     va_end(args);
 }
 
-CBarStandIn s_Bar;
 CTopBarStandIn s_TopBar;
 CPersonStandIn s_Mayor("mayor");
 CPersonStandIn s_Foreman("foreman");
@@ -57,8 +57,8 @@ CSignsStandIn s_Signs;
 CEffectsStandIn s_Effects;
 CRadiusStandIn s_Radius;
 
-PlayNeighbours s_Neighbours = {&s_Bar,        &s_TopBar, &s_Mayor, &s_Foreman, &s_Talk,
-                               &s_TalkTester, &s_Tips,   &s_Signs, &s_Effects, &s_Radius};
+PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar, &s_Mayor, &s_Foreman, &s_Talk,
+                               &s_TalkTester,  &s_Tips,   &s_Signs, &s_Effects, &s_Radius};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
@@ -110,48 +110,6 @@ CPersonStandIn& StandIn_Foreman()
 CTipsStandIn& StandIn_Tips()
 {
     return s_Tips;
-}
-
-bool CBarStandIn::Init()
-{
-    m_nMenu = 0;
-    Record("bar Init");
-    return true;
-}
-
-void CBarStandIn::Term()
-{
-    m_nMenu = 0;
-}
-
-bool CBarStandIn::SetMenu(int nType, bool bDeferred)
-{
-    Record("bar SetMenu %d%s", nType, bDeferred ? " deferred" : "");
-    if (bDeferred)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, BAR_SETMENU_COMMAND, nType);
-    else
-        m_nMenu = nType;
-    return true;
-}
-
-void CBarStandIn::DisableAllInput()
-{
-    Record("bar DisableAllInput");
-}
-
-void CBarStandIn::SetIgnoreMouseEvents()
-{
-    Record("bar SetIgnoreMouseEvents");
-}
-
-void CBarStandIn::ClearIgnoreMouseEvents()
-{
-    Record("bar ClearIgnoreMouseEvents");
-}
-
-void CBarStandIn::StopLoopingSounds()
-{
-    Record("bar StopLoopingSounds");
 }
 
 bool CTopBarStandIn::Init(int nPlayMode)

@@ -25,23 +25,6 @@ bool Worker_IsOnScreen();
 
 // The play screen's neighbours until they are built: each records its calls
 // (g_pfnPlayNeighbourTrace) and answers from its own small state.
-class CBarStandIn : public CPlayBar
-{
-public:
-    bool Init() override;
-    void Term() override;
-    void Update() override {}
-    void Draw() override {}
-    bool SetMenu(int nType, bool bDeferred) override;
-    int GetCurMenuType() override { return m_nMenu; }
-    void OnDataChange() override {}
-    void DisableAllInput() override;
-    void SetIgnoreMouseEvents() override;
-    void ClearIgnoreMouseEvents() override;
-    void StopLoopingSounds() override;
-    int m_nMenu = 0;
-};
-
 class CTopBarStandIn : public CPlayTopBar
 {
 public:

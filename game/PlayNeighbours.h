@@ -3,6 +3,7 @@
 // the weather and fades and the appeal radius. Each is one
 // narrow interface; the game installs its own form of each, and until a
 // neighbour is built that form is its recording stand-in (GameStandIns).
+// The bar is g_Bar (Bar_PlayBar).
 #pragma once
 
 #include <cstdarg>
@@ -26,6 +27,8 @@ public:
     virtual bool SetMenu(int nType, bool bDeferred) = 0;
     virtual int GetCurMenuType() = 0;
     virtual void OnDataChange() = 0;
+    // A command offered to the bar's tabs and menu; true when it took it.
+    virtual bool OnCommand(int nCommand) = 0;
     virtual void DisableAllInput() = 0;
     virtual void SetIgnoreMouseEvents() = 0;
     virtual void ClearIgnoreMouseEvents() = 0;

@@ -13,6 +13,8 @@
 #include "cpp/UtilsValues.h"
 #include "cpp/VekDrawText.h"
 #include "game/AmbientMgr.h"
+#include "game/Bar.h"
+#include "game/BarAdvisor.h"
 #include "game/CheatMgr.h"
 #include "game/CoverSprites.h"
 #include "game/Dialogs.h"
@@ -128,8 +130,9 @@ public:
 
 CPlayFrameHooks s_FrameHooks;
 
-// The goal manager's mayor, top bar and bar are the play screen's.
-class CGoalNeighbours : public CGoalMayor, public CGoalTopBar, public CGoalBar
+// The goal manager's mayor and top bar are the play screen's (its bar is
+// g_Bar).
+class CGoalNeighbours : public CGoalMayor, public CGoalTopBar
 {
 public:
     bool IsTalking() override { return PlayMayor().IsTalking(); }
@@ -138,8 +141,6 @@ public:
         return PlayMayor().StartTalking(pTopic, dwDelayMs, bForce);
     }
     void SetDirty() override { PlayTopBar().SetDirty(); }
-    int GetCurMenuType() override { return PlayBar().GetCurMenuType(); }
-    void OnDataChange() override { PlayBar().OnDataChange(); }
 };
 
 CGoalNeighbours s_GoalNeighbours;
@@ -177,7 +178,6 @@ void PlayState_Register()
     StandIns_RegisterLogics();
     g_GoalMgr.SetMayor(&s_GoalNeighbours);
     g_GoalMgr.SetTopBar(&s_GoalNeighbours);
-    g_GoalMgr.SetBar(&s_GoalNeighbours);
 }
 
 bool Play_IsTutorialLevel()
@@ -235,6 +235,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_bEntered = true;
     // 3.
     g_pPlayState = this;
+    SetBarAdvisor(&Bar_PlayAdvisor());
     if (g_bUseSaveGameData)
         g_bDoTravelScreen = false;
     Town_SetEngine(&g_Kel);
@@ -385,6 +386,7 @@ void CPlayState::Term()
     // 10.
     Clear();
     g_pPlayState = nullptr;
+    SetBarAdvisor(nullptr);
     g_nPlaySubState = 0;
     g_nStartLevel = 1;
     g_bPlayStateTerm = false;
@@ -493,6 +495,9 @@ bool CPlayState::OnPop(unsigned nId)
 
 bool CPlayState::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
 {
+    // The bar's tabs and menu first.
+    if (dwId <= 0x7FFFFFFF && PlayBar().OnCommand((int)dwId))
+        return true;
     switch (dwId)
     {
     case PLAYCMD_SUBSTATE:

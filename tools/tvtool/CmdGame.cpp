@@ -18,6 +18,7 @@
 #include "game/Dialogs.h"
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
+#include "game/Bar.h"
 #include "game/GameStandIns.h"
 #include "game/GoalMgr.h"
 #include "game/LevelMgr.h"
@@ -469,19 +470,25 @@ bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* p
     return true;
 }
 
-// "TICK print play|plots|town".
+// "TICK print play|goals|plots|town|bar".
 bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
-    if (args.size() != 1 ||
-        (args[0] != "play" && args[0] != "plots" && args[0] != "town" && args[0] != "goals"))
+    if (args.size() != 1 || (args[0] != "play" && args[0] != "plots" && args[0] != "town" &&
+                             args[0] != "goals" && args[0] != "bar"))
     {
-        *pError = "print needs play|goals|plots|town";
+        *pError = "print needs play|goals|plots|town|bar";
         return false;
     }
     if (!bRun)
         return true;
     const unsigned nTick = static_cast<GameRun*>(pUser)->nTick;
     std::fflush(stdout);
+    if (args[0] == "bar")
+    {
+        for (const std::string& l : Bar_Describe())
+            std::printf("%u @%u %s\n", nTick, (unsigned)g_dwGameTime, l.c_str());
+        return true;
+    }
     if (args[0] == "goals")
     {
         for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++)

@@ -1,0 +1,96 @@
+// The bar as the play screen sees it: g_Bar behind the play state's narrow
+// bar interface, each call traced; and the advisors the bar asks in play,
+// the play screen's foreman and tutorial.
+#include <cstdarg>
+
+#include "game/Bar.h"
+#include "game/BarAdvisor.h"
+#include "game/PlayNeighbours.h"
+#include "game/PlayState.h"
+
+namespace
+{
+
+void Record(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
+void Record(const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
+    va_end(args);
+}
+
+class CPlayBarGame : public CPlayBar
+{
+public:
+    bool Init() override
+    {
+        const int nTheme = g_Bar.GetTheme();
+        Record("bar Init");
+        if (g_Bar.Init(nTheme, nTheme))
+            return true;
+        Record("bar refused theme %d", nTheme);
+        return false;
+    }
+    void Term() override { g_Bar.Term(); }
+    void Update() override { g_Bar.Update(); }
+    void Draw() override { g_Bar.Draw(); }
+    bool SetMenu(int nType, bool bDeferred) override
+    {
+        Record("bar SetMenu %d%s", nType, bDeferred ? " deferred" : "");
+        return g_Bar.SetMenu(nType, bDeferred);
+    }
+    int GetCurMenuType() override { return g_Bar.GetCurMenuType(); }
+    void OnDataChange() override { g_Bar.OnDataChange(); }
+    bool OnCommand(int nCommand) override { return g_Bar.OnCommand(nCommand); }
+    void DisableAllInput() override
+    {
+        Record("bar DisableAllInput");
+        g_Bar.DisableAllInput();
+    }
+    void SetIgnoreMouseEvents() override
+    {
+        Record("bar SetIgnoreMouseEvents");
+        g_Bar.SetIgnoreMouseEvents();
+    }
+    void ClearIgnoreMouseEvents() override
+    {
+        Record("bar ClearIgnoreMouseEvents");
+        g_Bar.ClearIgnoreMouseEvents();
+    }
+    void StopLoopingSounds() override
+    {
+        Record("bar StopLoopingSounds");
+        g_Bar.StopLoopingSounds();
+    }
+};
+
+// The foreman explains refused orders; a tutorial script keeps the menus
+// silent on a tutorial level.
+class CPlayBarAdvisor : public CBarAdvisor
+{
+public:
+    bool ForemanTalk(const char* pszTopic) override
+    {
+        return PlayForeman().StartTalking(pszTopic, 0, false);
+    }
+    bool IsTutorialScriptRunning() override
+    {
+        return Play_IsTutorialLevel() && PlayTips().IsTutorialActive();
+    }
+};
+
+CPlayBarGame s_PlayBar;
+CPlayBarAdvisor s_PlayAdvisor;
+
+} // namespace
+
+CPlayBar& Bar_PlayBar()
+{
+    return s_PlayBar;
+}
+
+CBarAdvisor& Bar_PlayAdvisor()
+{
+    return s_PlayAdvisor;
+}
