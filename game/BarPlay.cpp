@@ -48,6 +48,11 @@ public:
         Record("bar DisableAllInput");
         g_Bar.DisableAllInput();
     }
+    void EnableAllInput() override
+    {
+        Record("bar EnableAllInput");
+        g_Bar.EnableAllInput();
+    }
     void SetIgnoreMouseEvents() override
     {
         Record("bar SetIgnoreMouseEvents");

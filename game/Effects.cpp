@@ -3,7 +3,7 @@
 #include "game/ExplodeImage.h"
 #include "game/Fireworks.h"
 #include "game/Logics.h"
-#include "game/SignMgr.h"
+#include "game/SignLogics.h"
 #include "game/Spotlights.h"
 
 void Effects_Register()
@@ -11,6 +11,5 @@ void Effects_Register()
     SetGameLogic("ExplodeImagePiecesLogic", ExplodeImagePiecesLogic);
     SetGameLogic("FireworksBallLogic", FireworksBallLogic);
     SetGameLogic("SpotlightLogic", SpotlightLogic);
-    SetGameLogic("SignConfettiLogic", SignConfettiLogic);
-    SetGameLogic("SignStarBurstLogic", SignStarBurstLogic);
+    SignLogics_Register();
 }

@@ -30,6 +30,7 @@ public:
     // A command offered to the bar's tabs and menu; true when it took it.
     virtual bool OnCommand(int nCommand) = 0;
     virtual void DisableAllInput() = 0;
+    virtual void EnableAllInput() = 0;
     virtual void SetIgnoreMouseEvents() = 0;
     virtual void ClearIgnoreMouseEvents() = 0;
     virtual void StopLoopingSounds() = 0;

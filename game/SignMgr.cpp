@@ -10,6 +10,8 @@
 #include "game/LevelMgr.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
+#include "game/SignBase.h"
+#include "game/SignLogics.h"
 #include "game/Sounds.h"
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"
@@ -162,7 +164,7 @@ int SignMgr_ConfettiCount(int nPlayMode)
     return nPlayMode == 1 ? 60 : 120;
 }
 
-CSignMgr::CSignMgr()
+CSignMgr::CSignMgr() : m_pCurSign(nullptr)
 {
     Clear();
 }
@@ -175,6 +177,7 @@ CSignMgr::~CSignMgr()
 void CSignMgr::Clear()
 {
     m_bActive = false;
+    m_pCurSign = nullptr;
     m_dwFinalCommand = 0;
     m_lFinalParam = 0;
     m_bConfetti = false;
@@ -188,12 +191,101 @@ bool CSignMgr::Init()
 
 void CSignMgr::Term()
 {
+    DeleteSign();
     Clear();
+}
+
+void CSignMgr::DeleteSign()
+{
+    // Cleared first: the kind's Term may run logics that ask for the sign.
+    CSignBase* p = m_pCurSign;
+    m_pCurSign = nullptr;
+    delete p;
+}
+
+bool CSignMgr::StartSign(int nKind, DWORD dwDelayMs)
+{
+    if (nKind < SIGN_INTRO || nKind > SIGN_SHIREINTRO || m_bActive)
+        return false;
+    DeleteSign();
+    m_pCurSign = Sign_Create(nKind, g_nLevel);
+    if (!m_pCurSign->Init())
+        return false;
+    m_pCurSign->DrawImage();
+    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CSprite* pBoard =
+        pMgr ? pMgr->AddSprite(SIGN_BOARD_ID, 0, -100, SIGN_BOARD_DEPTH, "SignLogic", 0) : nullptr;
+    if (!pBoard || !pBoard->GetLogic())
+        return false;
+    pBoard->GetLogic()->SetTimeDelay(dwDelayMs);
+    pBoard->GetLogic()->m_pData1 = nullptr;
+    Utils_RemoveSpriteID(SIGN_HEAD_ID, true);
+    pMgr->AddSprite(SIGN_HEAD_ID, 0, 0, SIGN_HEAD_DEPTH, "SignPersonLogic", 0);
+    PlayBar().DisableAllInput();
+    m_dwFinalCommand = 0;
+    m_lFinalParam = 0;
+    m_bActive = true;
+    return true;
 }
 
 void CSignMgr::EndSign()
 {
     m_bActive = false;
+}
+
+void CSignMgr::OnSignGone()
+{
+    PostFinalCommand();
+    PlayBar().EnableAllInput();
+    if (SignPeople().IsTalkTesterActive())
+    {
+        Utils_RemoveSpriteID(SIGN_RATING_ID, false);
+        Utils_RemoveSpriteID(SIGN_ARROW_ID, false);
+    }
+}
+
+void CSignMgr::ForceRemoveSign()
+{
+    if (!m_bActive || !Utils_ExistSpriteID(SIGN_BOARD_ID))
+        return;
+    OnSignGone();
+    CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+    if (CSprite* pBoard = pMgr ? pMgr->GetSpriteFromID(SIGN_BOARD_ID) : nullptr)
+    {
+        pBoard->Remove();
+        if (pBoard->GetLogic())
+            pBoard->GetLogic()->SetState(SIGN_STATE_GONE);
+    }
+    Utils_UpdateSpriteLogicFunctionForID(SIGN_BOARD_ID);
+    EndSign();
+    DeleteSign();
+    Utils_RemoveSpriteID(SIGN_RATING_ID, false);
+    Utils_RemoveSpriteID(SIGN_ARROW_ID, false);
+}
+
+void CSignMgr::Update()
+{
+    if (m_pCurSign && !m_bActive && !Utils_ExistSpriteID(SIGN_BOARD_ID))
+        DeleteSign();
+}
+
+int CSignMgr::GetCurSignType() const
+{
+    return m_pCurSign ? m_pCurSign->GetType() : 0;
+}
+
+bool CSignMgr::OnRestore()
+{
+    if (m_pCurSign)
+        m_pCurSign->OnRestore();
+    return true;
+}
+
+bool CSignMgr::OnScreenChange()
+{
+    if (m_pCurSign)
+        m_pCurSign->OnScreenChange();
+    return true;
 }
 
 void CSignMgr::SetFinalCommand(unsigned long dwCommand, long lParam)
@@ -321,8 +413,6 @@ namespace
 const int kStartY = 3;
 const int kEndY = 4;
 const int kFading = 15;
-const int kFadeStart = 16;
-const int kFadeEnd = 17;
 const int kFallStart = 66;
 const int kFallEnd = 67;
 const int kCountdown = 68;
@@ -360,21 +450,13 @@ int SignConfettiLogic(CDynamic* pObj)
         break;
     case kFalling:
     {
-        if (!g_SignMgr.IsDoingConfetti() && !l->m_aData[kFading])
-        {
-            l->m_aData[kFading] = 1;
-            l->m_aData[kFadeStart] = (LONG)now;
-            l->m_aData[kFadeEnd] = (LONG)(now + 500);
-        }
+        SignShower_StartFadeIfEnded(l);
         DWORD dwEnd = (DWORD)l->m_aData[kFallEnd];
         if (now < dwEnd)
         {
             p->SetY(Utils_ScaleToRange((int)l->m_aData[kFallStart], (int)dwEnd,
                                        (int)l->m_aData[kStartY], (int)l->m_aData[kEndY], (int)now));
-            DWORD dwCount = (DWORD)l->m_aData[kCountdown];
-            if (Utils_UpdateCountdownTimer(dwCount, (DWORD)l->m_aData[kPeriod]))
-                p->IncImage();
-            l->m_aData[kCountdown] = (LONG)dwCount;
+            SignShower_StepImage(p, l);
         }
         else
         {
@@ -389,14 +471,7 @@ int SignConfettiLogic(CDynamic* pObj)
     }
     default: break;
     }
-    if (l->m_aData[kFading])
-    {
-        p->SetAlphaValue((BYTE)Utils_ScaleToRange((int)l->m_aData[kFadeStart],
-                                                  (int)l->m_aData[kFadeEnd], 0, 255, (int)now));
-        p->SetDrawFlag(DRAWFLAG_ALPHA);
-        if (now >= (DWORD)l->m_aData[kFadeEnd])
-            p->Remove();
-    }
+    SignShower_Fade(p, l);
     return 0;
 }
 

@@ -77,8 +77,18 @@ const char* SignMgr_ConfettiImageSet(int nPlayMode, int nCityId, int nRandom);
 int SignMgr_ConfettiCount(int nPlayMode);
 
 class CDynamic;
+class CSignBase;
 class CSprite;
 
+// The sign family's sprites: ids and depths.
+#define SIGN_BOARD_ID 5801
+#define SIGN_BOARD_DEPTH 9000
+#define SIGN_HEAD_ID 5802
+#define SIGN_HEAD_DEPTH 9010
+#define SIGN_BLINK_ID 5803
+#define SIGN_BLINK_DEPTH 9011
+#define SIGN_RATING_ID 16402
+#define SIGN_RATING_DEPTH 9001
 #define SIGN_CONFETTI_ID 5806
 #define SIGN_CONFETTI_DEPTH 8000
 #define SIGN_STAR_ID 201
@@ -97,14 +107,29 @@ public:
     bool Init();
     void Term();
 
+    // A sign of the kind (1..7) after the delay; false for another kind, while
+    // a sign is up, or when its board cannot be made.
+    bool StartSign(int nKind, DWORD dwDelayMs);
     bool IsSignActive() const { return m_bActive; }
     // The sign's logic then fades it out.
     void EndSign();
     void SetFinalCommand(unsigned long dwCommand, long lParam);
     // Posts the final command once; false when there is none.
     bool PostFinalCommand();
+    // The board has faded out: the final command, the bar's input back.
+    void OnSignGone();
+    // The sign goes at once, its final command posted.
+    void ForceRemoveSign();
+    // Once a frame: deletes a sign whose board has gone.
+    void Update();
     // True when handled (the play state then ignores it).
     bool OnCommand(int nCommand);
+    CSignBase* GetCurSign() const { return m_pCurSign; }
+    // The current sign's kind; 0 when none.
+    int GetCurSignType() const;
+    // The board drawn again.
+    bool OnRestore();
+    bool OnScreenChange();
     bool IsDoingConfetti() const { return m_bConfetti; }
 
     // The confetti shower of a passed level; nothing while one runs.
@@ -124,7 +149,10 @@ public:
     const BYTE* Load(const BYTE* p) { return p; }
 
 protected:
+    void DeleteSign();
+
     bool m_bActive;
+    CSignBase* m_pCurSign;
     DWORD m_dwFinalCommand;
     long m_lFinalParam;
     bool m_bConfetti;

@@ -19,7 +19,11 @@
 #include "game/Logics.h"
 #include "game/LevelMgr.h"
 #include "game/Particles.h"
+#include "game/SignBase.h"
+#include "game/SignLogics.h"
 #include "game/SignMgr.h"
+#include "game/GameMgr.h"
+#include "kel32/Logic.h"
 #include "game/ScoreSplash.h"
 #include "game/Spotlights.h"
 #include "game/StateMgr.h"
@@ -832,6 +836,117 @@ TEST_F(Effects, StarBurstPairsFlyAndGo)
     SignFrames(2);
     Utils_RemoveSpriteID(SIGN_STAR_ID, true);
     g_SignMgr.Term();
+}
+
+// The board, its backgrounds and the rating stars as plain pictures.
+void BoardImages()
+{
+    SignImages();
+    for (int i : {1, 12, 99})
+        g_Kel.GetImageMgr()->AddImage(680, 520, SIGN_IMAGESET, i, 0);
+    for (int i = 0; i <= 4; i++)
+        g_Kel.GetImageMgr()->AddImage(280, 56, "GAME_SIGNS_RATINGS_STARS", i, 0);
+    g_GameMgr.ClearQueue();
+}
+
+CSprite* BoardSprite()
+{
+    return g_Kel.GetDynamicMgr()->GetSpriteFromID(SIGN_BOARD_ID);
+}
+
+TEST_F(Effects, SignFallsLandsAndLeavesPostingOnce)
+{
+    BoardImages();
+    ASSERT_TRUE(g_SignMgr.StartSign(SIGN_FAIL, 500));
+    EXPECT_FALSE(g_SignMgr.StartSign(SIGN_PASS, 0));
+    EXPECT_EQ(SIGN_FAIL, g_SignMgr.GetCurSignType());
+    ASSERT_NE(nullptr, BoardSprite());
+    EXPECT_EQ(SIGN_BOARD_DEPTH, BoardSprite()->GetZ());
+    EXPECT_TRUE(Utils_ExistSpriteID(SIGN_HEAD_ID));
+    // 500 ms of delay, then 400 ms held above the screen, then the fall.
+    SignFrames(30);
+    EXPECT_LT(BoardSprite()->GetY(), -500);
+    int y = BoardSprite()->GetY();
+    SignFrames(30);
+    EXPECT_GT(BoardSprite()->GetY(), y);
+    SignFrames(100);
+    EXPECT_EQ(SIGN_LANDING_Y, BoardSprite()->GetY());
+    EXPECT_EQ((DWORD)LOGICSTATE_SHOW, BoardSprite()->GetLogic()->GetState());
+    // The head rides with the board.
+    CSprite* pHead = g_Kel.GetDynamicMgr()->GetSpriteFromID(SIGN_HEAD_ID);
+    ASSERT_NE(nullptr, pHead);
+    EXPECT_EQ(512 + 170, pHead->GetX());
+    EXPECT_EQ(SIGN_LANDING_Y - 39, pHead->GetY());
+    // Replay: nothing posted until the 300 ms fade has ended, then once.
+    EXPECT_TRUE(g_SignMgr.OnCommand(19506));
+    EXPECT_FALSE(g_SignMgr.IsSignActive());
+    int nFrames = 0;
+    while (g_GameMgr.GetQueueSize() == 0 && nFrames < 40)
+    {
+        SignFrames(1);
+        nFrames++;
+    }
+    ASSERT_EQ(1u, g_GameMgr.GetQueueSize());
+    EXPECT_EQ(43034u, g_GameMgr.GetQueuedCommand(0)->dwId);
+    EXPECT_GE(nFrames * 20, 300);
+    g_GameMgr.ClearQueue();
+    SignFrames(5);
+    EXPECT_EQ(0u, g_GameMgr.GetQueueSize());
+    EXPECT_FALSE(Utils_ExistSpriteID(SIGN_BOARD_ID));
+    EXPECT_FALSE(Utils_ExistSpriteID(SIGN_HEAD_ID));
+    g_SignMgr.Update();
+    EXPECT_EQ(nullptr, g_SignMgr.GetCurSign());
+    g_SignMgr.Term();
+}
+
+TEST_F(Effects, SignStartedAsTheLastLeavesReplacesIt)
+{
+    BoardImages();
+    ASSERT_TRUE(g_SignMgr.StartSign(SIGN_INTRO, 0));
+    SignFrames(200);
+    g_SignMgr.EndSign();
+    SignFrames(3);
+    // The old board is fading; the new sign replaces the object at once.
+    ASSERT_TRUE(g_SignMgr.StartSign(SIGN_PASS, 500));
+    EXPECT_EQ(SIGN_PASS, g_SignMgr.GetCurSignType());
+    SignFrames(30);
+    EXPECT_EQ(1u, Sprites(SIGN_BOARD_ID).size());
+    EXPECT_TRUE(g_SignMgr.IsSignActive());
+    // Forced off: the board goes at once, and the sign object with it.
+    g_SignMgr.ForceRemoveSign();
+    EXPECT_FALSE(g_SignMgr.IsSignActive());
+    EXPECT_EQ(nullptr, g_SignMgr.GetCurSign());
+    SignFrames(2);
+    EXPECT_FALSE(Utils_ExistSpriteID(SIGN_BOARD_ID));
+    g_SignMgr.Term();
+}
+
+TEST_F(Effects, RateSignStarsAndArrowsGoWithTheSign)
+{
+    BoardImages();
+    g_Kel.GetImageMgr()->AddImage(56, 56, "GAME_POPUPS_ARROWS_DIR6", 1, 0);
+    g_Kel.GetImageMgr()->AddImage(56, 56, "GAME_POPUPS_ARROWS_DIR4", 1, 0);
+    g_nLevel = 4;
+    ASSERT_TRUE(g_SignMgr.StartSign(SIGN_RATE, 0));
+    ASSERT_EQ(1u, Sprites(SIGN_RATING_ID).size());
+    // The stars are hidden while the board is above the screen.
+    SignFrames(2);
+    EXPECT_TRUE(Sprites(SIGN_RATING_ID)[0]->IsDrawFlagSet(DRAWFLAG_HIDDEN));
+    // After 2 s of frames the two arrows, once.
+    SignFrames(95);
+    EXPECT_EQ(0u, Sprites(SIGN_ARROW_ID).size());
+    SignFrames(10);
+    std::vector<CSprite*> arrows = Sprites(SIGN_ARROW_ID);
+    ASSERT_EQ(2u, arrows.size());
+    SignFrames(100);
+    EXPECT_EQ(2u, Sprites(SIGN_ARROW_ID).size());
+    CSprite* pStars = Sprites(SIGN_RATING_ID)[0];
+    EXPECT_EQ(467, pStars->GetY());
+    EXPECT_FALSE(pStars->IsDrawFlagSet(DRAWFLAG_HIDDEN));
+    // Deleting the sign removes its stars.
+    g_SignMgr.Term();
+    SignFrames(1);
+    EXPECT_TRUE(Sprites(SIGN_RATING_ID).empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The sign manager's commands by play mode and profile, the final command
-// posted once, the confetti pictures and the empty record.
+// posted once, the confetti pictures and the empty record; the signs' pass
+// buttons, perfect rule and endless time text, rating stars and arrows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cpp/UtilsText.h"
 #include "game/GameMgr.h"
+#include "game/SignBase.h"
+#include "game/SignLogics.h"
 #include "game/SignMgr.h"
+#include "lib/VekInfo/VekInfo.h"
 
 namespace
 {
@@ -178,6 +183,161 @@ TEST(SignMgrConfetti, CountsAndPalettes)
     EXPECT_EQ((std::set<std::string>{"GAME_PARTICLES_MONEY_FLIP1", "GAME_PARTICLES_MONEY_FLIP2",
                                      "GAME_PARTICLES_MONEY_FLIP3"}),
               money);
+}
+
+TEST(SignKinds, RefusedKindsMakeNoSign)
+{
+    CSignMgr mgr;
+    EXPECT_FALSE(mgr.StartSign(0, 0));
+    EXPECT_FALSE(mgr.StartSign(8, 0));
+    EXPECT_EQ(nullptr, mgr.GetCurSign());
+    EXPECT_EQ(0, mgr.GetCurSignType());
+    EXPECT_EQ(nullptr, Sign_Create(0, 1));
+    EXPECT_EQ(nullptr, Sign_Create(8, 1));
+    for (int k = 1; k <= 7; k++)
+    {
+        CSignBase* p = Sign_Create(k, 7);
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(k, p->GetType());
+        delete p;
+    }
+}
+
+std::string Buttons(const SignPassContext& c)
+{
+    SignButtonSpec a[3];
+    int n = Sign_PassButtons(c, a);
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += std::to_string(a[i].nCommand) + "@" + std::to_string(a[i].x) + " ";
+    return s;
+}
+
+TEST(SignKinds, PassButtonsByProfile)
+{
+    const struct
+    {
+        const char* what;
+        SignPassContext c;
+        const char* buttons;
+    } rows[] = {
+        {"endless", {true, false, true, false, true, false, true}, "19502@512 "},
+        {"tutorial", {false, true, true, false, false, false, false}, "19502@512 "},
+        {"plain", {}, "19506@312 19502@512 19512@712 "},
+        {"all perfect",
+         {false, false, true, false, false, false, false},
+         "19510@312 19502@512 19512@712 "},
+        {"all perfect, noted",
+         {false, false, true, true, false, false, false},
+         "19506@312 19502@512 19512@712 "},
+        {"all played",
+         {false, false, false, false, true, false, false},
+         "19510@312 19502@512 19512@712 "},
+        {"all played, noted, last level",
+         {false, false, false, false, true, true, true},
+         "19506@312 19510@512 19512@712 "},
+        {"last main level",
+         {false, false, false, false, false, false, true},
+         "19506@312 19510@512 19512@712 "},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.buttons, Buttons(r.c)) << r.what;
+}
+
+TEST(SignKinds, PerfectRule)
+{
+    EXPECT_TRUE(Sign_IsPerfect(0, false, 600000, 600000));
+    EXPECT_FALSE(Sign_IsPerfect(0, false, 600001, 600000));
+    EXPECT_TRUE(Sign_IsPerfect(0, false, 0, 0));
+    EXPECT_FALSE(Sign_IsPerfect(1, false, 1, 600000));
+    EXPECT_FALSE(Sign_IsPerfect(2, false, 1, 600000));
+    EXPECT_FALSE(Sign_IsPerfect(0, true, 1, 600000));
+}
+
+// Forgets every text of the store.
+void ClearTexts()
+{
+    CVekBaseList& types = g_VekInfo.GetTypes();
+    while (CVekBaseListElem* p = types.GetFirst())
+    {
+        types.Delete(p);
+        delete static_cast<CVekInfoType*>(p);
+    }
+}
+
+// The time texts from data, checked against their values.
+class SignTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearTexts(); }
+    void TearDown() override { ClearTexts(); }
+    void Load(const char* pEndless)
+    {
+        std::string t = "[string]\nID=VIS_HOURS\nval=%i hours\n[string]\nID=VIS_HOUR\nval=%i hour\n"
+                        "[string]\nID=VIS_MINUTES\nval=%i minutes\n[string]\nID=VIS_MINUTE\n"
+                        "val=%i minute\n[string]\nID=VIS_AND\nval=and\n[string]\nID=VIS_SECONDS\n"
+                        "val=%i seconds\n[string]\nID=VIS_SECOND\nval=%i second\n"
+                        "[string]\nID=VIS_ENDLESS_LEVEL_TIME\nval=";
+        t += pEndless;
+        t += "\n";
+        ASSERT_TRUE(g_VekInfo.LoadFromBuf(t.c_str(), (long)t.size()));
+    }
+    static std::string Text(DWORD ms)
+    {
+        char sz[256];
+        return Sign_EndlessTimeText(ms, sz, sizeof(sz)) ? sz : "(refused)";
+    }
+};
+
+TEST_F(SignTexts, EndlessTimeSentence)
+{
+    Load("You played %s");
+    EXPECT_EQ("You played 1 hour, 1 minute and 5 seconds.", Text((3600 + 60 + 5) * 1000));
+    EXPECT_EQ("You played 2 hours, 0 minutes and 1 second.", Text((7200 + 1) * 1000));
+    // Under an hour the comma is left out.
+    EXPECT_EQ("You played 59 minutes and 59 seconds.", Text((59 * 60 + 59) * 1000 + 999));
+    EXPECT_EQ("You played 0 minutes and 0 seconds.", Text(0));
+}
+
+TEST_F(SignTexts, FormatsFromDataAreChecked)
+{
+    // A text asking for more than it is given, or another kind, is refused.
+    Load("%s took %s");
+    EXPECT_EQ("(refused)", Text(1000));
+    ClearTexts();
+    Load("%n%s");
+    EXPECT_EQ("(refused)", Text(1000));
+    ClearTexts();
+    Load("%i");
+    EXPECT_EQ("(refused)", Text(1000));
+}
+
+TEST(SignLogicTables, RatingStarsAcrossTheRectangle)
+{
+    // The cursor is shifted right by 4 to 31 first: one star at the left
+    // edge, four well before the right.
+    EXPECT_EQ(1, Sign_RatingStars(100, 368, 100));
+    EXPECT_EQ(1, Sign_RatingStars(100, 368, 130));
+    EXPECT_EQ(2, Sign_RatingStars(100, 368, 180));
+    EXPECT_EQ(3, Sign_RatingStars(100, 368, 260));
+    EXPECT_EQ(4, Sign_RatingStars(100, 368, 345));
+    EXPECT_EQ(4, Sign_RatingStars(100, 368, 368));
+}
+
+TEST(SignLogicTables, ArrowPositionsByDirection)
+{
+    const struct
+    {
+        int dir, x, y;
+    } rows[] = {{1, 120, 180}, {2, 100, 180}, {3, 80, 180},  {4, 80, 200}, {5, 100, 200},
+                {6, 80, 200},  {7, 120, 220}, {8, 100, 220}, {9, 80, 220}, {0, 100, 200}};
+    for (const auto& r : rows)
+    {
+        int x = 0, y = 0;
+        Sign_ArrowPosition(100, 200, r.dir, 20, 20, x, y);
+        EXPECT_EQ(r.x, x) << r.dir;
+        EXPECT_EQ(r.y, y) << r.dir;
+    }
 }
 
 } // namespace

@@ -708,11 +708,14 @@ TV_COMMAND(
     "  particles COUNT SPEED L T R B OL OT OR OB SPREAD SET INDEX [step] [fade]\n"
     "  confetti   endconfetti 0|1   starburst N   mode N (0 career, 1 endless)\n"
     "  fade random|all-out|all-in|side-out|side-in|into-middle|middle-out|checker MS\n"
+    "  sign KIND DELAY (1 intro .. 7 shire intro)   command ID (given to the signs first)\n"
+    "  city N   level N [MS played]   signlog (the board's y, alpha and state as they change)\n"
     "and the input lines of every runner (key, move, ldown, ...: a key press, the cursor,\n"
     "clicks). --sound-log prints 'FRAME MS' and start NAME vol V pan P loop L, drop,\n"
     "stop, volume, fade NAME vol V ms M stop S, end, unload, and audible or silent as\n"
     "the mix changes; --command-log prints 'FRAME MS command ID PARAM' for each command\n"
-    "posted. --shot N writes DIR/frameNNNN.png after frame N; --out F.png alone the\n"
+    "posted (after the sign manager saw it). --shot N writes DIR/frameNNNN.png after frame N; "
+    "--out F.png alone the\n"
     "last frame. The clocks start so that a first play is never within a sound's\n"
     "no-replay time.",
     RunKel);

@@ -48,7 +48,9 @@ CFontNum s_FontNum;
 CVekInfo s_FontInfo;
 bool s_bFonts = false;
 
-void LoadFonts()
+} // namespace
+
+void KelEffects_LoadFonts()
 {
     if (s_bFonts || g_VekText.IsInit())
         return;
@@ -56,6 +58,9 @@ void LoadFonts()
     s_FontInfo.Load("info\\game.vkf", &g_VekRezWrapRezMgr);
     s_bFonts = g_VekText.Init(&s_FontInfo, &g_VekRezWrapRezMgr, nullptr, true);
 }
+
+namespace
+{
 
 bool Refuse(std::string* error, const char* usage)
 {
@@ -187,7 +192,7 @@ bool VerbFontNum(const VerbArgs& a, bool run, std::string* error, void*)
             return Refuse(error, usage);
         if (!run)
             return true;
-        LoadFonts();
+        KelEffects_LoadFonts();
         VekFontInfo_struct font = {};
         std::snprintf(font.szFace, sizeof(font.szFace), "Primary");
         font.nHeight = (int)v[4] * 64;

@@ -17,6 +17,8 @@ void KelEffects_AddVerbs(plat::InputScript& script);
 void KelEffects_Start();
 // At the start of each frame, before the engine pass: the fireworks show.
 void KelEffects_Frame();
+// The fonts of the archive's game information, once.
+void KelEffects_LoadFonts();
 // Before the engine ends.
 void KelEffects_Term();
 

@@ -28,6 +28,7 @@
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/KelEffects.h"
+#include "tools/tvtool/KelSigns.h"
 #include "tools/tvtool/TvHeadlessRun.h"
 
 namespace tvtool
@@ -394,6 +395,7 @@ CKelGame::~CKelGame()
     if (!m_bStarted)
         return;
     KelEffects_Term();
+    KelSigns_Term();
     if (CSoundMgr* sounds = g_Kel.GetSoundMgr())
         sounds->SetListener(nullptr);
     g_AmbientMgr.Term();
@@ -425,6 +427,7 @@ void CKelGame::AddVerbs(plat::InputScript& script, CRezMgr* pRez)
     script.AddVerb("show", VerbShow, this);
     script.AddVerb("fade", VerbFade, this);
     KelEffects_AddVerbs(script);
+    KelSigns_AddVerbs(script);
 }
 
 void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)
@@ -439,6 +442,7 @@ void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)
     GeneralLogics_Register();
     KelEffects_Start();
     AddLogics(&g_Kel);
+    KelSigns_Start();
     // The engine clock stands at the start, not at 0.
     g_Kel.UpdateObjects(1);
     m_bCapture = bCapture;
@@ -453,8 +457,8 @@ unsigned CKelGame::Ms() const
     return m_dwMs;
 }
 
-// The frame's posted input as the play state reads it: clicks, key presses
-// and the cursor.
+// The frame's posted input as the play state reads it: clicks, key presses,
+// the cursor and commands.
 void CKelGame::TakeInput()
 {
     plat::Event e;
@@ -465,6 +469,10 @@ void CKelGame::TakeInput()
             (button == 2 ? g_bRightClick : g_bLeftClick) = true;
         else if (e.Is(plat::kClassKeyboard, plat::kRawKeyDown))
             g_bKeyDown = true;
+        else if (plat::CommandRecord cmd; e.Is(plat::kClassCommand, plat::kCommandProcess) &&
+                                          e.GetCommand(plat::kParamDirect, &cmd))
+            // A script's command as a button would post it.
+            g_GameMgr.QueueCommand(cmd.commandID, (int32_t)cmd.attributes);
     }
     plat::GetCursorPosition(&g_xCursor, &g_yCursor);
 }
@@ -487,6 +495,7 @@ void CKelGame::AfterEngine()
         sounds->UpdateEffects();
     // The frame's input is used up.
     g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
+    KelSigns_AfterEngine();
     CheckCapture();
     LogCommands();
 }
@@ -560,18 +569,28 @@ void CKelGame::CheckCapture()
     }
 }
 
-// Commands posted this frame, taken off the queue.
+// Commands posted this frame, taken off the queue, each given to the sign
+// manager first; what it posts at once is taken in the same frame.
 void CKelGame::LogCommands()
 {
-    if (!m_bCommandLog)
-        return;
     const auto& held = g_GameMgr.GetHeldCommand();
-    if (held.dwId)
+    if (held.dwId && m_bCommandLog)
         TickLine("%u command %u %d", Ms(), (unsigned)held.dwId, (int)held.lParam);
-    for (size_t i = 0; i < g_GameMgr.GetQueueSize(); ++i)
-        TickLine("%u command %u %d", Ms(), (unsigned)g_GameMgr.GetQueuedCommand(i)->dwId,
-                 (int)g_GameMgr.GetQueuedCommand(i)->lParam);
-    g_GameMgr.ClearQueue();
+    // Sign commands post only commands outside their range: this ends.
+    while (g_GameMgr.GetQueueSize() > 0)
+    {
+        std::vector<std::pair<unsigned, int>> taken;
+        for (size_t i = 0; i < g_GameMgr.GetQueueSize(); ++i)
+            taken.emplace_back((unsigned)g_GameMgr.GetQueuedCommand(i)->dwId,
+                               (int)g_GameMgr.GetQueuedCommand(i)->lParam);
+        g_GameMgr.ClearQueue();
+        for (const auto& c : taken)
+        {
+            if (m_bCommandLog)
+                TickLine("%u command %u %d", Ms(), c.first, c.second);
+            KelSigns_OnCommand(c.first);
+        }
+    }
 }
 
 } // namespace tvtool

@@ -1,0 +1,56 @@
+// The sprite logics of a mayor sign (the board dropping on its bounce and
+// fading out, the head and its blink, the buttons riding with the board, the
+// rating stars, balloons) and the helpers they use.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+class CDynamic;
+class CLogic;
+class CSprite;
+class CVekGuiCtrl;
+
+int SignLogic(CDynamic* pObj);
+int SignPersonLogic(CDynamic* pObj);
+int SignPersonBlinkLogic(CDynamic* pObj);
+int SignButtonLogic(CDynamic* pObj);
+int SignRatingLogic(CDynamic* pObj);
+int SignBalloonLogic(CDynamic* pObj);
+// Registers the sign logics (with the confetti and star burst).
+void SignLogics_Register();
+
+// The board's bounce curve from its y, kept in the logic's m_pData1.
+bool SetupBounceProjectile(CSprite* pBoard, CLogic* pLogic);
+// The child at the parent's place plus (dx, dy), with its alpha and flags.
+void FollowParentSprite(CSprite* pParent, CSprite* pChild, int dx, int dy);
+CSprite* DoRatingSplash(int x, int y, DWORD dwDelay);
+void DoButtonEnableSplash(CVekGuiCtrl* pCtrl);
+bool IsClickInButton(CVekGuiCtrl* pCtrl);
+// An arrow (direction 1..9, as a keypad) whose tip points at (x, y).
+CSprite* AddTipArrowSprite(int x, int y, int nDirection, bool bFlag, DWORD dwDelay);
+// Where an arrow of half size (w, h) less 4 is placed to point at (x, y).
+void Sign_ArrowPosition(int x, int y, int nDirection, int w, int h, int& sx, int& sy);
+// Stars (1..4) shown for the cursor x inside the rectangle [nLeft, nRight].
+int Sign_RatingStars(int nLeft, int nRight, int cx);
+
+// A confetti piece's or balloon's shared steps (slots 15-17 the fade, 68-69
+// the image countdown): the fade begins once the confetti has ended; the
+// next image when the countdown runs out; the fade applied, the sprite
+// removed at its end.
+void SignShower_StartFadeIfEnded(CLogic* l);
+void SignShower_StepImage(CSprite* p, CLogic* l);
+void SignShower_Fade(CSprite* p, CLogic* l);
+
+// Logic states and ids of the sign's sprites.
+#define SIGN_STATE_DROPSETUP 28001
+#define SIGN_STATE_FALLING 28002
+#define SIGN_STATE_GIFTSETUP 12041
+#define SIGN_STATE_GIFTFADE 12042
+#define SIGN_STATE_LEAVESETUP 12049
+#define SIGN_STATE_LEAVING 12050
+#define SIGN_STATE_GONE 11
+#define SIGN_LANDING_Y 315
+#define SIGN_SPLASH_ID 1701
+#define SIGN_SPLASH_DEPTH 9030
+#define SIGN_ARROW_ID 1305
+#define SIGN_ARROW_DEPTH 9100
