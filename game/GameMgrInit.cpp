@@ -29,6 +29,7 @@
 #include "game/Effects.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelState.h"
+#include "game/TitleState.h"
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
 #include "game/Logics.h"
@@ -258,6 +259,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Effects_Register();
     PlayState_Register();
     LevelState_Register();
+    TitleState_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

@@ -11,7 +11,9 @@
 #include "game/Logics.h"
 #include "game/PlayState.h"
 #include "kel32/Dynamic.h"
+#include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
+#include "kel32/Visual.h"
 #include "game/town/FrameGlobals.h"
 
 void Vek_Trace(const char* pFormat, ...)
@@ -370,4 +372,29 @@ CBarAdvisor& BarAdvisor()
 void SetBarAdvisor(CBarAdvisor* pAdvisor)
 {
     s_pBarAdvisor = pAdvisor;
+}
+
+int TipArrowStandInLogic(CDynamic* pObj)
+{
+    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+    if (!pLogic)
+        return 1;
+    LONG* d = pLogic->m_aData;
+    if (pLogic->GetState() == 0)
+    {
+        d[1] = pObj->GetX();
+        d[2] = pObj->GetY();
+        pLogic->SetState(15);
+    }
+    // Direction 1 up, 2 right, 3 down, 4 left.
+    static const int kDx[] = {0, 0, 1, 0, -1};
+    static const int kDy[] = {0, -1, 0, 1, 0};
+    const int nDir = d[0] >= 1 && d[0] <= 4 ? (int)d[0] : 3;
+    const int t = (int)(g_dwGameTime % 600);
+    const int nOffset = t < 300 ? t * 6 / 300 : (600 - t) * 6 / 300;
+    pObj->SetX((int)d[1] + kDx[nDir] * nOffset);
+    pObj->SetY((int)d[2] + kDy[nDir] * nOffset);
+    if (CVisual* pVisual = dynamic_cast<CVisual*>(pObj))
+        pVisual->ClearDrawFlag(DRAWFLAG_HIDDEN);
+    return 1;
 }

@@ -179,3 +179,8 @@ private:
     std::vector<std::string> m_Talks;
 };
 extern CBarAdvisorStandIn g_BarAdvisorStandIn;
+
+// Stand-in for the tutorial's tip arrow until it is built: shows the image
+// its creator set (slot 0 the direction, 1 to 4) bobbing 6 pixels towards
+// what it points at, 600 ms a round, until its creator removes it.
+int TipArrowStandInLogic(CDynamic* pObj);

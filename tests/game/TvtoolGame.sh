@@ -1,7 +1,7 @@
 #!/bin/sh
 # tvtool game on the sample data: the loading picture with its full bar and the
 # logo with its ball against the goldens, the log's start-up and shut-down in
-# order, skipping the logo, the quit command queued and native, an empty data
+# order, skipping the logo to the title, the quit command queued and native, an empty data
 # folder. $1 tvtool, $2 the data folder, $3 the goldens' folder.
 set -e
 t=$(mktemp -d)
@@ -25,11 +25,10 @@ grep -A2 '^Terminating the network communications' "$t/a/TOVARRA5.log" | tr '\n'
 "$1" game --data "$2" --home "$t/h2" --ticks 100 --out "$t/b" --shot 100 >/dev/null
 cmp "$t/b/tick0100.png" "$3/game_logo_tick100.png"
 
-# Space skips the logo: the title's notice, the shut-down, status 0.
+# Space skips the logo: the title, then the shut-down with status 0.
 "$1" game --data "$2" --home "$t/h" --ticks 50 --out "$t/c" -e "10 key Space" >"$t/c.out" 2>"$t/c.err"
-grep -q 'TITLE (3) is not built yet' "$t/c.err"
+grep -qx 'ticks 50 state 3 TITLE' "$t/c.out"
 grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
-grep -q '^ticks 1[0-9] state ' "$t/c.out"
 
 # The quit command through the queue, and as a native command.
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post 40002" | grep -q '^ticks [5-9] state '

@@ -42,6 +42,7 @@
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/TownRun.h"
 
@@ -470,19 +471,24 @@ bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* p
     return true;
 }
 
-// "TICK print play|goals|plots|town|bar".
+// "TICK print play|goals|plots|town|bar|titletown".
 bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
     if (args.size() != 1 || (args[0] != "play" && args[0] != "plots" && args[0] != "town" &&
-                             args[0] != "goals" && args[0] != "bar"))
+                             args[0] != "goals" && args[0] != "bar" && args[0] != "titletown"))
     {
-        *pError = "print needs play|goals|plots|town|bar";
+        *pError = "print needs play|goals|plots|town|bar|titletown";
         return false;
     }
     if (!bRun)
         return true;
     const unsigned nTick = static_cast<GameRun*>(pUser)->nTick;
     std::fflush(stdout);
+    if (args[0] == "titletown")
+    {
+        GameTitle_Print(nTick);
+        return true;
+    }
     if (args[0] == "bar")
     {
         for (const std::string& l : Bar_Describe())
@@ -720,6 +726,7 @@ static int RunGame(tvtool::Args& a)
     s_pTownVerbs = &townVerbs;
     s_pVerbRun = &run;
     script.AddVerb("mail", MailVerb, &run);
+    GameTitle_AddVerbs(script, &run.nTick);
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -767,6 +774,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnGameTrace = bTrace ? Trace : nullptr;
     g_pfnPlayTrace = bTrace ? PlayTraceLine : nullptr;
     g_pfnPlayNeighbourTrace = bTrace ? PlayTraceLine : nullptr;
+    GameTitle_Trace(bTrace);
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
     GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr};
@@ -793,6 +801,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnGameTrace = nullptr;
     g_pfnPlayTrace = nullptr;
     g_pfnPlayNeighbourTrace = nullptr;
+    GameTitle_Trace(false);
     s_pTraceTick = nullptr;
     s_pTownVerbs = nullptr;
     s_pVerbRun = nullptr;
@@ -808,36 +817,41 @@ static int RunGame(tvtool::Args& a)
     return rc;
 }
 
-TV_COMMAND("game",
-           "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
-           "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--play TRACK:LEVEL[:endless]] "
-           "[--trace] [--sound-log]",
-           "run the game in-process, headless, on the hand-driven clock\n"
-           "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
-           "through the game's post routine and \"TICK dialog ok|yesno|about\n"
-           "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
-           "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
-           "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
-           "card, each sub-state and its closing; \"TICK sleep\n"
-           "MS\" waits in real time for the game's worker tasks; \"TICK level [TRACK LEVEL]\"\n"
-           "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
-           "one loop round. After N ticks the\n"
-           "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
-           "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
-           "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
-           "--home: the XDG folders' base (default: a new temporary folder).\n"
-           "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
-           "every connection goes there; host names and verification unchanged.\n"
-           "--account: the login account's name for a first profile (default none).\n"
-           "--play TRACK:LEVEL[:endless] (or the line \"TICK play ...\"): no first screen;\n"
-           "track, mode and start level set as the level-select does, then 40005 at tick 1.\n"
-           "Play lines: \"talk mayor|foreman MS\" (the stand-in talks that long), \"timer MS\"\n"
-           "(time left), \"tutorial 0|1\", \"print play|goals|plots|town\" and the town runner's\n"
-           "action verbs (construct, buy, hire, earn, state ...) on the game's town.\n"
-           "--trace: \"TICK command ID PARAM\" for each command handled, \"TICK handled ID\n"
-           "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
-           "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"
-           "sends, resets and snapshots and its stand-in neighbours' calls.\n"
-           "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME ...\"\n"
-           "as the scene runner (tvtool kel) prints them.",
-           RunGame);
+TV_COMMAND(
+    "game",
+    "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
+    "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--play TRACK:LEVEL[:endless]] "
+    "[--trace] [--sound-log]",
+    "run the game in-process, headless, on the hand-driven clock\n"
+    "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
+    "through the game's post routine and \"TICK dialog ok|yesno|about\n"
+    "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
+    "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
+    "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
+    "card, each sub-state and its closing; \"TICK sleep\n"
+    "MS\" waits in real time for the game's worker tasks; \"TICK level [TRACK LEVEL]\"\n"
+    "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
+    "one loop round. After N ticks the\n"
+    "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
+    "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
+    "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
+    "--home: the XDG folders' base (default: a new temporary folder).\n"
+    "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
+    "every connection goes there; host names and verification unchanged.\n"
+    "--account: the login account's name for a first profile (default none).\n"
+    "--play TRACK:LEVEL[:endless] (or the line \"TICK play ...\"): no first screen;\n"
+    "track, mode and start level set as the level-select does, then 40005 at tick 1.\n"
+    "Play lines: \"talk mayor|foreman MS\" (the stand-in talks that long), \"timer MS\"\n"
+    "(time left), \"tutorial 0|1\", \"print play|goals|plots|town|bar|titletown\" and the\n"
+    "town runner's action verbs (construct, buy, hire, earn, state ...) on the game's town.\n"
+    "Title lines: \"titletown [withbuttons]\" builds the title town again, \"titlejob\n"
+    "PLOT construct MODEL|demolish|landscape|paint C\" and \"titleani PLOT\n"
+    "sale|buy|rent|glow\" act on a plot (\"TICK @T VERB PLOT WHAT started|refused\").\n"
+    "--trace: \"TICK command ID PARAM\" for each command handled, \"TICK handled ID\n"
+    "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
+    "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"
+    "sends, resets and snapshots and its stand-in neighbours' calls, and the title\n"
+    "town's \"TICK @T titlejob start|done PLOT TYPE DATA\".\n"
+    "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME ...\"\n"
+    "as the scene runner (tvtool kel) prints them.",
+    RunGame);

@@ -57,7 +57,11 @@ bool Context::Claim(const std::string& path, std::string* file, std::string& err
         c = (char)std::toupper((unsigned char)c);
     // The town's backgrounds are named by their map, not by a frame.
     const bool background = upper.compare(0, 19, "MAPS/IMAGES/BKGNDS/") == 0;
-    if (path.find("/IMAGES/") != std::string::npos && !background && !CheckFrameName(path, err))
+    // Information files beside the pictures (a folder's cover sprites) are
+    // named freely.
+    const bool info = upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".VKF") == 0;
+    if (path.find("/IMAGES/") != std::string::npos && !background && !info &&
+        !CheckFrameName(path, err))
         return false;
     if (!written.insert(upper).second)
     {

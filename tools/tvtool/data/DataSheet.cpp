@@ -29,7 +29,7 @@ namespace datagen
 namespace
 {
 
-const int kSheetW = 1024, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240, kCellH = 180;
+const int kSheetW = 1536, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240, kCellH = 180;
 // Folders of many pictures of one kind (every building model in every
 // theme), shown at a third of their size.
 const char* const kSmallTrees[] = {"MAPS/HOUSES/", "GAME/IMAGES/HOUSES/"};

@@ -1,0 +1,960 @@
+// The title town's sprite logics: the eight plot sprites, the demolition's
+// explosion, the sale, rent, firework, star, flower and glow animations and
+// the worker trucks on their point-list paths.
+#include <cstdio>
+
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsSprites.h"
+#include "cpp/UtilsValues.h"
+#include "game/HouseSounds.h"
+#include "game/Logics.h"
+#include "game/Sounds.h"
+#include "game/TitleTown.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/HouseData.h"
+#include "game/town/HouseImageMgr.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/Logic.h"
+#include "kel32/Sprite.h"
+#include "lib/VekFuncs/VekFuncPointList.h"
+#include "lib/VekRandom/VekRandom.h"
+
+namespace
+{
+
+// Shared logic states.
+enum : DWORD
+{
+    kStart = 0,
+    kWait = 5,
+    kShow = 15,
+    kFadeIn = 12041,
+    kFadingIn = 12042,
+    kFadeOut = 12049,
+    kFadingOut = 12050,
+    kPop1 = 38001,
+    kPopping1 = 38002,
+    kPop2 = 38003,
+    kPopping2 = 38004,
+    kTravel = 38005,
+    kTravelling = 38006,
+    kLifted = 38011,
+};
+
+// Data slots.
+const int kSlotStart = 0;
+const int kSlotEnd = 1;
+const int kSlotFirst = 2;
+const int kSlotLast = 3;
+const int kSlotRemembered = 4;
+const int kSlotY0 = 5;
+const int kSlotY1 = 6;
+const int kSlotX0 = 7;
+const int kSlotX1 = 8;
+const int kSlotFlag = 9;
+const int kSlotExploBrand = 10;
+const int kSlotRedraw = 11;
+const int kSlotTrail = 12;
+const int kSlotFirstTruck = 15;
+const int kSlotModel = 27;
+const int kSlotColour = 28;
+
+const int kIconStates[] = {1, 3, 7, 8, 9, 17};
+const RECT kGlowClip = {0, 35, 1023, 635};
+const RECT kTruckClip = {0, 0, 1023, 664};
+
+LONG Now()
+{
+    return (LONG)g_dwGameTime;
+}
+
+CSprite* SpriteOf(CDynamic* pObj)
+{
+    return dynamic_cast<CSprite*>(pObj);
+}
+
+CTitleMapPlot* PlotOf(CLogic* l)
+{
+    return static_cast<CTitleMapPlot*>(l->m_pData1);
+}
+
+void Hide(CSprite* p)
+{
+    p->SetDrawFlag(DRAWFLAG_HIDDEN);
+}
+
+void Show(CSprite* p)
+{
+    p->ClearDrawFlag(DRAWFLAG_HIDDEN);
+}
+
+void StartPhase(CLogic* l, LONG ms)
+{
+    l->m_aData[kSlotStart] = Now();
+    l->m_aData[kSlotEnd] = Now() + ms;
+}
+
+bool PhaseRuns(CLogic* l)
+{
+    return Now() < l->m_aData[kSlotEnd];
+}
+
+int Scale(CLogic* l, int from, int to)
+{
+    return Utils_ScaleToRange((int)l->m_aData[kSlotStart], (int)l->m_aData[kSlotEnd], from, to,
+                              (int)Now());
+}
+
+void Translucent(CSprite* p, int alpha)
+{
+    p->SetAlphaValue((BYTE)alpha);
+    p->SetDrawFlag(DRAWFLAG_ALPHA);
+}
+
+CImageSet* FindSet(const char* pName)
+{
+    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    return pImages ? pImages->GetImageSet(pName) : nullptr;
+}
+
+bool IsIconState(int n)
+{
+    for (int s : kIconStates)
+        if (s == n)
+            return true;
+    return false;
+}
+
+const char* IconSet(const CTitleMapPlot* p, int nState, const char** ppReminder)
+{
+    *ppReminder = nullptr;
+    switch (nState)
+    {
+    case 1: *ppReminder = "GAME_DAMAGEREMINDER"; return "GAME_HOUSES_ICONS_DAMAGED";
+    case 3:
+        return p->GetOwner() == OWNER_PLAYER ? "GAME_HOUSES_ICONS_FORSALE_BLUE"
+                                             : "GAME_HOUSES_ICONS_FORSALE_RED";
+    case 7: *ppReminder = "GAME_OFFERREMINDER"; return "GAME_HOUSES_ICONS_BUYOFFER";
+    case 8: *ppReminder = "GAME_TAXREMINDER"; return "GAME_HOUSES_ICONS_TAXES";
+    case 9: *ppReminder = "GAME_MAILREMINDER"; return "GAME_HOUSES_ICONS_CHANCE";
+    case 17: *ppReminder = "GAME_MAILREMINDER"; return "GAME_HOUSES_ICONS_COMMUNITYCHEST";
+    default: return "GAME_HOUSES_ICONS_NOTHING";
+    }
+}
+
+// The pop-up through frames 1 to 20 and back to nSettle; true once settled.
+bool Pop(CSprite* p, CLogic* l, int nSettle)
+{
+    switch (l->GetState())
+    {
+    case kPop1:
+        StartPhase(l, 300);
+        l->SetState(kPopping1);
+        return false;
+    case kPopping1:
+        if (PhaseRuns(l))
+        {
+            p->SetImage(Scale(l, 1, 20));
+            Show(p);
+        }
+        else
+        {
+            p->SetImage(20);
+            l->SetState(kPop2);
+        }
+        return false;
+    case kPop2:
+        StartPhase(l, 125);
+        l->SetState(kPopping2);
+        return false;
+    case kPopping2:
+        if (PhaseRuns(l))
+        {
+            p->SetImage(Scale(l, 19, nSettle));
+            return false;
+        }
+        p->SetImage(nSettle);
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int TitleHouseStateLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    switch (l->GetState())
+    {
+    case kStart: l->m_aData[kSlotRemembered] = -1; l->SetState(kWait);
+    // fall through
+    case kWait:
+        Hide(p);
+        if (IsIconState(pPlot->GetState()))
+        {
+            const char* pReminder = nullptr;
+            l->m_aData[kSlotRemembered] = pPlot->GetState();
+            p->SetImage(IconSet(pPlot, pPlot->GetState(), &pReminder), 1);
+            l->SetState(kPop1);
+        }
+        break;
+    case kPop1:
+    case kPopping1:
+    case kPop2:
+    case kPopping2:
+        if (Pop(p, l, 12))
+        {
+            const char* pReminder = nullptr;
+            IconSet(pPlot, (int)l->m_aData[kSlotRemembered], &pReminder);
+            if (pReminder)
+                p->SetAni(pReminder, 0);
+            l->SetState(kShow);
+        }
+        break;
+    case kShow:
+        Show(p);
+        if (g_nPlaySubState == 2)
+            p->UpdateAni();
+        if (pPlot->GetState() != l->m_aData[kSlotRemembered])
+        {
+            p->ClearAni();
+            l->SetState(kFadeOut);
+        }
+        break;
+    case kFadeOut:
+        StartPhase(l, 250);
+        l->SetState(kFadingOut);
+        break;
+    case kFadingOut:
+        if (PhaseRuns(l))
+            Translucent(p, Scale(l, 0, 255));
+        else
+        {
+            p->ClearDrawFlag(DRAWFLAG_ALPHA);
+            Hide(p);
+            l->SetState(kWait);
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+namespace
+{
+
+int IconAni(CDynamic* pObj, bool bRent)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    switch (l->GetState())
+    {
+    case kStart:
+        p->SetX(pPlot->GetMapX());
+        p->SetY(pPlot->GetMapY());
+        p->SetImage(bRent ? (Vek_IsRandomChance(50) ? "GAME_HOUSES_ICONS_COLLECTRENT_GOLD"
+                                                    : "GAME_HOUSES_ICONS_COLLECTRENT")
+                          : "GAME_HOUSES_ICONS_SOLD",
+                    1);
+        Hide(p);
+        l->SetState(kPop1);
+        break;
+    case kPop1:
+    case kPopping1:
+    case kPop2:
+    case kPopping2:
+        if (Pop(p, l, 10))
+        {
+            l->SetState(kFadeOut);
+            l->SetTimeDelay(500);
+        }
+        break;
+    case kFadeOut:
+        StartPhase(l, 450);
+        l->m_aData[kSlotY0] = p->GetY();
+        l->m_aData[kSlotY1] = p->GetY() - 30;
+        l->SetState(kFadingOut);
+        break;
+    case kFadingOut:
+        if (PhaseRuns(l))
+        {
+            Translucent(p, Scale(l, 0, 255));
+            p->SetY(Scale(l, (int)l->m_aData[kSlotY0], (int)l->m_aData[kSlotY1]));
+        }
+        else
+            p->Remove();
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+// The job progress family's common states; the set chosen by pickSet.
+template <typename PickSet, typename Frame>
+int JobProgress(CDynamic* pObj, int nJobType, PickSet pickSet, Frame frame)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    switch (l->GetState())
+    {
+    case kStart: Hide(p); l->SetState(kWait);
+    // fall through
+    case kWait:
+        Hide(p);
+        if (pPlot->GetJobType() == nJobType && pPlot->IsJobStarted())
+        {
+            CImageSet* pSet = pickSet(pPlot);
+            if (pSet)
+                p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
+            else
+                p->ClearImage();
+            l->SetState(kShow);
+            if (nJobType == JOBTYPE_CONSTRUCT && pSet)
+                Show(p);
+        }
+        break;
+    case kShow:
+        if (pPlot->GetJobType() == nJobType && p->GetImageSet())
+            frame(p, l, pPlot);
+        else
+        {
+            Hide(p);
+            l->SetState(kWait);
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+void ProgressFrame(CSprite* p, CTitleMapPlot* pPlot, int nLast)
+{
+    CImageSet* pSet = p->GetImageSet();
+    p->SetImage(Utils_ScaleToRange(0, 95, pSet->GetFirstImageIndex(), nLast,
+                                   pPlot->GetJobCompletionPercent()));
+    Show(p);
+}
+
+} // namespace
+
+int TitlePlotSoldAniLogic(CDynamic* pObj)
+{
+    return IconAni(pObj, false);
+}
+
+int TitlePlotCollectRentAniLogic(CDynamic* pObj)
+{
+    return IconAni(pObj, true);
+}
+
+int TitleHouseConstructLogic(CDynamic* pObj)
+{
+    return JobProgress(
+        pObj, JOBTYPE_CONSTRUCT,
+        [](CTitleMapPlot* pPlot)
+        { return g_TitleMapMgr.GetHouseConstructImageSet(pPlot->GetJobData()); },
+        [](CSprite* p, CLogic*, CTitleMapPlot* pPlot)
+        { ProgressFrame(p, pPlot, p->GetImageSet()->GetLastImageIndex()); });
+}
+
+int TitleHouseLandscapeLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    const DWORD s = l->GetState();
+    const int nModel = pPlot->GetHouseModel();
+    // Landscaping lifted over a paint job's sweep.
+    if ((s == kWait || s == kStart) && (nModel == 4 || nModel == 6) &&
+        pPlot->GetJobType() == JOBTYPE_PAINT && pPlot->IsJobStarted() &&
+        pPlot->GetHouse()->IsLandscaped())
+    {
+        pPlot->GetHouse()->SetLandscaped(false);
+        g_TitleMapMgr.DrawPlotToScreen(pPlot);
+        pPlot->GetHouse()->SetLandscaped(true);
+        if (CImageSet* pSet = g_TitleMapMgr.GetHouseLandscapeImageSet(nModel, pPlot->GetOwner()))
+            p->SetImage(pSet, (unsigned long)pSet->GetLastImageIndex());
+        Show(p);
+        l->SetState(kLifted);
+        return 1;
+    }
+    if (s == kLifted)
+    {
+        if (pPlot->GetJobType() != JOBTYPE_PAINT)
+        {
+            g_TitleMapMgr.DrawPlotToScreen(pPlot);
+            Hide(p);
+            l->SetState(kWait);
+        }
+        return 1;
+    }
+    return JobProgress(
+        pObj, JOBTYPE_LANDSCAPE,
+        [](CTitleMapPlot* pPlot) {
+            return g_TitleMapMgr.GetHouseLandscapeImageSet(pPlot->GetHouseModel(),
+                                                           pPlot->GetOwner() != 0);
+        },
+        [](CSprite* p, CLogic*, CTitleMapPlot* pPlot)
+        { ProgressFrame(p, pPlot, p->GetImageSet()->GetLastImageIndex()); });
+}
+
+int TitleHousePaintLogic(CDynamic* pObj)
+{
+    return JobProgress(
+        pObj, JOBTYPE_PAINT,
+        [](CTitleMapPlot* pPlot)
+        { return g_TitleMapMgr.GetHousePaintImageSet(pPlot->GetHouseModel()); },
+        [](CSprite* p, CLogic*, CTitleMapPlot* pPlot)
+        {
+            CImageSet* pSet = p->GetImageSet();
+            CImage* pFirst = pSet->GetImage(pSet->GetFirstImageIndex());
+            const int w = pFirst ? pFirst->GetWidth() : 0;
+            const int h = w / 2;
+            const bool bModel1 = pPlot->GetHouseModel() == 1;
+            const int nLeft = 0, nRight = bModel1 ? 9 : 0;
+            p->SetImage(pPlot->GetJobData());
+            p->SetClipRect(
+                0, 0,
+                p->GetX() - h +
+                    Utils_ScaleToRange(0, 97, nLeft, w - nRight, pPlot->GetJobCompletionPercent()),
+                767);
+            Show(p);
+        });
+}
+
+int TitleHouseDemolishLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    const DWORD before = l->GetState();
+    JobProgress(
+        pObj, JOBTYPE_DEMOLISH,
+        [](CTitleMapPlot* pPlot)
+        { return g_TitleMapMgr.GetHouseDemolishImageSet(pPlot->GetHouseModel()); },
+        [](CSprite* p, CLogic* l, CTitleMapPlot* pPlot)
+        {
+            // Hidden while its explosion has not yet cleared the picture.
+            CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+            CDynamic* pExplo = l->m_aData[kSlotExploBrand] && pMgr
+                                   ? pMgr->GetDynamicFromBrand((DWORD)l->m_aData[kSlotExploBrand])
+                                   : nullptr;
+            if (pExplo && pExplo->GetLogic() && !pExplo->GetLogic()->m_aData[kSlotFlag])
+            {
+                Hide(p);
+                return;
+            }
+            const int nModel = pPlot->GetHouseModel();
+            const bool bPark = pPlot->GetHouseType() == HOUSETYPE_PARK;
+            CImageSet* pSet = p->GetImageSet();
+            const int nLast = nModel > 1 && !bPark ? 7 : pSet->GetLastImageIndex();
+            ProgressFrame(p, pPlot, nLast);
+            if (p->GetImageIndex() == 4 && nModel > 1 && !bPark && nModel != 21 &&
+                pSet != g_TitleMapMgr.GetHouseDemolishImageSet(1))
+                if (CImageSet* pOne = g_TitleMapMgr.GetHouseDemolishImageSet(1))
+                    p->SetImage(pOne, 4);
+        });
+    if (before != kShow && l->GetState() == kShow)
+    {
+        CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+        CSprite* pExplo = pMgr ? pMgr->AddSprite(TITLE_EXPLO_ID, p->GetX(), p->GetY(), 38,
+                                                 "TitleHouseDemolishExploLogic", 0)
+                               : nullptr;
+        if (pExplo && pExplo->GetLogic())
+            pExplo->GetLogic()->m_pData1 = pPlot;
+        l->m_aData[kSlotExploBrand] = pExplo ? (LONG)pExplo->GetBrand() : 0;
+    }
+    return 1;
+}
+
+int TitleHouseDemolishExploLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    switch (l->GetState())
+    {
+    case kStart:
+        if (pPlot->GetJobCompletionPercent() > 10)
+        {
+            Hide(p);
+            // Counts as redrawn: the demolition shows its frames at once.
+            l->m_aData[kSlotFlag] = 1;
+            p->Remove();
+            return 0;
+        }
+        p->SetY(p->GetY() - 32);
+        Hide(p);
+        l->SetState(kTravel);
+    // fall through
+    case kTravel:
+    {
+        CImageSet* pSet = FindSet("GAME_HOUSES_EXPLO");
+        if (!pSet)
+            break;
+        StartPhase(l, 1000);
+        p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
+        l->m_aData[kSlotFirst] = pSet->GetFirstImageIndex();
+        l->m_aData[kSlotLast] = pSet->GetLastImageIndex();
+        l->m_aData[kSlotRedraw] = Now() + 300;
+        HouseSounds_TitleDemolishExplo();
+        l->SetState(kTravelling);
+    }
+    // fall through
+    case kTravelling:
+        if (!l->m_aData[kSlotFlag] && Now() >= l->m_aData[kSlotRedraw])
+        {
+            g_TitleMapMgr.DrawPlotToScreen(pPlot);
+            l->m_aData[kSlotFlag] = 1;
+        }
+        if (!PhaseRuns(l))
+            p->Remove();
+        p->SetImage(Scale(l, (int)l->m_aData[kSlotFirst], (int)l->m_aData[kSlotLast]));
+        Show(p);
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int TitleHousePriceLogic(CDynamic*)
+{
+    return 1;
+}
+
+int TitleHouseAppealLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    switch (l->GetState())
+    {
+    case kStart:
+        l->m_aData[kSlotX0] = p->GetX();
+        l->m_aData[kSlotY0] = p->GetY();
+        l->m_aData[kSlotFlag] = 0;
+        Hide(p);
+        l->SetState(kShow);
+    // fall through
+    case kShow:
+    {
+        p->SetX((int)l->m_aData[kSlotX0] - 47);
+        p->SetY((int)l->m_aData[kSlotY0] + 55);
+        const int a = pPlot->GetHouse()->GetAppeal();
+        if (a == 0)
+            Hide(p);
+        else
+        {
+            Show(p);
+            const bool bPlayer = pPlot->GetOwner() == OWNER_PLAYER;
+            p->SetImage(a > 0 ? (bPlayer ? "GAME_HOUSES_ICONS_APPEAL_POS"
+                                         : "GAME_HOUSES_ICONS_APPEAL_POS_BLACKWHITE")
+                              : (bPlayer ? "GAME_HOUSES_ICONS_APPEAL_NEG"
+                                         : "GAME_HOUSES_ICONS_APPEAL_NEG_BLACKWHITE"),
+                        0);
+        }
+        const bool bVisible = a != 0;
+        if (bVisible && !l->m_aData[kSlotFlag])
+        {
+            l->m_aData[kSlotFlag] = 1;
+            Hide(p);
+            StartPhase(l, 200);
+            l->SetState(kFadingIn);
+        }
+        else if (!bVisible && l->m_aData[kSlotFlag])
+        {
+            l->m_aData[kSlotFlag] = 0;
+            Show(p);
+            StartPhase(l, 500);
+            l->SetState(kFadingOut);
+        }
+        break;
+    }
+    case kFadingIn:
+        if (PhaseRuns(l))
+        {
+            Translucent(p, Scale(l, 255, 0));
+            Show(p);
+        }
+        else
+        {
+            p->ClearDrawFlag(DRAWFLAG_ALPHA);
+            l->SetState(kShow);
+        }
+        break;
+    case kFadingOut:
+        if (PhaseRuns(l))
+            Translucent(p, Scale(l, 0, 255));
+        else
+        {
+            Hide(p);
+            p->ClearDrawFlag(DRAWFLAG_ALPHA);
+            l->SetState(kShow);
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int TitleHouseAniLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    if (!p || !pPlot)
+        return 0;
+    if (l->GetState() == kStart)
+    {
+        l->m_aData[kSlotModel] = -1;
+        l->SetState(kShow);
+    }
+    const int nModel = pPlot->GetHouseModel();
+    if (nModel != l->m_aData[kSlotModel])
+    {
+        p->ClearImage();
+        if (CImageSet* pSet = g_TitleMapMgr.GetHouseAniImageSet(nModel))
+            p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
+        if (CAni* pAni = g_TitleMapMgr.GetHouseAniAni(nModel))
+            p->SetAni(pAni, 0);
+        l->m_aData[kSlotModel] = nModel;
+    }
+    Show(p);
+    if (pPlot->GetJobType() == JOBTYPE_CONSTRUCT ||
+        (pPlot->GetJobType() == JOBTYPE_DEMOLISH && pPlot->IsJobStarted()))
+        Hide(p);
+    p->UpdateAni();
+    return 1;
+}
+
+namespace
+{
+
+// The glow family: the building's glowing picture fades in and out.
+int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bColour, bool bClip)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    if (!p || !l)
+        return 0;
+    switch (l->GetState())
+    {
+    case kStart:
+    {
+        const int nModel = (int)l->m_aData[kSlotModel];
+        g_HouseImageMgr.LoadHouseImageSet(nModel, nFlag);
+        char szName[160];
+        std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_%s",
+                      bCommon ? g_TitleMapMgr.GetCommonHouseImageSet()
+                              : g_TitleMapMgr.GetHouseImageSet(),
+                      nModel, pSuffix);
+        if (CImageSet* pSet = FindSet(szName))
+            p->SetImage(pSet, bColour ? (unsigned long)l->m_aData[kSlotColour]
+                                      : (unsigned long)pSet->GetFirstImageIndex());
+        Hide(p);
+        if (bClip)
+            p->SetClipRect(kGlowClip);
+        l->SetState(kFadeIn);
+    }
+    // fall through
+    case kFadeIn: StartPhase(l, 500); l->SetState(kFadingIn);
+    // fall through
+    case kFadingIn:
+        if (PhaseRuns(l))
+        {
+            Translucent(p, Scale(l, 255, 0));
+            Show(p);
+        }
+        else
+        {
+            p->SetAlphaValue(0);
+            p->ClearDrawFlag(DRAWFLAG_ALPHA);
+            l->SetState(kFadeOut);
+            l->SetTimeDelay(1500);
+        }
+        break;
+    case kFadeOut: StartPhase(l, 500); l->SetState(kFadingOut);
+    // fall through
+    case kFadingOut:
+        if (PhaseRuns(l))
+        {
+            Translucent(p, Scale(l, 0, 255));
+            Show(p);
+        }
+        else
+            p->Remove();
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+// The particle family: one particle flies up and fades.
+int Particle(CDynamic* pObj, bool bFlower)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    if (!p || !l)
+        return 0;
+    if (l->GetState() == kStart)
+    {
+        char szName[64];
+        if (bFlower)
+            std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_FLOWERS_FLOWER%i",
+                          Vek_GetRandom(1, 4));
+        else
+            std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_STARS_STAR0%i",
+                          Vek_GetRandom(1, 2));
+        CImageSet* pSet = FindSet(szName);
+        if (!pSet)
+        {
+            p->Remove();
+            return 0;
+        }
+        p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
+        l->m_aData[kSlotFirst] = pSet->GetFirstImageIndex();
+        l->m_aData[kSlotLast] = pSet->GetLastImageIndex();
+        Hide(p);
+        l->SetState(kShow);
+        StartPhase(l, 600);
+        l->m_aData[kSlotX0] = p->GetX();
+        l->m_aData[kSlotY0] = p->GetY();
+        const int dx = bFlower ? Vek_GetRandom(-65, 65) : Vek_GetRandom(-25, 25);
+        const int rise = bFlower ? Vek_GetRandom(65, 100) : Vek_GetRandom(35, 85);
+        l->m_aData[kSlotX1] = p->GetX() + dx;
+        l->m_aData[kSlotY1] = p->GetY() - rise;
+    }
+    if (PhaseRuns(l))
+    {
+        Translucent(p, Scale(l, 0, 255));
+        Show(p);
+        p->SetImage(Scale(l, (int)l->m_aData[kSlotFirst], (int)l->m_aData[kSlotLast]));
+        p->SetX(Scale(l, (int)l->m_aData[kSlotX0], (int)l->m_aData[kSlotX1]));
+        p->SetY(Scale(l, (int)l->m_aData[kSlotY0], (int)l->m_aData[kSlotY1]));
+    }
+    else
+        p->Remove();
+    return 1;
+}
+
+} // namespace
+
+int TitlePlotGlowLogic(CDynamic* pObj)
+{
+    return Glow(pObj, HOUSEIMAGE_UPGRADE, "UPGRADE", true, false, false);
+}
+
+int TitlePlotPaintGlowLogic(CDynamic* pObj)
+{
+    return Glow(pObj, HOUSEIMAGE_PAINTGLOW, "PAINTGLOW", true, true, true);
+}
+
+int TitlePlotLandscapeGlowLogic(CDynamic* pObj)
+{
+    return Glow(pObj, HOUSEIMAGE_LANDSCAPEGLOW, "LANDSCAPEGLOW", false, false, true);
+}
+
+int TitlePlotStarLogic(CDynamic* pObj)
+{
+    return Particle(pObj, false);
+}
+
+int TitlePlotFlowerLogic(CDynamic* pObj)
+{
+    return Particle(pObj, true);
+}
+
+int TitlePlotFireworkLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    if (!p || !l)
+        return 0;
+    if (l->GetState() == kStart)
+    {
+        static const char* const kColours[] = {"RED", "PURPLE", "YELLOW"};
+        p->SetAni("GAME_FORWARD100", 0);
+        char szName[64];
+        std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_FIREWORKS_%s",
+                      kColours[Vek_GetRandom(1, 3) - 1]);
+        p->SetImage(szName, 0);
+        HouseSounds_FireworkExplode();
+        l->SetState(kShow);
+    }
+    p->UpdateAni();
+    if (!p->HasAni() || p->IsAniFinished())
+        p->Remove();
+    return 1;
+}
+
+CVekFuncPointList* TitleCreateHardhatDriveProjectile(DWORD dwStart, CTitleMapPlot* pPlot)
+{
+    if (!pPlot)
+        return nullptr;
+    CVekFuncPointList* pPath = new CVekFuncPointList;
+    if (!pPath->Init(dwStart, 0, false, TITLE_MAX_PATH))
+    {
+        delete pPath;
+        return nullptr;
+    }
+    if (pPlot->GetNumPathPoints() < 1)
+    {
+        delete pPath;
+        return nullptr;
+    }
+    const double speed = pPlot->IsJobLightning() ? 0.35 : 0.25;
+    const TitlePoint p0 = pPlot->GetPathPoint(0);
+    pPath->AddPoint(0, p0.x, p0.y);
+    for (int i = 1; i < pPlot->GetNumPathPoints(); i++)
+    {
+        const TitlePoint pt = pPlot->GetPathPoint(i);
+        pPath->AddPointVel(speed, pt.x, pt.y);
+    }
+    return pPath;
+}
+
+int TitlePlotHardhatDriveLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    if (!p || !l)
+        return 0;
+    CVekFuncPointList* pPath = static_cast<CVekFuncPointList*>(l->m_pData1);
+    if (l->GetState() == LOGICSTATE_REMOVE)
+    {
+        delete pPath;
+        l->m_pData1 = nullptr;
+        return 0;
+    }
+    CTitleMapPlot* pPlot = static_cast<CTitleMapPlot*>(l->m_pData2);
+    if (!pPlot)
+    {
+        p->Remove();
+        return 0;
+    }
+    switch (l->GetState())
+    {
+    case kStart:
+        l->m_pData1 = nullptr;
+        p->SetFlag(OBJFLAG_REMOVENOTIFY);
+        p->SetX(-100);
+        p->SetY(-100);
+        p->SetClipRect(kTruckClip);
+        l->SetState(kTravel);
+    // fall through
+    case kTravel:
+    {
+        int nFrame = 1;
+        if (pPlot->IsJobLightning())
+            nFrame = 2;
+        switch (pPlot->GetJobType())
+        {
+        case 13: nFrame = 3; break;
+        case 14: nFrame = 4; break;
+        case 15: nFrame = 5; break;
+        case 16: nFrame = pPlot->IsJobLightning() ? 7 : 6; break;
+        default: break;
+        }
+        p->SetImage("GAME_HOUSES_ICONS_DRIVE", (unsigned long)nFrame);
+        l->m_aData[kSlotTrail] = 100;
+        pPath = TitleCreateHardhatDriveProjectile(g_dwGameTime, pPlot);
+        if (!pPath)
+            break;
+        l->m_pData1 = pPath;
+        l->SetState(kTravelling);
+        break;
+    }
+    case kTravelling:
+    {
+        if (!pPath)
+            break;
+        double x = 0, y = 0;
+        pPath->GetPos((double)g_dwGameTime, x, y);
+        if (pPath->Done())
+        {
+            pPlot->IncJobNumDisplayWorkers();
+            Sounds_TitleJobWorkerArrive();
+            if (l->m_aData[kSlotFirstTruck] == 1)
+                pPlot->StartJob();
+            p->Remove();
+            break;
+        }
+        p->SetX((int)x);
+        p->SetY((int)y);
+        DWORD dwTrail = (DWORD)l->m_aData[kSlotTrail];
+        if (Utils_UpdateCountdownTimer(dwTrail, 20))
+        {
+            CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
+            CSprite* pTrail = pMgr ? pMgr->AddSprite(TITLE_EFFECT_ID, p->GetX(), p->GetY(),
+                                                     p->GetZ(), "AlphaTrailLogic", 0)
+                                   : nullptr;
+            if (pTrail && pTrail->GetLogic())
+            {
+                Hide(pTrail);
+                pTrail->SetImage(p->GetImageSet(), (unsigned long)p->GetImageIndex());
+                pTrail->GetLogic()->m_aData[66] = Now();
+                pTrail->GetLogic()->m_aData[67] = Now() + 125;
+                pTrail->GetLogic()->SetState(kShow);
+                pTrail->SetClipRect(kTruckClip);
+            }
+        }
+        l->m_aData[kSlotTrail] = (LONG)dwTrail;
+        break;
+    }
+    default: break;
+    }
+    return 0;
+}
+
+void TitleTown_Register()
+{
+    static const struct
+    {
+        const char* pName;
+        LogicFunction pfn;
+    } kLogics[] = {
+        {"TitleHouseStateLogic", TitleHouseStateLogic},
+        {"TitleHouseConstructLogic", TitleHouseConstructLogic},
+        {"TitleHouseDemolishLogic", TitleHouseDemolishLogic},
+        {"TitleHouseDemolishExploLogic", TitleHouseDemolishExploLogic},
+        {"TitleHousePriceLogic", TitleHousePriceLogic},
+        {"TitleHouseAppealLogic", TitleHouseAppealLogic},
+        {"TitleHousePaintLogic", TitleHousePaintLogic},
+        {"TitleHouseLandscapeLogic", TitleHouseLandscapeLogic},
+        {"TitleHouseAniLogic", TitleHouseAniLogic},
+        {"TitlePlotCollectRentAniLogic", TitlePlotCollectRentAniLogic},
+        {"TitlePlotSoldAniLogic", TitlePlotSoldAniLogic},
+        {"TitlePlotHardhatDriveLogic", TitlePlotHardhatDriveLogic},
+        {"TitlePlotFireworkLogic", TitlePlotFireworkLogic},
+        {"TitlePlotStarLogic", TitlePlotStarLogic},
+        {"TitlePlotGlowLogic", TitlePlotGlowLogic},
+        {"TitlePlotPaintGlowLogic", TitlePlotPaintGlowLogic},
+        {"TitlePlotFlowerLogic", TitlePlotFlowerLogic},
+        {"TitlePlotLandscapeGlowLogic", TitlePlotLandscapeGlowLogic},
+    };
+    for (const auto& e : kLogics)
+        SetGameLogic(e.pName, e.pfn);
+}

@@ -1,0 +1,1067 @@
+#include "game/TitleState.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsImages.h"
+#include "cpp/UtilsSettings.h"
+#include "cpp/UtilsText.h"
+#include "cpp/UtilsValues.h"
+#include "cpp/VekDrawText.h"
+#include "game/AmbientMgr.h"
+#include "game/CoverSprites.h"
+#include "game/Dialogs.h"
+#include "game/Fades.h"
+#include "game/GameCommands.h"
+#include "game/GameConfig.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/GameOptions.h"
+#include "game/GameStandIns.h"
+#include "game/LevelMgr.h"
+#include "game/LogoStates.h"
+#include "game/Logics.h"
+#include "game/MessageBoxState.h"
+#include "game/MusicLoader.h"
+#include "game/PlayState.h"
+#include "game/Sounds.h"
+#include "game/StateMgr.h"
+#include "game/TitleTown.h"
+#include "game/User.h"
+#include "game/UserListState.h"
+#include "game/UserNameState.h"
+#include "game/ValueMeter.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/PlotLogics.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Fixed.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/Logic.h"
+#include "kel32/PageMgr.h"
+#include "kel32/Sound.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/Sprite.h"
+#include "lib/VekGui/VekGuiKel32Ctrl.h"
+#include "lib/VekGui/VekGuiMgr.h"
+#include "lib/VekRandom/VekRandom.h"
+#include "platform/window/PlatWindow.h"
+
+const int gModels[TITLE_NUM_MODELS] = {1,  2,  3,  4,  5,  6,  8,  9,  20, 31,
+                                       32, 33, 34, 35, 36, 40, 41, 42, 43, 44};
+
+bool g_bIsPlayingTitleMusic = false;
+bool g_bTitleShakeLogo = false;
+char g_sExternalTitleLogo2[1024] = "titlelogo2.jpg";
+bool g_bTellFriendBadParams = false;
+bool g_bTellFriendReadyToSend = false;
+
+namespace
+{
+
+CVekGuiMgr s_VekGui;
+DWORD s_dwStateTime = 0;
+bool s_bExitingToScoreName = false;
+bool s_bDrawHouse = false;
+bool s_bHouseRising = false;
+DWORD s_dwShakeTimer = 500;
+bool s_bDidButtonFlash = false;
+bool s_bDidTipArrow = false;
+bool s_bMusicPlayed = false;
+DWORD s_dwMusicRestartTime = 5000;
+
+// UpdatePlots' countdowns and draw; they outlive visits.
+DWORD s_dwConstructWaitTimer = 2000;
+DWORD s_dwDemolishWaitTimer = 5000;
+DWORD s_dwLandscapeWaitTimer = 1000;
+DWORD s_dwSellWaitTimer = 1000;
+DWORD s_dwAniWaitTimer = 3000;
+DWORD s_dwGlowWaitTimer = 3000;
+CVekRandom s_hrConstructs;
+CVekRandom s_hrAmbs;
+bool s_bEmailOneShot = false;
+int s_nCounter = 0;
+
+const int kButtonFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
+const int kSpecialFlags = kButtonFlags | VEKGUI_FADEIN;
+const int kButtonDepth = 10;
+const int kSpecialDepth = 9999;
+const int kKeyX = 120;
+
+// Logo sprite.
+const int kLogoX = 500;
+const int kLogoTop = -210;
+const int kLogoRest = 165;
+const LONG kLogoFallMs = 750;
+enum
+{
+    kLogoResting = 5,
+    kLogoFalling = 15,
+    kLogoShaking = 5123,
+};
+const int kSlotStart = 0;
+const int kSlotEnd = 1;
+const int kSlotShake = 2;
+const int kSlotX = 3;
+
+CSprite* AsSprite(CDynamic* pObj)
+{
+    return dynamic_cast<CSprite*>(pObj);
+}
+
+CImageSet* FindSet(const char* pName)
+{
+    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    return pImages ? pImages->GetImageSet(pName) : nullptr;
+}
+
+CDynamicMgr* Dynamics()
+{
+    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+}
+
+// A live sprite with the id (one marked for removal does not count).
+bool ExistSprite(DWORD dwId)
+{
+    CDynamicMgr* pMgr = Dynamics();
+    if (!pMgr)
+        return false;
+    CDynamicWalk walk(pMgr, true);
+    while (CDynamic* p = walk.Next())
+        if (p->GetID() == dwId && !p->IsFlagSet(OBJFLAG_REMOVE))
+            return true;
+    return false;
+}
+
+void RemoveSprites(DWORD dwId)
+{
+    CDynamicMgr* pMgr = Dynamics();
+    if (!pMgr)
+        return;
+    CDynamicWalk walk(pMgr, true);
+    while (CDynamic* p = walk.Next())
+        if (p->GetID() == dwId)
+            p->Remove();
+}
+
+void Post(unsigned long dwId, long lParam = 0)
+{
+    PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)dwId, (LPARAM)lParam);
+}
+
+bool PushDialog(unsigned nState)
+{
+    return !g_StateMgr.ExistSaveState() && g_StateMgr.PushState(nState, 0, nullptr, 0);
+}
+
+// A sprite button; false (deleted) when it could not be made or added.
+bool AddButton(int nId, int x, int y, int z, int nCommand, const char* pSet, int nFlags)
+{
+    auto* p = new CVekGuiKel32SpriteButtonCtrl;
+    if (!p->Init(nId, x, y, z, nCommand, &g_Kel, pSet, nFlags) || !s_VekGui.AddControl(p, true))
+    {
+        delete p;
+        return false;
+    }
+    return true;
+}
+
+// The idle and bad-click tip arrow.
+void AddTipArrow(int x, int y)
+{
+    CDynamicMgr* pMgr = Dynamics();
+    CSprite* p =
+        pMgr ? pMgr->AddSprite(TITLE_TIPARROW_SPRITE, x, y, 2210, "TipArrowLogic", 0) : nullptr;
+    if (!p)
+        return;
+    p->SetDrawFlag(DRAWFLAG_HIDDEN);
+    p->SetImage("GAME_POPUPS_ARROWS_DIR3", 0);
+    p->GetLogic()->m_aData[0] = 3;
+}
+
+void StopTitleMusicNow()
+{
+    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    if (CSound* p = pSounds ? pSounds->GetSound("MUSIC_TITLE") : nullptr)
+    {
+        p->FadeBufVolume(0, 0, 1);
+        p->Stop();
+    }
+}
+
+void StartAmbience()
+{
+    g_AmbientMgr.Init(g_nMusicVolume);
+    const char* pTheme = g_TitleMapMgr.GetTheme();
+    if (_stricmp(pTheme, "normal") == 0)
+    {
+        if (!s_hrAmbs.IsInitialized())
+            s_hrAmbs.Init(1, 3);
+        static const char* const kTracks[][2] = {{"AMBIENTS_BIRDSINPARK", "BIRDSINPARK"},
+                                                 {"AMBIENTS_BURBBIRDS", "BURBBIRDS"},
+                                                 {"AMBIENTS_COUNTRYBIRDS", "COUNTRYBIRDS"}};
+        const int n = s_hrAmbs.GetUniqueValue(1, true);
+        g_AmbientMgr.PlayAmbientTrack(kTracks[n - 1][0], kTracks[n - 1][1], 1000);
+    }
+    else if (_stricmp(pTheme, "Night") == 0)
+        g_AmbientMgr.PlayAmbientTrack("AMBIENTS_NIGHT", "NIGHT", 1000);
+    else if (_stricmp(pTheme, "Snow") == 0)
+        g_AmbientMgr.PlayAmbientTrack("AMBIENTS_SNOW", "SNOW", 1000);
+}
+
+int CoverLevelForTheme(const char* pTheme)
+{
+    if (_stricmp(pTheme, "night") == 0)
+        return -3;
+    if (_stricmp(pTheme, "snow") == 0)
+        return -2;
+    return -1;
+}
+
+void EmailStep()
+{
+    if (!g_bDoEmailCapture || s_bEmailOneShot)
+        return;
+    s_bEmailOneShot = true;
+    if (g_bEmailPosted)
+        return;
+    if (!g_sEmail[0] && !g_bDidEmailDlg)
+    {
+        Sleep(333);
+        Post(GAMECMD_EMAILCAPTURE);
+        g_bDidEmailDlg = true;
+    }
+    else if (g_sEmail[0])
+        Post(GAMECMD_EMAILEXIT, 42032);
+}
+
+bool EndlessUnlocked(int nLevel)
+{
+    return g_User.GetLevelStatus(LEVELTRACK_CAREER, nLevel) >= 2;
+}
+
+CVekGameState* MakeTitleState()
+{
+    return new CTitleState;
+}
+
+} // namespace
+
+CVekGuiMgr& CTitleState::GetGuiMgr()
+{
+    return s_VekGui;
+}
+
+unsigned long CTitleState::GetStateTime()
+{
+    return s_dwStateTime;
+}
+
+int CTitleState::UserTextSize(int nNameLength)
+{
+    int n = 1800;
+    for (int nLimit : {14, 20, 24})
+        if (nNameLength > nLimit)
+            n -= 100;
+    return n;
+}
+
+int CTitleState::SpecialColumnY(int nButtons)
+{
+    return nButtons > 0 ? 445 + 37 * (4 - nButtons) : 0;
+}
+
+bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    // 1.
+    plat::SetCursorShape(plat::kCursorWatch);
+    if (!CBaseState::Init(nId, nFlags, pData, nLen))
+    {
+        plat::SetCursorShape(plat::kCursorArrow);
+        return false;
+    }
+    plat::SetCursorShape(plat::kCursorArrow);
+    // 2.
+    s_dwStateTime = 0;
+    s_bExitingToScoreName = s_bDrawHouse = s_bHouseRising = false;
+    s_bDidButtonFlash = s_bDidTipArrow = s_bMusicPlayed = false;
+    g_bTitleShakeLogo = false;
+    s_dwShakeTimer = 500;
+    g_nLevel = 1;
+    g_nStartLevel = 1;
+    g_bGameActive = false;
+    // 3.
+    Town_SetEngine(&g_Kel);
+    g_TitleMapMgr.Init(g_bMoreGamesButton || g_bTellFriendButton);
+    // 4.
+    AddGuiControls();
+    // 5.
+    if (CDynamicMgr* pMgr = Dynamics())
+        if (CSprite* p = pMgr->AddSprite(TITLE_LOGO_SPRITE, 0, 0, 99999, "TitleLogoLogic", 0))
+            p->GetLogic()->SetTimeDelay(500);
+    // 6.
+    StartAmbience();
+    // 7.
+    CreateCoverSpritesForLevel(6, CoverLevelForTheme(g_TitleMapMgr.GetTheme()));
+    // 8. The town's picture is laid over clean pages, not the screen before.
+    if (GameKel_FillWork(0, 0, 1024, 768, 0) && g_Kel.GetPageMgr())
+        g_Kel.GetPageMgr()->CopyWorkPageToBackPage();
+    DoExternalScreen();
+    DrawMainObjects();
+    Fades_DoRandomTransition(750);
+    Vek_ForceShowCursor();
+    // 9.
+    if (!g_bIsPlayingTitleMusic)
+    {
+        Sounds_StopMusicTrack(750);
+        s_dwMusicRestartTime = g_dwGameTime + 3500;
+    }
+    // 10.
+    AddSpecialButtons();
+    // 11.
+    EmailStep();
+    return true;
+}
+
+void CTitleState::Term()
+{
+    if (m_nId == (unsigned)-1)
+        return;
+    CBaseState::Term();
+    g_AmbientMgr.Term();
+    g_TitleMapMgr.Term();
+    CreateCoverSpritesForLevel(0, 0);
+    if (g_Kel.IsValid())
+    {
+        if (CDynamicMgr* pMgr = g_Kel.GetDynamicMgr())
+            pMgr->RemoveAll();
+        if (CFixedMgr* pFixed = g_Kel.GetFixedMgr())
+            pFixed->RemoveAll();
+    }
+    s_VekGui.Term();
+    Clear();
+}
+
+void CTitleState::Clear()
+{
+    if (g_Kel.IsValid())
+        if (CDynamicMgr* pMgr = g_Kel.GetDynamicMgr())
+            pMgr->RemoveAll();
+    CBaseState::Clear();
+}
+
+bool CTitleState::OnExit(unsigned nNextId)
+{
+    if (g_Kel.IsValid() && nNextId != 9 && nNextId != TITLESTATE_ID)
+        g_bIsPlayingTitleMusic = false;
+    return true;
+}
+
+void CTitleState::AddGuiControls()
+{
+    s_VekGui.Term();
+    s_VekGui.Init(g_hWnd, nullptr);
+    auto verified = [](int nId, int x, int y, int nCommand, const char* pSet)
+    {
+        if (FindSet(pSet))
+            AddButton(nId, x, y, kButtonDepth, nCommand, pSet, kButtonFlags);
+    };
+    verified(TITLECMD_PLAYCAREER, 243, 691, TITLECMD_PLAYCAREER, "TITLE_BUTTONS_PLAYCAREER");
+    if (EndlessUnlocked(3))
+        AddButton(TITLECMD_PLAYENDLESS, 780, 691, kButtonDepth, TITLECMD_PLAYENDLESS,
+                  "TITLE_BUTTONS_PLAYENDLESS", kButtonFlags);
+    else
+        verified(TITLECMD_ENDLESSLOCKED, 780, 691, TITLECMD_ENDLESSLOCKED,
+                 "TITLE_BUTTONS_PLAYENDLESS_LOCKED");
+    verified(0, g_bPremium ? 380 : 440, 722, GAMECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS");
+    if (g_bPremium)
+        verified(0, 512, 722, TITLECMD_PREMIUM, "TITLE_BUTTONS_PREMIUMCONTENT");
+    verified(0, g_bPremium ? 644 : 584, 722, GAMECMD_QUIT, "TITLE_BUTTONS_EXIT");
+    verified(0, 512, 662, TITLECMD_CHANGEPROFILE, "TITLE_BUTTONS_CHANGEPROFILE");
+    if (g_bMoreGamesButton && g_bVekorraButton)
+    {
+        verified(0, 935, 664, GAMECMD_MOREGAMES2, "TITLE_BUTTONS_VEKORRA");
+        verified(0, 935, 712, GAMECMD_STUDIOSITE, "TITLE_BUTTONS_MOSSCOVE");
+        return;
+    }
+    CDynamicMgr* pMgr = Dynamics();
+    const struct
+    {
+        int y;
+        const char* pSet;
+    } logos[] = {{664, "TITLE_BUTTONS_VEKORRA"}, {712, "TITLE_BUTTONS_MOSSCOVE"}};
+    for (const auto& l : logos)
+        if (CSprite* p =
+                pMgr ? pMgr->AddSprite(0, 935, l.y, kButtonDepth, "DoNothing", 0) : nullptr)
+            p->SetImage(l.pSet, 1);
+}
+
+void CTitleState::UpdateGuiAfterUserDialog()
+{
+    const bool bUnlocked = EndlessUnlocked(1);
+    if ((s_VekGui.GetControlFromID(TITLECMD_PLAYENDLESS) != nullptr) == bUnlocked)
+        return;
+    s_VekGui.RemoveControl(TITLECMD_PLAYENDLESS);
+    s_VekGui.RemoveControl(TITLECMD_ENDLESSLOCKED);
+    if (bUnlocked)
+        AddButton(TITLECMD_PLAYENDLESS, 780, 691, kButtonDepth, TITLECMD_PLAYENDLESS,
+                  "TITLE_BUTTONS_PLAYENDLESS", kButtonFlags);
+    else
+        AddButton(TITLECMD_ENDLESSLOCKED, 780, 691, kButtonDepth, TITLECMD_ENDLESSLOCKED,
+                  "TITLE_BUTTONS_PLAYENDLESS_LOCKED", kButtonFlags);
+}
+
+void CTitleState::AddSpecialButtons()
+{
+    const int n = (g_bMoreGamesButton ? 1 : 0) + (g_bTellFriendButton ? 1 : 0);
+    if (n == 0)
+        return;
+    int x = 945, y = SpecialColumnY(n);
+    DWORD dwDelay = 1250;
+    auto add = [&](int nId, const char* pSet, int xAt, int yAt)
+    {
+        if (AddButton(nId, xAt, yAt, kSpecialDepth, nId, pSet, kSpecialFlags))
+        {
+            auto* pCtrl =
+                static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_VekGui.GetControlFromID(nId));
+            if (CDynamic* pSprite = pCtrl ? pCtrl->GetSprite() : nullptr)
+            {
+                pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
+                pSprite->GetLogic()->SetTimeDelay(dwDelay);
+            }
+        }
+        dwDelay += 250;
+        y = yAt + 37;
+    };
+    if (g_bMoreGamesButton)
+        add(GAMECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES",
+            g_nMoreGamesButtonX ? g_nMoreGamesButtonX : x,
+            g_nMoreGamesButtonY ? g_nMoreGamesButtonY : y);
+    if (g_bTellFriendButton)
+        add(TITLECMD_TELLFRIEND, "TITLE_BUTTONS_TITLETELLFRIEND", x, y);
+}
+
+bool CTitleState::OnUpdate()
+{
+    if (s_bExitingToScoreName)
+        return true;
+    s_dwStateTime += g_dwDeltaTime;
+    g_TitleMapMgr.Update();
+    UpdatePlots();
+    g_AmbientMgr.Update();
+    if (s_VekGui.GetNumControls() == 0)
+        AddGuiControls();
+    if (!g_bIsPlayingTitleMusic && s_dwMusicRestartTime && g_dwGameTime >= s_dwMusicRestartTime)
+    {
+        PlayMusicLoop();
+        s_dwMusicRestartTime = 0;
+    }
+    if (!s_bDidButtonFlash && s_dwStateTime > 20000)
+    {
+        s_bDidButtonFlash = true;
+        if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(TITLECMD_PLAYCAREER))
+            p->SetFlashing(10000, 250);
+    }
+    if (!s_bDidTipArrow && s_dwStateTime > 45000 && !ExistSprite(TITLE_TIPARROW_SPRITE))
+    {
+        s_bDidTipArrow = true;
+        AddTipArrow(185, 650);
+    }
+    s_VekGui.Update();
+    s_VekGui.Draw(false);
+    UpdateKel32();
+    return true;
+}
+
+void CTitleState::UpdatePlots()
+{
+    CTitleMapMgr& town = g_TitleMapMgr;
+    if (Utils_UpdateCountdownTimer(s_dwConstructWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(25))
+            s_dwConstructWaitTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 0))
+        {
+            if (!s_hrConstructs.IsInitialized())
+                s_hrConstructs.Init(0, TITLE_NUM_MODELS - 1);
+            const int i = s_hrConstructs.GetUniqueValue(0, true);
+            if (p->StartConstructJob(gModels[i]))
+                s_dwConstructWaitTimer = 3000;
+        }
+    }
+    if (Utils_UpdateCountdownTimer(s_dwDemolishWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(20))
+            s_dwDemolishWaitTimer = 1000;
+        else if (CTitleMapPlot* p =
+                     town.GetRandomHouseOrBuildingPlot(PLOTSTATE_NORMAL, OWNER_PLAYER))
+        {
+            if (p->StartDemolishJob())
+                s_dwDemolishWaitTimer = town.GetNumEmptyPlots() <= 1 ? 2000 : 4000;
+        }
+    }
+    if (Utils_UpdateCountdownTimer(s_dwLandscapeWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(15))
+            s_dwLandscapeWaitTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+        {
+            if (p->GetStateTime() > 2000 && !p->GetHouse()->IsLandscaped())
+            {
+                p->StartLandscapeJob();
+                s_dwLandscapeWaitTimer = 4000;
+            }
+        }
+    }
+    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(15))
+            s_dwSellWaitTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+        {
+            if (p->GetStateTime() > 3000)
+            {
+                p->SetState(TITLE_PLOTSTATE_FORSALE);
+                s_dwSellWaitTimer = 7000;
+            }
+        }
+    }
+    // The buy step shares the sell step's countdown.
+    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(25))
+            s_dwSellWaitTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(TITLE_PLOTSTATE_FORSALE, OWNER_PLAYER, 1))
+        {
+            if (p->GetStateTime() > 3000)
+            {
+                p->DoBuy();
+                s_dwSellWaitTimer = 5000;
+            }
+        }
+    }
+    if (Utils_UpdateCountdownTimer(s_dwAniWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(25))
+            s_dwAniWaitTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+        {
+            if (p->GetStateTime() > 5000)
+            {
+                p->DoCollectRentAni();
+                s_dwAniWaitTimer = 7500;
+            }
+        }
+    }
+    if (Utils_UpdateCountdownTimer(s_dwGlowWaitTimer, 0))
+    {
+        if (!Vek_IsRandomChance(15))
+            s_dwGlowWaitTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+        {
+            if (p->GetStateTime() > 1000)
+            {
+                p->DoUpgradeAni();
+                s_dwGlowWaitTimer = 7500;
+            }
+        }
+    }
+}
+
+bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
+{
+    switch (dwId)
+    {
+    case TITLECMD_PLAYCAREER:
+        OnUpdate();
+        g_nPlayMode = LEVELMODE_CAREER;
+        g_nTrack = LEVELTRACK_CAREER;
+        if (g_User.GetLevelStatus(LEVELTRACK_CAREER, 1) <= 1 &&
+            !g_GameMgr.ExistValidSaveFile(LEVELTRACK_CAREER))
+            Post(GAMECMD_SETSTATE, 46);
+        else
+            PushDialog(27);
+        return true;
+    case TITLECMD_PLAYENDLESS:
+        OnUpdate();
+        g_nPlayMode = LEVELMODE_ENDLESS;
+        g_nTrack = LEVELTRACK_ENDLESS;
+        PushDialog(27);
+        return true;
+    case TITLECMD_ENDLESSLOCKED:
+        Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_CASUALLOCKED",
+                                       "VIS_ENDLESS_LOCKED_BODY", false, GAMEBOX_NOTICE);
+        return true;
+    case GAMECMD_OPTIONS:
+        OnUpdate();
+        PushDialog(7);
+        return true;
+    case GAMECMD_MSGBOXCLOSED:
+        switch (lParam)
+        {
+        case TITLEBOX_DELETEPROFILE:
+            if (CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
+            {
+                g_UserMgr.DeleteUser(g_User.GetGuid());
+                g_User.Term();
+                g_UserMgr.UpdateDefaultUser();
+            }
+            Post(TITLECMD_CHANGEPROFILE);
+            break;
+        case TITLEBOX_PROFILENOTICE: Post(TITLECMD_CHANGEPROFILE); break;
+        case TITLEBOX_SAVEWARNING:
+            if (CMessageBoxState::m_nButtonPressed != GAMEBTN_YES)
+                break;
+            if (g_nPlayMode == LEVELMODE_CAREER)
+            {
+                g_nLevel = g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER);
+                Post(GAMECMD_PUSHSTATE, 49);
+            }
+            else
+                Post(GAMECMD_SETSTATE, 47);
+            break;
+        case TITLEBOX_NEWGAME: g_GameMgr.OnCommand(0, GAMECMD_NEWGAME, 0); break;
+        case TITLEBOX_CONTINUE:
+            if (CMessageBoxState::m_nButtonPressed == MSGBOX_CONTINUEGAME)
+                Post(TITLECMD_CONTINUE);
+            else if (CMessageBoxState::m_nButtonPressed == MSGBOX_NEWGAME)
+                Post(42193);
+            break;
+        default: break;
+        }
+        return true;
+    case TITLECMD_PREMIUM: PushDialog(58); return true;
+    case TITLECMD_CONTINUE:
+        OnUpdate();
+        if (g_GameMgr.ExistValidSaveFile(g_nTrack))
+            g_GameMgr.OnCommand(0, GAMECMD_CONTINUE, g_nPlayMode);
+        else
+            Sounds_BadClick();
+        return true;
+    case TITLECMD_NAMECLOSED:
+        if (lParam == 42033)
+            CUserListState::Do(true);
+        else
+            UpdateGuiAfterUserDialog();
+        return true;
+    case TITLECMD_LISTCLOSED:
+        if (lParam == 44073)
+        {
+            if (g_UserMgr.IsFull())
+                Dlg_DoVkfMessage("VIS_USER_MGR_FULL", false, TITLEBOX_PROFILENOTICE);
+            else
+                CUserNameState::Do(true);
+        }
+        else if (lParam == 44072)
+        {
+            if (g_UserMgr.GetNumUsers() <= 1)
+                Dlg_DoVkfMessage("VIS_USER_MGR_ONE", false, TITLEBOX_PROFILENOTICE);
+            else
+            {
+                // A data text used as a format: the checked formatter, one name.
+                char szBody[256];
+                if (vkfsprintf(szBody, "VIS_BODY_DELETE_USER", g_User.GetName()) > 0)
+                    Dlg_DoRawYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_DELETEPROFILE", szBody,
+                                                 false, TITLEBOX_DELETEPROFILE);
+            }
+        }
+        else
+            UpdateGuiAfterUserDialog();
+        return true;
+    case TITLECMD_CHANGEPROFILE:
+        OnUpdate();
+        g_UserMgr.UpdateDefaultUser();
+        CUserListState::Do(true);
+        return true;
+    case TITLECMD_NOSENDER:
+        OnUpdate();
+        Post(GAMECMD_SETSTATE, 20);
+        return true;
+    case TITLECMD_SAVEWARNING:
+        g_User.SetDidSaveGameWarning();
+        Dlg_DoVkfYesNoWithTitle("VIS_SAVE_GAME_WARNING_TITLE", "VIS_SAVE_GAME_WARNING_BODY", false,
+                                TITLEBOX_SAVEWARNING);
+        return true;
+    case TITLECMD_TELLFRIEND: PushDialog(43); return true;
+    case TITLECMD_TELLFRIENDCLOSED:
+        if (g_bTellFriendBadParams)
+            Post(TITLECMD_TELLFRIENDBAD);
+        else if (g_bTellFriendReadyToSend)
+            Post(GAMECMD_TELLFRIEND);
+        return true;
+    case TITLECMD_TELLFRIENDSENT: return true;
+    case TITLECMD_TELLFRIENDBAD:
+        Dlg_DoVkfMessageWithTitle("VIS_TELL_FRIEND_TITLE_ERROR", "VIS_TELL_FRIEND_BAD_VALS", false,
+                                  GAMEBOX_NOTICE);
+        return true;
+    case TITLECMD_TELLFRIENDFAILED:
+        Dlg_DoVkfMessageWithTitle("VIS_TELL_FRIEND_TITLE_ERROR", "VIS_TELL_FRIEND_COMM_ERROR",
+                                  false, GAMEBOX_NOTICE);
+        return true;
+    case TITLECMD_RESTART:
+        if (++s_nCounter % 3 == 0)
+        {
+            StopTitleMusicNow();
+            g_bIsPlayingTitleMusic = false;
+            Post(GAMECMD_SETSTATE, TITLESTATE_ID);
+        }
+        return true;
+    case TITLECMD_HOUSEARRIVED:
+        DrawHouse();
+        PlayMusicLoop();
+        AddSpecialButtons();
+        return true;
+    case TITLECMD_HIGHSCORES: Post(GAMECMD_SCORENAME); return true;
+    default: return false;
+    }
+}
+
+bool CTitleState::OnPop(unsigned nPoppedId)
+{
+    switch (nPoppedId)
+    {
+    case 44:
+        // The progress screen is not built: no e-mails were sent.
+        Post(GAMECMD_REFRESH);
+        Post(TITLECMD_TELLFRIENDFAILED);
+        break;
+    case 8:
+        s_bExitingToScoreName = true;
+        Post(GAMECMD_SCORES);
+        break;
+    default:
+        if (!CMessageBoxState::m_bDialogTransitionFade)
+            OnRePaint(false);
+        break;
+    }
+    return true;
+}
+
+bool CTitleState::OnKeyDown(int nKey, long)
+{
+    if (g_bDevMode && nKey == kKeyX)
+    {
+        StopTitleMusicNow();
+        g_bIsPlayingTitleMusic = false;
+        Post(GAMECMD_SETSTATE, TITLESTATE_ID);
+        return true;
+    }
+    return false;
+}
+
+bool CTitleState::OnMouseMove(unsigned short wKeys, int x, int y)
+{
+    s_VekGui.OnMouseMove(wKeys, x, y);
+    return true;
+}
+
+bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
+{
+    // The arrow stays until the next click.
+    RemoveSprites(TITLE_TIPARROW_SPRITE);
+    if (s_VekGui.OnLButtonDown(wKeys, x, y))
+        return true;
+    if (y > 0 && y <= 659 && s_dwStateTime > 5000)
+    {
+        Sounds_BadClick();
+        if (!ExistSprite(TITLE_TIPARROW_SPRITE))
+            AddTipArrow(197, 662);
+    }
+    return false;
+}
+
+bool CTitleState::OnLButtonUp(unsigned short wKeys, int x, int y)
+{
+    s_VekGui.OnLButtonUp(wKeys, x, y);
+    return true;
+}
+
+bool CTitleState::OnRePaint(bool)
+{
+    DoExternalScreen();
+    DrawMainObjects();
+    return true;
+}
+
+bool CTitleState::OnRestore()
+{
+    if (!CBaseState::OnRestore())
+        return false;
+    g_TitleMapMgr.OnRestore();
+    DoExternalScreen();
+    return true;
+}
+
+bool CTitleState::OnScreenChange()
+{
+    if (!CBaseState::OnScreenChange())
+        return false;
+    g_TitleMapMgr.OnScreenChange();
+    DoExternalScreen();
+    return true;
+}
+
+void CTitleState::DrawMainObjects()
+{
+    // An empty town still shows its ground.
+    if (!g_TitleMapMgr.Draw(true))
+        if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+            if (CImageSet* pSet = FindSet("TITLE_SCREENS"))
+                if (CImage* p = pSet->GetImage(1))
+                    pFixed->AddTile(512, 384, p, 0);
+    DrawHouse();
+    s_VekGui.Draw(true);
+    if (g_bDoTitleLogo2)
+    {
+        bool bDrawn = g_sExternalTitleLogo2[0] && DoExternalLogo2();
+        CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+        if (!bDrawn && pFixed && FindSet("TITLE_LOGO2"))
+            pFixed->AddTile(g_xTitleLogo2, g_yTitleLogo2, "TITLE_LOGO2", 1, 0);
+    }
+    if (g_Kel.IsValid())
+    {
+        g_Kel.DrawFixedObjects();
+        g_Kel.DrawDynamicObjects();
+    }
+    DrawVersionText();
+    DrawUserText();
+}
+
+bool CTitleState::DrawHouse()
+{
+    return s_bDrawHouse;
+}
+
+void CTitleState::DrawUserText()
+{
+    char szWelcome[64];
+    vkfstrcpy(szWelcome, "VIS_TITLE_WELCOME_USER");
+    char szText[128];
+    std::snprintf(szText, sizeof(szText), "%s %s", szWelcome, g_User.GetName());
+    RECT rc;
+    Utils_MakeRect(rc, 512, 640, 225, 22);
+    Utils_DrawVekTextToPages(szText, &rc, "PRIMARY", 0,
+                             UserTextSize((int)std::strlen(g_User.GetName())), 0x0FFFFFFF, 255, 1,
+                             1, 0, 128, 0, 1024, 75);
+}
+
+void CTitleState::DrawVersionText()
+{
+    if (g_bDisableTitleScreenVersionDisplay)
+        return;
+    RECT rc = {46, 700, 190, 752};
+    Utils_DrawVekTextToPages(g_sVersionString, &rc, "PRIMARY", 0, 1000, 0x0FFFFFFF, 255, 1, 1,
+                             0x222222, 180, 0, 3074, 75);
+}
+
+bool CTitleState::DoExternalScreen()
+{
+    // A plain file name only: the data must not reach outside the folder.
+    if (!g_Kel.IsValid() || !g_sExternalTitleScreen[0] || !IsPlainFileName(g_sExternalTitleScreen))
+        return false;
+    char szPath[2100];
+    std::snprintf(szPath, sizeof(szPath), "%s%s", g_sExePath, g_sExternalTitleScreen);
+    CImageSet* pSet = FindSet("TITLE_SCREENS");
+    CImage* pTo = pSet ? pSet->GetImage(1) : nullptr;
+    if (!Utils_ExistFile(szPath) || !pTo)
+        return false;
+    CImage screen(&g_Kel, 0, 0);
+    const bool bOk = screen.Init(szPath, 0) && pTo->Copy(&screen);
+    screen.Term();
+    return bOk;
+}
+
+bool CTitleState::DoExternalLogo2()
+{
+    if (!g_Kel.IsValid() || !g_bDoTitleLogo2 || !IsPlainFileName(g_sExternalTitleLogo2))
+        return false;
+    char szPath[2100];
+    std::snprintf(szPath, sizeof(szPath), "%s%s", g_sExePath, g_sExternalTitleLogo2);
+    if (!Utils_ExistFile(szPath))
+        return false;
+    CImage logo(&g_Kel, 0, 0);
+    if (!logo.Init(szPath, 0))
+        return false;
+    g_Kel.DrawFixedObjects();
+    RECT rc = {g_xTitleLogo2 - logo.GetWidth() / 2, g_yTitleLogo2 - logo.GetHeight() / 2, 0, 0};
+    rc.right = rc.left + logo.GetWidth();
+    rc.bottom = rc.top + logo.GetHeight();
+    bool bOk = rc.right > 0 && rc.bottom > 0 && rc.left < 1024 && rc.top < 768 &&
+               Utils_ScreenImageToPagesBlit(&g_Kel, &logo, &rc);
+    logo.Term();
+    return bOk;
+}
+
+void CTitleState::PlayMusicLoop()
+{
+    StopTitleMusicNow();
+    g_MusicLoader.RemoveMusicFromUnloadQueue("MUSIC_TITLE");
+    Sounds_MusicTrack(0, 0);
+    g_bIsPlayingTitleMusic = true;
+}
+
+// ---- The title's logics ----------------------------------------------------
+
+int TitleLogoLogic(CDynamic* pObj)
+{
+    CSprite* pSprite = AsSprite(pObj);
+    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+    if (!pSprite || !pLogic)
+        return 1;
+    const LONG now = (LONG)g_dwGameTime;
+    LONG* d = pLogic->m_aData;
+    switch (pLogic->GetState())
+    {
+    case 0:
+        pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
+        pSprite->SetX(kLogoX);
+        pSprite->SetY(kLogoTop);
+        pSprite->SetImage("TITLE_LOGO", g_bPremium ? 2 : 1);
+        d[kSlotStart] = now;
+        d[kSlotEnd] = now + kLogoFallMs;
+        Sounds_TitleBell();
+        pLogic->SetState(kLogoFalling);
+        break;
+    case kLogoFalling:
+        pSprite->ClearDrawFlag(DRAWFLAG_HIDDEN);
+        if (now < d[kSlotEnd])
+            pSprite->SetY(Utils_ScaleToRange((int)d[kSlotStart], (int)d[kSlotEnd], kLogoTop,
+                                             kLogoRest, (int)now));
+        else
+        {
+            pSprite->SetX(kLogoX);
+            pSprite->SetY(kLogoRest);
+            d[kSlotShake] = 600;
+            pLogic->SetState(kLogoShaking);
+            Sounds_TitleHouseStop();
+        }
+        break;
+    case kLogoResting:
+        if (g_bTitleShakeLogo)
+        {
+            g_bTitleShakeLogo = false;
+            d[kSlotShake] = 1200;
+            pLogic->SetState(kLogoShaking);
+        }
+        break;
+    case kLogoShaking:
+    {
+        pSprite->SetX(kLogoX);
+        pSprite->SetY(kLogoRest);
+        DWORD dwShake = (DWORD)d[kSlotShake];
+        if (Utils_UpdateCountdownTimer(dwShake, 0))
+        {
+            d[kSlotShake] = 0;
+            pLogic->SetState(kLogoResting);
+            break;
+        }
+        d[kSlotShake] = (LONG)dwShake;
+        pSprite->SetX(kLogoX + Vek_GetRandom(-2, 2));
+        pSprite->SetY(kLogoRest + Vek_GetRandom(-3, 3));
+        pLogic->SetTimeDelay(15);
+        break;
+    }
+    default: break;
+    }
+    return 1;
+}
+
+int TitleCloudLogic(CDynamic* pObj)
+{
+    CSprite* pSprite = AsSprite(pObj);
+    if (!pSprite || !pObj->GetLogic())
+        return 1;
+    pSprite->SetX(pSprite->GetX() + 1);
+    if (pSprite->GetX() > 1524)
+        pSprite->SetX(-500);
+    pObj->GetLogic()->SetTimeDelay((DWORD)(25 * pSprite->GetImageIndex()));
+    return 1;
+}
+
+int TitleHouseLogic(CDynamic* pObj)
+{
+    CSprite* pSprite = AsSprite(pObj);
+    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+    if (!pSprite || !pLogic)
+        return 1;
+    const LONG now = (LONG)g_dwGameTime;
+    LONG* d = pLogic->m_aData;
+    switch (pLogic->GetState())
+    {
+    case 0:
+        pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
+        pSprite->SetX(532);
+        pSprite->SetY(920);
+        pSprite->SetImage("TITLE_HOUSE", 0);
+        pSprite->SetClipRect(0, 0, 1023, 650);
+        d[kSlotX] = 532;
+        d[kSlotStart] = now;
+        d[kSlotEnd] = now + 2500;
+        d[kSlotShake] = now;
+        Sounds_TitleHouseStart();
+        Sounds_TitleHouseRise();
+        s_bHouseRising = true;
+        pLogic->SetState(15);
+        break;
+    case 15:
+        pSprite->ClearDrawFlag(DRAWFLAG_HIDDEN);
+        if (now < d[kSlotEnd])
+        {
+            pSprite->SetY(
+                Utils_ScaleToRange((int)d[kSlotStart], (int)d[kSlotEnd], 920, 363, (int)now));
+            if (now - d[kSlotShake] >= 15)
+            {
+                d[kSlotShake] = now;
+                pSprite->SetX((int)d[kSlotX] - 3 + Vek_GetRandom(-3, 3));
+            }
+        }
+        else
+        {
+            s_bHouseRising = false;
+            Sounds_TitleHouseStop();
+            pSprite->SetX((int)d[kSlotX]);
+            pSprite->SetY(363);
+            pLogic->SetState(10);
+            pLogic->SetTimeDelay(750);
+        }
+        break;
+    case 10:
+        s_bDrawHouse = true;
+        Post(TITLECMD_HOUSEARRIVED);
+        pLogic->SetState(5);
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+// Walks an advisor named by the logic's data pointer; the title adds none,
+// and without one the sprite leaves.
+int TitlePersonLogic(CDynamic* pObj)
+{
+    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
+    if (!pLogic)
+        return 0;
+    if (!pLogic->m_pData1)
+    {
+        pObj->Remove();
+        return 0;
+    }
+    return 1;
+}
+
+void TitleState_Register()
+{
+    CStateMgr::SetCreateFn(TITLESTATE_ID, MakeTitleState);
+    SetGameLogic("TitleLogoLogic", TitleLogoLogic);
+    SetGameLogic("TitleCloudLogic", TitleCloudLogic);
+    SetGameLogic("TitleHouseLogic", TitleHouseLogic);
+    SetGameLogic("TitlePersonLogic", TitlePersonLogic);
+    TitleTown_Register();
+    SetGameLogic("TipArrowLogic", TipArrowStandInLogic);
+}

@@ -1,0 +1,102 @@
+// The title screen (state 3, "TITLE"): the main menu of sprite buttons over
+// the self-building title town, the logo that drops in from above, the
+// player's name and the version, the title music and a bird ambience. What
+// it keeps lives in file statics, so values outlive a visit unless Init
+// resets them.
+#pragma once
+
+#include "game/BaseState.h"
+
+class CDynamic;
+class CTitleMapMgr;
+class CVekGuiMgr;
+
+#define TITLESTATE_ID 3
+
+// Button commands and control ids.
+#define TITLECMD_PLAYCAREER 24201
+#define TITLECMD_PLAYENDLESS 24202
+#define TITLECMD_ENDLESSLOCKED 24203
+#define TITLECMD_PREMIUM 43077
+#define TITLECMD_CONTINUE 43078
+#define TITLECMD_NAMECLOSED 44069
+#define TITLECMD_LISTCLOSED 44074
+#define TITLECMD_CHANGEPROFILE 44075
+#define TITLECMD_NOSENDER 44221
+#define TITLECMD_SAVEWARNING 45163
+#define TITLECMD_TELLFRIEND 45165
+#define TITLECMD_TELLFRIENDCLOSED 45166
+#define TITLECMD_TELLFRIENDSENT 45175
+#define TITLECMD_TELLFRIENDBAD 45176
+#define TITLECMD_TELLFRIENDFAILED 45177
+#define TITLECMD_RESTART 45239
+#define TITLECMD_HOUSEARRIVED 45240
+#define TITLECMD_HIGHSCORES 45243
+// Message boxes the title opens.
+#define TITLEBOX_DELETEPROFILE 44076
+#define TITLEBOX_PROFILENOTICE 44077
+#define TITLEBOX_SAVEWARNING 45164
+#define TITLEBOX_NEWGAME 42199
+#define TITLEBOX_CONTINUE 44091
+// Sprites.
+#define TITLE_LOGO_SPRITE 1701
+#define TITLE_TIPARROW_SPRITE 1305
+
+class CTitleState : public CBaseState
+{
+public:
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    void Term() override;
+    void Clear() override;
+    bool OnEnter(unsigned) override { return true; }
+    bool OnExit(unsigned nNextId) override;
+    bool OnUpdate() override;
+    bool OnPush(unsigned) override { return true; }
+    bool OnPop(unsigned nPoppedId) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
+    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
+    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    bool OnRePaint(bool bFlag) override;
+    bool OnRestore();
+    bool OnScreenChange();
+
+    void AddGuiControls();
+    void UpdateGuiAfterUserDialog();
+    void AddSpecialButtons();
+    void UpdatePlots();
+    void DrawMainObjects();
+    void DrawUserText();
+    void DrawVersionText();
+    bool DoExternalScreen();
+    bool DoExternalLogo2();
+    void PlayMusicLoop();
+    bool DrawHouse();
+
+    static CVekGuiMgr& GetGuiMgr();
+    static unsigned long GetStateTime();
+    // The text size of the welcome line for a name of that length.
+    static int UserTextSize(int nNameLength);
+    // The special column's first y for that many buttons (0: none).
+    static int SpecialColumnY(int nButtons);
+};
+
+// The title's logics (registered by name at start-up).
+int TitleLogoLogic(CDynamic* pObj);
+int TitleCloudLogic(CDynamic* pObj);
+int TitleHouseLogic(CDynamic* pObj);
+int TitlePersonLogic(CDynamic* pObj);
+
+// The house models the title town constructs, in draw order of the table.
+#define TITLE_NUM_MODELS 20
+extern const int gModels[TITLE_NUM_MODELS];
+
+extern bool g_bIsPlayingTitleMusic;
+extern bool g_bTitleShakeLogo;
+extern char g_sExternalTitleLogo2[1024];
+// Set by the tell-a-friend form when it closes.
+extern bool g_bTellFriendBadParams;
+extern bool g_bTellFriendReadyToSend;
+
+void TitleState_Register();

@@ -1,0 +1,1324 @@
+#include "game/TitleTown.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsImages.h"
+#include "cpp/UtilsSprites.h"
+#include "game/GameMgr.h"
+#include "game/Sounds.h"
+#include "game/TitleState.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/HouseData.h"
+#include "game/town/HouseImageMgr.h"
+#include "game/town/PlotLogics.h"
+#include "kel32/AniMgr.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Fixed.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/Logic.h"
+#include "kel32/Sound.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/Sprite.h"
+#include "lib/VekInfo/VekInfo.h"
+#include "lib/VekRandom/VekRandom.h"
+#include "lib/VekRez/VekRez.h"
+#include "platform/window/PlatInput.h"
+
+CTitleMapMgr g_TitleMapMgr;
+void (*g_pfnTitleTrace)(const char* pKind, int nPlot, int nType, int nData) = nullptr;
+
+namespace
+{
+
+int s_nLastTheme = -1;
+CVekRandom s_hrTheme;
+
+CImageMgr* Images()
+{
+    return g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+}
+
+CDynamicMgr* Dynamics()
+{
+    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+}
+
+CSprite* AddSprite(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay)
+{
+    CDynamicMgr* pMgr = Dynamics();
+    CSprite* p = pMgr ? pMgr->AddSprite(dwId, x, y, z, pLogic, 0) : nullptr;
+    if (p && p->GetLogic())
+        p->GetLogic()->SetTimeDelay(dwDelay);
+    return p && p->GetLogic() ? p : nullptr;
+}
+
+int GetInt(const CVekInfo& info, const char* pType, const char* pParam, int nDefault)
+{
+    return info.GetValInt(pType, nullptr, nullptr, pParam, nDefault, true);
+}
+
+int Cap(int n, int nMax)
+{
+    return n < 0 ? 0 : (n > nMax ? nMax : n);
+}
+
+// A map point the town accepts: positive, and room below it for the truck's
+// last point.
+bool IsMapCoord(int n)
+{
+    return n > 0 && n <= TITLE_MAX_MAP_COORD;
+}
+
+bool LoadItem(CVekInfo& info, const std::string& sDir, const char* pName)
+{
+    std::string sPath = sDir + "/" + pName + ".VKF";
+    return g_pVekRez && info.Load(sPath.c_str(), g_pVekRez);
+}
+
+void RemoveSpritesWithId(DWORD dwId)
+{
+    CDynamicMgr* pMgr = Dynamics();
+    if (!pMgr)
+        return;
+    CDynamicWalk walk(pMgr, true);
+    while (CDynamic* p = walk.Next())
+        if (p->GetID() == dwId)
+            p->Remove();
+}
+
+} // namespace
+
+// ---- CTitleHouse -----------------------------------------------------------
+
+void CTitleHouse::Clear()
+{
+    m_nPlotIndex = -1;
+    m_nModel = 0;
+    m_nOwner = 0;
+    m_dwOwnerTime = 0;
+    m_nAppeal = 0;
+    m_nPaintColor = 0;
+    m_bLandscaped = false;
+}
+
+bool CTitleHouse::Init(int nPlotIndex, int nModel, int nOwner)
+{
+    if (nPlotIndex < 0 || !IsValidModel(nModel) || !IsValidOwner(nOwner))
+        return false;
+    Term();
+    m_nPlotIndex = nPlotIndex;
+    m_nModel = nModel;
+    m_nOwner = nOwner;
+    return true;
+}
+
+void CTitleHouse::SetOwner(int nOwner)
+{
+    if (!IsValidOwner(nOwner))
+        return;
+    if (nOwner != m_nOwner)
+        m_dwOwnerTime = 0;
+    m_nOwner = nOwner;
+}
+
+void CTitleHouse::Update()
+{
+    m_dwOwnerTime += g_dwDeltaTime;
+}
+
+int CTitleHouse::GetType() const
+{
+    const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
+    return p ? p->nType : 0;
+}
+
+int CTitleHouse::GetValue() const
+{
+    const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
+    return p ? p->nValue : 0;
+}
+
+const char* CTitleHouse::GetName() const
+{
+    const char* p = HD_GetDataStructFromModel(m_nModel) ? HD_GetNameForModel(m_nModel) : nullptr;
+    return p ? p : "";
+}
+
+bool CTitleHouse::IsPaintableType() const
+{
+    const int n = GetType();
+    return n == HOUSETYPE_HOUSE || n == HOUSETYPE_HOTEL;
+}
+
+// ---- CTitleHouseJob --------------------------------------------------------
+
+void CTitleHouseJob::Clear()
+{
+    m_nPlotIndex = -1;
+    m_nType = 0;
+    m_nData = 0;
+    m_nNumWorkers = 0;
+    m_dwElapsed = 0;
+    m_dwDuration = 0;
+    m_bStarted = false;
+    m_nNumDisplayWorkers = 0;
+    m_bLightning = false;
+}
+
+bool CTitleHouseJob::Init(int nPlotIndex, int nType, int nData, DWORD dwDuration, int nWorkers)
+{
+    if (nPlotIndex < 0 || nType < 1)
+        return false;
+    Term();
+    m_nPlotIndex = nPlotIndex;
+    m_nType = nType;
+    m_nData = nData;
+    m_dwDuration = dwDuration;
+    m_nNumWorkers = nWorkers;
+    if (Vek_IsRandomChance(35))
+        SetLightning(true, dwDuration / 2);
+    return true;
+}
+
+void CTitleHouseJob::SetLightning(bool b, DWORD dwDuration)
+{
+    m_bLightning = b;
+    m_dwDuration = dwDuration;
+}
+
+bool CTitleHouseJob::Update()
+{
+    if (IsValid() && m_bStarted && !IsComplete())
+    {
+        m_dwElapsed += g_dwDeltaTime;
+        if (g_bDevMode && plat::IsKeyDown(plat::kKeySpace))
+            m_dwElapsed += 7 * g_dwDeltaTime;
+    }
+    return IsComplete();
+}
+
+int CTitleHouseJob::GetPercentComplete() const
+{
+    if (m_dwElapsed >= m_dwDuration)
+        return 100;
+    if (m_dwElapsed == 0)
+        return 0;
+    return (int)((float)m_dwElapsed * 100.0f / (float)m_dwDuration + 0.5f);
+}
+
+float CTitleHouseJob::GetPercentCompleteFloat() const
+{
+    if (m_dwElapsed >= m_dwDuration)
+        return 100.0f;
+    if (m_dwElapsed == 0)
+        return 0.0f;
+    return (float)m_dwElapsed * 100.0f / (float)m_dwDuration;
+}
+
+// ---- CTitleHouseSprites ----------------------------------------------------
+
+namespace
+{
+const struct
+{
+    DWORD dwId;
+    int z;
+    const char* pLogic;
+} kPlotSprites[CTitleHouseSprites::kCount] = {
+    {5507, 40, "TitleHouseConstructLogic"}, {5508, 35, "TitleHouseDemolishLogic"},
+    {5503, 110, "TitleHouseStateLogic"},    {5510, 112, "TitleHousePriceLogic"},
+    {5515, 105, "TitleHouseAppealLogic"},   {5517, 10, "TitleHousePaintLogic"},
+    {5518, 12, "TitleHouseLandscapeLogic"}, {5521, 15, "TitleHouseAniLogic"},
+};
+} // namespace
+
+DWORD CTitleHouseSprites::GetSpriteId(int nKind)
+{
+    return kPlotSprites[nKind].dwId;
+}
+
+int CTitleHouseSprites::GetSpriteZ(int nKind)
+{
+    return kPlotSprites[nKind].z;
+}
+
+const char* CTitleHouseSprites::GetLogicName(int nKind)
+{
+    return kPlotSprites[nKind].pLogic;
+}
+
+void CTitleHouseSprites::Clear()
+{
+    m_nPlotIndex = -1;
+    for (DWORD& dw : m_adwBrands)
+        dw = 0;
+}
+
+bool CTitleHouseSprites::Init(int nPlotIndex)
+{
+    if (nPlotIndex < 0)
+        return false;
+    Term();
+    m_nPlotIndex = nPlotIndex;
+    for (int i = 0; i < kCount; i++)
+        Add(i);
+    return true;
+}
+
+void CTitleHouseSprites::Term()
+{
+    for (int i = 0; i < kCount; i++)
+        Remove(i);
+    Clear();
+}
+
+CTitleMapPlot* CTitleHouseSprites::GetPlot() const
+{
+    return g_TitleMapMgr.GetPlotAtIndex(m_nPlotIndex);
+}
+
+bool CTitleHouseSprites::Add(int nKind)
+{
+    Remove(nKind);
+    CTitleMapPlot* pPlot = GetPlot();
+    if (!pPlot)
+        return false;
+    CSprite* p = AddSprite(kPlotSprites[nKind].dwId, pPlot->GetMapX(), pPlot->GetMapY(),
+                           kPlotSprites[nKind].z, kPlotSprites[nKind].pLogic, 0);
+    if (!p)
+        return false;
+    p->GetLogic()->m_pData1 = pPlot;
+    m_adwBrands[nKind] = p->GetBrand();
+    return true;
+}
+
+void CTitleHouseSprites::Remove(int nKind)
+{
+    if (m_adwBrands[nKind] && g_Kel.IsValid())
+    {
+        Utils_RemoveSpriteBrand(m_adwBrands[nKind], false);
+        m_adwBrands[nKind] = 0;
+    }
+}
+
+// ---- CTitleMapPlot ---------------------------------------------------------
+
+void CTitleMapPlot::Clear()
+{
+    m_nPlotIndex = -1;
+    m_nMapX = m_nMapY = 0;
+    m_nState = 0;
+    m_dwStateTime = 0;
+    m_House.Clear();
+    m_Job.Clear();
+    m_Sprites.Clear();
+    m_nNumPathPoints = 0;
+}
+
+void CTitleMapPlot::Term()
+{
+    m_House.Term();
+    m_Job.Term();
+    m_Sprites.Term();
+    Clear();
+}
+
+bool CTitleMapPlot::Init(int nPlotIndex, int nMapX, int nMapY, int)
+{
+    if (nPlotIndex < 0 || nMapX < 1 || nMapY < 1)
+        return false;
+    Term();
+    m_nPlotIndex = nPlotIndex;
+    m_nMapX = nMapX;
+    m_nMapY = nMapY;
+    m_Sprites.Init(nPlotIndex);
+    return true;
+}
+
+void CTitleMapPlot::SetState(int nState)
+{
+    if (!IsValidState(nState))
+        return;
+    m_nState = nState;
+    m_dwStateTime = 0;
+}
+
+bool CTitleMapPlot::AddPathPoint(int x, int y)
+{
+    if (m_nNumPathPoints >= TITLE_MAX_PATH)
+        return false;
+    m_aPath[m_nNumPathPoints++] = TitlePoint{x, y};
+    return true;
+}
+
+TitlePoint CTitleMapPlot::GetPathPoint(int i) const
+{
+    return i >= 0 && i < m_nNumPathPoints ? m_aPath[i] : TitlePoint{0, 0};
+}
+
+void CTitleMapPlot::Update()
+{
+    if (!IsValid())
+        return;
+    m_House.Update();
+    m_dwStateTime += g_dwDeltaTime;
+    if (m_nState == TITLE_PLOTSTATE_FORSALE && m_dwStateTime > 10000)
+        SetState(PLOTSTATE_NORMAL);
+    if (m_Job.Update())
+        OnJobCompleted();
+}
+
+bool CTitleMapPlot::StartJob()
+{
+    if (!m_Job.IsValid())
+        return false;
+    if (m_Job.IsJobStarted())
+        return true;
+    m_Job.StartJob();
+    PlayJobSoundLoop(100);
+    if (m_Job.GetType() == JOBTYPE_DEMOLISH)
+        g_bTitleShakeLogo = true;
+    else if (m_Job.GetType() == JOBTYPE_CONSTRUCT)
+        g_TitleMapMgr.DrawPlotToScreen(this);
+    return true;
+}
+
+bool CTitleMapPlot::OnJobCompleted()
+{
+    if (!m_Job.IsValid() || !m_Job.IsComplete())
+        return false;
+    const int nType = m_Job.GetType();
+    bool bChanged = true;
+    switch (nType)
+    {
+    case JOBTYPE_CONSTRUCT:
+        m_House.Init(m_nPlotIndex, m_Job.GetData(), m_House.GetOwner());
+        if (m_Job.GetData() > 9)
+            DoModelConstructAni(m_Job.GetData());
+        break;
+    case JOBTYPE_DEMOLISH:
+        if (HD_GetDataStructFromModel(m_House.GetModel()))
+            m_House.Init(m_nPlotIndex, 0, m_House.GetOwner());
+        else
+            bChanged = false;
+        break;
+    case JOBTYPE_PAINT:
+        m_House.SetPaintColor(m_Job.GetData());
+        DoPaintAni();
+        break;
+    case JOBTYPE_LANDSCAPE:
+        m_House.SetLandscaped(true);
+        DoLandscapeAni();
+        break;
+    default: return false;
+    }
+    if (g_pfnTitleTrace)
+        g_pfnTitleTrace("done", m_nPlotIndex, nType, m_Job.GetData());
+    m_Job.Term();
+    SetState(PLOTSTATE_NORMAL);
+    StopJobSoundLoopIfLastOne(nType, true);
+    if (bChanged)
+        g_TitleMapMgr.DrawPlotToScreen(this);
+    return true;
+}
+
+bool CTitleMapPlot::StartAnyJob(int nType, int nData, DWORD dwDuration, int nState)
+{
+    if (!m_Job.Init(m_nPlotIndex, nType, nData, dwDuration, 1))
+        return false;
+    SetState(nState);
+    if (g_pfnTitleTrace)
+        g_pfnTitleTrace("start", m_nPlotIndex, nType, nData);
+    DoHardhatDriveAniForJob();
+    return true;
+}
+
+bool CTitleMapPlot::CanStartConstructJob(int) const
+{
+    return !m_Job.IsValid() && m_House.GetOwner() == OWNER_PLAYER && IsEmpty();
+}
+
+bool CTitleMapPlot::CanStartDemolishJob() const
+{
+    if (m_House.GetOwner() != OWNER_PLAYER || IsEmpty())
+        return false;
+    return !m_Job.IsValid() ||
+           (CTitleHouse::IsBankType(m_House.GetModel()) && m_Job.IsContiniousJobType());
+}
+
+bool CTitleMapPlot::CanStartLandscapeJob() const
+{
+    return !m_Job.IsValid() && m_House.GetOwner() == OWNER_PLAYER &&
+           m_House.GetType() == HOUSETYPE_HOUSE && !m_House.IsLandscaped();
+}
+
+bool CTitleMapPlot::CanStartPaintJob() const
+{
+    return !m_Job.IsValid() && m_House.GetOwner() == OWNER_PLAYER && m_House.IsPaintableType();
+}
+
+bool CTitleMapPlot::StartConstructJob(int nModel)
+{
+    return CanStartConstructJob(nModel) && StartAnyJob(JOBTYPE_CONSTRUCT, nModel, 6000, 6);
+}
+
+bool CTitleMapPlot::StartDemolishJob()
+{
+    return !m_Job.IsValid() && m_House.GetOwner() == OWNER_PLAYER && !IsEmpty() &&
+           StartAnyJob(JOBTYPE_DEMOLISH, 0, 5000, 5);
+}
+
+bool CTitleMapPlot::StartLandscapeJob()
+{
+    return CanStartLandscapeJob() && StartAnyJob(JOBTYPE_LANDSCAPE, 0, 5000, 12);
+}
+
+bool CTitleMapPlot::StartPaintJob(int nColour)
+{
+    return CanStartPaintJob() && StartAnyJob(JOBTYPE_PAINT, nColour, 5000, 11);
+}
+
+void CTitleMapPlot::ModelRect(int nModel, int nW, int nH, int nOff, int* pW, int* pH,
+                              int* pOff) const
+{
+    *pW = nW;
+    *pH = nH;
+    *pOff = nOff;
+    int w = 0, h = 0, off = 0;
+    if (HD_GetModelRectInfo(nModel, w, h, off))
+    {
+        *pW = w;
+        *pH = h;
+        *pOff = off;
+    }
+}
+
+bool CTitleMapPlot::DoHardhatDriveAniForJob()
+{
+    if (!m_Job.IsValid())
+        return false;
+    const int n = m_Job.GetNumWorkers();
+    DWORD dwDelay = 250;
+    const DWORD dwStep = (DWORD)Utils_ScaleToRange(1, 10, 400, 200, n);
+    for (int i = 0; i < n; i++)
+    {
+        if (CSprite* p = AddSprite(TITLE_TRUCK_ID, 0, 0, 1, "TitlePlotHardhatDriveLogic", dwDelay))
+        {
+            p->GetLogic()->m_pData2 = this;
+            p->GetLogic()->m_aData[15] = i == 0 ? 1 : 0;
+        }
+        dwDelay += dwStep;
+    }
+    return true;
+}
+
+bool CTitleMapPlot::DoModelConstructAni(int)
+{
+    int w, h, off;
+    ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
+    const int yCentre = m_nMapY + off / 2;
+    return AddSprite(TITLE_EFFECT_ID, m_nMapX, yCentre - 30, 1890, "TitlePlotFireworkLogic", 500) !=
+           nullptr;
+}
+
+bool CTitleMapPlot::DoUpgradeAni()
+{
+    int w, h, off;
+    ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
+    const int yCentre = m_nMapY + off / 2;
+    DWORD dwDelay = 0;
+    for (int i = 0; i < 12; i++)
+    {
+        AddSprite(TITLE_EFFECT_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
+                  Vek_GetRandom(yCentre - h / 4, yCentre), 1890, "TitlePlotStarLogic", dwDelay);
+        dwDelay += (DWORD)Vek_GetRandom(50, 250);
+    }
+    if (CSprite* p = AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY, 0, "TitlePlotGlowLogic", 0))
+        p->GetLogic()->m_aData[27] = m_House.GetModel();
+    m_dwStateTime = 0;
+    return true;
+}
+
+bool CTitleMapPlot::DoLandscapeAni()
+{
+    int w, h, off;
+    ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
+    const int yCentre = m_nMapY + off / 2;
+    DWORD dwDelay = 0;
+    for (int i = 0; i < 17; i++)
+    {
+        AddSprite(TITLE_EFFECT_ID, Vek_GetRandom(m_nMapX - w / 4, m_nMapX + w / 4),
+                  Vek_GetRandom(yCentre, yCentre + h / 3), 1890, "TitlePlotFlowerLogic", dwDelay);
+        dwDelay += (DWORD)Vek_GetRandom(80, 175);
+    }
+    if (CSprite* p =
+            AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY, 0, "TitlePlotLandscapeGlowLogic", 0))
+        p->GetLogic()->m_aData[27] = m_House.GetModel();
+    return true;
+}
+
+bool CTitleMapPlot::DoPaintAni()
+{
+    int w, h, off;
+    ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
+    const int yCentre = m_nMapY + off / 2;
+    DWORD dwDelay = 0;
+    for (int i = 0; i < 12; i++)
+    {
+        CSprite* p = AddSprite(TITLE_EFFECT_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
+                               Vek_GetRandom(yCentre - h / 2, yCentre + h / 2), 1890,
+                               "AniCycleRemove", dwDelay);
+        if (p)
+        {
+            p->SetDrawFlag(DRAWFLAG_HIDDEN);
+            p->SetImage("GAME_PARTICLES_SPARKLE", 0);
+            p->SetAni("GAME_FORWARD125", 0);
+            p->GetLogic()->m_aData[66] = 0;
+        }
+        dwDelay += (DWORD)Vek_GetRandom(150, 250);
+    }
+    if (CSprite* p = AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY, 0, "TitlePlotPaintGlowLogic", 0))
+    {
+        p->GetLogic()->m_aData[27] = m_House.GetModel();
+        p->GetLogic()->m_aData[28] = m_House.GetPaintColor();
+    }
+    return true;
+}
+
+bool CTitleMapPlot::DoSoldAni()
+{
+    CSprite* p = AddSprite(TITLE_EFFECT_ID, 0, 0, 1890, "TitlePlotSoldAniLogic", 700);
+    if (!p)
+        return false;
+    p->GetLogic()->m_pData1 = this;
+    return true;
+}
+
+bool CTitleMapPlot::DoCollectRentAni()
+{
+    if (m_House.GetType() != HOUSETYPE_HOUSE)
+        return false;
+    CSprite* p = AddSprite(TITLE_EFFECT_ID, 0, 0, 1890, "TitlePlotCollectRentAniLogic", 0);
+    if (p)
+        p->GetLogic()->m_pData1 = this;
+    m_dwStateTime = 0;
+    return p != nullptr;
+}
+
+bool CTitleMapPlot::DoSplashAni()
+{
+    int w = 0, h = 0, off = 0;
+    ModelRect(m_House.GetModel(), 0, 0, 0, &w, &h, &off);
+    CSprite* p =
+        AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY + off, 1890, "AniAlphaForwardCustomLogic", 0);
+    if (!p)
+        return false;
+    p->SetImage("GAME_HOUSES_SPLASH", 0);
+    p->SetAni("GAME_FORWARD100", 0);
+    p->GetLogic()->m_aData[66] = (LONG)g_dwGameTime;
+    p->GetLogic()->m_aData[67] = (LONG)(g_dwGameTime + 500);
+    return true;
+}
+
+bool CTitleMapPlot::DoBuy()
+{
+    if (m_nState != TITLE_PLOTSTATE_FORSALE)
+        return false;
+    DoSoldAni();
+    SetState(PLOTSTATE_NORMAL);
+    return true;
+}
+
+CSound* CTitleMapPlot::GetJobSound(int nType)
+{
+    const char* pName = nullptr;
+    switch (nType)
+    {
+    case 1: pName = "GAME_HOUSE_REPAIR"; break;
+    case 2:
+    case 16: pName = "GAME_HOUSE_UPGRADE"; break;
+    case 3: pName = "TITLE_CONSTRUCT"; break;
+    case 4: pName = "GAME_HOUSE_DEMOLISH"; break;
+    case 6: pName = "GAME_HOUSE_INSPECT"; break;
+    default: return nullptr;
+    }
+    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    return pSounds ? pSounds->GetSound(pName) : nullptr;
+}
+
+bool CTitleMapPlot::PlayJobSoundLoop(int nVolume)
+{
+    CSound* p = m_Job.IsValid() ? GetJobSound(m_Job.GetType()) : nullptr;
+    if (!p)
+        return false;
+    const int nScaled = Sounds_ScaleVolumeToMaster(nVolume);
+    if (!p->IsAnyPlaying())
+        p->Play(nScaled, 0, 0, 1);
+    else
+        p->SetBufVolume(nScaled);
+    return true;
+}
+
+bool CTitleMapPlot::FadeJobSoundLoopToVolume(int nVolume, unsigned long dwMs)
+{
+    CSound* p = m_Job.IsValid() ? GetJobSound(m_Job.GetType()) : nullptr;
+    if (!p || !p->IsAnyPlaying())
+        return false;
+    p->FadeBufVolume(Sounds_ScaleVolumeToMaster(nVolume), (int)dwMs, 0);
+    return true;
+}
+
+bool CTitleMapPlot::StopJobSoundLoop(int nType, bool bFade)
+{
+    CSound* p = GetJobSound(nType);
+    if (!p)
+        return false;
+    if (bFade)
+        p->FadeBufVolume(0, 500, 1);
+    else
+        p->Stop();
+    return true;
+}
+
+bool CTitleMapPlot::StopJobSoundLoopIfLastOne(int nType, bool bFade)
+{
+    return g_TitleMapMgr.GetNumJobs(nType) < 1 && StopJobSoundLoop(nType, bFade);
+}
+
+// ---- CTitleMapDisplay ------------------------------------------------------
+
+void CTitleMapDisplay::Clear()
+{
+    m_szMap[0] = m_szTheme[0] = m_szHouseSet[0] = m_szCommonSet[0] = 0;
+    m_pMapSet = nullptr;
+}
+
+bool CTitleMapDisplay::Init(const char* pMapName, const char* pTheme)
+{
+    if (!pMapName || !pTheme)
+        return false;
+    Term();
+    std::snprintf(m_szMap, sizeof(m_szMap), "%s", pMapName);
+    std::snprintf(m_szTheme, sizeof(m_szTheme), "%s", pTheme);
+    CImageMgr* pImages = Images();
+    m_pMapSet = pImages ? pImages->GetImageSet("GAME_DUMMY_MAPS") : nullptr;
+    if (!m_pMapSet || !AddMapImages())
+    {
+        m_pMapSet = nullptr;
+        return false;
+    }
+    g_HouseImageMgr.SetTheme(m_szTheme);
+    const std::string sSet = std::string("MAPS_HOUSES_") + m_szTheme;
+    std::snprintf(m_szHouseSet, sizeof(m_szHouseSet), "%s", sSet.c_str());
+    for (char* p = m_szHouseSet; *p; p++)
+        *p = (char)std::toupper((unsigned char)*p);
+    std::snprintf(m_szCommonSet, sizeof(m_szCommonSet), "%s", "GAME_HOUSES_MODELS_COMMON");
+    return true;
+}
+
+CImage* CTitleMapDisplay::GetPicture(int n) const
+{
+    return m_pMapSet ? m_pMapSet->GetImage(n) : nullptr;
+}
+
+bool CTitleMapDisplay::AddMapImages()
+{
+    if (!m_pMapSet || !m_szMap[0] || m_pMapSet->GetNumImages() <= 1)
+        return false;
+    CImageMgr* pImages = Images();
+    CImage* pSource = pImages ? pImages->GetImage("TITLE_SCREENS", 1) : nullptr;
+    if (!pSource || !GetPicture(0) || !GetPicture(1))
+        return false;
+    const bool b0 = GetPicture(0)->Copy(pSource);
+    const bool b1 = GetPicture(1)->Copy(pSource);
+    return b0 && b1;
+}
+
+bool CTitleMapDisplay::DrawPlots(CTitleMapMgr* pTown)
+{
+    CImage* pBare = GetPicture(0);
+    CImage* pPicture = GetPicture(1);
+    if (!pTown || !pBare || !pPicture || !pPicture->Copy(pBare))
+        return false;
+    for (int i = 0; i < pTown->GetNumPlots(); i++)
+        DrawPlot(pTown->GetPlotAtIndex(i), pPicture);
+    return true;
+}
+
+bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget)
+{
+    if (!pPlot || !pTarget)
+        return false;
+    const int nJob = pPlot->GetJobType();
+    if (nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_DEMOLISH)
+        return true;
+    CTitleHouse* pHouse = pPlot->GetHouse();
+    const int nModel = pHouse->GetModel();
+    const int nOwner = pHouse->GetOwner();
+    char szSet[TITLE_NAME_SIZE + 16];
+    std::snprintf(szSet, sizeof(szSet), "%s_HOUSE%i", m_szHouseSet, nModel);
+    CImageMgr* pImages = Images();
+    CImage* pImage = pImages ? pImages->GetImage(szSet, nOwner) : nullptr;
+    if (!pImage)
+    {
+        g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_HOUSE);
+        pImage = pImages ? pImages->GetImage(szSet, nOwner) : nullptr;
+    }
+    if (!pImage)
+        return false;
+    const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
+    Utils_ImageToImageBlitTrans(pTarget, pImage, x, y);
+    if (nOwner == OWNER_PLAYER && pHouse->GetPaintColor() != 0)
+        if (CImageSet* pSet = g_TitleMapMgr.GetHousePaintImageSet(nModel))
+            if (CImage* p = pSet->GetImage(pHouse->GetPaintColor()))
+                Utils_ImageToImageBlitTrans(pTarget, p, x, y);
+    if (pHouse->IsLandscaped())
+        if (CImageSet* pSet = g_TitleMapMgr.GetHouseLandscapeImageSet(nModel, nOwner != 0))
+            if (CImage* p = pSet->GetLastImage())
+                Utils_ImageToImageBlitTrans(pTarget, p, x, y);
+    return true;
+}
+
+bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot)
+{
+    CImage* pPicture = GetPicture(1);
+    return pPicture && DrawPlot(pPlot, pPicture);
+}
+
+RECT CTitleMapDisplay::EraseRect(int x, int y)
+{
+    RECT rc = {x - 73, y - 74, x + 73, y + 75};
+    rc.left = rc.left < 0 ? 0 : rc.left;
+    rc.top = rc.top < 0 ? 0 : rc.top;
+    rc.right = rc.right > 1023 ? 1023 : rc.right;
+    rc.bottom = rc.bottom > 767 ? 767 : rc.bottom;
+    return rc;
+}
+
+RECT CTitleMapDisplay::ScreenRect(int x, int y)
+{
+    RECT rc = {x - 73, y - 74, x + 73, y + 75};
+    rc.left = rc.left < 0 ? 0 : rc.left;
+    rc.top = rc.top < 0 ? 0 : rc.top;
+    rc.right = rc.right > 1024 ? 1024 : rc.right;
+    rc.bottom = rc.bottom > 632 ? 632 : rc.bottom;
+    return rc;
+}
+
+bool CTitleMapDisplay::ErasePlot(CTitleMapPlot* pPlot)
+{
+    CImage* pBare = GetPicture(0);
+    CImage* pPicture = GetPicture(1);
+    if (!pPlot || !pBare || !pPicture)
+        return false;
+    RECT rc = EraseRect(pPlot->GetMapX(), pPlot->GetMapY());
+    return Utils_ImageToImageBlit(pPicture, &rc, pBare, &rc);
+}
+
+bool CTitleMapDisplay::DrawPlotRectToScreen(CTitleMapPlot* pPlot)
+{
+    CImage* pPicture = GetPicture(1);
+    if (!pPlot || !pPicture)
+        return false;
+    RECT rc = ScreenRect(pPlot->GetMapX(), pPlot->GetMapY());
+    return Utils_ScreenImageToPagesBlit(&g_Kel, pPicture, &rc);
+}
+
+bool CTitleMapDisplay::DrawToScreen()
+{
+    CImage* pPicture = GetPicture(1);
+    CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+    return pPicture && pFixed && pFixed->AddTile(512, 384, pPicture, 0);
+}
+
+// ---- CTitleMapMgr ----------------------------------------------------------
+
+CTitleMapMgr::~CTitleMapMgr()
+{
+    for (CMapSprite& s : m_aMapSprites)
+        s.Term();
+    m_Display.Term();
+}
+
+void CTitleMapMgr::Clear()
+{
+    m_nNumPlots = 0;
+    m_nNumMapSprites = 0;
+    m_nIterator = 0;
+    m_anIndexes[0] = m_anIndexes[1] = -1;
+    m_bDirty = false;
+    for (int& n : m_anShuffled)
+        n = -1;
+    for (CTitleMapPlot& p : m_aPlots)
+        p.Clear();
+    for (CMapSprite& s : m_aMapSprites)
+        s.Clear();
+    m_Display.Clear();
+}
+
+void CTitleMapMgr::Term()
+{
+    StopLoopingSounds();
+    RemoveSpritesWithId(TITLE_MAPSPRITE_ID);
+    for (CTitleMapPlot& p : m_aPlots)
+        p.Term();
+    for (CMapSprite& s : m_aMapSprites)
+        s.Term();
+    m_Display.Term();
+    Clear();
+}
+
+bool CTitleMapMgr::Init(bool bWithButtons)
+{
+    Term();
+    const char* pName = bWithButtons ? "TITLEWITHBUTTONS" : "TITLE";
+    if (!InitPlots(pName) || !InitLayout(pName))
+        return false;
+    s_nLastTheme = 1;
+    if (!m_Display.Init("LEVEL12", "Normal"))
+        return false;
+    // Theme 1 has no snow; the screen before took its own snow away.
+    return true;
+}
+
+CTitleMapPlot* CTitleMapMgr::GetPlotAtIndex(int n)
+{
+    return n >= 0 && n < m_nNumPlots ? &m_aPlots[n] : nullptr;
+}
+
+CTitleMapPlot* CTitleMapMgr::GetFirstPlot()
+{
+    m_nIterator = 0;
+    return GetPlotAtIndex(0);
+}
+
+CTitleMapPlot* CTitleMapMgr::GetNextPlot()
+{
+    return GetPlotAtIndex(++m_nIterator);
+}
+
+bool CTitleMapMgr::ExistPlot(const CTitleMapPlot* p) const
+{
+    for (int i = 0; p && i < m_nNumPlots; i++)
+        if (&m_aPlots[i] == p)
+            return true;
+    return false;
+}
+
+void CTitleMapMgr::Update()
+{
+    if (!IsValid())
+        return;
+    for (int i = 0; i < m_nNumPlots; i++)
+        m_aPlots[i].Update();
+    DrawIfDirty();
+}
+
+void CTitleMapMgr::DrawIfDirty()
+{
+    if (!m_bDirty)
+        return;
+    Draw(true);
+    m_bDirty = false;
+}
+
+bool CTitleMapMgr::Draw(bool bRedrawPlots)
+{
+    if (!IsValid() || !m_Display.IsValid())
+        return false;
+    if (bRedrawPlots && !m_Display.DrawPlots(this))
+        return false;
+    return m_Display.DrawToScreen();
+}
+
+bool CTitleMapMgr::DrawPlotToScreen(CTitleMapPlot* pPlot)
+{
+    return pPlot && m_Display.ErasePlot(pPlot) && m_Display.DrawPlot(pPlot) &&
+           m_Display.DrawPlotRectToScreen(pPlot);
+}
+
+void CTitleMapMgr::StopLoopingSounds()
+{
+    if (!g_Kel.IsValid())
+        return;
+    for (int nType : {1, 2, 16, 3, 4, 6, 7, 8})
+        CTitleMapPlot::StopJobSoundLoop(nType, true);
+}
+
+bool CTitleMapMgr::InitPlotHouse(CTitleMapPlot* pPlot, int nModel, int nOwner)
+{
+    return ExistPlot(pPlot) && pPlot->GetHouse()->Init(pPlot->GetPlotIndex(), nModel, nOwner);
+}
+
+bool CTitleMapMgr::InitPlotHouse(int nPlotIndex, int nModel, int nOwner)
+{
+    CTitleMapPlot* p = GetPlotAtIndex(nPlotIndex);
+    return p && InitPlotHouse(p, nModel, nOwner);
+}
+
+CTitleMapPlot* CTitleMapMgr::AddPlot(int x, int y, int nPrime)
+{
+    // Refused beyond 32,767 as well: the truck's last point lies 40 below.
+    if (!IsMapCoord(x) || !IsMapCoord(y) || m_nNumPlots >= TITLE_MAX_PLOTS)
+        return nullptr;
+    CTitleMapPlot* p = &m_aPlots[m_nNumPlots++];
+    if (!p->Init(m_nNumPlots - 1, x, y, nPrime))
+    {
+        m_nNumPlots--;
+        return nullptr;
+    }
+    return p;
+}
+
+namespace
+{
+
+bool ReadPlots(CTitleMapMgr& town, CMapSprite* pSprites, int* pNumSprites, const CVekInfo& info)
+{
+    const int nPlots = Cap(GetInt(info, "Plots", "NumPlots", 0), TITLE_MAX_PLOTS);
+    char szSection[32], szKey[32];
+    for (int n = 1; n <= nPlots; n++)
+    {
+        std::snprintf(szSection, sizeof(szSection), "Plot %i", n);
+        const int x = GetInt(info, szSection, "xMap", 0);
+        const int y = GetInt(info, szSection, "yMap", 0);
+        CTitleMapPlot* pPlot = town.AddPlot(x, y, GetInt(info, szSection, "Prime", 0));
+        if (!pPlot)
+            continue;
+        for (int i = 1; i <= TITLE_MAX_PATH; i++)
+        {
+            std::snprintf(szKey, sizeof(szKey), "xPath%i", i);
+            const int px = GetInt(info, szSection, szKey, 0);
+            std::snprintf(szKey, sizeof(szKey), "yPath%i", i);
+            const int py = GetInt(info, szSection, szKey, 0);
+            if (px != 0 && py != 0)
+                pPlot->AddPathPoint(px, py);
+        }
+        pPlot->AddPathPoint(x, y + 40);
+    }
+    RemoveSpritesWithId(TITLE_MAPSPRITE_ID);
+    const int nSprites = Cap(GetInt(info, "Sprites", "NumSprites", 0), TITLE_MAX_SPRITES);
+    for (int n = 1; n <= nSprites; n++)
+    {
+        std::snprintf(szSection, sizeof(szSection), "Sprite %i", n);
+        const char* pImage = info.GetValString(szSection, nullptr, nullptr, "Image", "", true);
+        const char* pAni =
+            info.GetValString(szSection, nullptr, nullptr, "Ani", "GAME_CYCLE100", true);
+        if (pSprites[*pNumSprites].Init(GetInt(info, szSection, "x", -999),
+                                        GetInt(info, szSection, "y", -999),
+                                        GetInt(info, szSection, "z", 0), pImage ? pImage : "",
+                                        pAni ? pAni : "GAME_CYCLE100", -1))
+            (*pNumSprites)++;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CTitleMapMgr::InitPlotsFromText(const char* pText, size_t nSize)
+{
+    CVekInfo info;
+    if (!pText || nSize == 0 || !info.LoadFromBuf(pText, (long)nSize))
+        return false;
+    return ReadPlots(*this, m_aMapSprites, &m_nNumMapSprites, info);
+}
+
+bool CTitleMapMgr::InitPlots(const char* pName)
+{
+    CVekInfo info;
+    if (!pName || !LoadItem(info, "MAPS_PLOTS", pName))
+        return false;
+    return ReadPlots(*this, m_aMapSprites, &m_nNumMapSprites, info);
+}
+
+namespace
+{
+
+bool PlaceLayout(CTitleMapMgr& town, int* pShuffled, const CVekInfo& info)
+{
+    int anCounts[2][TITLE_MAX_MODEL + 1];
+    char szKey[32];
+    for (int m = 0; m <= TITLE_MAX_MODEL; m++)
+    {
+        std::snprintf(szKey, sizeof(szKey), "HouseModel%i", m);
+        anCounts[0][m] = GetInt(info, "Player Plots", szKey, 0);
+        anCounts[1][m] = GetInt(info, "Game Plots", szKey, 0);
+    }
+    for (int i = 0; i < TITLE_MAX_PLOTS; i++)
+        pShuffled[i] = -1;
+    const int n = town.GetNumPlots();
+    CVekRandom order;
+    order.Init(0, n - 1);
+    for (int i = 0; i < n; i++)
+        pShuffled[i] = order.GetUniqueValue(0, true);
+    int nCursor = 0;
+    for (int nOwnerRow = 0; nOwnerRow < 2; nOwnerRow++)
+        for (int m = 0; m <= TITLE_MAX_MODEL; m++)
+            for (int c = 0; c < anCounts[nOwnerRow][m]; c++)
+            {
+                if (nCursor >= n)
+                    return true;
+                town.InitPlotHouse(pShuffled[nCursor++], m,
+                                   nOwnerRow == 0 ? OWNER_PLAYER : OWNER_PRIVATE);
+            }
+    return true;
+}
+
+} // namespace
+
+bool CTitleMapMgr::InitLayoutFromText(const char* pText, size_t nSize)
+{
+    CVekInfo info;
+    if (!pText || nSize == 0 || m_nNumPlots < 1 || !info.LoadFromBuf(pText, (long)nSize))
+        return false;
+    return PlaceLayout(*this, m_anShuffled, info);
+}
+
+bool CTitleMapMgr::InitLayout(const char* pName)
+{
+    CVekInfo info;
+    if (!pName || m_nNumPlots < 1 || !LoadItem(info, "MAPS_TRACKS_TRACK6_LAYOUTS", pName))
+        return false;
+    return PlaceLayout(*this, m_anShuffled, info);
+}
+
+int CTitleMapMgr::GetNumJobs(int nType) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetJobType() == nType && nType != 0;
+    return n;
+}
+
+int CTitleMapMgr::GetNumTotalJobs() const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetJobType() != 0;
+    return n;
+}
+
+int CTitleMapMgr::GetNumTotalJobsExceptContinuous() const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetJobType() != 0 && !m_aPlots[i].IsJobTypeContinuous();
+    return n;
+}
+
+int CTitleMapMgr::GetNumPlotsInState(int nState) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetState() == nState;
+    return n;
+}
+
+int CTitleMapMgr::GetNumPlotsInStateAndModel(int nState, int nModel) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetState() == nState && m_aPlots[i].GetHouseModel() == nModel;
+    return n;
+}
+
+int CTitleMapMgr::GetNumGameHouseModelForSale(int nModel) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetOwner() == OWNER_PRIVATE && m_aPlots[i].GetHouseModel() == nModel &&
+             m_aPlots[i].GetState() == TITLE_PLOTSTATE_FORSALE;
+    return n;
+}
+
+int CTitleMapMgr::GetNumPlotsOfType(int nType) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetHouseType() == nType;
+    return n;
+}
+
+int CTitleMapMgr::GetNumEmptyPlots() const
+{
+    return GetNumPlotsOfType(HOUSETYPE_LOT);
+}
+
+int CTitleMapMgr::GetNumPlotsEx(int nState, int nOwner, int nType) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        n += m_aPlots[i].GetState() == nState && m_aPlots[i].GetOwner() == nOwner &&
+             m_aPlots[i].GetHouseType() == nType;
+    return n;
+}
+
+template <typename F>
+CTitleMapPlot* CTitleMapMgr::PickRandom(F match)
+{
+    CTitleMapPlot* apFound[TITLE_MAX_PLOTS];
+    int n = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+        if (match(m_aPlots[i]))
+            apFound[n++] = &m_aPlots[i];
+    return n ? apFound[Vek_GetRandom(0, n - 1)] : nullptr;
+}
+
+CTitleMapPlot* CTitleMapMgr::GetRandomPlotEx(int nState, int nOwner, int nType)
+{
+    return PickRandom(
+        [&](const CTitleMapPlot& p)
+        { return p.GetState() == nState && p.GetOwner() == nOwner && p.GetHouseType() == nType; });
+}
+
+CTitleMapPlot* CTitleMapMgr::GetRandomPlotEx(int nState, int nOwner)
+{
+    return PickRandom([&](const CTitleMapPlot& p)
+                      { return p.GetState() == nState && p.GetOwner() == nOwner; });
+}
+
+CTitleMapPlot* CTitleMapMgr::GetRandomPlotEx2(int nState, int nOwner, int nModel)
+{
+    return PickRandom(
+        [&](const CTitleMapPlot& p) {
+            return p.GetState() == nState && p.GetOwner() == nOwner && p.GetHouseModel() == nModel;
+        });
+}
+
+CTitleMapPlot* CTitleMapMgr::GetRandomHouseOrBuildingPlot(int nState, int nOwner)
+{
+    return PickRandom(
+        [&](const CTitleMapPlot& p)
+        {
+            return p.GetState() == nState && p.GetOwner() == nOwner && p.GetHouseType() >= 1 &&
+                   p.GetHouseType() <= 7;
+        });
+}
+
+CTitleMapPlot* CTitleMapMgr::GetRandomEmptyPlot()
+{
+    return PickRandom([](const CTitleMapPlot& p) { return p.GetHouseType() == HOUSETYPE_LOT; });
+}
+
+CTitleMapPlot* CTitleMapMgr::GetRandomUnownedPlot(bool bExcludeEmpty)
+{
+    return PickRandom([&](const CTitleMapPlot& p)
+                      { return p.GetOwner() == OWNER_PRIVATE && !(bExcludeEmpty && p.IsEmpty()); });
+}
+
+CTitleMapPlot* CTitleMapMgr::GetMapPlotForHouse(const CTitleHouse* pHouse)
+{
+    for (int i = 0; pHouse && i < m_nNumPlots; i++)
+        if (m_aPlots[i].GetHouse() == pHouse)
+            return &m_aPlots[i];
+    return nullptr;
+}
+
+CTitleMapPlot* CTitleMapMgr::GetPlotWithJobType(int nType)
+{
+    for (int i = 0; i < m_nNumPlots; i++)
+        if (m_aPlots[i].GetJobType() == nType)
+            return &m_aPlots[i];
+    return nullptr;
+}
+
+CTitleMapPlot* CTitleMapMgr::GetPlotNearPoint(int x, int y)
+{
+    CTitleMapPlot* pBest = nullptr;
+    long long nBest = 0;
+    for (int i = 0; i < m_nNumPlots; i++)
+    {
+        CTitleMapPlot& p = m_aPlots[i];
+        const int nModel = p.GetJobType() == JOBTYPE_CONSTRUCT ? p.GetJobData() : p.GetHouseModel();
+        int w = 140, h = 140, off = 0;
+        int rw = 0, rh = 0, roff = 0;
+        if (HD_GetModelRectInfo(nModel, rw, rh, roff))
+        {
+            w = rw;
+            h = rh;
+            off = roff;
+        }
+        const int s = p.GetState();
+        if ((s == 1 || s == 3 || s == 7 || s == 8 || s == 9 || s == 17) && h < 100)
+        {
+            off -= (100 - h) / 2;
+            h = 100;
+        }
+        const long long dx = (long long)p.GetMapX() - x;
+        const long long dy = (long long)p.GetMapY() + off - y;
+        if ((dx < 0 ? -dx : dx) > w / 2 + 2 || (dy < 0 ? -dy : dy) > h / 2 + 2)
+            continue;
+        const long long d = dx * dx + dy * dy;
+        if (!pBest || d < nBest)
+        {
+            pBest = &p;
+            nBest = d;
+        }
+    }
+    return pBest;
+}
+
+CImageSet* CTitleMapMgr::HouseSet(const char* pPrefix, int nModel, const char* pSuffix)
+{
+    char szName[160];
+    std::snprintf(szName, sizeof(szName), "%s_HOUSE%i%s", pPrefix, nModel, pSuffix);
+    CImageMgr* pImages = Images();
+    return pImages ? pImages->GetImageSet(szName) : nullptr;
+}
+
+CImageSet* CTitleMapMgr::GetHouseAniImageSet(int nModel)
+{
+    g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_ANI);
+    return HouseSet(GetHouseImageSet(), nModel, "_ANI");
+}
+
+CImageSet* CTitleMapMgr::GetHouseDemolishImageSet(int nModel)
+{
+    g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_DEMOLISH);
+    return HouseSet(GetHouseImageSet(), nModel, "_DEMOLISH");
+}
+
+CImageSet* CTitleMapMgr::GetHouseConstructImageSet(int nModel)
+{
+    g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_CONSTRUCT);
+    return HouseSet(GetHouseImageSet(), nModel, "_CONSTRUCT");
+}
+
+CImageSet* CTitleMapMgr::GetHouseLandscapeImageSet(int nModel, bool bLandscaped)
+{
+    g_HouseImageMgr.LoadHouseImageSets(nModel, HOUSEIMAGE_LANDSCAPE | HOUSEIMAGE_LANDSCAPEGLOW);
+    return HouseSet(GetHouseImageSet(), nModel, bLandscaped ? "_LANDSCAPE" : "_LANDSCAPE_NONE");
+}
+
+CImageSet* CTitleMapMgr::GetHousePaintImageSet(int nModel)
+{
+    return HouseSet(GetCommonHouseImageSet(), nModel, "_PAINT");
+}
+
+CAni* CTitleMapMgr::GetHouseAniAni(int nModel)
+{
+    char szName[64];
+    std::snprintf(szName, sizeof(szName), "GAME_HOUSES_HOUSE%i", nModel);
+    CAniMgr* pAnis = g_Kel.IsValid() ? g_Kel.GetAniMgr() : nullptr;
+    return pAnis ? pAnis->GetAni(szName) : nullptr;
+}
+
+int CTitleMapMgr::GetRandomTheme()
+{
+    if (!s_hrTheme.IsInitialized())
+        s_hrTheme.Init(1, 6);
+    const int n = s_hrTheme.GetUniqueValue(2, true);
+    if (n == 1)
+        return 1;
+    if (n == 5 || n == 6)
+        return 3;
+    return 2;
+}

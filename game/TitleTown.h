@@ -1,0 +1,365 @@
+// The title screen's self-building town: up to 24 plots read from a plots
+// file, starting houses placed from a layout file, jobs that run once the
+// first worker truck arrives, the composed picture and each plot's eight
+// sprites. A reduced town of its own: no money, workers, events or saving.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+#include "game/town/MapSprite.h"
+#include "game/town/TownTypes.h"
+
+#define TITLE_MAX_PLOTS 24
+#define TITLE_MAX_SPRITES 24
+#define TITLE_MAX_PATH 100
+#define TITLE_MAX_MODEL 44
+#define TITLE_NAME_SIZE 64
+#define TITLE_PLOTSTATE_FORSALE 3
+#define TITLE_MAX_MAP_COORD 32767
+// Sprite ids.
+#define TITLE_MAPSPRITE_ID 7101
+#define TITLE_TRUCK_ID 5306
+#define TITLE_EFFECT_ID 1701
+#define TITLE_EXPLO_ID 5509
+
+class CImage;
+class CImageSet;
+class CAni;
+class CSound;
+class CTitleMapMgr;
+class CTitleMapPlot;
+class CVekFuncPointList;
+
+class CTitleHouse
+{
+public:
+    CTitleHouse() { Clear(); }
+    bool Init(int nPlotIndex, int nModel, int nOwner);
+    void Term() { Clear(); }
+    void Clear();
+    void SetOwner(int nOwner);
+    void Update();
+    int GetType() const;
+    int GetValue() const;
+    const char* GetName() const;
+    bool IsPaintableType() const;
+    static bool IsBankType(int nModel) { return nModel == 7 || nModel == 18 || nModel == 40; }
+    static bool IsValidModel(int n) { return n >= 0 && n <= TITLE_MAX_MODEL; }
+    static bool IsValidOwner(int n) { return n == OWNER_PRIVATE || n == OWNER_PLAYER; }
+    int GetPlotIndex() const { return m_nPlotIndex; }
+    int GetModel() const { return m_nModel; }
+    int GetOwner() const { return m_nOwner; }
+    bool IsOwned() const { return m_nOwner != 0; }
+    int GetAppeal() const { return m_nAppeal; }
+    DWORD GetOwnerTime() const { return m_dwOwnerTime; }
+    bool IsLandscaped() const { return m_bLandscaped; }
+    void SetLandscaped(bool b) { m_bLandscaped = b; }
+    int GetPaintColor() const { return m_nPaintColor; }
+    void SetPaintColor(int n) { m_nPaintColor = n; }
+
+private:
+    int m_nPlotIndex;
+    int m_nModel;
+    int m_nOwner;
+    DWORD m_dwOwnerTime;
+    int m_nAppeal;
+    int m_nPaintColor;
+    bool m_bLandscaped;
+};
+
+class CTitleHouseJob
+{
+public:
+    CTitleHouseJob() { Clear(); }
+    // 35 % of jobs are lightning jobs, their duration halved.
+    bool Init(int nPlotIndex, int nType, int nData, DWORD dwDuration, int nWorkers);
+    void Term() { Clear(); }
+    void Clear();
+    void StartJob() { m_bStarted = true; }
+    bool IsJobStarted() const { return IsValid() && m_bStarted; }
+    bool Update();
+    bool IsComplete() const { return IsValid() && m_bStarted && m_dwElapsed >= m_dwDuration; }
+    int GetPercentComplete() const;
+    float GetPercentCompleteFloat() const;
+    bool IsContiniousJobType() const { return m_nType == 5 || m_nType == 9; }
+    bool IsFarmerJob() const { return m_nType == 16; }
+    bool IsValid() const { return m_nType != 0; }
+    int GetType() const { return m_nType; }
+    int GetData() const { return m_nData; }
+    int GetNumWorkers() const { return m_nNumWorkers; }
+    bool IsLightning() const { return m_bLightning; }
+    void IncNumDisplayWorkers() { m_nNumDisplayWorkers++; }
+    int GetNumDisplayWorkers() const { return m_nNumDisplayWorkers; }
+    DWORD GetDuration() const { return m_dwDuration; }
+    DWORD GetElapsed() const { return m_dwElapsed; }
+    // Tests and tools.
+    void SetElapsed(DWORD dw) { m_dwElapsed = dw; }
+    void SetLightning(bool b, DWORD dwDuration);
+
+private:
+    int m_nPlotIndex;
+    int m_nType;
+    int m_nData;
+    int m_nNumWorkers;
+    DWORD m_dwElapsed;
+    DWORD m_dwDuration;
+    bool m_bStarted;
+    int m_nNumDisplayWorkers;
+    bool m_bLightning;
+};
+
+// The eight sprites of a plot (construct, demolish, state, price, appeal,
+// paint, landscape, ani), each at the plot's point with the plot in its
+// logic's first pointer slot.
+class CTitleHouseSprites
+{
+public:
+    enum
+    {
+        kConstruct,
+        kDemolish,
+        kState,
+        kPrice,
+        kAppeal,
+        kPaint,
+        kLandscape,
+        kAni,
+        kCount
+    };
+    CTitleHouseSprites() { Clear(); }
+    ~CTitleHouseSprites() { Term(); }
+    bool Init(int nPlotIndex);
+    void Term();
+    void Clear();
+    CTitleMapPlot* GetPlot() const;
+    bool Add(int nKind);
+    void Remove(int nKind);
+    DWORD GetBrand(int nKind) const { return m_adwBrands[nKind]; }
+    static DWORD GetSpriteId(int nKind);
+    static int GetSpriteZ(int nKind);
+    static const char* GetLogicName(int nKind);
+
+private:
+    int m_nPlotIndex;
+    DWORD m_adwBrands[kCount];
+};
+
+struct TitlePoint
+{
+    int x, y;
+};
+
+class CTitleMapPlot
+{
+public:
+    CTitleMapPlot() { Clear(); }
+    bool Init(int nPlotIndex, int nMapX, int nMapY, int nPrime);
+    void Term();
+    void Clear();
+    bool IsValid() const { return m_nPlotIndex >= 0; }
+    int GetPlotIndex() const { return m_nPlotIndex; }
+    int GetMapX() const { return m_nMapX; }
+    int GetMapY() const { return m_nMapY; }
+    int GetState() const { return m_nState; }
+    DWORD GetStateTime() const { return m_dwStateTime; }
+    void SetState(int nState);
+    static bool IsValidState(int n) { return n >= 0 && n <= 28; }
+    CTitleHouse* GetHouse() { return &m_House; }
+    CTitleHouseJob* GetJob() { return &m_Job; }
+    CTitleHouseSprites* GetSprites() { return &m_Sprites; }
+    int GetHouseModel() const { return m_House.GetModel(); }
+    int GetHouseType() const { return m_House.GetType(); }
+    int GetOwner() const { return m_House.GetOwner(); }
+    bool IsOwned() const { return m_House.IsOwned(); }
+    bool IsEmpty() const { return m_House.GetType() == HOUSETYPE_LOT; }
+    int GetJobType() const { return m_Job.GetType(); }
+    int GetJobData() const { return m_Job.GetData(); }
+    bool IsJobStarted() const { return m_Job.IsJobStarted(); }
+    int GetJobCompletionPercent() const { return m_Job.GetPercentComplete(); }
+    bool IsJobLightning() const { return m_Job.IsLightning(); }
+    bool IsJobFarmerType() const { return m_Job.IsFarmerJob(); }
+    void IncJobNumDisplayWorkers() { m_Job.IncNumDisplayWorkers(); }
+    bool IsJobTypeContinuous() const { return m_Job.IsContiniousJobType(); }
+    bool AddPathPoint(int x, int y);
+    int GetNumPathPoints() const { return m_nNumPathPoints; }
+    TitlePoint GetPathPoint(int i) const;
+
+    void Update();
+    bool StartJob();
+    bool OnJobCompleted();
+    bool StartConstructJob(int nModel);
+    bool StartDemolishJob();
+    bool StartLandscapeJob();
+    bool StartPaintJob(int nColour);
+    bool CanStartConstructJob(int nModel) const;
+    bool CanStartDemolishJob() const;
+    bool CanStartLandscapeJob() const;
+    bool CanStartPaintJob() const;
+
+    bool DoHardhatDriveAniForJob();
+    bool DoModelConstructAni(int nModel);
+    bool DoUpgradeAni();
+    bool DoLandscapeAni();
+    bool DoPaintAni();
+    bool DoSoldAni();
+    bool DoCollectRentAni();
+    bool DoSplashAni();
+    bool DoBuy();
+
+    static CSound* GetJobSound(int nType);
+    bool PlayJobSoundLoop(int nVolume);
+    bool FadeJobSoundLoopToVolume(int nVolume, unsigned long dwMs);
+    static bool StopJobSoundLoop(int nType, bool bFade);
+    bool StopJobSoundLoopIfLastOne(int nType, bool bFade);
+
+private:
+    bool StartAnyJob(int nType, int nData, DWORD dwDuration, int nState);
+    // The model's picture size and offset, with defaults.
+    void ModelRect(int nModel, int nW, int nH, int nOff, int* pW, int* pH, int* pOff) const;
+
+    int m_nPlotIndex;
+    int m_nMapX, m_nMapY;
+    int m_nState;
+    DWORD m_dwStateTime;
+    CTitleHouse m_House;
+    CTitleHouseJob m_Job;
+    CTitleHouseSprites m_Sprites;
+    TitlePoint m_aPath[TITLE_MAX_PATH];
+    int m_nNumPathPoints;
+};
+
+class CTitleMapDisplay
+{
+public:
+    CTitleMapDisplay() { Clear(); }
+    ~CTitleMapDisplay() { Term(); }
+    bool Init(const char* pMapName, const char* pTheme);
+    void Term() { Clear(); }
+    void Clear();
+    bool IsValid() const { return m_pMapSet != nullptr; }
+    const char* GetTheme() const { return m_szTheme; }
+    const char* GetHouseImageSet() const { return m_szHouseSet; }
+    const char* GetCommonHouseImageSet() const { return m_szCommonSet; }
+    bool AddMapImages();
+    bool DrawPlots(CTitleMapMgr* pTown);
+    bool DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget);
+    bool DrawPlot(CTitleMapPlot* pPlot);
+    bool ErasePlot(CTitleMapPlot* pPlot);
+    bool DrawPlotRectToScreen(CTitleMapPlot* pPlot);
+    bool DrawToScreen();
+    int DrawBottomBarArea() { return 1; }
+    bool OnRestore() { return m_pMapSet && AddMapImages(); }
+    bool OnScreenChange() { return m_pMapSet && AddMapImages(); }
+    // The plot's box for erasing (to 1023, 767) and for the screen (to 1024,
+    // 632), right and bottom as given.
+    static RECT EraseRect(int x, int y);
+    static RECT ScreenRect(int x, int y);
+
+private:
+    CImage* GetPicture(int n) const;
+
+    char m_szMap[TITLE_NAME_SIZE];
+    char m_szTheme[TITLE_NAME_SIZE];
+    char m_szHouseSet[TITLE_NAME_SIZE];
+    char m_szCommonSet[TITLE_NAME_SIZE];
+    CImageSet* m_pMapSet; // not owned
+};
+
+class CTitleMapMgr
+{
+public:
+    CTitleMapMgr() { Clear(); }
+    ~CTitleMapMgr();
+    bool Init(bool bWithButtons);
+    void Term();
+    void Clear();
+    bool IsValid() const { return m_nNumPlots > 0; }
+    int GetNumPlots() const { return m_nNumPlots; }
+    CTitleMapPlot* GetPlotAtIndex(int n);
+    CTitleMapPlot* GetFirstPlot();
+    CTitleMapPlot* GetNextPlot();
+    bool ExistPlot(const CTitleMapPlot* p) const;
+    void Update();
+    void DrawIfDirty();
+    bool Draw(bool bRedrawPlots);
+    bool DrawPlotToScreen(CTitleMapPlot* pPlot);
+    bool OnScreenChange() { return m_Display.OnScreenChange(); }
+    bool OnRestore() { return m_Display.OnRestore(); }
+    int DrawBottomBarArea() { return m_Display.DrawBottomBarArea(); }
+    void StopLoopingSounds();
+    bool OnLButtonDown(int, int) { return true; }
+    bool OnMouseMove(int, int) { return true; }
+    bool OnLButtonUp(int, int) { return false; }
+    const char* GetTheme() const { return m_Display.GetTheme(); }
+    const char* GetHouseImageSet() const { return m_Display.GetHouseImageSet(); }
+    const char* GetCommonHouseImageSet() const { return m_Display.GetCommonHouseImageSet(); }
+    CTitleMapDisplay& GetDisplay() { return m_Display; }
+
+    bool InitPlotHouse(CTitleMapPlot* pPlot, int nModel, int nOwner);
+    bool InitPlotHouse(int nPlotIndex, int nModel, int nOwner);
+    CTitleMapPlot* AddPlot(int x, int y, int nPrime);
+
+    // The plots and layout from their files' text (tests, fuzzing and the
+    // archive readers share these); false when the text does not parse.
+    bool InitPlotsFromText(const char* pText, size_t nSize);
+    bool InitLayoutFromText(const char* pText, size_t nSize);
+    bool InitPlots(const char* pName);
+    bool InitLayout(const char* pName);
+    int GetShuffledIndex(int i) const { return m_anShuffled[i]; }
+    int GetNumMapSprites() const { return m_nNumMapSprites; }
+    const CMapSprite& GetMapSprite(int i) const { return m_aMapSprites[i]; }
+
+    int GetNumJobs(int nType) const;
+    int GetNumTotalJobs() const;
+    int GetNumTotalJobsExceptContinuous() const;
+    int GetNumPlotsInState(int nState) const;
+    int GetNumPlotsInStateAndModel(int nState, int nModel) const;
+    int GetNumGameHouseModelForSale(int nModel) const;
+    int GetNumPlotsOfType(int nType) const;
+    int GetNumEmptyPlots() const;
+    int GetNumPlotsEx(int nState, int nOwner, int nType) const;
+
+    CTitleMapPlot* GetRandomPlotEx(int nState, int nOwner, int nType);
+    CTitleMapPlot* GetRandomPlotEx(int nState, int nOwner);
+    CTitleMapPlot* GetRandomPlotEx2(int nState, int nOwner, int nModel);
+    CTitleMapPlot* GetRandomHouseOrBuildingPlot(int nState, int nOwner);
+    CTitleMapPlot* GetRandomEmptyPlot();
+    CTitleMapPlot* GetRandomUnownedPlot(bool bExcludeEmpty);
+    CTitleMapPlot* GetMapPlotForHouse(const CTitleHouse* pHouse);
+    CTitleMapPlot* GetPlotWithJobType(int nType);
+    CTitleMapPlot* GetPlotNearPoint(int x, int y);
+
+    CImageSet* GetHouseAniImageSet(int nModel);
+    CImageSet* GetHouseDemolishImageSet(int nModel);
+    CImageSet* GetHouseConstructImageSet(int nModel);
+    CImageSet* GetHouseLandscapeImageSet(int nModel, bool bLandscaped);
+    CImageSet* GetHousePaintImageSet(int nModel);
+    CAni* GetHouseAniAni(int nModel);
+    static int GetRandomTheme();
+
+private:
+    template <typename F>
+    CTitleMapPlot* PickRandom(F match);
+    CImageSet* HouseSet(const char* pPrefix, int nModel, const char* pSuffix);
+
+    int m_nNumPlots;
+    CTitleMapPlot m_aPlots[TITLE_MAX_PLOTS];
+    int m_anShuffled[TITLE_MAX_PLOTS];
+    int m_nIterator;
+    int m_anIndexes[2];
+    CTitleMapDisplay m_Display;
+    bool m_bDirty;
+    int m_nNumMapSprites;
+    CMapSprite m_aMapSprites[TITLE_MAX_SPRITES];
+};
+
+extern CTitleMapMgr g_TitleMapMgr;
+
+// The truck's path from a start time; null without a plot or path points.
+CVekFuncPointList* TitleCreateHardhatDriveProjectile(DWORD dwStart, CTitleMapPlot* pPlot);
+
+// Tools: told of each job started ("start") and completed ("done") with the
+// plot, job type and job data; null: nothing.
+extern void (*g_pfnTitleTrace)(const char* pKind, int nPlot, int nType, int nData);
+
+// The town's eighteen logics into the logic table.
+void TitleTown_Register();
