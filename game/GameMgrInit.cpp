@@ -27,6 +27,7 @@
 #include "game/GameStandIns.h"
 #include "game/GoalMgrView.h"
 #include "game/Effects.h"
+#include "game/Person.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelState.h"
 #include "game/TitleState.h"
@@ -257,6 +258,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Bar_Register();
     GeneralLogics_Register();
     Effects_Register();
+    Person_Register();
     PlayState_Register();
     LevelState_Register();
     TitleState_Register();

@@ -1,10 +1,12 @@
 // Talk records from bytes over a loaded library: the first byte picks the
-// library's record or a line's; what loads saves again to the same bytes.
+// library's record, a line's or (2 modulo 4) an advisor's; what loads saves
+// again to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "game/Person.h"
 #include "game/TalkMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
@@ -22,6 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const unsigned char* p = data + 1;
     const unsigned char* pEnd = data + size;
+    if (data[0] % 4 == 2)
+    {
+        static CPerson s_Person;
+        if (!s_Person.Load(p, pEnd))
+            return 0;
+        std::vector<unsigned char> saved(PERSON_RECORD_SIZE), again(PERSON_RECORD_SIZE);
+        s_Person.Save(saved.data());
+        if (s_Person.Load(saved.data(), saved.data() + saved.size()) !=
+                saved.data() + saved.size() ||
+            s_Person.Save(again.data()) != again.data() + again.size() || saved != again)
+            std::abort();
+        s_Person.Update();
+        s_Person.EndTalking();
+        return 0;
+    }
     if (data[0] % 2 == 1)
     {
         static CTalkItem s_Item;

@@ -485,10 +485,10 @@ public:
         m_game->AddVerbs(script, rez);
     }
 
-    void StartGame(bool soundLog, bool commandLog)
+    void StartGame(bool soundLog, bool commandLog, bool personLog)
     {
         Background();
-        m_game->Start(soundLog, commandLog, m_bCapture);
+        m_game->Start(soundLog, commandLog, m_bCapture, personLog);
     }
 
     // Each frame's script lines, then the frame; shots after their frames.
@@ -553,7 +553,8 @@ int RunKel(tvtool::Args& a)
     const char* scriptText = nullptr;
     std::vector<const char*> shotArgs;
     int frames = 1, step = 16, seed = 1;
-    bool fullScreen = false, list = false, objects = false, soundLog = false, commandLog = false;
+    bool fullScreen = false, list = false, objects = false, soundLog = false, commandLog = false,
+         personLog = false;
     tvtool::ArchiveOptions archive;
     archive.Declare(a);
     a.Text("--scene", &sceneName)
@@ -566,6 +567,7 @@ int RunKel(tvtool::Args& a)
         .Text("-e", &scriptText)
         .Flag("--sound-log", &soundLog)
         .Flag("--command-log", &commandLog)
+        .Flag("--person-log", &personLog)
         .Text("--backend", &backend)
         .Flag("--full-screen", &fullScreen)
         .Flag("--list", &list)
@@ -585,7 +587,8 @@ int RunKel(tvtool::Args& a)
         return a.UsageError("--load needs --out or --save");
     // Without a built-in scene, an archive or --list alone: the game's scene.
     const bool game = !scene && !load && !(list && !scriptPath && !scriptText);
-    const bool scripted = scriptPath || scriptText || !shotArgs.empty() || soundLog || commandLog;
+    const bool scripted =
+        scriptPath || scriptText || !shotArgs.empty() || soundLog || commandLog || personLog;
     if (!game && scripted)
         return a.UsageError("scripts, shots and logs belong to the game's scene");
     if (game && (save || std::strcmp(backend, "memory")))
@@ -644,7 +647,7 @@ int RunKel(tvtool::Args& a)
     }
     else if (game)
     {
-        run.StartGame(soundLog, commandLog);
+        run.StartGame(soundLog, commandLog, personLog);
         if (!shots.empty() && !plat::MakeDirs(std::string(out) + "/"))
             return a.Fail("cannot make %s", out);
         if (!run.RunGame(frames, script, shots, out))
@@ -677,7 +680,7 @@ TV_COMMAND(
     "--load ARC --frames K --out F.png [--save ARC] [--objects] [--data DIR]\n"
     "--list [--data DIR]\n"
     "[--frames K] [--step MS] [--seed S] [-e TEXT | --script FILE] [--sound-log]\n"
-    "[--command-log] [--shot N]... [--out DIR|F.png] [--objects] [--data DIR]",
+    "[--command-log] [--person-log] [--shot N]... [--out DIR|F.png] [--objects] [--data DIR]",
     "run a scene on the game's sprite engine and write its frames\n"
     "The engine starts as the game does; with --data (or --rez) the shared GAME image\n"
     "sets, sounds and animation programs load, which --list prints (ani NAME COMMANDS).\n"
@@ -710,12 +713,16 @@ TV_COMMAND(
     "  fade random|all-out|all-in|side-out|side-in|into-middle|middle-out|checker MS\n"
     "  sign KIND DELAY (1 intro .. 7 shire intro)   command ID (given to the signs first)\n"
     "  city N   level N [MS played]   signlog (the board's y, alpha and state as they change)\n"
+    "  talkload TRACK LEVEL HOOD PERSON (the talk library)   person mayor|foreman ID [pin]\n"
+    "  talk mayor|foreman TOPIC DELAY [hold]   end WHO [MS]   stop WHO   mood WHO M\n"
     "and the input lines of every runner (key, move, ldown, ...: a key press, the cursor,\n"
     "clicks). --sound-log prints 'FRAME MS' and start NAME vol V pan P loop L, drop,\n"
     "stop, volume, fade NAME vol V ms M stop S, end, unload, and audible or silent as\n"
     "the mix changes; --command-log prints 'FRAME MS command ID PARAM' for each command\n"
-    "posted (after the sign manager saw it). --shot N writes DIR/frameNNNN.png after frame N; "
-    "--out F.png alone the\n"
+    "posted (after the sign manager saw it); --person-log prints 'FRAME MS WHO' and\n"
+    "line TOPIC start S stop T, silent, appear, leave, portrait STATE and bubble STATE\n"
+    "as the advisors change. --shot N writes DIR/frameNNNN.png after frame N; --out\n"
+    "F.png alone the\n"
     "last frame. The clocks start so that a first play is never within a sound's\n"
     "no-replay time.",
     RunKel);

@@ -14,6 +14,7 @@
 #include "game/GeneralLogics.h"
 #include "game/Logics.h"
 #include "game/MusicLoader.h"
+#include "game/PlayState.h"
 #include "game/Sounds.h"
 #include "game/SpriteNum.h"
 #include "game/town/FrameGlobals.h"
@@ -29,6 +30,7 @@
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/KelEffects.h"
 #include "tools/tvtool/KelSigns.h"
+#include "tools/tvtool/KelPerson.h"
 #include "tools/tvtool/TvHeadlessRun.h"
 
 namespace tvtool
@@ -373,7 +375,12 @@ bool VerbClick(const VerbArgs& a, bool run, std::string* error, void* right)
     if (!a.empty())
         return Refuse(error, "click and rclick take nothing");
     if (run)
+    {
         (right ? g_bRightClick : g_bLeftClick) = true;
+        // A left click is also the frame's raw click the bubbles read.
+        if (!right)
+            g_bRawLeftClick = true;
+    }
     return true;
 }
 
@@ -394,6 +401,7 @@ CKelGame::~CKelGame()
 {
     if (!m_bStarted)
         return;
+    KelPerson_Term();
     KelEffects_Term();
     KelSigns_Term();
     if (CSoundMgr* sounds = g_Kel.GetSoundMgr())
@@ -428,9 +436,10 @@ void CKelGame::AddVerbs(plat::InputScript& script, CRezMgr* pRez)
     script.AddVerb("fade", VerbFade, this);
     KelEffects_AddVerbs(script);
     KelSigns_AddVerbs(script);
+    KelPerson_AddVerbs(script);
 }
 
-void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)
+void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture, bool bPersonLog)
 {
     m_bStarted = true;
     m_dwMs = 0;
@@ -441,6 +450,7 @@ void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture)
     g_AmbientMgr.Init(g_nMusicVolume);
     GeneralLogics_Register();
     KelEffects_Start();
+    KelPerson_Start(bPersonLog);
     AddLogics(&g_Kel);
     KelSigns_Start();
     // The engine clock stands at the start, not at 0.
@@ -487,12 +497,14 @@ void CKelGame::BeforeEngine(unsigned dwStep)
     g_MusicLoader.Update();
     g_AmbientMgr.Update();
     KelEffects_Frame();
+    KelPerson_Frame();
 }
 
 void CKelGame::AfterEngine()
 {
     if (CSoundMgr* sounds = g_Kel.GetSoundMgr())
         sounds->UpdateEffects();
+    KelPerson_AfterFrame();
     // The frame's input is used up.
     g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
     KelSigns_AfterEngine();

@@ -34,8 +34,9 @@ public:
     void AddVerbs(plat::InputScript& script, CRezMgr* pRez);
 
     // After the engine started: the play globals, the music loader, the
-    // ambient track, the game's logics.
-    void Start(bool bSoundLog, bool bCommandLog, bool bCapture);
+    // ambient track, the game's logics; bPersonLog: the advisors' changes
+    // each frame.
+    void Start(bool bSoundLog, bool bCommandLog, bool bCapture, bool bPersonLog);
 
     // A frame's share before the engine pass: the input of the frame (its
     // script lines already posted), the clocks, the music loader, the ambient

@@ -31,8 +31,8 @@ namespace
 
 const int kSheetW = 1536, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240, kCellH = 180;
 // Folders of many pictures of one kind (every building model in every
-// theme), shown at a third of their size.
-const char* const kSmallTrees[] = {"MAPS/HOUSES/", "GAME/IMAGES/HOUSES/"};
+// theme, every advisor's moods), shown at a third of their size.
+const char* const kSmallTrees[] = {"MAPS/HOUSES/", "GAME/IMAGES/HOUSES/", "GAME/IMAGES/PEOPLE/"};
 
 struct Picture
 {

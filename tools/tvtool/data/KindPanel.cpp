@@ -97,6 +97,22 @@ bool Plate(const Record& r, Canvas& c, std::string& err)
     return true;
 }
 
+bool SpeechBubble(const Record& r, Canvas& c, std::string& err)
+{
+    Colour paper, rim;
+    int tail = 0;
+    if (!RecordColour(r, "colour", "white", &paper, err) ||
+        !RecordColour(r, "border", "ink", &rim, err) ||
+        !r.Int("tail", 14, 4, c.W() / 2, &tail, err))
+        return false;
+    const int w = c.W() - tail, h = c.H(), radius = std::min(w, h) / 3;
+    const double mid = h * 0.45;
+    c.Polygon({{w - 12.0, mid - 10}, {c.W() - 1.0, mid + 2}, {w - 12.0, mid + 12}}, rim);
+    Panel(c, 0, 0, w - 1, h - 1, radius, 2, rim, paper);
+    c.Polygon({{w - 14.0, mid - 7}, {c.W() - 5.0, mid + 2}, {w - 14.0, mid + 9}}, paper);
+    return true;
+}
+
 bool RenderPanel(const Record& r, Context& ctx, std::string& err)
 {
     std::string path, look = r.Str("look", "box");
@@ -111,9 +127,11 @@ bool RenderPanel(const Record& r, Context& ctx, std::string& err)
         ok = Ribbon(r, ctx, c, err);
     else if (!strcasecmp(look.c_str(), "plate"))
         ok = Plate(r, c, err);
+    else if (!strcasecmp(look.c_str(), "bubble"))
+        ok = SpeechBubble(r, c, err);
     else
     {
-        err = "look=" + look + " is not box, ribbon or plate";
+        err = "look=" + look + " is not box, ribbon, plate or bubble";
         return false;
     }
     return ok && DrawTexts(r, ctx, c, Colour{0, 0, 0}, err) && SavePicture(c, ctx, path, err);

@@ -32,6 +32,8 @@ const std::vector<Need>& TalkNeeds()
     for (const char* p : {"Cant", "CantAffordHouse", "CantAffordLot", "CantBuyWorkers",
                           "CantBuyMaterials", "GeneralButtonHelp", "GeneralButtonHelp2"})
         s_names.push_back(std::string("TALKS/WORKER.VKF [Worker_") + p + "]");
+    for (const char* p : {"GlobeIntro", "ShireGift02", "ShireGift04"})
+        s_names.push_back(std::string("TALKS/TRACKS/TRACK2/GLOBER.VKF [") + p + "]");
     for (size_t i = 0; i < s_names.size(); i++)
         s_needs.push_back(Need{i < nFiles ? "item" : "talk", s_names[i].c_str()});
     return s_needs;
