@@ -9,6 +9,7 @@
 #include "game/Fades.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
+#include "game/Person.h"
 #include "game/PlayState.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
@@ -23,16 +24,6 @@ void Vek_Trace(const char* pFormat, ...)
     va_start(args, pFormat);
     std::vsnprintf(szBuf, sizeof(szBuf), pFormat, args);
     va_end(args);
-}
-
-bool Worker_IsTalkingOrOnScreen()
-{
-    return false;
-}
-
-bool Worker_IsOnScreen()
-{
-    return false;
 }
 
 void (*g_pfnPlayNeighbourTrace)(const char* pLine) = nullptr;
@@ -50,17 +41,14 @@ void Record(const char* pFormat, ...)
 }
 
 CTopBarStandIn s_TopBar;
-CPersonStandIn s_Mayor("mayor");
-CPersonStandIn s_Foreman("foreman");
-CTalkStandIn s_Talk;
 CTalkTesterStandIn s_TalkTester;
 CTipsStandIn s_Tips;
 CSignsStandIn s_Signs;
 CEffectsStandIn s_Effects;
 CRadiusStandIn s_Radius;
 
-PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar, &s_Mayor, &s_Foreman, &s_Talk,
-                               &s_TalkTester,  &s_Tips,   &s_Signs, &s_Effects, &s_Radius};
+PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar, &g_Person, &g_Worker,  &g_TalkMgr,
+                               &s_TalkTester,  &s_Tips,   &s_Signs,  &s_Effects, &s_Radius};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
@@ -99,16 +87,6 @@ void Play_SetNeighbours(const PlayNeighbours& n)
     Keep(s_Neighbours.pRadius, n.pRadius);
 }
 
-CPersonStandIn& StandIn_Mayor()
-{
-    return s_Mayor;
-}
-
-CPersonStandIn& StandIn_Foreman()
-{
-    return s_Foreman;
-}
-
 CTipsStandIn& StandIn_Tips()
 {
     return s_Tips;
@@ -117,67 +95,6 @@ CTipsStandIn& StandIn_Tips()
 bool CTopBarStandIn::Init(int nPlayMode)
 {
     Record("topbar Init %d", nPlayMode);
-    return true;
-}
-
-bool CPersonStandIn::Init(int nPerson, bool)
-{
-    m_bTalking = false;
-    m_dwStop = 0;
-    Record("%s Init %d", m_pName, nPerson);
-    return true;
-}
-
-void CPersonStandIn::Term()
-{
-    m_bTalking = false;
-    m_dwStop = 0;
-}
-
-void CPersonStandIn::SetAlwaysAppear()
-{
-    Record("%s SetAlwaysAppear", m_pName);
-}
-
-bool CPersonStandIn::IsTalking()
-{
-    if (m_bTalking && g_dwGameTime >= m_dwStop)
-        m_bTalking = false;
-    return m_bTalking;
-}
-
-void CPersonStandIn::DoTalkClick()
-{
-    Record("%s DoTalkClick", m_pName);
-    m_bTalking = false;
-    m_dwStop = g_dwGameTime;
-}
-
-void CPersonStandIn::EndTalkingDelay(DWORD dwMs)
-{
-    Record("%s EndTalkingDelay %u", m_pName, (unsigned)dwMs);
-    if (IsTalking() && m_dwStop > g_dwGameTime + dwMs + 250)
-        m_dwStop = g_dwGameTime + dwMs + 250;
-}
-
-bool CPersonStandIn::StartTalking(const char* pTopic, DWORD dwDelayMs, bool)
-{
-    Record("%s StartTalking %s %u", m_pName, pTopic ? pTopic : "", (unsigned)dwDelayMs);
-    if (IsTalking())
-        return false;
-    TalkFor(dwDelayMs + 2000);
-    return true;
-}
-
-void CPersonStandIn::TalkFor(DWORD dwMs)
-{
-    m_bTalking = dwMs > 0;
-    m_dwStop = g_dwGameTime + dwMs;
-}
-
-bool CTalkStandIn::Init(int nTrack, int nLevel, int nHood, int nPerson)
-{
-    Record("talk Init %d %d %d %d", nTrack, nLevel, nHood, nPerson);
     return true;
 }
 

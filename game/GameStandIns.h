@@ -18,11 +18,6 @@ void Vek_Trace(const char* pFormat, ...)
 #endif
     ;
 
-// Stand-in for the foreman advisor: whether he talks or is on screen (never
-// yet), and whether he is on screen.
-bool Worker_IsTalkingOrOnScreen();
-bool Worker_IsOnScreen();
-
 // The play screen's neighbours until they are built: each records its calls
 // (g_pfnPlayNeighbourTrace) and answers from its own small state.
 class CTopBarStandIn : public CPlayTopBar
@@ -33,38 +28,6 @@ public:
     void Update() override {}
     void Draw() override {}
     void SetDirty() override {}
-};
-
-// Talks in game time: a topic for 2000 ms after its delay, or as long as a
-// tool asks (TalkFor); a click ends the line.
-class CPersonStandIn : public CPlayPerson
-{
-public:
-    explicit CPersonStandIn(const char* pName) : m_pName(pName) {}
-    bool Init(int nPerson, bool bFlag) override;
-    void Term() override;
-    void Update() override {}
-    void SetAlwaysAppear() override;
-    bool IsTalking() override;
-    void DoTalkClick() override;
-    void EndTalkingDelay(DWORD dwMs) override;
-    DWORD GetTalkStopTime() override { return m_dwStop; }
-    bool StartTalking(const char* pTopic, DWORD dwDelayMs, bool bHold) override;
-    void OnScreenChange() override {}
-    // Talks from now for dwMs.
-    void TalkFor(DWORD dwMs);
-
-private:
-    const char* m_pName;
-    bool m_bTalking = false;
-    DWORD m_dwStop = 0;
-};
-
-class CTalkStandIn : public CPlayTalk
-{
-public:
-    bool Init(int nTrack, int nLevel, int nHood, int nPerson) override;
-    void Term() override {}
 };
 
 class CTalkTesterStandIn : public CPlayTalkTester
@@ -153,8 +116,6 @@ bool QuitState_GoToMap();
 bool QuitState_ExitApp();
 
 // The stand-ins the game installs.
-CPersonStandIn& StandIn_Mayor();
-CPersonStandIn& StandIn_Foreman();
 CTipsStandIn& StandIn_Tips();
 
 // The play screen's GUI manager: the living play state's, else the one a

@@ -7,7 +7,7 @@
 #include "cpp/UtilsValues.h"
 #include "cpp/UtilsSprites.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/Person.h"
 #include "game/Logics.h"
 #include "game/PatNum.h"
 #include "game/town/FrameGlobals.h"

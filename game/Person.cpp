@@ -25,11 +25,10 @@ CPerson g_Worker;
 namespace
 {
 
-const char* const kMayorSets[9] = {"GAME_PEOPLE_MAYOR01", "GAME_PEOPLE_MAYOR02",
-                                   "GAME_PEOPLE_MAYOR03", "GAME_PEOPLE_MAYOR04",
-                                   "GAME_PEOPLE_MAYOR05", "GAME_PEOPLE_MAYOR06",
-                                   "GAME_PEOPLE_MAYOR07", "GAME_PEOPLE_MAYOR08",
-                                   "GAME_PEOPLE_MAYOR09"};
+const char* const kMayorSets[9] = {
+    "GAME_PEOPLE_MAYOR01", "GAME_PEOPLE_MAYOR02", "GAME_PEOPLE_MAYOR03",
+    "GAME_PEOPLE_MAYOR04", "GAME_PEOPLE_MAYOR05", "GAME_PEOPLE_MAYOR06",
+    "GAME_PEOPLE_MAYOR07", "GAME_PEOPLE_MAYOR08", "GAME_PEOPLE_MAYOR09"};
 
 struct Bubble
 {
@@ -76,6 +75,16 @@ bool Reached(DWORD dwTime)
 }
 
 } // namespace
+
+bool Worker_IsTalkingOrOnScreen()
+{
+    return g_Worker.IsTalking() || g_Worker.IsAppear();
+}
+
+bool Worker_IsOnScreen()
+{
+    return g_Worker.IsAppear();
+}
 
 const char* Person_BubbleSet(int nSize)
 {
@@ -193,8 +202,8 @@ bool CPerson::StartTalking(CTalkTopic* pTopic, CTalkItem* pItem, DWORD dwDelayMs
     m_nTalkBubbleSize = pTopic->GetBubbleSize();
     m_nTalkFontColor = pTopic->GetFontColor();
     m_dwTalkStart = g_dwGameTime + dwDelayMs;
-    m_dwTalkStop = m_dwTalkStart +
-                   (bHold ? PERSON_HOLD_MS : (DWORD)CTalkMgr::GetDurationForItem(&m_TalkItem));
+    m_dwTalkStop =
+        m_dwTalkStart + (bHold ? PERSON_HOLD_MS : (DWORD)CTalkMgr::GetDurationForItem(&m_TalkItem));
     if (!DrawTalkTextToBubbleImage())
         return false;
     m_nTalksStarted++;
@@ -358,8 +367,7 @@ bool CPerson::DrawTalkTextToBubbleImage()
     Vek_StrCopy(info.szFace, sizeof(info.szFace), "Comic");
     info.nWidth = 900 + m_TalkItem.GetFontAdjX();
     info.nHeight = b.nFontHeight + m_TalkItem.GetFontAdjY();
-    info.dwColour =
-        m_nTalkFontColor == 1 && m_nTalkBubbleSize != 3 ? kRedColour : kInkColour;
+    info.dwColour = m_nTalkFontColor == 1 && m_nTalkBubbleSize != 3 ? kRedColour : kInkColour;
     info.nOpacity = 255;
     info.dwFlags = kTextFlags;
     RECT rc = b.rcText;
@@ -414,8 +422,8 @@ const unsigned char* CPerson::Load(const unsigned char* p, const unsigned char* 
     in.m_dwAppearAt = (DWORD)GetInt(p);
     in.m_nReserved = GetInt(p);
     p = in.m_TalkItem.Load(p, pEnd);
-    if (!p || !bTopicEnds || in.m_nId < 0 || in.m_nId > PERSON_MAX_ID ||
-        !IsValidMood(in.m_nMood) || !IsValidMood(in.m_nTalkMood) || in.m_nTalkBubbleSize < 0 ||
+    if (!p || !bTopicEnds || in.m_nId < 0 || in.m_nId > PERSON_MAX_ID || !IsValidMood(in.m_nMood) ||
+        !IsValidMood(in.m_nTalkMood) || in.m_nTalkBubbleSize < 0 ||
         in.m_nTalkBubbleSize >= TALK_NUM_BUBBLES || in.m_nTalkFontColor < 0 ||
         in.m_nTalkFontColor >= TALK_NUM_COLORS)
         return nullptr;

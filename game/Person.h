@@ -161,5 +161,9 @@ int PersonBlinkLogic(CDynamic* pObj);
 bool SetCoordForBubbleSize(CSprite* pSprite, CPerson* pPerson);
 bool SetBubbleImageSet(CSprite* pSprite, CPerson* pPerson);
 bool SetBlinkImage(CSprite* pSprite, CPerson* pPerson);
-// Installs the three logics (start-up).
+// Installs the three logics and the profile's topic lookup (start-up).
 void Person_Register();
+
+// The foreman as the menu buttons ask: talking or on screen, on screen.
+bool Worker_IsTalkingOrOnScreen();
+bool Worker_IsOnScreen();

@@ -8,6 +8,7 @@
 #include "game/Person.h"
 #include "game/PlayState.h"
 #include "game/Sounds.h"
+#include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
@@ -363,6 +364,7 @@ int PersonBlinkLogic(CDynamic* pObj)
 
 void Person_Register()
 {
+    g_pfnUserFindTopic = [](const char* pTopic) { return g_TalkMgr.FindTopic(pTopic) != nullptr; };
     SetGameLogic("PersonLogic", PersonLogic);
     SetGameLogic("PersonBubbleLogic", PersonBubbleLogic);
     SetGameLogic("PersonBlinkLogic", PersonBlinkLogic);

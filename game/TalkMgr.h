@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/PlayNeighbours.h"
+
 class CVekInfo;
 class CVekInfoType;
 
@@ -130,15 +132,15 @@ private:
     int32_t m_nNumTopics;
 };
 
-class CTalkMgr
+class CTalkMgr : public CPlayTalk
 {
 public:
     CTalkMgr() { Clear(); }
-    ~CTalkMgr() { Term(); }
+    ~CTalkMgr() override { Term(); }
 
     // Loads General, Worker and the track's Glober file (each required), then
     // the level's, neighbourhood's and person's files when they exist.
-    bool Init(int nTrack, int nLevel, int nHood, int nPerson);
+    bool Init(int nTrack, int nLevel, int nHood, int nPerson) override;
     bool AddGroup(const char* pName, const char* pFile);
     // A group from a loaded store, into the next slot.
     bool AddGroupFromInfo(const char* pName, CVekInfo& info);
@@ -165,7 +167,7 @@ public:
     // value ranges, or with a group name lacking its zero.
     const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd);
     void Clear();
-    void Term();
+    void Term() override;
 
     // While the talk tester runs, talk files are read loose from the data
     // folder instead of the archive.

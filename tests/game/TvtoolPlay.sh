@@ -53,7 +53,7 @@ golden career
     fail "career: a bird track again before the others"
 
 # The tutorial: no earnings and no jingle, the skip button, rated expert.
-run tutorial --play 2:1 --ticks 700 -e "10 post 43034 10
+run tutorial --play 2:1 --ticks 850 -e "10 post 43034 10
 50 build 6 0 1
 50 build 5 0 1
 50 construct 6 1
@@ -70,7 +70,7 @@ run skip --play 2:1 --ticks 80 -e "10 post 43034 10
 has skip '42 @1125 substate 10'
 
 # A bonus level has the earnings and the jingle.
-run bonus --play 7:1 --ticks 1300 -e "10 post 43034 10
+run bonus --play 7:1 --ticks 1450 -e "10 post 43034 10
 50 build 6 0 1
 50 build 5 0 1
 50 construct 6 1
@@ -81,7 +81,7 @@ grep -q '@[0-9]* substate 6$' "$t/bonus.txt" || fail "bonus: no earnings"
 
 # Endless: the greeting, then the pass sign's Continue ends the game up to
 # the score-name request.
-run endless --play 5:1:endless --ticks 400 -e "40 earn 1000000
+run endless --play 5:1:endless --ticks 550 -e "40 earn 1000000
 40 build 0 26 1
 40 build 1 26 1
 40 build 3 26 1
@@ -108,17 +108,19 @@ has both '40 @1050 win'
 grep -q '^41 @[0-9]* play leveltime [0-9]* timer 0 done 1 ' "$t/both.txt" || fail "both: timer"
 hasnt both ' loss$'
 
-# The win delay: the mayor's short line, and a very long one cut to 5000 ms.
-run short --play 2:4 --ticks 200 -e "10 post 43034 10
+# The win delay: the mayor's short line, and a very long one cut to 5000 ms
+# (250 more to its end) while the foreman's ends 250 ms from the win.
+run short --play 2:4 --ticks 200 --person-log -e "10 post 43034 10
 50 talk mayor 1000
 $(win4 50)"
-has short '50 @1300 mayor EndTalkingDelay 5000'
+has short '50 1300 mayor line TestMayor start 1675 stop 2275'
 has short '50 @1300 schedule substate 5 at 2775'
-run long --play 2:4 --ticks 300 -e "10 post 43034 10
+run long --play 2:4 --ticks 300 --person-log -e "10 post 43034 10
 50 talk mayor 60000
 50 talk foreman 60000
 $(win4 50)"
-has long '50 @1300 foreman DoTalkClick'
+has long '50 1300 mayor line TestMayor start 1675 stop 6550'
+has long '50 1300 foreman line TestForeman start 1675 stop 1550'
 has long '50 @1300 schedule substate 5 at 6300'
 
 # A running job holds sub-state 5 until it ends; without one 5 lasts 3100 ms.

@@ -23,7 +23,9 @@
 #include "game/GoalMgr.h"
 #include "game/LevelMgr.h"
 #include "game/PlayNeighbours.h"
+#include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/TalkMgr.h"
 #include "game/MailMgr.h"
 #include "game/MailState.h"
 #include "game/MessageBoxState.h"
@@ -34,6 +36,7 @@
 #include "kel32/Kel.h"
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
+#include "lib/VekInfo/VekInfo.h"
 #include "game/User.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
@@ -44,6 +47,8 @@
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
+#include "tools/tvtool/KelPerson.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 #include "tools/tvtool/TownRun.h"
 
 namespace
@@ -73,6 +78,7 @@ struct GameRun
     std::string play;
     bool bSoundLog = false;
     bool bSoundLogOn = false;
+    bool bPersonLog = false;
     // The mail dialog the script opened: its sub-state last printed.
     bool bMailUp = false;
     int nMailSubState = 0;
@@ -203,6 +209,11 @@ void OnTick(unsigned nTick, void* pUser)
 {
     GameRun& run = *static_cast<GameRun*>(pUser);
     ShotsAfterTick(run, nTick - 1);
+    if (run.bPersonLog)
+    {
+        tvtool::g_nLineTick = nTick - 1;
+        tvtool::KelPerson_Log();
+    }
     run.nTick = nTick;
     if (run.bSoundLog && !run.bSoundLogOn && g_Kel.GetSoundMgr())
     {
@@ -422,7 +433,22 @@ bool ParseMs(const plat::InputScript::Args& args, size_t i, DWORD* pMs)
     return true;
 }
 
-// "TICK talk mayor|foreman MS": the advisor's stand-in talks that long.
+// A test line of each advisor's own bubble.
+CTalkTopic* TestTopic(bool bForeman)
+{
+    static CTalkGroup s_Group;
+    if (s_Group.GetNumTopics() == 0)
+    {
+        const char kText[] = "[TestMayor]\ntext1=A test line of the runner.\n"
+                             "[TestForeman]\ntext1=A test line of the runner.\nBubbleSize=worker\n";
+        CVekInfo info;
+        info.LoadFromBuf(kText, (long)sizeof(kText) - 1);
+        s_Group.InitFromInfo("Test", info);
+    }
+    return s_Group.GetTopic(bForeman ? "TestForeman" : "TestMayor");
+}
+
+// "TICK talk mayor|foreman MS": the advisor holds a test line that long.
 bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
     DWORD dwMs = 0;
@@ -434,12 +460,13 @@ bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
     }
     if (!bRun)
         return true;
-    CPlayPerson& person = args[0] == "mayor" ? PlayMayor() : PlayForeman();
-    if (auto* p = dynamic_cast<CPersonStandIn*>(&person))
-        p->TalkFor(dwMs);
+    const bool bForeman = args[0] == "foreman";
+    CPerson& person = bForeman ? g_Worker : g_Person;
+    CTalkTopic* pTopic = TestTopic(bForeman);
+    if (!pTopic || !person.StartTalking(pTopic, pTopic->GetFirstItem(), 0, true))
+        std::printf("%u talk: %s refused\n", static_cast<GameRun*>(pUser)->nTick, args[0].c_str());
     else
-        std::printf("%u talk: %s is no stand-in\n", static_cast<GameRun*>(pUser)->nTick,
-                    args[0].c_str());
+        person.EndTalkingDelay(dwMs > 250 ? dwMs - 250 : 0);
     return true;
 }
 
@@ -665,6 +692,7 @@ static int RunGame(tvtool::Args& a)
     const char* pszPlay = nullptr;
     bool bTrace = false;
     bool bSoundLog = false;
+    bool bPersonLog = false;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -677,6 +705,7 @@ static int RunGame(tvtool::Args& a)
         .Text("--account", &pszAccount)
         .Text("--play", &pszPlay)
         .Flag("--sound-log", &bSoundLog)
+        .Flag("--person-log", &bPersonLog)
         .Flag("--trace", &bTrace)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
@@ -702,6 +731,8 @@ static int RunGame(tvtool::Args& a)
         run.play = pszPlay;
     }
     run.bSoundLog = bSoundLog;
+    run.bPersonLog = bPersonLog;
+    tvtool::KelPerson_Start(bPersonLog);
     if (pszConnectTo)
     {
         const char* pColon = std::strrchr(pszConnectTo, ':');
@@ -821,7 +852,7 @@ TV_COMMAND(
     "game",
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
     "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--play TRACK:LEVEL[:endless]] "
-    "[--trace] [--sound-log]",
+    "[--trace] [--sound-log] [--person-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -841,7 +872,8 @@ TV_COMMAND(
     "--account: the login account's name for a first profile (default none).\n"
     "--play TRACK:LEVEL[:endless] (or the line \"TICK play ...\"): no first screen;\n"
     "track, mode and start level set as the level-select does, then 40005 at tick 1.\n"
-    "Play lines: \"talk mayor|foreman MS\" (the stand-in talks that long), \"timer MS\"\n"
+    "Play lines: \"talk mayor|foreman MS\" (the advisor holds a test line that long),\n"
+    "\"timer MS\" "
     "(time left), \"tutorial 0|1\", \"print play|goals|plots|town|bar|titletown\" and the\n"
     "town runner's action verbs (construct, buy, hire, earn, state ...) on the game's town.\n"
     "Title lines: \"titletown [withbuttons]\" builds the title town again, \"titlejob\n"
@@ -853,5 +885,7 @@ TV_COMMAND(
     "sends, resets and snapshots and its stand-in neighbours' calls, and the title\n"
     "town's \"TICK @T titlejob start|done PLOT TYPE DATA\".\n"
     "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME ...\"\n"
-    "as the scene runner (tvtool kel) prints them.",
+    "as the scene runner (tvtool kel) prints them.\n"
+    "--person-log: \"TICK GAMETIME mayor|foreman line TOPIC start S stop T|silent|appear|\n"
+    "leave|portrait STATE|bubble STATE\" as the advisors change.",
     RunGame);

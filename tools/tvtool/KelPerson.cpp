@@ -207,13 +207,17 @@ void KelPerson_Frame()
     g_Worker.Update();
 }
 
+void KelPerson_Log()
+{
+    if (!s_bLog)
+        return;
+    LogPerson(&g_Person, s_aSeen[0]);
+    LogPerson(&g_Worker, s_aSeen[1]);
+}
+
 void KelPerson_AfterFrame()
 {
-    if (s_bLog)
-    {
-        LogPerson(&g_Person, s_aSeen[0]);
-        LogPerson(&g_Worker, s_aSeen[1]);
-    }
+    KelPerson_Log();
     g_bRawLeftClick = false;
 }
 

@@ -20,6 +20,8 @@ void KelPerson_Start(bool bLog);
 void KelPerson_Frame();
 // After it: the person log, then the frame's raw click used up.
 void KelPerson_AfterFrame();
+// The person log's lines of this frame's changes (when on).
+void KelPerson_Log();
 // Before the engine ends.
 void KelPerson_Term();
 

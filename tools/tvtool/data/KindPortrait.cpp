@@ -89,10 +89,9 @@ void Person(Canvas& c, const Face& f, int mood, Colour coat, Colour hair, Colour
     // Shoulders, collar and tie, then neck and head with ears and hair.
     c.Ellipse(f.cx, c.H() + f.ry * 0.35, c.W() * 0.48, c.H() * 0.36, Shade(coat, -35));
     c.Ellipse(f.cx, c.H() + f.ry * 0.35, c.W() * 0.46, c.H() * 0.34, coat);
-    c.Polygon({{f.cx - f.rx * 0.5, c.H() * 0.78},
-               {f.cx + f.rx * 0.5, c.H() * 0.78},
-               {f.cx, c.H() - 1.0}},
-              shirt);
+    c.Polygon(
+        {{f.cx - f.rx * 0.5, c.H() * 0.78}, {f.cx + f.rx * 0.5, c.H() * 0.78}, {f.cx, c.H() - 1.0}},
+        shirt);
     c.Rect((int)(f.cx - f.rx * 0.3), (int)(f.cy + f.ry * 0.7), (int)(f.cx + f.rx * 0.3),
            (int)(c.H() * 0.8), Shade(skin, -15));
     c.Polygon({{f.cx - 4, c.H() * 0.8}, {f.cx + 4, c.H() * 0.8}, {f.cx, c.H() - 4.0}},

@@ -8,7 +8,11 @@ namespace datagen
 namespace
 {
 
-#define PORTRAIT(name) {"image", name, 0, 4}, {"image", name "_BLINKS", 0, 4}
+#define PORTRAIT(name)                                                                             \
+    {"image", name, 0, 4},                                                                         \
+    {                                                                                              \
+        "image", name "_BLINKS", 0, 4                                                              \
+    }
 
 const Need kPeopleNeeds[] = {
     PORTRAIT("GAME_PEOPLE_MAYOR01"),

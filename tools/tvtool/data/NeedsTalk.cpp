@@ -21,8 +21,8 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(p);
     const size_t nFiles = s_names.size();
     const std::string kGeneral = "TALKS/GENERAL.VKF [";
-    for (const char* p : {"EndlessIntro", "Intro", "Fail", "Pass", "PassEndless", "Rate",
-                          "ShireIntro", "LevelPerfect", "EndCampaign", "EndCampaignExpert",
+    for (const char* p : {"EndlessIntro", "EarningsAdd", "Intro", "Fail", "Pass", "PassEndless",
+                          "Rate", "ShireIntro", "LevelPerfect", "EndCampaign", "EndCampaignExpert",
                           "EndCampaignPremium", "EndCampaignExpertPremium"})
         s_names.push_back(kGeneral + p + "]");
     for (int i = 0; i < 45; i++)
