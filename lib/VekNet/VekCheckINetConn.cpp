@@ -5,6 +5,16 @@
 
 #include "lib/VekRandom/VekTime.h"
 
+namespace
+{
+std::atomic<int> s_nWorking{0};
+}
+
+int CVekCheckINetConn::GetNumWorking()
+{
+    return s_nWorking;
+}
+
 CVekCheckINetConn::CVekCheckINetConn()
     : m_bInitialized(false), m_bThreadRunning(false), m_nStartTime(0), m_nTimeOut(0),
       m_pThread(nullptr), m_sUrl(nullptr), m_nState(VekCheckINetConn_NotStarted),
@@ -34,8 +44,10 @@ bool CVekCheckINetConn::Init(const char* sUrl, int nTimeOut)
     m_nStartTime = Vek_GetSystemTime_Seconds();
     m_bResult = false;
     m_pThread = new plat::Thread;
+    s_nWorking++;
     if (!m_pThread->Start([this] { ThreadMain(); }))
     {
+        s_nWorking--;
         delete m_pThread;
         m_pThread = nullptr;
         m_bThreadRunning = false;
@@ -72,6 +84,7 @@ void CVekCheckINetConn::ThreadMain()
     m_transfer.Close();
     m_bResult = bOk;
     m_bThreadFinished = true;
+    s_nWorking--;
 }
 
 void CVekCheckINetConn::StopTask()

@@ -33,6 +33,8 @@ public:
     // Stop flag, transfer aborted, task joined; the link forgotten.
     void Cancel();
     void Term();
+    // Checks whose transfer has not yet ended, in every instance.
+    static int GetNumWorking();
 
     enum
     {

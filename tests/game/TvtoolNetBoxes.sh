@@ -24,7 +24,7 @@ g() { "$T" game --data "$W/data" "$@"; }
 # A reachable link: the box for at least 750 ms (30 ticks), then the link.
 out=$(g --home "$W/a" --connect-to "127.0.0.1:$port" --ticks 120 --out "$W/a/o" --shot 25 \
   -e "20 post 42094
-23 sleep 1500")
+23 netwait 30000")
 cmp "$W/a/o/tick0025.png" "$GOLD/netbox_check.png" || fail "check box picture"
 tick=$(printf '%s\n' "$out" | sed -n 's|^\([0-9]*\) opened url:https://www.net.test/ok$|\1|p')
 [ -n "$tick" ] && [ "$tick" -ge 50 ] && [ "$tick" -le 60 ] || fail "reachable: $out"
@@ -34,7 +34,7 @@ grep -q ' /ok ' "$W/srv/requests.log" || fail "no check request"
 # setting, so the next run opens at once.
 out=$(g --home "$W/b" --connect-to "127.0.0.1:$closed" --ticks 200 --out "$W/b/o" --shot 89 \
   -e "20 post 42094
-23 sleep 1500
+23 netwait 30000
 90 move 257 446
 91 ldown 257 446
 91 lup 257 446
@@ -48,10 +48,10 @@ printf '%s\n' "$out" | grep -q '^2[0-9] opened url:https://www.net.test/ok$' || 
 # Refused and No: nothing opens; the next link is checked again, and only
 # its prompt's Yes opens it.
 out=$(g --home "$W/c" --connect-to "127.0.0.1:$closed" --ticks 200 -e "20 post 42094
-23 sleep 1500
+23 netwait 30000
 90 key Escape
 120 post 42094
-123 sleep 1500
+123 netwait 30000
 190 key Return")
 [ "$(printf '%s\n' "$out" | grep -c opened)" = 1 ] || fail "no: $out"
 printf '%s\n' "$out" | grep -q '^19[0-9] opened url:https://www.net.test/ok$' || fail "again: $out"
@@ -66,7 +66,7 @@ out=$(g --home "$W/e" --connect-to "127.0.0.1:$port" --ticks 150 --out "$W/e/o" 
 30 move 513 399
 31 ldown 513 399
 31 lup 513 399
-36 sleep 1500")
+36 netwait 30000")
 cmp "$W/e/o/tick0025.png" "$GOLD/netbox_moregames.png" || fail "more-games picture"
 # Its more-games button checks and opens the link, then the game closes.
 printf '%s\n' "$out" | grep -q 'opened url:https://www.net.test/ok$' || fail "more games: $out"

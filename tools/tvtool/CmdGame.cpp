@@ -37,6 +37,7 @@
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "lib/VekNet/VekCheckINetConn.h"
 #include "game/User.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
@@ -405,6 +406,22 @@ bool SleepVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     return true;
 }
 
+// "TICK netwait MS": waits until no connection check is working, at most MS.
+bool NetWaitVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    char* pEnd = nullptr;
+    const long ms = args.size() == 1 ? std::strtol(args[0].c_str(), &pEnd, 10) : -1;
+    if (args.size() != 1 || args[0].empty() || *pEnd || ms < 0 || ms > 60000)
+    {
+        *pError = "netwait needs MS (0 to 60000)";
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (bRun && CVekCheckINetConn::GetNumWorking() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
 // "TICK play TRACK:LEVEL[:endless]": a new game there, as the level-select
 // starts one.
 bool PlayVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
@@ -745,6 +762,7 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
+    script.AddVerb("netwait", NetWaitVerb, nullptr);
     script.AddVerb("level", LevelVerb, &run);
     script.AddVerb("play", PlayVerb, nullptr);
     script.AddVerb("talk", TalkVerb, &run);
@@ -860,7 +878,8 @@ TV_COMMAND(
     "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
     "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
     "card, each sub-state and its closing; \"TICK sleep\n"
-    "MS\" waits in real time for the game's worker tasks; \"TICK level [TRACK LEVEL]\"\n"
+    "MS\" waits in real time for the game's worker tasks, \"TICK netwait MS\" until\n"
+    "no connection check works (at most MS); \"TICK level [TRACK LEVEL]\"\n"
     "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
     "one loop round. After N ticks the\n"
     "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"

@@ -71,13 +71,13 @@ result true" ] || fail "sync decode"
 # net lobby: messages echoed by the lobby; with --socket the switch to the TCP
 # route, which echoes the hello and each message in split packets.
 n=$(wc -l < "$W/srv/requests.log")
-out=$("$T" net lobby "$cfg" "$to" net.test lobby --player 7 --send 0x2001:616200 --send 5: --count 2)
+out=$("$T" net lobby "$cfg" "$to" net.test lobby --player 7 --send 0x2001:616200 --send 5: --count 2 --time 60000)
 printf '%s\n' "$out" | grep -qx 'message type 0x2001 values 0 0 data 616200' || fail "lobby echo: $out"
 printf '%s\n' "$out" | grep -qx 'message type 0x0005 values 0 0 data ' || fail "lobby empty: $out"
 printf '%s\n' "$out" | grep -qx 'connection state 3' || fail "lobby state: $out"
 head -c 36 "$W/srv/req-$((n + 1)).body" | grep -qx 'action=message&game=0&player=7&data=' \
   || fail "lobby request: $(cat "$W/srv/req-$((n + 1)).body")"
-out=$("$T" net lobby "$cfg" "$to" net.test lobby/join --player 7 --send 0x2002:7a --socket --count 4)
+out=$("$T" net lobby "$cfg" "$to" net.test lobby/join --player 7 --send 0x2002:7a --socket --count 4 --time 60000)
 printf '%s\n' "$out" | grep -q '^game server 127[.]0[.]0[.]1:[0-9]*$' || fail "lobby join: $out"
 printf '%s\n' "$out" | grep -qx 'socket mode' || fail "lobby socket: $out"
 printf '%s\n' "$out" | grep -qx 'message type 0x200f values 7 0 data 88776655443322110700000000000000' \
