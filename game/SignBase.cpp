@@ -10,6 +10,7 @@
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/LevelMgr.h"
+#include "game/Person.h"
 #include "game/PlayNeighbours.h"
 #include "game/SignMgr.h"
 #include "game/Sounds.h"
@@ -36,8 +37,8 @@ const char* const kPassport = "GAME_BUTTONS_PASSPORT";
 const char* const kShire = "GAME_BUTTONS_SHIRE";
 const char* const kMainMenu = "GAME_BUTTONS_MAINMENU";
 
-// The mayor's mood and portrait kept here until the advisors are built; the
-// topics come from the talk library.
+// The game's form: topics from the talk library, the mayor's mood and
+// portrait from the level's mayor.
 class CSignPeopleGame : public CSignPeople
 {
 public:
@@ -46,29 +47,18 @@ public:
     {
         return g_TalkMgr.FindTopicItem(pTopic);
     }
-    void SetMood(int nMood) override { m_nMood = nMood; }
-    int GetMood() override { return m_nMood; }
+    void SetMood(int nMood) override { g_Person.SetMood(nMood); }
+    int GetMood() override { return g_Person.GetMood(); }
     bool SetImageForSprite(CSprite* pSprite) override
     {
-        return pSprite && SetIfExists(pSprite, "GAME_PEOPLE_MAYOR01");
+        return g_Person.SetImageForSprite(pSprite);
     }
     bool SetBlinkImageForSprite(CSprite* pSprite) override
     {
-        return pSprite && SetIfExists(pSprite, "GAME_PEOPLE_MAYOR01_BLINKS");
+        return g_Person.SetBlinkImageForSprite(pSprite);
     }
-    void GetBlinkCoordAdj(int& dx, int& dy) override { dx = dy = 0; }
+    void GetBlinkCoordAdj(int& dx, int& dy) override { CPerson::GetBlinkCoordAdj(dx, dy); }
     bool IsTalkTesterActive() override { return PlayTalkTester().IsActive(); }
-
-private:
-    bool SetIfExists(CSprite* pSprite, const char* pSet)
-    {
-        CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
-        if (!pImages || !pImages->GetImage(pSet, m_nMood))
-            return false;
-        return pSprite->SetImage(pSet, (unsigned long)m_nMood) != 0;
-    }
-
-    int m_nMood = 0;
 };
 
 CSignPeopleGame s_GamePeople;

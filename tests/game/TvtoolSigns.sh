@@ -17,6 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for k in 1 2 3 4 5 6 7; do
     "$T" kel --data "$D" --seed 3 --frames 80 --step 50 --shot 80 --out "$W/kind$k" -e "
 at 0 mode 0
+at 0 person mayor 1
 at 0 level 4 1000
 at 0 sign $k 0" >"$W/kind$k.txt"
     grep -q "sign $k started" "$W/kind$k.txt" || fail "kind $k not started"
@@ -27,6 +28,7 @@ done
 # 5 s ends it, and the final command comes in the frame the fade ends.
 "$T" kel --data "$D" --seed 3 --frames 140 --step 50 --sound-log --command-log -e "
 at 0 mode 0
+at 0 person mayor 1
 at 0 level 2 1000
 at 0 signlog
 at 0 sign 3 500
