@@ -2,6 +2,8 @@
 // bar interface, each call traced; and the advisors the bar asks in play,
 // the play screen's foreman and tutorial.
 #include <cstdarg>
+#include <cstddef>
+#include <cstring>
 
 #include "game/Bar.h"
 #include "game/BarAdvisor.h"
@@ -43,6 +45,30 @@ public:
     int GetCurMenuType() override { return g_Bar.GetCurMenuType(); }
     void OnDataChange() override { g_Bar.OnDataChange(); }
     bool OnCommand(int nCommand) override { return g_Bar.OnCommand(nCommand); }
+    bool OnLButtonDown(unsigned short wKeys, int x, int y) override
+    {
+        return g_Bar.OnLButtonDown(wKeys, x, y);
+    }
+    bool OnLButtonUp(unsigned short wKeys, int x, int y) override
+    {
+        return g_Bar.OnLButtonUp(wKeys, x, y);
+    }
+    // The bar's record in the saved game's chain.
+    unsigned char* Save(unsigned char* p, unsigned char* pEnd) override
+    {
+        unsigned char a[BAR_RECORD_MAX];
+        const size_t n = (size_t)(g_Bar.Save(a) - a);
+        if ((size_t)(pEnd - p) < n)
+            return nullptr;
+        std::memcpy(p, a, n);
+        return p + n;
+    }
+    const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd) override
+    {
+        const ptrdiff_t n = pEnd - p;
+        return g_Bar.Load(const_cast<unsigned char*>(p),
+                          n > BAR_RECORD_MAX ? BAR_RECORD_MAX : (int)n);
+    }
     void DisableAllInput() override
     {
         Record("bar DisableAllInput");

@@ -60,7 +60,7 @@ bool CGameMgr::SaveGameDataToMemory()
 {
     if (!PlayAndEngine())
         return false;
-    unsigned char* p = g_pPlayState->Save(g_SaveData);
+    unsigned char* p = g_pPlayState->Save(g_SaveData, g_SaveData + sizeof(g_SaveData));
     if (!p || p < g_SaveData || p > g_SaveData + sizeof(g_SaveData))
         return false;
     g_dwSaveDataSize = (DWORD)(p - g_SaveData);
@@ -69,6 +69,7 @@ bool CGameMgr::SaveGameDataToMemory()
 
 bool CGameMgr::SaveGameDataToFile()
 {
+    // Without a snapshot (a failed load emptied it) nothing is written.
     return PlayAndEngine() && WriteSnapshot("SaveGameDataToFile", g_dwSaveDataSize);
 }
 
@@ -78,7 +79,7 @@ bool CGameMgr::SaveGame()
         return false;
     for (unsigned char& c : g_SaveData)
         c = (unsigned char)(std::rand() & 255);
-    unsigned char* p = g_pPlayState->Save(g_SaveData);
+    unsigned char* p = g_pPlayState->Save(g_SaveData, g_SaveData + sizeof(g_SaveData));
     if (!p || p < g_SaveData || p > g_SaveData + sizeof(g_SaveData))
         return false;
     g_dwSaveDataSize = (DWORD)(p - g_SaveData);

@@ -252,6 +252,41 @@ bool QuitState_ExitApp()
     return false;
 }
 
+void QuitState_Do()
+{
+    Record("quit dialog");
+}
+
+void OptionsState_Do()
+{
+    Record("options dialog");
+}
+
+void GameplayState_Do()
+{
+    Record("tips book");
+}
+
+void PopupTip_DoSign(int nTip)
+{
+    Record("popup tip sign %d", nTip);
+}
+
+void PopupTip_DoSprite(int nTip, int x, int y, int nDir)
+{
+    Record("popup tip sprite %d at %d,%d dir %d", nTip, x, y, nDir);
+}
+
+void PopupTip_Do(int nTip, int x, int y)
+{
+    Record("popup tip dialog %d at %d,%d", nTip, x, y);
+}
+
+void PopupTip_RemoveSignFade()
+{
+    Record("popup tip fades out");
+}
+
 CVekGuiMgr* g_pPlayVekGui = nullptr;
 
 CVekGuiMgr* PlayState_GetVekGui()

@@ -114,6 +114,15 @@ void StandIns_RegisterLogics();
 bool QuitState_WasEscaped();
 bool QuitState_GoToMap();
 bool QuitState_ExitApp();
+// The dialogs the play screen opens that are not built yet: each records
+// its call ("quit dialog", "popup tip sign 3" ...).
+void QuitState_Do();
+void OptionsState_Do();
+void GameplayState_Do();
+void PopupTip_DoSign(int nTip);
+void PopupTip_DoSprite(int nTip, int x, int y, int nDir);
+void PopupTip_Do(int nTip, int x, int y);
+void PopupTip_RemoveSignFade();
 
 // The stand-ins the game installs.
 CTipsStandIn& StandIn_Tips();

@@ -10,10 +10,23 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 
+class CVekGuiMgr;
+
 // The bar's deferred menu switch, with the menu type.
 #define BAR_SETMENU_COMMAND 45223
 
-class CPlayBar
+// A neighbour's record in the saved game's chain, written at p and read
+// from p, never past pEnd: the cursor behind it, or null (no room, or a
+// record that cannot be read). A neighbour not built yet keeps none.
+class CPlayRecord
+{
+public:
+    virtual ~CPlayRecord() {}
+    virtual unsigned char* Save(unsigned char* p, unsigned char*) { return p; }
+    virtual const unsigned char* Load(const unsigned char* p, const unsigned char*) { return p; }
+};
+
+class CPlayBar : public CPlayRecord
 {
 public:
     virtual ~CPlayBar() {}
@@ -34,9 +47,12 @@ public:
     virtual void SetIgnoreMouseEvents() = 0;
     virtual void ClearIgnoreMouseEvents() = 0;
     virtual void StopLoopingSounds() = 0;
+    // The clicks the bar takes (true: taken).
+    virtual bool OnLButtonDown(unsigned short, int, int) { return false; }
+    virtual bool OnLButtonUp(unsigned short, int, int) { return false; }
 };
 
-class CPlayTopBar
+class CPlayTopBar : public CPlayRecord
 {
 public:
     virtual ~CPlayTopBar() {}
@@ -48,7 +64,7 @@ public:
 };
 
 // An advisor: the level's mayor or the foreman (person 11).
-class CPlayPerson
+class CPlayPerson : public CPlayRecord
 {
 public:
     virtual ~CPlayPerson() {}
@@ -66,9 +82,12 @@ public:
     // A talk topic's next line after a delay; false while talking.
     virtual bool StartTalking(const char* pTopic, DWORD dwDelayMs, bool bHold) = 0;
     virtual void OnScreenChange() = 0;
+    // A line is being spoken (not only waited for).
+    virtual bool IsReallyTalking() { return IsTalking(); }
+    virtual void EndTalking() {}
 };
 
-class CPlayTalk
+class CPlayTalk : public CPlayRecord
 {
 public:
     virtual ~CPlayTalk() {}
@@ -83,9 +102,13 @@ public:
     virtual ~CPlayTalkTester() {}
     virtual bool IsActive() = 0;
     virtual void Term() = 0;
+    // The test menu on a GUI manager at a point.
+    virtual bool Init(CVekGuiMgr*, int, int, int) { return false; }
+    virtual bool OnCommand(unsigned long, long) { return false; }
+    virtual void OnRefresh() {}
 };
 
-class CPlayTips
+class CPlayTips : public CPlayRecord
 {
 public:
     virtual ~CPlayTips() {}
@@ -98,7 +121,7 @@ public:
 };
 
 // The mayor signs, the star bursts and the confetti.
-class CPlaySigns
+class CPlaySigns : public CPlayRecord
 {
 public:
     virtual ~CPlaySigns() {}
@@ -117,6 +140,8 @@ public:
     virtual void EndConfetti(bool bRemoveNow) = 0;
     virtual bool ExistConfettiSprites() = 0;
     virtual void OnScreenChange() = 0;
+    // The sign buttons' commands (true: taken).
+    virtual bool OnCommand(int) { return false; }
 };
 
 // Weather and the screen transition.
@@ -137,7 +162,7 @@ public:
 };
 
 // The appeal radius around the selected plot.
-class CPlayRadius
+class CPlayRadius : public CPlayRecord
 {
 public:
     virtual ~CPlayRadius() {}

@@ -272,24 +272,55 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     LoadScreen("Play", 2, false);
     LoadScreen("Play", 1, false);
     AddGuiControls();
-    // 12. A saved game comes back through its record chain; while the chain
-    // cannot be read, the load fails as a damaged file does.
+    // 12.
     const bool bResume = g_bUseSaveGameData;
     if (bResume)
     {
         g_bDoTravelScreen = false;
         g_nLevel = g_nStartLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
-        g_bUseSaveGameData = false;
-        SetSubState(0);
-        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 3);
-        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
-        Utils_LogTrace("Load game data failure...\n");
-        g_GameMgr.DeleteSaveFile(g_nTrack);
-        return true;
+        const bool bLoaded = Load(g_SaveData, g_SaveData + g_dwSaveDataSize) != nullptr;
+        if (bLoaded && g_bDoTravelScreen && g_nPlayMode == LEVELMODE_CAREER)
+        {
+            g_bUseSaveGameData = false;
+            g_nLevel = g_User.AreAllTotalLevelsPlayed(g_nTrack)
+                           ? -1
+                           : g_User.GetFirstUnlockedLevel(g_nTrack);
+            SetSubState(0);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 46);
+            Utils_LogTrace("Load game taking us to the travel screen...\n");
+            Busy(false);
+            return true;
+        }
+        if (!bLoaded)
+        {
+            g_bUseSaveGameData = false;
+            SetSubState(0);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 3);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
+            Utils_LogTrace("Load game data failure...\n");
+            g_GameMgr.DeleteSaveFile(g_nTrack);
+            // Nothing is left for Term to write back.
+            g_dwSaveDataSize = 0;
+            Busy(false);
+            return true;
+        }
+        PlayTrace("resumed level %d substate %d", g_nLevel, m_nSubState);
+        if (Play_IsTutorialLevel() && PlayTips().IsTutorialActive())
+            AddSkipTutorialButton();
+        SetSubState(m_nSubState);
     }
     // 13, 14.
     g_bDoTravelScreen = false;
-    SetSubState(PLAYSUB_RESET);
+    if (!bResume)
+        SetSubState(PLAYSUB_RESET);
+    else
+    {
+        AddCoverupSprites();
+        const int nCity = g_LevelMgr.GetCityID();
+        Sounds_MusicTrack(nCity ? nCity : 20, 3000);
+        // 15.
+        ShowNewScreen(false);
+    }
     // 16.
     Utils_LogTrace("CPlayState::Init() - Exit\n");
     return true;
@@ -334,7 +365,8 @@ void CPlayState::Term()
             Busy(true);
         UpdateSaveGameData(true);
         Utils_LogTrace("CPlayState::Term() - Auto-saving the game data...\n");
-        g_GameMgr.SaveGameDataToFile();
+        if (!g_GameMgr.SaveGameDataToFile())
+            Utils_LogTrace("CPlayState::Term() - The game data was not saved!\n");
     }
     // 3.
     if (g_Kel.IsValid())
@@ -489,67 +521,6 @@ bool CPlayState::OnPop(unsigned nId)
         break;
     case 48: break;
     default: OnRePaint(true); break;
-    }
-    return true;
-}
-
-bool CPlayState::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
-{
-    // The bar's tabs and menu first.
-    if (dwId <= 0x7FFFFFFF && PlayBar().OnCommand((int)dwId))
-        return true;
-    switch (dwId)
-    {
-    case PLAYCMD_SUBSTATE:
-        // Only the schedule asks for these; one it posted before a reset is
-        // stale.
-        if (lParam == PLAYSUB_LEVEL_PREPASS || lParam == PLAYSUB_LEVEL_EARNINGS ||
-            lParam == PLAYSUB_LEVEL_PASS || lParam == PLAYSUB_INTRO_GAMEPLAY ||
-            lParam == PLAYSUB_INTRO_GO)
-        {
-            if (!m_bScheduledPosted)
-            {
-                PlayTrace("ignored substate %ld", lParam);
-                return true;
-            }
-        }
-        m_bScheduledPosted = false;
-        SetSubState((int)lParam);
-        return true;
-    case PLAYCMD_SETSUBSTATE: SetSubState((int)lParam); return true;
-    case PLAYCMD_NEXTLEVEL:
-        g_nLevel++;
-        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
-        SetSubState(PLAYSUB_TRANSITION);
-        return true;
-    case PLAYCMD_TRAVEL:
-        g_nLevel++;
-        g_bDoTravelScreen = true;
-        UpdateSaveGameDataSpecial();
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
-        return true;
-    case PLAYCMD_ENDLESSDONE: SetSubState(PLAYSUB_TRANSITION); return true;
-    case BAR_SETMENU_COMMAND: PlayBar().SetMenu((int)lParam, false); return true;
-    default: return false;
-    }
-}
-
-bool CPlayState::OnKeyDown(int nChar, long)
-{
-    // The developer keys' two held keys: Shift and Control.
-    const bool bH16 = plat::IsKeyDown(plat::kKeyShift);
-    const bool bH17 = plat::IsKeyDown(plat::kKeyControl);
-    g_bKeyDown = true;
-    g_CheatMgr.OnKeyDown(nChar);
-    if (!g_bDevMode)
-        return true;
-    if (nChar == 19)
-        return false;
-    if ((nChar == 'G' || nChar == 'g' || nChar == 7) && bH16 && bH17 &&
-        g_nPlayMode == LEVELMODE_CAREER)
-    {
-        CGoalDlg dlg;
-        dlg.DoDialog();
     }
     return true;
 }
@@ -760,17 +731,4 @@ void CPlayState::DrawFpsInfo()
     const RECT rc = {2, h - 20, w - 2, h + 18 - 20};
     RGBQUAD white = {255, 255, 255, 0};
     Utils_DrawTextToPages(szLine, "ARIAL", 14, white, 0, &rc, true, false);
-}
-
-bool CPlayState::UpdateSaveGameData(bool bQuietOnly)
-{
-    // The record chain joins with the saved game; the request shows in the
-    // trace.
-    PlayTrace("snapshot%s", bQuietOnly ? " quiet" : "");
-    return true;
-}
-
-unsigned char* CPlayState::Save(unsigned char* p)
-{
-    return p;
 }

@@ -9,6 +9,7 @@
 #include "game/BaseState.h"
 
 class CVekGuiMgr;
+struct PlayChainReport;
 
 #define PLAY_STATE_ID 4
 
@@ -37,6 +38,49 @@ class CVekGuiMgr;
 #define PLAYCMD_TRAVEL 45238
 #define PLAYCMD_ENDLESSDONE 45249
 #define PLAYCMD_SKIPTUTORIAL 45251
+#define PLAYCMD_QUITDIALOG 40013
+#define PLAYCMD_REACTIVATED 40026
+#define PLAYCMD_DEVMODE 42039
+#define PLAYCMD_RAIN 42040
+#define PLAYCMD_MENUITEM 42053
+#define PLAYCMD_HELP 42060
+#define PLAYCMD_SAVEGAME 43040
+#define PLAYCMD_PASSPORT 43143
+#define PLAYCMD_CHEATSOUND 44056
+#define PLAYCMD_POPUPTIPDIALOG 44068
+#define PLAYCMD_FPS 44150
+#define PLAYCMD_BLIT_AUTO 44151
+#define PLAYCMD_BLIT_LAST 44155
+#define PLAYCMD_PASS 44204
+#define PLAYCMD_FAIL 44205
+#define PLAYCMD_SIGNNEXTLEVEL 45043
+#define PLAYCMD_POPUPTIPSPRITE 45102
+#define PLAYCMD_POPUPTIPSIGN 45103
+#define PLAYCMD_POPUPTIPOK 45104
+#define PLAYCMD_POPUPTIPOFF 45105
+#define PLAYCMD_DEMOLISHCHEAT 45234
+#define PLAYCMD_NEXTCITY 45242
+#define PLAYCMD_PREVCITY 45243
+#define PLAYCMD_MONEYCHEAT 45245
+#define PLAYCMD_RESOURCECHEAT 45246
+#define PLAYCMD_CHANCE 45247
+#define PLAYCMD_MAILMONEY 45248
+#define PLAYCMD_ROYALTY 45254
+#define PLAYCMD_LEVEL30 45256
+#define PLAYCMD_CAMPAIGNEND 45261
+#define PLAYCMD_CHEST 45264
+#define PLAYCMD_MAILLOSS 45265
+
+// In-game menu items (42053's parameter).
+#define PLAYMENU_HELP 42050
+#define PLAYMENU_OPTIONS 42051
+#define PLAYMENU_QUIT 44092
+#define PLAYMENU_PASSPORT 44094
+#define PLAYMENU_RESTART 45241
+
+// Boxes the play screen answers, and the save request's.
+#define PLAYBOX_SKIPTUTORIAL 45252
+#define PLAYBOX_SAVECONFIRM 43043
 
 // The box asking whether to leave the game after the quit dialog.
 #define PLAYBOX_QUITWARNING 45267
@@ -54,6 +98,8 @@ class CVekGuiMgr;
 #define PLAY_TIPARROW_SPRITE_ID 1305
 #define PLAY_TRUCK_SPRITE_ID 5306
 #define PLAY_EARNINGS_SPRITE_ID 6002
+// Sprites that keep a refresh of the snapshot waiting.
+#define PLAY_EXPLOSION_SPRITE_ID 5509
 
 class CPlayState : public CBaseState
 {
@@ -70,10 +116,16 @@ public:
     bool OnPop(unsigned nId) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnChar(int nChar, long lData) override { return false; }
-    // Every key goes to the cheat codes; in developer mode Control+Shift+G
-    // opens the goal editor on a career level. False only for character
+    // Every key goes to the cheat codes; Escape and character 19 post the
+    // menu; in developer mode the developer keys. False only for character
     // 19 in developer mode (the game manager's pause).
     bool OnKeyDown(int nChar, long lKeyCode) override;
+    // A click goes to the first taker: the bar, the advisors, the GUI, then
+    // (unless clicks are ignored) the town.
+    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
+    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    bool OnRButtonDown(unsigned short wKeys, int x, int y) override;
+    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
     bool OnRePaint(bool bFlag) override;
     bool OnScreenChange();
 
@@ -93,6 +145,17 @@ public:
     void StopLoopingSounds(bool, int) {}
     void EnableSaveButton(bool bEnable);
     bool IsOkToSave() const;
+    // Asks whether to save and leave (or says it cannot now).
+    void SaveGameRequest();
+    // Rain on or off.
+    void ToggleRain();
+
+    // The popup-tip request.
+    static bool RequestPopupTip(int nTip, int x, int y, int nDir, unsigned long dwDelay);
+    static bool RequestPopupTip(int nTip, unsigned long dwDelay);
+    void SetTipRequestValues(int nTip, int x, int y, int nDir, DWORD dwTime);
+    bool ExistTipRequest() const { return m_dwTipRequestTime != 0 || m_nTipRequestID > 0; }
+    bool UpdatePopupTip();
 
     // Sub-states.
     bool SetSubState(int n);
@@ -115,11 +178,19 @@ public:
     bool SetSub_Exiting() { return true; }
     void UpdateEarningsSubState();
 
-    // The game in progress as records; the chain's end, or null.
-    virtual unsigned char* Save(unsigned char* p);
-    // The snapshot in memory: refreshed at a quiet moment (or always).
-    bool UpdateSaveGameData(bool bQuietOnly);
-    bool UpdateSaveGameDataSpecial() { return UpdateSaveGameData(false); }
+    // The game in progress as its record chain at p, never past pEnd: the
+    // chain's end, or null (nothing at p changed) when a record does not fit.
+    virtual unsigned char* Save(unsigned char* p, unsigned char* pEnd);
+    // Reads the chain from p, never past pEnd, into the game: the chain's
+    // end, or null (the records read so far stay) for a damaged chain.
+    // pReport (may be null) is told each record's place.
+    const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd,
+                              PlayChainReport* pReport = nullptr);
+    // The snapshot in memory: refreshed in play at a quiet moment (bStrict:
+    // no flying coins either); true when it was.
+    bool UpdateSaveGameData(bool bStrict);
+    // Refreshed without the test.
+    bool UpdateSaveGameDataSpecial();
 
     DWORD GetSubStateTime() const { return m_dwSubStateTime; }
     int GetDelaySubState() const { return m_nDelaySubState; }
@@ -131,6 +202,19 @@ public:
     void UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam);
 
 protected:
+    // The developer keys' first matching row; whether one matched.
+    bool DoDeveloperKey(int nChar, bool bH16, bool bH17);
+    // The play commands after the bar, signs and talk tester.
+    bool OnPlayCommand(unsigned long dwId, long lParam);
+    bool OnBoxAnswer(int nBox);
+    void OnMenuItem(int nItem);
+    // The frame run once before a dialog goes up.
+    void ExtraFrame();
+    // The set-up screen drawn whole, then the transition to it.
+    void ShowNewScreen(bool bAllGui);
+    void AddMoneyFromMail(long lAmount, bool bLose);
+    void OpenMailCard(unsigned long dwId);
+
     int m_nSubState;
     int m_nDelaySubState;
     DWORD m_dwDelaySubStateTime;

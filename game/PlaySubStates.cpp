@@ -267,8 +267,16 @@ bool CPlayState::SetSub_Reset()
     PlayTopBar().Update();
     PlayRadius().Init();
     // 26.
+    ShowNewScreen(true);
+    // 27.
+    SetSubState(PLAYSUB_INTRO_LEVEL);
+    return true;
+}
+
+void CPlayState::ShowNewScreen(bool bAllGui)
+{
     DrawMainObjects();
-    GetVekGui()->Draw(true);
+    GetVekGui()->Draw(bAllGui);
     if (g_Kel.IsValid())
     {
         g_Kel.UpdateObjects(1);
@@ -278,9 +286,6 @@ bool CPlayState::SetSub_Reset()
     }
     PlayEffects().DoRandomTransition(650);
     plat::SetCursorShape(plat::kCursorArrow);
-    // 27.
-    SetSubState(PLAYSUB_INTRO_LEVEL);
-    return true;
 }
 
 bool CPlayState::SetSub_Level_PrePass()

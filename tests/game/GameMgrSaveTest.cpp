@@ -25,9 +25,9 @@ namespace
 class ChainWriter : public CPlayState
 {
 public:
-    unsigned char* Save(unsigned char* pBuffer) override
+    unsigned char* Save(unsigned char* pBuffer, unsigned char* pEnd) override
     {
-        if (m_bFail)
+        if (m_bFail || m_Chain.size() > (size_t)(pEnd - pBuffer))
             return nullptr;
         std::memcpy(pBuffer, m_Chain.data(), m_Chain.size());
         return pBuffer + m_Chain.size();

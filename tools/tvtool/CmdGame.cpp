@@ -39,6 +39,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekNet/VekCheckINetConn.h"
 #include "game/User.h"
+#include "cpp/UtilsValues.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatHttp.h"
@@ -77,6 +78,8 @@ struct GameRun
     DWORD dwDialogOpened = 0;
     // --play: the level to start at tick 1.
     std::string play;
+    // --continue: the saved game at tick 1.
+    bool bContinue = false;
     bool bSoundLog = false;
     bool bSoundLogOn = false;
     bool bPersonLog = false;
@@ -224,6 +227,8 @@ void OnTick(unsigned nTick, void* pUser)
     }
     if (nTick == 1 && !run.play.empty())
         StartPlay(run.play);
+    if (nTick == 1 && run.bContinue)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_CONTINUE, 0);
     WatchDialog(run);
 }
 
@@ -487,6 +492,34 @@ bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
     return true;
 }
 
+// "TICK sign end": the sign up goes (the signs' stand-in posts its final
+// command).
+bool SignVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    if (args.size() != 1 || args[0] != "end")
+    {
+        *pError = "sign needs end";
+        return false;
+    }
+    if (bRun)
+        PlaySigns().EndSign();
+    return true;
+}
+
+// "TICK ignore MS": clicks on the town are ignored that long from now.
+bool IgnoreVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    DWORD dwMs = 0;
+    if (args.size() != 1 || !ParseMs(args, 0, &dwMs))
+    {
+        *pError = "ignore needs MS";
+        return false;
+    }
+    if (bRun)
+        Utils_AddIgnoreClickTime(dwMs);
+    return true;
+}
+
 // "TICK timer MS": the level's time left.
 bool TimerVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
 {
@@ -710,6 +743,7 @@ static int RunGame(tvtool::Args& a)
     bool bTrace = false;
     bool bSoundLog = false;
     bool bPersonLog = false;
+    bool bContinue = false;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -723,12 +757,15 @@ static int RunGame(tvtool::Args& a)
         .Text("--play", &pszPlay)
         .Flag("--sound-log", &bSoundLog)
         .Flag("--person-log", &bPersonLog)
+        .Flag("--continue", &bContinue)
         .Flag("--trace", &bTrace)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
     if (pszScript && pszText)
         return a.UsageError("give at most one of --script and -e");
+    if (pszPlay && bContinue)
+        return a.UsageError("give at most one of --play and --continue");
     GameRun run;
     for (const char* p : shots)
     {
@@ -750,6 +787,7 @@ static int RunGame(tvtool::Args& a)
     run.bSoundLog = bSoundLog;
     run.bPersonLog = bPersonLog;
     tvtool::KelPerson_Start(bPersonLog);
+    run.bContinue = bContinue;
     if (pszConnectTo)
     {
         const char* pColon = std::strrchr(pszConnectTo, ':');
@@ -767,6 +805,8 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("play", PlayVerb, nullptr);
     script.AddVerb("talk", TalkVerb, &run);
     script.AddVerb("timer", TimerVerb, nullptr);
+    script.AddVerb("sign", SignVerb, nullptr);
+    script.AddVerb("ignore", IgnoreVerb, nullptr);
     script.AddVerb("tutorial", TutorialVerb, nullptr);
     script.AddVerb("print", PrintVerb, &run);
     for (const char* const* p = TownRun_ActionVerbs(); *p; ++p)
@@ -826,7 +866,8 @@ static int RunGame(tvtool::Args& a)
     GameTitle_Trace(bTrace);
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
-    GameRunHooks hooks = {(unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr};
+    GameRunHooks hooks = {
+        (unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr || bContinue};
     g_pGameRunHooks = &hooks;
     plat::ClearOpenRequests();
     if (pszConnectTo)
@@ -870,7 +911,7 @@ TV_COMMAND(
     "game",
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
     "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--play TRACK:LEVEL[:endless]] "
-    "[--trace] [--sound-log] [--person-log]",
+    "[--continue] [--trace] [--sound-log] [--person-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -891,9 +932,11 @@ TV_COMMAND(
     "--account: the login account's name for a first profile (default none).\n"
     "--play TRACK:LEVEL[:endless] (or the line \"TICK play ...\"): no first screen;\n"
     "track, mode and start level set as the level-select does, then 40005 at tick 1.\n"
+    "--continue: no first screen; 43042 (the saved game of the track) at tick 1.\n"
     "Play lines: \"talk mayor|foreman MS\" (the advisor holds a test line that long),\n"
     "\"timer MS\" "
-    "(time left), \"tutorial 0|1\", \"print play|goals|plots|town|bar|titletown\" and the\n"
+    "(time left), \"tutorial 0|1\", \"sign end\" (the sign up goes), \"ignore MS\"\n"
+    "(town clicks ignored that long), \"print play|goals|plots|town|bar|titletown\" and the\n"
     "town runner's action verbs (construct, buy, hire, earn, state ...) on the game's town.\n"
     "Title lines: \"titletown [withbuttons]\" builds the title town again, \"titlejob\n"
     "PLOT construct MODEL|demolish|landscape|paint C\" and \"titleani PLOT\n"

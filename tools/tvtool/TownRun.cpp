@@ -125,13 +125,18 @@ CTownRun::CTownRun(bool bOwnTown) : m_Kel(g_Kel), m_bOwnTown(bOwnTown)
     g_HouseImageMgr.Init();
 }
 
-bool CTownRun::ShowTown(const char* pMap, const char* pTheme)
+void CTownRun::AddGameImages()
 {
     m_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
     if (CRezDir* pImages = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_IMAGES") : nullptr)
         m_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
     if (CRezDir* pAnis = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_ANIS") : nullptr)
         m_Kel.GetAniMgr()->AddAnis(pAnis, "GAME", "_");
+}
+
+bool CTownRun::ShowTown(const char* pMap, const char* pTheme)
+{
+    AddGameImages();
     if (g_MapMgr.GetMapDisplay().Init(pMap, pTheme))
         return true;
     std::fprintf(stderr, "tvtool town run: no picture of map %s in theme %s\n", pMap, pTheme);

@@ -70,6 +70,8 @@ public:
     // on the engine, then the town's picture of the map and theme. False
     // (with a message) when the picture cannot be set up.
     bool ShowTown(const char* pMap, const char* pTheme);
+    // The shared GAME images and animations of the archive on the engine.
+    void AddGameImages();
 
     CTownRunServices m_Services;
     // The game's primary engine, as in play.

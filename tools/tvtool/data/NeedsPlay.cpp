@@ -1,6 +1,7 @@
 // The play screen: its picture and buttons, the goal signs of the sample
 // levels, the gifts of the cities, the font of the frames-per-second line,
-// the quit boxes' texts, and the towns of the endless and bonus sample levels.
+// the quit, skip-tutorial and save boxes' headers and texts, and the towns of
+// the endless and bonus sample levels.
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -18,6 +19,13 @@ const Need kPlayNeeds[] = {
     {"image", "GAME_SIGNS_GIFTS", 1, 10},
     {"font", "ARIAL"},
     {"text", "MSG_QUITCONFIRMATION_PLAY"},
+    {"image", "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION", 1, 1},
+    {"image", "GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS", 1, 1},
+    {"text", "VIS_SKIP_ENTIRE_TUTORIAL_BODY"},
+    {"text", "MSG_SAVECONFIRM"},
+    {"text", "MSG_SAVECONFIRM2"},
+    {"text", "CANTSAVERIGHTNOW"},
+    {"text", "ERROR_SAVEGAME"},
     {"text", "VIS_QUIT_GAME_WARNING_TITLE"},
     {"text", "VIS_QUIT_GAME_WARNING_BODY"},
     {"text", "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"},
