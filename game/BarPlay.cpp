@@ -54,7 +54,7 @@ public:
         return g_Bar.OnLButtonUp(wKeys, x, y);
     }
     // The bar's record in the saved game's chain.
-    unsigned char* Save(unsigned char* p, unsigned char* pEnd) override
+    unsigned char* SaveRecord(unsigned char* p, unsigned char* pEnd) override
     {
         unsigned char a[BAR_RECORD_MAX];
         const size_t n = (size_t)(g_Bar.Save(a) - a);
@@ -63,7 +63,7 @@ public:
         std::memcpy(p, a, n);
         return p + n;
     }
-    const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd) override
+    const unsigned char* LoadRecord(const unsigned char* p, const unsigned char* pEnd) override
     {
         const ptrdiff_t n = pEnd - p;
         return g_Bar.Load(const_cast<unsigned char*>(p),

@@ -172,7 +172,7 @@ unsigned char* PutWord(unsigned char* p, uint32_t w)
 unsigned char* SaveOwner(int n, unsigned char* p, unsigned char* pEnd)
 {
     if (CPlayRecord* pRec = NeighbourRecord(n))
-        return pRec->Save(p, pEnd);
+        return pRec->SaveRecord(p, pEnd);
     switch (n)
     {
     case PLAYCHAIN_GAMETIME: return PutWord(p, g_dwGameTime);
@@ -196,7 +196,7 @@ unsigned char* SaveOwner(int n, unsigned char* p, unsigned char* pEnd)
 const unsigned char* LoadOwner(int n, const unsigned char* p, const unsigned char* pEnd)
 {
     if (CPlayRecord* pRec = NeighbourRecord(n))
-        return pRec->Load(p, pEnd);
+        return pRec->LoadRecord(p, pEnd);
     const size_t nFixed = FixedSize(n);
     if (nFixed && (size_t)(pEnd - p) < nFixed)
         return nullptr;

@@ -22,8 +22,11 @@ class CPlayRecord
 {
 public:
     virtual ~CPlayRecord() {}
-    virtual unsigned char* Save(unsigned char* p, unsigned char*) { return p; }
-    virtual const unsigned char* Load(const unsigned char* p, const unsigned char*) { return p; }
+    virtual unsigned char* SaveRecord(unsigned char* p, unsigned char*) { return p; }
+    virtual const unsigned char* LoadRecord(const unsigned char* p, const unsigned char*)
+    {
+        return p;
+    }
 };
 
 class CPlayBar : public CPlayRecord

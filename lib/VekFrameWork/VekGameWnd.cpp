@@ -162,7 +162,16 @@ bool CVekGameWnd::GameWndProc(plat::Event& event, void* pUser)
         int ch = (int)(IntParam(event, plat::kParamCharCode) & 0xFF);
         if (event.GetKind() == plat::kRawKeyDown)
         {
+            // Shift and Control held as the key saw them: queued presses
+            // are handled after their modifiers were let go.
+            const int64_t mods = IntParam(event, plat::kParamModifiers);
+            const bool bShift = plat::IsKeyDown(plat::kKeyShift);
+            const bool bControl = plat::IsKeyDown(plat::kKeyControl);
+            plat::SetKeyState(plat::kKeyShift, (mods & plat::kModShift) != 0);
+            plat::SetKeyState(plat::kKeyControl, (mods & plat::kModControl) != 0);
             bool bDown = pWnd->OnKeyDown(ch, (long)IntParam(event, plat::kParamKeyCode));
+            plat::SetKeyState(plat::kKeyShift, bShift);
+            plat::SetKeyState(plat::kKeyControl, bControl);
             bool bChar = pWnd->OnChar(ch, 0);
             return bDown || bChar;
         }

@@ -123,6 +123,9 @@ bool IsModifierKey(int macKeyCode);
 
 // True while the key with that Mac virtual key code is held.
 bool IsKeyDown(int macKeyCode);
+// Marks the key held or let go (the window layer, while it hands on a key
+// event queued after its modifiers were let go).
+void SetKeyState(int macKeyCode, bool down);
 // The current modifier bits.
 uint32_t GetModifiers();
 // The cursor in picture pixels (it may lie outside the picture).
