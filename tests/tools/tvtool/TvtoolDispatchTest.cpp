@@ -173,6 +173,10 @@ const Case kCases[] = {
     {{"save", "unpack", "$T/m.sav", "$T/x.bin"}, 0},
     {{"save", "unpack", "$T/plain.bin", "$T/x.bin"}, 1},
     {{"save", "unpack", "$T/s.sav"}, 2},
+    {{"save", "chain", "$T/s.sav"}, 1},
+    {{"save", "chain", "$T/plain.bin"}, 1},
+    {{"save", "chain", "$T/s.sav", "--track", "10"}, 2},
+    {{"save", "chain"}, 2},
     // snd
     {{"snd", "decode", "$T/noise.wav"}, 2},
     {{"snd", "decode", "$T/missing.wav", "$T/x.wav"}, 1},
