@@ -56,14 +56,14 @@ public:
     void StopTalking() { m_bTalking = false; }
     // The line ends 250 ms from now (ms + 250 for the delayed form) when
     // that is earlier.
-    void EndTalking();
+    void EndTalking() override;
     void EndTalkingDelay(DWORD dwMs) override;
     void DoTalkClick() override { EndTalking(); }
     void OnTalkingDone();
     bool DoLastTalk();
 
     bool IsTalking() override { return m_bTalking; }
-    bool IsReallyTalking() const;
+    bool IsReallyTalking() const override;
     bool IsNoStopTalking() const;
     DWORD GetTalkStartTime() const { return m_dwTalkStart; }
     DWORD GetTalkStopTime() override { return m_dwTalkStop; }

@@ -86,8 +86,9 @@ public:
     virtual bool StartTalking(const char* pTopic, DWORD dwDelayMs, bool bHold) = 0;
     virtual void OnScreenChange() = 0;
     // A line is being spoken (not only waited for).
-    virtual bool IsReallyTalking() { return IsTalking(); }
-    virtual void EndTalking() {}
+    virtual bool IsReallyTalking() const = 0;
+    // The line ends 250 ms from now when that is earlier.
+    virtual void EndTalking() = 0;
 };
 
 class CPlayTalk : public CPlayRecord
