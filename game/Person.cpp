@@ -398,6 +398,13 @@ unsigned char* CPerson::Save(unsigned char* p) const
     return m_TalkItem.Save(p);
 }
 
+unsigned char* CPerson::SaveRecord(unsigned char* p, unsigned char* pEnd)
+{
+    if (!p || !pEnd || pEnd < p || pEnd - p < PERSON_RECORD_SIZE)
+        return nullptr;
+    return Save(p);
+}
+
 const unsigned char* CPerson::Load(const unsigned char* p, const unsigned char* pEnd)
 {
     if (!p || !pEnd || pEnd < p || pEnd - p < PERSON_RECORD_SIZE)

@@ -123,6 +123,13 @@ public:
     // cleared without sprites.
     unsigned char* Save(unsigned char* p) const;
     const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd);
+    // The record as a link of the saved game's chain: null when it does not
+    // fit before pEnd.
+    unsigned char* SaveRecord(unsigned char* p, unsigned char* pEnd) override;
+    const unsigned char* LoadRecord(const unsigned char* p, const unsigned char* pEnd) override
+    {
+        return Load(p, pEnd);
+    }
 
 private:
     void UpdateTalking();

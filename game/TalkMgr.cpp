@@ -479,6 +479,13 @@ unsigned char* CTalkMgr::Save(unsigned char* p) const
     return p;
 }
 
+unsigned char* CTalkMgr::SaveRecord(unsigned char* p, unsigned char* pEnd)
+{
+    if (!p || !pEnd || pEnd < p || (size_t)(pEnd - p) < GetRecordSize())
+        return nullptr;
+    return Save(p);
+}
+
 const unsigned char* CTalkMgr::Load(const unsigned char* p, const unsigned char* pEnd)
 {
     if (!p || !pEnd || pEnd < p || pEnd - p < 4)

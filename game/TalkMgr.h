@@ -166,6 +166,13 @@ public:
     // Null, nothing changed, for a record cut short, beyond the capacities or
     // value ranges, or with a group name lacking its zero.
     const unsigned char* Load(const unsigned char* p, const unsigned char* pEnd);
+    // The record as a link of the saved game's chain: null when it does not
+    // fit before pEnd.
+    unsigned char* SaveRecord(unsigned char* p, unsigned char* pEnd) override;
+    const unsigned char* LoadRecord(const unsigned char* p, const unsigned char* pEnd) override
+    {
+        return Load(p, pEnd);
+    }
     void Clear();
     void Term() override;
 

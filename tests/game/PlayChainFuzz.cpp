@@ -8,6 +8,7 @@
 
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
+#include "game/Person.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 #include "game/town/FrameGlobals.h"
@@ -33,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             []
             {
                 PlayBar().Term();
+                g_Person.Term();
+                g_Worker.Term();
                 g_Kel.Term();
             });
         s_bStarted = true;

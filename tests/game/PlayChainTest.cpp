@@ -11,6 +11,7 @@
 #include "cpp/UtilsValues.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
+#include "game/Person.h"
 #include "game/PlayChain.h"
 #include "game/PlayState.h"
 #include "game/town/FrameGlobals.h"
@@ -48,6 +49,8 @@ protected:
     void TearDown() override
     {
         g_pPlayState = nullptr;
+        g_Person.Term();
+        g_Worker.Term();
         g_Kel.Term();
         g_nPlaySubState = 0;
         g_dwIgnoreClickTime = 0;
@@ -83,7 +86,9 @@ TEST_F(PlayChain, RecordsInOrderAtTheirSizesAndReadBackTheSame)
     ASSERT_EQ(PLAYCHAIN_NUM_RECORDS, rep.nRecords);
     const size_t want[][2] = {{PLAYCHAIN_LEVEL, LEVELMGR_RECORD_SIZE},
                               {PLAYCHAIN_TOWN, MAPMGR_RECORD_SIZE},
-                              {PLAYCHAIN_MAYOR, 0},
+                              {PLAYCHAIN_MAYOR, PERSON_RECORD_SIZE},
+                              {PLAYCHAIN_FOREMAN, PERSON_RECORD_SIZE},
+                              {PLAYCHAIN_TALK, 4},
                               {PLAYCHAIN_SIGNS, 0},
                               {PLAYCHAIN_TRAILER, PLAYCHAIN_TRAILER_SIZE}};
     for (const auto& w : want)
@@ -101,6 +106,29 @@ TEST_F(PlayChain, RecordsInOrderAtTheirSizesAndReadBackTheSame)
     ASSERT_TRUE(Load(again));
     EXPECT_EQ(again, Chain());
     EXPECT_TRUE(g_bOkToSave);
+}
+
+TEST_F(PlayChain, TheAdvisorsComeBackFromTheirRecords)
+{
+    ASSERT_TRUE(g_Person.Init(1, false));
+    ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
+    ASSERT_TRUE(g_Person.SetMood(3));
+    g_Worker.SetAlwaysAppear();
+    const std::vector<unsigned char> c = Chain();
+    g_Person.Term();
+    g_Worker.Term();
+    ASSERT_TRUE(Load(c)) << PlayChain_LastError();
+    EXPECT_EQ(1, g_Person.GetID());
+    EXPECT_EQ(3, g_Person.GetMood());
+    EXPECT_EQ(PERSON_ID_WORKER, g_Worker.GetID());
+    EXPECT_TRUE(g_Worker.IsAlwaysAppear());
+    // A mayor's record that cannot be read stops the load there.
+    std::vector<unsigned char> bad = c;
+    PlayChainReport rep;
+    ASSERT_TRUE(Load(c, &rep));
+    plat::SetLe32(&bad[rep.anOffset[PLAYCHAIN_MAYOR]], 99);
+    EXPECT_FALSE(Load(bad, &rep));
+    EXPECT_EQ(PLAYCHAIN_MAYOR, rep.nFailed);
 }
 
 TEST_F(PlayChain, EveryCutFailsTheLoadAndNoRoomFailsTheWrite)
