@@ -2,7 +2,7 @@
 # tvtool game: who takes a click (the town, the GUI, the ignore time), the
 # keys, the developer keys with their condition met and not (a golden), and
 # the play commands in and outside their sender's condition (refused,
-# nothing changed).
+# nothing changed), a chance card from the selected plot.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -97,6 +97,21 @@ has commands '12 @[0-9]* play money 75000 materials 750 workers 3 '
 has commands '42 @[0-9]* play money 75000 '
 has commands '47 @[0-9]* play money 75300 '
 has commands 'sound start GAME_MONEYADD'
+
+# A chance card from the selected plot: the mail dialog opens over play,
+# its answer adds the card's money.
+run mailcard --play 2:4 --ticks 200 -e "$START
+40 ldown 150 170
+40 lup 150 170
+50 post 45247
+150 ldown 512 384
+150 lup 512 384
+195 print play"
+golden mailcard
+has mailcard '51 state push 48 MAIL'
+has mailcard 'mail opened money 200 '
+has mailcard 'post 45248 200'
+has mailcard '195 @[0-9]* play money 75200 '
 
 # 44205 fails the level outside play too.
 run fail --play 2:4 --ticks 20 -e "5 post 44205"

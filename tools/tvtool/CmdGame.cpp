@@ -146,9 +146,18 @@ void WatchOpened(GameRun& run)
 // The mail dialog's sub-states as they change, and its closing.
 void WatchMail(GameRun& run)
 {
+    const bool bUp = g_StateMgr.GetCurStateID() == MAIL_STATE_ID;
+    if (!run.bMailUp && bUp)
+    {
+        // Opened by the game (a card of a selected plot).
+        const CMailItem& card = CMailState::GetMailItem();
+        std::printf("%u mail opened money %d \"%s\" game time %u\n", run.nTick, card.GetMoney(),
+                    card.GetString(), (unsigned)g_dwGameTime);
+        run.bMailUp = true;
+        run.nMailSubState = 0;
+    }
     if (!run.bMailUp)
         return;
-    const bool bUp = g_StateMgr.GetCurStateID() == MAIL_STATE_ID;
     const int n = bUp ? CMailState::GetCurSubState() : 0;
     if (n != run.nMailSubState)
         std::printf("%u mail substate %d game time %u\n", run.nTick, n, (unsigned)g_dwGameTime);
@@ -918,7 +927,8 @@ TV_COMMAND(
     "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
     "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
     "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
-    "card, each sub-state and its closing; \"TICK sleep\n"
+    "card, each sub-state and its closing (a card the game opens prints \"TICK mail\n"
+    "opened money M TEXT\" and the same); \"TICK sleep\n"
     "MS\" waits in real time for the game's worker tasks, \"TICK netwait MS\" until\n"
     "no connection check works (at most MS); \"TICK level [TRACK LEVEL]\"\n"
     "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
