@@ -1,7 +1,8 @@
 #!/bin/sh
-# Games quit and continued (tvtool game --continue): quit in play, at the
-# level-start sign, after a loss, after a pass and on the way to the globe;
-# the loaded sub-state's entry runs again, the travel save opens the globe;
+# Games quit and continued (tvtool game --continue): quit in play (a level
+# resumed there ends as the uninterrupted run does), at the level-start
+# sign, after a loss, after a pass and on the way to the globe; the loaded
+# sub-state's entry runs again, the travel save opens the globe;
 # tvtool save chain lists every record at its size; no file after a game
 # over; a damaged chain in a valid file asks for the title and the
 # load-error box and leaves no file.
@@ -43,6 +44,31 @@ golden chain
 run cont2 h2 --continue --ticks 60 -e "50 print play"
 golden cont2
 has cont2 'resumed level 4 substate 2'
+
+# A level resumed in play ends as the uninterrupted run does: the same loss
+# at the same game time, the same clocks and money after it.
+END="$START
+40 timer 6000
+45 earn 500
+46 ldown 150 170
+46 lup 150 170"
+run whole hw --play 2:4 --ticks 320 -e "$END
+300 print play"
+run quitend hr --play 2:4 --ticks 120 -e "$END"
+run resumed hr --continue --ticks 220 -e "200 print play"
+golden resumed
+has resumed 'resumed level 4 substate 2'
+# ending NAME: the loss's lines without the tick, the last play lines
+# without tick and time.
+ending() {
+    sed -n '/ loss$/,/ signs StartSign /s/^[0-9]* //p' "$t/$1.txt"
+    grep ' play [lm][eo]' "$t/$1.txt" | tail -2 | cut -d' ' -f3-
+}
+ending whole >"$t/whole.end"
+ending resumed >"$t/resumed.end"
+grep -q 'play money 75500 ' "$t/whole.end" || fail "whole: $(cat "$t/whole.end")"
+cmp -s "$t/whole.end" "$t/resumed.end" ||
+    fail "resumed: ends otherwise: $(diff "$t/whole.end" "$t/resumed.end")"
 
 # requit SUB SIGN SCRIPT: quit in sub-state SUB, then continued its entry
 # runs again and puts up its sign.
