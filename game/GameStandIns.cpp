@@ -11,6 +11,7 @@
 #include "game/Logics.h"
 #include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/SignMgr.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
@@ -43,12 +44,11 @@ void Record(const char* pFormat, ...)
 CTopBarStandIn s_TopBar;
 CTalkTesterStandIn s_TalkTester;
 CTipsStandIn s_Tips;
-CSignsStandIn s_Signs;
 CEffectsStandIn s_Effects;
 CRadiusStandIn s_Radius;
 
-PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar, &g_Person, &g_Worker,  &g_TalkMgr,
-                               &s_TalkTester,  &s_Tips,   &s_Signs,  &s_Effects, &s_Radius};
+PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar, &g_Person,         &g_Worker,  &g_TalkMgr,
+                               &s_TalkTester,  &s_Tips,   &Sign_PlaySigns(), &s_Effects, &s_Radius};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
@@ -108,78 +108,6 @@ bool CTipsStandIn::ReInitForLevel(int nLevel)
 {
     Record("tips ReInitForLevel %d", nLevel);
     return true;
-}
-
-bool CSignsStandIn::Init()
-{
-    m_nSign = 0;
-    m_dwFinalCommand = 0;
-    m_lFinalParam = 0;
-    m_bConfetti = m_bFalling = false;
-    return true;
-}
-
-void CSignsStandIn::Term()
-{
-    Init();
-}
-
-bool CSignsStandIn::StartSign(int nKind, DWORD dwDelayMs)
-{
-    Record("signs StartSign %d %u", nKind, (unsigned)dwDelayMs);
-    m_nSign = nKind;
-    return true;
-}
-
-void CSignsStandIn::SetFinalCommand(unsigned long dwCommand, long lParam)
-{
-    Record("signs SetFinalCommand %lu %ld", dwCommand, lParam);
-    m_dwFinalCommand = dwCommand;
-    m_lFinalParam = lParam;
-}
-
-void CSignsStandIn::EndSign()
-{
-    Record("signs EndSign");
-    if (m_nSign == 0)
-        return;
-    m_nSign = 0;
-    if (m_dwFinalCommand != 0)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)m_dwFinalCommand, (LPARAM)m_lFinalParam);
-    m_dwFinalCommand = 0;
-    m_lFinalParam = 0;
-}
-
-void CSignsStandIn::DoStarBurst(int nPairs)
-{
-    Record("signs DoStarBurst %d", nPairs);
-}
-
-void CSignsStandIn::StartConfetti()
-{
-    Record("signs StartConfetti");
-    m_bConfetti = true;
-    m_bFalling = false;
-}
-
-void CSignsStandIn::EndConfetti(bool bRemoveNow)
-{
-    Record("signs EndConfetti%s", bRemoveNow ? " now" : "");
-    m_nSign = 0;
-    if (bRemoveNow)
-        m_bConfetti = m_bFalling = false;
-    else if (m_bConfetti && !m_bFalling)
-    {
-        m_bFalling = true;
-        m_dwGone = g_dwGameTime + 1500;
-    }
-}
-
-bool CSignsStandIn::ExistConfettiSprites()
-{
-    if (m_bFalling && g_dwGameTime >= m_dwGone)
-        m_bConfetti = m_bFalling = false;
-    return m_bConfetti;
 }
 
 void CEffectsStandIn::AddRain()

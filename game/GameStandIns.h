@@ -49,34 +49,6 @@ public:
     bool m_bTutorial = false;
 };
 
-// Signs stay up until the script answers them; confetti falls out 1500 ms
-// after it is ended.
-class CSignsStandIn : public CPlaySigns
-{
-public:
-    bool Init() override;
-    void Term() override;
-    void Update() override {}
-    bool StartSign(int nKind, DWORD dwDelayMs) override;
-    bool IsSignActive() override { return m_nSign != 0; }
-    void SetFinalCommand(unsigned long dwCommand, long lParam) override;
-    // The sign goes at once and posts its final command.
-    void EndSign() override;
-    void DoStarBurst(int nPairs) override;
-    void StartConfetti() override;
-    void EndConfetti(bool bRemoveNow) override;
-    bool ExistConfettiSprites() override;
-    void OnScreenChange() override {}
-
-private:
-    int m_nSign = 0;
-    unsigned long m_dwFinalCommand = 0;
-    long m_lFinalParam = 0;
-    bool m_bConfetti = false;
-    bool m_bFalling = false;
-    DWORD m_dwGone = 0;
-};
-
 class CEffectsStandIn : public CPlayEffects
 {
 public:

@@ -159,3 +159,7 @@ protected:
 };
 
 extern CSignMgr g_SignMgr;
+
+class CPlaySigns;
+// g_SignMgr as the play screen's signs.
+CPlaySigns& Sign_PlaySigns();

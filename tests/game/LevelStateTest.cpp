@@ -224,9 +224,8 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
         {false, true, true, {}, 1, {}},
         {true, false, false, {{40005, 0}}, 2, {}},
         {true, true, false, {{43034, 12}}, 1, {}},
-        // The sign posts its final command once it has gone (the stand-in
-        // at once).
-        {true, true, true, {{43034, 12}}, 1, {"signs SetFinalCommand 43034 12", "signs EndSign"}},
+        // The sign leaves first; it posts its final command once it has gone.
+        {true, true, true, {}, 1, {"signs SetFinalCommand 43034 12", "signs EndSign"}},
     };
     CPlayState play;
     for (const Case& c : cases)

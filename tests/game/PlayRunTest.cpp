@@ -12,6 +12,7 @@
 #include "game/GameEntry.h"
 #include "game/GameMgr.h"
 #include "game/PlayState.h"
+#include "game/SignMgr.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
@@ -50,15 +51,15 @@ void Tick(unsigned nTick, void*)
         PostMessageTVR5(g_hWnd, WM_COMMAND, 40005, 0);
     }
     else if (nTick == 10)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_INTRO_GAMEPLAY);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, SIGNCMD_INTRO_CONTINUE, 0);
     else if (nTick == 50)
     {
         const int plots[][2] = {{9, 2}, {6, 2}, {0, 2}, {1, 6}, {5, 6}, {3, 6}};
         for (const auto& p : plots)
             g_MapMgr.InitPlotHouse(p[0], p[1], OWNER_PLAYER, false, false);
     }
-    else if (nTick == 700)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_TRAVEL, 0);
+    else if (nTick == 850)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, SIGNCMD_PASS_CONTINUE, 0);
 }
 
 } // namespace
@@ -72,7 +73,7 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     GameMgr_ResetRun();
     CStateMgr::SetCreateFn(46, MakeGlobeStub);
     s_nGlobeFrames = 0;
-    GameRunHooks hooks = {800, nullptr, Tick, nullptr, nullptr, 0, true};
+    GameRunHooks hooks = {1000, nullptr, Tick, nullptr, nullptr, 0, true};
     g_pGameRunHooks = &hooks;
     std::string data = TV_BINARY_DIR "/game/data";
     char a0[] = "tovarra5", a1[] = "--data";

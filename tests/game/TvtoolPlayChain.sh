@@ -87,9 +87,9 @@ requit 7 "3 500" "$START
 40 post 44204"
 
 # On the way to the globe after a city's last level: the globe, not the level.
-run travel ht --play 2:5 --ticks 200 -e "$START
+run travel ht --play 2:5 --ticks 300 -e "$START
 40 post 44204
-60 post 45238"
+60 post 19502"
 has travel 'command 42023 46'
 run conttravel ht --continue --ticks 20
 golden conttravel

@@ -25,6 +25,7 @@
 #include "game/PlayNeighbours.h"
 #include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/SignMgr.h"
 #include "game/TalkMgr.h"
 #include "game/MailMgr.h"
 #include "game/MailState.h"
@@ -501,8 +502,7 @@ bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
     return true;
 }
 
-// "TICK sign end": the sign up goes (the signs' stand-in posts its final
-// command).
+// "TICK sign end": the sign up goes at once, posting its final command.
 bool SignVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
 {
     if (args.size() != 1 || args[0] != "end")
@@ -511,7 +511,7 @@ bool SignVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
         return false;
     }
     if (bRun)
-        PlaySigns().EndSign();
+        g_SignMgr.ForceRemoveSign();
     return true;
 }
 
@@ -945,7 +945,7 @@ TV_COMMAND(
     "--continue: no first screen; 43042 (the saved game of the track) at tick 1.\n"
     "Play lines: \"talk mayor|foreman MS\" (the advisor holds a test line that long),\n"
     "\"timer MS\" "
-    "(time left), \"tutorial 0|1\", \"sign end\" (the sign up goes), \"ignore MS\"\n"
+    "(time left), \"tutorial 0|1\", \"sign end\" (the sign up goes at once), \"ignore MS\"\n"
     "(town clicks ignored that long), \"print play|goals|plots|town|bar|titletown\" and the\n"
     "town runner's action verbs (construct, buy, hire, earn, state ...) on the game's town.\n"
     "Title lines: \"titletown [withbuttons]\" builds the title town again, \"titlejob\n"
