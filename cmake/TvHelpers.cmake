@@ -1,6 +1,6 @@
 # tv_library(<target> [DEPS <targets...>] [LINK <targets...>] [EXCLUDE <files...>]
 #            [SOURCES <files...>])
-#   A static library from every .cpp/.c file (and header) in the calling folder
+#   A library (static, or shared with TV_SHARED_LIBS) from every .cpp/.c file (and header) in the calling folder
 #   but the excluded ones, or from only the SOURCES given (sources and headers)
 #   when a folder holds more than one library. Include paths are given from the project root:
 #   #include "MacUtils/Win32/Win32.h". DEPS names every library and package
@@ -29,7 +29,7 @@ function(tv_library target)
     endforeach()
   endif()
   if(_src)
-    add_library(${target} STATIC ${_src} ${_hdr})
+    add_library(${target} ${TV_LIBRARY_KIND} ${_src} ${_hdr})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${A_DEPS} ${A_LINK} Threads::Threads)
   else()

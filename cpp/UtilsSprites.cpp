@@ -8,6 +8,9 @@
 #include "kel32/Sprite.h"
 #include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
 
+// The engine the game and its tools run.
+CKel g_Kel;
+
 namespace
 {
 

@@ -4,6 +4,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsLog.h"
+#include "cpp/UtilsSprites.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
 #include "kel32/PageMgr.h"
@@ -12,7 +13,6 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DSndMgr/DSndMgr.h"
 
-CKel g_Kel;
 void (*g_pfnGamePresented)(void* pUser) = nullptr;
 void* g_pGamePresentedUser = nullptr;
 

@@ -20,8 +20,6 @@
 #include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
 #include "tests/kel32/KelTestUtil.h"
 
-CKel g_Kel;
-
 namespace
 {
 

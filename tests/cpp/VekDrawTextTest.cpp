@@ -12,6 +12,7 @@
 #include "cpp/VekDrawText.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
+#include "cpp/UtilsSprites.h"
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
@@ -21,8 +22,6 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/imagekit/VekPicture.h"
 #include "tests/kel32/KelTestUtil.h"
-
-CKel g_Kel;
 
 namespace
 {
