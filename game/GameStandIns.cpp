@@ -11,6 +11,7 @@
 #include "game/Logics.h"
 #include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/RadiusMgr.h"
 #include "game/SignMgr.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
@@ -45,10 +46,10 @@ CTopBarStandIn s_TopBar;
 CTalkTesterStandIn s_TalkTester;
 CTipsStandIn s_Tips;
 CEffectsStandIn s_Effects;
-CRadiusStandIn s_Radius;
 
-PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar, &g_Person,         &g_Worker,  &g_TalkMgr,
-                               &s_TalkTester,  &s_Tips,   &Sign_PlaySigns(), &s_Effects, &s_Radius};
+PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar,     &g_Person, &g_Worker,
+                               &g_TalkMgr,     &s_TalkTester, &s_Tips,   &Sign_PlaySigns(),
+                               &s_Effects,     &g_RadiusMgr};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)

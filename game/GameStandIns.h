@@ -67,14 +67,6 @@ private:
     bool m_bSnow = false;
 };
 
-class CRadiusStandIn : public CPlayRadius
-{
-public:
-    bool Init() override { return true; }
-    void Term() override {}
-    void Update() override {}
-};
-
 // The earnings flight of a house at the end of a level: its sprite goes at
 // its landing time (logic data slot 2, game ms).
 int EarningsFlightStandInLogic(CDynamic* pObj);

@@ -1,7 +1,13 @@
-// The sprites of one plot, held by the plot's index. The sprites themselves
-// (job meter, state icon, badges) join when the plot's pictures are drawn;
-// until then the group keeps its index and its record.
+// The sprites of one plot: twenty kinds (job meter, state icon, badges,
+// construction and demolition frames, price, smoke ...), each made on the
+// town's engine at the plot's map point with the plot in its logic's first
+// data pointer. Held by brand, never by pointer: a brand whose sprite is gone
+// finds nothing. Each sprite's logic decides by itself what it shows.
 #pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+class CMapPlot;
 
 // Size of the group's save record.
 #define HOUSESPRITES_RECORD_SIZE 4
@@ -9,18 +15,104 @@
 class CHouseSprites
 {
 public:
+    // The kinds, in the order of the brands.
+    enum Kind
+    {
+        kJob,
+        kState,
+        kUpgrade,
+        kUpgradePart,
+        kWorkers,
+        kConstruct,
+        kDemolish,
+        kPrice,
+        kPrime,
+        kInspected,
+        kPermit,
+        kDonate,
+        kAppeal,
+        kAppealRing,
+        kPaint,
+        kLandscape,
+        kTouch,
+        kLightning,
+        kAni,
+        kRestore,
+        kSmoke,
+        kHarvest,
+        kNumKinds
+    };
+
     CHouseSprites() { Clear(); }
+    // The sprites belong to the engine and to the group that made them: a
+    // copy takes the index alone, and an assigned group keeps its sprites.
+    CHouseSprites(const CHouseSprites& o) : m_nPlotIndex(o.m_nPlotIndex) { ClearBrands(); }
+    CHouseSprites& operator=(const CHouseSprites& o)
+    {
+        m_nPlotIndex = o.m_nPlotIndex;
+        return *this;
+    }
     ~CHouseSprites() { Term(); }
 
-    // False for a negative index.
+    // False for a negative index; otherwise Term, the index, AddSprites.
     bool Init(int nPlotIndex);
-    void Clear() { m_nPlotIndex = -1; }
-    void Term() { Clear(); }
+    // Index -1, every brand 0; removes nothing.
+    void Clear();
+    void Term();
 
     int GetPlotIndex() const { return m_nPlotIndex; }
+    // The town's plot at the index, or null.
+    CMapPlot* GetPlot() const;
+    DWORD GetBrand(int nKind) const;
+    // The sprite id, z and logic of a kind.
+    static DWORD GetSpriteId(int nKind);
+    static int GetSpriteZ(int nKind);
+    static const char* GetLogicName(int nKind);
 
+    // Every kind but permit and harvest, in kind order; the smoke sprite's
+    // result.
+    bool AddSprites();
+    bool RemoveSprites();
+    // One kind: its old sprite removed first; false when no sprite was made.
+    bool AddSprite(int nKind);
+    // By brand, marked for removal after the frame's pass; false for none,
+    // and while the engine is not valid (the brand is kept). The appeal kind
+    // removes its number first.
+    bool RemoveSprite(int nKind);
+
+    bool AddJobSprite() { return AddSprite(kJob); }
+    bool AddStateSprite() { return AddSprite(kState); }
+    bool AddUpgradeSprite() { return AddSprite(kUpgrade); }
+    bool AddUpgradePartSprite() { return AddSprite(kUpgradePart); }
+    bool AddWorkersSprite() { return AddSprite(kWorkers); }
+    bool AddConstructSprite() { return AddSprite(kConstruct); }
+    bool AddDemolishSprite() { return AddSprite(kDemolish); }
+    bool AddPriceSprite() { return AddSprite(kPrice); }
+    bool AddPrimeSprite() { return AddSprite(kPrime); }
+    bool AddInspectedSprite() { return AddSprite(kInspected); }
+    bool AddPermitSprite() { return AddSprite(kPermit); }
+    bool AddDonateSprite() { return AddSprite(kDonate); }
+    bool AddAppealSprite() { return AddSprite(kAppeal); }
+    bool AddAppealRingSprite() { return AddSprite(kAppealRing); }
+    bool AddPaintSprite() { return AddSprite(kPaint); }
+    bool AddLandscapeSprite() { return AddSprite(kLandscape); }
+    bool AddTouchSprite() { return AddSprite(kTouch); }
+    bool AddLightningSprite() { return AddSprite(kLightning); }
+    bool AddAniSprite() { return AddSprite(kAni); }
+    bool AddRestoreSprite() { return AddSprite(kRestore); }
+    bool AddSmokeSprite() { return AddSprite(kSmoke); }
+    bool AddHarvestSprite() { return AddSprite(kHarvest); }
+    bool RemoveAppealSprite() { return RemoveSprite(kAppeal); }
+
+    // The 4-byte record: the plot index. Read takes it alone; Load takes it
+    // and adds the sprites.
     unsigned char* Save(unsigned char* p) const;
+    const unsigned char* Read(const unsigned char* p);
     const unsigned char* Load(const unsigned char* p);
 
+private:
+    void ClearBrands();
+
     int m_nPlotIndex;
+    DWORD m_adwBrands[kNumKinds];
 };

@@ -100,12 +100,16 @@ CMapPlot* CMapMgr::AddPlot(int x, int y, int nPrime)
     if (x <= 0 || y <= 0 || x > PLOT_MAX_COORD || y > PLOT_MAX_COORD ||
         m_nNumPlots >= MAPMGR_MAX_PLOTS)
         return nullptr;
-    CMapPlot* pPlot = &m_aPlots[m_nNumPlots];
-    if (!pPlot->Init(m_nNumPlots, x, y, nPrime))
+    // Counted first: the plot's sprites find it by its index.
+    const int nIndex = m_nNumPlots++;
+    CMapPlot* pPlot = &m_aPlots[nIndex];
+    if (!pPlot->Init(nIndex, x, y, nPrime))
+    {
+        m_nNumPlots--;
         return nullptr;
+    }
     // In the order by index until a layout shuffles it.
-    m_aSequence[m_nNumPlots] = m_nNumPlots;
-    m_nNumPlots++;
+    m_aSequence[nIndex] = nIndex;
     return pPlot;
 }
 
@@ -458,7 +462,10 @@ const unsigned char* CMapMgr::Load(const unsigned char* p)
     for (CMapSprite& sprite : m_aMapSprites)
         sprite.Add(-1);
     for (int i = 0; i < m_nNumPlots; i++)
+    {
+        m_aPlots[i].m_Sprites.AddSprites();
         m_aPlots[i].PlayJobSoundLoop(40);
+    }
     if (CMapPlot* pSelected = GetPlotAtIndex(m_nSelectedPlot))
         pSelected->PlayJobSoundLoop(100);
     AddSelectionSprite();

@@ -697,7 +697,7 @@ const unsigned char* CMapPlot::Read(const unsigned char* p, int nSlot, bool bLiv
     }
     p = plot.m_House.Load(p);
     p = p ? plot.m_Job.Load(p) : nullptr;
-    p = p ? plot.m_Sprites.Load(p) : nullptr;
+    p = p ? plot.m_Sprites.Read(p) : nullptr;
     if (!p)
         return nullptr;
     if (plot.m_House.GetPlotIndex() != -1 &&
@@ -716,6 +716,9 @@ const unsigned char* CMapPlot::Load(const unsigned char* p, int nSlot, bool bLiv
 {
     p = Read(p, nSlot, bLive);
     if (p)
+    {
+        m_Sprites.AddSprites();
         PlayJobSoundLoop(40);
+    }
     return p;
 }

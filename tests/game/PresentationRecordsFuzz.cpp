@@ -1,7 +1,7 @@
 // The presentation's save records: the first byte picks the record (0 the
 // ambient track, 1 to 3 the digit numbers of 32 bits, 64 bits and times, 4 a
 // bitmap-font number, 5 the house image sets' theme, 6 the town picture, 7 a
-// map decoration),
+// map decoration, 8 the appeal radius, 9 a plot's sprite group),
 // the rest is the record, cut or padded with zeros to its size. A record
 // that loads saves what it read and loads again.
 #include <cctype>
@@ -12,10 +12,13 @@
 
 #include "game/AmbientMgr.h"
 #include "game/FontNum.h"
+#include "game/RadiusMgr.h"
 #include "game/SpriteNum.h"
+#include "game/town/HouseSprites.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/MapDisplay.h"
 #include "game/town/MapSprite.h"
+#include "platform/PlatBytes.h"
 
 namespace
 {
@@ -122,6 +125,41 @@ void CheckSprite(const CMapSprite& s, const unsigned char* rec)
         std::abort();
 }
 
+// Without a town no plot is found: the centre and touched plots save as
+// none, and a count past 24 is refused.
+void Radius(const uint8_t* data, size_t size)
+{
+    unsigned char rec[RADIUS_RECORD_MAX] = {};
+    std::memcpy(rec, data, size < sizeof(rec) ? size : sizeof(rec));
+    CRadiusMgr radius;
+    const unsigned char* pEnd = radius.LoadRecord(rec, rec + sizeof(rec));
+    const int nCount = static_cast<int>(plat::GetLe32(rec + 16));
+    if (!pEnd)
+    {
+        if (nCount >= 0 && nCount <= RADIUS_MAX_TOUCHED)
+            std::abort();
+        return;
+    }
+    if (pEnd != rec + RADIUS_RECORD_HEAD + 4 * nCount || radius.IsActivated())
+        std::abort();
+    unsigned char saved[RADIUS_RECORD_MAX], again[RADIUS_RECORD_MAX];
+    unsigned char* pSaved = radius.SaveRecord(saved, saved + sizeof(saved));
+    if (pSaved != saved + (pEnd - rec))
+        std::abort();
+    CRadiusMgr other;
+    if (other.LoadRecord(saved, pSaved) != pSaved ||
+        other.Save(again) != again + (pSaved - saved) ||
+        std::memcmp(saved, again, static_cast<size_t>(pSaved - saved)) != 0)
+        std::abort();
+}
+
+void CheckGroup(const CHouseSprites& g, const unsigned char* rec)
+{
+    const int n = static_cast<int>(plat::GetLe32(rec));
+    if (g.GetPlotIndex() != n || g.GetBrand(CHouseSprites::kJob))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -138,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 5: Record<CHouseImageMgr, HOUSEIMAGE_RECORD_SIZE>(data + 1, size - 1, CheckTheme); break;
     case 6: Record<CMapDisplay, MAPDISPLAY_RECORD_SIZE>(data + 1, size - 1, CheckDisplay); break;
     case 7: Record<CMapSprite, MAPSPRITE_RECORD_SIZE>(data + 1, size - 1, CheckSprite); break;
+    case 8: Radius(data + 1, size - 1); break;
+    case 9: Record<CHouseSprites, HOUSESPRITES_RECORD_SIZE>(data + 1, size - 1, CheckGroup); break;
     default: break;
     }
     return 0;
