@@ -173,7 +173,9 @@ TEST_F(VekHTTPPostServer, PolledPostSendsTheBodyAndReadsTheReply)
     std::string body("name=A\0B&x=\xE9", 12);
     char reply[64];
     EXPECT_EQ(0x30002, p.Post(body.data(), (uint32_t)body.size(), reply, sizeof(reply)));
-    EXPECT_EQ(0x10005, p.Update());
+    // Reading, or already past the reply's opening when the server was quick.
+    int first = p.Update();
+    EXPECT_TRUE(first == 0x10005 || first == 0x10004) << std::hex << first;
     EXPECT_EQ(0x2000c, p.Post("again", reply, sizeof(reply)));
     std::vector<int> seen = Drive(p);
     ASSERT_FALSE(seen.empty());
