@@ -43,6 +43,8 @@
 #include "game/User.h"
 #include "game/UserListState.h"
 #include "game/UserNameState.h"
+#include "game/ScoreNameState.h"
+#include "game/ScoresState.h"
 #include "game/town/HouseData.h"
 #include "kel32/AniMgr.h"
 #include "kel32/ImageMgr.h"
@@ -252,6 +254,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     MessageBoxState_Register();
     UserListState_Register();
     UserNameState_Register();
+    ScoreNameState_Register();
+    ScoresState_Register();
     NetStates_Register();
     MailState_Register();
     GoalMgrView_Register();

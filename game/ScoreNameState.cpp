@@ -1,0 +1,608 @@
+#include "game/ScoreNameState.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsText.h"
+#include "cpp/VekDrawText.h"
+#include "game/GameConfig.h"
+#include "game/GameKel.h"
+#include "game/GameMgr.h"
+#include "game/GameOptions.h"
+#include "game/HighScoreMgr.h"
+#include "game/PlayState.h"
+#include "game/Sounds.h"
+#include "game/StateMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/PageMgr.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekFont/VekText.h"
+#include "lib/VekStd/VekTranslate.h"
+#include "lib/VekStd/VekUtf.h"
+
+int CScoreNameState::s_nHighScoreNameLengthLimit = 128;
+bool CScoreNameState::m_bInIMEComposition = false;
+int g_nLastImePos = 0;
+
+namespace
+{
+
+const char* const kBoxSet = "GAME_MESSAGEBOXES";
+const int kNameBox = 34;
+const int kCheaterBox = 1;
+const int kErrorBox = 12;
+const int kKeyReturn = 13;
+const int kKeyEscape = 27;
+const int kBackspace = 8;
+const uint32_t kCursorPeriod = 250;
+const char kCursor[] = "_";
+
+void LoadBox(int nFrame)
+{
+    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+        if (!pImages->GetImage(kBoxSet, nFrame))
+            pImages->LoadImage(kBoxSet, nFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
+}
+
+void UpperCase(char* p)
+{
+    for (; *p; ++p)
+        *p = (char)std::toupper((unsigned char)*p);
+}
+
+int Length16(const uint16_t* p)
+{
+    int n = 0;
+    while (n < SCORENAME_TEXT_SIZE && p[n])
+        ++n;
+    return n;
+}
+
+CVekGameState* MakeScoreName()
+{
+    return new CScoreNameState;
+}
+
+} // namespace
+
+CScoreNameState::CScoreNameState()
+    : m_nLeadByte(0), m_bCursorShown(false), m_nCursorTime(0), m_bRecordsMode(false),
+      m_bExchangeRunning(false), m_bErrorShown(false), m_bDone(false), m_nWorkingFrame(5),
+      m_nLastWorkingFrameTime(0), m_nExchangeStartTime(0), m_nNextExchange(0), m_bFlipping(true),
+      m_bNoCursor(false)
+{
+    m_sNameUTF8[0] = 0;
+    std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));
+}
+
+CScoreNameState::~CScoreNameState() = default;
+
+bool CScoreNameState::Do(bool bDarken)
+{
+    return PushDialog(SCORENAME_STATE_ID, bDarken);
+}
+
+bool CScoreNameState::ExchangeOff() const
+{
+    return g_bDisableRecordsServerCommunications;
+}
+
+bool CScoreNameState::IsNameEntry() const
+{
+    return !m_bRecordsMode && !m_bErrorShown && !m_bDone;
+}
+
+bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    // 1.
+    m_bDone = m_bCursorShown = m_bExchangeRunning = m_bErrorShown = m_bRecordsMode = false;
+    m_nCursorTime = 0;
+    m_bFlipping = true;
+    g_pLastGameEntry = nullptr;
+    g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+    std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));
+    m_sNameUTF8[0] = 0;
+    m_nLeadByte = 0;
+    // 2. The leaderboard tables hold only what this dialog fetches.
+    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
+    {
+        g_aryHighScoresDaily[i].RemoveAllEntries();
+        g_aryHighScoresAllTime[i].RemoveAllEntries();
+    }
+    // 3.
+    m_nWorkingFrame = 5;
+    m_nLastWorkingFrameTime = 0;
+    m_sBoxSetName[0] = 0;
+    m_sTitleText[0] = m_sBodyText[0] = 0;
+    // 4.
+    s_nHighScoreNameLengthLimit =
+        GetVekInfoInt("BUILD", "SCORE_NAME_MAX_SIZE", s_nHighScoreNameLengthLimit);
+    m_bNoCursor = GetVekInfoBool("BUILD", "disablescorenamecursor", false) ||
+                  GetVekInfoBool("BUILD", "DISABLE_SCORE_NAME_CURSOR", false);
+    m_nEnterCommand = MSGBOX_OK;
+    m_nEscapeCommand = MSGBOX_CANCEL;
+    CVekGameState* pBelow = g_StateMgr.GetSaveState();
+    if (!pBelow || pBelow->GetID() != PLAY_STATE_ID)
+    {
+        // 5. The records use.
+        m_bRecordsMode = true;
+        if (ExchangeOff() || !StartGetHighScoreData())
+        {
+            CBaseState::Init(nId, nFlags, pData, nLen);
+            m_bDone = true;
+            m_bInIMEComposition = false;
+            return true;
+        }
+    }
+    else
+    {
+        // 6. The name entry, or the cheater notice.
+        Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
+        m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
+        m_nButton2 = m_nButton3 = m_nButton4 = 0;
+        if (g_bCheater)
+        {
+            m_nBoxFrame = kCheaterBox;
+            LoadBox(m_nBoxFrame);
+            m_bTitleTextIsImageName = false;
+            m_nTitleFontSize = 20;
+            VekInfoLoadString("NO_HIGH_SCORE_CHEATER_TITLE", m_sTitleText, 253, "");
+            VekInfoLoadString("NO_HIGH_SCORE_CHEATER_BODY", m_sBodyText, 1022, "");
+            if (g_bLanguageIsEnglish)
+            {
+                UpperCase(m_sTitleText);
+                UpperCase(m_sBodyText);
+            }
+        }
+        else
+        {
+            m_nBoxFrame = kNameBox;
+            LoadBox(m_nBoxFrame);
+            const char* pName = g_GameMgr.GetHighScoreDefaultName();
+            VekUtf8CopyCut(m_sNameUTF8, SCORENAME_MAX_BYTES + 2, pName ? pName : "");
+            VekConvertUTF8ToUTF16(m_sNameUTF8, m_wsNameUTF16, SCORENAME_TEXT_SIZE, VEK_UTF_LENIENT);
+            if (!m_bNoCursor)
+            {
+                AppendCursor();
+                m_nCursorTime = g_dwGameTime;
+            }
+        }
+        Setup(nId, nFlags, pData, nLen);
+        if (!g_bLanguageIsEnglish)
+        {
+            m_bFlipping = false;
+            m_MBDraw.UpdateDisplay(true);
+            m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+        }
+    }
+    // 7.
+    m_bInIMEComposition = false;
+    m_nEnterCommand = MSGBOX_OK;
+    m_nEscapeCommand = MSGBOX_CANCEL;
+    return true;
+}
+
+void CScoreNameState::Term()
+{
+    Finish();
+}
+
+void CScoreNameState::AppendCursor()
+{
+    const size_t n = std::strlen(m_sNameUTF8);
+    if (n + 1 < sizeof(m_sNameUTF8))
+    {
+        m_sNameUTF8[n] = kCursor[0];
+        m_sNameUTF8[n + 1] = 0;
+    }
+    m_bCursorShown = true;
+}
+
+void CScoreNameState::RemoveCursor()
+{
+    if (!m_bCursorShown)
+        return;
+    const size_t n = std::strlen(m_sNameUTF8);
+    if (n > 0 && m_sNameUTF8[n - 1] == kCursor[0])
+        m_sNameUTF8[n - 1] = 0;
+    m_bCursorShown = false;
+}
+
+// ---- Frames -------------------------------------------------------------------
+
+bool CScoreNameState::OnUpdate()
+{
+    if (m_bDone)
+    {
+        // Popping ends and deletes this state.
+        g_StateMgr.PopState();
+        return true;
+    }
+    m_GuiMgr.Update();
+    m_GuiMgr.Draw(false);
+    if (m_bRecordsMode)
+    {
+        UpdateGetHighScoreData();
+        if (!m_bRecordsMode && !m_bErrorShown)
+        {
+            g_StateMgr.PopState();
+            return true;
+        }
+    }
+    else if (!m_bErrorShown && !g_bCheater && !m_bNoCursor &&
+             m_nCursorTime + kCursorPeriod < g_dwGameTime && !m_bInIMEComposition)
+    {
+        if (m_bCursorShown)
+            RemoveCursor();
+        else
+            AppendCursor();
+        DrawName(false);
+        m_nCursorTime = g_dwGameTime;
+    }
+    m_MBDraw.UpdateDisplay(false);
+    if (!m_bFlipping)
+        m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+    return false;
+}
+
+// ---- Commands and keys --------------------------------------------------------
+
+void CScoreNameState::Close(int nCommand)
+{
+    if (!m_bFlipping)
+    {
+        m_MBDraw.SetFlipping(true, -1, -1, -1, -1);
+        m_MBDraw.UpdateDisplay(true);
+    }
+    m_nButtonPressed = nCommand;
+    OnUpdate();
+    // Popping ends and deletes this state.
+    g_StateMgr.PopState();
+    PostMessageTVR5(g_hWnd, WM_COMMAND, SCORENAME_CLOSED, (LPARAM)nCommand);
+}
+
+bool CScoreNameState::OnCommand(unsigned short, unsigned long dwId, long)
+{
+    if (m_bDone)
+        return false;
+    switch (dwId)
+    {
+    case MSGBOX_OK:
+        if (!m_bFlipping)
+        {
+            m_MBDraw.SetFlipping(true, -1, -1, -1, -1);
+            m_MBDraw.UpdateDisplay(true);
+        }
+        if (!m_bErrorShown && !m_bRecordsMode && !g_bCheater)
+        {
+            RemoveCursor();
+            m_nCursorTime = g_dwGameTime;
+            Utils_AddScoreName(m_sNameUTF8, false);
+            g_GameMgr.SetHighScoreDefaultName(m_sNameUTF8);
+        }
+        if (m_bRecordsMode)
+        {
+            CancelGetHighScoreData();
+            DisplayComError();
+            return false;
+        }
+        Close(MSGBOX_OK);
+        return true;
+    case MSGBOX_CANCEL:
+        if (m_bRecordsMode)
+        {
+            CancelGetHighScoreData();
+            DisplayComError();
+            return false;
+        }
+        Close(MSGBOX_CANCEL);
+        return true;
+    case SCORENAME_EXCHANGEON:
+        if (!g_bForceDisableInternetHighScores)
+            g_bDisableRecordsServerCommunications = false;
+        return true;
+    case SCORENAME_EXCHANGEOFF:
+        if (!g_bForceDisableInternetHighScores)
+            g_bDisableRecordsServerCommunications = true;
+        return true;
+    default: return false;
+    }
+}
+
+bool CScoreNameState::OnKeyDown(int nKey, long)
+{
+    if (m_bDone)
+        return false;
+    if (nKey == kKeyReturn && !m_bRecordsMode)
+        KeyCommand(MSGBOX_OK);
+    else if (nKey == kKeyEscape)
+        KeyCommand(m_bRecordsMode ? MSGBOX_CANCEL : MSGBOX_OK);
+    return true;
+}
+
+// ---- Characters ---------------------------------------------------------------
+
+bool CScoreNameState::OnChar(int nChar, long lData)
+{
+    if (!g_bLanguageIsEnglish && nChar >= 0 && nChar < 256 && VekGetWindowsVersion() <= 1499)
+    {
+        if (m_nLeadByte)
+        {
+            nChar = m_nLeadByte * 256 + nChar;
+            m_nLeadByte = 0;
+        }
+        else if (nChar > 127)
+        {
+            m_nLeadByte = nChar;
+            return true;
+        }
+    }
+    return HandleUTF16Char((unsigned)nChar, lData);
+}
+
+bool CScoreNameState::OnImeChar(unsigned nChar, long lData)
+{
+    return HandleUTF16Char(nChar, lData);
+}
+
+bool CScoreNameState::OnImeStartComposition(WindowRef, unsigned, long)
+{
+    if (!m_bFlipping)
+        m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+    m_bInIMEComposition = true;
+    g_nLastImePos = 0;
+    if (m_bCursorShown)
+    {
+        RemoveCursor();
+        DrawName(false);
+        m_nCursorTime = g_dwGameTime;
+        m_MBDraw.UpdateDisplay(true);
+        if (!m_bFlipping)
+            m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+        return false;
+    }
+    m_MBDraw.UpdateDisplay(true);
+    return false;
+}
+
+bool CScoreNameState::OnImeEndComposition(WindowRef, unsigned, long)
+{
+    if (!m_bFlipping)
+        m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+    m_MBDraw.UpdateDisplay(true);
+    m_bInIMEComposition = false;
+    return false;
+}
+
+bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
+{
+    // 1.
+    if (m_bRecordsMode || m_bErrorShown || m_bDone || g_bCheater)
+        return false;
+    // 2.
+    uint16_t u = (uint16_t)nUnit;
+    if (g_pTranslateInput)
+        u = g_pTranslateInput->ToUniCode(u);
+    // 3.
+    const int n = Length16(m_wsNameUTF16);
+    uint16_t aWork[SCORENAME_TEXT_SIZE + 1] = {};
+    std::memcpy(aWork, m_wsNameUTF16, sizeof(uint16_t) * (size_t)n);
+    aWork[n] = u;
+    uint32_t aPoints[SCORENAME_TEXT_SIZE + 2] = {};
+    bool bChanged = false;
+    // 4. A high surrogate waits for its pair.
+    const bool bWaiting = u >= 0xD800 && u <= 0xDBFF;
+    if (bWaiting ||
+        !VekConvertUTF16ToUTF32(aWork, aPoints, SCORENAME_TEXT_SIZE + 2, VEK_UTF_LENIENT))
+    {
+        if (n <= SCORENAME_MAX_BYTES && n + 1 < SCORENAME_TEXT_SIZE)
+            m_wsNameUTF16[n] = u;
+    }
+    else
+    {
+        // 5.
+        int nPoints = 0;
+        while (nPoints < SCORENAME_TEXT_SIZE + 1 && aPoints[nPoints])
+            ++nPoints;
+        const uint32_t c = nPoints ? aPoints[nPoints - 1] : 0;
+        bool bAppended = false;
+        if (c == kBackspace)
+        {
+            if (nPoints >= 2)
+            {
+                aPoints[nPoints - 2] = 0;
+                std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));
+                VekConvertUTF32ToUTF16(aPoints, m_wsNameUTF16, SCORENAME_TEXT_SIZE,
+                                       VEK_UTF_LENIENT);
+            }
+            bChanged = true;
+        }
+        else if (c > 31)
+        {
+            if (n <= SCORENAME_MAX_BYTES && n < s_nHighScoreNameLengthLimit &&
+                n + 1 < SCORENAME_TEXT_SIZE)
+            {
+                m_wsNameUTF16[n] = u;
+                bAppended = true;
+            }
+            bChanged = true;
+        }
+        // 6.
+        if (bChanged)
+        {
+            uint32_t aNew[SCORENAME_TEXT_SIZE + 2] = {};
+            char szUtf8[4 * SCORENAME_TEXT_SIZE + 4] = {};
+            const bool bOk =
+                VekConvertUTF16ToUTF32(m_wsNameUTF16, aNew, SCORENAME_TEXT_SIZE + 2,
+                                       VEK_UTF_LENIENT) &&
+                VekConvertUTF32ToUTF8(aNew, szUtf8, (int)sizeof(szUtf8), VEK_UTF_LENIENT);
+            if (bOk && std::strlen(szUtf8) > SCORENAME_MAX_BYTES)
+            {
+                if (bAppended)
+                {
+                    // The unit just appended and, for a pair, its lead.
+                    int k = Length16(m_wsNameUTF16);
+                    m_wsNameUTF16[--k] = 0;
+                    if (k > 0 && u >= 0xDC00 && u <= 0xDFFF && m_wsNameUTF16[k - 1] >= 0xD800 &&
+                        m_wsNameUTF16[k - 1] <= 0xDBFF)
+                        m_wsNameUTF16[k - 1] = 0;
+                }
+                bChanged = false;
+            }
+            else if (bOk)
+            {
+                Vek_StrCopy(m_sNameUTF8, sizeof(m_sNameUTF8), szUtf8);
+                if (m_bCursorShown)
+                    AppendCursor();
+            }
+        }
+    }
+    // 7.
+    if (bChanged)
+    {
+        DrawName(false);
+        if (!g_bLanguageIsEnglish)
+        {
+            RECT rc = {0, 0, 0, 0};
+            m_MBDraw.SetNeedToUpdateDisplay(true, rc);
+        }
+        GameKel_PlaySound("GAME_TICK");
+    }
+    // 8.
+    if (!m_bFlipping)
+    {
+        m_MBDraw.SetFlipping(true, -1, -1, -1, -1);
+        m_MBDraw.UpdateDisplay(true);
+        m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+    }
+    return true;
+}
+
+// ---- Drawing ------------------------------------------------------------------
+
+bool CScoreNameState::BuildBox(bool bFromWorkPage)
+{
+    if (!BuildBoxSetup(bFromWorkPage))
+        return false;
+    SetResetControlBackgrounds(true);
+    if (!m_bRecordsMode && !m_bErrorShown)
+        DrawName(true);
+    return BuildBoxFinish(bFromWorkPage);
+}
+
+void CScoreNameState::DrawName(bool)
+{
+    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
+    CDirectSurf* pSurf = pBack ? pBack->GetSurface() : nullptr;
+    if (!pSurf)
+        return;
+    const int l = m_nBoxLeft, t = m_nBoxTop, w = m_nBoxWidth, h = m_nBoxHeight;
+    if (g_bCheater)
+    {
+        m_MBDraw.DrawColorText(pSurf, m_sTitleText, RECT{l + 50, t + 28, l + w - 50, t + 58},
+                               m_nTitleFontSize + 4, 1, 1, "TAHOMA", &g_VekText, 255, 128, 253, 242,
+                               167);
+        m_MBDraw.DrawText(pSurf, m_sBodyText, RECT{l + 30, t + 50, l + w - 30, t + h - 40},
+                          m_nBodyFontSize, 1, 1, "TAHOMA", &g_VekText, 255, 63);
+    }
+    else
+    {
+        RECT rcField = {l + 80, t + 203, l + 455, t + 232};
+        pSurf->FillRect(&rcField, 0x080808ul);
+        CVekDrawTextVekFontDirSurf r;
+        if (r.Init(pSurf, &g_VekText))
+        {
+            r.SetFont("comic")
+                .SetFontSize(22)
+                .SetTextFormat(DT_SINGLELINE)
+                .SetTextColor(255, 255, 255)
+                .SetTextBkColor(8, 8, 8)
+                .SetTextBkMode(2)
+                .SetShadowOffset(0, 0)
+                .SetTruePositioning(false)
+                .SetClipToRect(true)
+                .SetRect(l + 85, t + 204, l + 453, t + 233);
+            r.Draw(m_sNameUTF8);
+        }
+    }
+    RECT rc = {l, t, l + w, t + h};
+    m_MBDraw.SetNeedToUpdateDisplay(true, rc);
+}
+
+bool CScoreNameState::AddGuiControls()
+{
+    if (m_bRecordsMode)
+        return true;
+    if (m_bErrorShown)
+    {
+        m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
+        m_nBoxHeight -= 48;
+        CMessageBoxState::AddGuiControls();
+        m_nBoxHeight += 48;
+        return true;
+    }
+    m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
+    m_nBoxHeight -= 10;
+    CMessageBoxState::AddGuiControls();
+    m_nBoxHeight += 10;
+    return true;
+}
+
+bool CScoreNameState::OnRePaint(bool)
+{
+    if (m_bDone || !g_Kel.IsValid() || !g_Kel.GetPageMgr())
+        return false;
+    if (CBaseState* pBelow = Below())
+        pBelow->OnRePaint(true);
+    g_Kel.DrawDynamicObjects();
+    BuildBox(true);
+    if (!m_bFlipping)
+    {
+        m_MBDraw.UpdateDisplay(true);
+        m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
+    }
+    return true;
+}
+
+// ---- The exchange -------------------------------------------------------------
+
+bool CScoreNameState::StartGetHighScoreData()
+{
+    // The exchange is not built: nothing to start.
+    return false;
+}
+
+bool CScoreNameState::UpdateGetHighScoreData()
+{
+    m_bRecordsMode = m_bExchangeRunning = false;
+    return false;
+}
+
+bool CScoreNameState::CancelGetHighScoreData()
+{
+    if (!m_bExchangeRunning)
+        return false;
+    m_bExchangeRunning = false;
+    return true;
+}
+
+void CScoreNameState::DisplayComError()
+{
+    m_bRecordsMode = false;
+    m_bErrorShown = true;
+    m_nBoxFrame = kErrorBox;
+    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
+    LoadBox(m_nBoxFrame);
+    Sounds_WorkingDialog();
+    BuildBox(false);
+}
+
+void ScoreNameState_Register()
+{
+    CStateMgr::SetCreateFn(SCORENAME_STATE_ID, MakeScoreName);
+}

@@ -1,0 +1,93 @@
+// The score name entry (state 8, "SCORENAME"), a dialog over the screen
+// beneath. Over the play state at the end of an endless game the player
+// types the name under which the game enters its local table, or after a
+// cheat reads why it does not; from the title screen and the endless select
+// it is the records exchange, which with the exchange off has nothing to do
+// and closes at its first frame. Whoever opened it then sets the table
+// screen.
+#pragma once
+
+#include <cstdint>
+
+#include "game/MessageBoxState.h"
+
+#define SCORENAME_STATE_ID 8
+#define SCORENAME_EXCHANGEON 42099
+#define SCORENAME_EXCHANGEOFF 42100
+// Posted with the closing command as its parameter.
+#define SCORENAME_CLOSED 42066
+#define SCORENAME_TEXT_SIZE 130
+#define SCORENAME_MAX_BYTES 127
+
+class CScoreNameState : public CMessageBoxState
+{
+public:
+    CScoreNameState();
+    ~CScoreNameState() override;
+
+    // Nothing while a dialog is up; else pushes state 8.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    void Term() override;
+    bool OnUpdate() override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnChar(int nChar, long lData) override;
+    bool OnImeChar(unsigned nChar, long lData) override;
+    bool OnUniChar(unsigned, long) override { return false; }
+    bool OnImeComposition(WindowRef, unsigned, long) override { return false; }
+    bool OnImeStartComposition(WindowRef window, unsigned nChar, long lData) override;
+    bool OnImeEndComposition(WindowRef window, unsigned nChar, long lData) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnRePaint(bool bFlag) override;
+    bool AddGuiControls() override;
+    bool BuildBox(bool bFromWorkPage) override;
+
+    // One edit of the name; false when the dialog takes no characters.
+    bool HandleUTF16Char(unsigned nUnit, long lData);
+    void DrawName(bool bToScratch);
+
+    // The name as drawn (with the cursor while it shows) and as edited.
+    const char* GetNameUTF8() const { return m_sNameUTF8; }
+    const uint16_t* GetNameUTF16() const { return m_wsNameUTF16; }
+    bool IsCursorShown() const { return m_bCursorShown; }
+    bool IsDone() const { return m_bDone; }
+    bool IsRecordsMode() const { return m_bRecordsMode; }
+
+    // The most UTF-16 units a typed name may have ([BUILD]
+    // "SCORE_NAME_MAX_SIZE" on each entry).
+    static int s_nHighScoreNameLengthLimit;
+    static bool m_bInIMEComposition;
+
+private:
+    bool IsNameEntry() const;
+    bool ExchangeOff() const;
+    void RemoveCursor();
+    void AppendCursor();
+    void Close(int nCommand);
+    // The exchange: off in this game, so nothing ever runs.
+    bool StartGetHighScoreData();
+    bool UpdateGetHighScoreData();
+    bool CancelGetHighScoreData();
+    void DisplayComError();
+
+    char m_sNameUTF8[SCORENAME_TEXT_SIZE];
+    uint16_t m_wsNameUTF16[SCORENAME_TEXT_SIZE];
+    int m_nLeadByte;
+    bool m_bCursorShown;
+    uint32_t m_nCursorTime;
+    bool m_bRecordsMode;
+    bool m_bExchangeRunning;
+    bool m_bErrorShown;
+    bool m_bDone;
+    int m_nWorkingFrame;
+    int64_t m_nLastWorkingFrameTime;
+    int64_t m_nExchangeStartTime;
+    int m_nNextExchange;
+    bool m_bFlipping;
+    bool m_bNoCursor;
+};
+
+extern int g_nLastImePos;
+
+void ScoreNameState_Register();
