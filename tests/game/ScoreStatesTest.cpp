@@ -25,6 +25,8 @@
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
+#include "cpp/UtilsText.h"
+#include "lib/VekInfo/VekInfo.h"
 #include "kel32/KelDefs.h"
 #include "lib/VekStd/VekUtf.h"
 #include "platform/window/PlatInput.h"
@@ -327,6 +329,23 @@ TEST_F(ScoresViewTest, TheHighlightedRowAndRowTops)
     EXPECT_EQ(0, CScoresState::CheckLargeTabPos(112, 393));
     EXPECT_EQ(8, CScoresState::CheckLargeTabPos(276, 661));
     EXPECT_EQ(0, CScoresState::CheckLargeTabPos(277, 661));
+}
+
+// Last in the file: the information store keeps its records for the rest of
+// the run.
+TEST_F(ScoreNameTest, TheBuildKeysLimitTheNameAndHideTheCursor)
+{
+    const std::string text = "[BUILD]\nSCORE_NAME_MAX_SIZE=3\nDISABLE_SCORE_NAME_CURSOR=true\n";
+    ASSERT_TRUE(g_VekInfo.LoadFromBuf(text.c_str(), (long)text.size()));
+    CScoreNameState* p = Open();
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(3, CScoreNameState::s_nHighScoreNameLengthLimit);
+    Type(p, {'a', 'b', 'c', 'd'});
+    EXPECT_STREQ("abc", p->GetNameUTF8());
+    g_dwGameTime += 1000;
+    p->OnUpdate();
+    EXPECT_STREQ("abc", p->GetNameUTF8());
+    EXPECT_FALSE(p->IsCursorShown());
 }
 
 } // namespace
