@@ -6,8 +6,10 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
 #include "game/GameConfig.h"
+#include "game/GameMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"
+#include "lib/VekRandom/VekTime.h"
 
 namespace
 {
@@ -32,6 +34,24 @@ CVekNetScores* NewClient()
         return p;
     delete p;
     return nullptr;
+}
+
+bool IsMaker(const CHighScoreEntry& e)
+{
+    return _stricmp(e.GetName(), HIGHSCORE_MAKER_NAME) == 0;
+}
+
+// Still within a day of its game's end (signed).
+bool WithinDay(const CHighScoreEntry& e, int64_t nNow)
+{
+    return e.GetGameEnd() + HIGHSCORE_ONE_DAY >= nNow;
+}
+
+// A client's poll that ended badly.
+bool IsFailure(int nResult)
+{
+    return nResult != VekNetScores_Working && nResult != VekNetScores_Done &&
+           nResult != VekNetScores_NotInProgress;
 }
 
 } // namespace
@@ -409,6 +429,213 @@ int CHighScoreMgr::LoadEntries(const char* pFile, const char*)
             Insert(entry);
     }
     return m_nNumEntries;
+}
+
+// ---- The exchange ------------------------------------------------------------------
+
+int CHighScoreMgr::AddPostItems(CVekNetScores& n, bool bDaily, int64_t nNow, int* pLastGameItem,
+                                int* pSubmits)
+{
+    int nItem = 1;
+    *pLastGameItem = 0;
+    for (int i = 0; i < m_nNumEntries; ++i)
+    {
+        CHighScoreEntry& e = m_aryEntries[i];
+        if (IsMaker(e))
+            continue;
+        int nPosts;
+        if (bDaily)
+        {
+            if (!WithinDay(e, nNow))
+            {
+                // Too old for the daily board.
+                e.SetSuccessfulPostsDaily(4);
+                continue;
+            }
+            if (e.GetSuccessfulPostsDaily() > 2)
+                continue;
+            nPosts = e.GetSuccessfulPostsDaily();
+        }
+        else
+        {
+            if (e.GetSuccessfulPostsAllTime() > 2 || e.GetCompletionTime() <= 0)
+                continue;
+            nPosts = e.GetSuccessfulPostsAllTime();
+        }
+        if (g_pLastGameEntry && nPosts == 0 &&
+            std::strcmp(e.GetGameGuid(), g_pLastGameEntry->GetGameGuid()) == 0)
+            *pLastGameItem = nItem;
+        n.AddEntryItem(nItem, "name", e.GetName());
+        n.AddEntryItem(nItem, "completiontime", e.GetCompletionTime());
+        n.AddEntryItem(nItem, "workersemployed", e.GetWorkersEmployed());
+        n.AddEntryItem(nItem, "farmersemployed", e.GetFarmersEmployed());
+        n.AddEntryItem(nItem, "materialsused", e.GetMaterialsUsed());
+        n.AddEntryItem(nItem, "gameguid", e.GetGameGuid());
+        n.AddEntryItem(nItem, "installguid", e.GetInstallGuid());
+        n.AddEntryItem(nItem, "progstart", e.GetProgramStart());
+        n.AddEntryItem(nItem, "gamestart", e.GetGameStart());
+        n.AddEntryItem(nItem, "gameend", e.GetGameEnd());
+        n.AddEntryItem(nItem, "numruns", g_GameMgr.GetNumRuns());
+        n.AddEntryItem(nItem, "numscoresubmits", (*pSubmits)++);
+        ++nItem;
+    }
+    return nItem - 1;
+}
+
+bool CHighScoreMgr::BeginPutEntriesToServer()
+{
+    if (m_bPutInProgress || m_bGetInProgress || !m_pNetScores || !m_pNetScoresAllTime)
+        return false;
+    Utils_LogTrace("CHighScoreMgr::BeginPutEntriesToServer : m_sBoard = %s\n", m_sBoard);
+    const int64_t nNow = (int64_t)Vek_GetSystemTime();
+    int nSubmits = g_GameMgr.GetNumScoreSubmits();
+    int nLastGameItem = 0;
+    char szBoard[128];
+
+    m_pNetScores->RemoveOutputEntries();
+    if (AddPostItems(*m_pNetScores, true, nNow, &nLastGameItem, &nSubmits) > 0)
+    {
+        std::snprintf(szBoard, sizeof(szBoard), "%s%s", m_sBoard, m_sBoard[0] ? "_daily" : "daily");
+        if (m_pNetScores->BeginPutToServer(szBoard, nullptr, 0, nLastGameItem,
+                                           &g_nLastGameDailyRank, 0,
+                                           nullptr) != VekNetScores_Working)
+        {
+            m_pNetScoresAllTime->RemoveOutputEntries();
+            m_bPutInProgress = false;
+            return false;
+        }
+        m_bPutInProgress = true;
+    }
+    m_pNetScoresAllTime->RemoveOutputEntries();
+    if (AddPostItems(*m_pNetScoresAllTime, false, nNow, &nLastGameItem, &nSubmits) > 0)
+    {
+        std::snprintf(szBoard, sizeof(szBoard), "%s%s", m_sBoard,
+                      m_sBoard[0] ? "_alltime" : "alltime");
+        if (m_pNetScoresAllTime->BeginPutToServer(szBoard, nullptr, 0, nLastGameItem,
+                                                  &g_nLastGameAllTimeRank, 0,
+                                                  nullptr) != VekNetScores_Working)
+        {
+            m_pNetScores->CancelServerComm();
+            m_bPutInProgress = false;
+            return false;
+        }
+        m_bPutInProgress = true;
+    }
+    return true;
+}
+
+void CHighScoreMgr::EndPutEntriesToServer()
+{
+    Utils_LogTrace("CHighScoreMgr::EndPutEntriesToServer : m_sBoard = %s\n", m_sBoard);
+    const int64_t nNow = (int64_t)Vek_GetSystemTime();
+    for (int i = 0; i < m_nNumEntries; ++i)
+    {
+        CHighScoreEntry& e = m_aryEntries[i];
+        if (!IsMaker(e) && WithinDay(e, nNow) && e.GetSuccessfulPostsDaily() <= 2)
+        {
+            e.SetSuccessfulPostsDaily(e.GetSuccessfulPostsDaily() + 1);
+            g_GameMgr.IncrementNumScoreSubmits();
+        }
+    }
+    for (int i = 0; i < m_nNumEntries; ++i)
+    {
+        CHighScoreEntry& e = m_aryEntries[i];
+        if (e.GetCompletionTime() > 0 && !IsMaker(e) && e.GetSuccessfulPostsAllTime() <= 2)
+        {
+            e.SetSuccessfulPostsAllTime(e.GetSuccessfulPostsAllTime() + 1);
+            g_GameMgr.IncrementNumScoreSubmits();
+        }
+    }
+    m_bChanged = true;
+    m_bPutInProgress = false;
+}
+
+bool CHighScoreMgr::BeginGetEntriesFromServer()
+{
+    if (m_bPutInProgress || m_bGetInProgress || !m_pNetScores)
+        return false;
+    Utils_LogTrace("CHighScoreMgr::BeginGetEntriesFromServer : m_sBoard = %s\n", m_sBoard);
+    if (m_pNetScores->BeginGetFromServer(m_sBoard, 1, HIGHSCORE_SHOWN_ENTRIES, nullptr, 0, nullptr,
+                                         0, nullptr, 0, nullptr, 0) != VekNetScores_Working)
+    {
+        Utils_LogTrace("CHighScoreMgr::BeginGetEntriesFromServer : BeginGetFromServer failed!\n");
+        return false;
+    }
+    m_bGetInProgress = true;
+    return true;
+}
+
+void CHighScoreMgr::EndGetEntriesFromServer()
+{
+    Utils_LogTrace("CHighScoreMgr::EndGetEntriesFromServer : m_sBoard = %s\n", m_sBoard);
+    RemoveAllEntries();
+    CVekNetScores& n = *m_pNetScores;
+    char szName[HIGHSCORE_NAME_SIZE], szGame[HIGHSCORE_GUID_SIZE], szInstall[HIGHSCORE_GUID_SIZE];
+    for (int k = 1; k <= m_nMaxEntries && !IsFull(); ++k)
+    {
+        n.GetEntryItem(k, "name", szName, sizeof(szName));
+        const int nTime = n.GetEntryItemInt(k, "completiontime", 0);
+        const int nWorkers = n.GetEntryItemInt(k, "workersemployed", 0);
+        const int nFarmers = n.GetEntryItemInt(k, "farmersemployed", 0);
+        const int nMaterials = n.GetEntryItemInt(k, "materialsused", 0);
+        n.GetEntryItem(k, "gameguid", szGame, sizeof(szGame));
+        n.GetEntryItem(k, "installguid", szInstall, sizeof(szInstall));
+        const int64_t nProg = n.GetEntryItemInt64(k, "progstart", 0);
+        const int64_t nStart = n.GetEntryItemInt64(k, "gamestart", 0);
+        const int64_t nEnd = n.GetEntryItemInt64(k, "gameend", 0);
+        if (nTime >= 0)
+            AddEntry(szName, nTime, nWorkers, nFarmers, nMaterials, szGame, szInstall, nProg,
+                     nStart, nEnd, 0, 0);
+    }
+    m_bGetInProgress = false;
+}
+
+int CHighScoreMgr::CommUpdate()
+{
+    if (m_bPutInProgress)
+    {
+        const int a = m_pNetScores->UpdateServerComm();
+        const int b = m_pNetScoresAllTime->UpdateServerComm();
+        if (a == VekNetScores_Working || b == VekNetScores_Working)
+            return 1;
+        EndPutEntriesToServer();
+        const int nResult = (a == VekNetScores_Done || a == VekNetScores_NotInProgress) &&
+                                    (b == VekNetScores_Done || b == VekNetScores_NotInProgress)
+                                ? 2
+                                : 3;
+        // A failed request holds its client until cancelled.
+        if (IsFailure(a))
+            m_pNetScores->CancelServerComm();
+        if (IsFailure(b))
+            m_pNetScoresAllTime->CancelServerComm();
+        return nResult;
+    }
+    if (m_bGetInProgress)
+    {
+        const int a = m_pNetScores->UpdateServerComm();
+        if (a == VekNetScores_Working)
+            return 1;
+        EndGetEntriesFromServer();
+        if (IsFailure(a))
+            m_pNetScores->CancelServerComm();
+        return a == VekNetScores_Done || a == VekNetScores_NotInProgress ? 2 : 3;
+    }
+    return 0;
+}
+
+void CHighScoreMgr::CommCancel()
+{
+    if (m_bPutInProgress)
+    {
+        m_pNetScores->CancelServerComm();
+        m_pNetScoresAllTime->CancelServerComm();
+        m_bPutInProgress = false;
+    }
+    else if (m_bGetInProgress)
+    {
+        m_pNetScores->CancelServerComm();
+        m_bGetInProgress = false;
+    }
 }
 
 // ---- The game's tables ------------------------------------------------------------

@@ -124,16 +124,23 @@ public:
     // The client keeping the table's text (null before Init).
     CVekNetScores* GetNetScores() { return m_pNetScores; }
 
-    // The exchange is not built: nothing is ever running.
-    bool BeginPutEntriesToServer() override { return false; }
-    void EndPutEntriesToServer() { m_bPutInProgress = false; }
-    bool BeginGetEntriesFromServer() override { return false; }
-    void EndGetEntriesFromServer() { m_bGetInProgress = false; }
-    int CommUpdate() override { return 0; }
-    void CommCancel() override {}
+    // The exchange: a post of the table to its daily and all-time boards, a
+    // fetch of places 1 to 20; polled once per frame (0 nothing running, 1
+    // busy, 2 ended well, 3 failed).
+    bool BeginPutEntriesToServer() override;
+    void EndPutEntriesToServer();
+    bool BeginGetEntriesFromServer() override;
+    void EndGetEntriesFromServer();
+    int CommUpdate() override;
+    void CommCancel() override;
+    bool IsPutInProgress() const { return m_bPutInProgress; }
+    bool IsGetInProgress() const { return m_bGetInProgress; }
+    CVekNetScores* GetNetScoresAllTime() { return m_pNetScoresAllTime; }
 
 private:
     bool Insert(const CHighScoreEntry& entry);
+    int AddPostItems(CVekNetScores& n, bool bDaily, int64_t nNow, int* pLastGameItem,
+                     int* pSubmits);
     const char* CacheKey() const { return m_sBoard[0] ? m_sBoard : "scores"; }
 
     CVekNetScores* m_pNetScores;
@@ -148,6 +155,10 @@ private:
     bool m_bChanged;
     std::string m_sRefused;
 };
+
+// One day in 100-ns units; the maker's name, never posted.
+#define HIGHSCORE_ONE_DAY 864000000000LL
+#define HIGHSCORE_MAKER_NAME "Vekorra"
 
 // Cuts a UTF-8 text to at most nMax bytes at a character boundary.
 void HighScore_CutUtf8(char* pText, int nMax);

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <climits>
 #include <string>
 
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekHTTPPost.h"
+#include "lib/VekNet/VekServerPost.h"
 
 namespace
 {
@@ -35,7 +37,9 @@ int64_t ParseInt64(const char* p)
 } // namespace
 
 CVekNetScores::CVekNetScores()
-    : m_nOutputLength(0), m_pQueue(nullptr), m_nFlags(0), m_bInitialized(false)
+    : m_pResult(nullptr), m_nResultSize(0), m_nRankEntry(0), m_nDailyRankEntry(0), m_pRank(nullptr),
+      m_pDailyRank(nullptr), m_pTracker(nullptr), m_bGetInProgress(false), m_nOutputLength(0),
+      m_pQueue(nullptr), m_nFlags(0), m_bInitialized(false)
 {
     m_szDomain[0] = m_szPath[0] = m_szGame[0] = m_szVersion[0] = 0;
     m_szLanguage[0] = m_szRegion[0] = m_szChannelId[0] = m_szPartnerId[0] = 0;
@@ -69,8 +73,9 @@ bool CVekNetScores::Init(CVekServerPost* pQueue, const char* pDomain, const char
         m_pInput.reset(new char[VEKNETSCORES_BUFFER_SIZE]);
         m_pOutput.reset(new char[VEKNETSCORES_BUFFER_SIZE]);
         m_pScramble.reset(new char[VEKNETSCORES_SCRAMBLE_SIZE]);
+        m_pPutReply.reset(new char[VEKNETSCORES_BUFFER_SIZE]);
     }
-    m_pInput[0] = m_pOutput[0] = m_pScramble[0] = 0;
+    m_pInput[0] = m_pOutput[0] = m_pScramble[0] = m_pPutReply[0] = 0;
     m_nOutputLength = 0;
     m_pQueue = pQueue;
     m_nFlags = nFlags;
@@ -91,6 +96,10 @@ bool CVekNetScores::Init(CVekServerPost* pQueue, const char* pDomain, const char
 
 void CVekNetScores::Term()
 {
+    if (m_bInitialized && m_pTracker)
+        CancelServerComm();
+    m_sDataPrefix.clear();
+    m_sData.clear();
     m_bInitialized = false;
     m_pQueue = nullptr;
     m_nOutputLength = 0;
@@ -231,6 +240,11 @@ void CVekNetScores::AppendHeader(const char* pFormat, const char* pBoard)
     std::snprintf(szHeader, sizeof(szHeader), pFormat, m_szGame, pBoard, m_szVersion, m_szRegion,
                   m_szLanguage);
     AppendOutput(szHeader);
+    AppendIds();
+}
+
+void CVekNetScores::AppendIds()
+{
     if (m_szPartnerId[0])
     {
         AppendOutput("&partnerid=");
@@ -288,4 +302,179 @@ void CVekNetScores::SetInput(const char* pText)
 {
     if (m_pInput && pText)
         std::snprintf(m_pInput.get(), VEKNETSCORES_BUFFER_SIZE, "%s", pText);
+}
+
+// ---- The exchange ---------------------------------------------------------------
+
+void CVekNetScores::AppendBinaryData(const char* pPrefix, const void* pData, int nLength)
+{
+    m_sDataPrefix = pPrefix ? pPrefix : "";
+    if (pData && nLength > 0)
+        m_sData.assign(static_cast<const char*>(pData), (size_t)nLength);
+    else
+        m_sData.clear();
+}
+
+void CVekNetScores::KeepResult(char* pResult, int nResultSize, int nRankEntry, int* pRank,
+                               int nDailyRankEntry, int* pDailyRank)
+{
+    m_pResult = pResult;
+    m_nResultSize = nResultSize;
+    if (m_pResult && m_nResultSize > 0)
+        m_pResult[0] = 0;
+    m_nRankEntry = nRankEntry;
+    m_pRank = pRank;
+    m_nDailyRankEntry = nDailyRankEntry;
+    m_pDailyRank = pDailyRank;
+}
+
+int CVekNetScores::QueueFlags() const
+{
+    if (m_nFlags & VEKNETSCORES_RAW)
+        return VEKSERVERPOST_RAW_PAYLOAD | VEKSERVERPOST_RAW_REPLY;
+    if (m_nFlags & VEKNETSCORES_SIMPLEBINARY)
+        return VEKSERVERPOST_SIMPLE_BINARY;
+    return 0;
+}
+
+int CVekNetScores::BeginPutToServer(const char* pBoard, char* pResult, int nResultSize,
+                                    int nRankEntry, int* pRank, int nDailyRankEntry,
+                                    int* pDailyRank)
+{
+    if (!m_bInitialized)
+        return VekNetScores_NotInitialized;
+    if (m_pTracker)
+        return VekNetScores_Busy;
+    if (!pBoard || !pBoard[0])
+        return VekNetScores_BadArgument;
+    if (m_nOutputLength == 0)
+        return VekNetScores_NoItems;
+    KeepResult(pResult, nResultSize, nRankEntry, pRank, nDailyRankEntry, pDailyRank);
+    const int nItems = m_nOutputLength;
+    // At most 1,023 characters.
+    char szHeader[1024];
+    if (std::snprintf(szHeader, sizeof(szHeader),
+                      "action=%s&game=%s&board=%s&version=%s&region=%s&language=%s", "addscores",
+                      m_szGame, pBoard, m_szVersion, m_szRegion, m_szLanguage) < 0)
+        szHeader[0] = 0;
+    AppendOutput(szHeader);
+    AppendIds();
+    std::string payload(m_pOutput.get(), (size_t)m_nOutputLength);
+    if (!m_sData.empty())
+    {
+        if (payload.size() + m_sDataPrefix.size() + m_sData.size() > VEKNETSCORES_BUFFER_SIZE)
+        {
+            m_nOutputLength = nItems;
+            m_pOutput[nItems] = 0;
+            return VekNetScores_TooLong;
+        }
+        payload += m_sDataPrefix;
+        payload += m_sData;
+    }
+    m_pPutReply[0] = 0;
+    CVekServerPostTracker* pTracker = nullptr;
+    if (!m_pQueue->PostBin(m_szDomain, m_szPath, payload.data(), (uint32_t)payload.size(),
+                           QueueFlags(), m_pPutReply.get(), VEKNETSCORES_BUFFER_SIZE, &pTracker, 0,
+                           90, 3, 10))
+    {
+        m_nOutputLength = nItems;
+        m_pOutput[nItems] = 0;
+        return VekNetScores_Refused;
+    }
+    m_pTracker = pTracker;
+    m_bGetInProgress = false;
+    return VekNetScores_Working;
+}
+
+int CVekNetScores::BeginGetFromServer(const char* pBoard, int nFirst, int nLast, char* pResult,
+                                      int nResultSize, int* pRank, int nRankEntry,
+                                      const void* pData, int nDataLength, int* pDailyRank,
+                                      int nDailyRankEntry)
+{
+    if (!m_bInitialized)
+        return VekNetScores_NotInitialized;
+    if (!pBoard || !pBoard[0] || nFirst == 0 || nLast < nFirst)
+        return VekNetScores_BadArgument;
+    // A request still held is given up: its tracker would be lost.
+    if (m_pTracker)
+        return VekNetScores_Busy;
+    KeepResult(pResult, nResultSize, nRankEntry, pRank, nDailyRankEntry, pDailyRank);
+    m_pInput[0] = 0;
+    char szQuery[1024];
+    int n = std::snprintf(szQuery, sizeof(szQuery),
+                          "action=getscores&board=%s&game=%s&version=%s&region=%s&language=%s"
+                          "&start=%i&end=%i",
+                          pBoard, m_szGame, m_szVersion, m_szRegion, m_szLanguage, nFirst, nLast);
+    std::string query(szQuery, n < 0 ? 0 : std::min((size_t)n, sizeof(szQuery) - 1));
+    if (m_szPartnerId[0])
+        query += std::string("&partnerid=") + m_szPartnerId;
+    if (m_szChannelId[0])
+        query += std::string("&channelid=") + m_szChannelId;
+    if (query.size() > 1023)
+        query.resize(1023);
+    CVekServerPostTracker* pTracker = nullptr;
+    bool bQueued;
+    if (pData && nDataLength > 0)
+        bQueued =
+            m_pQueue->PostBin(m_szDomain, m_szPath, pData, (uint32_t)nDataLength, QueueFlags(),
+                              m_pInput.get(), VEKNETSCORES_BUFFER_SIZE, &pTracker, 0, 90, 3, 10);
+    else
+        bQueued = m_pQueue->Post(m_szDomain, m_szPath, query.c_str(), QueueFlags(), m_pInput.get(),
+                                 VEKNETSCORES_BUFFER_SIZE, &pTracker, 0, 90, 3, 10);
+    if (!bQueued)
+        return VekNetScores_Refused;
+    m_pTracker = pTracker;
+    m_bGetInProgress = true;
+    return VekNetScores_Working;
+}
+
+void CVekNetScores::ReadRank(const char* pReply, const char* pName, int nEntry, int* pOut)
+{
+    if (nEntry == 0 || !pOut)
+        return;
+    char szName[64], sz[64];
+    if (nEntry < 0)
+        std::snprintf(szName, sizeof(szName), "%s", pName);
+    else
+        std::snprintf(szName, sizeof(szName), "%s[%i]", pName, nEntry);
+    if (!GetItemFromBuffer(pReply, szName, sz, sizeof(sz)))
+        return;
+    int64_t v = ParseInt64(sz);
+    *pOut = v < INT_MIN || v > INT_MAX ? 0 : (int)v;
+}
+
+int CVekNetScores::UpdateServerComm()
+{
+    if (!m_bInitialized)
+        return VekNetScores_NotInitialized;
+    if (!m_pTracker)
+        return VekNetScores_NotInProgress;
+    switch (m_pQueue->GetState(m_pTracker))
+    {
+    case VekServerPost_Working: return VekNetScores_Working;
+    case VekServerPost_TimedOut: return VekNetScores_Cancelled;
+    case VekServerPost_FailedLate: return VekNetScores_FailedLate;
+    case VekServerPost_FailedSoon: return VekNetScores_FailedSoon;
+    case VekServerPost_Done: break;
+    default: return VekNetScores_Failed;
+    }
+    const char* pReply = m_bGetInProgress ? m_pInput.get() : m_pPutReply.get();
+    ReadRank(pReply, "rank", m_nRankEntry, m_pRank);
+    ReadRank(pReply, "dailyrank", m_nDailyRankEntry, m_pDailyRank);
+    m_pQueue->ReleaseTracker(m_pTracker);
+    m_pTracker = nullptr;
+    RemoveOutputEntries();
+    return VekNetScores_Done;
+}
+
+int CVekNetScores::CancelServerComm()
+{
+    if (!m_bInitialized)
+        return VekNetScores_NotInitialized;
+    if (!m_pTracker)
+        return VekNetScores_NotInProgress;
+    m_pQueue->Cancel(m_pTracker);
+    m_pQueue->ReleaseTracker(m_pTracker);
+    m_pTracker = nullptr;
+    return VekNetScores_Cancelled;
 }

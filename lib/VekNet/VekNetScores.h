@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CVekServerPost;
+class CVekServerPostTracker;
 
 #define VEKNETSCORES_BUFFER_SIZE 262144
 #define VEKNETSCORES_SCRAMBLE_SIZE 786432
@@ -18,6 +20,24 @@ enum VekNetScoresFlags
     VEKNETSCORES_TEXT = 0,
     VEKNETSCORES_RAW = 1,
     VEKNETSCORES_SIMPLEBINARY = 2,
+};
+
+// Results of the exchange operations.
+enum
+{
+    VekNetScores_Working = 1,
+    VekNetScores_Done = 2,
+    VekNetScores_Cancelled = 3,
+    VekNetScores_Failed = 4,
+    VekNetScores_FailedLate = 5,
+    VekNetScores_FailedSoon = 6,
+    VekNetScores_NotInitialized = 7,
+    VekNetScores_BadArgument = 8,
+    VekNetScores_Refused = 11,
+    VekNetScores_Busy = 12,
+    VekNetScores_NoItems = 13,
+    VekNetScores_NotInProgress = 14,
+    VekNetScores_TooLong = 15,
 };
 
 class CVekNetScores
@@ -42,6 +62,25 @@ public:
     bool AddEntryItem(int nEntry, const char* pName, int nValue);
     bool AddEntryItem(int nEntry, const char* pName, int64_t nValue);
     bool AddEntryItem(int nEntry, const char* pName, bool bValue);
+
+    // Replaces the data sent behind the items (a missing prefix or data
+    // clears that piece).
+    void AppendBinaryData(const char* pPrefix, const void* pData, int nLength);
+    // A put of the output's items to the board, or a get of entries nFirst
+    // to nLast: a result code (1 started). The reply's "rank" item of entry
+    // nRankEntry (the unnumbered one when below 0; none when 0) goes to
+    // *pRank, "dailyrank" likewise.
+    int BeginPutToServer(const char* pBoard, char* pResult, int nResultSize, int nRankEntry,
+                         int* pRank, int nDailyRankEntry, int* pDailyRank);
+    int BeginGetFromServer(const char* pBoard, int nFirst, int nLast, char* pResult,
+                           int nResultSize, int* pRank, int nRankEntry, const void* pData,
+                           int nDataLength, int* pDailyRank, int nDailyRankEntry);
+    // 1 working, 2 done (the reply read), 14 nothing in progress, else a
+    // failure: the client stays busy until cancelled.
+    int UpdateServerComm();
+    int CancelServerComm();
+    bool IsBusy() const { return m_pTracker != nullptr; }
+    const char* GetPutReply() const { return m_pPutReply ? m_pPutReply.get() : ""; }
 
     bool GetEntryItem(int nEntry, const char* pName, char* pOut, int nOutSize);
     bool GetEntryItemBool(int nEntry, const char* pName, bool bDefault);
@@ -69,6 +108,23 @@ private:
     bool AddItemText(int nEntry, const char* pName, const char* pValue);
     void AppendOutput(const char* pText);
     void AppendHeader(const char* pFormat, const char* pBoard);
+    void AppendIds();
+    void KeepResult(char* pResult, int nResultSize, int nRankEntry, int* pRank, int nDailyRankEntry,
+                    int* pDailyRank);
+    int QueueFlags() const;
+    void ReadRank(const char* pReply, const char* pName, int nEntry, int* pOut);
+
+    char* m_pResult;
+    int m_nResultSize;
+    int m_nRankEntry;
+    int m_nDailyRankEntry;
+    int* m_pRank;
+    int* m_pDailyRank;
+    std::unique_ptr<char[]> m_pPutReply;
+    CVekServerPostTracker* m_pTracker;
+    bool m_bGetInProgress;
+    std::string m_sDataPrefix;
+    std::string m_sData;
 
     std::unique_ptr<char[]> m_pInput;
     std::unique_ptr<char[]> m_pOutput;

@@ -19,6 +19,7 @@ the path's last part (query ignored):
   /truncated   announces 100 bytes, sends 10 and closes
   /big/N       N bytes of "x" (at most 8 MiB)
   /VekMarrowbyServlet/...  the bytes of DIR/update.reply, else "retval=ok"
+  /VekLeaderBoard1Servlet/...  the bytes of DIR/scores.reply, else "retval=ok"
   /lobby       a multi-player lobby: the messages behind "&data=" in the body
                (wire form: int16 length = data + 6, int16 type, int16 second
                value, int16 first value, data; little-endian) echoed behind
@@ -222,6 +223,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif head == "VekMarrowbyServlet":
             try:
                 with open(os.path.join(ROOT, "update.reply"), "rb") as f:
+                    self.reply(200, f.read())
+            except OSError:
+                self.reply(200, b"retval=ok")
+        elif head == "VekLeaderBoard1Servlet":
+            try:
+                with open(os.path.join(ROOT, "scores.reply"), "rb") as f:
                     self.reply(200, f.read())
             except OSError:
                 self.reply(200, b"retval=ok")
