@@ -72,8 +72,7 @@ CVekGameState* MakeScoreName()
 CScoreNameState::CScoreNameState()
     : m_nLeadByte(0), m_bCursorShown(false), m_nCursorTime(0), m_bRecordsMode(false),
       m_bExchangeRunning(false), m_bErrorShown(false), m_bDone(false), m_nWorkingFrame(5),
-      m_nLastWorkingFrameTime(0), m_nExchangeStartTime(0), m_nNextExchange(0), m_bFlipping(true),
-      m_bNoCursor(false)
+      m_nLastWorkingFrameTime(0), m_bFlipping(true), m_bNoCursor(false)
 {
     m_sNameUTF8[0] = 0;
     std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));

@@ -82,8 +82,6 @@ private:
     bool m_bDone;
     int m_nWorkingFrame;
     int64_t m_nLastWorkingFrameTime;
-    int64_t m_nExchangeStartTime;
-    int m_nNextExchange;
     bool m_bFlipping;
     bool m_bNoCursor;
 };
