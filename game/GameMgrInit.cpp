@@ -31,6 +31,8 @@
 #include "game/GeneralLogics.h"
 #include "game/LevelState.h"
 #include "game/TitleState.h"
+#include "game/TopLogics.h"
+#include "game/LevelLogics.h"
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
 #include "game/Logics.h"
@@ -264,6 +266,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Effects_Register();
     Person_Register();
     PlayState_Register();
+    TopLogics_Register();
+    LevelLogics_Register();
     LevelState_Register();
     TitleState_Register();
     ClearQueue();

@@ -13,6 +13,7 @@
 #include "game/PlayState.h"
 #include "game/RadiusMgr.h"
 #include "game/SignMgr.h"
+#include "game/TopBar.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
@@ -42,13 +43,12 @@ void Record(const char* pFormat, ...)
     va_end(args);
 }
 
-CTopBarStandIn s_TopBar;
 CTalkTesterStandIn s_TalkTester;
 CTipsStandIn s_Tips;
 CEffectsStandIn s_Effects;
 
-PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &s_TopBar,     &g_Person, &g_Worker,
-                               &g_TalkMgr,     &s_TalkTester, &s_Tips,   &Sign_PlaySigns(),
+PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person, &g_Worker,
+                               &g_TalkMgr,     &s_TalkTester,        &s_Tips,   &Sign_PlaySigns(),
                                &s_Effects,     &g_RadiusMgr};
 
 template <class T>
@@ -91,12 +91,6 @@ void Play_SetNeighbours(const PlayNeighbours& n)
 CTipsStandIn& StandIn_Tips()
 {
     return s_Tips;
-}
-
-bool CTopBarStandIn::Init(int nPlayMode)
-{
-    Record("topbar Init %d", nPlayMode);
-    return true;
 }
 
 bool CTipsStandIn::Init()

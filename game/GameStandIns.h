@@ -20,16 +20,6 @@ void Vek_Trace(const char* pFormat, ...)
 
 // The play screen's neighbours until they are built: each records its calls
 // (g_pfnPlayNeighbourTrace) and answers from its own small state.
-class CTopBarStandIn : public CPlayTopBar
-{
-public:
-    bool Init(int nPlayMode) override;
-    void Term() override {}
-    void Update() override {}
-    void Draw() override {}
-    void SetDirty() override {}
-};
-
 class CTalkTesterStandIn : public CPlayTalkTester
 {
 public:

@@ -7,6 +7,7 @@
 #include "game/GoalMgr.h"
 #include "game/MailMgr.h"
 #include "game/PlayNeighbours.h"
+#include "game/PlayState.h"
 #include "game/Sounds.h"
 #include "game/User.h"
 #include "platform/window/PlatInput.h"
@@ -60,6 +61,19 @@ void CGameTownServices::BarDoSplashAni(int x, int y, const char* pSuffix)
 void CGameTownServices::BarDoTabFlash(int nTab)
 {
     g_Bar.DoTabFlash(g_Bar.GetTab(nTab));
+}
+
+// The top bar lives only while the play screen does.
+void CGameTownServices::TopBarSetDirty()
+{
+    if (g_pPlayState)
+        PlayTopBar().SetDirty();
+}
+
+void CGameTownServices::TopBarDraw()
+{
+    if (g_pPlayState)
+        PlayTopBar().Draw();
 }
 
 bool CGameTownServices::IsTutorialActive()

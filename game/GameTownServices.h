@@ -18,6 +18,8 @@ public:
     bool BarGetTabHeader(int nTab, int& x, int& y) override;
     void BarDoSplashAni(int x, int y, const char* pSuffix) override;
     void BarDoTabFlash(int nTab) override;
+    void TopBarSetDirty() override;
+    void TopBarDraw() override;
     bool IsTutorialActive() override;
     long long GetProfileCareerEarnings() override;
     bool ExistRain() override;

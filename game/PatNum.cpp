@@ -9,7 +9,11 @@
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
+#include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/Sprite.h"
+#include "cpp/UtilsSprites.h"
+#include "platform/PlatBytes.h"
 
 namespace
 {
@@ -142,7 +146,15 @@ bool CPatNum::Draw()
         DrawOldStyle();
         return true;
     }
-    // The number's text, bounded to its buffer whatever the field width.
+    char szText[80];
+    const size_t nLen = FormatText(szText, sizeof(szText));
+    Place(szText, nLen, [this](int x, int y, char c) { Tile(x, y, ImageForChar(c)); });
+    return true;
+}
+
+size_t CPatNum::FormatText(char* pText, size_t nSize) const
+{
+    // Bounded whatever the field width.
     char szNum[64];
     if (m_nFlags & PATNUM_COMMAS)
         Utils_FormatNumberStringWithCommas(szNum, m_nNumber, ",");
@@ -150,26 +162,122 @@ bool CPatNum::Draw()
         std::snprintf(szNum, sizeof(szNum), "%*i", m_nDigits, m_nNumber);
     else
         std::snprintf(szNum, sizeof(szNum), "%i", m_nNumber);
-    char szText[80];
-    std::snprintf(szText, sizeof(szText), "%s%s%s", (m_nFlags & PATNUM_PREFIX) ? "P" : "", szNum,
+    std::snprintf(pText, nSize, "%s%s%s", (m_nFlags & PATNUM_PREFIX) ? "P" : "", szNum,
                   (m_nFlags & PATNUM_SUFFIX) ? "S" : "");
-    const size_t nLen = std::strlen(szText);
+    return std::strlen(pText);
+}
+
+template <class F>
+void CPatNum::Place(const char* pText, size_t nLen, F pfn) const
+{
     if (!nLen)
-        return true;
+        return;
     // Images are placed by their centres.
     int x = m_x;
-    const int nTotal = CalcImageWidthForString(szText);
+    const int nTotal = CalcImageWidthForString(pText);
     if (m_nFlags & PATNUM_CENTRE)
-        x = x - nTotal / 2 + CalcImageWidthForChar(szText[0]) / 2;
+        x = x - nTotal / 2 + CalcImageWidthForChar(pText[0]) / 2;
     else if (m_nFlags & PATNUM_RIGHT)
-        x = x - nTotal + CalcImageWidthForChar(szText[nLen - 1]);
+        x = x - nTotal + CalcImageWidthForChar(pText[nLen - 1]);
     for (size_t i = 0; i < nLen; ++i)
     {
-        Tile(x, m_y, ImageForChar(szText[i]));
+        pfn(x, m_y, pText[i]);
         if (i + 1 < nLen)
-            x += CalcImageWidthForChar(szText[i]) / 2 + CalcImageWidthForChar(szText[i + 1]) / 2;
+            x += CalcImageWidthForChar(pText[i]) / 2 + CalcImageWidthForChar(pText[i + 1]) / 2;
     }
+}
+
+bool CPatNum::Erase()
+{
+    if (m_nFlags & PATNUM_NOBLANKS)
+        return true;
+    if (m_pEraseImage)
+        g_Kel.GetFixedMgr()->AddTile(m_xErase, m_yErase, m_pEraseImage, 0);
+    else if (m_nFlags & PATNUM_OLDSTYLE)
+        for (int i = 0, x = m_x; i < m_nDigits; ++i, x += m_nDigitWidth)
+            Tile(x, m_y, kBlankImage);
     return true;
+}
+
+bool CPatNum::AddDigitSplash(const char* pText, int nDepth)
+{
+    if (!pText)
+        return false;
+    if (m_nFlags & PATNUM_HIDDEN)
+        return true;
+    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    if (!pMgr)
+        return true;
+    char szText[80];
+    const size_t nLen = FormatText(szText, sizeof(szText));
+    Place(szText, nLen,
+          [pMgr, nDepth](int x, int y, char)
+          {
+              CSprite* p =
+                  pMgr->AddSprite(PATNUM_SPLASH_ID, x, y, nDepth, "AniAlphaForwardLogic", 0);
+              if (!p)
+                  return;
+              p->SetImage("GAME_SPLASH", 0);
+              p->SetAni("GAME_FORWARD50", 0);
+              Utils_UpdateSpriteLogicFunction(p);
+          });
+    return true;
+}
+
+bool CPatNum::SetImageSet(const char* pName)
+{
+    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageSet* pSet = pImages && pName ? pImages->GetImageSet(pName) : nullptr;
+    if (!pSet)
+        return false;
+    m_pImageSet = pSet;
+    return true;
+}
+
+unsigned char* CPatNum::Save(unsigned char* p) const
+{
+    if (!p)
+        return nullptr;
+    const int aWords[12] = {m_nFlags, m_nNumber,     m_nDigitWidth,  m_x,
+                            m_y,      m_nDigits,     m_nSpacing,     m_xErase,
+                            m_yErase, m_nCommaImage, m_nSuffixImage, m_nPrefixImage};
+    for (int i = 0; i < 12; ++i)
+        plat::SetLe32(p + 4 * i, (uint32_t)aWords[i]);
+    unsigned char* pName = p + 48;
+    std::memset(pName, 0, PATNUM_NAME_SIZE);
+    if (m_pImageSet && m_pImageSet->GetName())
+    {
+        const size_t n = std::strlen(m_pImageSet->GetName());
+        std::memcpy(pName, m_pImageSet->GetName(), n < PATNUM_NAME_SIZE ? n : PATNUM_NAME_SIZE - 1);
+    }
+    return p + PATNUM_RECORD_SIZE;
+}
+
+unsigned char* CPatNum::Load(unsigned char* p)
+{
+    if (!p)
+        return nullptr;
+    int a[12];
+    for (int i = 0; i < 12; ++i)
+        a[i] = (int)plat::GetLe32(p + 4 * i);
+    const char* pName = reinterpret_cast<const char*>(p + 48);
+    if (!std::memchr(pName, 0, PATNUM_NAME_SIZE) || a[5] < 0 || a[5] > PATNUM_MAX_DIGITS)
+        return nullptr;
+    m_nFlags = a[0];
+    m_nNumber = a[1];
+    m_nDigitWidth = a[2];
+    m_x = a[3];
+    m_y = a[4];
+    m_nDigits = a[5];
+    m_nSpacing = a[6];
+    m_xErase = a[7];
+    m_yErase = a[8];
+    m_nCommaImage = a[9];
+    m_nSuffixImage = a[10];
+    m_nPrefixImage = a[11];
+    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    m_pImageSet = pName[0] && pImages ? pImages->GetImageSet(pName) : nullptr;
+    return p + PATNUM_RECORD_SIZE;
 }
 
 // Digits from the left edge; blank tiles (image 10) fill the field unless

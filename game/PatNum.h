@@ -3,6 +3,8 @@
 // prefix "P" (and, in the older style, 10 the blank tile).
 #pragma once
 
+#include <cstddef>
+
 class CImage;
 class CImageSet;
 
@@ -15,6 +17,12 @@ class CImageSet;
 #define PATNUM_SUFFIX 64
 #define PATNUM_PREFIX 128
 #define PATNUM_OLDSTYLE 4096
+
+#define PATNUM_RECORD_SIZE 176
+#define PATNUM_NAME_SIZE 128
+// A field of at most this many characters loads.
+#define PATNUM_MAX_DIGITS 32
+#define PATNUM_SPLASH_ID 2401
 
 class CPatNum
 {
@@ -34,10 +42,28 @@ public:
     void SetSpacing(int n) { m_nSpacing = n; }
     // The erase image (index of the named set) drawn before the number.
     bool SetEraseInfo(int x, int y, const char* pImageSet, int nIndex);
+    bool ExistEraseInfo() const { return m_pEraseImage != nullptr; }
+    // The named set of the game's engine (false when missing), or the set
+    // itself; the digit width stays.
+    bool SetImageSet(const char* pName);
+    void SetImageSet(CImageSet* pSet) { m_pImageSet = pSet; }
+    int GetDrawX() const { return m_x; }
+    int GetDrawY() const { return m_y; }
 
     int CalcImageWidthForChar(char c) const;
     int CalcImageWidthForString(const char* pText) const;
     bool Draw();
+    // The erase tile, or in the older style the field's blank tiles; true.
+    bool Erase();
+    // A splash sprite (2401) on each character of the number, placed as
+    // Draw places them; false for a null text.
+    bool AddDigitSplash(const char* pText, int nDepth);
+
+    // The 176-byte record: twelve words, then the set's name in 128 bytes.
+    // Load refuses a name that does not end within them and a field wider
+    // than 32 characters (null, nothing changed); it keeps the erase image.
+    unsigned char* Save(unsigned char* p) const;
+    unsigned char* Load(unsigned char* p);
 
     CImageSet* GetImageSet() const { return m_pImageSet; }
     int IsFlagSet(int nMask) const { return m_nFlags & nMask; }
@@ -49,6 +75,11 @@ private:
     // A tile of the image (nothing for a missing image).
     void Tile(int x, int y, int nIndex) const;
     void DrawOldStyle();
+    // The number's text as Draw shows it (not the older style); its length.
+    size_t FormatText(char* pText, size_t nSize) const;
+    // Calls pfn at each character's centre, as Draw places them.
+    template <class F>
+    void Place(const char* pText, size_t nLen, F pfn) const;
 
     int m_nFlags;
     int m_nNumber;

@@ -3,6 +3,7 @@
 // drives it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
@@ -19,6 +20,7 @@
 #include "kel32/Logic.h"
 #include "kel32/LogicMgr.h"
 #include "kel32/Sprite.h"
+#include "platform/PlatBytes.h"
 #include "platform/window/PlatInput.h"
 
 namespace
@@ -127,6 +129,109 @@ TEST_F(PatNums, RedrawsOnlyOnChangeOrForce)
     n.Clear();
     EXPECT_TRUE(n.SetNumber(5, false));
     EXPECT_EQ("", Tiles());
+}
+
+// Erasing: the erase tile, else the older style's blanks from x, nothing
+// with flag 1.
+TEST_F(PatNums, Erase)
+{
+    CPatNum n;
+    ASSERT_TRUE(n.Init("PATS", 100, 50, 3, PATNUM_OLDSTYLE));
+    EXPECT_TRUE(n.Erase());
+    EXPECT_EQ("10@100 10@106 10@112", Tiles());
+    ASSERT_TRUE(n.Init("PATS", 100, 50, 3, 0));
+    EXPECT_TRUE(n.Erase());
+    EXPECT_EQ("", Tiles());
+    ASSERT_TRUE(n.SetEraseInfo(90, 40, "ERASE", 0));
+    EXPECT_TRUE(n.ExistEraseInfo());
+    EXPECT_TRUE(n.Erase());
+    EXPECT_EQ("E@90", Tiles());
+    ASSERT_TRUE(n.Init("PATS", 100, 50, 3, PATNUM_OLDSTYLE | PATNUM_NOBLANKS));
+    EXPECT_TRUE(n.Erase());
+    EXPECT_EQ("", Tiles());
+}
+
+int Idle(CDynamic*)
+{
+    return 0;
+}
+
+// A splash sprite on each character where Draw puts its tile; nothing while
+// hidden; a null text refused.
+TEST_F(PatNums, DigitSplash)
+{
+    g_Kel.GetLogicMgr()->AddLogic(&Idle, "AniAlphaForwardLogic", 0);
+    CPatNum n;
+    ASSERT_TRUE(n.Init("PATS", 100, 50, 0, PATNUM_CENTRE | PATNUM_PREFIX));
+    n.SetNumber(42, false);
+    const std::string tiles = Tiles();
+    EXPECT_FALSE(n.AddDigitSplash(nullptr, 7));
+    EXPECT_TRUE(n.AddDigitSplash("", 7));
+    std::string at;
+    CDynamicWalk walk(g_Kel.GetDynamicMgr());
+    while (CDynamic* d = walk.Next())
+        if (d->GetID() == PATNUM_SPLASH_ID)
+        {
+            EXPECT_EQ(7, d->GetZ());
+            EXPECT_EQ(50, d->GetY());
+            at += (at.empty() ? "@" : " @") + std::to_string(d->GetX());
+        }
+    EXPECT_EQ("12@91 4@100 2@109", tiles);
+    EXPECT_EQ("@91 @100 @109", at);
+    CPatNum hidden;
+    ASSERT_TRUE(hidden.Init("PATS", 0, 0, 0, PATNUM_HIDDEN));
+    EXPECT_TRUE(hidden.AddDigitSplash("", 7));
+    EXPECT_EQ(3, g_Kel.GetDynamicMgr()->GetNumIDs(PATNUM_SPLASH_ID));
+}
+
+// The 176-byte record round-trips with its set by name and keeps the erase
+// image; an unterminated name or a field outside 0-32 is refused.
+TEST_F(PatNums, Record)
+{
+    CPatNum n;
+    ASSERT_TRUE(n.Init("PATS", 100, 50, 4, PATNUM_RIGHT | PATNUM_ZEROS));
+    n.SetSpacing(2);
+    n.SetNumber(37, false);
+    Tiles();
+    unsigned char rec[PATNUM_RECORD_SIZE];
+    EXPECT_EQ(nullptr, n.Save(nullptr));
+    ASSERT_EQ(rec + PATNUM_RECORD_SIZE, n.Save(rec));
+    EXPECT_STREQ("PATS", reinterpret_cast<const char*>(rec + 48));
+    CPatNum m;
+    ASSERT_TRUE(m.SetEraseInfo(90, 40, "ERASE", 0));
+    ASSERT_EQ(rec + PATNUM_RECORD_SIZE, m.Load(rec));
+    EXPECT_TRUE(m.ExistEraseInfo());
+    EXPECT_EQ(g_Kel.GetImageMgr()->GetImageSet("PATS"), m.GetImageSet());
+    EXPECT_EQ(37, m.GetNumber());
+    EXPECT_EQ(100, m.GetDrawX());
+    unsigned char again[PATNUM_RECORD_SIZE];
+    ASSERT_EQ(again + PATNUM_RECORD_SIZE, m.Save(again));
+    EXPECT_EQ(0, std::memcmp(rec, again, sizeof(rec)));
+    // The erase position came from the record, the image stayed.
+    EXPECT_TRUE(m.SetNumber(5, false));
+    EXPECT_EQ("E@0 0@76 0@84 0@92 5@102", Tiles());
+
+    unsigned char bad[PATNUM_RECORD_SIZE];
+    std::memcpy(bad, rec, sizeof(bad));
+    std::memset(bad + 48, 'A', PATNUM_NAME_SIZE);
+    EXPECT_EQ(nullptr, m.Load(bad));
+    for (uint32_t digits : {33u, 0xFFFFFFFFu, 1000000u})
+    {
+        std::memcpy(bad, rec, sizeof(bad));
+        plat::SetLe32(bad + 20, digits);
+        EXPECT_EQ(nullptr, m.Load(bad)) << digits;
+    }
+    EXPECT_EQ(5, m.GetNumber());
+    // An empty or unknown name loads without a set.
+    std::memcpy(bad, rec, sizeof(bad));
+    std::memset(bad + 48, 0, PATNUM_NAME_SIZE);
+    plat::SetLe32(bad + 20, 32);
+    EXPECT_EQ(bad + PATNUM_RECORD_SIZE, m.Load(bad));
+    EXPECT_EQ(nullptr, m.GetImageSet());
+    EXPECT_FALSE(m.Draw());
+    EXPECT_TRUE(m.SetImageSet("PATS"));
+    EXPECT_FALSE(m.SetImageSet("NONE"));
+    EXPECT_EQ(g_Kel.GetImageMgr()->GetImageSet("PATS"), m.GetImageSet());
 }
 
 // The counter logic on a sprite: hidden while it waits for its window, then

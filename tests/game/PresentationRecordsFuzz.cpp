@@ -1,7 +1,9 @@
 // The presentation's save records: the first byte picks the record (0 the
 // ambient track, 1 to 3 the digit numbers of 32 bits, 64 bits and times, 4 a
 // bitmap-font number, 5 the house image sets' theme, 6 the town picture, 7 a
-// map decoration, 8 the appeal radius, 9 a plot's sprite group),
+// map decoration, 8 the appeal radius, 9 a plot's sprite group, 10 a
+// digit-image number, 11 the seconds timer, 12 the mode manager, 13 the top
+// bar),
 // the rest is the record, cut or padded with zeros to its size. A record
 // that loads saves what it read and loads again.
 #include <cctype>
@@ -12,8 +14,12 @@
 
 #include "game/AmbientMgr.h"
 #include "game/FontNum.h"
+#include "game/ModeMgr.h"
+#include "game/PatNum.h"
 #include "game/RadiusMgr.h"
+#include "game/SecTimer.h"
 #include "game/SpriteNum.h"
+#include "game/TopBar.h"
 #include "game/town/HouseSprites.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/MapDisplay.h"
@@ -160,6 +166,34 @@ void CheckGroup(const CHouseSprites& g, const unsigned char* rec)
         std::abort();
 }
 
+// A digit-image number that loads has a field of 0 to 32 and, without an
+// engine, no set; its name saves as zeros.
+void CheckPatNum(const CPatNum& n, const unsigned char* rec)
+{
+    const uint32_t digits = plat::GetLe32(rec + 20);
+    if (digits > PATNUM_MAX_DIGITS || n.GetImageSet() || !std::memchr(rec + 48, 0, 128))
+        std::abort();
+}
+
+void CheckSecTimer(const CSecTimer& t, const unsigned char*)
+{
+    if (t.GetSeconds() < 0 || t.GetFrameLimit() < 0 || t.GetCommand() < 0 || t.GetAccumulated() < 0)
+        std::abort();
+}
+
+void CheckModeMgr(const CModeMgr& m, const unsigned char*)
+{
+    if (m.GetMode() != 0 && m.GetMode() != 1)
+        std::abort();
+}
+
+// Without an engine the top bar makes no sprites.
+void CheckTopBar(const CTopBar& t, const unsigned char*)
+{
+    if ((t.GetMode() != 0 && t.GetMode() != 1) || t.GetAppealNum() || t.GetTimeNum())
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -178,6 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 7: Record<CMapSprite, MAPSPRITE_RECORD_SIZE>(data + 1, size - 1, CheckSprite); break;
     case 8: Radius(data + 1, size - 1); break;
     case 9: Record<CHouseSprites, HOUSESPRITES_RECORD_SIZE>(data + 1, size - 1, CheckGroup); break;
+    case 10: Record<CPatNum, PATNUM_RECORD_SIZE>(data + 1, size - 1, CheckPatNum); break;
+    case 11: Record<CSecTimer, SECTIMER_RECORD_SIZE>(data + 1, size - 1, CheckSecTimer); break;
+    case 12: Record<CModeMgr, MODEMGR_RECORD_SIZE>(data + 1, size - 1, CheckModeMgr); break;
+    case 13: Record<CTopBar, TOPBAR_RECORD_SIZE>(data + 1, size - 1, CheckTopBar); break;
     default: break;
     }
     return 0;

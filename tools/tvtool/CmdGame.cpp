@@ -67,6 +67,8 @@ struct Shot
 struct GameRun
 {
     std::vector<Shot> shots;
+    // --crop: the part of the screen a shot keeps (w 0: all of it).
+    int xCrop = 0, yCrop = 0, wCrop = 0, hCrop = 0;
     std::string out;
     unsigned nPresented = 0;
     unsigned nLastState = 0;
@@ -186,7 +188,20 @@ void WriteShot(GameRun& run, const char* pName)
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     std::string path = run.out + "/" + pName;
-    if (!GameKel_ReadView(px, &w, &h) || !DDraw_WritePng(path.c_str(), px.data(), w, h, w * 4))
+    bool bOk = GameKel_ReadView(px, &w, &h);
+    if (bOk && run.wCrop > 0)
+    {
+        // The crop lies within the screen (checked with the options).
+        std::vector<uint8_t> part((size_t)run.wCrop * run.hCrop * 4);
+        bOk = run.xCrop + run.wCrop <= w && run.yCrop + run.hCrop <= h;
+        for (int r = 0; bOk && r < run.hCrop; ++r)
+            std::memcpy(&part[(size_t)r * run.wCrop * 4],
+                        &px[((size_t)(run.yCrop + r) * w + run.xCrop) * 4], (size_t)run.wCrop * 4);
+        px.swap(part);
+        w = run.wCrop;
+        h = run.hCrop;
+    }
+    if (!bOk || !DDraw_WritePng(path.c_str(), px.data(), w, h, w * 4))
     {
         std::fprintf(stderr, "tvtool game: cannot write %s\n", path.c_str());
         run.bFailed = true;
@@ -749,6 +764,7 @@ static int RunGame(tvtool::Args& a)
     const char* pszConnectTo = nullptr;
     const char* pszAccount = nullptr;
     const char* pszPlay = nullptr;
+    const char* pszCrop = nullptr;
     bool bTrace = false;
     bool bSoundLog = false;
     bool bPersonLog = false;
@@ -764,6 +780,7 @@ static int RunGame(tvtool::Args& a)
         .Text("--connect-to", &pszConnectTo)
         .Text("--account", &pszAccount)
         .Text("--play", &pszPlay)
+        .Text("--crop", &pszCrop)
         .Flag("--sound-log", &bSoundLog)
         .Flag("--person-log", &bPersonLog)
         .Flag("--continue", &bContinue)
@@ -785,6 +802,15 @@ static int RunGame(tvtool::Args& a)
     }
     if (!run.shots.empty() && !pszOut)
         return a.UsageError("--shot needs --out DIR");
+    if (pszCrop)
+    {
+        char cEnd = 0;
+        if (std::sscanf(pszCrop, "%d,%d,%d,%d%c", &run.xCrop, &run.yCrop, &run.wCrop, &run.hCrop,
+                        &cEnd) != 4 ||
+            run.xCrop < 0 || run.yCrop < 0 || run.wCrop < 1 || run.hCrop < 1 ||
+            run.xCrop + run.wCrop > 1024 || run.yCrop + run.hCrop > 768)
+            return a.UsageError("--crop: '%s' is not X,Y,W,H within 1024x768", pszCrop);
+    }
     if (pszPlay)
     {
         int nTrack = 0, nLevel = 0;
@@ -919,7 +945,8 @@ static int RunGame(tvtool::Args& a)
 TV_COMMAND(
     "game",
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
-    "[--out DIR] [--connect-to ADDR:PORT] [--account NAME] [--play TRACK:LEVEL[:endless]] "
+    "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
+    "TRACK:LEVEL[:endless]] "
     "[--continue] [--trace] [--sound-log] [--person-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
@@ -936,6 +963,7 @@ TV_COMMAND(
     "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
     "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
     "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
+    "--crop X,Y,W,H: shots keep that part of the screen.\n"
     "--home: the XDG folders' base (default: a new temporary folder).\n"
     "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
     "every connection goes there; host names and verification unchanged.\n"

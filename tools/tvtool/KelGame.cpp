@@ -29,6 +29,7 @@
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/KelEffects.h"
+#include "tools/tvtool/KelLevelEnd.h"
 #include "tools/tvtool/KelSigns.h"
 #include "tools/tvtool/KelPerson.h"
 #include "tools/tvtool/TvHeadlessRun.h"
@@ -404,6 +405,7 @@ CKelGame::~CKelGame()
     KelPerson_Term();
     KelEffects_Term();
     KelSigns_Term();
+    KelLevelEnd_Term();
     if (CSoundMgr* sounds = g_Kel.GetSoundMgr())
         sounds->SetListener(nullptr);
     g_AmbientMgr.Term();
@@ -436,6 +438,7 @@ void CKelGame::AddVerbs(plat::InputScript& script, CRezMgr* pRez)
     script.AddVerb("fade", VerbFade, this);
     KelEffects_AddVerbs(script);
     KelSigns_AddVerbs(script);
+    KelLevelEnd_AddVerbs(script);
     KelPerson_AddVerbs(script);
 }
 
@@ -451,6 +454,7 @@ void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture, bool bPers
     GeneralLogics_Register();
     KelEffects_Start();
     KelPerson_Start(bPersonLog);
+    KelLevelEnd_Start();
     AddLogics(&g_Kel);
     KelSigns_Start();
     // The engine clock stands at the start, not at 0.
@@ -508,6 +512,7 @@ void CKelGame::AfterEngine()
     // The frame's input is used up.
     g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
     KelSigns_AfterEngine();
+    KelLevelEnd_AfterEngine();
     CheckCapture();
     LogCommands();
 }
