@@ -13,7 +13,6 @@
 #include "game/BarRes.h"
 #include "game/BarTab.h"
 
-class CBarAdvisor;
 class CImage;
 class CImageSet;
 class CPlayBar;
@@ -176,8 +175,5 @@ std::vector<std::string> Bar_Describe();
 // (start-up, before the logics are added to the engine).
 void Bar_Register();
 
-// g_Bar as the play state's bar, each call traced (g_pfnPlayNeighbourTrace),
-// and the advisors the bar asks in play: the play screen's foreman and
-// tutorial.
+// g_Bar as the play state's bar, each call traced (g_pfnPlayNeighbourTrace).
 CPlayBar& Bar_PlayBar();
-CBarAdvisor& Bar_PlayAdvisor();

@@ -12,7 +12,6 @@ public:
     virtual bool IsTutorialScriptRunning() = 0;
 };
 
-// The advisors in use (the stand-in until the advisors are built).
+// The advisors in use: the play screen's foreman (g_Worker with the talk
+// library) and its tutorial script.
 CBarAdvisor& BarAdvisor();
-// Sets them (null: the stand-in); the caller keeps them alive while set.
-void SetBarAdvisor(CBarAdvisor* pAdvisor);

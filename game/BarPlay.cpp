@@ -121,7 +121,7 @@ CPlayBar& Bar_PlayBar()
     return s_PlayBar;
 }
 
-CBarAdvisor& Bar_PlayAdvisor()
+CBarAdvisor& BarAdvisor()
 {
     return s_PlayAdvisor;
 }

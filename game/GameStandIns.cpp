@@ -217,38 +217,6 @@ CVekGuiMgr* PlayState_GetVekGui()
     return g_pPlayState ? g_pPlayState->GetVekGui() : g_pPlayVekGui;
 }
 
-CBarAdvisorStandIn g_BarAdvisorStandIn;
-
-bool CBarAdvisorStandIn::ForemanTalk(const char* pszTopic)
-{
-    if (!pszTopic || g_dwGameTime < m_dwBusyUntil)
-        return false;
-    m_Talks.push_back(pszTopic);
-    return true;
-}
-
-std::vector<std::string> CBarAdvisorStandIn::TakeTalks()
-{
-    std::vector<std::string> v;
-    v.swap(m_Talks);
-    return v;
-}
-
-namespace
-{
-CBarAdvisor* s_pBarAdvisor = nullptr;
-}
-
-CBarAdvisor& BarAdvisor()
-{
-    return s_pBarAdvisor ? *s_pBarAdvisor : g_BarAdvisorStandIn;
-}
-
-void SetBarAdvisor(CBarAdvisor* pAdvisor)
-{
-    s_pBarAdvisor = pAdvisor;
-}
-
 int TipArrowStandInLogic(CDynamic* pObj)
 {
     CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;

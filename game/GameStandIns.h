@@ -2,10 +2,6 @@
 // neighbours. Each keeps its caller's place; the real piece replaces it.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "game/BarAdvisor.h"
 #include "game/PlayNeighbours.h"
 
 class CDynamic;
@@ -85,24 +81,6 @@ CTipsStandIn& StandIn_Tips();
 // tool sets up in its place (g_pPlayVekGui); null when there is neither.
 extern CVekGuiMgr* g_pPlayVekGui;
 CVekGuiMgr* PlayState_GetVekGui();
-
-// Stand-in for the advisors as the bar asks them: the foreman takes a topic
-// unless he is busy (until a game time), and records each topic he takes.
-class CBarAdvisorStandIn : public CBarAdvisor
-{
-public:
-    bool ForemanTalk(const char* pszTopic) override;
-    bool IsTutorialScriptRunning() override { return m_bScript; }
-    // The topics taken since the last call.
-    std::vector<std::string> TakeTalks();
-
-    unsigned long m_dwBusyUntil = 0;
-    bool m_bScript = false;
-
-private:
-    std::vector<std::string> m_Talks;
-};
-extern CBarAdvisorStandIn g_BarAdvisorStandIn;
 
 // Stand-in for the tutorial's tip arrow until it is built: shows the image
 // its creator set (slot 0 the direction, 1 to 4) bobbing 6 pixels towards

@@ -14,7 +14,6 @@
 #include "cpp/VekDrawText.h"
 #include "game/AmbientMgr.h"
 #include "game/Bar.h"
-#include "game/BarAdvisor.h"
 #include "game/CheatMgr.h"
 #include "game/CoverSprites.h"
 #include "game/Dialogs.h"
@@ -237,7 +236,6 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_bEntered = true;
     // 3.
     g_pPlayState = this;
-    SetBarAdvisor(&Bar_PlayAdvisor());
     if (g_bUseSaveGameData)
         g_bDoTravelScreen = false;
     Town_SetEngine(&g_Kel);
@@ -420,7 +418,6 @@ void CPlayState::Term()
     // 10.
     Clear();
     g_pPlayState = nullptr;
-    SetBarAdvisor(nullptr);
     g_nPlaySubState = 0;
     g_nStartLevel = 1;
     g_bPlayStateTerm = false;

@@ -17,8 +17,11 @@
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/GeneralLogics.h"
+#include "game/LevelMgr.h"
 #include "game/Logics.h"
+#include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/TalkMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
@@ -29,6 +32,7 @@
 #include "kel32/SoundMgr.h"
 #include "kel32/Sprite.h"
 #include "cpp/UtilsSprites.h"
+#include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatBytes.h"
 #include "platform/PlatEvents.h"
@@ -94,14 +98,28 @@ protected:
         g_Player.Clear();
         g_GameMgr.ClearQueue();
         BarPlate_SetObserver(&m_Plate);
-        g_BarAdvisorStandIn.m_dwBusyUntil = 0;
-        g_BarAdvisorStandIn.m_bScript = false;
-        g_BarAdvisorStandIn.TakeTalks();
+        // The foreman with a line to explain a refused order.
+        const std::string fonts = "[font]\nname=Comic\nfile=/usr/share/fonts/truetype/dejavu/"
+                                  "DejaVuSans.ttf\ndefault=true\n";
+        ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
+        ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
+        AddSet("GAME_BAR_OPP_BUBBLES_WORKER", 0, 1, 360, 100);
+        const char kTalks[] = "[Worker_Cant]\nBubbleSize=worker\nLoop=true\ntext1=no can do\n";
+        CVekInfo talks;
+        ASSERT_TRUE(talks.LoadFromBuf(kTalks, (long)sizeof(kTalks) - 1));
+        g_TalkMgr.Term();
+        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Worker", talks));
+        ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
+        StandIn_Tips().m_bTutorial = false;
         ASSERT_TRUE(g_Bar.Init(1, 1));
     }
     void TearDown() override
     {
         g_Bar.Term();
+        g_Worker.Term();
+        g_TalkMgr.Term();
+        g_VekText.Term();
+        StandIn_Tips().m_bTutorial = false;
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
@@ -153,6 +171,7 @@ protected:
 
     CVekGuiMgr m_Gui;
     CBarPlateLines m_Plate;
+    CVekInfo m_Fonts;
 };
 
 // ---- the manager
@@ -392,24 +411,52 @@ TEST_F(BarTest, HoverCountsInsideTheAreaAndLeavingEveryButtonClearsIt)
 
 TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
 {
+    // The foreman's lines since the last call: their topics.
+    int nSeen = 0;
+    auto Talks = [&nSeen]
+    {
+        std::vector<std::string> v;
+        if (g_Worker.GetNumTalksStarted() != nSeen)
+            v.push_back(g_Worker.GetTopicName());
+        nSeen = g_Worker.GetNumTalksStarted();
+        g_Worker.StopTalking();
+        return v;
+    };
+    const int nLevel = g_LevelMgr.GetLevel(), nMode = g_LevelMgr.GetMode(),
+              nTrack = g_LevelMgr.GetTrack(), nPlayLevel = g_nLevel;
     g_Bar.SetMenu(2, false);
     Cursor(625, 694); // 3027, disabled
     g_bRawLeftClick = true;
     g_nPlaySubState = 9;
     Frame();
-    EXPECT_TRUE(g_BarAdvisorStandIn.TakeTalks().empty());
+    EXPECT_TRUE(Talks().empty());
     g_nPlaySubState = PLAYSUBSTATE_PLAYING;
     Frame();
-    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, g_BarAdvisorStandIn.TakeTalks());
-    g_BarAdvisorStandIn.m_bScript = true;
+    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
+    // A tutorial script keeps him silent on a tutorial level only.
+    StandIn_Tips().m_bTutorial = true;
     Frame();
-    EXPECT_TRUE(g_BarAdvisorStandIn.TakeTalks().empty());
-    g_BarAdvisorStandIn.m_bScript = false;
+    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
+    g_nLevel = 1;
+    g_LevelMgr.SetLevel(1, LEVELMODE_CAREER, LEVELTRACK_CAREER);
+    Frame();
+    EXPECT_TRUE(Talks().empty());
+    StandIn_Tips().m_bTutorial = false;
+    Frame();
+    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
+    g_nLevel = nPlayLevel;
+    g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
+    // While he talks he takes no other line.
+    ASSERT_TRUE(g_Worker.StartTalking("Worker_Cant", 0, true));
+    nSeen = g_Worker.GetNumTalksStarted();
+    Frame();
+    EXPECT_EQ(nSeen, g_Worker.GetNumTalksStarted());
+    g_Worker.StopTalking();
     Cursor(485, 694); // enabled
     Frame();
     Cursor(450, 694); // empty bar space
     Frame();
-    EXPECT_TRUE(g_BarAdvisorStandIn.TakeTalks().empty());
+    EXPECT_TRUE(Talks().empty());
 }
 
 TEST_F(BarTest, AButtonMadeUnderTheRestingCursorIsHighlightedAtOnce)

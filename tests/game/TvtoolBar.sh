@@ -1,5 +1,5 @@
 #!/bin/sh
-# The bar in tvtool town run: TvtoolBar.sh TVTOOL BUILT_DATA_FOLDER
+# The bar in tvtool town run and tvtool kel: TvtoolBar.sh TVTOOL BUILT_DATA_FOLDER
 set -eu
 T="$1"
 D=$(cd "$2" && pwd)
@@ -35,8 +35,45 @@ head -c -4 "$W/g.sav" > "$W/cut.sav"
 out=$("$T" town run --data "$D" --owns 1 -e "bar; restore $W/cut.sav" 2>&1 || true)
 case "$out" in *"restore refused: the record after the game is not taken"*) ;; *) fail "cut: $out" ;; esac
 
-# Verbs that need the bar say so; the foreman and the script are the stand-in's.
+# Verbs that need the bar say so; without the engine and the archive's
+# bubble the foreman refuses his test line.
 if "$T" town run --owns 1 -e "press 3025" 2>/dev/null; then fail "press without the bar"; fi
-"$T" town run --owns 1 -e "talk foreman 100; script on; script off" > /dev/null || fail "talk, script"
+out=$("$T" town run --owns 1 -e "talk foreman 100; script on; script off") || fail "talk, script"
+[ "$out" = "@0 talk foreman refused" ] || fail "talk without the bar: $out"
+
+# The bar brings the foreman with the talk library: each line he starts is
+# logged; he takes no other while he holds one.
+out=$("$T" town run --data "$D" --owns 1 -e "bar; talk foreman 1000; run 16; talk foreman 100;
+   run 1200; talk foreman 100; run 16" | grep -e talk -e menu)
+[ "$out" = "@0 menu 0
+@16 talk TestForeman
+@16 talk foreman refused
+@1232 talk TestForeman" ] || fail "foreman: $out"
+
+# The same bar in tvtool kel's game scene: commands posted there reach it
+# after the signs, the foreman's lines and the prints as in the town run.
+out=$("$T" kel --data "$D" --frames 6 --step 20 -e "at 0 bar 2
+at 40 command 3001
+at 60 talk foreman 1000
+at 100 print bar
+at 100 menu 13 defer
+at 100 tutorial 18")
+[ "$out" = "1 0 menu 0
+3 60 cmd 3001 0
+3 60 menu 0
+4 80 talk TestForeman
+6 100 bar theme 2 menu 0 tab 6 mouse 0 last 3001
+  tab 1 at (84,618)
+  tab 2 at (245,618)
+  tab 3 at (409,618)
+  tab 5 at (573,618)
+  tab 6 at (0,618)
+  counters money 0 workers 0/0 materials 0 farmers 0/0
+6 100 tutorial 18 refused
+6 120 cmd 45223 13
+6 120 menu 0" ] || fail "kel: $out"
+out=$("$T" kel --data "$D" -e "at 0 press 3025")
+[ "$out" = "1 0 press: no bar (verb bar)" ] || fail "kel without the bar: $out"
+if "$T" kel --data "$D" -e "at 0 menu x" 2>/dev/null; then fail "kel menu x"; fi
 if "$T" town run --owns 1 -e "bar; tutorial 18" >/dev/null 2>&1; then fail "tutorial 18"; fi
 echo ok

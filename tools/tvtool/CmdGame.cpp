@@ -26,7 +26,6 @@
 #include "game/Person.h"
 #include "game/PlayState.h"
 #include "game/SignMgr.h"
-#include "game/TalkMgr.h"
 #include "game/MailMgr.h"
 #include "game/MailState.h"
 #include "game/MessageBoxState.h"
@@ -37,7 +36,6 @@
 #include "kel32/Kel.h"
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
-#include "lib/VekInfo/VekInfo.h"
 #include "lib/VekNet/VekCheckINetConn.h"
 #include "game/User.h"
 #include "cpp/UtilsValues.h"
@@ -48,6 +46,7 @@
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/KelPerson.h"
@@ -480,21 +479,6 @@ bool ParseMs(const plat::InputScript::Args& args, size_t i, DWORD* pMs)
     return true;
 }
 
-// A test line of each advisor's own bubble.
-CTalkTopic* TestTopic(bool bForeman)
-{
-    static CTalkGroup s_Group;
-    if (s_Group.GetNumTopics() == 0)
-    {
-        const char kText[] = "[TestMayor]\ntext1=A test line of the runner.\n"
-                             "[TestForeman]\ntext1=A test line of the runner.\nBubbleSize=worker\n";
-        CVekInfo info;
-        info.LoadFromBuf(kText, (long)sizeof(kText) - 1);
-        s_Group.InitFromInfo("Test", info);
-    }
-    return s_Group.GetTopic(bForeman ? "TestForeman" : "TestMayor");
-}
-
 // "TICK talk mayor|foreman MS": the advisor holds a test line that long.
 bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
@@ -508,12 +492,8 @@ bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
     if (!bRun)
         return true;
     const bool bForeman = args[0] == "foreman";
-    CPerson& person = bForeman ? g_Worker : g_Person;
-    CTalkTopic* pTopic = TestTopic(bForeman);
-    if (!pTopic || !person.StartTalking(pTopic, pTopic->GetFirstItem(), 0, true))
+    if (!tvtool::Person_HoldTestLine(bForeman ? g_Worker : g_Person, dwMs))
         std::printf("%u talk: %s refused\n", static_cast<GameRun*>(pUser)->nTick, args[0].c_str());
-    else
-        person.EndTalkingDelay(dwMs > 250 ? dwMs - 250 : 0);
     return true;
 }
 

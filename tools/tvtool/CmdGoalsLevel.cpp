@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameStandIns.h"
+#include "game/Person.h"
 #include "game/GoalBase.h"
 #include "game/GoalMgr.h"
 #include "game/GoalMgrView.h"
@@ -26,6 +27,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
 #include "platform/window/PlatInput.h"
+#include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvArgs.h"
 #include "tools/tvtool/TvGoals.h"
@@ -131,8 +133,9 @@ int VerbTalk(CTownRun& run, int argc, char** argv)
     }
     if (bForeman)
     {
-        // The advisors' stand-in: he takes no topic until then.
-        g_BarAdvisorStandIn.m_dwBusyUntil = g_dwGameTime + (DWORD)nMs;
+        // He takes no topic while he holds the line.
+        if (!tvtool::Person_HoldTestLine(g_Worker, (unsigned)nMs))
+            std::fprintf(run.m_pOut, "@%u talk foreman refused\n", g_dwGameTime);
         return 0;
     }
     if (!s_pMayor)
@@ -144,7 +147,8 @@ int VerbTalk(CTownRun& run, int argc, char** argv)
     return 0;
 }
 TOWN_VERB(talk, 2, 2,
-          "talk mayor|foreman MS     the mayor talks that long (goals level), the foreman is busy",
+          "talk mayor|foreman MS     the mayor talks that long (goals level), the foreman holds a "
+          "test line",
           VerbTalk);
 
 // What a run prints when it changes: each goal's met flag, reveals, the strip.

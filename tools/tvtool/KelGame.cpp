@@ -28,6 +28,7 @@
 #include "platform/audio/PlatAudio.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/KelBar.h"
 #include "tools/tvtool/KelEffects.h"
 #include "tools/tvtool/KelLevelEnd.h"
 #include "tools/tvtool/KelSigns.h"
@@ -402,6 +403,7 @@ CKelGame::~CKelGame()
 {
     if (!m_bStarted)
         return;
+    KelBar_Term();
     KelPerson_Term();
     KelEffects_Term();
     KelSigns_Term();
@@ -440,6 +442,7 @@ void CKelGame::AddVerbs(plat::InputScript& script, CRezMgr* pRez)
     KelSigns_AddVerbs(script);
     KelLevelEnd_AddVerbs(script);
     KelPerson_AddVerbs(script);
+    KelBar_AddVerbs(script);
 }
 
 void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture, bool bPersonLog)
@@ -502,6 +505,7 @@ void CKelGame::BeforeEngine(unsigned dwStep)
     g_AmbientMgr.Update();
     KelEffects_Frame();
     KelPerson_Frame();
+    KelBar_Frame();
 }
 
 void CKelGame::AfterEngine()
@@ -515,6 +519,7 @@ void CKelGame::AfterEngine()
     KelLevelEnd_AfterEngine();
     CheckCapture();
     LogCommands();
+    KelBar_AfterFrame();
 }
 
 void CKelGame::Show()
@@ -593,8 +598,9 @@ void CKelGame::LogCommands()
     const auto& held = g_GameMgr.GetHeldCommand();
     if (held.dwId && m_bCommandLog)
         TickLine("%u command %u %d", Ms(), (unsigned)held.dwId, (int)held.lParam);
-    // Sign commands post only commands outside their range: this ends.
-    while (g_GameMgr.GetQueueSize() > 0)
+    // Sign commands post only commands outside their range, the bar's a
+    // menu switch: a few rounds end it.
+    for (int nRound = 0; nRound < 8 && g_GameMgr.GetQueueSize() > 0; ++nRound)
     {
         std::vector<std::pair<unsigned, int>> taken;
         for (size_t i = 0; i < g_GameMgr.GetQueueSize(); ++i)
@@ -605,7 +611,8 @@ void CKelGame::LogCommands()
         {
             if (m_bCommandLog)
                 TickLine("%u command %u %d", Ms(), c.first, c.second);
-            KelSigns_OnCommand(c.first);
+            if (!KelSigns_OnCommand(c.first))
+                KelBar_OnCommand(c.first, c.second);
         }
     }
 }

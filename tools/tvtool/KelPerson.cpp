@@ -14,6 +14,7 @@
 #include "kel32/Logic.h"
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInputScript.h"
+#include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/KelEffects.h"
 #include "tools/tvtool/TvHeadlessRun.h"
 
@@ -105,13 +106,19 @@ bool VerbPerson(const VerbArgs& a, bool run, std::string* error, void*)
     return true;
 }
 
-// talk WHO TOPIC DELAY [hold]
+// talk WHO TOPIC DELAY [hold], or talk WHO MS: a test line held that long
 bool VerbTalk(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n;
+    if (a.size() == 2 && Who(a[0]) && Number(a[1], 0, 10000000, &n))
+    {
+        if (run && !Person_HoldTestLine(*Who(a[0]), (unsigned)n))
+            TickLine("%u talk %s refused", (unsigned)g_dwGameTime, a[0].c_str());
+        return true;
+    }
     if (a.size() < 3 || a.size() > 4 || !Who(a[0]) || !Number(a[2], 0, 10000000, &n) ||
         (a.size() == 4 && a[3] != "hold"))
-        return Refuse(error, "talk takes mayor|foreman TOPIC DELAY [hold]");
+        return Refuse(error, "talk takes mayor|foreman TOPIC DELAY [hold] or mayor|foreman MS");
     if (!run)
         return true;
     CPerson* p = Who(a[0]);
