@@ -49,6 +49,18 @@ out=$("$T" kel --data "$D" --frames 3 --objects -e "at 0 move 300 200
 at 0 sprite 1301 -999 -999 10 PopupCursorHintLogic set GAME_POPUPS 1" | tr '\t' ' ')
 [ "$out" = "object 1 1301 5 300,168 10" ] || fail "cursor hint: $out"
 
+# The title's logics the game gives no sprite: a cloud drifts a pixel a
+# step (25 ms per image index) and wraps from past 1524 to -500; the house
+# rises from 920 to 363 over 2500 ms and posts its arrival (45240) 750 ms
+# later; a walker without an advisor leaves at once.
+out=$("$T" kel --data "$D" --frames 180 --step 20 --objects --command-log -e "
+at 0 sprite 31 1520 50 10 TitleCloudLogic set GAME_BUTTONS_OK 1
+at 0 sprite 32 0 0 10 TitleHouseLogic set GAME_BUTTONS_OK 1
+at 0 sprite 33 0 0 10 TitlePersonLogic set GAME_BUTTONS_OK 1" | tr '\t' ' ')
+[ "$out" = "164 3280 command 45240 0
+object 1 31 5 -415,50 10
+object 2 32 5 532,363 10" ] || fail "title logics: $out"
+
 for f in numbers/frame0002 logics/frame0030 logics/frame0060; do
     name=kel_$(echo "$f" | tr / _).png
     if [ "${UPDATE:-0}" = 1 ]; then

@@ -17,6 +17,7 @@
 #include "game/PlayState.h"
 #include "game/Sounds.h"
 #include "game/SpriteNum.h"
+#include "game/TitleState.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
@@ -458,6 +459,11 @@ void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture, bool bPers
     KelEffects_Start();
     KelPerson_Start(bPersonLog);
     KelLevelEnd_Start();
+    // The title's own logics (the title state itself is not this scene's).
+    SetGameLogic("TitleLogoLogic", TitleLogoLogic);
+    SetGameLogic("TitleCloudLogic", TitleCloudLogic);
+    SetGameLogic("TitleHouseLogic", TitleHouseLogic);
+    SetGameLogic("TitlePersonLogic", TitlePersonLogic);
     AddLogics(&g_Kel);
     KelSigns_Start();
     // The engine clock stands at the start, not at 0.
