@@ -33,6 +33,8 @@
 #include "game/TitleState.h"
 #include "game/TopLogics.h"
 #include "game/LevelLogics.h"
+#include "game/GlobeState.h"
+#include "game/ShireState.h"
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
 #include "game/Logics.h"
@@ -270,6 +272,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     LevelLogics_Register();
     LevelState_Register();
     TitleState_Register();
+    GlobeState_Register();
+    ShireState_Register();
     ClearQueue();
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;

@@ -192,7 +192,7 @@ has queued '57 @1525 ignored substate 5'
 hasnt queued '@[0-9]* substate 5$'
 
 # The last level of a city: Continue goes to the globe, sent when the frame
-# has ended (the globe is not built: its notice closes the game).
+# has ended; the globe comes up.
 run globe --play 2:5 --ticks 900 -e "10 sign end
 10 post 43034 10
 $(win5 50)

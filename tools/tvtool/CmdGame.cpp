@@ -47,6 +47,7 @@
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/BarHarness.h"
+#include "tools/tvtool/GameFront.h"
 #include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/KelPerson.h"
@@ -831,6 +832,7 @@ static int RunGame(tvtool::Args& a)
     s_pVerbRun = &run;
     script.AddVerb("mail", MailVerb, &run);
     GameTitle_AddVerbs(script, &run.nTick);
+    GameFront_AddVerbs(script, &run.nTick);
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -959,6 +961,9 @@ TV_COMMAND(
     "Title lines: \"titletown [withbuttons]\" builds the title town again, \"titlejob\n"
     "PLOT construct MODEL|demolish|landscape|paint C\" and \"titleani PLOT\n"
     "sale|buy|rent|glow\" act on a plot (\"TICK @T VERB PLOT WHAT started|refused\").\n"
+    "Globe and shire lines: \"globe print\" (sequence, step, levels, buttons, pins,\n"
+    "marker), \"globe select\" (the profile asks the globe to pick the next open\n"
+    "level), \"globe substate N\" starts a sequence (5 and 6: the finished game).\n"
     "--trace: \"TICK command ID PARAM\" for each command handled, \"TICK handled ID\n"
     "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
     "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"

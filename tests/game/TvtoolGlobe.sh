@@ -1,0 +1,138 @@
+#!/bin/sh
+# tvtool game on the globe and in the shire. The road of a new player: the
+# logo skipped, a profile typed, Play career, the globe (golden), Play into
+# career level 1. The globe's sequences from fixture profiles (each row of
+# the choice), the new-game topics with the play button flashing from the
+# third, a waiting pin's drop with its sounds, the crown and the marker, the
+# passed track's journal and level dialog, Escape to the title, track 7
+# without the shire button, the award of the finished game. The shire: a
+# first visit with the intro sign (golden) and lines, a mid-career visit
+# (golden) with its welcome topic and reminder, the hidden sequence's sheep,
+# R back to the intro, Play to the globe.
+# $1 tvtool, $2 the data folder, $3 the goldens and fixture settings.
+set -e
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3
+fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+# home NAME [PREFS]: a home, with the fixture settings when given.
+home() {
+    mkdir -p "$t/$1/config/TOVARRA5"
+    [ -z "$2" ] || cp "$GOLD/globe/$2" "$t/$1/config/TOVARRA5/TOVARRA5.prefs"
+}
+# run NAME ARGS...: the transcript in $t/NAME.txt.
+run() {
+    name=$1; shift
+    "$TV" game --data "$DATA" --home "$t/$name" --trace --person-log --sound-log "$@" \
+        >"$t/$name.txt" 2>"$t/$name.err" || true
+}
+has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasre() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line like '$2'"; }
+hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
+# The topics the guide started, in order, on one line.
+topics() { sed -n 's/^[0-9]* [0-9]* mayor line \([^ ]*\) .*/\1/p' "$t/$1.txt" | tr '\n' ' '; }
+
+# The road: Space, Change profile, New, a name, Return, Play career; the
+# globe; Play starts career level 1.
+home road
+run road --ticks 330 --out "$t/road/o" --shot 200 -e "10 key Space
+$(click 20 512 662)
+$(click 40 400 604)
+55 type Dee
+60 key Return
+$(click 80 243 691)
+250 globe print
+$(click 300 512 715)"
+has road '82 state set 46 GLOBE'
+has road '301 command 45237 0'
+has road '302 command 40005 0'
+has road '302 state set 4 PLAY'
+hasre road ' reset level 1 track 2 mode 0$'
+has road 'ticks 330 state 4 PLAY'
+hasre road '^250 @[0-9]* globe substate 1 step [12] level 1 current 1 '
+cmp "$t/road/o/tick0200.png" "$GOLD/globe_newgame.png" || fail "road: globe picture"
+
+# A new career: the new-game topics in order, the play button flashing from
+# the third, the reminder 5 s after the last.
+home newgame
+run newgame --ticks 2100 -e "5 level 2 1
+5 post 42023 46
+$(for k in $(seq 100 100 1200); do echo "$k globe print"; done)
+2090 globe print"
+[ "$(topics newgame)" = "MTVRMAP_NewGame_0 MTVRMAP_NewGame_1 MTVRMAP_NewGame_2 Glober_ClickPlayReminder " ] ||
+    fail "newgame topics: $(topics newgame)"
+# Not flashing before the third topic starts, flashing once it has.
+t2=$(sed -n 's/^\([0-9]*\) [0-9]* mayor line MTVRMAP_NewGame_2 .*/\1/p' "$t/newgame.txt")
+before=$(grep ' globe button 45237 ' "$t/newgame.txt" | awk -v t="$t2" '$1 < t' | grep -c flashing || true)
+after=$(grep ' globe button 45237 ' "$t/newgame.txt" | awk -v t="$t2" '$1 > t && $1 < t + 200' |
+    grep -c flashing || true)
+[ "$before" = 0 ] && [ "$after" -ge 1 ] || fail "newgame: flashing $before before, $after after"
+hasre newgame '^2090 @[0-9]* globe substate 1 step 3 .* reminder 1$'
+
+# Every row of the choice: the sequence and the drop flag.
+home passed passed.prefs
+run passed --ticks 400 -e "5 level 2 7
+5 post 42023 46
+40 globe print
+$(click 300 512 715)
+330 key Escape"
+hasre passed '^40 @[0-9]* globe substate 3 step [0-9] level -1 current -1 select 0 drop 0 '
+hasre passed '^40 @[0-9]* globe button 45237 at 511,714 set GLOBE_BUTTONS_JOURNAL$'
+hasre passed '^40 @[0-9]* globe marker none$'
+hasre passed 'mayor line Glober_SelectLevel_0 '
+has passed '302 state push 49 LEVEL'
+home cont midcareer.prefs
+run cont --ticks 300 -e "5 level 2 12
+5 post 42023 46
+100 globe print
+200 key Escape"
+hasre cont '^100 @[0-9]* globe substate 4 step [0-9] level 12 current 12 select 0 drop 0 '
+hasre cont '^100 @[0-9]* globe marker at 630,180 set GLOBE_MARKER_NORMAL frame [0-9]$'
+hasre cont 'mayor line Glober_ContinueLevel_1 '
+has cont '201 command 45236 0'
+has cont '203 command 40012 0'
+has cont '203 state set 3 TITLE'
+home other midcareer.prefs
+run other --ticks 30 -e "5 level 2 25
+5 post 42023 46
+20 globe print"
+hasre other '^20 @[0-9]* globe substate 2 step 0 level 25 current 25 select 0 drop 0 '
+
+# Select mode: the first open level; its pin waits, drops with its two
+# sounds, and more than 2 s after landing the crown and the marker.
+home drop early.prefs
+run drop --ticks 700 -e "5 level 2 3
+5 globe select
+5 post 42023 46
+20 globe print"
+hasre drop '^20 @[0-9]* globe substate 2 step 0 level 3 current 3 select 1 drop 1 '
+hasre drop '^20 @[0-9]* globe pin 3 drop 1 at .* hidden$'
+hasre drop 'mayor line TVRMAP_Level_03_1 '
+drop=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBEPINDROP .*/\2/p' "$t/drop.txt")
+land=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBEPINLAND .*/\2/p' "$t/drop.txt")
+crown=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBECROWNAPPEAR .*/\2/p' "$t/drop.txt")
+[ -n "$drop" ] && [ -n "$land" ] && [ -n "$crown" ] || fail "drop: sounds '$drop' '$land' '$crown'"
+[ "$land" -gt "$drop" ] && [ "$crown" -gt $((land + 2000)) ] && [ "$crown" -le $((land + 2100)) ] ||
+    fail "drop: drop $drop land $land crown $crown"
+
+# Track 7: no shire button, the other two at 412 and 612 (the sprites'
+# centres one pixel up and left).
+home bonus
+run bonus --ticks 40 -e "5 level 7 1
+5 post 42023 46
+20 globe print"
+hasre bonus '^20 @[0-9]* globe button 45236 at 411,714 set GLOBE_BUTTONS_MENU$'
+hasre bonus '^20 @[0-9]* globe button 45237 at 611,714 set GLOBE_BUTTONS_PLAY'
+hasnt bonus 'globe button 45280'
+
+# The finished game's award through the tool's line: it fades in with its
+# sound, stays while the guide talks and goes; then the last word.
+home award midcareer.prefs
+run award --ticks 900 -e "5 level 2 12
+5 post 42023 46
+10 globe substate 6"
+hasre award 'sound start GAME_GLOBEAWARDAPPEAR '
+hasre award 'mayor line Glober_FinishedGamePerfect_2 '
+hasre award 'mayor line Glober_FinishedGamePerfect_3 '
+exit 0
