@@ -476,7 +476,8 @@ void CGlobeMgr::LevelDialog_AdjustGuiButton(int nPage, int nRow)
     if (nLevel > CLevelMgr::GetLastMainLevel(g_nTrack))
         nLevel = 0;
     const bool bSelected = m_nCurLevel == nLevel;
-    CImageSet* pBase = FindSet(bSelected ? "GLOBE_BUTTONS_LEVELS_SELECTED" : "GLOBE_BUTTONS_LEVELS");
+    CImageSet* pBase =
+        FindSet(bSelected ? "GLOBE_BUTTONS_LEVELS_SELECTED" : "GLOBE_BUTTONS_LEVELS");
     char szTarget[48];
     std::snprintf(szTarget, sizeof(szTarget), "GLOBE_BUTTONS_LEVELBUTTON%02i", nRow);
     CImageSet* pTarget = FindSet(szTarget);

@@ -481,7 +481,8 @@ bool Fade(CSprite* p, CLogic* pLogic, int a, int b)
     LONG* d = pLogic->m_aData;
     if (now >= d[kSlotEnd])
         return true;
-    p->SetAlphaValue((BYTE)Utils_ScaleToRange((int)d[kSlotStart], (int)d[kSlotEnd], a, b, (int)now));
+    p->SetAlphaValue(
+        (BYTE)Utils_ScaleToRange((int)d[kSlotStart], (int)d[kSlotEnd], a, b, (int)now));
     p->SetDrawFlag(DRAWFLAG_ALPHA);
     return false;
 }
@@ -529,9 +530,7 @@ int ShireHouseAniLogic(CDynamic* pObj)
         p->SetClipRect(0, kClipTop, 1023, kClipBottom);
         pLogic->SetState(15);
         break;
-    case 12041:
-        StartFade(pLogic, 200, 12042);
-        break;
+    case 12041: StartFade(pLogic, 200, 12042); break;
     case 12042:
         p->ClearDrawFlag(DRAWFLAG_HIDDEN);
         if (Fade(p, pLogic, 255, 0))
@@ -540,9 +539,7 @@ int ShireHouseAniLogic(CDynamic* pObj)
             pLogic->SetState(15);
         }
         return 1;
-    case 12049:
-        StartFade(pLogic, 500, 12050);
-        break;
+    case 12049: StartFade(pLogic, 500, 12050); break;
     case 12050:
         if (Fade(p, pLogic, 0, 255))
         {

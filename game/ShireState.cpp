@@ -46,7 +46,7 @@ const DWORD kReminderMs = 15000;
 const int kKeyEscape = 27;
 const int kKeyReturn = 13;
 const int kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
-const int g_KC[SHIRE_KC_LENGTH] = {kKeyRight, kKeyDown, 'B',     kKeyLeft, kKeyUp,    'A',
+const int g_KC[SHIRE_KC_LENGTH] = {kKeyRight, kKeyDown,  'B',    kKeyLeft, kKeyUp,    'A',
                                    kKeyDown,  kKeyRight, kKeyUp, kKeyLeft, kKeyReturn};
 
 // Letters in either case.

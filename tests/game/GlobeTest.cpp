@@ -39,8 +39,8 @@ TEST(GlobeFile, PlotsShireAndDefaults)
     CGlobeMgr globe;
     std::string s = "[Plots]\nNumPlots=70\n[ShirePlot]\nxMap=900\n";
     for (int i = 1; i <= 70; i++)
-        s += "[Plot " + std::to_string(i) + "]\nxMap=" + std::to_string(i) + "\nyMap=" +
-             std::to_string(2 * i) + "\ndir=3\n";
+        s += "[Plot " + std::to_string(i) + "]\nxMap=" + std::to_string(i) +
+             "\nyMap=" + std::to_string(2 * i) + "\ndir=3\n";
     s += "[Plot 2]\n";
     ASSERT_TRUE(Load(globe, s));
     EXPECT_EQ(50, globe.GetNumPlots());
@@ -307,8 +307,8 @@ TEST_F(GlobeEngine, TestMadeLevelButtons)
         pImages->AddImage(60, 30, "GLOBE_BUTTONS_LEVELS", f, 0);
         pImages->AddImage(60, 30, "GLOBE_BUTTONS_LEVELS_SELECTED", f, 0);
         for (int r = 1; r <= 5; r++)
-            pImages->AddImage(60, 30, ("GLOBE_BUTTONS_LEVELBUTTON0" + std::to_string(r)).c_str(),
-                              f, 0);
+            pImages->AddImage(60, 30, ("GLOBE_BUTTONS_LEVELBUTTON0" + std::to_string(r)).c_str(), f,
+                              0);
         pImages->AddImage(60, 30, "GLOBE_BUTTONS_PLAY", f, 0);
         pImages->AddImage(8, 8, "GLOBE_GLOW_NORMAL", f - 1, 0);
     }

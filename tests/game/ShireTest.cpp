@@ -135,7 +135,10 @@ protected:
             g_User.SetLevelStatus(LEVELTRACK_CAREER, i, i == nLevel ? 1 : 2);
     }
     int Count(DWORD dwId) { return g_Kel.GetDynamicMgr()->GetNumIDs(dwId); }
-    CSprite* Brand(DWORD dw) { return dw ? g_Kel.GetDynamicMgr()->GetSpriteFromBrand(dw) : nullptr; }
+    CSprite* Brand(DWORD dw)
+    {
+        return dw ? g_Kel.GetDynamicMgr()->GetSpriteFromBrand(dw) : nullptr;
+    }
 };
 
 TEST_F(ShireEngine, DrawByTheCareersHighestOpenLevel)

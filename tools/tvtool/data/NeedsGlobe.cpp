@@ -51,7 +51,8 @@ std::vector<Need>& GlobeNeeds()
             std::snprintf(sz, sizeof(sz), "TVRMAP_Level_%02d_%d]", n, k);
             add("talk", kGlober + sz, 0, 0);
         }
-    for (const char* p : {"Glober_SelectLevel_0", "Glober_ContinueLevel_1", "Glober_ClickPlayReminder"})
+    for (const char* p :
+         {"Glober_SelectLevel_0", "Glober_ContinueLevel_1", "Glober_ClickPlayReminder"})
         add("talk", kGlober + p + "]", 0, 0);
     return s_needs;
 }

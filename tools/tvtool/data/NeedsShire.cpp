@@ -45,8 +45,9 @@ std::vector<Need>& ShireNeeds()
         add("talk", kGlober + p + "]", 0, 0);
     for (int n = 0; n <= 2; n++)
         for (int m = 0; m <= 2; m++)
-            add("talk", kGlober + "SHIRE_Welcome_" + std::to_string(n) + "_" + std::to_string(m) + "]",
-                0, 0);
+            add("talk",
+                kGlober + "SHIRE_Welcome_" + std::to_string(n) + "_" + std::to_string(m) + "]", 0,
+                0);
     add("talk", "TALKS/GENERAL.VKF [ShireIntro]", 0, 0);
     return s_needs;
 }
