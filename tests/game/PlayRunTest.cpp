@@ -7,13 +7,13 @@
 #include <string>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/BaseState.h"
 #include "game/GameApp.h"
 #include "game/GameEntry.h"
 #include "game/GameMgr.h"
 #include "game/PlayState.h"
 #include "game/SignMgr.h"
 #include "game/StateMgr.h"
+#include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "platform/PlatEvents.h"
@@ -23,21 +23,8 @@
 namespace
 {
 
-// The globe until it is built: a screen that only notes its frames.
+// Frames run on the globe after the switch.
 int s_nGlobeFrames = 0;
-class CGlobeStub : public CBaseState
-{
-public:
-    bool OnUpdate() override
-    {
-        s_nGlobeFrames++;
-        return true;
-    }
-};
-CVekGameState* MakeGlobeStub()
-{
-    return new CGlobeStub;
-}
 
 // Level 5 of the career: its goals met at once, then its pass sign's
 // Continue towards the globe.
@@ -60,6 +47,8 @@ void Tick(unsigned nTick, void*)
     }
     else if (nTick == 850)
         PostMessageTVR5(g_hWnd, WM_COMMAND, SIGNCMD_PASS_CONTINUE, 0);
+    if (g_StateMgr.GetCurStateID() == 46)
+        s_nGlobeFrames++;
 }
 
 } // namespace
@@ -71,7 +60,6 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     plat::FlushAllEvents();
     plat::SetManualClock(true, 100000);
     GameMgr_ResetRun();
-    CStateMgr::SetCreateFn(46, MakeGlobeStub);
     s_nGlobeFrames = 0;
     GameRunHooks hooks = {1000, nullptr, Tick, nullptr, nullptr, 0, true};
     g_pGameRunHooks = &hooks;
@@ -87,10 +75,12 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     hooks.pUser = &bPlayAtTheEnd;
     EXPECT_EQ(0, Game_Main(3, argv));
     g_pGameRunHooks = nullptr;
-    CStateMgr::SetCreateFn(46, nullptr);
     plat::FlushAllEvents();
     plat::SetManualClock(false);
     EXPECT_FALSE(bPlayAtTheEnd);
     EXPECT_GT(s_nGlobeFrames, 0);
-    EXPECT_EQ(6, g_nLevel);
+    // Level 6 opened; the globe picks the profile's first open level (this
+    // profile never passed level 1, which always reads open).
+    EXPECT_EQ(1, g_User.GetLevelStatus(2, 6));
+    EXPECT_EQ(g_User.GetFirstUnlockedLevel(2), g_nLevel);
 }

@@ -135,4 +135,78 @@ run award --ticks 900 -e "5 level 2 12
 hasre award 'sound start GAME_GLOBEAWARDAPPEAR '
 hasre award 'mayor line Glober_FinishedGamePerfect_2 '
 hasre award 'mayor line Glober_FinishedGamePerfect_3 '
+# The shire's first visit: the intro sign (golden) with the play button
+# disabled, then the guide's intro lines; the visit written (-1 while level
+# 2 is locked).
+home intro
+run intro --ticks 1500 --out "$t/intro/o" --shot 60 -e "5 level 2 1
+5 post 42023 55
+30 shire print
+200 sign end
+210 shire print
+1490 shire print"
+cmp "$t/intro/o/tick0060.png" "$GOLD/shire_intro.png" || fail "intro: picture"
+has intro '6 state set 55 SHIRE'
+hasre intro '^30 @[0-9]* shire substate 1 step 1 line 0 reminder 0 captions 0 keys 0 visit -1 .* sign 1$'
+hasre intro '^30 @[0-9]* shire button 45268 disabled$'
+hasre intro '^210 @[0-9]* shire button 45268$'
+[ "$(topics intro)" = "SHIRE_GameIntro_0 SHIRE_GameIntro_1 SHIRE_GameIntro_Last " ] ||
+    fail "intro topics: $(topics intro)"
+
+# A later visit in mid-career: houses with landscaping and upgrade parts,
+# decorations and a caption (golden); a welcome topic by progress (20 / 16 =
+# 1), then the reminder; the visit written.
+home later midcareer.prefs
+run later --ticks 1500 --out "$t/later/o" --shot 60 -e "5 level 2 20
+5 post 42023 55
+30 move 180 250
+50 shire print
+1490 shire print"
+cmp "$t/later/o/tick0060.png" "$GOLD/shire_midcareer.png" || fail "later: picture"
+hasre later '^50 @[0-9]* shire substate 2 step [01] line 0 reminder 0 captions 1 keys 0 visit 20 '
+hasre later '^50 @[0-9]* shire caption state 15 frame 1 at 180,170 alpha 0$'
+hasre later '^[0-9]* [0-9]* mayor line SHIRE_Welcome_1_[012] '
+hasre later '^[0-9]* [0-9]* mayor line Glober_ClickPlayReminder '
+hasre later '^1490 @[0-9]* shire substate 2 step 3 .* reminder 1 '
+
+# The hidden sequence: sheep; a wrong key starts it again and is handled
+# as usual (Escape leaves for the globe); R restarts the intro.
+home keys midcareer.prefs
+run keys --ticks 200 -e "5 level 2 20
+5 post 42023 55
+20 key Right
+21 key Down
+22 key B
+23 key Left
+24 key Up
+25 key A
+26 key Down
+27 key Right
+28 key Up
+29 key Left
+29 shire print
+30 key Return
+35 shire print
+60 key R
+80 shire print
+100 key Right
+101 key Down
+102 key Escape"
+hasre keys '^29 @[0-9]* shire .* keys 9 '
+has keys '31 command 45269 0'
+hasre keys '^35 @[0-9]* shire .* keys 0 visit 20 drops 320 sheep 320 '
+has keys '61 state set 55 SHIRE'
+hasre keys '^80 @[0-9]* shire substate 1 step 1 '
+has keys '103 command 45268 0'
+has keys '105 state set 46 GLOBE'
+
+# Play: back to the globe, or to the title when the mode dialog opened it.
+home title midcareer.prefs
+run title --ticks 100 -e "5 level 2 20
+5 shire fromtitle
+5 post 42023 55
+$(click 60 512 715)"
+has title '61 command 45268 0'
+has title '62 command 40012 0'
+has title '62 state set 3 TITLE'
 exit 0

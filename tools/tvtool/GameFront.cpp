@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cpp/UtilsSprites.h"
 #include "game/GlobeMgr.h"
 #include "game/GlobeState.h"
 #include "game/LevelMgr.h"
+#include "game/ShireMgr.h"
+#include "game/ShireState.h"
+#include "game/SignMgr.h"
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -122,10 +126,73 @@ bool GlobeVerb(const Args& a, bool bRun, std::string* pError, void*)
     return true;
 }
 
+int CountRain(bool bSheep)
+{
+    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    if (!pMgr)
+        return 0;
+    int n = 0;
+    CDynamicWalk walk(pMgr, true);
+    while (CDynamic* p = walk.Next())
+    {
+        auto* pSprite = dynamic_cast<CSprite*>(p);
+        if (!pSprite || p->GetID() != SHIRE_RAIN_ID || p->IsFlagSet(OBJFLAG_REMOVE))
+            continue;
+        const bool bIsSheep =
+            pSprite->GetImageSet() &&
+            std::strcmp(pSprite->GetImageSet()->GetName(), "SHIRE_SPRITES_ANISHEEP") == 0;
+        if (!bSheep || bIsSheep)
+            n++;
+    }
+    return n;
+}
+
+void PrintShire()
+{
+    const unsigned t = Tick(), ms = (unsigned)g_dwGameTime;
+    CShireState* pState = CShireState::GetCurrent();
+    if (!pState)
+    {
+        std::printf("%u @%u shire not up\n", t, ms);
+        return;
+    }
+    std::printf("%u @%u shire substate %d step %d line %d reminder %d captions %d keys %d "
+                "visit %d drops %d sheep %d sign %d\n",
+                t, ms, CShireState::GetSubState(), pState->GetStep(), pState->GetIntroLine(),
+                pState->IsReminderOn() ? 1 : 0, pState->IsCaptionsOn() ? 1 : 0,
+                CShireState::GetKeysTyped(), g_User.GetLastShireVisit(), CountRain(false),
+                CountRain(true), g_SignMgr.IsSignActive() ? 1 : 0);
+    if (CVekGuiCtrl* p = CShireState::GetVekGui().GetControlFromID(SHIRECMD_PLAY))
+        std::printf("%u @%u shire button %d%s\n", t, ms, p->GetID(),
+                    p->IsDisabled() ? " disabled" : "");
+    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CSprite* pBox = pMgr && pState->GetCaptionBrand()
+                        ? pMgr->GetSpriteFromBrand(pState->GetCaptionBrand())
+                        : nullptr;
+    if (pBox)
+        std::printf("%u @%u shire caption state %ld frame %d at %d,%d alpha %d\n", t, ms,
+                    pBox->GetLogic() ? (long)pBox->GetLogic()->GetState() : -1L,
+                    pBox->GetImageIndex(), pBox->GetX(), pBox->GetY(), pBox->GetAlphaValue());
+}
+
+bool ShireVerb(const Args& a, bool bRun, std::string* pError, void*)
+{
+    if (a.size() != 1 || (a[0] != "print" && a[0] != "fromtitle"))
+        return Refuse(pError, "shire takes print|fromtitle");
+    if (!bRun)
+        return true;
+    if (a[0] == "fromtitle")
+        g_bShireCameFromTitle = true;
+    else
+        PrintShire();
+    return true;
+}
+
 } // namespace
 
 void GameFront_AddVerbs(plat::InputScript& script, const unsigned* pTick)
 {
     s_pTick = pTick;
     script.AddVerb("globe", GlobeVerb, nullptr);
+    script.AddVerb("shire", ShireVerb, nullptr);
 }

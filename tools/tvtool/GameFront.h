@@ -7,6 +7,6 @@ namespace plat
 class InputScript;
 }
 
-// "globe print", "globe substate N", "shire print"; their lines begin with
+// "globe print|select|substate N", "shire print|fromtitle"; their lines begin with
 // the tick (*pTick) and the game time.
 void GameFront_AddVerbs(plat::InputScript& script, const unsigned* pTick);

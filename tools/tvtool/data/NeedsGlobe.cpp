@@ -39,7 +39,6 @@ std::vector<Need>& GlobeNeeds()
     add("folder", "VKM_GLOBESCREEN_PINS_EXPERT", 1, 4);
     add("item", "MAPS_TRACKS_TRACK2_GLOBE/GLOBE01.VKF", 0, 0);
     add("item", "MAPS_TRACKS_TRACK7_GLOBE/GLOBE01.VKF", 0, 0);
-    add("ani", "GAME_CYCLE100", 0, 0);
     add("music", "MUSIC_GLOBE", 0, 0);
     const std::string kGlober = "TALKS/TRACKS/TRACK2/GLOBER.VKF [";
     for (int i = 0; i <= 2; i++)

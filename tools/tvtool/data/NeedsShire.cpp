@@ -33,7 +33,6 @@ std::vector<Need>& ShireNeeds()
     add("folder", "MAPS_IMAGES_DECOR_FOUNTAIN", 0, 3);
     add("folder", "MAPS_IMAGES_DECOR_FLAG", 0, 2);
     add("folder", "MAPS_IMAGES_DECOR_BOAT", 0, 3);
-    add("ani", "GAME_CYCLE50", 0, 0);
     add("font", "Comic", 0, 0);
     for (const char* p : {"COTTAGE", "FARMHOUSE", "MANOR", "TOWNHOUSE", "VILLA", "BARN", "SHOP",
                           "PARK", "HOTEL", "FOUNTAIN", "BOAT"})
@@ -41,7 +40,7 @@ std::vector<Need>& ShireNeeds()
     add("music", "MUSIC_SHIRE", 0, 0);
     const std::string kGlober = "TALKS/TRACKS/TRACK2/GLOBER.VKF [";
     for (const char* p : {"SHIRE_GameIntro_0", "SHIRE_GameIntro_1", "SHIRE_GameIntro_Last",
-                          "SHIRE_GameIntro_Last_FromTitle", "GLOBER_ClickPlayReminder"})
+                          "SHIRE_GameIntro_Last_FromTitle"})
         add("talk", kGlober + p + "]", 0, 0);
     for (int n = 0; n <= 2; n++)
         for (int m = 0; m <= 2; m++)
