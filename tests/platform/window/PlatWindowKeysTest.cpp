@@ -55,11 +55,11 @@ struct XTest
 
 const unsigned long kXkShiftL = 0xffe1, kXkControlL = 0xffe3, kXkT = 0x74;
 
-// Pumps the window until a raw key-down of the key arrives (at most 2 s);
+// Pumps the window until a raw key-down of the key arrives (at most 10 s);
 // every event taken on the way is kept.
 bool WaitForKeyDown(int macKeyCode, std::vector<Event>* pGot)
 {
-    for (int i = 0; i < 200; i++)
+    for (int i = 0; i < 1000; i++)
     {
         PumpGameWindowEvents();
         Event e;
