@@ -142,24 +142,6 @@ void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
     Fades_DoRandomTransition(dwMs);
 }
 
-int EarningsFlightStandInLogic(CDynamic* pObj)
-{
-    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
-    if (pLogic && g_dwGameTime >= (DWORD)pLogic->m_aData[2])
-        pObj->Remove();
-    return 0;
-}
-
-void StandIns_RegisterLogics()
-{
-    int n = 0;
-    const GameLogicEntry* p = GetGameLogics(&n);
-    for (int i = 0; i < n; i++)
-        if (p[i].pfn == LogicNotBuiltYet &&
-            !std::strcmp(p[i].pszName, "HouseAddValueToEarningsLogic"))
-            SetGameLogic(p[i].pszName, EarningsFlightStandInLogic);
-}
-
 bool QuitState_WasEscaped()
 {
     return false;

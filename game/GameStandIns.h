@@ -53,12 +53,6 @@ private:
     bool m_bSnow = false;
 };
 
-// The earnings flight of a house at the end of a level: its sprite goes at
-// its landing time (logic data slot 2, game ms).
-int EarningsFlightStandInLogic(CDynamic* pObj);
-// Installs the logic stand-ins over the entries still not built.
-void StandIns_RegisterLogics();
-
 // The quit dialog (state 25) until it is built: how it was left (with
 // Escape, to the globe, out of the program); never so far.
 bool QuitState_WasEscaped();

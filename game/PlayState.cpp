@@ -28,7 +28,7 @@
 #include "game/MailMgr.h"
 #include "game/Logics.h"
 #include "game/PlayNeighbours.h"
-#include "game/RadiusMgr.h"
+#include "game/HouseLogics.h"
 #include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
@@ -175,8 +175,7 @@ void PlayState_Register()
     };
     CStateMgr::SetCreateFn(PLAY_STATE_ID, MakePlay);
     SetGameLogic("PlotHardhatDriveLogic", PlotHardhatDriveLogic);
-    RadiusMgr_Register();
-    StandIns_RegisterLogics();
+    HouseLogics_Register();
     g_GoalMgr.SetMayor(&s_GoalNeighbours);
     g_GoalMgr.SetTopBar(&s_GoalNeighbours);
 }

@@ -2,7 +2,6 @@
 
 #include "cpp/UtilsSprites.h"
 #include "game/HouseLogicsShared.h"
-#include "game/Logics.h"
 #include "game/town/MapMgr.h"
 #include "game/town/TownRecord.h"
 
@@ -194,9 +193,4 @@ int RadiusCircleLogic(CDynamic* pObj)
     p->SetImage(g_RadiusMgr.GetAppealType());
     Show(p);
     return 0;
-}
-
-void RadiusMgr_Register()
-{
-    SetGameLogic("RadiusCircleLogic", RadiusCircleLogic);
 }

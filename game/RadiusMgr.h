@@ -75,7 +75,5 @@ public:
 
 extern CRadiusMgr g_RadiusMgr;
 
-// The circle over the centre plot.
+// The circle over the centre plot (installed with the house logics).
 int RadiusCircleLogic(CDynamic* pObj);
-// Installs the circle's logic by name.
-void RadiusMgr_Register();

@@ -172,11 +172,12 @@ bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
                                  "HouseAddValueToEarningsLogic", 0);
     if (!pSprite)
         return false;
+    // The number appears at the first time and flies at the second.
     CLogic* pLogic = pSprite->GetLogic();
     pLogic->m_pData1 = this;
-    pLogic->m_aData[0] = 0;
-    pLogic->m_aData[1] = static_cast<LONG>(dwFlightStart);
-    pLogic->m_aData[2] = static_cast<LONG>(dwLanding);
+    pLogic->m_pData2 = nullptr;
+    pLogic->m_aData[68] = static_cast<LONG>(dwFlightStart);
+    pLogic->m_aData[69] = static_cast<LONG>(dwLanding);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/town/Player.h"
 #include "cpp/UtilsText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "game/HouseLogics.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TownRunMail.h"
 #include "tools/tvtool/TvArchive.h"
@@ -388,8 +389,8 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     a.Int("--materials", &nMaterials, -kBig, kBig).Int("--step", &nDelta, 0, 100);
     a.Int("--delta", &nDelta, 0, 100).Int("--substate", &nSubState, -kBig, kBig);
     a.Text("-e", &pScript).Text("--script", &pFile).Text("--mail", &pMail);
-    bool bGoalsMet = false, bDialog = false;
-    a.Flag("--goals-met", &bGoalsMet).Flag("--dialog", &bDialog);
+    bool bGoalsMet = false, bDialog = false, bSprites = false;
+    a.Flag("--goals-met", &bGoalsMet).Flag("--dialog", &bDialog).Flag("--sprites", &bSprites);
     if (pDeclare)
         pDeclare(a);
     bool bParsed = a.Parse(0, 0) && town.Check(a);
@@ -412,6 +413,9 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     CTownRun run;
     run.m_dwDelta = static_cast<DWORD>(nDelta);
     run.m_Services.m_bGoalsMet = bGoalsMet;
+    // The plots' sprites are made with the plots when their logics exist.
+    if (bSprites)
+        HouseLogics_AddTo(&run.m_Kel);
     g_GameStats.Init();
     g_LevelStats.Init();
     g_Player.Init();
@@ -467,16 +471,18 @@ TV_COMMAND("town job",
            "--delta: the frame's milliseconds (0 to 100, default 16); --save: the finished\n"
            "job's record to a file.",
            RunJob);
-TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
-           "run the town and the player headless on a script of verbs, printing what they ask\n"
-           "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
-           "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
-           "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
-           "goal is met (the timed events stop in the career). --mail: the mail deck the mail\n"
-           "event draws from (else none). --dialog: a card's command opens the mail dialog at\n"
-           "the selected plot, OK is pressed when it can be read, and its sub-states,\n"
-           "commands and closing print as \"@T dialog ...\" lines.\n" TOWN_HELP,
-           RunRun);
+TV_COMMAND(
+    "town run", TOWN_RUN_SYNOPSIS,
+    "run the town and the player headless on a script of verbs, printing what they ask\n"
+    "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
+    "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
+    "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
+    "goal is met (the timed events stop in the career). --mail: the mail deck the mail\n"
+    "event draws from (else none). --dialog: a card's command opens the mail dialog at\n"
+    "the selected plot, OK is pressed when it can be read, and its sub-states,\n"
+    "commands and closing print as \"@T dialog ...\" lines. --sprites: every plot\n"
+    "carries its sprites (meters, icons, prices, badges, job frames) on the engine.\n" TOWN_HELP,
+    RunRun);
 TV_COMMAND(
     "town load", TOWN_SYNOPSIS " [--texts FILE]",
     "build a level's town and print its plots, order, appeal, rents and net worths\n" TOWN_HELP,

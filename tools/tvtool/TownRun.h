@@ -171,7 +171,8 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 #define TOWN_RUN_SYNOPSIS                                                                          \
     "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
     "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
-    "[--materials N] [--substate N] [--step MS] [--goals-met] [--mail F.vkf] [--dialog]"
+    "[--materials N] [--substate N] [--step MS] [--goals-met] [--mail F.vkf] [--dialog]\n"         \
+    "[--sprites]"
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

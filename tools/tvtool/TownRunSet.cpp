@@ -74,6 +74,10 @@ static int VerbPlot(CTownRun& run, int argc, char** argv)
         pHouse->SetRundown(n != 0);
     else if (!std::strcmp(p, "donating"))
         n ? pHouse->SetDonating() : pHouse->ClearDonating();
+    else if (!std::strcmp(p, "inspected"))
+        n ? pHouse->SetInspected() : pHouse->ClearInspected();
+    else if (!std::strcmp(p, "lightning"))
+        n ? pHouse->SetLightning() : pHouse->ClearLightning();
     else if (!std::strcmp(p, "prime"))
         pPlot->SetPrime(n);
     else if (!std::strcmp(p, "owner"))
@@ -90,15 +94,19 @@ static int VerbPlot(CTownRun& run, int argc, char** argv)
     }
     else
     {
-        std::fprintf(stderr, "tvtool town run: plot PLOT "
-                             "level|appeal|paint|landscaped|rundown|donating|prime|owner|part N\n");
+        std::fprintf(
+            stderr,
+            "tvtool town run: plot PLOT "
+            "level|appeal|paint|landscaped|rundown|donating|inspected|lightning|prime|owner|part "
+            "N\n");
         return 2;
     }
     return 0;
 }
 TOWN_VERB(
     plot, 3, 3,
-    "plot PLOT WHAT N          set level|appeal|paint|landscaped|rundown|donating|prime|owner,\n"
+    "plot PLOT WHAT N          set level|appeal|paint|landscaped|rundown|donating|inspected|\n"
+    "                          lightning|prime|owner,\n"
     "                          or part N: upgrade N in the first free slot",
     VerbPlot);
 
