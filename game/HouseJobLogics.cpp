@@ -330,8 +330,8 @@ int HouseJobLogic(CDynamic* pObj)
     {
         c.l->m_aData[kSlotBaseY] = c.p->GetY();
         PlaceMeter(c);
-        CSprite* pBar = AddPlotSprite(pObj, 5503, c.p->GetX(), c.p->GetY(), 102,
-                                      "HouseJobBarLogic", c.plot);
+        CSprite* pBar =
+            AddPlotSprite(pObj, 5503, c.p->GetX(), c.p->GetY(), 102, "HouseJobBarLogic", c.plot);
         if (pBar)
         {
             pBar->GetLogic()->m_aData[kSlotOther] = static_cast<LONG>(c.p->GetBrand());
@@ -382,9 +382,7 @@ int HouseJobBarLogic(CDynamic* pObj)
     const int nEdge = c.p->GetX() + c.plot->GetJobCompletionPercent() - 50;
     switch (c.l->GetState())
     {
-    case kStart:
-        c.l->SetState(kWait);
-        [[fallthrough]];
+    case kStart: c.l->SetState(kWait); [[fallthrough]];
     case kWait:
         Hide(c.p);
         if (IsMeterJob(c.plot))
@@ -441,10 +439,10 @@ int HouseWorkersLogic(CDynamic* pObj)
     else if (bJob && plot->IsJobServiceType())
     {
         pSet = plot->IsJobStarted() ? "GAME_HOUSES_ICONS_DRIVE" : "GAME_HOUSES_ICONS_WORKERS";
-        nFrame = !plot->IsJobStarted()                ? 0
-                 : nType == JOBTYPE_WATERRESPOND      ? 3
+        nFrame = !plot->IsJobStarted()               ? 0
+                 : nType == JOBTYPE_WATERRESPOND     ? 3
                  : nType == JOBTYPE_UTILITYCORESPOND ? 4
-                                                      : 5;
+                                                     : 5;
     }
     else if (bJob && plot->IsJobFarmerType())
         pSet = "GAME_HOUSES_ICONS_FARMERS";
@@ -516,8 +514,7 @@ int HouseDemolishLogic(CDynamic* pObj)
     const bool bPark = c.plot->GetHouseType() == HOUSETYPE_PARK;
     const int nFirst = pSet->GetFirstImageIndex();
     const int nLast = nModel > 1 && !bPark ? 7 : pSet->GetLastImageIndex();
-    const int nFrame =
-        Utils_ScaleToRange(0, 95, nFirst, nLast, c.plot->GetJobCompletionPercent());
+    const int nFrame = Utils_ScaleToRange(0, 95, nFirst, nLast, c.plot->GetJobCompletionPercent());
     // Past frame 4 the rubble is model 1's for every building but parks and
     // model 21.
     if (nModel > 1 && !bPark && nModel != 21 && nFrame >= 4)

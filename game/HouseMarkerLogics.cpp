@@ -300,8 +300,7 @@ bool SetCloudSet(CSprite* p, CImageSet* pSet)
 
 // Smoke and harvest clouds: up while the trouble lasts and in the first
 // quarter of its cure.
-int CloudLogic(CDynamic* pObj, int nTrouble, int nCure,
-               CImageSet* (CMapMgr::*pfnSet)(int))
+int CloudLogic(CDynamic* pObj, int nTrouble, int nCure, CImageSet* (CMapMgr::*pfnSet)(int))
 {
     Ctx c;
     if (!Take(pObj, c))
@@ -376,9 +375,9 @@ bool SetImageSetForPlotState(CSprite* pSprite, const CMapPlot* pPlot)
     {
     case PLOTSTATE_DAMAGED: pName = "GAME_HOUSES_ICONS_DAMAGED"; break;
     case PLOTSTATE_FORSALE:
-        pName = pPlot->IsPrime()                     ? "GAME_HOUSES_ICONS_FORSALE_GOLD"
+        pName = pPlot->IsPrime()                    ? "GAME_HOUSES_ICONS_FORSALE_GOLD"
                 : pPlot->GetOwner() == OWNER_PLAYER ? "GAME_HOUSES_ICONS_FORSALE_BLUE"
-                                                     : "GAME_HOUSES_ICONS_FORSALE_RED";
+                                                    : "GAME_HOUSES_ICONS_FORSALE_RED";
         break;
     case PLOTSTATE_OFFERTOBUY: pName = "GAME_HOUSES_ICONS_BUYOFFER"; break;
     case PLOTSTATE_TAXED: pName = "GAME_HOUSES_ICONS_TAXES"; break;
@@ -527,9 +526,9 @@ int HousePriceLogic(CDynamic* pObj)
         return 0;
     case kMakeNumber:
     {
-        CSpriteNum* pNew = CSpriteNum::CreateNew(5510, SaleAmount(c.plot), SaleColour(c.plot),
-                                                 c.plot->GetMapX(), c.plot->GetMapY() + 40, 112,
-                                                 8, 0, 168);
+        CSpriteNum* pNew =
+            CSpriteNum::CreateNew(5510, SaleAmount(c.plot), SaleColour(c.plot), c.plot->GetMapX(),
+                                  c.plot->GetMapY() + 40, 112, 8, 0, 168);
         if (!pNew)
             return 0;
         pNew->SetAlphaValues(true, 255);

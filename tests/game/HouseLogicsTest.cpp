@@ -68,15 +68,15 @@ protected:
         Town_SetEngine(&g_Kel);
         for (const char* p : {"REPAIR", "CONSTRUCT", "DEMOLISH", "PAINT", "WATER"})
             AddSet((std::string("GAME_HOUSES_METERS_") + p).c_str(), 1, 2, 100, 10);
-        for (const char* p : {"DAMAGED", "FORSALE_GOLD", "FORSALE_BLUE", "FORSALE_RED",
-                              "BUYOFFER", "SMOKE", "NOTHING"})
+        for (const char* p : {"DAMAGED", "FORSALE_GOLD", "FORSALE_BLUE", "FORSALE_RED", "BUYOFFER",
+                              "SMOKE", "NOTHING"})
             AddSet((std::string("GAME_HOUSES_ICONS_") + p).c_str(), 1, 20);
         for (const char* p : {"WORKERS", "WORKERS_LIGHTNING", "FARMERS", "FARMERS_LIGHTNING"})
             AddSet((std::string("GAME_HOUSES_ICONS_") + p).c_str(), 0, 12);
         AddSet("GAME_HOUSES_ICONS_DRIVE", 1, 7);
         AddSet("GAME_HOUSES_ICONS_UPGRADES", 0, 5);
-        for (const char* p : {"PRIME", "INSPECTED", "LIGHTNING", "DONATE", "PERMIT", "APPEAL_POS",
-                              "APPEAL_NEG"})
+        for (const char* p :
+             {"PRIME", "INSPECTED", "LIGHTNING", "DONATE", "PERMIT", "APPEAL_POS", "APPEAL_NEG"})
             AddSet((std::string("GAME_HOUSES_ICONS_") + p).c_str(), 0, 0);
         AddSet("GAME_HOUSES_EXPLO", 1, 8);
         AddSet("GAME_HOUSES_MODELS_COMMON_SMOKE", 1, 4);
@@ -128,10 +128,10 @@ protected:
         return nullptr;
     }
     // A job set up as the plot's starters do; its clock at a percentage.
-    void Job(CMapPlot& plot, int nType, int nData, bool bStarted, int nPercent = 0,
-             int nData2 = 0)
+    void Job(CMapPlot& plot, int nType, int nData, bool bStarted, int nPercent = 0, int nData2 = 0)
     {
-        ASSERT_TRUE(plot.GetJob()->Init(plot.GetPlotIndex(), nType, nData, nData2, 10000, 2, false));
+        ASSERT_TRUE(
+            plot.GetJob()->Init(plot.GetPlotIndex(), nType, nData, nData2, 10000, 2, false));
         if (bStarted)
             plot.GetJob()->StartJob();
         plot.GetJob()->SetTime(static_cast<DWORD>(nPercent) * 100);
@@ -250,8 +250,8 @@ TEST_F(HouseLogicsTest, DemolitionFramesSwitchToTheRubbleOfModelOne)
         const char* pSet;
         int nFrame;
     } const kCases[] = {
-        {5, 30, "_HOUSE5_DEMOLISH", 2},  {5, 60, "_HOUSE1_DEMOLISH", 4},
-        {5, 95, "_HOUSE1_DEMOLISH", 7},  {23, 95, "_HOUSE23_DEMOLISH", 8},
+        {5, 30, "_HOUSE5_DEMOLISH", 2},   {5, 60, "_HOUSE1_DEMOLISH", 4},
+        {5, 95, "_HOUSE1_DEMOLISH", 7},   {23, 95, "_HOUSE23_DEMOLISH", 8},
         {21, 95, "_HOUSE21_DEMOLISH", 7}, {1, 95, "_HOUSE1_DEMOLISH", 8},
     };
     for (const auto& c : kCases)
@@ -322,8 +322,8 @@ TEST_F(HouseLogicsTest, WorkersIconByJob)
         CMapPlot& plot = Build(c.nModel);
         if (c.nType != JOBTYPE_NONE)
         {
-            ASSERT_TRUE(plot.GetJob()->Init(plot.GetPlotIndex(), c.nType, 0, 0, 10000, 4,
-                                            c.bLightning));
+            ASSERT_TRUE(
+                plot.GetJob()->Init(plot.GetPlotIndex(), c.nType, 0, 0, 10000, 4, c.bLightning));
             if (c.bStarted)
                 plot.GetJob()->StartJob();
             for (int i = 0; i < c.nShown; i++)
@@ -423,12 +423,12 @@ TEST_F(HouseLogicsTest, PricesInTheirColours)
         // The number waits 350 ms, then fades in over 300 ms.
         Frames(50);
         CSprite* pPrice = Kind(plot, CHouseSprites::kPrice);
-        CSpriteNum* pNum = static_cast<CSpriteNum*>(
-            static_cast<CDynamic*>(pPrice->GetLogic()->m_pData2));
+        CSpriteNum* pNum =
+            static_cast<CSpriteNum*>(static_cast<CDynamic*>(pPrice->GetLogic()->m_pData2));
         ASSERT_TRUE(pNum) << c.pSet;
         EXPECT_STREQ(c.pSet, SetName(pNum));
-        const int nAmount = c.nState == PLOTSTATE_OFFERTOBUY ? plot.GetHouse()->GetOfferPrice()
-                                                             : plot.GetValue();
+        const int nAmount =
+            c.nState == PLOTSTATE_OFFERTOBUY ? plot.GetHouse()->GetOfferPrice() : plot.GetValue();
         EXPECT_EQ(nAmount, pNum->GetNumber());
         EXPECT_EQ(plot.GetMapY() + 40, pNum->GetY());
         EXPECT_EQ(15u, pPrice->GetLogic()->GetState());
@@ -545,8 +545,9 @@ TEST_F(HouseLogicsTest, AnEarningsFlightLandsWithItsSparklesAndRaisesTheEarnings
     CMapPlot& plot = Build(5, OWNER_PLAYER);
     const DWORD dwAppear = g_dwGameTime + 500, dwFly = g_dwGameTime + 1000;
     // As the town's earnings sequence makes it.
-    CSprite* pFlight = g_Kel.GetDynamicMgr()->AddSprite(
-        PLOT_EARNINGS_SPRITE_ID, plot.GetMapX(), plot.GetMapY(), 1900, "HouseAddValueToEarningsLogic", 0);
+    CSprite* pFlight =
+        g_Kel.GetDynamicMgr()->AddSprite(PLOT_EARNINGS_SPRITE_ID, plot.GetMapX(), plot.GetMapY(),
+                                         1900, "HouseAddValueToEarningsLogic", 0);
     ASSERT_TRUE(pFlight);
     pFlight->GetLogic()->m_pData1 = &plot;
     pFlight->GetLogic()->m_aData[68] = static_cast<LONG>(dwAppear);
@@ -596,11 +597,11 @@ TEST_F(HouseLogicsTest, TheRadiusMarkAndCircleFollowALoadedRadius)
     centre.GetHouse()->SetAppeal(-3);
     AddSet("GAME_RADIUS_CIRCLE", 0, 2);
     AddSet("GAME_HOUSES_MOUSE_HOVER_HOUSE0", 0, 3);
-    const unsigned char kRec[] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-                                  1, 0, 0, 0, 1, 0, 0, 0};
+    const unsigned char kRec[] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+                                  0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     ASSERT_TRUE(g_RadiusMgr.Load(kRec));
-    CSprite* pCircle = g_Kel.GetDynamicMgr()->AddSprite(RADIUS_SPRITE_ID, 0, 0, 5,
-                                                        "RadiusCircleLogic", 0);
+    CSprite* pCircle =
+        g_Kel.GetDynamicMgr()->AddSprite(RADIUS_SPRITE_ID, 0, 0, 5, "RadiusCircleLogic", 0);
     Frames(4);
     EXPECT_EQ(2, pCircle->GetImageIndex());
     EXPECT_EQ(centre.GetMapX(), pCircle->GetX());

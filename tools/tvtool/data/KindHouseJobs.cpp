@@ -36,8 +36,7 @@ void Number(Canvas& c, Context& ctx, int n)
     const std::string text = std::to_string(n);
     const int w = c.TextWidth(*ctx.fonts, "Primary", 11, text) + 4;
     c.Rect(0, 0, w, 13, Pal("cream"));
-    c.Text(*ctx.fonts, "Primary", 11, Pal("ink"), text, 2, 0, w, 13,
-           TEXTFLAG_LEFT | TEXTFLAG_TOP);
+    c.Text(*ctx.fonts, "Primary", 11, Pal("ink"), text, 2, 0, w, 13, TEXTFLAG_LEFT | TEXTFLAG_TOP);
 }
 
 int Floors(int type, int w, int h)
@@ -74,8 +73,8 @@ bool Demolish(Canvas& c, int, bool snow, int i)
     c.Ellipse(c.W() / 2.0, base - pile / 2, c.W() * 0.4, std::max(2.0, pile / 2),
               Pal(snow ? "ash" : "stone"));
     for (int k = 0; k < 5; ++k)
-        c.Rect((int)(c.W() * (0.15 + 0.15 * k)), (int)(base - pile * 0.6), (int)(c.W() * (0.2 + 0.15 * k)),
-               (int)(base - pile * 0.4), Pal("brick"));
+        c.Rect((int)(c.W() * (0.15 + 0.15 * k)), (int)(base - pile * 0.6),
+               (int)(c.W() * (0.2 + 0.15 * k)), (int)(base - pile * 0.4), Pal("brick"));
     return true;
 }
 
@@ -149,13 +148,13 @@ bool RenderHouseJobs(const Record& r, Context& ctx, std::string& err)
         for (const Set& s : kSets)
             if (sets.find(Upper("," + std::string(s.pFolder) + ",")) != std::string::npos)
                 for (int i = 0; i < s.nCount; ++i)
-            {
-                Canvas c(*ctx.draw, w, h);
-                s.pfn(c, m, snow, i);
-                Number(c, ctx, i + 1);
-                if (!SavePicture(c, ctx, FramePath(folder + s.pFolder, i + 1), err))
-                    return false;
-            }
+                {
+                    Canvas c(*ctx.draw, w, h);
+                    s.pfn(c, m, snow, i);
+                    Number(c, ctx, i + 1);
+                    if (!SavePicture(c, ctx, FramePath(folder + s.pFolder, i + 1), err))
+                        return false;
+                }
     }
     return true;
 }
