@@ -58,14 +58,15 @@ int RunSheet(tvtool::Args& a)
     if (!ParseArchives(a, 1, &o))
         return tvtool::kExitUsage;
     tvtool::OutputPath out(a[0]);
-    size_t count = 0;
-    int rc = out.Get() ? datagen::Sheet(o, out.Get(), &count) : tvtool::kExitFail;
+    size_t count = 0, pages = 0;
+    int rc = out.Get() ? datagen::Sheet(o, out.Get(), a[0], &count, &pages) : tvtool::kExitFail;
     RezData_SetDataDir(nullptr);
     if (rc != 0)
         return tvtool::kExitFail;
     if (!out.Finish())
         return a.Fail("cannot write %s", a[0]);
-    std::fprintf(tvtool::ReportStream(a[0]), "%s: %zu pictures\n", a[0], count);
+    std::fprintf(tvtool::ReportStream(a[0]), "%s: %zu pictures on %zu sheets\n", a[0], count,
+                 pages);
     return tvtool::kExitOk;
 }
 
@@ -85,6 +86,7 @@ TV_COMMAND("data check", "[--rez PATH | --data DIR] [--overlay PATH]...",
            "Prints \"missing KIND NAME\" per unmet need, else \"ok COUNT\". " TV_DATA_ARCHIVES,
            RunCheck);
 TV_COMMAND("data sheet", "[--rez PATH | --data DIR] [--overlay PATH]... OUT.png",
-           "draw every picture of an archive onto one sheet\n"
-           "OUT may be - (stdout). " TV_DATA_ARCHIVES,
+           "draw every picture of an archive onto sheets of at most 12,000 rows: OUT.png, then\n"
+           "OUT-2.png, OUT-3.png, ... OUT may be - (stdout) while one sheet holds them "
+           "all. " TV_DATA_ARCHIVES,
            RunSheet);

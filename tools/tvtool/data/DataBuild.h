@@ -31,8 +31,10 @@ struct ArchiveOptions
 // 1 as well when the archives cannot be opened.
 int Check(const ArchiveOptions& o);
 
-// Every picture of the archives on one sheet, written as a PNG; 0 on success
-// with the number of pictures in *count, else 1.
-int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count);
+// Every picture of the archives on sheets written as PNGs: the first to out,
+// the next to BASE-2.png, BASE-3.png, ...; 0 on success with the number of
+// pictures in *count and of sheets in *pages, else 1.
+int Sheet(const ArchiveOptions& o, const std::string& out, const std::string& base, size_t* count,
+          size_t* pages);
 
 } // namespace datagen

@@ -1,7 +1,8 @@
-// tvtool data sheet: every picture of the archives on one sheet, a block per
+// tvtool data sheet: every picture of the archives on sheets, a block per
 // folder in path order (side by side while they fit), large pictures scaled
 // down and the many building pictures to a third, transparency shown as a
-// checker board, each block named.
+// checker board, each block named. A sheet holds rows of blocks up to
+// kPageH pixels; the next sheets go to NAME-2.png, NAME-3.png, ...
 #include "tools/tvtool/data/DataBuild.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ namespace datagen
 namespace
 {
 
-const int kSheetW = 1536, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240, kCellH = 180;
+const int kSheetW = 1536, kPageH = 12000, kMargin = 8, kGap = 8, kLabelH = 18, kCellW = 240,
+          kCellH = 180;
 // Folders of many pictures of one kind (every building model in every
 // theme, every advisor's moods), shown at a third of their size.
 const char* const kSmallTrees[] = {"MAPS/HOUSES/", "GAME/IMAGES/HOUSES/", "GAME/IMAGES/PEOPLE/"};
@@ -40,7 +42,20 @@ struct Picture
     int w = 0, h = 0;        // on the sheet
     std::vector<uint8_t> px; // on the sheet, checker board composed
     int x = 0, y = 0;
+    size_t row = 0;
 };
+
+// The name of sheet N (from 1): NAME.png, NAME-2.png, ...
+std::string PageName(const std::string& out, size_t n)
+{
+    if (n == 1)
+        return out;
+    const size_t dot = out.rfind('.');
+    const size_t slash = out.rfind('/');
+    const size_t at =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? out.size() : dot;
+    return out.substr(0, at) + "-" + std::to_string(n) + out.substr(at);
+}
 
 void Collect(CRezDir* dir, const std::string& path,
              std::vector<std::pair<std::string, CRezItm*>>& out)
@@ -106,7 +121,8 @@ bool Load(CDirectDrawMgr& mgr, CRezItm* item, const std::string& path, Picture* 
 
 } // namespace
 
-int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
+int Sheet(const ArchiveOptions& o, const std::string& out, const std::string& base, size_t* count,
+          size_t* pages)
 {
     CRezMgr rez;
     std::string dataDir;
@@ -152,9 +168,19 @@ int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
         {
             int x, y, w;
             std::string text;
+            size_t row;
         };
         std::vector<Label> labels;
+        std::vector<int> rowTop{kMargin}, rowBottom;
         int y = kMargin, x = kMargin, rowH = 0;
+        auto newRow = [&]()
+        {
+            rowBottom.push_back(y + rowH);
+            y += rowH + kGap;
+            rowTop.push_back(y);
+            x = kMargin;
+            rowH = 0;
+        };
         Canvas probe(mgr, 1, 1);
         for (size_t first = 0; first < pics.size();)
         {
@@ -174,12 +200,9 @@ int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
             const int blockW = std::max(textW, picsW);
             const bool wide = blockW > kSheetW - 2 * kMargin;
             if (x > kMargin && (wide || x + blockW > kSheetW - kMargin))
-            {
-                y += rowH + kGap;
-                x = kMargin;
-                rowH = 0;
-            }
-            labels.push_back({x, y, wide ? kSheetW - 2 * kMargin : blockW, name});
+                newRow();
+            labels.push_back(
+                {x, y, wide ? kSheetW - 2 * kMargin : blockW, name, rowTop.size() - 1});
             int px = x, py = y + kLabelH, lineH = 0;
             for (size_t i = first; i < end; ++i)
             {
@@ -192,36 +215,60 @@ int Sheet(const ArchiveOptions& o, const std::string& out, size_t* count)
                 }
                 p.x = px;
                 p.y = py;
+                p.row = rowTop.size() - 1;
                 px += p.w + kGap;
                 lineH = std::max(lineH, p.h);
             }
             rowH = std::max(rowH, py + lineH - y);
             if (wide)
-            {
-                y += rowH + kGap;
-                rowH = 0;
-            }
+                newRow();
             else
                 x += blockW + 2 * kGap;
             first = end;
         }
+        rowBottom.push_back(y + rowH);
+        // Rows to sheets: each sheet takes rows while they fit in kPageH.
+        std::vector<size_t> pageOfRow(rowTop.size());
+        std::vector<int> pageTop, pageBottom;
+        for (size_t r = 0; r < rowTop.size(); ++r)
+        {
+            if (pageTop.empty() || rowBottom[r] - pageTop.back() > kPageH)
+            {
+                pageTop.push_back(rowTop[r]);
+                pageBottom.push_back(rowBottom[r]);
+            }
+            pageBottom.back() = std::max(pageBottom.back(), rowBottom[r]);
+            pageOfRow[r] = pageTop.size() - 1;
+        }
         Colour paper, ink;
         PaletteColour("cream", &paper);
+        PaletteColour("ink", &ink);
+        for (size_t page = 0; page < pageTop.size() && rc == 0; ++page)
         {
-            PaletteColour("ink", &ink);
-            Canvas sheet(mgr, kSheetW, y + rowH + kMargin);
+            const int dy = pageTop[page] - kMargin;
+            Canvas sheet(mgr, kSheetW, pageBottom[page] - dy + kMargin);
             sheet.Fill(paper);
             for (const Label& l : labels)
-                sheet.Text(fonts, "Primary", 12, ink, l.text, l.x, l.y, l.x + l.w,
-                           l.y + kLabelH - 3, TEXTFLAG_LEFT | TEXTFLAG_TOP);
+                if (pageOfRow[l.row] == page)
+                    sheet.Text(fonts, "Primary", 12, ink, l.text, l.x, l.y - dy, l.x + l.w,
+                               l.y - dy + kLabelH - 3, TEXTFLAG_LEFT | TEXTFLAG_TOP);
             for (Picture& p : pics)
-                sheet.Put(p.x, p.y, p.px, p.w, p.h);
-            if (rc == 0 && (pics.empty() || !sheet.Save(out)))
+                if (pageOfRow[p.row] == page)
+                    sheet.Put(p.x, p.y - dy, p.px, p.w, p.h);
+            const std::string name = page == 0 ? out : PageName(base, page + 1);
+            if (page > 0 && base == "-")
             {
-                std::fprintf(stderr, "tvtool data sheet: cannot write %s\n", out.c_str());
+                std::fprintf(stderr, "tvtool data sheet: more than one sheet: give a file name\n");
+                rc = 1;
+            }
+            else if (pics.empty() || !sheet.Save(name))
+            {
+                std::fprintf(stderr, "tvtool data sheet: cannot write %s\n", name.c_str());
                 rc = 1;
             }
         }
+        if (pages)
+            *pages = pageTop.size();
         *count = pics.size();
         mgr.Term(0);
     }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # tvtool data build, check and sheet on the sample data set:
 # TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET
-# The golden sheet is reviewed by eye; after a change to the data make it again with
+# The golden sheets are reviewed by eye; after a change to the data make them again with
+#   rm tests/tools/tvtool/data/sheet*.png
 #   tvtool data sheet --rez build/test/game/data/TOVARRA5.rez tests/tools/tvtool/data/sheet.png
 set -eu
 T="$1"
@@ -64,9 +65,16 @@ for f in $(find "$W/a" -name '*.ogg' -o -name '*.wav'); do
     "$T" snd decode "$f" "$W/x.wav" | grep -q '^44100 Hz, 1 channels, 16 bits' || fail "sound $f"
 done
 
-# Every picture on one sheet, as reviewed.
-"$T" data sheet --rez "$BUILT/TOVARRA5.rez" "$W/sheet.png" > /dev/null
-cmp -s "$W/sheet.png" "$GOLDEN" || fail "the sheet differs from $GOLDEN (see $W/sheet.png)"
+# Every picture on the sheets, as reviewed: sheet.png, sheet-2.png, ...
+mkdir -p "$W/sheets"
+"$T" data sheet --rez "$BUILT/TOVARRA5.rez" "$W/sheets/sheet.png" > /dev/null
+G=$(dirname "$GOLDEN")
+for s in "$W"/sheets/*.png; do
+    cmp -s "$s" "$G/$(basename "$s")" || fail "$(basename "$s") differs from $G (see $s)"
+done
+for g in "$G"/sheet*.png; do
+    [ -e "$W/sheets/$(basename "$g")" ] || fail "$(basename "$g") is no longer made"
+done
 
 # Manifests: a bad record is refused and shown.
 manifest() {
