@@ -8,17 +8,22 @@
 # builds no model twice before all twenty were built; two constructions
 # share one sound loop.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
+# TV_UPDATE_GOLDEN=1 writes the pictures instead.
 set -e
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
+same() {
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
+    cmp "$1" "$GOLD/$2"
+}
 
 # The default build: Space, then the title with its town.
 out=$("$TV" game --data "$DATA" --home "$t/a" --ticks 120 --out "$t/a/o" --shot 119 --trace \
   -e "10 key Space")
 echo "$out" | grep -qx '10 state set 3 TITLE'
 echo "$out" | grep -qx 'ticks 120 state 3 TITLE'
-cmp "$t/a/o/tick0119.png" "$GOLD/title_default.png"
+same "$t/a/o/tick0119.png" title_default.png
 
 # Premium with more games and tell a friend: the options and exit move
 # aside, the column's buttons show after 1250 and 1500 ms.
@@ -30,7 +35,7 @@ printf '\n[EDITION]\nPremium=true\n' >>"$t/x/info/game.vkf"
 "$TV" rez pack "$t/x" "$t/p/data/extra.rez" >/dev/null
 "$TV" game --data "$t/p/data" --home "$t/p" --ticks 90 --out "$t/p/o" --shot 89 \
   -e "10 key Space" >/dev/null
-cmp "$t/p/o/tick0089.png" "$GOLD/title_premium.png"
+same "$t/p/o/tick0089.png" title_premium.png
 
 # Change profile, New, a name, Return: back on the title with the name.
 out=$("$TV" game --data "$DATA" --home "$t/c" --ticks 80 --out "$t/c/o" --shot 79 --trace -e "10 key Space
@@ -44,7 +49,7 @@ echo "$out" | grep -q 'state push 30 USERLIST'
 echo "$out" | grep -q 'command 44074 44073'
 echo "$out" | grep -q 'command 44069 44070'
 echo "$out" | grep -qx 'ticks 80 state 3 TITLE'
-cmp "$t/c/o/tick0079.png" "$GOLD/title_profile.png"
+same "$t/c/o/tick0079.png" title_profile.png
 "$TV" profile print --home "$t/c" | grep -qx 'current 1 Dee'
 
 # The town's verbs: trucks, explosion and for-sale icons (red for the
@@ -63,9 +68,9 @@ echo "$out" | grep -qx '40 @1125 titlejob 0 construct started'
 echo "$out" | grep -qx '41 @1150 titlejob 3 demolish refused'
 echo "$out" | grep -qx '41 @1150 titleani 20 sale refused'
 echo "$out" | grep -qx '41 @1150 titleplot 3 at 610,330 path 3 model 2 owner 0 state 3 job 0 percent 100 lightning 0 started 0'
-cmp "$t/v/o/tick0052.png" "$GOLD/title_trucks.png"
-cmp "$t/v/o/tick0075.png" "$GOLD/title_explosion.png"
-cmp "$t/v/o/tick0230.png" "$GOLD/title_construct_paint.png"
+same "$t/v/o/tick0052.png" title_trucks.png
+same "$t/v/o/tick0075.png" title_explosion.png
+same "$t/v/o/tick0230.png" title_construct_paint.png
 
 # Two minutes twice: the same trace; the first twenty constructions are the
 # twenty models, each once.

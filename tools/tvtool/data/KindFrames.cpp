@@ -6,7 +6,7 @@
 // over the key would fringe).
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
-//   shape=ball | star | text (text=WORDS, textsize=N)
+//   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
@@ -113,10 +113,11 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     const bool number = !strcasecmp(r.Str("number", varies ? "false" : "true").c_str(), "true");
     const bool isBall = !strcasecmp(shape.c_str(), "ball"),
                isStar = !strcasecmp(shape.c_str(), "star"),
-               isText = !strcasecmp(shape.c_str(), "text");
-    if (!isBall && !isStar && !isText)
+               isText = !strcasecmp(shape.c_str(), "text"),
+               isBlank = !strcasecmp(shape.c_str(), "blank");
+    if (!isBall && !isStar && !isText && !isBlank)
     {
-        err = "shape=" + shape + " is not ball, star or text";
+        err = "shape=" + shape + " is not ball, star, text or blank";
         return false;
     }
     if (isText && text.empty())
@@ -135,7 +136,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             Ball(c, col, Pick(s.heights, i, 0), scale);
         else if (isStar)
             Star(c, col, s.turn * i, scale);
-        else
+        else if (isText)
         {
             // Letter by letter from where the whole text starts; the last
             // frame shows all of it, centred.
