@@ -40,7 +40,8 @@ public:
     bool LoadScreen(const char* pName, int nPage, bool bUpdate);
     bool OnRestore();
     bool OnScreenChange();
-    bool OnRefresh() { return true; }
+    // The refresh command (42059) before the repaint.
+    virtual bool OnRefresh() { return true; }
     bool DrawStatusInfo(const char* pText);
 
     // The state as a CBaseState (every game state is one), or null.

@@ -43,6 +43,7 @@
 #include "game/MessageBoxState.h"
 #include "game/NetStates.h"
 #include "game/PlayState.h"
+#include "game/PopupTipState.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
 #include "game/UserListState.h"
@@ -270,6 +271,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     PlayState_Register();
     TopLogics_Register();
     LevelLogics_Register();
+    PopupTipState_Register();
     LevelState_Register();
     TitleState_Register();
     GlobeState_Register();

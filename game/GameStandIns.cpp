@@ -14,6 +14,7 @@
 #include "game/RadiusMgr.h"
 #include "game/SignMgr.h"
 #include "game/TopBar.h"
+#include "game/TalkTestMgr.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
@@ -43,12 +44,11 @@ void Record(const char* pFormat, ...)
     va_end(args);
 }
 
-CTalkTesterStandIn s_TalkTester;
 CTipsStandIn s_Tips;
 CEffectsStandIn s_Effects;
 
 PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person, &g_Worker,
-                               &g_TalkMgr,     &s_TalkTester,        &s_Tips,   &Sign_PlaySigns(),
+                               &g_TalkMgr,     &g_TalkTestMgr,        &s_Tips,   &Sign_PlaySigns(),
                                &s_Effects,     &g_RadiusMgr};
 
 template <class T>
@@ -170,26 +170,6 @@ void OptionsState_Do()
 void GameplayState_Do()
 {
     Record("tips book");
-}
-
-void PopupTip_DoSign(int nTip)
-{
-    Record("popup tip sign %d", nTip);
-}
-
-void PopupTip_DoSprite(int nTip, int x, int y, int nDir)
-{
-    Record("popup tip sprite %d at %d,%d dir %d", nTip, x, y, nDir);
-}
-
-void PopupTip_Do(int nTip, int x, int y)
-{
-    Record("popup tip dialog %d at %d,%d", nTip, x, y);
-}
-
-void PopupTip_RemoveSignFade()
-{
-    Record("popup tip fades out");
 }
 
 CVekGuiMgr* g_pPlayVekGui = nullptr;

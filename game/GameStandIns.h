@@ -16,13 +16,6 @@ void Vek_Trace(const char* pFormat, ...)
 
 // The play screen's neighbours until they are built: each records its calls
 // (g_pfnPlayNeighbourTrace) and answers from its own small state.
-class CTalkTesterStandIn : public CPlayTalkTester
-{
-public:
-    bool IsActive() override { return false; }
-    void Term() override {}
-};
-
 // No tutorial script exists yet: a tutorial runs only when a tool says so.
 class CTipsStandIn : public CPlayTips
 {
@@ -59,14 +52,10 @@ bool QuitState_WasEscaped();
 bool QuitState_GoToMap();
 bool QuitState_ExitApp();
 // The dialogs the play screen opens that are not built yet: each records
-// its call ("quit dialog", "popup tip sign 3" ...).
+// its call ("quit dialog", "options dialog", "tips book").
 void QuitState_Do();
 void OptionsState_Do();
 void GameplayState_Do();
-void PopupTip_DoSign(int nTip);
-void PopupTip_DoSprite(int nTip, int x, int y, int nDir);
-void PopupTip_Do(int nTip, int x, int y);
-void PopupTip_RemoveSignFade();
 
 // The stand-ins the game installs.
 CTipsStandIn& StandIn_Tips();

@@ -17,6 +17,7 @@
 #include "game/MessageBoxState.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
+#include "game/PopupTipState.h"
 #include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
@@ -157,20 +158,21 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
         return true;
-    case PLAYCMD_POPUPTIPOK: PopupTip_RemoveSignFade(); return true;
+    case PLAYCMD_POPUPTIPOK: CPopupTipState::RemoveSignFade(); return true;
     case PLAYCMD_POPUPTIPOFF:
-        PopupTip_RemoveSignFade();
+        CPopupTipState::RemoveSignFade();
         g_User.SetDisableTips(true);
         return true;
     case PLAYCMD_POPUPTIPSIGN:
     case PLAYCMD_POPUPTIPSPRITE:
     case PLAYCMD_POPUPTIPDIALOG:
         if (dwId == PLAYCMD_POPUPTIPSIGN)
-            PopupTip_DoSign(m_nTipRequestID);
+            CPopupTipState::DoSign(m_nTipRequestID);
         else if (dwId == PLAYCMD_POPUPTIPSPRITE)
-            PopupTip_DoSprite(m_nTipRequestID, m_nTipRequestX, m_nTipRequestY, m_nTipRequestDir);
+            CPopupTipState::DoSprite(m_nTipRequestID, m_nTipRequestX, m_nTipRequestY,
+                                     m_nTipRequestDir);
         else
-            PopupTip_Do(m_nTipRequestID, m_nTipRequestX, m_nTipRequestY);
+            CPopupTipState::Do(m_nTipRequestID, m_nTipRequestX, m_nTipRequestY);
         SetTipRequestValues(0, 0, 0, 0, 0);
         return true;
     case BAR_SETMENU_COMMAND: PlayBar().SetMenu((int)lParam, false); return true;

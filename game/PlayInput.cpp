@@ -226,7 +226,7 @@ bool CPlayState::DoDeveloperKey(int ch, bool bH16, bool bH17)
             {
                 PlayMayor().EndTalking();
                 PlayForeman().EndTalking();
-                PlayTalkTester().Init(GetVekGui(), 138, 250, 1);
+                PlayTalkTester().Init(GetVekGui(), 1, 138, 250);
             }
             return true;
         case 'L': Row(2, true); return true;

@@ -99,17 +99,18 @@ public:
     virtual void Term() = 0;
 };
 
-// The developer talk-test menu.
+// The developer talk-test menu (g_TalkTestMgr).
 class CPlayTalkTester
 {
 public:
     virtual ~CPlayTalkTester() {}
     virtual bool IsActive() = 0;
     virtual void Term() = 0;
-    // The test menu on a GUI manager at a point.
-    virtual bool Init(CVekGuiMgr*, int, int, int) { return false; }
-    virtual bool OnCommand(unsigned long, long) { return false; }
-    virtual void OnRefresh() {}
+    // A menu on a GUI manager, centred at (x, y).
+    virtual bool Init(CVekGuiMgr* pGui, int nMenu, int x, int y) = 0;
+    // True when the open menu took the command.
+    virtual bool OnCommand(unsigned long dwId, long lParam) = 0;
+    virtual bool OnRefresh() = 0;
 };
 
 class CPlayTips : public CPlayRecord

@@ -29,6 +29,7 @@
 #include "game/Logics.h"
 #include "game/PlayNeighbours.h"
 #include "game/HouseLogics.h"
+#include "game/PopupTipState.h"
 #include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/User.h"
@@ -537,6 +538,13 @@ bool CPlayState::OnRePaint(bool)
     return true;
 }
 
+bool CPlayState::OnRefresh()
+{
+    if (PlayTalkTester().IsActive())
+        PlayTalkTester().OnRefresh();
+    return true;
+}
+
 void CPlayState::DrawMainObjects()
 {
     s_VekGui.Draw(true);
@@ -555,6 +563,7 @@ bool CPlayState::OnScreenChange()
     if (PlayForeman().IsTalking())
         PlayForeman().OnScreenChange();
     PlaySigns().OnScreenChange();
+    CPopupTipState::OnScreenChange();
     g_GoalMgr.OnScreenChange();
     RestoreCoverSpriteImages();
     UpdateWindowsButtons();

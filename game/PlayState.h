@@ -127,6 +127,8 @@ public:
     bool OnRButtonDown(unsigned short wKeys, int x, int y) override;
     bool OnMouseMove(unsigned short wKeys, int x, int y) override;
     bool OnRePaint(bool bFlag) override;
+    // The open talk-test menu reloads its talk files.
+    bool OnRefresh() override;
     bool OnScreenChange();
 
     CVekGuiMgr* GetVekGui();

@@ -15,6 +15,7 @@
 #include "game/SignMgr.h"
 #include "game/Sounds.h"
 #include "game/TalkMgr.h"
+#include "game/TalkTestMgr.h"
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -58,7 +59,7 @@ public:
         return g_Person.SetBlinkImageForSprite(pSprite);
     }
     void GetBlinkCoordAdj(int& dx, int& dy) override { CPerson::GetBlinkCoordAdj(dx, dy); }
-    bool IsTalkTesterActive() override { return PlayTalkTester().IsActive(); }
+    bool IsTalkTesterActive() override { return g_TalkTestMgr.IsActive(); }
 };
 
 CSignPeopleGame s_GamePeople;

@@ -12,6 +12,7 @@
 #include "game/PlayState.h"
 #include "game/SignBase.h"
 #include "game/SignLogics.h"
+#include "game/TalkTestMgr.h"
 #include "game/Sounds.h"
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"
@@ -69,7 +70,7 @@ DWORD PassFinalCommand(int nCommand, const SignCommandContext& c)
 SignCommandContext SignMgr_CurrentContext()
 {
     SignCommandContext c;
-    c.bTalkTester = PlayTalkTester().IsActive();
+    c.bTalkTester = g_TalkTestMgr.IsActive();
     c.nPlayMode = g_nPlayMode;
     c.bReturnToMap = g_bReturnToMap;
     c.bAllPerfect = g_User.AreAllTrackLevelsPerfect(g_nTrack);

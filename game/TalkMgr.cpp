@@ -7,12 +7,12 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
+#include "game/TalkTestMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "platform/PlatBytes.h"
 
 CTalkMgr g_TalkMgr;
-bool CTalkMgr::s_bLooseFiles = false;
 
 namespace
 {
@@ -278,7 +278,8 @@ bool CTalkGroup::Init(const char* pName, const char* pFile)
     Vek_StrCopy(m_szName, sizeof(m_szName), pName);
     CVekInfo info;
     bool bLoaded;
-    if (CTalkMgr::s_bLooseFiles)
+    // While the talk-test menu is open, the loose file of the data folder.
+    if (g_TalkTestMgr.IsActive())
     {
         char szDisk[512];
         Vek_StrCopy(szDisk, sizeof(szDisk), pFile);

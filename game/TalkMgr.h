@@ -176,10 +176,6 @@ public:
     void Clear();
     void Term() override;
 
-    // While the talk tester runs, talk files are read loose from the data
-    // folder instead of the archive.
-    static bool s_bLooseFiles;
-
 private:
     CTalkGroup m_aGroups[TALK_MAX_GROUPS];
     int32_t m_nNumGroups;

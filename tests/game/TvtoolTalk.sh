@@ -1,6 +1,6 @@
 #!/bin/sh
 # tvtool talk: the sample archive's talk files (a level topic over the general
-# one, then falling through), loose files with a numbering gap and a seeded
+# one, then falling through), a folder of talk files with a numbering gap and a seeded
 # shuffle, a saved record restored over a fresh load, a refused record and a
 # missing required file. $1 tvtool, $2 the data folder.
 set -e
@@ -16,29 +16,29 @@ grep -q '^  line 1 adj 0,0 bytes 70 ms 8958 "Welcome' "$t/a"
 grep -q '^next Intro "A new town needs you' "$t/a"
 grep -qx 'topic Nobody none' "$t/a"
 
-# Loose files: line 3 missing ends the topic; FontAdj defaults; the shuffle
+# A folder of talk files: line 3 missing ends the topic; FontAdj defaults; the shuffle
 # follows the seed and a restored record brings the saved order back.
 l="$t/loose"
 mkdir -p "$l/Talks/Tracks/Track2"
 printf '[Hi]\ntext1=one\ntext2=t\\"wo\nFontAdj2=30\nFontAdjY2=-5\ntext4=four\n' >"$l/Talks/General.vkf"
 printf '[Mix]\nRandomize=true\nLoop=true\ntext1=a\ntext2=b\ntext3=c\ntext4=d\ntext5=e\n' >"$l/Talks/Worker.vkf"
 printf '[Globe]\ntext1=g\n' >"$l/Talks/Tracks/Track2/Glober.vkf"
-"$1" talk --loose "$l" --seed 7 2 1 1 1 -e "topic hi; topic mix; next mix 2; save $t/rec" >"$t/b"
+"$1" talk --rez "$l" --seed 7 2 1 1 1 -e "topic hi; topic mix; next mix 2; save $t/rec" >"$t/b"
 grep -qx 'groups 3' "$t/b"
 grep -q '^topic Hi .* lines 2$' "$t/b"
 grep -qx '  line 2 adj 30,-5 bytes 4 ms 5000 "t\\"wo"' "$t/b"
 grep '^  line' "$t/b" | tail -5 >"$t/order7"
-"$1" talk --loose "$l" --seed 7 2 1 1 1 -e "topic mix" | grep '^  line' >"$t/again7"
+"$1" talk --rez "$l" --seed 7 2 1 1 1 -e "topic mix" | grep '^  line' >"$t/again7"
 cmp "$t/order7" "$t/again7"
-"$1" talk --loose "$l" --seed 8 2 1 1 1 -e "restore $t/rec; topic mix" >"$t/c"
+"$1" talk --rez "$l" --seed 8 2 1 1 1 -e "restore $t/rec; topic mix" >"$t/c"
 grep -q '^topic Mix .* next 2 lines 5$' "$t/c"
 grep '^  line' "$t/c" | cmp - "$t/order7"
 printf 'junk' >"$t/bad"
-if "$1" talk --loose "$l" 2 1 1 1 -e "restore $t/bad" >/dev/null 2>&1; then exit 1; fi
+if "$1" talk --rez "$l" 2 1 1 1 -e "restore $t/bad" >/dev/null 2>&1; then exit 1; fi
 
 # A required file missing: the groups before it stay.
 rm "$l/Talks/Worker.vkf"
-"$1" talk --loose "$l" 2 1 1 1 >"$t/d"
+"$1" talk --rez "$l" 2 1 1 1 >"$t/d"
 grep -qx 'init 0' "$t/d"
 grep -qx 'groups 1' "$t/d"
 exit 0

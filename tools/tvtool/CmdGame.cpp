@@ -48,6 +48,7 @@
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/GameFront.h"
+#include "tools/tvtool/GameTips.h"
 #include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/KelPerson.h"
@@ -255,6 +256,7 @@ void OnTick(unsigned nTick, void* pUser)
     if (nTick == 1 && run.bContinue)
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_CONTINUE, 0);
     WatchDialog(run);
+    GameTips_Tick();
 }
 
 void OnAfter(unsigned nTicks, void* pUser)
@@ -833,6 +835,8 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("mail", MailVerb, &run);
     GameTitle_AddVerbs(script, &run.nTick);
     GameFront_AddVerbs(script, &run.nTick);
+    GameTips_AddVerbs(script, &run.nTick);
+    GameTips_Reset();
     if (pszScript)
     {
         std::vector<unsigned char> file;
@@ -966,6 +970,11 @@ TV_COMMAND(
     "level), \"globe substate N\" starts a sequence (5 and 6: the finished game),\n"
     "\"shire print\" (script, step, keys typed, visit, drops and sheep, sign, the\n"
     "play button, the caption box), \"shire fromtitle\" (as the mode dialog opens it).\n"
+    "Tip lines: \"tiprequest TIP X Y DIR DELAY\" (the play state's request; then its\n"
+    "update every tick), \"tipset TIP X Y DIR\" (the request for \"command 44068|45102\"),\n"
+    "\"tipdialog X Y DIR [W H]\" (tip 1's dialog, its pointer DIR 1-9 or 99 at X,Y);\n"
+    "from the first, \"TICK @T tip sign|ok button|disable button|hint|arrow|dialog|\n"
+    "profile ...\" when one changes.\n"
     "--trace: \"TICK command ID PARAM\" for each command handled, \"TICK handled ID\n"
     "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
     "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"

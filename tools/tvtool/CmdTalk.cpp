@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/TalkMgr.h"
-#include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "tools/tvtool/TvArchive.h"
@@ -146,25 +145,18 @@ int RunStep(tvtool::Args& a, const std::vector<std::string>& w)
 
 int RunTalk(tvtool::Args& a)
 {
-    const char *pScript = nullptr, *pLoose = nullptr;
+    const char* pScript = nullptr;
     int nSeed = 1;
     tvtool::ArchiveOptions archive;
     archive.Declare(a);
-    a.Text("-e", &pScript).Text("--loose", &pLoose).Int("--seed", &nSeed, 0, INT32_MAX);
+    a.Text("-e", &pScript).Int("--seed", &nSeed, 0, INT32_MAX);
     if (!a.Parse(4, 4))
         return tvtool::kExitUsage;
     int an[4];
     for (int i = 0; i < 4; i++)
         if (!a.PosInt(i, &an[i], 0, 9999))
             return tvtool::kExitUsage;
-    if (pLoose && archive.Given())
-        return a.UsageError("give --loose DIR or an archive, not both");
-    if (pLoose)
-    {
-        RezData_SetDataDir(pLoose);
-        CTalkMgr::s_bLooseFiles = true;
-    }
-    else if (!archive.Open(a, g_RezMgr))
+    if (!archive.Open(a, g_RezMgr))
         return tvtool::kExitFail;
     Vek_SRand((unsigned)nSeed);
     bool bOk = g_TalkMgr.Init(an[0], an[1], an[2], an[3]);
@@ -191,11 +183,10 @@ int RunTalk(tvtool::Args& a)
 
 } // namespace
 
-TV_COMMAND("talk",
-           "[--rez PATH | --data DIR | --loose DIR] [--seed S] TRACK LEVEL HOOD PERSON [-e SCRIPT]",
+TV_COMMAND("talk", "[--rez PATH | --data DIR] [--seed S] TRACK LEVEL HOOD PERSON [-e SCRIPT]",
            "load the talk library and look topics up\n"
            "Loads the six talk files of the track, level, neighbourhood and person from the\n"
-           "archive (or with --loose from the loose files under DIR), the shared generator\n"
+           "archive (--rez DIR: a folder standing in for it), the shared generator\n"
            "seeded with S (default 1) first, and prints the result and the groups' slots.\n"
            "The script's steps, separated by ';': groups; topic NAME (the topic FindTopic\n"
            "gives: group, mood, bubble, colour, Loop, Chain, seed, next index and each line's\n"

@@ -350,12 +350,12 @@ const Case kCases[] = {
      2},
     {{"town", "load"}, 2},
     // talk (no talk files under $T: the library is not loaded)
-    {{"talk", "--loose", "$T", "2", "1", "1", "1"}, 0},
-    {{"talk", "--loose", "$T", "2", "1", "1", "1", "-e", "topic Hi; next Hi 2; groups"}, 0},
-    {{"talk", "--loose", "$T", "2", "1", "1", "1", "-e", "restore $T/plain.bin"}, 1},
-    {{"talk", "--loose", "$T", "2", "1", "1", "1", "-e", "jump"}, 2},
-    {{"talk", "--loose", "$T", "2", "1", "1"}, 2},
-    {{"talk", "--loose", "$T", "--rez", "$T", "2", "1", "1", "1"}, 2},
+    {{"talk", "--rez", "$T", "2", "1", "1", "1"}, 0},
+    {{"talk", "--rez", "$T", "2", "1", "1", "1", "-e", "topic Hi; next Hi 2; groups"}, 0},
+    {{"talk", "--rez", "$T", "2", "1", "1", "1", "-e", "restore $T/plain.bin"}, 1},
+    {{"talk", "--rez", "$T", "2", "1", "1", "1", "-e", "jump"}, 2},
+    {{"talk", "--rez", "$T", "2", "1", "1"}, 2},
+    {{"talk", "--loose", "$T", "2", "1", "1", "1"}, 2},
     // town mail
     {{"town", "mail", "--file", "$T/info.vkf", "--level", "3", "--draw", "any"}, 0},
     {{"town", "mail", "--file", "$T/info.vkf", "--mode", "endless", "--level", "3", "--draw",

@@ -2,13 +2,16 @@
 // with a rule under the title area and, with columns=LEFT,WIDTH,COUNT, faint
 // dividers between text columns; look=ribbon is a header banner with folded
 // tails and its label; look=plate is a flat rounded plate with a darker rim
-// (a strip the program draws its own text on).
+// (a strip the program draws its own text on); look=tip is a card of paper in
+// a rim inset by margin=M on every side, with pointer=1..9 (keypad side; 5
+// none) a pointer in the margin whose point touches the frame's edge there.
 //
 //   path=GAME/IMAGES/MESSAGEBOXES/01.png  look=box  size=600,400
 //   path=GAME/IMAGES/MESSAGEBOXHEADERS/DEFAULT/01.png  look=ribbon  size=360,64  label=TOVARRA
 #include "tools/tvtool/data/DataLook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 namespace datagen
@@ -113,6 +116,35 @@ bool SpeechBubble(const Record& r, Canvas& c, std::string& err)
     return true;
 }
 
+bool TipCard(const Record& r, Canvas& c, std::string& err)
+{
+    Colour paper, rim;
+    int margin = 0, pointer = 0;
+    if (!RecordColour(r, "colour", "cream", &paper, err) ||
+        !RecordColour(r, "border", "wood", &rim, err) ||
+        !r.Int("margin", 0, 0, std::min(c.W(), c.H()) / 3, &margin, err) ||
+        !r.Int("pointer", 5, 1, 9, &pointer, err))
+        return false;
+    const int w = c.W(), h = c.H(), m = margin;
+    const double px = (pointer - 1) % 3 * 0.5 * (w - 1),
+                 py = (2 - (pointer - 1) / 3) * 0.5 * (h - 1);
+    if (pointer != 5)
+    {
+        // A wedge from the card's nearer edge (or corner) out to the point.
+        const double cx = w / 2.0, cy = h / 2.0, spread = m * 0.9;
+        const double bx = px + (cx - px) * 0.35, by = py + (cy - py) * 0.35;
+        const double dx = cx - px, dy = cy - py, len = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+        const double nx = -dy / len * spread, ny = dx / len * spread;
+        c.Polygon({{px, py}, {bx + nx, by + ny}, {bx - nx, by - ny}}, Shade(rim, -30));
+        c.Polygon({{px + dx / len * 4, py + dy / len * 4},
+                   {bx + nx * 0.7, by + ny * 0.7},
+                   {bx - nx * 0.7, by - ny * 0.7}},
+                  rim);
+    }
+    Panel(c, m, m, w - 1 - m, h - 1 - m, 18, 3, Shade(rim, -40), paper);
+    return true;
+}
+
 bool RenderPanel(const Record& r, Context& ctx, std::string& err)
 {
     std::string path, look = r.Str("look", "box");
@@ -129,9 +161,11 @@ bool RenderPanel(const Record& r, Context& ctx, std::string& err)
         ok = Plate(r, c, err);
     else if (!strcasecmp(look.c_str(), "bubble"))
         ok = SpeechBubble(r, c, err);
+    else if (!strcasecmp(look.c_str(), "tip"))
+        ok = TipCard(r, c, err);
     else
     {
-        err = "look=" + look + " is not box, ribbon, plate or bubble";
+        err = "look=" + look + " is not box, ribbon, plate, bubble or tip";
         return false;
     }
     return ok && DrawTexts(r, ctx, c, Colour{0, 0, 0}, err) && SavePicture(c, ctx, path, err);
