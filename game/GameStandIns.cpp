@@ -48,7 +48,7 @@ CTipsStandIn s_Tips;
 CEffectsStandIn s_Effects;
 
 PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person, &g_Worker,
-                               &g_TalkMgr,     &g_TalkTestMgr,        &s_Tips,   &Sign_PlaySigns(),
+                               &g_TalkMgr,     &g_TalkTestMgr,       &s_Tips,   &Sign_PlaySigns(),
                                &s_Effects,     &g_RadiusMgr};
 
 template <class T>

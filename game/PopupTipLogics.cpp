@@ -210,8 +210,8 @@ bool CPopupTipState::AddTipArrow(int x, int y, int nDir)
     if (!pImage)
         return false;
     GetArrowPos(nDir, pImage->GetHalfWidth(), pImage->GetHalfHeight(), x, y);
-    CSprite* pArrow = g_Kel.GetDynamicMgr()->AddSprite(POPUPTIP_ARROW_ID, x, y, kArrowZ,
-                                                       "PopupTipArrowLogic", 0);
+    CSprite* pArrow =
+        g_Kel.GetDynamicMgr()->AddSprite(POPUPTIP_ARROW_ID, x, y, kArrowZ, "PopupTipArrowLogic", 0);
     if (!pArrow)
         return false;
     pArrow->GetLogic()->m_aData[kSlotTip] = nDir;
@@ -226,8 +226,8 @@ void CPopupTipState::RemoveSignInstant()
 
 void CPopupTipState::RemoveSignFade()
 {
-    CSprite* pSign = g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(POPUPTIP_SIGN_ID)
-                                     : nullptr;
+    CSprite* pSign =
+        g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(POPUPTIP_SIGN_ID) : nullptr;
     if (!pSign || !pSign->GetLogic())
         return;
     const DWORD dwState = pSign->GetLogic()->GetState();
@@ -237,8 +237,8 @@ void CPopupTipState::RemoveSignFade()
 
 bool CPopupTipState::OnRestore()
 {
-    CSprite* pSign = g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(POPUPTIP_SIGN_ID)
-                                     : nullptr;
+    CSprite* pSign =
+        g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(POPUPTIP_SIGN_ID) : nullptr;
     if (pSign && pSign->GetLogic())
         DrawTipTextToSign((int)pSign->GetLogic()->m_aData[kSlotTip]);
     return true;
@@ -275,9 +275,9 @@ void PopupTip_AddButtons(bool bFade)
     {
         int nId, x, nCommand;
         const char* pSet;
-    } kButtons[] = {{POPUPTIP_OK_ID, kOkX, POPUPTIP_CMD_SIGNOK, "GAME_POPUPS_BUTTONS_OK"},
-                    {POPUPTIP_DISABLE_ID, kDisableX, POPUPTIP_CMD_SIGNOFF,
-                     "GAME_POPUPS_BUTTONS_DISABLE"}};
+    } kButtons[] = {
+        {POPUPTIP_OK_ID, kOkX, POPUPTIP_CMD_SIGNOK, "GAME_POPUPS_BUTTONS_OK"},
+        {POPUPTIP_DISABLE_ID, kDisableX, POPUPTIP_CMD_SIGNOFF, "GAME_POPUPS_BUTTONS_DISABLE"}};
     for (const auto& b : kButtons)
     {
         auto* pButton = new CVekGuiKel32SpriteButtonCtrl;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include "MacUtils/Win32/Win32.h"
 
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSprites.h"
@@ -160,9 +160,9 @@ bool CTalkTestMgr::SetMenu(int nMenu)
     if (!Utils_ExistSpriteID(TALKTEST_PANEL_ID))
     {
         CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-        CSprite* pPanel = pMgr ? pMgr->AddSprite(TALKTEST_PANEL_ID, m_x, m_y, TALKTEST_PANEL_Z,
-                                                 "DoNothing", 0)
-                               : nullptr;
+        CSprite* pPanel =
+            pMgr ? pMgr->AddSprite(TALKTEST_PANEL_ID, m_x, m_y, TALKTEST_PANEL_Z, "DoNothing", 0)
+                 : nullptr;
         if (!pPanel)
             return false;
         if (MenuImage(1))
@@ -290,7 +290,7 @@ bool CTalkTestMgr::IsTopicDialogSpecific(CTalkTopic* pTopic)
     if (!pTopic)
         return false;
     for (const char* p : kSignTopics)
-        if (!strcasecmp(pTopic->GetName(), p))
+        if (!_stricmp(pTopic->GetName(), p))
             return true;
     return false;
 }

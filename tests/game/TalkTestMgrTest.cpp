@@ -54,10 +54,10 @@ std::string Worker()
     return s;
 }
 
-const char* const kButtons[] = {
-    "CLOSE", "MAYORDIALOGS", "GENERALBUBBLES", "LEVELBUBBLES", "WORKERBUBBLES", "FIRST",
-    "LAST",  "NEXT",         "PREV",           "JUMPAHEAD",    "JUMPBACK",      "INTRO",
-    "PASS",  "FAIL",         "GIFT",           "RATE"};
+const char* const kButtons[] = {"CLOSE",         "MAYORDIALOGS", "GENERALBUBBLES", "LEVELBUBBLES",
+                                "WORKERBUBBLES", "FIRST",        "LAST",           "NEXT",
+                                "PREV",          "JUMPAHEAD",    "JUMPBACK",       "INTRO",
+                                "PASS",          "FAIL",         "GIFT",           "RATE"};
 
 int s_nBadClicks = 0;
 void OnPlay(const char* pName, void*)
@@ -232,18 +232,18 @@ TEST_F(TalkTest, SteppingSkipsSignTopicsAndStopsAtTheEnds)
     ASSERT_TRUE(g_TalkTestMgr.Init(&m_Gui, 1, 138, 250));
     RunSteps(3, g_Person,
              {
-                 {8804, 2, 0, "A a1", 0},  // past Intro and Pass
-                 {8811, 2, 0, "A a1", 1},  // nothing before: the first again
-                 {8810, 2, 1, "A a2", 0},  //
-                 {8810, 4, 0, "B b1", 0},  // past Gift
-                 {8811, 2, 1, "A a2", 0},  // back past Gift to A's last line
-                 {8809, 5, 2, "C c3", 0},  // the last line, before Rate
-                 {8810, 5, 2, "C c3", 1},  // nothing after: stays, bad click
-                 {8808, 2, 0, "A a1", 0},  //
-                 {8812, 5, 2, "C c3", 0},  // five lines left: no bad click
-                 {8812, 5, 2, "C c3", 1},  // on the last line: bad click
-                 {8813, 2, 0, "A a1", 0},  // back to the first
-                 {8813, 2, 0, "A a1", 1},  //
+                 {8804, 2, 0, "A a1", 0}, // past Intro and Pass
+                 {8811, 2, 0, "A a1", 1}, // nothing before: the first again
+                 {8810, 2, 1, "A a2", 0}, //
+                 {8810, 4, 0, "B b1", 0}, // past Gift
+                 {8811, 2, 1, "A a2", 0}, // back past Gift to A's last line
+                 {8809, 5, 2, "C c3", 0}, // the last line, before Rate
+                 {8810, 5, 2, "C c3", 1}, // nothing after: stays, bad click
+                 {8808, 2, 0, "A a1", 0}, //
+                 {8812, 5, 2, "C c3", 0}, // five lines left: no bad click
+                 {8812, 5, 2, "C c3", 1}, // on the last line: bad click
+                 {8813, 2, 0, "A a1", 0}, // back to the first
+                 {8813, 2, 0, "A a1", 1}, //
              });
 }
 
@@ -287,8 +287,8 @@ TEST_F(TalkTest, ANewLineRefreshesTheBubbleAlreadyUp)
     EXPECT_TRUE(g_Person.IsNoStopTalking());
     // The speaker who had been talking: the line is said again.
     ASSERT_TRUE(g_TalkTestMgr.MakePersonDoCurTalk());
-    EXPECT_EQ("A a2", std::string(g_Person.GetTopicName()) + " " +
-                          g_Person.GetTalkItem().GetString());
+    EXPECT_EQ("A a2",
+              std::string(g_Person.GetTopicName()) + " " + g_Person.GetTalkItem().GetString());
     EXPECT_FALSE(g_TalkTestMgr.MakePersonTalk(1, nullptr, nullptr));
 }
 
