@@ -86,8 +86,8 @@ bool TipRequestVerb(const plat::InputScript::Args& args, bool bRun, std::string*
     s_bOn = s_bRequests = true;
     const bool bOk = CPlayState::RequestPopupTip((int)v[0], (int)v[1], (int)v[2], (int)v[3],
                                                  (unsigned long)v[4]);
-    std::printf("%u @%u tip request %ld %s\n", s_pTick ? *s_pTick : 0, (unsigned)g_dwGameTime,
-                v[0], bOk ? "taken" : "refused");
+    std::printf("%u @%u tip request %ld %s\n", s_pTick ? *s_pTick : 0, (unsigned)g_dwGameTime, v[0],
+                bOk ? "taken" : "refused");
     return true;
 }
 
@@ -153,16 +153,16 @@ void GameTips_Tick()
          pGui && pGui->GetControlFromID(POPUPTIP_OK_ID) ? Describe(POPUPTIP_OK_ID) : "none");
     Line("disable button", s_Off,
          pGui && pGui->GetControlFromID(POPUPTIP_DISABLE_ID) ? Describe(POPUPTIP_DISABLE_ID)
-                                                              : "none");
+                                                             : "none");
     Line("hint", s_Hint, Describe(POPUPTIP_HINT_ID));
     Line("arrow", s_Arrow, Describe(POPUPTIP_ARROW_ID));
     char sz[192];
     std::string dialog = s_Dialog.text;
     if (g_StateMgr.GetCurStateID() == POPUPTIP_STATE_ID)
     {
-        std::snprintf(sz, sizeof(sz), "up dir %d point %d,%d title %s",
-                      CPopupTipState::s_nArrowDir, CPopupTipState::s_xArrowTip,
-                      CPopupTipState::s_yArrowTip, CPopupTipState::s_sTitleVkfID);
+        std::snprintf(sz, sizeof(sz), "up dir %d point %d,%d title %s", CPopupTipState::s_nArrowDir,
+                      CPopupTipState::s_xArrowTip, CPopupTipState::s_yArrowTip,
+                      CPopupTipState::s_sTitleVkfID);
         dialog = sz;
     }
     else if (dialog.compare(0, 2, "up") == 0)
