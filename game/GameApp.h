@@ -30,5 +30,7 @@ struct GameRunHooks
     unsigned nTicksRun; // out
     // Start-up enters no first screen (the runner posts what comes next).
     bool bNoFirstState;
+    // The leaderboard exchange is not forced off by the configuration.
+    bool bOnlineScores;
 };
 extern GameRunHooks* g_pGameRunHooks;

@@ -352,6 +352,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
 
     // 10.
     GameConfig_Load();
+    if (g_pGameRunHooks && g_pGameRunHooks->bOnlineScores)
+        g_bForceDisableInternetHighScores = false;
 
     // 11.
     Utils_LogTrace("Initializing VekText...\n");

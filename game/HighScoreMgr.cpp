@@ -524,11 +524,11 @@ bool CHighScoreMgr::BeginPutEntriesToServer()
     return true;
 }
 
-void CHighScoreMgr::EndPutEntriesToServer()
+void CHighScoreMgr::EndPutEntriesToServer(bool bDailyDone, bool bAllTimeDone)
 {
     Utils_LogTrace("CHighScoreMgr::EndPutEntriesToServer : m_sBoard = %s\n", m_sBoard);
     const int64_t nNow = (int64_t)Vek_GetSystemTime();
-    for (int i = 0; i < m_nNumEntries; ++i)
+    for (int i = 0; bDailyDone && i < m_nNumEntries; ++i)
     {
         CHighScoreEntry& e = m_aryEntries[i];
         if (!IsMaker(e) && WithinDay(e, nNow) && e.GetSuccessfulPostsDaily() <= 2)
@@ -537,7 +537,7 @@ void CHighScoreMgr::EndPutEntriesToServer()
             g_GameMgr.IncrementNumScoreSubmits();
         }
     }
-    for (int i = 0; i < m_nNumEntries; ++i)
+    for (int i = 0; bAllTimeDone && i < m_nNumEntries; ++i)
     {
         CHighScoreEntry& e = m_aryEntries[i];
         if (e.GetCompletionTime() > 0 && !IsMaker(e) && e.GetSuccessfulPostsAllTime() <= 2)
@@ -598,11 +598,11 @@ int CHighScoreMgr::CommUpdate()
         const int b = m_pNetScoresAllTime->UpdateServerComm();
         if (a == VekNetScores_Working || b == VekNetScores_Working)
             return 1;
-        EndPutEntriesToServer();
-        const int nResult = (a == VekNetScores_Done || a == VekNetScores_NotInProgress) &&
-                                    (b == VekNetScores_Done || b == VekNetScores_NotInProgress)
-                                ? 2
-                                : 3;
+        const bool bDaily = a == VekNetScores_Done || a == VekNetScores_NotInProgress;
+        const bool bAllTime = b == VekNetScores_Done || b == VekNetScores_NotInProgress;
+        // A failed post is no successful one: its entries go again next time.
+        EndPutEntriesToServer(bDaily, bAllTime);
+        const int nResult = bDaily && bAllTime ? 2 : 3;
         // A failed request holds its client until cancelled.
         if (IsFailure(a))
             m_pNetScores->CancelServerComm();

@@ -128,7 +128,8 @@ public:
     // fetch of places 1 to 20; polled once per frame (0 nothing running, 1
     // busy, 2 ended well, 3 failed).
     bool BeginPutEntriesToServer() override;
-    void EndPutEntriesToServer();
+    // Counts the posts of the passes whose request ended well.
+    void EndPutEntriesToServer(bool bDailyDone, bool bAllTimeDone);
     bool BeginGetEntriesFromServer() override;
     void EndGetEntriesFromServer();
     int CommUpdate() override;

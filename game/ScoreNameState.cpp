@@ -11,16 +11,19 @@
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
 #include "game/HighScoreMgr.h"
+#include "game/MessageBoxCtrls.h"
 #include "game/PlayState.h"
 #include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekText.h"
+#include "lib/VekRandom/VekTime.h"
 #include "lib/VekStd/VekTranslate.h"
 #include "lib/VekStd/VekUtf.h"
 
@@ -35,6 +38,14 @@ const char* const kBoxSet = "GAME_MESSAGEBOXES";
 const int kNameBox = 34;
 const int kCheaterBox = 1;
 const int kErrorBox = 12;
+const char* const kWorkingSet = "GAME_WORKING";
+const char* const kWorkingAnimation = "GAME_WORKING_ANIMATION";
+const int kWorkingX = 408, kWorkingY = 373;
+const int64_t kWorkingPeriod = 250;
+const int kWorkingFrames = 5;
+const int kPlaces = 24;
+const int kFirstFetch = 8;
+const int64_t kPlaceStagger = 333;
 const int kKeyReturn = 13;
 const int kKeyEscape = 27;
 const int kBackspace = 8;
@@ -62,6 +73,14 @@ int Length16(const uint16_t* p)
     return n;
 }
 
+// A place of the exchange list with a table that has its clients; null for
+// one with nothing to exchange.
+CHighScoreMgr* Place(int i)
+{
+    CHighScoreMgr* p = g_aryHighScoresAllTypes[i];
+    return p && p->GetNetScores() ? p : nullptr;
+}
+
 CVekGameState* MakeScoreName()
 {
     return new CScoreNameState;
@@ -72,7 +91,8 @@ CVekGameState* MakeScoreName()
 CScoreNameState::CScoreNameState()
     : m_nLeadByte(0), m_bCursorShown(false), m_nCursorTime(0), m_bRecordsMode(false),
       m_bExchangeRunning(false), m_bErrorShown(false), m_bDone(false), m_nWorkingFrame(5),
-      m_nLastWorkingFrameTime(0), m_bFlipping(true), m_bNoCursor(false)
+      m_nLastWorkingFrameTime(0), m_nExchangeStartTime(0), m_nNextExchange(0), m_bFlipping(true),
+      m_bNoCursor(false)
 {
     m_sNameUTF8[0] = 0;
     std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));
@@ -129,13 +149,16 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     {
         // 5. The records use.
         m_bRecordsMode = true;
-        if (ExchangeOff() || !StartGetHighScoreData())
+        if (ExchangeOff())
         {
             CBaseState::Init(nId, nFlags, pData, nLen);
             m_bDone = true;
             m_bInIMEComposition = false;
             return true;
         }
+        UseBox(kWorkingSet, 1);
+        Setup(nId, nFlags, pData, nLen);
+        StartGetHighScoreData();
     }
     else
     {
@@ -187,7 +210,21 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 
 void CScoreNameState::Term()
 {
+    // A request left running would keep its client busy for the next
+    // exchange.
+    CancelGetHighScoreData();
     Finish();
+}
+
+void CScoreNameState::UseBox(const char* pSet, int nFrame)
+{
+    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), pSet);
+    m_nBoxFrame = nFrame;
+    const bool bWorking = std::strcmp(pSet, kWorkingSet) == 0;
+    if (!bWorking)
+        LoadBox(nFrame);
+    m_nButton1 = ButtonTypeToButtonIndex(bWorking ? MSGBOX_CANCEL : MSGBOX_OK);
+    m_nButton2 = m_nButton3 = m_nButton4 = 0;
 }
 
 void CScoreNameState::AppendCursor()
@@ -226,10 +263,14 @@ bool CScoreNameState::OnUpdate()
     if (m_bRecordsMode)
     {
         UpdateGetHighScoreData();
-        if (!m_bRecordsMode && !m_bErrorShown)
+        if (!m_bErrorShown)
         {
-            g_StateMgr.PopState();
-            return true;
+            UpdateWorkingDisplay();
+            if (!m_bRecordsMode)
+            {
+                g_StateMgr.PopState();
+                return true;
+            }
         }
     }
     else if (!m_bErrorShown && !g_bCheater && !m_bNoCursor &&
@@ -276,12 +317,10 @@ bool CScoreNameState::OnCommand(unsigned short, unsigned long dwId, long)
             m_MBDraw.SetFlipping(true, -1, -1, -1, -1);
             m_MBDraw.UpdateDisplay(true);
         }
-        if (!m_bErrorShown && !m_bRecordsMode && !g_bCheater)
+        if (m_bErrorShown)
         {
-            RemoveCursor();
-            m_nCursorTime = g_dwGameTime;
-            Utils_AddScoreName(m_sNameUTF8, false);
-            g_GameMgr.SetHighScoreDefaultName(m_sNameUTF8);
+            Close(MSGBOX_OK);
+            return true;
         }
         if (m_bRecordsMode)
         {
@@ -289,8 +328,25 @@ bool CScoreNameState::OnCommand(unsigned short, unsigned long dwId, long)
             DisplayComError();
             return false;
         }
-        Close(MSGBOX_OK);
-        return true;
+        if (!g_bCheater)
+        {
+            RemoveCursor();
+            m_nCursorTime = g_dwGameTime;
+            Utils_AddScoreName(m_sNameUTF8, false);
+            g_GameMgr.SetHighScoreDefaultName(m_sNameUTF8);
+        }
+        if (ExchangeOff())
+        {
+            Close(MSGBOX_OK);
+            return true;
+        }
+        // The records use follows in the same dialog.
+        m_bRecordsMode = true;
+        StartGetHighScoreData();
+        UseBox(kWorkingSet, 1);
+        Sounds_WorkingDialog();
+        BuildBox(true);
+        return false;
     case MSGBOX_CANCEL:
         if (m_bRecordsMode)
         {
@@ -536,13 +592,30 @@ void CScoreNameState::DrawName(bool)
 bool CScoreNameState::AddGuiControls()
 {
     if (m_bRecordsMode)
+    {
+        m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_CANCEL);
+        m_nBoxHeight -= 10;
+        AddGuiControls2("GAME_BUTTONS_CANCEL");
+        m_nBoxHeight += 10;
         return true;
+    }
     if (m_bErrorShown)
     {
         m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
         m_nBoxHeight -= 48;
         CMessageBoxState::AddGuiControls();
         m_nBoxHeight += 48;
+        // Ticked: the exchange off. It shows the switch as it is, so a
+        // repaint after a click keeps the tick.
+        CMessageBoxRadioCtrl* p = new CMessageBoxRadioCtrl;
+        if (p->Init(2, m_nBoxLeft + 58, m_nBoxTop + 303, SCORENAME_EXCHANGEON,
+                    SCORENAME_EXCHANGEOFF, &g_Kel, "GAME_CHECKBOXES", 0, VEKGUI_HOVERHILITE))
+        {
+            p->ExtendRectToRight(200);
+            p->SetState(g_bDisableRecordsServerCommunications ? 1 : 0);
+        }
+        if (!m_GuiMgr.AddControl(p, true))
+            delete p;
         return true;
     }
     m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
@@ -550,6 +623,36 @@ bool CScoreNameState::AddGuiControls()
     CMessageBoxState::AddGuiControls();
     m_nBoxHeight += 10;
     return true;
+}
+
+void CScoreNameState::AddGuiControls2(const char* pButtonImageSet)
+{
+    m_GuiMgr.Term();
+    m_GuiMgr.Init(g_hWnd, nullptr);
+    int aButtons[4];
+    int n = 0;
+    for (int b : {m_nButton1, m_nButton2, m_nButton3, m_nButton4})
+        if (b > 0)
+            aButtons[n++] = b;
+    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImage* pImage = pImages ? pImages->GetImage(pButtonImageSet, 1) : nullptr;
+    const int nWidth = pImage ? pImage->GetWidth() : 0;
+    const int nGap = 10;
+    const int nRow = n * nWidth + (n - 1) * nGap;
+    int x = m_nBoxLeft + m_nBoxWidth / 2 - nRow / 2 + nWidth / 2;
+    const int y = m_nBoxTop + m_nBoxHeight - 41;
+    for (int i = 0; i < n; ++i, x += nWidth + nGap)
+    {
+        const int nCommand = ButtonIndexToButtonType(aButtons[i]);
+        CMessageBoxButtonCtrl* pButton = new CMessageBoxButtonCtrl;
+        pButton->Init(1, x, y, nCommand, &g_Kel, pButtonImageSet, 0, VEKGUI_HOVERHILITE);
+        if (!m_GuiMgr.AddControl(pButton, true))
+            delete pButton;
+        if (nCommand == MSGBOX_OK || nCommand == MSGBOX_YES)
+            m_nEnterCommand = nCommand;
+        else if (nCommand == MSGBOX_CANCEL || nCommand == MSGBOX_NO)
+            m_nEscapeCommand = nCommand;
+    }
 }
 
 bool CScoreNameState::OnRePaint(bool)
@@ -572,31 +675,116 @@ bool CScoreNameState::OnRePaint(bool)
 
 bool CScoreNameState::StartGetHighScoreData()
 {
-    // The exchange is not built: nothing to start.
-    return false;
+    if (ExchangeOff())
+        return false;
+    m_bExchangeRunning = true;
+    m_nExchangeStartTime = Vek_GetSystemTime_MS();
+    m_nNextExchange = 0;
+    return true;
 }
 
 bool CScoreNameState::UpdateGetHighScoreData()
 {
-    m_bRecordsMode = m_bExchangeRunning = false;
-    return false;
+    if (ExchangeOff() || !m_bExchangeRunning)
+        return false;
+    // 1. Each place's status this frame: 0 idle, 1 busy, 2 ended well,
+    // 3 failed.
+    const int64_t nNow = Vek_GetSystemTime_MS();
+    int aStatus[kPlaces];
+    for (int i = 0; i < kPlaces; ++i)
+    {
+        CHighScoreMgr* p = Place(i);
+        aStatus[i] = p ? p->CommUpdate() : 0;
+    }
+    // 2. One place starts at its time or once the one before has ended.
+    if (m_nNextExchange < kPlaces)
+    {
+        const int k = m_nNextExchange;
+        if (nNow >= m_nExchangeStartTime + k * kPlaceStagger ||
+            (k > 0 && (aStatus[k - 1] == 2 || aStatus[k - 1] == 0)))
+        {
+            CHighScoreMgr* p = Place(k);
+            if (!p)
+                aStatus[k] = 0;
+            else if (k < kFirstFetch)
+                aStatus[k] = p->BeginPutEntriesToServer() ? 1 : 3;
+            else
+                aStatus[k] = p->BeginGetEntriesFromServer() ? 1 : 3;
+            ++m_nNextExchange;
+        }
+        for (int i = m_nNextExchange; i < kPlaces; ++i)
+            aStatus[i] = 1;
+    }
+    // 3. Only a failed fetch ends the exchange early.
+    bool bFailed = false, bBusy = false;
+    for (int i = 0; i < kPlaces; ++i)
+    {
+        bFailed = bFailed || (i >= kFirstFetch && aStatus[i] == 3);
+        bBusy = bBusy || aStatus[i] == 1;
+    }
+    if (!bFailed && bBusy)
+        return true;
+    // 4.
+    m_bExchangeRunning = m_bRecordsMode = false;
+    if (bFailed)
+    {
+        for (int i = 0; i < kPlaces; ++i)
+            if (CHighScoreMgr* p = Place(i))
+                p->CommCancel();
+        DisplayComError();
+        return false;
+    }
+    // 5.
+    const int nBoard = Utils_GetScoresIndexForMode(g_nPlayMode, g_nLevel);
+    if (nBoard >= 0 && nBoard < HIGHSCORE_NUM_BOARDS)
+    {
+        JoinLeaderboard(&g_aryHighScoresDaily[nBoard], g_nLastGameDailyRank);
+        JoinLeaderboard(&g_aryHighScoresAllTime[nBoard], g_nLastGameAllTimeRank);
+    }
+    return true;
+}
+
+void CScoreNameState::JoinLeaderboard(CHighScoreMgr* pTable, int nRank)
+{
+    if (nRank < 1 || nRank > HIGHSCORE_SHOWN_ENTRIES || !g_pLastGameEntry)
+        return;
+    CHighScoreEntry* pAt = pTable->GetEntryAtIndex(nRank - 1);
+    if (pAt && pAt->IsSame(g_pLastGameEntry))
+        return;
+    if (pTable->IsFull())
+        pTable->RemoveLowestEntry();
+    pTable->AddEntry(static_cast<CHighScoreEntryBase*>(g_pLastGameEntry));
 }
 
 bool CScoreNameState::CancelGetHighScoreData()
 {
     if (!m_bExchangeRunning)
         return false;
+    for (int i = 0; i < kPlaces; ++i)
+        if (CHighScoreMgr* p = Place(i))
+            p->CommCancel();
     m_bExchangeRunning = false;
     return true;
+}
+
+void CScoreNameState::UpdateWorkingDisplay()
+{
+    const int64_t nNow = Vek_GetSystemTime_MS();
+    if (nNow - m_nLastWorkingFrameTime < kWorkingPeriod)
+        return;
+    m_nLastWorkingFrameTime = nNow;
+    m_nWorkingFrame = m_nWorkingFrame >= kWorkingFrames ? 1 : m_nWorkingFrame + 1;
+    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
+    if (pBack && pBack->GetSurface())
+        m_MBDraw.Draw(kWorkingX, kWorkingY, kWorkingAnimation, m_nWorkingFrame);
 }
 
 void CScoreNameState::DisplayComError()
 {
     m_bRecordsMode = false;
     m_bErrorShown = true;
-    m_nBoxFrame = kErrorBox;
-    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
-    LoadBox(m_nBoxFrame);
+    UseBox(kBoxSet, kErrorBox);
     Sounds_WorkingDialog();
     BuildBox(false);
 }

@@ -2,14 +2,19 @@
 // beneath. Over the play state at the end of an endless game the player
 // types the name under which the game enters its local table, or after a
 // cheat reads why it does not; from the title screen and the endless select
-// it is the records exchange, which with the exchange off has nothing to do
-// and closes at its first frame. Whoever opened it then sets the table
-// screen.
+// (or after OK with the exchange on) it is the records exchange: every local
+// table posted to the leaderboards and the leaderboard tables fetched behind
+// a working box, an error box with a check box that switches the exchange
+// off when a fetch fails or the player cancels. With the exchange off it has
+// nothing to do and closes at its first frame. Whoever opened it then sets
+// the table screen.
 #pragma once
 
 #include <cstdint>
 
 #include "game/MessageBoxState.h"
+
+class CHighScoreMgr;
 
 #define SCORENAME_STATE_ID 8
 #define SCORENAME_EXCHANGEON 42099
@@ -53,6 +58,9 @@ public:
     bool IsCursorShown() const { return m_bCursorShown; }
     bool IsDone() const { return m_bDone; }
     bool IsRecordsMode() const { return m_bRecordsMode; }
+    bool IsErrorShown() const { return m_bErrorShown; }
+    bool IsExchangeRunning() const { return m_bExchangeRunning; }
+    int GetWorkingFrame() const { return m_nWorkingFrame; }
 
     // The most UTF-16 units a typed name may have ([BUILD]
     // "SCORE_NAME_MAX_SIZE" on each entry).
@@ -65,11 +73,18 @@ private:
     void RemoveCursor();
     void AppendCursor();
     void Close(int nCommand);
-    // The exchange: off in this game, so nothing ever runs.
+    void UseBox(const char* pSet, int nFrame);
+    // A row of buttons 41 pixels above the box's bottom.
+    void AddGuiControls2(const char* pButtonImageSet);
+    // The exchange over the places of g_aryHighScoresAllTypes; false when
+    // it failed or is not running.
     bool StartGetHighScoreData();
     bool UpdateGetHighScoreData();
     bool CancelGetHighScoreData();
+    void UpdateWorkingDisplay();
     void DisplayComError();
+    // The finished game in the leaderboard table at its rank.
+    static void JoinLeaderboard(CHighScoreMgr* pTable, int nRank);
 
     char m_sNameUTF8[SCORENAME_TEXT_SIZE];
     uint16_t m_wsNameUTF16[SCORENAME_TEXT_SIZE];
@@ -82,6 +97,8 @@ private:
     bool m_bDone;
     int m_nWorkingFrame;
     int64_t m_nLastWorkingFrameTime;
+    int64_t m_nExchangeStartTime;
+    int m_nNextExchange;
     bool m_bFlipping;
     bool m_bNoCursor;
 };

@@ -386,6 +386,17 @@ int CVekServerPost::NumPostsWorking()
     return m_listWorking.GetCount();
 }
 
+int CVekServerPost::NumPostsInProgress()
+{
+    if (!m_bInitialized)
+        return 0;
+    plat::CriticalLock lock(*m_pLock);
+    int n = 0;
+    for (CVekBaseListElem* p = m_listWorking.GetFirst(); p; p = p->Next())
+        n += static_cast<CVekServerPostTracker*>(p)->m_nState == VekServerPost_Working;
+    return n;
+}
+
 // ---- The worker -------------------------------------------------------------
 
 void CVekServerPost::ThreadMain()

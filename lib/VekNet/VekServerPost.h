@@ -124,6 +124,8 @@ public:
     bool CancelAll();
     int WaitAndRelease(CVekServerPostTracker* pTracker, int nSleepMS);
     int NumPostsWorking();
+    // Requests still being worked on (finished ones held by callers not counted).
+    int NumPostsInProgress();
     void SetVekLog(CVekLog* pLog) { m_pLog = pLog; }
 
     // The URL manager of a host or domain, null when none was made yet.

@@ -1,7 +1,7 @@
 // The leaderboard exchange of a table against the loopback test server: what
 // a post sends (eligibility, the last game's item, both boards), the ranks
 // read back, the post counts, a fetch refilling the table, a rejected reply
-// that leaves no client busy, and the client's argument and state results.
+// that leaves no client busy and counts no post, and the client's argument and state results.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -169,10 +169,15 @@ TEST_F(HighScoreExchange, ARejectedPostLeavesNoClientBusy)
     EXPECT_EQ(3, Finish(m_table));
     EXPECT_FALSE(m_table.GetNetScores()->IsBusy());
     EXPECT_FALSE(m_table.GetNetScoresAllTime()->IsBusy());
-    // Sent again in the next exchange.
+    // A failed post is not counted as one, so it goes again in full.
+    const CHighScoreEntry* e = m_table.GetEntryAtIndex(0);
+    EXPECT_EQ(0, e->GetSuccessfulPostsDaily());
+    EXPECT_EQ(0, e->GetSuccessfulPostsAllTime());
     m_server.WriteFile("scores.reply", "retval=ok");
     ASSERT_TRUE(m_table.BeginPutEntriesToServer());
     EXPECT_EQ(2, Finish(m_table));
+    EXPECT_EQ(1, e->GetSuccessfulPostsDaily());
+    EXPECT_EQ(1, e->GetSuccessfulPostsAllTime());
     // Cancelling while nothing runs changes nothing.
     m_table.CommCancel();
     EXPECT_EQ(0, m_table.CommUpdate());

@@ -349,3 +349,113 @@ TEST_F(ScoreNameTest, TheBuildKeysLimitTheNameAndHideTheCursor)
 }
 
 } // namespace
+
+namespace
+{
+
+// The records exchange with nothing to reach: the leaderboard tables have no
+// clients (they take no part) and the post of the local table is refused by
+// the queue that is not running (a failed post, which does not count).
+class ScoreExchangeTest : public ScoreNameTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoreNameTest::SetUp();
+        g_bDisableRecordsServerCommunications = false;
+        g_bForceDisableInternetHighScores = false;
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
+        {
+            g_aryHighScoresDaily[i].Term();
+            g_aryHighScoresDaily[i].RemoveAllEntries();
+        }
+        g_bDisableRecordsServerCommunications = true;
+        ScoreNameTest::TearDown();
+    }
+    // Frames until the dialog has gone (at most n); the frames it took.
+    static int RunUntilClosed(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+        {
+            auto* p = dynamic_cast<CScoreNameState*>(g_StateMgr.GetCurState());
+            if (!p)
+                return i - 1;
+            p->OnUpdate();
+        }
+        return n;
+    }
+};
+
+TEST_F(ScoreExchangeTest, OkRunsTheExchangeAndTheGameJoinsTheDailyTable)
+{
+    g_User.SetScoreName("Ann");
+    CScoreNameState* p = Open();
+    ASSERT_NE(nullptr, p);
+    // A full daily table (Init emptied it): the game takes the last place.
+    for (int i = 0; i < HIGHSCORE_MAX_ENTRIES; ++i)
+        ASSERT_TRUE(g_aryHighScoresDaily[2].AddEntry(("p" + std::to_string(i)).c_str(), 100 + i, 1,
+                                                     1, 1, "", "", 0, 0, 0, 0, 0));
+    EXPECT_FALSE(p->OnCommand(0, MSGBOX_OK, 0));
+    EXPECT_TRUE(p->IsRecordsMode());
+    EXPECT_TRUE(p->IsExchangeRunning());
+    ASSERT_NE(nullptr, g_pLastGameEntry);
+    g_nLastGameDailyRank = 20;
+    // The 24 places start one a frame as each one before ends.
+    const int nFrames = RunUntilClosed(100);
+    EXPECT_GE(nFrames, 24);
+    EXPECT_LT(nFrames, 100);
+    EXPECT_EQ(PLAY_STATE_ID, g_StateMgr.GetCurStateID());
+    CHighScoreMgr& d = g_aryHighScoresDaily[2];
+    EXPECT_EQ(HIGHSCORE_MAX_ENTRIES, d.GetNumEntries());
+    int nFound = 0;
+    for (int i = 0; i < d.GetNumEntries(); ++i)
+        nFound += std::strcmp(d.GetEntryAtIndex(i)->GetName(), "Ann") == 0;
+    EXPECT_EQ(1, nFound);
+    // The refused post counted nothing.
+    EXPECT_EQ(0, g_aryHighScoresLocal[2].GetEntryAtIndex(0)->GetSuccessfulPostsDaily());
+    // The all-time rank was 0: that table stays as it was.
+    EXPECT_EQ(0, g_aryHighScoresAllTime[2].GetNumEntries());
+}
+
+TEST_F(ScoreExchangeTest, EscapeWhileWorkingShowsTheErrorBoxWhoseCheckBoxSwitchesTheExchange)
+{
+    CScoreNameState* p = Open(3);
+    ASSERT_NE(nullptr, p);
+    EXPECT_FALSE(p->IsDone());
+    EXPECT_TRUE(p->IsExchangeRunning());
+    p->OnUpdate();
+    // Return does nothing while working; Escape cancels.
+    g_GameMgr.ClearQueue();
+    EXPECT_TRUE(p->OnKeyDown(13, 0));
+    EXPECT_EQ(0u, g_GameMgr.GetQueueSize());
+    EXPECT_TRUE(p->OnKeyDown(27, 0));
+    ASSERT_EQ(1u, g_GameMgr.GetQueueSize());
+    EXPECT_EQ(MSGBOX_CANCEL, (int)g_GameMgr.GetQueuedCommand(0)->dwId);
+    EXPECT_FALSE(p->OnCommand(0, MSGBOX_CANCEL, 0));
+    EXPECT_TRUE(p->IsErrorShown());
+    EXPECT_FALSE(p->IsExchangeRunning());
+    EXPECT_FALSE(p->IsRecordsMode());
+    // Frames with the error box up neither pop nor restart anything.
+    p->OnUpdate();
+    EXPECT_EQ(SCORENAME_STATE_ID, g_StateMgr.GetCurStateID());
+    EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEOFF, 0));
+    EXPECT_TRUE(g_bDisableRecordsServerCommunications);
+    EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEON, 0));
+    EXPECT_FALSE(g_bDisableRecordsServerCommunications);
+    // Forced off, the check box changes nothing.
+    g_bForceDisableInternetHighScores = true;
+    EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEOFF, 0));
+    EXPECT_FALSE(g_bDisableRecordsServerCommunications);
+    g_bForceDisableInternetHighScores = false;
+    // Escape in the error box is OK: the dialog closes.
+    g_GameMgr.ClearQueue();
+    EXPECT_TRUE(p->OnKeyDown(27, 0));
+    EXPECT_EQ(MSGBOX_OK, (int)g_GameMgr.GetQueuedCommand(0)->dwId);
+    EXPECT_TRUE(p->OnCommand(0, MSGBOX_OK, 0));
+    EXPECT_EQ(3u, g_StateMgr.GetCurStateID());
+}
+
+} // namespace

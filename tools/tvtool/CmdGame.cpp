@@ -37,6 +37,7 @@
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
 #include "lib/VekNet/VekCheckINetConn.h"
+#include "lib/VekNet/VekServerPost.h"
 #include "game/User.h"
 #include "cpp/UtilsValues.h"
 #include "platform/PlatDirs.h"
@@ -449,7 +450,9 @@ bool NetWaitVerb(const plat::InputScript::Args& args, bool bRun, std::string* pE
         return false;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (bRun && CVekCheckINetConn::GetNumWorking() > 0 && std::chrono::steady_clock::now() < end)
+    while (bRun &&
+           (CVekCheckINetConn::GetNumWorking() > 0 || g_VekServerPost.NumPostsInProgress() > 0) &&
+           std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return true;
 }
@@ -752,6 +755,7 @@ static int RunGame(tvtool::Args& a)
     bool bSoundLog = false;
     bool bPersonLog = false;
     bool bContinue = false;
+    bool bOnlineScores = false;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -767,6 +771,7 @@ static int RunGame(tvtool::Args& a)
         .Flag("--sound-log", &bSoundLog)
         .Flag("--person-log", &bPersonLog)
         .Flag("--continue", &bContinue)
+        .Flag("--online-scores", &bOnlineScores)
         .Flag("--trace", &bTrace)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
@@ -888,7 +893,8 @@ static int RunGame(tvtool::Args& a)
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
     GameRunHooks hooks = {
-        (unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr || bContinue};
+        (unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr || bContinue,
+        bOnlineScores};
     g_pGameRunHooks = &hooks;
     plat::ClearOpenRequests();
     if (pszConnectTo)
@@ -933,7 +939,7 @@ TV_COMMAND(
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
-    "[--continue] [--trace] [--sound-log] [--person-log]",
+    "[--continue] [--online-scores] [--trace] [--sound-log] [--person-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -943,7 +949,8 @@ TV_COMMAND(
     "card, each sub-state and its closing (a card the game opens prints \"TICK mail\n"
     "opened money M TEXT\" and the same); \"TICK sleep\n"
     "MS\" waits in real time for the game's worker tasks, \"TICK netwait MS\" until\n"
-    "no connection check works (at most MS); \"TICK level [TRACK LEVEL]\"\n"
+    "no connection check works and the server queue works on no request (at most\n"
+    "MS); \"TICK level [TRACK LEVEL]\"\n"
     "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
     "one loop round. After N ticks the\n"
     "close request; prints \"ticks T state ID NAME\" and returns the game's status.\n"
@@ -957,6 +964,8 @@ TV_COMMAND(
     "--play TRACK:LEVEL[:endless] (or the line \"TICK play ...\"): no first screen;\n"
     "track, mode and start level set as the level-select does, then 40005 at tick 1.\n"
     "--continue: no first screen; 43042 (the saved game of the track) at tick 1.\n"
+    "--online-scores: the leaderboard exchange as the settings have it (the game\n"
+    "keeps it off): the records use of 42069 posts and fetches the tables.\n"
     "Play lines: \"talk mayor|foreman MS\" (the advisor holds a test line that long),\n"
     "\"timer MS\" "
     "(time left), \"tutorial 0|1\", \"sign end\" (the sign up goes at once), \"ignore MS\"\n"

@@ -12,18 +12,16 @@
 #include "game/HighScoreMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "platform/PlatPrefs.h"
+#include "tools/tvtool/TvScores.h"
 
-namespace
-{
-
-void UseHome(const char* pHome)
+void tvtool::Scores_UseHome(const char* pHome)
 {
     if (pHome)
         plat::PrefsSetFilePath(
             (std::string(pHome) + "/config/TOVARRA5/" PLAT_PREFS_FILE_NAME).c_str());
 }
 
-void PrintTable(CHighScoreMgr& t, bool bRaw)
+void tvtool::Scores_PrintTable(CHighScoreMgr& t, bool bRaw)
 {
     std::printf("[%s] %d entries\n", t.GetBoard(), t.GetNumEntries());
     if (bRaw)
@@ -50,6 +48,9 @@ void PrintTable(CHighScoreMgr& t, bool bRaw)
     }
 }
 
+namespace
+{
+
 int RunPrint(tvtool::Args& a)
 {
     const char* pHome = nullptr;
@@ -58,11 +59,11 @@ int RunPrint(tvtool::Args& a)
     a.Text("--home", &pHome).Int("--board", &nBoard, 1, HIGHSCORE_NUM_BOARDS).Flag("--raw", &bRaw);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
-    UseHome(pHome);
+    tvtool::Scores_UseHome(pHome);
     Utils_LoadLocalScoreTables();
     for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
         if (!nBoard || nBoard == i + 1)
-            PrintTable(g_aryHighScoresLocal[i], bRaw);
+            tvtool::Scores_PrintTable(g_aryHighScoresLocal[i], bRaw);
     for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
         g_aryHighScoresLocal[i].Term();
     return tvtool::kExitOk;
@@ -116,7 +117,7 @@ int RunAdd(tvtool::Args& a)
     char szGuid[UTILS_GUID_SIZE];
     if (!pGuid)
         pGuid = Utils_CreateGuid(szGuid, true) ? szGuid : "";
-    UseHome(pHome);
+    tvtool::Scores_UseHome(pHome);
     Utils_LoadLocalScoreTables();
     CHighScoreMgr& t = g_aryHighScoresLocal[nBoard - 1];
     CHighScoreEntry* p = HighScore_EnterGame(&t, pName, nTime, nWorkers, nFarmers, nMaterials,
