@@ -49,6 +49,8 @@
 #include "game/UserListState.h"
 #include "game/UserNameState.h"
 #include "game/ScoreNameState.h"
+#include "game/TellFriendState.h"
+#include "game/WorkingTellAFriendState.h"
 #include "game/ScoresState.h"
 #include "game/town/HouseData.h"
 #include "kel32/AniMgr.h"
@@ -260,6 +262,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     UserListState_Register();
     UserNameState_Register();
     ScoreNameState_Register();
+    TellFriendState_Register();
+    WorkingTellAFriendState_Register();
     ScoresState_Register();
     NetStates_Register();
     MailState_Register();

@@ -32,7 +32,9 @@
 #include "game/User.h"
 #include "game/UserListState.h"
 #include "game/UserNameState.h"
+#include "game/TellFriendState.h"
 #include "game/ValueMeter.h"
+#include "game/WorkingTellAFriendState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/PlotLogics.h"
 #include "kel32/DynamicMgr.h"
@@ -687,7 +689,7 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
         Dlg_DoVkfYesNoWithTitle("VIS_SAVE_GAME_WARNING_TITLE", "VIS_SAVE_GAME_WARNING_BODY", false,
                                 TITLEBOX_SAVEWARNING);
         return true;
-    case TITLECMD_TELLFRIEND: PushDialog(43); return true;
+    case TITLECMD_TELLFRIEND: CTellFriendState::Do(true); return true;
     case TITLECMD_TELLFRIENDCLOSED:
         if (g_bTellFriendBadParams)
             Post(TITLECMD_TELLFRIENDBAD);
@@ -725,10 +727,12 @@ bool CTitleState::OnPop(unsigned nPoppedId)
 {
     switch (nPoppedId)
     {
-    case 44:
-        // The progress screen is not built: no e-mails were sent.
+    case WORKINGTELLAFRIEND_STATE_ID:
         Post(GAMECMD_REFRESH);
-        Post(TITLECMD_TELLFRIENDFAILED);
+        if (CWorkingTellAFriendState::m_nNumEMailsSent > 0)
+            Post(TITLECMD_TELLFRIENDSENT);
+        else if (!CWorkingTellAFriendState::GetCanceled())
+            Post(TITLECMD_TELLFRIENDFAILED);
         break;
     case 8:
         s_bExitingToScoreName = true;

@@ -17,6 +17,7 @@ same() {
     if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$1" "$GOLD/$2"; return; fi
     cmp "$1" "$GOLD/$2" || fail "$2 differs"
 }
+LIFETIME=900
 . "$SRC/tests/net/StartServer.sh"
 to="--connect-to=127.0.0.1:$port"
 printf '[servers]\nallow=net.test\ncafile=%s\nhighscore=net.test\n' "$W/srv/cert.pem" > "$W/net.vkf"

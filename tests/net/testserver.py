@@ -20,6 +20,10 @@ the path's last part (query ignored):
   /big/N       N bytes of "x" (at most 8 MiB)
   /VekMarrowbyServlet/...  the bytes of DIR/update.reply, else "retval=ok"
   /VekLeaderBoard1Servlet/...  the bytes of DIR/scores.reply, else "retval=ok"
+  /VekTellAFriendServer/...  a body beginning "action=tellfriend" (the send):
+               the bytes of DIR/tellfriend.reply, else "retval=ok&mailsent=1";
+               any other (the scrambled check): DIR/tellfriend.check, else
+               "retval=ok&check=ok&sendurl=www.net.test"
   /lobby       a multi-player lobby: the messages behind "&data=" in the body
                (wire form: int16 length = data + 6, int16 type, int16 second
                value, int16 first value, data; little-endian) echoed behind
@@ -232,6 +236,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.reply(200, f.read())
             except OSError:
                 self.reply(200, b"retval=ok")
+        elif head == "VekTellAFriendServer":
+            send = body.startswith(b"action=tellfriend")
+            name, default = (("tellfriend.reply", b"retval=ok&mailsent=1") if send else
+                             ("tellfriend.check", b"retval=ok&check=ok&sendurl=www.net.test"))
+            try:
+                with open(os.path.join(ROOT, name), "rb") as f:
+                    self.reply(200, f.read())
+            except OSError:
+                self.reply(200, default)
         elif head == "lobby":
             self.reply(200, lobby_reply(body, arg == "join"))
         elif head == "big" and arg.isdigit():

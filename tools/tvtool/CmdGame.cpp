@@ -39,6 +39,7 @@
 #include "lib/VekNet/VekCheckINetConn.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "game/User.h"
+#include "game/WorkingTellAFriendState.h"
 #include "cpp/UtilsValues.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
@@ -450,9 +451,13 @@ bool NetWaitVerb(const plat::InputScript::Args& args, bool bRun, std::string* pE
         return false;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (bRun &&
-           (CVekCheckINetConn::GetNumWorking() > 0 || g_VekServerPost.NumPostsInProgress() > 0) &&
-           std::chrono::steady_clock::now() < end)
+    auto working = []
+    {
+        auto* pTell = dynamic_cast<CWorkingTellAFriendState*>(g_StateMgr.GetCurState());
+        return CVekCheckINetConn::GetNumWorking() > 0 || g_VekServerPost.NumPostsInProgress() > 0 ||
+               (pTell && pTell->IsCheckWorking());
+    };
+    while (bRun && working() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return true;
 }
@@ -558,13 +563,14 @@ bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* p
     return true;
 }
 
-// "TICK print play|goals|plots|town|bar|titletown".
+// "TICK print play|goals|plots|town|bar|titletown|tellfriend".
 bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
-    if (args.size() != 1 || (args[0] != "play" && args[0] != "plots" && args[0] != "town" &&
-                             args[0] != "goals" && args[0] != "bar" && args[0] != "titletown"))
+    if (args.size() != 1 ||
+        (args[0] != "play" && args[0] != "plots" && args[0] != "town" && args[0] != "goals" &&
+         args[0] != "bar" && args[0] != "titletown" && args[0] != "tellfriend"))
     {
-        *pError = "print needs play|goals|plots|town|bar|titletown";
+        *pError = "print needs play|goals|plots|town|bar|titletown|tellfriend";
         return false;
     }
     if (!bRun)
@@ -574,6 +580,13 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     if (args[0] == "titletown")
     {
         GameTitle_Print(nTick);
+        return true;
+    }
+    if (args[0] == "tellfriend")
+    {
+        std::printf("%u @%u tellfriend sent %d canceled %d\n", nTick, (unsigned)g_dwGameTime,
+                    CWorkingTellAFriendState::m_nNumEMailsSent,
+                    CWorkingTellAFriendState::GetCanceled() ? 1 : 0);
         return true;
     }
     if (args[0] == "bar")
@@ -949,7 +962,8 @@ TV_COMMAND(
     "card, each sub-state and its closing (a card the game opens prints \"TICK mail\n"
     "opened money M TEXT\" and the same); \"TICK sleep\n"
     "MS\" waits in real time for the game's worker tasks, \"TICK netwait MS\" until\n"
-    "no connection check works and the server queue works on no request (at most\n"
+    "no connection check works and the server queue (and the tell-a-friend check)\n"
+    "works on no request (at most\n"
     "MS); \"TICK level [TRACK LEVEL]\"\n"
     "sets the track and level and prints \"TICK level TRACK LEVEL start START\"), 25 ms,\n"
     "one loop round. After N ticks the\n"
@@ -974,6 +988,8 @@ TV_COMMAND(
     "Title lines: \"titletown [withbuttons]\" builds the title town again, \"titlejob\n"
     "PLOT construct MODEL|demolish|landscape|paint C\" and \"titleani PLOT\n"
     "sale|buy|rent|glow\" act on a plot (\"TICK @T VERB PLOT WHAT started|refused\").\n"
+    "\"print tellfriend\": \"TICK @T tellfriend sent N canceled 0|1\", the last\n"
+    "tell-a-friend exchange's mails sent and whether it was cancelled.\n"
     "Globe and shire lines: \"globe print\" (sequence, step, levels, buttons, pins,\n"
     "marker), \"globe select\" (the profile asks the globe to pick the next open\n"
     "level), \"globe substate N\" starts a sequence (5 and 6: the finished game),\n"

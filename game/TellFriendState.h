@@ -1,0 +1,58 @@
+// The tell-a-friend form (state 43, "TELLFRIEND"): the player's name and
+// address and four friends' addresses in six fields, Send and Cancel. Send
+// checks and keeps the input for the progress box; the title decides what
+// follows.
+#pragma once
+
+#include "game/MessageBoxState.h"
+#include "lib/VekGui/BasicEditCtrl.h"
+
+#define TELLFRIEND_STATE_ID 43
+#define TELLFRIEND_NUM_FIELDS 6
+#define TELLFRIEND_FIELD_LENGTH 62
+#define TELLFRIEND_TEXT_SIZE 99
+// The menu's paste item.
+#define TELLFRIEND_PASTE 42104
+
+class CTellFriendState : public CMessageBoxState
+{
+public:
+    CTellFriendState();
+    ~CTellFriendState() override;
+
+    // Nothing while a dialog is up; else pushes state 43.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnUpdate() override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnChar(int nChar, long lData) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
+    bool AddGuiControls() override;
+    bool BuildBox(bool bFromWorkPage) override;
+
+    CBasicEditCtrl* GetActiveEditControl();
+    int GetActiveEditControlIndex() const;
+    void IncActiveEditControl();
+    void DecActiveEditControl();
+    // Copies the fields into the kept input and, when usable, escapes them
+    // into the progress box's request values.
+    void SendEmail();
+    void DrawEditControl(CBasicEditCtrl* pCtrl);
+    void DrawAllEditControls();
+    CBasicEditCtrl& GetField(int i) { return m_aEditCtrls[i]; }
+
+private:
+    void Focus(int i);
+    void Close(int nCommand);
+
+    CBasicEditCtrl m_aEditCtrls[TELLFRIEND_NUM_FIELDS];
+};
+
+// The last input, kept for the run.
+extern char g_sTellFriendYourName[TELLFRIEND_TEXT_SIZE];
+extern char g_sTellFriendYourEmail[TELLFRIEND_TEXT_SIZE];
+extern char g_sTellFriendFriendEmail[4][TELLFRIEND_TEXT_SIZE];
+
+void TellFriendState_Register();
