@@ -67,7 +67,7 @@ bool CTellFriendState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen
     {
         m_aEditCtrls[i].Init(kFields[i].nId, kFields[i].x, kFields[i].y, TELLFRIEND_FIELD_LENGTH,
                              kBlinkPeriod);
-        m_aEditCtrls[i].SetText(i == 0 ? g_sTellFriendYourName
+        m_aEditCtrls[i].SetText(i == 0   ? g_sTellFriendYourName
                                 : i == 1 ? g_sTellFriendYourEmail
                                          : "");
     }
@@ -279,14 +279,13 @@ void CTellFriendState::SendEmail()
     }
     using W = CWorkingTellAFriendState;
     char* const aTo[4] = {W::m_sToEMail1, W::m_sToEMail2, W::m_sToEMail3, W::m_sToEMail4};
-    bool bOk = VekEncodeSpecialHTTPChars(g_sTellFriendYourEmail, W::m_sFromEMail,
-                                         TELLFRIEND_VALUE_SIZE) &&
-               VekEncodeSpecialHTTPChars(g_sTellFriendYourName, W::m_sFromName,
-                                         TELLFRIEND_VALUE_SIZE);
+    bool bOk =
+        VekEncodeSpecialHTTPChars(g_sTellFriendYourEmail, W::m_sFromEMail, TELLFRIEND_VALUE_SIZE) &&
+        VekEncodeSpecialHTTPChars(g_sTellFriendYourName, W::m_sFromName, TELLFRIEND_VALUE_SIZE);
     for (int i = 0; i < 4; ++i)
-        bOk = VekEncodeSpecialHTTPChars(g_sTellFriendFriendEmail[i], aTo[i],
-                                        TELLFRIEND_VALUE_SIZE) &&
-              bOk;
+        bOk =
+            VekEncodeSpecialHTTPChars(g_sTellFriendFriendEmail[i], aTo[i], TELLFRIEND_VALUE_SIZE) &&
+            bOk;
     if (!bOk)
         g_bTellFriendBadParams = true;
     else

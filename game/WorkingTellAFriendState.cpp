@@ -88,7 +88,8 @@ bool CWorkingTellAFriendState::ReadSendReply(const char* pReply, int* pnSent)
     if (std::strlen(pReply) > kCountAt)
     {
         long long n = 0;
-        for (const char* p = pReply + kCountAt; p < pReply + kCountAt + 63 && std::isdigit((unsigned char)*p); ++p)
+        for (const char* p = pReply + kCountAt;
+             p < pReply + kCountAt + 63 && std::isdigit((unsigned char)*p); ++p)
             n = n < 100000000 ? n * 10 + (*p - '0') : n;
         *pnSent = (int)n;
     }

@@ -103,6 +103,9 @@ public:
     const char* GetInput() const { return m_pInput ? m_pInput.get() : ""; }
     // Tests and fuzzing: replace the input text.
     void SetInput(const char* pText);
+    // The rank item of entry nEntry ("NAME[n]", "NAME" alone below 0, none
+    // for 0) read by whole name into *pOut, kept when missing.
+    static void ReadRank(const char* pReply, const char* pName, int nEntry, int* pOut);
 
 private:
     bool AddItemText(int nEntry, const char* pName, const char* pValue);
@@ -112,7 +115,6 @@ private:
     void KeepResult(char* pResult, int nResultSize, int nRankEntry, int* pRank, int nDailyRankEntry,
                     int* pDailyRank);
     int QueueFlags() const;
-    void ReadRank(const char* pReply, const char* pName, int nEntry, int* pOut);
 
     char* m_pResult;
     int m_nResultSize;

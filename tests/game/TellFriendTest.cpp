@@ -127,10 +127,8 @@ TEST_F(TellFriendForm, UsableInputNeedsANameAnAddressAndOneFriend)
         bool usable;
     };
     const Case cases[] = {
-        {{"A", "a@x", "", "", "", "d@x"}, true},
-        {{"A", "a@x", "nope", "b@x", "", ""}, true},
-        {{"", "a@x", "b@x", "", "", ""}, false},
-        {{"A", "ax", "b@x", "", "", ""}, false},
+        {{"A", "a@x", "", "", "", "d@x"}, true},   {{"A", "a@x", "nope", "b@x", "", ""}, true},
+        {{"", "a@x", "b@x", "", "", ""}, false},   {{"A", "ax", "b@x", "", "", ""}, false},
         {{"A", "a@x", "b", "c", "d", "e"}, false},
     };
     for (const Case& c : cases)
