@@ -6,6 +6,7 @@
 
 #include "game/BarLogics.h"
 #include "game/BarMenuBase.h"
+#include "game/BarMenus.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/GoalMgr.h"
@@ -588,5 +589,6 @@ std::vector<std::string> Bar_Describe()
 void Bar_Register()
 {
     BarLogics_Register();
+    BarMenus_Register();
     g_GoalMgr.SetBar(&s_GoalBar);
 }

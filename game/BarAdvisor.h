@@ -2,6 +2,8 @@
 // order by a talk topic, and menus keep silent while a tutorial script runs.
 #pragma once
 
+class CMapPlot;
+
 class CBarAdvisor
 {
 public:
@@ -10,6 +12,9 @@ public:
     virtual bool ForemanTalk(const char* pszTopic) = 0;
     // A tutorial script runs on a tutorial level.
     virtual bool IsTutorialScriptRunning() = 0;
+    // The tutorial's tip arrow over a plot (bDown: pointing down) for nMs;
+    // false when none was shown (none until the tutorial's tips are built).
+    virtual bool AddTipArrowAtPlot(CMapPlot*, bool, int) { return false; }
 };
 
 // The advisors in use: the play screen's foreman (g_Worker with the talk

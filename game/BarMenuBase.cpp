@@ -1,5 +1,6 @@
 #include "game/BarMenuBase.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,8 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/Bar.h"
+#include "game/BarRadius.h"
+#include "game/GameConfig.h"
 #include "game/GameMgr.h"
 #include "game/PlayState.h"
 #include "game/GameStandIns.h"
@@ -128,6 +131,8 @@ void CBarMenuBase::Term()
 {
     RemoveSprites();
     RemoveGuiButtons();
+    if (BarRadius().GetKind() == BARRADIUS_KIND_HOVER)
+        BarRadius().Deactivate();
     Clear();
 }
 
@@ -605,6 +610,14 @@ bool CBarMenuBase::IsPrimeLotRequiredForModel(int)
 bool CBarMenuBase::IsBarMenuButtonLocked(int)
 {
     return false;
+}
+
+void CBarMenuBase::UpperIfEnglish(char* psz)
+{
+    if (!psz || !g_bLanguageIsEnglish)
+        return;
+    for (; *psz; ++psz)
+        *psz = (char)std::toupper((unsigned char)*psz);
 }
 
 // ---- line items

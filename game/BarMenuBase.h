@@ -137,6 +137,9 @@ public:
     static bool IsBlueprintAvailableOnLevel(int nModel);
     static bool IsPrimeLotRequiredForModel(int nModel);
     static bool IsBarMenuButtonLocked(int nCommand);
+    // Upper-cases the text in place while the language is English (headers
+    // built from names).
+    static void UpperIfEnglish(char* psz);
 
     // Requirement lines 1-5: false for a line outside them.
     static bool GetLineItemIconCoord(int i, int& x, int& y);

@@ -7,6 +7,8 @@
 
 #include "game/Bar.h"
 #include "game/BarAdvisor.h"
+#include "game/BarRadius.h"
+#include "game/RadiusMgr.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 
@@ -111,8 +113,22 @@ public:
     }
 };
 
+// The appeal radius (g_RadiusMgr) as the bar's menus drive it.
+class CPlayBarRadius : public CBarRadius
+{
+public:
+    bool ActivateCenterPlot(CMapPlot* pPlot, int nKind) override
+    {
+        return g_RadiusMgr.ActivateCenterPlot(pPlot, nKind);
+    }
+    void SetHoverModel(int nModel) override { g_RadiusMgr.SetHoverModel(nModel); }
+    void Deactivate() override { g_RadiusMgr.Deactivate(); }
+    int GetKind() override { return g_RadiusMgr.GetRadiusType(); }
+};
+
 CPlayBarGame s_PlayBar;
 CPlayBarAdvisor s_PlayAdvisor;
+CPlayBarRadius s_PlayRadius;
 
 } // namespace
 
@@ -124,4 +140,9 @@ CPlayBar& Bar_PlayBar()
 CBarAdvisor& BarAdvisor()
 {
     return s_PlayAdvisor;
+}
+
+CBarRadius& BarRadius()
+{
+    return s_PlayRadius;
 }

@@ -7,12 +7,13 @@ W=$(mktemp -d)
 trap 'rm -rf "$W"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Set up as a level reset does (no menu class is built yet, so none shows);
-# commands are answered as the play state does, tab commands only in play.
+# Set up as a level reset does (the money menu; the workers and house menus
+# are not built yet, so none shows); commands are answered as the play state
+# does, tab commands only in play.
 out=$("$T" town run --data "$D" --owns 1 --workers 8 --sick-workers 1 --money 5000 -e \
   "bar; run 16; command 3001; substate 9; command 3000; substate 2; menu 13 defer; run 16;
    command 45229; tutorial 1; print bar")
-[ "$out" = "@0 menu 0
+[ "$out" = "@0 menu 1
 @16 cmd 3001 0
 @16 menu 0
 @16 cmd 3000 0
@@ -30,7 +31,7 @@ out=$("$T" town run --data "$D" --owns 1 --workers 8 --sick-workers 1 --money 50
 # save and restore carry the bar's record; a damaged one is refused whole.
 "$T" town run --data "$D" --owns 1 -e "bar 2; save $W/g.sav" > /dev/null
 out=$("$T" town run --data "$D" --owns 1 -e "bar; restore $W/g.sav; print bar" | sed -n 3p)
-[ "$out" = "@0 bar theme 2 menu 0 tab 6 mouse 0 last 0" ] || fail "restore: $out"
+[ "$out" = "@0 bar theme 2 menu 1 tab 1 mouse 0 last 0" ] || fail "restore: $out"
 head -c -4 "$W/g.sav" > "$W/cut.sav"
 out=$("$T" town run --data "$D" --owns 1 -e "bar; restore $W/cut.sav" 2>&1 || true)
 case "$out" in *"restore refused: the record after the game is not taken"*) ;; *) fail "cut: $out" ;; esac
@@ -45,7 +46,7 @@ out=$("$T" town run --owns 1 -e "talk foreman 100; script on; script off") || fa
 # logged; he takes no other while he holds one.
 out=$("$T" town run --data "$D" --owns 1 -e "bar; talk foreman 1000; run 16; talk foreman 100;
    run 1200; talk foreman 100; run 16" | grep -e talk -e menu)
-[ "$out" = "@0 menu 0
+[ "$out" = "@0 menu 1
 @16 talk TestForeman
 @16 talk foreman refused
 @1232 talk TestForeman" ] || fail "foreman: $out"
@@ -58,7 +59,7 @@ at 60 talk foreman 1000
 at 100 print bar
 at 100 menu 13 defer
 at 100 tutorial 18")
-[ "$out" = "1 0 menu 0
+[ "$out" = "1 0 menu 1
 3 60 cmd 3001 0
 3 60 menu 0
 4 80 talk TestForeman

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/BarLogics.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
 #include "game/GeneralLogics.h"
@@ -12,10 +13,12 @@
 #include "game/Logics.h"
 #include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/RadiusMgr.h"
 #include "game/TalkMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/LogicMgr.h"
 #include "kel32/SoundMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
@@ -49,7 +52,10 @@ void CBarHarness::OnMenuShown(int nType)
 bool CBarHarness::StartKel()
 {
     if (g_Kel.IsValid())
+    {
+        AddBarLogics();
         return true;
+    }
     if (!g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                     KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND))
         return false;
@@ -94,6 +100,8 @@ bool CBarHarness::Start(int nTheme, std::string* pError)
         if (!g_Worker.GetID())
             g_Worker.Init(PERSON_ID_WORKER, true);
         m_nTalks = g_Worker.GetNumTalksStarted();
+        m_nRadiusKind = g_RadiusMgr.GetRadiusType();
+        m_nRadiusModel = g_RadiusMgr.GetHoverModel();
         m_xMouse = g_xCursor;
         m_yMouse = g_yCursor;
         m_bUp = true;
@@ -182,6 +190,11 @@ void CBarHarness::Talks()
     if (n != m_nTalks && g_Worker.IsTalking())
         Line("talk %s", g_Worker.GetTopicName());
     m_nTalks = n;
+    const int nKind = g_RadiusMgr.GetRadiusType(), nModel = g_RadiusMgr.GetHoverModel();
+    if (nKind != m_nRadiusKind || nModel != m_nRadiusModel)
+        Line("radius %d %d", nKind, nModel);
+    m_nRadiusKind = nKind;
+    m_nRadiusModel = nModel;
 }
 
 void CBarHarness::Cursor(int x, int y)
@@ -253,6 +266,26 @@ bool CBarHarness::Print(FILE* pOut, const char* pWhat, const char* pTime)
 void CBarHarness::Script(bool bOn)
 {
     StandIn_Tips().m_bTutorial = bOn;
+}
+
+void CBarHarness::AddBarLogics()
+{
+    Bar_Register();
+    CLogicMgr* pLogics = g_Kel.IsValid() ? g_Kel.GetLogicMgr() : nullptr;
+    if (!pLogics)
+        return;
+    static const struct
+    {
+        LogicFunction pfn;
+        const char* pszName;
+    } kLogics[] = {{BarTabHeaderLogic, "BarTabHeaderLogic"},
+                   {BarMenuTabFlashLogic, "BarMenuTabFlashLogic"},
+                   {BarMenuResGetMeterLogic, "BarMenuResGetMeterLogic"},
+                   {BarMenuJobMeterLogic, "BarMenuJobMeterLogic"},
+                   {BarMenuBankJobMeterLogic, "BarMenuBankJobMeterLogic"}};
+    for (const auto& l : kLogics)
+        if (!pLogics->GetLogic(l.pszName))
+            pLogics->AddLogic(l.pfn, l.pszName, 0);
 }
 
 CBarHarness& BarHarness()

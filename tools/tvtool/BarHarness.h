@@ -3,7 +3,8 @@
 // the play screen's and the foreman (g_Worker with the talk library);
 // commands go to the bar (the runner holds sub-state 2 unless its script
 // changes it) and 45223 switches the menu as the play state does. Its lines:
-// "menu T", "cmd ID P", "talk TOPIC" (each line the foreman starts).
+// "menu T", "cmd ID P", "talk TOPIC" (each line the foreman starts),
+// "radius KIND MODEL" (the appeal radius's kind or hover model changed).
 #pragma once
 
 #include <cstdio>
@@ -48,7 +49,8 @@ public:
     void Dispatch();
     // One command as the play state answers it.
     void Answer(unsigned dwId, int nParam);
-    // Prints the lines the foreman started since the last call.
+    // Prints the lines the foreman started since the last call and the
+    // appeal radius when it changed.
     void Talks();
 
     // The cursor where the platform, the frame globals and the GUI manager
@@ -66,6 +68,9 @@ public:
     bool Print(FILE* pOut, const char* pWhat, const char* pTimeFormat);
     // The tutorial script on or off (tips and the bar's menus see it).
     static void Script(bool bOn);
+    // The bar's logics and menus as the game registers them, the logics
+    // added to the game's engine when it runs without them.
+    static void AddBarLogics();
 
     void OnMenuShown(int nType) override;
 
@@ -77,6 +82,8 @@ private:
     CVekGuiMgr* m_pGui = &m_Gui;
     CBarPlateLines m_Plate;
     int m_nTalks = 0;
+    int m_nRadiusKind = 0;
+    int m_nRadiusModel = 0;
     int m_xMouse = -1;
     int m_yMouse = -1;
     bool m_bUp = false;

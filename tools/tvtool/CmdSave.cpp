@@ -12,6 +12,7 @@
 #include "game/PlayState.h"
 #include "game/SaveFile.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvArchive.h"
 
@@ -142,6 +143,7 @@ int RunChain(tvtool::Args& a)
     if (archive.Given() && !archive.Open(a, g_RezMgr))
         return tvtool::kExitFail;
     town.AddGameImages();
+    tvtool::CBarHarness::AddBarLogics();
     g_nTrack = nTrack ? nTrack : TrackOfName(a[0]);
     g_nPlayMode = info.nMode;
     std::printf("file bytes %zu mode %d track %d\n", data.size(), info.nMode, g_nTrack);

@@ -380,9 +380,10 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 {
     int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
     int nMaterials = 0, nDelta = 16, nSubState = PLAYSUBSTATE_PLAYING;
-    const char *pScript = nullptr, *pFile = nullptr, *pMail = nullptr;
+    const char *pScript = nullptr, *pFile = nullptr, *pMail = nullptr, *pTexts = nullptr;
     TownSetup town;
     town.Declare(a);
+    a.Text("--texts", &pTexts);
     a.Int("--money", &nMoney, -kBig, kBig).Int("--workers", &nWorkers, -kBig, kBig);
     a.Int("--sick-workers", &nSickWorkers, -kBig, kBig).Int("--farmers", &nFarmers, -kBig, kBig);
     a.Int("--sick-farmers", &nSickFarmers, -kBig, kBig);
@@ -408,6 +409,8 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     std::vector<unsigned char> file;
     if (pFile && !tvtool::ReadInput(pFile, file))
         return a.Fail("cannot read %s", pFile);
+    if (!LoadTexts(a, pTexts))
+        return tvtool::kExitFail;
     std::string text(file.begin(), file.end());
     g_nPlaySubState = nSubState;
     CTownRun run;
@@ -471,18 +474,19 @@ TV_COMMAND("town job",
            "--delta: the frame's milliseconds (0 to 100, default 16); --save: the finished\n"
            "job's record to a file.",
            RunJob);
-TV_COMMAND(
-    "town run", TOWN_RUN_SYNOPSIS,
-    "run the town and the player headless on a script of verbs, printing what they ask\n"
-    "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
-    "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
-    "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
-    "goal is met (the timed events stop in the career). --mail: the mail deck the mail\n"
-    "event draws from (else none). --dialog: a card's command opens the mail dialog at\n"
-    "the selected plot, OK is pressed when it can be read, and its sub-states,\n"
-    "commands and closing print as \"@T dialog ...\" lines. --sprites: every plot\n"
-    "carries its sprites (meters, icons, prices, badges, job frames) on the engine.\n" TOWN_HELP,
-    RunRun);
+TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
+           "run the town and the player headless on a script of verbs, printing what they ask\n"
+           "Verbs are separated by ; or new lines (a usage error lists them); --script may be\n"
+           "- (stdin); with both, the -e text runs first. Exit 1 when a verb fails. Each frame\n"
+           "is --step ms (0 to 100, default 16; --delta is the same). --goals-met: every\n"
+           "goal is met (the timed events stop in the career). --mail: the mail deck the mail\n"
+           "event draws from (else none). --dialog: a card's command opens the mail dialog at\n"
+           "the selected plot, OK is pressed when it can be read, and its sub-states,\n"
+           "commands and closing print as \"@T dialog ...\" lines. --sprites: every plot\n"
+           "carries its sprites (meters, icons, prices, badges, job frames) on the engine.\n"
+           "--texts: an information file of texts (the bar's plates), the model names\n"
+           "localised from it.\n" TOWN_HELP,
+           RunRun);
 TV_COMMAND(
     "town load", TOWN_SYNOPSIS " [--texts FILE]",
     "build a level's town and print its plots, order, appeal, rents and net worths\n" TOWN_HELP,

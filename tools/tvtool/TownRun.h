@@ -172,7 +172,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     "(-e TEXT | --script FILE) " TOWN_SYNOPSIS "\n"                                                \
     "[--money N] [--workers N] [--sick-workers N] [--farmers N] [--sick-farmers N]\n"              \
     "[--materials N] [--substate N] [--step MS] [--goals-met] [--mail F.vkf] [--dialog]\n"         \
-    "[--sprites]"
+    "[--sprites] [--texts FILE]"
 
 #define TOWN_VERB(name, minArgs, maxArgs, usage, fn)                                               \
     static TownVerbRegistrar s_townVerb_##name(#name, minArgs, maxArgs, usage, fn)

@@ -1,0 +1,70 @@
+#include "game/BarMenuConstruct.h"
+#include "game/LevelMgr.h"
+
+namespace
+{
+
+const int kStoneMason = 20;
+
+const ConstructButton_struct s_aCommands[] = {
+    {3202, 8, "WORKSHOP"},
+    {3214, kStoneMason, "STONEMASON"},
+    {3203, 9, "QUARRY"},
+    {3217, 40, "TAXOFFICE"},
+};
+
+const ConstructMenu_struct s_Spec = {
+    "GAME_BAR_MENUS_CONSTRUCTBUILDING",
+    s_aCommands,
+    4,
+    94,
+    6,
+    "VIS_CONSTRUCT_BUILDING_11",
+    "VIS_CONSTRUCT_BUILDING_13",
+    "VIS_CONSTRUCT_BUILDING_1",
+    "VIS_CONSTRUCT_BUILDING_16",
+    "VIS_CONSTRUCT_BUILDING_15",
+    "VIS_CONSTRUCT_BUILDING_9",
+    "VIS_CONSTRUCT_BUILDING_10",
+    nullptr,
+    "VIS_CONSTRUCT_BUILDING_14",
+    {"VIS_CONSTRUCT_BUILDING_2", "VIS_CONSTRUCT_BUILDING_8", "VIS_CONSTRUCT_BUILDING_5",
+     "VIS_CONSTRUCT_BUILDING_6", "VIS_CONSTRUCT_BUILDING_7", "VIS_CONSTRUCT_BUILDING_8"},
+    "Worker_CantConstructBuilding",
+    "Worker_CantConstructBuilding_Locked",
+    true,
+    true,
+};
+
+} // namespace
+
+const ConstructMenu_struct& CBarMenuConstructBuilding::Spec() const
+{
+    return s_Spec;
+}
+
+int CBarMenuConstructBuilding::GetFirstX() const
+{
+    int x = 637 - ((5 - 1) * s_Spec.nStep) / 2;
+    return x < 380 ? 380 : x;
+}
+
+int CBarMenuConstructBuilding::_GetModelFromCommand(int nCommand)
+{
+    if (nCommand == 3217)
+        return 40;
+    int nModel = nCommand - 3194;
+    if ((nModel >= 8 && nModel <= 17) || (nModel >= 19 && nModel <= 22))
+        return nModel;
+    return 0;
+}
+
+int CBarMenuConstructBuilding::GetModelOfCommand(int nCommand) const
+{
+    return _GetModelFromCommand(nCommand);
+}
+
+bool CBarMenuConstructBuilding::IsExtraDisabled(int nModel) const
+{
+    return nModel == kStoneMason && !g_LevelMgr.IsLandscapeAvailable();
+}

@@ -1,0 +1,69 @@
+#include "game/BarMenuConstruct.h"
+#include "game/LevelMgr.h"
+
+namespace
+{
+
+const int kMarketplace = 18;
+// The marketplace is built on the bonus track only.
+const int kMarketTrack = 7;
+
+const ConstructButton_struct s_aButtons[] = {
+    {4101, 12, "WINDMILL"},   {4102, 31, "WELL"},      {4103, 32, "APOTHECARY"},
+    {4105, 41, "BLACKSMITH"}, {4106, 44, "CARPENTER"}, {4107, kMarketplace, "MARKETPLACE"},
+};
+
+const ConstructMenu_struct s_Spec = {
+    "GAME_BAR_MENUS_CONSTRUCTSERVICE",
+    s_aButtons,
+    6,
+    83,
+    4,
+    "VIS_CONSTRUCT_SERVICE_11",
+    "VIS_CONSTRUCT_BUILDING_13",
+    "VIS_CONSTRUCT_SERVICE_1",
+    "VIS_CONSTRUCT_SERVICE_16",
+    "VIS_CONSTRUCT_BUILDING_15",
+    "VIS_CONSTRUCT_BUILDING_9",
+    "VIS_CONSTRUCT_SERVICE_10",
+    nullptr,
+    "VIS_CONSTRUCT_SERVICE_14",
+    {"VIS_CONSTRUCT_BUILDING_2", "VIS_CONSTRUCT_BUILDING_8", "VIS_CONSTRUCT_BUILDING_5",
+     "VIS_CONSTRUCT_BUILDING_6", "VIS_CONSTRUCT_BUILDING_7", "VIS_CONSTRUCT_BUILDING_8"},
+    "Worker_CantConstructService",
+    "Worker_CantConstructService_Locked",
+    false,
+    true,
+};
+
+} // namespace
+
+const ConstructMenu_struct& CBarMenuConstructService::Spec() const
+{
+    return s_Spec;
+}
+
+int CBarMenuConstructService::GetFirstX() const
+{
+    int nCount = g_nTrack == kMarketTrack ? 7 : 5;
+    int x = 625 - nCount * s_Spec.nStep / 2;
+    return x < 380 ? 380 : x;
+}
+
+int CBarMenuConstructService::_GetServiceModelFromCommand(int nCommand)
+{
+    for (const ConstructButton_struct& b : s_aButtons)
+        if (b.nCommand == nCommand)
+            return b.nModel;
+    return 0;
+}
+
+int CBarMenuConstructService::GetModelOfCommand(int nCommand) const
+{
+    return _GetServiceModelFromCommand(nCommand);
+}
+
+bool CBarMenuConstructService::IsButtonShown(const ConstructButton_struct& b) const
+{
+    return b.nModel != kMarketplace || g_nTrack == kMarketTrack;
+}

@@ -1,0 +1,394 @@
+#include "game/BarMenuPlot.h"
+
+#include <cstdio>
+
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsText.h"
+#include "game/Bar.h"
+#include "game/BarAdvisor.h"
+#include "game/BarTab.h"
+#include "game/LevelMgr.h"
+#include "game/town/House.h"
+#include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "game/town/Player.h"
+#include "lib/VekGui/VekGuiMgr.h"
+
+namespace
+{
+
+const int kRowY = BARMENU_CENTER_Y - 14;
+const int kTrim = 5;
+const int kBuyX = 549, kTutorialBuyX = 633, kOfferLessX = 633, kLowBallX = 717;
+const int kSellX = 397;
+const int kTextBuffer = 256;
+const int kNameMax = 63;
+const int kHeaderMax = 127;
+
+// The owner's construct buttons, left to right from x 481 in steps of 84.
+struct ConstructButton
+{
+    int nID;
+    const char* pszImage;
+};
+const ConstructButton kConstructButtons[] = {
+    {BARMENUPLOT_CMD_CONSTRUCTHOUSE, "GAME_BAR_BUTTONS_CONSTRUCTHOUSE"},
+    {BARMENUPLOT_CMD_CONSTRUCTFARM, "GAME_BAR_BUTTONS_CONSTRUCTFARM"},
+    {BARMENUPLOT_CMD_CONSTRUCTSERVICE, "GAME_BAR_BUTTONS_CONSTRUCTSERVICE"},
+    {BARMENUPLOT_CMD_CONSTRUCTBUILDING, "GAME_BAR_BUTTONS_CONSTRUCTBUILDING"},
+    {BARMENUPLOT_CMD_CONSTRUCTPARK, "GAME_BAR_BUTTONS_CONSTRUCTLANDMARK"},
+};
+const int kConstructX = 481, kConstructStep = 84;
+
+const int kAllButtons[] = {3041, 3047, 3048, 3042, 3043, 3045, 3046, 3050, 3049, 3051, 3053};
+
+bool IsOwned(const CHouse* pHouse)
+{
+    return pHouse->GetOwner() == OWNER_PLAYER;
+}
+
+} // namespace
+
+const char* CBarMenuPlot::GetRezDir()
+{
+    return "GAME_BAR_MENUS_PLOT";
+}
+
+int CBarMenuPlot::GetTabType()
+{
+    return BARTAB_TYPE_PLOT;
+}
+
+bool CBarMenuPlot::AddGuiButtons()
+{
+    RemoveGuiButtons();
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse || !GetGuiMgr())
+        return false;
+    if (!IsOwned(pHouse))
+    {
+        bool bTutorial = g_LevelMgr.IsTutorialLevel(-1);
+        AddGuiButton(BARMENUPLOT_CMD_BUY, bTutorial ? kTutorialBuyX : kBuyX, kRowY,
+                     "GAME_BAR_BUTTONS_BUY", !pPlot->CanPlayerBuyPlot(), false, kTrim);
+        if (bTutorial)
+            return true;
+        AddGuiButton(BARMENUPLOT_CMD_BUYOFFERLESS, kOfferLessX, kRowY,
+                     "GAME_BAR_BUTTONS_BUYOFFERLESS", !pPlot->CanPlayerBuyPlot_OfferLess(), false,
+                     kTrim);
+        AddGuiButton(BARMENUPLOT_CMD_BUYLOWBALL, kLowBallX, kRowY, "GAME_BAR_BUTTONS_BUYLOWBALL",
+                     !pPlot->CanPlayerBuyPlot_LowBall(), false, kTrim);
+        return true;
+    }
+    bool bBusy = pPlot->GetState() != 0;
+    if (pPlot->IsForSale())
+        AddGuiButton(BARMENUPLOT_CMD_UNLIST, kSellX, kRowY, "GAME_BAR_BUTTONS_UNLIST", false, false,
+                     kTrim);
+    else
+        AddGuiButton(BARMENUPLOT_CMD_SELL, kSellX, kRowY, "GAME_BAR_BUTTONS_SELL", bBusy, false,
+                     kTrim);
+    int x = kConstructX;
+    for (const ConstructButton& b : kConstructButtons)
+    {
+        AddGuiButton(b.nID, x, kRowY, b.pszImage, bBusy, false, kTrim);
+        x += kConstructStep;
+    }
+    return true;
+}
+
+void CBarMenuPlot::RemoveGuiButtons()
+{
+    if (CVekGuiMgr* pGui = GetGuiMgr())
+        for (int nID : kAllButtons)
+            pGui->RemoveControl(nID);
+}
+
+bool CBarMenuPlot::OnCommand(int nCommand)
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (!pPlot)
+        return false;
+    bool bDone = false;
+    switch (nCommand)
+    {
+    case BARMENUPLOT_CMD_BUY: bDone = pPlot->DoPlayerBuy(); break;
+    case BARMENUPLOT_CMD_BUYOFFERLESS: bDone = pPlot->DoPlayerBuy_OfferLess(); break;
+    case BARMENUPLOT_CMD_BUYLOWBALL: bDone = pPlot->DoPlayerBuy_LowBall(); break;
+    case BARMENUPLOT_CMD_SELL: bDone = pPlot->DoSell(); break;
+    case BARMENUPLOT_CMD_UNLIST: bDone = pPlot->DoUnlist(); break;
+    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: g_Bar.SetMenu(10, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTBUILDING: g_Bar.SetMenu(12, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTSHOP: g_Bar.SetMenu(22, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTPARK: g_Bar.SetMenu(21, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTSERVICE: g_Bar.SetMenu(32, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTFARM: g_Bar.SetMenu(38, true); return true;
+    default: return false;
+    }
+    if (bDone)
+        g_MapMgr.SetBarMenuForPlot(pPlot, true);
+    return true;
+}
+
+bool CBarMenuPlot::OnButtonHoverChange(int)
+{
+    Draw();
+    return true;
+}
+
+bool CBarMenuPlot::OnDisabledButtonClick(int nID)
+{
+    if (BarAdvisor().IsTutorialScriptRunning())
+        return true;
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return false;
+    bool bBuy = nID == BARMENUPLOT_CMD_BUY || nID == BARMENUPLOT_CMD_BUYOFFERLESS ||
+                nID == BARMENUPLOT_CMD_BUYLOWBALL;
+    const char* pszTopic = nullptr;
+    if (IsOwned(pHouse))
+    {
+        if (pPlot->IsForSale())
+            pszTopic = "Worker_CantPerformActionBecauseLotIsForSale";
+        else if (nID == BARMENUPLOT_CMD_BUY)
+            pszTopic = "Worker_CantBuyLotBecauseYouOwnIt";
+    }
+    else if (bBuy)
+        pszTopic = pPlot->IsForSale() ? "Worker_CantAffordLot" : "Worker_LotNotForSale";
+    else
+        pszTopic = "Worker_NotTheOwnerOfLot";
+    if (pszTopic)
+        BarAdvisor().ForemanTalk(pszTopic);
+    return true;
+}
+
+// ---- the plate
+
+bool CBarMenuPlot::RenderPlate()
+{
+    CBarMenuBase::RenderPlate();
+    DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
+    switch (GetMouseID())
+    {
+    case BARMENUPLOT_CMD_BUY: return RenderPlate_Buy();
+    case BARMENUPLOT_CMD_BUYOFFERLESS: return RenderPlate_Buy_OfferLess();
+    case BARMENUPLOT_CMD_BUYLOWBALL: return RenderPlate_Buy_LowBall();
+    case BARMENUPLOT_CMD_SELL: return RenderPlate_Sell();
+    case BARMENUPLOT_CMD_UNLIST: return RenderPlate_Unlist();
+    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: return RenderPlate_ConstructHouse();
+    case BARMENUPLOT_CMD_CONSTRUCTBUILDING: return RenderPlate_ConstructBuilding();
+    case BARMENUPLOT_CMD_CONSTRUCTSHOP: return RenderPlate_ConstructShop();
+    case BARMENUPLOT_CMD_CONSTRUCTPARK: return RenderPlate_ConstructPark();
+    case BARMENUPLOT_CMD_CONSTRUCTSERVICE: return RenderPlate_ConstructService();
+    case BARMENUPLOT_CMD_CONSTRUCTHOTEL: return RenderPlate_ConstructHotel();
+    case BARMENUPLOT_CMD_CONSTRUCTFARM: return RenderPlate_ConstructFarm();
+    default: return RenderPlate_Default();
+    }
+}
+
+bool CBarMenuPlot::DrawHeaderText()
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return false;
+    char szName[kNameMax + 1];
+    Vek_StrCopy(szName, sizeof(szName), pHouse->GetName());
+    // The header holds at most 127 characters.
+    char sz[2 * kNameMax + 5];
+    if (pPlot->GetState() != 0)
+    {
+        char szState[kNameMax + 1];
+        Vek_StrCopy(szState, sizeof(szState), pPlot->GetStateName());
+        std::snprintf(sz, sizeof(sz), "%s (%s)", szName, szState);
+    }
+    else
+        Vek_StrCopy(sz, sizeof(sz), szName);
+    sz[kHeaderMax] = 0;
+    UpperIfEnglish(sz);
+    return CBarMenuBase::DrawHeaderText(sz);
+}
+
+bool CBarMenuPlot::DrawDefaultPicture()
+{
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pHouse)
+        return false;
+    char szSet[64];
+    int nFrame = 0;
+    pHouse->GetDefaultPictureSet(szSet, sizeof(szSet), nFrame);
+    bool bOk = DrawPicture(szSet, nFrame);
+    DrawHouseIcons();
+    return bOk;
+}
+
+bool CBarMenuPlot::DrawButtonTextVkf(const char* pszKey, int nPrice)
+{
+    char sz[kTextBuffer];
+    if (nPrice >= 0)
+    {
+        char szMoney[32];
+        Utils_FormatMoneyString(szMoney, nPrice);
+        vkfsprintf(sz, pszKey, (const char*)szMoney);
+    }
+    else
+        vkfsprintf(sz, pszKey);
+    return DrawButtonText(sz);
+}
+
+bool CBarMenuPlot::DrawCommon()
+{
+    CHouse* pHouse = GetSelectedHouse();
+    if (!GetSelectedPlot() || !pHouse)
+        return false;
+    DrawHeaderText();
+    DrawDefaultPicture();
+    DrawLineItemVkf_Money(1, "VIS_GENERAL_LOT_VALUE", pHouse->GetValue(0));
+    return true;
+}
+
+bool CBarMenuPlot::RenderPlate_Buy()
+{
+    if (!DrawCommon())
+        return false;
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    int nValue = pHouse->GetValue(0);
+    if (IsOwned(pHouse))
+        DrawButtonTextVkf("VIS_PLOT_5");
+    else if (!pPlot->IsForSale())
+        DrawButtonTextVkf("VIS_PLOT_8");
+    else
+    {
+        bool bCan = pPlot->CanPlayerBuyPlot();
+        DrawLineItem_Cost(2, nValue, bCan);
+        if (bCan)
+            DrawButtonTextVkf("VIS_PLOT_6", nValue);
+        else
+            DrawButtonTextVkf("VIS_PLOT_7");
+    }
+    return true;
+}
+
+bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy)
+{
+    if (!DrawCommon())
+        return false;
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (IsOwned(GetSelectedHouse()))
+        DrawButtonTextVkf("VIS_PLOT_5");
+    else if (!pPlot->IsForSale())
+        DrawButtonTextVkf("VIS_PLOT_8");
+    else
+    {
+        DrawLineItem_Offer(2, nPrice, g_Player.GetMoney() >= nPrice);
+        DrawButtonTextVkf(bCanBuy ? "VIS_PLOT_19" : "VIS_PLOT_20", nPrice);
+    }
+    return true;
+}
+
+bool CBarMenuPlot::RenderPlate_Buy_OfferLess()
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (!pPlot)
+        return false;
+    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess());
+}
+
+bool CBarMenuPlot::RenderPlate_Buy_LowBall()
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (!pPlot)
+        return false;
+    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall());
+}
+
+bool CBarMenuPlot::RenderPlate_Sell()
+{
+    if (!DrawCommon())
+        return false;
+    DrawButtonTextVkf(IsOwned(GetSelectedHouse()) ? "VIS_PLOT_9" : "VIS_PLOT_10");
+    return true;
+}
+
+bool CBarMenuPlot::RenderPlate_Unlist()
+{
+    if (!DrawCommon())
+        return false;
+    DrawButtonTextVkf("VIS_PLOT_11");
+    return true;
+}
+
+bool CBarMenuPlot::RenderPlate_Construct(const char* pszForSale, const char* pszOwned,
+                                         const char* pszNotOwned)
+{
+    if (!DrawCommon())
+        return false;
+    if (!IsOwned(GetSelectedHouse()))
+        DrawButtonTextVkf(pszNotOwned);
+    else
+        DrawButtonTextVkf(GetSelectedPlot()->IsForSale() ? pszForSale : pszOwned);
+    return true;
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructHouse()
+{
+    return RenderPlate_Construct("VIS_PLOT_12", "VIS_PLOT_13", "VIS_PLOT_14");
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructBuilding()
+{
+    return RenderPlate_Construct("VIS_PLOT_15", "VIS_PLOT_16", "VIS_PLOT_17");
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructPark()
+{
+    return RenderPlate_Construct("VIS_PLOT_21", "VIS_PLOT_22", "VIS_PLOT_23");
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructShop()
+{
+    return RenderPlate_Construct("VIS_PLOT_24", "VIS_PLOT_25", "VIS_PLOT_26");
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructService()
+{
+    return RenderPlate_Construct("VIS_PLOT_27", "VIS_PLOT_28", "VIS_PLOT_29");
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructHotel()
+{
+    return RenderPlate_Construct("VIS_PLOT_30", "VIS_PLOT_31", "VIS_PLOT_32");
+}
+
+bool CBarMenuPlot::RenderPlate_ConstructFarm()
+{
+    return RenderPlate_Construct("VIS_PLOT_37", "VIS_PLOT_38", "VIS_PLOT_39");
+}
+
+bool CBarMenuPlot::RenderPlate_Default()
+{
+    if (!DrawCommon())
+        return false;
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (IsOwned(pHouse))
+        DrawButtonTextVkf(pPlot->IsForSale() ? "VIS_PLOT_1" : "VIS_PLOT_2");
+    else if (pPlot->IsForSale())
+        DrawButtonTextVkf("VIS_PLOT_3", pHouse->GetValue(0));
+    else
+        DrawButtonTextVkf("VIS_PLOT_4");
+    return true;
+}
+
+bool CBarMenuPlot::DrawFooterText()
+{
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pHouse)
+        return false;
+    char szMoney[32];
+    Utils_FormatMoneyString(szMoney, pHouse->GetValue(0));
+    char sz[kTextBuffer];
+    vkfsprintf(sz, "VIS_PLOT_18", (const char*)szMoney);
+    return CBarMenuBase::DrawFooterText(sz, false);
+}

@@ -1,0 +1,25 @@
+// What the bar menus ask of the appeal radius around the selected plot: the
+// construct menus show it while a model with a fixed appeal is hovered, and a
+// closing menu takes down the kind it showed.
+#pragma once
+
+class CMapPlot;
+
+// The radius kind the construct menus show.
+#define BARRADIUS_KIND_HOVER 2
+
+class CBarRadius
+{
+public:
+    virtual ~CBarRadius() {}
+    // Centred on the plot, of the kind.
+    virtual bool ActivateCenterPlot(CMapPlot* pPlot, int nKind) = 0;
+    // The model whose appeal the radius shows.
+    virtual void SetHoverModel(int nModel) = 0;
+    virtual void Deactivate() = 0;
+    // The kind shown; 0 when none.
+    virtual int GetKind() = 0;
+};
+
+// The radius in use: g_RadiusMgr.
+CBarRadius& BarRadius();

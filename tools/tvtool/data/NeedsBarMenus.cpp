@@ -1,0 +1,103 @@
+// The bar menus of an empty lot, the job in progress and the money tab: their
+// buttons (the construct menus' models with their _LOCKED twins), the model
+// pictures, the plate's house frame, the money picture, the job meters, the
+// damage and upgrade pictures, their texts and the foreman's topics.
+#include <string>
+#include <vector>
+
+#include "tools/tvtool/data/DataNeeds.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+std::vector<Need>& BarMenuNeeds()
+{
+    static std::vector<std::string> s_names;
+    static std::vector<Need> s_needs;
+    if (!s_needs.empty())
+        return s_needs;
+    struct Item
+    {
+        std::string kind, name;
+        int first, last;
+    };
+    std::vector<Item> items;
+    auto image = [&items](const std::string& name, int first, int last) {
+        items.push_back({"image", name, first, last});
+    };
+    auto text = [&items](const std::string& name) { items.push_back({"text", name, 0, 0}); };
+    for (const char* p :
+         {"BUY", "BUYOFFERLESS", "BUYLOWBALL", "SELL", "UNLIST", "CONSTRUCTHOUSE", "CONSTRUCTFARM",
+          "CONSTRUCTSERVICE", "CONSTRUCTBUILDING", "CONSTRUCTLANDMARK", "BACK"})
+        image(std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
+    for (const char* p :
+         {"HOUSE01",   "HOUSE02",     "HOUSE03",  "HOUSE04",   "HOUSE05",    "HOUSE06",
+          "WORKSHOP",  "STONEMASON",  "QUARRY",   "TAXOFFICE", "PUB",        "GARDENSPACE",
+          "THEATRE",   "ABBEY",       "WINDMILL", "WELL",      "APOTHECARY", "BLACKSMITH",
+          "CARPENTER", "MARKETPLACE", "FARM01",   "FARM02"})
+    {
+        image(std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
+        image(std::string("GAME_BAR_BUTTONS_") + p + "_LOCKED", 1, 4);
+    }
+    for (int m = 0; m < 45; ++m)
+        image("GAME_BAR_HOUSES_MODELS_HOUSE" + std::to_string(m), 0, 1);
+    image("GAME_BAR_MENUS_HOUSE", 1, 3);
+    image("GAME_BAR_MENUS_MONEY", 1, 1);
+    image("GAME_BAR_MENUS_PICTURES_DAMAGES", 1, 4);
+    image("GAME_BAR_MENUS_PICTURES_UPGRADES", 1, 65);
+    for (const char* p : {"REPAIRING", "UPGRADING", "CONSTRUCTING", "DEMOLISHING", "INSPECTING",
+                          "PAINTING", "LANDSCAPING", "CLEANING", "ASSIGNING", "RESTORING", "WATER",
+                          "UTILITYCO", "MEDIC", "HARVEST"})
+        image(std::string("GAME_BAR_METERS_") + p, 1, 2);
+    for (const char* p : {"LOT_VALUE", "BUILDING_VALUE", "RENTAL_INCOME", "HOUSE_VALUE",
+                          "UPGRADED_INCOME", "UPGRADED_VALUE", "PAINTED_INCOME", "PAINTED_VALUE",
+                          "LANDSCAPED_INCOME", "LANDSCAPED_VALUE", "PARK_VALUE", "SHOP_VALUE",
+                          "RESTORED_INCOME", "RESTORED_VALUE", "MONEY_AND_GOALS"})
+        text(std::string("VIS_GENERAL_") + p);
+    for (int i = 1; i <= 39; ++i)
+        if (i < 33 || i > 36)
+            text("VIS_PLOT_" + std::to_string(i));
+    for (int i = 1; i <= 19; ++i)
+        if (i != 3)
+            text("VIS_CONSTRUCT_HOUSE_" + std::to_string(i));
+    for (int i = 1; i <= 17; ++i)
+        if (i < 3 || i > 4)
+            text("VIS_CONSTRUCT_BUILDING_" + std::to_string(i));
+    for (const char* p : {"PARK", "SERVICE"})
+        for (int i : {1, 10, 11, 14, 16})
+            text(std::string("VIS_CONSTRUCT_") + p + "_" + std::to_string(i));
+    for (int i : {1, 10, 11, 15, 16, 17})
+        text("VIS_CONSTRUCT_FARM_" + std::to_string(i));
+    for (int i = 1; i <= 30; ++i)
+        if (i != 24)
+            text("VIS_JOB_IN_PROGRESS_" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+        text("VIS_MONEY_" + std::to_string(i));
+    for (const char* p :
+         {"CantPerformActionBecauseLotIsForSale", "CantBuyLotBecauseYouOwnIt", "LotNotForSale",
+          "NotTheOwnerOfLot", "CantConstructHouse", "CantConstructHouse_Locked",
+          "CantConstructBuilding", "CantConstructBuilding_Locked", "CantConstructPark",
+          "CantConstructPark_Locked", "CantConstructParkUnique", "CantConstructService",
+          "CantConstructService_Locked", "CantConstructFarm", "CantConstructFarm_Locked"})
+        items.push_back({"talk", std::string("TALKS/WORKER.VKF [Worker_") + p + "]", 0, 0});
+    // The names live as long as the table.
+    s_names.reserve(items.size());
+    for (const Item& i : items)
+    {
+        s_names.push_back(i.name);
+        s_needs.push_back(Need{i.kind == "image"  ? "image"
+                               : i.kind == "text" ? "text"
+                                                  : "talk",
+                               s_names.back().c_str(), i.first, i.last});
+    }
+    return s_needs;
+}
+
+NeedsRegistrar s_barMenuNeeds("barmenus", BarMenuNeeds().data(), BarMenuNeeds().size());
+
+} // namespace
+
+} // namespace datagen
