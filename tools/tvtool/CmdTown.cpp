@@ -368,9 +368,13 @@ int RunLoad(tvtool::Args& a)
 // town run [TOWN] [--money N] [--workers N] [--sick-workers N] [--farmers N]
 //          [--sick-farmers N] [--materials N] [--step MS] [--substate N]
 //          -e SCRIPT | --script FILE
+// The texts are the town run's own option: goals eval takes several.
 int RunRun(tvtool::Args& a)
 {
-    return TownRun_Command(a, nullptr, nullptr);
+    const char* pTexts = nullptr;
+    return TownRun_Command(
+        a, [&](tvtool::Args& args) { args.Text("--texts", &pTexts); },
+        [&](CTownRun&) { return LoadTexts(a, pTexts) ? tvtool::kExitOk : tvtool::kExitFail; });
 }
 
 } // namespace
@@ -380,10 +384,9 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
 {
     int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
     int nMaterials = 0, nDelta = 16, nSubState = PLAYSUBSTATE_PLAYING;
-    const char *pScript = nullptr, *pFile = nullptr, *pMail = nullptr, *pTexts = nullptr;
+    const char *pScript = nullptr, *pFile = nullptr, *pMail = nullptr;
     TownSetup town;
     town.Declare(a);
-    a.Text("--texts", &pTexts);
     a.Int("--money", &nMoney, -kBig, kBig).Int("--workers", &nWorkers, -kBig, kBig);
     a.Int("--sick-workers", &nSickWorkers, -kBig, kBig).Int("--farmers", &nFarmers, -kBig, kBig);
     a.Int("--sick-farmers", &nSickFarmers, -kBig, kBig);
@@ -409,8 +412,6 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     std::vector<unsigned char> file;
     if (pFile && !tvtool::ReadInput(pFile, file))
         return a.Fail("cannot read %s", pFile);
-    if (!LoadTexts(a, pTexts))
-        return tvtool::kExitFail;
     std::string text(file.begin(), file.end());
     g_nPlaySubState = nSubState;
     CTownRun run;
