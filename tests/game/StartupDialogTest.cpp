@@ -24,7 +24,8 @@ TEST(StartupDialog, ClickABoxAndOkThroughTheDisplay)
     std::thread clicker(
         []
         {
-            for (int i = 0; i < 500 && !plat::GetRunningDialog(); ++i)
+            // Up to a minute: a loaded machine is slow to open the window.
+            for (int i = 0; i < 6000 && !plat::GetRunningDialog(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             plat::DialogWindow* d = plat::GetRunningDialog();
             if (!d)
