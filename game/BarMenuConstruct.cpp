@@ -46,7 +46,7 @@ bool CBarMenuConstruct::IsModelAvailable(int nModel)
 
 int CBarMenuConstruct::GetModelOfCommand(int nCommand) const
 {
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     for (int i = 0; i < s.nNumButtons; ++i)
         if (s.pButtons[i].nCommand == nCommand)
             return s.pButtons[i].nModel;
@@ -55,7 +55,7 @@ int CBarMenuConstruct::GetModelOfCommand(int nCommand) const
 
 bool CBarMenuConstruct::IsModelEnabled(int nModel) const
 {
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
@@ -74,7 +74,7 @@ bool CBarMenuConstruct::AddGuiButtons()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot || !GetSelectedHouse() || !GetGuiMgr())
         return false;
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     int x = GetFirstX();
     for (int i = 0; i < s.nNumButtons; ++i)
     {
@@ -101,7 +101,7 @@ void CBarMenuConstruct::RemoveGuiButtons()
     CVekGuiMgr* pGui = GetGuiMgr();
     if (!pGui)
         return;
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     for (int i = 0; i < s.nNumButtons; ++i)
         pGui->RemoveControl(s.pButtons[i].nCommand);
     pGui->RemoveControl(BARMENU_CONSTRUCT_BACK);
@@ -114,7 +114,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    if (Spec().bClickEndsRadius)
+    if (MenuKind().bClickEndsRadius)
         BarRadius().Deactivate();
     if (nCommand == BARMENU_CONSTRUCT_BACK)
     {
@@ -137,7 +137,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
 bool CBarMenuConstruct::OnButtonHoverChange(int nID)
 {
     Draw();
-    if (!Spec().bRadius)
+    if (!MenuKind().bRadius)
         return true;
     int nModel = GetModelOfCommand(nID);
     CMapPlot* pPlot = GetSelectedPlot();
@@ -153,7 +153,7 @@ bool CBarMenuConstruct::OnButtonHoverChange(int nID)
 
 bool CBarMenuConstruct::SayDisabled(int nModel)
 {
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     return BarAdvisor().ForemanTalk(IsModelAvailable(nModel) ? s.pszTopic : s.pszTopicLocked);
 }
 
@@ -195,7 +195,7 @@ bool CBarMenuConstruct::DrawHeaderText(int nModel)
     Vek_StrCopy(szUpper, sizeof(szUpper), szName);
     UpperIfEnglish(szUpper);
     char sz[kTextBuffer];
-    vkfsprintf(sz, Spec().pszModelHeader, (const char*)szUpper);
+    vkfsprintf(sz, MenuKind().pszModelHeader, (const char*)szUpper);
     return CBarMenuBase::DrawHeaderText(sz);
 }
 
@@ -223,13 +223,13 @@ bool CBarMenuConstruct::RenderPlate_Lot(const char* pszHeader, const char* pszRo
 
 bool CBarMenuConstruct::RenderPlate_Default()
 {
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     return RenderPlate_Lot(s.pszDefaultHeader, s.pszDefaultRow, s.pszDefaultStatus);
 }
 
 bool CBarMenuConstruct::RenderPlate_Back()
 {
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     return RenderPlate_Lot(s.pszBackHeader, s.pszBackRow, s.pszBackStatus);
 }
 
@@ -239,7 +239,7 @@ bool CBarMenuConstruct::RenderPlate_Model(int nModel)
     char szName[kNameMax + 1];
     if (!pPlot || !GetSelectedHouse() || !ModelName(nModel, szName))
         return false;
-    const ConstructMenu_struct& s = Spec();
+    const ConstructMenu_struct& s = MenuKind();
     DrawHeaderText(nModel);
     DrawPicture(nModel);
     const char* pszUnique = GetUniqueStatus(nModel);

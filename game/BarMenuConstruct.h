@@ -56,7 +56,7 @@ struct ConstructMenu_struct
 class CBarMenuConstruct : public CBarMenuBase
 {
 public:
-    const char* GetRezDir() override { return Spec().pszRezDir; }
+    const char* GetRezDir() override { return MenuKind().pszRezDir; }
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
     bool OnButtonHoverChange(int nID) override;
@@ -67,7 +67,7 @@ public:
     void RemoveSprites() override {}
     bool RenderPlate() override;
 
-    virtual const ConstructMenu_struct& Spec() const = 0;
+    virtual const ConstructMenu_struct& MenuKind() const = 0;
     // The model of one of this menu's buttons; 0 for none.
     virtual int GetModelOfCommand(int nCommand) const;
     // The button is on the row (the marketplace only on track 7).
@@ -114,7 +114,7 @@ class CBarMenuConstructHouse : public CBarMenuConstruct
 {
 public:
     static CBarMenuBase* Make() { return new CBarMenuConstructHouse(); }
-    const ConstructMenu_struct& Spec() const override;
+    const ConstructMenu_struct& MenuKind() const override;
     int GetFirstX() const override;
     // No back button on a tutorial level.
     bool HasBackButton() const override;
@@ -134,7 +134,7 @@ class CBarMenuConstructBuilding : public CBarMenuConstruct
 {
 public:
     static CBarMenuBase* Make() { return new CBarMenuConstructBuilding(); }
-    const ConstructMenu_struct& Spec() const override;
+    const ConstructMenu_struct& MenuKind() const override;
     int GetFirstX() const override;
     int GetModelOfCommand(int nCommand) const override;
     bool IsExtraDisabled(int nModel) const override;
@@ -147,7 +147,7 @@ class CBarMenuConstructPark : public CBarMenuConstruct
 {
 public:
     static CBarMenuBase* Make() { return new CBarMenuConstructPark(); }
-    const ConstructMenu_struct& Spec() const override;
+    const ConstructMenu_struct& MenuKind() const override;
     int GetFirstX() const override;
     int GetModelOfCommand(int nCommand) const override;
     // The player owns one or has one under construction.
@@ -163,7 +163,7 @@ class CBarMenuConstructService : public CBarMenuConstruct
 {
 public:
     static CBarMenuBase* Make() { return new CBarMenuConstructService(); }
-    const ConstructMenu_struct& Spec() const override;
+    const ConstructMenu_struct& MenuKind() const override;
     int GetFirstX() const override;
     int GetModelOfCommand(int nCommand) const override;
     bool IsButtonShown(const ConstructButton_struct& b) const override;
@@ -175,7 +175,7 @@ class CBarMenuConstructFarm : public CBarMenuConstruct
 {
 public:
     static CBarMenuBase* Make() { return new CBarMenuConstructFarm(); }
-    const ConstructMenu_struct& Spec() const override;
+    const ConstructMenu_struct& MenuKind() const override;
     int GetFirstX() const override;
     bool OnDisabledButtonClick(int nID) override;
 };

@@ -38,7 +38,7 @@ const ConstructMenu_struct s_Spec = {
 
 } // namespace
 
-const ConstructMenu_struct& CBarMenuConstructBuilding::Spec() const
+const ConstructMenu_struct& CBarMenuConstructBuilding::MenuKind() const
 {
     return s_Spec;
 }

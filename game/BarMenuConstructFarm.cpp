@@ -36,7 +36,7 @@ const ConstructMenu_struct s_Spec = {
 
 } // namespace
 
-const ConstructMenu_struct& CBarMenuConstructFarm::Spec() const
+const ConstructMenu_struct& CBarMenuConstructFarm::MenuKind() const
 {
     return s_Spec;
 }

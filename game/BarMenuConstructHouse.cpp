@@ -39,7 +39,7 @@ const ConstructMenu_struct s_Spec = {
 
 } // namespace
 
-const ConstructMenu_struct& CBarMenuConstructHouse::Spec() const
+const ConstructMenu_struct& CBarMenuConstructHouse::MenuKind() const
 {
     return s_Spec;
 }

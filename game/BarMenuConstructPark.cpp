@@ -43,7 +43,7 @@ const ConstructMenu_struct s_Spec = {
 
 } // namespace
 
-const ConstructMenu_struct& CBarMenuConstructPark::Spec() const
+const ConstructMenu_struct& CBarMenuConstructPark::MenuKind() const
 {
     return s_Spec;
 }

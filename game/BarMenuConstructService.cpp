@@ -38,7 +38,7 @@ const ConstructMenu_struct s_Spec = {
 
 } // namespace
 
-const ConstructMenu_struct& CBarMenuConstructService::Spec() const
+const ConstructMenu_struct& CBarMenuConstructService::MenuKind() const
 {
     return s_Spec;
 }

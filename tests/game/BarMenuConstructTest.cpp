@@ -311,7 +311,7 @@ TEST_F(BarMenuConstructTest, HoverDrivesTheRadiusForBuildingsAndParks)
         SCOPED_TRACE(nType);
         ASSERT_TRUE(Open(nType));
         CBarMenuConstruct* pMenu = Menu();
-        const ConstructMenu_struct& s = pMenu->Spec();
+        const ConstructMenu_struct& s = pMenu->MenuKind();
         for (int i = 0; i < s.nNumButtons; ++i)
         {
             const ConstructButton_struct& b = s.pButtons[i];
