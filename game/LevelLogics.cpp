@@ -25,7 +25,7 @@ namespace
 bool s_bStopStars = false;
 int s_nRating = 0;
 
-const int kSignZ = 3000, kRatingZ = 3010, kStarZ = 2800, kServerZ = 3015;
+const int kRatingZ = 3010, kStarZ = 2800, kServerZ = 3015;
 const int kSignX = 650, kSignBelowY = 1368, kSignY = 447;
 const int kRatingX = 652, kRatingY = 611;
 const int kServerX = 760, kServerY = 412;
