@@ -181,6 +181,11 @@ void PlayState_Register()
     g_GoalMgr.SetTopBar(&s_GoalNeighbours);
 }
 
+CGoalMayor& Play_GoalMayor()
+{
+    return s_GoalNeighbours;
+}
+
 bool Play_IsTutorialLevel()
 {
     return g_LevelMgr.IsTutorialLevel(g_nLevel);

@@ -8,6 +8,7 @@
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/BaseState.h"
 
+class CGoalMayor;
 class CVekGuiMgr;
 struct PlayChainReport;
 
@@ -253,6 +254,8 @@ void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlue
                            int nGreenLeft, char* pOut, size_t nSize);
 // Whether a level is a tutorial level of the career.
 bool Play_IsTutorialLevel();
+// The goal manager's mayor: the play screen's (PlayMayor()).
+CGoalMayor& Play_GoalMayor();
 
 // The play-state globals.
 extern int g_nStartLevel;

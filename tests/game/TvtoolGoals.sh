@@ -94,34 +94,37 @@ cmp -s "$tmp/rec" "$tmp/rec2" || fail "level record"
 head -c 20 "$tmp/rec" >"$tmp/cut"
 if "$T" goals level --load "$tmp/cut" 2>/dev/null; then fail "cut record"; fi
 
-# Played: the sales goal is revealed 5000 ms of silent frames after its
-# trigger (a building) is met, the mayor's 2000 ms talk not counted; the
-# money goal, met while hidden, waits for the mayor to finish announcing it.
-out=$("$T" goals level $X --track 2 --level 3 --rez ../../data/rez --owns 2 --step 100 \
+# Played, with the level's mayor: the sales goal is revealed 5000 ms of
+# silent frames after its trigger (a building) is met, the mayor's 2000 ms
+# test line not counted; the money goal, met while hidden, waits for the
+# mayor to finish announcing the sales goal.
+out=$("$T" goals level $X --track 2 --level 3 --data "$D" --owns 2 --step 100 \
   --money 120000 --save "$tmp/run" \
-  -e "run 500; count constructs; talk mayor 2000; run 8000; count sells; count constructs; run 4000")
+  -e "run 500; count constructs; talk mayor 2000; run 8000; count sells; count constructs; run 10000")
 [ "$out" = 'slot 1 type 8 visible trigger 0 timer 0
 slot 2 type 7 hidden trigger 8 timer 5000
 slot 3 type 1 hidden trigger 7 timer 0
 slot 4 empty
 @0 strip " # Build 2     "
 @100 goal 3 type 1 met
-@7400 cue Sounds_GoalRevealed
-@7400 reveal goal 2 topic NewGoal2
-@7400 strip " # Build 2     # Sell 2     "
+@7500 cue Sounds_GoalRevealed
+@7500 reveal goal 2 topic NewGoal2
+@7500 strip " # Build 2     # Sell 2     "
 @8600 cue BarSounds_GoalCheck
 @8600 goal 1 type 8 met
-@11400 cue Sounds_GoalRevealed
-@11400 reveal goal 3 topic NewGoal3
-@11400 strip " # Build 2     # Sell 2     # $115,000 cash"' ] || fail "level run: $out"
+@15000 events held 3000
+@15000 bar datachange
+@17800 cue Sounds_GoalRevealed
+@17800 reveal goal 3 topic NewGoal3
+@17800 strip " # Build 2     # Sell 2     # $115,000 cash"' ] || fail "level run: $out"
 out=$("$T" goals level --load "$tmp/run")
 [ "$out" = 'slot 1 type 8 visible trigger 0 timer 0
 slot 2 type 7 visible trigger 8 timer 0
 slot 3 type 1 visible trigger 7 timer 0
 slot 4 empty' ] || fail "level run record: $out"
-# The level file given; without an archive the mayor takes any topic.
+# The level file given: the money goal, met at once, is announced at once.
 out=$("$T" goals level $X --track 2 --level 3 --file ../../data/rez/maps/tracks/track2/levels/Level03.vkf \
-  --step 100 -e "count sells; run 100" | grep reveal)
+  --data "$D" --step 100 -e "count sells; run 100" | grep reveal)
 [ "$out" = '@100 reveal goal 3 topic NewGoal3' ] || fail "level run file: $out"
 # The strip of career level 4 as the game draws it into GAME_GOALS_MINI image 1.
 "$T" goals level --track 2 --level 4 --data "$D" --mini "$tmp/mini.png" >/dev/null

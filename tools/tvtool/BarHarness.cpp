@@ -47,19 +47,24 @@ void CBarHarness::OnMenuShown(int nType)
     Line("menu %d", nType);
 }
 
-// The engine the bar draws on: the game's, headless, with the archive's
-// shared pictures and sounds when one is open.
-bool CBarHarness::StartKel()
+namespace
 {
+
+// The engine the bar and the advisors draw on: the game's, headless, with the
+// archive's shared pictures and sounds when one is open. True in *pStarted
+// when this call started it.
+bool Harness_StartKel(bool* pStarted)
+{
+    *pStarted = false;
     if (g_Kel.IsValid())
     {
-        AddBarLogics();
+        CBarHarness::AddBarLogics();
         return true;
     }
     if (!g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                     KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND))
         return false;
-    m_bOwnKel = true;
+    *pStarted = true;
     g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
     if (CRezDir* pImages = g_RezMgr.GetDirFromPath("GAME/IMAGES"))
         g_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
@@ -69,6 +74,17 @@ bool CBarHarness::StartKel()
     Bar_Register();
     Person_Register();
     AddLogics(&g_Kel);
+    return true;
+}
+
+} // namespace
+
+bool CBarHarness::StartKel()
+{
+    bool bStarted = false;
+    if (!Harness_StartKel(&bStarted))
+        return false;
+    m_bOwnKel = m_bOwnKel || bStarted;
     return true;
 }
 
@@ -310,6 +326,39 @@ bool Person_HoldTestLine(CPerson& person, unsigned dwMs)
         return false;
     person.EndTalkingDelay(dwMs > 250 ? dwMs - 250 : 0);
     return true;
+}
+
+namespace
+{
+bool s_bMayorOwnsKel = false;
+}
+
+bool Advisors_StartMayor(std::string* pError)
+{
+    if (!Harness_StartKel(&s_bMayorOwnsKel))
+    {
+        *pError = "the engine did not start";
+        return false;
+    }
+    KelEffects_LoadFonts();
+    if (g_TalkMgr.GetNumGroups() == 0)
+        g_TalkMgr.Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+    if (!g_Person.Init(g_LevelMgr.GetPersonID(), true))
+    {
+        *pError = "the mayor refused person " + std::to_string(g_LevelMgr.GetPersonID());
+        return false;
+    }
+    return true;
+}
+
+void Advisors_EndMayor()
+{
+    BarHarness().End();
+    g_Person.Term();
+    g_TalkMgr.Term();
+    if (s_bMayorOwnsKel)
+        g_Kel.Term();
+    s_bMayorOwnsKel = false;
 }
 
 } // namespace tvtool

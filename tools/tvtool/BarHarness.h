@@ -97,4 +97,12 @@ CBarHarness& BarHarness();
 // he refuses it (talking, or no engine or bubble to draw on).
 bool Person_HoldTestLine(CPerson& person, unsigned dwMs);
 
+// The level's mayor (g_Person) as a level start sets him up, with the talk
+// library, on the game's engine (started headless when none runs); false
+// with a reason when the engine or the mayor refuses.
+bool Advisors_StartMayor(std::string* pError);
+// Ends the bar when it is up, the mayor, the library and the engine when
+// Advisors_StartMayor started it.
+void Advisors_EndMayor();
+
 } // namespace tvtool

@@ -1,13 +1,13 @@
 // tvtool goals level: a level's goals set up as a level start does, their
 // slots and the goal manager's record; with a script, the manager frame by
-// frame on the town runner with a stand-in mayor.
+// frame on the town runner with the level's mayor.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "game/GameStandIns.h"
 #include "game/Person.h"
+#include "game/PlayState.h"
 #include "game/GoalBase.h"
 #include "game/GoalMgr.h"
 #include "game/GoalMgrView.h"
@@ -77,50 +77,6 @@ int SaveRecord(const tvtool::Args& a, const char* pPath)
     return tvtool::kExitOk;
 }
 
-// The stand-in mayor of a run: he talks while the script has him talk, and
-// takes a topic up only while silent; one he takes up keeps him talking from
-// its start for kLineMs. With an archive he knows the topics of its general
-// talk file (a section with a first line) and refuses others; without one
-// he takes any.
-class CRunMayor : public CGoalMayor
-{
-public:
-    static const DWORD kLineMs = 3000;
-
-    bool IsTalking() override { return (int)(m_dwUntil - g_dwGameTime) > 0; }
-    bool StartTalking(const char* pTopic, unsigned dwDelayMs, bool bForce) override
-    {
-        if ((IsTalking() && !bForce) ||
-            (m_bTopics && !m_Talk.GetVal(pTopic, nullptr, nullptr, "text1", nullptr, true)))
-            return false;
-        m_dwUntil = g_dwGameTime + dwDelayMs + kLineMs;
-        m_sTopic = pTopic;
-        return true;
-    }
-    void TalkFor(DWORD dwMs) { m_dwUntil = g_dwGameTime + dwMs; }
-    // The archive's general talk file, when there is one.
-    void ReadTopics()
-    {
-        CRezItm* pItem = g_RezMgr.IsOpen()
-                             ? g_RezMgr.GetRezFromPath("TALKS_GENERAL", CRezMgr::StrToType("VKF"))
-                             : nullptr;
-        const char* pData = pItem ? static_cast<const char*>(pItem->Load()) : nullptr;
-        if (!pData)
-            return;
-        m_bTopics = m_Talk.LoadFromBuf(pData, (long)pItem->GetSize());
-        pItem->UnLoad();
-    }
-
-    std::string m_sTopic;
-
-private:
-    DWORD m_dwUntil = 0;
-    bool m_bTopics = false;
-    CVekInfo m_Talk;
-};
-
-CRunMayor* s_pMayor = nullptr;
-
 // talk mayor|foreman MS
 int VerbTalk(CTownRun& run, int argc, char** argv)
 {
@@ -138,17 +94,18 @@ int VerbTalk(CTownRun& run, int argc, char** argv)
             std::fprintf(run.m_pOut, "@%u talk foreman refused\n", g_dwGameTime);
         return 0;
     }
-    if (!s_pMayor)
+    if (!g_Person.GetID())
     {
         std::fprintf(stderr, "tvtool town run: no mayor here (tvtool goals level has one)\n");
         return 2;
     }
-    s_pMayor->TalkFor((DWORD)nMs);
+    if (!tvtool::Person_HoldTestLine(g_Person, (unsigned)nMs))
+        std::fprintf(run.m_pOut, "@%u talk mayor refused\n", g_dwGameTime);
     return 0;
 }
 TOWN_VERB(talk, 2, 2,
-          "talk mayor|foreman MS     the mayor talks that long (goals level), the foreman holds a "
-          "test line",
+          "talk mayor|foreman MS     the advisor holds a test line that long (the mayor in goals "
+          "level)",
           VerbTalk);
 
 // What a run prints when it changes: each goal's met flag, reveals, the strip.
@@ -168,7 +125,7 @@ struct RunState
         }
         sStrip = Strip();
     }
-    void PrintChanges(FILE* pOut, const CRunMayor& mayor)
+    void PrintChanges(FILE* pOut)
     {
         for (int i = 0; i < GOALMGR_MAX_GOALS; i++)
         {
@@ -180,7 +137,7 @@ struct RunState
                              p->IsMet() ? "met" : "unmet");
             if (abHidden[i] && !p->IsHidden())
                 std::fprintf(pOut, "@%u reveal goal %d topic %s\n", g_dwGameTime, i + 1,
-                             mayor.m_sTopic.c_str());
+                             g_Person.GetTopicName());
         }
         std::string s = sStrip;
         Take();
@@ -201,7 +158,6 @@ int RunLevelScript(tvtool::Args& a)
     const char *pFile = nullptr, *pSave = nullptr, *pLoad = nullptr;
     std::vector<const char*> texts;
     CGoalTownGame town;
-    CRunMayor mayor;
     RunState state;
     int rc = TownRun_Command(
         a,
@@ -215,9 +171,7 @@ int RunLevelScript(tvtool::Args& a)
             if (!GoalsTool_LoadTexts(a, texts))
                 return (int)tvtool::kExitFail;
             SetGoalTown(&town);
-            s_pMayor = &mayor;
-            g_GoalMgr.SetMayor(&mayor);
-            mayor.ReadTopics();
+            g_GoalMgr.SetMayor(&Play_GoalMayor());
             if (pLoad)
             {
                 int nRc = LoadRecord(a, pLoad);
@@ -237,22 +191,29 @@ int RunLevelScript(tvtool::Args& a)
                     g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
                 GoalsTool_SetUpGoals(pFile);
             }
+            std::string sWhy;
+            if (!g_RezMgr.IsOpen())
+                return a.UsageError("the mayor speaks with the archive's bubbles and fonts: give "
+                                    "--rez or --data");
+            if (!tvtool::Advisors_StartMayor(&sWhy))
+                return a.Fail("%s", sWhy.c_str());
             PrintSlots();
             state.Take();
             std::fprintf(run.m_pOut, "@%u strip \"%s\"\n", g_dwGameTime, state.sStrip.c_str());
             run.m_FrameGoals = [&, pRun = &run]()
             {
                 g_GoalMgr.Update();
+                g_Person.Update();
                 pRun->FlushCalls();
-                state.PrintChanges(pRun->m_pOut, mayor);
+                state.PrintChanges(pRun->m_pOut);
             };
             return (int)tvtool::kExitOk;
         });
     if (rc == tvtool::kExitOk && pSave)
         rc = SaveRecord(a, pSave);
     g_GoalMgr.Term();
-    g_GoalMgr.SetMayor(nullptr);
-    s_pMayor = nullptr;
+    tvtool::Advisors_EndMayor();
+    g_GoalMgr.SetMayor(&Play_GoalMayor());
     SetGoalTown(nullptr);
     return rc;
 }
@@ -367,9 +328,9 @@ TV_COMMAND("goals level",
            "(exit 1 when refused). --mini: the strip drawn as the game draws it into\n"
            "GAME_GOALS_MINI image 1 (memory device, the archive's fonts), written as PNG.\n"
            "With a script: the town runner (tvtool town run) plays it with the goal manager\n"
-           "updated every frame and a stand-in mayor (script line: talk mayor MS, he talks that\n"
-           "long; a topic he takes up keeps him 3000 ms after its delay; with an archive he\n"
-           "knows only the topics of its general talk file). Printed: the slots and the strip,\n"
+           "updated every frame and the level's mayor with the talk library, as a level start\n"
+           "sets them up (an archive is needed for his bubbles and fonts; script line: talk\n"
+           "mayor MS, he holds a test line that long). Printed: the slots and the strip,\n"
            "then each goal's met or unmet change after its cue, each reveal with its topic\n"
            "and the strip after each change; --save writes the record after the script.\n"
            "--texts: information files of texts, read in order.\n" TOWN_HELP,
