@@ -41,22 +41,6 @@ enum : DWORD
 
 const LONG kMeterFade = 250;
 
-struct Ctx
-{
-    CSprite* p;
-    CLogic* l;
-    CMapPlot* plot;
-};
-
-// The sprite, its logic and its plot; false when any is missing.
-bool Take(CDynamic* pObj, Ctx& c)
-{
-    c.p = SpriteOf(pObj);
-    c.l = pObj ? pObj->GetLogic() : nullptr;
-    c.plot = c.l ? PlotOf(c.l) : nullptr;
-    return c.p && c.plot;
-}
-
 bool IsJobOf(const CMapPlot* plot, int nType)
 {
     return plot->IsJobInProgress() && plot->GetJobType() == nType;

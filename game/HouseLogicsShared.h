@@ -46,6 +46,23 @@ inline CMapPlot* PlotOf(CLogic* l)
     return static_cast<CMapPlot*>(l->m_pData1);
 }
 
+// A plot sprite's call: the sprite, its logic and its plot.
+struct Ctx
+{
+    CSprite* p;
+    CLogic* l;
+    CMapPlot* plot;
+};
+
+// Fills the call's parts; false when any is missing.
+inline bool Take(CDynamic* pObj, Ctx& c)
+{
+    c.p = SpriteOf(pObj);
+    c.l = pObj ? pObj->GetLogic() : nullptr;
+    c.plot = c.l ? PlotOf(c.l) : nullptr;
+    return c.p && c.plot;
+}
+
 inline void Hide(CVisual* p)
 {
     p->SetDrawFlag(DRAWFLAG_HIDDEN);

@@ -56,21 +56,6 @@ const int kSlotToY = 4;
 const int kEarningsX = 324;
 const int kEarningsY = 23;
 
-struct Ctx
-{
-    CSprite* p;
-    CLogic* l;
-    CMapPlot* plot;
-};
-
-bool Take(CDynamic* pObj, Ctx& c)
-{
-    c.p = SpriteOf(pObj);
-    c.l = pObj ? pObj->GetLogic() : nullptr;
-    c.plot = c.l ? PlotOf(c.l) : nullptr;
-    return c.p && c.plot;
-}
-
 CSpriteNum* NumberOf(CLogic* l)
 {
     return static_cast<CSpriteNum*>(static_cast<CDynamic*>(l->m_pData2));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -214,6 +215,14 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
 NeedsRegistrar::NeedsRegistrar(const char* capability, const Need* needs, size_t count)
 {
     Tables()[capability] = NeedTable{capability, needs, count};
+}
+
+BuiltNeedsRegistrar::BuiltNeedsRegistrar(const char* capability, void (*pfnBuild)(NeedBuilder& add))
+{
+    static std::deque<NeedBuilder> s_built;
+    s_built.emplace_back();
+    pfnBuild(s_built.back());
+    (void)NeedsRegistrar(capability, s_built.back().Needs().data(), s_built.back().Needs().size());
 }
 
 const NeedTable* NeedTables(size_t* count)

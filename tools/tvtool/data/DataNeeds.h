@@ -26,6 +26,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace datagen
 {
@@ -41,6 +44,29 @@ struct Need
 struct NeedsRegistrar
 {
     NeedsRegistrar(const char* capability, const Need* needs, size_t count);
+};
+
+// A table of needs a function builds at start-up; the names it is given
+// are kept with it.
+class NeedBuilder
+{
+public:
+    void operator()(const char* kind, const std::string& name, int first, int last)
+    {
+        m_names.push_back(name);
+        m_needs.push_back(Need{kind, m_names.back().c_str(), first, last});
+    }
+    const std::vector<Need>& Needs() const { return m_needs; }
+
+private:
+    std::deque<std::string> m_names;
+    std::vector<Need> m_needs;
+};
+
+// Registers the table the function builds.
+struct BuiltNeedsRegistrar
+{
+    BuiltNeedsRegistrar(const char* capability, void (*pfnBuild)(NeedBuilder& add));
 };
 
 struct NeedTable

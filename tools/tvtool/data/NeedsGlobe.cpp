@@ -3,7 +3,6 @@
 // the globe files use, the globe files, the globe music, and the guide's
 // topics of track 2.
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,8 @@ namespace datagen
 namespace
 {
 
-std::vector<Need>& GlobeNeeds()
+void BuildGlobeNeeds(NeedBuilder& add)
 {
-    static std::deque<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    auto add = [](const char* kind, const std::string& name, int first, int last)
-    {
-        s_names.push_back(name);
-        s_needs.push_back(Need{kind, s_names.back().c_str(), first, last});
-    };
     add("image", "GLOBE_SCREENS", 2, 2);
     add("image", "GLOBE_SCREENS", 7, 7);
     add("image", "GLOBE_TITLE", 1, 1);
@@ -53,10 +43,9 @@ std::vector<Need>& GlobeNeeds()
     for (const char* p :
          {"Glober_SelectLevel_0", "Glober_ContinueLevel_1", "Glober_ClickPlayReminder"})
         add("talk", kGlober + p + "]", 0, 0);
-    return s_needs;
 }
 
-NeedsRegistrar s_globeNeeds("globe", GlobeNeeds().data(), GlobeNeeds().size());
+BuiltNeedsRegistrar s_globeNeeds("globe", BuildGlobeNeeds);
 
 } // namespace
 

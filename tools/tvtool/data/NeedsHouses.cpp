@@ -3,7 +3,6 @@
 // sample levels, their decorations and their cover sprites.
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,17 +23,8 @@ const char* const kThemes[] = {"NORMAL", "SNOW"};
 const char* const kDecorations[] = {"MAPS_IMAGES_DECOR_FOUNTAIN", "MAPS_IMAGES_DECOR_FLAG",
                                     "MAPS_IMAGES_DECOR_BOAT"};
 
-std::vector<Need>& HouseNeeds()
+void BuildHouseNeeds(NeedBuilder& add)
 {
-    static std::deque<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    auto add = [](const char* kind, const std::string& name, int first, int last)
-    {
-        s_names.push_back(name);
-        s_needs.push_back(Need{kind, s_names.back().c_str(), first, last});
-    };
     char sz[96];
     for (const char* pTheme : kThemes)
     {
@@ -91,10 +81,9 @@ std::vector<Need>& HouseNeeds()
         add("item", std::string("MAPS_IMAGES_BKGNDS/") + pMap + ".PNG", 0, 0);
     for (const char* pSet : kDecorations)
         add("folder", pSet, 0, 3);
-    return s_needs;
 }
 
-NeedsRegistrar s_houseNeeds("houses", HouseNeeds().data(), HouseNeeds().size());
+BuiltNeedsRegistrar s_houseNeeds("houses", BuildHouseNeeds);
 
 } // namespace
 

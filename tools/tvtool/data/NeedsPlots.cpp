@@ -3,7 +3,6 @@
 // marks, smoke and harvest clouds, the explosion and sparkles, the numbers,
 // the reminder and prime programs, and the job frames of every model in
 // both themes.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,8 @@ namespace datagen
 namespace
 {
 
-std::vector<Need>& PlotNeeds()
+void BuildPlotNeeds(NeedBuilder& add)
 {
-    static std::deque<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    auto add = [](const char* kind, const std::string& name, int first, int last)
-    {
-        s_names.push_back(name);
-        s_needs.push_back(Need{kind, s_names.back().c_str(), first, last});
-    };
     add("image", "GAME_RADIUS_CIRCLE", 0, 2);
     for (const char* p :
          {"REPAIR", "UPGRADE", "CONSTRUCT", "DEMOLISH", "INSPECT", "PAINT", "LANDSCAPE", "CLEAN",
@@ -68,10 +58,9 @@ std::vector<Need>& PlotNeeds()
             add("folder", set + "_RESTORE", 1, 8);
             add("folder", set + "_ANI", 1, 4);
         }
-    return s_needs;
 }
 
-NeedsRegistrar s_plotNeeds("plots", PlotNeeds().data(), PlotNeeds().size());
+BuiltNeedsRegistrar s_plotNeeds("plots", BuildPlotNeeds);
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // The shire screen: its ground, caption box, play button, sheep and rain
 // drop, the shire file and the decorations it places, the captions, the
 // shire music and the guide's topics of track 2.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,8 @@ namespace datagen
 namespace
 {
 
-std::vector<Need>& ShireNeeds()
+void BuildShireNeeds(NeedBuilder& add)
 {
-    static std::deque<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    auto add = [](const char* kind, const std::string& name, int first, int last)
-    {
-        s_names.push_back(name);
-        s_needs.push_back(Need{kind, s_names.back().c_str(), first, last});
-    };
     add("image", "SHIRE_SCREENS", 1, 1);
     add("image", "SHIRE_BOXES", 0, 1);
     add("image", "SHIRE_BUTTONS_PLAY", 1, 4);
@@ -48,10 +38,9 @@ std::vector<Need>& ShireNeeds()
                 kGlober + "SHIRE_Welcome_" + std::to_string(n) + "_" + std::to_string(m) + "]", 0,
                 0);
     add("talk", "TALKS/GENERAL.VKF [ShireIntro]", 0, 0);
-    return s_needs;
 }
 
-NeedsRegistrar s_shireNeeds("shire", ShireNeeds().data(), ShireNeeds().size());
+BuiltNeedsRegistrar s_shireNeeds("shire", BuildShireNeeds);
 
 } // namespace
 

@@ -2,7 +2,6 @@
 // the tip arrow, the plots and layout files, the cover sprites, the job
 // pictures of the twenty models it builds, the icons, particles, truck and
 // explosion of its animations, and its construction loop.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,8 @@ namespace
 
 const int kTitleModels[] = {1, 2, 3, 4, 5, 6, 8, 9, 20, 31, 32, 33, 34, 35, 36, 40, 41, 42, 43, 44};
 
-std::vector<Need>& TitleNeeds()
+void BuildTitleNeeds(NeedBuilder& add)
 {
-    static std::deque<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    auto add = [](const char* kind, const std::string& name, int first, int last)
-    {
-        s_names.push_back(name);
-        s_needs.push_back(Need{kind, s_names.back().c_str(), first, last});
-    };
     add("image", "TITLE_SCREENS", 1, 1);
     add("image", "TITLE_LOGO", 1, 2);
     add("image", "TITLE_LOGO2", 1, 1);
@@ -80,10 +70,9 @@ std::vector<Need>& TitleNeeds()
     for (const char* p :
          {"MUSIC_TITLE", "AMBIENTS_BIRDSINPARK", "AMBIENTS_BURBBIRDS", "AMBIENTS_COUNTRYBIRDS"})
         add("music", p, 0, 0);
-    return s_needs;
 }
 
-NeedsRegistrar s_titleNeeds("title", TitleNeeds().data(), TitleNeeds().size());
+BuiltNeedsRegistrar s_titleNeeds("title", BuildTitleNeeds);
 
 } // namespace
 
