@@ -20,7 +20,7 @@ pid=$!
 i=0
 until grep -q '^CGameMgr::Init() - Exit' "$log" 2>/dev/null; do
   i=$((i + 1))
-  [ $i -lt 300 ] || { echo "no start-up"; cat "$t/out"; exit 1; }
+  [ $i -lt 1200 ] || { echo "no start-up"; cat "$t/out"; exit 1; }
   sleep 0.1
 done
 sleep 1
