@@ -52,6 +52,10 @@
 #include "game/TellFriendState.h"
 #include "game/WorkingTellAFriendState.h"
 #include "game/ScoresState.h"
+#include "game/MenuState.h"
+#include "game/OptionsState.h"
+#include "game/ModeState.h"
+#include "game/GameplayState.h"
 #include "game/town/HouseData.h"
 #include "kel32/AniMgr.h"
 #include "kel32/ImageMgr.h"
@@ -265,6 +269,10 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     TellFriendState_Register();
     WorkingTellAFriendState_Register();
     ScoresState_Register();
+    MenuState_Register();
+    OptionsState_Register();
+    ModeState_Register();
+    GameplayState_Register();
     NetStates_Register();
     MailState_Register();
     GoalMgrView_Register();

@@ -21,6 +21,7 @@
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
 #include "game/StateMgr.h"
+#include "game/TitleState.h"
 #include "game/User.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/ImageMgr.h"
@@ -205,11 +206,14 @@ bool CGameMgr::OnScreenChange()
     ReCreateCoverSpriteImages();
     g_HouseImageMgr.OnScreenChange();
     // The message-box drawer adapts with the message boxes; the play screen
-    // (and later the title) brings its own switch.
+    // and the title bring their own switch (the title's town and decoration
+    // sprites hold pictures the switch freed).
     for (CVekGameState* p : {g_StateMgr.GetSaveState(), CurState()})
     {
         if (CPlayState* pPlay = dynamic_cast<CPlayState*>(p))
             pPlay->OnScreenChange();
+        else if (CTitleState* pTitle = dynamic_cast<CTitleState*>(p))
+            pTitle->OnScreenChange();
         else if (CBaseState* pBase = CBaseState::FromState(p))
             pBase->OnScreenChange();
     }

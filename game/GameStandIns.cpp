@@ -142,34 +142,6 @@ void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
     Fades_DoRandomTransition(dwMs);
 }
 
-bool QuitState_WasEscaped()
-{
-    return false;
-}
-
-bool QuitState_GoToMap()
-{
-    return false;
-}
-
-bool QuitState_ExitApp()
-{
-    return false;
-}
-
-void QuitState_Do()
-{
-    Record("quit dialog");
-}
-
-void OptionsState_Do()
-{
-    Record("options dialog");
-}
-
-void GameplayState_Do()
-{
-    Record("tips book");
 }
 
 CVekGuiMgr* g_pPlayVekGui = nullptr;

@@ -46,16 +46,6 @@ private:
     bool m_bSnow = false;
 };
 
-// The quit dialog (state 25) until it is built: how it was left (with
-// Escape, to the globe, out of the program); never so far.
-bool QuitState_WasEscaped();
-bool QuitState_GoToMap();
-bool QuitState_ExitApp();
-// The dialogs the play screen opens that are not built yet: each records
-// its call ("quit dialog", "options dialog", "tips book").
-void QuitState_Do();
-void OptionsState_Do();
-void GameplayState_Do();
 
 // The stand-ins the game installs.
 CTipsStandIn& StandIn_Tips();

@@ -7,6 +7,7 @@
 #include "cpp/UtilsSettings.h"
 #include "game/GameCommands.h"
 #include "game/GameConfig.h"
+#include "game/Fades.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
@@ -395,8 +396,7 @@ bool CPartnerLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLe
         m_nNextState = nId == 51 ? (g_bDoLogo4 ? 52 : 3) : nId == 52 ? (g_bDoLogo5 ? 53 : 3) : 3;
         LoadScreen(GetScreen(), 2, false);
         LoadScreen(GetScreen(), 1, false);
-        // The fade-out transition joins with the effects.
-        GameKel_FullSwap();
+        Fades_DoAllOutTransition(650);
         break;
     }
     m_dwEndTime = GetTickCount() + 2200;
@@ -497,6 +497,8 @@ void LogoStates_Register()
     CStateMgr::SetCreateFn(18, MakeLoading);
     CStateMgr::SetCreateFn(1, MakeLogo);
     CStateMgr::SetCreateFn(2, MakePartnerLogo);
+    for (unsigned nId : {51u, 52u, 53u})
+        CStateMgr::SetCreateFn(nId, MakePartnerLogo);
     SetGameLogic("LogoBallLogic", LogoBallLogic);
     SetGameLogic("LogoStarLogic", LogoStarLogic);
     SetGameLogic("LogoUrlLogic", LogoUrlLogic);

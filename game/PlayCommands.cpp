@@ -10,11 +10,14 @@
 #include "game/Dialogs.h"
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
+#include "game/GameplayState.h"
 #include "game/GameStandIns.h"
 #include "game/LevelMgr.h"
 #include "game/LevelState.h"
 #include "game/MailState.h"
+#include "game/MenuState.h"
 #include "game/MessageBoxState.h"
+#include "game/OptionsState.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 #include "game/PopupTipState.h"
@@ -72,7 +75,7 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
 {
     switch (dwId)
     {
-    case PLAYCMD_QUITDIALOG: QuitState_Do(); return true;
+    case PLAYCMD_QUITDIALOG: CQuitState::Do(true); return true;
     case PLAYCMD_MENU:
         ExtraFrame();
         g_StateMgr.PushState(6, 0, nullptr, 0);
@@ -113,7 +116,8 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
         if (m_nSubState == PLAYSUB_EXITING)
             return true;
         ExtraFrame();
-        GameplayState_Do();
+        g_nTipFrame = 1;
+        CGameplayState::Do(true);
         return true;
     case PLAYCMD_SETSUBSTATE: SetSubState((int)lParam); return true;
     case PLAYCMD_SAVEGAME:
@@ -299,9 +303,9 @@ bool CPlayState::OnBoxAnswer(int nBox)
     }
     else if (nBox == PLAYBOX_QUITWARNING && bYes)
     {
-        if (QuitState_ExitApp())
+        if (CQuitState::m_bExitApp)
             PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
-        else if (QuitState_GoToMap())
+        else if (CQuitState::m_bGoToMap)
         {
             g_bDoTravelScreen = true;
             g_User.SetGlobeSelectLevel(true);
@@ -322,8 +326,8 @@ void CPlayState::OnMenuItem(int nItem)
     switch (nItem)
     {
     case PLAYMENU_HELP: g_GameMgr.OnCommand(0, PLAYCMD_HELP, 0); break;
-    case PLAYMENU_OPTIONS: OptionsState_Do(); break;
-    case PLAYMENU_QUIT: QuitState_Do(); break;
+    case PLAYMENU_OPTIONS: COptionsState::Do(true); break;
+    case PLAYMENU_QUIT: CQuitState::Do(true); break;
     case PLAYMENU_PASSPORT:
         // The menu offers it only in play on a career level.
         if (!IsCareer() || m_nSubState != PLAYSUB_PLAY)

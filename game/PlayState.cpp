@@ -20,6 +20,7 @@
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
+#include "game/MenuState.h"
 #include "game/ValueMeter.h"
 #include "game/GameStandIns.h"
 #include "game/GoalDlg.h"
@@ -514,13 +515,13 @@ bool CPlayState::OnPop(unsigned nId)
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SCORES, 0);
         break;
     case 25:
-        if (QuitState_WasEscaped())
+        if (CQuitState::m_bEscDialog)
             OnRePaint(true);
         else
             Dlg_DoVkfYesNoWithTitle("VIS_QUIT_GAME_WARNING_TITLE",
-                                    QuitState_GoToMap()   ? "VIS_QUIT_GAME_WARNING_BODY"
-                                    : QuitState_ExitApp() ? "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"
-                                                          : "VIS_QUIT_GAME_WARNING_BODY_TOTITLE",
+                                    CQuitState::m_bGoToMap   ? "VIS_QUIT_GAME_WARNING_BODY"
+                                    : CQuitState::m_bExitApp ? "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"
+                                                             : "VIS_QUIT_GAME_WARNING_BODY_TOTITLE",
                                     false, PLAYBOX_QUITWARNING);
         break;
     case 48: break;
@@ -562,6 +563,7 @@ bool CPlayState::OnScreenChange()
 {
     if (!CBaseState::OnScreenChange())
         return false;
+    g_MapMgr.OnScreenChange();
     g_MapMgr.SetDirty();
     if (PlayMayor().IsTalking())
         PlayMayor().OnScreenChange();

@@ -864,6 +864,20 @@ void CTitleMapMgr::Clear()
     m_Display.Clear();
 }
 
+bool CTitleMapMgr::OnScreenChange()
+{
+    for (int i = 0; i < m_nNumMapSprites; ++i)
+        m_aMapSprites[i].OnScreenChange();
+    return m_Display.OnScreenChange();
+}
+
+bool CTitleMapMgr::OnRestore()
+{
+    for (int i = 0; i < m_nNumMapSprites; ++i)
+        m_aMapSprites[i].OnRestore();
+    return m_Display.OnRestore();
+}
+
 void CTitleMapMgr::Term()
 {
     StopLoopingSounds();

@@ -282,8 +282,9 @@ public:
     void DrawIfDirty();
     bool Draw(bool bRedrawPlots);
     bool DrawPlotToScreen(CTitleMapPlot* pPlot);
-    bool OnScreenChange() { return m_Display.OnScreenChange(); }
-    bool OnRestore() { return m_Display.OnRestore(); }
+    // The town's pictures and its decoration sprites' sets.
+    bool OnScreenChange();
+    bool OnRestore();
     int DrawBottomBarArea() { return m_Display.DrawBottomBarArea(); }
     void StopLoopingSounds();
     bool OnLButtonDown(int, int) { return true; }

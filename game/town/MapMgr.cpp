@@ -56,6 +56,20 @@ void CMapMgr::Clear()
     m_MapDisplay.Clear();
 }
 
+bool CMapMgr::OnRestore()
+{
+    for (int i = 0; i < m_nNumMapSprites; ++i)
+        m_aMapSprites[i].OnRestore();
+    return m_MapDisplay.OnRestore();
+}
+
+bool CMapMgr::OnScreenChange()
+{
+    for (int i = 0; i < m_nNumMapSprites; ++i)
+        m_aMapSprites[i].OnScreenChange();
+    return m_MapDisplay.OnScreenChange();
+}
+
 void CMapMgr::Term()
 {
     RemoveSelectionSprite();

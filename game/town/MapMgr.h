@@ -67,8 +67,9 @@ public:
     bool DrawPlotToScreen(CMapPlot* pPlot);
     bool DrawBottomBarArea() { return m_MapDisplay.DrawBottomBarArea(); }
     // The engine's surfaces were lost, or the screen mode changed.
-    bool OnRestore() { return m_MapDisplay.OnRestore(); }
-    bool OnScreenChange() { return m_MapDisplay.OnScreenChange(); }
+    // The town's pictures and its decoration sprites' sets.
+    bool OnRestore();
+    bool OnScreenChange();
     void SetDirty() { m_bDirty = true; }
 
     int GetNumPlots() const { return m_nNumPlots; }

@@ -9,6 +9,7 @@
 #include "game/town/TownRecord.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
 #include "kel32/Sprite.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
@@ -82,6 +83,29 @@ CSprite* CMapSprite::Add(int nImage)
         pSprite->SetImage(m_szImage, static_cast<unsigned long>(nImage));
     m_bAdded = true;
     return pSprite;
+}
+
+namespace
+{
+bool RunOnSet(const char* pName, bool bReCreate)
+{
+    CImageMgr* pImages = Town_GetImageMgr();
+    CImageSet* pSet = pImages ? pImages->GetImageSet(pName) : nullptr;
+    CRezDir* pDir = pSet && g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath(pName) : nullptr;
+    if (!pDir)
+        return false;
+    return (bReCreate ? pSet->ReCreateImages(pDir) : pSet->RestoreImages(pDir)) >= 0;
+}
+} // namespace
+
+bool CMapSprite::OnScreenChange()
+{
+    return !IsEmpty() && RunOnSet(m_szImage, true);
+}
+
+bool CMapSprite::OnRestore()
+{
+    return !IsEmpty() && RunOnSet(m_szImage, false);
 }
 
 unsigned char* CMapSprite::Save(unsigned char* p) const

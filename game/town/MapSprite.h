@@ -32,6 +32,13 @@ public:
     bool IsEmpty() const { return m_x < -998; }
     bool IsAdded() const { return m_bAdded; }
 
+    // The image set's pictures made again from the archive after a switch
+    // of the display (screen change) or taken back after a loss (restore),
+    // so the sprite never draws a surface the switch freed. False when the
+    // object holds no set.
+    bool OnScreenChange();
+    bool OnRestore();
+
     // The 268-byte record. Load refuses a name without its terminator;
     // otherwise it adds the sprite in its looping form.
     unsigned char* Save(unsigned char* p) const;

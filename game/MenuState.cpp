@@ -1,0 +1,226 @@
+#include "game/MenuState.h"
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsText.h"
+#include "game/GameMgr.h"
+#include "game/MessageBoxCtrls.h"
+#include "game/PlayState.h"
+#include "game/StateMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+
+bool CQuitState::m_bEscDialog = false;
+bool CQuitState::m_bExitApp = false;
+bool CQuitState::m_bGoToMap = false;
+
+namespace
+{
+
+const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
+
+enum
+{
+    kMenuEnd = 42048,
+    kMenuQuitConfirm = 42049,
+    kMenuOptions = 42051,
+    kMenuResume = 42052,
+    kMenuHelp = 42050,
+    kMenuQuitSave = 44092,
+    kMenuTips = 44093,
+    kMenuPassport = 44094,
+    kMenuRestart = 45241,
+    kQuitToTitle = 44088,
+    kQuitToDesktop = 44089,
+    kQuitGoToMap = 44234,
+};
+
+void LoadBoxFrame(const char* pSet, int nFrame)
+{
+    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+        if (!pImages->GetImage(pSet, nFrame))
+            pImages->LoadImage(pSet, nFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
+}
+
+// A button of the dialog's manager; false (deleted) when its set is missing.
+bool AddButton(CVekGuiMgr& gui, int nId, int x, int y, int nCommand, const char* pSet,
+               bool bDisabled = false)
+{
+    auto* p = new CMessageBoxButtonCtrl;
+    if (!p->Init(nId, x, y, nCommand, &g_Kel, pSet, 0, kFlags) || !gui.AddControl(p, true))
+    {
+        delete p;
+        return false;
+    }
+    if (bDisabled)
+        p->SetDisabled();
+    return true;
+}
+
+CVekGameState* MakeMenu()
+{
+    return new CMenuState;
+}
+
+CVekGameState* MakeQuit()
+{
+    return new CQuitState;
+}
+
+} // namespace
+
+// ---- In-game menu ------------------------------------------------------------
+
+bool CMenuState::Do(bool bDarken)
+{
+    return PushDialog(MENU_STATE_ID, bDarken);
+}
+
+bool CMenuState::CanLeaveLevel()
+{
+    return !g_pPlayState || g_nPlaySubState == 2;
+}
+
+bool CMenuState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
+    m_nBoxFrame = 3;
+    m_nBoxYAdjust = -50;
+    LoadBoxFrame(m_sBoxSetName, m_nBoxFrame);
+    Setup(nId, nFlags, pData, nLen);
+    m_nEnterCommand = m_nEscapeCommand = kMenuResume;
+    return true;
+}
+
+bool CMenuState::BuildBox(bool bFromWorkPage)
+{
+    if (!BuildBoxSetup(bFromWorkPage))
+        return false;
+    SetResetControlBackgrounds(true);
+    return BuildBoxFinish(bFromWorkPage);
+}
+
+bool CMenuState::AddGuiControls()
+{
+    if (m_nButton1 <= 0)
+        return true;
+    m_GuiMgr.Term();
+    m_GuiMgr.Init(g_hWnd, nullptr);
+    SetResetControlBackgrounds(true);
+    const bool bEndless = g_nPlayMode == 1;
+    const int x = m_nBoxLeft + m_nBoxHalfWidth, nStep = bEndless ? 56 : 46;
+    const bool bLocked = !CanLeaveLevel();
+    int y = m_nBoxTop + 182;
+    AddButton(m_GuiMgr, 1, x, y, kMenuResume, "GAME_BUTTONS_INGAMEMENU_RESUME");
+    AddButton(m_GuiMgr, 1, x, y += nStep, kMenuQuitSave, "GAME_BUTTONS_INGAMEMENU_QUITSAVE");
+    if (!bEndless)
+        AddButton(m_GuiMgr, 1, x, y += nStep, kMenuPassport, "GAME_BUTTONS_INGAMEMENU_PASSPORT",
+                  bLocked);
+    AddButton(m_GuiMgr, 1, x, y += nStep, kMenuRestart, "GAME_BUTTONS_INGAMEMENU_RESTART", bLocked);
+    AddButton(m_GuiMgr, 2, x, y += nStep, kMenuOptions, "GAME_BUTTONS_INGAMEMENU_OPTIONS");
+    AddButton(m_GuiMgr, 2, x, y + nStep, kMenuHelp, "GAME_BUTTONS_INGAMEMENU_HELP");
+    return true;
+}
+
+bool CMenuState::OnCommand(unsigned short, unsigned long dwId, long)
+{
+    switch (dwId)
+    {
+    case kMenuEnd:
+    case kMenuQuitConfirm:
+    case kMenuHelp:
+    case kMenuOptions:
+    case kMenuResume:
+    case kMenuQuitSave:
+    case kMenuTips:
+    case kMenuPassport:
+    case kMenuRestart: break;
+    default: return false;
+    }
+    m_nButtonPressed = (int)dwId;
+    OnUpdate();
+    // Resume and the passport show the play screen again; the others lead to
+    // another dialog, which repaints it itself.
+    if (dwId == kMenuResume || dwId == kMenuTips || dwId == kMenuPassport)
+        if (CBaseState* pBelow = Below())
+            pBelow->OnRePaint(true);
+    const int nPressed = m_nButtonPressed;
+    g_StateMgr.PopState();
+    PostMessageTVR5(g_hWnd, WM_COMMAND, MENU_ANSWER, (LPARAM)nPressed);
+    return true;
+}
+
+// ---- Quit dialog -------------------------------------------------------------
+
+bool CQuitState::Do(bool bDarken)
+{
+    if (g_StateMgr.ExistSaveState())
+        return false;
+    m_bDoDarken = bDarken;
+    m_sTitleText[0] = 0;
+    m_bTitleTextIsImageName = false;
+    char szBody[1023] = "";
+    VekInfoLoadString("VIS_MSG_QUIT", szBody, (int)sizeof(szBody), "");
+    Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
+    m_nBodyFontSize = m_nBodyFontSize - 2 +
+                      GetVekInfoIntByID("int", "QUITE_STATE_BODY_TEXT_FONT_ADJ", "val", 0);
+    return g_StateMgr.PushState(QUIT_STATE_ID, 0, nullptr, 0);
+}
+
+bool CQuitState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
+    m_nBoxFrame = 36;
+    m_nBoxYAdjust = -60;
+    m_nTextYAdjust = -57;
+    LoadBoxFrame(m_sBoxSetName, m_nBoxFrame);
+    Setup(nId, nFlags, pData, nLen);
+    m_nEnterCommand = m_nEscapeCommand = MSGBOX_CANCEL;
+    m_bEscDialog = m_bExitApp = m_bGoToMap = false;
+    return true;
+}
+
+bool CQuitState::AddGuiControls()
+{
+    if (m_nButton1 <= 0)
+        return true;
+    m_GuiMgr.Term();
+    m_GuiMgr.Init(g_hWnd, nullptr);
+    SetResetControlBackgrounds(true);
+    const int x = m_nBoxLeft + m_nBoxHalfWidth, y = m_nBoxTop + m_nBoxHalfHeight;
+    AddButton(m_GuiMgr, 44066, x, y + 47, MSGBOX_CANCEL, "QUIT_BUTTONS_RESUMEGAME");
+    AddButton(m_GuiMgr, kQuitToTitle, x, y + 95, kQuitToTitle, "QUIT_BUTTONS_QUITTOTITLE");
+    AddButton(m_GuiMgr, kQuitToDesktop, x, y + 143, kQuitToDesktop, "QUIT_BUTTONS_QUITTODESKTOP");
+    return true;
+}
+
+bool CQuitState::OnCommand(unsigned short, unsigned long dwId, long)
+{
+    if (dwId != MSGBOX_CANCEL && dwId != kQuitToTitle && dwId != kQuitToDesktop &&
+        dwId != kQuitGoToMap)
+        return false;
+    m_nButtonPressed = (int)dwId;
+    OnUpdate();
+    m_bGoToMap = false;
+    if (CBaseState* pBelow = Below())
+        pBelow->OnRePaint(true);
+    switch (dwId)
+    {
+    case kQuitGoToMap:
+        m_bExitApp = false;
+        m_bGoToMap = true;
+        break;
+    case kQuitToTitle: m_bExitApp = false; break;
+    case kQuitToDesktop: m_bExitApp = true; break;
+    default: m_bEscDialog = true; break;
+    }
+    g_StateMgr.PopState();
+    return true;
+}
+
+void MenuState_Register()
+{
+    CStateMgr::SetCreateFn(MENU_STATE_ID, MakeMenu);
+    CStateMgr::SetCreateFn(QUIT_STATE_ID, MakeQuit);
+}

@@ -1,0 +1,46 @@
+// The in-game menu (state 6, "MENU") and the quit dialog (state 25, "QUIT"),
+// pushed over the play screen. The menu answers with command 42053 and the
+// chosen button; the quit dialog leaves its answer in class flags that the
+// play screen reads when it pops.
+#pragma once
+
+#include "game/MessageBoxState.h"
+
+#define MENU_STATE_ID 6
+#define QUIT_STATE_ID 25
+#define MENU_ANSWER 42053
+
+class CMenuState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else pushes state 6.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool AddGuiControls() override;
+    bool BuildBox(bool bFromWorkPage) override;
+
+    // Whether Passport and Restart can be chosen: no play screen, or one in
+    // play (sub-state 2).
+    static bool CanLeaveLevel();
+};
+
+class CQuitState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else the "VIS_MSG_QUIT" body, two points
+    // smaller plus the "QUITE_STATE_BODY_TEXT_FONT_ADJ" value, and state 25.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool AddGuiControls() override;
+
+    // Resume; quit to the desktop; go to the map (44234).
+    static bool m_bEscDialog;
+    static bool m_bExitApp;
+    static bool m_bGoToMap;
+};
+
+void MenuState_Register();

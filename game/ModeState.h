@@ -1,0 +1,58 @@
+// The dialogs over the title that lead into a game: the mode dialog (state
+// 27, "MODE": continue, select a level, visit the shire, a new endless game,
+// the high scores) and the premium dialog (state 58, "PREMIUM": the bonus
+// levels and the two guides). Both answer by posting commands; Escape and
+// Backspace close them silently.
+#pragma once
+
+#include "game/MessageBoxState.h"
+
+#define MODE_STATE_ID 27
+#define PREMIUM_STATE_ID 58
+
+// Mode dialog commands.
+#define MODECMD_CONTINUE 24100
+#define MODECMD_NEWCAREER 24101
+#define MODECMD_SELECTLEVEL 24102
+#define MODECMD_NEWENDLESS 24103
+#define MODECMD_HIGHSCORES 24104
+#define MODECMD_VISITSHIRE 24105
+// Premium dialog commands.
+#define PREMIUMCMD_LEVELS 24110
+#define PREMIUMCMD_STRATEGY 24111
+#define PREMIUMCMD_MAKING 24112
+#define PREMIUMCMD_CLOSE 24113
+
+class CModeState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else pushes state 27.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool AddGuiControls() override;
+
+private:
+    void AddGuiControls_Career();
+    void AddGuiControls_Endless();
+    bool AddButton(int nCommand, int x, const char* pSet);
+};
+
+class CPremiumState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else pushes state 58.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool AddGuiControls() override;
+};
+
+// Set when the shire is entered from the mode dialog.
+extern bool g_bShireCameFromTitle;
+
+void ModeState_Register();

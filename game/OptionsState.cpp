@@ -1,0 +1,301 @@
+#include "game/OptionsState.h"
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsText.h"
+#include "game/AmbientMgr.h"
+#include "game/Dialogs.h"
+#include "game/GameCommands.h"
+#include "game/GameConfig.h"
+#include "game/GameMgr.h"
+#include "game/GameOptions.h"
+#include "game/MessageBoxCtrls.h"
+#include "game/Sounds.h"
+#include "game/StateMgr.h"
+#include "game/User.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/Kel.h"
+#include "kel32/SoundMgr.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+
+namespace
+{
+
+const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
+const int kMusicType = 2;
+
+enum
+{
+    kCmdFullScreenOff = 42055,
+    kCmdFullScreenOn = 42061,
+    kCmdConnectedOff = 42056,
+    kCmdConnectedOn = 42062,
+    kCmdRecordsOn = 42163,
+    kCmdRecordsOff = 42164,
+    kCmdSoundPress = 42112,
+    kCmdSoundRelease = 42113,
+    kCmdSoundMove = 42114,
+    kCmdMusicPress = 42115,
+    kCmdMusicRelease = 42116,
+    kCmdMusicMove = 42117,
+    kCmdTipsOff = 42207,
+    kCmdTipsOn = 42208,
+    kCmdAlwaysDownloadOff = 42195,
+    kCmdAlwaysDownloadOn = 42196,
+    kCmdNeverDownloadOff = 42197,
+    kCmdNeverDownloadOn = 42198,
+};
+
+int Clamp(int n)
+{
+    return n < 0 ? 0 : (n > 100 ? 100 : n);
+}
+
+CSoundMgr* Sounds()
+{
+    return g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+}
+
+void SetMusicVolume(int nVolume)
+{
+    if (CSoundMgr* p = Sounds())
+        p->SetVolumeForType(kMusicType, nVolume);
+}
+
+void PlayAt(const char* pName, int nVolume)
+{
+    if (CSoundMgr* p = Sounds())
+        p->PlaySound(pName, nVolume, 0, 0, 0);
+}
+
+CVekGameState* MakeOptions()
+{
+    return new COptionsState;
+}
+
+} // namespace
+
+void GameMgr_UpdateAudioVolumes(int nEffects, int nMusic)
+{
+    UpdateAudioVolumes(nEffects, nMusic);
+    CSoundMgr::SetMasterVolume(Clamp(nEffects));
+    SetMusicVolume(g_nMusicVolume);
+    g_AmbientMgr.SetVolume(g_nMusicVolume);
+}
+
+bool COptionsState::Do(bool bDarken)
+{
+    return PushDialog(OPTIONS_STATE_ID, bDarken);
+}
+
+bool COptionsState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
+    m_pFullScreenCtrl = m_pRecordsCtrl = nullptr;
+    m_pSoundSlider = m_pMusicSlider = nullptr;
+    m_nSoundVolumeAtEntry = m_nMusicVolumeAtEntry = 100;
+    Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
+    m_nBoxFrame = 4;
+    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+        if (!pImages->GetImage(m_sBoxSetName, m_nBoxFrame))
+            pImages->LoadImage(m_sBoxSetName, m_nBoxFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
+    m_nBoxYAdjust = -60;
+    Setup(nId, nFlags, pData, nLen);
+    m_nEnterCommand = MSGBOX_OK;
+    m_nEscapeCommand = MSGBOX_CANCEL;
+    return true;
+}
+
+bool COptionsState::BuildBox(bool bFromWorkPage)
+{
+    if (!BuildBoxSetup(bFromWorkPage))
+        return false;
+    SetResetControlBackgrounds(true);
+    return BuildBoxFinish(bFromWorkPage);
+}
+
+bool COptionsState::AddGuiControls()
+{
+    m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
+    m_nButton2 = ButtonTypeToButtonIndex(MSGBOX_CANCEL);
+    CMessageBoxState::AddGuiControls();
+    SetResetControlBackgrounds(true);
+    const int L = m_nBoxLeft, T = m_nBoxTop;
+    auto add = [this](CVekGuiCtrl* p, bool bOk) -> bool
+    {
+        if (bOk && m_GuiMgr.AddControl(p, true))
+            return true;
+        delete p;
+        return false;
+    };
+    auto* pFull = new CMessageBoxRadioCtrl;
+    m_pFullScreenCtrl = add(pFull, pFull->Init(2, L + 160, T + 117, kCmdFullScreenOff,
+                                               kCmdFullScreenOn, &g_Kel, "GAME_CHECKBOXES", 0,
+                                               kFlags))
+                            ? pFull
+                            : nullptr;
+    if (m_pFullScreenCtrl)
+        m_pFullScreenCtrl->ExtendRectToRight(100);
+    m_pRecordsCtrl = nullptr;
+    if (!g_bForceDisableInternetHighScores)
+    {
+        auto* pRec = new CMessageBoxRadioCtrl;
+        m_pRecordsCtrl = add(pRec, pRec->Init(2, L + 160, T + 142, kCmdRecordsOff, kCmdRecordsOn,
+                                              &g_Kel, "GAME_CHECKBOXES", 0, kFlags))
+                             ? pRec
+                             : nullptr;
+        if (m_pRecordsCtrl)
+            m_pRecordsCtrl->ExtendRectToRight(168);
+    }
+    auto* pAbout = new CMessageBoxButtonCtrl;
+    add(pAbout, pAbout->Init(99, L + m_nBoxHalfWidth + 1, T + 163, GAMECMD_ABOUT, &g_Kel,
+                             "GAME_BUTTONS_ABOUT", 0, kFlags));
+    auto* pClear = new CMessageBoxButtonCtrl;
+    add(pClear, pClear->Init(99, L + m_nBoxHalfWidth + 1, T + 208, GAMEBTN_RESETRECORDS, &g_Kel,
+                             "GAME_BUTTONS_CLEARRECORDS", 0, kFlags));
+    auto* pSound = new CMessageBoxSliderCtrl;
+    m_pSoundSlider =
+        add(pSound, pSound->Init(3, kCmdSoundPress, kCmdSoundMove, kCmdSoundRelease, &g_Kel,
+                                 "GAME_SLIDERKNOB", L + 71, T + 282, L + 323, T + 282, 0, 100,
+                                 Clamp(CSoundMgr::GetMasterVolume()), L + 197, T + 282, true,
+                                 nullptr, 0, VEKGUI_HOVERHILITE))
+            ? pSound
+            : nullptr;
+    auto* pMusic = new CMessageBoxSliderCtrl;
+    m_pMusicSlider =
+        add(pMusic, pMusic->Init(3, kCmdMusicPress, kCmdMusicMove, kCmdMusicRelease, &g_Kel,
+                                 "GAME_SLIDERKNOB", L + 71, T + 352, L + 323, T + 352, 0, 100,
+                                 Clamp(g_nMusicVolume), L + 197, T + 352, true, nullptr, 0,
+                                 VEKGUI_HOVERHILITE))
+            ? pMusic
+            : nullptr;
+    GetGameSettings(false);
+    return true;
+}
+
+void COptionsState::GetGameSettings(bool bRepaint)
+{
+    if (!bRepaint)
+    {
+        m_nSoundVolume = m_nSoundVolumeAtEntry = Clamp(CSoundMgr::GetMasterVolume());
+        m_nMusicVolume = m_nMusicVolumeAtEntry = Clamp(g_nMusicVolume);
+        m_bAlwaysConnected = g_bAlwaysNetConnected;
+        m_bAlwaysDownload = g_bAlwaysDownload;
+        m_bNeverDownload = g_bNeverDownload;
+        m_bTipsOn = !g_User.IsDisableTips();
+        if (!g_bForceDisableInternetHighScores)
+        {
+            m_bRecordsOff = g_bDisableRecordsServerCommunications;
+            if (m_pRecordsCtrl)
+                m_pRecordsCtrl->SetState(m_bRecordsOff ? 1 : 0);
+        }
+    }
+    m_bFullScreenAtEntry = m_bFullScreen = g_Kel.IsValid() && g_Kel.IsFullScreen();
+    if (m_pFullScreenCtrl)
+        m_pFullScreenCtrl->SetState(m_bFullScreen ? 1 : 0);
+}
+
+void COptionsState::SetGameSettings()
+{
+    g_bAlwaysNetConnected = m_bAlwaysConnected;
+    if (!g_bForceDisableInternetHighScores)
+        g_bDisableRecordsServerCommunications = m_bRecordsOff;
+    g_bAlwaysDownload = m_bAlwaysDownload;
+    g_bNeverDownload = m_bNeverDownload;
+    const bool bWasDisabled = g_User.IsDisableTips();
+    g_User.SetDisableTips(!m_bTipsOn);
+    if (bWasDisabled != g_User.IsDisableTips())
+        g_User.ResetTipsFlags();
+    if (m_nSoundVolume != m_nSoundVolumeAtEntry || m_nMusicVolume != m_nMusicVolumeAtEntry)
+        GameMgr_UpdateAudioVolumes(m_nSoundVolume, m_nMusicVolume);
+    if (m_bFullScreen != m_bFullScreenAtEntry)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TOGGLESCREEN, 0);
+}
+
+bool COptionsState::OnRePaint(bool bFlag)
+{
+    GetGameSettings(true);
+    return CMessageBoxState::OnRePaint(bFlag);
+}
+
+void COptionsState::Close(int nButton)
+{
+    m_nButtonPressed = nButton;
+    OnUpdate();
+    if (CBaseState* pBelow = Below())
+        pBelow->OnRePaint(true);
+    // Popping ends and deletes this state.
+    g_StateMgr.PopState();
+    PostMessageTVR5(g_hWnd, WM_COMMAND, OPTIONS_CLOSED, (LPARAM)nButton);
+}
+
+void COptionsState::Leave(int nButton)
+{
+    m_nButtonPressed = nButton;
+    OnUpdate();
+    if (CBaseState* pBelow = Below())
+        pBelow->OnRePaint(true);
+    g_StateMgr.PopState();
+    if (nButton == GAMECMD_ABOUT)
+        Dlg_DoAbout();
+    else
+        PostMessageTVR5(g_hWnd, WM_COMMAND, OPTIONS_CLOSED, (LPARAM)nButton);
+}
+
+bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
+{
+    switch (dwId)
+    {
+    case kCmdFullScreenOff: m_bFullScreen = false; return true;
+    case kCmdFullScreenOn: m_bFullScreen = true; return true;
+    case kCmdRecordsOn: m_bRecordsOff = true; return true;
+    case kCmdRecordsOff: m_bRecordsOff = false; return true;
+    case kCmdConnectedOff: m_bAlwaysConnected = false; return true;
+    case kCmdConnectedOn: m_bAlwaysConnected = true; return true;
+    case kCmdTipsOff: m_bTipsOn = false; return true;
+    case kCmdTipsOn: m_bTipsOn = true; return true;
+    case kCmdAlwaysDownloadOff: m_bAlwaysDownload = false; return true;
+    case kCmdAlwaysDownloadOn:
+        m_bAlwaysDownload = true;
+        m_bNeverDownload = false;
+        return true;
+    case kCmdNeverDownloadOff: m_bNeverDownload = false; return true;
+    case kCmdNeverDownloadOn:
+        m_bNeverDownload = true;
+        m_bAlwaysDownload = false;
+        return true;
+    case kCmdSoundPress:
+    case kCmdSoundMove:
+        if (m_pSoundSlider)
+            m_nSoundVolume = Clamp(m_pSoundSlider->GetVal());
+        CSoundMgr::SetMasterVolume(m_nSoundVolume);
+        if (dwId == kCmdSoundMove)
+            PlayAt("GAME_TICK", m_nSoundVolume);
+        return true;
+    case kCmdSoundRelease: Sounds_Cheat(); return true;
+    case kCmdMusicPress:
+    case kCmdMusicMove:
+        if (m_pMusicSlider)
+            m_nMusicVolume = Clamp(m_pMusicSlider->GetVal());
+        SetMusicVolume(m_nMusicVolume);
+        if (dwId == kCmdMusicMove)
+            PlayAt("GAME_TICK", m_nMusicVolume);
+        return true;
+    case kCmdMusicRelease: return true;
+    case MSGBOX_OK:
+        SetGameSettings();
+        Close(MSGBOX_OK);
+        return true;
+    case MSGBOX_CANCEL:
+        CSoundMgr::SetMasterVolume(m_nSoundVolumeAtEntry);
+        SetMusicVolume(m_nMusicVolumeAtEntry);
+        Close(MSGBOX_CANCEL);
+        return true;
+    case GAMECMD_ABOUT:
+    case GAMEBTN_RESETRECORDS: Leave((int)dwId); return true;
+    default: return false;
+    }
+}
+
+void OptionsState_Register()
+{
+    CStateMgr::SetCreateFn(OPTIONS_STATE_ID, MakeOptions);
+}

@@ -1,0 +1,56 @@
+// The options dialog (state 7, "OPTIONS"): full screen, the effects and music
+// volumes (heard while the knobs move), About and Clear records. Its closing
+// goes to the game manager as command 42054 with the button.
+#pragma once
+
+#include "game/MessageBoxState.h"
+
+class CMessageBoxRadioCtrl;
+class CMessageBoxSliderCtrl;
+
+#define OPTIONS_STATE_ID 7
+#define OPTIONS_CLOSED 42054
+
+class COptionsState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else pushes state 7.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnRePaint(bool bFlag) override;
+    bool AddGuiControls() override;
+    bool BuildBox(bool bFromWorkPage) override;
+
+    int GetSoundVolume() const { return m_nSoundVolume; }
+    int GetMusicVolume() const { return m_nMusicVolume; }
+    bool GetFullScreenChosen() const { return m_bFullScreen; }
+
+private:
+    void GetGameSettings(bool bRepaint);
+    void SetGameSettings();
+    void Close(int nButton);
+    // About and Clear records: the dialog goes without applying anything.
+    void Leave(int nButton);
+
+    CMessageBoxRadioCtrl* m_pFullScreenCtrl = nullptr;
+    CMessageBoxRadioCtrl* m_pRecordsCtrl = nullptr;
+    CMessageBoxSliderCtrl* m_pSoundSlider = nullptr;
+    CMessageBoxSliderCtrl* m_pMusicSlider = nullptr;
+    int m_nSoundVolume = 100, m_nMusicVolume = 100;
+    int m_nSoundVolumeAtEntry = 100, m_nMusicVolumeAtEntry = 100;
+    bool m_bAlwaysConnected = false;
+    bool m_bRecordsOff = false;
+    bool m_bFullScreen = false;
+    bool m_bFullScreenAtEntry = false;
+    bool m_bTipsOn = true;
+    bool m_bAlwaysDownload = false, m_bNeverDownload = false;
+};
+
+// Both volumes clamped to 0..100: the effects volume becomes the engine's
+// master volume, the music volume g_nMusicVolume, the music sounds' and the
+// ambient track's.
+void GameMgr_UpdateAudioVolumes(int nEffects, int nMusic);
+
+void OptionsState_Register();

@@ -1,0 +1,208 @@
+#!/bin/sh
+# tvtool game through the front end's dialogs: the partner logos in their
+# order; the options (goldens; the volumes heard while the knobs move, Cancel
+# restoring the music volume, full screen ticked posting one toggle and
+# ticked twice none, the toggle under the sanitizer); the in-game menu in
+# both modes and with Passport and Restart disabled, the quit dialog and its
+# answers, the mode and premium dialogs, the tips book's ends (goldens).
+# $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
+set -e
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3
+run() { h=$1; shift; "$TV" game --data "$DATA" --home "$t/$h" "$@"; }
+
+# Partner logos 2, 3 and 4 on, 5 off: 1, 2, 51, 52, then the title.
+mkdir -p "$t/l/data" "$t/lx/info"
+cp "$DATA"/* "$t/l/data/"
+sed -e 's/^DO_LOGO_2=false/DO_LOGO_2=true/' -e 's/^DO_LOGO_3=false/DO_LOGO_3=true/' \
+  -e 's/^DO_LOGO_4=false/DO_LOGO_4=true/' "$4" >"$t/lx/info/game.vkf"
+grep -q '^DO_LOGO_4=true' "$t/lx/info/game.vkf"
+"$TV" rez pack "$t/lx" "$t/l/data/extra.rez" >/dev/null
+order=$("$TV" game --data "$t/l/data" --home "$t/l" --ticks 400 --trace -e "10 key Space" |
+  grep ' state set ' | awk '{print $4}' | tr '\n' ' ')
+[ "$order" = "18 1 2 51 52 3 " ]
+# Escape skips a partner logo at once.
+order=$("$TV" game --data "$t/l/data" --home "$t/l2" --ticks 40 --trace -e "10 key Space
+20 key Escape
+30 key Escape" | grep ' state set ' | awk '{print $1 ":" $4}' | tr '\n' ' ')
+[ "$order" = "0:18 0:1 10:2 20:51 30:52 " ]
+
+# The options over the title (golden); the sound knob dragged plays the tick
+# at each new volume and the cheat sound on release; Cancel keeps the music
+# volume stored, OK stores the dragged one.
+out=$(run o --ticks 70 --trace --sound-log --out "$t/o/out" --shot 39 -e "10 key Space
+30 post 40014
+40 ldown 625 371
+42 move 560 371
+44 move 500 371
+46 lup 500 371
+48 ldown 625 441
+50 move 450 441
+52 lup 450 441
+55 key Escape")
+cmp "$t/o/out/tick0039.png" "$GOLD/frontend_options.png"
+echo "$out" | grep -q '^43 @[0-9]* sound start GAME_TICK vol 73 '
+echo "$out" | grep -q '^45 @[0-9]* sound start GAME_TICK vol 49 '
+echo "$out" | grep -q '^47 @[0-9]* sound start GAME_CHEAT vol 49 '
+echo "$out" | grep -q '^51 @[0-9]* sound start GAME_TICK vol 29 '
+echo "$out" | grep -qx '58 command 42054 42033'
+[ "$(XDG_CONFIG_HOME="$t/o/config" "$TV" prefs get Audio MusicVolume)" = 100 ]
+run o2 --ticks 70 -e "10 key Space
+30 post 40014
+48 ldown 625 441
+50 move 450 441
+52 lup 450 441
+55 key Return" >/dev/null
+[ "$(XDG_CONFIG_HOME="$t/o2/config" "$TV" prefs get Audio MusicVolume)" = 29 ]
+
+# Full screen: the box changed once posts one toggle (the title survives
+# it, its town drawn again); changed twice, none.
+out=$(run f --ticks 80 --trace -e "10 key Space
+30 post 40014
+40 ldown 462 206
+41 lup 462 206
+45 key Return")
+[ "$(echo "$out" | grep -c ' command 40009 ')" = 1 ]
+echo "$out" | grep -qx 'ticks 80 state 3 TITLE'
+out=$(run f2 --ticks 80 --trace -e "10 key Space
+30 post 40014
+40 ldown 462 206
+41 lup 462 206
+42 ldown 462 206
+43 lup 462 206
+45 key Return")
+[ "$(echo "$out" | grep -c ' 40009 ')" = 0 ]
+echo "$out" | grep -qx '48 command 42054 42032'
+
+# The in-game menu: over the title (no play screen, all enabled), in endless
+# mode (no Passport, 56 px apart) and over a level's intro (Passport and
+# Restart disabled) (goldens).
+run m1 --ticks 40 --out "$t/m1" --shot 39 -e "10 key Space
+30 post 42024 6" >/dev/null
+cmp "$t/m1/tick0039.png" "$GOLD/frontend_menu_title.png"
+run m2 --ticks 40 --out "$t/m2" --shot 39 -e "10 key Space
+20 level 5 1
+30 post 42024 6" >/dev/null
+cmp "$t/m2/tick0039.png" "$GOLD/frontend_menu_endless.png"
+run m3 --play 2:1 --ticks 20 --out "$t/m3" --shot 19 -e "10 post 40019" >/dev/null
+cmp "$t/m3/tick0019.png" "$GOLD/frontend_menu_intro.png"
+# Escape resumes; Options leads on to the options dialog; a disabled
+# Passport does nothing.
+out=$(run m4 --play 2:1 --ticks 40 --trace -e "10 post 40019
+15 key Escape
+20 post 40019
+22 ldown 510 347
+23 lup 510 347
+25 ldown 510 438
+26 lup 510 438")
+echo "$out" | grep -qx '16 command 42052 0'
+echo "$out" | grep -qx '18 command 42053 42052'
+! echo "$out" | grep -q 'command 42053 44094'
+echo "$out" | grep -q 'command 42053 42051'
+echo "$out" | grep -q 'state push 7 OPTIONS'
+
+# The quit dialog (golden): Escape resumes with no question; Quit to
+# desktop asks the desktop warning.
+run q --play 2:1 --ticks 20 --out "$t/q" --shot 19 -e "10 post 40013" >/dev/null
+cmp "$t/q/tick0019.png" "$GOLD/frontend_quit.png"
+out=$(run q2 --play 2:1 --ticks 30 --trace -e "10 post 40013
+15 key Escape")
+echo "$out" | grep -q 'state pop 25 QUIT'
+! echo "$out" | grep -q 'state push 5 MESSAGEBOX'
+out=$(run q3 --play 2:1 --ticks 30 --trace -e "10 post 40013
+15 ldown 510 465
+16 lup 510 465")
+echo "$out" | grep -q '^17 command 44089 '
+echo "$out" | grep -q 'state push 5 MESSAGEBOX'
+
+# The mode dialog: endless without a saved game, track 7 (goldens); a second
+# opener while it is up does nothing; Escape closes it, posting nothing.
+run d1 --ticks 40 --out "$t/d1" --shot 39 -e "10 key Space
+20 level 5 1
+30 post 42024 27" >/dev/null
+cmp "$t/d1/tick0039.png" "$GOLD/frontend_mode_endless.png"
+run d2 --ticks 40 --out "$t/d2" --shot 39 -e "10 key Space
+20 level 7 1
+30 post 42024 27" >/dev/null
+cmp "$t/d2/tick0039.png" "$GOLD/frontend_mode_track7.png"
+out=$(run d3 --ticks 50 --trace -e "10 key Space
+30 post 42024 27
+35 post 42024 58
+40 key Delete")
+[ "$(echo "$out" | grep -c 'state push')" = 1 ]
+echo "$out" | grep -q '^40 state pop 27 MODE'
+# Select level with only level 1 open: level -1, the level dialog pushed.
+out=$(run d4 --ticks 50 --trace -e "10 key Space
+30 post 42024 27
+40 post 24102
+45 level")
+echo "$out" | grep -q 'command 42024 49'
+echo "$out" | grep -q '^45 level 2 -1 '
+
+# The premium dialog (golden); Bonus levels too early shows the locked
+# message and changes neither mode nor track.
+out=$(run p --ticks 50 --trace --out "$t/p" --shot 39 -e "10 key Space
+30 post 42024 58
+40 post 24110
+48 level")
+cmp "$t/p/tick0039.png" "$GOLD/frontend_premium.png"
+echo "$out" | grep -q '^41 state push 5 MESSAGEBOX'
+echo "$out" | grep -q '^48 level 2 '
+
+# The tips book: its first page (golden); Previous there and Next on the
+# last page change nothing; the career's ends at page 21, endless at 20.
+out=$(run b --play 2:1 --ticks 80 --trace --sound-log --out "$t/b" --shot 19 --shot 69 -e "10 post 42060
+15 post 42204
+20 post 42206
+21 post 42206
+22 post 42206
+23 post 42206
+24 post 42206
+25 post 42206
+26 post 42206
+27 post 42206
+28 post 42206
+29 post 42206
+30 post 42206
+31 post 42206
+32 post 42206
+33 post 42206
+34 post 42206
+35 post 42206
+36 post 42206
+37 post 42206
+38 post 42206
+39 post 42206
+40 post 42206
+75 key Space")
+cmp "$t/b/tick0019.png" "$GOLD/frontend_tips_first.png"
+cmp "$t/b/tick0069.png" "$GOLD/frontend_tips_last.png"
+echo "$out" | grep -q '^16 @[0-9]* sound start GAME_BADCLICK'
+echo "$out" | grep -q '^41 @[0-9]* sound start GAME_BADCLICK'
+[ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 20 ]
+echo "$out" | grep -q 'command 42200 42032'
+out=$(run b2 --play 5:1:endless --ticks 60 --trace --sound-log -e "10 post 42060
+20 post 42206
+21 post 42206
+22 post 42206
+23 post 42206
+24 post 42206
+25 post 42206
+26 post 42206
+27 post 42206
+28 post 42206
+29 post 42206
+30 post 42206
+31 post 42206
+32 post 42206
+33 post 42206
+34 post 42206
+35 post 42206
+36 post 42206
+37 post 42206
+38 post 42206
+39 post 42206")
+[ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 19 ]
+echo "$out" | grep -q '^40 @[0-9]* sound start GAME_BADCLICK'
+exit 0

@@ -1,0 +1,58 @@
+// The front end's dialogs: the in-game menu, the options, the quit dialog,
+// the mode and premium dialogs, the tips book and the partner logos.
+#include "tools/tvtool/data/DataNeeds.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+const Need kDialogNeeds[] = {
+    {"image", "GAME_MESSAGEBOXES", 3, 4},
+    {"image", "GAME_MESSAGEBOXES", 36, 36},
+    {"image", "GAME_CHECKBOXES", 1, 4},
+    {"image", "GAME_SLIDERKNOB", 1, 2},
+    {"image", "GAME_BUTTONS_ABOUT", 1, 4},
+    {"image", "GAME_BUTTONS_CLEARRECORDS", 1, 4},
+    {"image", "GAME_BUTTONS_INGAMEMENU_RESUME", 1, 4},
+    {"image", "GAME_BUTTONS_INGAMEMENU_QUITSAVE", 1, 4},
+    {"image", "GAME_BUTTONS_INGAMEMENU_PASSPORT", 1, 4},
+    {"image", "GAME_BUTTONS_INGAMEMENU_RESTART", 1, 4},
+    {"image", "GAME_BUTTONS_INGAMEMENU_OPTIONS", 1, 4},
+    {"image", "GAME_BUTTONS_INGAMEMENU_HELP", 1, 4},
+    {"image", "QUIT_BUTTONS_RESUMEGAME", 1, 4},
+    {"image", "QUIT_BUTTONS_QUITTOTITLE", 1, 4},
+    {"image", "QUIT_BUTTONS_QUITTODESKTOP", 1, 4},
+    {"image", "MODE_MESSAGEBOXES", 1, 3},
+    {"image", "MODE_BUTTONS_CONTINUE", 1, 4},
+    {"image", "MODE_BUTTONS_SELECTLEVEL", 1, 4},
+    {"image", "MODE_BUTTONS_NEWENDLESS", 1, 4},
+    {"image", "MODE_BUTTONS_HIGHSCORES", 1, 4},
+    {"image", "MODE_BUTTONS_VISITSHIRE", 1, 4},
+    {"image", "PREMIUM_MESSAGEBOXES", 1, 1},
+    {"image", "PREMIUM_BUTTONS_LEVELS", 1, 4},
+    {"image", "PREMIUM_BUTTONS_STRATEGY", 1, 4},
+    {"image", "PREMIUM_BUTTONS_MAKING", 1, 4},
+    {"text", "VIS_PREMIUM_CAMPAIGN_LOCKED"},
+    {"folder", "GAME_IMAGES_TIPS", 1, 22},
+    {"image", "GAME_BUTTONS_TIPS_RESUME", 1, 4},
+    {"image", "GAME_BUTTONS_TIPS_NEXT", 1, 4},
+    {"image", "GAME_BUTTONS_TIPS_PREVIOUS", 1, 4},
+    {"sound", "GAME_GAMEPLAYTIP"},
+    {"sound", "GAME_GAMEPLAYTIPNEXT"},
+    {"sound", "GAME_BADCLICK"},
+    {"sound", "GAME_TICK"},
+    {"sound", "GAME_CHEAT"},
+    {"text", "VIS_MSG_QUIT"},
+    {"screen", "LOGO2/Logo2"},
+    {"screen", "LOGO3/Logo3"},
+    {"screen", "LOGO4/Logo4"},
+    {"screen", "LOGO5/Logo5"},
+};
+
+} // namespace
+
+DATA_NEEDS(dialogs, kDialogNeeds);
+
+} // namespace datagen
