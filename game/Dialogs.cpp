@@ -3,6 +3,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
+#include "game/EmailCaptureState.h"
 #include "game/GameConfig.h"
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
@@ -25,7 +26,6 @@ bool g_bAlreadyCheckedAndPassed = false;
 
 const int kNotice = 42064;
 const char* const kGameName = "Tovarra: The Heritage Era";
-const int kStateEmailCapture = 10;
 
 // The longest looked-up texts of the shortcuts.
 const int kTitleMax = 254;
@@ -215,11 +215,35 @@ void Dlg_OnNoNetExit(int nButton)
 
 // ---- E-mail capture ---------------------------------------------------------
 
+void Dlg_EncodeFormValue(const char* pText, char* pOut, size_t nOutSize)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    if (!pOut || nOutSize == 0)
+        return;
+    size_t n = 0;
+    for (const unsigned char* p = (const unsigned char*)(pText ? pText : ""); *p; ++p)
+    {
+        const bool bPlain = *p > 32 && *p < 127 && *p != '&' && *p != '=' && *p != '+' && *p != '%';
+        const size_t nNeed = bPlain ? 1 : 3;
+        if (n + nNeed >= nOutSize)
+            break;
+        if (bPlain)
+            pOut[n++] = (char)*p;
+        else
+        {
+            pOut[n++] = '%';
+            pOut[n++] = kHex[*p >> 4];
+            pOut[n++] = kHex[*p & 15];
+        }
+    }
+    pOut[n] = 0;
+}
+
 void Dlg_DoEmailCapture()
 {
     if (!g_bDoEmailCapture)
         return;
-    if (g_StateMgr.PushState(kStateEmailCapture, 0, nullptr, 0))
+    if (CEmailCaptureState::Do(true))
         g_bDidEmailDlg = true;
 }
 
@@ -228,8 +252,11 @@ void Dlg_OnEmailCaptureExit(int nButton)
     if (g_bEmailPosted || nButton != MSGBOX_SUBMIT || !g_sEmail[0])
         return;
     // The post's form comes from data: one "%s" for the address, nothing else.
-    char szPost[512];
-    if (Vek_Format(szPost, sizeof(szPost), g_sEmailPostString, (const char*)g_sEmail) < 0)
+    // The address goes in percent-encoded, so it cannot add form fields.
+    char szAddress[3 * sizeof(g_sEmail)];
+    Dlg_EncodeFormValue(g_sEmail, szAddress, sizeof(szAddress));
+    char szPost[1024];
+    if (Vek_Format(szPost, sizeof(szPost), g_sEmailPostString, (const char*)szAddress) < 0)
         return;
     plat::SetCursorShape(plat::kCursorWatch);
     const bool bQueued = g_bRedundantEmailPost

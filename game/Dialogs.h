@@ -47,6 +47,9 @@ const char* Dlg_GetNetCheckUrl();
 // The run's state of the check (tests).
 void Dlg_ResetNetCheck();
 
+// A form value with '&', '=', '+', '%', the blank and every byte outside
+// printable ASCII percent-encoded (%XX); cut, never split, to fit.
+void Dlg_EncodeFormValue(const char* pText, char* pOut, size_t nOutSize);
 void Dlg_DoEmailCapture();
 void Dlg_OnEmailCaptureExit(int nButton);
 void Dlg_DoMoreGames(bool bUnused);

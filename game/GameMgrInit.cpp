@@ -56,6 +56,9 @@
 #include "game/OptionsState.h"
 #include "game/ModeState.h"
 #include "game/GameplayState.h"
+#include "game/EndlessState.h"
+#include "game/GuideState.h"
+#include "game/EmailCaptureState.h"
 #include "game/town/HouseData.h"
 #include "kel32/AniMgr.h"
 #include "kel32/ImageMgr.h"
@@ -273,6 +276,9 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     OptionsState_Register();
     ModeState_Register();
     GameplayState_Register();
+    EndlessState_Register();
+    GuideState_Register();
+    EmailCaptureState_Register();
     NetStates_Register();
     MailState_Register();
     GoalMgrView_Register();

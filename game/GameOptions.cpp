@@ -8,6 +8,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
+#include "game/Dialogs.h"
 #include "game/GameConfig.h"
 #include "game/Sounds.h"
 #include "game/HighScoreMgr.h"
@@ -157,6 +158,12 @@ void LoadOptions(GameOptions_struct& o)
     GetPrivateProfileString("Misc", "AppGuid", "", g_sAppGuid, sizeof(g_sAppGuid), g_sIniFile);
     GetPrivateProfileString("Misc", "VersionSuffix", "", g_sLastVersionSuffix,
                             sizeof(g_sLastVersionSuffix), g_sIniFile);
+    if (g_bDoEmailCapture)
+    {
+        g_bEmailPosted = ReadFlag("Misc", "EmailPosted", false);
+        g_bDidEmailDlg = ReadFlag("Misc", "DidEmailDlg", false);
+        GetPrivateProfileString("Misc", "Email", "", g_sEmail, sizeof(g_sEmail), g_sIniFile);
+    }
     if (!g_sAppGuid[0])
     {
         char szGuid[UTILS_GUID_SIZE];
@@ -209,6 +216,12 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
     Utils_SaveLocalScoreTables();
     w.Int("Misc", "DisableWorldRecords", g_bDisableRecordsServerCommunications);
     w.Text("Misc", "AppGuid", g_sAppGuid);
+    if (g_bDoEmailCapture)
+    {
+        w.Int("Misc", "EmailPosted", g_bEmailPosted);
+        w.Int("Misc", "DidEmailDlg", g_bDidEmailDlg);
+        w.Text("Misc", "Email", g_sEmail);
+    }
     Vek_StrCopy(g_sLastVersionSuffix, sizeof(g_sLastVersionSuffix), g_sVersionSuffix);
     w.Text("Misc", "VersionSuffix", g_sLastVersionSuffix);
 }

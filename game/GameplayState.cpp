@@ -35,9 +35,9 @@ enum
 };
 
 const int s_aMaxFrames[2] = {21, 20};
-const int s_aCareerFrames[24] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  21, 16, 17,
+const int s_aCareerFrames[24] = {0,  1, 2,  3,  4,  5,  6,  7,  8,  21, 16, 17,
                                  15, 9, 10, 11, 18, 12, 13, 20, 14, 22, 0,  0};
-const int s_aEndlessFrames[21] = {0,  1,  2,  3, 4,  5,  6,  7,  8,  21, 16,
+const int s_aEndlessFrames[21] = {0,  1,  2, 3,  4,  5,  6,  7,  8,  21, 16,
                                   17, 15, 9, 10, 11, 18, 12, 13, 20, 14};
 
 CVekGameState* MakeGameplay()

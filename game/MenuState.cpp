@@ -163,8 +163,8 @@ bool CQuitState::Do(bool bDarken)
     char szBody[1023] = "";
     VekInfoLoadString("VIS_MSG_QUIT", szBody, (int)sizeof(szBody), "");
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
-    m_nBodyFontSize = m_nBodyFontSize - 2 +
-                      GetVekInfoIntByID("int", "QUITE_STATE_BODY_TEXT_FONT_ADJ", "val", 0);
+    m_nBodyFontSize =
+        m_nBodyFontSize - 2 + GetVekInfoIntByID("int", "QUITE_STATE_BODY_TEXT_FONT_ADJ", "val", 0);
     return g_StateMgr.PushState(QUIT_STATE_ID, 0, nullptr, 0);
 }
 

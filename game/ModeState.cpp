@@ -100,8 +100,8 @@ bool CModeState::AddGuiControls()
 void CModeState::AddGuiControls_Career()
 {
     const bool bContinue = g_GameMgr.ExistValidSaveFile(g_nTrack);
-    const bool bShire = g_nTrack == LEVELTRACK_CAREER &&
-                        g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER) > 3;
+    const bool bShire =
+        g_nTrack == LEVELTRACK_CAREER && g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER) > 3;
     const int nShown = (bContinue ? 1 : 0) + (bShire ? 1 : 0);
     const int nStep = nShown == 2 ? 135 : 150;
     const int nCentre = m_nBoxLeft + m_nBoxHalfWidth;

@@ -127,11 +127,11 @@ bool COptionsState::AddGuiControls()
         return false;
     };
     auto* pFull = new CMessageBoxRadioCtrl;
-    m_pFullScreenCtrl = add(pFull, pFull->Init(2, L + 160, T + 117, kCmdFullScreenOff,
-                                               kCmdFullScreenOn, &g_Kel, "GAME_CHECKBOXES", 0,
-                                               kFlags))
-                            ? pFull
-                            : nullptr;
+    m_pFullScreenCtrl =
+        add(pFull, pFull->Init(2, L + 160, T + 117, kCmdFullScreenOff, kCmdFullScreenOn, &g_Kel,
+                               "GAME_CHECKBOXES", 0, kFlags))
+            ? pFull
+            : nullptr;
     if (m_pFullScreenCtrl)
         m_pFullScreenCtrl->ExtendRectToRight(100);
     m_pRecordsCtrl = nullptr;
@@ -160,13 +160,12 @@ bool COptionsState::AddGuiControls()
             ? pSound
             : nullptr;
     auto* pMusic = new CMessageBoxSliderCtrl;
-    m_pMusicSlider =
-        add(pMusic, pMusic->Init(3, kCmdMusicPress, kCmdMusicMove, kCmdMusicRelease, &g_Kel,
-                                 "GAME_SLIDERKNOB", L + 71, T + 352, L + 323, T + 352, 0, 100,
-                                 Clamp(g_nMusicVolume), L + 197, T + 352, true, nullptr, 0,
-                                 VEKGUI_HOVERHILITE))
-            ? pMusic
-            : nullptr;
+    m_pMusicSlider = add(pMusic, pMusic->Init(3, kCmdMusicPress, kCmdMusicMove, kCmdMusicRelease,
+                                              &g_Kel, "GAME_SLIDERKNOB", L + 71, T + 352, L + 323,
+                                              T + 352, 0, 100, Clamp(g_nMusicVolume), L + 197,
+                                              T + 352, true, nullptr, 0, VEKGUI_HOVERHILITE))
+                         ? pMusic
+                         : nullptr;
     GetGameSettings(false);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "game/GameKel.h"
 #include "game/Dialogs.h"
 #include "game/GameCommands.h"
+#include "game/GameConfig.h"
 #include "game/GameMgr.h"
 #include "game/Bar.h"
 #include "game/GameStandIns.h"
@@ -769,6 +770,7 @@ static int RunGame(tvtool::Args& a)
     bool bPersonLog = false;
     bool bContinue = false;
     bool bOnlineScores = false;
+    bool bEmailCapture = false;
     std::vector<const char*> shots;
     int nTicks = 0;
     a.Text("--data", &pszData)
@@ -785,6 +787,7 @@ static int RunGame(tvtool::Args& a)
         .Flag("--person-log", &bPersonLog)
         .Flag("--continue", &bContinue)
         .Flag("--online-scores", &bOnlineScores)
+        .Flag("--email-capture", &bEmailCapture)
         .Flag("--trace", &bTrace)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
@@ -894,6 +897,7 @@ static int RunGame(tvtool::Args& a)
     plat::FlushAllEvents();
     plat::ResetInputState();
     GameMgr_ResetRun();
+    g_bEmailCaptureOn = bEmailCapture;
     s_bAccount = pszAccount != nullptr;
     s_account = pszAccount ? pszAccount : "";
     bool (*pfnAccount)(std::string*) = g_pfnUserAccountName;
@@ -926,6 +930,7 @@ static int RunGame(tvtool::Args& a)
     int rc = Game_Main((int)words.size(), argv.data());
 
     g_pGameRunHooks = nullptr;
+    g_bEmailCaptureOn = false;
     plat::HttpSetConnectTo(nullptr);
     g_pfnUserAccountName = pfnAccount;
     g_pfnGameTrace = nullptr;
@@ -952,7 +957,7 @@ TV_COMMAND(
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
-    "[--continue] [--online-scores] [--trace] [--sound-log] [--person-log]",
+    "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -980,6 +985,7 @@ TV_COMMAND(
     "--continue: no first screen; 43042 (the saved game of the track) at tick 1.\n"
     "--online-scores: the leaderboard exchange as the settings have it (the game\n"
     "keeps it off): the records use of 42069 posts and fetches the tables.\n"
+    "--email-capture: the e-mail capture switched on (the title offers it once).\n"
     "Play lines: \"talk mayor|foreman MS\" (the advisor holds a test line that long),\n"
     "\"timer MS\" "
     "(time left), \"tutorial 0|1\", \"sign end\" (the sign up goes at once), \"ignore MS\"\n"

@@ -1,5 +1,6 @@
 // The front end's dialogs: the in-game menu, the options, the quit dialog,
-// the mode and premium dialogs, the tips book and the partner logos.
+// the mode and premium dialogs, the tips book, the endless map select, the guides,
+// the e-mail capture and the partner logos.
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -42,6 +43,26 @@ const Need kDialogNeeds[] = {
     {"sound", "GAME_GAMEPLAYTIP"},
     {"sound", "GAME_GAMEPLAYTIPNEXT"},
     {"sound", "GAME_BADCLICK"},
+    {"image", "GAME_MESSAGEBOXES", 7, 7},
+    {"image", "ENDLESS_SCREENS", 1, 1},
+    {"image", "ENDLESS_TITLE", 1, 1},
+    {"image", "ENDLESS_LOCKED", 2, 8},
+    {"image", "ENDLESS_BUTTONS_PLAYGREEN", 1, 4},
+    {"image", "ENDLESS_BUTTONS_PLAYGREENLOCKED", 1, 4},
+    {"image", "ENDLESS_BUTTONS_MENU", 1, 4},
+    {"image", "GAME_MESSAGEBOXHEADERS_MAPLOCKED", 1, 1},
+    {"folder", "STRATEGY_IMAGES_SCREENS", 1, 4},
+    {"folder", "MAKING_IMAGES_SCREENS", 1, 3},
+    {"image", "GAME_BUTTONS_GUIDE_PREVIOUS", 1, 4},
+    {"image", "GAME_BUTTONS_GUIDE_RETURN", 1, 4},
+    {"image", "GAME_BUTTONS_GUIDE_NEXT", 1, 4},
+    {"text", "EndlessLocked2"},
+    {"text", "EndlessLocked3"},
+    {"text", "EndlessLocked4"},
+    {"text", "EndlessLocked5"},
+    {"text", "EndlessLocked6"},
+    {"text", "EndlessLocked7"},
+    {"text", "EndlessLocked8"},
     {"sound", "GAME_TICK"},
     {"sound", "GAME_CHEAT"},
     {"text", "VIS_MSG_QUIT"},

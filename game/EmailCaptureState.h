@@ -1,0 +1,41 @@
+// The e-mail capture dialog (state 10, "EMAILCAPTURE"): one address field
+// with a blinking "_" and the buttons Submit and No thanks. A valid address
+// goes into g_sEmail; the closing button reaches the game manager as command
+// 42085, whose post sends the address for Submit.
+#pragma once
+
+#include "game/MessageBoxState.h"
+
+#define EMAILCAPTURE_STATE_ID 10
+#define EMAILCAPTURE_CLOSED 42085
+// The field holds at most 80 characters and its terminator.
+#define EMAILCAPTURE_TEXT_SIZE 82
+
+class CEmailCaptureState : public CMessageBoxState
+{
+public:
+    // Nothing while a dialog is up; else pushes state 10.
+    static bool Do(bool bDarken);
+
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    bool OnUpdate() override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnChar(int nChar, long lData) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool BuildBox(bool bFromWorkPage) override;
+
+    void DrawName(bool bToScratch);
+    // The field's text with a shown cursor.
+    const char* GetText() const { return m_sEmailText; }
+    static bool IsCursorShown();
+    // The newsletter choice last received (42132 wants it, 42133 not).
+    static bool GetNoNewsletter();
+
+private:
+    void RemoveCursor();
+    void Close(int nButton);
+
+    char m_sEmailText[EMAILCAPTURE_TEXT_SIZE];
+};
+
+void EmailCaptureState_Register();

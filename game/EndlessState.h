@@ -1,0 +1,50 @@
+// The endless map select (state 47, "ENDLESS"): the eight endless maps in two
+// columns, map 1 always open and each other once its status in the profile's
+// endless track is above 0; an open map starts a game on it, a locked one
+// explains how to open it. Menu or Escape goes back to the title.
+#pragma once
+
+#include "game/BaseState.h"
+
+#define ENDLESS_STATE_ID 47
+#define ENDLESS_NUM_MAPS 8
+#define ENDLESSCMD_MENU 100
+#define ENDLESSCMD_SCORENAME 101
+// Map m open: 200 + m; locked: 300 + m.
+#define ENDLESSCMD_PLAY 200
+#define ENDLESSCMD_LOCKED 300
+#define ENDLESS_TITLE_SPRITE 1701
+
+class CVekGuiMgr;
+
+class CEndlessState : public CBaseState
+{
+public:
+    bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
+    void Term() override;
+    void Clear() override;
+    bool OnEnter(unsigned nId) override { return true; }
+    bool OnExit(unsigned nId) override;
+    bool OnUpdate() override;
+    bool OnPush(unsigned nId) override { return true; }
+    bool OnPop(unsigned nId) override;
+    bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    bool OnKeyDown(int nKey, long lData) override;
+    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
+    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
+    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    bool OnRePaint(bool bFlag) override;
+
+    void AddGuiControls();
+    void DrawMainObjects();
+
+    // Map 2 to 8 with status 0 in the current profile.
+    static bool IsMapLocked(int nMap);
+    // The button's centre of a map (1 to 8).
+    static void GetMapButtonCentre(int nMap, int* px, int* py);
+    // The screen's controls (a file static the state empties and fills).
+    static CVekGuiMgr& GetGuiMgr();
+    static unsigned long GetStateTime();
+};
+
+void EndlessState_Register();
