@@ -32,5 +32,7 @@ struct GameRunHooks
     bool bNoFirstState;
     // The leaderboard exchange is not forced off by the configuration.
     bool bOnlineScores;
+    // The e-mail capture is switched on (the title offers it once).
+    bool bEmailCapture;
 };
 extern GameRunHooks* g_pGameRunHooks;

@@ -34,7 +34,6 @@ char g_sVersionStringWithTimeStamp[2048];
 char g_sTimeStamp[64] = __TIME__;
 CVekTranslateCharsToUniCode* g_pTranslateInput;
 bool g_bDoEmailCapture;
-bool g_bEmailCaptureOn = false;
 bool g_bForceDisableInternetHighScores;
 char g_sDataPathSubName[1024];
 CVekReColorMgr g_VekReColorMgr;
@@ -233,8 +232,7 @@ void ReadBuildParams()
             std::strlen(g_sVersionSuffix) + 4 < sizeof(g_sVersionSuffix))
             std::strcat(g_sVersionSuffix, ".mac");
     }
-    // Capture is off in this build unless a tool turns it on.
-    g_bDoEmailCapture = g_bEmailCaptureOn;
+    g_bDoEmailCapture = false;
     g_bForceDisableInternetHighScores = true;
 }
 

@@ -28,8 +28,6 @@ extern char g_sVersionStringWithTimeStamp[2048];
 extern char g_sTimeStamp[64];
 extern CVekTranslateCharsToUniCode* g_pTranslateInput;
 extern bool g_bDoEmailCapture;
-// Tools: the e-mail capture switched on for a run (off in the game).
-extern bool g_bEmailCaptureOn;
 extern bool g_bForceDisableInternetHighScores;
 extern char g_sDataPathSubName[1024];
 extern CVekReColorMgr g_VekReColorMgr;

@@ -372,6 +372,8 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     GameConfig_Load();
     if (g_pGameRunHooks && g_pGameRunHooks->bOnlineScores)
         g_bForceDisableInternetHighScores = false;
+    if (g_pGameRunHooks && g_pGameRunHooks->bEmailCapture)
+        g_bDoEmailCapture = true;
 
     // 11.
     Utils_LogTrace("Initializing VekText...\n");

@@ -142,8 +142,6 @@ void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
     Fades_DoRandomTransition(dwMs);
 }
 
-}
-
 CVekGuiMgr* g_pPlayVekGui = nullptr;
 
 CVekGuiMgr* PlayState_GetVekGui()

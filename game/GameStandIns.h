@@ -46,7 +46,6 @@ private:
     bool m_bSnow = false;
 };
 
-
 // The stand-ins the game installs.
 CTipsStandIn& StandIn_Tips();
 

@@ -8,6 +8,7 @@
 #include "game/LevelMgr.h"
 #include "game/MessageBoxCtrls.h"
 #include "game/PlayState.h"
+#include "game/ShireState.h"
 #include "game/Sounds.h"
 #include "game/StateMgr.h"
 #include "game/TitleState.h"
@@ -15,8 +16,6 @@
 #include "game/town/FrameGlobals.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
-
-bool g_bShireCameFromTitle = false;
 
 namespace
 {

@@ -52,7 +52,4 @@ public:
     bool AddGuiControls() override;
 };
 
-// Set when the shire is entered from the mode dialog.
-extern bool g_bShireCameFromTitle;
-
 void ModeState_Register();

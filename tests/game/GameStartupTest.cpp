@@ -412,7 +412,7 @@ protected:
     // Runs nTicks ticks; pfnAfter runs after them, before the close.
     int Run(unsigned nTicks, void (*pfnAfter)(unsigned, void*) = nullptr)
     {
-        GameRunHooks hooks = {nTicks, nullptr, nullptr, nullptr, pfnAfter, 0, false, false};
+        GameRunHooks hooks = {nTicks, nullptr, nullptr, nullptr, pfnAfter, 0, false, false, false};
         g_pGameRunHooks = &hooks;
         std::string data = TV_BINARY_DIR "/game/data";
         char a0[] = "tovarra5", a1[] = "--data";

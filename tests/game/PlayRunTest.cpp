@@ -61,7 +61,7 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     plat::SetManualClock(true, 100000);
     GameMgr_ResetRun();
     s_nGlobeFrames = 0;
-    GameRunHooks hooks = {1000, nullptr, Tick, nullptr, nullptr, 0, true, false};
+    GameRunHooks hooks = {1000, nullptr, Tick, nullptr, nullptr, 0, true, false, false};
     g_pGameRunHooks = &hooks;
     std::string data = TV_BINARY_DIR "/game/data";
     char a0[] = "tovarra5", a1[] = "--data";

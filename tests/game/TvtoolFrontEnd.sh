@@ -6,11 +6,16 @@
 # both modes and with Passport and Restart disabled, the quit dialog and its
 # answers, the mode and premium dialogs, the tips book's ends (goldens).
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
+# TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
 run() { h=$1; shift; "$TV" game --data "$DATA" --home "$t/$h" "$@"; }
+same() {
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
+    cmp "$1" "$GOLD/$2"
+}
 
 # Partner logos 2, 3 and 4 on, 5 off: 1, 2, 51, 52, then the title.
 mkdir -p "$t/l/data" "$t/lx/info"
@@ -41,7 +46,7 @@ out=$(run o --ticks 70 --trace --sound-log --out "$t/o/out" --shot 39 -e "10 key
 50 move 450 441
 52 lup 450 441
 55 key Escape")
-cmp "$t/o/out/tick0039.png" "$GOLD/frontend_options.png"
+same "$t/o/out/tick0039.png" frontend_options.png
 echo "$out" | grep -q '^43 @[0-9]* sound start GAME_TICK vol 73 '
 echo "$out" | grep -q '^45 @[0-9]* sound start GAME_TICK vol 49 '
 echo "$out" | grep -q '^47 @[0-9]* sound start GAME_CHEAT vol 49 '
@@ -80,13 +85,13 @@ echo "$out" | grep -qx '48 command 42054 42032'
 # Restart disabled) (goldens).
 run m1 --ticks 40 --out "$t/m1" --shot 39 -e "10 key Space
 30 post 42024 6" >/dev/null
-cmp "$t/m1/tick0039.png" "$GOLD/frontend_menu_title.png"
+same "$t/m1/tick0039.png" frontend_menu_title.png
 run m2 --ticks 40 --out "$t/m2" --shot 39 -e "10 key Space
 20 level 5 1
 30 post 42024 6" >/dev/null
-cmp "$t/m2/tick0039.png" "$GOLD/frontend_menu_endless.png"
+same "$t/m2/tick0039.png" frontend_menu_endless.png
 run m3 --play 2:1 --ticks 20 --out "$t/m3" --shot 19 -e "10 post 40019" >/dev/null
-cmp "$t/m3/tick0019.png" "$GOLD/frontend_menu_intro.png"
+same "$t/m3/tick0019.png" frontend_menu_intro.png
 # Escape resumes; Options leads on to the options dialog; a disabled
 # Passport does nothing.
 out=$(run m4 --play 2:1 --ticks 40 --trace -e "10 post 40019
@@ -105,7 +110,7 @@ echo "$out" | grep -q 'state push 7 OPTIONS'
 # The quit dialog (golden): Escape resumes with no question; Quit to
 # desktop asks the desktop warning.
 run q --play 2:1 --ticks 20 --out "$t/q" --shot 19 -e "10 post 40013" >/dev/null
-cmp "$t/q/tick0019.png" "$GOLD/frontend_quit.png"
+same "$t/q/tick0019.png" frontend_quit.png
 out=$(run q2 --play 2:1 --ticks 30 --trace -e "10 post 40013
 15 key Escape")
 echo "$out" | grep -q 'state pop 25 QUIT'
@@ -121,11 +126,11 @@ echo "$out" | grep -q 'state push 5 MESSAGEBOX'
 run d1 --ticks 40 --out "$t/d1" --shot 39 -e "10 key Space
 20 level 5 1
 30 post 42024 27" >/dev/null
-cmp "$t/d1/tick0039.png" "$GOLD/frontend_mode_endless.png"
+same "$t/d1/tick0039.png" frontend_mode_endless.png
 run d2 --ticks 40 --out "$t/d2" --shot 39 -e "10 key Space
 20 level 7 1
 30 post 42024 27" >/dev/null
-cmp "$t/d2/tick0039.png" "$GOLD/frontend_mode_track7.png"
+same "$t/d2/tick0039.png" frontend_mode_track7.png
 out=$(run d3 --ticks 50 --trace -e "10 key Space
 30 post 42024 27
 35 post 42024 58
@@ -146,7 +151,7 @@ out=$(run p --ticks 50 --trace --out "$t/p" --shot 39 -e "10 key Space
 30 post 42024 58
 40 post 24110
 48 level")
-cmp "$t/p/tick0039.png" "$GOLD/frontend_premium.png"
+same "$t/p/tick0039.png" frontend_premium.png
 echo "$out" | grep -q '^41 state push 5 MESSAGEBOX'
 echo "$out" | grep -q '^48 level 2 '
 
@@ -154,55 +159,16 @@ echo "$out" | grep -q '^48 level 2 '
 # last page change nothing; the career's ends at page 21, endless at 20.
 out=$(run b --play 2:1 --ticks 80 --trace --sound-log --out "$t/b" --shot 19 --shot 69 -e "10 post 42060
 15 post 42204
-20 post 42206
-21 post 42206
-22 post 42206
-23 post 42206
-24 post 42206
-25 post 42206
-26 post 42206
-27 post 42206
-28 post 42206
-29 post 42206
-30 post 42206
-31 post 42206
-32 post 42206
-33 post 42206
-34 post 42206
-35 post 42206
-36 post 42206
-37 post 42206
-38 post 42206
-39 post 42206
-40 post 42206
+$(for k in $(seq 20 40); do echo "$k post 42206"; done)
 75 key Space")
-cmp "$t/b/tick0019.png" "$GOLD/frontend_tips_first.png"
-cmp "$t/b/tick0069.png" "$GOLD/frontend_tips_last.png"
+same "$t/b/tick0019.png" frontend_tips_first.png
+same "$t/b/tick0069.png" frontend_tips_last.png
 echo "$out" | grep -q '^16 @[0-9]* sound start GAME_BADCLICK'
 echo "$out" | grep -q '^41 @[0-9]* sound start GAME_BADCLICK'
 [ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 20 ]
 echo "$out" | grep -q 'command 42200 42032'
 out=$(run b2 --play 5:1:endless --ticks 60 --trace --sound-log -e "10 post 42060
-20 post 42206
-21 post 42206
-22 post 42206
-23 post 42206
-24 post 42206
-25 post 42206
-26 post 42206
-27 post 42206
-28 post 42206
-29 post 42206
-30 post 42206
-31 post 42206
-32 post 42206
-33 post 42206
-34 post 42206
-35 post 42206
-36 post 42206
-37 post 42206
-38 post 42206
-39 post 42206")
+$(for k in $(seq 20 39); do echo "$k post 42206"; done)")
 [ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 19 ]
 echo "$out" | grep -q '^40 @[0-9]* sound start GAME_BADCLICK'
 exit 0

@@ -10,6 +10,7 @@ T="$1" GOLD="$3"
 W="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 SRC="$4"
+LIFETIME=600
 . "$SRC/tests/net/StartServer.sh"
 closed=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 

@@ -897,7 +897,6 @@ static int RunGame(tvtool::Args& a)
     plat::FlushAllEvents();
     plat::ResetInputState();
     GameMgr_ResetRun();
-    g_bEmailCaptureOn = bEmailCapture;
     s_bAccount = pszAccount != nullptr;
     s_account = pszAccount ? pszAccount : "";
     bool (*pfnAccount)(std::string*) = g_pfnUserAccountName;
@@ -909,9 +908,9 @@ static int RunGame(tvtool::Args& a)
     GameTitle_Trace(bTrace);
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
-    GameRunHooks hooks = {
-        (unsigned)nTicks, &script, OnTick, &run, OnAfter, 0, pszPlay != nullptr || bContinue,
-        bOnlineScores};
+    const bool bNoFirstState = pszPlay != nullptr || bContinue;
+    GameRunHooks hooks = {(unsigned)nTicks, &script,       OnTick,       &run, OnAfter, 0,
+                          bNoFirstState,    bOnlineScores, bEmailCapture};
     g_pGameRunHooks = &hooks;
     plat::ClearOpenRequests();
     if (pszConnectTo)
@@ -930,7 +929,6 @@ static int RunGame(tvtool::Args& a)
     int rc = Game_Main((int)words.size(), argv.data());
 
     g_pGameRunHooks = nullptr;
-    g_bEmailCaptureOn = false;
     plat::HttpSetConnectTo(nullptr);
     g_pfnUserAccountName = pfnAccount;
     g_pfnGameTrace = nullptr;
