@@ -4,7 +4,10 @@
 # restoring the music volume, full screen ticked posting one toggle and
 # ticked twice none, the toggle under the sanitizer); the in-game menu in
 # both modes and with Passport and Restart disabled, the quit dialog and its
-# answers, the mode and premium dialogs, the tips book's ends (goldens).
+# answers, the mode and premium dialogs, the tips book's ends (goldens);
+# the mode dialog's career row with a saved game, the endless map select
+# fresh and with maps open, its locked-map message, the guides' ends
+# (goldens, fixture profiles in frontend/).
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
@@ -12,6 +15,12 @@ t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
 run() { h=$1; shift; "$TV" game --data "$DATA" --home "$t/$h" "$@"; }
+# home NAME PREFS: a home with a fixture profile.
+home() {
+    mkdir -p "$t/$1/config/TOVARRA5"
+    cp "$GOLD/frontend/$2" "$t/$1/config/TOVARRA5/TOVARRA5.prefs"
+}
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 same() {
     if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
     cmp "$1" "$GOLD/$2"
@@ -171,4 +180,65 @@ out=$(run b2 --play 5:1:endless --ticks 60 --trace --sound-log -e "10 post 42060
 $(for k in $(seq 20 39); do echo "$k post 42206"; done)")
 [ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 19 ]
 echo "$out" | grep -q '^40 @[0-9]* sound start GAME_BADCLICK'
+# The mode dialog's career row with a saved game and level 4 open (golden):
+# Continue, Visit shire and Select level; Select level before the saved-game
+# warning was seen asks it instead of opening the level dialog.
+home s career4.prefs
+run s --play 2:4 --ticks 30 -e "10 sign end
+10 post 43034 10" >/dev/null
+[ -n "$(find "$t/s" -name '*.sav')" ]
+out=$(run s --ticks 50 --trace --out "$t/s/o" --shot 39 -e "10 key Space
+20 level 2 4
+30 post 42024 27
+40 post 24102")
+same "$t/s/o/tick0039.png" frontend_mode_career_saved.png
+echo "$out" | grep -q ' command 45163 '
+! echo "$out" | grep -q 'command 42024 49'
+
+# The endless map select of a fresh profile (golden): map 1 open, the rest
+# locked; locked map 5 shows its message (golden) and starts nothing;
+# Escape goes back to the title.
+out=$(run e1 --ticks 100 --trace --out "$t/e1" --shot 59 --shot 80 -e "10 key Space
+20 level 5 1
+30 post 42023 47
+$(click 65 843 240)
+85 key Return
+90 key Escape")
+same "$t/e1/tick0059.png" frontend_endless_fresh.png
+same "$t/e1/tick0080.png" frontend_endless_locked.png
+echo "$out" | grep -qx '66 command 305 0'
+echo "$out" | grep -q '^66 state push 5 MESSAGEBOX'
+! echo "$out" | grep -q 'command 40005'
+echo "$out" | grep -q '^9[0-9] command 40012 '
+echo "$out" | grep -qx 'ticks 100 state 3 TITLE'
+# Maps 3 and 5 open (golden); open map 3 starts the endless game on it.
+home e2 maps.prefs
+out=$(run e2 --ticks 90 --trace --out "$t/e2" --shot 59 -e "10 key Space
+20 level 5 1
+30 post 42023 47
+$(click 65 349 514)
+85 level")
+same "$t/e2/tick0059.png" frontend_endless_maps.png
+echo "$out" | grep -qx '66 command 203 0'
+echo "$out" | grep -q '^67 state set 4 PLAY'
+echo "$out" | grep -q '^85 level 5 3 start 3'
+
+# The guides: the strategy guide's first page (golden, Previous off, the
+# row 10 px lower); the making-of guide turned to its last page (golden,
+# Next off: the third click sends nothing), Previous back, Escape to the
+# title.
+run g1 --ticks 60 --out "$t/g1" --shot 59 -e "10 key Space
+20 post 42023 56" >/dev/null
+same "$t/g1/tick0059.png" frontend_guide_first.png
+out=$(run g2 --ticks 100 --trace --out "$t/g2" --shot 75 -e "10 key Space
+20 post 42023 57
+$(click 55 762 725)
+$(click 60 762 725)
+$(click 65 762 725)
+$(click 80 262 725)
+90 key Escape")
+same "$t/g2/tick0075.png" frontend_guide_last.png
+[ "$(echo "$out" | grep -c ' command 42034 ')" = 2 ]
+echo "$out" | grep -qx '81 command 42038 0'
+echo "$out" | grep -q '^9[0-9] state set 3 TITLE'
 exit 0
