@@ -1,19 +1,19 @@
 #!/bin/sh
 # tvtool game through the front end's dialogs: the partner logos in their
-# order; the options (goldens; the volumes heard while the knobs move, Cancel
-# restoring the music volume, full screen ticked posting one toggle and
-# ticked twice none, the toggle under the sanitizer); the in-game menu in
-# both modes and with Passport and Restart disabled, the quit dialog and its
-# answers, the mode and premium dialogs, the tips book's ends (goldens);
-# the mode dialog's career row with a saved game, the endless map select
-# fresh and with maps open, its locked-map message, the guides' ends
-# (goldens, fixture profiles in frontend/).
+# order for each mix of the switches; the options (goldens; the volumes
+# heard while the knobs move, Cancel restoring the music volume, full screen
+# ticked posting one toggle and ticked twice none, the toggle under the
+# sanitizer); the in-game menu in both modes and with Passport and Restart
+# disabled, the quit dialog and its answers, the mode and premium dialogs,
+# the tips book's ends (goldens); the mode dialog's career row with a saved
+# game, the endless map select fresh and with maps open, its locked-map
+# message, the guides' ends (goldens, fixture profiles in frontend/).
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
-TV=$1 DATA=$2 GOLD=$3
+TV=$1 DATA=$2 GOLD=$3 VKF=$4
 run() { h=$1; shift; "$TV" game --data "$DATA" --home "$t/$h" "$@"; }
 # home NAME PREFS: a home with a fixture profile.
 home() {
@@ -26,16 +26,33 @@ same() {
     cmp "$1" "$GOLD/$2"
 }
 
-# Partner logos 2, 3 and 4 on, 5 off: 1, 2, 51, 52, then the title.
-mkdir -p "$t/l/data" "$t/lx/info"
-cp "$DATA"/* "$t/l/data/"
-sed -e 's/^DO_LOGO_2=false/DO_LOGO_2=true/' -e 's/^DO_LOGO_3=false/DO_LOGO_3=true/' \
-  -e 's/^DO_LOGO_4=false/DO_LOGO_4=true/' "$4" >"$t/lx/info/game.vkf"
-grep -q '^DO_LOGO_4=true' "$t/lx/info/game.vkf"
-"$TV" rez pack "$t/lx" "$t/l/data/extra.rez" >/dev/null
-order=$("$TV" game --data "$t/l/data" --home "$t/l" --ticks 400 --trace -e "10 key Space" |
-  grep ' state set ' | awk '{print $4}' | tr '\n' ' ')
-[ "$order" = "18 1 2 51 52 3 " ]
+# Partner logo switch mixes: the screens in order, each falling through to
+# the title when the next one is off (the maker's logo skipped at tick 10).
+# logos NAME N...: a data folder with DO_LOGO_N switched on.
+logos() {
+    n=$1
+    shift
+    mkdir -p "$t/$n/data" "$t/$n/x/info"
+    cp "$DATA"/* "$t/$n/data/"
+    cp "$VKF" "$t/$n/x/info/game.vkf"
+    for k in "$@"; do
+        sed -i "s/^DO_LOGO_$k=false/DO_LOGO_$k=true/" "$t/$n/x/info/game.vkf"
+        grep -q "^DO_LOGO_$k=true" "$t/$n/x/info/game.vkf"
+    done
+    "$TV" rez pack "$t/$n/x" "$t/$n/data/extra.rez" >/dev/null
+}
+while read -r n on want; do
+    logos "$n" $(echo "$on" | tr , ' ')
+    order=$("$TV" game --data "$t/$n/data" --home "$t/$n" --ticks 400 --trace -e "10 key Space" </dev/null |
+        grep ' state set ' | awk '{print $4}' | tr '\n' ' ')
+    [ "$order" = "$(echo "$want" | tr , ' ') " ] || { echo "logos $on: $order"; exit 1; }
+done <<EOF
+l 2,3,4 18,1,2,51,52,3
+l23 2,3 18,1,2,51,3
+lall 2,3,4,5 18,1,2,51,52,53,3
+l34 3,4 18,1,3
+l24 2,4 18,1,2,3
+EOF
 # Escape skips a partner logo at once.
 order=$("$TV" game --data "$t/l/data" --home "$t/l2" --ticks 40 --trace -e "10 key Space
 20 key Escape
