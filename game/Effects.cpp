@@ -5,6 +5,7 @@
 #include "game/Logics.h"
 #include "game/SignLogics.h"
 #include "game/Spotlights.h"
+#include "game/Weather.h"
 
 void Effects_Register()
 {
@@ -12,4 +13,5 @@ void Effects_Register()
     SetGameLogic("FireworksBallLogic", FireworksBallLogic);
     SetGameLogic("SpotlightLogic", SpotlightLogic);
     SignLogics_Register();
+    Weather_Register();
 }

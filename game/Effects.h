@@ -1,5 +1,6 @@
 // The effect logics the game registers by name: exploding picture pieces,
-// firework balls and spotlights. (The score logics are left out.)
+// firework balls, spotlights and the weather's drops and flakes. (The score
+// logics are left out.)
 #pragma once
 
 // Installs them into the game's logic table (before AddLogics).

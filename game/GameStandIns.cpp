@@ -6,7 +6,6 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "game/Bar.h"
-#include "game/Fades.h"
 #include "game/GameMgr.h"
 #include "game/Logics.h"
 #include "game/Person.h"
@@ -15,6 +14,7 @@
 #include "game/SignMgr.h"
 #include "game/TopBar.h"
 #include "game/TalkTestMgr.h"
+#include "game/Weather.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
@@ -45,11 +45,10 @@ void Record(const char* pFormat, ...)
 }
 
 CTipsStandIn s_Tips;
-CEffectsStandIn s_Effects;
 
 PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person, &g_Worker,
                                &g_TalkMgr,     &g_TalkTestMgr,       &s_Tips,   &Sign_PlaySigns(),
-                               &s_Effects,     &g_RadiusMgr};
+                               &Weather_PlayEffects(),     &g_RadiusMgr};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
@@ -103,43 +102,6 @@ bool CTipsStandIn::ReInitForLevel(int nLevel)
 {
     Record("tips ReInitForLevel %d", nLevel);
     return true;
-}
-
-void CEffectsStandIn::AddRain()
-{
-    Record("effects AddRain");
-    m_bRain = true;
-}
-
-void CEffectsStandIn::StopRain()
-{
-    if (m_bRain)
-        Record("effects StopRain");
-    m_bRain = false;
-}
-
-void CEffectsStandIn::RemoveRain()
-{
-    m_bRain = false;
-}
-
-void CEffectsStandIn::AddSnow()
-{
-    Record("effects AddSnow");
-    m_bSnow = true;
-}
-
-void CEffectsStandIn::RemoveSnow()
-{
-    if (m_bSnow)
-        Record("effects RemoveSnow");
-    m_bSnow = false;
-}
-
-void CEffectsStandIn::DoRandomTransition(DWORD dwMs)
-{
-    Record("effects DoRandomTransition %u", (unsigned)dwMs);
-    Fades_DoRandomTransition(dwMs);
 }
 
 CVekGuiMgr* g_pPlayVekGui = nullptr;

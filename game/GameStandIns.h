@@ -28,24 +28,6 @@ public:
     bool m_bTutorial = false;
 };
 
-class CEffectsStandIn : public CPlayEffects
-{
-public:
-    void AddRain() override;
-    void StopRain() override;
-    void RemoveRain() override;
-    bool ExistRain() override { return m_bRain; }
-    void AddSnow() override;
-    void RemoveSnow() override;
-    bool ExistSnow() override { return m_bSnow; }
-    // Holds the frame: the wait advances the clock.
-    void DoRandomTransition(DWORD dwMs) override;
-
-private:
-    bool m_bRain = false;
-    bool m_bSnow = false;
-};
-
 // The stand-ins the game installs.
 CTipsStandIn& StandIn_Tips();
 

@@ -38,6 +38,9 @@ const int kStarX0 = 0, kStarY0 = 1, kStarX1 = 2, kStarY1 = 3, kStarAlpha = 4;
 const int kRateLeft = 0, kRateTop = 1, kRateRight = 2, kRateBottom = 3;
 const int kFirstFrame = 0, kLastFrame = 1;
 const int kCreated = 5;
+// The game-over sign's start and resting y, its one-shot flag.
+const int kOverFromY = 3, kOverToY = 4, kOverFlag = 27;
+const int kPromptDy = 190;
 // A state no logic acts in: the sprite is gone at the frame's end.
 const DWORD kGone = 18099;
 const DWORD kStarAgain = 90001, kStarReady = 90011;
@@ -82,6 +85,14 @@ bool DismissAsked()
 void Done(CDynamic* pObj, CLogic* l)
 {
     PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELEND_DONE_COMMAND, 0);
+    l->SetState(kGone);
+    pObj->Remove();
+}
+
+// The game-over sign has gone by an exit: the final step, then it goes.
+void GameOverGone(CDynamic* pObj, CLogic* l)
+{
+    PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_OVER_FINAL);
     l->SetState(kGone);
     pObj->Remove();
 }
@@ -203,6 +214,89 @@ int LevelEndSignLogic(CDynamic* pObj)
     case LEVELEND_STATE_SERVERWAIT:
         if (dwNow >= (DWORD)d[kStart] || !Utils_ExistSpriteID(LEVELEND_SERVER_ID))
             l->SetState(LEVELEND_STATE_SLIDE);
+        return 1;
+    default: return 1;
+    }
+}
+
+int GameOverSignLogic(CDynamic* pObj)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj->GetLogic();
+    LONG* d = l->m_aData;
+    const DWORD dwNow = g_dwGameTime;
+    switch (l->GetState())
+    {
+    case LOGICSTATE_START:
+        p->SetX(kSignX);
+        p->SetY(kSignBelowY);
+        if (g_pModeMgr)
+            g_pModeMgr->DrawGameOver();
+        p->SetImage("GAME_GAMEOVER", 1);
+        p->SetClipRect(0, 0, 1023, 726);
+        l->SetState(GAMEOVER_STATE_SLIDE);
+        return 1;
+    case GAMEOVER_STATE_SLIDE:
+        d[kOverFromY] = p->GetY();
+        d[kOverToY] = kSignY;
+        d[kStart] = (LONG)(dwNow + 1000);
+        d[kEnd] = (LONG)(dwNow + 1750);
+        d[kOverFlag] = 0;
+        l->SetState(GAMEOVER_STATE_SLIDING);
+        return 1;
+    case GAMEOVER_STATE_SLIDING:
+        // Below the screen for the first second, then up.
+        if (dwNow >= (DWORD)d[kStart] && !d[kOverFlag])
+        {
+            Sounds_GameOverSignSlideIn();
+            d[kOverFlag] = 1;
+        }
+        p->SetY(Scale(d, (int)d[kOverFromY], kSignY, dwNow));
+        if (dwNow >= (DWORD)d[kEnd])
+        {
+            Sounds_GameOverSignSlideInStop();
+            p->SetY(kSignY);
+            l->SetState(LOGICSTATE_WAIT);
+        }
+        return 1;
+    case LOGICSTATE_WAIT:
+        if (d[kOverFlag])
+        {
+            d[kOverFlag] = 0;
+            if (CSprite* q = Add(GAMEOVER_PROMPT_ID, p->GetX(), p->GetY() + kPromptDy,
+                                 p->GetZ() + 1, "AlphaCycle"))
+                q->SetImage("GAME_GAMEOVER", 2);
+        }
+        if (DismissAsked())
+        {
+            Utils_RemoveSpriteID(GAMEOVER_PROMPT_ID, false);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_OVER_FINAL);
+            l->SetState(GAMEOVER_STATE_DONE);
+        }
+        return 1;
+    // The two exits nothing in the game asks for: back down, or faded.
+    case GAMEOVER_STATE_OUT:
+        d[kStart] = (LONG)dwNow;
+        d[kEnd] = (LONG)(dwNow + 750);
+        Sounds_GameOverSignSlideOut();
+        l->SetState(GAMEOVER_STATE_SLIDINGOUT);
+        return 1;
+    case GAMEOVER_STATE_SLIDINGOUT:
+        p->SetY(Scale(d, kSignY, (int)d[kOverFromY], dwNow));
+        if (dwNow >= (DWORD)d[kEnd])
+            GameOverGone(pObj, l);
+        return 1;
+    case GAMEOVER_STATE_FADE:
+        d[kStart] = (LONG)dwNow;
+        d[kEnd] = (LONG)(dwNow + 300);
+        Sounds_GameOverSignFadeOut();
+        l->SetState(GAMEOVER_STATE_FADING);
+        return 1;
+    case GAMEOVER_STATE_FADING:
+        p->SetAlphaValue((BYTE)Scale(d, 0, 255, dwNow));
+        p->SetDrawFlag(DRAWFLAG_ALPHA);
+        if (dwNow >= (DWORD)d[kEnd])
+            GameOverGone(pObj, l);
         return 1;
     default: return 1;
     }
@@ -482,4 +576,5 @@ void LevelLogics_Register()
     SetGameLogic("LevelEndRatingLogic", LevelEndRatingLogic);
     SetGameLogic("LevelRequestServerDataSign", LevelRequestServerDataSign);
     SetGameLogic("LevelStarLogic", LevelStarLogic);
+    SetGameLogic("GameOverSignLogic", GameOverSignLogic);
 }

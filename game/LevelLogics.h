@@ -2,7 +2,7 @@
 // burst out, its rating strip that follows the mouse, the bonus sign that
 // zooms in and the sign shown while data is asked of a server. Registered by
 // name; only the mode manager starts the sign (which posts 45043 once it is
-// gone).
+// gone), and the game-over sign.
 #pragma once
 
 class CDynamic;
@@ -33,6 +33,18 @@ class CDynamic;
 #define LEVELEND_STATE_SERVERFADEIN 18015
 #define LEVELEND_STATE_SERVERWAIT 18017
 
+// The game-over sign (id 701): slides up after a second, adds its prompt
+// (id 901) and on a click or Space posts 42021 with 14 once.
+#define GAMEOVER_PROMPT_ID 901
+#define GAMEOVER_STATE_SLIDE 18001
+#define GAMEOVER_STATE_SLIDING 18002
+#define GAMEOVER_STATE_OUT 18005
+#define GAMEOVER_STATE_SLIDINGOUT 18006
+#define GAMEOVER_STATE_FADE 18013
+#define GAMEOVER_STATE_FADING 18014
+#define GAMEOVER_STATE_DONE 30
+
+int GameOverSignLogic(CDynamic* pObj);
 int LevelEndSignLogic(CDynamic* pObj);
 int LevelEndBonusSignLogic(CDynamic* pObj);
 int LevelEndRatingLogic(CDynamic* pObj);

@@ -1,5 +1,6 @@
 // The play state's life cycle, its frame, its screen and its controls.
 #include "game/PlayState.h"
+#include "game/PlotEffectLogics.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -178,6 +179,7 @@ void PlayState_Register()
     CStateMgr::SetCreateFn(PLAY_STATE_ID, MakePlay);
     SetGameLogic("PlotHardhatDriveLogic", PlotHardhatDriveLogic);
     HouseLogics_Register();
+    PlotEffectLogics_Register();
     g_GoalMgr.SetMayor(&s_GoalNeighbours);
     g_GoalMgr.SetTopBar(&s_GoalNeighbours);
 }

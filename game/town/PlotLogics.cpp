@@ -11,6 +11,7 @@
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
 #include "kel32/LogicMgr.h"
+#include "kel32/Sprite.h"
 #include "lib/VekFuncs/VekFuncPointList.h"
 
 namespace
@@ -27,6 +28,48 @@ const int kSlotStepEnd = 67;
 const int kSlotTrail = 69;
 const int kStartX = 191;
 const int kStartY = 616;
+const DWORD kTrailId = 1701;
+
+// The drive icon of the job: lightning, the three service responses, the
+// farmers (later rules win).
+int DriveIcon(const CMapPlot* pPlot)
+{
+    const bool bLightning = pPlot->IsJobLightning();
+    int n = bLightning ? 2 : 1;
+    switch (pPlot->GetJobType())
+    {
+    case JOBTYPE_WATERRESPOND: n = 3; break;
+    case JOBTYPE_UTILITYCORESPOND: n = 4; break;
+    case JOBTYPE_MEDICRESPOND: n = 5; break;
+    case JOBTYPE_FARMUPGRADE:
+    case JOBTYPE_HARVEST: n = bLightning ? 7 : 6; break;
+    default: break;
+    }
+    return n;
+}
+
+// A fading copy of the truck where it is.
+void AddTrail(CSprite* pTruck)
+{
+    CDynamicMgr* pMgr = s_pKel ? s_pKel->GetDynamicMgr() : nullptr;
+    CSprite* p = pMgr ? pMgr->AddSprite(kTrailId, pTruck->GetX(), pTruck->GetY(), pTruck->GetZ(),
+                                        "AlphaTrailLogic", 0)
+                      : nullptr;
+    CLogic* l = p ? p->GetLogic() : nullptr;
+    if (!l)
+    {
+        // Without its logic nothing would ever take it away.
+        if (p)
+            pMgr->Remove(p);
+        return;
+    }
+    p->SetDrawFlag(DRAWFLAG_HIDDEN);
+    p->SetImage(pTruck->GetImageSet(), static_cast<unsigned long>(pTruck->GetImageIndex()));
+    l->m_aData[kSlotStepStart] = static_cast<LONG>(g_dwGameTime);
+    l->m_aData[kSlotStepEnd] = static_cast<LONG>(g_dwGameTime + 125);
+    l->SetState(15);
+    p->SetClipRect(0, 0, 1023, 635);
+}
 
 void Arrive(CDynamic* pObj, CLogic* pLogic, CMapPlot* pPlot)
 {
@@ -133,25 +176,28 @@ int PlotHardhatDriveLogic(CDynamic* pObj)
         pObj->SetFlag(OBJFLAG_REMOVENOTIFY);
         pObj->SetX(kStartX);
         pObj->SetY(kStartY);
+        if (CVisual* pVisual = dynamic_cast<CVisual*>(pObj))
+            pVisual->SetClipRect(0, 35, 1023, 635);
         pLogic->SetState(kStateBuild);
     }
     if (pLogic->GetState() == kStateBuild)
     {
+        if (CSprite* pSprite = dynamic_cast<CSprite*>(pObj))
+            pSprite->SetImage("GAME_HOUSES_ICONS_DRIVE",
+                              static_cast<unsigned long>(DriveIcon(pPlot)));
         pLogic->m_aData[kSlotStepStart] = static_cast<LONG>(dwNow);
         pLogic->m_aData[kSlotStepEnd] = static_cast<LONG>(dwNow + 1000);
         pLogic->m_aData[kSlotTrail] = 100;
-        // A plot without a path has nowhere to drive: the crew is there.
-        if (pPlot->GetNumPathPoints() < 1)
+        // A plot without a road (or one no path is made of) has nowhere to
+        // drive: the crew is there, so the job starts and saving goes on.
+        pPath = CreateHardhatDriveProjectile(dwNow, pPlot);
+        if (!pPath)
         {
             Arrive(pObj, pLogic, pPlot);
             return 0;
         }
-        pPath = CreateHardhatDriveProjectile(dwNow, pPlot);
-        if (pPath)
-        {
-            pLogic->m_pData1 = pPath;
-            pLogic->SetState(kStateDrive);
-        }
+        pLogic->m_pData1 = pPath;
+        pLogic->SetState(kStateDrive);
         return 0;
     }
     if (pLogic->GetState() != kStateDrive || !pPath)
@@ -165,9 +211,15 @@ int PlotHardhatDriveLogic(CDynamic* pObj)
     }
     pObj->SetX(static_cast<int>(x));
     pObj->SetY(static_cast<int>(y));
+    // The first trail after 100 ms of driving, then every 20 ms, at most one
+    // a frame.
     LONG nDelta = static_cast<LONG>(CKel::GetDeltaTime());
     if (nDelta >= pLogic->m_aData[kSlotTrail])
+    {
         pLogic->m_aData[kSlotTrail] = 20;
+        if (CSprite* pSprite = dynamic_cast<CSprite*>(pObj))
+            AddTrail(pSprite);
+    }
     else
         pLogic->m_aData[kSlotTrail] -= nDelta;
     return 0;

@@ -708,6 +708,7 @@ TV_COMMAND(
     "  scoreitem up|dest|number ...   scorenumber X Y DIGITS VALUE SET | scorenumber VALUE\n"
     "  fontnum init L T R B SIZE [SET INDEX EX EY] [commas] | fontnum VALUE [force]\n"
     "  fireworks SECONDS|stop|finish   explode KIND X Y [DELAY]   spotlights N\n"
+    "  rain   snow   stoprain   stopsnow (the weather over the play area)\n"
     "  particles COUNT SPEED L T R B OL OT OR OB SPREAD SET INDEX [step] [fade]\n"
     "  confetti   endconfetti 0|1   starburst N   mode N (0 career, 1 endless)\n"
     "  fade random|all-out|all-in|side-out|side-in|into-middle|middle-out|checker MS\n"

@@ -18,6 +18,7 @@
 #include "cpp/UtilsText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "game/HouseLogics.h"
+#include "game/PlotEffectLogics.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TownRunMail.h"
 #include "tools/tvtool/TvArchive.h"
@@ -419,7 +420,10 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
     run.m_Services.m_bGoalsMet = bGoalsMet;
     // The plots' sprites are made with the plots when their logics exist.
     if (bSprites)
+    {
         HouseLogics_AddTo(&run.m_Kel);
+        PlotEffectLogics_AddTo(&run.m_Kel);
+    }
     g_GameStats.Init();
     g_LevelStats.Init();
     g_Player.Init();

@@ -7,6 +7,7 @@
 
 #include "cpp/UtilsSprites.h"
 #include "game/Effects.h"
+#include "game/Weather.h"
 #include "game/ExplodeImage.h"
 #include "game/Fireworks.h"
 #include "game/FontNum.h"
@@ -332,8 +333,32 @@ bool VerbParticles(const VerbArgs& a, bool run, std::string* error, void*)
 
 } // namespace
 
+// rain | snow | stoprain | stopsnow: the weather over the play area (the
+// count of its sprites logged).
+bool VerbWeather(const VerbArgs& a, bool run, std::string* error, void* pWhat)
+{
+    if (!a.empty())
+        return Refuse(error, "rain, snow, stoprain and stopsnow take nothing");
+    if (!run)
+        return true;
+    const std::string what = static_cast<const char*>(pWhat);
+    if (what == "rain")
+        Effects_AddRain();
+    else if (what == "snow")
+        Effects_AddSnow();
+    else if (what == "stoprain")
+        Effects_StopRain();
+    else
+        Effects_StopSnow();
+    TickLine("%s: rain %d snow %d", what.c_str(), Utils_GetNumSpritesWithID(WEATHER_RAIN_ID),
+             Utils_GetNumSpritesWithID(WEATHER_SNOW_ID));
+    return true;
+}
+
 void KelEffects_AddVerbs(plat::InputScript& script)
 {
+    for (const char* p : {"rain", "snow", "stoprain", "stopsnow"})
+        script.AddVerb(p, VerbWeather, const_cast<char*>(p));
     script.AddVerb("splash", VerbSplash, nullptr);
     script.AddVerb("scoreitem", VerbScoreItem, nullptr);
     script.AddVerb("scorenumber", VerbScoreNumber, nullptr);

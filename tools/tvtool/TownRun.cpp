@@ -121,6 +121,7 @@ CTownRun::CTownRun(bool bOwnTown) : m_Kel(g_Kel), m_bOwnTown(bOwnTown)
     Town_RegisterPlotLogics(&m_Kel);
     m_Kel.GetLogicMgr()->AddLogic(&AniCycle, "AniCycle", 0);
     m_Kel.GetLogicMgr()->AddLogic(&DoNothing, "DoNothing", 0);
+    m_Kel.GetLogicMgr()->AddLogic(&AlphaTrailLogic, "AlphaTrailLogic", 0);
     Town_SetEngine(&m_Kel);
     g_HouseImageMgr.Init();
 }

@@ -5,10 +5,14 @@
 // upgrade parts numbered by the model's upgrade ids, each labelled. The
 // pictures are the model's size and drawn centred on the plot.
 //
-//   theme=Snow  look=snow  first=0  last=44
+//   theme=Snow  look=snow  first=0  last=44  landscapeglow=true
+//
+// With landscapeglow=true each model also gets its landscaping's glow
+// (LandscapeGlow/00.png), a soft light over the front.
 //
 // paint: the paint images 1-8 of the upgradeable models, the walls in each
-// colour, under GAME/IMAGES/HOUSES/MODELS/COMMON/HOUSE<m>/PAINT.
+// colour, under GAME/IMAGES/HOUSES/MODELS/COMMON/HOUSE<m>/PAINT, with the
+// paint's glows 1-8 (PaintGlow) and the upgrade's glow (Upgrade/00.png).
 #include "tools/tvtool/data/DataLook.h"
 
 #include <strings.h>
@@ -118,6 +122,17 @@ std::vector<int> UpgradeIds(int m)
     return ids;
 }
 
+// A soft light of the colour over the picture, brightest in the middle.
+void SoftGlow(Canvas& c, Colour col)
+{
+    for (int k = 0; k < 6; ++k)
+    {
+        const double f = 1.0 - k / 6.0;
+        c.Ellipse(c.W() / 2.0, c.H() / 2.0, (c.W() / 2.0 - 1) * f, (c.H() / 2.0 - 1) * f,
+                  Shade(col, 10 * k));
+    }
+}
+
 bool Size(int m, int* w, int* h)
 {
     int offset = 0;
@@ -128,6 +143,7 @@ bool Size(int m, int* w, int* h)
 bool RenderHouses(const Record& r, Context& ctx, std::string& err)
 {
     std::string theme = r.Str("theme"), lookName = r.Str("look", "day");
+    const bool bLandscapeGlow = !strcasecmp(r.Str("landscapeglow", "false").c_str(), "true");
     int first = 0, last = 0;
     if (!r.Int("first", 0, 0, HOUSEMODEL_NUM - 1, &first, err) ||
         !r.Int("last", HOUSEMODEL_NUM - 1, 0, HOUSEMODEL_NUM - 1, &last, err))
@@ -182,6 +198,13 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
                              err))
                 return false;
         }
+        if (bLandscapeGlow)
+        {
+            Canvas c(*ctx.draw, w, h);
+            SoftGlow(c, Named("grass", look));
+            if (!SavePicture(c, ctx, FramePath(folder + "/LandscapeGlow", 0), err))
+                return false;
+        }
         // Upgrade parts: a pennant on a pole, placed and numbered by the id.
         for (int id : UpgradeIds(m))
         {
@@ -219,7 +242,16 @@ bool RenderPaint(const Record& r, Context& ctx, std::string& err)
                   Named(kPaints[colour - 1], Look()), Named("roof", Look()), false);
             if (!SavePicture(c, ctx, FramePath(ModelFolder(root, m) + "/Paint", colour), err))
                 return false;
+            Canvas glow(*ctx.draw, w, h);
+            SoftGlow(glow, Named(kPaints[colour - 1], Look()));
+            if (!SavePicture(glow, ctx, FramePath(ModelFolder(root, m) + "/PaintGlow", colour),
+                             err))
+                return false;
         }
+        Canvas glow(*ctx.draw, w, h);
+        SoftGlow(glow, Named("gold", Look()));
+        if (!SavePicture(glow, ctx, FramePath(ModelFolder(root, m) + "/Upgrade", 0), err))
+            return false;
     }
     return true;
 }
