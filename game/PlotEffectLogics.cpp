@@ -224,7 +224,8 @@ const char* PopImage(PopKind kind, const CLogic* l, const CMapPlot* plot)
     case kReject: return "GAME_HOUSES_ICONS_REJECTOFFER";
     case kSold: return "GAME_HOUSES_ICONS_SOLD";
     case kRent:
-        return plot->IsPrime() ? "GAME_HOUSES_ICONS_COLLECTRENT_GOLD" : "GAME_HOUSES_ICONS_COLLECTRENT";
+        return plot->IsPrime() ? "GAME_HOUSES_ICONS_COLLECTRENT_GOLD"
+                               : "GAME_HOUSES_ICONS_COLLECTRENT";
     }
     return nullptr;
 }
@@ -320,7 +321,8 @@ int IconPop(CDynamic* pObj, PopKind kind)
             return 0;
         }
         SetTranslucent(p, ScaleNow(l, 0, 255));
-        p->SetY(ScaleNow(l, static_cast<int>(d[kSlotFadeFromY]), static_cast<int>(d[kSlotFadeToY])));
+        p->SetY(
+            ScaleNow(l, static_cast<int>(d[kSlotFadeFromY]), static_cast<int>(d[kSlotFadeToY])));
         return 0;
     default: return 0;
     }

@@ -177,9 +177,8 @@ int EffectSnowFlakeLogic(CDynamic* pObj)
     if (l->GetState() != kFall || now < d[kStart])
         return 0;
     p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    p->SetAlphaValue(static_cast<BYTE>(
-        Utils_ScaleToRange(0, 635, static_cast<int>(d[kTopAlpha]), static_cast<int>(d[kBottomAlpha]),
-                           p->GetY())));
+    p->SetAlphaValue(static_cast<BYTE>(Utils_ScaleToRange(
+        0, 635, static_cast<int>(d[kTopAlpha]), static_cast<int>(d[kBottomAlpha]), p->GetY())));
     p->SetDrawFlag(DRAWFLAG_ALPHA);
     // Whole pixels; the rest is carried to the next frame.
     const float e = GetFloat(l, kCarry) + GetFloat(l, kSpeed) * static_cast<float>(g_dwDeltaTime);

@@ -133,7 +133,8 @@ TEST_F(GameOverSign, SpaceAndTheUnusedExits)
     {
         DWORD dwExit; // 0: Space at rest
         int nFrames;
-    } const kCases[] = {{0, 1}, {GAMEOVER_STATE_OUT, 750 / 16 + 2}, {GAMEOVER_STATE_FADE, 300 / 16 + 2}};
+    } const kCases[] = {
+        {0, 1}, {GAMEOVER_STATE_OUT, 750 / 16 + 2}, {GAMEOVER_STATE_FADE, 300 / 16 + 2}};
     for (const auto& c : kCases)
     {
         s_Posts.clear();

@@ -120,8 +120,8 @@ protected:
     }
     void Job(CMapPlot& plot, int nType, int nWorkers, bool bLightning = false)
     {
-        ASSERT_TRUE(plot.GetJob()->Init(plot.GetPlotIndex(), nType, 0, 0, 5000, nWorkers,
-                                        bLightning));
+        ASSERT_TRUE(
+            plot.GetJob()->Init(plot.GetPlotIndex(), nType, 0, 0, 5000, nWorkers, bLightning));
     }
 };
 
@@ -134,10 +134,10 @@ TEST_F(PlotEffects, TheTruckShowsItsJobsIcon)
         bool bLightning;
         int nIcon;
     } const kCases[] = {
-        {JOBTYPE_REPAIR, false, 1},           {JOBTYPE_REPAIR, true, 2},
-        {JOBTYPE_WATERRESPOND, true, 3},      {JOBTYPE_UTILITYCORESPOND, false, 4},
-        {JOBTYPE_MEDICRESPOND, false, 5},     {JOBTYPE_FARMUPGRADE, false, 6},
-        {JOBTYPE_HARVEST, true, 7},           {JOBTYPE_HARVEST, false, 6},
+        {JOBTYPE_REPAIR, false, 1},       {JOBTYPE_REPAIR, true, 2},
+        {JOBTYPE_WATERRESPOND, true, 3},  {JOBTYPE_UTILITYCORESPOND, false, 4},
+        {JOBTYPE_MEDICRESPOND, false, 5}, {JOBTYPE_FARMUPGRADE, false, 6},
+        {JOBTYPE_HARVEST, true, 7},       {JOBTYPE_HARVEST, false, 6},
     };
     for (const auto& c : kCases)
     {
@@ -220,8 +220,7 @@ TEST_F(PlotEffects, OnlyTheFirstTruckStartsTheJob)
             log.push_back(std::to_string(plot.IsJobStarted()) + " " + s);
     }
     const std::vector<std::string> kLog = {"1 Sounds_JobWorkerArrive", "1 HouseSounds_JobStart",
-                                           "1 Sounds_JobWorkerArrive",
-                                           "1 Sounds_JobWorkerArrive"};
+                                           "1 Sounds_JobWorkerArrive", "1 Sounds_JobWorkerArrive"};
     EXPECT_EQ(kLog, log);
     EXPECT_EQ(3, plot.GetNumDisplayJobWorkers());
     EXPECT_TRUE(Sprites(PLOT_VEHICLE_SPRITE_ID).empty());
@@ -236,8 +235,8 @@ TEST_F(PlotEffects, ShortAndMissingRoadsArriveAtOnce)
         std::vector<POINT> road;
         int nFramesToStart;
     } const kCases[] = {
-        {{}, 16},            // the 250 ms wait, then at once
-        {{{120, 220}}, 17},  // built, then done on the first moving frame
+        {{}, 16},                    // the 250 ms wait, then at once
+        {{{120, 220}}, 17},          // built, then done on the first moving frame
         {{{0, 600}, {35, 600}}, 23}, // 100 ms of drive
     };
     for (const auto& c : kCases)
@@ -326,9 +325,12 @@ TEST_F(PlotEffects, MarkersHideAndChooseTheirModel)
         CMapPlot* pHover;
         bool bSelShown, bHoverShown;
     } const kCases[] = {
-        {2, nullptr, nullptr, false, false}, {2, &a, nullptr, true, false},
-        {5, &a, &b, false, true},            {2, &a, &a, true, false},
-        {2, &a, &b, true, true},             {1, nullptr, &b, false, true},
+        {2, nullptr, nullptr, false, false},
+        {2, &a, nullptr, true, false},
+        {5, &a, &b, false, true},
+        {2, &a, &a, true, false},
+        {2, &a, &b, true, true},
+        {1, nullptr, &b, false, true},
     };
     for (const auto& c : kCases)
     {
@@ -389,17 +391,36 @@ TEST_F(PlotEffects, IconPopsRunTheirStepsAndCues)
         std::vector<std::string> cues;
         int nMs; // from the creation to the removal
     } const kCases[] = {
-        {[](CMapPlot& p) { return p.DoSoldAni(); }, kTownhome, false, "GAME_HOUSES_ICONS_SOLD",
-         {"HouseSounds_Sold"}, 700 + 300 + 125 + 500 + 450},
-        {[](CMapPlot& p) { return p.DoOfferRejectAni(); }, kTownhome, false,
-         "GAME_HOUSES_ICONS_REJECTOFFER", {"HouseSounds_SoldSorry"}, 700 + 300 + 125 + 500 + 450},
-        {[](CMapPlot& p) { return p.DoCollectRentAni(); }, kTownhome, true,
+        {[](CMapPlot& p) { return p.DoSoldAni(); },
+         kTownhome,
+         false,
+         "GAME_HOUSES_ICONS_SOLD",
+         {"HouseSounds_Sold"},
+         700 + 300 + 125 + 500 + 450},
+        {[](CMapPlot& p) { return p.DoOfferRejectAni(); },
+         kTownhome,
+         false,
+         "GAME_HOUSES_ICONS_REJECTOFFER",
+         {"HouseSounds_SoldSorry"},
+         700 + 300 + 125 + 500 + 450},
+        {[](CMapPlot& p) { return p.DoCollectRentAni(); },
+         kTownhome,
+         true,
          "GAME_HOUSES_ICONS_COLLECTRENT_GOLD",
-         {"HouseSounds_CollectRent1", "HouseSounds_CollectRent2"}, 300 + 125 + 500 + 450},
-        {[](CMapPlot& p) { return p.DoCompoundAni(); }, kTownhome, false,
-         "GAME_HOUSES_ICONS_COMPOUND", {}, 300 + 125 + 500 + 450},
-        {[](CMapPlot& p) { return p.DoHarvestAni(1); }, kTownhome, false,
-         "GAME_HOUSES_ICONS_HARVESTMONEY", {}, 700 + 3000 + 450},
+         {"HouseSounds_CollectRent1", "HouseSounds_CollectRent2"},
+         300 + 125 + 500 + 450},
+        {[](CMapPlot& p) { return p.DoCompoundAni(); },
+         kTownhome,
+         false,
+         "GAME_HOUSES_ICONS_COMPOUND",
+         {},
+         300 + 125 + 500 + 450},
+        {[](CMapPlot& p) { return p.DoHarvestAni(1); },
+         kTownhome,
+         false,
+         "GAME_HOUSES_ICONS_HARVESTMONEY",
+         {},
+         700 + 3000 + 450},
         {[](CMapPlot& p) { return p.DoHarvestAni(3); }, kTownhome, false, "", {}, 700 + 3000 + 450},
     };
     for (const auto& c : kCases)
@@ -450,8 +471,8 @@ TEST_F(PlotEffects, MissingSets)
 {
     CSprite* pStar =
         g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 10, 10, 1890, "PlotStarLogic", 0);
-    CSprite* pGlow =
-        g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 10, 10, 0, "PlotLandscapeGlowLogic", 0);
+    CSprite* pGlow = g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 10, 10, 0,
+                                                      "PlotLandscapeGlowLogic", 0);
     ASSERT_TRUE(pStar && pGlow);
     pGlow->GetLogic()->m_aData[27] = 5;
     Frames(1);

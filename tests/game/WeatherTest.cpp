@@ -161,8 +161,8 @@ TEST_F(Weather, ADropFallsOnePixelAnd1Point5MsAfterItsWait)
         EffectRainDropLogic(p);
         EXPECT_FALSE(p->IsDrawFlagSet(DRAWFLAG_HIDDEN));
         EXPECT_TRUE(p->IsDrawFlagSet(DRAWFLAG_ALPHA));
-        EXPECT_EQ(Utils_ScaleToRange((int)l->m_aData[66], (int)l->m_aData[67], (int)c.y0,
-                                     (int)c.y1, (int)g_dwGameTime),
+        EXPECT_EQ(Utils_ScaleToRange((int)l->m_aData[66], (int)l->m_aData[67], (int)c.y0, (int)c.y1,
+                                     (int)g_dwGameTime),
                   p->GetY());
         // At the end it is hidden and starts again.
         g_dwGameTime = (DWORD)l->m_aData[67];
@@ -210,12 +210,12 @@ TEST_F(Weather, AFlakeCarriesItsFractionOverFrames)
         int nStep;
         float fCarryAfter;
     } const kCases[] = {
-        {0.02f, 0.0f, 16, 0, 0.32f},    // the first frame: not yet a pixel
-        {0.02f, 0.32f, 16, 1, -0.36f},  // the second: one
-        {0.02f, 0.0f, 0, 0, 0.1f},      // delta 0: the fraction becomes 0.1
-        {0.06f, 0.1f, 0, 0, 0.1f},      // and stays so while nothing moves
-        {0.06f, 0.0f, 100, 6, 0.0f},    // whole pixels leave nothing
-        {0.04f, -0.4f, 25, 1, -0.4f},   // a negative carry is taken back
+        {0.02f, 0.0f, 16, 0, 0.32f},   // the first frame: not yet a pixel
+        {0.02f, 0.32f, 16, 1, -0.36f}, // the second: one
+        {0.02f, 0.0f, 0, 0, 0.1f},     // delta 0: the fraction becomes 0.1
+        {0.06f, 0.1f, 0, 0, 0.1f},     // and stays so while nothing moves
+        {0.06f, 0.0f, 100, 6, 0.0f},   // whole pixels leave nothing
+        {0.04f, -0.4f, 25, 1, -0.4f},  // a negative carry is taken back
     };
     for (const auto& c : kCases)
     {

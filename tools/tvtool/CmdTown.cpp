@@ -488,7 +488,8 @@ TV_COMMAND("town run", TOWN_RUN_SYNOPSIS,
            "event draws from (else none). --dialog: a card's command opens the mail dialog at\n"
            "the selected plot, OK is pressed when it can be read, and its sub-states,\n"
            "commands and closing print as \"@T dialog ...\" lines. --sprites: every plot\n"
-           "carries its sprites (meters, icons, prices, badges, job frames) on the engine.\n"
+           "carries its sprites (meters, icons, prices, badges, job frames) on the engine,\n"
+           "with the markers and the effects over the plots (particles, glows, icon pops).\n"
            "--texts: an information file of texts (the bar's plates), the model names\n"
            "localised from it.\n" TOWN_HELP,
            RunRun);
