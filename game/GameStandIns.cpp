@@ -46,9 +46,10 @@ void Record(const char* pFormat, ...)
 
 CTipsStandIn s_Tips;
 
-PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person, &g_Worker,
-                               &g_TalkMgr,     &g_TalkTestMgr,       &s_Tips,   &Sign_PlaySigns(),
-                               &Weather_PlayEffects(),     &g_RadiusMgr};
+PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person,
+                               &g_Worker,      &g_TalkMgr,           &g_TalkTestMgr,
+                               &s_Tips,        &Sign_PlaySigns(),    &Weather_PlayEffects(),
+                               &g_RadiusMgr};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
