@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
+#include "cpp/UtilsSprites.h"
 #include "game/Effects.h"
 #include "game/GeneralLogics.h"
 #include "game/HouseLogics.h"
