@@ -14,6 +14,7 @@
 #include "game/GameMgr.h"
 #include "game/PlayState.h"
 #include "game/GameStandIns.h"
+#include "game/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
@@ -377,6 +378,25 @@ unsigned char* CBarMenuBase::Load(unsigned char* p)
 
 bool CBarMenuBase::AddGuiButtons()
 {
+    return true;
+}
+
+bool CBarMenuBase::AddBuyButtons(int nBuy, int nOfferLess, int nLowBall)
+{
+    const int kY = BARMENU_CENTER_Y - 14, kTrim = 5;
+    const int kBuyX = 549, kTutorialBuyX = 633, kOfferLessX = 633, kLowBallX = 717;
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (!pPlot)
+        return false;
+    bool bTutorial = g_LevelMgr.IsTutorialLevel(-1);
+    AddGuiButton(nBuy, bTutorial ? kTutorialBuyX : kBuyX, kY, "GAME_BAR_BUTTONS_BUY",
+                 !pPlot->CanPlayerBuyPlot(), false, kTrim);
+    if (bTutorial)
+        return true;
+    AddGuiButton(nOfferLess, kOfferLessX, kY, "GAME_BAR_BUTTONS_BUYOFFERLESS",
+                 !pPlot->CanPlayerBuyPlot_OfferLess(), false, kTrim);
+    AddGuiButton(nLowBall, kLowBallX, kY, "GAME_BAR_BUTTONS_BUYLOWBALL",
+                 !pPlot->CanPlayerBuyPlot_LowBall(), false, kTrim);
     return true;
 }
 
@@ -780,6 +800,39 @@ bool CBarMenuBase::DrawLineItem_Offer(int i, int nMoney, bool bMet)
     char szMoney[32];
     Utils_FormatMoneyString(szMoney, nMoney);
     return LineItem(i, "MONEY", bMet ? 2 : 3, "VIS_BASE_OFFER", (const char*)szMoney);
+}
+
+bool CBarMenuBase::DrawSelectedHousePicture(bool bIcons)
+{
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pHouse)
+        return false;
+    char szSet[64];
+    int nFrame = 0;
+    pHouse->GetDefaultPictureSet(szSet, sizeof(szSet), nFrame);
+    bool bOk = DrawPicture(szSet, nFrame);
+    if (bIcons)
+        DrawHouseIcons();
+    return bOk;
+}
+
+bool CBarMenuBase::IsPlayers(const CHouse* pHouse)
+{
+    return pHouse && pHouse->GetOwner() == OWNER_PLAYER;
+}
+
+bool CBarMenuBase::DrawButtonTextVkf(const char* pszKey, int nPrice)
+{
+    char sz[256];
+    if (nPrice >= 0)
+    {
+        char szMoney[32];
+        Utils_FormatMoneyString(szMoney, nPrice);
+        vkfsprintf(sz, pszKey, (const char*)szMoney);
+    }
+    else
+        vkfsprintf(sz, pszKey);
+    return DrawButtonText(sz);
 }
 
 bool CBarMenuBase::DrawLineItem_Cost(int i, int nMoney, bool bMet)

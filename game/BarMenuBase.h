@@ -107,6 +107,10 @@ public:
     virtual bool AddGuiButton(int nID, int x, int y, const char* pszImageSet, bool bDisabled,
                               bool bNoHover, int nTrim);
     virtual void RemoveGuiButtons();
+    // The three ways of buying the selected plot (buy, offer-less, low-ball
+    // by these ids; on a tutorial level the buy button alone, further
+    // right), enabled while the plot can be bought so.
+    bool AddBuyButtons(int nBuy, int nOfferLess, int nLowBall);
     virtual bool AddSprites();
     virtual void RemoveSprites();
     virtual bool CleanPlate();
@@ -129,6 +133,8 @@ public:
     static int GetCenterY() { return BARMENU_CENTER_Y; }
 
     static CMapPlot* GetSelectedPlot();
+    // The house is the player's.
+    static bool IsPlayers(const CHouse* pHouse);
     static CHouse* GetSelectedHouse();
     // The play screen's GUI manager; null while no play state lives.
     static CVekGuiMgr* GetGuiMgr();
@@ -167,6 +173,12 @@ public:
     bool DrawLineItem_Cost(int i, int nMoney, bool bMet);
     bool DrawLineItem_Harvest(int i, int n, int nKind);
     bool DrawLineItem_Money(int i, const char* pszLabel, int nMoney);
+    // The selected house's own picture, and with bIcons its status icons;
+    // false without a house or when the picture was not drawn.
+    bool DrawSelectedHousePicture(bool bIcons);
+    // A text key, with a price as its argument when nPrice is not negative,
+    // into the button-text line.
+    bool DrawButtonTextVkf(const char* pszKey, int nPrice = -1);
     bool DrawLineItemVkf_Money(int i, const char* pszKey, int nMoney);
 
 protected:

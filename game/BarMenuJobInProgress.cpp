@@ -166,15 +166,7 @@ bool CBarMenuJobInProgress::DrawHeader()
 
 bool CBarMenuJobInProgress::DrawPicture()
 {
-    CHouse* pHouse = GetSelectedHouse();
-    if (!GetSelectedPlot() || !pHouse || !GetPlateImage())
-        return false;
-    char szSet[64];
-    int nFrame = 0;
-    pHouse->GetDefaultPictureSet(szSet, sizeof(szSet), nFrame);
-    bool bOk = CBarMenuBase::DrawPicture(szSet, nFrame);
-    DrawHouseIcons();
-    return bOk;
+    return GetSelectedPlot() && GetPlateImage() && DrawSelectedHousePicture(true);
 }
 
 bool CBarMenuJobInProgress::DrawMeter(bool bHouse)

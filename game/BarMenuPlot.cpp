@@ -7,7 +7,6 @@
 #include "game/Bar.h"
 #include "game/BarAdvisor.h"
 #include "game/BarTab.h"
-#include "game/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
@@ -19,7 +18,6 @@ namespace
 
 const int kRowY = BARMENU_CENTER_Y - 14;
 const int kTrim = 5;
-const int kBuyX = 549, kTutorialBuyX = 633, kOfferLessX = 633, kLowBallX = 717;
 const int kSellX = 397;
 const int kTextBuffer = 256;
 const int kNameMax = 63;
@@ -42,11 +40,6 @@ const int kConstructX = 481, kConstructStep = 84;
 
 const int kAllButtons[] = {3041, 3047, 3048, 3042, 3043, 3045, 3046, 3050, 3049, 3051, 3053};
 
-bool IsOwned(const CHouse* pHouse)
-{
-    return pHouse->GetOwner() == OWNER_PLAYER;
-}
-
 } // namespace
 
 const char* CBarMenuPlot::GetRezDir()
@@ -66,20 +59,9 @@ bool CBarMenuPlot::AddGuiButtons()
     CHouse* pHouse = GetSelectedHouse();
     if (!pPlot || !pHouse || !GetGuiMgr())
         return false;
-    if (!IsOwned(pHouse))
-    {
-        bool bTutorial = g_LevelMgr.IsTutorialLevel(-1);
-        AddGuiButton(BARMENUPLOT_CMD_BUY, bTutorial ? kTutorialBuyX : kBuyX, kRowY,
-                     "GAME_BAR_BUTTONS_BUY", !pPlot->CanPlayerBuyPlot(), false, kTrim);
-        if (bTutorial)
-            return true;
-        AddGuiButton(BARMENUPLOT_CMD_BUYOFFERLESS, kOfferLessX, kRowY,
-                     "GAME_BAR_BUTTONS_BUYOFFERLESS", !pPlot->CanPlayerBuyPlot_OfferLess(), false,
-                     kTrim);
-        AddGuiButton(BARMENUPLOT_CMD_BUYLOWBALL, kLowBallX, kRowY, "GAME_BAR_BUTTONS_BUYLOWBALL",
-                     !pPlot->CanPlayerBuyPlot_LowBall(), false, kTrim);
-        return true;
-    }
+    if (!IsPlayers(pHouse))
+        return AddBuyButtons(BARMENUPLOT_CMD_BUY, BARMENUPLOT_CMD_BUYOFFERLESS,
+                             BARMENUPLOT_CMD_BUYLOWBALL);
     bool bBusy = pPlot->GetState() != 0;
     if (pPlot->IsForSale())
         AddGuiButton(BARMENUPLOT_CMD_UNLIST, kSellX, kRowY, "GAME_BAR_BUTTONS_UNLIST", false, false,
@@ -146,7 +128,7 @@ bool CBarMenuPlot::OnDisabledButtonClick(int nID)
     bool bBuy = nID == BARMENUPLOT_CMD_BUY || nID == BARMENUPLOT_CMD_BUYOFFERLESS ||
                 nID == BARMENUPLOT_CMD_BUYLOWBALL;
     const char* pszTopic = nullptr;
-    if (IsOwned(pHouse))
+    if (IsPlayers(pHouse))
     {
         if (pPlot->IsForSale())
             pszTopic = "Worker_CantPerformActionBecauseLotIsForSale";
@@ -211,29 +193,7 @@ bool CBarMenuPlot::DrawHeaderText()
 
 bool CBarMenuPlot::DrawDefaultPicture()
 {
-    CHouse* pHouse = GetSelectedHouse();
-    if (!pHouse)
-        return false;
-    char szSet[64];
-    int nFrame = 0;
-    pHouse->GetDefaultPictureSet(szSet, sizeof(szSet), nFrame);
-    bool bOk = DrawPicture(szSet, nFrame);
-    DrawHouseIcons();
-    return bOk;
-}
-
-bool CBarMenuPlot::DrawButtonTextVkf(const char* pszKey, int nPrice)
-{
-    char sz[kTextBuffer];
-    if (nPrice >= 0)
-    {
-        char szMoney[32];
-        Utils_FormatMoneyString(szMoney, nPrice);
-        vkfsprintf(sz, pszKey, (const char*)szMoney);
-    }
-    else
-        vkfsprintf(sz, pszKey);
-    return DrawButtonText(sz);
+    return DrawSelectedHousePicture(true);
 }
 
 bool CBarMenuPlot::DrawCommon()
@@ -254,7 +214,7 @@ bool CBarMenuPlot::RenderPlate_Buy()
     CMapPlot* pPlot = GetSelectedPlot();
     CHouse* pHouse = GetSelectedHouse();
     int nValue = pHouse->GetValue(0);
-    if (IsOwned(pHouse))
+    if (IsPlayers(pHouse))
         DrawButtonTextVkf("VIS_PLOT_5");
     else if (!pPlot->IsForSale())
         DrawButtonTextVkf("VIS_PLOT_8");
@@ -275,7 +235,7 @@ bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy)
     if (!DrawCommon())
         return false;
     CMapPlot* pPlot = GetSelectedPlot();
-    if (IsOwned(GetSelectedHouse()))
+    if (IsPlayers(GetSelectedHouse()))
         DrawButtonTextVkf("VIS_PLOT_5");
     else if (!pPlot->IsForSale())
         DrawButtonTextVkf("VIS_PLOT_8");
@@ -307,7 +267,7 @@ bool CBarMenuPlot::RenderPlate_Sell()
 {
     if (!DrawCommon())
         return false;
-    DrawButtonTextVkf(IsOwned(GetSelectedHouse()) ? "VIS_PLOT_9" : "VIS_PLOT_10");
+    DrawButtonTextVkf(IsPlayers(GetSelectedHouse()) ? "VIS_PLOT_9" : "VIS_PLOT_10");
     return true;
 }
 
@@ -324,7 +284,7 @@ bool CBarMenuPlot::RenderPlate_Construct(const char* pszForSale, const char* psz
 {
     if (!DrawCommon())
         return false;
-    if (!IsOwned(GetSelectedHouse()))
+    if (!IsPlayers(GetSelectedHouse()))
         DrawButtonTextVkf(pszNotOwned);
     else
         DrawButtonTextVkf(GetSelectedPlot()->IsForSale() ? pszForSale : pszOwned);
@@ -372,7 +332,7 @@ bool CBarMenuPlot::RenderPlate_Default()
         return false;
     CMapPlot* pPlot = GetSelectedPlot();
     CHouse* pHouse = GetSelectedHouse();
-    if (IsOwned(pHouse))
+    if (IsPlayers(pHouse))
         DrawButtonTextVkf(pPlot->IsForSale() ? "VIS_PLOT_1" : "VIS_PLOT_2");
     else if (pPlot->IsForSale())
         DrawButtonTextVkf("VIS_PLOT_3", pHouse->GetValue(0));

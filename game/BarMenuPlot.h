@@ -63,7 +63,4 @@ private:
     // A construct button's plate: one of three texts by ownership.
     bool RenderPlate_Construct(const char* pszForSale, const char* pszOwned,
                                const char* pszNotOwned);
-    // A text key, with a price as its argument when nPrice is not negative,
-    // into the button-text line.
-    bool DrawButtonTextVkf(const char* pszKey, int nPrice = -1);
 };

@@ -234,6 +234,7 @@ public:
     void SetPlotState(int nPlot, int nState) override;
     DWORD GetPlotJobTime(int nPlot) override;
     void EndPlotJob(int nPlot) override;
+    bool CanStartUpgradeJob(int nPlot, int nSlot, int nVariant) override;
     int GetNumWorkersOnJobs(int nOwner) override;
     int GetNumFarmersOnJobs(int nOwner) override;
     bool IsHouseModelOwnedByPlayerEx(int nModel) override;

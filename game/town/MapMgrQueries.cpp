@@ -629,6 +629,12 @@ DWORD CMapMgr::GetPlotJobTime(int nPlot)
     return p ? p->GetJobTime() : 0;
 }
 
+bool CMapMgr::CanStartUpgradeJob(int nPlot, int nSlot, int nVariant)
+{
+    const CMapPlot* p = GetPlotAtIndex(nPlot);
+    return p && p->CanStartUpgradeJob(nSlot, nVariant);
+}
+
 void CMapMgr::EndPlotJob(int nPlot)
 {
     if (CMapPlot* p = GetPlotAtIndex(nPlot))

@@ -67,15 +67,44 @@ protected:
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
         std::string talks;
-        for (const char* t :
-             {"Worker_CantPerformActionBecauseLotIsForSale", "Worker_CantBuyLotBecauseYouOwnIt",
-              "Worker_CantAffordLot", "Worker_LotNotForSale", "Worker_NotTheOwnerOfLot",
-              "Worker_CantConstructHouse", "Worker_CantConstructHouse_Locked",
-              "Worker_CantConstructBuilding", "Worker_CantConstructBuilding_Locked",
-              "Worker_CantConstructPark", "Worker_CantConstructPark_Locked",
-              "Worker_CantConstructParkUnique", "Worker_CantConstructService",
-              "Worker_CantConstructService_Locked", "Worker_CantConstructFarm",
-              "Worker_CantConstructFarm_Locked"})
+        for (const char* t : {"Worker_CantPerformActionBecauseLotIsForSale",
+                              "Worker_CantBuyLotBecauseYouOwnIt",
+                              "Worker_CantAffordLot",
+                              "Worker_LotNotForSale",
+                              "Worker_NotTheOwnerOfLot",
+                              "Worker_CantConstructHouse",
+                              "Worker_CantConstructHouse_Locked",
+                              "Worker_CantConstructBuilding",
+                              "Worker_CantConstructBuilding_Locked",
+                              "Worker_CantConstructPark",
+                              "Worker_CantConstructPark_Locked",
+                              "Worker_CantConstructParkUnique",
+                              "Worker_CantConstructService",
+                              "Worker_CantConstructService_Locked",
+                              "Worker_CantConstructFarm",
+                              "Worker_CantConstructFarm_Locked",
+                              "Worker_CantBuyWorkers",
+                              "Worker_CantBuyFarmers",
+                              "Worker_CantBuyMaterials",
+                              "Worker_CantBuyMaterialsOnTutorial",
+                              "Worker_CantAffordHouse",
+                              "Worker_HouseNotForSale",
+                              "Worker_NotTheOwnerOfHouse",
+                              "Worker_CantPerformActionBecauseHouseIsForSale",
+                              "Worker_CantPerformActionBecauseHouseIsDamaged",
+                              "Worker_CantBuyHouseBecauseYouOwnIt",
+                              "Worker_HouseAlreadyAtMaxUpgrade",
+                              "Worker_CantUpgradeHouse",
+                              "Worker_HouseNotDamaged",
+                              "Worker_CantRepairHouse",
+                              "Worker_CantDemolishHouse",
+                              "Worker_HouseAlreadyInspected",
+                              "Worker_CantInspectHouse",
+                              "Worker_CantBuyPermit",
+                              "Worker_CantPaintHouse",
+                              "Worker_HouseAlreadyLandscaped",
+                              "Worker_CantLandscapeHouse",
+                              "Worker_CantRestoreHouse"})
             talks += std::string("[") + t + "]\nBubbleSize=worker\nLoop=true\ntext1=" + t + "\n";
         CVekInfo info;
         ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));

@@ -7,15 +7,15 @@ W=$(mktemp -d)
 trap 'rm -rf "$W"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Set up as a level reset does (the money menu; the workers and house menus
-# are not built yet, so none shows); commands are answered as the play state
-# does, tab commands only in play.
+# Set up as a level reset does (the money menu; the house menu without a
+# selected plot does not open, so none shows); commands are answered as the
+# play state does, tab commands only in play.
 out=$("$T" town run --data "$D" --owns 1 --workers 8 --sick-workers 1 --money 5000 -e \
   "bar; run 16; command 3001; substate 9; command 3000; substate 2; menu 13 defer; run 16;
    command 45229; tutorial 1; print bar")
 [ "$out" = "@0 menu 1
 @16 cmd 3001 0
-@16 menu 0
+@16 menu 2
 @16 cmd 3000 0
 @32 cmd 45223 13
 @32 menu 0
@@ -61,9 +61,12 @@ at 100 menu 13 defer
 at 100 tutorial 18")
 [ "$out" = "1 0 menu 1
 3 60 cmd 3001 0
-3 60 menu 0
+3 60 menu 2
 4 80 talk TestForeman
-6 100 bar theme 2 menu 0 tab 6 mouse 0 last 3001
+6 100 bar theme 2 menu 2 tab 2 mouse 0 last 3001
+  button 3009 at (534,693) GAME_BAR_RES_BUTTONS_WORKERS_WORK1 disabled
+  button 3010 at (624,693) GAME_BAR_RES_BUTTONS_WORKERS_WORK2 disabled
+  button 3011 at (714,693) GAME_BAR_RES_BUTTONS_WORKERS_WORK3 disabled
   tab 1 at (84,618)
   tab 2 at (245,618)
   tab 3 at (409,618)

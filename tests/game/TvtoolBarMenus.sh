@@ -23,6 +23,55 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/main_road.txt" "$GOLD/main_road.txt"; fi
 diff -u "$GOLD/main_road.txt" "$W/main_road.txt" || fail "main road transcript"
 
+# Purchases: the tab opens its purchase menu, a product pressed opens the
+# progress menu on the next dispatch with its meter following the purchase;
+# on completion the purchase menu again. A second hire left mid-way and come
+# back to (the progress menu again). The same for a heal (the menu with one
+# sick worker printed by plates), a farmer hire and a delivery.
+res() { "$T" town run --data "$D" --texts "$TEXTS" --owns 0 --track 5 --level 1 \
+  --mode 1 "$@"; }
+{
+  echo "# workers"
+  res --money 300000 --workers 2 -e "bar; command 3001; print bar; plates; press 3009; print bar;
+    print plate; run 2000; print plate; run 4000; print bar; press 3011; run 1000; command 3000;
+    run 500; command 3001; run 12000; print bar"
+  echo "# heal"
+  res --money 300000 --workers 3 --sick-workers 1 -e "bar; command 3001; print bar; plates;
+    press 3090; print plate; run 6000; print bar"
+  echo "# farmers"
+  res --money 300000 --farmers 1 -e "bar; command 3004; print bar; press 3081; print plate;
+    run 8000; print bar"
+  echo "# materials"
+  res --money 300000 -e "bar; command 3002; print bar; plates; press 3018; print plate; run 10000;
+    print bar"
+} > "$W/purchases.txt"
+if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/purchases.txt" "$GOLD/purchases.txt"; fi
+diff -u "$GOLD/purchases.txt" "$W/purchases.txt" || fail "purchases transcript"
+
+# The house menu's plates: an owned house with every extra offered (a
+# Carpenter and a Stone Mason in town), a damaged one, a run-down one; the
+# upgrade menu of the first; a listed run-down house's header.
+house() { "$T" town run --data "$D" --texts "$TEXTS" --owns 1,44,20 --track 5 --level 1 --mode 1 \
+  --money 1000000 --workers 40 --materials 100000 "$@"; }
+{
+  echo "# owned"
+  house -e "bar; select 0; menu 13; print bar; plates; press 3027; run 16; print bar; plates"
+  echo "# damaged"
+  house -e "bar; damage 0 2 0; select 0; menu 13; print bar; plates"
+  echo "# run down"
+  house -e "bar; plot 0 rundown 1; state 0 18; select 0; menu 13; print bar; plates; list 0;
+    menu 13; print plate"
+} > "$W/house_plates.txt"
+if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/house_plates.txt" "$GOLD/house_plates.txt"; fi
+diff -u "$GOLD/house_plates.txt" "$W/house_plates.txt" || fail "house plates transcript"
+
+# The run-down word after the name when the order record says so in any case.
+printf '[string]\nID=VIS_HOUSE_RUNDOWN_ORDER\nval=Name_RunDown\n\n[string]\nID=VIS_HOUSE_RUNDOWN\nval=Old\n' \
+  > "$W/order.vkf"
+out=$("$T" town run --data "$D" --texts "$W/order.vkf" --owns 1 --track 5 --level 1 --mode 1 -e \
+  "bar; plot 0 rundown 1; state 0 18; select 0; menu 13; print plate" | grep 1100)
+case "$out" in *'"Bungalow Old"') ;; *) fail "name first: $out" ;; esac
+
 # Edge cases of the lot menu on a career level: a lot the player cannot
 # afford (its buy buttons disabled, the foreman says why, and takes no other
 # line while he says it), and a refused

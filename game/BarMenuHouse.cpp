@@ -1,0 +1,316 @@
+#include "game/BarMenuHouse.h"
+
+#include <cstdio>
+
+#include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsText.h"
+#include "game/Bar.h"
+#include "game/BarAdvisor.h"
+#include "game/BarTab.h"
+#include "game/LevelMgr.h"
+#include "game/town/House.h"
+#include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "lib/VekGui/VekGuiMgr.h"
+
+namespace
+{
+
+const int kRowY = BARMENU_CENTER_Y - 14;
+const int kTrim = 5;
+const int kStep = 84;
+const int kDemolishShift = 40;
+const int kRowCentre = 615, kRowLeftmost = 380;
+const int kNameMax = 63;
+const int kHeaderMax = 127;
+
+const int kAllButtons[] = {3024, 3032, 3033, 3025, 3026, 3027, 3028,
+                           3029, 3030, 3031, 3034, 3035, 3036};
+
+bool IsBuy(int nID)
+{
+    return nID == BARMENUHOUSE_CMD_BUY || nID == BARMENUHOUSE_CMD_BUYOFFERLESS ||
+           nID == BARMENUHOUSE_CMD_BUYLOWBALL;
+}
+
+} // namespace
+
+const char* CBarMenuHouse::GetRezDir()
+{
+    return "GAME_BAR_MENUS_HOUSE";
+}
+
+int CBarMenuHouse::GetTabType()
+{
+    return BARTAB_TYPE_PLOT;
+}
+
+int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse || !IsPlayers(pHouse))
+        return 0;
+    int n = 0;
+    auto add = [&](int nID, int x, const char* pszImage, bool bDisabled) {
+        pRow[n++] = HouseButton_struct{nID, x, pszImage, bDisabled};
+    };
+    bool bInspect = g_LevelMgr.IsInspectionAvailable();
+    bool bLandscape = g_LevelMgr.IsLandscapeAvailable();
+    bool bPermit = g_LevelMgr.IsPermitAvailable();
+    bool bRundown = pHouse->IsRundown();
+    int nCount = bRundown ? 3 : 4 + bInspect + bLandscape + bPermit;
+    int x = kRowCentre - kStep / 2 * (nCount - 1);
+    if (x < kRowLeftmost)
+        x = kRowLeftmost;
+    bool bForSale = pPlot->IsForSale();
+    int nState = pPlot->GetState();
+    if (bForSale)
+        add(BARMENUHOUSE_CMD_UNLIST, x, "GAME_BAR_BUTTONS_UNLIST", false);
+    else
+        add(BARMENUHOUSE_CMD_SELL, x, "GAME_BAR_BUTTONS_SELL", !bRundown && nState != 0);
+    if (bRundown)
+    {
+        add(BARMENUHOUSE_CMD_RESTORE, x + kStep, "GAME_BAR_BUTTONS_RESTORE",
+            !pPlot->CanStartRestoreJob());
+        add(BARMENUHOUSE_CMD_DEMOLISH, x + 2 * kStep + kDemolishShift, "GAME_BAR_BUTTONS_DEMOLISH",
+            bForSale || !pPlot->CanStartDemolishJob());
+        return n;
+    }
+    bool bIdle = nState == 0;
+    x += kStep;
+    add(BARMENUHOUSE_CMD_UPGRADE, x, "GAME_BAR_BUTTONS_HOUSEUPGRADE",
+        !bIdle || !pHouse->CanUpgradeAgain() ||
+            pHouse->GetAvailbleUpgradeVariant(pHouse->GetUpgradeLevel()) < 0);
+    x += kStep;
+    add(BARMENUHOUSE_CMD_REPAIR, x, "GAME_BAR_BUTTONS_REPAIR",
+        nState != PLOTSTATE_DAMAGED || !pPlot->CanStartRepairJob());
+    if (bInspect)
+    {
+        x += kStep;
+        add(BARMENUHOUSE_CMD_INSPECT, x, "GAME_BAR_BUTTONS_INSPECT",
+            !bIdle || !pPlot->CanStartInspectionJob());
+    }
+    if (bLandscape)
+    {
+        x += kStep;
+        add(BARMENUHOUSE_CMD_LANDSCAPE, x, "GAME_BAR_BUTTONS_LANDSCAPE",
+            !bIdle || !pPlot->CanStartLandscapeJob());
+    }
+    if (bPermit)
+    {
+        x += kStep;
+        add(BARMENUHOUSE_CMD_PERMIT, x, "GAME_BAR_BUTTONS_PERMIT",
+            !bIdle || !pPlot->CanBuyPermit());
+    }
+    x += kStep + kDemolishShift;
+    bool bDemolishState = bIdle || nState == PLOTSTATE_DAMAGED || bForSale;
+    add(BARMENUHOUSE_CMD_DEMOLISH, x, "GAME_BAR_BUTTONS_DEMOLISH",
+        !bDemolishState || !pPlot->CanStartDemolishJob());
+    return n;
+}
+
+bool CBarMenuHouse::IsCommandEnabled(int nCommand)
+{
+    HouseButton_struct row[BARMENUHOUSE_ROW_MAX];
+    int n = GetRow(row);
+    for (int i = 0; i < n; ++i)
+        if (row[i].nID == nCommand)
+            return !row[i].bDisabled;
+    return false;
+}
+
+bool CBarMenuHouse::AddGuiButtons()
+{
+    RemoveGuiButtons();
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse || !GetGuiMgr())
+        return false;
+    if (!IsPlayers(pHouse))
+        return AddBuyButtons(BARMENUHOUSE_CMD_BUY, BARMENUHOUSE_CMD_BUYOFFERLESS,
+                             BARMENUHOUSE_CMD_BUYLOWBALL);
+    HouseButton_struct row[BARMENUHOUSE_ROW_MAX];
+    int n = GetRow(row);
+    for (int i = 0; i < n; ++i)
+        AddGuiButton(row[i].nID, row[i].x, kRowY, row[i].pszImage, row[i].bDisabled, false, kTrim);
+    return true;
+}
+
+void CBarMenuHouse::RemoveGuiButtons()
+{
+    if (CVekGuiMgr* pGui = GetGuiMgr())
+        for (int nID : kAllButtons)
+            pGui->RemoveControl(nID);
+}
+
+bool CBarMenuHouse::OnCommand(int nCommand)
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (!pPlot)
+        return false;
+    // An owner's command whose button is disabled or absent changes nothing
+    // (the buying ones the town refuses itself; paint only switches menus).
+    bool bOwnerCommand =
+        nCommand == BARMENUHOUSE_CMD_SELL || nCommand == BARMENUHOUSE_CMD_UNLIST ||
+        (nCommand >= BARMENUHOUSE_CMD_UPGRADE && nCommand <= BARMENUHOUSE_CMD_PERMIT) ||
+        nCommand == BARMENUHOUSE_CMD_LANDSCAPE || nCommand == BARMENUHOUSE_CMD_RESTORE;
+    if (bOwnerCommand && !IsCommandEnabled(nCommand))
+        return true;
+    bool bDone = false;
+    switch (nCommand)
+    {
+    case BARMENUHOUSE_CMD_BUY: bDone = pPlot->DoPlayerBuy(); break;
+    case BARMENUHOUSE_CMD_BUYOFFERLESS: bDone = pPlot->DoPlayerBuy_OfferLess(); break;
+    case BARMENUHOUSE_CMD_BUYLOWBALL: bDone = pPlot->DoPlayerBuy_LowBall(); break;
+    case BARMENUHOUSE_CMD_SELL: bDone = pPlot->DoSell(); break;
+    case BARMENUHOUSE_CMD_UNLIST: bDone = pPlot->DoUnlist(); break;
+    case BARMENUHOUSE_CMD_UPGRADE: g_Bar.SetMenu(42, true); return true;
+    case BARMENUHOUSE_CMD_PAINT: g_Bar.SetMenu(20, true); return true;
+    case BARMENUHOUSE_CMD_REPAIR: pPlot->StartRepairJob(); break;
+    case BARMENUHOUSE_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
+    case BARMENUHOUSE_CMD_INSPECT: pPlot->StartInspectionJob(); break;
+    case BARMENUHOUSE_CMD_PERMIT: pPlot->DoBuyPermit(); break;
+    case BARMENUHOUSE_CMD_LANDSCAPE: pPlot->StartLandscapeJob(); break;
+    case BARMENUHOUSE_CMD_RESTORE: pPlot->StartRestoreJob(); break;
+    default: return false;
+    }
+    // The jobs and the permit reselect the plot's menu whatever came of them.
+    bool bAlways = nCommand == BARMENUHOUSE_CMD_REPAIR || nCommand == BARMENUHOUSE_CMD_DEMOLISH ||
+                   nCommand == BARMENUHOUSE_CMD_INSPECT || nCommand == BARMENUHOUSE_CMD_PERMIT ||
+                   nCommand == BARMENUHOUSE_CMD_LANDSCAPE || nCommand == BARMENUHOUSE_CMD_RESTORE;
+    if (bDone || bAlways)
+        g_MapMgr.SetBarMenuForPlot(pPlot, true);
+    return true;
+}
+
+bool CBarMenuHouse::OnButtonHoverChange(int)
+{
+    Draw();
+    return true;
+}
+
+bool CBarMenuHouse::OnDisabledButtonClick(int nID)
+{
+    if (BarAdvisor().IsTutorialScriptRunning())
+        return true;
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return false;
+    const char* pszTopic = nullptr;
+    if (!IsPlayers(pHouse))
+    {
+        if (IsBuy(nID))
+            pszTopic = pPlot->IsForSale() ? "Worker_CantAffordHouse" : "Worker_HouseNotForSale";
+        else
+            pszTopic = "Worker_NotTheOwnerOfHouse";
+    }
+    else if (pPlot->IsForSale())
+        pszTopic = "Worker_CantPerformActionBecauseHouseIsForSale";
+    else if (pHouse->IsDamaged() && nID != BARMENUHOUSE_CMD_REPAIR &&
+             nID != BARMENUHOUSE_CMD_DEMOLISH)
+        pszTopic = "Worker_CantPerformActionBecauseHouseIsDamaged";
+    else if (IsBuy(nID))
+        pszTopic = "Worker_CantBuyHouseBecauseYouOwnIt";
+    else
+        switch (nID)
+        {
+        case BARMENUHOUSE_CMD_UPGRADE:
+            pszTopic = pHouse->AreUpgradesAtMax() ? "Worker_HouseAlreadyAtMaxUpgrade"
+                                                  : "Worker_CantUpgradeHouse";
+            break;
+        case BARMENUHOUSE_CMD_REPAIR:
+            // The first topic he starts is the one heard.
+            if (!pHouse->IsDamaged() && BarAdvisor().ForemanTalk("Worker_HouseNotDamaged"))
+                return true;
+            pszTopic = "Worker_CantRepairHouse";
+            break;
+        case BARMENUHOUSE_CMD_DEMOLISH: pszTopic = "Worker_CantDemolishHouse"; break;
+        case BARMENUHOUSE_CMD_INSPECT:
+            pszTopic =
+                pHouse->IsInspected() ? "Worker_HouseAlreadyInspected" : "Worker_CantInspectHouse";
+            break;
+        case BARMENUHOUSE_CMD_PERMIT: pszTopic = "Worker_CantBuyPermit"; break;
+        case BARMENUHOUSE_CMD_PAINT: pszTopic = "Worker_CantPaintHouse"; break;
+        case BARMENUHOUSE_CMD_LANDSCAPE:
+            pszTopic = pHouse->IsLandscaped() ? "Worker_HouseAlreadyLandscaped"
+                                              : "Worker_CantLandscapeHouse";
+            break;
+        case BARMENUHOUSE_CMD_RESTORE: pszTopic = "Worker_CantRestoreHouse"; break;
+        default: break;
+        }
+    if (pszTopic)
+        BarAdvisor().ForemanTalk(pszTopic);
+    return true;
+}
+
+// ---- header, picture and the plate's choice
+
+bool CBarMenuHouse::IsNameFirst()
+{
+    const char* psz =
+        GetVekInfoStringByID("string", "VIS_HOUSE_RUNDOWN_ORDER", "val", "RUNDOWN_NAME");
+    return psz && !_stricmp(psz, "NAME_RUNDOWN");
+}
+
+bool CBarMenuHouse::DrawHeaderText()
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return false;
+    char szName[kNameMax + 1];
+    Vek_StrCopy(szName, sizeof(szName), pHouse->GetName());
+    char szState[kNameMax + 1];
+    Vek_StrCopy(szState, sizeof(szState), pPlot->GetStateName());
+    char szRundown[kNameMax + 1];
+    vkfstrcpy(szRundown, "VIS_HOUSE_RUNDOWN");
+    szRundown[kNameMax] = 0;
+    bool bNameFirst = IsNameFirst();
+    const char* pszFirst = bNameFirst ? szName : szRundown;
+    const char* pszSecond = bNameFirst ? szRundown : szName;
+    char sz[3 * (kNameMax + 1) + 8];
+    int nState = pPlot->GetState();
+    if (nState == PLOTSTATE_RUNDOWN)
+        std::snprintf(sz, sizeof(sz), "%s %s", pszFirst, pszSecond);
+    else if (nState == 0)
+        Vek_StrCopy(sz, sizeof(sz), szName);
+    else if (pHouse->IsRundown())
+        std::snprintf(sz, sizeof(sz), "%s %s (%s)", pszFirst, pszSecond, szState);
+    else
+        std::snprintf(sz, sizeof(sz), "%s (%s)", szName, szState);
+    sz[kHeaderMax] = 0;
+    UpperIfEnglish(sz);
+    return CBarMenuBase::DrawHeaderText(sz);
+}
+
+bool CBarMenuHouse::DrawDefaultPicture()
+{
+    return DrawSelectedHousePicture(true);
+}
+
+bool CBarMenuHouse::RenderPlate()
+{
+    CBarMenuBase::RenderPlate();
+    DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
+    if (g_Bar.IsUpgradeHover())
+        return RenderPlate_Upgrade();
+    switch (GetMouseID())
+    {
+    case BARMENUHOUSE_CMD_BUY: return RenderPlate_Buy();
+    case BARMENUHOUSE_CMD_BUYOFFERLESS: return RenderPlate_Buy_OfferLess();
+    case BARMENUHOUSE_CMD_BUYLOWBALL: return RenderPlate_Buy_LowBall();
+    case BARMENUHOUSE_CMD_SELL: return RenderPlate_Sell();
+    case BARMENUHOUSE_CMD_UNLIST: return RenderPlate_Unlist();
+    case BARMENUHOUSE_CMD_UPGRADE: return RenderPlate_Upgrade();
+    case BARMENUHOUSE_CMD_REPAIR: return RenderPlate_Repair();
+    case BARMENUHOUSE_CMD_DEMOLISH: return RenderPlate_Demolish();
+    case BARMENUHOUSE_CMD_INSPECT: return RenderPlate_Inspect();
+    case BARMENUHOUSE_CMD_PERMIT: return RenderPlate_Permit();
+    case BARMENUHOUSE_CMD_PAINT: return RenderPlate_Paint();
+    case BARMENUHOUSE_CMD_LANDSCAPE: return RenderPlate_Landscape();
+    case BARMENUHOUSE_CMD_RESTORE: return RenderPlate_Restore();
+    default: return RenderPlate_Default();
+    }
+}

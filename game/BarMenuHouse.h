@@ -1,0 +1,87 @@
+// The house menu (bar menu 13) of a selected rental house: the three ways of
+// buying a house of the town; for the player's own house selling or
+// unlisting, upgrading (through the house-upgrade menu), repairing,
+// inspecting, landscaping, a permit and demolishing, or restoring a run-down
+// one. Its plate explains the hovered button (BarMenuHousePlates.cpp).
+#pragma once
+
+#include "game/BarMenuBase.h"
+
+#define BARMENUHOUSE_CMD_BUY 3024
+#define BARMENUHOUSE_CMD_SELL 3025
+#define BARMENUHOUSE_CMD_UNLIST 3026
+#define BARMENUHOUSE_CMD_UPGRADE 3027
+#define BARMENUHOUSE_CMD_REPAIR 3028
+#define BARMENUHOUSE_CMD_DEMOLISH 3029
+#define BARMENUHOUSE_CMD_INSPECT 3030
+#define BARMENUHOUSE_CMD_PERMIT 3031
+#define BARMENUHOUSE_CMD_BUYOFFERLESS 3032
+#define BARMENUHOUSE_CMD_BUYLOWBALL 3033
+#define BARMENUHOUSE_CMD_PAINT 3034
+#define BARMENUHOUSE_CMD_LANDSCAPE 3035
+#define BARMENUHOUSE_CMD_RESTORE 3036
+
+// A button of the owner's row.
+struct HouseButton_struct
+{
+    int nID;
+    int x;
+    const char* pszImage;
+    bool bDisabled;
+};
+#define BARMENUHOUSE_ROW_MAX 8
+
+class CBarMenuHouse : public CBarMenuBase
+{
+public:
+    static CBarMenuBase* Make() { return new CBarMenuHouse(); }
+
+    const char* GetRezDir() override;
+    int GetTabType() override;
+    bool OnCommand(int nCommand) override;
+    bool OnButtonHoverChange(int nID) override;
+    bool OnDisabledButtonClick(int nID) override;
+    bool AddGuiButtons() override;
+    void RemoveGuiButtons() override;
+    bool AddSprites() override { return true; }
+    void RemoveSprites() override {}
+    bool RenderPlate() override;
+
+    // The owner's row left to right (none for a house of the town); its
+    // count.
+    int GetRow(HouseButton_struct* pRow);
+    // The owner's button is on the row and enabled.
+    bool IsCommandEnabled(int nCommand);
+    // The run-down word goes after the name when "VIS_HOUSE_RUNDOWN_ORDER"
+    // says "NAME_RUNDOWN" (any case).
+    static bool IsNameFirst();
+
+    bool DrawHeaderText();
+    bool DrawDefaultPicture();
+    bool DrawFooterText(bool, int) { return true; }
+
+    bool RenderPlate_Default();
+    bool RenderPlate_Buy();
+    bool RenderPlate_Buy_OfferLess();
+    bool RenderPlate_Buy_LowBall();
+    bool RenderPlate_Sell();
+    bool RenderPlate_Unlist();
+    bool RenderPlate_Upgrade();
+    bool RenderPlate_Upgrade(int nLevel, int nOption);
+    bool RenderPlate_Repair();
+    bool RenderPlate_Demolish();
+    bool RenderPlate_Inspect();
+    bool RenderPlate_Permit();
+    bool RenderPlate_Paint();
+    bool RenderPlate_Landscape();
+    bool RenderPlate_Restore();
+
+private:
+    using CBarMenuBase::DrawFooterText;
+    using CBarMenuBase::DrawHeaderText;
+    // Header, picture and (bPair) the rent and value lines; false without a
+    // selected plot and house.
+    bool DrawCommon(bool bPair);
+    // A discounted purchase's plate.
+    bool RenderPlate_Discount(int nPrice, bool bCanBuy);
+};
