@@ -12,8 +12,8 @@ public:
     virtual bool ForemanTalk(const char* pszTopic) = 0;
     // A tutorial script runs on a tutorial level.
     virtual bool IsTutorialScriptRunning() = 0;
-    // The tutorial's tip arrow over a plot (bDown: pointing down) for nMs;
-    // false when none was shown (none until the tutorial's tips are built).
+    // The tutorial's tip arrow pointing down at a plot, staying until a
+    // click (bStay), shown after a delay; false when none was added.
     virtual bool AddTipArrowAtPlot(CMapPlot*, bool, int) { return false; }
 };
 

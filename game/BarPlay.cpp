@@ -9,6 +9,7 @@
 #include "game/BarAdvisor.h"
 #include "game/BarRadius.h"
 #include "game/RadiusMgr.h"
+#include "game/TipMgr.h"
 #include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 
@@ -110,6 +111,10 @@ public:
     bool IsTutorialScriptRunning() override
     {
         return Play_IsTutorialLevel() && PlayTips().IsTutorialActive();
+    }
+    bool AddTipArrowAtPlot(CMapPlot* pPlot, bool bStay, int nDelayMs) override
+    {
+        return g_TipMgr.AddTipArrowAtPlot(pPlot, bStay, (DWORD)nDelayMs);
     }
 };
 

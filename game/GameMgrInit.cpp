@@ -30,6 +30,7 @@
 #include "game/Person.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelState.h"
+#include "game/TipMgr.h"
 #include "game/TitleState.h"
 #include "game/TopLogics.h"
 #include "game/LevelLogics.h"
@@ -286,6 +287,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     GeneralLogics_Register();
     Effects_Register();
     Person_Register();
+    TipMgr_Register();
     PlayState_Register();
     TopLogics_Register();
     LevelLogics_Register();

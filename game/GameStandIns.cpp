@@ -14,6 +14,7 @@
 #include "game/SignMgr.h"
 #include "game/TopBar.h"
 #include "game/TalkTestMgr.h"
+#include "game/TipMgr.h"
 #include "game/Weather.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
@@ -44,11 +45,9 @@ void Record(const char* pFormat, ...)
     va_end(args);
 }
 
-CTipsStandIn s_Tips;
-
 PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person,
                                &g_Worker,      &g_TalkMgr,           &g_TalkTestMgr,
-                               &s_Tips,        &Sign_PlaySigns(),    &Weather_PlayEffects(),
+                               &g_TipMgr,      &Sign_PlaySigns(),    &Weather_PlayEffects(),
                                &g_RadiusMgr};
 
 template <class T>
@@ -88,51 +87,9 @@ void Play_SetNeighbours(const PlayNeighbours& n)
     Keep(s_Neighbours.pRadius, n.pRadius);
 }
 
-CTipsStandIn& StandIn_Tips()
-{
-    return s_Tips;
-}
-
-bool CTipsStandIn::Init()
-{
-    Record("tips Init");
-    return true;
-}
-
-bool CTipsStandIn::ReInitForLevel(int nLevel)
-{
-    Record("tips ReInitForLevel %d", nLevel);
-    return true;
-}
-
 CVekGuiMgr* g_pPlayVekGui = nullptr;
 
 CVekGuiMgr* PlayState_GetVekGui()
 {
     return g_pPlayState ? g_pPlayState->GetVekGui() : g_pPlayVekGui;
-}
-
-int TipArrowStandInLogic(CDynamic* pObj)
-{
-    CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
-    if (!pLogic)
-        return 1;
-    LONG* d = pLogic->m_aData;
-    if (pLogic->GetState() == 0)
-    {
-        d[1] = pObj->GetX();
-        d[2] = pObj->GetY();
-        pLogic->SetState(15);
-    }
-    // Direction 1 up, 2 right, 3 down, 4 left.
-    static const int kDx[] = {0, 0, 1, 0, -1};
-    static const int kDy[] = {0, -1, 0, 1, 0};
-    const int nDir = d[0] >= 1 && d[0] <= 4 ? (int)d[0] : 3;
-    const int t = (int)(g_dwGameTime % 600);
-    const int nOffset = t < 300 ? t * 6 / 300 : (600 - t) * 6 / 300;
-    pObj->SetX((int)d[1] + kDx[nDir] * nOffset);
-    pObj->SetY((int)d[2] + kDy[nDir] * nOffset);
-    if (CVisual* pVisual = dynamic_cast<CVisual*>(pObj))
-        pVisual->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    return 1;
 }

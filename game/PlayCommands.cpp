@@ -219,6 +219,7 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
     case PLAYCMD_MAILMONEY:
     case PLAYCMD_MAILLOSS: AddMoneyFromMail(lParam, dwId == PLAYCMD_MAILLOSS); return true;
     case PLAYCMD_ENDLESSDONE: SetSubState(PLAYSUB_TRANSITION); return true;
+    case PLAYCMD_SKIPINSTRUCTIONS: PlayTips().SkipTutorialInstructions(); return true;
     case PLAYCMD_SKIPTUTORIAL:
         ExtraFrame();
         Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS",

@@ -120,9 +120,12 @@ public:
     virtual bool Init() = 0;
     virtual bool ReInitForLevel(int nLevel) = 0;
     virtual void Term() = 0;
-    virtual void Update() = 0;
+    // True when a hint or step acted this frame.
+    virtual bool Update() = 0;
     // A tutorial script runs.
     virtual bool IsTutorialActive() = 0;
+    // The guided steps skipped to the tutorial's closing.
+    virtual bool SkipTutorialInstructions() = 0;
 };
 
 // The mayor signs, the star bursts and the confetti.

@@ -39,6 +39,8 @@ struct PlayChainReport;
 #define PLAYCMD_TRAVEL 45238
 #define PLAYCMD_ENDLESSDONE 45249
 #define PLAYCMD_SKIPTUTORIAL 45251
+// Skips the guided steps to the tutorial's closing (nothing posts it).
+#define PLAYCMD_SKIPINSTRUCTIONS 45233
 #define PLAYCMD_QUITDIALOG 40013
 #define PLAYCMD_REACTIVATED 40026
 #define PLAYCMD_DEVMODE 42039

@@ -12,6 +12,7 @@
 #include "game/PopupTipState.h"
 #include "game/Sounds.h"
 #include "game/StateMgr.h"
+#include "game/TipMgr.h"
 #include "game/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -104,16 +105,6 @@ bool OutsidePlay()
     return g_nPlaySubState != PLAYSUB_PLAY;
 }
 
-// The keypad direction's unit step.
-void DirStep(int nDir, int& dx, int& dy)
-{
-    static const int kX[] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
-    static const int kY[] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
-    const bool bKnown = nDir >= 1 && nDir <= 9;
-    dx = bKnown ? kX[nDir] : 0;
-    dy = bKnown ? kY[nDir] : 0;
-}
-
 } // namespace
 
 // ---- Placement -------------------------------------------------------------------
@@ -123,7 +114,7 @@ void CPopupTipState::GetSpritePos(int nDir, int hw, int hh, int& x, int& y)
     if (nDir < 1 || nDir > 9)
         return;
     int dx = 0, dy = 0;
-    DirStep(nDir, dx, dy);
+    TipArrow_DirStep(nDir, dx, dy);
     x += dx * hw;
     y += dy * hh;
 }
@@ -132,7 +123,7 @@ void CPopupTipState::GetArrowPos(int nDir, int hw, int hh, int& x, int& y)
 {
     // The arrow points along its direction: its centre lies the other way.
     int dx = 0, dy = 0;
-    DirStep(nDir, dx, dy);
+    TipArrow_DirStep(nDir, dx, dy);
     x -= dx * hw;
     y -= dy * hh;
 }
@@ -456,7 +447,7 @@ int PopupTipArrowLogic(CDynamic* pObj)
         else
             d[kSlotBobCount]++;
         int dx = 0, dy = 0;
-        DirStep((int)d[kSlotTip], dx, dy);
+        TipArrow_DirStep((int)d[kSlotTip], dx, dy);
         p->SetX(p->GetX() + nStep * dx);
         p->SetY(p->GetY() + nStep * dy);
         break;

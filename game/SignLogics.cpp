@@ -1,4 +1,5 @@
 #include "game/SignLogics.h"
+#include "game/TipMgr.h"
 
 #include <cstdio>
 
@@ -142,51 +143,9 @@ bool IsClickInButton(CVekGuiCtrl* pCtrl)
            g_yCursor < rc.bottom;
 }
 
-void Sign_ArrowPosition(int x, int y, int nDirection, int w, int h, int& sx, int& sy)
-{
-    sx = x;
-    sy = y;
-    switch (nDirection)
-    {
-    case 1: sx = x + w, sy = y - h; break;
-    case 2: sy = y - h; break;
-    case 3: sx = x - w, sy = y - h; break;
-    // Direction 4 takes the offset of 6 (as the game places it).
-    case 4:
-    case 6: sx = x - w; break;
-    case 7: sx = x + w, sy = y + h; break;
-    case 8: sy = y + h; break;
-    case 9: sx = x - w, sy = y + h; break;
-    default: break;
-    }
-}
-
 CSprite* AddTipArrowSprite(int x, int y, int nDirection, bool bFlag, DWORD dwDelay)
 {
-    char szSet[48];
-    std::snprintf(szSet, sizeof(szSet), "GAME_POPUPS_ARROWS_DIR%i", nDirection);
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
-    CImage* pImage = pImages ? pImages->GetImage(szSet, 1) : nullptr;
-    if (!pImage)
-        return nullptr;
-    int sx = x, sy = y;
-    Sign_ArrowPosition(x, y, nDirection, pImage->GetWidth() / 2 - 4, pImage->GetHeight() / 2 - 4,
-                       sx, sy);
-    CSprite* p = g_Kel.GetDynamicMgr()->AddSprite(SIGN_ARROW_ID, sx, sy, SIGN_ARROW_DEPTH,
-                                                  "TipArrowLogic", 0);
-    if (!p || !p->GetLogic())
-        return nullptr;
-    CLogic* l = p->GetLogic();
-    l->m_aData[15] = nDirection;
-    l->m_aData[16] = bFlag ? 1 : 0;
-    l->m_aData[22] = 0;
-    if (dwDelay)
-    {
-        l->SetTimeDelay(dwDelay);
-        p->SetDrawFlag(DRAWFLAG_HIDDEN);
-    }
-    p->SetImage(szSet, 1);
-    return p;
+    return TipArrow_Add(x, y, nDirection, bFlag, dwDelay, SIGN_ARROW_DEPTH);
 }
 
 int Sign_RatingStars(int nLeft, int nRight, int cx)

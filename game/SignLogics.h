@@ -28,8 +28,6 @@ void DoButtonEnableSplash(CVekGuiCtrl* pCtrl);
 bool IsClickInButton(CVekGuiCtrl* pCtrl);
 // An arrow (direction 1..9, as a keypad) whose tip points at (x, y).
 CSprite* AddTipArrowSprite(int x, int y, int nDirection, bool bFlag, DWORD dwDelay);
-// Where an arrow of half size (w, h) less 4 is placed to point at (x, y).
-void Sign_ArrowPosition(int x, int y, int nDirection, int w, int h, int& sx, int& sy);
 // Stars (1..4) shown for the cursor x inside the rectangle [nLeft, nRight].
 int Sign_RatingStars(int nLeft, int nRight, int cx);
 

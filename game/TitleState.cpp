@@ -20,6 +20,7 @@
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
 #include "game/GameStandIns.h"
+#include "game/TipMgr.h"
 #include "game/LevelMgr.h"
 #include "game/LogoStates.h"
 #include "game/Logics.h"
@@ -183,7 +184,8 @@ void AddTipArrow(int x, int y)
         return;
     p->SetDrawFlag(DRAWFLAG_HIDDEN);
     p->SetImage("GAME_POPUPS_ARROWS_DIR3", 0);
-    p->GetLogic()->m_aData[0] = 3;
+    p->GetLogic()->m_aData[TIPARROW_SLOT_DIR] = 3;
+    p->GetLogic()->m_aData[TIPARROW_SLOT_STAY] = 1;
 }
 
 void StopTitleMusicNow()
@@ -1067,5 +1069,5 @@ void TitleState_Register()
     SetGameLogic("TitleHouseLogic", TitleHouseLogic);
     SetGameLogic("TitlePersonLogic", TitlePersonLogic);
     TitleTown_Register();
-    SetGameLogic("TipArrowLogic", TipArrowStandInLogic);
+    TipMgr_Register();
 }

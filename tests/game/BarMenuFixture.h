@@ -19,6 +19,7 @@
 #include "game/BarMenuBase.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
+#include "tests/game/TipTestUtil.h"
 #include "game/GameTownServices.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelMgr.h"
@@ -113,7 +114,7 @@ protected:
         ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
         m_nTalks = g_Worker.GetNumTalksStarted();
         m_Talks.clear();
-        StandIn_Tips().m_bTutorial = false;
+        SetTutorialFlag(false);
         g_RadiusMgr.Term();
         ASSERT_TRUE(g_Bar.Init(1, 1));
     }
@@ -124,7 +125,7 @@ protected:
         g_TalkMgr.Term();
         g_VekText.Term();
         g_RadiusMgr.Term();
-        StandIn_Tips().m_bTutorial = false;
+        SetTutorialFlag(false);
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
@@ -239,7 +240,7 @@ protected:
     // the test set.
     void Script(bool bOn)
     {
-        StandIn_Tips().m_bTutorial = bOn;
+        SetTutorialFlag(bOn);
         if (bOn)
         {
             m_nScriptLevel = g_nLevel;

@@ -16,6 +16,7 @@
 #include "game/BarSounds.h"
 #include "game/GameMgr.h"
 #include "game/GameStandIns.h"
+#include "tests/game/TipTestUtil.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelMgr.h"
 #include "game/Logics.h"
@@ -110,7 +111,7 @@ protected:
         g_TalkMgr.Term();
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Worker", talks));
         ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
-        StandIn_Tips().m_bTutorial = false;
+        SetTutorialFlag(false);
         ASSERT_TRUE(g_Bar.Init(1, 1));
     }
     void TearDown() override
@@ -119,7 +120,7 @@ protected:
         g_Worker.Term();
         g_TalkMgr.Term();
         g_VekText.Term();
-        StandIn_Tips().m_bTutorial = false;
+        SetTutorialFlag(false);
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
@@ -434,14 +435,14 @@ TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
     Frame();
     EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
     // A tutorial script keeps him silent on a tutorial level only.
-    StandIn_Tips().m_bTutorial = true;
+    SetTutorialFlag(true);
     Frame();
     EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
     g_nLevel = 1;
     g_LevelMgr.SetLevel(1, LEVELMODE_CAREER, LEVELTRACK_CAREER);
     Frame();
     EXPECT_TRUE(Talks().empty());
-    StandIn_Tips().m_bTutorial = false;
+    SetTutorialFlag(false);
     Frame();
     EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
     g_nLevel = nPlayLevel;

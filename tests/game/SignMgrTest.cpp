@@ -12,6 +12,7 @@
 #include "game/GameMgr.h"
 #include "game/SignBase.h"
 #include "game/SignLogics.h"
+#include "game/TipMgr.h"
 #include "game/SignMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
@@ -334,7 +335,7 @@ TEST(SignLogicTables, ArrowPositionsByDirection)
     for (const auto& r : rows)
     {
         int x = 0, y = 0;
-        Sign_ArrowPosition(100, 200, r.dir, 20, 20, x, y);
+        TipArrow_Position(100, 200, r.dir, 20, 20, x, y);
         EXPECT_EQ(r.x, x) << r.dir;
         EXPECT_EQ(r.y, y) << r.dir;
     }

@@ -1,6 +1,6 @@
 // Talk records from bytes over a loaded library: the first byte picks the
-// library's record, a line's or (2 modulo 4) an advisor's; what loads saves
-// again to the same bytes.
+// library's record, a line's, (2 modulo 4) an advisor's or (4 modulo 8) the
+// tutorial manager's; what loads saves again to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "game/Person.h"
 #include "game/TalkMgr.h"
+#include "game/TipMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 namespace
@@ -37,6 +38,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         s_Person.Update();
         s_Person.EndTalking();
+        return 0;
+    }
+    if (data[0] % 8 == 4)
+    {
+        static CTipMgr s_Tips;
+        const unsigned char* q = s_Tips.LoadRecord(p, pEnd);
+        if (!q)
+            return 0;
+        std::vector<unsigned char> again(TIPMGR_RECORD_SIZE);
+        if (q != p + TIPMGR_RECORD_SIZE ||
+            s_Tips.SaveRecord(again.data(), again.data() + again.size()) !=
+                again.data() + again.size())
+            std::abort();
+        // The flag reads back as 0 or 1; every other word as it was.
+        again[4] = p[4], again[5] = p[5], again[6] = p[6], again[7] = p[7];
+        if (std::memcmp(again.data(), p, TIPMGR_RECORD_SIZE) != 0)
+            std::abort();
+        for (int n = -1; n <= TIPMGR_NUM_TIPS; ++n)
+            s_Tips.IncLevelTip(n), s_Tips.IncGameTip(n);
+        s_Tips.SkipTutorialInstructions();
         return 0;
     }
     if (data[0] % 2 == 1)

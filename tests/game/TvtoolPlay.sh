@@ -200,13 +200,13 @@ $(win5 50)
 golden globe
 # Leaving for another level on the way: the next Init keeps the game (no new
 # game values or tips) and starts the advanced level.
-run travel --play 2:5 --ticks 860 -e "10 sign end
+run travel --play 2:5 --ticks 860 --tip-log -e "10 sign end
 10 post 43034 10
 $(win5 50)
 800 post 45238
 805 post 42023 4"
 has travel '806 state set 4 PLAY'
-[ "$(grep -c ' tips Init$' "$t/travel.txt")" = 1 ] || fail "travel: tips again"
+[ "$(grep -c ' tips init$' "$t/travel.txt")" = 1 ] || fail "travel: tips again"
 grep -q '^806 @[0-9]* reset level 6 track 2 mode 0$' "$t/travel.txt" || fail "travel: level 6"
 # Level 6 has no town in the sample data: the reset leaves no sub-state.
 grep -q '^806 @[0-9]* substate 1 refused$' "$t/travel.txt" || fail "travel: a sub-state"

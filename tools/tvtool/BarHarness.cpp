@@ -15,6 +15,7 @@
 #include "game/PlayState.h"
 #include "game/RadiusMgr.h"
 #include "game/TalkMgr.h"
+#include "game/TipMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -23,6 +24,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "platform/PlatBytes.h"
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
 #include "tools/tvtool/KelEffects.h"
@@ -73,6 +75,7 @@ bool Harness_StartKel(bool* pStarted)
     GeneralLogics_Register();
     Bar_Register();
     Person_Register();
+    TipMgr_Register();
     AddLogics(&g_Kel);
     return true;
 }
@@ -279,9 +282,13 @@ bool CBarHarness::Print(FILE* pOut, const char* pWhat, const char* pTime)
     return true;
 }
 
+// The tutorial flag as a saved game would restore it.
 void CBarHarness::Script(bool bOn)
 {
-    StandIn_Tips().m_bTutorial = bOn;
+    unsigned char rec[TIPMGR_RECORD_SIZE];
+    g_TipMgr.Save(rec);
+    plat::SetLe32(rec + 4, bOn ? 1u : 0u);
+    g_TipMgr.Load(rec);
 }
 
 void CBarHarness::AddBarLogics()

@@ -27,6 +27,7 @@
 #include "game/Person.h"
 #include "game/PlayState.h"
 #include "game/SignMgr.h"
+#include "game/TipMgr.h"
 #include "game/MailMgr.h"
 #include "game/MailState.h"
 #include "game/MessageBoxState.h"
@@ -550,7 +551,7 @@ bool TimerVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     return true;
 }
 
-// "TICK tutorial 0|1": a tutorial script runs (the tips' stand-in).
+// "TICK tutorial 0|1": the tutorial flag, as a saved game restores it.
 bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
 {
     if (args.size() != 1 || (args[0] != "0" && args[0] != "1"))
@@ -559,8 +560,7 @@ bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* p
         return false;
     }
     if (bRun)
-        if (auto* p = dynamic_cast<CTipsStandIn*>(&PlayTips()))
-            p->m_bTutorial = args[0] == "1";
+        tvtool::CBarHarness::Script(args[0] == "1");
     return true;
 }
 
@@ -744,6 +744,13 @@ void PlayTraceLine(const char* pLine)
     std::printf("%u @%u %s\n", s_pTraceTick ? *s_pTraceTick : 0, (unsigned)g_dwGameTime, pLine);
 }
 
+// The tutorial manager's rules, steps and counter changes.
+void TipTraceLine(const char* pLine)
+{
+    std::printf("%u @%u tips %s\n", s_pTraceTick ? *s_pTraceTick : 0, (unsigned)g_dwGameTime,
+                pLine);
+}
+
 void SetHome(EnvScope& env, const std::string& home)
 {
     env.Set("XDG_CONFIG_HOME", getenv("XDG_CONFIG_HOME"), home + "/config");
@@ -768,6 +775,7 @@ static int RunGame(tvtool::Args& a)
     bool bTrace = false;
     bool bSoundLog = false;
     bool bPersonLog = false;
+    bool bTipLog = false;
     bool bContinue = false;
     bool bOnlineScores = false;
     bool bEmailCapture = false;
@@ -785,6 +793,7 @@ static int RunGame(tvtool::Args& a)
         .Text("--crop", &pszCrop)
         .Flag("--sound-log", &bSoundLog)
         .Flag("--person-log", &bPersonLog)
+        .Flag("--tip-log", &bTipLog)
         .Flag("--continue", &bContinue)
         .Flag("--online-scores", &bOnlineScores)
         .Flag("--email-capture", &bEmailCapture)
@@ -906,6 +915,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnPlayTrace = bTrace ? PlayTraceLine : nullptr;
     g_pfnPlayNeighbourTrace = bTrace ? PlayTraceLine : nullptr;
     GameTitle_Trace(bTrace);
+    g_TipMgr.m_pfnTrace = bTipLog ? TipTraceLine : nullptr;
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
     const bool bNoFirstState = pszPlay != nullptr || bContinue;
@@ -934,6 +944,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnGameTrace = nullptr;
     g_pfnPlayTrace = nullptr;
     g_pfnPlayNeighbourTrace = nullptr;
+    g_TipMgr.m_pfnTrace = nullptr;
     GameTitle_Trace(false);
     s_pTraceTick = nullptr;
     s_pTownVerbs = nullptr;
@@ -955,7 +966,7 @@ TV_COMMAND(
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
-    "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log]",
+    "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] [--tip-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -1012,5 +1023,9 @@ TV_COMMAND(
     "--sound-log: \"TICK @GAMETIME sound start|drop|stop|volume|fade|end|unload NAME ...\"\n"
     "as the scene runner (tvtool kel) prints them.\n"
     "--person-log: \"TICK GAMETIME mayor|foreman line TOPIC start S stop T|silent|appear|\n"
-    "leave|portrait STATE|bubble STATE\" as the advisors change.",
+    "leave|portrait STATE|bubble STATE\" as the advisors change.\n"
+    "--tip-log: \"TICK @GAMETIME tips init|level N [tutorial]\" as the tutorial manager\n"
+    "starts, \"TICK @GAMETIME tips LAYER RULE|PHASE STEP: WHAT\" for each hint or\n"
+    "tutorial step that acts (layers common, general, level N, endless) and \"TICK\n"
+    "@GAMETIME tips game|level|profile tip N OLD -> NEW\" for each counter change.",
     RunGame);
