@@ -14,9 +14,6 @@ void Vek_Trace(const char* pFormat, ...)
 #endif
     ;
 
-// The play screen's neighbours until they are built: each records its calls
-// (g_pfnPlayNeighbourTrace) and answers from its own small state.
-
 // The play screen's GUI manager: the living play state's, else the one a
 // tool sets up in its place (g_pPlayVekGui); null when there is neither.
 extern CVekGuiMgr* g_pPlayVekGui;

@@ -966,7 +966,8 @@ TV_COMMAND(
     "[--data DIR] [--home DIR] [--ticks N] [--script FILE | -e TEXT] [--shot N|pK]... "
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
-    "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] [--tip-log]",
+    "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] "
+    "[--tip-log]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
