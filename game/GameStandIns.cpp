@@ -36,15 +36,6 @@ void (*g_pfnPlayNeighbourTrace)(const char* pLine) = nullptr;
 namespace
 {
 
-void Record(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char* pFormat, ...)
-{
-    va_list args;
-    va_start(args, pFormat);
-    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
-    va_end(args);
-}
-
 PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person,
                                &g_Worker,      &g_TalkMgr,           &g_TalkTestMgr,
                                &g_TipMgr,      &Sign_PlaySigns(),    &Weather_PlayEffects(),
