@@ -6,7 +6,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 #include "game/MusicLoader.h"
 #include "game/town/FrameGlobals.h"

@@ -8,7 +8,7 @@
 #include "game/BarMenuBase.h"
 #include "game/BarMenus.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/GoalMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"

@@ -13,7 +13,7 @@
 #include "game/GameConfig.h"
 #include "game/GameMgr.h"
 #include "game/PlayState.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/House.h"

@@ -6,7 +6,7 @@
 #include "cpp/VekDrawText.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/StateMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

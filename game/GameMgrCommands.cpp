@@ -10,7 +10,7 @@
 #include "game/Dialogs.h"
 #include "kel32/SoundMgr.h"
 #include "game/MusicLoader.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/HighScoreMgr.h"
 #include "game/MessageBoxState.h"
 #include "game/StateMgr.h"

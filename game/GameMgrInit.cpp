@@ -24,7 +24,7 @@
 #include "game/town/PlotLogics.h"
 #include "game/HouseSounds.h"
 #include "game/GameOptions.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/GoalMgrView.h"
 #include "game/Effects.h"
 #include "game/Person.h"

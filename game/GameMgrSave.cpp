@@ -7,7 +7,7 @@
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSettings.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 #include "game/SaveFile.h"
 #include "game/StateMgr.h"

@@ -17,7 +17,7 @@
 #include "game/MusicLoader.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/GameTownServices.h"
 #include "game/HighScoreMgr.h"
 #include "game/StateMgr.h"

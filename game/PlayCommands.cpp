@@ -11,7 +11,6 @@
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
 #include "game/GameplayState.h"
-#include "game/GameStandIns.h"
 #include "game/LevelMgr.h"
 #include "game/LevelState.h"
 #include "game/MailState.h"

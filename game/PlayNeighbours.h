@@ -1,8 +1,7 @@
 // What the play screen asks of its neighbours: the bar, the top bar, the
 // mayor and the foreman, the talk, tip and sign managers, the talk tester,
 // the weather and fades and the appeal radius. Each is one
-// narrow interface; the game installs its own form of each, and until a
-// neighbour is built that form is its recording stand-in (GameStandIns).
+// narrow interface; the game installs its own form of each.
 // The bar is g_Bar (Bar_PlayBar).
 #pragma once
 
@@ -238,10 +237,24 @@ inline CPlayRadius& PlayRadius()
     return *Play_Neighbours().pRadius;
 }
 
-// Tools: told of each call a stand-in neighbour records ("bar SetMenu 1
-// deferred"); null: nothing.
+// Tools: told of each call a neighbour traces ("bar SetMenu 1 deferred");
+// null: nothing.
 extern void (*g_pfnPlayNeighbourTrace)(const char* pLine);
 
 // Formats a trace line (at most 255 characters) and hands it to pfn; nothing
 // when pfn is null.
 void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list args);
+
+class CVekGuiMgr;
+
+// Formats a trace line and discards it (trace output is off).
+void Vek_Trace(const char* pFormat, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// The play screen's GUI manager: the living play state's, else the one a
+// tool sets up in its place (g_pPlayVekGui); null when there is neither.
+extern CVekGuiMgr* g_pPlayVekGui;
+CVekGuiMgr* PlayState_GetVekGui();

@@ -7,7 +7,7 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 #include "game/PopupTipState.h"
 #include "game/Sounds.h"

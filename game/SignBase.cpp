@@ -8,7 +8,6 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
 #include "game/LevelMgr.h"
 #include "game/Person.h"
 #include "game/PlayNeighbours.h"

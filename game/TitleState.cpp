@@ -19,7 +19,7 @@
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
 #include "game/GameOptions.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/TipMgr.h"
 #include "game/LevelMgr.h"
 #include "game/LogoStates.h"

@@ -11,7 +11,7 @@
 #include "cpp/UtilsText.h"
 #include "game/Bar.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/GeneralLogics.h"
 #include "game/Logics.h"
 #include "game/town/FrameGlobals.h"

@@ -18,7 +18,7 @@
 #include "game/Bar.h"
 #include "game/BarMenuBase.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "tests/game/TipTestUtil.h"
 #include "game/GameTownServices.h"
 #include "game/GeneralLogics.h"

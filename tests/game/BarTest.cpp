@@ -15,7 +15,7 @@
 #include "game/BarLogics.h"
 #include "game/BarSounds.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "tests/game/TipTestUtil.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelMgr.h"

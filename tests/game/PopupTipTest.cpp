@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 #include "game/GeneralLogics.h"
 #include "game/Logics.h"
 #include "game/PlayState.h"

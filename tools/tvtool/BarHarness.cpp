@@ -7,11 +7,11 @@
 
 #include "game/BarLogics.h"
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
 #include "game/GeneralLogics.h"
 #include "game/LevelMgr.h"
 #include "game/Logics.h"
 #include "game/Person.h"
+#include "game/PlayNeighbours.h"
 #include "game/PlayState.h"
 #include "game/RadiusMgr.h"
 #include "game/TalkMgr.h"

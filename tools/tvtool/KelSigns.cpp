@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/GameMgr.h"
-#include "game/GameStandIns.h"
 #include "game/LevelMgr.h"
+#include "game/PlayNeighbours.h"
 #include "game/SignBase.h"
 #include "game/SignLogics.h"
 #include "game/SignMgr.h"

@@ -1,4 +1,4 @@
-#include "game/GameStandIns.h"
+#include "game/PlayNeighbours.h"
 
 #include <cstdarg>
 #include <cstdio>
