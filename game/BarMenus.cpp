@@ -1,12 +1,15 @@
 #include "game/BarMenus.h"
 
+#include "game/BarMenuBuilding.h"
 #include "game/BarMenuConstruct.h"
 #include "game/BarMenuHouse.h"
 #include "game/BarMenuJobInProgress.h"
 #include "game/BarMenuMgr.h"
 #include "game/BarMenuMoney.h"
+#include "game/BarMenuParkShopService.h"
 #include "game/BarMenuPlot.h"
 #include "game/BarMenuRes.h"
+#include "game/BarMenuRespond.h"
 #include "game/BarMenuUpgradeHouse.h"
 
 void BarMenus_Register()
@@ -20,8 +23,13 @@ void BarMenus_Register()
     BarMenu_SetMaker(10, &CBarMenuConstructHouse::Make);
     BarMenu_SetMaker(12, &CBarMenuConstructBuilding::Make);
     BarMenu_SetMaker(13, &CBarMenuHouse::Make);
+    BarMenu_SetMaker(15, &CBarMenuBuilding::Make);
     BarMenu_SetMaker(16, &CBarMenuJobInProgress::Make);
     BarMenu_SetMaker(21, &CBarMenuConstructPark::Make);
+    BarMenu_SetMaker(27, &CBarMenuPark::Make);
+    BarMenu_SetMaker(28, &CBarMenuShop::Make);
+    BarMenu_SetMaker(29, &CBarMenuService::Make);
+    BarMenu_SetMaker(30, &CBarMenuRespond::Make);
     BarMenu_SetMaker(32, &CBarMenuConstructService::Make);
     BarMenu_SetMaker(35, &CBarMenuFarmers::Make);
     BarMenu_SetMaker(36, &CBarMenuFarmersHire::Make);

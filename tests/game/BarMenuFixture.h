@@ -105,7 +105,17 @@ protected:
                               "Worker_CantPaintHouse",
                               "Worker_HouseAlreadyLandscaped",
                               "Worker_CantLandscapeHouse",
-                              "Worker_CantRestoreHouse"})
+                              "Worker_CantRestoreHouse",
+                              "Worker_CantHireBankAdvisor",
+                              "Worker_CantDemolishBuilding",
+                              "Worker_CantDemolishPark",
+                              "Worker_CantCleanPark",
+                              "Worker_CantDemolishShop",
+                              "Worker_CantAssignWorkerToShop",
+                              "Worker_CantDemolishService",
+                              "Worker_CantRespondWater",
+                              "Worker_CantRespondUtility",
+                              "Worker_CantRespondMedic"})
             talks += std::string("[") + t + "]\nBubbleSize=worker\nLoop=true\ntext1=" + t + "\n";
         CVekInfo info;
         ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
