@@ -55,6 +55,9 @@ public:
     // The run-down word goes after the name when "VIS_HOUSE_RUNDOWN_ORDER"
     // says "NAME_RUNDOWN" (any case).
     static bool IsNameFirst();
+    // The landscape plate's lines and button text for the selected house or
+    // farm; false without a selected plot and building.
+    static bool DrawLandscapePlate(CBarMenuBase& menu);
 
     bool DrawHeaderText();
     bool DrawDefaultPicture();

@@ -304,35 +304,44 @@ bool CBarMenuHouse::RenderPlate_Landscape()
 {
     if (!DrawCommon(false))
         return false;
+    return DrawLandscapePlate(*this);
+}
+
+bool CBarMenuHouse::DrawLandscapePlate(CBarMenuBase& menu)
+{
     CMapPlot* pPlot = GetSelectedPlot();
     CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return false;
     int nWorkers = 0, nMaterials = 0, nSeconds = 0;
     bool bMason = false;
     pPlot->GetLandscapeJobResources(nWorkers, nMaterials, bMason, nSeconds);
     int nAdjust = pHouse->IsLandscaped() ? 0 : 5;
-    DrawLineItemVkf_Money(1, "VIS_GENERAL_LANDSCAPED_INCOME", pHouse->GetRent(nAdjust));
-    DrawLineItemVkf_Money(2, "VIS_GENERAL_LANDSCAPED_VALUE", pHouse->GetValue(nAdjust));
+    menu.DrawLineItemVkf_Money(1, "VIS_GENERAL_LANDSCAPED_INCOME", pHouse->GetRent(nAdjust));
+    menu.DrawLineItemVkf_Money(2, "VIS_GENERAL_LANDSCAPED_VALUE", pHouse->GetValue(nAdjust));
     bool bOwned = IsPlayers(pHouse);
     bool bLackW = LacksWorkers(nWorkers), bLackM = LacksMaterials(nMaterials);
     if (bOwned)
     {
-        DrawLineItem_Workers(3, nWorkers, !bLackW);
-        DrawLineItem_Materials(4, nMaterials, !bLackM);
-        DrawLineItem_GardenCenter(5, 0, bMason);
+        menu.DrawLineItem_Workers(3, nWorkers, !bLackW);
+        menu.DrawLineItem_Materials(4, nMaterials, !bLackM);
+        menu.DrawLineItem_GardenCenter(5, 0, bMason);
     }
+    const char* pszKey = nullptr;
     if (!bOwned)
-        DrawButtonTextVkf("VIS_HOUSE_62");
+        pszKey = "VIS_HOUSE_62";
     else if (pHouse->IsLandscaped())
-        DrawButtonTextVkf("VIS_HOUSE_65");
+        pszKey = "VIS_HOUSE_65";
     else if (pHouse->IsDamaged())
-        DrawButtonTextVkf("VIS_HOUSE_56");
+        pszKey = "VIS_HOUSE_56";
     else if (pPlot->IsForSale())
-        DrawButtonTextVkf("VIS_HOUSE_57");
+        pszKey = "VIS_HOUSE_57";
     else if (!bMason)
-        DrawButtonTextVkf("VIS_HOUSE_64");
+        pszKey = "VIS_HOUSE_64";
     else
-        DrawButtonTextVkf(
-            ByLack(bLackW, bLackM, "VIS_HOUSE_58", "VIS_HOUSE_59", "VIS_HOUSE_60", "VIS_HOUSE_61"));
+        pszKey =
+            ByLack(bLackW, bLackM, "VIS_HOUSE_58", "VIS_HOUSE_59", "VIS_HOUSE_60", "VIS_HOUSE_61");
+    menu.DrawButtonTextVkf(pszKey);
     return true;
 }
 

@@ -2,14 +2,18 @@
 
 #include "game/BarMenuBuilding.h"
 #include "game/BarMenuConstruct.h"
+#include "game/BarMenuFarm.h"
 #include "game/BarMenuHouse.h"
 #include "game/BarMenuJobInProgress.h"
 #include "game/BarMenuMgr.h"
 #include "game/BarMenuMoney.h"
+#include "game/BarMenuOffer.h"
+#include "game/BarMenuPaint.h"
 #include "game/BarMenuParkShopService.h"
 #include "game/BarMenuPlot.h"
 #include "game/BarMenuRes.h"
 #include "game/BarMenuRespond.h"
+#include "game/BarMenuTax.h"
 #include "game/BarMenuUpgradeHouse.h"
 
 void BarMenus_Register()
@@ -25,6 +29,9 @@ void BarMenus_Register()
     BarMenu_SetMaker(13, &CBarMenuHouse::Make);
     BarMenu_SetMaker(15, &CBarMenuBuilding::Make);
     BarMenu_SetMaker(16, &CBarMenuJobInProgress::Make);
+    BarMenu_SetMaker(18, &CBarMenuOffer::Make);
+    BarMenu_SetMaker(19, &CBarMenuTax::Make);
+    BarMenu_SetMaker(20, &CBarMenuPaint::Make);
     BarMenu_SetMaker(21, &CBarMenuConstructPark::Make);
     BarMenu_SetMaker(27, &CBarMenuPark::Make);
     BarMenu_SetMaker(28, &CBarMenuShop::Make);
@@ -35,6 +42,8 @@ void BarMenus_Register()
     BarMenu_SetMaker(36, &CBarMenuFarmersHire::Make);
     BarMenu_SetMaker(37, &CBarMenuFarmersHeal::Make);
     BarMenu_SetMaker(38, &CBarMenuConstructFarm::Make);
+    BarMenu_SetMaker(39, &CBarMenuFarm::Make);
     BarMenu_SetMaker(40, &CBarMenuWorkersHeal::Make);
+    BarMenu_SetMaker(41, &CBarMenuUpgradeFarm::Make);
     BarMenu_SetMaker(42, &CBarMenuUpgradeHouse::Make);
 }

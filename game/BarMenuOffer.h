@@ -1,0 +1,36 @@
+// The offer menu (bar menu 18) of a property a buyer has made an offer on:
+// what it earns and is worth against the offer, accept and reject.
+#pragma once
+
+#include "game/BarMenuBase.h"
+
+#define BARMENUOFFER_CMD_ACCEPT 3351
+#define BARMENUOFFER_CMD_REJECT 3352
+
+class CBarMenuOffer : public CBarMenuBase
+{
+public:
+    static CBarMenuBase* Make() { return new CBarMenuOffer(); }
+
+    const char* GetRezDir() override;
+    int GetTabType() override;
+    bool OnCommand(int nCommand) override;
+    bool OnButtonHoverChange(int nID) override;
+    bool AddGuiButtons() override;
+    void RemoveGuiButtons() override;
+    bool AddSprites() override { return true; }
+    void RemoveSprites() override {}
+    bool RenderPlate() override;
+
+    bool DrawHeaderText();
+    bool DrawDefaultPicture();
+    bool RenderPlate_Default();
+    bool RenderPlate_Yes();
+    bool RenderPlate_No();
+
+private:
+    using CBarMenuBase::DrawHeaderText;
+    // A plate: the paragraph key by a house or another type, the button key.
+    bool RenderPlate_Keys(const char* pszHouseKey, const char* pszOtherKey,
+                          const char* pszButtonKey);
+};

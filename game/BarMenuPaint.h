@@ -1,0 +1,42 @@
+// The paint menu (bar menu 20): eight colours for the selected house, the
+// current one disabled, and the way back to the house menu. A colour starts
+// the paint job and the plot's own menu follows.
+#pragma once
+
+#include "game/BarMenuBase.h"
+
+#define BARMENUPAINT_CMD_COLOR 3410
+#define BARMENUPAINT_NUM_COLORS 8
+#define BARMENUPAINT_CMD_BACK 3354
+
+class CBarMenuPaint : public CBarMenuBase
+{
+public:
+    static CBarMenuBase* Make() { return new CBarMenuPaint(); }
+
+    const char* GetRezDir() override;
+    int GetTabType() override;
+    bool OnCommand(int nCommand) override;
+    bool OnButtonHoverChange(int nID) override;
+    bool OnDisabledButtonClick(int nID) override;
+    bool AddGuiButtons() override;
+    void RemoveGuiButtons() override;
+    bool AddSprites() override { return true; }
+    void RemoveSprites() override {}
+    bool RenderPlate() override;
+
+    // Colour 1-8's button image; null for another.
+    static const char* GetColorImage(int nColor);
+
+    bool DrawHeaderText();
+    bool DrawDefaultPicture();
+    bool RenderPlate_Default();
+    bool RenderPlate_Back();
+    bool RenderPlate_PaintColor(int nColor);
+
+private:
+    using CBarMenuBase::DrawHeaderText;
+    // Header, picture with icons and the painted rent and value; false
+    // without a selected house.
+    bool DrawCommon();
+};
