@@ -46,12 +46,16 @@ golden cont2
 has cont2 'resumed level 4 substate 2'
 
 # A level resumed in play ends as the uninterrupted run does: the same loss
-# at the same game time, the same clocks and money after it.
+# at the same game time, the same clocks and money after it. The short
+# clock brings the goal reminder's arrow, which holds back the snapshots
+# until a click sends it away.
 END="$START
 40 timer 6000
 45 earn 500
 46 ldown 150 170
-46 lup 150 170"
+46 lup 150 170
+90 ldown 150 170
+90 lup 150 170"
 run whole hw --play 2:4 --ticks 320 -e "$END
 300 print play"
 run quitend hr --play 2:4 --ticks 120 -e "$END"

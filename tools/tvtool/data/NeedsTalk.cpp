@@ -25,6 +25,42 @@ const std::vector<Need>& TalkNeeds()
                           "Rate", "ShireIntro", "LevelPerfect", "EndCampaign", "EndCampaignExpert",
                           "EndCampaignPremium", "EndCampaignExpertPremium"})
         s_names.push_back(kGeneral + p + "]");
+    // The tutorial manager's common and general hints.
+    for (const char* p : {"TrySelling",
+                          "GoalMetWithDamage",
+                          "GoalMetWithService",
+                          "GoalMetWithServices",
+                          "GoalMetWithDamageAndServices",
+                          "CellPhoneClickReminder",
+                          "FirstMail",
+                          "FirstMailEndless",
+                          "FirstInspection",
+                          "HealWorker",
+                          "HealFarmer",
+                          "HowToMultiTask",
+                          "OfferLessButton",
+                          "WhyOfferLessFailed0",
+                          "WhyOfferLessFailed1",
+                          "WhyOfferLessFailed2",
+                          "WhyLowBallFailed0",
+                          "WhyLowBallFailed1",
+                          "WhyLowBallFailed2",
+                          "FirstRepaint",
+                          "FirstDirtyPark",
+                          "LandmarkMaintenance",
+                          "FirstHelpWanted",
+                          "FirstRain",
+                          "FirstRowdyNeighbors",
+                          "FirstMedicalEmergency",
+                          "Intro2",
+                          "FirstCareerEarnings",
+                          "DeadlineApproaching",
+                          "GoalMetExceptRent",
+                          "HowToIncreaseRent",
+                          "GoalReminder"})
+        s_names.push_back(kGeneral + p + "]");
+    for (int i = 0; i < 10; i++)
+        s_names.push_back(kGeneral + "Earnings_" + std::to_string(i) + "]");
     for (int i = 0; i < 45; i++)
         s_names.push_back(kGeneral + "FirstTimeHouse_" + std::to_string(i) + "]");
     for (int i = 1; i <= 65; i++)
