@@ -45,7 +45,8 @@ void Tick(unsigned nTick, void*)
         for (const auto& p : plots)
             g_MapMgr.InitPlotHouse(p[0], p[1], OWNER_PLAYER, false, false);
     }
-    else if (nTick == 850)
+    // The mayor's held "Intro2" holds back the win for a while.
+    else if (nTick == 1500)
         PostMessageTVR5(g_hWnd, WM_COMMAND, SIGNCMD_PASS_CONTINUE, 0);
     if (g_StateMgr.GetCurStateID() == 46)
         s_nGlobeFrames++;
@@ -61,7 +62,7 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     plat::SetManualClock(true, 100000);
     GameMgr_ResetRun();
     s_nGlobeFrames = 0;
-    GameRunHooks hooks = {1000, nullptr, Tick, nullptr, nullptr, 0, true, false, false};
+    GameRunHooks hooks = {1800, nullptr, Tick, nullptr, nullptr, 0, true, false, false};
     g_pGameRunHooks = &hooks;
     std::string data = TV_BINARY_DIR "/game/data";
     char a0[] = "tovarra5", a1[] = "--data";
