@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
+#include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "MacUtils/Win32/Win32.h"
 #include "game/GameApp.h"
 #include "game/GameEntry.h"
@@ -20,9 +22,9 @@
 #include "game/GameConfig.h"
 #include "game/GameMgr.h"
 #include "game/Bar.h"
+#include "game/PlayNeighbours.h"
 #include "game/GoalMgr.h"
 #include "game/LevelMgr.h"
-#include "game/PlayNeighbours.h"
 #include "game/Person.h"
 #include "game/PlayState.h"
 #include "game/SignMgr.h"
@@ -35,6 +37,8 @@
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/Page.h"
+#include "kel32/PageMgr.h"
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
 #include "lib/VekNet/VekCheckINetConn.h"
@@ -42,6 +46,7 @@
 #include "game/User.h"
 #include "game/WorkingTellAFriendState.h"
 #include "cpp/UtilsValues.h"
+#include "platform/PlatAlert.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatHttp.h"
@@ -56,6 +61,7 @@
 #include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/KelPerson.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/TvSurfaceRows.h"
 #include "tools/tvtool/TownRun.h"
 
 namespace
@@ -77,6 +83,9 @@ struct GameRun
     unsigned nPresented = 0;
     unsigned nLastState = 0;
     bool bFailed = false;
+    // --backend gl: the game draws through OpenGL in a window.
+    bool bGl = false;
+    bool bNoGl = false; // the game found no OpenGL context
     unsigned nTick = 0;
     size_t nOpened = 0; // links and folders printed so far
     // The box the script opened, while it is up.
@@ -187,12 +196,27 @@ void WatchDialog(GameRun& run)
                 (unsigned)run.dwDialogOpened);
 }
 
+// The screen as OpenGL shows it (the memory device's picture is read directly).
+bool ReadGlView(std::vector<uint8_t>& px, int* pWidth, int* pHeight)
+{
+    CPageMgr* pages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CViewPage* view = pages ? pages->GetViewPage() : nullptr;
+    CDirectSurf* screen = view ? view->GetSurface() : nullptr;
+    if (!screen)
+        return false;
+    *pWidth = view->GetWidth();
+    *pHeight = view->GetHeight();
+    return tvtool::ReadSurfaceRows(*g_Kel.GetDirectDrawMgr(), *screen, *pWidth, *pHeight, px);
+}
+
 void WriteShot(GameRun& run, const char* pName)
 {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     std::string path = run.out + "/" + pName;
     bool bOk = GameKel_ReadView(px, &w, &h);
+    if (!bOk && run.bGl)
+        bOk = ReadGlView(px, &w, &h);
     if (bOk && run.wCrop > 0)
     {
         // The crop lies within the screen (checked with the options).
@@ -241,6 +265,8 @@ void OnPresented(void* pUser)
 void OnTick(unsigned nTick, void* pUser)
 {
     GameRun& run = *static_cast<GameRun*>(pUser);
+    if (run.bGl && DDraw_GetBackend() != DDrawGl_GetBackend())
+        run.bNoGl = true;
     ShotsAfterTick(run, nTick - 1);
     if (run.bPersonLog)
     {
@@ -700,6 +726,12 @@ public:
         m_saved.push_back({pName, pOld ? pOld : "", pOld != nullptr});
         setenv(pName, value.c_str(), 1);
     }
+    void Unset(const char* pName)
+    {
+        const char* pOld = getenv(pName);
+        m_saved.push_back({pName, pOld ? pOld : "", pOld != nullptr});
+        unsetenv(pName);
+    }
 
 private:
     struct Saved
@@ -771,6 +803,7 @@ static int RunGame(tvtool::Args& a)
     const char* pszAccount = nullptr;
     const char* pszPlay = nullptr;
     const char* pszCrop = nullptr;
+    const char* pszBackend = "memory";
     bool bTrace = false;
     bool bSoundLog = false;
     bool bPersonLog = false;
@@ -790,6 +823,7 @@ static int RunGame(tvtool::Args& a)
         .Text("--account", &pszAccount)
         .Text("--play", &pszPlay)
         .Text("--crop", &pszCrop)
+        .Text("--backend", &pszBackend)
         .Flag("--sound-log", &bSoundLog)
         .Flag("--person-log", &bPersonLog)
         .Flag("--tip-log", &bTipLog)
@@ -814,6 +848,10 @@ static int RunGame(tvtool::Args& a)
     }
     if (!run.shots.empty() && !pszOut)
         return a.UsageError("--shot needs --out DIR");
+    if (!std::strcmp(pszBackend, "gl"))
+        run.bGl = true;
+    else if (std::strcmp(pszBackend, "memory"))
+        return a.UsageError("unknown back end %s", pszBackend);
     if (pszCrop)
     {
         char cEnd = 0;
@@ -899,8 +937,19 @@ static int RunGame(tvtool::Args& a)
     else
         std::snprintf(g_sGameLogPath, sizeof(g_sGameLogPath), "%s", "TOVARRA5.log");
 
-    // No window and the memory device, null audio, a fixed start.
-    env.Set("TV_HEADLESS", getenv("TV_HEADLESS"), "1");
+    // No window and the memory device, null audio, a fixed start; or the
+    // game's window drawn through OpenGL.
+    if (run.bGl)
+    {
+        env.Unset("TV_HEADLESS");
+        if (!plat::HasDisplay())
+        {
+            std::fprintf(stderr, "tvtool game: no display for OpenGL\n");
+            return tvtool::kExitNoDisplay;
+        }
+    }
+    else
+        env.Set("TV_HEADLESS", getenv("TV_HEADLESS"), "1");
     plat::SetManualClock(true, 100000);
     plat::FlushAllEvents();
     plat::ResetInputState();
@@ -955,6 +1004,11 @@ static int RunGame(tvtool::Args& a)
     plat::SetManualClock(false);
     std::printf("ticks %u state %u %s\n", hooks.nTicksRun, run.nLastState,
                 CStateMgr::GetStateName(run.nLastState));
+    if (run.bNoGl)
+    {
+        std::fprintf(stderr, "tvtool game: no OpenGL context\n");
+        return tvtool::kExitNoDisplay;
+    }
     if (run.bFailed)
         return tvtool::kExitFail;
     return rc;
@@ -966,7 +1020,7 @@ TV_COMMAND(
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
     "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] "
-    "[--tip-log]",
+    "[--tip-log] [--backend memory|gl]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -985,6 +1039,8 @@ TV_COMMAND(
     "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
     "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
     "--crop X,Y,W,H: shots keep that part of the screen.\n"
+    "--backend gl: the game's window drawn through OpenGL (a display needed; exit 3\n"
+    "without one or without an OpenGL context); shots read back from it.\n"
     "--home: the XDG folders' base (default: a new temporary folder).\n"
     "Links the game opens print \"TICK opened url:LINK\". --connect-to ADDR:PORT:\n"
     "every connection goes there; host names and verification unchanged.\n"
