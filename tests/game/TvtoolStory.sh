@@ -1,0 +1,165 @@
+#!/bin/sh
+# The whole game through tvtool game, by clicks and keys as a player gives
+# them: a new player from the logo to the title, a profile typed, Play career,
+# the globe, career level 1 with its welcome sign, the lessons skipped, the
+# globe again and level 4: a house of the player's demolished and a
+# Farmhouse built on the lot through the bar's menus, the rest of the rent
+# goal from two more Farmhouses (the town runner's build), the win sign,
+# Continue into level 5, Save and quit to the desktop; started again, Play
+# career offers Continue and the level goes on where it was; the score table
+# from the title. The states passed through are checked, and the title, the
+# globe, the level at its start, a bar menu, the win sign and the score table
+# against goldens. $1 tvtool, $2 the data folder, $3 the goldens.
+# TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
+set -e
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] && echo "kept $t" || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3/story
+fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
+same() {
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
+    cmp "$1" "$GOLD/$2" || fail "$2 differs"
+}
+has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasre() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line like '$2'"; }
+# The states set, pushed and popped, in order, on one line.
+states() { sed -n 's/^[0-9]* state \([a-z]*\) \([0-9]*\) .*/\1 \2/p' "$t/$1.txt" | tr '\n' ','; }
+
+# The road: Space skips the logo; Players, New, a name, Return; Play career;
+# the globe's Play; level 1's welcome sign, Continue; Skip tutorial, Yes; the
+# globe's Play; level 4's sign, Continue. In level 4: the player's house at
+# plot 0 selected, Demolish; the empty lot selected, Construct house,
+# Farmhouse; the job runs to its end; two more Farmhouses, the win; the win
+# sign's Continue, level 5's sign, Continue; Escape, Save and quit, Quit to
+# desktop, Yes.
+cat >"$t/road.txt" <<END
+10 key Space
+$(click 20 512 662)
+$(click 40 400 604)
+55 type Dee
+60 key Return
+$(click 80 243 691)
+$(click 300 512 715)
+$(click 400 512 530)
+$(click 500 104 69)
+$(click 520 441 497)
+$(click 700 511 714)
+$(click 800 512 530)
+$(click 920 150 190)
+$(click 930 780 693)
+$(click 1400 150 190)
+$(click 1410 480 693)
+$(click 1420 462 693)
+1900 print goals
+2100 print goals
+2100 build 10 2 1
+2100 build 5 2 1
+2600 print goals
+$(click 3000 510 528)
+$(click 3100 512 530)
+3400 print play
+3400 key Escape
+$(click 3420 510 299)
+$(click 3460 510 464)
+$(click 3480 441 497)
+END
+"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 3600 --out "$t/o" \
+    --shot 19 --shot 200 --shot 390 --shot 1425 --shot 2990 --script "$t/road.txt" \
+    >"$t/road.txt.raw" 2>"$t/road.err" || fail "road: status $?"
+grep -v -e ' snapshot' -e ' sound ' "$t/road.txt.raw" >"$t/road.txt"
+want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5,set 46,set 4,push 6,pop 6,push 25,pop 25,push 5,pop 5,'
+[ "$(states road)" = "$want" ] || fail "road: states $(states road)"
+# The globe offers level 1, then level 4 after the lessons.
+hasre road '^302 @[0-9]* reset level 1 track 2 mode 0$'
+hasre road '^702 @[0-9]* reset level 4 track 2 mode 0$'
+# The advisors speak: the globe's new game, the first house in level 4.
+hasre road ' mayor line MTVRMAP_NewGame_0 '
+hasre road ' mayor line FirstTimeHouse_2 '
+# The bar's menus: the house menu, the job, the lot menu, the construct menu.
+has road '931 command 3029 0'
+has road '1411 command 3045 0'
+has road '1421 command 3062 0'
+hasre road '^1900 @[0-9]* goal 1 type 2 unmet Own 1 Farmhouse$'
+hasre road '^2100 @[0-9]* goal 1 type 2 met Own 1 Farmhouse$'
+hasre road '^2100 @[0-9]* win$'
+hasre road '^2600 @[0-9]* goal 2 type 9 met Earn .5,000 from one rent collection$'
+hasre road '^3037 @[0-9]* reset level 5 track 2 mode 0$'
+hasre road '^3400 @[0-9]* play substate 2 level 5 track 2 mode 0 '
+has road 'ticks 3483 state 0 Unknown'
+quit=$(sed -n 's/^3400 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
+same "$t/o/tick0019.png" title.png
+same "$t/o/tick0200.png" globe.png
+same "$t/o/tick0390.png" level_start.png
+same "$t/o/tick1425.png" bar_menu.png
+same "$t/o/tick2990.png" win.png
+
+# Started again: Play career offers Continue; the level goes on at its time.
+"$TV" game --data "$DATA" --home "$t/h" --trace --ticks 80 -e "10 key Space
+$(click 30 243 691)
+$(click 50 376 387)
+60 print play" >"$t/again.txt" 2>"$t/again.err" || fail "again: status $?"
+has again '31 state push 27 MODE'
+has again '52 command 43042 0'
+hasre again '^52 @[0-9]* resumed level 5 substate 2$'
+again=$(sed -n 's/^60 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/again.txt")
+[ -n "$quit" ] && [ -n "$again" ] && [ "$again" -ge "$quit" ] && [ "$again" -lt $((quit + 2000)) ] ||
+    fail "again: level time $again after $quit"
+
+# The score table from the title.
+"$TV" game --data "$DATA" --home "$t/h" --trace --ticks 80 --out "$t/s" --shot 70 -e "10 key Space
+30 post 42069" >"$t/scores.txt" 2>"$t/scores.err" || fail "scores: status $?"
+hasre scores '^3[0-9] state set 9 '
+same "$t/s/tick0070.png" scores.png
+
+# Endless, open now that the career is past level 3: Play endless, New game,
+# map 1's Play; the game ends (the town runner's money and houses), the pass
+# sign's Continue, the name entry with the profile's name, typed on, OK; the
+# table with the finished game.
+cp -a "$t/h" "$t/h2"
+"$TV" game --data "$DATA" --home "$t/h" --trace --ticks 800 --out "$t/e" --shot 560 \
+    --shot 700 --shot 790 -e "10 key Space
+$(click 25 780 691)
+$(click 50 438 387)
+$(click 80 346 237)
+120 earn 1000000
+120 build 0 26 1
+120 build 1 26 1
+120 build 3 26 1
+120 build 5 26 1
+$(click 600 510 528)
+720 type s
+$(click 740 510 483)" >"$t/endless.txt" 2>"$t/endless.err" || fail "endless: status $?"
+want='set 18,set 1,set 3,push 27,pop 27,set 47,set 4,push 8,pop 8,set 9,'
+[ "$(states endless)" = "$want" ] || fail "endless: states $(states endless)"
+hasre endless '^82 @0 reset level 1 track 5 mode 1$'
+has endless '742 command 42066 42032'
+same "$t/e/tick0560.png" endless_over.png
+same "$t/e/tick0700.png" endless_name.png
+same "$t/e/tick0790.png" endless_scores.png
+"$TV" scores print --home "$t/h" --board 1 | grep -q '^ 1 Dees | ' ||
+    fail "endless: not entered: $("$TV" scores print --home "$t/h" --board 1)"
+
+# A bonus level won: its pass sign, Continue into the next bonus level.
+"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1560 --out "$t/b" \
+    --shot 1440 -e "$(click 100 512 530)
+150 build 6 0 1
+150 build 5 0 1
+150 construct 6 1
+150 construct 5 1
+$(click 1450 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
+hasre bonus '^714 @[0-9]* win$'
+hasre bonus '^1329 @[0-9]* pass rating [0-9] level time [0-9]*$'
+hasre bonus '^1547 @[0-9]* reset level 2 track 7 mode 0$'
+same "$t/b/tick1440.png" bonus_pass.png
+
+# Level 5 lost on time: the fail sign; Replay starts the level again.
+"$TV" game --data "$DATA" --home "$t/h2" --trace --play 2:5 --ticks 460 --out "$t/l" \
+    --shot 390 -e "$(click 100 512 530)
+200 timer 1000
+$(click 400 510 528)" >"$t/loss.txt" 2>"$t/loss.err" || fail "loss: status $?"
+hasre loss '^239 @[0-9]* loss$'
+hasre loss '^239 @[0-9]* signs StartSign 2 500$'
+grep -q ' win$' "$t/loss.txt" && fail "loss: a win"
+same "$t/l/tick0390.png" loss_sign.png
+exit 0
