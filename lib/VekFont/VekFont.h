@@ -165,7 +165,8 @@ public:
     static unsigned char library_initialized;
 
     // The device's text state, installed by the OpenGL device while its
-    // context is open (and takes fixed-function drawing). Without it surfaces
+    // context is open when asked to (and the context takes fixed-function
+    // drawing). Without it surfaces
     // with a target are drawn by blending coverage into their locked pixels
     // like any other.
     static void SetGLStateFunc(VekFontGLStateFunc fn) { DDraw_SetTargetTextState(fn); }

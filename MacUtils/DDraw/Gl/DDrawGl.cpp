@@ -50,7 +50,7 @@ bool FontGLState(bool begin, int x, int y, unsigned long colour, unsigned char o
 
 void InstallFontGLState(bool on)
 {
-    if (on && plat::gl::HasForeignDrawing())
+    if (on && s_settings.pixmapText && plat::gl::HasForeignDrawing())
         DDraw_SetTargetTextState(FontGLState);
     else if (DDraw_GetTargetTextState() == FontGLState)
         DDraw_SetTargetTextState(nullptr);
@@ -351,6 +351,8 @@ void DDrawGl_SetSettings(const DDrawGlSettings& settings)
         s_settings.logicalHeight = 768;
     if (!s_settings.title)
         s_settings.title = "";
+    if (plat::gl::IsReady())
+        InstallFontGLState(true);
 }
 
 const DDrawGlSettings& DDrawGl_GetSettings()

@@ -4,9 +4,11 @@
 // they are drawn while dirty. Swapping a target only publishes what was
 // drawn; presenting the screen draws it into the window and swaps.
 //
-// While the context is open, text drawn onto a target goes through the
-// font's OpenGL form (FTGL's pixmap font) when the context takes
-// fixed-function drawing.
+// Text drawn onto a target is blended into its locked pixels and composited
+// like on the memory device, so both give the same picture. Only with
+// pixmapText set (and a context that takes fixed-function drawing) does it go
+// through the font's OpenGL form (FTGL's pixmap font): quicker, but its own
+// rasteriser, pen rounding and blending, and no gamma.
 //
 // When no context can be had (TV_HEADLESS, no display) the memory back end
 // stays in use, so the same program runs with or without a display.
@@ -20,6 +22,7 @@ struct DDrawGlSettings
     int logicalHeight = 768;
     bool hidden = false;     // the window is never shown (tools, tests)
     bool fullScreen = false; // open the window full screen
+    bool pixmapText = false; // text on targets through FTGL's pixmap font
     const char* title = "";
 };
 

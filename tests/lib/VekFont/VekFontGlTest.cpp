@@ -1,8 +1,9 @@
-// Text drawn through FTGL's pixmap font into OpenGL targets (Xvfb or SDL's
-// offscreen driver with Mesa), compared with the same text blended into a
-// plain surface in memory: same place, same way up, the text colour, and no
-// state left behind for the next blit. Skipped only when no OpenGL context
-// can be made at all.
+// Text drawn into OpenGL targets (Xvfb or SDL's offscreen driver with Mesa).
+// By default it is blended like on the memory device: the same picture within
+// 2 per channel, shadows included. Through FTGL's pixmap font (the device's
+// pixmapText), compared with the same text blended into a plain surface in
+// memory: same place, same way up, the text colour, and no state left behind
+// for the next blit. Skipped only when no OpenGL context can be made at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +100,7 @@ protected:
         gs.logicalWidth = kW;
         gs.logicalHeight = kH;
         gs.hidden = true;
+        gs.pixmapText = true;
         DDrawGl_SetSettings(gs);
         s_bOpen = DDrawGl_SelectBackend(true) == DDrawGl_GetBackend();
         if (!s_bOpen)
@@ -156,16 +158,18 @@ protected:
             s->Fill(0xFF000000);
         return s;
     }
-    // The pixels of a surface; a page is read back from its target.
-    Picture Read(COffscreenSurf* s)
+    // The pixels of a surface; a page is read back from its target by the
+    // manager (and so the device) that made it.
+    Picture Read(COffscreenSurf* s, CDirectDrawMgr* owner = nullptr)
     {
+        CDirectDrawMgr& m = owner ? *owner : mgr;
         Picture p;
         p.width = s->GetWidth();
         p.height = s->GetHeight();
         COffscreenSurf* src = s;
         if (s->GetSurface()->m_pTarget)
         {
-            src = mgr.AddOffscreenSurface(p.width, p.height, 0, 0, DIRECTSURF_NOCOLORKEY);
+            src = m.AddOffscreenSurface(p.width, p.height, 0, 0, DIRECTSURF_NOCOLORKEY);
             EXPECT_EQ(DD_OK, src->BltFast(0, 0, s, nullptr, 0));
         }
         const unsigned char* bytes = src->LockBytes(nullptr);
@@ -174,7 +178,7 @@ protected:
                           bytes + (size_t)y * src->GetPitch() + (size_t)p.width * 4);
         src->Unlock();
         if (src != s)
-            mgr.RemoveSurface(src);
+            m.RemoveSurface(src);
         return p;
     }
 
@@ -375,6 +379,90 @@ TEST_F(VekFontGlTest, RefusedStateFallsBackToTheLockedPixels)
     EXPECT_GT(b.count, 20);
     EXPECT_EQ(4, b.left);
     EXPECT_TRUE(HasColour(p, 0xFF, 0xC0, 0x40));
+}
+
+// The device as the game opens it (no pixmapText): a shadowed line, drawn
+// as the game's text drawer does it (the shadow first, offset, dark and
+// half transparent, then the text), gives the picture of the memory device
+// within 2 per channel, whether the page starts opaque or empty.
+TEST_F(VekFontGlTest, ShadowedTextMatchesTheMemoryDevice)
+{
+    struct PixmapTextOff
+    {
+        PixmapTextOff()
+        {
+            CVekFont::SetGLStateFunc(s_pDeviceState);
+            DDrawGlSettings gs = DDrawGl_GetSettings();
+            gs.pixmapText = false;
+            DDrawGl_SetSettings(gs);
+        }
+        ~PixmapTextOff()
+        {
+            DDrawGlSettings gs = DDrawGl_GetSettings();
+            gs.pixmapText = true;
+            DDrawGl_SetSettings(gs);
+        }
+    } off;
+    EXPECT_EQ(nullptr, CVekFont::GetGLStateFunc());
+
+    CDirectDrawMgr memMgr;
+    DDraw_SetBackend(DDraw_GetMemoryBackend());
+    const int memOk = memMgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL);
+    DDraw_SetBackend(DDrawGl_GetBackend());
+    ASSERT_EQ(1, memOk);
+
+    struct Case
+    {
+        const char* text;
+        int x, y, size;
+        unsigned long fill; // 0: the page is left empty
+        unsigned char opacity;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"Welcome Guest", 6, 6, 22, 0x00806040, 255, FONTFLAG_TIGHT},
+        {"v1.0 Tg!", 3, 30, 14, 0x00F0F0F0, 200, 0},
+        {"WAVE fi", 10, 4, 30, 0, 255, FONTFLAG_INKTOP},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        COffscreenSurf* page =
+            mgr.AddOffscreenSurface(kW, kH, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+        COffscreenSurf* ref =
+            memMgr.AddOffscreenSurface(kW, kH, 0, DDSCAPS_RENDERTARGET, DIRECTSURF_NOCOLORKEY);
+        ASSERT_TRUE(page && ref);
+        ASSERT_TRUE(page->GetSurface()->m_pTarget && ref->GetSurface()->m_pTarget);
+        for (COffscreenSurf* s : {page, ref})
+        {
+            if (c.fill)
+                s->Fill(c.fill);
+            const int size = c.size * 64;
+            ASSERT_TRUE(font.Draw(nullptr, nullptr, s, c.text, c.x + 2, c.y + 2, size, size,
+                                  0x00000000, 100, c.flags, 0));
+            ASSERT_TRUE(font.Draw(nullptr, nullptr, s, c.text, c.x, c.y, size, size, kColour,
+                                  c.opacity, c.flags, 0));
+        }
+        Picture gl = Read(page), mem = Read(ref, &memMgr);
+        ASSERT_GT(LitBox(mem).count, 20);
+        int misses = 0, firstX = -1, firstY = -1, worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+            {
+                int d = 0;
+                for (int ch = 0; ch < 4; ++ch)
+                    d = std::max(d, std::abs((int)gl.At(x, y)[ch] - (int)mem.At(x, y)[ch]));
+                if (d <= 2)
+                    continue;
+                if (!misses++)
+                    firstX = x, firstY = y;
+                worst = std::max(worst, d);
+            }
+        EXPECT_EQ(0, misses) << "first at " << firstX << "," << firstY << ", worst " << worst;
+        mgr.RemoveSurface(page);
+        memMgr.RemoveSurface(ref);
+    }
+    memMgr.Term(1);
 }
 
 } // namespace
