@@ -33,7 +33,7 @@ states() { sed -n 's/^[0-9]* state \([a-z]*\) \([0-9]*\) .*/\1 \2/p' "$t/$1.txt"
 # Farmhouse; the job runs to its end; two more Farmhouses, the win; the win
 # sign's Continue, level 5's sign, Continue; Escape, Save and quit, Quit to
 # desktop, Yes.
-cat >"$t/road.txt" <<END
+cat >"$t/road.in" <<END
 10 key Space
 $(click 20 512 662)
 $(click 40 400 604)
@@ -65,7 +65,7 @@ $(click 3460 510 464)
 $(click 3480 441 497)
 END
 "$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 3600 --out "$t/o" \
-    --shot 19 --shot 200 --shot 390 --shot 1425 --shot 2990 --script "$t/road.txt" \
+    --shot 19 --shot 200 --shot 390 --shot 1425 --shot 2990 --script "$t/road.in" \
     >"$t/road.txt.raw" 2>"$t/road.err" || fail "road: status $?"
 grep -v -e ' snapshot' -e ' sound ' "$t/road.txt.raw" >"$t/road.txt"
 want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5,set 46,set 4,push 6,pop 6,push 25,pop 25,push 5,pop 5,'
@@ -93,6 +93,22 @@ same "$t/o/tick0200.png" globe.png
 same "$t/o/tick0390.png" level_start.png
 same "$t/o/tick1425.png" bar_menu.png
 same "$t/o/tick2990.png" win.png
+
+# The same road through OpenGL in the game's window (a display needed): the
+# same pictures within 2 per channel.
+rc=0
+"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 3000 --out "$t/g" --shot 19 \
+    --shot 200 --shot 390 --shot 1425 --shot 2990 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
+if [ "$rc" = 3 ]; then
+    echo "no display or OpenGL context: the OpenGL run is skipped"
+else
+    [ "$rc" = 0 ] || fail "gl: status $rc: $(tail -3 "$t/gl.txt")"
+    for n in 0019 0200 0390 1425 2990; do
+        pae=$(compare -metric PAE "$t/o/tick$n.png" "$t/g/tick$n.png" null: 2>&1 || true)
+        echo "$pae" | awk '{ gsub(/[()]/, "", $2); exit !($2 * 255 <= 2.001) }' ||
+            fail "gl: tick $n differs from memory by $pae"
+    done
+fi
 
 # Started again: Play career offers Continue; the level goes on at its time.
 "$TV" game --data "$DATA" --home "$t/h" --trace --ticks 80 -e "10 key Space
