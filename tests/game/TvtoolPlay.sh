@@ -208,8 +208,7 @@ $(win5 50)
 has travel '806 state set 4 PLAY'
 [ "$(grep -c ' tips init$' "$t/travel.txt")" = 1 ] || fail "travel: tips again"
 grep -q '^806 @[0-9]* reset level 6 track 2 mode 0$' "$t/travel.txt" || fail "travel: level 6"
-# Level 6 has no town in the sample data: the reset leaves no sub-state.
-grep -q '^806 @[0-9]* substate 1 refused$' "$t/travel.txt" || fail "travel: a sub-state"
+grep -q '^806 @[0-9]* substate 9$' "$t/travel.txt" || fail "travel: level 6's sign"
 
 # The screen at the tutorial's intro and in play.
 "$TV" game --data "$DATA" --home "$t/home-shot" --play 2:1 --ticks 40 --out "$t/s" \

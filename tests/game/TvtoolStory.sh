@@ -167,6 +167,7 @@ $(click 1450 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $
 hasre bonus '^714 @[0-9]* win$'
 hasre bonus '^1329 @[0-9]* pass rating [0-9] level time [0-9]*$'
 hasre bonus '^1547 @[0-9]* reset level 2 track 7 mode 0$'
+hasre bonus '^1547 @[0-9]* substate 9$'
 same "$t/b/tick1440.png" bonus_pass.png
 
 # Level 5 lost on time: the fail sign; Replay starts the level again.

@@ -726,9 +726,8 @@ public:
         m_saved.push_back({pName, pOld ? pOld : "", pOld != nullptr});
         setenv(pName, value.c_str(), 1);
     }
-    void Unset(const char* pName)
+    void Unset(const char* pName, const char* pOld)
     {
-        const char* pOld = getenv(pName);
         m_saved.push_back({pName, pOld ? pOld : "", pOld != nullptr});
         unsetenv(pName);
     }
@@ -941,7 +940,7 @@ static int RunGame(tvtool::Args& a)
     // game's window drawn through OpenGL.
     if (run.bGl)
     {
-        env.Unset("TV_HEADLESS");
+        env.Unset("TV_HEADLESS", getenv("TV_HEADLESS"));
         if (!plat::HasDisplay())
         {
             std::fprintf(stderr, "tvtool game: no display for OpenGL\n");

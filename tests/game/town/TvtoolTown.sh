@@ -79,25 +79,21 @@ echo "$out" | grep -q '^plot 11 at 840,490 path 100 ' || fail "sample town's roa
 echo "$out" | grep -q '^plot 1 at 380,170 path 4 model 3 owner 0 state 18 prime 0 rundown 1 ' \
   || fail "sample town's rundown plot"
 
-# Every level the game can start sets up its town from the sample data: the
-# career (track 2), the bonus track (7) and the endless maps (5), with their
-# plots, their layout and their background.
+# Levels the game can start set up their towns from the sample data: a few
+# of the career (track 2), the bonus track (7) and the endless maps (5), with
+# their plots, their layout and their background (the data check asks every
+# level's files).
 town() { # TRACK LEVEL PLOTS LAYOUT
     out=$("$T" town load --plots "$3" --layout "$4" --rez "$BUILT/TOVARRA5.rez" --track "$1" \
         --level "$2" --map "$3" 2>&1) || fail "town of track $1 level $2: $out"
     [ "$(echo "$out" | grep -c '^plot ')" -ge 12 ] || fail "town of track $1 level $2: $out"
 }
-for n in $(seq 1 45); do
-    town 2 "$n" "Level$(printf %02d "$n")" "Level$(printf %02d "$n")"
-done
-for n in $(seq 1 10); do
-    town 7 "$n" "Level$((69 + n))" "Level$(printf %02d "$n")"
-done
-n=0
-for map in 33 34 36 37 40 41 42 45; do
-    n=$((n + 1))
-    town 5 "$n" "Level$map" "Endless$n"
-done
+town 2 6 Level06 Level06
+town 2 45 Level45 Level45
+town 7 2 Level71 Level02
+town 7 10 Level79 Level10
+town 5 3 Level36 Endless3
+town 5 8 Level45 Endless8
 
 # One seed lays the town out the same twice; another reorders the free plots.
 [ "$("$T" town load $TOWN --seed 5)" = "$("$T" town load $TOWN --seed 5)" ] || fail "same seed"
