@@ -569,6 +569,8 @@ std::vector<std::string> Bar_Describe()
                           p->IsHilited() ? " hilited" : "");
             v.push_back(sz);
         }
+    if (CBarMenuBase* pMenu = g_Bar.GetMenuMgr().GetCurMenu())
+        pMenu->DescribeSprites(v);
     for (int i = 1; i <= 6; ++i)
     {
         CBarTab* pTab = g_Bar.GetTab(i);

@@ -404,22 +404,10 @@ bool CBarMenuBase::AddGuiButton(int nID, int x, int y, const char* pszImageSet, 
                                 bool bNoHover, int nTrim)
 {
     CVekGuiMgr* pGui = GetGuiMgr();
-    if (!pszImageSet || !pGui)
+    CVekGuiKel32SpriteButtonCtrl* pCtrl =
+        AddSpriteButton(nID, x, y, pszImageSet, bNoHover ? 0 : kHoverFlags);
+    if (!pCtrl)
         return false;
-    CVekGuiKel32SpriteButtonCtrl* pCtrl = new CVekGuiKel32SpriteButtonCtrl();
-    if (!pCtrl->Init(nID, x, y, kButtonZ, nID, &g_Kel, pszImageSet, bNoHover ? 0 : kHoverFlags))
-    {
-        delete pCtrl;
-        return false;
-    }
-    pCtrl->SetWnd(g_hWnd);
-    if (!pGui->AddControl(pCtrl, true))
-    {
-        // A full manager: the button must neither stay drawn nor leak.
-        pCtrl->Term();
-        delete pCtrl;
-        return false;
-    }
     if (bDisabled)
         pCtrl->SetDisabled();
     if (nTrim > 0)
@@ -438,6 +426,31 @@ bool CBarMenuBase::AddGuiButton(int nID, int x, int y, const char* pszImageSet, 
         pGui->SetMouseControl(pCtrl);
     }
     return true;
+}
+
+CVekGuiKel32SpriteButtonCtrl* CBarMenuBase::AddSpriteButton(int nID, int x, int y,
+                                                            const char* pszImageSet, int nFlags)
+{
+    CVekGuiMgr* pGui = GetGuiMgr();
+    if (!pszImageSet || !pGui)
+        return nullptr;
+    CVekGuiKel32SpriteButtonCtrl* pCtrl = new CVekGuiKel32SpriteButtonCtrl();
+    if (!pCtrl->Init(nID, x, y, kButtonZ, nID, &g_Kel, pszImageSet, nFlags))
+    {
+        // A half-made button may hold a sprite already.
+        pCtrl->Term();
+        delete pCtrl;
+        return nullptr;
+    }
+    pCtrl->SetWnd(g_hWnd);
+    if (!pGui->AddControl(pCtrl, true))
+    {
+        // A full manager: the button must neither stay drawn nor leak.
+        pCtrl->Term();
+        delete pCtrl;
+        return nullptr;
+    }
+    return pCtrl;
 }
 
 void CBarMenuBase::RemoveGuiButtons() {}

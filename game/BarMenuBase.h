@@ -15,6 +15,7 @@
 class CMapPlot;
 class CHouse;
 class CVekGuiMgr;
+class CVekGuiKel32SpriteButtonCtrl;
 class CImage;
 
 #define BARMENU_PLATE_SET "GAME_BAR_MENUS_PLATES"
@@ -107,6 +108,12 @@ public:
     virtual bool AddGuiButton(int nID, int x, int y, const char* pszImageSet, bool bDisabled,
                               bool bNoHover, int nTrim);
     virtual void RemoveGuiButtons();
+    // A sprite button made, initialised (depth 10, command nID, on g_Kel)
+    // with the GUI flags and added to the GUI manager as an owned control;
+    // null, with nothing left behind, when it could not be made or the
+    // manager refused it.
+    CVekGuiKel32SpriteButtonCtrl* AddSpriteButton(int nID, int x, int y, const char* pszImageSet,
+                                                  int nFlags);
     // The three ways of buying the selected plot (buy, offer-less, low-ball
     // by these ids; on a tutorial level the buy button alone, further
     // right), enabled while the plot can be bought so.
@@ -125,6 +132,8 @@ public:
     virtual bool DrawHouseIcons();
     virtual bool ReAddButtonsAndSprites();
     virtual void SetButtonTextRectFromCenterWidth(int cx, int nWidth);
+    // Lines for the menu's own sprites, as tools print the bar.
+    virtual void DescribeSprites(std::vector<std::string>&) {}
 
     int GetType() const { return m_nType; }
     int GetMouseID() const { return m_nMouseID; }

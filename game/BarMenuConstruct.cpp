@@ -62,7 +62,7 @@ bool CBarMenuConstruct::IsModelEnabled(int nModel) const
     for (int i = 0; i < s.nNumButtons; ++i)
         if (s.pButtons[i].nModel == nModel)
             return IsButtonShown(s.pButtons[i]) && pPlot->CanStartConstructJob(nModel) &&
-                   IsModelAvailable(nModel) && !IsExtraDisabled(nModel);
+                   !IsModelLocked(nModel) && !IsExtraDisabled(nModel);
     return false;
 }
 
@@ -81,7 +81,7 @@ bool CBarMenuConstruct::AddGuiButtons()
         const ConstructButton_struct& b = s.pButtons[i];
         if (!IsButtonShown(b))
             continue;
-        bool bLocked = !IsModelAvailable(b.nModel);
+        bool bLocked = IsModelLocked(b.nModel);
         char szImage[64];
         std::snprintf(szImage, sizeof(szImage), "GAME_BAR_BUTTONS_%s%s", b.pszName,
                       bLocked ? "_LOCKED" : "");
@@ -154,7 +154,7 @@ bool CBarMenuConstruct::OnButtonHoverChange(int nID)
 bool CBarMenuConstruct::SayDisabled(int nModel)
 {
     const ConstructMenu_struct& s = MenuKind();
-    return BarAdvisor().ForemanTalk(IsModelAvailable(nModel) ? s.pszTopic : s.pszTopicLocked);
+    return BarAdvisor().ForemanTalk(IsModelLocked(nModel) ? s.pszTopicLocked : s.pszTopic);
 }
 
 bool CBarMenuConstruct::OnDisabledButtonClick(int nID)
@@ -249,7 +249,7 @@ bool CBarMenuConstruct::RenderPlate_Model(int nModel)
         return false;
     bool bWorkersShort = g_Player.GetNumAvailableWorkers() < nWorkers;
     bool bMaterialsShort = g_Player.GetMaterials() < nMaterials;
-    bool bLocked = !IsModelAvailable(nModel);
+    bool bLocked = IsModelLocked(nModel);
     int nRow = 1;
     int nIndex = pPlot->GetPlotIndex();
     if (s.pszRentRow)

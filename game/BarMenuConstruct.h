@@ -77,9 +77,17 @@ public:
     // The first model button's x.
     virtual int GetFirstX() const = 0;
     virtual bool HasBackButton() const { return true; }
+    // The row asks the level for each model (else only the construction's
+    // own test: no "_LOCKED" image, no locked status).
+    virtual bool ChecksAvailability() const { return true; }
 
     // The model is available on the level (else its image is "_LOCKED").
     static bool IsModelAvailable(int nModel);
+    // The model counts as locked on this menu.
+    bool IsModelLocked(int nModel) const
+    {
+        return ChecksAvailability() && !IsModelAvailable(nModel);
+    }
     // The button's rule: shown, the construction can start, the model is
     // available and the member does not disable it.
     bool IsModelEnabled(int nModel) const;
@@ -178,4 +186,69 @@ public:
     const ConstructMenu_struct& MenuKind() const override;
     int GetFirstX() const override;
     bool OnDisabledButtonClick(int nID) override;
+};
+
+// The construct-shop menu (22): no control of the game opens it.
+class CBarMenuConstructShop : public CBarMenuConstruct
+{
+public:
+    static CBarMenuBase* Make() { return new CBarMenuConstructShop(); }
+    const ConstructMenu_struct& MenuKind() const override;
+    int GetFirstX() const override;
+    bool ChecksAvailability() const override { return false; }
+};
+
+// The construct-hotel menu (33): hotels need the player ready for them; no
+// control of the game opens it.
+class CBarMenuConstructHotel : public CBarMenuConstruct
+{
+public:
+    static CBarMenuBase* Make() { return new CBarMenuConstructHotel(); }
+    const ConstructMenu_struct& MenuKind() const override;
+    int GetFirstX() const override;
+    bool ChecksAvailability() const override { return false; }
+    bool OnDisabledButtonClick(int nID) override;
+    // The foreman's topic for a disabled hotel: by the houses owned while
+    // the player is not ready for hotels.
+    static const char* GetDisabledTopic();
+
+protected:
+    const char* GetUniqueStatus(int nModel) const override;
+    void DrawExtraRows(int nModel, int nRow) override;
+};
+
+// The second page of houses (11): the two largest house models and a back
+// button to the lot menu, its plates written out in English. The construct
+// house menu answers command 3356 with it, but no button carries that
+// command.
+class CBarMenuConstructHouseMore : public CBarMenuBase
+{
+public:
+    static CBarMenuBase* Make() { return new CBarMenuConstructHouseMore(); }
+    const char* GetRezDir() override { return "GAME_BAR_MENUS_CONSTRUCTHOUSEMORE"; }
+    int GetTabType() override;
+    bool OnCommand(int nCommand) override;
+    bool AddGuiButtons() override;
+    void RemoveGuiButtons() override;
+    bool AddSprites() override { return true; }
+    void RemoveSprites() override {}
+    bool RenderPlate() override;
+
+    // "CONSTRUCT HOUSE: NAME" for a model; the key "VIS_CONSTRUCT_HOUSE_18"
+    // for 98.
+    bool DrawHeaderText(int nModel);
+    // Model 0 (the lot): its base value; another: base value and rent.
+    bool DrawFooterText(int nModel);
+    bool DrawPicture(int nModel);
+    bool RenderPlate_Default();
+    bool RenderPlate_Back();
+    bool RenderPlate_Model(int nModel);
+    // The model's body: what it needs and whether it can start, each
+    // shortage marked.
+    static bool FormatModelBody(int nModel, char* psz, int nSize);
+
+private:
+    using CBarMenuBase::DrawFooterText;
+    using CBarMenuBase::DrawHeaderText;
+    using CBarMenuBase::DrawPicture;
 };

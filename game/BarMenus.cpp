@@ -1,6 +1,7 @@
 #include "game/BarMenus.h"
 
 #include "game/BarMenuBuilding.h"
+#include "game/BarMenuBuyHouse.h"
 #include "game/BarMenuConstruct.h"
 #include "game/BarMenuFarm.h"
 #include "game/BarMenuHouse.h"
@@ -25,19 +26,23 @@ void BarMenus_Register()
     BarMenu_SetMaker(7, &CBarMenuMaterialsDeliver::Make);
     BarMenu_SetMaker(9, &CBarMenuPlot::Make);
     BarMenu_SetMaker(10, &CBarMenuConstructHouse::Make);
+    BarMenu_SetMaker(11, &CBarMenuConstructHouseMore::Make);
     BarMenu_SetMaker(12, &CBarMenuConstructBuilding::Make);
     BarMenu_SetMaker(13, &CBarMenuHouse::Make);
     BarMenu_SetMaker(15, &CBarMenuBuilding::Make);
     BarMenu_SetMaker(16, &CBarMenuJobInProgress::Make);
+    BarMenu_SetMaker(17, &CBarMenuBuyHouse::Make);
     BarMenu_SetMaker(18, &CBarMenuOffer::Make);
     BarMenu_SetMaker(19, &CBarMenuTax::Make);
     BarMenu_SetMaker(20, &CBarMenuPaint::Make);
     BarMenu_SetMaker(21, &CBarMenuConstructPark::Make);
+    BarMenu_SetMaker(22, &CBarMenuConstructShop::Make);
     BarMenu_SetMaker(27, &CBarMenuPark::Make);
     BarMenu_SetMaker(28, &CBarMenuShop::Make);
     BarMenu_SetMaker(29, &CBarMenuService::Make);
     BarMenu_SetMaker(30, &CBarMenuRespond::Make);
     BarMenu_SetMaker(32, &CBarMenuConstructService::Make);
+    BarMenu_SetMaker(33, &CBarMenuConstructHotel::Make);
     BarMenu_SetMaker(35, &CBarMenuFarmers::Make);
     BarMenu_SetMaker(36, &CBarMenuFarmersHire::Make);
     BarMenu_SetMaker(37, &CBarMenuFarmersHeal::Make);

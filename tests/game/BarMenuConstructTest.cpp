@@ -4,10 +4,13 @@
 // posted commands for models the buttons refuse, which change nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/BarMenuConstruct.h"
 #include "game/town/HouseData.h"
+#include "game/town/Player.h"
+#include "game/town/TownTypes.h"
 #include "game/town/TownRecord.h"
 #include "tests/game/BarMenuFixture.h"
 
@@ -353,6 +356,314 @@ TEST_F(BarMenuConstructTest, CommandToModelFunctions)
                             {4107, 18}, {4104, 0},  {4108, 0},  {3214, 0}};
     for (const auto& p : pairs)
         EXPECT_EQ(p[1], CBarMenuConstructService::_GetServiceModelFromCommand(p[0])) << p[0];
+}
+
+// The members no control of the game opens: shops (22), hotels (33) and the
+// second page of houses (11).
+TEST_F(BarMenuConstructTest, UnopenedMembersRows)
+{
+    struct Case
+    {
+        const char* name;
+        int nType, nLevel, nTrack;
+        bool bReady;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"shops, career: never available",
+         22,
+         5,
+         2,
+         false,
+         {"3601 469 GAME_BAR_BUTTONS_COFFEE off", "3602 553 GAME_BAR_BUTTONS_FLORIST off",
+          "3603 637 GAME_BAR_BUTTONS_BOOKSTORE off", "3604 721 GAME_BAR_BUTTONS_CAFE off",
+          "3354 805 GAME_BAR_BUTTONS_BACK on"}},
+        {"shops, endless",
+         22,
+         3,
+         5,
+         false,
+         {"3601 469 GAME_BAR_BUTTONS_COFFEE on", "3602 553 GAME_BAR_BUTTONS_FLORIST on",
+          "3603 637 GAME_BAR_BUTTONS_BOOKSTORE on", "3604 721 GAME_BAR_BUTTONS_CAFE on",
+          "3354 805 GAME_BAR_BUTTONS_BACK on"}},
+        {"hotels, career, ready",
+         33,
+         5,
+         2,
+         true,
+         {"4201 447 GAME_BAR_BUTTONS_INN off", "4202 542 GAME_BAR_BUTTONS_CHALET off",
+          "4203 637 GAME_BAR_BUTTONS_GRANDHOTEL off", "3354 728 GAME_BAR_BUTTONS_BACK on"}},
+        {"hotels, endless, not ready",
+         33,
+         3,
+         5,
+         false,
+         {"4201 447 GAME_BAR_BUTTONS_INN off", "4202 542 GAME_BAR_BUTTONS_CHALET off",
+          "4203 637 GAME_BAR_BUTTONS_GRANDHOTEL off", "3354 728 GAME_BAR_BUTTONS_BACK on"}},
+        {"hotels, endless, ready",
+         33,
+         3,
+         5,
+         true,
+         {"4201 447 GAME_BAR_BUTTONS_INN on", "4202 542 GAME_BAR_BUTTONS_CHALET on",
+          "4203 637 GAME_BAR_BUTTONS_GRANDHOTEL on", "3354 728 GAME_BAR_BUTTONS_BACK on"}},
+        {"more houses, career level 5",
+         11,
+         5,
+         2,
+         false,
+         {"3065 428 GAME_BAR_BUTTONS_VICTORIAN off", "3066 498 GAME_BAR_BUTTONS_PALACE off",
+          "3354 568 GAME_BAR_BUTTONS_BACK on"}},
+        {"more houses, endless",
+         11,
+         3,
+         5,
+         false,
+         {"3065 428 GAME_BAR_BUTTONS_VICTORIAN on", "3066 498 GAME_BAR_BUTTONS_PALACE on",
+          "3354 568 GAME_BAR_BUTTONS_BACK on"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Level(c.nLevel, c.nTrack);
+        Rich();
+        if (c.bReady)
+            g_Player.SetPlayerFlag(PLAYERFLAG_HOTEL);
+        Lot();
+        ASSERT_TRUE(Open(c.nType));
+        EXPECT_EQ(c.rows, Buttons());
+        EXPECT_EQ(6, g_Bar.GetCurrentTabType());
+        g_Bar.SetMenu(0, false);
+    }
+    g_MapMgr.ClearSelectedPlot();
+    for (int nType : {22, 33, 11})
+        EXPECT_FALSE(Open(nType)) << nType;
+}
+
+TEST_F(BarMenuConstructTest, TheyAreReachedOnlyByCommandsNoButtonCarries)
+{
+    Level(3, 5);
+    Rich();
+    Lot();
+    ASSERT_TRUE(Open(9));
+    EXPECT_EQ(nullptr, m_Gui.GetControlFromID(3049));
+    EXPECT_TRUE(g_Bar.OnCommand(3049));
+    EXPECT_EQ(Rows{"45223 22"}, Queued());
+    ASSERT_TRUE(Open(10));
+    EXPECT_EQ(nullptr, m_Gui.GetControlFromID(3356));
+    EXPECT_TRUE(g_Bar.OnCommand(3356));
+    EXPECT_EQ(Rows{"45223 11"}, Queued());
+}
+
+TEST_F(BarMenuConstructTest, HotelTopicByHousesOwnedUntilReady)
+{
+    Level(3, 5);
+    g_Player.Init();
+    CMapPlot& lot = Lot();
+    const char* const topics[] = {"Worker_CantConstructHotel02", "Worker_CantConstructHotel03",
+                                  "Worker_CantConstructHotel04", "Worker_CantConstructHotel05",
+                                  "Worker_CantConstructHotel"};
+    for (int nHouses = 0; nHouses <= 4; ++nHouses)
+    {
+        SCOPED_TRACE(nHouses);
+        if (nHouses > 0)
+            Build(1);
+        g_MapMgr.SetSelectedPlot(&lot);
+        ASSERT_TRUE(Open(33));
+        Click(4202);
+        EXPECT_EQ(Rows{topics[nHouses]}, Talks());
+        g_Bar.SetMenu(0, false);
+    }
+    // Ready by the flag alone; silent while a tutorial script runs.
+    Level(3, 5);
+    ASSERT_TRUE(Open(33));
+    Script(true);
+    Click(4201);
+    EXPECT_TRUE(Talks().empty());
+    Script(false);
+}
+
+TEST_F(BarMenuConstructTest, HotelPlateHousesRowUntilAHotelWasBuilt)
+{
+    Level(3, 5);
+    Rich();
+    Lot();
+    const std::string inn = HD_GetDataStructFromModel(37)->szName;
+    struct Case
+    {
+        const char* name;
+        int nHouses;
+        bool bFlag;
+        std::string houses, status;
+    };
+    const Case cases[] = {
+        {"not ready", 0, false, "VIS_BASE_17 4", "VIS_CONSTRUCT_BUILDING_18 " + inn},
+        {"ready by houses", 4, false, "VIS_BASE_17 4", "VIS_CONSTRUCT_BUILDING_2 " + inn},
+        {"a hotel built", 4, true, "", "VIS_CONSTRUCT_BUILDING_2 " + inn},
+    };
+    CMapPlot* pLot = g_MapMgr.GetSelectedPlot();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        while (g_Player.GetNumHousesOwned(HOUSETYPE_HOUSE, 0) < c.nHouses)
+            Build(1);
+        if (c.bFlag)
+            g_Player.SetPlayerFlag(PLAYERFLAG_HOTEL);
+        g_MapMgr.SetSelectedPlot(pLot);
+        ASSERT_TRUE(Open(33));
+        Hover(4201);
+        Rows t = Texts();
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ("VIS_CONSTRUCT_HOTEL_10 " + inn, t[0]);
+        EXPECT_EQ(0u, t[1].find("VIS_CONSTRUCT_HOTEL_15 ")) << t[1];
+        EXPECT_EQ(0u, t[2].find("VIS_CONSTRUCT_HOTEL_16 ")) << t[2];
+        EXPECT_EQ(c.houses.empty() ? 0 : 1,
+                  (int)std::count(t.begin(), t.end(), std::string("VIS_BASE_17 4")));
+        EXPECT_EQ(c.houses.empty(), PlateLine("frame GAME_BAR_ICONS_HOUSES").empty());
+        EXPECT_EQ(c.status, t.back());
+        g_Bar.SetMenu(0, false);
+    }
+}
+
+TEST_F(BarMenuConstructTest, ShopPlatesHaveNoLockedCase)
+{
+    Level(5, 2);
+    Rich();
+    Lot();
+    ASSERT_TRUE(Open(22));
+    Hover(3602);
+    const std::string florist = HD_GetDataStructFromModel(28)->szName;
+    Rows t = Texts();
+    ASSERT_EQ(5u, t.size());
+    EXPECT_EQ("VIS_CONSTRUCT_SHOP_10 " + florist, t[0]);
+    EXPECT_EQ(0u, t[1].find("VIS_CONSTRUCT_SHOP_14 ")) << t[1];
+    EXPECT_EQ("VIS_CONSTRUCT_BUILDING_8 " + florist, t.back());
+    EXPECT_EQ("", PlateLine("_LOCKED"));
+    Click(3602);
+    Click(3604);
+    EXPECT_EQ((Rows{"Worker_CantConstructShop", "Worker_CantConstructShop"}), Talks());
+    Hover(3354);
+    EXPECT_EQ("VIS_CONSTRUCT_SHOP_16", Texts().front());
+    EXPECT_EQ("VIS_CONSTRUCT_BUILDING_9", Texts().back());
+    Cursor(0, 0);
+    Frame();
+    EXPECT_EQ("VIS_CONSTRUCT_SHOP_11", Texts().front());
+    EXPECT_EQ("VIS_CONSTRUCT_SHOP_1", Texts().back());
+    // Endless: the shortages by name.
+    Level(3, 5);
+    g_Player.Init();
+    ASSERT_TRUE(Open(22));
+    Hover(3602);
+    EXPECT_EQ("VIS_CONSTRUCT_BUILDING_5 " + florist, Texts().back());
+}
+
+TEST_F(BarMenuConstructTest, MoreHousesPlatesInEnglish)
+{
+    Level(3, 5);
+    Lot();
+    char szLot[32], szValue[32], szRent[32];
+    Utils_FormatMoneyString(szLot, HD_GetDataStructFromModel(0)->nValue);
+    Utils_FormatMoneyString(szValue, HD_GetDataStructFromModel(5)->nValue);
+    Utils_FormatMoneyString(szRent, HD_GetDataStructFromModel(5)->nRent);
+    int nWorkers = 0, nMaterials = 0, nSeconds = 0;
+    ASSERT_TRUE(
+        g_MapMgr.GetSelectedPlot()->GetConstructJobResources(5, nWorkers, nMaterials, nSeconds));
+    char szMaterials[32];
+    Utils_FormatNumberStringWithCommas(szMaterials, nMaterials, ",");
+    const std::string name = HD_GetDataStructFromModel(5)->szName;
+    char szUpper[64];
+    Vek_StrCopy(szUpper, sizeof(szUpper), name.c_str());
+    CBarMenuBase::UpperIfEnglish(szUpper);
+    const std::string upper = szUpper;
+    const std::string need = "\n\nREQUIREMENTS\nWorkers: " + std::to_string(nWorkers);
+    const std::string mats = "\nMaterials: " + std::string(szMaterials);
+    struct Case
+    {
+        int nWorkers, nMaterials;
+        std::string body;
+    };
+    const Case cases[] = {
+        {nWorkers, nMaterials, "Click to start construction of the " + name + "." + need + mats},
+        {0, 0,
+         "You can't construct the " + name + " because you don't have enough resources." + need +
+             " (!)" + mats + " (!)"},
+        {0, nMaterials,
+         "You can't construct the " + name + " because you don't have enough available workers." +
+             need + " (!)" + mats},
+        {nWorkers, nMaterials - 1,
+         "You can't construct the " + name + " because you don't have enough materials." + need +
+             mats + " (!)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        g_Player.Init();
+        g_Player.AddWorkers(c.nWorkers);
+        g_Player.AddMaterials(c.nMaterials);
+        ASSERT_TRUE(Open(11));
+        Hover(3065);
+        EXPECT_EQ((Rows{"CONSTRUCT HOUSE: " + upper,
+                        "Value: " + std::string(szValue) + "\nRent: " + szRent, c.body}),
+                  Texts());
+        EXPECT_EQ("", PlateLine("GAME_BAR_MENUS_HOUSE"));
+        EXPECT_NE("", PlateLine("frame GAME_BAR_HOUSES_MODELS_HOUSE5 1"));
+        g_Bar.SetMenu(0, false);
+    }
+    // A house the level does not offer yet: "at this time", nothing short.
+    Level(5, 2);
+    Rich();
+    ASSERT_TRUE(Open(11));
+    Hover(3065);
+    EXPECT_EQ(0u, Texts().back().find("You can't construct the " + name + " at this time.\n"));
+    EXPECT_EQ(std::string::npos, Texts().back().find("(!)"));
+    Hover(3354);
+    EXPECT_EQ((Rows{"VIS_CONSTRUCT_HOUSE_20", "Value: " + std::string(szLot),
+                    "Click to go back to the previous menu."}),
+              Texts());
+    Cursor(0, 0);
+    Frame();
+    EXPECT_EQ((Rows{"CONSTRUCT HOUSE", "Value: " + std::string(szLot),
+                    "Select a house to construct on this lot by clicking a button on the right."}),
+              Texts());
+}
+
+TEST_F(BarMenuConstructTest, MoreHousesClicksAndItsDirectBackButton)
+{
+    Level(5, 2);
+    Rich();
+    CMapPlot& lot = Lot();
+    // A cursor resting where the buttons come: a model button picks it up,
+    // the directly made back button does not.
+    Cursor(568, 694);
+    ASSERT_TRUE(Open(11));
+    CVekGuiCtrl* pBack = m_Gui.GetControlFromID(3354);
+    ASSERT_TRUE(pBack);
+    EXPECT_FALSE(pBack->IsHilited());
+    EXPECT_EQ(VEKGUI_HOVERHILITE, pBack->GetFlags() & (VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND));
+    // Untrimmed: as wide as its picture, centred on 568.
+    RECT rc = pBack->GetRect();
+    EXPECT_NEAR(568 * 2, rc.left + rc.right, 1);
+    // Posted commands for models the level does not offer start nothing;
+    // back is the lot menu's, after the command.
+    for (int nCommand : {3063, 3065, 3066})
+        EXPECT_TRUE(g_Bar.OnCommand(nCommand)) << nCommand;
+    EXPECT_FALSE(lot.IsJobInProgress());
+    EXPECT_FALSE(g_Bar.OnCommand(3067));
+    EXPECT_TRUE(g_Bar.OnCommand(3354));
+    EXPECT_EQ(11, g_Bar.GetCurMenuType());
+    EXPECT_EQ(Rows{"45223 9"}, Queued());
+    Click(3065);
+    EXPECT_TRUE(Talks().empty());
+    // Where the model is offered it starts at once.
+    Level(3, 5);
+    g_Bar.SetMenu(0, false);
+    Cursor(428, 694);
+    ASSERT_TRUE(Open(11));
+    EXPECT_TRUE(m_Gui.GetControlFromID(3065)->IsHilited());
+    EXPECT_TRUE(g_Bar.OnCommand(3061));
+    EXPECT_EQ(16, g_Bar.GetCurMenuType());
+    EXPECT_EQ(1, lot.GetJobData());
+    EXPECT_TRUE(Queued().empty());
 }
 
 } // namespace
