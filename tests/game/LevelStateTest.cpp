@@ -37,7 +37,7 @@ CVekGameState* MakeBelow()
     return new CBaseState;
 }
 
-// What the stand-in neighbours were asked.
+// What the play screen's neighbours were asked.
 std::vector<std::string> s_calls;
 void Recorded(const char* pLine)
 {
