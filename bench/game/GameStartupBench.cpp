@@ -1,6 +1,9 @@
 // The game's start-up on the sample data, headless (memory device, no sound
-// device), from the entry to the first picture the first logo presents; the
-// peak resident memory of the process as a counter.
+// device), from the entry to the first picture the first logo presents (the
+// loading screen's closing pauses of 300 ms among it); the counters give the
+// mean time to the first picture of all, the loading screen's, in ms and the
+// peak resident memory of the process.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +27,18 @@ typedef std::chrono::steady_clock Clock;
 struct Run
 {
     Clock::time_point start;
+    double firstSeconds = -1;
     double seconds = -1;
 };
 
 void OnPresented(void* pUser)
 {
     Run& run = *static_cast<Run*>(pUser);
+    const double now = std::chrono::duration<double>(Clock::now() - run.start).count();
+    if (run.firstSeconds < 0)
+        run.firstSeconds = now;
     if (run.seconds < 0 && g_StateMgr.GetCurStateID() == 1)
-        run.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
+        run.seconds = now;
 }
 
 // The peak resident set of the process in MB (VmHWM).
@@ -64,6 +71,7 @@ void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
     setenv("TV_HEADLESS", "1", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string data = TV_BENCH_DATA;
+    double firstSum = 0;
     for (auto _ : state)
     {
         Run run;
@@ -72,7 +80,7 @@ void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
         GameMgr_ResetRun();
         g_pfnGamePresented = OnPresented;
         g_pGamePresentedUser = &run;
-        GameRunHooks hooks = {1, nullptr, nullptr, nullptr, nullptr, 0};
+        GameRunHooks hooks = {1, nullptr, nullptr, nullptr, nullptr, 0, false, false, false};
         g_pGameRunHooks = &hooks;
         char a0[] = "tovarra5", a1[] = "--data";
         char* argv[] = {a0, a1, &data[0], nullptr};
@@ -86,7 +94,11 @@ void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
             return;
         }
         state.SetIterationTime(run.seconds);
+        firstSum += run.firstSeconds;
     }
+    state.counters["first_picture_ms"] =
+        firstSum * 1000 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["peak_rss_MB"] = PeakRssMb();
     std::string rm = "rm -rf '" + home + "'";
     if (std::system(rm.c_str()) != 0)
