@@ -1,7 +1,8 @@
 // The game's resident memory with the busiest frame of career level 4 (see
 // BusyLevel.h): the counters give the peak resident set of the process
 // (VmHWM) and the resident set after the frames (VmRSS), in MB (wanted
-// under 300 MB). An iteration is the whole run, start-up included.
+// under 300 MB). An iteration is the whole run, start-up included; the peak
+// is the process's, so a repetition reads the ones before it too.
 #include <benchmark/benchmark.h>
 
 #include "bench/game/BusyLevel.h"
