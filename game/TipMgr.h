@@ -122,6 +122,32 @@ private:
     bool UpdateGeneral();
     bool UpdateBonus();
     bool UpdateEndless();
+    // The hints of the later career levels (none on 6, 11, 19, 27, 34).
+    bool UpdateLevel4();
+    bool UpdateLevel5();
+    bool UpdateLevel6();
+    bool UpdateLevel7();
+    bool UpdateLevel8();
+    bool UpdateLevel9();
+    bool UpdateLevel10();
+    bool UpdateLevel11();
+    bool UpdateLevel12();
+    bool UpdateLevel13();
+    bool UpdateLevel14();
+    bool UpdateLevel16();
+    bool UpdateLevel19();
+    bool UpdateLevel20();
+    bool UpdateLevel23();
+    bool UpdateLevel24();
+    bool UpdateLevel26();
+    bool UpdateLevel27();
+    bool UpdateLevel34();
+    bool UpdateLevel35();
+    // A level tip as a millisecond accumulator: adds the frame's delta
+    // (held at the largest value), or restarts at 0; untraced.
+    void AddLevelTipTime(int n);
+    void ResetLevelTipTime(int n);
+
     // The script of the level, false for a level without one.
     bool UpdateLevel(int nLevel);
 

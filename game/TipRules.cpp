@@ -428,8 +428,3 @@ bool CTipMgr::UpdateGeneral()
     }
     return false;
 }
-
-bool CTipMgr::UpdateEndless()
-{
-    return false;
-}

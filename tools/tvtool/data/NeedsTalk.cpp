@@ -61,6 +61,46 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(kGeneral + p + "]");
     for (int i = 0; i < 10; i++)
         s_names.push_back(kGeneral + "Earnings_" + std::to_string(i) + "]");
+    for (const char* p : {"FirstDamage", "PremierLots", "Inspections", "Donations", "Permits",
+                          "CompoundDamage", "CompoundTaxes"})
+        s_names.push_back(kGeneral + "EndlessIntro_" + p + "]");
+    // The hints of the later career levels, each in its level's file.
+    static const struct
+    {
+        int nLevel;
+        std::vector<const char*> topics;
+    } kLevelHints[] = {
+        {4,
+         {"DeadlineMeter", "DeadlineMeterPerfect", "UpgradeReminder", "SecondCottageHelp",
+          "SecondCottageHelpHaveLot"}},
+        {5,
+         {"ExplainHoodHappiness", "ExplainHoodHappiness2", "ExplainHouseAppealIcon",
+          "ExplainRundownHouses", "ClickRestoreButton", "HouseRestored", "TryBuyingEmptyLot",
+          "TryBuyingRundownHouse"}},
+        {7,
+         {"FoodInfestation", "FoodInfestation2", "BuyWorker", "ClickBuyWorkerButton",
+          "ConstructCropFarm"}},
+        {8,
+         {"ConstructWindmill", "WindmillIntro", "FarmerIntro", "FarmerIntro2", "FarmerIntro3",
+          "FarmUpgradeRequirements", "UpgradeFarm1", "UpgradeFarm2", "UpgradedFarm"}},
+        {9, {"DemolishHouses", "DamageIntro"}},
+        {10, {"BuildingConstruction", "BuildingConstructed"}},
+        {12,
+         {"ExplainStoneWalls", "ExplainStoneWalls2", "StoneMasonConstructed", "ExplainStoneWalls3",
+          "TryStoneWall"}},
+        {13, {"IllnessWorker", "WorkerHealed", "DroughtIntro", "DroughtIntro2"}},
+        {14, {"ExplainWell", "BuildWell"}},
+        {16, {"QuarryBuilt"}},
+        {20, {"ApothocaryIntro"}},
+        {23, {"HarvestIntro", "HarvestExplain"}},
+        {24, {"TaxOfficeAvailable", "TaxOffice"}},
+        {26, {"PremiumLevelsUnlocked", "BlacksmithIntro"}},
+        {35, {"CarpenterIntro"}},
+    };
+    for (const auto& l : kLevelHints)
+        for (const char* p : l.topics)
+            s_names.push_back("TALKS/TRACKS/TRACK2/LEVELS/LEVEL" + std::to_string(l.nLevel) +
+                              ".VKF [" + p + "]");
     for (int i = 0; i < 45; i++)
         s_names.push_back(kGeneral + "FirstTimeHouse_" + std::to_string(i) + "]");
     for (int i = 1; i <= 65; i++)

@@ -1,0 +1,852 @@
+// The tutorial manager's hints of the later career levels and of the
+// endless maps: each waits for its moment, lets the mayor explain, points
+// with arrows and on some levels forces the event it explains.
+#include "game/Bar.h"
+#include "game/GameConfig.h"
+#include "game/Person.h"
+#include "game/TipMgr.h"
+#include "game/User.h"
+#include "game/town/EventMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
+#include "game/town/House.h"
+#include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "game/town/Player.h"
+#include "game/town/TownTypes.h"
+
+namespace
+{
+
+// Building models the hints ask about.
+enum
+{
+    MODEL_LOT = 0,
+    MODEL_COTTAGE = 1,
+    MODEL_HOUSE2 = 2,
+    MODEL_WORKSHOP = 8,
+    MODEL_QUARRY = 9,
+    MODEL_WINDMILL = 12,
+    MODEL_STONEMASON = 20,
+    MODEL_WELL = 31,
+    MODEL_APOTHECARY = 32,
+    MODEL_TAXOFFICE = 40,
+    MODEL_BLACKSMITH = 41,
+    MODEL_CROPFARM = 42,
+    MODEL_CARPENTER = 44
+};
+
+// Bar menus and tabs.
+enum
+{
+    MENU_WORKERS = 2,
+    MENU_LOT = 9,
+    MENU_CONSTRUCTBUILDING = 12,
+    MENU_HOUSE = 13,
+    MENU_RESPOND = 30,
+    MENU_CONSTRUCTSERVICE = 32,
+    MENU_CONSTRUCTFARM = 38,
+    MENU_FARM = 39,
+    MENU_UPGRADEFARM = 41,
+    TAB_WORKERS = 2,
+    TAB_FARMERS = 5,
+    TAB_PLOT = 6
+};
+
+bool Quiet(int nMs)
+{
+    return !g_Person.IsTalking() && g_Person.GetSilentTime() > nMs;
+}
+
+int PlayerHouses(int nState)
+{
+    return g_MapMgr.GetNumPlotsEx(nState, OWNER_PLAYER, HOUSETYPE_HOUSE);
+}
+
+bool Owns(int nModel)
+{
+    return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 0;
+}
+
+int Owned(int nModel)
+{
+    return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel);
+}
+
+bool NoJobs()
+{
+    return g_MapMgr.GetNumTotalJobs() == 0;
+}
+
+int Menu()
+{
+    return g_Bar.GetCurMenuType();
+}
+
+int Tab()
+{
+    return g_Bar.GetCurrentTabType();
+}
+
+// The selected plot when it is the player's, else null.
+CMapPlot* SelectedOwn()
+{
+    CMapPlot* p = g_MapMgr.GetSelectedPlot();
+    return p && p->GetOwner() == OWNER_PLAYER ? p : nullptr;
+}
+
+// A player house damaged and none under repair.
+bool DamagedNotRepairing()
+{
+    return PlayerHouses(PLOTSTATE_DAMAGED) > 0 && PlayerHouses(PLOTSTATE_REPAIRING) == 0;
+}
+
+} // namespace
+
+void CTipMgr::AddLevelTipTime(int n)
+{
+    if (n < 0 || n >= TIPMGR_NUM_TIPS)
+        return;
+    const long long ll = (long long)m_aLevelTips[n] + (long long)g_dwDeltaTime;
+    m_aLevelTips[n] = ll > 0x7fffffffLL ? 0x7fffffff : (int32_t)ll;
+}
+
+void CTipMgr::ResetLevelTipTime(int n)
+{
+    if (n >= 0 && n < TIPMGR_NUM_TIPS)
+        m_aLevelTips[n] = 0;
+}
+
+bool CTipMgr::UpdateLevel4()
+{
+    const char* const L = "level 4";
+    if (GetLevelTip(51) == 0 && g_dwLevelTime > 2000 && Quiet(3500) &&
+        Say(L, "rule 1", "DeadlineMeter", 0, false))
+    {
+        AddTipArrowSprite(85, 38, 8, false, 0);
+        IncLevelTip(51);
+        return true;
+    }
+    if (GetLevelTip(51) == 1 && g_dwLevelTime > 60000 && Quiet(3500) &&
+        Say(L, "rule 2", "DeadlineMeterPerfect", 0, false))
+    {
+        AddTipArrowSprite(94, 38, 8, false, 0);
+        IncLevelTip(51);
+        return true;
+    }
+    if (GetLevelTip(74) == 0 && g_dwLevelTime > 20000 && NoJobs() &&
+        g_LevelStats.GetNumConstructs() == 0)
+    {
+        CMapPlot* p = SelectedOwn();
+        if (p && p->GetHouseModel() == MODEL_LOT)
+        {
+            Trace("%s rule 3: the construct button shown", L);
+            AddTipArrowToButton(3045, 3, true, 500);
+            IncLevelTip(74);
+            return true;
+        }
+    }
+    if (GetLevelTip(56) == 0 && g_dwLevelTime > 125000 && g_GameStats.GetNumUpgrades() == 0 &&
+        NoJobs() && g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) >= 3 &&
+        Quiet(3500) && Say(L, "rule 4", "UpgradeReminder", 0, false))
+    {
+        AddTipArrowsToPlots_ModelOwner(MODEL_COTTAGE, OWNER_PLAYER, false, true, 0);
+        AddTipArrowsToPlots_ModelOwner(MODEL_HOUSE2, OWNER_PLAYER, false, true, 0);
+        IncLevelTip(56);
+        return true;
+    }
+    if (GetLevelTip(90) == 0 && Quiet(3500) && g_dwLevelTime > 60000 && Owned(MODEL_COTTAGE) > 1 &&
+        Owned(MODEL_HOUSE2) <= 1 && NoJobs() &&
+        Say(L, "rule 5", Owns(MODEL_LOT) ? "SecondCottageHelpHaveLot" : "SecondCottageHelp", 500,
+            false))
+    {
+        IncLevelTip(90);
+        AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false, true,
+                                            500);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel5()
+{
+    const char* const L = "level 5";
+    if (GetLevelTip(93) == 0 && Quiet(2200) && Say(L, "rule 1", "ExplainHoodHappiness", 500, false))
+    {
+        AddTipArrowSprite(180, 44, 8, false, 500);
+        IncLevelTip(93);
+        return true;
+    }
+    if (GetLevelTip(93) == 1 && Quiet(2200) && Say(L, "rule 1b", "ExplainHoodHappiness2", 0, false))
+    {
+        IncLevelTip(93);
+        return true;
+    }
+    if (GetLevelTip(88) == 0 && Quiet(2200))
+    {
+        CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_RUNDOWN, OWNER_PLAYER, HOUSETYPE_HOUSE);
+        if (!p)
+            p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_RUNDOWN, OWNER_PLAYER, HOUSETYPE_BUILDING);
+        if (p && Say(L, "rule 2", "ExplainHouseAppealIcon", 700, false))
+        {
+            AddTipArrowSprite(p->GetMapX() - 70, p->GetMapY() + 70, 9, false, 700);
+            IncLevelTip(88);
+            return true;
+        }
+    }
+    if (GetLevelTip(88) == 1 && Quiet(2200) &&
+        Say(L, "rule 3", "ExplainRundownHouses", 1000, false))
+    {
+        AddTipArrowsToPlots_StateOwner(PLOTSTATE_RUNDOWN, OWNER_PLAYER, false, true, 500);
+        IncLevelTip(88);
+        return true;
+    }
+    if (GetLevelTip(88) == 2 && Quiet(2200) && g_LevelStats.GetNumRestores() == 0)
+    {
+        CMapPlot* p = SelectedOwn();
+        if (p && p->GetHouse()->IsRundown() && !p->IsJobInProgress() &&
+            Say(L, "rule 4", "ClickRestoreButton", 1000, false))
+        {
+            AddTipArrowToButton(3036, 2, true, 500);
+            IncLevelTip(88);
+            return true;
+        }
+    }
+    if (GetLevelTip(89) == 0 && Quiet(2200) && g_LevelStats.GetNumRestores() == 1 &&
+        Say(L, "rule 5", "HouseRestored", 1000, false))
+    {
+        IncLevelTip(89);
+        return true;
+    }
+    if (GetLevelTip(66) == 0 && Quiet(2200) &&
+        g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, OWNER_PRIVATE, HOUSETYPE_LOT) != 0 &&
+        Say(L, "rule 6", "TryBuyingEmptyLot", 1000, false))
+    {
+        AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
+                                            true, 500);
+        IncLevelTip(66);
+        return true;
+    }
+    if (GetLevelTip(91) == 0 && Quiet(2200))
+    {
+        CMapPlot* p = g_MapMgr.GetRundownHouseForSale();
+        if (p && g_nAppeal < 5 && Say(L, "rule 7", "TryBuyingRundownHouse", 2000, false))
+        {
+            AddTipArrowAtPlot(p, true, 500);
+            IncLevelTip(91);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel6()
+{
+    return false;
+}
+
+bool CTipMgr::UpdateLevel7()
+{
+    const char* const L = "level 7";
+    // The smoke chain: forced until a house smokes, then explained.
+    switch (GetLevelTip(97))
+    {
+    case 0:
+        if (g_dwLevelTime >= 15000)
+        {
+            g_EventMgr.ForceSmokeEvent();
+            if (PlayerHouses(PLOTSTATE_SMOKING) > 0)
+            {
+                Trace("%s rule 1: a house smokes", L);
+                IncLevelTip(97);
+                return true;
+            }
+        }
+        break;
+    case 1:
+        if (Say(L, "rule 1b", "FoodInfestation", 1000, false))
+        {
+            AddTipArrowsToPlots_StateOwner(PLOTSTATE_SMOKING, OWNER_PLAYER, false, true, 0);
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    case 2:
+        if (Say(L, "rule 1c", "FoodInfestation2", 1000, false))
+        {
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    case 3:
+        if (Menu() == MENU_RESPOND)
+        {
+            Trace("%s rule 1d: the respond buttons shown", L);
+            for (int nId : {3901, 3902, 3903})
+                AddTipArrowToButton(nId, 2, true, 500);
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    const int nWorkers = g_Player.GetTotalWorkers();
+    if (GetLevelTip(62) == 0 && g_dwLevelTime >= 30000 && nWorkers == 3 && Tab() != TAB_WORKERS &&
+        Quiet(2200) && Say(L, "rule 2", "BuyWorker", 0, false))
+    {
+        AddTipArrowToTab(TAB_WORKERS, 2, true, 500);
+        IncLevelTip(62);
+        return true;
+    }
+    if (GetLevelTip(62) == 1 && nWorkers == 3 && Tab() == TAB_WORKERS &&
+        Say(L, "rule 3", "ClickBuyWorkerButton", 0, false))
+    {
+        AddTipArrowToButton(3009, 3, true, 500);
+        IncLevelTip(62);
+        return true;
+    }
+    if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_CROPFARM) &&
+        Tab() == TAB_PLOT && Say(L, "rule 4", "ConstructCropFarm", 0, false))
+    {
+        AddTipArrowToButton(3053, 3, true, 1000);
+        IncLevelTip(90);
+        return true;
+    }
+    if (GetLevelTip(91) == 0 && Menu() == MENU_CONSTRUCTFARM && nWorkers >= 4 &&
+        !Owns(MODEL_CROPFARM))
+    {
+        Trace("%s rule 5: the crop farm button shown", L);
+        AddTipArrowToButton(4210, 3, true, 500);
+        IncLevelTip(91);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel8()
+{
+    const char* const L = "level 8";
+    const int nWorkers = g_Player.GetTotalWorkers();
+    if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_WINDMILL) &&
+        Tab() == TAB_PLOT && Say(L, "rule 1", "ConstructWindmill", 750, false))
+    {
+        AddTipArrowToButton(3051, 3, true, 1000);
+        IncLevelTip(90);
+        return true;
+    }
+    if (GetLevelTip(91) == 0 && Menu() == MENU_CONSTRUCTSERVICE && nWorkers >= 4 &&
+        !Owns(MODEL_WINDMILL))
+    {
+        Trace("%s rule 2: the windmill button shown", L);
+        AddTipArrowToButton(4101, 3, true, 500);
+        IncLevelTip(91);
+        return true;
+    }
+    if (GetLevelTip(73) == 0 && Owns(MODEL_WINDMILL) &&
+        Say(L, "rule 3", "WindmillIntro", 1250, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    if (GetLevelTip(62) == 0 && Tab() != TAB_FARMERS && Owned(MODEL_CROPFARM) == 1 &&
+        g_Player.GetTotalFarmers() <= 1 && Quiet(2200) &&
+        Say(L, "rule 4", "FarmerIntro", 1000, false))
+    {
+        AddTipArrowToTab(TAB_FARMERS, 2, true, 1500);
+        IncLevelTip(62);
+        return true;
+    }
+    if (GetLevelTip(62) == 1 && Tab() == TAB_FARMERS && Say(L, "rule 5", "FarmerIntro2", 0, false))
+    {
+        AddTipArrowToButton(3080, 3, true, 500);
+        IncLevelTip(62);
+        return true;
+    }
+    if (GetLevelTip(62) == 2 && Say(L, "rule 6", "FarmerIntro3", 0, false))
+    {
+        IncLevelTip(62);
+        return true;
+    }
+    const int nFarms0 = g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 0);
+    const int nMaterials = g_Player.GetMaterials();
+    const int nFarmers = g_Player.GetNumAvailableFarmers();
+    if (GetLevelTip(93) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == MENU_FARM &&
+        (nMaterials < 150 || nFarmers < 2) &&
+        Say(L, "rule 7", "FarmUpgradeRequirements", 750, false))
+    {
+        AddTipArrowToButton(3027, 3, false, 0);
+        IncLevelTip(93);
+        return true;
+    }
+    if (GetLevelTip(94) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == MENU_FARM &&
+        (nMaterials > 149 || nFarmers > 1) && Say(L, "rule 8", "UpgradeFarm1", 750, false))
+    {
+        AddTipArrowToButton(3027, 3, false, 0);
+        IncLevelTip(94);
+        return true;
+    }
+    if (GetLevelTip(94) == 1 && nFarms0 == 1 && Quiet(2200) && Menu() == MENU_UPGRADEFARM &&
+        Say(L, "rule 9", "UpgradeFarm2", 750, false))
+    {
+        for (int nId : {4230, 4231, 4232})
+            AddTipArrowToButton(nId, 2, false, 0);
+        IncLevelTip(94);
+        return true;
+    }
+    if (GetLevelTip(95) == 0 &&
+        g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 1) == 1 && Quiet(2200) &&
+        Say(L, "rule 10", "UpgradedFarm", 1250, false))
+    {
+        IncLevelTip(95);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel9()
+{
+    const char* const L = "level 9";
+    if (GetLevelTip(67) == 0 && g_LevelStats.GetNumDemolishes() == 0 && g_dwLevelTime > 30000 &&
+        NoJobs() && Say(L, "rule 1", "DemolishHouses", 0, false))
+    {
+        if (Menu() != MENU_HOUSE)
+        {
+            AddTipArrowsToPlots_StateOwner(PLOTSTATE_RUNDOWN, OWNER_PLAYER, false, true, 500);
+            if (g_MapMgr.GetNumRundownHouses() - g_MapMgr.GetNumRundownHousesOwnedByGame() < 2)
+                for (int nModel : {MODEL_COTTAGE, MODEL_HOUSE2})
+                    AddTipArrowsToPlots_ModelStateOwner(nModel, PLOTSTATE_NORMAL, OWNER_PLAYER,
+                                                        false, true, 500);
+        }
+        IncLevelTip(67);
+        return true;
+    }
+    if (GetLevelTip(67) == 1 && Menu() == MENU_HOUSE)
+    {
+        CMapPlot* p = SelectedOwn();
+        if (p && (p->GetHouseModel() == MODEL_COTTAGE || p->GetHouseModel() == MODEL_HOUSE2))
+        {
+            Trace("%s rule 2: the demolish button shown", L);
+            AddTipArrowToButton(3029, 3, true, 0);
+            IncLevelTip(67);
+            return true;
+        }
+    }
+    // A damage forced once the player's houses have been sound for 10 s.
+    if (GetLevelTip(77) == 0)
+    {
+        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_DAMAGED) > 0)
+        {
+            Trace("%s rule 3: a house is damaged", L);
+            IncLevelTip(77);
+            return true;
+        }
+        if (g_LevelStats.GetNumRepairs() == 0 &&
+            g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) > 1 &&
+            g_dwLevelTime > 45000 && PlayerHouses(PLOTSTATE_DAMAGED) == 0 &&
+            PlayerHouses(PLOTSTATE_REPAIRING) == 0)
+        {
+            AddLevelTipTime(88);
+            if (GetLevelTip(88) > 10000 && g_EventMgr.ForceDamageEventEx(3000))
+            {
+                Trace("%s rule 3: damage forced", L);
+                IncLevelTip(77);
+                return true;
+            }
+        }
+    }
+    if (GetLevelTip(53) == 0)
+    {
+        if (DamagedNotRepairing() && Quiet(2200))
+        {
+            AddLevelTipTime(82);
+            if (GetLevelTip(82) > 2000 && Say(L, "rule 4", "DamageIntro", 0, false))
+            {
+                AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, true, 0);
+                IncLevelTip(53);
+                return true;
+            }
+        }
+        else
+            ResetLevelTipTime(82);
+    }
+    if (GetLevelTip(53) == 1 && Menu() == MENU_HOUSE)
+    {
+        CMapPlot* p = SelectedOwn();
+        if (p && p->GetState() == PLOTSTATE_DAMAGED)
+        {
+            Trace("%s rule 5: the repair button shown", L);
+            AddTipArrowToButton(3028, 3, true, 0);
+            IncLevelTip(53);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel10()
+{
+    const char* const L = "level 10";
+    if (GetLevelTip(74) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) && Menu() == MENU_LOT &&
+        Say(L, "rule 1", "BuildingConstruction", 500, false))
+    {
+        AddTipArrowToButton(3046, 3, true, 500);
+        IncLevelTip(74);
+        return true;
+    }
+    if (GetLevelTip(73) == 0 && Owns(MODEL_WORKSHOP) &&
+        Say(L, "rule 2", "BuildingConstructed", 0, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel11()
+{
+    return false;
+}
+
+bool CTipMgr::UpdateLevel12()
+{
+    const char* const L = "level 12";
+    switch (GetLevelTip(93))
+    {
+    case 0:
+        if (Quiet(2200) && Say(L, "rule 1", "ExplainStoneWalls", 500, false))
+        {
+            AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false,
+                                                true, 1000);
+            IncLevelTip(93);
+            return true;
+        }
+        break;
+    case 1:
+        if (Menu() == MENU_LOT && Say(L, "rule 1b", "ExplainStoneWalls2", 0, false))
+        {
+            AddTipArrowToButton(3046, 3, false, 0);
+            IncLevelTip(93);
+            return true;
+        }
+        break;
+    case 2:
+        if (Menu() == MENU_CONSTRUCTBUILDING)
+        {
+            Trace("%s rule 1c: the stonemason button shown", L);
+            AddTipArrowToButton(3214, 3, true, 250);
+            IncLevelTip(93);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    if (GetLevelTip(94) == 0 && Owns(MODEL_STONEMASON) &&
+        Say(L, "rule 2", "StoneMasonConstructed", 1500, false))
+    {
+        IncLevelTip(94);
+        return true;
+    }
+    if (GetLevelTip(90) == 0 &&
+        (g_MapMgr.GetNumLandscapedType(HOUSETYPE_HOUSE) > 0 ||
+         g_MapMgr.GetNumLandscapedType(HOUSETYPE_FARM) > 0) &&
+        Say(L, "rule 3", "ExplainStoneWalls3", 1500, false))
+    {
+        IncLevelTip(90);
+        return true;
+    }
+    if (GetLevelTip(87) == 0 && Quiet(2200) && Owns(MODEL_STONEMASON) && Menu() == MENU_HOUSE)
+    {
+        CMapPlot* p = SelectedOwn();
+        const CHouse* h = p ? p->GetHouse() : nullptr;
+        if (h && !h->IsDamaged() && !h->IsRundown() && !h->IsLandscaped() &&
+            Say(L, "rule 4", "TryStoneWall", 250, false))
+        {
+            IncLevelTip(87);
+            AddTipArrowToButton(3035, 3, true, 250);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel13()
+{
+    const char* const L = "level 13";
+    if (GetLevelTip(93) == 0 && Quiet(2200) && g_dwLevelTime > 10000 &&
+        Say(L, "rule 1", "IllnessWorker", 1000, false))
+    {
+        g_EventMgr.ForceIllnessEvent_Worker();
+        AddTipArrowToTab(TAB_WORKERS, 2, true, 1500);
+        IncLevelTip(93);
+        return true;
+    }
+    if (GetLevelTip(93) == 1 && Menu() == MENU_WORKERS)
+    {
+        Trace("%s rule 1b: the heal button shown", L);
+        AddTipArrowToButton(3090, 2, true, 500);
+        IncLevelTip(93);
+        return true;
+    }
+    if (GetLevelTip(94) == 0 && g_Player.GetNumSickWorkers() > 0)
+    {
+        Trace("%s rule 2: a worker is sick", L);
+        IncLevelTip(94);
+        return true;
+    }
+    if (GetLevelTip(94) == 1 && Quiet(2200) && g_Player.GetNumSickWorkers() == 0 &&
+        Say(L, "rule 2b", "WorkerHealed", 1000, false))
+    {
+        IncLevelTip(94);
+        return true;
+    }
+    // The outage chain: forced until one strikes, explained, then again once
+    // every outage is over.
+    auto outages = [](int nState)
+    { return PlayerHouses(nState) + g_MapMgr.GetNumPlotsEx(nState, OWNER_PLAYER, HOUSETYPE_FARM); };
+    switch (GetLevelTip(97))
+    {
+    case 0:
+        if (g_dwLevelTime >= 120000 && outages(PLOTSTATE_ROWDY) == 0)
+            g_EventMgr.ForceRowdyEvent();
+        if (outages(PLOTSTATE_ROWDY) > 0)
+        {
+            Trace("%s rule 3: an outage", L);
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    case 1:
+        if (Say(L, "rule 3b", "DroughtIntro", 1000, true))
+        {
+            AddTipArrowsToPlots_StateOwner(PLOTSTATE_ROWDY, OWNER_PLAYER, false, true, 500);
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    case 2:
+        if (outages(PLOTSTATE_ROWDY) == 0 && outages(PLOTSTATE_UTILITYRESPONDING) == 0)
+        {
+            Trace("%s rule 3c: the outages are over", L);
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    case 3:
+        if (Say(L, "rule 3d", "DroughtIntro2", 1000, true))
+        {
+            IncLevelTip(97);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+// Levels 14 to 35: a building's first appearance and a few events.
+bool CTipMgr::UpdateLevel14()
+{
+    const char* const L = "level 14";
+    if (GetLevelTip(73) == 0 && g_dwLevelTime > 7000 && Say(L, "rule 1", "ExplainWell", 0, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    if (GetLevelTip(73) == 1 && Owns(MODEL_WELL) && Say(L, "rule 2", "BuildWell", 1000, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel16()
+{
+    if (GetLevelTip(73) == 0 && Owns(MODEL_QUARRY) &&
+        Say("level 16", "rule 1", "QuarryBuilt", 1000, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel19()
+{
+    return false;
+}
+
+bool CTipMgr::UpdateLevel20()
+{
+    const char* const L = "level 20";
+    // Illness forced until a worker or farmer is sick.
+    if (GetLevelTip(97) == 0 && g_dwLevelTime >= 15000)
+    {
+        g_EventMgr.ForceIllnessEvent();
+        if (g_Player.GetNumSickWorkers() > 0 || g_Player.GetNumSickFarmers() > 0)
+        {
+            Trace("%s rule 1: someone is sick", L);
+            IncLevelTip(97);
+            return true;
+        }
+    }
+    if (GetLevelTip(73) == 0 && Owns(MODEL_APOTHECARY) &&
+        Say(L, "rule 2", "ApothocaryIntro", 0, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel23()
+{
+    const char* const L = "level 23";
+    // A harvest forced on every frame until the speech starts.
+    if (GetLevelTip(97) == 0)
+    {
+        CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, HOUSETYPE_FARM);
+        if (p && p->GetStateTime() > 10000)
+        {
+            g_EventMgr.ForceHarvestEvent();
+            if (Say(L, "rule 1", "HarvestIntro", 1000, true))
+            {
+                AddTipArrowsToPlots_StateOwner(PLOTSTATE_HARVESTREADY, OWNER_PLAYER, false, true,
+                                               1500);
+                IncLevelTip(97);
+                return true;
+            }
+        }
+    }
+    if (GetLevelTip(93) == 0 && g_LevelStats.GetNumHarvests() >= 1 &&
+        Say(L, "rule 2", "HarvestExplain", 500, true))
+    {
+        IncLevelTip(93);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel24()
+{
+    const char* const L = "level 24";
+    if (GetLevelTip(73) == 0 && Menu() == MENU_LOT &&
+        Say(L, "rule 1", "TaxOfficeAvailable", 500, false))
+    {
+        AddTipArrowToButton(3046, 3, true, 500);
+        IncLevelTip(73);
+        return true;
+    }
+    if (GetLevelTip(73) == 1 && Owns(MODEL_TAXOFFICE) && Say(L, "rule 2", "TaxOffice", 500, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel26()
+{
+    const char* const L = "level 26";
+    // Once per player, on a premium edition.
+    if (g_bPremium && GetUserTip(33) == 0 && Quiet(2200) && g_dwLevelTime > 7000 &&
+        Say(L, "rule 1", "PremiumLevelsUnlocked", 0, true))
+    {
+        IncUserTip(33);
+        return true;
+    }
+    if (GetLevelTip(73) == 0 && Owns(MODEL_BLACKSMITH) &&
+        Say(L, "rule 2", "BlacksmithIntro", 1000, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateLevel27()
+{
+    return false;
+}
+
+bool CTipMgr::UpdateLevel34()
+{
+    return false;
+}
+
+bool CTipMgr::UpdateLevel35()
+{
+    if (GetLevelTip(73) == 0 && Owns(MODEL_CARPENTER) &&
+        Say("level 35", "rule 1", "CarpenterIntro", 500, false))
+    {
+        IncLevelTip(73);
+        return true;
+    }
+    return false;
+}
+
+bool CTipMgr::UpdateEndless()
+{
+    const char* const L = "endless";
+    const bool bReady =
+        !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 && g_dwLevelTime > 10000;
+    const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
+    // 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
+    if (nHighest < 6 && GetUserTip(15) == 0)
+    {
+        if (DamagedNotRepairing() && bReady)
+        {
+            AddLevelTipTime(82);
+            if (GetLevelTip(82) > 2000 && Say(L, "rule 1", "EndlessIntro_FirstDamage", 0, false))
+            {
+                AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, true, 0);
+                IncUserTip(15);
+                return true;
+            }
+        }
+        else
+            ResetLevelTipTime(82);
+    }
+    if (!bReady)
+        return false;
+    // The level numbers of endless maps are small: the rules asking for one
+    // above 998 never act on them.
+    const bool bLate = m_nLevel > 998;
+    if (bLate && nHighest < 17 && GetUserTip(13) == 0 && g_MapMgr.GetNumPrimePlots() > 0 &&
+        Say(L, "rule 2", "EndlessIntro_PremierLots", 0, false))
+    {
+        IncUserTip(13);
+        return true;
+    }
+    if (m_nLevel > 0 && nHighest < 13 && GetUserTip(11) == 0 &&
+        Say(L, "rule 3", "EndlessIntro_Inspections", 0, false))
+    {
+        IncUserTip(11);
+        return true;
+    }
+    if (bLate && nHighest < 16 && GetUserTip(12) == 0 &&
+        Say(L, "rule 4", "EndlessIntro_Donations", 0, false))
+    {
+        IncUserTip(12);
+        return true;
+    }
+    if (bLate && nHighest < 23 && GetUserTip(14) == 0 &&
+        Say(L, "rule 5", "EndlessIntro_Permits", 0, false))
+    {
+        IncUserTip(14);
+        return true;
+    }
+    if (GetUserTip(15) > 0 && PlayerHouses(PLOTSTATE_DAMAGED) > 0 && bLate && nHighest < 17 &&
+        GetUserTip(16) == 0 && Say(L, "rule 6", "EndlessIntro_CompoundDamage", 0, false))
+    {
+        IncUserTip(16);
+        return true;
+    }
+    if (GetUserTip(2) > 0 && PlayerHouses(PLOTSTATE_TAXED) > 0 && bLate && nHighest < 17 &&
+        GetUserTip(17) == 0 && Say(L, "rule 7", "EndlessIntro_CompoundTaxes", 0, false))
+    {
+        IncUserTip(17);
+        return true;
+    }
+    return false;
+}
