@@ -30,7 +30,8 @@ states() { sed -n 's/^[0-9]* state \([a-z]*\) \([0-9]*\) .*/\1 \2/p' "$t/$1.txt"
 # the globe's Play; level 1's welcome sign, Continue; Skip tutorial, Yes; the
 # globe's Play; level 4's sign, Continue. In level 4: the player's house at
 # plot 0 selected, Demolish; Space ends the mayor's welcome; the empty lot selected, Construct house,
-# Farmhouse; the job runs to its end; two more Farmhouses, the win; the win
+# Farmhouse; the job runs to its end (Space ends the mayor's hint on doing
+# two jobs at once, so the first-house line comes); two more Farmhouses, the win; the win
 # sign's Continue, level 5's sign, Continue; Escape, Save and quit, Quit to
 # desktop, Yes.
 cat >"$t/road.in" <<END
@@ -53,6 +54,7 @@ $(click 1400 150 190)
 $(click 1410 480 693)
 $(click 1420 462 693)
 1900 print goals
+2000 key Space
 2100 print goals
 2100 build 10 2 1
 2100 build 5 2 1
