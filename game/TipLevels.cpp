@@ -1,11 +1,349 @@
 // The tutorial manager's level scripts: the guided steps of career levels
-// 1-3 and the hints of the later levels.
+// 1-3 and the hints of the later levels. Each phase is a step machine on a
+// level tip; each frame runs one step of the first phase not yet past (a
+// value no step has, such as 99 after a skip, is past).
+#include "game/Bar.h"
+#include "game/Person.h"
+#include "game/PlayState.h"
 #include "game/TipMgr.h"
+#include "game/town/EventMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "game/town/GameStats.h"
+#include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "game/town/Player.h"
+#include "game/town/TownTypes.h"
+#include "lib/VekGui/VekGuiCtrl.h"
+#include "lib/VekGui/VekGuiMgr.h"
+
+namespace
+{
+
+// The mayor is silent and has been for more than a second.
+bool Ready()
+{
+    return !g_Person.IsTalking() && g_Person.GetSilentTime() > 1000;
+}
+
+bool MoneyMenuOpen()
+{
+    return g_Bar.GetCurMenuType() == 1;
+}
+
+bool SelectedIsPlayersLot()
+{
+    CMapPlot* p = g_MapMgr.GetSelectedPlot();
+    return p && p->GetOwner() == OWNER_PLAYER && p->GetHouseModel() == 0;
+}
+
+// The selected plot's job has started and is at least 10 % done.
+bool SelectedJobUnderWay()
+{
+    CMapPlot* p = g_MapMgr.GetSelectedPlot();
+    return p && p->IsJobStarted() && p->GetJobCompletionPercent() >= 10;
+}
+
+int PlayerModel1Houses()
+{
+    return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, 1);
+}
+
+} // namespace
+
+// The steps the three scripts share.
+struct TipScript
+{
+    CTipMgr& m;
+    const char* pPhase;
+    int nTip;
+
+    int Value() const { return m.GetLevelTip(nTip); }
+    void Next() const { m.IncLevelTip(nTip); }
+    // Traces a step that acts.
+    void Acts(const char* pWhat) const
+    {
+        m.Trace("level %d %s %d: %s", m.m_nLevel, pPhase, Value(), pWhat);
+    }
+    // A step's line; false when refused.
+    bool Say(const char* pTopic, DWORD dwDelay, bool bHold) const
+    {
+        if (!g_Person.StartTalking(pTopic, dwDelay, bHold))
+            return false;
+        m.Trace("level %d %s %d: say %s", m.m_nLevel, pPhase, Value(), pTopic);
+        return true;
+    }
+    // A reminder's line, said or not.
+    void Remind(const char* pTopic) const
+    {
+        const bool bSaid = g_Person.StartTalking(pTopic, 0, true);
+        m.Trace("level %d %s %d: reminder %s%s", m.m_nLevel, pPhase, Value(), pTopic,
+                bSaid ? "" : " (silent)");
+    }
+    // Adds the frame's delta to an accumulator tip (untraced).
+    void AddTime(int n) const
+    {
+        if (n >= 0 && n < TIPMGR_NUM_TIPS)
+            m.m_aLevelTips[n] += (int32_t)g_dwDeltaTime;
+    }
+    void ZeroTime(int n) const
+    {
+        if (n >= 0 && n < TIPMGR_NUM_TIPS)
+            m.m_aLevelTips[n] = 0;
+    }
+
+    void ArrowsAtPlayersLots(bool bClearNoSelect, bool bStay = false) const
+    {
+        m.AddTipArrowsToPlots_ModelOwner(0, OWNER_PLAYER, bClearNoSelect, bStay, 0);
+    }
+    void ArrowAtTab(int nTab) const { m.AddTipArrowToTab(nTab, 2, false, 0); }
+    void ArrowAtButton(int nButton, bool bStay = false) const
+    {
+        m.AddTipArrowToButton(nButton, 3, bStay, 0);
+    }
+
+    // A step's line with an arrow at a point of the screen.
+    bool SayPointing(const char* pTopic, DWORD dwDelay, int x, int y, int nDir) const
+    {
+        if (Ready() && Say(pTopic, dwDelay, false))
+        {
+            m.AddTipArrowSprite(x, y, nDir, false, 0);
+            Next();
+        }
+        return true;
+    }
+
+    // The construct steps levels 1 and 3 share.
+    // The player's empty lot selected, the lot menu's buttons adjusted.
+    bool LotSelected() const
+    {
+        if (SelectedIsPlayersLot())
+        {
+            Acts("the player's lot selected");
+            g_Person.EndTalking();
+            g_MapMgr.SetIgnoreMouseEvents();
+            g_MapMgr.SetNoSelectOnAllPlots();
+            g_Bar.TutorialAdjust3(true);
+            Next();
+        }
+        else if (Ready())
+        {
+            ArrowsAtPlayersLots(false);
+            Remind("TutConstructHouseClickLot");
+        }
+        return true;
+    }
+    // The construct button pointed at, the bar open to it alone.
+    bool ConstructButton(const char* pTopic, void (CBar::*pfnAdjust)()) const
+    {
+        if (Ready() && Say(pTopic, 0, true))
+        {
+            (g_Bar.*pfnAdjust)();
+            g_Bar.ClearIgnoreMouseEvents();
+            g_Bar.LockAllTabs(0);
+            ArrowAtButton(3045);
+            Next();
+        }
+        return true;
+    }
+    bool ConstructMenuOpen() const
+    {
+        if (g_Bar.GetCurMenuType() == 10)
+        {
+            Acts("construct menu open");
+            g_Person.EndTalking();
+            m.RemoveTipArrowSprites();
+            g_Bar.SetIgnoreMouseEvents();
+            Next();
+        }
+        else if (Ready())
+        {
+            ArrowAtButton(3045);
+            Remind("TutConstructHouseClickConstructButton");
+        }
+        return true;
+    }
+    bool ModelButton(const char* pTopic) const
+    {
+        if (Ready() && Say(pTopic, 0, true))
+        {
+            g_Bar.ClearIgnoreMouseEvents();
+            g_Bar.LockAllTabs(0);
+            ArrowAtButton(3061);
+            Next();
+        }
+        return true;
+    }
+    bool ConstructionStarted() const
+    {
+        CMapPlot* p = g_MapMgr.GetSelectedPlot();
+        if (p && p->GetState() == PLOTSTATE_CONSTRUCTING)
+        {
+            Acts("construction started");
+            g_Person.EndTalking();
+            m.RemoveTipArrowSprites();
+            g_Bar.SetIgnoreMouseEvents();
+            Next();
+        }
+        else if (Ready())
+        {
+            ArrowAtButton(3061);
+            Remind("TutConstructHouseClickRamblerButton");
+        }
+        return true;
+    }
+    bool JobUnderWay(const char* pTopic, bool bHold) const
+    {
+        if (SelectedJobUnderWay() && Ready() && Say(pTopic, 0, bHold))
+            Next();
+        return true;
+    }
+    bool HouseBuilt() const
+    {
+        if (PlayerModel1Houses() > 0)
+        {
+            Acts("the house is built");
+            g_Bar.TutorialAdjust10();
+            g_Person.EndTalking();
+            Next();
+        }
+        return true;
+    }
+
+    // The last two steps of level 1 and 3: all input given back and the
+    // lots pointed at; once one is chosen, its construct button.
+    bool OwnLot(const char* pTopic) const
+    {
+        if (Value() == 3)
+        {
+            if (Ready() && Say(pTopic, 0, true))
+            {
+                g_Bar.EnableAllInput();
+                ArrowsAtPlayersLots(false);
+                Next();
+            }
+        }
+        else if (SelectedIsPlayersLot())
+        {
+            Acts("the player's lot selected");
+            g_Person.EndTalking();
+            m.RemoveTipArrowSprites();
+            ArrowAtButton(3045, true);
+            Next();
+        }
+        return true;
+    }
+
+    // Steps 0 and 1 of the goals phases: the money tab pointed at until the
+    // money menu is open.
+    bool MoneyTab(const char* pTopic) const
+    {
+        switch (Value())
+        {
+        case 0:
+            if (Ready() && Say(pTopic, 0, false))
+            {
+                g_Bar.UnlockTab(1);
+                ArrowAtTab(1);
+                Next();
+            }
+            return true;
+        case 1:
+            if (MoneyMenuOpen())
+            {
+                Acts("money menu open");
+                g_Person.EndTalking();
+                m.RemoveTipArrowSprites();
+                g_Bar.LockAllTabs(0);
+                g_Bar.SetIgnoreMouseEvents();
+                Next();
+            }
+            else if (Ready())
+            {
+                ArrowAtTab(1);
+                Remind("TutClickMoney");
+            }
+            return true;
+        default: return false;
+        }
+    }
+
+    // The review-goals phase of levels 2 and 3 (tip 31): the rent collected
+    // from the money menu, then the goals pointed at.
+    bool ReviewGoals(int x, int y) const
+    {
+        switch (Value())
+        {
+        case 0:
+            if (Ready() && Say("TutReviewGoals0", 0, true))
+            {
+                g_Bar.UnlockAllTabs();
+                g_Bar.LockAllTabs(1);
+                ArrowAtTab(1);
+                Next();
+            }
+            return true;
+        case 1:
+            if (MoneyMenuOpen())
+            {
+                Acts("money menu open, rent collected");
+                g_Bar.LockAllTabs(0);
+                g_Player.StartGetMoney();
+                g_Person.EndTalking();
+                m.RemoveTipArrowSprites();
+                Next();
+            }
+            else if (Ready())
+            {
+                ArrowAtTab(1);
+                Remind("TutClickMoney");
+            }
+            return true;
+        case 2: return SayPointing("TutReviewGoals2", 0, x, y, 4);
+        default: return false;
+        }
+    }
+
+    // The closing once the last phase is past (or a skip asked for it), then
+    // the skip's line; true when the frame ends there.
+    bool Closing(DWORD dwSkipDelay, bool bSkipSells) const
+    {
+        if (Value() == 5 || m.GetLevelTip(28) == 1)
+        {
+            Acts("closing, the tutorial ends");
+            m.m_bTutorialActive = false;
+            g_Bar.EnableAllInput();
+            if (m.GetLevelTip(29) == 0)
+                g_Person.ClearAlwaysAppear();
+            if (g_pPlayState)
+                g_pPlayState->RemoveSkipTutorialButton();
+            Next();
+            m.IncLevelTip(28);
+            if (m.m_nLevel == 3)
+                m.SetLevelTip(43, g_LevelStats.GetNumSells());
+        }
+        if (m.GetLevelTip(29) == 1 && Ready())
+        {
+            const TipScript skip{m, "free", 29};
+            if (skip.Say("TutSkipTutorial", dwSkipDelay, false))
+            {
+                g_Person.ClearAlwaysAppear();
+                if (bSkipSells)
+                    g_EventMgr.ForceSellEvent();
+                skip.Next();
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 bool CTipMgr::UpdateLevel(int nLevel)
 {
     switch (nLevel)
     {
+    case 1: return UpdateLevel1();
+    case 2: return UpdateLevel2();
+    case 3: return UpdateLevel3();
     case 4: return UpdateLevel4();
     case 5: return UpdateLevel5();
     case 6: return UpdateLevel6();
@@ -25,6 +363,689 @@ bool CTipMgr::UpdateLevel(int nLevel)
     case 26: return UpdateLevel26();
     case 27: return UpdateLevel27();
     case 35: return UpdateLevel35();
+    default: return false;
+    }
+}
+
+bool CTipMgr::UpdateLevel1()
+{
+    // The skip button's hint once "Intro2" has run for a while.
+    if (GetLevelTip(25) == 0 && IsLevelTipSet(2) && g_Person.IsTalking() &&
+        g_Person.GetTalkCurTime() > 1500)
+    {
+        CVekGuiMgr* pGui = PlayState_GetVekGui();
+        if (CVekGuiCtrl* pSkip = pGui ? pGui->GetControlFromID(PLAYCMD_SKIPTUTORIAL) : nullptr)
+        {
+            const TipScript hint{*this, "skip-button", 25};
+            hint.Acts("the skip button flashes");
+            pSkip->SetFlashing(9500, 300);
+            AddTipArrowSprite(173, 91, 7, false, 3000);
+            hint.Next();
+        }
+    }
+    const TipScript own{*this, "own-houses", 4};
+    if (own.Value() == 0)
+    {
+        if (Ready() && own.Say("TutYouOwnHouses", 0, false))
+        {
+            AddTipArrowsToPlots_StateOwner(PLOTSTATE_NORMAL, OWNER_PLAYER, false, false, 0);
+            SetLevelTip(4, 1);
+        }
+        return true;
+    }
+    const TipScript rent{*this, "collect-rent", 5};
+    switch (rent.Value())
+    {
+    case 0:
+        if (Ready() && rent.Say("TutYouCollectRent", 0, true))
+        {
+            rent.ArrowAtTab(1);
+            g_Bar.ClearIgnoreMouseEvents();
+            g_Bar.LockAllTabs(1);
+            rent.Next();
+        }
+        return true;
+    case 1:
+        if (MoneyMenuOpen())
+        {
+            rent.Acts("money menu open, rent collected");
+            g_Player.StartGetMoney();
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_Bar.SetIgnoreMouseEvents();
+            rent.Next();
+        }
+        else if (Ready())
+        {
+            rent.ArrowAtTab(1);
+            rent.Remind("TutClickMoney");
+        }
+        return true;
+    default: break;
+    }
+    const TipScript money{*this, "money-menu", 6};
+    switch (money.Value())
+    {
+    case 0: return money.SayPointing("TutMoneyMenu", 0, 453, 665, 1);
+    case 1: return money.SayPointing("TutMoneyMenuGoals", 0, 665, 665, 1);
+    default: break;
+    }
+    const TipScript build{*this, "construct", 8};
+    switch (build.Value())
+    {
+    case 0:
+        if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
+        {
+            g_MapMgr.ClearIgnoreMouseEvents();
+            build.ArrowsAtPlayersLots(true);
+            build.Next();
+        }
+        return true;
+    case 1: return build.LotSelected();
+    case 2: return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a);
+    case 3: return build.ConstructMenuOpen();
+    case 4: return build.ModelButton("TutConstructHouse4");
+    case 5: return build.ConstructionStarted();
+    case 6: return build.JobUnderWay("TutConstructHouse6", false);
+    case 7: return build.HouseBuilt();
+    case 8:
+        g_Bar.TutorialAdjust10();
+        return build.SayPointing("TutConstructHouse8", 0, 332, 677, 4);
+    default: break;
+    }
+    const TipScript goals{*this, "updated-goals", 26};
+    if (goals.MoneyTab("TutUpdatedGoals0"))
+        return true;
+    switch (goals.Value())
+    {
+    case 2: return goals.SayPointing("TutUpdatedGoals2", 0, 780, 682, 4);
+    case 3:
+    case 4: return goals.OwnLot("TutUpdatedGoals3");
+    default: break;
+    }
+    // Free play.
+    if (goals.Closing(750, false))
+        return true;
+    const TipScript emptyLot{*this, "free", 27};
+    if (emptyLot.Value() == 0 && g_MapMgr.GetNumPlotsInStateAndModel(PLOTSTATE_FORSALE, 0) > 0 &&
+        Ready() && emptyLot.Say("TutDontSellEmptyLot", 1500, false))
+    {
+        emptyLot.Next();
+        return true;
+    }
+    const TipScript oneMore{*this, "free", 30};
+    if (oneMore.Value() == 0 && PlayerModel1Houses() == 1 &&
+        g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && Ready() &&
+        oneMore.Say("TutOnlyOneMoreRambler", 1500, false))
+    {
+        g_dwLevelTimer += 300;
+        oneMore.Next();
+    }
+    return true;
+}
+
+bool CTipMgr::UpdateLevel2()
+{
+    if (TipScript{*this, "review-goals", 31}.ReviewGoals(750, 685))
+        return true;
+    const TipScript buy{*this, "buy", 22};
+    CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+    switch (buy.Value())
+    {
+    case 0:
+        if (Ready() && buy.Say("TutBuyHouse0", 0, true))
+            buy.Next();
+        return true;
+    case 1:
+        if (Ready() || (g_Person.IsTalking() && g_Person.GetTalkCurTime() > 5000))
+        {
+            buy.Acts("a house goes up for sale");
+            g_EventMgr.ForceSellEvent();
+            g_Person.EndTalkingDelay(1100);
+            buy.Next();
+        }
+        return true;
+    case 2:
+        if (Ready())
+        {
+            CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1);
+            if (p && p->IsForSale() && p->GetStateTime() >= 501 &&
+                buy.Say("TutBuyHouse2", 500, true))
+            {
+                AddTipArrowAtPlot(p, false, 1000);
+                g_MapMgr.ClearIgnoreMouseEvents();
+                p->ClearNoSelect();
+                buy.Next();
+            }
+        }
+        return true;
+    case 3:
+        if (pSel && pSel->GetHouseModel() == 1 && pSel->IsForSale())
+        {
+            buy.Acts("the house for sale selected");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_MapMgr.SetIgnoreMouseEvents();
+            g_Bar.TutorialAdjust11();
+            buy.Next();
+        }
+        else if (Ready())
+        {
+            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1))
+            {
+                AddTipArrowAtPlot(p, false, 0);
+                buy.Remind("TutBuyHouseClickHouse");
+            }
+        }
+        return true;
+    case 4:
+        if (Ready() && buy.Say("TutBuyHouse4", 0, true))
+        {
+            buy.ArrowAtButton(3024);
+            g_Bar.TutorialAdjust12();
+            buy.Next();
+        }
+        return true;
+    case 5:
+        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0)
+        {
+            buy.Acts("the house is bought");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_Bar.TutorialAdjust13();
+            buy.Next();
+        }
+        else if (Ready())
+        {
+            buy.ArrowAtButton(3024);
+            buy.Remind("TutBuyHouseClickBuyButton");
+        }
+        return true;
+    case 6: g_Bar.TutorialAdjust13(); return buy.SayPointing("TutBuyHouse6", 1000, 332, 677, 4);
+    default: break;
+    }
+    const TipScript up{*this, "upgrade", 20};
+    switch (up.Value())
+    {
+    case 0:
+        if (Ready() && up.Say("TutUpgradeHouse0", 0, false))
+            up.Next();
+        return true;
+    case 1:
+        if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
+        {
+            g_Bar.TutorialAdjust5();
+            up.ArrowAtButton(3027);
+            SetLevelTip(20, 99);
+        }
+        return true;
+    case 99:
+        if (g_Bar.GetCurMenuType() == 42)
+        {
+            g_Bar.TutorialAdjust5b();
+            if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
+            {
+                for (int nButton : {4220, 4221, 4222})
+                    up.ArrowAtButton(nButton);
+                SetLevelTip(20, 2);
+            }
+        }
+        else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
+            up.ArrowAtButton(3027);
+        return true;
+    case 2:
+    {
+        const int nHover = g_Bar.GetMenuMouseID();
+        up.AddTime(nHover >= 4220 && nHover <= 4222 ? 32 : 33);
+        if (GetLevelTip(32) >= 3000)
+        {
+            up.Acts("the variants hovered");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_Bar.TutorialAdjust5a();
+            g_Bar.TutorialAdjust5c();
+            up.Next();
+        }
+        else if (GetLevelTip(33) > 19999)
+        {
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
+            {
+                up.ZeroTime(33);
+                up.ArrowAtButton(3027);
+            }
+        }
+        return true;
+    }
+    case 3: up.Next(); return true;
+    case 4:
+        if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0)
+        {
+            up.Acts("upgrade started");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_Bar.TutorialAdjust6();
+            up.Next();
+        }
+        else if (Ready())
+        {
+            for (int nButton : {3027, 4220, 4221, 4222})
+                up.ArrowAtButton(nButton);
+            up.Remind("TutUpgradeHouseClickUpgrade");
+        }
+        return true;
+    case 5:
+        if (SelectedJobUnderWay() && Ready() && up.Say("TutUpgradeHouse5", 0, true))
+            up.Next();
+        return true;
+    case 6:
+        if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) == 0)
+        {
+            up.Acts("the upgrade is done");
+            g_Person.EndTalking();
+            up.Next();
+        }
+        return true;
+    case 7: g_Bar.TutorialAdjust13(); return up.SayPointing("TutUpgradeHouse7", 0, 342, 677, 4);
+    default: break;
+    }
+    const TipScript goals{*this, "updated-goals", 26};
+    if (goals.MoneyTab("TutUpdatedGoals0"))
+        return true;
+    switch (goals.Value())
+    {
+    case 2: return goals.SayPointing("TutUpdatedGoals2", 0, 785, 691, 4);
+    case 3:
+        if (Ready())
+        {
+            g_EventMgr.ForceSellEvent();
+            if (goals.Say("TutUpdatedGoals3", 1500, true))
+            {
+                g_Bar.EnableAllInput();
+                AddTipArrowsToPlots_StateOwner(PLOTSTATE_FORSALE, OWNER_PRIVATE, false, false,
+                                               1000);
+                goals.Next();
+            }
+        }
+        return true;
+    case 4:
+        if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == 1 &&
+            pSel->IsForSale())
+        {
+            goals.Acts("a house for sale selected");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            goals.ArrowAtButton(3024, true);
+            goals.Next();
+        }
+        return true;
+    default: break;
+    }
+    // Free play.
+    if (goals.Closing(1000, true))
+        return true;
+    const TipScript extraSale{*this, "free", 34};
+    if (extraSale.Value() == 0 && g_MapMgr.GetNumHouseModelOwnedByGame(1) > 0)
+    {
+        extraSale.AddTime(81);
+        if (GetLevelTip(81) > 6000)
+        {
+            extraSale.Acts("a house goes up for sale");
+            g_EventMgr.ForceSellEvent();
+            extraSale.Next();
+        }
+    }
+    const bool bUpgrading = g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0;
+    const TipScript upgradeHint{*this, "free", 40};
+    if (upgradeHint.Value() == 0 && PlayerModel1Houses() == 3 &&
+        g_LevelStats.GetNumUpgrades() == 0 && !bUpgrading)
+    {
+        upgradeHint.AddTime(83);
+        if (GetLevelTip(83) > 15000 && upgradeHint.Say("TutUpgradeReminder", 0, false))
+        {
+            upgradeHint.Next();
+            return true;
+        }
+    }
+    const TipScript oneMore{*this, "free", 41};
+    if (oneMore.Value() == 0 && PlayerModel1Houses() == 3 && g_LevelStats.GetNumUpgrades() == 1 &&
+        !bUpgrading)
+    {
+        oneMore.AddTime(84);
+        if (GetLevelTip(84) > 7000 && oneMore.Say("TutUpgradeOneMore", 0, false))
+        {
+            oneMore.ArrowAtButton(3027);
+            oneMore.Next();
+        }
+    }
+    return true;
+}
+
+bool CTipMgr::UpdateLevel3()
+{
+    if (TipScript{*this, "review-goals", 31}.ReviewGoals(855, 700))
+        return true;
+    if (UpdateLevel3Construct())
+        return true;
+    const TipScript goals{*this, "updated-goals", 26};
+    if (goals.MoneyTab("TutUpdatedGoals0"))
+        return true;
+    if (goals.Value() == 2)
+        return goals.SayPointing("TutUpdatedGoals2", 0, 910, 691, 4);
+    CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+    const TipScript sell{*this, "sell", 21};
+    switch (sell.Value())
+    {
+    case 0:
+        if (Ready() && sell.Say("TutSellHouse0", 0, true))
+        {
+            sell.Next();
+            g_MapMgr.ClearIgnoreMouseEvents();
+            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+            {
+                AddTipArrowAtPlot(p, false, 0);
+                p->ClearNoSelect();
+            }
+        }
+        return true;
+    case 1:
+        if (pSel && pSel->GetHouseModel() == 1)
+        {
+            sell.Acts("the house selected");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_MapMgr.SetIgnoreMouseEvents();
+            g_Bar.TutorialAdjust7();
+            sell.Next();
+        }
+        else if (Ready())
+        {
+            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+            {
+                AddTipArrowAtPlot(p, false, 0);
+                sell.Remind("TutSellHouseClickHouse");
+            }
+        }
+        return true;
+    case 2:
+        if (Ready() && sell.Say("TutSellHouse2", 0, true))
+        {
+            g_Bar.TutorialAdjust7a();
+            sell.ArrowAtButton(3025);
+            sell.Next();
+        }
+        return true;
+    case 3:
+        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1)
+        {
+            sell.Acts("the house is listed");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_Bar.TutorialAdjust8();
+            sell.Next();
+        }
+        else if (Ready())
+        {
+            sell.ArrowAtButton(3025);
+            sell.Remind("TutSellHouseClickSellButton");
+        }
+        return true;
+    case 4:
+        if (Ready() && sell.Say("TutSellHouse4", 0, true))
+            sell.Next();
+        return true;
+    case 5:
+        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) > 0)
+        {
+            sell.Acts("an offer came");
+            g_Person.EndTalking();
+            g_Bar.TutorialAdjust9();
+            sell.Next();
+        }
+        return true;
+    case 6:
+        g_Bar.TutorialAdjust9();
+        if (Ready() && sell.Say("TutSellHouse6", 1000, true))
+        {
+            sell.ArrowAtButton(3351);
+            sell.Next();
+        }
+        return true;
+    case 7:
+        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0)
+        {
+            sell.Acts("the offer is answered");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_Bar.TutorialAdjust10();
+            sell.Next();
+        }
+        else if (Ready())
+        {
+            sell.ArrowAtButton(3351);
+            sell.Remind("TutSellHouseClickAcceptlButton");
+        }
+        return true;
+    default: break;
+    }
+    const TipScript last{*this, "final-goals", 36};
+    if (last.MoneyTab("TutFinalGoals0"))
+        return true;
+    switch (last.Value())
+    {
+    case 2:
+        if (Ready() && last.Say("TutFinalGoals2", 0, false))
+        {
+            g_Bar.UnlockTab(1);
+            last.Next();
+        }
+        return true;
+    case 3:
+    case 4: return last.OwnLot("TutFinalGoals3");
+    default: break;
+    }
+    // Free play.
+    if (last.Closing(750, false))
+        return true;
+    const TipScript materials{*this, "free", 42};
+    if (materials.Value() == 0 && Ready())
+    {
+        materials.AddTime(85);
+        if (GetLevelTip(85) > 3500 && g_Bar.GetCurMenuType() == 10 && g_Player.GetMaterials() <= 74)
+        {
+            materials.AddTime(86);
+            if (GetLevelTip(86) > 1000 && materials.Say("TutMaterialsReminder", 0, false))
+            {
+                AddTipArrowToTab(3, 2, true, 0);
+                materials.Next();
+                return true;
+            }
+        }
+    }
+    const int nConstructs = g_LevelStats.GetNumConstructs();
+    const TipScript construct{*this, "free", 45};
+    if (construct.Value() == 0 && Ready() && nConstructs < 2 && g_Player.GetMaterials() > 100 &&
+        !(pSel && pSel->GetHouseModel() == 0))
+    {
+        construct.AddTime(87);
+        if (GetLevelTip(87) > 10000 && construct.Say("TutConstructReminder", 0, false))
+        {
+            construct.ArrowsAtPlayersLots(false, true);
+            construct.Next();
+            return true;
+        }
+    }
+    const TipScript sellHint{*this, "free", 44};
+    if (sellHint.Value() == 0 && Ready() && nConstructs >= 2 &&
+        g_LevelStats.GetNumSells() == GetLevelTip(43) &&
+        g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, OWNER_PLAYER, HOUSETYPE_HOUSE) == 0)
+    {
+        sellHint.AddTime(86);
+        if (GetLevelTip(86) > 2000 && sellHint.Say("TutSellReminder", 0, false))
+        {
+            sellHint.Next();
+            return true;
+        }
+    }
+    if (sellHint.Value() == 1 && pSel && pSel->GetOwner() == OWNER_PLAYER &&
+        pSel->GetState() == PLOTSTATE_NORMAL && g_Bar.GetCurMenuType() == 13)
+    {
+        sellHint.Acts("sell button pointed at");
+        sellHint.ArrowAtButton(3025, true);
+        sellHint.Next();
+    }
+    return true;
+}
+
+// Level 3's construct-with-materials phase (tip 8); false once past.
+bool CTipMgr::UpdateLevel3Construct()
+{
+    const TipScript build{*this, "construct", 8};
+    switch (build.Value())
+    {
+    case 0:
+        if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
+        {
+            g_MapMgr.ClearIgnoreMouseEvents();
+            g_MapMgr.SetNoSelectOnAllPlots();
+            build.ArrowsAtPlayersLots(true);
+            build.Next();
+        }
+        return true;
+    case 1: return build.LotSelected();
+    case 2: return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a);
+    case 3:
+    case 15: return build.ConstructMenuOpen();
+    case 4:
+        if (Ready() && build.Say("TutConstructHouse4", 0, true))
+        {
+            g_Bar.TutorialAdjust16();
+            build.ArrowAtButton(3061);
+            build.Next();
+        }
+        return true;
+    case 5:
+        build.AddTime(g_Bar.GetMenuMouseID() == 3061 ? 32 : 33);
+        build.AddTime(46);
+        if (GetLevelTip(32) > 1999 && GetLevelTip(46) > 6000)
+        {
+            build.Acts("the house model hovered");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            build.Next();
+        }
+        else if (GetLevelTip(33) > 19999)
+        {
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            if (Ready() && build.Say("TutConstructHouse_HoverOverRambler", 0, true))
+            {
+                build.ZeroTime(33);
+                build.ZeroTime(46);
+                build.ArrowAtButton(3061);
+            }
+        }
+        return true;
+    case 6:
+        if (Ready() && build.Say("TutConstructHouse6", 0, true))
+        {
+            g_Bar.UnlockAllTabs();
+            g_Bar.LockAllTabs(3);
+            build.ArrowAtTab(3);
+            build.Next();
+        }
+        return true;
+    case 7:
+        if (g_Bar.GetCurrentTabType() == 3)
+        {
+            build.Acts("materials tab open");
+            g_Person.EndTalking();
+            g_Bar.ClearUpgradeHover();
+            RemoveTipArrowSprites();
+            g_Bar.TutorialAdjust15();
+            build.Next();
+        }
+        else if (Ready())
+        {
+            build.ArrowAtTab(3);
+            build.Remind("TutClickMaterialsTab");
+        }
+        return true;
+    case 8:
+        g_Bar.TutorialAdjust14();
+        if (Ready() && build.Say("TutConstructHouse8", 0, true))
+        {
+            build.ArrowAtButton(3013);
+            build.Next();
+        }
+        return true;
+    case 9:
+        if (g_Player.IsGettingMaterials())
+        {
+            build.Acts("materials ordered");
+            g_Person.EndTalking();
+            g_Bar.LockAllTabs(0);
+            RemoveTipArrowSprites();
+            build.Next();
+        }
+        else if (Ready())
+        {
+            build.ArrowAtButton(3013);
+            build.Remind("TutClickMaterialsButton");
+        }
+        return true;
+    case 10:
+        if (Ready() && build.Say("TutConstructHouse10", 0, true))
+            build.Next();
+        return true;
+    case 11:
+        if (!g_Player.IsGettingMaterials())
+        {
+            build.Acts("materials delivered");
+            g_Person.EndTalking();
+            build.Next();
+        }
+        return true;
+    case 12:
+        g_Bar.TutorialAdjust15();
+        if (Ready() && build.Say("TutConstructHouse12", 0, true))
+        {
+            g_MapMgr.ClearIgnoreMouseEvents();
+            g_MapMgr.SetNoSelectOnAllPlots();
+            build.ArrowsAtPlayersLots(true);
+            build.Next();
+        }
+        return true;
+    case 13:
+        if (g_MapMgr.GetSelectedPlot())
+        {
+            build.Acts("a plot selected");
+            g_Person.EndTalking();
+            RemoveTipArrowSprites();
+            g_MapMgr.SetIgnoreMouseEvents();
+            g_MapMgr.SetNoSelectOnAllPlots();
+            g_Bar.TutorialAdjust17();
+            build.Next();
+        }
+        else if (Ready())
+        {
+            build.ArrowsAtPlayersLots(true);
+            build.Remind("TutConstructHouseClickLot");
+        }
+        return true;
+    case 14:
+        g_Bar.TutorialAdjust17();
+        return build.ConstructButton("TutConstructHouse14", &CBar::TutorialAdjust17a);
+    case 16: return build.ModelButton("TutConstructHouse16");
+    case 17: return build.ConstructionStarted();
+    case 18: return build.JobUnderWay("TutConstructHouse18", false);
+    case 19: return build.HouseBuilt();
+    case 20:
+        // The next phase runs in the same frame.
+        g_Bar.TutorialAdjust10();
+        build.Next();
+        return false;
     default: return false;
     }
 }

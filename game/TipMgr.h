@@ -116,6 +116,13 @@ public:
     void (*m_pfnTrace)(const char* pLine) = nullptr;
 
 private:
+    // The guided scripts of career levels 1-3 and their shared steps.
+    friend struct TipScript;
+    bool UpdateLevel1();
+    bool UpdateLevel2();
+    bool UpdateLevel3();
+    bool UpdateLevel3Construct();
+
     bool Update_Internal();
     bool UpdateCommon();
     bool UpdateCareer();

@@ -329,3 +329,48 @@ TEST_F(TipRules, SorryFlagsLastOneFrameAndNothingRunsOutsidePlay)
     EXPECT_EQ("", Tick());
     EXPECT_EQ(0, g_TipMgr.GetUserTip(31));
 }
+
+// "GoalMetWithDamage" points at the damaged house; the repair clicked in its
+// house menu takes the arrows away and silences the mayor without ending
+// the frame, so a later rule speaks at once.
+TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
+{
+    Build(44); // the carpenter and the stonemason repair
+    Build(HOUSEMODEL_STONEMASON);
+    CMapPlot& p = House(PLOTSTATE_DAMAGED);
+    ASSERT_TRUE(p.SetHouseDamage(2, 0));
+    p.SetStateSpecial(PLOTSTATE_DAMAGED);
+    g_Player.AddWorkers(3);
+    EXPECT_EQ("GoalMetWithDamage", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(1, Arrows());
+    g_MapMgr.SetSelectedPlot(&p);
+    ASSERT_TRUE(Open(13));
+    // Another command of the menu: the hint goes on.
+    g_Bar.OnCommand(3030);
+    Tick();
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(3));
+    EXPECT_TRUE(g_Person.IsTalking());
+    g_Player.AddSickWorkers(1);
+    ASSERT_TRUE(g_Bar.OnCommand(3028));
+    ASSERT_EQ(PLOTSTATE_REPAIRING, p.GetState());
+    m_Trace.clear();
+    EXPECT_EQ("HealWorker", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(29));
+    ASSERT_GE(m_Trace.size(), 2u);
+    EXPECT_EQ("common rule 4a: repair clicked, arrows out, mayor silenced", m_Trace[0]);
+    // The damage arrow leaves.
+    for (CSprite* s = g_Kel.GetDynamicMgr()->GetFirstSprite(); s;
+         s = g_Kel.GetDynamicMgr()->GetNextSprite())
+        if (s->GetID() == TIPARROW_SPRITE_ID && s->GetLogic()->m_aData[TIPARROW_SLOT_DIR] == 2 &&
+            s->GetLogic()->m_aData[TIPARROW_SLOT_STAY] == 0)
+        {
+            EXPECT_EQ(TIPARROW_STATE_FADEOUT, s->GetLogic()->GetState());
+        }
+    // Once only.
+    g_Bar.OnCommand(3028);
+    Quiet();
+    Tick();
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
+}

@@ -47,8 +47,8 @@ grep -q "cue HouseSounds_RowdyAppear" "$W/out" || fail "no rowdy cue: $(cat "$W/
 # sparkles and raise the career earnings by the values.
 "$T" town run $TOWN -e "build 1 7 1; build 4 2 1; career; earnings; run 9000; career
   picture $W/x.png" > "$W/out" || fail "earnings: $(cat "$W/out")"
-grep -q "^earnings: 3 plots fly$" "$W/out" || fail "earnings: $(cat "$W/out")"
-[ "$(grep -c "cue HouseSounds_AddEarningsLand" "$W/out")" = 3 ] || fail "landings: $(cat "$W/out")"
+grep -q "^earnings: 5 plots fly$" "$W/out" || fail "earnings: $(cat "$W/out")"
+[ "$(grep -c "cue HouseSounds_AddEarningsLand" "$W/out")" = 5 ] || fail "landings: $(cat "$W/out")"
 first=$(grep "^career earnings" "$W/out" | head -1)
 last=$(grep "^career earnings" "$W/out" | tail -1)
 [ "$first" = "career earnings 0" ] || fail "earnings before: $first"

@@ -110,6 +110,24 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(std::string("TALKS/WORKER.VKF [Worker_") + p + "]");
     for (const char* p : {"GlobeIntro", "ShireGift02", "ShireGift04"})
         s_names.push_back(std::string("TALKS/TRACKS/TRACK2/GLOBER.VKF [") + p + "]");
+    // The guided steps of career levels 1-3.
+    static const struct
+    {
+        const char* pFile;
+        std::vector<const char*> topics;
+    } kTutorials[] = {
+        {"LEVEL1.VKF",
+         {"TutYouOwnHouses", "TutYouCollectRent", "TutClickMoney", "TutMoneyMenu",
+          "TutMoneyMenuGoals", "TutConstructHouse0", "TutConstructHouseClickLot",
+          "TutConstructHouse2", "TutConstructHouseClickConstructButton", "TutConstructHouse4",
+          "TutConstructHouseClickRamblerButton", "TutConstructHouse6", "TutConstructHouse8",
+          "TutUpdatedGoals0", "TutUpdatedGoals2", "TutUpdatedGoals3", "TutSkipTutorial",
+          "TutDontSellEmptyLot", "TutOnlyOneMoreRambler"}},
+    };
+    for (const auto& t : kTutorials)
+        for (const char* p : t.topics)
+            s_names.push_back(std::string("TALKS/TRACKS/TRACK2/LEVELS/") + t.pFile + " [" + p +
+                              "]");
     for (size_t i = 0; i < s_names.size(); i++)
         s_needs.push_back(Need{i < nFiles ? "item" : "talk", s_names[i].c_str()});
     return s_needs;

@@ -1,0 +1,82 @@
+#!/bin/sh
+# The guided career levels clicked through (tvtool game --play 2:N
+# --tip-log) against transcripts: every step in order at the frame its
+# conditions allow, the level clock standing until the closing; command
+# 45233 skips to the closing and "TutSkipTutorial"; a level saved mid-phase
+# and continued goes on at the same step.
+# $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
+# the transcripts instead of comparing them.
+set -e
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3/tutorial
+fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+# run NAME HOME ARGS...: the transcript without snapshots and sounds.
+run() {
+    name=$1 home=$2; shift 2
+    "$TV" game --data "$DATA" --home "$t/$home" --trace --tip-log "$@" >"$t/$name.raw" || true
+    grep -v -e ' snapshot' -e ' sound ' "$t/$name.raw" >"$t/$name.txt"
+}
+golden() {
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1.txt" "$GOLD/$1.txt"; return; fi
+    diff -u "$GOLD/$1.txt" "$t/$1.txt" || fail "$1 transcript"
+}
+has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+# click TICK X Y: a left click.
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
+# The bar's money tab, the lot menu's construct button, the first house.
+MONEY="120 630" CONSTRUCT="480 693" RAMBLER="379 693"
+START="10 sign end
+10 post 43034 10"
+
+# Level 1: the houses shown, the rent collected, the money menu, a Rambler
+# built on the first lot, the goals again, the second lot chosen; then free
+# play: the lot listed and taken off again, the last Rambler, the win.
+LEVEL1="$START
+$(click 450 $MONEY)
+$(click 1150 380 330)
+$(click 1250 $CONSTRUCT)
+$(click 1340 $RAMBLER)
+2100 print play
+$(click 2150 $MONEY)
+2505 print play
+$(click 2510 610 330)
+2540 list 6
+2700 print play
+2800 unlist 6
+$(click 2850 610 330)
+$(click 2900 $CONSTRUCT)
+$(click 2950 $RAMBLER)"
+run level1 h1 --play 2:1 --ticks 3330 -e "$LEVEL1"
+golden level1
+has level1 '@[0-9]* win$'
+# The clock stands until the closing, then runs.
+clock() { grep " play leveltime" "$t/$1.txt" | sed -n "${2}p" | sed 's/.* timer \([0-9]*\) .*/\1/'; }
+[ "$(clock level1 1)" = "$(clock level1 2)" ] || fail "level1: the clock ran in the tutorial"
+[ "$(clock level1 3)" -lt "$(clock level1 2)" ] || fail "level1: the clock stood after the closing"
+
+# Command 45233 in the construct phase: the closing, then the skip's line.
+run skip1 hs --play 2:1 --ticks 1500 -e "$START
+$(click 450 $MONEY)
+1200 post 45233"
+has skip1 'tips skip: tutorial instructions skipped'
+has skip1 'tips level 1 updated-goals 99: closing, the tutorial ends'
+has skip1 'tips level 1 free 1: say TutSkipTutorial'
+hasnt skip1 'construct [1-9]'
+hasnt skip1 'updated-goals [0-4]:'
+
+# Saved with the construct menu open and quit; continued, the Rambler's
+# step follows, nothing before it again.
+run quit1 hq --play 2:1 --ticks 1300 -e "$START
+$(click 450 $MONEY)
+$(click 1150 380 330)
+$(click 1250 $CONSTRUCT)"
+has quit1 'tips level 1 construct 3: construct menu open'
+hasnt quit1 'construct 4:'
+run cont1 hq --continue --ticks 150
+has cont1 'resumed level 1 substate 2'
+[ "$(grep ' tips level 1 ' "$t/cont1.txt" | head -1 | sed 's/.* tips //')" = \
+    "level 1 construct 4: say TutConstructHouse4" ] || fail "cont1: $(grep ' tips level 1 ' "$t/cont1.txt" | head -1)"
+hasnt cont1 'Intro2'
+hasnt cont1 'own-houses\|collect-rent\|money-menu'
