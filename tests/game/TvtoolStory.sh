@@ -1,8 +1,10 @@
 #!/bin/sh
 # The whole game through tvtool game, by clicks and keys as a player gives
 # them: a new player from the logo to the title, a profile typed, Play career,
-# the globe, career level 1 with its welcome sign, the lessons skipped, the
-# globe again and level 4: a house of the player's demolished and a
+# the globe, career level 1 with its welcome sign played through the mayor's
+# lessons (the rent collected, two Ramblers built through the bar's menus, the
+# goals met) to the win, level 2's lessons skipped, the globe again and
+# level 4: a house of the player's demolished and a
 # Farmhouse built on the lot through the bar's menus, the rest of the rent
 # goal from two more Farmhouses (the town runner's build), the win sign,
 # Continue into level 5, Save and quit to the desktop; started again, Play
@@ -27,13 +29,17 @@ hasre() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line like '$2'"; }
 states() { sed -n 's/^[0-9]* state \([a-z]*\) \([0-9]*\) .*/\1 \2/p' "$t/$1.txt" | tr '\n' ','; }
 
 # The road: Space skips the logo; Players, New, a name, Return; Play career;
-# the globe's Play; level 1's welcome sign, Continue; Skip tutorial, Yes; the
-# globe's Play; level 4's sign, Continue. In level 4: the player's house at
-# plot 0 selected, Demolish; Space ends the mayor's welcome; the empty lot selected, Construct house,
-# Farmhouse; the job runs to its end (Space ends the mayor's hint on doing
-# two jobs at once, so the first-house line comes); two more Farmhouses, the win; the win
-# sign's Continue, level 5's sign, Continue; Escape, Save and quit, Quit to
-# desktop, Yes.
+# the globe's Play; level 1's welcome sign, Continue; Space ends the mayor's
+# welcome; the tutorial: the money tab (the rent collected), the first lot
+# selected, Construct house, Rambler; the money tab again, the second lot,
+# Construct house, Rambler; the win; the pass sign's Continue, level 2's sign,
+# Continue; Skip tutorial, Yes; the globe's Play; level 4's sign, Continue. In
+# level 4: a house of the player's selected, Demolish; Space ends the mayor's
+# welcome; the empty lot selected, Construct house, Farmhouse; the job runs to
+# its end (Space ends the mayor's hint on doing two jobs at once, so the
+# first-house line comes); two more Farmhouses, the win; the win sign's
+# Continue, level 5's sign, Continue; Escape, Save and quit, Quit to desktop,
+# Yes.
 cat >"$t/road.in" <<END
 10 key Space
 $(click 20 512 662)
@@ -43,70 +49,97 @@ $(click 40 400 604)
 $(click 80 243 691)
 $(click 300 512 715)
 $(click 400 512 530)
-$(click 500 104 69)
-$(click 520 441 497)
-$(click 700 511 714)
-$(click 800 512 530)
-$(click 920 150 190)
-$(click 930 780 693)
-960 key Space
-$(click 1400 150 190)
-$(click 1410 480 693)
-$(click 1420 462 693)
-1900 print goals
-2000 key Space
-2100 print goals
-2100 build 10 2 1
-2100 build 5 2 1
-2600 print goals
-$(click 3000 510 528)
-$(click 3100 512 530)
-3400 print play
-3400 key Escape
-$(click 3420 510 299)
-$(click 3460 510 464)
-$(click 3480 441 497)
+600 key Space
+$(click 1020 120 630)
+$(click 1720 380 330)
+$(click 1820 480 693)
+$(click 1910 379 693)
+$(click 2720 120 630)
+$(click 3080 610 330)
+$(click 3470 480 693)
+$(click 3520 379 693)
+3880 print goals
+4000 print goals
+$(click 4800 510 528)
+$(click 4900 512 530)
+$(click 5000 104 69)
+$(click 5020 441 497)
+$(click 5200 512 714)
+$(click 5300 512 530)
+$(click 5420 610 350)
+$(click 5430 780 693)
+5460 key Space
+$(click 5900 610 350)
+$(click 5940 480 693)
+$(click 5960 462 693)
+6400 print goals
+6500 key Space
+6700 print goals
+6700 build 9 2 1
+6700 build 5 2 1
+7200 print goals
+$(click 7600 510 528)
+$(click 7700 512 530)
+8000 print play
+8000 key Escape
+$(click 8020 510 299)
+$(click 8060 510 464)
+$(click 8080 441 497)
 END
-"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 3600 --out "$t/o" \
-    --shot 19 --shot 200 --shot 390 --shot 1425 --shot 2990 --script "$t/road.in" \
+"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 8200 --out "$t/o" \
+    --shot 19 --shot 200 --shot 390 --shot 4790 --shot 5965 --script "$t/road.in" \
     >"$t/road.txt.raw" 2>"$t/road.err" || fail "road: status $?"
 grep -v -e ' snapshot' -e ' sound ' "$t/road.txt.raw" >"$t/road.txt"
 want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5,set 46,set 4,push 6,pop 6,push 25,pop 25,push 5,pop 5,'
 [ "$(states road)" = "$want" ] || fail "road: states $(states road)"
-# The globe offers level 1, then level 4 after the lessons.
+# The globe offers level 1; level 2 follows it; level 4 after the lessons.
 hasre road '^302 @[0-9]* reset level 1 track 2 mode 0$'
-hasre road '^702 @[0-9]* reset level 4 track 2 mode 0$'
-# The advisors speak: the globe's new game, the first house in level 4.
+hasre road '^48[0-9][0-9] @[0-9]* reset level 2 track 2 mode 0$'
+hasre road '^5202 @[0-9]* reset level 4 track 2 mode 0$'
+# The advisors speak: the globe's new game, level 1's lessons in order, the
+# first house in level 4.
+lessons=$(sed -n 's/^[0-9]* [0-9]* mayor line \(Tut[A-Za-z0-9]*\) .*/\1/p' "$t/road.txt" | tr '\n' ' ')
+[ "$lessons" = "TutYouOwnHouses TutYouCollectRent TutMoneyMenu TutMoneyMenuGoals TutConstructHouse0 \
+TutConstructHouse2 TutConstructHouse4 TutConstructHouse6 TutConstructHouse8 TutUpdatedGoals0 \
+TutUpdatedGoals2 TutUpdatedGoals3 TutOnlyOneMoreRambler " ] || fail "road: lessons $lessons"
 hasre road ' mayor line MTVRMAP_NewGame_0 '
 hasre road ' mayor line FirstTimeHouse_2 '
-# The bar's menus: the house menu, the job, the lot menu, the construct menu.
-has road '931 command 3029 0'
-has road '1411 command 3045 0'
-has road '1421 command 3062 0'
-hasre road '^1900 @[0-9]* goal 1 type 2 unmet Own 1 Farmhouse$'
-hasre road '^2100 @[0-9]* goal 1 type 2 met Own 1 Farmhouse$'
-hasre road '^2100 @[0-9]* win$'
-hasre road '^2600 @[0-9]* goal 2 type 9 met Earn .5,000 from one rent collection$'
-hasre road '^3037 @[0-9]* reset level 5 track 2 mode 0$'
-hasre road '^3400 @[0-9]* play substate 2 level 5 track 2 mode 0 '
-has road 'ticks 3483 state 0 Unknown'
-quit=$(sed -n 's/^3400 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
+# Level 1 by the bar's menus: the money tab twice (the rent collected), the
+# lot menu's Construct house and Rambler twice; the goals met, the win.
+[ "$(grep -c '^[0-9]* command 3000 0$' "$t/road.txt")" = 2 ] || fail "road: the money tab"
+has road '1821 command 3045 0'
+has road '1911 command 3061 0'
+has road '3521 command 3061 0'
+hasre road '^38[89][0-9] @[0-9]* win$'
+grep '^4000 @[0-9]* goal ' "$t/road.txt" | grep -q unmet && fail "road: level 1's goals unmet"
+# Level 4: the house menu, the job, the lot menu, the construct menu.
+has road '5431 command 3029 0'
+has road '5941 command 3045 0'
+has road '5961 command 3062 0'
+hasre road '^6400 @[0-9]* goal 1 type 2 unmet Own 1 Farmhouse$'
+hasre road '^6700 @[0-9]* goal 1 type 2 met Own 1 Farmhouse$'
+hasre road '^6700 @[0-9]* win$'
+hasre road '^7200 @[0-9]* goal 2 type 9 met Earn .5,000 from one rent collection$'
+hasre road '^76[0-9][0-9] @[0-9]* reset level 5 track 2 mode 0$'
+hasre road '^8000 @[0-9]* play substate 2 level 5 track 2 mode 0 '
+has road 'ticks 8083 state 0 Unknown'
+quit=$(sed -n 's/^8000 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
 same "$t/o/tick0019.png" title.png
 same "$t/o/tick0200.png" globe.png
 same "$t/o/tick0390.png" level_start.png
-same "$t/o/tick1425.png" bar_menu.png
-same "$t/o/tick2990.png" win.png
+same "$t/o/tick5965.png" bar_menu.png
+same "$t/o/tick4790.png" win.png
 
 # The same road through OpenGL in the game's window (a display needed): the
 # same pictures within 2 per channel.
 rc=0
-"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 3000 --out "$t/g" --shot 19 \
-    --shot 200 --shot 390 --shot 1425 --shot 2990 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
+"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 5970 --out "$t/g" --shot 19 \
+    --shot 200 --shot 390 --shot 4790 --shot 5965 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
 if [ "$rc" = 3 ]; then
     echo "no display or OpenGL context: the OpenGL run is skipped"
 else
     [ "$rc" = 0 ] || fail "gl: status $rc: $(tail -3 "$t/gl.txt")"
-    for n in 0019 0200 0390 1425 2990; do
+    for n in 0019 0200 0390 4790 5965; do
         pae=$(compare -metric PAE "$t/o/tick$n.png" "$t/g/tick$n.png" null: 2>&1 || true)
         echo "$pae" | awk '{ gsub(/[()]/, "", $2); exit !($2 * 255 <= 2.001) }' ||
             fail "gl: tick $n differs from memory by $pae"
