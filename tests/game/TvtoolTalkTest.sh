@@ -62,6 +62,9 @@ run walk --play 2:3 --data "$DATA" --ticks 170 --out "$t/walk" --shot 41 -e "$ST
 70 command 8805
 71 command 8812
 72 command 8812
+73 command 8812
+74 command 8812
+75 command 8812
 80 command 8806
 81 command 8812
 90 command 8807

@@ -80,3 +80,29 @@ has cont1 'resumed level 1 substate 2'
     "level 1 construct 4: say TutConstructHouse4" ] || fail "cont1: $(grep ' tips level 1 ' "$t/cont1.txt" | head -1)"
 hasnt cont1 'Intro2'
 hasnt cont1 'own-houses\|collect-rent\|money-menu'
+
+# Level 2: the goals reviewed, a house that comes up for sale bought, its
+# variants hovered and one built ("Intro2" comes while it is built: Space
+# ends it), the goals again and another house for sale chosen; then free
+# play: it is bought, the town's extra sale is forced and the mayor asks for
+# one more upgrade.
+BUY="632 693" UPGRADE="572 693"
+run level2 h2 --play 2:2 --ticks 3800 -e "$START
+$(click 450 $MONEY)
+$(click 1100 610 490)
+$(click 1200 $BUY)
+$(click 1950 $UPGRADE)
+2200 move 540 693
+$(click 2350 456 693)
+2470 key Space
+3000 print play
+$(click 3090 $MONEY)
+3440 print play
+$(click 3450 150 330)
+$(click 3500 $BUY)
+3600 print play"
+golden level2
+has level2 'tips level 2 updated-goals 5: closing, the tutorial ends'
+has level2 'tips level 2 free 0: say TutUpgradeOneMore'
+[ "$(clock level2 1)" = "$(clock level2 2)" ] || fail "level2: the clock ran in the tutorial"
+[ "$(clock level2 3)" -lt "$(clock level2 2)" ] || fail "level2: the clock stood after the closing"
