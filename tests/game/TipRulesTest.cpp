@@ -3,6 +3,7 @@
 // once its conditions hold and refused (no counter change, tried again the
 // next frame), the rent goal's accumulator and the earnings milestones.
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -373,4 +374,44 @@ TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
     Quiet();
     Tick();
     EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
+}
+
+// The park's menu opened after the dirty-park hint: rule 18 holds the frame
+// whether or not its line starts, so level 2's free-play accumulator (tip 81,
+// which runs without a quiet mayor) stands; once the line is said, or with
+// the menu closed, the level's layer runs again.
+TEST_F(TipRules, ParkMenuAfterTheDirtyParkHintHoldsTheLaterLayer)
+{
+    Level(2);
+    // Level 2's tutorial closed: its free play runs.
+    const std::pair<int, int> kPast[] = {{2, 1}, {31, 99}, {22, 99}, {20, 8}, {26, 7}, {28, 2}};
+    for (const auto& t : kPast)
+        g_TipMgr.SetLevelTip(t.first, t.second);
+    Build(1, OWNER_PRIVATE);
+    CMapPlot& park = Build(23); // a play park
+    park.SetStateSpecial(PLOTSTATE_PARKDIRTY);
+    EXPECT_EQ("FirstDirtyPark", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
+    g_MapMgr.SetSelectedPlot(&park);
+    ASSERT_TRUE(Open(27));
+    // The mayor still talks: the line does not start, the frame is held.
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ("FirstDirtyPark", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(81));
+    // The menu closed: the level's layer runs.
+    g_Bar.SetMenu(0, false);
+    Tick();
+    EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
+    // Opened again with the mayor quiet: the line, the clean button's arrow.
+    ASSERT_TRUE(Open(27));
+    Quiet();
+    const int nArrows = Arrows();
+    EXPECT_EQ("LandmarkMaintenance", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetUserTip(24));
+    EXPECT_EQ(nArrows + 1, Arrows());
+    EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
+    // Said once: the menu no longer holds the frame.
+    Tick();
+    EXPECT_EQ(32, g_TipMgr.GetLevelTip(81));
 }
