@@ -106,3 +106,38 @@ has level2 'tips level 2 updated-goals 5: closing, the tutorial ends'
 has level2 'tips level 2 free 0: say TutUpgradeOneMore'
 [ "$(clock level2 1)" = "$(clock level2 2)" ] || fail "level2: the clock ran in the tutorial"
 [ "$(clock level2 3)" -lt "$(clock level2 2)" ] || fail "level2: the clock stood after the closing"
+
+# Level 3: the goals reviewed; a Rambler chosen, the materials ordered and
+# delivered, the Rambler built on the first lot ("Intro2" comes while it is
+# built: Space ends it); the goals again; the Rambler listed, the town's own
+# offer accepted; the last goals and the second lot; then free play: the
+# construct menu opened short of materials gives the materials reminder.
+MATERIALS="445 630" ORDER="420 693" SELL="488 693" ACCEPT="591 693"
+run level3 h3 --play 2:3 --ticks 4700 -e "$START
+$(click 450 $MONEY)
+$(click 850 610 490)
+$(click 1000 $CONSTRUCT)
+1100 move $RAMBLER
+$(click 1400 $MATERIALS)
+$(click 1500 $ORDER)
+$(click 1880 610 490)
+$(click 2000 $CONSTRUCT)
+$(click 2100 $RAMBLER)
+2280 key Space
+$(click 2560 $MONEY)
+$(click 2920 610 490)
+$(click 3020 $SELL)
+$(click 3600 $ACCEPT)
+4000 print play
+$(click 4040 $MONEY)
+4380 print play
+$(click 4390 840 490)
+$(click 4430 $CONSTRUCT)
+4600 print play"
+golden level3
+has level3 'tips level 3 sell 5: an offer came'
+has level3 'tips level 3 final-goals 5: closing, the tutorial ends'
+has level3 'tips level tip 43 0 -> 1'
+has level3 'tips level 3 free 0: say TutMaterialsReminder'
+[ "$(clock level3 1)" = "$(clock level3 2)" ] || fail "level3: the clock ran in the tutorial"
+[ "$(clock level3 3)" -lt "$(clock level3 2)" ] || fail "level3: the clock stood after the closing"
