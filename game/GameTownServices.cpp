@@ -10,6 +10,9 @@
 #include "game/PlayState.h"
 #include "game/Sounds.h"
 #include "game/User.h"
+#include "kel32/Kel.h"
+#include "kel32/Sound.h"
+#include "kel32/SoundMgr.h"
 #include "platform/window/PlatInput.h"
 
 CGameTownServices g_GameTownServices;
@@ -18,6 +21,50 @@ void CGameTownServices::PlayCue(const char* pName)
 {
     if (!Sounds_PlayCue(pName))
         BarSounds_PlayCue(pName);
+}
+
+// The engine's sound of that name, or null (no engine, no such sound).
+static CSound* LoopSound(const char* pName)
+{
+    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    return pSounds && pName ? pSounds->GetSound(pName) : nullptr;
+}
+
+void CGameTownServices::PlaySoundLoop(const char* pName, int nVolume)
+{
+    if (CSound* p = LoopSound(pName))
+        p->Play(Sounds_ScaleVolumeToMaster(nVolume), 0, 0, 1);
+}
+
+void CGameTownServices::SetSoundLoopVolume(const char* pName, int nVolume)
+{
+    if (CSound* p = LoopSound(pName))
+        p->SetBufVolume(Sounds_ScaleVolumeToMaster(nVolume));
+}
+
+void CGameTownServices::FadeSoundLoop(const char* pName, int nVolume, unsigned long dwMs)
+{
+    if (CSound* p = LoopSound(pName))
+        p->FadeBufVolume(Sounds_ScaleVolumeToMaster(nVolume), (int)dwMs, 0);
+}
+
+// With a fade the loop goes to silence over 500 ms and stops there; a sound
+// that is not playing is left alone.
+void CGameTownServices::StopSoundLoop(const char* pName, bool bFade)
+{
+    CSound* p = LoopSound(pName);
+    if (!p || !p->IsAnyPlaying())
+        return;
+    if (bFade)
+        p->FadeBufVolume(0, 500, 1);
+    else
+        p->Stop();
+}
+
+bool CGameTownServices::IsSoundLoopPlaying(const char* pName)
+{
+    CSound* p = LoopSound(pName);
+    return p && p->IsAnyPlaying();
 }
 
 int CGameTownServices::BarGetCurMenuType()

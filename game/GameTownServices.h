@@ -1,8 +1,7 @@
 // The game's side of the town's services: the sound cues by name, the play
 // screen's bar, mayor, tips and weather, the goals, the mail deck, the
-// profile, developer mode, the command queue and the house pictures; what
-// is not built yet answers as the
-// do-nothing services do.
+// profile, developer mode, the command queue, the house pictures and the
+// jobs' sound loops (engine sounds by name, scaled by the master volume).
 #pragma once
 
 #include "game/town/TownServices.h"
@@ -11,6 +10,11 @@ class CGameTownServices : public CTownServices
 {
 public:
     void PlayCue(const char* pName) override;
+    void PlaySoundLoop(const char* pName, int nVolume) override;
+    void SetSoundLoopVolume(const char* pName, int nVolume) override;
+    void FadeSoundLoop(const char* pName, int nVolume, unsigned long dwMs) override;
+    void StopSoundLoop(const char* pName, bool bFade) override;
+    bool IsSoundLoopPlaying(const char* pName) override;
     int BarGetCurMenuType() override;
     void BarSetMenu(int nType, bool bDeferred) override;
     void BarOnDataChange() override;

@@ -20,8 +20,9 @@ CKel* AddLogics(CKel* pKel);
 // The table in registration order, and its length.
 const GameLogicEntry* GetGameLogics(int* pCount);
 
-// Stands in for a logic whose owner is not built yet: does nothing.
-int LogicNotBuiltYet(CDynamic* pObj);
+// A logic whose owner has not installed its function (see SetGameLogic):
+// does nothing.
+int LogicUnset(CDynamic* pObj);
 
 // Installs a logic's function by name before AddLogics runs (the owners'
 // files do); false for a name not in the table.

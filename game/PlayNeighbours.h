@@ -16,7 +16,7 @@ class CVekGuiMgr;
 
 // A neighbour's record in the saved game's chain, written at p and read
 // from p, never past pEnd: the cursor behind it, or null (no room, or a
-// record that cannot be read). A neighbour not built yet keeps none.
+// record that cannot be read). A neighbour with nothing to keep keeps none.
 class CPlayRecord
 {
 public:

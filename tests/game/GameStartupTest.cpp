@@ -226,7 +226,7 @@ TEST(Logics, RegisteredInOrderByExactName)
     EXPECT_EQ(pMgr->GetNumLogics(), 138);
     ASSERT_NE(pMgr->GetLogic("LogoBallLogic"), nullptr);
     EXPECT_EQ(pMgr->GetLogic("LogoBallLogic")->GetFunction(), &LogoBallLogic);
-    EXPECT_EQ(pMgr->GetLogic("DoNothing")->GetFunction(), &LogicNotBuiltYet);
+    EXPECT_EQ(pMgr->GetLogic("DoNothing")->GetFunction(), &LogicUnset);
     EXPECT_EQ(pMgr->GetLogic("donothing"), nullptr);
     kel.Term();
 }
