@@ -78,6 +78,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
+#include "platform/PlatPrefs.h"
 
 // The state manager outlives the game manager, whose destructor ends it.
 CStateMgr g_StateMgr;
@@ -399,6 +400,10 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     // 15.
     Utils_LogTrace("Loading option settings...\n");
     LoadOptions(m_Options);
+    if (plat::PrefsWasDamaged())
+        Utils_LogTrace("The settings file %s was damaged: what could be read is used, the file is "
+                       "kept as %s.bad\n",
+                       plat::PrefsFilePath().c_str(), plat::PrefsFilePath().c_str());
     g_bOptionsLoaded = true;
 
     // 16. The profiles; a run of another edition starts them afresh.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -21,6 +22,7 @@ std::mutex s_lock;
 std::map<std::string, std::string> s_values;
 bool s_loaded = false;
 bool s_dirty = false;
+bool s_damaged = false;
 size_t s_writes = 0;
 std::string s_overridePath;
 
@@ -149,22 +151,49 @@ bool WriteFileAtomic(const std::string& path, const std::string& data)
     return true;
 }
 
+// A damaged file is kept beside the store as ".bad" (a copy when part of it
+// was read, else the file itself moved) before the store writes over it.
+void KeepDamagedLocked(const std::string& path, const std::string* data)
+{
+    std::string bad = path + ".bad";
+    bool kept = data ? WriteFileAtomic(bad, *data) : rename(path.c_str(), bad.c_str()) == 0;
+    std::fprintf(stderr, "%s: the settings file %s is damaged; %s\n", PLAT_APP_FOLDER, path.c_str(),
+                 kept ? ("a copy is kept as " + bad).c_str() : "no copy could be kept");
+}
+
 void LoadLocked()
 {
     if (s_loaded)
         return;
     s_loaded = true;
     s_dirty = false;
+    s_damaged = false;
     s_values.clear();
+    std::string path = PathLocked();
     std::string data;
-    if (ReadFile(PathLocked(), &data))
-        PrefsParse(data.data(), data.size(), &s_values);
+    size_t skipped = 0;
+    if (ReadFile(path, &data))
+    {
+        if (!PrefsParse(data.data(), data.size(), &s_values, &skipped) || skipped > 0)
+        {
+            s_damaged = true;
+            KeepDamagedLocked(path, &data);
+        }
+    }
+    else if (access(path.c_str(), F_OK) == 0)
+    {
+        s_damaged = true;
+        KeepDamagedLocked(path, nullptr);
+    }
 }
 
 } // namespace
 
-bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string>* out)
+bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string>* out,
+                size_t* skipped)
 {
+    if (skipped)
+        *skipped = 0;
     if (!out || size > PLAT_PREFS_MAX_FILE)
         return false;
     if (!data)
@@ -182,13 +211,15 @@ bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string
         if (len == 0 || line[0] == '#')
             continue;
         const char* eq = static_cast<const char*>(std::memchr(line, '=', len));
-        if (!eq || eq == line)
+        size_t klen = eq ? static_cast<size_t>(eq - line) : 0;
+        if (!eq || eq == line || !Unescape(line, klen, &key) ||
+            !Unescape(eq + 1, len - klen - 1, &value) || key.empty() ||
+            key.size() > PLAT_PREFS_MAX_KEY || value.size() > PLAT_PREFS_MAX_VALUE)
+        {
+            if (skipped)
+                ++*skipped;
             continue;
-        size_t klen = static_cast<size_t>(eq - line);
-        if (!Unescape(line, klen, &key) || !Unescape(eq + 1, len - klen - 1, &value))
-            continue;
-        if (key.empty() || key.size() > PLAT_PREFS_MAX_KEY || value.size() > PLAT_PREFS_MAX_VALUE)
-            continue;
+        }
         (*out)[key] = value;
     }
     return true;
@@ -289,6 +320,13 @@ void PrefsSetFilePath(const char* path)
     s_loaded = false;
     s_dirty = false;
     s_values.clear();
+}
+
+bool PrefsWasDamaged()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    LoadLocked();
+    return s_damaged;
 }
 
 void PrefsReload()

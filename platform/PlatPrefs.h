@@ -34,11 +34,17 @@ std::string PrefsFilePath();
 void PrefsSetFilePath(const char* path);
 // Forgets the in-memory store; the next use reads the file again.
 void PrefsReload();
+// Whether the last read found the file damaged (unreadable, too large or
+// with lines that are not "key=value"). The damaged file is kept as
+// PrefsFilePath() + ".bad" and the store holds what could be read.
+bool PrefsWasDamaged();
 
 // The file format, open for tests and fuzzing: one "key=value" per line,
 // '#' lines are comments, "\xHH" and "\\" escapes. Parse skips malformed
 // lines and never fails on content; false only for input over the size limit.
-bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string>* out);
+// skipped, when given, receives the number of malformed lines.
+bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string>* out,
+                size_t* skipped = nullptr);
 std::string PrefsFormat(const std::map<std::string, std::string>& values);
 
 } // namespace plat

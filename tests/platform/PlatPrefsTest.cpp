@@ -58,6 +58,51 @@ TEST_F(PrefsTest, WritesFileWithMode0600AndReadsItBack)
     EXPECT_FALSE(plat::PrefsGet("Audio:Volume", &v));
 }
 
+// A damaged file: what can be read is used, the file is kept as ".bad" before
+// the store writes over it, and a clean file or none is not damaged.
+TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableLinesUsed)
+{
+    const std::string damaged = "Audio:Volume=70\n\x01\xFE garbage\n#c\n=novalue";
+    for (bool bSync : {false, true})
+    {
+        std::filesystem::create_directories(std::filesystem::path(m_file).parent_path());
+        std::filesystem::remove(m_file + ".bad");
+        std::ofstream(m_file, std::ios::binary) << damaged;
+        plat::PrefsReload();
+        EXPECT_TRUE(plat::PrefsWasDamaged());
+        std::string v;
+        ASSERT_TRUE(plat::PrefsGet("Audio:Volume", &v));
+        EXPECT_EQ(v, "70");
+        EXPECT_EQ(plat::PrefsCount(), 1u);
+        std::ifstream bad(m_file + ".bad", std::ios::binary);
+        std::stringstream kept;
+        kept << bad.rdbuf();
+        EXPECT_EQ(kept.str(), damaged);
+        if (bSync)
+        {
+            // Written again clean: the next read finds nothing damaged.
+            ASSERT_TRUE(plat::PrefsSet("Audio:Volume", "60"));
+            ASSERT_TRUE(plat::PrefsSync());
+            plat::PrefsReload();
+            EXPECT_FALSE(plat::PrefsWasDamaged());
+            ASSERT_TRUE(plat::PrefsGet("Audio:Volume", &v));
+            EXPECT_EQ(v, "60");
+        }
+    }
+    // A file that cannot be read is moved aside whole; the store starts empty.
+    std::filesystem::remove(m_file);
+    std::filesystem::remove(m_file + ".bad");
+    std::filesystem::create_directory(m_file);
+    plat::PrefsReload();
+    EXPECT_TRUE(plat::PrefsWasDamaged());
+    EXPECT_EQ(plat::PrefsCount(), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(m_file + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(m_file));
+    std::filesystem::remove(m_file + ".bad");
+    plat::PrefsReload();
+    EXPECT_FALSE(plat::PrefsWasDamaged());
+}
+
 TEST_F(PrefsTest, RefusesBadKeysAndValues)
 {
     EXPECT_FALSE(plat::PrefsSet(nullptr, "x"));
