@@ -2,6 +2,7 @@
 // lists and the exit status they give, run in-process.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace
 struct Case
 {
     // $T stands for the temporary folder, $D/ for the pictures, $S for the image sets,
-    // $A for the animation programs, $W for the world files
-    std::vector<std::string> args;
+    // $A for the animation programs, $W for the world files, $N for the town
+    // fixture's files. Plain pointers: the
+    // table is constant data, with no code to build it.
+    std::initializer_list<const char*> args;
     int status;
 };
 
@@ -73,6 +76,8 @@ protected:
             arg.replace(at, 2, kAnis);
         if ((at = arg.find("$W")) != std::string::npos)
             arg.replace(at, 2, kWorlds);
+        if ((at = arg.find("$N")) != std::string::npos)
+            arg.replace(at, 2, kTown);
         return arg;
     }
 
@@ -342,11 +347,10 @@ const Case kCases[] = {
     {{"town", "run", "--money", "lots", "-e", "run 16"}, 2},
     {{"town", "run"}, 2},
     {{"town", "run", "--plots", "Level01", "-e", "run 16"}, 2},
-    {{"town", "load", "--plots-file", kTown + "plots.vkf", "--layout-file", kTown + "layout.vkf"},
-     0},
-    {{"town", "load", "--plots-file", "$T/missing.vkf", "--layout-file", kTown + "layout.vkf"}, 1},
-    {{"town", "load", "--plots-file", kTown + "plots.vkf", "--layout-file", kTown + "layout.vkf",
-      "--owns", "1"},
+    {{"town", "load", "--plots-file", "$Nplots.vkf", "--layout-file", "$Nlayout.vkf"}, 0},
+    {{"town", "load", "--plots-file", "$T/missing.vkf", "--layout-file", "$Nlayout.vkf"}, 1},
+    {{"town", "load", "--plots-file", "$Nplots.vkf", "--layout-file", "$Nlayout.vkf", "--owns",
+      "1"},
      2},
     {{"town", "load"}, 2},
     // talk (no talk files under $T: the library is not loaded)
@@ -485,9 +489,10 @@ TEST_F(Dispatch, EachArgumentListGivesItsStatus)
 {
     for (const Case& c : kCases)
     {
-        Streams s = Run(c.args);
+        std::vector<std::string> args(c.args.begin(), c.args.end());
+        Streams s = Run(args);
         std::string line = "tvtool";
-        for (const std::string& a : c.args)
+        for (const std::string& a : args)
             line += " '" + a + "'";
         EXPECT_EQ(c.status, s.status) << line << "\n" << s.err;
     }
@@ -499,10 +504,11 @@ TEST_F(Dispatch, EveryCommandHasHelpAndCases)
     std::set<std::string> covered;
     for (const Case& c : kCases)
     {
-        if (!c.args.empty())
-            covered.insert(c.args[0]);
+        const char* const* a = c.args.begin();
+        if (c.args.size() > 0)
+            covered.insert(a[0]);
         if (c.args.size() > 1)
-            covered.insert(c.args[0] + " " + c.args[1]);
+            covered.insert(std::string(a[0]) + " " + a[1]);
     }
     for (const tvtool::Command* c : tvtool::CommandList())
     {
