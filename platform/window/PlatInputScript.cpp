@@ -11,6 +11,7 @@
 #include "platform/PlatText.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
+#include "platform/window/PlatWindow.h"
 
 namespace plat
 {
@@ -319,6 +320,7 @@ unsigned RunTicks(unsigned ticks, const InputScript* script,
     if (!IsManualClock())
         SetManualClock(true, TickMs());
     TakeEventLoopQuit();
+    bool wasScripted = SetScriptedInput(true);
     unsigned done = 0;
     while (done < ticks)
     {
@@ -332,6 +334,7 @@ unsigned RunTicks(unsigned ticks, const InputScript* script,
         if (TakeEventLoopQuit())
             break;
     }
+    SetScriptedInput(wasScripted);
     return done;
 }
 

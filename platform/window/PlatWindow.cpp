@@ -30,6 +30,7 @@ unsigned s_nSwaps = 0;
 std::string s_sError;
 std::string s_sTitle;
 int s_nCursorShape = kCursorArrow;
+bool s_bScriptedInput = false;
 SDL_Cursor* s_pCursor = nullptr;
 
 // Starts the video driver: the native one when a display is set, else (or
@@ -508,8 +509,31 @@ void TranslateWindowEvent(const SDL_WindowEvent& w)
     }
 }
 
+// Input a scripted run leaves out.
+bool IsWindowInput(const SDL_Event& e)
+{
+    switch (e.type)
+    {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING: return true;
+    case SDL_WINDOWEVENT:
+        return e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+               e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE;
+    default: return false;
+    }
+}
+
 void TranslateEvent(const SDL_Event& e)
 {
+    if (s_bScriptedInput && IsWindowInput(e))
+        return;
     uint32_t id = SDL_GetWindowID(s_pWindow);
     switch (e.type)
     {
@@ -564,6 +588,13 @@ void TranslateEvent(const SDL_Event& e)
 }
 
 } // namespace
+
+bool SetScriptedInput(bool on)
+{
+    bool was = s_bScriptedInput;
+    s_bScriptedInput = on;
+    return was;
+}
 
 void PumpGameWindowEvents()
 {

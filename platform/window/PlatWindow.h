@@ -104,4 +104,10 @@ void TakeCursorDeltas(long* dx, long* dy);
 // PlatInput.h. Installed as the platform event pump while the window is open.
 void PumpGameWindowEvents();
 
+// While on, the window's own input (mouse, keys, typed text, focus) is dropped
+// and only what the window system says of the window itself (exposure, size,
+// position, closing) goes on: a scripted run (RunTicks) takes its input from
+// its script alone, whatever else happens on the display. Returns the old value.
+bool SetScriptedInput(bool on);
+
 } // namespace plat

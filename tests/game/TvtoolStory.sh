@@ -131,15 +131,16 @@ same "$t/o/tick5965.png" bar_menu.png
 same "$t/o/tick4790.png" win.png
 
 # The same road through OpenGL in the game's window (a display needed): the
-# title, the globe and the level at its start within 2 per channel.
+# same pictures within 2 per channel. The run takes its input from the script
+# alone, so other windows on the display do not change it.
 rc=0
-"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 400 --out "$t/g" --shot 19 \
-    --shot 200 --shot 390 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
+"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 5970 --out "$t/g" --shot 19 \
+    --shot 200 --shot 390 --shot 4790 --shot 5965 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
 if [ "$rc" = 3 ]; then
     echo "no display or OpenGL context: the OpenGL run is skipped"
 else
     [ "$rc" = 0 ] || fail "gl: status $rc: $(tail -3 "$t/gl.txt")"
-    for n in 0019 0200 0390; do
+    for n in 0019 0200 0390 4790 5965; do
         pae=$(compare -metric PAE "$t/o/tick$n.png" "$t/g/tick$n.png" null: 2>&1 || true)
         echo "$pae" | awk '{ gsub(/[()]/, "", $2); exit !($2 * 255 <= 2.001) }' ||
             fail "gl: tick $n differs from memory by $pae"

@@ -14,6 +14,7 @@
 #include "platform/window/PlatInputInternal.h"
 #include "platform/window/PlatInputScript.h"
 #include "platform/window/PlatWindow.h"
+#include "platform/window/PlatWindow.h"
 
 namespace
 {
@@ -328,6 +329,9 @@ TEST_F(PlatInputTest, RunnerAddsVerbsAndTicksTheClock)
     EXPECT_EQ((std::vector<unsigned>{1, 2, 3}), s_ticks);
     EXPECT_EQ(5000u + 3 * kTickMs, TickMs());
     EXPECT_EQ(std::vector<std::string>{"40002"}, s_ran);
+    // The window's own input is held off for the run, and given back after it.
+    RunTicks(1, nullptr, [](unsigned, void*) { EXPECT_TRUE(SetScriptedInput(true)); });
+    EXPECT_FALSE(SetScriptedInput(false));
     // A quit of the loop ends the run early.
     InstallEventLoopTimer(
         0, 0, [](void*) { QuitApplicationEventLoop(); }, nullptr);

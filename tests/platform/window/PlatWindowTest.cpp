@@ -2,6 +2,8 @@
 // asked for (Xvfb or SDL's offscreen driver), sizes and the picture's fit.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatWindow.h"
 
@@ -91,6 +93,53 @@ TEST(PlatWindowTest, OpensAWindowWithAContext)
     EXPECT_EQ(kWindowOk, OpenGameWindow(s));
     CloseGameWindow();
     EXPECT_FALSE(IsGameWindowOpen());
+    CloseGameWindow();
+}
+
+// A scripted run takes no input from the window system: another window taking
+// the focus or the pointer on a shared display cannot change it.
+TEST(PlatWindowTest, ScriptedInputDropsTheWindowsOwnInput)
+{
+    GameWindowSettings s;
+    s.hidden = true;
+    s.ignoreHeadless = true;
+    if (OpenGameWindow(s) != kWindowOk)
+        GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
+    Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(const_cast<void*>(GetGameWindow())));
+    auto push = [id](bool bInput)
+    {
+        PumpGameWindowEvents();
+        FlushAllEvents();
+        SDL_Event e = {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&e);
+        if (bInput)
+        {
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&e);
+            e = {};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            SDL_PushEvent(&e);
+            e = {};
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = id;
+            e.key.keysym.scancode = SDL_SCANCODE_A;
+            SDL_PushEvent(&e);
+        }
+        PumpGameWindowEvents();
+        return PendingEventCount();
+    };
+    size_t nExposure = push(false);
+    EXPECT_GE(nExposure, 1u);
+    EXPECT_FALSE(SetScriptedInput(true));
+    EXPECT_EQ(nExposure, push(true));
+    EXPECT_TRUE(SetScriptedInput(false));
+    EXPECT_GT(push(true), nExposure);
+    FlushAllEvents();
     CloseGameWindow();
 }
 
