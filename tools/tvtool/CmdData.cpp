@@ -1,5 +1,5 @@
-// tvtool data: builds the sample data set from data/ and checks and shows
-// what an archive holds for the program.
+// tvtool data: checks and shows what an archive holds for the program (the
+// build is CmdDataBuild.cpp).
 #include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
@@ -27,19 +27,6 @@ bool ParseArchives(tvtool::Args& a, size_t count, datagen::ArchiveOptions* o)
     if (data)
         RezData_SetDataDir(data);
     return true;
-}
-
-int RunBuild(tvtool::Args& a)
-{
-    const char* fonts = datagen::kDefaultFontDir;
-    a.Text("--fonts", &fonts);
-    if (!a.Parse(2, 2))
-        return tvtool::kExitUsage;
-    datagen::BuildOptions o;
-    o.src = a[0];
-    o.out = a[1];
-    o.fonts = fonts;
-    return datagen::Build(o) ? tvtool::kExitOk : tvtool::kExitFail;
 }
 
 int RunCheck(tvtool::Args& a)
@@ -76,11 +63,6 @@ int RunSheet(tvtool::Args& a)
     "--rez PATH: an archive or folder; --data DIR: the data folder (default: its TOVARRA5.rez\n"   \
     "and the further archives beside it); --overlay PATH: archives or folders over it."
 
-TV_COMMAND("data build", "SRC OUT [--fonts DIR]",
-           "build the sample data folder from data/ (rez/ copied, gen/*.vkf rendered, fonts "
-           "copied)\n"
-           "OUT must be missing or empty; --fonts: where the system's DejaVu fonts are.",
-           RunBuild);
 TV_COMMAND("data check", "[--rez PATH | --data DIR] [--overlay PATH]...",
            "check an archive against the program's needs (exit 1 naming what is missing)\n"
            "Prints \"missing KIND NAME\" per unmet need, else \"ok COUNT\". " TV_DATA_ARCHIVES,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kel32/libs/rezmgr/RezMgr.h"
-#include "kel32/libs/rezmgr/RezWriter.h"
 #include "lib/VekRez/VekRez.h"
 
 namespace
@@ -31,21 +30,6 @@ void ListDir(CRezDir* pDir, const std::string& sPrefix)
         std::printf("%s\n", sSub.c_str());
         ListDir(d, sSub);
     }
-}
-
-int RunPack(tvtool::Args& a)
-{
-    if (!a.Parse(2, 2))
-        return tvtool::kExitUsage;
-    tvtool::OutputPath out(a[1]);
-    if (!out.Get())
-        return a.Fail("cannot make a temporary file");
-    std::string sError;
-    if (!Rez_PackFolder(a[0], out.Get(), sError))
-        return a.Fail("%s", sError.c_str());
-    if (!out.Finish())
-        return a.Fail("cannot write %s", a[1]);
-    return tvtool::kExitOk;
 }
 
 // Parses the archive options and count arguments and opens the archive: 0 or the exit status.
@@ -105,10 +89,6 @@ int RunFind(tvtool::Args& a)
     "archive, else the folder itself); --overlay PATH: items that replace those before\n"          \
     "(--keep: that yield to them)"
 
-TV_COMMAND("rez pack", "DIR OUT.rez",
-           "build an archive from a folder, the same bytes each time\n"
-           "OUT may be - (stdout). Names the reader could never reach are refused.",
-           RunPack);
 TV_COMMAND("rez ls", TV_REZ_OPTIONS,
            "list the items of an archive or folder with their sizes\n" TV_REZ_HELP, RunLs);
 TV_COMMAND("rez cat", TV_REZ_OPTIONS " ITEM",
