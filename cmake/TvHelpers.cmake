@@ -42,28 +42,103 @@ function(tv_library target)
 endfunction()
 
 # tv_test(<name> SOURCES <files...> LIBS <targets...>)
-#   A GoogleTest program run by CTest. Tests run with the working directory set
-#   to the calling folder, so fixtures are found by relative path; TV_TEST_DATA
-#   is defined to that folder as well, TV_SOURCE_DIR to the source tree.
+#   A group of GoogleTest cases, run by CTest as the test <name>. A test folder
+#   builds one program, tests_<folder> (tests/game/town: tests_game_town), from
+#   the sources of its tv_test lines and every *Test.cpp file in it, linked
+#   with all their LIBS; each group runs in a process of its own with only the
+#   cases of its files (--tv-files, tests/support/TestMain.cpp), so groups
+#   share no state. A *Test.cpp file no line names is a group of its own,
+#   <folder>.<File> (game.GoalTest): adding a test file needs no CMake edit.
+#   Tests run with the working directory set to the folder, so fixtures are
+#   found by relative path; TV_TEST_DATA is defined to that folder as well,
+#   TV_SOURCE_DIR to the source tree.
 function(tv_test name)
   if(NOT TV_TESTS)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${name} PRIVATE TV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
-                                             TV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-                                             TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  _tv_test_folder_once()
+  set(_files "")
+  foreach(s IN LISTS A_SOURCES)
+    get_filename_component(_abs "${s}" ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY TV_TEST_SOURCES "${_abs}")
+    file(RELATIVE_PATH _rel "${CMAKE_CURRENT_SOURCE_DIR}" "${_abs}")
+    if(NOT _rel MATCHES "^\\.\\./")
+      list(APPEND _files "${_rel}")
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY TV_TEST_LIBS ${A_LIBS})
+  list(JOIN _files "," _list)
+  _tv_add_test_group(${name} "${_list}")
+endfunction()
+
+# The name of the calling test folder's program.
+function(_tv_test_program out)
+  file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" _id "${_rel}")
+  set(${out} "tests_${_id}" PARENT_SCOPE)
+endfunction()
+
+function(_tv_add_test_group name files)
+  _tv_test_program(_prog)
+  add_test(NAME ${name} COMMAND ${_prog} "--tv-files=${files}"
+           WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
+# Test code is compiled unoptimised in Debug builds (the code under test keeps
+# the build's level): a quarter of the compile time, and the tests' own code
+# is not what they measure.
+function(_tv_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
+# Builds the folder's program once its CMakeLists.txt has been read.
+function(_tv_test_folder_once)
+  get_property(_deferred DIRECTORY PROPERTY TV_TEST_FOLDER_DEFERRED)
+  if(NOT _deferred)
+    set_property(DIRECTORY PROPERTY TV_TEST_FOLDER_DEFERRED TRUE)
+    cmake_language(DEFER CALL _tv_test_folder)
+  endif()
+endfunction()
+
+function(_tv_test_folder)
+  _tv_test_program(_prog)
+  get_property(_src DIRECTORY PROPERTY TV_TEST_SOURCES)
+  get_property(_libs DIRECTORY PROPERTY TV_TEST_LIBS)
+  file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp")
+  file(RELATIVE_PATH _folder "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "." _folder "${_folder}")
+  foreach(t IN LISTS _tests)
+    if(NOT t IN_LIST _src)
+      list(APPEND _src "${t}")
+      get_filename_component(_base "${t}" NAME_WE)
+      get_filename_component(_file "${t}" NAME)
+      _tv_add_test_group("${_folder}.${_base}" "${_file}")
+    endif()
+  endforeach()
+  if(NOT _src)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES _src)
+  if(_libs)
+    list(REMOVE_DUPLICATES _libs)
+  endif()
+  add_executable(${_prog} ${_src})
+  _tv_test_code(${_prog})
+  target_link_libraries(${_prog} PRIVATE ${_libs} tv_test_main GTest::gtest Threads::Threads)
+  target_compile_definitions(${_prog} PRIVATE TV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+                                              TV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+                                              TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
 # tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
-#   With TV_FUZZ: a libFuzzer binary <name>. Otherwise a program that feeds every
-#   file of the seed corpus to the target once, run as an ordinary test.
-#   TV_SOURCE_DIR names the source tree (for fixtures a target reads at start).
+#   With TV_FUZZ: a libFuzzer binary <name>. Otherwise the target joins the one
+#   corpus runner, tv_fuzz_corpus (its LLVMFuzzerTestOneInput compiled as
+#   tv_fuzz_<name>), and the test <name>_corpus feeds it every file of the
+#   seed corpus once. TV_SOURCE_DIR names the source tree (for fixtures a
+#   target reads at start).
 function(tv_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(TV_FUZZ)
@@ -73,13 +148,51 @@ function(tv_fuzzer name)
     target_link_libraries(${name} PRIVATE ${A_LIBS})
     target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   elseif(TV_TESTS)
-    add_executable(${name} ${A_SOURCES} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp")
-    target_link_libraries(${name} PRIVATE ${A_LIBS})
-    target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    add_test(NAME ${name}_corpus COMMAND ${name} "${A_CORPUS}")
+    _tv_test_folder_once()
+    add_library(${name}_entry OBJECT ${A_SOURCES})
+    _tv_test_code(${name}_entry)
+    target_link_libraries(${name}_entry PRIVATE ${A_LIBS})
+    target_compile_definitions(${name}_entry PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                     LLVMFuzzerTestOneInput=tv_fuzz_${name})
+    set_property(GLOBAL APPEND PROPERTY TV_FUZZ_TARGETS ${name})
+    set_property(GLOBAL APPEND PROPERTY TV_FUZZ_LIBS ${A_LIBS})
+    add_test(NAME ${name}_corpus COMMAND tv_fuzz_corpus ${name} "${A_CORPUS}")
     set_tests_properties(${name}_corpus PROPERTIES
       ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
   endif()
+endfunction()
+
+# The corpus runner of every fuzz target (called once, after every folder).
+function(_tv_fuzz_runner)
+  get_property(_targets GLOBAL PROPERTY TV_FUZZ_TARGETS)
+  get_property(_libs GLOBAL PROPERTY TV_FUZZ_LIBS)
+  if(NOT _targets)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES _libs)
+  set(_decl "")
+  set(_rows "")
+  set(_objs "")
+  foreach(t IN LISTS _targets)
+    string(APPEND _decl "extern \"C\" int tv_fuzz_${t}(const uint8_t* data, size_t size);\n")
+    string(APPEND _rows "    {\"${t}\", tv_fuzz_${t}},\n")
+    list(APPEND _objs ${t}_entry)
+  endforeach()
+  list(LENGTH _targets _count)
+  set(_table "${CMAKE_BINARY_DIR}/tests/fuzz/FuzzTargets.cpp")
+  file(CONFIGURE OUTPUT "${_table}" CONTENT
+"// Generated by CMake: the fuzz targets of the corpus runner.
+#include \"tests/fuzz/FuzzTargets.h\"
+
+${_decl}
+const TvFuzzTarget g_tvFuzzTargets[] = {
+${_rows}};
+const size_t g_tvFuzzTargetCount = ${_count};
+")
+  add_executable(tv_fuzz_corpus "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp" "${_table}")
+  target_include_directories(tv_fuzz_corpus PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(tv_fuzz_corpus PRIVATE ${_objs} ${_libs})
+  set_target_properties(tv_fuzz_corpus PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/fuzz")
 endfunction()
 
 # tv_benchmark(<name> SOURCES <files...> LIBS <targets...>)
@@ -130,6 +243,9 @@ function(tv_check_structure)
     string(APPEND _out "${t}\t${_reldir}\t${_rel}\t${_deps}\t${_link}\n")
   endforeach()
   file(WRITE "${CMAKE_BINARY_DIR}/tv_libraries.txt" "${_out}")
+  if(TV_TESTS AND NOT TV_FUZZ)
+    _tv_fuzz_runner()
+  endif()
   if(TV_TESTS)
     add_test(NAME layers_check
              COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/check-layers.py"

@@ -21,19 +21,18 @@
 namespace
 {
 
-// The test texts first (the first record of an ID wins), then the sample data's.
-class GoalTexts : public ::testing::Environment
+// The test texts first (the first record of an ID wins), then the sample data's;
+// loaded once, by the first case that needs them.
+void UseGoalTexts()
 {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(g_VekInfo.LoadFromFile(TV_TEST_DATA "/data/goals.vkf"));
-        ASSERT_TRUE(g_VekInfo.LoadFromFile(TV_SOURCE_DIR "/data/rez/info/lang-english.vkf"));
-        HD_Setup();
-    }
-};
-[[maybe_unused]] const ::testing::Environment* const s_texts =
-    ::testing::AddGlobalTestEnvironment(new GoalTexts);
+    static bool s_bLoaded = false;
+    if (s_bLoaded)
+        return;
+    s_bLoaded = true;
+    ASSERT_TRUE(g_VekInfo.LoadFromFile(TV_TEST_DATA "/data/goals.vkf"));
+    ASSERT_TRUE(g_VekInfo.LoadFromFile(TV_SOURCE_DIR "/data/rez/info/lang-english.vkf"));
+    HD_Setup();
+}
 
 std::unique_ptr<CGoalBase> Make(int nType, int n1 = 0, int n2 = 0, int n3 = 0, int n4 = 0)
 {
@@ -85,6 +84,7 @@ int KindType(int nType)
 
 TEST(GoalFactory, TypesKindsAndKeyWords)
 {
+    UseGoalTexts();
     for (int nType : kAllTypes)
     {
         std::unique_ptr<CGoalBase> p(CGoalMgr::CreateGoalObjectFromType(nType));
@@ -123,6 +123,7 @@ TEST(GoalFactory, TypesKindsAndKeyWords)
 // Data words as trigger goals give them, and what Init makes of them.
 TEST(GoalKinds, RefusalsAndDefaults)
 {
+    UseGoalTexts();
     struct Row
     {
         int nType, d1, d2, d3, d4;
@@ -231,6 +232,7 @@ TEST(GoalKinds, RefusalsAndDefaults)
 
 TEST(GoalKinds, OrderWords)
 {
+    UseGoalTexts();
     const char* const kStars[] = {"COUNT", "NAME", "STARS"};
     struct Row
     {
@@ -271,6 +273,7 @@ TEST(GoalKinds, OrderWords)
 
 TEST(GoalKinds, MetTests)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     // Four-star: exactly three active slots.
     auto fourStar = Make(16, 1);
@@ -368,6 +371,7 @@ TEST(GoalKinds, MetTests)
 
 TEST(GoalLabels, ProgressPhrase)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     town.m_nTrack = 5;
     auto buy = Make(6, 5);
@@ -403,6 +407,7 @@ TEST(GoalLabels, ProgressPhrase)
 
 TEST(GoalLabels, NamesOrdersAndMismatches)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     town.m_nTrack = 5;
     EXPECT_EQ(Full(*Make(2, 2, 1)), "Own 1 Farmhouse");
@@ -449,6 +454,7 @@ TEST(GoalLabels, NamesOrdersAndMismatches)
 
 TEST(GoalLabels, NameHelpers)
 {
+    UseGoalTexts();
     EXPECT_STREQ(CGoalBase::GetHouseModelName(0, true, true), "houses");
     EXPECT_STREQ(CGoalBase::GetHouseModelName(0, false, true), "house");
     EXPECT_STREQ(CGoalBase::GetHouseModelName(0, false, false), "");
@@ -468,6 +474,7 @@ TEST(GoalLabels, NameHelpers)
 
 TEST(GoalLabels, CustomLevelText)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     auto buy = Make(6, 3);
     auto house = Make(2, 2, 3);
@@ -496,6 +503,7 @@ TEST(GoalLabels, CustomLevelText)
 
 TEST(GoalUpdate, CuesTriggersAndTimer)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     auto house = Make(2, 2, 1);
     EXPECT_FALSE(house->Update(true));
@@ -564,6 +572,7 @@ std::vector<unsigned char> Record(const CGoalBase& g)
 
 TEST(GoalRecords, EveryKindRoundTrips)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     for (int nType : kAllTypes)
     {
@@ -593,6 +602,7 @@ TEST(GoalRecords, EveryKindRoundTrips)
 
 TEST(GoalRecords, DamagedRecordsChangeNothing)
 {
+    UseGoalTexts();
     CGoalTownFake town;
     auto src = Make(15, 2, 4, 0, 3);
     src->SetTrigger(Make(303, 2, 10).release());
@@ -640,6 +650,7 @@ TEST(GoalRecords, DamagedRecordsChangeNothing)
 // farms are never counted; blueprints are always owned.
 TEST(GoalGameTown, KeptRules)
 {
+    UseGoalTexts();
     g_LevelStats.Init();
     auto hotels = Make(31, 6, 1);
     auto farms = Make(31, 7, 1);
