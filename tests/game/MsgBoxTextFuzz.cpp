@@ -93,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        DT_CENTER);
         }
     }
-    draw.UpdateDisplay(true);
+    // Shown once: showing the page does not depend on the texts, and it costs
+    // far more than drawing them.
+    static bool s_bShown = false;
+    if (!s_bShown)
+        draw.UpdateDisplay(true);
+    s_bShown = true;
     return 0;
 }
