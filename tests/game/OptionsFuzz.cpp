@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include "MacUtils/Win32/Win32.h"
 #include "game/GameOptions.h"
 #include "game/LevelMgr.h"
 #include "platform/PlatPrefs.h"
@@ -88,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int nMusic = g_nMusicVolume;
     GameOptions_struct again = o;
     --again.m_nNumRuns;
+    // One write of the store for the whole save, not one a key.
+    SetProfileSavesDeferred(TRUE);
     SaveOptions(again, OptionsEngineState());
+    SetProfileSavesDeferred(FALSE);
+    WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr);
     plat::PrefsReload();
     GameOptions_Reset();
     GameOptions_struct reread;
