@@ -58,20 +58,23 @@ public:
 };
 
 // An empty data folder: no loose file stands in for the archive's.
-void UseEmptyDataFolder()
+const std::string& EmptyDataFolder()
 {
     static std::string dir;
-    char szDir[] = "/tmp/tv-gameconfig-XXXXXX";
-    if (!mkdtemp(szDir))
-        __builtin_trap();
-    dir = szDir;
-    RezData_SetDataDir(dir.c_str());
-    std::atexit(
-        []
-        {
-            std::error_code e;
-            std::filesystem::remove_all(dir, e);
-        });
+    if (dir.empty())
+    {
+        char szDir[] = "/tmp/tv-gameconfig-XXXXXX";
+        if (!mkdtemp(szDir))
+            __builtin_trap();
+        dir = szDir;
+        std::atexit(
+            []
+            {
+                std::error_code e;
+                std::filesystem::remove_all(dir, e);
+            });
+    }
+    return dir;
 }
 
 std::string Part(const uint8_t*& p, const uint8_t* end)
@@ -94,12 +97,7 @@ void CheckText(const char* p, size_t nSize)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzConfigRez* s_pRez = nullptr;
-    if (!s_pRez)
-    {
-        UseEmptyDataFolder();
-        s_pRez = new FuzzConfigRez;
-    }
+    static FuzzConfigRez* s_pRez = new FuzzConfigRez;
     const uint8_t* p = data;
     const uint8_t* end = data + size;
     s_pRez->game = Part(p, end);
@@ -109,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CVekRez* pOld = g_pVekRez;
     g_pVekRez = s_pRez;
+    RezData_SetDataDir(EmptyDataFolder().c_str());
     GameConfig_Reset();
     GameConfig_Load();
     GameConfig_LoadTranslationTable();
@@ -146,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     plat::HttpSetPolicy(plat::HttpPolicy());
     GameConfig_Reset();
+    RezData_SetDataDir(nullptr);
     g_pVekRez = pOld;
     return 0;
 }
