@@ -84,11 +84,31 @@ char* Utils_FillStringWithIntArray(char* pText, const int* pNumbers, int nCount,
     if (!pText)
         return nullptr;
     pText[0] = 0;
-    char szFormat[16];
-    std::snprintf(szFormat, sizeof(szFormat), "%%0%ii", nWidth < 0 ? 0 : std::min(nWidth, 31));
-    size_t nLen = 0;
+    // As "%0<width>i" gives it, written directly: a profile holds hundreds of
+    // fields.
+    const int nPad = nWidth < 0 ? 0 : std::min(nWidth, 31);
+    char* p = pText;
     for (int i = 0; pNumbers && i < nCount; ++i)
-        nLen += (size_t)std::sprintf(pText + nLen, szFormat, pNumbers[i]);
+    {
+        long long v = pNumbers[i];
+        const bool bNeg = v < 0;
+        if (bNeg)
+            v = -v;
+        char szDigits[24];
+        int nDigits = 0;
+        do
+        {
+            szDigits[nDigits++] = (char)('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (bNeg)
+            *p++ = '-';
+        for (int k = nDigits + (bNeg ? 1 : 0); k < nPad; ++k)
+            *p++ = '0';
+        while (nDigits)
+            *p++ = szDigits[--nDigits];
+    }
+    *p = 0;
     return pText;
 }
 

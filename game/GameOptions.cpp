@@ -12,6 +12,7 @@
 #include "game/GameConfig.h"
 #include "game/Sounds.h"
 #include "game/HighScoreMgr.h"
+#include "game/LevelMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
 int g_nMusicVolume;
@@ -47,6 +48,16 @@ struct Defaults
 int ReadInt(const char* pSection, const char* pKey, int nDefault)
 {
     return GetPrivateProfileInt(pSection, pKey, nDefault, g_sIniFile);
+}
+
+// A stored value outside its range takes the nearest bound: volumes are
+// percents, levels level numbers, counters leave room to count on.
+const int kMaxCount = 1000000000;
+
+int ReadInRange(const char* pSection, const char* pKey, int nDefault, int nMin, int nMax)
+{
+    const int n = ReadInt(pSection, pKey, nDefault);
+    return n < nMin ? nMin : n > nMax ? nMax : n;
 }
 
 bool ReadFlag(const char* pSection, const char* pKey, bool bDefault)
@@ -111,17 +122,17 @@ void LoadOptions(GameOptions_struct& o)
     for (int i = 0; i < 2; ++i)
     {
         std::snprintf(szKey, sizeof(szKey), "LastLevel%i", i);
-        o.m_nLastLevel[i] = ReadInt("Levels", szKey, 20);
+        o.m_nLastLevel[i] = ReadInRange("Levels", szKey, 20, 0, LEVEL_MAX);
     }
     for (int i = 0; i < 2; ++i)
     {
         std::snprintf(szKey, sizeof(szKey), "MaxLevel%i", i);
-        o.m_nMaxLevel[i] = ReadInt("Levels", szKey, 20);
+        o.m_nMaxLevel[i] = ReadInRange("Levels", szKey, 20, 0, LEVEL_MAX);
     }
     g_bAlwaysDownload = ReadFlag("Content", "AlwaysDownload", false);
     g_bNeverDownload = ReadFlag("Content", "NeverDownload", false);
-    g_nMusicVolume = ReadInt("Audio", "MusicVolume", 100);
-    g_nTempEffectsVol = ReadInt("Audio", "EffectsVolume", 100);
+    g_nMusicVolume = ReadInRange("Audio", "MusicVolume", 100, 0, 100);
+    g_nTempEffectsVol = ReadInRange("Audio", "EffectsVolume", 100, 0, 100);
     g_bDisableAllAudio = ReadFlag("Audio", "DisableAllAudio", false);
     g_bDisableFreqControl = ReadFlag("Audio", "DisableFreqControl", g_bDisableFreqControl);
     g_bForceAudioDS = ReadFlag("Audio", "ForceAudioDS", g_bForceAudioDS);
@@ -143,13 +154,13 @@ void LoadOptions(GameOptions_struct& o)
     }
     g_bDisableQuickSwitch = ReadFlag("Display", "DisableQuickSwitch", g_bDisableQuickSwitch);
     g_bAlwaysNetConnected = ReadFlag("Net", "AlwaysConnected", false);
-    o.m_nNumRuns = ReadInt("Misc", "NumRuns", 0) + 1;
+    o.m_nNumRuns = ReadInRange("Misc", "NumRuns", 0, 0, kMaxCount) + 1;
     for (int i = 0; i < 2; ++i)
     {
         std::snprintf(szKey, sizeof(szKey), "NumModeRuns%i", i);
-        o.m_nNumModePlays[i] = ReadInt("Misc", szKey, 0);
+        o.m_nNumModePlays[i] = ReadInRange("Misc", szKey, 0, 0, kMaxCount);
     }
-    o.m_nNumScoreSubmits = ReadInt("Misc", "NumScoreSubmits", 0);
+    o.m_nNumScoreSubmits = ReadInRange("Misc", "NumScoreSubmits", 0, 0, kMaxCount);
     Utils_LoadLocalScoreTables();
     if (g_bForceDisableInternetHighScores)
         g_bDisableRecordsServerCommunications = true;

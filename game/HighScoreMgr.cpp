@@ -570,6 +570,7 @@ void CHighScoreMgr::EndGetEntriesFromServer()
     Utils_LogTrace("CHighScoreMgr::EndGetEntriesFromServer : m_sBoard = %s\n", m_sBoard);
     RemoveAllEntries();
     CVekNetScores& n = *m_pNetScores;
+    // A longer text is read cut to its buffer (the decoder keeps what fits).
     char szName[HIGHSCORE_NAME_SIZE], szGame[HIGHSCORE_GUID_SIZE], szInstall[HIGHSCORE_GUID_SIZE];
     for (int k = 1; k <= m_nMaxEntries && !IsFull(); ++k)
     {

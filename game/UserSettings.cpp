@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
@@ -26,10 +27,11 @@ const DWORD kValueSize = 65536;
 std::string ReadText(const char* pSection, const char* pKey, const char* pDefault,
                      const char* pFile)
 {
-    std::string buf(kValueSize, '\0');
-    DWORD n = GetPrivateProfileString(pSection, pKey, pDefault, &buf[0], kValueSize, pFile);
-    buf.resize(n);
-    return buf;
+    // One buffer for every read (a load reads dozens of keys); only the
+    // value's own bytes are copied out.
+    static std::vector<char> s_buf(kValueSize);
+    DWORD n = GetPrivateProfileString(pSection, pKey, pDefault, s_buf.data(), kValueSize, pFile);
+    return std::string(s_buf.data(), n);
 }
 
 int Clamp(int n, int nMax)

@@ -191,10 +191,9 @@ void CDynamicMgr::Remove(CDynamic* obj)
 
 void CDynamicMgr::FreeAll()
 {
-    // The main plane's parked objects go first.
+    // Every plane's parked objects go first, the main plane's and the others'.
     if (CWorldMgr* world = m_pKel ? m_pKel->GetWorldMgr() : nullptr)
-        if (CPlane* plane = world->GetMainPlane())
-            plane->RemoveObjects();
+        world->RemoveObjects();
     LockRemovals();
     bool now = (m_nLock == 1);
     for (int round = 0; round < kMaxFreeRounds && !m_List.IsEmpty(); ++round)

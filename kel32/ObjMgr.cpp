@@ -309,13 +309,19 @@ int CSuperObjMgr::GetNumParked() const
     return n;
 }
 
-int CSuperObjMgr::RemoveObjects()
+int CSuperObjMgr::ReleaseObjects()
 {
     int n = 0;
     CObjMgr* grids[3] = {m_pNormal, m_pGroup2, m_pGroup3};
     for (CObjMgr* grid : grids)
         if (grid)
             n += grid->RemoveAll();
+    return n;
+}
+
+int CSuperObjMgr::RemoveObjects()
+{
+    int n = ReleaseObjects();
     if (m_pDynamicMgr)
         m_pDynamicMgr->RemoveAllInactive();
     return n;

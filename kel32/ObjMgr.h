@@ -49,6 +49,9 @@ public:
     CDynamic* GetFirstDynamic();
     CDynamic* GetNextDynamic();
     int RemoveObjects();
+    // Empties the grids without deleting: RemoveAllInactive deletes the objects
+    // once every grid holding them has let go.
+    int ReleaseObjects();
 
     const POINT& GetLastActivation() const { return m_ptLast; }
     int GetNumParked() const;

@@ -348,8 +348,9 @@ float Settle(float v, int size, bool wrap)
 void MapSpan(int whole, int half, int viewSize, int size, bool wrap, LONG* lo, LONG* hi)
 {
     long long left = (long long)whole - half;
+    // A wrapping plane narrower than half the view needs more than one width.
     if (left < 0)
-        left = wrap ? left + size : 0;
+        left = wrap && size > 0 ? (left % size + size) % size : 0;
     long long right = left + viewSize - 1;
     if (!wrap && right >= size)
     {

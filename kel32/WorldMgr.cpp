@@ -4,6 +4,7 @@
 #include "kel32/Dynamic.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/ObjMgr.h"
 #include "kel32/Plane.h"
 #include "kel32/Trop.h"
 #include "kel32/libs/rezmgr/RezDir.h"
@@ -128,8 +129,21 @@ BOOL CWorldMgr::Init(const unsigned char* data, DWORD length, RECT* view)
     return FALSE;
 }
 
+int CWorldMgr::RemoveObjects()
+{
+    // Every grid lets go first: the deletion takes every plane's parked objects.
+    int n = 0;
+    for (CPlane* plane : m_Planes)
+        if (CSuperObjMgr* objects = plane->GetObjMgr())
+            n += objects->ReleaseObjects();
+    if (CDynamicMgr* mgr = m_pKel ? m_pKel->GetDynamicMgr() : nullptr)
+        mgr->RemoveAllInactive();
+    return n;
+}
+
 void CWorldMgr::Unload()
 {
+    RemoveObjects();
     m_pMainPlane = nullptr;
     m_nMainPlane = -1;
     std::vector<CPlane*> planes;

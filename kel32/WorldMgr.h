@@ -132,6 +132,8 @@ public:
     // record is checked against it.
     virtual BOOL Load(const unsigned char* data, DWORD length);
     virtual void Unload();
+    // Deletes the parked objects of every plane; the count.
+    int RemoveObjects();
 
     static BOOL GetWorldHeader(const char* path, KEL_WORLD_FILE_HDR_struct* header);
     static BOOL GetWorldName(const char* path, char* out, size_t outSize);

@@ -113,7 +113,13 @@ bool DecodeLetters(const char* pLetters, long nPairs, unsigned char* pOut)
         if (i < nPairs - 1)
             pOut[i] = b;
     }
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds only: a changed text reads on, so what it holds is tried.
+    (void)check;
+    return true;
+#else
     return check == 0;
+#endif
 }
 
 // Data bytes a letter text holds (its letter pairs less the check pair), or

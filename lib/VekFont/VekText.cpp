@@ -351,7 +351,44 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
         const std::vector<uint32_t>& s = line.m_Text;
         int end = line.m_nLength, cut = 0;
         int partBox[4] = {box[0], box[1], box[2], box[3]};
-        for (;;)
+        // The line breaks at the longest prefix, cut at a break point, that
+        // fits. A tight box is the union of the glyphs' boxes, so it only grows
+        // with the prefix: halving finds that prefix with few measurements (a
+        // long text in a narrow box would otherwise measure every prefix).
+        bool searched = false;
+        if (measureFlags & FONTFLAG_TIGHT)
+        {
+            std::vector<int> cuts; // longest first
+            for (int c = line.m_nLength - 1; c > 0; --c)
+                if (charMode || s[(size_t)c] == ' ')
+                    cuts.push_back(c);
+            size_t lo = 0, hi = cuts.size();
+            searched = true;
+            while (lo < hi)
+            {
+                const size_t mid = lo + (hi - lo) / 2;
+                part.assign(s.begin(), s.begin() + cuts[mid]);
+                part.push_back(0);
+                int pb[4];
+                if (!MeasureLine(font, part.data(), sizeX, sizeY, measureFlags, spacing, pb))
+                {
+                    searched = false; // measured one by one below
+                    break;
+                }
+                if (Fits(pb, width))
+                {
+                    hi = mid;
+                    std::copy(pb, pb + 4, partBox);
+                }
+                else
+                    lo = mid + 1;
+            }
+            if (searched)
+                cut = lo < cuts.size() ? cuts[lo] : 0;
+            else
+                std::copy(box, box + 4, partBox);
+        }
+        for (; !searched;)
         {
             cut = end - 1;
             if (!charMode)

@@ -895,13 +895,15 @@ bool VekDecodeSpecialHTTPChars(const char* sText, char* sOut, int nOutSize)
                 }
             }
         }
-        if (n + 1 > nOutSize)
+        if (n + 1 >= nOutSize)
+        {
+            // What fits is kept, terminated: a caller may take the cut text.
+            sOut[n] = 0;
             return false;
+        }
         sOut[n++] = c;
         p += nTake;
     }
-    if (n + 1 > nOutSize)
-        return false;
     sOut[n] = 0;
     return true;
 }

@@ -231,7 +231,8 @@ private:
     static plat::CriticalRegion m_callbackContextInfoCriticalSection;
 };
 
-// Form-value escapes. True when the whole result and its terminating zero fit.
+// Form-value escapes. True when the whole result and its terminating zero fit;
+// when it does not, the decoder leaves what fits, terminated.
 bool VekEncodeSpecialHTTPChars(const char* sText, char* sOut, int nOutSize);
 bool VekDecodeSpecialHTTPChars(const char* sText, char* sOut, int nOutSize);
 // The same into a new buffer of 4 x length + 1 bytes (delete[] it); null on failure.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,6 +72,20 @@ TEST(Values, ProfileTextsOfFlagsAndNumbers)
 
     int nums[2] = {7, 42};
     EXPECT_STREQ(Utils_FillStringWithIntArray(text, nums, 2, 3), "007042");
+    // Each field as "%0<width>i" gives it, signs and widths too narrow included.
+    const int odd[] = {0, -5, 123456, INT_MIN, INT_MAX, -1000};
+    for (int w : {-3, 0, 1, 4, 12, 31, 40})
+    {
+        std::string expected;
+        for (int n : odd)
+        {
+            char one[48];
+            std::snprintf(one, sizeof(one), "%0*i", std::min(std::max(w, 0), 31), n);
+            expected += one;
+        }
+        char all[6 * 48];
+        EXPECT_EQ(Utils_FillStringWithIntArray(all, odd, 6, w), expected) << w;
+    }
     int got[3] = {-1, -1, -1};
     EXPECT_EQ(Utils_FillArrayWithIntString("007042", got, 2, 3), 2);
     EXPECT_EQ(got[0], 7);

@@ -116,3 +116,47 @@ TEST(GameOptions, StoredValuesAndVolumes)
     g_pfnSetEffectsVolume = nullptr;
     GameOptions_Reset();
 }
+
+TEST(GameOptions, StoredValuesOutOfRangeTakeTheNearestBound)
+{
+    // Volumes 0..100, levels 0..999, counters 0..a billion (the run counter
+    // then counts this run).
+    using Get = int (*)(const GameOptions_struct&);
+    struct
+    {
+        const char* section;
+        const char* key;
+        const char* stored;
+        Get get;
+        int expected;
+    } cases[] = {
+        {"Audio", "MusicVolume", "250", [](const GameOptions_struct&) { return g_nMusicVolume; },
+         100},
+        {"Audio", "MusicVolume", "-7", [](const GameOptions_struct&) { return g_nMusicVolume; }, 0},
+        {"Audio", "MusicVolume", "60", [](const GameOptions_struct&) { return g_nMusicVolume; },
+         60},
+        {"Audio", "EffectsVolume", "101",
+         [](const GameOptions_struct&) { return g_nTempEffectsVol; }, 100},
+        {"Levels", "LastLevel0", "-3",
+         [](const GameOptions_struct& o) { return o.m_nLastLevel[0]; }, 0},
+        {"Levels", "MaxLevel1", "5000",
+         [](const GameOptions_struct& o) { return o.m_nMaxLevel[1]; }, 999},
+        {"Misc", "NumRuns", "2147483647", [](const GameOptions_struct& o) { return o.m_nNumRuns; },
+         1000000001},
+        {"Misc", "NumRuns", "-9", [](const GameOptions_struct& o) { return o.m_nNumRuns; }, 1},
+        {"Misc", "NumModeRuns1", "-2",
+         [](const GameOptions_struct& o) { return o.m_nNumModePlays[1]; }, 0},
+        {"Misc", "NumScoreSubmits", "2000000000",
+         [](const GameOptions_struct& o) { return o.m_nNumScoreSubmits; }, 1000000000},
+    };
+    for (const auto& c : cases)
+    {
+        tvtest::PrefsFile prefs;
+        GameOptions_Reset();
+        WritePrivateProfileString(c.section, c.key, c.stored, nullptr);
+        GameOptions_struct o;
+        LoadOptions(o);
+        EXPECT_EQ(c.get(o), c.expected) << c.key << "=" << c.stored;
+    }
+    GameOptions_Reset();
+}

@@ -126,6 +126,25 @@ TEST_F(HighScores, NamesCutAtCharacterBoundaries)
     }
 }
 
+TEST_F(HighScores, LongTextsOfAReplyAreCut)
+{
+    // A server's name above 31 bytes and guids above 63 are cut, never read past.
+    const std::string name(40, 'n'), guid(80, 'g');
+    for (const char* pEscape : {"", "\\101"})
+    {
+        const std::string reply = "name[1]=" + name + pEscape +
+                                  "&completiontime[1]=5&gameguid[1]=" + guid +
+                                  "&installguid[1]=" + guid + "&";
+        m_table.GetNetScores()->SetInput(reply.c_str());
+        m_table.EndGetEntriesFromServer();
+        ASSERT_EQ(m_table.GetNumEntries(), 1);
+        const CHighScoreEntry* e = m_table.GetEntryAtIndex(0);
+        EXPECT_EQ(std::string(e->GetName()), name.substr(0, 31));
+        EXPECT_EQ(std::string(e->GetGameGuid()), guid.substr(0, 63));
+        EXPECT_EQ(std::string(e->GetInstallGuid()), guid.substr(0, 63));
+    }
+}
+
 TEST_F(HighScores, FullTableMakesRoom)
 {
     Fill(25);

@@ -46,6 +46,16 @@ bool Start()
                       KELFLAG_WINDOWED | KELFLAG_NOSOUND);
 }
 
+// What is drawn of a text: the layout of a long text in these narrow boxes
+// costs with the square of its length, and more of it only adds lines below
+// the box.
+const size_t kDrawn = 512;
+
+std::string Drawn(const char* p)
+{
+    return std::string(p, strnlen(p, kDrawn));
+}
+
 std::string Part(const uint8_t*& p, const uint8_t* end)
 {
     const uint8_t* q = p;
@@ -77,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!draw.Init(&g_Kel, true, false, true))
         return 0;
     CDirectSurf* back = g_Kel.GetPageMgr()->GetBackPage()->GetSurface();
-    draw.DrawColorShadowTextEx(back, title.c_str(), 5, 2, 90, 20, 36, 0, 0, "Title", &g_VekText,
-                               255, 128, 78, 46, 1, 0, 0, 0, DT_CENTER | DT_WORDBREAK);
+    draw.DrawColorShadowTextEx(back, Drawn(title.c_str()).c_str(), 5, 2, 90, 20, 36, 0, 0, "Title",
+                               &g_VekText, 255, 128, 78, 46, 1, 0, 0, 0, DT_CENTER | DT_WORDBREAK);
     int columns = 0;
     for (const char* t : {body.c_str(), (const char*)about})
     {
@@ -88,11 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             char part[3024];
             q = CMessageBoxState::CopyColumn(q, part, sizeof(part));
-            draw.DrawColorShadowTextEx(back, part, 10 + 20 * i, 20, 30 + 20 * i, 60, 21, 0, 0,
-                                       "Primary", &g_VekText, 255, 200, 48, 26, 10, 0, 0, 0,
-                                       DT_CENTER);
+            draw.DrawColorShadowTextEx(back, Drawn(part).c_str(), 10 + 20 * i, 20, 30 + 20 * i, 60,
+                                       21, 0, 0, "Primary", &g_VekText, 255, 200, 48, 26, 10, 0, 0,
+                                       0, DT_CENTER);
         }
     }
-    draw.UpdateDisplay(true);
+    // Shown once: showing the page does not depend on the texts, and it costs
+    // far more than drawing them.
+    static bool s_bShown = false;
+    if (!s_bShown)
+        draw.UpdateDisplay(true);
+    s_bShown = true;
     return 0;
 }

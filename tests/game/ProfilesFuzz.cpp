@@ -40,8 +40,8 @@ void CheckAll()
 
 void Append(const char* pSection, const char* pKey, const char* pValue, void* pContext)
 {
-    *static_cast<std::string*>(pContext) +=
-        std::string(pSection) + ":" + pKey + "=" + pValue + "\n";
+    std::string& text = *static_cast<std::string*>(pContext);
+    text.append(pSection).append(":").append(pKey).append("=").append(pValue).append("\n");
 }
 
 std::string Dump()

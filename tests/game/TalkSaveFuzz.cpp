@@ -91,8 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (g_TalkMgr.Load(saved.data(), saved.data() + saved.size()) != saved.data() + saved.size() ||
         g_TalkMgr.Save(again.data()) != again.data() + again.size() || saved != again)
         std::abort();
-    while (g_TalkMgr.FindTopicItem("Intro"))
-        if (g_TalkMgr.FindTopic("Intro")->IsLoop())
+    // Intro is drawn until a looping topic serves it. The serving topic is the
+    // first group's with a line left, not always the one FindTopic names.
+    while (CTalkItem* pItem = g_TalkMgr.FindTopicItem("Intro"))
+    {
+        CTalkTopic* pServing = nullptr;
+        for (const char* pName : {"General", "Worker", "Glober"})
+            if (CTalkTopic* t = g_TalkMgr.GetGroupTopic(pName, "Intro"))
+                for (int i = 0; i < t->GetNumItems(); ++i)
+                    if (t->GetItemAtIndex(i) == pItem)
+                        pServing = t;
+        if (!pServing)
+            std::abort();
+        if (pServing->IsLoop())
             break;
+    }
     return 0;
 }

@@ -104,6 +104,36 @@ TEST_F(WorldTest, LoadsPlainAndCompressedFiles)
     }
 }
 
+TEST_F(WorldTest, EveryPlanesParkedObjectsAreFreed)
+{
+    // Objects parked on the back plane too, with and without a main plane;
+    // freed by the manager's FreeAll or by unloading the world directly.
+    for (bool withMain : {true, false})
+        for (bool freeAll : {true, false})
+        {
+            WorldSpec spec = TwoPlanes();
+            ObjectSpec back = spec.planes[1].objects[1];
+            back.id = 50;
+            back.x = back.y = 8;
+            spec.planes[0].objects = {back};
+            if (!withMain)
+                spec.planes[1].flags = 0;
+            ASSERT_TRUE(Load(WriteWorld(spec)));
+            CWorldMgr* w = World();
+            ASSERT_EQ(withMain, w->GetMainPlane() != nullptr);
+            ASSERT_EQ(1, w->GetPlane(0)->GetObjMgr()->GetNumParked());
+            ASSERT_EQ(1, w->GetPlane(1)->GetObjMgr()->GetNumParked());
+            if (freeAll)
+            {
+                m_kel->GetDynamicMgr()->FreeAll();
+                EXPECT_EQ(0, w->GetPlane(0)->GetObjMgr()->GetNumParked());
+                EXPECT_EQ(0, w->GetPlane(1)->GetObjMgr()->GetNumParked());
+            }
+            w->Unload(); // a leak or a stale grid shows under the sanitizers
+            EXPECT_EQ(0, m_kel->GetDynamicMgr()->GetNumDynamics());
+        }
+}
+
 TEST_F(WorldTest, AttributesComeFromTheMainPlanesTrops)
 {
     ASSERT_TRUE(Load(WriteWorld(TwoPlanes())));
@@ -294,6 +324,35 @@ TEST_F(PlaneDrawTest, WrappingPlaneAcrossItsSeam)
     int x = 2, y = 0;
     m_plane->WorldToLocal(&x, &y);
     EXPECT_EQ(10, x);
+}
+
+TEST_F(PlaneDrawTest, WrappingPlaneNarrowerThanHalfTheView)
+{
+    // One tile of 16 x 16 under a view of 64 x 48: the span's left edge wraps
+    // by more than one width and the tile repeats across the whole page.
+    RECT view = {0, 0, kW - 1, kH - 1};
+    m_plane = std::make_unique<CPlane>(m_kel.get(), 0,
+                                       PLANEFLAG_MAIN | PLANEFLAG_WRAPX | PLANEFLAG_WRAPY);
+    ASSERT_TRUE(m_plane->Init(1, 1, 16, 16, 100, 100, &view, "tiny"));
+    ASSERT_TRUE(m_plane->SetImageSet(0, "TILES"));
+    m_plane->SetValue(0, 0, 0);
+    for (int pos : {0, 5, -3})
+    {
+        FillPage(0);
+        m_plane->SetPosition(pos, pos);
+        const RECT& map = m_plane->GetMapRect();
+        ASSERT_GE(map.left, 0);
+        ASSERT_LT(map.left, 16);
+        ASSERT_GE(map.top, 0);
+        ASSERT_LT(map.top, 16);
+        m_plane->Draw(m_page.get());
+        for (int x : {0, 17, 63})
+            for (int y : {0, 30, 47})
+                EXPECT_EQ(
+                    keltest::Copied(keltest::PicColour((map.left + x) % 16, (map.top + y) % 16)),
+                    Page(x, y))
+                    << pos << " " << x << "," << y;
+    }
 }
 
 TEST_F(PlaneDrawTest, ParallaxPlaneFollowsTheMainPlaneAtItsFactor)

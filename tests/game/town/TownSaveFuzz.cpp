@@ -84,10 +84,25 @@ static void RoundTripMail(const uint8_t* data, size_t size)
     if (p > pEnd)
         std::abort();
     std::vector<unsigned char> saved(pDeck->GetRecordSize()), again(saved.size());
-    auto pAgain = std::make_unique<CMailMgr>();
     if (pDeck->Save(saved.data()) != saved.data() + saved.size() ||
-        std::vector<unsigned char>(data, p) != saved ||
-        pAgain->Load(saved.data(), saved.data() + saved.size()) != saved.data() + saved.size() ||
+        (size_t)(p - data) != saved.size() || std::memcmp(data, saved.data(), 8) != 0)
+        std::abort();
+    // Each card as read: its text up to its NUL (what follows saves as zeros),
+    // its numbers. A trigger goal's record is the goal's own: the round trip
+    // below checks it.
+    size_t nAt = 8;
+    for (int i = 0; i < pDeck->GetNumItems(); ++i)
+    {
+        unsigned char card[MAIL_ITEM_RECORD_SIZE];
+        std::memcpy(card, data + nAt, sizeof(card));
+        const size_t nLen = strnlen(reinterpret_cast<const char*>(card), MAIL_TEXT_SIZE);
+        std::memset(card + nLen, 0, MAIL_TEXT_SIZE - nLen);
+        if (std::memcmp(card, saved.data() + nAt, sizeof(card)) != 0)
+            std::abort();
+        nAt += pDeck->GetItem(i)->GetRecordSize();
+    }
+    auto pAgain = std::make_unique<CMailMgr>();
+    if (pAgain->Load(saved.data(), saved.data() + saved.size()) != saved.data() + saved.size() ||
         pAgain->Save(again.data()) == nullptr || saved != again)
         std::abort();
 }

@@ -133,6 +133,10 @@ TEST(VekHTTPPostEscapes, EncodeAndDecode)
     EXPECT_FALSE(VekEncodeSpecialHTTPChars("\\", out, 3)); // two bytes, but four of room
     EXPECT_TRUE(VekDecodeSpecialHTTPChars("\\075", back, 2));
     EXPECT_FALSE(VekDecodeSpecialHTTPChars("ab", back, 2));
+    EXPECT_STREQ("a", back); // what fits is kept, terminated
+    std::memset(back, 'x', 4);
+    EXPECT_FALSE(VekDecodeSpecialHTTPChars("\\101\\102\\103\\104", back, 4));
+    EXPECT_STREQ("ABC", back);
 
     char* p = VekEncodeSpecialHTTPChars("\xFF\xFF");
     ASSERT_NE(nullptr, p);
