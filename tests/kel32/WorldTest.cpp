@@ -111,14 +111,14 @@ TEST_F(WorldTest, EveryPlanesParkedObjectsAreFreed)
     for (bool withMain : {true, false})
         for (bool freeAll : {true, false})
         {
-            WorldSpec spec = TwoPlanes();
-            ObjectSpec back = spec.planes[1].objects[1];
+            WorldSpec layout = TwoPlanes();
+            ObjectSpec back = layout.planes[1].objects[1];
             back.id = 50;
             back.x = back.y = 8;
-            spec.planes[0].objects = {back};
+            layout.planes[0].objects = {back};
             if (!withMain)
-                spec.planes[1].flags = 0;
-            ASSERT_TRUE(Load(WriteWorld(spec)));
+                layout.planes[1].flags = 0;
+            ASSERT_TRUE(Load(WriteWorld(layout)));
             CWorldMgr* w = World();
             ASSERT_EQ(withMain, w->GetMainPlane() != nullptr);
             ASSERT_EQ(1, w->GetPlane(0)->GetObjMgr()->GetNumParked());
