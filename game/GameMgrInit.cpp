@@ -401,9 +401,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Utils_LogTrace("Loading option settings...\n");
     LoadOptions(m_Options);
     if (plat::PrefsWasDamaged())
-        Utils_LogTrace("The settings file %s was damaged: what could be read is used, the file is "
-                       "kept as %s.bad\n",
-                       plat::PrefsFilePath().c_str(), plat::PrefsFilePath().c_str());
+        Utils_LogTrace("%s\n", plat::PrefsDamageNote().c_str());
     g_bOptionsLoaded = true;
 
     // 16. The profiles; a run of another edition starts them afresh.

@@ -1,11 +1,14 @@
 #include "platform/PlatFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace plat
 {
@@ -19,7 +22,8 @@ bool ReadInto(const char* path, Buffer* out, size_t maxBytes, bool cut)
 {
     if (!path || !out)
         return false;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe or a device does not hang the open.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -165,6 +169,63 @@ bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned
         return false;
     }
     return Step(hook, context, WriteStep::SyncFolder) && SyncFolderOf(path);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+FolderLock::FolderLock(const std::string& folder)
+{
+    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    int r;
+    while ((r = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR)
+    {
+    }
+    if (r != 0)
+    {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix, size_t suffixLength)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return 0;
+    size_t removed = 0;
+    while (struct dirent* e = readdir(d))
+    {
+        size_t n = std::strlen(e->d_name);
+        if (n <= prefix.size() || (suffixLength && n != prefix.size() + suffixLength) ||
+            prefix.compare(0, prefix.size(), e->d_name, prefix.size()) != 0)
+            continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < n && ours; i++)
+        {
+            char c = e->d_name[i];
+            ours = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                   c == '.';
+        }
+        std::string path = folder + "/" + e->d_name;
+        struct stat st;
+        if (ours && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            unlink(path.c_str()) == 0)
+            removed++;
+    }
+    closedir(d);
+    return removed;
 }
 
 } // namespace plat

@@ -47,4 +47,30 @@ typedef bool (*WriteStepHook)(WriteStep step, void* context);
 bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned mode,
                       WriteStepHook hook = nullptr, void* context = nullptr);
 
+// An exclusive lock on a folder between processes (flock on the folder), held
+// for the life of the object; waits for another holder. Writers that leave
+// temporary files in a folder hold its lock while those files exist.
+class FolderLock
+{
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// The folder of a path without a trailing '/' ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Removes the files in folder whose names begin with prefix and end in a
+// suffix of suffixLength characters (any length when 0; letters, digits or
+// '.'): temporary files
+// of writes cut short. The caller holds the folder's lock. Returns how many
+// were removed.
+size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix, size_t suffixLength);
+
 } // namespace plat
