@@ -199,7 +199,8 @@ FolderLock::~FolderLock()
         close(m_fd);
 }
 
-size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix, size_t suffixLength)
+size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix,
+                        const std::string& marker, size_t suffixLength)
 {
     DIR* d = opendir(folder.c_str());
     if (!d)
@@ -207,18 +208,26 @@ size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix, si
     size_t removed = 0;
     while (struct dirent* e = readdir(d))
     {
-        size_t n = std::strlen(e->d_name);
-        if (n <= prefix.size() || (suffixLength && n != prefix.size() + suffixLength) ||
-            prefix.compare(0, prefix.size(), e->d_name, prefix.size()) != 0)
+        std::string name = e->d_name;
+        size_t fixed = prefix.size() + marker.size();
+        if (name.size() <= fixed || (suffixLength && name.size() < fixed + suffixLength) ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // The suffix: the last suffixLength characters, or all after the
+        // first marker behind the prefix.
+        size_t at = suffixLength ? name.size() - suffixLength
+                                 : name.find(marker, prefix.size()) + marker.size();
+        if (at < fixed || at >= name.size() ||
+            name.compare(at - marker.size(), marker.size(), marker) != 0)
             continue;
         bool ours = true;
-        for (size_t i = prefix.size(); i < n && ours; i++)
+        for (size_t i = at; i < name.size() && ours; i++)
         {
-            char c = e->d_name[i];
+            char c = name[i];
             ours = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                    c == '.';
         }
-        std::string path = folder + "/" + e->d_name;
+        std::string path = folder + "/" + name;
         struct stat st;
         if (ours && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             unlink(path.c_str()) == 0)
@@ -226,6 +235,32 @@ size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix, si
     }
     closedir(d);
     return removed;
+}
+
+std::FILE* OpenAppendPrivate(const char* path)
+{
+    if (!path || !path[0])
+        return nullptr;
+    int fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "a+");
+    if (!f)
+        close(fd);
+    return f;
+}
+
+bool CanReadFile(const char* path)
+{
+    if (!path)
+        return false;
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return ok;
 }
 
 } // namespace plat

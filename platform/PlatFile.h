@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,19 @@ private:
 // The folder of a path without a trailing '/' ("." for a bare name).
 std::string FolderOf(const std::string& path);
 
-// Removes the files in folder whose names begin with prefix and end in a
-// suffix of suffixLength characters (any length when 0; letters, digits or
-// '.'): temporary files
-// of writes cut short. The caller holds the folder's lock. Returns how many
-// were removed.
-size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix, size_t suffixLength);
+// Removes the regular files in folder whose names begin with prefix and end
+// in marker and then suffixLength characters (any number, at least one, when
+// 0) that are letters, digits or '.': temporary files of writes cut short.
+// The caller holds the folder's lock. Returns how many were removed.
+size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix,
+                        const std::string& marker, size_t suffixLength);
+
+// Opens path for reading and appending (stdio mode "a+"); a file it creates
+// gets mode 0600 (only the user reads it). Null on failure.
+std::FILE* OpenAppendPrivate(const char* path);
+
+// Whether path names a regular file that can be opened for reading (opened
+// without waiting, so a named pipe answers at once: false).
+bool CanReadFile(const char* path);
 
 } // namespace plat

@@ -317,7 +317,7 @@ void LoadLocked()
         std::string dir = FolderOf(path);
         FolderLock lock(dir);
         if (lock.Held())
-            RemoveStaleTemps(dir, TempPrefix(path), 0);
+            RemoveStaleTemps(dir, TempPrefix(path), "", 0);
     }
     std::map<std::string, std::string> last;
     bool hasLast = ReadLastGood(path, &last);
