@@ -83,13 +83,7 @@ int64_t GetPrivateProfileInt64(const char* pSection, const char* pKey, int64_t n
 
 bool Utils_ExistFile(const char* pPath)
 {
-    if (!pPath)
-        return false;
-    FILE* f = std::fopen(pPath, "rb");
-    if (!f)
-        return false;
-    std::fclose(f);
-    return true;
+    return plat::CanReadFile(pPath);
 }
 
 bool LookForExternalPartnerLogoFile(const char* pBase, char* pBuffer, int nSize)

@@ -33,7 +33,8 @@ bool WritePrivateProfileInt64(const char* pSection, const char* pKey, int64_t nV
 int64_t GetPrivateProfileInt64(const char* pSection, const char* pKey, int64_t nDefault,
                                const char* pFile);
 
-// True when the file can be opened for reading.
+// True when a regular file can be opened for reading (a named pipe or a
+// folder: false, at once).
 bool Utils_ExistFile(const char* pPath);
 // The first of base.png, base.jpg, base.jp2 (after g_sExePath) that exists.
 bool LookForExternalPartnerLogoFile(const char* pBase, char* pBuffer, int nSize);

@@ -7,6 +7,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "platform/PlatDirs.h"
+#include "platform/PlatFile.h"
 
 CVekLog g_Log;
 bool g_bUseAppLog = false;
@@ -84,7 +85,7 @@ bool CVekLog::Init(const char* pPath, bool bFlushEach, bool bKeepCopy)
             m_bKeepCopy = false;
     }
     if (m_szPath[0])
-        m_pFile = std::fopen(m_szPath, "a+");
+        m_pFile = plat::OpenAppendPrivate(m_szPath);
     m_bInit = true;
     return true;
 }
@@ -132,7 +133,7 @@ bool CVekLog::printf(const char* pFormat, ...)
         if (m_bFlushEach)
         {
             std::fclose(m_pFile);
-            m_pFile = std::fopen(m_szPath, "a+");
+            m_pFile = plat::OpenAppendPrivate(m_szPath);
         }
     }
     if (m_bKeepCopy && m_pCopyBuffer)

@@ -19,6 +19,7 @@
 #include "game/GameDecoders.h"
 #include "game/GameKel.h"
 #include "game/GameMgr.h"
+#include "game/SaveFile.h"
 #include "game/MusicLoader.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"
@@ -310,6 +311,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     std::string sData = plat::AppDataDir();
     plat::MakeDirs(sData);
     Vek_StrCopy(g_sUserDataPath, sizeof(g_sUserDataPath), sData.c_str());
+    SaveFile_RemoveStale(g_sUserDataPath);
     std::string sIni = std::string(g_sUserDataPath) + "Tovarra5.ini";
     Vek_StrCopy(g_sIniFile, sizeof(g_sIniFile), sIni.c_str());
 
@@ -401,9 +403,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Utils_LogTrace("Loading option settings...\n");
     LoadOptions(m_Options);
     if (plat::PrefsWasDamaged())
-        Utils_LogTrace("The settings file %s was damaged: what could be read is used, the file is "
-                       "kept as %s.bad\n",
-                       plat::PrefsFilePath().c_str(), plat::PrefsFilePath().c_str());
+        Utils_LogTrace("%s\n", plat::PrefsDamageNote().c_str());
     g_bOptionsLoaded = true;
 
     // 16. The profiles; a run of another edition starts them afresh.

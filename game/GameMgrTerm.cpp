@@ -6,6 +6,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekLog.h"
+#include "MacUtils/Win32/Win32.h"
 #include "game/BaseState.h"
 #include "game/CoverSprites.h"
 #include "game/GameCommands.h"
@@ -52,11 +53,15 @@ bool s_bRestoreRetry = true;
 void CGameMgr::Term()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
+    // The settings written while shutting down reach the file in one write.
+    SetProfileSavesDeferred(TRUE);
     Utils_LogTrace("Terminating the state manager...\n");
     g_StateMgr.Term();
     // 2. The play state joins with the play screen.
     if (!s_bTermOneShot)
     {
+        SetProfileSavesDeferred(FALSE);
+        WritePrivateProfileString(nullptr, nullptr, nullptr, g_sIniFile);
         Utils_LogTrace("CGameMgr::Term() - Exit (one-shot early return)\n");
         return;
     }
@@ -80,6 +85,9 @@ void CGameMgr::Term()
     g_UserMgr.Term();
     Utils_LogTrace("Terminating the HighScores manager...\n");
     HighScores_TermLeaderboards();
+    SetProfileSavesDeferred(FALSE);
+    if (!WritePrivateProfileString(nullptr, nullptr, nullptr, g_sIniFile))
+        Utils_LogTrace("CGameMgr::Term() - Unable to store the settings!\n");
     Utils_LogTrace("Terminating the music loader...\n");
     g_MusicLoader.Term();
     if (!s_bSurveyOpened && g_bDoSurveyLink && g_GameStartedOk)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
@@ -10,6 +11,7 @@
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "lib/VekRandom/VekTime.h"
+#include "platform/PlatPrefs.h"
 
 namespace
 {
@@ -352,8 +354,20 @@ int CHighScoreMgr::SaveEntries(const char* pFile, const char*)
         return m_nNumEntries;
     if (!m_sRefused.empty())
     {
-        std::string key = std::string(CacheKey()) + ".bad";
-        WritePrivateProfileString(kSection, key.c_str(), m_sRefused.c_str(), pFile);
+        // The earlier copies move up one number, the oldest is dropped.
+        std::string base = std::string(kSection) + ":" + CacheKey() + ".bad";
+        std::string value;
+        if (!plat::PrefsGet(base.c_str(), &value) || value != m_sRefused)
+        {
+            for (int i = HIGHSCORE_MAX_BAD - 1; i >= 1; --i)
+            {
+                std::string from = i == 1 ? base : base + "." + std::to_string(i - 1);
+                if (plat::PrefsGet(from.c_str(), &value))
+                    plat::PrefsSet((base + "." + std::to_string(i)).c_str(), value.c_str());
+            }
+            std::string key = std::string(CacheKey()) + ".bad";
+            WritePrivateProfileString(kSection, key.c_str(), m_sRefused.c_str(), pFile);
+        }
         m_sRefused.clear();
     }
     CVekNetScores& n = *m_pNetScores;
@@ -402,6 +416,10 @@ int CHighScoreMgr::LoadEntries(const char* pFile, const char*)
         {
             Utils_LogTrace("CHighScoreMgr::LoadEntries : the stored table of %s does not read\n",
                            CacheKey());
+            std::fprintf(stderr,
+                         "TOVARRA5: the high-score table %s is damaged and loads empty; it is "
+                         "kept as %s:%s.bad before the table is next written\n",
+                         CacheKey(), kSection, CacheKey());
             m_sRefused = s_szValue;
         }
         return 0;

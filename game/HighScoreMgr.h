@@ -9,6 +9,8 @@
 class CVekNetScores;
 
 #define HIGHSCORE_MAX_ENTRIES 25
+// Damaged stored tables kept per board: "<board>.bad", "<board>.bad.1" ...
+#define HIGHSCORE_MAX_BAD 4
 #define HIGHSCORE_SHOWN_ENTRIES 20
 #define HIGHSCORE_NAME_SIZE 32
 #define HIGHSCORE_GUID_SIZE 64
@@ -116,8 +118,10 @@ public:
     bool GetRatingsData(char* pBuffer, int nSize);
 
     // The table in the settings, section "Scores" under the board name. A
-    // stored value that does not read is kept: copied to "<board>.bad"
-    // before the table first overwrites it. The table is written only when
+    // stored value that does not read is reported on the error stream and
+    // kept: copied to "<board>.bad" before the table first overwrites it, the
+    // earlier copies moved to "<board>.bad.1" and on (HIGHSCORE_MAX_BAD in
+    // all). The table is written only when
     // it gained an entry or was emptied since it was loaded.
     int SaveEntries(const char* pFile, const char* pKey);
     int LoadEntries(const char* pFile, const char* pKey);

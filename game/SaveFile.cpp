@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/User.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
@@ -67,7 +68,23 @@ bool SaveFile_Write(const char* pPath, const unsigned char* pData, size_t n, int
     std::vector<unsigned char> image;
     if (!pPath || !SaveFile_Encode(pData, n, nMode, &image))
         return false;
+    plat::FolderLock lock(plat::FolderOf(pPath));
     return plat::WriteFileReplace(pPath, image.data(), image.size(), 0600, hook, pContext);
+}
+
+size_t SaveFile_RemoveStale(const char* pFolder)
+{
+    if (!pFolder || !pFolder[0])
+        return 0;
+    std::string folder = pFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    // Every writer holds the lock while its temporary file exists: what is
+    // found under it is left over.
+    plat::FolderLock lock(folder);
+    if (!lock.Held())
+        return 0;
+    return plat::RemoveStaleTemps(folder, SAVEFILE_NAME_PREFIX, ".sav.", 6);
 }
 
 SaveFileResult SaveFile_Read(const char* pPath, std::vector<unsigned char>* pOut,

@@ -18,6 +18,8 @@
 #define SAVEFILE_MAX_SNAPSHOT 104951
 // "%sTovarra5_Track%i_%s.sav" is at most this long.
 #define SAVEFILE_NAME_SIZE 512
+// How every save file's name begins.
+#define SAVEFILE_NAME_PREFIX "Tovarra5_Track"
 
 enum SaveFileResult
 {
@@ -48,9 +50,13 @@ SaveFileResult SaveFile_Decode(const unsigned char* pImage, size_t nSize,
 
 // The file forms. Writing replaces the file whole or keeps the old one
 // (the hook lets tests fail or stop a step); false when nothing was
-// written or the write failed.
+// written or the write failed. The write holds its folder's lock while its
+// temporary file exists.
 bool SaveFile_Write(const char* pPath, const unsigned char* pData, size_t n, int nMode,
                     plat::WriteStepHook hook = nullptr, void* pContext = nullptr);
+// Removes the temporary files that writes cut short left in the folder;
+// returns how many.
+size_t SaveFile_RemoveStale(const char* pFolder);
 // Reads the first 210,000 bytes of the file and decodes them; the file is
 // never changed.
 SaveFileResult SaveFile_Read(const char* pPath, std::vector<unsigned char>* pOut,

@@ -1,11 +1,14 @@
 #include "platform/PlatFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace plat
 {
@@ -19,7 +22,8 @@ bool ReadInto(const char* path, Buffer* out, size_t maxBytes, bool cut)
 {
     if (!path || !out)
         return false;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe or a device does not hang the open.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -165,6 +169,98 @@ bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned
         return false;
     }
     return Step(hook, context, WriteStep::SyncFolder) && SyncFolderOf(path);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+FolderLock::FolderLock(const std::string& folder)
+{
+    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    int r;
+    while ((r = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR)
+    {
+    }
+    if (r != 0)
+    {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix,
+                        const std::string& marker, size_t suffixLength)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return 0;
+    size_t removed = 0;
+    while (struct dirent* e = readdir(d))
+    {
+        std::string name = e->d_name;
+        size_t fixed = prefix.size() + marker.size();
+        if (name.size() <= fixed || (suffixLength && name.size() < fixed + suffixLength) ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // The suffix: the last suffixLength characters, or all after the
+        // first marker behind the prefix.
+        size_t at = suffixLength ? name.size() - suffixLength
+                                 : name.find(marker, prefix.size()) + marker.size();
+        if (at < fixed || at >= name.size() ||
+            name.compare(at - marker.size(), marker.size(), marker) != 0)
+            continue;
+        bool ours = true;
+        for (size_t i = at; i < name.size() && ours; i++)
+        {
+            char c = name[i];
+            ours = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                   c == '.';
+        }
+        std::string path = folder + "/" + name;
+        struct stat st;
+        if (ours && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            unlink(path.c_str()) == 0)
+            removed++;
+    }
+    closedir(d);
+    return removed;
+}
+
+std::FILE* OpenAppendPrivate(const char* path)
+{
+    if (!path || !path[0])
+        return nullptr;
+    int fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "a+");
+    if (!f)
+        close(fd);
+    return f;
+}
+
+bool CanReadFile(const char* path)
+{
+    if (!path)
+        return false;
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return ok;
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,39 @@ typedef bool (*WriteStepHook)(WriteStep step, void* context);
 // came after the rename (syncing the folder), where the new one is in place.
 bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned mode,
                       WriteStepHook hook = nullptr, void* context = nullptr);
+
+// An exclusive lock on a folder between processes (flock on the folder), held
+// for the life of the object; waits for another holder. Writers that leave
+// temporary files in a folder hold its lock while those files exist.
+class FolderLock
+{
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// The folder of a path without a trailing '/' ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Removes the regular files in folder whose names begin with prefix and end
+// in marker and then suffixLength characters (any number, at least one, when
+// 0) that are letters, digits or '.': temporary files of writes cut short.
+// The caller holds the folder's lock. Returns how many were removed.
+size_t RemoveStaleTemps(const std::string& folder, const std::string& prefix,
+                        const std::string& marker, size_t suffixLength);
+
+// Opens path for reading and appending (stdio mode "a+"); a file it creates
+// gets mode 0600 (only the user reads it). Null on failure.
+std::FILE* OpenAppendPrivate(const char* path);
+
+// Whether path names a regular file that can be opened for reading (opened
+// without waiting, so a named pipe answers at once: false).
+bool CanReadFile(const char* path);
 
 } // namespace plat

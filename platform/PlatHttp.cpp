@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -45,6 +46,36 @@ HttpPolicy HttpGetPolicy()
 {
     std::lock_guard<std::mutex> guard(s_lock);
     return s_policy;
+}
+
+namespace
+{
+
+int s_connectSeconds = PLAT_HTTP_CONNECT_SECONDS;
+int s_stallSeconds = PLAT_HTTP_STALL_SECONDS;
+
+void ReadLimitsOnce()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       const char* v = std::getenv("TV_HTTP_STALL_SECONDS");
+                       int n = v ? std::atoi(v) : 0;
+                       if (n > 0)
+                           HttpSetLimits(n, n);
+                   });
+}
+
+} // namespace
+
+void HttpSetLimits(int connectSeconds, int stallSeconds)
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    if (connectSeconds > 0)
+        s_connectSeconds = connectSeconds;
+    if (stallSeconds > 0)
+        s_stallSeconds = stallSeconds;
 }
 
 void HttpSetConnectTo(const char* addrPort)
@@ -189,10 +220,14 @@ bool HttpTransfer::Start(const char* url, const Options& o)
     if (o.body && o.bodyLength)
         m_body.assign(static_cast<const char*>(o.body), o.bodyLength);
     HttpPolicy policy = HttpGetPolicy();
+    ReadLimitsOnce();
     std::string connectTo;
+    long connectSeconds, stallSeconds;
     {
         std::lock_guard<std::mutex> guard(s_lock);
         connectTo = s_connectTo;
+        connectSeconds = s_connectSeconds;
+        stallSeconds = s_stallSeconds;
     }
 
     CURL* e = c.easy;
@@ -202,6 +237,10 @@ bool HttpTransfer::Start(const char* url, const Options& o)
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A stalled server ends the transfer as failed.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, connectSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     if (!policy.caFile.empty())
     {
         curl_easy_setopt(e, CURLOPT_CAINFO, policy.caFile.c_str());

@@ -39,6 +39,15 @@ bool HttpUrlAllowed(const char* url, std::string* why);
 // Null or empty turns it off. The game never sets it.
 void HttpSetConnectTo(const char* addrPort);
 
+// Every transfer fails when connecting takes longer than connectSeconds or
+// when, once connected, fewer than one byte a second moves for stallSeconds
+// (a server that accepts and then says nothing). Defaults: 20 and 30; the
+// environment variable TV_HTTP_STALL_SECONDS, read at the first transfer,
+// lowers both for tests. A value below 1 keeps the current one.
+#define PLAT_HTTP_CONNECT_SECONDS 20
+#define PLAT_HTTP_STALL_SECONDS 30
+void HttpSetLimits(int connectSeconds, int stallSeconds);
+
 // One transfer. Start never waits; Step moves it on as far as it can without
 // waiting. The reply's body is kept in a bounded buffer that the owner empties
 // with Read. Abort may be called from any thread.

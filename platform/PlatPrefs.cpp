@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -20,9 +21,14 @@ namespace
 
 std::mutex s_lock;
 std::map<std::string, std::string> s_values;
+// The keys this process set (true) or removed (false) since its last write.
+std::map<std::string, bool> s_changed;
 bool s_loaded = false;
 bool s_dirty = false;
 bool s_damaged = false;
+bool s_swept = false;
+std::string s_note;
+std::string s_keptBad;
 size_t s_writes = 0;
 std::string s_overridePath;
 
@@ -120,21 +126,46 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-// Temporary file in the same folder, fsync, rename over the file, fsync of
-// the folder: a crash leaves either the old file or the new one.
-bool WriteFileAtomic(const std::string& path, const std::string& data)
+void SyncFolder(const std::string& dir)
+{
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0)
+    {
+        fsync(dfd);
+        close(dfd);
+    }
+}
+
+std::string TempPrefix(const std::string& path)
 {
     size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    if (slash != std::string::npos && !dir.empty() && !MakeDirs(dir))
+    return (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+}
+
+// Temporary file in the same folder, fsync, rename over the file, fsync of
+// the folder: a crash leaves either the old file or the new one. With
+// keepOld, the file replaced stays as keepOld (a second name of the same
+// file, put in place before the rename).
+bool WriteFileAtomic(const std::string& path, const std::string& data,
+                     const std::string& keepOld = std::string(), bool sync = true)
+{
+    std::string dir = FolderOf(path);
+    if (!MakeDirs(dir))
         return false;
     std::string temp = path + ".tmp." + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, data) && (!sync || fsync(fd) == 0);
     if (close(fd) != 0)
         ok = false;
+    if (ok && !keepOld.empty())
+    {
+        std::string link2 = temp + ".last";
+        unlink(link2.c_str());
+        if (link(path.c_str(), link2.c_str()) != 0 || rename(link2.c_str(), keepOld.c_str()) != 0)
+            unlink(link2.c_str());
+    }
     if (ok && rename(temp.c_str(), path.c_str()) != 0)
         ok = false;
     if (!ok)
@@ -142,23 +173,128 @@ bool WriteFileAtomic(const std::string& path, const std::string& data)
         unlink(temp.c_str());
         return false;
     }
-    int dfd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0)
-    {
-        fsync(dfd);
-        close(dfd);
-    }
+    if (sync)
+        SyncFolder(dir);
     return true;
 }
 
-// A damaged file is kept beside the store as ".bad" (a copy when part of it
-// was read, else the file itself moved) before the store writes over it.
-void KeepDamagedLocked(const std::string& path, const std::string* data)
+// The settings file itself: through a symbolic link to what it names, so
+// that writing replaces the link's target, not the link.
+std::string ResolvedPath(const std::string& path)
+{
+    std::string cur = path;
+    for (int hops = 0; hops < 16; hops++)
+    {
+        struct stat st;
+        if (lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return cur;
+        char target[4096];
+        ssize_t n = readlink(cur.c_str(), target, sizeof(target) - 1);
+        if (n <= 0)
+            return cur;
+        target[n] = 0;
+        cur = target[0] == '/' ? std::string(target) : FolderOf(cur) + "/" + target;
+    }
+    return path;
+}
+
+// CRC-32 (the zlib polynomial) of the bytes.
+uint32_t Crc32(const char* p, size_t n)
+{
+    static uint32_t s_table[256];
+    static bool s_ready = false;
+    if (!s_ready)
+    {
+        for (uint32_t i = 0; i < 256; i++)
+        {
+            uint32_t c = i;
+            for (int k = 0; k < 8; k++)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            s_table[i] = c;
+        }
+        s_ready = true;
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; i++)
+        c = s_table[(c ^ static_cast<unsigned char>(p[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string EndLine(const char* data, size_t size)
+{
+    size_t lines = 0;
+    for (size_t i = 0; i < size; i++)
+        lines += data[i] == '\n';
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), PLAT_PREFS_END "%zu %08X\n", lines,
+                  static_cast<unsigned>(Crc32(data, size)));
+    return buf;
+}
+
+bool StartsWith(const std::string& s, const char* head)
+{
+    return s.compare(0, std::strlen(head), head) == 0;
+}
+
+// Reads a file's text as settings. Whole: a file of the current form that
+// ends in its end line, or a file of the earlier form (or none at all) whose
+// every line reads. A file of the current form that does not end whole gives
+// the lines before its cut.
+bool ParseChecked(const std::string& data, std::map<std::string, std::string>* out, bool strictForm)
+{
+    size_t skipped = 0;
+    if (StartsWith(data, PLAT_PREFS_HEADER))
+    {
+        size_t nl = data.size() >= 2 ? data.rfind('\n', data.size() - 2) : std::string::npos;
+        size_t endAt = nl == std::string::npos ? 0 : nl + 1;
+        if (!data.empty() && data.back() == '\n' && endAt > 0 &&
+            data.compare(endAt, std::string::npos, EndLine(data.data(), endAt)) == 0)
+            return PrefsParse(data.data(), endAt, out, &skipped) && skipped == 0;
+        // Cut or altered: the whole lines only.
+        size_t whole = data.rfind('\n');
+        PrefsParse(data.data(), whole == std::string::npos ? 0 : whole + 1, out, &skipped);
+        return false;
+    }
+    bool ok = PrefsParse(data.data(), data.size(), out, &skipped) && skipped == 0;
+    // Beside a last good file, a file of neither form is no file this store
+    // wrote.
+    if (strictForm && !StartsWith(data, PLAT_PREFS_OLD_HEADER))
+        return false;
+    return ok;
+}
+
+bool ReadLastGood(const std::string& path, std::map<std::string, std::string>* out)
+{
+    std::string data;
+    std::map<std::string, std::string> values;
+    if (!ReadFile(path + PLAT_PREFS_LAST_SUFFIX, &data) || !ParseChecked(data, &values, true))
+        return false;
+    out->swap(values);
+    return true;
+}
+
+// Keeps a damaged file beside the store as ".bad", the earlier ones as
+// ".bad.1" to ".bad.3" (the oldest dropped): a copy when part of it was read,
+// else the file itself moved. Returns the message for the error stream.
+std::string KeepDamagedLocked(const std::string& path, const std::string* data, bool restored)
 {
     std::string bad = path + ".bad";
-    bool kept = data ? WriteFileAtomic(bad, *data) : rename(path.c_str(), bad.c_str()) == 0;
-    std::fprintf(stderr, "%s: the settings file %s is damaged; %s\n", PLAT_APP_FOLDER, path.c_str(),
-                 kept ? ("a copy is kept as " + bad).c_str() : "no copy could be kept");
+    for (int i = PLAT_PREFS_MAX_BAD - 1; i >= 1; i--)
+    {
+        std::string from = i == 1 ? bad : bad + "." + std::to_string(i - 1);
+        rename(from.c_str(), (bad + "." + std::to_string(i)).c_str());
+    }
+    // A copy for the player's eyes: not synced.
+    bool kept = data ? WriteFileAtomic(bad, *data, std::string(), false)
+                     : rename(path.c_str(), bad.c_str()) == 0;
+    std::string note =
+        std::string("the settings file ") + path + " is damaged; " +
+        (restored ? "the last good settings (" + path + PLAT_PREFS_LAST_SUFFIX + ") are used"
+         : data   ? std::string("what could be read is used")
+                  : std::string("it cannot be read")) +
+        "; " + (kept ? "the damaged file is kept as " + bad : "no copy could be kept");
+    std::fprintf(stderr, "%s: %s\n", PLAT_APP_FOLDER, note.c_str());
+    return note;
 }
 
 void LoadLocked()
@@ -168,22 +304,41 @@ void LoadLocked()
     s_loaded = true;
     s_dirty = false;
     s_damaged = false;
+    s_note.clear();
+    s_keptBad.clear();
+    s_changed.clear();
     s_values.clear();
-    std::string path = PathLocked();
+    std::string path = ResolvedPath(PathLocked());
+    if (!s_swept)
+    {
+        // Temporary files of writes cut short: every writer holds the lock
+        // while its own exists.
+        s_swept = true;
+        std::string dir = FolderOf(path);
+        FolderLock lock(dir);
+        if (lock.Held())
+            RemoveStaleTemps(dir, TempPrefix(path), "", 0);
+    }
+    std::map<std::string, std::string> last;
+    bool hasLast = ReadLastGood(path, &last);
     std::string data;
-    size_t skipped = 0;
     if (ReadFile(path, &data))
     {
-        if (!PrefsParse(data.data(), data.size(), &s_values, &skipped) || skipped > 0)
+        if (!ParseChecked(data, &s_values, hasLast))
         {
             s_damaged = true;
-            KeepDamagedLocked(path, &data);
+            if (hasLast)
+                s_values.swap(last);
+            s_note = KeepDamagedLocked(path, &data, hasLast);
+            s_keptBad = data;
         }
     }
     else if (access(path.c_str(), F_OK) == 0)
     {
         s_damaged = true;
-        KeepDamagedLocked(path, nullptr);
+        if (hasLast)
+            s_values.swap(last);
+        s_note = KeepDamagedLocked(path, nullptr, hasLast);
     }
 }
 
@@ -227,7 +382,7 @@ bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string
 
 std::string PrefsFormat(const std::map<std::string, std::string>& values)
 {
-    std::string out = "# " PLAT_APP_FOLDER " preferences\n";
+    std::string out = PLAT_PREFS_HEADER;
     for (const auto& kv : values)
     {
         Escape(kv.first, true, &out);
@@ -235,6 +390,7 @@ std::string PrefsFormat(const std::map<std::string, std::string>& values)
         Escape(kv.second, false, &out);
         out += '\n';
     }
+    out += EndLine(out.data(), out.size());
     return out;
 }
 
@@ -265,6 +421,7 @@ bool PrefsSet(const char* key, const char* value)
         it->second = value;
     else
         return true;
+    s_changed[key] = true;
     s_dirty = true;
     return true;
 }
@@ -277,6 +434,7 @@ bool PrefsRemove(const char* key)
     LoadLocked();
     if (s_values.erase(key) == 0)
         return false;
+    s_changed[key] = false;
     s_dirty = true;
     return true;
 }
@@ -287,8 +445,49 @@ bool PrefsSync()
     LoadLocked();
     if (!s_dirty)
         return true;
-    if (!WriteFileAtomic(PathLocked(), PrefsFormat(s_values)))
+    std::string path = ResolvedPath(PathLocked());
+    std::string dir = FolderOf(path);
+    if (!MakeDirs(dir))
         return false;
+    // Under the folder's lock the file is read again and only this process's
+    // changes are applied to it, so another writer's changes stay.
+    FolderLock lock(dir);
+    if (!lock.Held())
+        return false;
+    std::map<std::string, std::string> merged;
+    std::string data;
+    bool good = false;
+    if (ReadFile(path, &data))
+    {
+        good = ParseChecked(data, &merged, FileExists(path + PLAT_PREFS_LAST_SUFFIX));
+        if (!good)
+        {
+            if (data != s_keptBad)
+            {
+                s_keptBad = data;
+                s_note = KeepDamagedLocked(path, &data, false);
+            }
+            merged = s_values;
+        }
+    }
+    else
+        merged = s_values;
+    for (const auto& kv : s_changed)
+    {
+        if (!kv.second)
+            merged.erase(kv.first);
+        else
+        {
+            auto it = s_values.find(kv.first);
+            if (it != s_values.end())
+                merged[kv.first] = it->second;
+        }
+    }
+    if (!WriteFileAtomic(path, PrefsFormat(merged),
+                         good ? path + PLAT_PREFS_LAST_SUFFIX : std::string()))
+        return false;
+    s_values.swap(merged);
+    s_changed.clear();
     s_writes++;
     s_dirty = false;
     return true;
@@ -319,7 +518,9 @@ void PrefsSetFilePath(const char* path)
     s_overridePath = path ? path : "";
     s_loaded = false;
     s_dirty = false;
+    s_swept = false;
     s_values.clear();
+    s_changed.clear();
 }
 
 bool PrefsWasDamaged()
@@ -335,6 +536,14 @@ void PrefsReload()
     s_loaded = false;
     s_dirty = false;
     s_values.clear();
+    s_changed.clear();
+}
+
+std::string PrefsDamageNote()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    LoadLocked();
+    return s_note;
 }
 
 } // namespace plat

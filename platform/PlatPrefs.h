@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "platform/PlatDirs.h"
+
 namespace plat
 {
 
@@ -14,6 +16,16 @@ namespace plat
 #define PLAT_PREFS_MAX_KEY 255
 #define PLAT_PREFS_MAX_VALUE 65535
 #define PLAT_PREFS_MAX_FILE (16 * 1024 * 1024)
+// The file's first line; its last line is PLAT_PREFS_END, the number of lines
+// before it and the CRC-32 of every byte before it in 8 hexadecimal digits.
+#define PLAT_PREFS_HEADER "#2 " PLAT_APP_FOLDER " settings\n"
+#define PLAT_PREFS_END "#end "
+// The first line of the earlier form, which has no end line.
+#define PLAT_PREFS_OLD_HEADER "# " PLAT_APP_FOLDER " preferences\n"
+// Each write keeps the good file it replaces under this suffix.
+#define PLAT_PREFS_LAST_SUFFIX ".last"
+// Damaged files kept: ".bad", ".bad.1" ... (the newest first).
+#define PLAT_PREFS_MAX_BAD 4
 
 // False when the key is absent (out untouched).
 bool PrefsGet(const char* key, std::string* out);
@@ -21,7 +33,11 @@ bool PrefsGet(const char* key, std::string* out);
 bool PrefsSet(const char* key, const char* value);
 bool PrefsRemove(const char* key);
 // Writes the store to its file when it changed since the last write; true
-// when the file holds the store afterwards.
+// when the file holds the store afterwards. Under a lock on the folder the
+// file is read again and only the keys this process set or removed since its
+// last write change, so two processes keep each other's changes. The good
+// file replaced stays as PrefsFilePath() + PLAT_PREFS_LAST_SUFFIX. A link in
+// place of the file is written through to its target.
 bool PrefsSync();
 size_t PrefsCount();
 // How many times this process wrote the store to its file.
@@ -34,10 +50,16 @@ std::string PrefsFilePath();
 void PrefsSetFilePath(const char* path);
 // Forgets the in-memory store; the next use reads the file again.
 void PrefsReload();
-// Whether the last read found the file damaged (unreadable, too large or
-// with lines that are not "key=value"). The damaged file is kept as
-// PrefsFilePath() + ".bad" and the store holds what could be read.
+// Whether the last read found the file damaged (unreadable, too large, no
+// regular file, cut or altered, or with lines that are not "key=value"). The
+// damaged file is kept as PrefsFilePath() + ".bad" (earlier ones numbered);
+// the store holds the last good settings when a last good file exists, else
+// what could be read. Temporary files of earlier writes cut short are removed
+// at the first read.
 bool PrefsWasDamaged();
+// What the last read said about a damaged file (also on the error stream);
+// empty when it was not damaged.
+std::string PrefsDamageNote();
 
 // The file format, open for tests and fuzzing: one "key=value" per line,
 // '#' lines are comments, "\xHH" and "\\" escapes. Parse skips malformed

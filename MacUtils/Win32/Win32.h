@@ -64,7 +64,9 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
 // what is pending, as Win32 flushes its cache.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 // While deferred, writes stay in memory until the flush above, so a group of
-// keys reaches the file at once (or not at all).
+// keys reaches the file at once (or not at all). Calls nest: saves resume
+// after as many FALSE as TRUE, and a flush inside a deferred group waits for
+// the outermost one's end.
 void SetProfileSavesDeferred(BOOL defer);
 
 // ---- Message box ----------------------------------------------------------------

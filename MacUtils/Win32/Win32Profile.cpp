@@ -12,7 +12,8 @@
 namespace
 {
 
-bool s_deferSaves = false;
+// Nesting depth of SetProfileSavesDeferred(TRUE).
+int s_deferSaves = 0;
 
 // "section:key" in a 64-byte buffer: false when either is missing or the
 // joined form needs more than 63 characters.
@@ -88,7 +89,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
     if (!section && !key && !value)
-        return plat::PrefsSync() ? TRUE : FALSE;
+        return s_deferSaves > 0 || plat::PrefsSync() ? TRUE : FALSE;
     char name[PROFILE_KEY_SIZE];
     if (!value || !MakeKey(section, key, name))
         return FALSE;
@@ -101,5 +102,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
 void SetProfileSavesDeferred(BOOL defer)
 {
-    s_deferSaves = defer != FALSE;
+    if (defer)
+        s_deferSaves++;
+    else if (s_deferSaves > 0)
+        s_deferSaves--;
 }

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "cpp/VekLog.h"
 #include "MacUtils/Mfc/FileNoCase.h"
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekStd/VekRezSource.h"
 #include "lib/VekStd/VekString.h"
+#include "platform/PlatFile.h"
 
 static char* HeapCopy(const char* p, size_t n)
 {
@@ -460,40 +462,15 @@ bool CVekInfo::LoadFromFile(const char* pPath, const char* pSection)
     if (!pPath || !pPath[0])
         return false;
     // Loose information files were named on a file system that ignores case.
-    FILE* f = Mfc_OpenFileNoCase(pPath, "rb");
-    if (!f)
+    CString sPath;
+    if (!Mfc_ResolvePathNoCase(pPath, sPath))
         return false;
-    // A folder opens too, and its end lies far away: only what reads as bytes
-    // is taken (an empty file fails here as well).
-    if (std::fgetc(f) == EOF)
-    {
-        std::fclose(f);
+    // Only a regular file, opened without waiting (a named pipe would hang the
+    // start), of at most VEK_INFO_MAX_FILE bytes; an empty file fails.
+    std::string text;
+    if (!plat::ReadWholeFile(sPath, &text, VEK_INFO_MAX_FILE) || text.empty())
         return false;
-    }
-    long nLen = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        nLen = std::ftell(f);
-    if (nLen <= 0 || std::fseek(f, 0, SEEK_SET) != 0)
-    {
-        std::fclose(f);
-        return false;
-    }
-    char* pBuf = static_cast<char*>(std::malloc((size_t)nLen + 1));
-    if (!pBuf)
-    {
-        std::fclose(f);
-        return false;
-    }
-    size_t nRead = std::fread(pBuf, 1, (size_t)nLen, f);
-    std::fclose(f);
-    bool bOk = false;
-    if (nRead == (size_t)nLen)
-    {
-        pBuf[nLen] = 0;
-        bOk = LoadFromBuf(pBuf, nLen, pSection);
-    }
-    std::free(pBuf);
-    return bOk;
+    return LoadFromBuf(text.c_str(), (long)text.size(), pSection);
 }
 
 bool CVekInfo::Load(const char* pFileName, CVekRezSource* pRez, const char* pMetaFile)

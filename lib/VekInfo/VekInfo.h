@@ -21,6 +21,8 @@ class CVekInfoType;
 
 // The longest logical line; the rest of a longer line is dropped.
 #define VEK_INFO_MAX_LINE 10239
+// Loose information files above this size are not read (as the settings file).
+#define VEK_INFO_MAX_FILE (16 * 1024 * 1024)
 
 inline void Vek_SwapInt(int& a, int& b)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +46,12 @@ TEST(VekLog, RelativePathLandsInTheStateFolder)
         setenv("XDG_STATE_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_STATE_HOME");
-    // The file grows across runs.
+    // The file grows across runs; only the user may read it, whatever the
+    // process's mask.
     EXPECT_EQ(tvtest::ReadText(file), "Application started.\nApplication started.\n");
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(VekLog, LinesAndLifeCycle)

@@ -208,18 +208,21 @@ TEST_F(HighScores, WorstCaseTableFitsTheStore)
 
 TEST_F(HighScores, DamagedValueIsKept)
 {
-    for (const char* pValue :
-         {"name[1]=plain&completiontime[1]=5&", "action=decrypt&type=vekenc1&key=0&data=zz!!"})
+    const char* const kDamaged[] = {"name[1]=plain&completiontime[1]=5&",
+                                    "action=decrypt&type=vekenc1&key=0&data=zz!!"};
+    for (const char* pValue : kDamaged)
     {
         ASSERT_TRUE(WritePrivateProfileString("Scores", "casual_1", pValue, g_sIniFile));
-        plat::PrefsRemove("Scores:casual_1.bad");
+        testing::internal::CaptureStderr();
         EXPECT_EQ(m_table.LoadEntries(g_sIniFile, ""), 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("casual_1 is damaged"),
+                  std::string::npos);
         // Unchanged: nothing is written back.
         EXPECT_EQ(m_table.SaveEntries(g_sIniFile, ""), 0);
         std::string value;
         ASSERT_TRUE(plat::PrefsGet("Scores:casual_1", &value));
         EXPECT_EQ(value, pValue);
-        EXPECT_FALSE(plat::PrefsGet("Scores:casual_1.bad", &value));
+        EXPECT_TRUE(!plat::PrefsGet("Scores:casual_1.bad", &value) || value != pValue);
         // A new entry overwrites it, after the copy.
         EXPECT_TRUE(Add("new", 5, 1, 1));
         EXPECT_EQ(m_table.SaveEntries(g_sIniFile, ""), 1);
@@ -227,6 +230,26 @@ TEST_F(HighScores, DamagedValueIsKept)
         EXPECT_EQ(value, pValue);
         EXPECT_EQ(m_table.LoadEntries(g_sIniFile, ""), 1);
     }
+    // The earlier copy is kept under the next number; a few at most.
+    std::string value;
+    ASSERT_TRUE(plat::PrefsGet("Scores:casual_1.bad.1", &value));
+    EXPECT_EQ(value, kDamaged[0]);
+    for (int i = 0; i < HIGHSCORE_MAX_BAD + 1; i++)
+    {
+        std::string damaged = "damage " + std::to_string(i);
+        ASSERT_TRUE(WritePrivateProfileString("Scores", "casual_1", damaged.c_str(), g_sIniFile));
+        EXPECT_EQ(m_table.LoadEntries(g_sIniFile, ""), 0);
+        EXPECT_TRUE(Add("new", 5, 1, 1));
+        EXPECT_EQ(m_table.SaveEntries(g_sIniFile, ""), 1);
+    }
+    for (int k = 0; k < HIGHSCORE_MAX_BAD; k++)
+    {
+        std::string key = "Scores:casual_1.bad" + (k ? "." + std::to_string(k) : std::string());
+        ASSERT_TRUE(plat::PrefsGet(key.c_str(), &value)) << key;
+        EXPECT_EQ(value, "damage " + std::to_string(HIGHSCORE_MAX_BAD - k)) << key;
+    }
+    EXPECT_FALSE(plat::PrefsGet(
+        ("Scores:casual_1.bad." + std::to_string(HIGHSCORE_MAX_BAD)).c_str(), nullptr));
 }
 
 TEST_F(HighScores, ResetWritesTheTableEmpty)

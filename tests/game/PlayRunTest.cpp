@@ -17,6 +17,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "platform/PlatEvents.h"
+#include "platform/PlatPrefs.h"
 #include "platform/PlatTime.h"
 #include "tests/support/TempDir.h"
 
@@ -71,10 +72,21 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
-    bool bPlayAtTheEnd = true;
-    hooks.pfnAfter = [](unsigned, void* p) { *static_cast<bool*>(p) = g_pPlayState != nullptr; };
-    hooks.pUser = &bPlayAtTheEnd;
+    struct AtTheEnd
+    {
+        bool bPlay = true;
+        size_t nWrites = 0;
+    } end;
+    hooks.pfnAfter = [](unsigned, void* p)
+    {
+        static_cast<AtTheEnd*>(p)->bPlay = g_pPlayState != nullptr;
+        static_cast<AtTheEnd*>(p)->nWrites = plat::PrefsWriteCount();
+    };
+    hooks.pUser = &end;
     EXPECT_EQ(0, Game_Main(3, argv));
+    // The shut-down stores its settings (options, profiles, tables) at once.
+    EXPECT_EQ(end.nWrites + 1, plat::PrefsWriteCount());
+    const bool bPlayAtTheEnd = end.bPlay;
     g_pGameRunHooks = nullptr;
     plat::FlushAllEvents();
     plat::SetManualClock(false);

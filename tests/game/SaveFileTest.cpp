@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cpp/UtilsSettings.h"
 #include "game/SaveFile.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "tests/support/Files.h"
@@ -297,6 +298,34 @@ TEST(SaveFile, AWriterKilledAtAnyStepLeavesTheOldOrTheNewSave)
         ASSERT_EQ(SAVEFILE_OK, SaveFile_Read(path.c_str(), &back, &info)) << (int)s;
         EXPECT_EQ(s == WriteStep::SyncFolder ? next : old, back) << (int)s;
     }
+}
+
+// A named pipe in place of a save: refused at once, not waited on; temporary
+// files of writes cut short are removed at start, nothing else.
+TEST(SaveFile, PipesAreRefusedAndStaleTemporaryFilesRemoved)
+{
+    tvtest::TempDir dir;
+    std::string pipe = dir / "Tovarra5_Track2_AB-12.sav";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(SaveFile_Read(pipe.c_str(), nullptr, nullptr), SAVEFILE_MISSING);
+    EXPECT_FALSE(Utils_ExistFile(pipe.c_str()));
+
+    const char* stale[] = {"Tovarra5_Track2_AB-12.sav.a1B2c3", "Tovarra5_Track7_CD.sav.XXXXXX"};
+    const char* kept[] = {"Tovarra5_Track2_AB-12.sav.a1B2c", "Other.sav.a1B2c3",
+                          "Tovarra5_Track5_AB-12.sav", "Tovarra5_Track2_AB-12.sav.bak-12"};
+    for (const char* name : stale)
+        std::ofstream(dir / name) << "x";
+    for (const char* name : kept)
+        std::ofstream(dir / name) << "x";
+    std::vector<unsigned char> snap(100, 7);
+    std::string save = dir / "Tovarra5_Track3_EF.sav";
+    ASSERT_TRUE(SaveFile_Write(save.c_str(), snap.data(), snap.size(), 0));
+    EXPECT_EQ(SaveFile_RemoveStale((dir.Path() + "/").c_str()), 2u);
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_EQ(SaveFile_Read(save.c_str(), nullptr, nullptr), SAVEFILE_OK);
 }
 
 TEST(SaveFile, NamesTakeOnlyAnIdentifierOfHexDigitsDashesAndBraces)

@@ -81,4 +81,11 @@ out=$(g a --ticks 40 -e "10 post 42024 29
 echo "$out" | grep -q 'command 44069 44070'
 [ "$(current a)" = 'current 1 Ann Lee' ]
 [ "$(names a)" = 'Guest,Ann Lee,Bo,abcdefghijklmnopq,Cy,' ]
+
+# A relative home is taken from the current folder, not left to the real
+# user's settings.
+(cd "$t" && "$TV" game --data "$DATA" --home rel/h --ticks 20 -e "10 post 42024 29
+12 type Cy
+13 key Return" >/dev/null)
+[ "$(names rel/h)" = 'Guest,Cy,' ]
 exit 0

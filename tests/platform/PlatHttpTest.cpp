@@ -141,6 +141,36 @@ TEST_F(PlatHttpTransfer, RefusalsFailTheTransfer)
     EXPECT_TRUE(t.Opened());
 }
 
+// A server that accepts and then says nothing: the transfer ends, failed,
+// once the stall limit passes (lowered here to a second).
+TEST_F(PlatHttpTransfer, AStalledServerFailsTheTransfer)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    ASSERT_EQ(0, bind(fd, (sockaddr*)&a, sizeof(a)));
+    ASSERT_EQ(0, listen(fd, 4)); // the system accepts; nothing is ever read or sent
+    ASSERT_EQ(0, getsockname(fd, (sockaddr*)&a, &len));
+    plat::HttpSetConnectTo(("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str());
+    plat::HttpSetLimits(1, 1);
+    for (const char* url : {"https://net.test/ok", "http://plain.net.test/ok"})
+    {
+        m_server.Apply(true, {"plain.net.test"});
+        plat::HttpSetConnectTo(("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str());
+        plat::HttpTransfer t;
+        ASSERT_TRUE(t.Start(url, plat::HttpTransfer::Options()));
+        RunToEnd(t);
+        EXPECT_TRUE(t.Done()) << url;
+        EXPECT_TRUE(t.Failed()) << url;
+        EXPECT_FALSE(t.Opened()) << url;
+    }
+    plat::HttpSetLimits(PLAT_HTTP_CONNECT_SECONDS, PLAT_HTTP_STALL_SECONDS);
+    close(fd);
+}
+
 TEST_F(PlatHttpTransfer, TheBufferIsBounded)
 {
     plat::HttpTransfer t;

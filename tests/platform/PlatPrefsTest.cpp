@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -101,6 +102,121 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableLinesUsed)
     std::filesystem::remove(m_file + ".bad");
     plat::PrefsReload();
     EXPECT_FALSE(plat::PrefsWasDamaged());
+}
+
+// A file of the earlier form reads as before; the next write gives the
+// current form and keeps the file it replaced as the last good one.
+TEST_F(PrefsTest, EarlierFormReadsAndTheReplacedFileStaysAsLastGood)
+{
+    std::filesystem::create_directories(m_dir + "/sub");
+    const std::string old = PLAT_PREFS_OLD_HEADER "Audio:Volume=70\nUser0:Name=Bob\n";
+    std::ofstream(m_file, std::ios::binary) << old;
+    plat::PrefsReload();
+    EXPECT_FALSE(plat::PrefsWasDamaged());
+    EXPECT_EQ(plat::PrefsCount(), 2u);
+    ASSERT_TRUE(plat::PrefsSet("Audio:Volume", "60"));
+    ASSERT_TRUE(plat::PrefsSync());
+    EXPECT_EQ(tvtest::ReadText(m_file + PLAT_PREFS_LAST_SUFFIX), old);
+    std::string now = tvtest::ReadText(m_file);
+    EXPECT_EQ(now.rfind(PLAT_PREFS_HEADER, 0), 0u);
+    EXPECT_EQ(now.substr(now.rfind('\n', now.size() - 2) + 1, 5), PLAT_PREFS_END);
+
+    // Cut with no last good file: the whole lines are used, with a note.
+    std::filesystem::remove(m_file + PLAT_PREFS_LAST_SUFFIX);
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc)
+        << now.substr(0, now.find("User0:Name=") + 13);
+    plat::PrefsReload();
+    EXPECT_TRUE(plat::PrefsWasDamaged());
+    EXPECT_NE(plat::PrefsDamageNote().find("what could be read"), std::string::npos);
+    std::string v;
+    EXPECT_TRUE(plat::PrefsGet("Audio:Volume", &v));
+    EXPECT_FALSE(plat::PrefsGet("User0:Name", &v)) << "the cut line is not used";
+}
+
+// Each damaged file is kept: the newest as ".bad", the earlier ones numbered,
+// a few at most.
+TEST_F(PrefsTest, DamagedCopiesAreNumbered)
+{
+    std::filesystem::create_directories(m_dir + "/sub");
+    for (int i = 0; i < PLAT_PREFS_MAX_BAD + 2; i++)
+    {
+        std::ofstream(m_file, std::ios::binary | std::ios::trunc) << "damage " << i << "\n";
+        plat::PrefsReload();
+        EXPECT_TRUE(plat::PrefsWasDamaged());
+    }
+    const int newest = PLAT_PREFS_MAX_BAD + 1;
+    EXPECT_EQ(tvtest::ReadText(m_file + ".bad"), "damage " + std::to_string(newest) + "\n");
+    for (int k = 1; k < PLAT_PREFS_MAX_BAD; k++)
+        EXPECT_EQ(tvtest::ReadText(m_file + ".bad." + std::to_string(k)),
+                  "damage " + std::to_string(newest - k) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(m_file + ".bad." + std::to_string(PLAT_PREFS_MAX_BAD)));
+}
+
+// Two processes writing their own keys in turn: neither loses the other's.
+TEST_F(PrefsTest, TwoWritersKeepEachOthersChanges)
+{
+    ASSERT_TRUE(plat::PrefsSet("Both:Start", "1"));
+    ASSERT_TRUE(plat::PrefsSync());
+    const int kEach = 40;
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    const char* who = pid == 0 ? "Child" : "Parent";
+    bool ok = true;
+    for (int i = 0; i < kEach; i++)
+    {
+        ok = plat::PrefsSet((std::string(who) + ":" + std::to_string(i)).c_str(), "x") && ok;
+        ok = plat::PrefsSync() && ok;
+    }
+    if (pid == 0)
+        _exit(ok ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(ok);
+    plat::PrefsReload();
+    EXPECT_FALSE(plat::PrefsWasDamaged());
+    EXPECT_EQ(plat::PrefsCount(), 1u + 2 * kEach);
+    // A key removed here stays removed, another's key set meanwhile stays.
+    ASSERT_TRUE(plat::PrefsRemove("Child:0"));
+    ASSERT_TRUE(plat::PrefsSync());
+    plat::PrefsReload();
+    EXPECT_FALSE(plat::PrefsGet("Child:0", nullptr));
+    EXPECT_TRUE(plat::PrefsGet("Child:1", nullptr));
+}
+
+// A link in place of the file is written through; a named pipe or another
+// file that is no regular file is refused at once; temporary files of a
+// write cut short are removed at the first read.
+TEST_F(PrefsTest, OddFilesInPlaceOfTheSettings)
+{
+    std::filesystem::create_directories(m_dir + "/sub");
+    std::filesystem::create_directories(m_dir + "/real");
+    std::string target = m_dir + "/real/prefs";
+    std::filesystem::create_symlink("../real/prefs", m_file);
+    ASSERT_TRUE(plat::PrefsSet("A:B", "1"));
+    ASSERT_TRUE(plat::PrefsSync());
+    ASSERT_TRUE(plat::PrefsSet("A:B", "2"));
+    ASSERT_TRUE(plat::PrefsSync());
+    EXPECT_TRUE(std::filesystem::is_symlink(m_file));
+    EXPECT_NE(tvtest::ReadText(target).find("A:B=2\n"), std::string::npos);
+    EXPECT_NE(tvtest::ReadText(target + PLAT_PREFS_LAST_SUFFIX).find("A:B=1\n"), std::string::npos);
+    std::filesystem::remove(m_file);
+
+    ASSERT_EQ(mkfifo(m_file.c_str(), 0600), 0);
+    plat::PrefsReload();
+    EXPECT_TRUE(plat::PrefsWasDamaged());
+    EXPECT_EQ(plat::PrefsCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_file));
+
+    const char* stale[] = {"prefs.tmp.12345", "prefs.tmp.12345.last"};
+    for (const char* name : stale)
+        std::ofstream(m_dir + "/sub/" + name) << "x";
+    std::ofstream(m_dir + "/sub/other.tmp.1") << "x";
+    plat::PrefsSetFilePath(m_file.c_str());
+    EXPECT_EQ(plat::PrefsCount(), 0u);
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/sub/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(m_dir + "/sub/other.tmp.1"));
 }
 
 TEST_F(PrefsTest, RefusesBadKeysAndValues)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -916,7 +917,16 @@ static int RunGame(tvtool::Args& a)
 
     std::string home;
     if (pszHome)
-        home = pszHome;
+    {
+        // The platform takes only absolute XDG folders: a relative home would
+        // leave the user's own settings in use.
+        std::error_code ec;
+        home = std::filesystem::absolute(pszHome, ec).lexically_normal().string();
+        if (ec || home.empty())
+            return a.Fail("cannot resolve the folder %s", pszHome);
+        while (home.size() > 1 && home.back() == '/')
+            home.pop_back();
+    }
     else
     {
         char szTemplate[] = "/tmp/tvtool-game-XXXXXX";

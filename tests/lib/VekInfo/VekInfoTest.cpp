@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "lib/VekStd/VekRezSource.h"
 #include "platform/PlatResources.h"
 #include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -286,6 +290,28 @@ TEST(VekInfoMeta, SectionLineWithoutBracketStopsTheLoad)
 {
     CVekInfo info;
     EXPECT_FALSE(Parse(info, "[[aa]]\n[t]\nv=1\n[[broken\n[[aa]]\n[u]\nw=2\n", "aa"));
+    EXPECT_EQ(Shape(info), "[t]{v=1;}");
+}
+
+// Only a regular file of at most VEK_INFO_MAX_FILE bytes is read: a named pipe
+// is refused at once (no wait for a writer), a larger file is not read.
+TEST(VekInfoLoad, OnlyRegularFilesWithinTheCap)
+{
+    tvtest::TempDir dir;
+    std::string pipe = dir / "pipe.vkf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CVekInfo info;
+    EXPECT_FALSE(info.LoadFromFile(pipe.c_str()));
+    std::string big = dir / "big.vkf";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "[t]\nv=1\n";
+    }
+    ASSERT_EQ(truncate(big.c_str(), VEK_INFO_MAX_FILE + 1), 0);
+    EXPECT_FALSE(info.LoadFromFile(big.c_str()));
+    EXPECT_EQ(info.GetFirstType(), nullptr);
+    ASSERT_EQ(truncate(big.c_str(), 9), 0);
+    EXPECT_TRUE(info.LoadFromFile(big.c_str()));
     EXPECT_EQ(Shape(info), "[t]{v=1;}");
 }
 
