@@ -7,7 +7,9 @@
 # disabled, the quit dialog and its answers, the mode and premium dialogs,
 # the tips book's ends (goldens); the mode dialog's career row with a saved
 # game, the endless map select fresh and with maps open, its locked-map
-# message, the guides' ends (goldens, fixture profiles in frontend/).
+# message, the guides' ends opened from the title's premium content, the
+# bonus campaign's first level played from the title to its pass sign
+# (goldens, fixture profiles in frontend/).
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
@@ -240,22 +242,57 @@ echo "$out" | grep -qx '66 command 203 0'
 echo "$out" | grep -q '^67 state set 4 PLAY'
 echo "$out" | grep -q '^85 level 5 3 start 3'
 
-# The guides: the strategy guide's first page (golden, Previous off, the
-# row 10 px lower); the making-of guide turned to its last page (golden,
-# Next off: the third click sends nothing), Previous back, Escape to the
-# title.
-run g1 --ticks 60 --out "$t/g1" --shot 59 -e "10 key Space
-20 post 42023 56" >/dev/null
-same "$t/g1/tick0059.png" frontend_guide_first.png
-out=$(run g2 --ticks 100 --trace --out "$t/g2" --shot 75 -e "10 key Space
-20 post 42023 57
-$(click 55 762 725)
-$(click 60 762 725)
-$(click 65 762 725)
-$(click 80 262 725)
-90 key Escape")
-same "$t/g2/tick0075.png" frontend_guide_last.png
+# The guides from the title's premium content: the strategy guide's first
+# page (golden, Previous off, the row 10 px lower); the making-of guide
+# turned to its last page (golden, Next off: the third click sends nothing),
+# Previous back, Escape to the title.
+PREMIUM="10 key Space
+$(click 30 512 722)"
+out=$(run g1 --ticks 90 --trace --out "$t/g1" --shot 89 -e "$PREMIUM
+$(click 50 511 388)")
+same "$t/g1/tick0089.png" frontend_guide_first.png
+echo "$out" | grep -q '^3[0-9] state push 58 PREMIUM'
+echo "$out" | grep -q '^5[0-9] state set 56 '
+out=$(run g2 --ticks 130 --trace --out "$t/g2" --shot 105 -e "$PREMIUM
+$(click 50 641 388)
+$(click 85 762 725)
+$(click 90 762 725)
+$(click 95 762 725)
+$(click 110 262 725)
+120 key Escape")
+same "$t/g2/tick0105.png" frontend_guide_last.png
+echo "$out" | grep -q '^5[0-9] state set 57 '
 [ "$(echo "$out" | grep -c ' command 42034 ')" = 2 ]
-echo "$out" | grep -qx '81 command 42038 0'
-echo "$out" | grep -q '^9[0-9] state set 3 TITLE'
+echo "$out" | grep -qx '111 command 42038 0'
+echo "$out" | grep -q '^12[0-9] state set 3 TITLE'
+
+# The bonus campaign from the title (a player who passed career level 25):
+# the premium content, Levels, the globe's Play, the first level's sign; the
+# player's Bungalow demolished and a Bungalow built on its lot twice over
+# through the bar's menus meets the goal; the pass sign (golden).
+home bp career25.prefs
+lot() { click "$1" 840 345; }
+out=$(run bp --ticks 3900 --trace --out "$t/bp" --shot 3899 -e "$PREMIUM
+$(click 60 380 388)
+$(click 200 610 712)
+$(click 300 512 530)
+400 key Space
+$(lot 420)
+$(click 440 862 691)
+$(lot 900)
+$(click 960 480 693)
+$(click 1000 377 691)
+$(lot 1700)
+$(click 1730 862 691)
+$(lot 2200)
+$(click 2260 480 693)
+$(click 2300 377 691)
+3000 print goals")
+echo "$out" | grep -q '^[0-9]* state set 46 GLOBE'
+echo "$out" | grep -q '^2[0-9][0-9] state set 4 PLAY'
+[ "$(echo "$out" | grep -c ' command 3061 0$')" = 2 ]
+echo "$out" | grep -q '^3000 @[0-9]* goal 0 type 8 met Construct 2 buildings$'
+echo "$out" | grep -q '^[0-9]* @[0-9]* win$'
+echo "$out" | grep -q '^[0-9]* @[0-9]* signs StartSign 3 '
+same "$t/bp/tick3899.png" frontend_bonus_pass.png
 exit 0

@@ -125,9 +125,9 @@ same ratings "$out" "1 0 start GAME_SIGNCONFETTIAPPEAR vol 100 pan 0 loop 0
 1 16 audible
 7 96 fade GAME_SIGNCONFETTIAPPEAR vol 0 ms 333 stop 1
 7 96 start GAME_SIGNRATINGSAPPEAR vol 100 pan 0 loop 0
-19 304 end GAME_SIGNCONFETTIAPPEAR
-25 400 end GAME_SIGNRATINGSAPPEAR
-26 416 silent"
+12 192 end GAME_SIGNCONFETTIAPPEAR
+15 240 silent
+18 288 end GAME_SIGNRATINGSAPPEAR"
 
 # Sound off: nothing starts; a missing track changes no global; music volume
 # 0 starts at 1 and fades to 0; the title and travel sounds load with their

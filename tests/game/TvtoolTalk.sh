@@ -1,6 +1,7 @@
 #!/bin/sh
-# tvtool talk: the sample archive's talk files (a level topic over the general
-# one, then falling through), a folder of talk files with a numbering gap and a seeded
+# tvtool talk: the sample archive's talk files (a level topic over the mayor's
+# one, then falling through), every mayor and neighbourhood the levels name
+# speaking lines of its own, a folder of talk files with a numbering gap and a seeded
 # shuffle, a saved record restored over a fresh load, a refused record and a
 # missing required file. $1 tvtool, $2 the data folder.
 set -e
@@ -13,8 +14,22 @@ grep -qx 'slot 3 Level topics 20' "$t/a"
 grep -q '^topic Intro group Level mood 2 bubble 0 colour 0 loop 0 chain 1 seed 0 next 0 lines 2$' "$t/a"
 grep -q '^  line 1 adj 0,0 bytes 70 ms 8958 "Welcome' "$t/a"
 [ "$(grep -c '^next Intro' "$t/a")" = 3 ]
-grep -q '^next Intro "A new town needs you' "$t/a"
+grep -q '^next Intro "Come in, come in, my friend' "$t/a"
 grep -qx 'topic Nobody none' "$t/a"
+
+# Every mayor and neighbourhood the levels name speaks lines of its own.
+for p in 1 2 3 4 5 6 7 8; do
+  "$1" talk --data "$2" 2 0 1 $p -e "topic Intro; topic Pass; topic Fail; topic LevelPerfect" >"$t/p$p"
+  [ "$(grep -c '^topic [A-Za-z]* group Person ' "$t/p$p")" = 4 ]
+  grep '^  line 1 ' "$t/p$p" >>"$t/people"
+done
+for h in 1 2 3 5 9 12 16 19 23 26 30; do
+  "$1" talk --data "$2" 2 0 $h 9 -e "topic FirstRain; topic FirstRowdyNeighbors" >"$t/h$h"
+  [ "$(grep -c '^topic [A-Za-z]* group Hood ' "$t/h$h")" = 2 ]
+  grep '^  line 1 ' "$t/h$h" >>"$t/hoods"
+done
+[ -z "$(sed 's/.*ms [0-9]* //' "$t/people" | sort | uniq -d)" ]
+[ -z "$(sed 's/.*ms [0-9]* //' "$t/hoods" | sort | uniq -d)" ]
 
 # A folder of talk files: line 3 missing ends the topic; FontAdj defaults; the shuffle
 # follows the seed and a restored record brings the saved order back.

@@ -1,5 +1,7 @@
 #!/bin/sh
-# tvtool game on the title screen: Space from the logo reaches it (golden);
+# tvtool game on the title screen: Space from the logo reaches it, the
+# sample being the premium edition (golden); the standard edition without the
+# premium button (golden) and with career level 26's premium hint silent;
 # premium with both special buttons from a test overlay (golden); a new
 # profile from Change profile ends with the name on the title (golden) and
 # in the profiles; the title town's verbs: trucks with trails, the
@@ -24,6 +26,26 @@ out=$("$TV" game --data "$DATA" --home "$t/a" --ticks 120 --out "$t/a/o" --shot 
 echo "$out" | grep -qx '10 state set 3 TITLE'
 echo "$out" | grep -qx 'ticks 120 state 3 TITLE'
 same "$t/a/o/tick0119.png" title_default.png
+
+# The standard edition (the premium switch off by an overlay): no premium
+# content button, options and exit at their standard places (golden); career
+# level 26 keeps its premium hint to itself once the mayor's welcome is ended,
+# where the premium sample says it.
+mkdir -p "$t/s/data" "$t/y/info"
+cp "$DATA"/* "$t/s/data/"
+printf '[EDITION]\nPremium=false\n' >"$t/y/info/edition.vkf"
+"$TV" rez pack "$t/y" "$t/s/data/extra.rez" >/dev/null
+out=$("$TV" game --data "$t/s/data" --home "$t/s" --ticks 120 --out "$t/s/o" --shot 119 --trace \
+  -e "10 key Space")
+echo "$out" | grep -qx 'ticks 120 state 3 TITLE'
+same "$t/s/o/tick0119.png" title_standard.png
+l26="10 sign end
+10 post 43034 10
+300 key Space"
+"$TV" game --data "$t/s/data" --home "$t/s26" --play 2:26 --ticks 700 --tip-log -e "$l26" >"$t/s26.txt"
+"$TV" game --data "$DATA" --home "$t/p26" --play 2:26 --ticks 700 --tip-log -e "$l26" >"$t/p26.txt"
+grep -q 'tips level 26 rule 1: say PremiumLevelsUnlocked' "$t/p26.txt"
+if grep -q 'PremiumLevelsUnlocked' "$t/s26.txt"; then exit 1; fi
 
 # Premium with more games and tell a friend: the options and exit move
 # aside, the column's buttons show after 1250 and 1500 ms.

@@ -228,6 +228,12 @@ bool Build(const BuildOptions& o)
             ctx.draw = &mgr;
             ok = RenderManifests(gen, ctx, &count) && PackAnis(src / "ani", ctx, &count);
         }
+        std::string err;
+        if (!ctx.Finish(err))
+        {
+            std::fprintf(stderr, "tvtool data build: %s\n", err.c_str());
+            ok = false;
+        }
         mgr.Term(0);
     }
     DDraw_SetBackend(previous);

@@ -3,7 +3,9 @@
 #include "tools/tvtool/data/DataBuild.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -12,11 +14,13 @@
 #include <string>
 
 #include "kel32/AniMgr.h"
+#include "kel32/libs/DSndMgr/DSndMgr.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "lib/VekOggVorbis/VekOggVorbis.h"
 #include "lib/VekRez/VekRez.h"
 #include "tools/tvtool/data/DataArchives.h"
 #include "tools/tvtool/data/DataRecord.h"
@@ -66,15 +70,112 @@ void AddImageSets(CRezDir* dir, const std::string& prefix,
                 sets[prefix].insert(FrameNumber(i->GetName()));
 }
 
-// Sounds as the sound manager names them.
-void AddSounds(CRezDir* dir, const std::string& prefix, std::set<std::string>& sounds)
+// Sounds as the sound manager names them, with their items.
+void AddSounds(CRezDir* dir, const std::string& prefix, std::set<std::string>& sounds,
+               std::map<std::string, CRezItm*>* items)
 {
     for (CRezDir* d = dir->GetFirstSubDir(); d; d = dir->GetNextSubDir(d))
-        AddSounds(d, Join(prefix, d->GetDirName()), sounds);
+        AddSounds(d, Join(prefix, d->GetDirName()), sounds, items);
     for (CRezTyp* t = dir->GetFirstType(); t; t = dir->GetNextType(t))
         if (IsSoundType(t->GetType()))
             for (CRezItm* i = dir->GetFirstItem(t); i; i = dir->GetNextItem(i))
+            {
                 sounds.insert(Join(prefix, i->GetName()));
+                (*items)[Join(prefix, i->GetName())] = i;
+            }
+}
+
+// What the ear meets of a sound: its length, its peak and its loudness (the
+// mean power of its loudest 400 ms), both in dB of full scale.
+struct Level
+{
+    double ms = 0, peak = -200, loud = -200;
+};
+
+bool Measure(CRezItm* item, Level* out)
+{
+    const unsigned char* data = static_cast<const unsigned char*>(item->Load());
+    if (!data)
+        return false;
+    const unsigned long size = (unsigned long)item->GetSize();
+    WAVEFORMATEX format{};
+    const unsigned char* samples = nullptr;
+    unsigned char* owned = nullptr;
+    unsigned long bytes = 0;
+    bool ok;
+    if (size >= 4 && std::memcmp(data, "OggS", 4) == 0)
+    {
+        WAVEFORMATEX* f = nullptr;
+        ok = VekDecodeOggFromMemToMem(data, size, &f, &owned, &bytes, VEKOGG_NEVER_HALVE, 0) ==
+             VEKOGG_OK;
+        if (ok)
+        {
+            format = *f;
+            std::free(f);
+            samples = owned;
+        }
+    }
+    else
+        ok = CDirectSoundMgr::GetWaveData(data, size, &format, &samples, &bytes) != 0;
+    ok = ok && format.wBitsPerSample == 16 && format.nChannels == 1 && format.nSamplesPerSec > 0;
+    if (ok)
+    {
+        const size_t n = bytes / 2;
+        std::vector<double> power(n);
+        double peak = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double v = (int16_t)(samples[2 * i] | samples[2 * i + 1] << 8) / 32768.0;
+            peak = std::max(peak, std::fabs(v));
+            power[i] = v * v;
+        }
+        const size_t window = std::min(n, (size_t)(format.nSamplesPerSec * 2 / 5));
+        double sum = 0, best = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            sum += power[i];
+            if (i >= window)
+                sum -= power[i - window];
+            best = std::max(best, sum);
+        }
+        out->ms = 1000.0 * n / format.nSamplesPerSec;
+        out->peak = 20 * std::log10(std::max(peak, 1e-10));
+        out->loud = 10 * std::log10(std::max(best / std::max<size_t>(window, 1), 1e-20));
+    }
+    std::free(owned);
+    item->UnLoad();
+    return ok;
+}
+
+// Every sound sits with the others: not clipped, neither whispering nor
+// shouting; an effect lasts a few seconds at most, a music track a minute at
+// least. The sounds that do not are printed; their count.
+size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
+{
+    size_t bad = 0;
+    for (const auto& it : items)
+    {
+        const bool music = it.first.rfind("MUSIC_", 0) == 0;
+        const bool loop = music || it.first.rfind("AMBIENTS_", 0) == 0;
+        Level l;
+        const char* why = nullptr;
+        if (!Measure(it.second, &l))
+            why = "cannot be decoded";
+        else if (l.peak > -0.5)
+            why = "clips";
+        else if (l.loud < -26 || l.loud > -12)
+            why = "is too quiet or too loud";
+        else if (music && l.ms < 60000)
+            why = "is a music track shorter than a minute";
+        else if (!loop && l.ms > 6000)
+            why = "is an effect longer than six seconds";
+        if (!why)
+            continue;
+        std::printf("level %s %s: peak %.1f dB, loudness %.1f dB, %.0f ms\n", it.first.c_str(), why,
+                    l.peak, l.loud, l.ms);
+        ++bad;
+    }
+    return bad;
 }
 
 // "FILE [TYPE] PARAM" or "[TYPE] PARAM".
@@ -244,12 +345,16 @@ int Check(const ArchiveOptions& o)
     l.info = &config.Info();
     l.fonts.Init(l.info, &g_VekRezWrapRezMgr, nullptr, true);
     CRezDir* root = l.rez.GetRootDir();
+    std::map<std::string, CRezItm*> levels;
+    std::set<std::string> tracks;
     for (CRezDir* top = root->GetFirstSubDir(); top; top = root->GetNextSubDir(top))
     {
         if (CRezDir* images = top->GetDir("IMAGES"))
             AddImageSets(images, top->GetDirName(), l.sets);
         if (CRezDir* sounds = top->GetDir("SOUNDS"))
-            AddSounds(sounds, top->GetDirName(), l.sounds);
+            AddSounds(sounds, top->GetDirName(), l.sounds, &levels);
+        if (!std::strcmp(top->GetDirName(), "MUSIC") || !std::strcmp(top->GetDirName(), "AMBIENTS"))
+            AddSounds(top, top->GetDirName(), tracks, &levels);
         if (CRezDir* anis = top->GetDir("ANIS"))
             l.anis.AddAnis(anis, top->GetDirName(), "_");
     }
@@ -275,6 +380,7 @@ int Check(const ArchiveOptions& o)
                 ++missing;
             }
         }
+    missing += CheckLevels(levels);
     if (missing)
         return 1;
     std::printf("ok %zu\n", count);

@@ -48,6 +48,58 @@ std::string KindNames()
     return s;
 }
 
+void Context::Defer(std::function<std::string()> work)
+{
+    const size_t kWorkers = 3;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_queue.push_back(std::move(work));
+    }
+    m_wake.notify_one();
+    if (m_workers.size() < kWorkers)
+        m_workers.emplace_back(&Context::Work, this);
+}
+
+void Context::Work()
+{
+    for (;;)
+    {
+        std::function<std::string()> work;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_wake.wait(hold, [this] { return m_closed || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            work = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        std::string err = work();
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_failed.empty())
+            m_failed = err;
+    }
+}
+
+bool Context::Finish(std::string& err)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_closed = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_workers)
+        t.join();
+    m_workers.clear();
+    err = m_failed;
+    return m_failed.empty();
+}
+
+Context::~Context()
+{
+    std::string err;
+    Finish(err);
+}
+
 bool Context::Claim(const std::string& path, std::string* file, std::string& err)
 {
     if (!CheckArchivePath(path, true, err))

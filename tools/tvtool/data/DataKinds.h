@@ -5,9 +5,15 @@
 //     DATA_KIND(screen, RenderScreen);
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tools/tvtool/data/DataRecord.h"
 
@@ -28,6 +34,23 @@ struct Context
     // file of the same archive name, makes its folders. The file's full path
     // goes to *file.
     bool Claim(const std::string& path, std::string* file, std::string& err);
+
+    // Work that writes only files already claimed runs beside the rest of the
+    // build on a few worker threads; it gives the reason it failed, or "".
+    // Finish waits for all of it; false with the first reason.
+    void Defer(std::function<std::string()> work);
+    bool Finish(std::string& err);
+    ~Context();
+
+private:
+    void Work();
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<std::string()>> m_queue;
+    std::vector<std::thread> m_workers;
+    bool m_closed = false;
+    std::string m_failed;
 };
 
 typedef bool (*KindFn)(const Record& r, Context& ctx, std::string& err);

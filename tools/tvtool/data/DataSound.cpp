@@ -40,12 +40,12 @@ void Pages(ogg_stream_state& os, std::vector<unsigned char>* out, bool flush)
 } // namespace
 
 bool EncodeOgg(const std::vector<int16_t>& samples, uint32_t serial, float quality,
-               std::vector<unsigned char>* out)
+               std::vector<unsigned char>* out, int rate)
 {
     out->clear();
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kSoundRate, quality) != 0)
+    if (vorbis_encode_init_vbr(&vi, 1, rate, quality) != 0)
     {
         vorbis_info_clear(&vi);
         return false;
@@ -102,7 +102,7 @@ bool EncodeOgg(const std::vector<int16_t>& samples, uint32_t serial, float quali
 }
 
 bool WriteSound(const std::string& file, const std::vector<int16_t>& samples, uint32_t serial,
-                std::string& err)
+                std::string& err, float quality, int rate)
 {
     const std::string ext = file.substr(file.rfind('.') + 1);
     // Samples go out little-endian whatever the host.
@@ -114,8 +114,8 @@ bool WriteSound(const std::string& file, const std::vector<int16_t>& samples, ui
     {
         plat::WavFormat f;
         f.channels = 1;
-        f.samplesPerSec = kSoundRate;
-        f.avgBytesPerSec = kSoundRate * 2;
+        f.samplesPerSec = (uint32_t)rate;
+        f.avgBytesPerSec = (uint32_t)rate * 2;
         f.blockAlign = 2;
         f.bitsPerSample = 16;
         ok = plat::WriteWav(file.c_str(), f, pcm.data(), pcm.size());
@@ -123,7 +123,7 @@ bool WriteSound(const std::string& file, const std::vector<int16_t>& samples, ui
     else if (!strcasecmp(ext.c_str(), "ogg"))
     {
         std::vector<unsigned char> bytes;
-        ok = EncodeOgg(samples, serial, 0.4f, &bytes) &&
+        ok = EncodeOgg(samples, serial, quality, &bytes, rate) &&
              plat::WriteWholeFile(file.c_str(), bytes.data(), bytes.size());
     }
     else

@@ -31,6 +31,7 @@ const Need kDialogNeeds[] = {
     {"image", "MODE_BUTTONS_NEWENDLESS", 1, 4},
     {"image", "MODE_BUTTONS_HIGHSCORES", 1, 4},
     {"image", "MODE_BUTTONS_VISITSHIRE", 1, 4},
+    {"info", "[EDITION] Premium"},
     {"image", "PREMIUM_MESSAGEBOXES", 1, 1},
     {"image", "PREMIUM_BUTTONS_LEVELS", 1, 4},
     {"image", "PREMIUM_BUTTONS_STRATEGY", 1, 4},

@@ -1,7 +1,9 @@
 // The talk files every level loads and the topics the game asks for by name.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/LevelMgr.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -187,6 +189,32 @@ const std::vector<Need>& TalkNeeds()
         for (const char* p : t.topics)
             s_names.push_back(std::string("TALKS/TRACKS/TRACK2/LEVELS/") + t.pFile + " [" + p +
                               "]");
+    // Every mayor and neighbourhood a level names speaks its own signs and
+    // hints; the endless mayors also their intro and their end.
+    std::set<int> people, endlessPeople, hoods;
+    for (int nTrack : {LEVELTRACK_CAREER, LEVELTRACK_ENDLESS, LEVELTRACK_BONUS})
+        for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(0, nTrack); n++)
+        {
+            const LevelData_struct* p = CLevelMgr::GetCustomLevelData(0, nTrack, n);
+            people.insert(p->Person);
+            hoods.insert(p->HoodID);
+            if (nTrack == LEVELTRACK_ENDLESS)
+                endlessPeople.insert(p->Person);
+        }
+    for (int n : people)
+    {
+        const std::string file = "TALKS/PEOPLE/PERSON" + std::to_string(n) + ".VKF [";
+        for (const char* p : {"Hello", "Intro", "Pass", "Fail", "LevelPerfect", "Rate",
+                              "DeadlineApproaching", "GoalReminder"})
+            s_names.push_back(file + p + "]");
+        if (endlessPeople.count(n))
+            for (const char* p : {"EndlessIntro", "PassEndless"})
+                s_names.push_back(file + p + "]");
+    }
+    for (int n : hoods)
+        for (const char* p : {"HoodHello", "FirstRain", "FirstRowdyNeighbors", "FirstDirtyPark",
+                              "FirstMedicalEmergency"})
+            s_names.push_back("TALKS/HOODS/HOOD" + std::to_string(n) + ".VKF [" + p + "]");
     for (size_t i = 0; i < s_names.size(); i++)
         s_needs.push_back(Need{i < nFiles ? "item" : "talk", s_names[i].c_str()});
     return s_needs;

@@ -56,13 +56,15 @@ rm "$W/startup.vkf"
 [ "$("$T" data check --rez "$W/a.rez")" = "missing info startup.vkf [STARTUP] nowindowmenu" ] ||
     fail "loose startup.vkf"
 
-# Every picture loads through the loaders; every sound decodes in the one format.
+# Every picture loads through the loaders; every sound decodes in the one
+# format, the music pieces at half the rate.
 n=$(find "$W/a" -name '*.png' | wc -l)
 find "$W/a" -name '*.png' -print0 | xargs -0 "$T" img convert --check > /dev/null ||
     fail "a picture does not load"
 [ "$n" -gt 60 ] || fail "only $n pictures"
 for f in $(find "$W/a" -name '*.ogg' -o -name '*.wav'); do
-    "$T" snd decode "$f" "$W/x.wav" | grep -q '^44100 Hz, 1 channels, 16 bits' || fail "sound $f"
+    case "$f" in */MUSIC/*) hz=22050 ;; *) hz=44100 ;; esac
+    "$T" snd decode "$f" "$W/x.wav" | grep -q "^$hz Hz, 1 channels, 16 bits" || fail "sound $f"
 done
 
 # Every picture on the sheets, as reviewed: sheet.png, sheet-2.png, ...
@@ -121,6 +123,34 @@ s = struct.unpack("<%dh" % (len(d) // 2), d)
 steps = [abs(s[i + 1] - s[i]) for i in range(len(s) - 1)]
 sys.exit(0 if abs(s[0] - s[-1]) <= max(steps) else 1)
 PY
+
+# A piece from its score: a minute exactly, at half the rate, seamless; a
+# piece under a minute and a melody that does not fill its bars are refused.
+score() {
+    manifest '[music]' 'path=A/SOUNDS/Piece.ogg' "tempo=$1" 'meter=4' 'repeat=1' 'lead=bell' \
+        'chords=C G Am F C G Am F C G Am F C G C' "melody=$2" 'bass=R.F.R.F.' 'drums=k.h.s.h.'
+}
+score 60 'E5:1 G5:1 C6:2'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "a score"
+"$T" snd decode "$W/out/A/SOUNDS/Piece.ogg" "$W/x.wav" | grep -q '^22050 Hz.* 2646000 bytes$' ||
+    fail "piece length"
+python3 - "$W/x.wav" <<'PY' || fail "the piece jumps at its end"
+import struct, sys
+d = open(sys.argv[1], "rb").read()[44:]
+s = struct.unpack("<%dh" % (len(d) // 2), d)
+steps = [abs(s[i + 1] - s[i]) for i in range(len(s) - 1)]
+sys.exit(0 if abs(s[0] - s[-1]) <= max(steps) else 1)
+PY
+score 120 'C5:4'
+refused 'a piece runs at least a minute'
+score 60 'C5:7'
+refused 'do not fill the piece'
+# A sound far quieter than the others is named by the check.
+manifest '[sound]' 'path=A/SOUNDS/Hush.wav' 'look=chime' 'gain=1'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "a quiet sound"
+"$T" rez pack "$W/out" "$W/hush.rez" > /dev/null
+"$T" data check --rez "$W/hush.rez" | grep -q '^level A_HUSH is too quiet or too loud: ' ||
+    fail "the quiet sound passed"
 
 # The output folder must be new, and the system fonts must be there.
 if "$T" data build "$W/src" "$W/out" 2>/dev/null; then fail "filled a full folder"; fi
