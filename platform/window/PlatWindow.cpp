@@ -511,8 +511,8 @@ void PostBoundsEvent(const SDL_WindowEvent& w)
     }
     else
     {
-        cx = s_nWindowWidth;
-        cy = s_nWindowHeight;
+        cx = w.data1;
+        cy = w.data2;
         e.SetInt(kParamAttributes, kBoundsSizeChanged);
     }
     e.SetPoint(kParamBoundsOrigin, x, y);
