@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
 #include "game/GameMgr.h"
@@ -31,6 +32,33 @@ CPageMgr* Pages()
     return g_Kel.GetPageMgr();
 }
 
+// A transition's copies reach the screen's picture at once but are shown at
+// most once a frame: showing the screen can wait for the display, and one
+// show per copy drew a transition of hundreds of copies out over seconds,
+// the old screen standing meanwhile where no copy had come yet.
+const DWORD kShowEveryMs = 16;
+DWORD s_dwLastShown = 0;
+
+class CHeldScreen
+{
+public:
+    CHeldScreen()
+    {
+        DDraw_HoldScreenSwaps();
+        s_dwLastShown = GetTickCount();
+    }
+    ~CHeldScreen() { DDraw_ReleaseScreenSwaps(); }
+    CHeldScreen(const CHeldScreen&) = delete;
+    CHeldScreen& operator=(const CHeldScreen&) = delete;
+};
+
+void ShowIfDue()
+{
+    DWORD now = GetTickCount();
+    if (now - s_dwLastShown >= kShowEveryMs && DDraw_ShowHeldScreen())
+        s_dwLastShown = now;
+}
+
 } // namespace
 
 void Fades_SetListener(CFadesListener* pListener)
@@ -47,6 +75,7 @@ void Fades_UpdateSyncTime(DWORD dwStepMs)
     if (elapsed < dwStepMs)
         now = Vek_Snooze(dwStepMs - elapsed - 1);
     s_timeLast = now;
+    ShowIfDue();
     AdvanceEffects();
 }
 
@@ -113,6 +142,7 @@ int Fades_DoAllOutTransition(DWORD dwMs)
 {
     if (dwMs == 0)
         return 0;
+    CHeldScreen held;
     DWORD step = dwMs / 512;
     int left = 512, right = 512, top = 384, bottom = 384;
     int n = 0;
@@ -132,6 +162,7 @@ int Fades_DoAllInTransition(DWORD dwMs)
 {
     if (dwMs == 0)
         return 0;
+    CHeldScreen held;
     DWORD step = dwMs / 512;
     int left = 0, right = FADES_WIDTH - 1, top = 0, bottom = FADES_HEIGHT - 1;
     int n = 0;
@@ -158,6 +189,7 @@ int Fades_DoSideOutTransition(DWORD dwMs)
 {
     if (dwMs == 0)
         return 0;
+    CHeldScreen held;
     DWORD step = dwMs / 512;
     Fades_DrawWorkToView2(512, 0, 512, FADES_HEIGHT - 1);
     int left = 511, right = 513;
@@ -176,6 +208,7 @@ int Fades_DoSideInTransition(DWORD dwMs)
 {
     if (dwMs == 0)
         return 0;
+    CHeldScreen held;
     DWORD step = dwMs / 512;
     int left = 0, right = FADES_WIDTH - 1;
     int n = 0;
@@ -196,6 +229,7 @@ int Fades_DoIntoMiddleTransition(DWORD dwMs)
 {
     if (dwMs == 0)
         return 0;
+    CHeldScreen held;
     DWORD step = dwMs / 384;
     int top = 0, bottom = FADES_HEIGHT - 1;
     int n = 0;
@@ -216,6 +250,7 @@ int Fades_DoMiddleOutTransition(DWORD dwMs)
 {
     if (dwMs == 0)
         return 0;
+    CHeldScreen held;
     DWORD step = dwMs / 384;
     Fades_DrawWorkToView2(0, 384, FADES_WIDTH - 1, 384);
     int top = 383, bottom = 385;
@@ -240,6 +275,7 @@ int Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs)
     CVekRandom order;
     if (cells == 0 || !order.Init(0, cells - 1))
         return 0;
+    CHeldScreen held;
     DWORD start = GetTickCount() + 100;
     DWORD end = start + dwMs;
     int j = -1, drawn = 0;
@@ -257,6 +293,7 @@ int Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs)
             int v = order.GetUniqueValue(0, false);
             Fades_DrawWorkToView((v % columns) * nCellWidth, (v / columns) * nCellHeight,
                                  nCellWidth, nCellHeight);
+            ShowIfDue();
             AdvanceEffects();
         }
     }

@@ -110,6 +110,11 @@ void CGameTownServices::BarDoTabFlash(int nTab)
     g_Bar.DoTabFlash(g_Bar.GetTab(nTab));
 }
 
+void CGameTownServices::BarDraw()
+{
+    PlayBar().Draw();
+}
+
 // The top bar lives only while the play screen does.
 void CGameTownServices::TopBarSetDirty()
 {

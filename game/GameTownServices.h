@@ -22,6 +22,7 @@ public:
     bool BarGetTabHeader(int nTab, int& x, int& y) override;
     void BarDoSplashAni(int x, int y, const char* pSuffix) override;
     void BarDoTabFlash(int nTab) override;
+    void BarDraw() override;
     void TopBarSetDirty() override;
     void TopBarDraw() override;
     bool IsTutorialActive() override;

@@ -267,15 +267,11 @@ void StartClosing()
         pDialog->GetLogic()->SetTimeDelay(kCloseWait);
 }
 
-// A row command: the row's level when it is real and open.
+// A row command: the level of that row of the current page. Locked rows are
+// kept out by their disabled buttons.
 void ChooseRow(int nRow)
 {
-    if (nRow < 1 || nRow > LEVELDLG_ROWS)
-        return;
-    const int nLevel = RowLevel(s_nCurPage, nRow);
-    if (!IsOpenLevel(nLevel))
-        return;
-    g_nLevel = nLevel;
+    g_nLevel = RowLevel(s_nCurPage, nRow);
     s_bChangeLevel = true;
     PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELDLG_CLOSE, 0);
     s_bClosing = true;

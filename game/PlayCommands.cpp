@@ -7,6 +7,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsValues.h"
+#include "game/AmbientMgr.h"
 #include "game/Dialogs.h"
 #include "game/GameCommands.h"
 #include "game/GameMgr.h"
@@ -230,6 +231,9 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
         SetSubState(PLAYSUB_RESET);
         return true;
     case PLAYCMD_CAMPAIGNEND: PlaySigns().StartSign(6, 500); return true;
+    case PLAYCMD_GIFTSIGN: PlaySigns().StartSign(4, 0); return true;
+    case PLAYCMD_RATESIGN: PlaySigns().StartSign(5, 500); return true;
+    case PLAYCMD_AMBIENT: g_AmbientMgr.ToggleAmbientTrack(250); return true;
     default:
         if (dwId >= PLAYCMD_BLIT_AUTO && dwId <= PLAYCMD_BLIT_LAST)
         {

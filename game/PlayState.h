@@ -71,6 +71,11 @@ struct PlayChainReport;
 #define PLAYCMD_ROYALTY 45254
 #define PLAYCMD_LEVEL30 45256
 #define PLAYCMD_CAMPAIGNEND 45261
+// The gift and rating signs and the ambient sound on or off (nothing posts
+// them).
+#define PLAYCMD_GIFTSIGN 45235
+#define PLAYCMD_RATESIGN 45253
+#define PLAYCMD_AMBIENT 44233
 #define PLAYCMD_CHEST 45264
 #define PLAYCMD_MAILLOSS 45265
 

@@ -394,11 +394,51 @@ static CDDrawBackend* BackendOf(DIRECTDRAWSURFACE3* s)
     return s->m_pDD ? s->m_pDD->GetBackend() : DDraw_GetBackend();
 }
 
+namespace
+{
+
+int s_nScreenHolds = 0;
+// The screen drawn onto while presents were held.
+DIRECTDRAWSURFACE3* s_pHeldScreen = nullptr;
+
+void SwapScreen(CDDrawBackend* be, DIRECTDRAWSURFACE3* screen)
+{
+    if (s_nScreenHolds > 0)
+        s_pHeldScreen = screen;
+    else
+        be->SwapScreen(screen);
+}
+
+} // namespace
+
+void DDraw_HoldScreenSwaps()
+{
+    ++s_nScreenHolds;
+}
+
+void DDraw_ReleaseScreenSwaps()
+{
+    if (s_nScreenHolds > 0 && --s_nScreenHolds == 0)
+        DDraw_ShowHeldScreen();
+}
+
+bool DDraw_ShowHeldScreen()
+{
+    DIRECTDRAWSURFACE3* p = s_pHeldScreen;
+    if (!p)
+        return false;
+    s_pHeldScreen = nullptr;
+    BackendOf(p)->SwapScreen(p);
+    return true;
+}
+
 HRESULT DIRECTDRAWSURFACE3::Release()
 {
     if (m_bReleased)
         return DD_OK;
     m_bReleased = 1;
+    if (s_pHeldScreen == this)
+        s_pHeldScreen = nullptr;
     CDDrawBackend* be = BackendOf(this);
     if (m_pTarget)
     {
@@ -554,7 +594,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         {
             be->FillTarget(this, r, color);
             if (IsScreen())
-                be->SwapScreen(this);
+                SwapScreen(be, this);
         }
         else
         {
@@ -576,7 +616,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         DWORD drawFlags = flags & (DDBLT_ALPHASRC | DDBLT_ALPHACONST);
         be->DrawBlit(this, dr, src, sr, drawFlags, alpha);
         if (IsScreen() && src->m_pTarget)
-            be->SwapScreen(this);
+            SwapScreen(be, this);
         return DD_OK;
     }
 
@@ -627,7 +667,7 @@ HRESULT DIRECTDRAWSURFACE3::Flip(DIRECTDRAWSURFACE3* target, DWORD flags)
         return DD_OK;
     if (m_pAttached)
         return BltFast(0, 0, m_pAttached, nullptr, 0);
-    BackendOf(this)->SwapScreen(this);
+    SwapScreen(BackendOf(this), this);
     return DD_OK;
 }
 

@@ -106,6 +106,16 @@ CDDrawBackend* DDraw_GetMemoryBackend();
 void DDraw_RegisterBackend(CDDrawBackend* backend);
 CDDrawBackend* DDraw_FindBackend(const char* name);
 
+// Drawing onto the screen presents it at once, unless presents are held:
+// while held (calls nest) the screen's picture is drawn but shown only by
+// ShowHeldScreen, and once more when the last hold is released, when
+// anything was drawn meanwhile.
+void DDraw_HoldScreenSwaps();
+void DDraw_ReleaseScreenSwaps();
+// Shows what was drawn onto the screen since it was last shown (nothing when
+// nothing was). True when it showed.
+bool DDraw_ShowHeldScreen();
+
 // Memory back end: the picture held by a surface's target (null when the
 // surface has no memory target). Rows top first, pitch width * 4.
 const uint8_t* DDraw_GetMemoryTargetPixels(DIRECTDRAWSURFACE3* surface);

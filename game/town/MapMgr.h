@@ -232,6 +232,7 @@ public:
     bool IsPlotSelected(int nPlot) override { return nPlot >= 0 && nPlot == m_nSelectedPlot; }
     int GetPlotState(int nPlot) override;
     void SetPlotState(int nPlot, int nState) override;
+    void DoPlotCompoundAni(int nPlot) override;
     DWORD GetPlotJobTime(int nPlot) override;
     void EndPlotJob(int nPlot) override;
     bool CanStartUpgradeJob(int nPlot, int nSlot, int nVariant) override;

@@ -623,6 +623,12 @@ void CMapMgr::SetPlotState(int nPlot, int nState)
         p->SetState(nState);
 }
 
+void CMapMgr::DoPlotCompoundAni(int nPlot)
+{
+    if (CMapPlot* p = GetPlotAtIndex(nPlot))
+        p->DoCompoundAni();
+}
+
 DWORD CMapMgr::GetPlotJobTime(int nPlot)
 {
     const CMapPlot* p = GetPlotAtIndex(nPlot);

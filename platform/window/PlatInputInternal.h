@@ -20,3 +20,12 @@ bool PostMouseMotion(int x, int y, bool valid, long dx, long dy);
 void TakeMotionDeltas(long* dx, long* dy);
 
 } // namespace plat
+
+namespace plat
+{
+
+// The size of an SDL window as its windowing system has it, in pixels, when
+// that system can be asked (X11); false otherwise.
+bool QueryNativeWindowSize(void* sdlWindow, int* width, int* height);
+
+} // namespace plat

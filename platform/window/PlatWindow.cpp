@@ -26,6 +26,12 @@ bool s_bVideoStarted = false;
 int s_nLogicalWidth = 1024;
 int s_nLogicalHeight = 768;
 bool s_bFullScreen = false;
+// The window's size (window coordinates) and its drawable's (pixels), asked
+// after every switch and on every size event.
+int s_nWindowWidth = 0;
+int s_nWindowHeight = 0;
+int s_nDrawableWidth = 0;
+int s_nDrawableHeight = 0;
 unsigned s_nSwaps = 0;
 std::string s_sError;
 std::string s_sTitle;
@@ -67,6 +73,25 @@ void HoldGLLibrary()
     static bool s_bHeld = false;
     if (!s_bHeld && SDL_GL_LoadLibrary(nullptr) == 0)
         s_bHeld = true;
+}
+
+// What the windowing system says the window has; SDL's own figures only
+// where it cannot be asked. Under X11 without a window manager a full-screen
+// switch leaves the window as it was, though SDL reports the screen's size.
+void RefreshWindowSize()
+{
+    s_nWindowWidth = s_nWindowHeight = s_nDrawableWidth = s_nDrawableHeight = 0;
+    if (!s_pWindow)
+        return;
+    int w = 0, h = 0;
+    if (QueryNativeWindowSize(s_pWindow, &w, &h))
+    {
+        s_nWindowWidth = s_nDrawableWidth = w;
+        s_nWindowHeight = s_nDrawableHeight = h;
+        return;
+    }
+    SDL_GetWindowSize(s_pWindow, &s_nWindowWidth, &s_nWindowHeight);
+    SDL_GL_GetDrawableSize(s_pWindow, &s_nDrawableWidth, &s_nDrawableHeight);
 }
 
 } // namespace
@@ -122,6 +147,7 @@ int OpenGameWindow(const GameWindowSettings& settings)
     s_nLogicalWidth = lw;
     s_nLogicalHeight = lh;
     s_bFullScreen = settings.fullScreen;
+    RefreshWindowSize();
     long dx, dy;
     TakeMotionDeltas(&dx, &dy);
     ResetInputState();
@@ -142,6 +168,7 @@ void CloseGameWindow()
     SDL_DestroyWindow(s_pWindow);
     s_pWindow = nullptr;
     s_bFullScreen = false;
+    RefreshWindowSize();
     if (s_pCursor)
         SDL_FreeCursor(s_pCursor);
     s_pCursor = nullptr;
@@ -178,13 +205,10 @@ void GetLogicalSize(int* width, int* height)
 
 void GetDrawableSize(int* width, int* height)
 {
-    int w = 0, h = 0;
-    if (s_pWindow)
-        SDL_GL_GetDrawableSize(s_pWindow, &w, &h);
     if (width)
-        *width = w;
+        *width = s_pWindow ? s_nDrawableWidth : 0;
     if (height)
-        *height = h;
+        *height = s_pWindow ? s_nDrawableHeight : 0;
 }
 
 void FitPicture(int dw, int dh, int lw, int lh, int* x, int* y, int* width, int* height)
@@ -220,6 +244,7 @@ bool SetGameWindowSize(int width, int height)
     if (!s_pWindow || width <= 0 || height <= 0)
         return false;
     SDL_SetWindowSize(s_pWindow, width, height);
+    RefreshWindowSize();
     return true;
 }
 
@@ -227,10 +252,12 @@ bool SetGameWindowFullScreen(bool fullScreen)
 {
     if (!s_pWindow)
         return false;
-    if (SDL_SetWindowFullscreen(s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        return false;
-    s_bFullScreen = fullScreen;
-    return true;
+    const bool bOk =
+        SDL_SetWindowFullscreen(s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (bOk)
+        s_bFullScreen = fullScreen;
+    RefreshWindowSize();
+    return bOk;
 }
 
 bool IsGameWindowFullScreen()
@@ -388,8 +415,9 @@ void WarpCursor(int x, int y)
     int px, py, pw, ph, dw, dh, ww, wh;
     GetPictureRect(&px, &py, &pw, &ph);
     GetDrawableSize(&dw, &dh);
-    SDL_GetWindowSize(s_pWindow, &ww, &wh);
-    if (pw <= 0 || ph <= 0 || dw <= 0 || dh <= 0)
+    ww = s_nWindowWidth;
+    wh = s_nWindowHeight;
+    if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0 || dw <= 0 || dh <= 0)
         return;
     double wx = (px + (double)x * pw / s_nLogicalWidth) * ww / dw;
     double wy = (py + (double)y * ph / s_nLogicalHeight) * wh / dh;
@@ -409,8 +437,7 @@ namespace
 // outside the picture come out outside 0..size.
 void WindowToPicture(int wx, int wy, int* x, int* y)
 {
-    int ww = 0, wh = 0, dw = 0, dh = 0, px, py, pw, ph;
-    SDL_GetWindowSize(s_pWindow, &ww, &wh);
+    int ww = s_nWindowWidth, wh = s_nWindowHeight, dw = 0, dh = 0, px, py, pw, ph;
     GetDrawableSize(&dw, &dh);
     GetPictureRect(&px, &py, &pw, &ph);
     if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0)
@@ -500,8 +527,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& w)
     {
     case SDL_WINDOWEVENT_CLOSE: PostWindowEvent(kWindowClose); break;
     case SDL_WINDOWEVENT_EXPOSED: PostWindowEvent(kWindowDrawContent); break;
-    case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: PostBoundsEvent(w); break;
+    case SDL_WINDOWEVENT_MOVED: PostBoundsEvent(w); break;
+    case SDL_WINDOWEVENT_RESIZED: RefreshWindowSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        RefreshWindowSize();
+        PostBoundsEvent(w);
+        break;
     case SDL_WINDOWEVENT_MAXIMIZED: PostWindowEvent(kWindowZoom); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostActivation(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: PostActivation(false); break;

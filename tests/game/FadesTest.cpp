@@ -216,6 +216,39 @@ TEST_F(Fades, PacedOnTheTickClock)
     EXPECT_EQ(t0, plat::TickMs());
 }
 
+// The copies of a transition are shown at most once a frame (16 ms), and
+// once more at its end: one show per copy can each wait for the display.
+TEST_F(Fades, ShownAtMostOnceAFrameAndAtTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        int (*pfn)(DWORD);
+        DWORD ms;
+    };
+    const Case cases[] = {
+        {"all-out", Fades_DoAllOutTransition, 750},
+        {"all-in", Fades_DoAllInTransition, 1024},
+        {"into-middle", Fades_DoIntoMiddleTransition, 1200},
+        {"checker", [](DWORD ms) { return Fades_DoCheckerTransition(40, 30, ms); }, 650}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const unsigned before = DDraw_GetMemorySwapCount();
+        const DWORD t0 = plat::TickMs();
+        ASSERT_GT(c.pfn(c.ms), 0);
+        const unsigned shows = DDraw_GetMemorySwapCount() - before;
+        const unsigned frames = (plat::TickMs() - t0) / 16;
+        EXPECT_LE(shows, frames + 1);
+        EXPECT_GE(shows, 1u);
+    }
+    // Nothing held stays unshown; a copy outside a transition shows at once.
+    EXPECT_FALSE(DDraw_ShowHeldScreen());
+    const unsigned before = DDraw_GetMemorySwapCount();
+    Fades_DrawWorkToView(0, 0, 10, 10);
+    EXPECT_LT(before, DDraw_GetMemorySwapCount());
+}
+
 TEST_F(Fades, CheckerCellsAllOnceEvenly)
 {
     DWORD t0 = plat::TickMs();

@@ -190,23 +190,47 @@ TEST_F(LevelStateTest, ButtonsFollowTheProfileAndThePage)
     EXPECT_EQ(B({true, false, false, false, false, true, true, false}), Enabled());
 }
 
-TEST_F(LevelStateTest, OnlyTheRowsOfOpenLevelsChoose)
+// Every row command chooses 5 x page - 5 + (command - 53200), open or not:
+// a locked row is kept out by its disabled button, not here.
+TEST_F(LevelStateTest, RowCommandsChooseByThePageFormula)
 {
-    ASSERT_TRUE(CLevelState::Do(512, 300));
-    for (unsigned long dwId : {53200ul, 53206ul, 53204ul, 53205ul, 53299ul})
+    struct Case
     {
-        EXPECT_TRUE(Send(dwId)) << dwId;
-        EXPECT_FALSE(CLevelState::IsLevelChosen()) << dwId;
-        EXPECT_FALSE(CLevelState::IsClosing()) << dwId;
-        EXPECT_EQ(1, g_nLevel) << dwId;
+        int nOpenAt; // g_nLevel when the dialog opens: sets the page
+        unsigned long dwId;
+        int nLevel;
+    };
+    const Case cases[] = {
+        {1, 53203, 3},   // an open row
+        {1, 53204, 4},   // a locked row
+        {1, 53200, 0},   // row 0 of page 1
+        {1, 53206, 6},   // past the fifth row
+        {1, 53299, 99},  // the last command of the range
+        {18, 53203, 18}, // row 3 on page 4
+        {45, 53201, 41}, // row 1 on page 9
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nOpenAt << " " << c.dwId);
+        g_nLevel = c.nOpenAt;
+        ASSERT_TRUE(CLevelState::Do(512, 300));
+        g_GameMgr.ClearQueue();
+        EXPECT_TRUE(Send(c.dwId));
+        EXPECT_EQ(c.nLevel, g_nLevel);
+        EXPECT_TRUE(CLevelState::IsLevelChosen());
+        EXPECT_TRUE(CLevelState::IsClosing());
+        EXPECT_EQ(Commands({{LEVELDLG_CLOSE, 0}}), Queued());
+        ASSERT_TRUE(g_StateMgr.PopState());
+        g_GameMgr.ClearQueue();
+        AddSets();
     }
+    // Outside the range: not the dialog's.
+    g_nLevel = 1;
+    ASSERT_TRUE(CLevelState::Do(512, 300));
     EXPECT_FALSE(Send(53300));
+    EXPECT_EQ(1, g_nLevel);
+    EXPECT_FALSE(CLevelState::IsLevelChosen());
     EXPECT_TRUE(Queued().empty());
-    EXPECT_TRUE(Send(53203));
-    EXPECT_EQ(3, g_nLevel);
-    EXPECT_TRUE(CLevelState::IsLevelChosen());
-    EXPECT_TRUE(CLevelState::IsClosing());
-    EXPECT_EQ(Commands({{LEVELDLG_CLOSE, 0}}), Queued());
 }
 
 TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)

@@ -451,6 +451,23 @@ TEST_F(PlotEffects, IconPopsRunTheirStepsAndCues)
     }
 }
 
+// Unpaid taxes compounding on the level's own town (not a test town) play
+// the plot's compound animation.
+TEST_F(PlotEffects, TaxCompoundingOnTheLevelsTownPlaysItsAnimation)
+{
+    CMapPlot& plot = Road({{0, 600}});
+    ASSERT_EQ(&Town(), static_cast<CTownLink*>(&g_MapMgr));
+    plot.GetHouse()->UpdateCompoundTaxes(29999);
+    Frames(1);
+    EXPECT_TRUE(Sprites(PLOT_EFFECT_SPRITE_ID).empty());
+    plot.GetHouse()->UpdateCompoundTaxes(30000);
+    EXPECT_EQ(1, plot.GetHouse()->GetTaxCompounds());
+    Frames(1);
+    std::vector<CSprite*> v = Sprites(PLOT_EFFECT_SPRITE_ID);
+    ASSERT_EQ(1u, v.size());
+    EXPECT_STREQ("GAME_HOUSES_ICONS_COMPOUND", SetName(v[0]));
+}
+
 // The rent of the train models has its own cue and no second one.
 TEST_F(PlotEffects, TrainIncome)
 {

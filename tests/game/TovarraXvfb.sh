@@ -1,7 +1,10 @@
 #!/bin/sh
 # tovarra5 under the virtual display, started as ./run.sh does: its window on
 # OpenGL shows the logo picture (a grab of the screen), and SIGTERM runs the
-# shut-down in order with status 0. $1 tovarra5, $2 tvtool, $3 the logo golden.
+# shut-down in order with status 0. Then full screen (the default) on a
+# display of its own without a window manager: the window keeps its size, and
+# the picture fills that window and takes clicks where they land.
+# $1 tovarra5, $2 tvtool, $3 the logo golden.
 set -e
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display"
@@ -9,7 +12,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 t=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$t"' EXIT
+xpid=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$t"' EXIT
 export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/state"
 unset TV_HEADLESS
 "$2" prefs set Internal EnableLogging 1 >/dev/null
@@ -41,4 +45,60 @@ convert "$3" -alpha off -crop 1x1+512+500 +repage "$t/b.png"
 
 steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Terminating the log system' "$log" | tr '\n' '|')
 [ "$steps" = "CGameMgr::Init() - Enter|Setting starting state (1)...|CGameMgr::Init() - Exit|CGameMgr::Term() - Enter|Terminating the log system - END|" ]
+
+for c in Xvfb xdotool xwininfo; do
+  command -v "$c" >/dev/null || { echo "no $c"; exit 77; }
+done
+for n in $(seq 130 160); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+  break
+done
+[ -n "$xpid" ] || { echo "no free display"; exit 1; }
+rm -rf "$t/config" "$t/data" "$t/state"
+"$2" prefs set Internal EnableLogging 1 >/dev/null
+"$1" >"$t/out2" 2>&1 &
+pid=$!
+i=0
+until grep -q '^CGameMgr::Init() - Exit' "$log" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -lt 1200 ] || { echo "no start-up (full screen)"; cat "$t/out2"; exit 1; }
+  sleep 0.1
+done
+wid=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+[ -n "$wid" ] || { echo "no window"; exit 1; }
+info=$(xwininfo -id "$wid")
+wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+ww=$(echo "$info" | sed -n 's/.*Width: *//p')
+wh=$(echo "$info" | sed -n 's/.*Height: *//p')
+# Nobody carries out the full-screen request: the window stays as made.
+[ "$ww" = 1024 ] && [ "$wh" = 768 ] || { echo "window ${ww}x$wh"; exit 1; }
+# Past the logos to the title.
+xdotool mousemove $((wx + 512)) $((wy + 300))
+for _ in 1 2 3 4 5 6; do
+  xdotool key space
+  sleep 1
+done
+sleep 2
+import -window root "$t/title.png"
+# The picture fills the window: the title's bottom rows are not black.
+black=$(convert "$t/title.png" -crop "1024x8+$wx+$((wy + 760))" +repage -fill white +opaque black \
+  -format '%[fx:mean]' info:)
+[ "$black" = 1 ] || { echo "black rows at the window's bottom ($black)"; exit 1; }
+# A click on PLAYERS, at its place in the window, opens the player list.
+xdotool mousemove $((wx + 510)) $((wy + 660)) click 1
+sleep 2
+import -window root "$t/players.png"
+changed=$(compare -metric AE -fuzz 10% "$t/title.png" "$t/players.png" null: 2>&1 || true)
+awk -v c="${changed%% *}" 'BEGIN { exit !(c + 0 > 100000) }' ||
+  { echo "the click opened nothing ($changed)"; exit 1; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || { echo "status $status (full screen)"; cat "$t/out2"; exit 1; }
 exit 0

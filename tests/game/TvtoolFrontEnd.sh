@@ -3,13 +3,14 @@
 # order for each mix of the switches; the options (goldens; the volumes
 # heard while the knobs move, Cancel restoring the music volume, full screen
 # ticked posting one toggle and ticked twice none, the toggle under the
-# sanitizer); the in-game menu in both modes and with Passport and Restart
-# disabled, the quit dialog and its answers, the mode and premium dialogs,
-# the tips book's ends (goldens); the mode dialog's career row with a saved
-# game, the endless map select fresh and with maps open, its locked-map
-# message, the guides' ends opened from the title's premium content, the
-# bonus campaign's first level played from the title to its pass sign
-# (goldens, fixture profiles in frontend/).
+# sanitizer, the bar drawn again after a switch in a level); the in-game
+# menu in both modes and with Passport and Restart disabled, the quit dialog
+# and its answers, the mode and premium dialogs, the tips book's ends
+# (goldens); the mode dialog's career row with a saved game, the endless map
+# select fresh and with maps open, its locked-map message, the guides' ends
+# opened from the title's premium content, the bonus campaign's first level
+# played from the title to its pass sign (goldens, fixture profiles in
+# frontend/).
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
@@ -107,6 +108,19 @@ out=$(run f2 --ticks 80 --trace -e "10 key Space
 45 key Return")
 [ "$(echo "$out" | grep -c ' 40009 ')" = 0 ]
 echo "$out" | grep -qx '48 command 42054 42032'
+
+# Full screen to a window in a level and back: the bar's panel is drawn
+# again after each switch, as it was before.
+run fb --play 2:4 --ticks 100 --out "$t/fb" --shot 40 --shot 70 --shot 99 -e "10 sign end
+10 post 43034 10
+45 post 40009
+75 post 40009" >/dev/null
+convert "$t/fb/tick0040.png" -crop 1024x40+0+728 +repage "$t/fb/before.png"
+for n in 0070 0099; do
+    convert "$t/fb/tick$n.png" -crop 1024x40+0+728 +repage "$t/fb/after.png"
+    [ "$(compare -metric AE -fuzz 3% "$t/fb/before.png" "$t/fb/after.png" null: 2>&1)" = 0 ] ||
+        { echo "the bar after switch $n"; exit 1; }
+done
 
 # The in-game menu: over the title (no play screen, all enabled), in endless
 # mode (no Passport, 56 px apart) and over a level's intro (Passport and

@@ -48,18 +48,17 @@ $(click 61 322 172)
 93 level" | cmds)
 [ "$out" = "41 command 42034 0|51 command 53203 0|52 command 53401 0|92 command 45228 0|92 state pop 49 LEVEL|93 level 2 18 start 18|94 command 40005 0|" ]
 
-# Row commands that choose nothing: 53200, 53206 and locked row 4; previous
-# is disabled on page 1, row 5 locked. Return closes; nothing follows the pop.
+# Clicks on the disabled previous button and on locked row 5 choose
+# nothing; a locked row's command chooses its level all the same (the
+# disabled button is what keeps a player out): the dialog closes and the
+# game starts there.
 out=$(g --ticks 100 -e "5 level 2 1
 5 post 42024 49
-40 post 53200
-41 post 53206
-42 post 53204
-$(click 45 312 510)
-$(click 46 322 444)
-50 key Return
+$(click 40 312 510)
+$(click 41 322 444)
+45 post 53204
 95 level" | cmds)
-[ "$out" = "41 command 53200 0|42 command 53206 0|43 command 53204 0|51 command 53401 0|91 command 45228 0|91 state pop 49 LEVEL|95 level 2 1 start 1|" ]
+[ "$out" = "46 command 53204 0|48 command 53401 0|88 command 45228 0|88 state pop 49 LEVEL|90 command 40005 0|95 level 2 4 start 4|" ]
 
 # Level 45 and a level past the end open page 9: next disabled, row 1 is 41.
 for level in 45 60; do

@@ -98,6 +98,23 @@ has commands '42 @[0-9]* play money 75000 '
 has commands '47 @[0-9]* play money 75300 '
 has commands 'sound start GAME_MONEYADD'
 
+# The gift and rating signs and the ambient sound on and off by command.
+run signcmds --play 2:4 --ticks 160 -e "$START
+30 post 45235
+60 sign end
+70 post 45253
+100 post 44233
+140 post 44233"
+has signcmds 'handled 45235 by PLAY'
+has signcmds '@[0-9]* signs StartSign 4 0$'
+has signcmds 'handled 45253 by PLAY'
+has signcmds '@[0-9]* signs StartSign 5 500$'
+has signcmds 'handled 44233 by PLAY'
+grep -q '^101 @[0-9]* sound fade [A-Z_0-9]* vol 0 ms 250 stop 1' "$t/signcmds.raw" ||
+    fail "signcmds: the track does not fade out"
+grep -q '^141 @[0-9]* sound fade [A-Z_0-9]* vol [1-9][0-9]* ms 250 stop 0' "$t/signcmds.raw" ||
+    fail "signcmds: the track does not fade in"
+
 # A chance card from the selected plot: the mail dialog opens over play,
 # its answer adds the card's money.
 run mailcard --play 2:4 --ticks 200 -e "$START
