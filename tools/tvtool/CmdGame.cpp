@@ -55,6 +55,7 @@
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatInputScript.h"
+#include "platform/window/PlatWindow.h"
 #include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/GameFront.h"
 #include "tools/tvtool/GameTips.h"
@@ -960,6 +961,9 @@ static int RunGame(tvtool::Args& a)
     else
         env.Set("TV_HEADLESS", getenv("TV_HEADLESS"), "1");
     plat::SetManualClock(true, 100000);
+    // From the start-up on, the script is the only input: the window's own
+    // (another window taking the focus during the loading screen) is dropped.
+    bool bWasScripted = plat::SetScriptedInput(true);
     plat::FlushAllEvents();
     plat::ResetInputState();
     GameMgr_ResetRun();
@@ -1010,6 +1014,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnGamePresented = nullptr;
     g_pGamePresentedUser = nullptr;
     plat::FlushAllEvents();
+    plat::SetScriptedInput(bWasScripted);
     plat::SetManualClock(false);
     std::printf("ticks %u state %u %s\n", hooks.nTicksRun, run.nLastState,
                 CStateMgr::GetStateName(run.nLastState));
