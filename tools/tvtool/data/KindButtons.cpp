@@ -89,8 +89,9 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         }
         else if (frame == 3)
         {
-            f = Grey(face);
-            text = Shade(Grey(ink), -15);
+            // A light grey face with dark ink: greyed out, still read.
+            f = Shade(Grey(face), 30);
+            text = Shade(f, -70);
             edge = Shade(f, -35);
         }
         else if (frame == 4)
