@@ -8,6 +8,7 @@
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
 //   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
 //         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
+//         | ring (a mark round the middle, open inside)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
@@ -65,6 +66,21 @@ void Star(Canvas& c, Colour col, int turnDegrees, int scale)
     c.Polygon(points(outer, outer * 0.45), Shade(col, -40));
     c.Polygon(points(outer - 2.5, outer * 0.45 - 1.5), col);
     c.Ellipse(cx, cy, outer * 0.16, outer * 0.16, Shade(col, 60));
+}
+
+// A ring on the ground round the picture's middle, open inside: marks a plot
+// without hiding what stands on it.
+void Ring(Canvas& c, Colour col)
+{
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0, rx = c.W() / 2.0 - 4, ry = c.H() / 2.0 - 4;
+    const Colour rim = Shade(col, -40);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 180; ++k)
+        {
+            const double a = k * M_PI / 90;
+            c.Ellipse(cx + rx * std::cos(a), cy + ry * std::sin(a), pass ? 1.6 : 2.8,
+                      pass ? 1.6 : 2.8, pass ? col : rim);
+        }
 }
 
 // Three workers side by side: heads under hard hats, shoulders in the colour.
@@ -175,10 +191,11 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isBlank = !strcasecmp(shape.c_str(), "blank"),
                isCrew = !strcasecmp(shape.c_str(), "crew"),
                isField = !strcasecmp(shape.c_str(), "field"),
-               isBricks = !strcasecmp(shape.c_str(), "bricks");
-    if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks)
+               isBricks = !strcasecmp(shape.c_str(), "bricks"),
+               isRing = !strcasecmp(shape.c_str(), "ring");
+    if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing)
     {
-        err = "shape=" + shape + " is not ball, star, text, blank, crew, field or bricks";
+        err = "shape=" + shape + " is not ball, star, text, blank, crew, field, bricks or ring";
         return false;
     }
     if (isText && text.empty())
@@ -203,6 +220,8 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             Field(c, col);
         else if (isBricks)
             Bricks(c, col);
+        else if (isRing)
+            Ring(c, col);
         else if (isText)
         {
             // Letter by letter from where the whole text starts; the last
