@@ -74,8 +74,7 @@ def screen_text(name, level):
     return "\n".join([
         "[screen]", "path=maps/images/bkgnds/%s.png" % name, "colour=%s" % colour, "grid=32",
         "rect1=sand 0,224,1023,237", "rect2=sand 0,384,1023,397", "rect3=sand 0,544,1023,557",
-        "rect4=lake 0,640,1023,767",
-        "text1=Primary 14 cream left 8,40,300,60 %s" % name.replace("Level", "Level "), ""])
+        "rect4=lake 0,640,1023,767", ""])
 
 
 def write_new(path, text):

@@ -321,7 +321,7 @@ TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
     CreateCoverSpritesForLevel(2, 1);
     EXPECT_EQ(g_nCoverSpriteLevel, 1);
     EXPECT_EQ(g_nCoverSpriteTrack, 2);
-    const std::vector<std::string> level1 = {"40,600", "880,560", "470,650"};
+    const std::vector<std::string> level1 = {"30,330", "990,330", "495,290"};
     EXPECT_EQ(Sprites(), level1);
     EXPECT_TRUE(g_Kel.GetImageMgr()->ExistImageSet("MAPCOVERSPRITES"));
     CSpriteSetElem* p = g_pCoverSpriteSet->GetFirstElem();

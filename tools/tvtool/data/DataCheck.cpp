@@ -3,6 +3,7 @@
 #include "tools/tvtool/data/DataBuild.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "game/town/HouseData.h"
 #include "lib/VekOggVorbis/VekOggVorbis.h"
 #include "lib/VekRez/VekRez.h"
 #include "tools/tvtool/data/DataArchives.h"
@@ -311,6 +313,189 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
     return false;
 }
 
+// One name per model. A building is named in a text by its model's name
+// text (VIS_HOUSE_NAME_*, singular or plural): a word for a kind of dwelling
+// that is no model's name is a mismatch, and so is a house's name (models 1
+// to 6) written with other capitals; a shire plot's caption names the
+// plot's model. Every text is read: the [string] texts and every value of
+// every information file in the archive (talk files, mail, levels, plots).
+class NameCheck
+{
+public:
+    explicit NameCheck(Loaded& l) : m_l(l)
+    {
+        for (int m = 1; m < HOUSEMODEL_NUM; ++m)
+        {
+            const HouseData_struct* p = HD_GetDataStructFromModel(m);
+            for (const char* key : {p->szNameKey, p->szPluralKey})
+            {
+                const char* name = l.info->GetVal("string", "ID", key, "val", nullptr, true);
+                if (!name || !*name)
+                    continue;
+                m_names.push_back({name, m});
+                if (m <= 6)
+                    m_houses[Lower(name)] = name;
+            }
+        }
+    }
+
+    void Text(const std::string& where, const std::string& text)
+    {
+        // A text key or another name the program reads is no text.
+        if (text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos)
+            return;
+        for (size_t i = 0; i < text.size();)
+        {
+            if (!IsLetter(text[i]))
+            {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < text.size() && IsLetter(text[j]))
+                ++j;
+            std::string word = text.substr(i, j - i), low = Lower(word);
+            if (IsOtherName(low))
+                Report(where, word + " (no model has this name)");
+            auto h = m_houses.find(low);
+            if (h != m_houses.end() && h->second != word)
+                Report(where, word + " (the model's name is " + h->second + ")");
+            i = j;
+        }
+    }
+
+    // A caption shown over a plot of the model names that model.
+    void Caption(const std::string& where, const std::string& text, int model)
+    {
+        bool own = false;
+        for (const auto& n : m_names)
+            if (Contains(text, n.first))
+            {
+                if (n.second == model)
+                    own = true;
+                else
+                    Report(where, n.first + " (the plot's model is " + NameOf(model) + ")");
+            }
+        if (!own)
+            Report(where,
+                   "\"" + text + "\" (does not name the plot's model " + NameOf(model) + ")");
+    }
+
+    int Count() const { return m_count; }
+
+private:
+    static bool IsLetter(char c) { return std::isalpha((unsigned char)c) != 0; }
+    static std::string Lower(std::string s)
+    {
+        for (char& c : s)
+            c = (char)std::tolower((unsigned char)c);
+        return s;
+    }
+    static bool IsOtherName(const std::string& low)
+    {
+        static const char* const kOther[] = {"rambler", "cottage", "townhouse", "manor",
+                                             "villa",   "cabin",   "ranch",     "duplex",
+                                             "condo",   "shack",   "homestead", "hut"};
+        for (const char* o : kOther)
+        {
+            size_t n = std::strlen(o);
+            if (low.compare(0, n, o) == 0 &&
+                (low.size() == n || low.substr(n) == "s" || low.substr(n) == "es"))
+                return true;
+        }
+        return false;
+    }
+    // Whole words, as written.
+    static bool Contains(const std::string& text, const std::string& name)
+    {
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+        {
+            size_t end = at + name.size();
+            if ((at == 0 || !IsLetter(text[at - 1])) &&
+                (end == text.size() || !IsLetter(text[end])))
+                return true;
+        }
+        return false;
+    }
+    std::string NameOf(int model) const
+    {
+        for (const auto& n : m_names)
+            if (n.second == model)
+                return n.first;
+        return std::to_string(model);
+    }
+    void Report(const std::string& where, const std::string& what)
+    {
+        std::printf("mismatch name %s: %s\n", where.c_str(), what.c_str());
+        ++m_count;
+    }
+
+    Loaded& m_l;
+    std::vector<std::pair<std::string, int>> m_names;
+    std::map<std::string, std::string> m_houses;
+    int m_count = 0;
+};
+
+std::string ItemPath(CRezDir* dir, CRezItm* item)
+{
+    std::string path = item->GetName();
+    for (CRezDir* d = dir; d && d->GetParentDir(); d = d->GetParentDir())
+        path = std::string(d->GetDirName()) + "/" + path;
+    return path + ".VKF";
+}
+
+void CheckInfoItems(Loaded& l, NameCheck& names, CRezDir* dir)
+{
+    for (CRezDir* d = dir->GetFirstSubDir(); d; d = dir->GetNextSubDir(d))
+        CheckInfoItems(l, names, d);
+    CRezTyp* vkf = dir->GetFirstType();
+    for (; vkf && vkf->GetType() != CRezMgr::StrToType("VKF"); vkf = dir->GetNextType(vkf))
+    {
+    }
+    for (CRezItm* i = vkf ? dir->GetFirstItem(vkf) : nullptr; i; i = dir->GetNextItem(i))
+    {
+        const std::string path = ItemPath(dir, i);
+        // The start-up information files are read as loaded, above.
+        if (path.rfind("INFO/", 0) == 0)
+            continue;
+        CVekInfo info;
+        const char* data = static_cast<const char*>(i->Load());
+        if (!data)
+            continue;
+        info.LoadFromBuf(data, (long)i->GetSize());
+        i->UnLoad();
+        const bool plots = path.rfind("SHIRE/PLOTS/", 0) == 0;
+        for (CVekInfoType* t = info.GetFirstType(); t; t = t->Next())
+            for (CVekInfoElem* e = t->GetFirstElem(); e; e = e->Next())
+            {
+                const std::string where = path + " [" + t->GetTypeName() + "]";
+                for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+                    if (p->GetVal())
+                        names.Text(where + " " + p->GetName(), p->GetVal());
+                const char* key = e->GetVal("HoverMsg", nullptr);
+                const char* caption =
+                    key ? l.info->GetVal("string", "ID", key, "val", nullptr, true) : nullptr;
+                if (plots && caption && std::strncmp(t->GetTypeName(), "Plot", 4) == 0)
+                    names.Caption(where + " " + key, caption, e->GetValInt("Model", 0));
+            }
+    }
+}
+
+int CheckNames(Loaded& l)
+{
+    NameCheck names(l);
+    if (CVekInfoType* strings = l.info->GetType("string"))
+        for (CVekInfoElem* e = strings->GetFirstElem(); e; e = e->Next())
+        {
+            const char* id = e->GetVal("ID", "");
+            const char* val = e->GetVal("val", nullptr);
+            if (val)
+                names.Text(std::string("text ") + id, val);
+        }
+    CheckInfoItems(l, names, l.rez.GetRootDir());
+    return names.Count();
+}
+
 } // namespace
 
 NeedsRegistrar::NeedsRegistrar(const char* capability, const Need* needs, size_t count)
@@ -381,7 +566,7 @@ int Check(const ArchiveOptions& o)
             }
         }
     missing += CheckLevels(levels);
-    if (missing)
+    if (CheckNames(l) || missing)
         return 1;
     std::printf("ok %zu\n", count);
     return 0;

@@ -11,7 +11,7 @@ namespace datagen
 
 bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err)
 {
-    for (int n = 1; n <= 9; ++n)
+    for (int n = 1; n <= 39; ++n)
     {
         std::string key = "text" + std::to_string(n);
         const char* v = r.Find(key.c_str());

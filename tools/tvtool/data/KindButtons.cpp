@@ -1,12 +1,17 @@
 // buttons: the four frames of an engine-drawn button in one folder: 1 normal,
 // 2 pressed (darker, moved 2 pixels), 3 disabled (grey), 4 hilited (lighter,
 // with a bright outline); the label centred on the face (none with
-// blank=true: the game draws on it).
+// blank=true: the game draws on it). label=@KEY writes the text of KEY in
+// capitals, as the copied language file has it: a model's button shows the
+// model's own name. "\n" breaks the label's line.
 //
 //   path=GAME/IMAGES/BUTTONS/OK  label=OK  size=128,44  colour=wood  ink=cream
 #include "tools/tvtool/data/DataLook.h"
 
+#include <cctype>
+
 #include "lib/VekFont/VekText.h"
+#include "lib/VekInfo/VekInfo.h"
 
 namespace datagen
 {
@@ -26,15 +31,51 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         !r.Int("textsize", 18, 6, 100, &size, err))
         return false;
     const bool bBlank = r.Str("blank") == "true";
+    if (label.size() > 1 && label[0] == '@')
+    {
+        CVekInfo texts;
+        texts.LoadFromFile((ctx.out + "info/lang-english.vkf").c_str());
+        const char* text = texts.GetVal("string", "ID", label.c_str() + 1, "val", nullptr, true);
+        if (!text || !*text)
+        {
+            err = "no text " + label.substr(1);
+            return false;
+        }
+        label = text;
+        for (char& ch : label)
+            ch = (char)std::toupper((unsigned char)ch);
+    }
     if (label.empty() && !bBlank)
     {
         err = "buttons need a label";
         return false;
     }
-    if (w < 16 || h < 12)
+    if (w < 10 || h < 10)
     {
-        err = "buttons are at least 16 x 12";
+        err = "buttons are at least 10 x 10";
         return false;
+    }
+    // "\n" in a label starts a new line.
+    for (size_t at = label.find("\\n"); at != std::string::npos; at = label.find("\\n", at))
+        label.replace(at, 2, "\n");
+    // A word wider than the face makes the label smaller and words wrap; a
+    // label of set lines is made smaller until each line fits.
+    {
+        Canvas probe(*ctx.draw, 8, 8);
+        const char* breaks = label.find('\n') != std::string::npos ? "\n" : " ";
+        for (size_t at = 0; !bBlank && at < label.size();)
+        {
+            size_t end = label.find_first_of(breaks, at);
+            if (end == std::string::npos)
+                end = label.size();
+            const std::string word = label.substr(at, end - at);
+            if (size > 7 && probe.TextWidth(*ctx.fonts, "Title", size, word) > w - 11)
+            {
+                --size;
+                continue;
+            }
+            at = end + 1;
+        }
     }
     for (int frame = 1; frame <= 4; ++frame)
     {
@@ -48,8 +89,9 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         }
         else if (frame == 3)
         {
-            f = Grey(face);
-            text = Shade(Grey(ink), -15);
+            // A light grey face with dark ink: greyed out, still read.
+            f = Shade(Grey(face), 30);
+            text = Shade(f, -70);
             edge = Shade(f, -35);
         }
         else if (frame == 4)
@@ -60,12 +102,15 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         // The face leaves 2 pixels right and below for the pressed look.
         const int l = shift, t = shift, rr = w - 3 + shift, b = h - 3 + shift;
         Canvas c(*ctx.draw, w, h);
-        Panel(c, l, t, rr, b, 10, frame == 4 ? 3 : 2, edge, f);
-        if (frame != 2)
+        // A small button (the play screen's close box) has a thin rim.
+        const bool small = w < 16;
+        Panel(c, l, t, rr, b, small ? 3 : 10, (frame == 4 ? 3 : 2) - small, edge, f);
+        if (frame != 2 && !small)
             c.RoundRect(l + 6, t + 4, rr - 6, t + 6, 1, Shade(f, 18));
         const Colour shadow = Shade(f, -55);
-        if (!bBlank && !c.Text(*ctx.fonts, "Title", size, text, label, l + 4, t + 2, rr - 4, b - 2,
-                               0, frame == 3 ? nullptr : &shadow, 1, 1))
+        const int inset = small ? 0 : 4;
+        if (!bBlank && !c.Text(*ctx.fonts, "Title", size, text, label, l + inset, t + inset / 2,
+                               rr - inset, b - inset / 2, 0, frame == 3 ? nullptr : &shadow, 1, 1))
         {
             err = "cannot draw the label";
             return false;

@@ -7,6 +7,8 @@
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
 //   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
+//         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
+//         | ring (a mark round the middle, open inside)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
@@ -66,6 +68,78 @@ void Star(Canvas& c, Colour col, int turnDegrees, int scale)
     c.Ellipse(cx, cy, outer * 0.16, outer * 0.16, Shade(col, 60));
 }
 
+// A ring on the ground round the picture's middle, open inside: marks a plot
+// without hiding what stands on it.
+void Ring(Canvas& c, Colour col)
+{
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0, rx = c.W() / 2.0 - 4, ry = c.H() / 2.0 - 4;
+    const Colour rim = Shade(col, -40);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 180; ++k)
+        {
+            const double a = k * M_PI / 90;
+            c.Ellipse(cx + rx * std::cos(a), cy + ry * std::sin(a), pass ? 1.6 : 2.8,
+                      pass ? 1.6 : 2.8, pass ? col : rim);
+        }
+}
+
+// Three workers side by side: heads under hard hats, shoulders in the colour.
+void Crew(Canvas& c, Colour col)
+{
+    Colour skin, hat;
+    PaletteColour("sand", &skin);
+    PaletteColour("gold", &hat);
+    const double u = std::min(c.W() / 3.2, c.H() / 2.2);
+    for (int k = 0; k < 3; ++k)
+    {
+        const double cx = c.W() / 2.0 + (k - 1) * u * 0.95, base = c.H() - 3.0 - (k == 1) * 2;
+        const double head = u * 0.26, cy = base - u * 1.05;
+        c.Ellipse(cx, base - u * 0.1, u * 0.42, u * 0.55, Shade(col, -40));
+        c.Ellipse(cx, base - u * 0.1, u * 0.40 - 1, u * 0.53 - 1, col);
+        c.Ellipse(cx, cy, head, head, Shade(skin, -30));
+        c.Ellipse(cx, cy, head - 1, head - 1, skin);
+        c.Ellipse(cx, cy - head * 0.45, head * 1.15, head * 0.6, Shade(hat, -35));
+        c.Ellipse(cx, cy - head * 0.5, head * 1.05, head * 0.5, hat);
+    }
+}
+
+// A field in rows under a low sun: the farmers' picture.
+void Field(Canvas& c, Colour col)
+{
+    Colour sun, earth;
+    PaletteColour("gold", &sun);
+    PaletteColour("brown", &earth);
+    const double w = c.W(), h = c.H();
+    c.Ellipse(w * 0.72, h * 0.3, h * 0.16, h * 0.16, sun);
+    c.Polygon({{2, h * 0.5}, {w - 3, h * 0.5}, {w - 3, h - 3}, {2, h - 3}}, Shade(earth, 20));
+    for (int k = 0; k < 5; ++k)
+    {
+        const double y = h * 0.55 + k * (h * 0.45 - 4) / 5;
+        c.Polygon({{2, y}, {w - 3, y}, {w - 3, y + 3 + k}, {2, y + 3 + k}}, col);
+    }
+}
+
+// A pallet of bricks, staggered, in the colour: the materials' picture.
+void Bricks(Canvas& c, Colour col)
+{
+    Colour wood;
+    PaletteColour("darkwood", &wood);
+    const int bw = std::max(6, c.W() / 6), bh = std::max(4, c.H() / 9);
+    const int rows = 4, left = (c.W() - bw * 4) / 2, base = c.H() - 4 - bh / 2;
+    c.Rect(left - 4, base, left + bw * 4 + 3, base + bh / 2, wood);
+    for (int row = 0; row < rows; ++row)
+    {
+        const int y = base - (row + 1) * bh, shift = (row % 2) * bw / 2;
+        const int n = row % 2 ? 3 : 4;
+        for (int k = 0; k < n; ++k)
+        {
+            const int x = left + shift + k * bw;
+            c.Rect(x, y, x + bw - 1, y + bh - 1, Shade(col, -45));
+            c.Rect(x + 1, y + 1, x + bw - 2, y + bh - 2, Shade(col, (k + row) % 2 ? 8 : -8));
+        }
+    }
+}
+
 bool RenderFrames(const Record& r, Context& ctx, std::string& err)
 {
     std::string folder, shape = r.Str("shape", "ball"), text = r.Str("text");
@@ -114,10 +188,14 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     const bool isBall = !strcasecmp(shape.c_str(), "ball"),
                isStar = !strcasecmp(shape.c_str(), "star"),
                isText = !strcasecmp(shape.c_str(), "text"),
-               isBlank = !strcasecmp(shape.c_str(), "blank");
-    if (!isBall && !isStar && !isText && !isBlank)
+               isBlank = !strcasecmp(shape.c_str(), "blank"),
+               isCrew = !strcasecmp(shape.c_str(), "crew"),
+               isField = !strcasecmp(shape.c_str(), "field"),
+               isBricks = !strcasecmp(shape.c_str(), "bricks"),
+               isRing = !strcasecmp(shape.c_str(), "ring");
+    if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing)
     {
-        err = "shape=" + shape + " is not ball, star, text or blank";
+        err = "shape=" + shape + " is not ball, star, text, blank, crew, field, bricks or ring";
         return false;
     }
     if (isText && text.empty())
@@ -136,6 +214,14 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             Ball(c, col, Pick(s.heights, i, 0), scale);
         else if (isStar)
             Star(c, col, s.turn * i, scale);
+        else if (isCrew)
+            Crew(c, col);
+        else if (isField)
+            Field(c, col);
+        else if (isBricks)
+            Bricks(c, col);
+        else if (isRing)
+            Ring(c, col);
         else if (isText)
         {
             // Letter by letter from where the whole text starts; the last

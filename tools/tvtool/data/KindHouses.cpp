@@ -2,8 +2,9 @@
 // house image manager reads (MAPS/HOUSES/<THEME>/HOUSE<m>, set name = path):
 // per model images 0-3 (town, player, town rundown, player rundown), one
 // landscaping frame for the player's and for other owners' buildings, and the
-// upgrade parts numbered by the model's upgrade ids, each labelled. The
-// pictures are the model's size and drawn centred on the plot.
+// upgrade parts numbered by the model's upgrade ids. The pictures are the
+// model's size and drawn centred on the plot; what they show tells the owner
+// (the player's in brighter colours) and a rundown building (worn).
 //
 //   theme=Snow  look=snow  first=0  last=44  landscapeglow=true
 //
@@ -54,15 +55,6 @@ int Floors(int type, int w, int h)
     int fit = (int)((h - 6 - houseW * 0.45) / (houseW * 0.42));
     int want = type == HOUSETYPE_HOTEL ? 3 : (type == HOUSETYPE_BUILDING ? 2 : 1);
     return std::max(1, std::min(want, fit));
-}
-
-void Label(Canvas& c, Context& ctx, const std::string& text, Colour ink)
-{
-    Colour plate;
-    PaletteColour("cream", &plate);
-    const int w = c.TextWidth(*ctx.fonts, "Primary", 10, text) + 4;
-    c.Rect(0, 0, w, 12, plate);
-    c.Text(*ctx.fonts, "Primary", 10, ink, text, 2, 0, w, 12, TEXTFLAG_LEFT | TEXTFLAG_TOP);
 }
 
 // One standing building: its owner's colours, worn when rundown.
@@ -164,7 +156,6 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
         return false;
     }
     const std::string root = "maps/houses/" + theme;
-    Colour ink = Named("ink", Look());
     for (int m = first; m <= last; ++m)
     {
         int w = 0, h = 0;
@@ -177,9 +168,6 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
             const bool rundown = i >= 2;
             Canvas c(*ctx.draw, w, h);
             Building(c, m, owner, rundown, look);
-            Label(c, ctx,
-                  std::to_string(m) + (owner == OWNER_PLAYER ? " P" : " T") + (rundown ? " R" : ""),
-                  ink);
             if (!SavePicture(c, ctx, FramePath(folder, i), err))
                 return false;
         }
@@ -205,7 +193,7 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
             if (!SavePicture(c, ctx, FramePath(folder + "/LandscapeGlow", 0), err))
                 return false;
         }
-        // Upgrade parts: a pennant on a pole, placed and numbered by the id.
+        // Upgrade parts: a pennant on a pole, placed by the id.
         for (int id : UpgradeIds(m))
         {
             for (int player = 1; player >= 0; --player)
@@ -215,14 +203,37 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
                 c.Rect((int)x, (int)top, (int)x + 1, (int)top + 24, Named("darkwood", look));
                 Colour flag = Named(player ? "gold" : "stone", look);
                 c.Polygon({{x + 2, top}, {x + 20, top + 6}, {x + 2, top + 12}}, flag);
-                c.Text(*ctx.fonts, "Primary", 9, ink, std::to_string(id), (int)x + 3, (int)top,
-                       (int)x + 20, (int)top + 12, TEXTFLAG_LEFT | TEXTFLAG_TOP);
                 const std::string parts = folder + (player ? "/UpgradePart" : "/UpgradePart/None");
                 if (!SavePicture(c, ctx, FramePath(parts, id), err))
                     return false;
             }
         }
     }
+    return true;
+}
+
+// houseportraits: the bar plate's picture of each model, the building itself
+// in the town's colours (frame 0) and the player's (frame 1):
+//
+//   path=GAME/IMAGES/BAR/HOUSES/MODELS  size=100,80  first=0  last=44
+//
+// makes GAME/IMAGES/BAR/HOUSES/MODELS/HOUSE<m>/00.png and 01.png.
+bool RenderHousePortraits(const Record& r, Context& ctx, std::string& err)
+{
+    std::string root;
+    int first = 0, last = 0, w = 0, h = 0;
+    if (!RecordPath(r, false, &root, err) || !RecordSize(r, 100, 80, &w, &h, err) ||
+        !r.Int("first", 0, 0, HOUSEMODEL_NUM - 1, &first, err) ||
+        !r.Int("last", HOUSEMODEL_NUM - 1, 0, HOUSEMODEL_NUM - 1, &last, err))
+        return false;
+    for (int m = first; m <= last; ++m)
+        for (int owner = 0; owner < 2; ++owner)
+        {
+            Canvas c(*ctx.draw, w, h);
+            Building(c, m, owner, false, Look());
+            if (!SavePicture(c, ctx, FramePath(root + "/HOUSE" + std::to_string(m), owner), err))
+                return false;
+        }
     return true;
 }
 
@@ -260,5 +271,6 @@ bool RenderPaint(const Record& r, Context& ctx, std::string& err)
 
 DATA_KIND(houses, RenderHouses);
 DATA_KIND(paint, RenderPaint);
+DATA_KIND(houseportraits, RenderHousePortraits);
 
 } // namespace datagen

@@ -1,8 +1,9 @@
 // panel: a dialog's pictures. look=box is a frame of paper in a wooden border
-// with a rule under the title area and, with columns=LEFT,WIDTH,COUNT, faint
+// with a rule under the title area (rule=Y, 98 unless given) and, with columns=LEFT,WIDTH,COUNT, faint
 // dividers between text columns; look=ribbon is a header banner with folded
 // tails and its label; look=plate is a flat rounded plate with a darker rim
-// (a strip the program draws its own text on); look=tip is a card of paper in
+// (a strip the program draws its own text on; inset=L,T,R,B leaves that much
+// transparent on each side); look=tip is a card of paper in
 // a rim inset by margin=M on every side, with pointer=1..9 (keypad side; 5
 // none) a pointer in the margin whose point touches the frame's edge there.
 //
@@ -24,8 +25,10 @@ bool Box(const Record& r, Canvas& c, std::string& err)
 {
     Colour border, paper;
     std::vector<int> cols;
+    int ruleY = 0;
     if (!RecordColour(r, "border", "wood", &border, err) ||
-        !RecordColour(r, "colour", "cream", &paper, err) || !r.Ints("columns", 3, &cols, err))
+        !RecordColour(r, "colour", "cream", &paper, err) || !r.Ints("columns", 3, &cols, err) ||
+        !r.Int("rule", 98, 20, c.H() - 20, &ruleY, err))
         return false;
     const int w = c.W(), h = c.H();
     const Colour dark = Shade(border, -45);
@@ -42,7 +45,7 @@ bool Box(const Record& r, Canvas& c, std::string& err)
             c.Ellipse(x + 0.5, y + 0.5, 2, 2, stud);
         }
     const Colour rule = Shade(paper, -14);
-    c.Rect(60, 98, w - 61, 99, rule);
+    c.Rect(60, ruleY, w - 61, ruleY + 1, rule);
     for (size_t i = 0; cols.size() == 3 && (int)i + 1 < cols[2]; ++i)
     {
         int x = cols[0] + cols[1] * ((int)i + 1) - 3;
@@ -94,9 +97,20 @@ bool Plate(const Record& r, Canvas& c, std::string& err)
     Colour colour;
     if (!RecordColour(r, "colour", "night", &colour, err))
         return false;
-    const int w = c.W(), h = c.H(), radius = std::min(w, h) / 2;
-    c.RoundRect(0, 0, w - 1, h - 1, radius, Shade(colour, -40));
-    c.RoundRect(1, 1, w - 2, h - 2, radius - 1, colour);
+    std::vector<int> in;
+    if (!r.Ints("inset", 4, &in, err))
+        return false;
+    if (in.size() != 4)
+        in.assign(4, 0);
+    const int l = in[0], t = in[1], rr = c.W() - 1 - in[2], b = c.H() - 1 - in[3];
+    if (rr < l || b < t)
+    {
+        err = "the inset leaves no plate";
+        return false;
+    }
+    const int radius = std::min(rr - l + 1, b - t + 1) / 2;
+    c.RoundRect(l, t, rr, b, radius, Shade(colour, -40));
+    c.RoundRect(l + 1, t + 1, rr - 1, b - 1, radius - 1, colour);
     return true;
 }
 

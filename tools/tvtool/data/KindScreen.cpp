@@ -7,7 +7,7 @@
 //   houses=5                           (a village on the front hills)
 //   text1=Title 96 cream centre 0,220,1023,340 TOVARRA
 //   outline=317,705,707,724            (several: l,t,r,b;l,t,r,b)
-//   rect1=gold 110,294,700,297         (filled; rect1 to rect9)
+//   rect1=gold 110,294,700,297         (filled; rect1 to rect39)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
@@ -81,7 +81,7 @@ bool RenderScreen(const Record& r, Context& ctx, std::string& err)
             House(c, x, h * 0.84 + rnd.Range(-6, 6), hw, rnd.Range(1, 2), wall, roof, false);
         }
     }
-    for (int n = 1; n <= 9; ++n)
+    for (int n = 1; n <= 39; ++n)
     {
         std::string key = "rect" + std::to_string(n), v = r.Str(key.c_str());
         if (v.empty())

@@ -56,6 +56,28 @@ rm "$W/startup.vkf"
 [ "$("$T" data check --rez "$W/a.rez")" = "missing info startup.vkf [STARTUP] nowindowmenu" ] ||
     fail "loose startup.vkf"
 
+# One name per model: a house called otherwise, a name with other capitals, a
+# shire caption of another model, in a talk file, a text and a plot file.
+cp -r "$W/a" "$W/n"
+sed -i 's/^text1=Choose the Bungalow, the first house here.$/text1=Choose the Rambler, the first bungalow here./' \
+    "$W/n/talks/tracks/track2/levels/Level1.vkf"
+sed -i 's/^val=A Farmhouse with a view of the fields$/val=A Townhome with a view of the fields/' \
+    "$W/n/info/lang-english.vkf"
+mkdir -p "$W/n/talks/people"
+printf '[Hello]\ntext1=My cottages and my Mansion.\n' > "$W/n/talks/people/Person9.vkf"
+"$T" rez pack "$W/n" "$W/n.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/n.rez"); then fail "check passed other names"; fi
+[ "$out" = "mismatch name TALKS/TRACKS/TRACK2/LEVELS/LEVEL1.VKF [TutConstructHouse4] text1: Rambler (no model has this name)
+mismatch name TALKS/TRACKS/TRACK2/LEVELS/LEVEL1.VKF [TutConstructHouse4] text1: bungalow (the model's name is Bungalow)
+mismatch name TALKS/PEOPLE/PERSON9.VKF [Hello] text1: cottages (no model has this name)
+mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 1] VIS_SHIRE_FARMHOUSE: Townhome (the plot's model is Farmhouse)
+mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 1] VIS_SHIRE_FARMHOUSE: \"A Townhome with a view of the fields\" (does not name the plot's model Farmhouse)
+mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: Townhome (the plot's model is Farmhouse)
+mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: \"A Townhome with a view of the fields\" (does not name the plot's model Farmhouse)" ] ||
+    fail "name lines: $out"
+rm "$W/startup.vkf"
+
 # Every picture loads through the loaders; every sound decodes in the one
 # format, the music pieces at half the rate.
 n=$(find "$W/a" -name '*.png' | wc -l)
