@@ -322,7 +322,7 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
 class NameCheck
 {
 public:
-    explicit NameCheck(Loaded& l) : m_l(l)
+    explicit NameCheck(Loaded& l)
     {
         for (int m = 1; m < HOUSEMODEL_NUM; ++m)
         {
@@ -430,7 +430,6 @@ private:
         ++m_count;
     }
 
-    Loaded& m_l;
     std::vector<std::pair<std::string, int>> m_names;
     std::map<std::string, std::string> m_houses;
     int m_count = 0;
