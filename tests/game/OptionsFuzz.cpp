@@ -17,6 +17,7 @@
 #include "game/GameOptions.h"
 #include "game/LevelMgr.h"
 #include "platform/PlatPrefs.h"
+#include "tests/fuzz/FuzzTempFolder.h"
 
 namespace
 {
@@ -27,14 +28,7 @@ const std::string& OptionsPath()
     static std::string path;
     if (path.empty())
     {
-        char szDir[] = "/dev/shm/tv-options-XXXXXX";
-        char szTmp[] = "/tmp/tv-options-XXXXXX";
-        const char* pDir = mkdtemp(szDir);
-        if (!pDir)
-            pDir = mkdtemp(szTmp);
-        if (!pDir)
-            __builtin_trap();
-        path = std::string(pDir) + "/prefs";
+        path = tvfuzz::MakeTempFolder("options") + "/prefs";
         std::atexit(
             []
             {

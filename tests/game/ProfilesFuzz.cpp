@@ -12,6 +12,7 @@
 #include "game/User.h"
 #include "lib/VekStd/VekUtf.h"
 #include "platform/PlatPrefs.h"
+#include "tests/fuzz/FuzzTempFolder.h"
 
 namespace
 {
@@ -57,14 +58,7 @@ const std::string& PrefsPath()
     static std::string path;
     if (path.empty())
     {
-        char szDir[] = "/dev/shm/tv-profiles-XXXXXX";
-        char szTmp[] = "/tmp/tv-profiles-XXXXXX";
-        const char* pDir = mkdtemp(szDir);
-        if (!pDir)
-            pDir = mkdtemp(szTmp);
-        if (!pDir)
-            __builtin_trap();
-        path = std::string(pDir) + "/prefs";
+        path = tvfuzz::MakeTempFolder("profiles") + "/prefs";
     }
     return path;
 }

@@ -26,6 +26,7 @@
 #include "kel32/Kel.h"
 #include "platform/PlatBytes.h"
 #include "platform/window/PlatInput.h"
+#include "tests/fuzz/FuzzTempFolder.h"
 
 #include <stdlib.h>
 
@@ -38,14 +39,7 @@ const std::string& SavePath()
     static std::string path;
     if (path.empty())
     {
-        char szDir[] = "/dev/shm/tv-savegame-XXXXXX";
-        char szTmp[] = "/tmp/tv-savegame-XXXXXX";
-        const char* pDir = mkdtemp(szDir);
-        if (!pDir)
-            pDir = mkdtemp(szTmp);
-        if (!pDir)
-            __builtin_trap();
-        path = std::string(pDir) + "/Tovarra5_Track2_0.sav";
+        path = tvfuzz::MakeTempFolder("savegame") + "/Tovarra5_Track2_0.sav";
         std::atexit(
             []
             {

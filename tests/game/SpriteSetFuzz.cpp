@@ -21,6 +21,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/window/PlatInput.h"
+#include "tests/fuzz/FuzzTempFolder.h"
 
 namespace
 {
@@ -33,14 +34,7 @@ const std::string& SetFolder()
     static std::string dir;
     if (dir.empty())
     {
-        char szDir[] = "/dev/shm/tv-spriteset-XXXXXX";
-        char szTmp[] = "/tmp/tv-spriteset-XXXXXX";
-        const char* pDir = mkdtemp(szDir);
-        if (!pDir)
-            pDir = mkdtemp(szTmp);
-        if (!pDir)
-            __builtin_trap();
-        dir = pDir;
+        dir = tvfuzz::MakeTempFolder("spriteset");
         std::filesystem::create_directories(dir + "/sets");
     }
     return dir;
