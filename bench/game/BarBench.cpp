@@ -9,11 +9,11 @@
 #include <string>
 
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/GameMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/GeneralLogics.h"
-#include "game/Logics.h"
+#include "game/bar/Bar.h"
+#include "game/core/GameMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
 #include "kel32/ImageMgr.h"

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/GameApp.h"
-#include "game/GameEntry.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/StateMgr.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameEntry.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/core/StateMgr.h"
 #include "platform/PlatTime.h"
 
 #include <benchmark/benchmark.h>

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameMgr.h"
-#include "game/GeneralLogics.h"
-#include "game/Logics.h"
-#include "game/TitleState.h"
-#include "game/TitleTown.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/Logics.h"
+#include "game/front/TitleState.h"
+#include "game/front/TitleTown.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"

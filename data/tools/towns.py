@@ -10,8 +10,8 @@ repository's top: python3 data/tools/towns.py
 import os
 import re
 
-TABLES = {2: "game/LevelCareerData.cpp", 7: "game/LevelBonusData.cpp",
-          5: "game/LevelEndlessData.cpp"}
+TABLES = {2: "game/levels/LevelCareerData.cpp", 7: "game/levels/LevelBonusData.cpp",
+          5: "game/levels/LevelEndlessData.cpp"}
 ROW = re.compile(r'LEVEL_ROW\((\d+), "(\w+)", "(\w+)", "(\w+)"(.*?)\),\s*(?=LEVEL_ROW|\};)',
                  re.S)
 GOAL = re.compile(r'LEVEL_GOAL\((\d+), (\d+), (\d+)\)')

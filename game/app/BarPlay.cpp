@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarRadius.h"
-#include "game/RadiusMgr.h"
-#include "game/TipMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarRadius.h"
+#include "game/presentation/RadiusMgr.h"
+#include "game/talk/TipMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameEntry.h"
-#include "game/GameMgr.h"
-#include "game/GameWnd.h"
+#include "game/app/GameEntry.h"
+#include "game/core/GameMgr.h"
+#include "game/app/GameWnd.h"
 #include "platform/window/PlatInputScript.h"
 
 CGameApp g_GameApp;

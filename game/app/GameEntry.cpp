@@ -1,4 +1,4 @@
-#include "game/GameEntry.h"
+#include "game/app/GameEntry.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The level manager's view of the game: the game manager's developer mode and
 // the language of the start-up configuration.
-#include "game/GameConfig.h"
-#include "game/GameEntry.h"
-#include "game/GameMgr.h"
-#include "game/LevelServices.h"
+#include "game/core/GameConfig.h"
+#include "game/app/GameEntry.h"
+#include "game/core/GameMgr.h"
+#include "game/levels/LevelServices.h"
 
 namespace
 {

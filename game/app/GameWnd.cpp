@@ -1,8 +1,8 @@
-#include "game/GameWnd.h"
+#include "game/app/GameWnd.h"
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameCommands.h"
-#include "game/GameMgr.h"
+#include "game/core/GameCommands.h"
+#include "game/core/GameMgr.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
 #include "platform/window/PlatWindow.h"
 

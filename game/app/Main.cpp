@@ -1,5 +1,5 @@
 // Program entry.
-#include "game/GameEntry.h"
+#include "game/app/GameEntry.h"
 
 int main(int argc, char** argv)
 {

@@ -1,21 +1,21 @@
-#include "game/PlayNeighbours.h"
+#include "game/core/PlayNeighbours.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/Bar.h"
-#include "game/GameMgr.h"
-#include "game/Logics.h"
-#include "game/Person.h"
-#include "game/PlayState.h"
-#include "game/RadiusMgr.h"
-#include "game/SignMgr.h"
-#include "game/TopBar.h"
-#include "game/TalkTestMgr.h"
-#include "game/TipMgr.h"
-#include "game/Weather.h"
+#include "game/bar/Bar.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/presentation/RadiusMgr.h"
+#include "game/talk/SignMgr.h"
+#include "game/play/TopBar.h"
+#include "game/talk/TalkTestMgr.h"
+#include "game/talk/TipMgr.h"
+#include "game/presentation/Weather.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"

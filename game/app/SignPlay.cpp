@@ -2,8 +2,8 @@
 // narrow signs interface, each call traced.
 #include <cstdarg>
 
-#include "game/PlayNeighbours.h"
-#include "game/SignMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/talk/SignMgr.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
-#include "game/Bar.h"
+#include "game/bar/Bar.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "game/BarLogics.h"
-#include "game/BarMenuBase.h"
-#include "game/BarMenus.h"
-#include "game/GameMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/GoalMgr.h"
+#include "game/bar/BarLogics.h"
+#include "game/bar/BarMenuBase.h"
+#include "game/bar/menus/BarMenus.h"
+#include "game/core/GameMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/goals/GoalMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "kel32/DynamicMgr.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/BarMenuMgr.h"
-#include "game/BarRes.h"
-#include "game/BarTab.h"
+#include "game/bar/BarMenuMgr.h"
+#include "game/bar/BarRes.h"
+#include "game/bar/BarTab.h"
 
 class CImage;
 class CImageSet;

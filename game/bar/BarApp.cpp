@@ -1,4 +1,4 @@
-#include "game/Bar.h"
+#include "game/bar/Bar.h"
 #include "platform/PlatBytes.h"
 
 bool CBarApp::Init()

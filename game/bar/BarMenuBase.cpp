@@ -1,4 +1,4 @@
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,13 +8,13 @@
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/Bar.h"
-#include "game/BarRadius.h"
-#include "game/GameConfig.h"
-#include "game/GameMgr.h"
-#include "game/PlayState.h"
-#include "game/PlayNeighbours.h"
-#include "game/LevelMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarRadius.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameMgr.h"
+#include "game/play/PlayState.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"

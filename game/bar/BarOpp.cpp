@@ -1,4 +1,4 @@
-#include "game/BarRes.h"
+#include "game/bar/BarRes.h"
 
 #include "cpp/UtilsSprites.h"
 #include "kel32/DynamicMgr.h"

@@ -1,6 +1,6 @@
-#include "game/BarRes.h"
+#include "game/bar/BarRes.h"
 
-#include "game/Bar.h"
+#include "game/bar/Bar.h"
 #include "game/town/Player.h"
 #include "platform/PlatBytes.h"
 

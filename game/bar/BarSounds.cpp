@@ -1,9 +1,9 @@
-#include "game/BarSounds.h"
+#include "game/bar/BarSounds.h"
 
 #include <cstring>
 
 #include "cpp/UtilsSprites.h"
-#include "game/Sounds.h"
+#include "game/core/Sounds.h"
 #include "kel32/Kel.h"
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"

@@ -1,4 +1,4 @@
-#include "game/BarTab.h"
+#include "game/bar/BarTab.h"
 
 #include <cstring>
 

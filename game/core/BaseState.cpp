@@ -1,13 +1,13 @@
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/StateMgr.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/core/StateMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"

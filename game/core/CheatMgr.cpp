@@ -1,9 +1,9 @@
 // The cheat-code manager: the code table and the key matcher.
-#include "game/CheatMgr.h"
+#include "game/core/CheatMgr.h"
 
 #include <cstring>
 
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "platform/PlatTime.h"
 
 CCheatMgr g_CheatMgr;

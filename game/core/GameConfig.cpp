@@ -1,4 +1,4 @@
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 
 #include <cstdio>
 #include <cstring>

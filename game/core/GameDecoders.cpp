@@ -1,9 +1,9 @@
-#include "game/GameDecoders.h"
+#include "game/core/GameDecoders.h"
 
 #include <cstring>
 
-#include "game/GameMgr.h"
-#include "game/GameOptions.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GameOptions.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/Kel.h"

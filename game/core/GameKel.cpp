@@ -1,4 +1,4 @@
-#include "game/GameKel.h"
+#include "game/core/GameKel.h"
 
 #include <cstring>
 

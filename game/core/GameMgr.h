@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/GameOptions.h"
+#include "game/core/GameOptions.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
 
 class CVekGameState;

@@ -1,5 +1,5 @@
-#include "game/GameMgr.h"
-#include "game/StateMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/core/StateMgr.h"
 
 bool g_bDevMode = false;
 bool g_bTotalPause = false;

@@ -6,12 +6,12 @@
 
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSettings.h"
-#include "game/GameMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
-#include "game/SaveFile.h"
-#include "game/StateMgr.h"
-#include "game/User.h"
+#include "game/core/GameMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
+#include "game/core/SaveFile.h"
+#include "game/core/StateMgr.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
 

@@ -1,4 +1,4 @@
-#include "game/GameOptions.h"
+#include "game/core/GameOptions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
-#include "game/Dialogs.h"
-#include "game/GameConfig.h"
-#include "game/Sounds.h"
-#include "game/HighScoreMgr.h"
-#include "game/LevelMgr.h"
+#include "game/core/Dialogs.h"
+#include "game/core/GameConfig.h"
+#include "game/core/Sounds.h"
+#include "game/net/HighScoreMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
 int g_nMusicVolume;

@@ -1,6 +1,6 @@
-#include "game/HouseSounds.h"
+#include "game/core/HouseSounds.h"
 
-#include "game/Sounds.h"
+#include "game/core/Sounds.h"
 
 #define HOUSESOUNDS_DEFINE(fn, name)                                                               \
     int fn()                                                                                       \

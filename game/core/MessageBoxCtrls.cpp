@@ -1,8 +1,8 @@
-#include "game/MessageBoxCtrls.h"
+#include "game/core/MessageBoxCtrls.h"
 
 #include "MacUtils/DDraw/DDraw.h"
 #include "cpp/MessageBoxDraw.h"
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"

@@ -1,17 +1,17 @@
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
-#include "game/GameConfig.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/LogoStates.h"
-#include "game/MessageBoxCtrls.h"
-#include "game/Sounds.h"
-#include "game/StateMgr.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/front/LogoStates.h"
+#include "game/core/MessageBoxCtrls.h"
+#include "game/core/Sounds.h"
+#include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"

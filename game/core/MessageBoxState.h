@@ -10,7 +10,7 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "cpp/MessageBoxDraw.h"
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
 #define MSGBOX_STATE_ID 5

@@ -1,4 +1,4 @@
-#include "game/ModeMgr.h"
+#include "game/core/ModeMgr.h"
 
 #include <cstring>
 

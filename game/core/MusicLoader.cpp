@@ -1,11 +1,11 @@
-#include "game/MusicLoader.h"
+#include "game/core/MusicLoader.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/SoundMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"

@@ -1,10 +1,10 @@
-#include "game/SaveFile.h"
+#include "game/core/SaveFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "game/User.h"
+#include "game/levels/User.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 
 bool SaveFile_Encode(const unsigned char* pData, size_t n, int nMode,

@@ -1,7 +1,7 @@
-#include "game/SecTimer.h"
+#include "game/core/SecTimer.h"
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "platform/PlatBytes.h"
 
 namespace

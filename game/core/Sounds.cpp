@@ -1,12 +1,12 @@
-#include "game/Sounds.h"
+#include "game/core/Sounds.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "cpp/UtilsFormat.h"
-#include "game/GameMgr.h"
-#include "game/GameOptions.h"
-#include "game/HouseSounds.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GameOptions.h"
+#include "game/core/HouseSounds.h"
 #include "kel32/Kel.h"
 #include "kel32/SoundMgr.h"
 #include "lib/VekRandom/VekRandom.h"

@@ -2,10 +2,10 @@
 // cross-faded through the music loader.
 #include <cstdio>
 
-#include "game/GameOptions.h"
-#include "game/GameMgr.h"
-#include "game/MusicLoader.h"
-#include "game/Sounds.h"
+#include "game/core/GameOptions.h"
+#include "game/core/GameMgr.h"
+#include "game/core/MusicLoader.h"
+#include "game/core/Sounds.h"
 #include "kel32/Kel.h"
 #include "kel32/SoundMgr.h"
 #include "lib/VekRandom/VekRandom.h"

@@ -1,9 +1,9 @@
-#include "game/StateMgr.h"
+#include "game/core/StateMgr.h"
 
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // A profile's saved-game file name.
-#include "game/GameMgr.h"
-#include "game/SaveFile.h"
-#include "game/User.h"
+#include "game/core/GameMgr.h"
+#include "game/core/SaveFile.h"
+#include "game/levels/User.h"
 
 bool CUser::GetSaveFileName(char* pBuffer, int nTrack) const
 {

@@ -4,7 +4,7 @@
 // explains how to open it. Menu or Escape goes back to the title.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 #define ENDLESS_STATE_ID 47
 #define ENDLESS_NUM_MAPS 8

@@ -3,7 +3,7 @@
 // 21 pages, the endless mode's 20. Its closing posts 42200.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #define GAMEPLAY_STATE_ID 21
 #define GAMEPLAY_CLOSED 42200

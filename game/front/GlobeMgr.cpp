@@ -1,4 +1,4 @@
-#include "game/GlobeMgr.h"
+#include "game/front/GlobeMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,12 +9,12 @@
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
 #include "cpp/VekDrawText.h"
-#include "game/LevelMgr.h"
-#include "game/Logics.h"
-#include "game/Person.h"
-#include "game/Sounds.h"
-#include "game/User.h"
-#include "game/GameMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/talk/Person.h"
+#include "game/core/Sounds.h"
+#include "game/levels/User.h"
+#include "game/core/GameMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"

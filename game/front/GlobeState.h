@@ -5,7 +5,7 @@
 // and, on the career track, to the shire.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CVekGuiMgr;
 

@@ -1,14 +1,14 @@
-#include "game/GuideState.h"
+#include "game/front/GuideState.h"
 
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/Fades.h"
-#include "game/GameCommands.h"
-#include "game/GameMgr.h"
-#include "game/LogoStates.h"
-#include "game/Sounds.h"
-#include "game/StateMgr.h"
+#include "game/presentation/Fades.h"
+#include "game/core/GameCommands.h"
+#include "game/core/GameMgr.h"
+#include "game/front/LogoStates.h"
+#include "game/core/Sounds.h"
+#include "game/core/StateMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"

@@ -4,7 +4,7 @@
 // making-of guide (57) differ only in the height of their button row.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
 #define STRATEGY_STATE_ID 56

@@ -1,17 +1,17 @@
-#include "game/LogoStates.h"
+#include "game/front/LogoStates.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsSettings.h"
-#include "game/GameCommands.h"
-#include "game/GameConfig.h"
-#include "game/Fades.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/Logics.h"
-#include "game/StateMgr.h"
+#include "game/core/GameCommands.h"
+#include "game/core/GameConfig.h"
+#include "game/presentation/Fades.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/core/StateMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CKel;
 class CDynamic;

@@ -4,7 +4,7 @@
 // play screen reads when it pops.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #define MENU_STATE_ID 6
 #define QUIT_STATE_ID 25

@@ -5,7 +5,7 @@
 // Backspace close them silently.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #define MODE_STATE_ID 27
 #define PREMIUM_STATE_ID 58

@@ -3,7 +3,7 @@
 // goes to the game manager as command 42054 with the button.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 class CMessageBoxRadioCtrl;
 class CMessageBoxSliderCtrl;

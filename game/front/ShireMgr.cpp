@@ -1,4 +1,4 @@
-#include "game/ShireMgr.h"
+#include "game/front/ShireMgr.h"
 
 #include <cstdio>
 
@@ -7,9 +7,9 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/LevelMgr.h"
-#include "game/Logics.h"
-#include "game/User.h"
+#include "game/levels/LevelMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseImageMgr.h"

@@ -6,7 +6,7 @@
 // entry; a hidden key sequence makes sheep rain.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CVekGuiMgr;
 

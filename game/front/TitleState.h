@@ -5,7 +5,7 @@
 // resets them.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CDynamic;
 class CTitleMapMgr;

@@ -1,4 +1,4 @@
-#include "game/TitleTown.h"
+#include "game/front/TitleTown.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSprites.h"
-#include "game/GameMgr.h"
-#include "game/Sounds.h"
-#include "game/TitleState.h"
+#include "game/core/GameMgr.h"
+#include "game/core/Sounds.h"
+#include "game/front/TitleState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseImageMgr.h"

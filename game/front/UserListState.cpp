@@ -1,4 +1,4 @@
-#include "game/UserListState.h"
+#include "game/front/UserListState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,10 +7,10 @@
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/GameMgr.h"
-#include "game/MessageBoxCtrls.h"
-#include "game/StateMgr.h"
-#include "game/User.h"
+#include "game/core/GameMgr.h"
+#include "game/core/MessageBoxCtrls.h"
+#include "game/core/StateMgr.h"
+#include "game/levels/User.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"

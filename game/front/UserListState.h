@@ -3,7 +3,7 @@
 // hears how the list closed through command 44074.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #define USERLIST_STATE_ID 30
 #define USERLIST_ANSWER 44074

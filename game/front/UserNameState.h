@@ -4,7 +4,7 @@
 // 44069.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 #include "lib/VekGui/BasicEditCtrl.h"
 
 #define USERNAME_STATE_ID 29

@@ -1,9 +1,9 @@
-#include "game/GoalAppeal.h"
+#include "game/goals/GoalAppeal.h"
 
 #include <cstring>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalTown.h"
 
 bool CGoalNonNegAppeal::CheckIfMet()
 {

@@ -3,7 +3,7 @@
 // model reaching an appeal.
 #pragma once
 
-#include "game/GoalBase.h"
+#include "game/goals/GoalBase.h"
 
 class CGoalNonNegAppeal : public CGoalBase
 {

@@ -1,4 +1,4 @@
-#include "game/GoalBase.h"
+#include "game/goals/GoalBase.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "MacUtils/Win32/Win32.h"
 
 #include "cpp/UtilsText.h"
-#include "game/GoalMgr.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalTown.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"

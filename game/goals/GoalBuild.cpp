@@ -1,7 +1,7 @@
-#include "game/GoalBuild.h"
+#include "game/goals/GoalBuild.h"
 
 #include "cpp/UtilsText.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalTown.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 

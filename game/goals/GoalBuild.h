@@ -3,7 +3,7 @@
 // houses owned and demolitions.
 #pragma once
 
-#include "game/GoalBase.h"
+#include "game/goals/GoalBase.h"
 
 class CGoalNone : public CGoalBase
 {

@@ -1,4 +1,4 @@
-#include "game/GoalDlg.h"
+#include "game/goals/GoalDlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,13 +6,13 @@
 
 #include "MacUtils/NibDialog/NibDialog.h"
 #include "MacUtils/Win32/Win32.h"
-#include "game/Dialogs.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/GoalTown.h"
-#include "game/LevelMgr.h"
+#include "game/core/Dialogs.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalTown.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 

@@ -2,9 +2,9 @@
 // of its row shows, with the caption and the value list; the editor's ids
 // are those of slot 1 for the goal, mapped to the slot and the trigger goal.
 #include "MacUtils/NibDialog/NibDialog.h"
-#include "game/GoalBase.h"
-#include "game/GoalDlg.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalDlg.h"
+#include "game/goals/GoalMgr.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GoalDlg.h"
+#include "game/goals/GoalDlg.h"
 #include "platform/dialog/PlatDialog.h"
 
 namespace

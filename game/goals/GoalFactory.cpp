@@ -2,11 +2,11 @@
 #include "MacUtils/Win32/Win32.h"
 #include <type_traits>
 
-#include "game/GoalAppeal.h"
-#include "game/GoalBuild.h"
-#include "game/GoalHoldings.h"
-#include "game/GoalImprovements.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalAppeal.h"
+#include "game/goals/GoalBuild.h"
+#include "game/goals/GoalHoldings.h"
+#include "game/goals/GoalImprovements.h"
+#include "game/goals/GoalMgr.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "game/GoalHoldings.h"
+#include "game/goals/GoalHoldings.h"
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalTown.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 

@@ -4,7 +4,7 @@
 // with stars, no run-down house, farmers, no sickness.
 #pragma once
 
-#include "game/GoalBase.h"
+#include "game/goals/GoalBase.h"
 
 // An amount of money (money and rent goals): one word, refused below 0,
 // 0 becomes the kind's default; labels "<PREFIX>_1" and "_2" with the amount

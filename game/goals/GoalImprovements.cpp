@@ -1,9 +1,9 @@
-#include "game/GoalImprovements.h"
+#include "game/goals/GoalImprovements.h"
 
 #include <cctype>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalTown.h"
 
 int CGoalSell::GetCurrent()
 {

@@ -3,7 +3,7 @@
 // upgraded buildings with a star level, painted and landscaped buildings.
 #pragma once
 
-#include "game/GoalBase.h"
+#include "game/goals/GoalBase.h"
 
 #define GOAL_DECLARE_COUNTER(Class, nType, Prefix)                                                 \
     class Class : public CGoalCounter                                                              \

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "game/GoalBase.h"
+#include "game/goals/GoalBase.h"
 
 class CGoalBase;
 class CVekInfo;

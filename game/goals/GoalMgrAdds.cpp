@@ -2,11 +2,11 @@
 // that picks one by type number.
 #include <memory>
 
-#include "game/GoalAppeal.h"
-#include "game/GoalBuild.h"
-#include "game/GoalHoldings.h"
-#include "game/GoalImprovements.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalAppeal.h"
+#include "game/goals/GoalBuild.h"
+#include "game/goals/GoalHoldings.h"
+#include "game/goals/GoalImprovements.h"
+#include "game/goals/GoalMgr.h"
 
 template <class K, class... A>
 bool CGoalMgr::AddKind(A... args)

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 #include "game/town/TownRecord.h"
 
 CGoalMgr g_GoalMgr;

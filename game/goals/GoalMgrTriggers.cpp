@@ -2,11 +2,11 @@
 // file attaches a hidden trigger goal to the level's goals by slot.
 #include <cstdio>
 
-#include "game/GameMgr.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/GoalTown.h"
-#include "game/LevelMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalTown.h"
+#include "game/levels/LevelMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 bool g_bLoadGoalsFromFile = false;

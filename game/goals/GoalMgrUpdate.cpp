@@ -2,9 +2,9 @@
 // their condition held for their timer and the mayor announces them.
 #include <cstdio>
 
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalTown.h"
 #include "game/town/FrameGlobals.h"
 
 namespace

@@ -1,6 +1,6 @@
 // The goal manager's presentation: the marker sprite 5901 and the strip in
 // "GAME_GOALS_MINI" image 1.
-#include "game/GoalMgrView.h"
+#include "game/goals/GoalMgrView.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/Logics.h"
+#include "game/presentation/Logics.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

@@ -2,7 +2,7 @@
 // engine and the goal strip drawn into image 1 of "GAME_GOALS_MINI".
 #pragma once
 
-#include "game/GoalMgr.h"
+#include "game/goals/GoalMgr.h"
 
 class CDynamic;
 class CImage;

@@ -1,9 +1,9 @@
-#include "game/GoalTown.h"
+#include "game/goals/GoalTown.h"
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownServices.h"

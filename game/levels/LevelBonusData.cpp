@@ -1,5 +1,5 @@
 // The built-in level table of the bonus campaign (track 7).
-#include "game/LevelData.h"
+#include "game/levels/LevelData.h"
 
 const LevelData_struct g_LevelBonusData[LEVEL_BONUS_LAST + 1] = {
     LEVEL_BLANK,

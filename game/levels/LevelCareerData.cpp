@@ -1,5 +1,5 @@
 // The built-in level table of the career (track 2).
-#include "game/LevelData.h"
+#include "game/levels/LevelData.h"
 
 const LevelData_struct g_LevelCareerData[LEVEL_CAREER_LAST + 1] = {
     LEVEL_BLANK,

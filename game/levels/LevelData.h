@@ -9,7 +9,7 @@
 // other timing is 0, so it takes its default.
 #pragma once
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 
 #define LEVEL_SHARED_HARVEST 10, 150, 150
 #define LEVEL_SHARED_PRODUCTIVITY 100

@@ -1,5 +1,5 @@
 // The built-in level table of the endless maps (track 5).
-#include "game/LevelData.h"
+#include "game/levels/LevelData.h"
 
 const LevelData_struct g_LevelEndlessData[LEVEL_ENDLESS_LAST + 1] = {
     LEVEL_BLANK,

@@ -1,4 +1,4 @@
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 
 #include <cctype>
 #include <climits>
@@ -7,8 +7,8 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/LevelServices.h"
-#include "game/User.h"
+#include "game/levels/LevelServices.h"
+#include "game/levels/User.h"
 #include "platform/PlatBytes.h"
 
 int g_nPlayMode = 0;

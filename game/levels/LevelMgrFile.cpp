@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatDirs.h"

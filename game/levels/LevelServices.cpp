@@ -1,4 +1,4 @@
-#include "game/LevelServices.h"
+#include "game/levels/LevelServices.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 // One profile: its fields, level rules, records and presets.
-#include "game/User.h"
+#include "game/levels/User.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "cpp/UtilsSettings.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "lib/VekStd/VekUtf.h"
 
 CUser g_User;

@@ -4,7 +4,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
-#include "game/User.h"
+#include "game/levels/User.h"
 #include "lib/VekStd/VekUtf.h"
 #include "platform/PlatEnv.h"
 

@@ -11,7 +11,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
-#include "game/User.h"
+#include "game/levels/User.h"
 #include "lib/VekStd/VekUtf.h"
 
 namespace

@@ -1,15 +1,15 @@
-#include "game/EmailCaptureState.h"
+#include "game/net/EmailCaptureState.h"
 
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
-#include "game/Dialogs.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/Sounds.h"
-#include "game/StateMgr.h"
+#include "game/core/Dialogs.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/core/Sounds.h"
+#include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

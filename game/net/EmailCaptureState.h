@@ -4,7 +4,7 @@
 // 42085, whose post sends the address for Submit.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #define EMAILCAPTURE_STATE_ID 10
 #define EMAILCAPTURE_CLOSED 42085

@@ -1,4 +1,4 @@
-#include "game/HighScoreMgr.h"
+#include "game/net/HighScoreMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
-#include "game/GameConfig.h"
-#include "game/GameMgr.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "lib/VekRandom/VekTime.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 #include "lib/VekNet/VekCheckINetConn.h"
 
 #define NETCHECK_STATE_ID 12

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 class CHighScoreMgr;
 

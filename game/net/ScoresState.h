@@ -5,7 +5,7 @@
 // endless map select.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CDirectSurf;
 class CHighScoreMgr;

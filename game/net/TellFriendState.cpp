@@ -1,4 +1,4 @@
-#include "game/TellFriendState.h"
+#include "game/net/TellFriendState.h"
 
 #include <cstring>
 
@@ -6,11 +6,11 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/StateMgr.h"
-#include "game/TitleState.h"
-#include "game/WorkingTellAFriendState.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/core/StateMgr.h"
+#include "game/front/TitleState.h"
+#include "game/net/WorkingTellAFriendState.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

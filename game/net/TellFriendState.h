@@ -4,7 +4,7 @@
 // follows.
 #pragma once
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 #include "lib/VekGui/BasicEditCtrl.h"
 
 #define TELLFRIEND_STATE_ID 43

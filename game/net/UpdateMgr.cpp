@@ -1,4 +1,4 @@
-#include "game/UpdateMgr.h"
+#include "game/net/UpdateMgr.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameConfig.h"
-#include "game/GameOptions.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameOptions.h"
 #include "lib/VekNet/VekHTTPPost.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "lib/VekRandom/VekTime.h"

@@ -1,14 +1,14 @@
 // The hand-over from the game to the local score tables.
 #include <cstring>
 
-#include "game/GameOptions.h"
-#include "game/PlayState.h"
-#include "game/HighScoreMgr.h"
-#include "game/LevelMgr.h"
+#include "game/core/GameOptions.h"
+#include "game/play/PlayState.h"
+#include "game/net/HighScoreMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/Player.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "lib/VekRandom/VekTime.h"
 
 int Utils_GetScoresIndexForMode(int, int nLevel)

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 #define WORKING_SUBSTATE_STARTING 0
 #define WORKING_SUBSTATE_WORKING 1

@@ -1,4 +1,4 @@
-#include "game/WorkingTellAFriendState.h"
+#include "game/net/WorkingTellAFriendState.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cpp/UtilsText.h"
-#include "game/GameConfig.h"
-#include "game/GameOptions.h"
-#include "game/StateMgr.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameOptions.h"
+#include "game/core/StateMgr.h"
 #include "platform/PlatHttp.h"
 
 char CWorkingTellAFriendState::m_sFromName[TELLFRIEND_VALUE_SIZE];

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "game/WorkingNetCommBaseState.h"
+#include "game/net/WorkingNetCommBaseState.h"
 #include "lib/VekNet/VekHTTPPost.h"
 #include "lib/VekNet/VekServerPost.h"
 

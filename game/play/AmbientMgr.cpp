@@ -1,14 +1,14 @@
-#include "game/AmbientMgr.h"
+#include "game/play/AmbientMgr.h"
 
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
-#include "game/GameMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
-#include "game/MusicLoader.h"
+#include "game/core/GameMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
+#include "game/core/MusicLoader.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
 #include "kel32/SoundMgr.h"

@@ -7,7 +7,7 @@
 // level transition.
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CDynamic;
 class CVekGuiMgr;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/MailMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/play/MailMgr.h"
 #include "game/town/TownRecord.h"
 
 CMailItem::CMailItem()

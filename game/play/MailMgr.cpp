@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
-#include "game/MailMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/play/MailMgr.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
 #include "game/town/TownServices.h"

@@ -1,4 +1,4 @@
-#include "game/MailState.h"
+#include "game/play/MailState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,13 +8,13 @@
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/LevelMgr.h"
-#include "game/Logics.h"
-#include "game/MailMgr.h"
-#include "game/PlayState.h"
-#include "game/StateMgr.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/play/MailMgr.h"
+#include "game/play/PlayState.h"
+#include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/TownRandom.h"

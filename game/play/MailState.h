@@ -6,7 +6,7 @@
 // engine over the main one; one dialog at a time (file statics).
 #pragma once
 
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 #define MAIL_STATE_ID 48
 

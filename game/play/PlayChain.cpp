@@ -2,7 +2,7 @@
 // replaces the snapshot only whole, reading it back owner by owner within
 // the snapshot's length, the trailer's checks, and the quiet moments at
 // which the snapshot is refreshed.
-#include "game/PlayChain.h"
+#include "game/play/PlayChain.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,16 +12,16 @@
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsValues.h"
-#include "game/AmbientMgr.h"
-#include "game/CheatMgr.h"
-#include "game/GameMgr.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
-#include "game/MailMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
-#include "game/Sounds.h"
-#include "game/ValueMeter.h"
+#include "game/play/AmbientMgr.h"
+#include "game/core/CheatMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/play/MailMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
+#include "game/core/Sounds.h"
+#include "game/presentation/ValueMeter.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/BaseState.h"
+#include "game/core/BaseState.h"
 
 class CGoalMayor;
 class CVekGuiMgr;
@@ -272,7 +272,7 @@ extern int g_nScore;
 extern DWORD g_dwPlayTime;
 extern bool g_bCheater;
 extern bool g_bGameOver;
-// g_bGameActive: game/ValueMeter.h.
+// g_bGameActive: game/presentation/ValueMeter.h.
 extern bool g_bRawLeftClick;
 extern int g_xLeftClickPos, g_yLeftClickPos;
 // g_dwIgnoreClickTime: cpp/UtilsValues.h.

@@ -1,4 +1,4 @@
-#include "game/TopBar.h"
+#include "game/play/TopBar.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,13 +9,13 @@
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
 #include "cpp/VekDrawText.h"
-#include "game/Bar.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
-#include "game/SpriteNum.h"
+#include "game/bar/Bar.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
+#include "game/presentation/SpriteNum.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "kel32/DynamicMgr.h"

@@ -1,17 +1,17 @@
-#include "game/TopLogics.h"
+#include "game/play/TopLogics.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
-#include "game/Bar.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
-#include "game/Logics.h"
-#include "game/Sounds.h"
-#include "game/TopBar.h"
+#include "game/bar/Bar.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/core/Sounds.h"
+#include "game/play/TopBar.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"

@@ -1,9 +1,9 @@
-#include "game/CoverSprites.h"
+#include "game/presentation/CoverSprites.h"
 
 #include <cstdio>
 
-#include "game/GameMgr.h"
-#include "game/SpriteSet.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/SpriteSet.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/libs/rezmgr/RezMgr.h"

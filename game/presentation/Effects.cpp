@@ -1,11 +1,11 @@
-#include "game/Effects.h"
+#include "game/presentation/Effects.h"
 
-#include "game/ExplodeImage.h"
-#include "game/Fireworks.h"
-#include "game/Logics.h"
-#include "game/SignLogics.h"
-#include "game/Spotlights.h"
-#include "game/Weather.h"
+#include "game/presentation/ExplodeImage.h"
+#include "game/presentation/Fireworks.h"
+#include "game/presentation/Logics.h"
+#include "game/talk/SignLogics.h"
+#include "game/presentation/Spotlights.h"
+#include "game/presentation/Weather.h"
 
 void Effects_Register()
 {

@@ -1,4 +1,4 @@
-#include "game/ExplodeImage.h"
+#include "game/presentation/ExplodeImage.h"
 
 #include "cpp/UtilsSprites.h"
 #include "game/town/FrameGlobals.h"

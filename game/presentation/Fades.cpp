@@ -1,11 +1,11 @@
-#include "game/Fades.h"
+#include "game/presentation/Fades.h"
 
 #include <algorithm>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
 #include "kel32/PageMgr.h"

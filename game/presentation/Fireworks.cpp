@@ -1,10 +1,10 @@
-#include "game/Fireworks.h"
+#include "game/presentation/Fireworks.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "cpp/UtilsSprites.h"
-#include "game/ExplodeImage.h"
+#include "game/presentation/ExplodeImage.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"

@@ -1,4 +1,4 @@
-#include "game/FontNum.h"
+#include "game/presentation/FontNum.h"
 
 #include <cstdio>
 #include <cstring>

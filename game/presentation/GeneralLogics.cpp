@@ -1,4 +1,4 @@
-#include "game/GeneralLogics.h"
+#include "game/presentation/GeneralLogics.h"
 
 #include <cstdlib>
 
@@ -6,10 +6,10 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsValues.h"
 #include "cpp/UtilsSprites.h"
-#include "game/GameMgr.h"
-#include "game/Person.h"
-#include "game/Logics.h"
-#include "game/PatNum.h"
+#include "game/core/GameMgr.h"
+#include "game/talk/Person.h"
+#include "game/presentation/Logics.h"
+#include "game/presentation/PatNum.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

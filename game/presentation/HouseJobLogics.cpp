@@ -4,8 +4,8 @@
 // looping animation.
 #include <cstring>
 
-#include "game/HouseLogics.h"
-#include "game/HouseLogicsShared.h"
+#include "game/presentation/HouseLogics.h"
+#include "game/presentation/HouseLogicsShared.h"
 #include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"
 #include "game/town/TownServices.h"

@@ -1,4 +1,4 @@
-#include "game/Logics.h"
+#include "game/presentation/Logics.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/Particles.h"
+#include "game/presentation/Particles.h"
 
 #include <cstdlib>
 

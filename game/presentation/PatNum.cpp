@@ -1,10 +1,10 @@
-#include "game/PatNum.h"
+#include "game/presentation/PatNum.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "cpp/UtilsFormat.h"
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"

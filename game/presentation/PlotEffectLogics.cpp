@@ -1,10 +1,10 @@
-#include "game/PlotEffectLogics.h"
+#include "game/presentation/PlotEffectLogics.h"
 
 #include <cstdio>
 
-#include "game/GeneralLogics.h"
-#include "game/HouseLogicsShared.h"
-#include "game/Logics.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/HouseLogicsShared.h"
+#include "game/presentation/Logics.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/MapMgr.h"
 #include "game/town/PlotLogics.h"

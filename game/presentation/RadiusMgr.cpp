@@ -1,7 +1,7 @@
-#include "game/RadiusMgr.h"
+#include "game/presentation/RadiusMgr.h"
 
 #include "cpp/UtilsSprites.h"
-#include "game/HouseLogicsShared.h"
+#include "game/presentation/HouseLogicsShared.h"
 #include "game/town/MapMgr.h"
 #include "game/town/TownRecord.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/PlayNeighbours.h"
+#include "game/core/PlayNeighbours.h"
 
 class CDynamic;
 class CMapPlot;

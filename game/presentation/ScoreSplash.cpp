@@ -1,4 +1,4 @@
-#include "game/ScoreSplash.h"
+#include "game/presentation/ScoreSplash.h"
 
 #include <cstdio>
 #include <cstdlib>

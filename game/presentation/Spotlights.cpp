@@ -1,8 +1,8 @@
-#include "game/Spotlights.h"
+#include "game/presentation/Spotlights.h"
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
-#include "game/StateMgr.h"
+#include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageSet.h"

@@ -1,8 +1,8 @@
-#include "game/SpriteSet.h"
+#include "game/presentation/SpriteSet.h"
 
 #include <vector>
 
-#include "game/GameMgr.h"
+#include "game/core/GameMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

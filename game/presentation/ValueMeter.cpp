@@ -1,10 +1,10 @@
-#include "game/ValueMeter.h"
+#include "game/presentation/ValueMeter.h"
 
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameMgr.h"
-#include "game/StateMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"

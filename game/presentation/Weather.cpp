@@ -1,12 +1,12 @@
-#include "game/Weather.h"
+#include "game/presentation/Weather.h"
 
 #include <cstdarg>
 #include <cstring>
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
-#include "game/Fades.h"
-#include "game/Logics.h"
+#include "game/presentation/Fades.h"
+#include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"

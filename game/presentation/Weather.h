@@ -3,7 +3,7 @@
 // the top until its weather is told to stop.
 #pragma once
 
-#include "game/PlayNeighbours.h"
+#include "game/core/PlayNeighbours.h"
 
 class CDynamic;
 

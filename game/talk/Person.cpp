@@ -1,4 +1,4 @@
-#include "game/Person.h"
+#include "game/talk/Person.h"
 
 #include <climits>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/PlayNeighbours.h"
-#include "game/TalkMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/talk/TalkMgr.h"
 
 class CDynamic;
 class CImageSet;

@@ -1,18 +1,18 @@
-#include "game/PopupTipState.h"
+#include "game/talk/PopupTipState.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/Logics.h"
-#include "game/MessageBoxCtrls.h"
-#include "game/PlayState.h"
-#include "game/Sounds.h"
-#include "game/StateMgr.h"
-#include "game/User.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/core/MessageBoxCtrls.h"
+#include "game/play/PlayState.h"
+#include "game/core/Sounds.h"
+#include "game/core/StateMgr.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"

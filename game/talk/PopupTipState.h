@@ -7,7 +7,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/MessageBoxState.h"
+#include "game/core/MessageBoxState.h"
 
 class CDynamic;
 

@@ -1,4 +1,4 @@
-#include "game/TalkMgr.h"
+#include "game/talk/TalkMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
-#include "game/TalkTestMgr.h"
+#include "game/talk/TalkTestMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "platform/PlatBytes.h"

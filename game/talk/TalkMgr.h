@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/PlayNeighbours.h"
+#include "game/core/PlayNeighbours.h"
 
 class CVekInfo;
 class CVekInfoType;

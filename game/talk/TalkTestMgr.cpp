@@ -1,4 +1,4 @@
-#include "game/TalkTestMgr.h"
+#include "game/talk/TalkTestMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,12 +8,12 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
-#include "game/LevelMgr.h"
-#include "game/Person.h"
-#include "game/PlayState.h"
-#include "game/SignMgr.h"
-#include "game/Sounds.h"
-#include "game/TalkMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/talk/SignMgr.h"
+#include "game/core/Sounds.h"
+#include "game/talk/TalkMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"

@@ -5,7 +5,7 @@
 // edited on disk is said again after a refresh. One global, g_TalkTestMgr.
 #pragma once
 
-#include "game/PlayNeighbours.h"
+#include "game/core/PlayNeighbours.h"
 
 class CPerson;
 class CTalkGroup;

@@ -1,11 +1,11 @@
 // The tutorial manager's hints of the later career levels and of the
 // endless maps: each waits for its moment, lets the mayor explain, points
 // with arrows and on some levels forces the event it explains.
-#include "game/Bar.h"
-#include "game/GameConfig.h"
-#include "game/Person.h"
-#include "game/TipMgr.h"
-#include "game/User.h"
+#include "game/bar/Bar.h"
+#include "game/core/GameConfig.h"
+#include "game/talk/Person.h"
+#include "game/talk/TipMgr.h"
+#include "game/levels/User.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"

@@ -2,10 +2,10 @@
 // 1-3 and the hints of the later levels. Each phase is a step machine on a
 // level tip; each frame runs one step of the first phase not yet past (a
 // value no step has, such as 99 after a skip, is past).
-#include "game/Bar.h"
-#include "game/Person.h"
-#include "game/PlayState.h"
-#include "game/TipMgr.h"
+#include "game/bar/Bar.h"
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/talk/TipMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"

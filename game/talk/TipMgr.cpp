@@ -1,6 +1,6 @@
 // The tutorial manager's life cycle, counters, record and arrows; its rules
 // are in TipRules and the level scripts in TipLevels.
-#include "game/TipMgr.h"
+#include "game/talk/TipMgr.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,14 +9,14 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsValues.h"
-#include "game/Bar.h"
-#include "game/BarTab.h"
-#include "game/LevelMgr.h"
-#include "game/Logics.h"
-#include "game/Person.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
-#include "game/User.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarTab.h"
+#include "game/levels/LevelMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/talk/Person.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

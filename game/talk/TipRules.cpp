@@ -2,14 +2,14 @@
 // career and bonus levels (general) and the mode's layer.
 #include <cstdio>
 
-#include "game/AmbientMgr.h"
-#include "game/Bar.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
-#include "game/Person.h"
-#include "game/PlayNeighbours.h"
-#include "game/TipMgr.h"
-#include "game/User.h"
+#include "game/play/AmbientMgr.h"
+#include "game/bar/Bar.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/talk/Person.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/talk/TipMgr.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"

@@ -8,7 +8,7 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"

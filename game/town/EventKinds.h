@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 
 class CMapPlot;
 

@@ -2,7 +2,7 @@
 // medic, illness and harvest.
 #include "game/town/EventKinds.h"
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/LevelMgr.h" // g_nPlayMode, g_nTrack, g_nLevel
+#include "game/levels/LevelMgr.h" // g_nPlayMode, g_nTrack, g_nLevel
 
 extern DWORD g_dwGameTime;    // game milliseconds
 extern DWORD g_dwDeltaTime;   // the frame's delta, at most 100 ms

@@ -4,7 +4,7 @@
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "game/town/TownLink.h"

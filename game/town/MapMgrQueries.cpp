@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/town/FrameGlobals.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/MapMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/Player.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/HouseData.h"
 #include "game/town/PlotLogics.h"
 #include "game/town/TownServices.h"

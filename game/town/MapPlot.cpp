@@ -8,7 +8,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"

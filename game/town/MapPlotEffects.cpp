@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cpp/UtilsFormat.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"

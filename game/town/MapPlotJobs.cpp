@@ -1,6 +1,6 @@
 // The plot's jobs: what each needs, whether it can start, and the starters.
 #include "cpp/UtilsFormat.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"

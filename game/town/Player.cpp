@@ -2,7 +2,7 @@
 
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/ResData.h"
 #include "game/town/TownLink.h"
 #include "game/town/TownRecord.h"

@@ -5,8 +5,8 @@
 // interest meter hidden on the demolish plate and shown again.
 #include <gtest/gtest.h>
 
-#include "game/BarMenuBuilding.h"
-#include "game/GameConfig.h"
+#include "game/bar/menus/BarMenuBuilding.h"
+#include "game/core/GameConfig.h"
 #include "game/town/House.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"

@@ -4,9 +4,9 @@
 // number, and a full GUI manager leaving nothing behind.
 #include <gtest/gtest.h>
 
-#include "game/BarMenuBuyHouse.h"
-#include "game/BarMenuConstruct.h"
-#include "game/SpriteNum.h"
+#include "game/bar/menus/BarMenuBuyHouse.h"
+#include "game/bar/menus/BarMenuConstruct.h"
+#include "game/presentation/SpriteNum.h"
 #include "kel32/DynamicMgr.h"
 #include "tests/game/BarMenuFixture.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/BarMenuConstruct.h"
+#include "game/bar/menus/BarMenuConstruct.h"
 #include "game/town/HouseData.h"
 #include "game/town/Player.h"
 #include "game/town/TownTypes.h"

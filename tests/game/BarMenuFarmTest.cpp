@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuFarm.h"
-#include "game/BarRadius.h"
-#include "game/GameConfig.h"
-#include "game/RadiusMgr.h"
+#include "game/bar/menus/BarMenuFarm.h"
+#include "game/bar/BarRadius.h"
+#include "game/core/GameConfig.h"
+#include "game/presentation/RadiusMgr.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
 #include "game/town/Player.h"

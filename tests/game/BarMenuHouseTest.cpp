@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuHouse.h"
-#include "game/BarMenuUpgradeHouse.h"
-#include "game/GameConfig.h"
+#include "game/bar/menus/BarMenuHouse.h"
+#include "game/bar/menus/BarMenuUpgradeHouse.h"
+#include "game/core/GameConfig.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
 #include "game/town/Player.h"

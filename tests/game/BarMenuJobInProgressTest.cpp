@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuJobInProgress.h"
+#include "game/bar/menus/BarMenuJobInProgress.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
 #include "kel32/DynamicMgr.h"

@@ -5,9 +5,9 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/BarMenuMoney.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
+#include "game/bar/menus/BarMenuMoney.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"

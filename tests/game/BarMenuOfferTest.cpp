@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuOffer.h"
-#include "game/GameConfig.h"
+#include "game/bar/menus/BarMenuOffer.h"
+#include "game/core/GameConfig.h"
 #include "game/town/Player.h"
 #include "tests/game/BarMenuFixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuPaint.h"
+#include "game/bar/menus/BarMenuPaint.h"
 #include "game/town/Player.h"
 #include "tests/game/BarMenuFixture.h"
 #include "tests/game/BarMenuTopics.h"

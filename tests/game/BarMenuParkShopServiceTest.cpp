@@ -5,9 +5,9 @@
 // demolish and assign plates, the Marketplace's interest meter left as made.
 #include <gtest/gtest.h>
 
-#include "game/BarMenuBuilding.h"
-#include "game/BarMenuParkShopService.h"
-#include "game/GameConfig.h"
+#include "game/bar/menus/BarMenuBuilding.h"
+#include "game/bar/menus/BarMenuParkShopService.h"
+#include "game/core/GameConfig.h"
 #include "game/town/House.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"

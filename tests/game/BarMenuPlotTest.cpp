@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuPlot.h"
-#include "game/GameConfig.h"
+#include "game/bar/menus/BarMenuPlot.h"
+#include "game/core/GameConfig.h"
 #include "tests/game/BarMenuFixture.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuRes.h"
+#include "game/bar/menus/BarMenuRes.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageSet.h"

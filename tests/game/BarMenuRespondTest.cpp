@@ -3,8 +3,8 @@
 // in a tutorial too; the money lines and the cost's line by structure type.
 #include <gtest/gtest.h>
 
-#include "game/BarMenuRespond.h"
-#include "game/GameConfig.h"
+#include "game/bar/menus/BarMenuRespond.h"
+#include "game/core/GameConfig.h"
 #include "game/town/House.h"
 #include "game/town/Player.h"
 #include "tests/game/BarMenuFixture.h"

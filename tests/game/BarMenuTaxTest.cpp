@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/BarMenuTax.h"
+#include "game/bar/menus/BarMenuTax.h"
 #include "game/town/Player.h"
 #include "tests/game/BarMenuFixture.h"
 

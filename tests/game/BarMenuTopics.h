@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/Person.h"
-#include "game/TalkMgr.h"
+#include "game/talk/Person.h"
+#include "game/talk/TalkMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 inline bool BarMenuTopics(std::initializer_list<const char*> topics)

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/Bar.h"
-#include "game/BarMenuBase.h"
-#include "game/BarMenuMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarMenuBase.h"
+#include "game/bar/BarMenuMgr.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/BarAdvisor.h"
-#include "game/BarMenuBase.h"
-#include "game/BarTab.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarMenuBase.h"
+#include "game/bar/BarTab.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
 class CBarTestMenu : public CBarMenuBase

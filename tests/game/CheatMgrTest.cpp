@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/CheatMgr.h"
-#include "game/GameMgr.h"
+#include "game/core/CheatMgr.h"
+#include "game/core/GameMgr.h"
 #include "platform/PlatTime.h"
 
 namespace

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameMgr.h"
-#include "game/GeneralLogics.h"
-#include "game/Logics.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/Logics.h"
 #include "game/town/MapPlot.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/Dialogs.h"
+#include "game/core/Dialogs.h"
 
 TEST(EncodeFormValue, Cases)
 {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/Fades.h"
-#include "game/GameMgr.h"
+#include "game/presentation/Fades.h"
+#include "game/core/GameMgr.h"
 #include "kel32/Kel.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"

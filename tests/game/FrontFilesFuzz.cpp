@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GlobeMgr.h"
-#include "game/ShireMgr.h"
+#include "game/front/GlobeMgr.h"
+#include "game/front/ShireMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -15,7 +15,7 @@
 #include <stdlib.h>
 
 #include "cpp/UtilsFormat.h"
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "lib/VekRez/VekRez.h"
 #include "lib/VekStd/VekTranslate.h"

@@ -10,7 +10,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekLog.h"
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatHttp.h"
 

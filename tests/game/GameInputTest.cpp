@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GameMgr.h"
-#include "game/GameWnd.h"
-#include "game/StateMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/app/GameWnd.h"
+#include "game/core/StateMgr.h"
 #include "lib/VekFrameWork/VekGameApp.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"

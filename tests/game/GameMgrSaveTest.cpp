@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cpp/VekLog.h"
-#include "game/GameMgr.h"
-#include "game/PlayState.h"
-#include "game/SaveFile.h"
-#include "game/User.h"
+#include "game/core/GameMgr.h"
+#include "game/play/PlayState.h"
+#include "game/core/SaveFile.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
 #include "tests/kel32/KelTestUtil.h"

@@ -5,7 +5,7 @@
 
 #include "../cpp/CppTestUtil.h"
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameOptions.h"
+#include "game/core/GameOptions.h"
 
 namespace
 {

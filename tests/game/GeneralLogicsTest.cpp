@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameMgr.h"
-#include "game/GeneralLogics.h"
-#include "game/Logics.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Ani.h"
 #include "kel32/AniMgr.h"

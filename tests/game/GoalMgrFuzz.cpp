@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/TownRecord.h"
 #include "lib/VekInfo/VekInfo.h"

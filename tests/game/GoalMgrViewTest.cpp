@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "cpp/UtilsSprites.h"
-#include "game/GoalMgr.h"
-#include "game/GoalMgrView.h"
-#include "game/Logics.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalMgrView.h"
+#include "game/presentation/Logics.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"

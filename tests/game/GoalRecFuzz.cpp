@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 #include "game/town/TownRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

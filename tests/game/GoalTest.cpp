@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalAppeal.h"
-#include "game/GoalBuild.h"
-#include "game/GoalHoldings.h"
-#include "game/GoalImprovements.h"
-#include "game/GoalMgr.h"
+#include "game/goals/GoalAppeal.h"
+#include "game/goals/GoalBuild.h"
+#include "game/goals/GoalHoldings.h"
+#include "game/goals/GoalImprovements.h"
+#include "game/goals/GoalMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"

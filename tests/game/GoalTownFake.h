@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GoalTown.h"
+#include "game/goals/GoalTown.h"
 
 struct FakePlot
 {

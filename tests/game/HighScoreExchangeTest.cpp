@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/GameConfig.h"
-#include "game/GameMgr.h"
-#include "game/HighScoreMgr.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameMgr.h"
+#include "game/net/HighScoreMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"

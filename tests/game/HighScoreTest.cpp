@@ -6,9 +6,9 @@
 #include <string>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameConfig.h"
-#include "game/GameOptions.h"
-#include "game/HighScoreMgr.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameOptions.h"
+#include "game/net/HighScoreMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"

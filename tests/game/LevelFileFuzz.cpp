@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -11,9 +11,9 @@
 
 #include "../cpp/CppTestUtil.h"
 #include "cpp/UtilsText.h"
-#include "game/LevelMgr.h"
-#include "game/LevelServices.h"
-#include "game/User.h"
+#include "game/levels/LevelMgr.h"
+#include "game/levels/LevelServices.h"
+#include "game/levels/User.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatDirs.h"

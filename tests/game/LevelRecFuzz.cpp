@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

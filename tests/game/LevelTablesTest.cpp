@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 
 namespace
 {

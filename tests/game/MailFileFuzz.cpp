@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/MailMgr.h"
+#include "game/play/MailMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

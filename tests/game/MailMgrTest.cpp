@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/GoalTown.h"
-#include "game/MailMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalTown.h"
+#include "game/play/MailMgr.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
 #include "game/town/TownServices.h"

@@ -4,7 +4,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSprites.h"
-#include "game/ModeMgr.h"
+#include "game/core/ModeMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"

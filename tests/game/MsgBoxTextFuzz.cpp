@@ -10,9 +10,9 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/MessageBoxDraw.h"
-#include "game/Dialogs.h"
-#include "game/GameMgr.h"
-#include "game/MessageBoxState.h"
+#include "game/core/Dialogs.h"
+#include "game/core/GameMgr.h"
+#include "game/core/MessageBoxState.h"
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"
 #include "lib/VekFont/VekText.h"

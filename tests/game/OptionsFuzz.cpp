@@ -14,8 +14,8 @@
 #include <stdlib.h>
 
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameOptions.h"
-#include "game/LevelMgr.h"
+#include "game/core/GameOptions.h"
+#include "game/levels/LevelMgr.h"
 #include "platform/PlatPrefs.h"
 #include "tests/fuzz/FuzzTempFolder.h"
 

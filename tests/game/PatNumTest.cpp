@@ -7,9 +7,9 @@
 #include <string>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameMgr.h"
-#include "game/GeneralLogics.h"
-#include "game/PatNum.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/PatNum.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/GameMgr.h"
-#include "game/LevelMgr.h"
-#include "game/Person.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
+#include "game/core/GameMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/talk/Person.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"

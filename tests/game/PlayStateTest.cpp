@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "game/AmbientMgr.h"
-#include "game/PlayState.h"
+#include "game/play/AmbientMgr.h"
+#include "game/play/PlayState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 

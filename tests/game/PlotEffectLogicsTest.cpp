@@ -9,7 +9,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSprites.h"
-#include "game/PlotEffectLogics.h"
+#include "game/presentation/PlotEffectLogics.h"
 #include "game/town/PlotLogics.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/PlayNeighbours.h"
-#include "game/GeneralLogics.h"
-#include "game/Logics.h"
-#include "game/PlayState.h"
-#include "game/PopupTipState.h"
-#include "game/User.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/Logics.h"
+#include "game/play/PlayState.h"
+#include "game/talk/PopupTipState.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <string>
 
-#include "game/AmbientMgr.h"
-#include "game/FontNum.h"
-#include "game/ModeMgr.h"
-#include "game/PatNum.h"
-#include "game/RadiusMgr.h"
-#include "game/SecTimer.h"
-#include "game/SpriteNum.h"
-#include "game/TopBar.h"
+#include "game/play/AmbientMgr.h"
+#include "game/presentation/FontNum.h"
+#include "game/core/ModeMgr.h"
+#include "game/presentation/PatNum.h"
+#include "game/presentation/RadiusMgr.h"
+#include "game/core/SecTimer.h"
+#include "game/presentation/SpriteNum.h"
+#include "game/play/TopBar.h"
 #include "game/town/HouseSprites.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/MapDisplay.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/User.h"
+#include "game/levels/User.h"
 #include "lib/VekStd/VekUtf.h"
 #include "platform/PlatPrefs.h"
 #include "tests/fuzz/FuzzTempFolder.h"

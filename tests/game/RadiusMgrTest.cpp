@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/RadiusMgr.h"
+#include "game/presentation/RadiusMgr.h"
 #include "game/town/TownRecord.h"
 #include "tests/game/town/MapTestUtil.h"
 

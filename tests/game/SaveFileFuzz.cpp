@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/SaveFile.h"
+#include "game/core/SaveFile.h"
 
 // A saved game's file is untrusted: any bytes are read without fault, and a
 // snapshot read from them packs and reads back unchanged.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cpp/UtilsSettings.h"
-#include "game/SaveFile.h"
+#include "game/core/SaveFile.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "game/GameMgr.h"
-#include "game/LevelMgr.h"
-#include "game/Person.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayState.h"
-#include "game/SaveFile.h"
+#include "game/core/GameMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/talk/Person.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayState.h"
+#include "game/core/SaveFile.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"
 #include "game/town/TownFrame.h"

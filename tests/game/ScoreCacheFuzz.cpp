@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/HighScoreMgr.h"
+#include "game/net/HighScoreMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"

@@ -3,8 +3,8 @@
 // command once at zero, a pause; its record and the refused ones.
 #include <gtest/gtest.h>
 
-#include "game/GameMgr.h"
-#include "game/SecTimer.h"
+#include "game/core/GameMgr.h"
+#include "game/core/SecTimer.h"
 #include "platform/PlatBytes.h"
 #include "platform/PlatTime.h"
 

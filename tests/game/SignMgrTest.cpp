@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cpp/UtilsText.h"
-#include "game/GameMgr.h"
-#include "game/SignBase.h"
-#include "game/SignLogics.h"
-#include "game/TipMgr.h"
-#include "game/SignMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/talk/SignBase.h"
+#include "game/talk/SignLogics.h"
+#include "game/talk/TipMgr.h"
+#include "game/talk/SignMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 namespace

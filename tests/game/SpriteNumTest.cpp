@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameMgr.h"
-#include "game/SpriteNum.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/SpriteNum.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

@@ -13,9 +13,9 @@
 #include <stdlib.h>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameMgr.h"
-#include "game/GeneralLogics.h"
-#include "game/SpriteSet.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/presentation/SpriteSet.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/libs/rezmgr/RezMgr.h"

@@ -7,7 +7,7 @@
 
 #include "../cpp/CppTestUtil.h"
 #include "MacUtils/Win32/Win32.h"
-#include "game/GameEntry.h"
+#include "game/app/GameEntry.h"
 #include "platform/dialog/PlatDialog.h"
 
 // Through the window system: the real dialog opens, a click on the 16-bit box

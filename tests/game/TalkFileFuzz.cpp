@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/TalkMgr.h"
+#include "game/talk/TalkMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

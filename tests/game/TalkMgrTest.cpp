@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TalkMgr.h"
+#include "game/talk/TalkMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekRandom.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/Person.h"
-#include "game/TalkMgr.h"
-#include "game/TipMgr.h"
+#include "game/talk/Person.h"
+#include "game/talk/TalkMgr.h"
+#include "game/talk/TipMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/WorkingTellAFriendState.h"
+#include "game/net/WorkingTellAFriendState.h"
 #include "platform/PlatHttp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/GameConfig.h"
-#include "game/GameOptions.h"
-#include "game/TellFriendState.h"
-#include "game/TitleState.h"
-#include "game/WorkingTellAFriendState.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameOptions.h"
+#include "game/net/TellFriendState.h"
+#include "game/front/TitleState.h"
+#include "game/net/WorkingTellAFriendState.h"
 #include "platform/PlatHttp.h"
 
 namespace

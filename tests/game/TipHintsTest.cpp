@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "game/GameConfig.h"
-#include "game/GoalMgr.h"
-#include "game/TipMgr.h"
-#include "game/User.h"
+#include "game/core/GameConfig.h"
+#include "game/goals/GoalMgr.h"
+#include "game/talk/TipMgr.h"
+#include "game/levels/User.h"
 #include "game/town/GameStats.h"
 #include "game/town/Player.h"
 #include "tests/game/BarMenuFixture.h"

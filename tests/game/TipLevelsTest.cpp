@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/TipMgr.h"
+#include "game/talk/TipMgr.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Sprite.h"

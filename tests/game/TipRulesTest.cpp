@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GoalMgr.h"
-#include "game/TipMgr.h"
-#include "game/User.h"
+#include "game/goals/GoalMgr.h"
+#include "game/talk/TipMgr.h"
+#include "game/levels/User.h"
 #include "game/town/GameStats.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"

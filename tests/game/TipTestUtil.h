@@ -1,7 +1,7 @@
 // The tutorial flag of g_TipMgr set as a saved game would restore it.
 #pragma once
 
-#include "game/TipMgr.h"
+#include "game/talk/TipMgr.h"
 #include "platform/PlatBytes.h"
 
 inline void SetTutorialFlag(bool bOn)

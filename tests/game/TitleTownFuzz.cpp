@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/TitleTown.h"
+#include "game/front/TitleTown.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

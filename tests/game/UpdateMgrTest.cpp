@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameConfig.h"
-#include "game/UpdateMgr.h"
+#include "game/core/GameConfig.h"
+#include "game/net/UpdateMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/PlatTime.h"

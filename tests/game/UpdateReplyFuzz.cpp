@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UpdateMgr.h"
+#include "game/net/UpdateMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

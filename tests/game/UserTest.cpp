@@ -16,8 +16,8 @@
 #include "../cpp/CppTestUtil.h"
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
-#include "game/LevelMgr.h"
-#include "game/User.h"
+#include "game/levels/LevelMgr.h"
+#include "game/levels/User.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tests/support/PrefsFile.h"
 

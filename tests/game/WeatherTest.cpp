@@ -10,7 +10,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
-#include "game/Weather.h"
+#include "game/presentation/Weather.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "game/Bar.h"
-#include "game/BarMenuBase.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarMenuBase.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
 class CPerson;

@@ -11,7 +11,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekLog.h"
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekRez/VekRez.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cpp/UtilsText.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/GoalTown.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalTown.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/TownRecord.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/CheatMgr.h"
-#include "game/GameMgr.h"
+#include "game/core/CheatMgr.h"
+#include "game/core/GameMgr.h"
 #include "platform/PlatTime.h"
 #include "tools/tvtool/TvArgs.h"
 

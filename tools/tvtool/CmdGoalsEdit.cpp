@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GoalDlg.h"
-#include "game/GoalMgr.h"
-#include "game/LevelMgr.h"
+#include "game/goals/GoalDlg.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "platform/PlatFile.h"
 #include "platform/dialog/PlatDialog.h"
 #include "tools/tvtool/TvArgs.h"

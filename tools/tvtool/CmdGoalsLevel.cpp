@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/Person.h"
-#include "game/PlayState.h"
-#include "game/GoalBase.h"
-#include "game/GoalMgr.h"
-#include "game/GoalMgrView.h"
-#include "game/GoalTown.h"
-#include "game/LevelMgr.h"
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/goals/GoalMgrView.h"
+#include "game/goals/GoalTown.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/GameWnd.h"
-#include "game/Logics.h"
+#include "game/app/GameWnd.h"
+#include "game/presentation/Logics.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"

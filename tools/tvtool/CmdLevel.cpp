@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cpp/UtilsFormat.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"

@@ -12,7 +12,7 @@
 
 #include "cpp/UtilsText.h"
 #include "cpp/VekLog.h"
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekNet/VekCheckINetConn.h"
 #include "lib/VekNet/VekHTTPPost.h"

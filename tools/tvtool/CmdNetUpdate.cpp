@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/UpdateMgr.h"
+#include "game/net/UpdateMgr.h"
 #include "lib/VekNet/VekHTTPPost.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/PlatTime.h"

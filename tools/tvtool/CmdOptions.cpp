@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "tools/tvtool/TvArgs.h"
-#include "game/GameOptions.h"
+#include "game/core/GameOptions.h"
 #include "platform/PlatPrefs.h"
 
 namespace

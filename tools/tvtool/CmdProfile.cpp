@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/User.h"
+#include "game/levels/User.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatPrefs.h"
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "game/LevelMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/PlayChain.h"
-#include "game/PlayState.h"
-#include "game/SaveFile.h"
+#include "game/levels/LevelMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/play/PlayChain.h"
+#include "game/play/PlayState.h"
+#include "game/core/SaveFile.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/TownRun.h"

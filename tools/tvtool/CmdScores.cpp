@@ -8,8 +8,8 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSettings.h"
-#include "game/GameOptions.h"
-#include "game/HighScoreMgr.h"
+#include "game/core/GameOptions.h"
+#include "game/net/HighScoreMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "platform/PlatPrefs.h"
 #include "tools/tvtool/TvScores.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tools/tvtool/TvArgs.h"
-#include "game/GameEntry.h"
+#include "game/app/GameEntry.h"
 #include "platform/PlatPrefs.h"
 #include "platform/PlatShell.h"
 #include "platform/dialog/PlatDialog.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TalkMgr.h"
+#include "game/talk/TalkMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "tools/tvtool/TvArchive.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/MailMgr.h"
+#include "game/play/MailMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/HouseData.h"
@@ -17,8 +17,8 @@
 #include "game/town/Player.h"
 #include "cpp/UtilsText.h"
 #include "lib/VekInfo/VekInfo.h"
-#include "game/HouseLogics.h"
-#include "game/PlotEffectLogics.h"
+#include "game/presentation/HouseLogics.h"
+#include "game/presentation/PlotEffectLogics.h"
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TownRunMail.h"
 #include "tools/tvtool/TvArchive.h"

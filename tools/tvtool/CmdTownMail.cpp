@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/GoalBase.h"
-#include "game/MailMgr.h"
+#include "game/goals/GoalBase.h"
+#include "game/play/MailMgr.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
 #include "kel32/libs/rezmgr/RezMgr.h"

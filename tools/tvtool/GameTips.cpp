@@ -5,11 +5,11 @@
 #include <string>
 
 #include "cpp/UtilsSprites.h"
-#include "game/MessageBoxState.h"
-#include "game/PlayState.h"
-#include "game/PopupTipState.h"
-#include "game/StateMgr.h"
-#include "game/User.h"
+#include "game/core/MessageBoxState.h"
+#include "game/play/PlayState.h"
+#include "game/talk/PopupTipState.h"
+#include "game/core/StateMgr.h"
+#include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"

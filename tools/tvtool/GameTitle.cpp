@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/TitleTown.h"
+#include "game/front/TitleTown.h"
 #include "game/town/FrameGlobals.h"
 #include "platform/window/PlatInputScript.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/Bar.h"
+#include "game/bar/Bar.h"
 #include "game/town/FrameGlobals.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "platform/window/PlatInputScript.h"

@@ -9,7 +9,7 @@
 
 #include "kel32/Sound.h"
 
-#include "game/AmbientMgr.h"
+#include "game/play/AmbientMgr.h"
 
 class CRezMgr;
 

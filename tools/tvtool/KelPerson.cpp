@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cpp/UtilsSprites.h"
-#include "game/Person.h"
-#include "game/PlayState.h"
-#include "game/TalkMgr.h"
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/talk/TalkMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"

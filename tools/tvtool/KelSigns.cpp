@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GameMgr.h"
-#include "game/LevelMgr.h"
-#include "game/PlayNeighbours.h"
-#include "game/SignBase.h"
-#include "game/SignLogics.h"
-#include "game/SignMgr.h"
-#include "game/TalkMgr.h"
+#include "game/core/GameMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/talk/SignBase.h"
+#include "game/talk/SignLogics.h"
+#include "game/talk/SignMgr.h"
+#include "game/talk/TalkMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"

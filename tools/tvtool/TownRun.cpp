@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/MailMgr.h"
+#include "game/play/MailMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -16,9 +16,9 @@
 #include "game/town/Player.h"
 #include "game/town/PlotLogics.h"
 #include "game/town/TownLink.h"
-#include "game/CoverSprites.h"
-#include "game/GameMgr.h"
-#include "game/GeneralLogics.h"
+#include "game/presentation/CoverSprites.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/GeneralLogics.h"
 #include "game/town/HouseImageMgr.h"
 #include "kel32/AniMgr.h"
 #include "kel32/ImageMgr.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Bar.h"
-#include "game/GameMgr.h"
-#include "game/GameTownServices.h"
+#include "game/bar/Bar.h"
+#include "game/core/GameMgr.h"
+#include "game/app/GameTownServices.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"

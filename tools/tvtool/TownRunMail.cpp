@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "game/BaseState.h"
-#include "game/GameKel.h"
-#include "game/GameMgr.h"
-#include "game/Logics.h"
-#include "game/MailMgr.h"
-#include "game/MailState.h"
-#include "game/StateMgr.h"
+#include "game/core/BaseState.h"
+#include "game/core/GameKel.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/play/MailMgr.h"
+#include "game/play/MailState.h"
+#include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -4,7 +4,7 @@
 // "@T dialog ..." lines.
 #pragma once
 
-#include "game/StateMgr.h"
+#include "game/core/StateMgr.h"
 #include "tools/tvtool/TownRun.h"
 
 class CTownRunMail

@@ -3,7 +3,7 @@
 // sprites, and the screen written as PNG.
 #include <cstdio>
 
-#include "game/CoverSprites.h"
+#include "game/presentation/CoverSprites.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "kel32/Kel.h"

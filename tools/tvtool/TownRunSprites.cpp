@@ -2,7 +2,7 @@
 // flight and the profile's career earnings it raises.
 #include <cstdio>
 
-#include "game/User.h"
+#include "game/levels/User.h"
 #include "game/town/MapMgr.h"
 #include "tools/tvtool/TownRun.h"
 

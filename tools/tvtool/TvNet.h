@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cpp/UtilsText.h"
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatHttp.h"
 #include "tools/tvtool/TvArgs.h"

@@ -3,7 +3,7 @@
 // town's houses idle between them), the timed events set up.
 #pragma once
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"

@@ -1,14 +1,14 @@
-#include "game/BarMenuBuilding.h"
+#include "game/bar/menus/BarMenuBuilding.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
-#include "game/HouseSounds.h"
-#include "game/LevelMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
+#include "game/core/HouseSounds.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -5,7 +5,7 @@
 // money meter pair the shop and service menus share.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUBUILDING_CMD_DEMOLISH 3362
 #define BARMENUBUILDING_CMD_DONATE 3363

@@ -1,10 +1,10 @@
-#include "game/BarMenuBuyHouse.h"
+#include "game/bar/menus/BarMenuBuyHouse.h"
 
 #include <cstdio>
 
-#include "game/BarTab.h"
-#include "game/GameMgr.h"
-#include "game/SpriteNum.h"
+#include "game/bar/BarTab.h"
+#include "game/core/GameMgr.h"
+#include "game/presentation/SpriteNum.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"

@@ -6,7 +6,7 @@
 // offered amount. No control of the game opens this menu.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUBUYHOUSE_CMD_INCREASE 3370
 #define BARMENUBUYHOUSE_CMD_DECREASE 3371

@@ -8,7 +8,7 @@
 // its tables and its own rules.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENU_CONSTRUCT_BACK 3354
 #define BARMENU_CONSTRUCT_MOREHOUSES 3356

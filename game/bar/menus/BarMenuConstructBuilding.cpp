@@ -1,5 +1,5 @@
-#include "game/BarMenuConstruct.h"
-#include "game/LevelMgr.h"
+#include "game/bar/menus/BarMenuConstruct.h"
+#include "game/levels/LevelMgr.h"
 
 namespace
 {

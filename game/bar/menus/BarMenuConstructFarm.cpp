@@ -1,5 +1,5 @@
-#include "game/BarAdvisor.h"
-#include "game/BarMenuConstruct.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/menus/BarMenuConstruct.h"
 
 namespace
 {

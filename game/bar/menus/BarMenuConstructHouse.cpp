@@ -1,8 +1,8 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarMenuConstruct.h"
-#include "game/LevelMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/menus/BarMenuConstruct.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/HouseData.h"
 #include "lib/VekGui/VekGuiMgr.h"
 

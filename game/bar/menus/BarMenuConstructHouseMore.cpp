@@ -2,9 +2,9 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarMenuConstruct.h"
-#include "game/BarTab.h"
+#include "game/bar/Bar.h"
+#include "game/bar/menus/BarMenuConstruct.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 #include "game/town/MapPlot.h"

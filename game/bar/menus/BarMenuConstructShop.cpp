@@ -1,4 +1,4 @@
-#include "game/BarMenuConstruct.h"
+#include "game/bar/menus/BarMenuConstruct.h"
 
 namespace
 {

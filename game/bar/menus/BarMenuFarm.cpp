@@ -1,13 +1,13 @@
-#include "game/BarMenuFarm.h"
+#include "game/bar/menus/BarMenuFarm.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarMenuHouse.h"
-#include "game/BarTab.h"
-#include "game/LevelMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/menus/BarMenuHouse.h"
+#include "game/bar/BarTab.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"

@@ -4,7 +4,7 @@
 // the farm's upgrade slots. Their plates explain the hovered button.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 struct HouseButton_struct;
 

@@ -1,13 +1,13 @@
-#include "game/BarMenuHouse.h"
+#include "game/bar/menus/BarMenuHouse.h"
 
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
-#include "game/LevelMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -5,7 +5,7 @@
 // one. Its plate explains the hovered button (BarMenuHousePlates.cpp).
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUHOUSE_CMD_BUY 3024
 #define BARMENUHOUSE_CMD_SELL 3025

@@ -1,8 +1,8 @@
 // The house menu's plates: what the house earns and is worth now or after the
 // hovered action, what the action needs and whether it can be taken.
 #include "cpp/UtilsText.h"
-#include "game/BarMenuHouse.h"
-#include "game/BarMenuUpgradeHouse.h"
+#include "game/bar/menus/BarMenuHouse.h"
+#include "game/bar/menus/BarMenuUpgradeHouse.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -1,10 +1,10 @@
-#include "game/BarMenuJobInProgress.h"
+#include "game/bar/menus/BarMenuJobInProgress.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
-#include "game/BarTab.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"

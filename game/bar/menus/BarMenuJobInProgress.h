@@ -3,7 +3,7 @@
 // the plot's own menu once the job is over.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUJOB_METER_SPRITE_ID 40005
 

@@ -3,7 +3,7 @@
 // bring, the rent collection's meter and the level's goals with their checks.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUMONEY_METER_SPRITE_ID 40001
 

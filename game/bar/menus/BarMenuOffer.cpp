@@ -1,8 +1,8 @@
-#include "game/BarMenuOffer.h"
+#include "game/bar/menus/BarMenuOffer.h"
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/BarTab.h"
+#include "game/bar/BarTab.h"
 #include "game/town/EventKinds.h"
 #include "game/town/House.h"
 #include "game/town/TownTypes.h"

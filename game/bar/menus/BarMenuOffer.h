@@ -2,7 +2,7 @@
 // what it earns and is worth against the offer, accept and reject.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUOFFER_CMD_ACCEPT 3351
 #define BARMENUOFFER_CMD_REJECT 3352

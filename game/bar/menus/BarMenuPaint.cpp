@@ -1,11 +1,11 @@
-#include "game/BarMenuPaint.h"
+#include "game/bar/menus/BarMenuPaint.h"
 
 #include <cctype>
 
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -3,7 +3,7 @@
 // the paint job and the plot's own menu follows.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUPAINT_CMD_COLOR 3410
 #define BARMENUPAINT_NUM_COLORS 8

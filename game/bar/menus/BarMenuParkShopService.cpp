@@ -1,11 +1,11 @@
-#include "game/BarMenuParkShopService.h"
+#include "game/bar/menus/BarMenuParkShopService.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
-#include "game/BarAdvisor.h"
-#include "game/BarMenuBuilding.h"
-#include "game/BarTab.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/menus/BarMenuBuilding.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

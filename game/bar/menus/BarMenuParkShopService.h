@@ -5,7 +5,7 @@
 // profit job or the Marketplace's interest job.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUPARK_CMD_DEMOLISH 3701
 #define BARMENUPARK_CMD_CLEAN 3702

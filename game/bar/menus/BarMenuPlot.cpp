@@ -1,12 +1,12 @@
-#include "game/BarMenuPlot.h"
+#include "game/bar/menus/BarMenuPlot.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -3,7 +3,7 @@
 // button under the cursor.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUPLOT_CMD_BUY 3041
 #define BARMENUPLOT_CMD_SELL 3042

@@ -1,15 +1,15 @@
-#include "game/BarMenuRes.h"
+#include "game/bar/menus/BarMenuRes.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
-#include "game/LevelMgr.h"
-#include "game/Sounds.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
+#include "game/levels/LevelMgr.h"
+#include "game/core/Sounds.h"
 #include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"

@@ -8,7 +8,7 @@
 // each member its table.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 class CPlrResGet;
 

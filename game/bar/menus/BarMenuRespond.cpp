@@ -1,10 +1,10 @@
-#include "game/BarMenuRespond.h"
+#include "game/bar/menus/BarMenuRespond.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -3,7 +3,7 @@
 // the utility crew for an outage, a medic), paid from the player's money.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENURESPOND_CMD_WATER 3901
 #define BARMENURESPOND_CMD_UTILITY 3902

@@ -1,8 +1,8 @@
-#include "game/BarMenuTax.h"
+#include "game/bar/menus/BarMenuTax.h"
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
-#include "game/BarTab.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -3,7 +3,7 @@
 // the tax.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUTAX_CMD_PAY 3395
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarMenuFarm.h"
-#include "game/BarRadius.h"
-#include "game/BarTab.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/menus/BarMenuFarm.h"
+#include "game/bar/BarRadius.h"
+#include "game/bar/BarTab.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"

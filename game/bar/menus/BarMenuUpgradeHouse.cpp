@@ -1,12 +1,12 @@
-#include "game/BarMenuUpgradeHouse.h"
+#include "game/bar/menus/BarMenuUpgradeHouse.h"
 
 #include <cstdio>
 
 #include "cpp/UtilsText.h"
-#include "game/Bar.h"
-#include "game/BarAdvisor.h"
-#include "game/BarTab.h"
-#include "game/LevelMgr.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
+#include "game/bar/BarTab.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"

@@ -3,7 +3,7 @@
 // starts the upgrade job and the bar shows the job in progress at once.
 #pragma once
 
-#include "game/BarMenuBase.h"
+#include "game/bar/BarMenuBase.h"
 
 #define BARMENUUPGRADEHOUSE_CMD_OPTION 4220
 #define BARMENUUPGRADEHOUSE_NUM_OPTIONS 3

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/MailMgr.h"
+#include "game/play/MailMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"

@@ -7,7 +7,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "tests/game/town/HeadlessTown.h"
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownRecord.h"
 #include "game/town/TownServices.h"

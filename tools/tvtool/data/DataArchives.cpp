@@ -8,7 +8,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
-#include "game/GameConfig.h"
+#include "game/core/GameConfig.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
 

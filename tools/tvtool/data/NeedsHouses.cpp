@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
 #include "tools/tvtool/data/DataNeeds.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen

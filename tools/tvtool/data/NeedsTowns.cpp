@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/LevelMgr.h"
+#include "game/levels/LevelMgr.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
