@@ -28,8 +28,53 @@ LAYERS = [
     ("look-alike", ["MacUtils/"]),
     ("device", ["kel32/libs/"]),
     ("engine", ["lib/", "cpp/", "kel32/", "kel32/libs/ThingMgr/"]),
-    ("game", ["game/"]),
+    ("levels", ["game/levels/"]),
+    ("town", ["game/town/"]),
+    ("game core", ["game/core/"]),
+    ("presentation", ["game/presentation/"]),
+    ("goals", ["game/goals/"]),
+    ("bar", ["game/bar/"]),
+    ("talk", ["game/talk/"]),
+    ("play", ["game/play/"]),
+    ("network and scores", ["game/net/"]),
+    ("front end", ["game/front/"]),
+    ("app", ["game/app/"]),
 ]
+
+# Includes of a higher layer's header not yet behind a narrow interface, as
+# (source, header). Each needs no DEPS entry (the game's parts are one
+# library); an entry the code no longer has is an error, so the list only
+# shrinks.
+UPWARD = {
+    ("game/core/Dialogs.cpp", "game/net/EmailCaptureState.h"),
+    ("game/core/Dialogs.cpp", "game/net/NetStates.h"),
+    ("game/core/GameMgrCommands.cpp", "game/net/HighScoreMgr.h"),
+    ("game/core/GameMgrSave.cpp", "game/play/PlayState.h"),
+    ("game/core/GameOptions.cpp", "game/net/HighScoreMgr.h"),
+    ("game/core/MessageBoxState.cpp", "game/front/LogoStates.h"),
+    ("game/presentation/Effects.cpp", "game/talk/SignLogics.h"),
+    ("game/presentation/GeneralLogics.cpp", "game/talk/Person.h"),
+    ("game/presentation/HouseMarkerLogics.cpp", "game/play/PlayState.h"),
+    ("game/presentation/LevelLogics.cpp", "game/play/PlayState.h"),
+    ("game/bar/BarLogics.cpp", "game/play/PlayState.h"),
+    ("game/bar/BarMenuBase.cpp", "game/play/PlayState.h"),
+    ("game/talk/PersonLogics.cpp", "game/play/PlayState.h"),
+    ("game/talk/PopupTipLogics.cpp", "game/play/PlayState.h"),
+    ("game/talk/PopupTipState.cpp", "game/play/PlayState.h"),
+    ("game/talk/SignLogics.cpp", "game/play/PlayState.h"),
+    ("game/talk/SignMgr.cpp", "game/play/PlayState.h"),
+    ("game/talk/TalkTestMgr.cpp", "game/play/PlayState.h"),
+    ("game/talk/TipLevels.cpp", "game/play/PlayState.h"),
+    ("game/talk/TipMgr.cpp", "game/play/PlayState.h"),
+    ("game/talk/TipRules.cpp", "game/play/AmbientMgr.h"),
+    ("game/play/PlayCommands.cpp", "game/front/GameplayState.h"),
+    ("game/play/PlayCommands.cpp", "game/front/MenuState.h"),
+    ("game/play/PlayCommands.cpp", "game/front/OptionsState.h"),
+    ("game/play/PlayState.cpp", "game/front/MenuState.h"),
+    ("game/net/ScoresState.cpp", "game/front/LogoStates.h"),
+    ("game/net/ScoresState.cpp", "game/front/TitleState.h"),
+    ("game/net/TellFriendState.cpp", "game/front/TitleState.h"),
+}
 
 # Third-party headers (by prefix) and the imported target a library names for them.
 PACKAGES = [
@@ -126,6 +171,7 @@ def main():
     libs = read_libraries(manifest)
     owner = {src: lib for lib in libs.values() for src in lib.sources}
     errors = []
+    upward_seen = set()
     for lib in sorted(libs.values(), key=lambda l: (l.folder, l.target)):
         if lib.rank is None:
             errors.append(f"{lib.folder}: {lib.target} is in no layer; add it to LAYERS in {__file__}")
@@ -151,6 +197,9 @@ def main():
                     if other is lib:
                         continue
                     used.add(other.target)
+                    if (src, path) in UPWARD:
+                        upward_seen.add((src, path))
+                        continue
                     if other.rank is not None and other.rank > lib.rank:
                         errors.append(f"{where}: {layer} library {lib.target} includes the higher "
                                       f"{LAYERS[other.rank][0]} library {other.target}")
@@ -170,6 +219,8 @@ def main():
                 errors.append(f"{lib.folder}: {lib.target} names {d} in DEPS but includes nothing of it")
             elif other and other.rank is not None and other.rank > lib.rank:
                 errors.append(f"{lib.folder}: {lib.target} depends on {d} of a higher layer")
+    for src, header in sorted(UPWARD - upward_seen):
+        errors.append(f"{src}: no longer includes {header}; remove it from UPWARD in {__file__}")
     cycle = find_cycle({t: [d for d in l.deps if d in libs] for t, l in libs.items()})
     if cycle:
         errors.append("cycle between libraries: " + " -> ".join(cycle))
