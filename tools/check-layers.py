@@ -51,7 +51,6 @@ UPWARD = {
     ("game/core/GameMgrCommands.cpp", "game/net/HighScoreMgr.h"),
     ("game/core/GameMgrSave.cpp", "game/play/PlayState.h"),
     ("game/core/GameOptions.cpp", "game/net/HighScoreMgr.h"),
-    ("game/core/MessageBoxState.cpp", "game/front/LogoStates.h"),
     ("game/presentation/Effects.cpp", "game/talk/SignLogics.h"),
     ("game/presentation/GeneralLogics.cpp", "game/talk/Person.h"),
     ("game/presentation/HouseMarkerLogics.cpp", "game/play/PlayState.h"),
@@ -71,7 +70,6 @@ UPWARD = {
     ("game/play/PlayCommands.cpp", "game/front/MenuState.h"),
     ("game/play/PlayCommands.cpp", "game/front/OptionsState.h"),
     ("game/play/PlayState.cpp", "game/front/MenuState.h"),
-    ("game/net/ScoresState.cpp", "game/front/LogoStates.h"),
     ("game/net/ScoresState.cpp", "game/front/TitleState.h"),
     ("game/net/TellFriendState.cpp", "game/front/TitleState.h"),
 }

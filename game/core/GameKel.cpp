@@ -12,6 +12,7 @@
 #include "kel32/SoundMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DSndMgr/DSndMgr.h"
+#include "platform/window/PlatWindow.h"
 
 void (*g_pfnGamePresented)(void* pUser) = nullptr;
 void* g_pGamePresentedUser = nullptr;
@@ -180,4 +181,14 @@ bool GameKel_ReadView(std::vector<uint8_t>& px, int* pWidth, int* pHeight)
     *pWidth = w;
     *pHeight = h;
     return true;
+}
+
+void Vek_ForceHideCursor()
+{
+    plat::SetCursorShape(plat::kCursorHidden);
+}
+
+void Vek_ForceShowCursor()
+{
+    plat::SetCursorShape(plat::kCursorArrow);
 }

@@ -21,6 +21,10 @@ int GameKel_AddSounds(CRezDir* pDir, const char* pPrefix, const char* pSeparator
 bool GameKel_SetPrimaryFormatFromFirstSound();
 void GameKel_PlaySound(const char* pName);
 
+// Hides the system cursor (full screen), or shows the arrow.
+void Vek_ForceHideCursor();
+void Vek_ForceShowCursor();
+
 bool GameKel_IsDrawOK();
 // A picture item or a loose file into a page: 2 the back page, others the
 // work page.

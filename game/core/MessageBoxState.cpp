@@ -8,7 +8,6 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameKel.h"
 #include "game/core/GameMgr.h"
-#include "game/front/LogoStates.h"
 #include "game/core/MessageBoxCtrls.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"

@@ -8,7 +8,7 @@
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
-#include "game/front/LogoStates.h"
+#include "game/core/GameKel.h"
 #include "game/core/MessageBoxState.h"
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"

@@ -6,7 +6,7 @@
 #include "game/presentation/Fades.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
-#include "game/front/LogoStates.h"
+#include "game/core/GameKel.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
 #include "kel32/DynamicMgr.h"

@@ -89,16 +89,6 @@ bool IsPlainFileName(const char* p)
     return p && *p && !std::strchr(p, '/') && !std::strchr(p, '\\') && !std::strstr(p, "..");
 }
 
-void Vek_ForceHideCursor()
-{
-    plat::SetCursorShape(plat::kCursorHidden);
-}
-
-void Vek_ForceShowCursor()
-{
-    plat::SetCursorShape(plat::kCursorArrow);
-}
-
 void TouchMessages() {}
 
 // ---- Loading screen -------------------------------------------------------

@@ -89,8 +89,5 @@ void LogoStates_Register();
 // A loose file name named by the data: a plain name only (no folder, no "..").
 bool IsPlainFileName(const char* p);
 
-// Hides the system cursor (full screen), or shows the arrow.
-void Vek_ForceHideCursor();
-void Vek_ForceShowCursor();
 // Nothing to do on this platform.
 void TouchMessages();

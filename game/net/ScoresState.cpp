@@ -12,7 +12,7 @@
 #include "game/core/GameOptions.h"
 #include "game/net/HighScoreMgr.h"
 #include "game/levels/LevelMgr.h"
-#include "game/front/LogoStates.h"
+#include "game/core/GameKel.h"
 #include "game/core/MusicLoader.h"
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
