@@ -66,10 +66,7 @@ UPWARD = {
     ("game/talk/TipLevels.cpp", "game/play/PlayState.h"),
     ("game/talk/TipMgr.cpp", "game/play/PlayState.h"),
     ("game/talk/TipRules.cpp", "game/play/AmbientMgr.h"),
-    ("game/play/PlayCommands.cpp", "game/front/GameplayState.h"),
-    ("game/play/PlayCommands.cpp", "game/front/MenuState.h"),
     ("game/play/PlayCommands.cpp", "game/front/OptionsState.h"),
-    ("game/play/PlayState.cpp", "game/front/MenuState.h"),
     ("game/net/ScoresState.cpp", "game/front/TitleState.h"),
     ("game/net/TellFriendState.cpp", "game/front/TitleState.h"),
 }

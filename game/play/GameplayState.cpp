@@ -1,4 +1,4 @@
-#include "game/front/GameplayState.h"
+#include "game/play/GameplayState.h"
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"

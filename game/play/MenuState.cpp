@@ -1,4 +1,4 @@
-#include "game/front/MenuState.h"
+#include "game/play/MenuState.h"
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"

@@ -21,7 +21,7 @@
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameOptions.h"
-#include "game/front/MenuState.h"
+#include "game/play/MenuState.h"
 #include "game/presentation/ValueMeter.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/goals/GoalDlg.h"
