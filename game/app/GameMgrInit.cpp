@@ -38,7 +38,7 @@
 #include "game/front/GlobeState.h"
 #include "game/front/ShireState.h"
 #include "game/app/GameTownServices.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/front/LogoStates.h"
 #include "game/play/MailState.h"

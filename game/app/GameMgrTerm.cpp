@@ -20,7 +20,7 @@
 #include "game/town/PlotLogics.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/app/GameTownServices.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/core/StateMgr.h"
 #include "game/front/TitleState.h"
 #include "game/levels/User.h"

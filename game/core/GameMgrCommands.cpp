@@ -11,7 +11,7 @@
 #include "kel32/SoundMgr.h"
 #include "game/core/MusicLoader.h"
 #include "game/core/PlayNeighbours.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/core/MessageBoxState.h"
 #include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"

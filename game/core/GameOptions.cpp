@@ -11,7 +11,7 @@
 #include "game/core/Dialogs.h"
 #include "game/core/GameConfig.h"
 #include "game/core/Sounds.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 

@@ -1,4 +1,4 @@
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 
 #include <cstdio>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameOptions.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/core/GameKel.h"
 #include "game/core/MusicLoader.h"

@@ -3,7 +3,7 @@
 
 #include "game/core/GameOptions.h"
 #include "game/play/PlayState.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"

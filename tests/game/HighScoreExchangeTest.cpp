@@ -10,7 +10,7 @@
 
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"

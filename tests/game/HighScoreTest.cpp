@@ -8,7 +8,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameOptions.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"

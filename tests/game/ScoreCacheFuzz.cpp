@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

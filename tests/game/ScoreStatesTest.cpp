@@ -16,7 +16,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameOptions.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/play/PlayState.h"
 #include "game/net/ScoreNameState.h"

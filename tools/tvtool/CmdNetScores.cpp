@@ -8,7 +8,7 @@
 
 #include "cpp/UtilsText.h"
 #include "game/core/GameConfig.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/PlatPrefs.h"

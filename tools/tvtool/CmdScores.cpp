@@ -9,7 +9,7 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSettings.h"
 #include "game/core/GameOptions.h"
-#include "game/net/HighScoreMgr.h"
+#include "game/core/HighScoreMgr.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "platform/PlatPrefs.h"
 #include "tools/tvtool/TvScores.h"
