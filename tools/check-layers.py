@@ -48,7 +48,6 @@ LAYERS = [
 UPWARD = {
     ("game/core/Dialogs.cpp", "game/net/EmailCaptureState.h"),
     ("game/core/Dialogs.cpp", "game/net/NetStates.h"),
-    ("game/presentation/Effects.cpp", "game/talk/SignLogics.h"),
     ("game/presentation/GeneralLogics.cpp", "game/talk/Person.h"),
     ("game/presentation/HouseMarkerLogics.cpp", "game/play/PlayState.h"),
     ("game/presentation/LevelLogics.cpp", "game/play/PlayState.h"),

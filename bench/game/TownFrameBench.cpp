@@ -12,7 +12,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSprites.h"
-#include "game/presentation/Effects.h"
+#include "game/app/Effects.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/presentation/HouseLogics.h"
 #include "game/levels/LevelMgr.h"

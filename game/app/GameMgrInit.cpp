@@ -27,7 +27,7 @@
 #include "game/core/GameOptions.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/goals/GoalMgrView.h"
-#include "game/presentation/Effects.h"
+#include "game/app/Effects.h"
 #include "game/talk/Person.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/play/LevelState.h"

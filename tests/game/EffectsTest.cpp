@@ -11,7 +11,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSprites.h"
-#include "game/presentation/Effects.h"
+#include "game/app/Effects.h"
 #include "game/presentation/ExplodeImage.h"
 #include "game/presentation/Fireworks.h"
 #include "game/presentation/FontNum.h"
