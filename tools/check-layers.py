@@ -13,7 +13,9 @@ matching folder prefix. For each source file of a library:
   - a third-party header must come from a package named in its DEPS;
   - system headers (POSIX, SDL, OpenGL, ...) only in the platform layer.
 Each DEPS entry must be included by the library (LINK entries need not be),
-and the dependencies form no cycle. A new folder root, or a library that
+and the dependencies form no cycle. The game's parts (object libraries of
+tv_game) are checked the same way; the includes of a higher part not yet
+behind an interface are listed in UPWARD. A new folder root, or a library that
 sits in another layer than its folder's, gets an entry in LAYERS.
 """
 import os
