@@ -81,14 +81,6 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatPrefs.h"
 
-// The state manager outlives the game manager, whose destructor ends it.
-CStateMgr g_StateMgr;
-CGameMgr g_GameMgr;
-HWND g_hWnd = nullptr;
-char g_sUserDataPath[256] = "";
-bool g_bEnableLogging = false;
-int64_t g_int64AppStartTime = 0;
-
 namespace
 {
 const char* const kClassName = "TOVARRA5";
@@ -146,74 +138,6 @@ bool QueueFromWindow(HWND, unsigned long dwId, long lParam)
 }
 
 } // namespace
-
-CGameMgr::CGameMgr()
-{
-    Clear();
-}
-
-CGameMgr::~CGameMgr()
-{
-    // Only a run that never reached Term: the services in other files may
-    // be gone already at exit.
-    if (m_bRunning)
-        Term();
-}
-
-void CGameMgr::Clear()
-{
-    m_Options.m_bStartFullScreen = true;
-    m_nDesktopWidth = 0;
-    m_nDesktopHeight = 0;
-    m_bDidFrame = false;
-    m_bRunning = false;
-    CVekGameMgr::Clear();
-}
-
-CVekGameState* CGameMgr::CurState() const
-{
-    return g_StateMgr.GetCurState();
-}
-
-bool CGameMgr::IsWindowed() const
-{
-    if (g_Kel.IsValid())
-        return g_Kel.IsFlagSet(KELFLAG_WINDOWED) != 0;
-    return !m_Options.m_bStartFullScreen;
-}
-
-void CGameMgr::SetLastLevel(int nLevel, int nMode)
-{
-    if (nMode >= 0 && nMode <= 1)
-        m_Options.m_nLastLevel[nMode] = nLevel;
-}
-
-void CGameMgr::SetMaxLevel(int nLevel, int nMode)
-{
-    if (nMode >= 0 && nMode <= 1 && nLevel > m_Options.m_nMaxLevel[nMode])
-        m_Options.m_nMaxLevel[nMode] = nLevel;
-}
-
-int CGameMgr::GetNumModePlays(int nMode) const
-{
-    return nMode >= 0 && nMode <= 1 ? m_Options.m_nNumModePlays[nMode] : 0;
-}
-
-void CGameMgr::IncModePlay(int nMode)
-{
-    if (nMode >= 0 && nMode <= 1)
-        ++m_Options.m_nNumModePlays[nMode];
-}
-
-bool CGameMgr::GetVekInfoBool(const char* pType, const char* pKey, bool bDefault)
-{
-    return ::GetVekInfoBool(pType, pKey, bDefault);
-}
-
-int CGameMgr::GetVekInfoInt(const char* pType, const char* pKey, int nDefault)
-{
-    return ::GetVekInfoInt(pType, pKey, nDefault);
-}
 
 bool CGameMgr::CheckWindowMode()
 {
