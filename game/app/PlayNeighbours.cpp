@@ -1,7 +1,5 @@
 #include "game/core/PlayNeighbours.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
@@ -22,17 +20,6 @@
 #include "kel32/Visual.h"
 #include "game/town/FrameGlobals.h"
 
-void Vek_Trace(const char* pFormat, ...)
-{
-    char szBuf[1024];
-    va_list args;
-    va_start(args, pFormat);
-    std::vsnprintf(szBuf, sizeof(szBuf), pFormat, args);
-    va_end(args);
-}
-
-void (*g_pfnPlayNeighbourTrace)(const char* pLine) = nullptr;
-
 namespace
 {
 
@@ -49,15 +36,6 @@ void Keep(T*& pIn, T* pNew)
 }
 
 } // namespace
-
-void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list args)
-{
-    if (!pfn)
-        return;
-    char szBuf[256];
-    std::vsnprintf(szBuf, sizeof(szBuf), pFormat, args);
-    pfn(szBuf);
-}
 
 PlayNeighbours& Play_Neighbours()
 {
