@@ -66,7 +66,6 @@ UPWARD = {
     ("game/talk/TipRules.cpp", "game/play/AmbientMgr.h"),
     ("game/play/PlayCommands.cpp", "game/front/OptionsState.h"),
     ("game/net/ScoresState.cpp", "game/front/TitleState.h"),
-    ("game/net/TellFriendState.cpp", "game/front/TitleState.h"),
 }
 
 # Third-party headers (by prefix) and the imported target a library names for them.

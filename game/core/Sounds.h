@@ -126,6 +126,8 @@ const char* Sounds_GetCueName(int i);
 
 // Music operations.
 extern int g_nLastMusicTrack;
+// The title music plays (the title and the scores screens keep it going).
+extern bool g_bIsPlayingTitleMusic;
 // The track's sound name (also its archive path) into a 32-byte buffer.
 void Sounds_GetMusicTrackName(int nTrack, char* pBuffer32);
 void Sounds_MusicTrack(int nTrack, unsigned long dwFadeMs);

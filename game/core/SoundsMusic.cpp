@@ -11,6 +11,7 @@
 #include "lib/VekRandom/VekRandom.h"
 
 int g_nLastMusicTrack = 0;
+bool g_bIsPlayingTitleMusic = false;
 
 void Sounds_GetMusicTrackName(int nTrack, char* pBuffer32)
 {

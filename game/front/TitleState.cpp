@@ -58,11 +58,8 @@
 const int gModels[TITLE_NUM_MODELS] = {1,  2,  3,  4,  5,  6,  8,  9,  20, 31,
                                        32, 33, 34, 35, 36, 40, 41, 42, 43, 44};
 
-bool g_bIsPlayingTitleMusic = false;
 bool g_bTitleShakeLogo = false;
 char g_sExternalTitleLogo2[1024] = "titlelogo2.jpg";
-bool g_bTellFriendBadParams = false;
-bool g_bTellFriendReadyToSend = false;
 
 namespace
 {

@@ -25,7 +25,6 @@ class CVekGuiMgr;
 #define TITLECMD_NOSENDER 44221
 #define TITLECMD_SAVEWARNING 45163
 #define TITLECMD_TELLFRIEND 45165
-#define TITLECMD_TELLFRIENDCLOSED 45166
 #define TITLECMD_TELLFRIENDSENT 45175
 #define TITLECMD_TELLFRIENDBAD 45176
 #define TITLECMD_TELLFRIENDFAILED 45177
@@ -92,11 +91,7 @@ int TitlePersonLogic(CDynamic* pObj);
 #define TITLE_NUM_MODELS 20
 extern const int gModels[TITLE_NUM_MODELS];
 
-extern bool g_bIsPlayingTitleMusic;
 extern bool g_bTitleShakeLogo;
 extern char g_sExternalTitleLogo2[1024];
-// Set by the tell-a-friend form when it closes.
-extern bool g_bTellFriendBadParams;
-extern bool g_bTellFriendReadyToSend;
 
 void TitleState_Register();

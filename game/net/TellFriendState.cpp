@@ -9,7 +9,6 @@
 #include "game/core/GameKel.h"
 #include "game/core/GameMgr.h"
 #include "game/core/StateMgr.h"
-#include "game/front/TitleState.h"
 #include "game/net/WorkingTellAFriendState.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/ImageMgr.h"
@@ -21,6 +20,8 @@
 char g_sTellFriendYourName[TELLFRIEND_TEXT_SIZE];
 char g_sTellFriendYourEmail[TELLFRIEND_TEXT_SIZE];
 char g_sTellFriendFriendEmail[4][TELLFRIEND_TEXT_SIZE];
+bool g_bTellFriendBadParams = false;
+bool g_bTellFriendReadyToSend = false;
 
 namespace
 {

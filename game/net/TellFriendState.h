@@ -13,6 +13,8 @@
 #define TELLFRIEND_TEXT_SIZE 99
 // The menu's paste item.
 #define TELLFRIEND_PASTE 42104
+// Posted to the title screen when the form closes.
+#define TITLECMD_TELLFRIENDCLOSED 45166
 
 class CTellFriendState : public CMessageBoxState
 {
@@ -54,5 +56,8 @@ private:
 extern char g_sTellFriendYourName[TELLFRIEND_TEXT_SIZE];
 extern char g_sTellFriendYourEmail[TELLFRIEND_TEXT_SIZE];
 extern char g_sTellFriendFriendEmail[4][TELLFRIEND_TEXT_SIZE];
+// Set by the tell-a-friend form when it closes.
+extern bool g_bTellFriendBadParams;
+extern bool g_bTellFriendReadyToSend;
 
 void TellFriendState_Register();
