@@ -26,6 +26,7 @@
 #include "game/Logics.h"
 #include "game/Person.h"
 #include "game/PlayState.h"
+#include "game/town/FrameGlobals.h"
 #include "game/RadiusMgr.h"
 #include "game/TalkMgr.h"
 #include "kel32/ImageMgr.h"
