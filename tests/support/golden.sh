@@ -2,9 +2,11 @@
 #
 # tv_golden ACTUAL GOLDEN: fails (status 1) when the file ACTUAL differs from
 # GOLDEN, with a line for a picture (.png) and a unified diff for anything else.
-# With TV_UPDATE_GOLDEN set (to anything) ACTUAL is written as GOLDEN instead.
+# With TV_UPDATE_GOLDEN set (to anything) ACTUAL is written as GOLDEN instead
+# (its folder made when missing).
 tv_golden() {
     if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then
+        mkdir -p "$(dirname "$2")"
         cp "$1" "$2"
         return 0
     fi
