@@ -675,10 +675,11 @@ CHighScoreMgr* g_aryHighScoresAllTypes[24] = {
     &g_aryHighScoreMgrsRegularAll[12], &g_aryHighScoreMgrsRegularAll[13],
     &g_aryHighScoreMgrsRegularAll[14], &g_aryHighScoreMgrsRegularAll[15],
     &g_aryHighScoreMgrsRegularAll[16], &g_aryHighScoreMgrsRegularAll[17]};
-CHighScoreEntry* g_pLastGameEntry;
-int g_nLastGameLocalRank;
-int g_nLastGameDailyRank;
-int g_nLastGameAllTimeRank;
+LastGame g_LastGame;
+CHighScoreEntry*& g_pLastGameEntry = g_LastGame.pEntry;
+int& g_nLastGameLocalRank = g_LastGame.nLocalRank;
+int& g_nLastGameDailyRank = g_LastGame.nDailyRank;
+int& g_nLastGameAllTimeRank = g_LastGame.nAllTimeRank;
 
 CHighScoreEntry* HighScore_EnterGame(CHighScoreMgr* pTable, const char* pName, int nTime,
                                      int nWorkers, int nFarmers, int nMaterials,

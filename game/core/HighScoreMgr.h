@@ -189,10 +189,21 @@ extern CHighScoreMgr* const g_aryHighScoresDaily;
 extern CHighScoreMgr* const g_aryHighScoresAllTime;
 extern const char g_aryBoardNames[HIGHSCORE_NUM_BOARDS][32];
 extern CHighScoreMgr* g_aryHighScoresAllTypes[24];
-extern CHighScoreEntry* g_pLastGameEntry;
-extern int g_nLastGameLocalRank;
-extern int g_nLastGameDailyRank;
-extern int g_nLastGameAllTimeRank;
+// The last game's entry and its places on the boards (0: none), cleared at
+// once when a game is entered (g_LastGame = {}).
+struct LastGame
+{
+    CHighScoreEntry* pEntry = nullptr;
+    int nLocalRank = 0;
+    int nDailyRank = 0;
+    int nAllTimeRank = 0;
+};
+extern LastGame g_LastGame;
+// The same values by their old names.
+extern CHighScoreEntry*& g_pLastGameEntry;
+extern int& g_nLastGameLocalRank;
+extern int& g_nLastGameDailyRank;
+extern int& g_nLastGameAllTimeRank;
 
 // Local score tables, one per level 1 to 8.
 int Utils_GetScoresIndexForMode(int nMode, int nLevel);

@@ -121,8 +121,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_bDone = m_bCursorShown = m_bExchangeRunning = m_bErrorShown = m_bRecordsMode = false;
     m_nCursorTime = 0;
     m_bFlipping = true;
-    g_pLastGameEntry = nullptr;
-    g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+    g_LastGame = {};
     std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));
     m_sNameUTF8[0] = 0;
     m_nLeadByte = 0;

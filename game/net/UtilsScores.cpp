@@ -31,11 +31,11 @@ bool Utils_AddScoreName(const char* pName, bool)
     CHighScoreMgr* pTable = Utils_GetScoresForMode(g_nPlayMode, g_nLevel);
     if (!pTable)
         return false;
+    g_LastGame = {};
     g_pLastGameEntry = HighScore_EnterGame(
         pTable, pName, (int)g_dwLevelTime, g_Player.GetTotalWorkers(), g_Player.GetTotalFarmers(),
         g_GameStats.GetNumMaterialsUsed(), g_sGameGuid, g_sAppGuid, g_int64AppStartTime,
         g_int64GameStartTime, (int64_t)Vek_GetSystemTime(), 0, 0);
-    g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
     return g_pLastGameEntry != nullptr;
 }
 

@@ -54,24 +54,24 @@
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatWindow.h"
 
+PlaySession g_PlaySession;
+int& g_nScore = g_PlaySession.nScore;
+bool& g_bCheater = g_PlaySession.bCheater;
+bool& g_bGameOver = g_PlaySession.bGameOver;
+bool& g_bMorePowerups = g_PlaySession.bMorePowerups;
+bool& g_bDoTravelScreen = g_PlaySession.bDoTravelScreen;
+int64_t& g_int64GameStartTime = g_PlaySession.int64GameStartTime;
 int g_nStartLevel = 1;
 int g_nTurns = 20;
 int g_nMulti = 1;
-int g_nScore = 0;
 DWORD g_dwPlayTime = 0;
-bool g_bCheater = false;
-bool g_bGameOver = false;
-bool g_bRawLeftClick = false;
 int g_xLeftClickPos = -1;
 int g_yLeftClickPos = -1;
-bool g_bMorePowerups = false;
-bool g_bDoTravelScreen = false;
 bool g_bReturnToMap = false;
 bool g_bFps = false;
 bool g_bPlayStateTerm = false;
 bool g_bOkToSave = false;
 char g_sQuitConfirmationPlayVkfID[64] = "MSG_QUITCONFIRMATION_PLAY";
-int64_t g_int64GameStartTime = 0;
 char g_sGameGuid[64] = "";
 DWORD g_dwLastTipTime = 0;
 int g_nNewGiftCity = 0;
@@ -261,7 +261,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     // 9.
     g_bGameOver = false;
     g_bGameActive = true;
-    g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = g_bRawLeftClick = false;
+    g_FrameInput = {};
     g_bLevelDone = false;
     g_xLeftClickPos = g_yLeftClickPos = -1;
     g_bReturnToMap = false;
@@ -337,18 +337,15 @@ void CPlayState::ResetValuesForNewGame()
 {
     if (g_nStartLevel < 1)
         g_nStartLevel = 1;
-    g_bCheater = false;
+    g_PlaySession = {};
     g_bDevMode = false;
     g_int64GameStartTime = (int64_t)Vek_GetSystemTime();
     Utils_CreateGuid(g_sGameGuid, false);
     g_dwGameTime = 0;
-    g_bGameOver = false;
     g_bGameActive = true;
-    g_bLeftClick = g_bRightClick = g_bKeyDown = false;
     g_nLevel = g_nStartLevel;
-    g_nScore = 0;
     g_nAppeal = 0;
-    g_bMorePowerups = g_bDoTravelScreen = g_bLevelDone = g_bHaveLightning = false;
+    g_bLevelDone = g_bHaveLightning = false;
     g_UserMgr.UpdateDefaultUser();
     g_User.IncNumPlays();
     g_MailMgr.Init();
@@ -486,7 +483,7 @@ bool CPlayState::OnUpdate()
         PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)n, 0);
     }
     // 13.
-    g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = g_bRawLeftClick = false;
+    g_FrameInput = {};
     // 14.
     if (g_bFps)
         DrawFpsInfo();

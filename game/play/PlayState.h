@@ -264,26 +264,40 @@ bool Play_IsTutorialLevel();
 // The goal manager's mayor: the play screen's (PlayMayor()).
 CGoalMayor& Play_GoalMayor();
 
+// The game in play, from a new game to its end: cleared at once when a new
+// game starts (g_PlaySession = {}).
+struct PlaySession
+{
+    int nScore = 0;
+    bool bCheater = false;
+    bool bGameOver = false;
+    bool bMorePowerups = false;
+    bool bDoTravelScreen = false;
+    int64_t int64GameStartTime = 0;
+};
+extern PlaySession g_PlaySession;
+// The same values by their old names.
+extern int& g_nScore;
+extern bool& g_bCheater;
+extern bool& g_bGameOver;
+extern bool& g_bMorePowerups;
+extern bool& g_bDoTravelScreen;
+extern int64_t& g_int64GameStartTime;
+
 // The play-state globals.
 extern int g_nStartLevel;
 extern int g_nTurns;
 extern int g_nMulti;
-extern int g_nScore;
 extern DWORD g_dwPlayTime;
-extern bool g_bCheater;
-extern bool g_bGameOver;
 // g_bGameActive: game/presentation/ValueMeter.h.
-extern bool g_bRawLeftClick;
+// g_bRawLeftClick: game/town/FrameGlobals.h.
 extern int g_xLeftClickPos, g_yLeftClickPos;
 // g_dwIgnoreClickTime: cpp/UtilsValues.h.
-extern bool g_bMorePowerups;
-extern bool g_bDoTravelScreen;
 extern bool g_bReturnToMap;
 extern bool g_bFps;
 extern bool g_bPlayStateTerm;
 extern bool g_bOkToSave;
 extern char g_sQuitConfirmationPlayVkfID[64];
-extern int64_t g_int64GameStartTime;
 extern char g_sGameGuid[64];
 extern DWORD g_dwLastTipTime;
 extern int g_nNewGiftCity;

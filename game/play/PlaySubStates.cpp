@@ -177,9 +177,7 @@ bool CPlayState::SetSub_Reset()
     g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
     g_bLoadLevelsFromFile = false;
     // 4.
-    g_bLevelDone = false;
-    g_nAppeal = 0;
-    g_bHaveLightning = false;
+    g_LevelInPlay = {};
     // 5.
     const int nCity = g_LevelMgr.GetCityID();
     if (nCity != 0 && nCity != Sounds_GetInternalMusicTrackIndex())
@@ -189,7 +187,6 @@ bool CPlayState::SetSub_Reset()
     // 6, 7.
     g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
     g_dwLevelTimer = g_LevelMgr.GetLevelTimer();
-    g_dwLevelTime = 0;
     // 8, 9.
     RemoveSkipTutorialButton();
     EnableSaveButton(false);

@@ -6,20 +6,47 @@
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/levels/LevelMgr.h" // g_nPlayMode, g_nTrack, g_nLevel
 
-extern DWORD g_dwGameTime;    // game milliseconds
-extern DWORD g_dwDeltaTime;   // the frame's delta, at most 100 ms
-extern int g_nPlaySubState;   // 2 playing, 5 level-pass wind-down
-extern bool g_bHaveLightning; // the player owns a Blacksmith
-extern DWORD g_dwLevelTime;   // played in the current level
-extern DWORD g_dwLevelTimer;  // career time left in the level
-extern bool g_bLevelDone;     // the level was won or lost; its clock stands
-extern int g_nAppeal;         // the town's appeal, recomputed every play frame
-// This frame's input, set by the play state (headless runs: by hand): a left
-// or right click, a key press, a click on a screen control.
-extern bool g_bLeftClick;
-extern bool g_bRightClick;
-extern bool g_bKeyDown;
-extern bool g_bGuiButtonClick;
+extern DWORD g_dwGameTime;  // game milliseconds
+extern DWORD g_dwDeltaTime; // the frame's delta, at most 100 ms
+extern int g_nPlaySubState; // 2 playing, 5 level-pass wind-down
+
+// The level in play: its clock and what the town recomputes each frame;
+// cleared at once when a level starts (g_LevelInPlay = {}), then its timer
+// set from the level.
+struct LevelInPlay
+{
+    DWORD dwLevelTime = 0;       // played in the current level
+    DWORD dwLevelTimer = 0;      // career time left in the level
+    bool bLevelDone = false;     // the level was won or lost; its clock stands
+    int nAppeal = 0;             // the town's appeal, recomputed every play frame
+    bool bHaveLightning = false; // the player owns a Blacksmith
+};
+extern LevelInPlay g_LevelInPlay;
+// The same values by their old names.
+extern DWORD& g_dwLevelTime;
+extern DWORD& g_dwLevelTimer;
+extern bool& g_bLevelDone;
+extern int& g_nAppeal;
+extern bool& g_bHaveLightning;
+
+// This frame's input, set by the screen's mouse and key handlers (headless
+// runs: by hand) and cleared at once when the play frame ends
+// (g_FrameInput = {}).
+struct FrameInput
+{
+    bool bLeftClick = false;      // a left click no screen control took
+    bool bRightClick = false;     // a right click
+    bool bKeyDown = false;        // a key press
+    bool bGuiButtonClick = false; // a click on a screen control
+    bool bRawLeftClick = false;   // any left click, a control's too
+};
+extern FrameInput g_FrameInput;
+// The same flags by their old names.
+extern bool& g_bLeftClick;
+extern bool& g_bRightClick;
+extern bool& g_bKeyDown;
+extern bool& g_bGuiButtonClick;
+extern bool& g_bRawLeftClick;
 // Developer request: the next layout comes from the loose file.
 extern bool g_bLoadLayoutFromFile;
 

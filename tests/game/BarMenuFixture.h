@@ -26,6 +26,7 @@
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
 #include "game/play/PlayState.h"
+#include "game/town/FrameGlobals.h"
 #include "game/presentation/RadiusMgr.h"
 #include "game/talk/TalkMgr.h"
 #include "kel32/ImageMgr.h"

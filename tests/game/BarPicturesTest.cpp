@@ -32,6 +32,7 @@
 #include "platform/window/PlatInput.h"
 #include "tests/game/BarTestMenu.h"
 #include "tests/kel32/KelTestUtil.h"
+#include "tests/support/Golden.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 
 namespace
@@ -47,22 +48,10 @@ std::string ReadAll(const std::string& path)
     return f ? ss.str() : std::string();
 }
 
-// Compares with the golden; a missing golden is written.
+// Compares with the golden (tests/support/Golden.h).
 void Golden(const std::string& name, const std::string& actual)
 {
-    std::string path = kGoldens + name;
-    std::string want = ReadAll(path);
-    if (want.empty())
-    {
-        std::ofstream(path, std::ios::binary) << actual;
-        FAIL() << "wrote the missing golden " << path;
-    }
-    if (want != actual)
-    {
-        std::string out = "/tmp/bar_" + name;
-        std::ofstream(out, std::ios::binary) << actual;
-        FAIL() << name << " differs from its golden (see " << out << ")";
-    }
+    EXPECT_TRUE(tvtest::SameBytesAsGolden(actual, kGoldens + name));
 }
 
 // A w x h region of a surface at (x, y) as PNG bytes.

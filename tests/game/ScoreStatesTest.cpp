@@ -264,8 +264,7 @@ protected:
     {
         for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
             g_aryHighScoresLocal[i].Init(g_aryBoardNames[i], false, 25);
-        g_pLastGameEntry = nullptr;
-        g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+        g_LastGame = {};
         g_bRemoveInternetHighScoreTabs = false;
         g_bDisableRecordsServerCommunications = true;
     }
@@ -273,8 +272,7 @@ protected:
     {
         for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
             g_aryHighScoresLocal[i].Term();
-        g_pLastGameEntry = nullptr;
-        g_nLastGameLocalRank = g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+        g_LastGame = {};
         g_bRemoveInternetHighScoreTabs = false;
     }
     tvtest::PrefsFile m_prefs;

@@ -7,6 +7,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the transcript and the picture instead of comparing them.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
@@ -25,10 +26,8 @@ run() { "$T" town run --data "$D" --texts "$TEXTS" --track 5 --level 1 --mode 0 
   echo "# flooded house"
   run --owns 1 -e "bar; state 0 20; select 0; menu 30; print bar; print plate; plates"
 } > "$W/building_plates.txt"
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/building_plates.txt" "$GOLD/building_plates.txt"; fi
-diff -u "$GOLD/building_plates.txt" "$W/building_plates.txt" || fail "building plates transcript"
+tv_golden "$W/building_plates.txt" "$GOLD/building_plates.txt" || fail "building plates transcript"
 
 run --owns 7 -e "bar; job 0 5 60; select 0; menu 15; run 20000; shot $W/bank.png" > /dev/null
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/bank.png" "$GOLD/bank_meter.png"; fi
-cmp -s "$GOLD/bank_meter.png" "$W/bank.png" || fail "bank picture"
+tv_golden "$W/bank.png" "$GOLD/bank_meter.png" || fail "bank picture"
 echo ok

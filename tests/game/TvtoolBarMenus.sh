@@ -8,6 +8,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the transcript instead of comparing it.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
@@ -20,8 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
   --workers 12 --materials 100000 -e "bar; print bar; click 100 300; print bar; plates;
    press 3045; print bar; plates; hover 3062; print plate; press 3062; print bar; print plate;
    run 2000; print plate; run 60000; print bar" > "$W/main_road.txt"
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/main_road.txt" "$GOLD/main_road.txt"; fi
-diff -u "$GOLD/main_road.txt" "$W/main_road.txt" || fail "main road transcript"
+tv_golden "$W/main_road.txt" "$GOLD/main_road.txt" || fail "main road transcript"
 
 # Purchases: the tab opens its purchase menu, a product pressed opens the
 # progress menu on the next dispatch with its meter following the purchase;
@@ -45,8 +45,7 @@ res() { "$T" town run --data "$D" --texts "$TEXTS" --owns 0 --track 5 --level 1 
   res --money 300000 -e "bar; command 3002; print bar; plates; press 3018; print plate; run 10000;
     print bar"
 } > "$W/purchases.txt"
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/purchases.txt" "$GOLD/purchases.txt"; fi
-diff -u "$GOLD/purchases.txt" "$W/purchases.txt" || fail "purchases transcript"
+tv_golden "$W/purchases.txt" "$GOLD/purchases.txt" || fail "purchases transcript"
 
 # The house menu's plates: an owned house with every extra offered (a
 # Carpenter and a Stone Mason in town), a damaged one, a run-down one; the
@@ -62,8 +61,7 @@ house() { "$T" town run --data "$D" --texts "$TEXTS" --owns 1,44,20 --track 5 --
   house -e "bar; plot 0 rundown 1; state 0 18; select 0; menu 13; print bar; plates; list 0;
     menu 13; print plate"
 } > "$W/house_plates.txt"
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/house_plates.txt" "$GOLD/house_plates.txt"; fi
-diff -u "$GOLD/house_plates.txt" "$W/house_plates.txt" || fail "house plates transcript"
+tv_golden "$W/house_plates.txt" "$GOLD/house_plates.txt" || fail "house plates transcript"
 
 # The run-down word after the name when the order record says so in any case.
 printf '[string]\nID=VIS_HOUSE_RUNDOWN_ORDER\nval=Name_RunDown\n\n[string]\nID=VIS_HOUSE_RUNDOWN\nval=Old\n' \

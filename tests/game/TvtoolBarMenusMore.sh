@@ -8,6 +8,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the transcript and pictures instead of comparing them.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
@@ -15,10 +16,7 @@ TEXTS="$4"
 W=$(mktemp -d)
 trap 'rm -rf "$W"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-golden() {
-  if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/$1" "$GOLD/$1"; fi
-  cmp -s "$GOLD/$1" "$W/$1" || { diff -u "$GOLD/$1" "$W/$1" || true; fail "$1 differs from its golden"; }
-}
+golden() { tv_golden "$W/$1" "$GOLD/$1" || fail "$1 differs from its golden"; }
 town() { "$T" town run --data "$D" --texts "$TEXTS" "$@"; }
 
 {

@@ -10,6 +10,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the goldens instead of comparing them.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
@@ -32,8 +33,7 @@ run() { "$T" town run --data "$D" --texts "$TEXTS" --track 5 --level 1 --mode 1 
     print plate; state 0 0; menu 39; press 3027; run 16; print bar; print plate; plates;
     press 4232; print bar"
 } > "$W/plot_menus.txt"
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/plot_menus.txt" "$GOLD/plot_menus.txt"; fi
-diff -u "$GOLD/plot_menus.txt" "$W/plot_menus.txt" || fail "plot menus transcript"
+tv_golden "$W/plot_menus.txt" "$GOLD/plot_menus.txt" || fail "plot menus transcript"
 
 out=$(run --owns 1 --money 100000 --workers 20 --materials 100000 -e "bar; plot 0 paint 5;
   select 0; menu 13; command 3034; run 16; hover 3412; shot $W/paint.png; press 3354; run 16;
@@ -42,6 +42,5 @@ out=$(run --owns 1 --money 100000 --workers 20 --materials 100000 -e "bar; plot 
 @0 menu 13
 @0 menu 20
 @48 menu 13" ] || fail "paint menu: $out"
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$W/paint.png" "$GOLD/paint_menu.png"; fi
-cmp -s "$W/paint.png" "$GOLD/paint_menu.png" || fail "paint menu differs from its golden"
+tv_golden "$W/paint.png" "$GOLD/paint_menu.png" || fail "paint menu differs from its golden"
 echo ok

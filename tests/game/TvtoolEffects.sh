@@ -1,8 +1,9 @@
 #!/bin/sh
 # tvtool kel's game scene with the effects the game never starts, seeded,
 # against golden frames. Usage: TvtoolEffects.sh TVTOOL DATA GOLDEN_DIR
-# (after a reviewed change: run with UPDATE=1 to write the goldens).
+# (after a reviewed change: run with TV_UPDATE_GOLDEN=1 to write the goldens).
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
@@ -36,10 +37,6 @@ if "$T" kel --data "$D" -e "at 0 explode 9 1 1" >/dev/null 2>&1; then fail "expl
 
 for f in fireworks/frame0250 fireworks/frame0400 effects/frame0005 effects/frame0020 effects/frame0040; do
     name=kel_$(echo "$f" | tr / _).png
-    if [ "${UPDATE:-0}" = 1 ]; then
-        cp "$W/$f.png" "$G/$name"
-    else
-        cmp -s "$W/$f.png" "$G/$name" || fail "$f differs from $name"
-    fi
+    tv_golden "$W/$f.png" "$G/$name" || fail "$f differs from $name"
 done
 echo ok

@@ -14,6 +14,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3 VKF=$4
@@ -24,10 +25,7 @@ home() {
     cp "$GOLD/frontend/$2" "$t/$1/config/TOVARRA5/TOVARRA5.prefs"
 }
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
-same() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
-    cmp "$1" "$GOLD/$2"
-}
+same() { tv_golden "$1" "$GOLD/$2"; }
 
 # Partner logo switch mixes: the screens in order, each falling through to
 # the title when the next one is off (the maker's logo skipped at tick 10).

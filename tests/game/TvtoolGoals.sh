@@ -3,6 +3,7 @@
 # (DATA: the built sample data folder). TV_UPDATE_GOLDEN=1 rewrites the
 # golden of the goal strip.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D="$2"
 cd "$(dirname "$0")"
@@ -128,8 +129,7 @@ out=$("$T" goals level $X --track 2 --level 3 --file ../../data/rez/maps/tracks/
 [ "$out" = '@100 reveal goal 3 topic NewGoal3' ] || fail "level run file: $out"
 # The strip of career level 4 as the game draws it into GAME_GOALS_MINI image 1.
 "$T" goals level --track 2 --level 4 --data "$D" --mini "$tmp/mini.png" >/dev/null
-if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$tmp/mini.png" data/goals_mini_level4.png; fi
-cmp -s "$tmp/mini.png" data/goals_mini_level4.png || fail "strip picture differs (see $tmp)"
+tv_golden "$tmp/mini.png" data/goals_mini_level4.png || fail "strip picture differs (see $tmp)"
 if "$T" goals level --track 2 --level 4 --mini "$tmp/m.png" 2>/dev/null; then fail "mini without data"; fi
 # Only this runner has a mayor.
 if "$T" town run -e "talk mayor 5" 2>/dev/null; then fail "town run talk"; fi

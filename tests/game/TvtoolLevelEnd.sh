@@ -7,8 +7,9 @@
 # stopped by the sub-state and by LevelStopStars; the server sign's minimum
 # time and a second one refused; the bonus sign; the digit-image number, the
 # seconds timer, the mode manager and the appeal flow.
-# Usage: TvtoolLevelEnd.sh TVTOOL DATA GOLDEN_DIR (UPDATE=1 writes the goldens).
+# Usage: TvtoolLevelEnd.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes the goldens).
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D="$2"
 G="$3/levelend"
@@ -22,14 +23,7 @@ run() {
         >"$W/$1.raw"
     grep -v -e ' end ' -e ' unload ' "$W/$1.raw" >"$W/$1.txt"
 }
-golden() {
-    if [ "${UPDATE:-0}" = 1 ]; then
-        mkdir -p "$G"
-        cp "$W/$1.txt" "$G/$1.txt"
-    else
-        diff -u "$G/$1.txt" "$W/$1.txt" || fail "$1 transcript differs"
-    fi
-}
+golden() { tv_golden "$W/$1.txt" "$G/$1.txt" || fail "$1 transcript differs"; }
 count() { grep -c -- "$2" "$W/$1.txt" || true; }
 
 # The sign's life: a click while it slides in does nothing; over the strip's

@@ -1,8 +1,9 @@
 #!/bin/sh
 # tvtool kel's game scene with the general sprite logics and digit numbers
 # against golden frames. Usage: TvtoolLogics.sh TVTOOL DATA GOLDEN_DIR
-# (after a reviewed change: run with UPDATE=1 to write the goldens).
+# (after a reviewed change: run with TV_UPDATE_GOLDEN=1 to write the goldens).
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
@@ -63,10 +64,6 @@ object 2 32 5 532,363 10" ] || fail "title logics: $out"
 
 for f in numbers/frame0002 logics/frame0030 logics/frame0060; do
     name=kel_$(echo "$f" | tr / _).png
-    if [ "${UPDATE:-0}" = 1 ]; then
-        cp "$W/$f.png" "$G/$name"
-    else
-        cmp -s "$W/$f.png" "$G/$name" || fail "$f differs from $name"
-    fi
+    tv_golden "$W/$f.png" "$G/$name" || fail "$f differs from $name"
 done
 echo ok

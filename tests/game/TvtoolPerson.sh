@@ -2,8 +2,9 @@
 # tvtool kel's game scene with the advisors on the sample data: transcripts of
 # the person and sound logs against tests/game/data/person/NAME.txt, and
 # golden frames of the four bubbles. Usage: TvtoolPerson.sh TVTOOL DATA
-# GOLDEN_DIR (after a reviewed change: run with UPDATE=1 to write both).
+# GOLDEN_DIR (after a reviewed change: run with TV_UPDATE_GOLDEN=1 to write both).
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
@@ -18,12 +19,9 @@ run() {
         grep -v -e ' audible$' -e '^[0-9]* [0-9]* silent$' -e ' end GAME_'
 }
 check() {
-    if [ "${UPDATE:-0}" = 1 ]; then
-        printf '%s\n' "$2" >"$G/person/$1.txt"
-    else
-        printf '%s\n' "$2" | cmp -s - "$G/person/$1.txt" || fail "$1: got
+    printf '%s\n' "$2" >"$W/check_$1.txt"
+    tv_golden "$W/check_$1.txt" "$G/person/$1.txt" || fail "$1: got
 $2"
-    fi
 }
 START="at 0 talkload 2 1 1 1"
 
@@ -82,10 +80,6 @@ at 0 person mayor 10
 at 20 talk mayor GlobeIntro 0" >/dev/null
 for f in small large guide; do
     name=kel_person_$f.png
-    if [ "${UPDATE:-0}" = 1 ]; then
-        cp "$W/$f/frame0060.png" "$G/$name"
-    else
-        cmp -s "$W/$f/frame0060.png" "$G/$name" || fail "$f differs from $name"
-    fi
+    tv_golden "$W/$f/frame0060.png" "$G/$name" || fail "$f differs from $name"
 done
 echo ok

@@ -8,6 +8,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/play
@@ -20,10 +21,7 @@ run() {
     grep -v -e ' snapshot quiet$' -e 'BIRDS' -e ' sound end ' -e ' sound unload ' "$t/$name.raw" \
         >"$t/$name.txt"
 }
-golden() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1.txt" "$GOLD/$1.txt"; return; fi
-    diff -u "$GOLD/$1.txt" "$t/$1.txt" || fail "$1 transcript"
-}
+golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
 has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 # Level 4's goals: the Farmhouse (model 2) and $5,000 of rent.
@@ -214,10 +212,6 @@ grep -q '^806 @[0-9]* substate 9$' "$t/travel.txt" || fail "travel: level 6's si
 "$TV" game --data "$DATA" --home "$t/home-shot" --play 2:1 --ticks 40 --out "$t/s" \
     --shot 5 --shot 35 -e "10 sign end
 10 post 43034 10" >/dev/null
-if [ -n "$TV_UPDATE_GOLDEN" ]; then
-    cp "$t/s/tick0005.png" "$3/play_intro.png"
-    cp "$t/s/tick0035.png" "$3/play_screen.png"
-fi
-cmp "$t/s/tick0005.png" "$3/play_intro.png" || fail "intro picture"
-cmp "$t/s/tick0035.png" "$3/play_screen.png" || fail "play picture"
+tv_golden "$t/s/tick0005.png" "$3/play_intro.png" || fail "intro picture"
+tv_golden "$t/s/tick0035.png" "$3/play_screen.png" || fail "play picture"
 exit 0

@@ -5,22 +5,16 @@
 # arrivals' and the job's cues; rain and snow under a seed and stopped, and
 # the game-over sign sliding and at rest through tvtool kel, its command
 # once. Against the reviewed pictures and transcripts in data/ploteffects.
-# Usage: TvtoolPlotEffects.sh TVTOOL DATA GOLDEN_DIR (UPDATE=1 writes them).
+# Usage: TvtoolPlotEffects.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes them).
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 G="$3/ploteffects"
 W="$(mktemp -d)"
 trap 'rm -rf "$W"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-golden() {
-    if [ "${UPDATE:-0}" = 1 ]; then
-        mkdir -p "$G"
-        cp "$W/$1" "$G/$1"
-    else
-        cmp -s "$G/$1" "$W/$1" || fail "$1 differs from the reviewed one (see $W/$1)"
-    fi
-}
+golden() { tv_golden "$W/$1" "$G/$1" || fail "$1 differs from the reviewed one (see $W/$1)"; }
 
 # Trucks: plot 0's road is one point (its crew is there on the first moving
 # frame), plot 1's winds through sixteen on a lightning job; the picture

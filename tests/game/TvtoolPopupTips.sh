@@ -9,6 +9,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens.
 # TV_UPDATE_GOLDEN=1 writes the goldens instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/popuptips
@@ -21,14 +22,8 @@ run() {
         -e 'state push 28' -e 'state pop 28' -e 'command 4410' -e 'command 4406' \
         -e 'command 45' "$t/$name.raw" | grep -v 'command 45223' >"$t/$name.txt" || true
 }
-golden() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1.txt" "$GOLD/$1.txt"; return; fi
-    diff -u "$GOLD/$1.txt" "$t/$1.txt" || fail "$1 transcript"
-}
-picture() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1/$2" "$GOLD/$3"; return; fi
-    cmp -s "$t/$1/$2" "$GOLD/$3" || fail "$1: $2 differs from $3"
-}
+golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
+picture() { tv_golden "$t/$1/$2" "$GOLD/$3" || fail "$1: $2 differs from $3"; }
 has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 START="10 sign end

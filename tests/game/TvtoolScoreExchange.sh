@@ -10,13 +10,11 @@
 # error box too. $1 tvtool, $2 the data folder, $3 the goldens, $4 the source
 # folder. TV_UPDATE_GOLDEN=1 writes the pictures instead.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1" GOLD="$3" SRC="$4"
 W="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-same() {
-    if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$1" "$GOLD/$2"; return; fi
-    cmp "$1" "$GOLD/$2" || fail "$2 differs"
-}
+same() { tv_golden "$1" "$GOLD/$2" || fail "$2 differs"; }
 LIFETIME=900
 . "$SRC/tests/net/StartServer.sh"
 to="--connect-to=127.0.0.1:$port"

@@ -8,14 +8,12 @@
 # cheat the cheater box (golden) and no entry. $1 tvtool, $2 the data
 # folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes the pictures instead.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
 fail() { echo "FAIL: $*"; exit 1; }
-same() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
-    cmp "$1" "$GOLD/$2" || fail "$2 differs"
-}
+same() { tv_golden "$1" "$GOLD/$2" || fail "$2 differs"; }
 add() { "$TV" scores add --home "$t/$1" "$@" >/dev/null; }
 fixture() {
     h=$1

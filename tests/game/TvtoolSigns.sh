@@ -3,8 +3,9 @@
 # pass within the expert time with its stamp) against golden frames; a pass
 # sign's fall, dock, confetti, Continue and leave as a transcript of the
 # board's y, the sounds and the commands; refused kinds.
-# Usage: TvtoolSigns.sh TVTOOL DATA GOLDEN_DIR (UPDATE=1 writes the goldens).
+# Usage: TvtoolSigns.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes the goldens).
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
@@ -55,17 +56,9 @@ for l in "sign 0 refused" "sign 8 refused" "sign 1 started" "sign 2 refused"; do
     grep -q "$l" "$W/refused.txt" || fail "no '$l'"
 done
 
-if [ "${UPDATE:-0}" = 1 ]; then
-    cp "$W/life.txt" "$G/signs_life.txt"
-else
-    diff -u "$G/signs_life.txt" "$W/life.txt" || fail "life transcript differs"
-fi
+tv_golden "$W/life.txt" "$G/signs_life.txt" || fail "life transcript differs"
 for k in 1 2 3 4 5 6 7; do
     name=kel_sign_kind$k.png
-    if [ "${UPDATE:-0}" = 1 ]; then
-        cp "$W/kind$k/frame0080.png" "$G/$name"
-    else
-        cmp -s "$W/kind$k/frame0080.png" "$G/$name" || fail "kind $k differs from $name"
-    fi
+    tv_golden "$W/kind$k/frame0080.png" "$G/$name" || fail "kind $k differs from $name"
 done
 echo ok

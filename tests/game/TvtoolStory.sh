@@ -14,15 +14,13 @@
 # against goldens. $1 tvtool, $2 the data folder, $3 the goldens.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] && echo "kept $t" || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/story
 fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
-same() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
-    cmp "$1" "$GOLD/$2" || fail "$2 differs"
-}
+same() { tv_golden "$1" "$GOLD/$2" || fail "$2 differs"; }
 has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasre() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line like '$2'"; }
 # The states set, pushed and popped, in order, on one line.

@@ -10,6 +10,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample talk files.
 # TV_UPDATE_GOLDEN=1 writes the goldens instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/talktest TALKS=$4
@@ -22,10 +23,7 @@ run() {
         -e 'sound start GAME_BADCLICK' -e 'signs StartSign' -e 'devkey 84' -e 'developer mode' \
         -e 'post 43034' "$t/$name.raw" >"$t/$name.txt" || true
 }
-golden() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1.txt" "$GOLD/$1.txt"; return; fi
-    diff -u "$GOLD/$1.txt" "$t/$1.txt" || fail "$1 transcript"
-}
+golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
 has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 # The intro sign away, play on; the developer code typed.
@@ -71,11 +69,7 @@ run walk --play 2:3 --data "$DATA" --ticks 170 --out "$t/walk" --shot 41 -e "$ST
 91 command 8809
 100 command 8801"
 golden walk
-if [ -n "$TV_UPDATE_GOLDEN" ]; then
-    cp "$t/walk/tick0041.png" "$GOLD/menu1.png"
-else
-    cmp -s "$t/walk/tick0041.png" "$GOLD/menu1.png" || fail "menu 1 differs from menu1.png"
-fi
+tv_golden "$t/walk/tick0041.png" "$GOLD/menu1.png" || fail "menu 1 differs from menu1.png"
 
 # Menu 2 on a city's last level: every sign kind; a sign's button only ends
 # the sign (no follow-up command).

@@ -8,13 +8,11 @@
 # folder, $3 the goldens, $4 the source folder. TV_UPDATE_GOLDEN=1 writes the
 # pictures instead.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1" GOLD="$3" SRC="$4"
 W="$(mktemp -d)"
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
-same() {
-    if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$1" "$GOLD/$2"; return; fi
-    cmp "$1" "$GOLD/$2" || fail "$2 differs"
-}
+same() { tv_golden "$1" "$GOLD/$2" || fail "$2 differs"; }
 LIFETIME=900
 . "$SRC/tests/net/StartServer.sh"
 mkdir "$W/data"

@@ -12,13 +12,11 @@
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
-same() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$GOLD/$2"; return; fi
-    cmp "$1" "$GOLD/$2"
-}
+same() { tv_golden "$1" "$GOLD/$2"; }
 
 # The default build: Space, then the title with its town.
 out=$("$TV" game --data "$DATA" --home "$t/a" --ticks 120 --out "$t/a/o" --shot 119 --trace \

@@ -7,6 +7,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the goldens instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/topbar
@@ -22,12 +23,7 @@ shot() {
 $lines
 58 print goals" >"$t/$name.txt" || true
     [ -f "$t/$name/tick0060.png" ] || fail "$name: no picture"
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then
-        mkdir -p "$GOLD"
-        cp "$t/$name/tick0060.png" "$GOLD/$name.png"
-    else
-        cmp -s "$t/$name/tick0060.png" "$GOLD/$name.png" || fail "$name differs from its golden"
-    fi
+    tv_golden "$t/$name/tick0060.png" "$GOLD/$name.png" || fail "$name differs from its golden"
 }
 
 shot tutorial 2:1 ""

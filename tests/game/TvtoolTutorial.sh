@@ -7,6 +7,7 @@
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/tutorial
@@ -17,10 +18,7 @@ run() {
     "$TV" game --data "$DATA" --home "$t/$home" --trace --tip-log "$@" >"$t/$name.raw" || true
     grep -v -e ' snapshot' -e ' sound ' "$t/$name.raw" >"$t/$name.txt"
 }
-golden() {
-    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$t/$1.txt" "$GOLD/$1.txt"; return; fi
-    diff -u "$GOLD/$1.txt" "$t/$1.txt" || fail "$1 transcript"
-}
+golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
 has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 # click TICK X Y: a left click.

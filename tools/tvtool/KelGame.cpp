@@ -520,7 +520,7 @@ void CKelGame::AfterEngine()
         sounds->UpdateEffects();
     KelPerson_AfterFrame();
     // The frame's input is used up.
-    g_bLeftClick = g_bRightClick = g_bKeyDown = g_bGuiButtonClick = false;
+    g_FrameInput = {};
     KelSigns_AfterEngine();
     KelLevelEnd_AfterEngine();
     CheckCapture();

@@ -17,10 +17,7 @@ protected:
         TownTest::SetUp();
         SetTownLink(nullptr);
         g_MapMgr.Term();
-        g_dwLevelTime = 0;
-        g_dwLevelTimer = 0;
-        g_bLevelDone = false;
-        g_nAppeal = 0;
+        g_LevelInPlay = {};
     }
     void TearDown() override
     {

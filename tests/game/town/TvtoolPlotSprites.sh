@@ -2,20 +2,17 @@
 # The plots' own sprites through tvtool town run --sprites on the sample data,
 # against the reviewed picture in data/: TvtoolPlotSprites.sh TVTOOL BUILT_DATA_FOLDER
 # After a change to the sprites or the data make it again with
-#   sh tests/game/town/TvtoolPlotSprites.sh build/test/tools/tvtool/tvtool \
-#     build/test/game/data --update
+#   TV_UPDATE_GOLDEN=1 sh tests/game/town/TvtoolPlotSprites.sh \
+#     build/test/tools/tvtool/tvtool build/test/game/data
 set -eu
+. "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 BUILT=$(cd "$2" && pwd)
-UPDATE="${3:-}"
 HERE=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 W=$(mktemp -d)
 trap 'rm -rf "$W"' EXIT
-golden() {
-    if [ "$UPDATE" = "--update" ]; then cp "$W/$1" "$HERE/data/$1"; fi
-    cmp -s "$W/$1" "$HERE/data/$1" || fail "$1 differs from the reviewed one (see $W/$1)"
-}
+golden() { tv_golden "$W/$1" "$HERE/data/$1" || fail "$1 differs from the reviewed one (see $W/$1)"; }
 
 TOWN="--plots Level01 --layout Level01 --rez $BUILT/TOVARRA5.rez --level 5 --sprites"
 # Row 1: a construction at 40 percent, a demolition at 60 percent (model 7's

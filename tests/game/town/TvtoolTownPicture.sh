@@ -2,20 +2,17 @@
 # The town's picture through tvtool town run on the sample data, against the
 # reviewed pictures in data/: TvtoolTownPicture.sh TVTOOL BUILT_DATA_FOLDER
 # After a change to the picture or the data make them again with
-#   sh tests/game/town/TvtoolTownPicture.sh build/test/tools/tvtool/tvtool \
-#     build/test/game/data --update
+#   TV_UPDATE_GOLDEN=1 sh tests/game/town/TvtoolTownPicture.sh \
+#     build/test/tools/tvtool/tvtool build/test/game/data
 set -eu
+. "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 BUILT=$(cd "$2" && pwd)
-UPDATE="${3:-}"
 HERE=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 W=$(mktemp -d)
 trap 'rm -rf "$W"' EXIT
-golden() {
-    if [ "$UPDATE" = "--update" ]; then cp "$W/$1" "$HERE/data/$1"; fi
-    cmp -s "$W/$1" "$HERE/data/$1" || fail "$1 differs from the reviewed one (see $W/$1)"
-}
+golden() { tv_golden "$W/$1" "$HERE/data/$1" || fail "$1 differs from the reviewed one (see $W/$1)"; }
 
 TOWN="--plots Level01 --layout Level01 --rez $BUILT/TOVARRA5.rez --level 1"
 # Row 1: model 1 by owner and rundown (player, town, player rundown, town

@@ -1,14 +1,12 @@
 // Runs the tvtool command text and compares its pictures with the golden ones
-// drawn with the pinned DejaVu Sans. TV_UPDATE_GOLDEN=1 rewrites them.
+// drawn with the pinned DejaVu Sans (tests/support/Golden.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "MacUtils/DDraw/DDrawPng.h"
 #include "tests/lib/VekFont/FontTestUtil.h"
+#include "tests/support/Golden.h"
 #include "tools/tvtool/TvArgs.h"
 
 namespace
@@ -35,22 +33,14 @@ TEST_P(TextGolden, MatchesExactly)
 {
     const GoldenCase& c = GetParam();
     std::string golden = std::string("golden/") + c.name + ".png";
-    bool update = std::getenv("TV_UPDATE_GOLDEN") != nullptr;
-    std::string out = update ? golden : std::string(TV_BINARY_DIR) + "/text_" + c.name + ".png";
+    std::string out = std::string(TV_BINARY_DIR) + "/text_" + c.name + ".png";
     std::vector<std::string> args = {"text", "render", "--font", TestFontPath()};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back("--out");
     args.push_back(out);
     args.push_back(c.text);
     ASSERT_EQ(0, RunText(args));
-
-    std::vector<uint8_t> got, want;
-    int gw = 0, gh = 0, ww = 0, wh = 0;
-    ASSERT_TRUE(DDraw_ReadPng(out.c_str(), got, &gw, &gh));
-    ASSERT_TRUE(DDraw_ReadPng(golden.c_str(), want, &ww, &wh)) << golden;
-    ASSERT_EQ(ww, gw);
-    ASSERT_EQ(wh, gh);
-    EXPECT_TRUE(got == want) << "pixels differ from " << golden;
+    EXPECT_TRUE(tvtest::SamePixelsAsGolden(out, golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,8 +3,9 @@
 # print (data/NAME.expected), 65 controls and 40 removals, and the golden
 # picture. The test-only image sets are built from data/gui.vkf into an
 # overlay of the sample data.
-# Usage: TvtoolGui.sh TVTOOL BUILT_DATA_FOLDER [--update]
+# Usage: TvtoolGui.sh TVTOOL BUILT_DATA_FOLDER (TV_UPDATE_GOLDEN=1 writes the goldens)
 set -eu
+. "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 DATA="$2"
 D="$(cd "$(dirname "$0")/data" && pwd)"
@@ -21,8 +22,7 @@ for s in "$D"/*.gui; do
     name=$(basename "$s" .gui)
     [ "$name" = golden ] && continue
     gui --script "$s" >"$W/$name.out" || fail "$name: status $?"
-    if [ "${3:-}" = --update ]; then cp "$W/$name.out" "$D/$name.expected"; continue; fi
-    diff -u "$D/$name.expected" "$W/$name.out" || fail "$name"
+    tv_golden "$W/$name.out" "$D/$name.expected" || fail "$name"
 done
 
 # 65 controls: the 65th refused. 40 flagged for removal: 31 go in one frame.
@@ -42,7 +42,6 @@ grep -q "^4 gone 40$" "$W/full.out" || fail "the last removal"
 
 # The golden picture on the memory device, exactly.
 gui --script "$D/golden.gui" --out "$W/golden.png" >"$W/golden.out" || fail "golden: status"
-if [ "${3:-}" = --update ]; then cp "$W/golden.png" "$D/golden.png"; exit 0; fi
-cmp -s "$W/golden.png" "$D/golden.png" || fail "the picture differs from the golden one"
+tv_golden "$W/golden.png" "$D/golden.png" || fail "the picture differs from the golden one"
 grep -q "gone 9$" "$W/golden.out" || fail "the faded-out control is still held"
 echo ok
