@@ -12,7 +12,6 @@
 #include "game/bar/BarRadius.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
-#include "game/play/PlayState.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"

@@ -6,7 +6,6 @@
 #include "cpp/UtilsSprites.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
-#include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"

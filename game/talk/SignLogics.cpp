@@ -9,7 +9,6 @@
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
-#include "game/play/PlayState.h"
 #include "game/talk/SignBase.h"
 #include "game/talk/SignMgr.h"
 #include "game/core/Sounds.h"

@@ -15,7 +15,6 @@
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
 #include "game/core/PlayNeighbours.h"
-#include "game/play/PlayState.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
