@@ -349,13 +349,27 @@ int CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
     return LoadKitImage(this, mgr, img, false, 0, depth, false, ALPHA_NONE);
 }
 
+bool DirectSurf_DecodePng(const unsigned char* data, size_t len, CVekPicture& out)
+{
+    return out.Decode(data, len, VEKPIC_FORMAT_PNG) && out.IncreaseBpp(24);
+}
+
 static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
                    bool create, unsigned long flags, int depth)
 {
-    CVekPicture img(data, len, VEKPIC_FORMAT_PNG);
-    if (!img.IsValid() || !img.IncreaseBpp(24))
+    CVekPicture img;
+    if (!DirectSurf_DecodePng(data, len, img))
         return 0;
     return LoadKitImage(s, mgr, img, create, flags, depth, false,
+                        g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+}
+
+int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, CVekPicture& picture,
+                              unsigned long flags)
+{
+    if (!surf)
+        return 0;
+    return LoadKitImage(surf, mgr, picture, true, flags, 0, false,
                         g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
 }
 
