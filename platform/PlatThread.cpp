@@ -1,5 +1,6 @@
 #include "platform/PlatThread.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -63,6 +64,11 @@ int WorkerThreads()
             return (int)n;
     }
     return UsableCores() - 1;
+}
+
+void ReleaseFreedMemory()
+{
+    malloc_trim(0);
 }
 
 void EnterGlobalCritical()
