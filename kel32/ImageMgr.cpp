@@ -272,7 +272,8 @@ std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const ch
                  }
                  return 0;
              });
-    if (items.size() < 2)
+    // A few pictures are not worth the threads.
+    if (items.size() < 8)
         return nullptr;
     return std::make_unique<CImagePrefetch>(items, workers);
 }

@@ -42,8 +42,6 @@ CImagePrefetch::~CImagePrefetch()
     }
     m_WorkReady.notify_all();
     m_Threads.clear(); // joins
-    // The workers' decoding memory, freed in their own pools, goes back.
-    plat::ReleaseFreedMemory();
 }
 
 int CImagePrefetch::DefaultWorkers()
