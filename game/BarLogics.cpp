@@ -26,7 +26,6 @@ const int kHideSlot = 27;
 const int kEndSlot = 66;
 const int kFlashMs = 50;
 const int kFrameRest = 2, kFrameRaised = 3, kFrameCurrent = 4;
-const int kTabCommandBase = 2999;
 
 CSprite* SpriteOf(CDynamic* pObj)
 {
@@ -99,7 +98,7 @@ int BarTabHeaderLogic(CDynamic* pObj)
     }
     if (g_bLeftClick && Utils_IsPointInSprite(p, g_xLeftClickPos, g_yLeftClickPos, 0, 0))
     {
-        PostMessageTVR5(g_hWnd, 273, (WPARAM)(kTabCommandBase + pTab->GetType()), 0);
+        PostMessageTVR5(g_hWnd, 273, (WPARAM)(BARTAB_COMMAND_BASE + pTab->GetType()), 0);
         BarSounds_TabClick();
     }
     else if (p->GetImageIndex() != kFrameRaised)

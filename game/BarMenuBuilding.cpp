@@ -142,7 +142,7 @@ const char* CBarMenuBuilding::GetRezDir()
 
 int CBarMenuBuilding::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuBuilding::IsDonationOffered()

@@ -36,7 +36,7 @@ bool ModelName(int nModel, char (&sz)[kNameMax + 1])
 
 int CBarMenuConstruct::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuConstruct::IsModelAvailable(int nModel)
@@ -118,7 +118,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
         BarRadius().Deactivate();
     if (nCommand == BARMENU_CONSTRUCT_BACK)
     {
-        g_Bar.SetMenu(9, true);
+        g_Bar.SetMenu(BARMENU_LOT, true);
         return true;
     }
     int nModel = GetModelOfCommand(nCommand);
@@ -130,7 +130,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
         return true;
     // The switch deletes this menu: nothing of it is touched after.
     if (pPlot->StartConstructJob(nModel))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

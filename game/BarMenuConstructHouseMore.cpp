@@ -53,7 +53,7 @@ const char* const s_apszBody[] = {
 
 int CBarMenuConstructHouseMore::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuConstructHouseMore::AddGuiButtons()
@@ -88,7 +88,7 @@ bool CBarMenuConstructHouseMore::OnCommand(int nCommand)
         return false;
     if (nCommand == BARMENU_CONSTRUCT_BACK)
     {
-        g_Bar.SetMenu(9, true);
+        g_Bar.SetMenu(BARMENU_LOT, true);
         return true;
     }
     if (nCommand < kFirstHouseCommand || nCommand > kLastHouseCommand)
@@ -97,7 +97,7 @@ bool CBarMenuConstructHouseMore::OnCommand(int nCommand)
     // A posted command keeps the buttons' rule: a model the level does not
     // offer yet is refused.
     if (pPlot->CanStartConstructJob(nModel) && pPlot->StartConstructJob(nModel))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

@@ -66,7 +66,7 @@ const char* CBarMenuFarm::GetRezDir()
 
 int CBarMenuFarm::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
@@ -158,7 +158,7 @@ bool CBarMenuFarm::OnCommand(int nCommand)
         return true;
     switch (nCommand)
     {
-    case BARMENUFARM_CMD_UPGRADE: g_Bar.SetMenu(41, true); return true;
+    case BARMENUFARM_CMD_UPGRADE: g_Bar.SetMenu(BARMENU_UPGRADEFARM, true); return true;
     case BARMENUFARM_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
     case BARMENUFARM_CMD_LANDSCAPE: pPlot->StartLandscapeJob(); break;
     case BARMENUFARM_CMD_RESTORE: pPlot->StartRestoreJob(); break;

@@ -42,7 +42,7 @@ const char* CBarMenuHouse::GetRezDir()
 
 int CBarMenuHouse::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
@@ -165,8 +165,8 @@ bool CBarMenuHouse::OnCommand(int nCommand)
     case BARMENUHOUSE_CMD_BUYLOWBALL: bDone = pPlot->DoPlayerBuy_LowBall(); break;
     case BARMENUHOUSE_CMD_SELL: bDone = pPlot->DoSell(); break;
     case BARMENUHOUSE_CMD_UNLIST: bDone = pPlot->DoUnlist(); break;
-    case BARMENUHOUSE_CMD_UPGRADE: g_Bar.SetMenu(42, true); return true;
-    case BARMENUHOUSE_CMD_PAINT: g_Bar.SetMenu(20, true); return true;
+    case BARMENUHOUSE_CMD_UPGRADE: g_Bar.SetMenu(BARMENU_UPGRADEHOUSE, true); return true;
+    case BARMENUHOUSE_CMD_PAINT: g_Bar.SetMenu(BARMENU_PAINT, true); return true;
     case BARMENUHOUSE_CMD_REPAIR: pPlot->StartRepairJob(); break;
     case BARMENUHOUSE_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
     case BARMENUHOUSE_CMD_INSPECT: pPlot->StartInspectionJob(); break;

@@ -101,7 +101,7 @@ bool LacksWorkers(int nWorkers)
 
 int CBarMenuStructure::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 const char* CBarMenuStructure::Key(int n)

@@ -49,7 +49,7 @@ const char* CBarMenuPlot::GetRezDir()
 
 int CBarMenuPlot::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuPlot::AddGuiButtons()
@@ -98,12 +98,16 @@ bool CBarMenuPlot::OnCommand(int nCommand)
     case BARMENUPLOT_CMD_BUYLOWBALL: bDone = pPlot->DoPlayerBuy_LowBall(); break;
     case BARMENUPLOT_CMD_SELL: bDone = pPlot->DoSell(); break;
     case BARMENUPLOT_CMD_UNLIST: bDone = pPlot->DoUnlist(); break;
-    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: g_Bar.SetMenu(10, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTBUILDING: g_Bar.SetMenu(12, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTSHOP: g_Bar.SetMenu(22, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTPARK: g_Bar.SetMenu(21, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTSERVICE: g_Bar.SetMenu(32, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTFARM: g_Bar.SetMenu(38, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: g_Bar.SetMenu(BARMENU_CONSTRUCTHOUSE, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTBUILDING:
+        g_Bar.SetMenu(BARMENU_CONSTRUCTBUILDING, true);
+        return true;
+    case BARMENUPLOT_CMD_CONSTRUCTSHOP: g_Bar.SetMenu(BARMENU_CONSTRUCTSHOP, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTPARK: g_Bar.SetMenu(BARMENU_CONSTRUCTPARK, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTSERVICE:
+        g_Bar.SetMenu(BARMENU_CONSTRUCTSERVICE, true);
+        return true;
+    case BARMENUPLOT_CMD_CONSTRUCTFARM: g_Bar.SetMenu(BARMENU_CONSTRUCTFARM, true); return true;
     default: return false;
     }
     if (bDone)

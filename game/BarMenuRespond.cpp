@@ -82,7 +82,7 @@ const char* CBarMenuRespond::GetRezDir()
 
 int CBarMenuRespond::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuRespond::AddGuiButtons()

@@ -46,7 +46,7 @@ const char* CBarMenuUpgradeFarm::GetRezDir()
 
 int CBarMenuUpgradeFarm::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 void CBarMenuUpgradeFarm::GetOptionImage(int nModel, int nSlot, char* psz, int nSize)
@@ -106,7 +106,7 @@ bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
     BarRadius().Deactivate();
     if (nCommand == BARMENUUPGRADEFARM_CMD_BACK)
     {
-        g_Bar.SetMenu(39, true);
+        g_Bar.SetMenu(BARMENU_FARM, true);
         return true;
     }
     int s = SlotOf(nCommand);
@@ -116,7 +116,7 @@ bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
     // A disabled option starts nothing; a started one replaces this menu.
     if (IsOptionEnabled(s) &&
         pPlot->StartUpgradeJob(s, 0, HD_GetFarmUpgradeID(pHouse->GetModel(), s)))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

@@ -33,7 +33,7 @@ const char* CBarMenuUpgradeHouse::GetRezDir()
 
 int CBarMenuUpgradeHouse::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 void CBarMenuUpgradeHouse::GetOptionImage(int nModel, int nLevel, int nOption, char* psz, int nSize)
@@ -86,7 +86,7 @@ bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
         return false;
     if (nCommand == BARMENUUPGRADEHOUSE_CMD_BACK)
     {
-        g_Bar.SetMenu(13, true);
+        g_Bar.SetMenu(BARMENU_HOUSE, true);
         return true;
     }
     int o = nCommand - BARMENUUPGRADEHOUSE_CMD_OPTION;
@@ -96,7 +96,7 @@ bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
     // A disabled option starts nothing; a started one replaces this menu.
     if (pPlot->CanStartUpgradeJob(nLevel, o) &&
         pPlot->StartUpgradeJob(nLevel, o, HD_GetUpgradeID(pHouse->GetModel(), nLevel, o)))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

@@ -501,7 +501,7 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         OnUpdate();
         g_nStartLevel = g_nLevel = g_GlobeMgr.GetCurLevel();
         if (g_User.AreAllTotalLevelsPlayed(g_nTrack))
-            Post(GAMECMD_PUSHSTATE, 49);
+            Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
         else if (g_nStartLevel >= 1)
             Post(GAMECMD_NEWGAME);
         return true;
@@ -512,7 +512,7 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         return true;
     case GLOBECMD_SHIRE:
         OnUpdate();
-        Post(GAMECMD_SETSTATE, 55);
+        Post(GAMECMD_SETSTATE, SHIRESTATE_ID);
         return true;
     default: return false;
     }

@@ -9,8 +9,6 @@
 
 class CVekGuiMgr;
 
-#define GLOBESTATE_ID 46
-
 // Commands and control ids.
 #define GLOBECMD_MENU 45236
 #define GLOBECMD_PLAY 45237

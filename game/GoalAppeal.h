@@ -13,7 +13,7 @@ public:
         Term();
         return true;
     }
-    int GetType() const override { return 25; }
+    int GetType() const override { return GOALTYPE_NONNEGAPPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -31,7 +31,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nModel = m_nAppeal = 0;
     }
-    int GetType() const override { return 26; }
+    int GetType() const override { return GOALTYPE_HOUSEAPPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override
@@ -76,7 +76,7 @@ public:
         CGoalBase::Clear();
         m_nMinAppeal = 0;
     }
-    int GetType() const override { return 27; }
+    int GetType() const override { return GOALTYPE_MINAPPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nMinAppeal; }

@@ -10,7 +10,7 @@ class CGoalNone : public CGoalBase
 public:
     CGoalNone() {}
     bool Init() { return true; }
-    int GetType() const override { return 0; }
+    int GetType() const override { return GOALTYPE_NONE; }
     // "None".
     bool FormatLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -31,7 +31,7 @@ public:
         CGoalBase::Clear();
         m_nAppeal = 0;
     }
-    int GetType() const override { return 22; }
+    int GetType() const override { return GOALTYPE_APPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nAppeal; }
@@ -56,7 +56,7 @@ public:
         CGoalBase::Clear();
         m_nModel = 0;
     }
-    int GetType() const override { return 4; }
+    int GetType() const override { return GOALTYPE_BLUEPRINT; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nModel; }
@@ -74,7 +74,7 @@ protected:
 class CGoalBuy : public CGoalCounter
 {
 public:
-    int GetType() const override { return 6; }
+    int GetType() const override { return GOALTYPE_BUY; }
     // Purchases this level.
     int GetCurrent() override;
 
@@ -85,7 +85,7 @@ protected:
 class CGoalConstruct : public CGoalCounter
 {
 public:
-    int GetType() const override { return 8; }
+    int GetType() const override { return GOALTYPE_CONSTRUCT; }
     // Constructions this level.
     int GetCurrent() override;
 
@@ -96,7 +96,7 @@ protected:
 class CGoalCount : public CGoalCounter
 {
 public:
-    int GetType() const override { return 3; }
+    int GetType() const override { return GOALTYPE_COUNT; }
     // Houses (type 1) the player owns, at any star level.
     int GetCurrent() override;
 
@@ -107,7 +107,7 @@ protected:
 class CGoalDemolish : public CGoalCounter
 {
 public:
-    int GetType() const override { return 20; }
+    int GetType() const override { return GOALTYPE_DEMOLISH; }
     // Demolitions this level.
     int GetCurrent() override;
 
@@ -127,7 +127,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nHouseType = 0;
     }
-    int GetType() const override { return 31; }
+    int GetType() const override { return GOALTYPE_BUYTYPE; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nCount; }

@@ -40,7 +40,7 @@ private:
 class CGoalMoney : public CGoalAmount
 {
 public:
-    int GetType() const override { return 1; }
+    int GetType() const override { return GOALTYPE_MONEY; }
     bool CheckIfMet() override;
 
 protected:
@@ -52,7 +52,7 @@ protected:
 class CGoalRent : public CGoalAmount
 {
 public:
-    int GetType() const override { return 9; }
+    int GetType() const override { return GOALTYPE_RENT; }
     bool CheckIfMet() override;
 
 protected:
@@ -109,7 +109,7 @@ private:
 class CGoalHouse : public CGoalModelCount
 {
 public:
-    int GetType() const override { return 2; }
+    int GetType() const override { return GOALTYPE_HOUSE; }
     int GetCurrent() override;
 
 protected:
@@ -120,7 +120,7 @@ protected:
 class CGoalPremier : public CGoalModelCount
 {
 public:
-    int GetType() const override { return 13; }
+    int GetType() const override { return GOALTYPE_PREMIER; }
     int GetCurrent() override;
 
 protected:
@@ -132,7 +132,7 @@ protected:
 class CGoalPrime : public CGoalCounter
 {
 public:
-    int GetType() const override { return 10; }
+    int GetType() const override { return GOALTYPE_PRIME; }
     int GetCurrent() override;
 
 protected:
@@ -143,7 +143,7 @@ protected:
 class CGoalFourStar : public CGoalCounter
 {
 public:
-    int GetType() const override { return 16; }
+    int GetType() const override { return GOALTYPE_FOURSTAR; }
     int GetCurrent() override;
 
 protected:
@@ -153,7 +153,7 @@ protected:
 class CGoalWorkers : public CGoalCounter
 {
 public:
-    int GetType() const override { return 19; }
+    int GetType() const override { return GOALTYPE_WORKERS; }
     int GetCurrent() override;
 
 protected:
@@ -163,7 +163,7 @@ protected:
 class CGoalFarmers : public CGoalCounter
 {
 public:
-    int GetType() const override { return 33; }
+    int GetType() const override { return GOALTYPE_FARMERS; }
     int GetCurrent() override;
 
 protected:
@@ -179,7 +179,7 @@ public:
         Term();
         return true;
     }
-    int GetType() const override { return 17; }
+    int GetType() const override { return GOALTYPE_FULL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -191,7 +191,7 @@ class CGoalEmpty : public CGoalCounter
 {
 public:
     bool Init(int nCount);
-    int GetType() const override { return 18; }
+    int GetType() const override { return GOALTYPE_EMPTY; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     // Empty plots less those under construction.
@@ -213,7 +213,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nHouseType = m_nStars = 0;
     }
-    int GetType() const override { return 28; }
+    int GetType() const override { return GOALTYPE_OWNTYPE; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     // Count and type; the star level is no raw value.
@@ -261,7 +261,7 @@ public:
         Term();
         return true;
     }
-    int GetType() const override { return 30; }
+    int GetType() const override { return GOALTYPE_NORUNDOWN; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -279,7 +279,7 @@ public:
         CGoalBase::Clear();
         m_nMode = 0;
     }
-    int GetType() const override { return 34; }
+    int GetType() const override { return GOALTYPE_SICKNESS; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nMode; }

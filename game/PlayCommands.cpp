@@ -78,7 +78,7 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
     case PLAYCMD_QUITDIALOG: CQuitState::Do(true); return true;
     case PLAYCMD_MENU:
         ExtraFrame();
-        g_StateMgr.PushState(6, 0, nullptr, 0);
+        g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);
         return true;
     case PLAYCMD_REACTIVATED:
         if (PlayTalkTester().IsActive())
@@ -123,7 +123,7 @@ bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
     case PLAYCMD_SAVEGAME:
         ExtraFrame();
         if (g_GameMgr.SaveGameDataToFile())
-            g_StateMgr.SetState(3, 0, nullptr, 0);
+            g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
         else
             Dlg_DoVkfMessage("ERROR_SAVEGAME", false, GAMEBOX_NOTICE);
         return true;
@@ -273,10 +273,10 @@ void CPlayState::AddMoneyFromMail(long lAmount, bool bLose)
         else
             g_Player.AddMoney((int)lAmount, true);
         int x = 0, y = 0;
-        if (TownServices().BarGetTabHeader(1, x, y))
+        if (TownServices().BarGetTabHeader(BARTAB_MONEY, x, y))
         {
             TownServices().BarDoSplashAni(x - 55, y, "_WHITE");
-            TownServices().BarDoTabFlash(1);
+            TownServices().BarDoTabFlash(BARTAB_MONEY);
         }
     }
     Sounds_MoneyAdd();
@@ -303,7 +303,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
             g_User.SetGlobeSelectLevel(true);
         g_User.SetLevelStatusIfBetter(g_nTrack, 4, 1);
         UpdateSaveGameDataSpecial();
-        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 46);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
     }
     else if (nBox == PLAYBOX_QUITWARNING && bYes)
     {
@@ -314,7 +314,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
             g_bDoTravelScreen = true;
             g_User.SetGlobeSelectLevel(true);
             UpdateSaveGameDataSpecial();
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 46);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
         }
         else
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TITLE2, 0);

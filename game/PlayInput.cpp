@@ -88,30 +88,30 @@ void CountersChanged()
 
 bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
-    // 1.
+    // The click is noted for the frame.
     g_bLeftClick = g_bRawLeftClick = true;
     g_xLeftClickPos = x;
     g_yLeftClickPos = y;
-    // 2.
+    // The bar first.
     if (PlayBar().OnLButtonDown(wKeys, x, y))
     {
         PlayTrace("click %d,%d bar", x, y);
         return true;
     }
-    // 3.
+    // Then an advisor.
     if (CPlayPerson* p = AdvisorAt(x, y))
     {
         PlayTrace("click %d,%d %s", x, y, p == &PlayMayor() ? "mayor" : "foreman");
         p->DoTalkClick();
         return true;
     }
-    // 4.
+    // A click skips the foreman's line.
     if (PlayForeman().IsReallyTalking() && !PlayTalkTester().IsActive())
     {
         PlayTrace("click %d,%d skips the foreman's line", x, y);
         PlayForeman().DoTalkClick();
     }
-    // 5.
+    // Then the screen's buttons.
     if (GetVekGui()->OnLButtonDown(wKeys, x, y))
     {
         g_bLeftClick = false;
@@ -119,7 +119,7 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
         PlayTrace("click %d,%d gui", x, y);
         return true;
     }
-    // 6.
+    // Clicks right after a dialog are ignored.
     if (g_dwIgnoreClickTime)
     {
         if ((int32_t)(g_dwIgnoreClickTime - GetTickCount()) > 0)
@@ -129,7 +129,7 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
         }
         g_dwIgnoreClickTime = 0;
     }
-    // 7.
+    // Else the town.
     PlayTrace("click %d,%d town", x, y);
     g_MapMgr.OnLButtonDown(wKeys, x, y);
     return true;
@@ -165,16 +165,15 @@ bool CPlayState::OnMouseMove(unsigned short wKeys, int x, int y)
 
 bool CPlayState::OnKeyDown(int nChar, long)
 {
-    // 1.
+    // Keys wait while the level exits.
     if (m_nSubState == PLAYSUB_EXITING)
         return true;
     // The developer keys' two held keys: Shift and Control.
     const bool bH16 = plat::IsKeyDown(plat::kKeyShift);
     const bool bH17 = plat::IsKeyDown(plat::kKeyControl);
-    // 2.
     g_bKeyDown = true;
     g_CheatMgr.OnKeyDown(nChar);
-    // 3.
+    // Space skips the advisors' lines.
     if (nChar == 32)
     {
         if (PlayMayor().IsReallyTalking())
@@ -190,7 +189,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
             return true;
         }
     }
-    // 4.
+    // Escape and Pause open the menu.
     if (nChar == 27 || nChar == 19)
     {
         g_bKeyDown = false;
@@ -199,7 +198,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
         PlayTrace("key %d posts the menu", nChar);
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_MENU, 0);
     }
-    // 5.
+    // Developer keys.
     if (g_bDevMode)
         DoDeveloperKey(nChar, bH16, bH17);
     return true;

@@ -351,7 +351,7 @@ bool CShireState::OnCommand(unsigned short, unsigned long dwId, long)
         if (g_bShireCameFromTitle)
             Post(GAMECMD_TITLE2, 0);
         else
-            Post(GAMECMD_SETSTATE, 46);
+            Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
         return true;
     case SHIRECMD_SHEEP:
         Shire_StopRain();

@@ -10,8 +10,6 @@
 
 class CVekGuiMgr;
 
-#define SHIRESTATE_ID 55
-
 #define SHIRECMD_PLAY 45268
 #define SHIRECMD_SHEEP 45269
 

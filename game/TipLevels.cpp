@@ -27,7 +27,7 @@ bool Ready()
 
 bool MoneyMenuOpen()
 {
-    return g_Bar.GetCurMenuType() == 1;
+    return g_Bar.GetCurMenuType() == BARMENU_MONEY;
 }
 
 bool SelectedIsPlayersLot()
@@ -139,7 +139,7 @@ struct TipScript
         {
             (g_Bar.*pfnAdjust)();
             g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(0);
+            g_Bar.LockAllTabs(BARTAB_NONE);
             ArrowAtButton(3045);
             Next();
         }
@@ -147,7 +147,7 @@ struct TipScript
     }
     bool ConstructMenuOpen() const
     {
-        if (g_Bar.GetCurMenuType() == 10)
+        if (g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE)
         {
             Acts("construct menu open");
             g_Person.EndTalking();
@@ -167,7 +167,7 @@ struct TipScript
         if (Ready() && Say(pTopic, 0, true))
         {
             g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(0);
+            g_Bar.LockAllTabs(BARTAB_NONE);
             ArrowAtButton(3061);
             Next();
         }
@@ -242,8 +242,8 @@ struct TipScript
         case 0:
             if (Ready() && Say(pTopic, 0, false))
             {
-                g_Bar.UnlockTab(1);
-                ArrowAtTab(1);
+                g_Bar.UnlockTab(BARTAB_MONEY);
+                ArrowAtTab(BARTAB_MONEY);
                 Next();
             }
             return true;
@@ -253,13 +253,13 @@ struct TipScript
                 Acts("money menu open");
                 g_Person.EndTalking();
                 m.RemoveTipArrowSprites();
-                g_Bar.LockAllTabs(0);
+                g_Bar.LockAllTabs(BARTAB_NONE);
                 g_Bar.SetIgnoreMouseEvents();
                 Next();
             }
             else if (Ready())
             {
-                ArrowAtTab(1);
+                ArrowAtTab(BARTAB_MONEY);
                 Remind("TutClickMoney");
             }
             return true;
@@ -277,8 +277,8 @@ struct TipScript
             if (Ready() && Say("TutReviewGoals0", 0, true))
             {
                 g_Bar.UnlockAllTabs();
-                g_Bar.LockAllTabs(1);
-                ArrowAtTab(1);
+                g_Bar.LockAllTabs(BARTAB_MONEY);
+                ArrowAtTab(BARTAB_MONEY);
                 Next();
             }
             return true;
@@ -286,7 +286,7 @@ struct TipScript
             if (MoneyMenuOpen())
             {
                 Acts("money menu open, rent collected");
-                g_Bar.LockAllTabs(0);
+                g_Bar.LockAllTabs(BARTAB_NONE);
                 g_Player.StartGetMoney();
                 g_Person.EndTalking();
                 m.RemoveTipArrowSprites();
@@ -294,7 +294,7 @@ struct TipScript
             }
             else if (Ready())
             {
-                ArrowAtTab(1);
+                ArrowAtTab(BARTAB_MONEY);
                 Remind("TutClickMoney");
             }
             return true;
@@ -399,9 +399,9 @@ bool CTipMgr::UpdateLevel1()
     case 0:
         if (Ready() && rent.Say("TutYouCollectRent", 0, true))
         {
-            rent.ArrowAtTab(1);
+            rent.ArrowAtTab(BARTAB_MONEY);
             g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(1);
+            g_Bar.LockAllTabs(BARTAB_MONEY);
             rent.Next();
         }
         return true;
@@ -417,7 +417,7 @@ bool CTipMgr::UpdateLevel1()
         }
         else if (Ready())
         {
-            rent.ArrowAtTab(1);
+            rent.ArrowAtTab(BARTAB_MONEY);
             rent.Remind("TutClickMoney");
         }
         return true;
@@ -580,7 +580,7 @@ bool CTipMgr::UpdateLevel2()
         }
         return true;
     case 99:
-        if (g_Bar.GetCurMenuType() == 42)
+        if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
         {
             g_Bar.TutorialAdjust5b();
             if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
@@ -837,7 +837,7 @@ bool CTipMgr::UpdateLevel3()
     case 2:
         if (Ready() && last.Say("TutFinalGoals2", 0, false))
         {
-            g_Bar.UnlockTab(1);
+            g_Bar.UnlockTab(BARTAB_MONEY);
             last.Next();
         }
         return true;
@@ -852,12 +852,13 @@ bool CTipMgr::UpdateLevel3()
     if (materials.Value() == 0 && Ready())
     {
         materials.AddTime(85);
-        if (GetLevelTip(85) > 3500 && g_Bar.GetCurMenuType() == 10 && g_Player.GetMaterials() <= 74)
+        if (GetLevelTip(85) > 3500 && g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE &&
+            g_Player.GetMaterials() <= 74)
         {
             materials.AddTime(86);
             if (GetLevelTip(86) > 1000 && materials.Say("TutMaterialsReminder", 0, false))
             {
-                AddTipArrowToTab(3, 2, true, 0);
+                AddTipArrowToTab(BARTAB_MATERIALS, 2, true, 0);
                 materials.Next();
                 return true;
             }
@@ -889,7 +890,7 @@ bool CTipMgr::UpdateLevel3()
         }
     }
     if (sellHint.Value() == 1 && pSel && pSel->GetOwner() == OWNER_PLAYER &&
-        pSel->GetState() == PLOTSTATE_NORMAL && g_Bar.GetCurMenuType() == 13)
+        pSel->GetState() == PLOTSTATE_NORMAL && g_Bar.GetCurMenuType() == BARMENU_HOUSE)
     {
         sellHint.Acts("sell button pointed at");
         sellHint.ArrowAtButton(3025, true);
@@ -951,13 +952,13 @@ bool CTipMgr::UpdateLevel3Construct()
         if (Ready() && build.Say("TutConstructHouse6", 0, true))
         {
             g_Bar.UnlockAllTabs();
-            g_Bar.LockAllTabs(3);
-            build.ArrowAtTab(3);
+            g_Bar.LockAllTabs(BARTAB_MATERIALS);
+            build.ArrowAtTab(BARTAB_MATERIALS);
             build.Next();
         }
         return true;
     case 7:
-        if (g_Bar.GetCurrentTabType() == 3)
+        if (g_Bar.GetCurrentTabType() == BARTAB_MATERIALS)
         {
             build.Acts("materials tab open");
             g_Person.EndTalking();
@@ -968,7 +969,7 @@ bool CTipMgr::UpdateLevel3Construct()
         }
         else if (Ready())
         {
-            build.ArrowAtTab(3);
+            build.ArrowAtTab(BARTAB_MATERIALS);
             build.Remind("TutClickMaterialsTab");
         }
         return true;
@@ -985,7 +986,7 @@ bool CTipMgr::UpdateLevel3Construct()
         {
             build.Acts("materials ordered");
             g_Person.EndTalking();
-            g_Bar.LockAllTabs(0);
+            g_Bar.LockAllTabs(BARTAB_NONE);
             RemoveTipArrowSprites();
             build.Next();
         }

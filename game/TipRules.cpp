@@ -141,7 +141,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(9);
         return true;
     }
-    // 3.
+    // Rule 3: selling when money and materials run low.
     if (GetUserTip(18) == 0 && Quiet(2200) && PlayerHouses(PLOTSTATE_NORMAL) > 0 &&
         g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && g_Player.GetMaterials() <= 149 &&
         g_Player.GetMoney() <= 9999 && Say(L, "rule 3", "TrySelling", 500, false))
@@ -187,7 +187,7 @@ bool CTipMgr::UpdateCommon()
         g_Bar.ClearLastMenuCommandClicked();
         return true;
     }
-    // 7.
+    // Rule 7: an offer left waiting.
     if (GetGameTip(2) == 0 && !m_bTutorialActive && Quiet(2200))
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_OFFERTOBUY, OWNER_PLAYER);
@@ -198,7 +198,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 8.
+    // Rule 8: the first mail card.
     if (GetUserTip(1) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_CHANCE, OWNER_PLAYER);
@@ -222,14 +222,14 @@ bool CTipMgr::UpdateCommon()
     if (GetUserTip(29) == 0 && g_Player.GetNumSickWorkers() > 0 &&
         Say(L, "rule 10", "HealWorker", 500, false))
     {
-        AddTipArrowToTab(2, 2, true, 0);
+        AddTipArrowToTab(BARTAB_WORKERS, 2, true, 0);
         IncUserTip(29);
         return true;
     }
     if (GetUserTip(30) == 0 && g_Player.GetNumSickFarmers() > 0 &&
         Say(L, "rule 11", "HealFarmer", 500, false))
     {
-        AddTipArrowToTab(5, 2, true, 0);
+        AddTipArrowToTab(BARTAB_FARMERS, 2, true, 0);
         IncUserTip(30);
         return true;
     }
@@ -241,7 +241,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(7);
         return true;
     }
-    // 13.
+    // Rule 13: the offer-less buttons.
     if (GetUserTip(21) == 0 && Quiet(2200) && !m_bTutorialActive && !IsCareerTutorialLevel())
     {
         CMapPlot* p = g_MapMgr.GetSelectedPlot();
@@ -276,7 +276,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 16.
+    // Rule 16: the first repaint.
     if (GetUserTip(23) == 0)
     {
         CMapPlot* p = g_MapMgr.GetPlotWithJobType(JOBTYPE_PAINT);
@@ -298,7 +298,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    if (GetUserTip(24) == 1 && g_Bar.GetCurMenuType() == 27)
+    if (GetUserTip(24) == 1 && g_Bar.GetCurMenuType() == BARMENU_PARK)
     {
         if (Say(L, "rule 18", "LandmarkMaintenance", 500, false))
         {
@@ -307,7 +307,7 @@ bool CTipMgr::UpdateCommon()
         }
         return true;
     }
-    // 19.
+    // Rule 19: the first help wanted.
     if (GetUserTip(25) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_HELPWANTED, OWNER_PLAYER);
@@ -318,14 +318,14 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 20.
+    // Rule 20: the first rain.
     if (GetUserTip(26) == 0 && g_AmbientMgr.IsRainLevel() && PlayEffects().ExistRain() &&
         g_dwLevelTime > 15000 && Quiet(2200) && Say(L, "rule 20", "FirstRain", 500, false))
     {
         IncUserTip(26);
         return true;
     }
-    // 21, 22.
+    // Rules 21 and 22: the first rowdy neighbours and medical emergency.
     static const struct
     {
         int nTip;
@@ -353,14 +353,14 @@ bool CTipMgr::UpdateGeneral()
 {
     const char* const L = "general";
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
-    // 1.
+    // Rule 1: the second intro.
     if (!IsLevelTipSet(2) && Quiet(2200) && Say(L, "rule 1", "Intro2", 1500, true))
     {
         SetLevelTip(2, 1);
         return true;
     }
     const long long llEarnings = g_LevelStats.GetTotalCareerEarnings();
-    // 2.
+    // Rule 2: the first career earnings.
     if (GetUserTip(8) == 0 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !IsCareerTutorialLevel() && llEarnings > 5000 &&
         Say(L, "rule 2", "FirstCareerEarnings", 0, false))
@@ -369,7 +369,7 @@ bool CTipMgr::UpdateGeneral()
         IncUserTip(8);
         return true;
     }
-    // 3.
+    // Rule 3: the deadline approaches.
     if (GetLevelTip(24) == 0 && g_dwLevelTimer < 120000 && !bTutorialLevel && Quiet(2200) &&
         Say(L, "rule 3", "DeadlineApproaching", 0, false))
     {
@@ -389,7 +389,7 @@ bool CTipMgr::UpdateGeneral()
             return true;
         }
     }
-    // 5.
+    // Rule 5: raising the rent.
     if (GetUserTip(5) == 0 && Quiet(2200) && GetLevelTip(50) > 0 && g_nTrack == 2 &&
         g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
         Say(L, "rule 5", "HowToIncreaseRent", 0, false))
@@ -397,13 +397,13 @@ bool CTipMgr::UpdateGeneral()
         IncUserTip(5);
         return true;
     }
-    // 6.
+    // Rule 6: the goals, pointing at the money tab, when time runs short.
     if (GetLevelTip(54) == 0 && !bTutorialLevel && g_nTrack == 2 && g_nLevel <= 10 &&
-        g_Bar.GetCurrentTabType() != 1 && GetLevelTimePercentRemaining() <= 50 &&
+        g_Bar.GetCurrentTabType() != BARTAB_MONEY && GetLevelTimePercentRemaining() <= 50 &&
         (g_GoalMgr.GetNumGoalsRemaining() > 1 || g_GoalMgr.GetNumGoalsMet() == 0) &&
         Say(L, "rule 6", "GoalReminder", 0, false))
     {
-        AddTipArrowToTab(1, 2, true, 0);
+        AddTipArrowToTab(BARTAB_MONEY, 2, true, 0);
         IncLevelTip(54);
         return true;
     }

@@ -11,8 +11,6 @@ class CDynamic;
 class CTitleMapMgr;
 class CVekGuiMgr;
 
-#define TITLESTATE_ID 3
-
 // Button commands and control ids.
 #define TITLECMD_PLAYCAREER 24201
 #define TITLECMD_PLAYENDLESS 24202
