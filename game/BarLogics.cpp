@@ -5,6 +5,7 @@
 #include "game/Bar.h"
 #include "game/BarSounds.h"
 #include "game/GameMgr.h"
+#include "game/LogicHelpers.h"
 #include "game/PlayState.h"
 #include "game/Logics.h"
 #include "game/town/FrameGlobals.h"
@@ -27,11 +28,6 @@ const int kEndSlot = 66;
 const int kFlashMs = 50;
 const int kFrameRest = 2, kFrameRaised = 3, kFrameCurrent = 4;
 
-CSprite* SpriteOf(CDynamic* pObj)
-{
-    return static_cast<CSprite*>(pObj);
-}
-
 void SetFrame(CSprite* p, int nFrame)
 {
     if (p->GetImageIndex() != nFrame)
@@ -45,14 +41,6 @@ void StartMeter(CSprite* p, CLogic* l, bool bAlways)
     l->SetState(LOGICSTATE_SHOW);
     if (bAlways || !p->GetImage())
         p->SetImage("GAME_BAR_METERS", 1);
-}
-
-void Show(CSprite* p, bool bShow)
-{
-    if (bShow)
-        p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    else
-        p->SetDrawFlag(DRAWFLAG_HIDDEN);
 }
 
 } // namespace
