@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kTextBuffer = 256;
 const int kNameMax = 60;
 const int kHeaderNameMax = 64;
@@ -87,12 +85,11 @@ bool CBarMenuConstruct::AddGuiButtons()
                       bLocked ? "_LOCKED" : "");
         bool bDisabled =
             !pPlot->CanStartConstructJob(b.nModel) || bLocked || IsExtraDisabled(b.nModel);
-        AddGuiButton(b.nCommand, x, kRowY, szImage, bDisabled, false, kTrim);
+        AddRowButton(b.nCommand, x, szImage, bDisabled);
         x += s.nStep;
     }
     if (HasBackButton())
-        AddGuiButton(BARMENU_CONSTRUCT_BACK, x - s.nBackShift, kRowY, "GAME_BAR_BUTTONS_BACK",
-                     false, false, kTrim);
+        AddRowButton(BARMENU_CONSTRUCT_BACK, x - s.nBackShift, "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 

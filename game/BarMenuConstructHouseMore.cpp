@@ -63,8 +63,8 @@ bool CBarMenuConstructHouseMore::AddGuiButtons()
     if (!pPlot || !GetSelectedHouse() || !GetGuiMgr())
         return false;
     for (int i = 0; i < 2; ++i)
-        if (!AddGuiButton(s_aButtons[i].nCommand, s_aButtonX[i], kRowY, s_aButtons[i].pszName,
-                          !pPlot->CanStartConstructJob(s_aButtons[i].nModel), false, 0))
+        if (!AddRowButton(s_aButtons[i].nCommand, s_aButtonX[i], s_aButtons[i].pszName,
+                          !pPlot->CanStartConstructJob(s_aButtons[i].nModel), false))
             return false;
     // Made directly: no trim, and a cursor resting on it is not picked up.
     return AddSpriteButton(BARMENU_CONSTRUCT_BACK, kBackX, kRowY, "GAME_BAR_BUTTONS_BACK",

@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 84;
 const int kDemolishShift = 40;
 const int kRowCentre = 615, kRowLeftmost = 380;
@@ -113,11 +111,7 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
 bool CBarMenuHouse::IsCommandEnabled(int nCommand)
 {
     HouseButton_struct row[BARMENUHOUSE_ROW_MAX];
-    int n = GetRow(row);
-    for (int i = 0; i < n; ++i)
-        if (row[i].nID == nCommand)
-            return !row[i].bDisabled;
-    return false;
+    return IsRowCommandEnabled(row, GetRow(row), nCommand);
 }
 
 bool CBarMenuHouse::AddGuiButtons()
@@ -132,16 +126,13 @@ bool CBarMenuHouse::AddGuiButtons()
                              BARMENUHOUSE_CMD_BUYLOWBALL);
     HouseButton_struct row[BARMENUHOUSE_ROW_MAX];
     int n = GetRow(row);
-    for (int i = 0; i < n; ++i)
-        AddGuiButton(row[i].nID, row[i].x, kRowY, row[i].pszImage, row[i].bDisabled, false, kTrim);
+    AddRowButtons(row, n);
     return true;
 }
 
 void CBarMenuHouse::RemoveGuiButtons()
 {
-    if (CVekGuiMgr* pGui = GetGuiMgr())
-        for (int nID : kAllButtons)
-            pGui->RemoveControl(nID);
+    RemoveButtons(kAllButtons);
 }
 
 bool CBarMenuHouse::OnCommand(int nCommand)

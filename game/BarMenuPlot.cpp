@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kSellX = 397;
 const int kTextBuffer = 256;
 const int kNameMax = 63;
@@ -64,15 +62,13 @@ bool CBarMenuPlot::AddGuiButtons()
                              BARMENUPLOT_CMD_BUYLOWBALL);
     bool bBusy = pPlot->GetState() != 0;
     if (pPlot->IsForSale())
-        AddGuiButton(BARMENUPLOT_CMD_UNLIST, kSellX, kRowY, "GAME_BAR_BUTTONS_UNLIST", false, false,
-                     kTrim);
+        AddRowButton(BARMENUPLOT_CMD_UNLIST, kSellX, "GAME_BAR_BUTTONS_UNLIST", false);
     else
-        AddGuiButton(BARMENUPLOT_CMD_SELL, kSellX, kRowY, "GAME_BAR_BUTTONS_SELL", bBusy, false,
-                     kTrim);
+        AddRowButton(BARMENUPLOT_CMD_SELL, kSellX, "GAME_BAR_BUTTONS_SELL", bBusy);
     int x = kConstructX;
     for (const ConstructButton& b : kConstructButtons)
     {
-        AddGuiButton(b.nID, x, kRowY, b.pszImage, bBusy, false, kTrim);
+        AddRowButton(b.nID, x, b.pszImage, bBusy);
         x += kConstructStep;
     }
     return true;
@@ -80,9 +76,7 @@ bool CBarMenuPlot::AddGuiButtons()
 
 void CBarMenuPlot::RemoveGuiButtons()
 {
-    if (CVekGuiMgr* pGui = GetGuiMgr())
-        for (int nID : kAllButtons)
-            pGui->RemoveControl(nID);
+    RemoveButtons(kAllButtons);
 }
 
 bool CBarMenuPlot::OnCommand(int nCommand)

@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 95;
 const int kRowCentre = 625, kRowLeftmost = 380;
 // The back button stands this much short of a full step.
@@ -79,12 +77,12 @@ bool CBarMenuUpgradeFarm::AddGuiButtons()
     {
         char szImage[128];
         GetOptionImage(pHouse->GetModel(), s, szImage, sizeof(szImage));
-        AddGuiButton(BARMENUUPGRADEFARM_CMD_OPTION + s, x + s * kStep, kRowY, szImage,
-                     !IsOptionEnabled(s), false, kTrim);
+        AddRowButton(BARMENUUPGRADEFARM_CMD_OPTION + s, x + s * kStep, szImage,
+                     !IsOptionEnabled(s));
     }
-    AddGuiButton(BARMENUUPGRADEFARM_CMD_BACK,
-                 x + BARMENUUPGRADEFARM_NUM_OPTIONS * kStep - kBackShort, kRowY,
-                 "GAME_BAR_BUTTONS_BACK", false, false, kTrim);
+    AddRowButton(BARMENUUPGRADEFARM_CMD_BACK,
+                 x + BARMENUUPGRADEFARM_NUM_OPTIONS * kStep - kBackShort, "GAME_BAR_BUTTONS_BACK",
+                 false);
     return true;
 }
 

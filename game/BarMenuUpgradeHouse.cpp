@@ -17,8 +17,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 84;
 const int kRowCentre = 625, kRowLeftmost = 380;
 const int kNameMax = 63;
@@ -59,12 +57,11 @@ bool CBarMenuUpgradeHouse::AddGuiButtons()
     {
         char szImage[80];
         GetOptionImage(pHouse->GetModel(), nLevel, o, szImage, sizeof(szImage));
-        AddGuiButton(BARMENUUPGRADEHOUSE_CMD_OPTION + o, x + o * kStep, kRowY, szImage,
-                     !pPlot->CanStartUpgradeJob(nLevel, o), false, kTrim);
+        AddRowButton(BARMENUUPGRADEHOUSE_CMD_OPTION + o, x + o * kStep, szImage,
+                     !pPlot->CanStartUpgradeJob(nLevel, o));
     }
     if (!g_LevelMgr.IsTutorialLevel(-1))
-        AddGuiButton(BARMENUUPGRADEHOUSE_CMD_BACK, x + 3 * kStep, kRowY, "GAME_BAR_BUTTONS_BACK",
-                     false, false, kTrim);
+        AddRowButton(BARMENUUPGRADEHOUSE_CMD_BACK, x + 3 * kStep, "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 
