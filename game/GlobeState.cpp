@@ -538,33 +538,6 @@ bool CGlobeState::OnKeyDown(int nKey, long)
     return true;
 }
 
-bool CGlobeState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
-bool CGlobeState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    g_bLeftClick = true;
-    g_bRawLeftClick = true;
-    if (!s_VekGui.OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
-        g_Person.DoTalkClick();
-    return true;
-}
-
-bool CGlobeState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
-bool CGlobeState::OnRePaint(bool)
-{
-    DrawMainObjects();
-    return true;
-}
-
 bool CGlobeState::OnRestore()
 {
     if (!CBaseState::OnRestore())

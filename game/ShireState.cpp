@@ -414,27 +414,6 @@ bool CShireState::OnMouseMove(unsigned short wKeys, int x, int y)
     return true;
 }
 
-bool CShireState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    g_bLeftClick = true;
-    g_bRawLeftClick = true;
-    if (!s_VekGui.OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
-        g_Person.DoTalkClick();
-    return true;
-}
-
-bool CShireState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
-bool CShireState::OnRePaint(bool)
-{
-    DrawMainObjects();
-    return true;
-}
-
 bool CShireState::OnRestore()
 {
     if (!CBaseState::OnRestore())

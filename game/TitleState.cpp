@@ -755,12 +755,6 @@ bool CTitleState::OnKeyDown(int nKey, long)
     return false;
 }
 
-bool CTitleState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
 bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The arrow stays until the next click.
@@ -774,12 +768,6 @@ bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
             AddTipArrow(197, 662);
     }
     return false;
-}
-
-bool CTitleState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
 }
 
 bool CTitleState::OnRePaint(bool)
