@@ -48,17 +48,9 @@ public:
     int m_nAppeal;
 
 protected:
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        int n4 = 0;
-        GetRawDataValues(p[0], p[1], p[2], n4);
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nAppeal = p[2];
+        return WordFields(ppFields, m_nCount, m_nModel, m_nAppeal);
     }
 
 private:
@@ -85,7 +77,5 @@ public:
     int m_nMinAppeal;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nMinAppeal; }
-    void SetWords(const int* p) override { m_nMinAppeal = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nMinAppeal); }
 };

@@ -164,10 +164,21 @@ protected:
     // printed with it.
     bool BuildCopiedLabel(char* pOut, const char* pKey, const char* pPhraseKey, int nCount);
 
-    // The kind's words, in record order.
-    virtual int GetNumWords() const { return 0; }
-    virtual void GetWords(int* pWords) const {}
-    virtual void SetWords(const int* pWords) {}
+    // The kind's words, in record order, read from and written to the fields
+    // GetWordFields names.
+    int GetNumWords() const;
+    void GetWords(int* pWords) const;
+    void SetWords(const int* pWords);
+    // Points ppFields (room for four) at the fields that hold the kind's
+    // words, in record order; their count.
+    virtual int GetWordFields(int** ppFields) { return 0; }
+    template <class... F>
+    static int WordFields(int** ppFields, F&... fields)
+    {
+        int n = 0;
+        ((ppFields[n++] = &fields), ...);
+        return n;
+    }
     // Whether the kind's Init would take these words (record order).
     virtual bool AreWordsValid(const int* pWords) const { return true; }
 
@@ -304,11 +315,9 @@ public:
     int m_nCount;
 
 protected:
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nCount); }
     // "VIS_GOAL_SELL".
     virtual const char* GetKeyPrefix() const = 0;
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nCount; }
-    void SetWords(const int* p) override { m_nCount = p[0]; }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 };
 

@@ -40,9 +40,7 @@ public:
     int m_nAppeal;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nAppeal; }
-    void SetWords(const int* p) override { m_nAppeal = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nAppeal); }
 };
 
 // The player owns a model's blueprint (model 0 stands for 1).
@@ -65,9 +63,7 @@ public:
     int m_nModel;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nModel; }
-    void SetWords(const int* p) override { m_nModel = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nModel); }
     bool AreWordsValid(const int* p) const override;
 };
 
@@ -137,16 +133,9 @@ public:
     int m_nHouseType;
 
 protected:
-    int GetNumWords() const override { return 2; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        p[0] = m_nCount;
-        p[1] = m_nHouseType;
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nHouseType = p[1];
+        return WordFields(ppFields, m_nCount, m_nHouseType);
     }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0 && p[1] >= 0; }
 

@@ -26,11 +26,9 @@ public:
     int m_nAmount;
 
 protected:
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nAmount); }
     virtual int GetDefault() const = 0;
     virtual const char* GetKeyPrefix() const = 0;
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nAmount; }
-    void SetWords(const int* p) override { m_nAmount = p[0]; }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 
 private:
@@ -86,20 +84,10 @@ public:
     int m_nCount;
 
 protected:
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nModel, m_nCount); }
     virtual const char* GetKeyPrefix() const = 0;
     // Whether the label's "order" word may swap count and name.
     virtual bool HasOrder() const = 0;
-    int GetNumWords() const override { return 2; }
-    void GetWords(int* p) const override
-    {
-        p[0] = m_nModel;
-        p[1] = m_nCount;
-    }
-    void SetWords(const int* p) override
-    {
-        m_nModel = p[0];
-        m_nCount = p[1];
-    }
     bool AreWordsValid(const int* p) const override;
 
 private:
@@ -233,18 +221,9 @@ public:
     int m_nStars;
 
 protected:
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        p[0] = m_nCount;
-        p[1] = m_nHouseType;
-        p[2] = m_nStars;
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nHouseType = p[1];
-        m_nStars = p[2];
+        return WordFields(ppFields, m_nCount, m_nHouseType, m_nStars);
     }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0 && p[2] >= 0; }
 
@@ -289,7 +268,5 @@ public:
     int m_nMode;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nMode; }
-    void SetWords(const int* p) override { m_nMode = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nMode); }
 };

@@ -61,14 +61,9 @@ public:
 
 protected:
     // Count, model, house type, star level.
-    int GetNumWords() const override { return 4; }
-    void GetWords(int* p) const override { GetRawDataValues(p[0], p[1], p[2], p[3]); }
-    void SetWords(const int* p) override
+    int GetWordFields(int** ppFields) override
     {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nHouseType = p[2];
-        m_nStars = p[3];
+        return WordFields(ppFields, m_nCount, m_nModel, m_nHouseType, m_nStars);
     }
     bool AreWordsValid(const int* p) const override { return p[3] >= 0 && p[3] <= 5; }
 
@@ -106,17 +101,9 @@ public:
     int m_nColor;
 
 protected:
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        int n4 = 0;
-        GetRawDataValues(p[0], p[1], p[2], n4);
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nColor = p[2];
+        return WordFields(ppFields, m_nCount, m_nModel, m_nColor);
     }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 };
@@ -150,20 +137,12 @@ public:
     int m_nHouseType;
 
 protected:
+    int GetWordFields(int** ppFields) override
+    {
+        return WordFields(ppFields, m_nCount, m_nModel, m_nHouseType);
+    }
     virtual int GetDefaultType() const { return 1; }
     virtual const char* GetKeyPrefix() const { return "VIS_GOAL_LANDSCAPE"; }
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
-    {
-        int n4 = 0;
-        GetRawDataValues(p[0], p[1], p[2], n4);
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nHouseType = p[2];
-    }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 
 private:
