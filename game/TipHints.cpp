@@ -775,7 +775,7 @@ bool CTipMgr::UpdateEndless()
     const bool bReady =
         !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 && g_dwLevelTime > 10000;
     const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
-    // 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
+    // Rule 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
     if (nHighest < 6 && GetUserTip(15) == 0)
     {
         if (DamagedNotRepairing() && bReady)

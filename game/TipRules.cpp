@@ -126,7 +126,7 @@ bool CTipMgr::UpdateCommon()
 {
     const char* const L = "common";
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
-    // 1, 2: the foreman's help on the worker menus.
+    // Rules 1 and 2: the foreman's help on the worker menus.
     if (GetUserTip(9) == 0 && Quiet(3500) && IsWorkerMenu() && g_MapMgr.GetNumTotalJobs() == 0 &&
         g_dwLevelTime > 120000 && !bTutorialLevel &&
         ForemanSay(L, "rule 1", "Worker_GeneralButtonHelp", 1000))
@@ -149,7 +149,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(18);
         return true;
     }
-    // 4, 4a, 5, 6: all goals met but houses need the player.
+    // Rules 4, 4a, 5 and 6: all goals met but houses need the player.
     const int nDamaged = Damaged();
     const int nTroubled = Troubled();
     if (GetLevelTip(3) == 0 && Quiet(2200) && g_GoalMgr.AreAllGoalsMet() && nDamaged > 0 &&
@@ -212,7 +212,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 9, 10, 11: only the speech has to start.
+    // Rules 9, 10 and 11: only the speech has to start.
     if (GetUserTip(19) == 0 && g_GameStats.GetNumInspections() > 0 &&
         Say(L, "rule 9", "FirstInspection", 500, false))
     {
@@ -233,7 +233,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(30);
         return true;
     }
-    // 12: the silent time counts while talking too.
+    // Rule 12: the silent time counts while talking too.
     if (GetUserTip(7) == 0 && g_nLevel > 3 && g_Person.GetSilentTime() > 10000 &&
         !m_bTutorialActive && g_MapMgr.GetNumTotalJobs() == 1 &&
         Say(L, "rule 12", "HowToMultiTask", 500, false))
@@ -256,7 +256,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 14, 15: a purchase refused this frame.
+    // Rules 14 and 15: a purchase refused this frame.
     char szTopic[40];
     if (GetUserTip(31) <= 2 && g_bDoOfferLessSorryTip && Quiet(2200))
     {
@@ -287,7 +287,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 17, 18: the dirty park, then its menu.
+    // Rules 17 and 18: the dirty park, then its menu.
     if (GetUserTip(24) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_PARKDIRTY, OWNER_PLAYER);
@@ -376,7 +376,7 @@ bool CTipMgr::UpdateGeneral()
         SetLevelTip(24, 1);
         return true;
     }
-    // 4: the rent goal alone left for a while (level tip 81 in ms).
+    // Rule 4: the rent goal alone left for a while (level tip 81 in ms).
     if (GetLevelTip(50) == 0 && !bTutorialLevel && Quiet(2200))
     {
         if (Damaged() == 0 && g_GoalMgr.ExistGoal(9) && g_GoalMgr.AreAllGoalsMetExceptRent())
@@ -407,7 +407,7 @@ bool CTipMgr::UpdateGeneral()
         IncLevelTip(54);
         return true;
     }
-    // 7: the next earnings milestone; overtaken ones are skipped one a frame.
+    // Rule 7: the next earnings milestone; overtaken ones are skipped one a frame.
     const int n = GetUserTip(10);
     if (n >= 0 && n <= 9 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !IsCareerTutorialLevel() && llEarnings > kEarningsMilestones[n])
