@@ -211,6 +211,13 @@ protected:
     bool DoDeveloperKey(int nChar, bool bH16, bool bH17);
     // The play commands after the bar, signs and talk tester.
     bool OnPlayCommand(unsigned long dwId, long lParam);
+    // A play command and what it does; the table of them.
+    struct PlayCommand
+    {
+        unsigned long dwId;
+        bool (*pfnRun)(CPlayState& play, unsigned long dwId, long lParam);
+    };
+    static const PlayCommand s_aPlayCommands[];
     bool OnBoxAnswer(int nBox);
     void OnMenuItem(int nItem);
     // The frame run once before a dialog goes up.
