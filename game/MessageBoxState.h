@@ -13,7 +13,6 @@
 #include "game/BaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
-#define MSGBOX_STATE_ID 5
 #define MSGBOX_NUM_BUTTONS 13
 
 // Standard buttons.
