@@ -76,7 +76,7 @@ int Utils_GetNumSpritesWithIDAndLogicState(uint32_t id, uint32_t state)
 
 bool Utils_ExistSpriteID(uint32_t id)
 {
-    return Utils_GetNumSpritesWithID(id) > 0;
+    return Mgr() && Mgr()->ExistSpriteID(id);
 }
 
 bool Utils_ExistSpriteIDRange(uint32_t low, uint32_t high)

@@ -122,7 +122,7 @@ void CDynamic::Term()
 BOOL CDynamic::Init(int x, int y, int z, CLogic* logic)
 {
     CVisual::Init(x, y);
-    m_nZ = z;
+    StoreZ(z);
     m_nStartX = x;
     m_nStartY = y;
     m_nStartZ = z;
@@ -152,8 +152,20 @@ void CDynamic::SetZ(int z)
 {
     if (z == m_nZ)
         return;
-    m_nZ = z;
+    StoreZ(z);
     SetFlag(OBJFLAG_ZCHANGED);
+}
+
+unsigned CDynamic::s_nZChanges = 0;
+
+void CDynamic::StoreZ(int z)
+{
+    m_nZ = z;
+    if (m_pos)
+    {
+        m_pos->m_nZ = z;
+        ++s_nZChanges;
+    }
 }
 
 int CDynamic::UpdateLogic()

@@ -144,10 +144,14 @@ public:
 
     // The next brand given; brands are never reused in a run.
     static DWORD s_dwBrand;
+    // Counts every change of z of a listed object.
+    static unsigned s_nZChanges;
 
 protected:
     BOOL SetCollisionLogic(CLogic*& slot, CLogic* templ);
     static void UnsetRect(RECT& rc);
+    // Every change of z goes through here: the list node keeps a copy.
+    void StoreZ(int z);
 
     int m_nZ;
     KELPOS m_pos;

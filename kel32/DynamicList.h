@@ -17,6 +17,9 @@ struct CDynamicNode : public __POSITION
     CDynamic* m_pObj;
     CDynamicNode* m_pPrev;
     CDynamicNode* m_pNext;
+    // The object's z, kept by the object: the manager's insert reads it
+    // here rather than from each object it passes.
+    int m_nZ;
     bool m_bLinked;
 };
 
@@ -33,7 +36,7 @@ class CDynamicList
     typedef plat::ListLinks<CDynamicNode, &CDynamicNode::m_pNext, &CDynamicNode::m_pPrev> Links;
 
 public:
-    CDynamicList() : m_pHead(nullptr), m_pTail(nullptr), m_nCount(0), m_nWalks(0) {}
+    CDynamicList() : m_pHead(nullptr), m_pTail(nullptr), m_nCount(0), m_nWalks(0), m_nChanges(0) {}
     ~CDynamicList()
     {
         RemoveAll();
@@ -45,6 +48,8 @@ public:
     KELPOS GetHeadPosition() const { return m_pHead; }
     KELPOS GetTailPosition() const { return m_pTail; }
     int GetCount() const { return m_nCount; }
+    // Counts every link and unlink.
+    unsigned GetChanges() const { return m_nChanges; }
     bool IsEmpty() const { return m_nCount == 0; }
 
     // The object at the position; the position moves to the next linked
@@ -69,6 +74,7 @@ public:
         CDynamicNode* node = NewNode(obj);
         Links::LinkLast(m_pHead, m_pTail, node);
         ++m_nCount;
+        ++m_nChanges;
         return node;
     }
 
@@ -79,6 +85,7 @@ public:
         CDynamicNode* node = NewNode(obj);
         Links::LinkBefore(m_pHead, m_pTail, pos, node);
         ++m_nCount;
+        ++m_nChanges;
         return node;
     }
 
@@ -88,6 +95,7 @@ public:
             return;
         Links::Unlink(m_pHead, m_pTail, pos);
         --m_nCount;
+        ++m_nChanges;
         pos->m_bLinked = false;
         pos->m_pObj = nullptr;
         pos->m_pPrev = nullptr;
@@ -119,6 +127,7 @@ private:
         node->m_pObj = obj;
         node->m_pPrev = nullptr;
         node->m_pNext = nullptr;
+        node->m_nZ = 0;
         node->m_bLinked = true;
         return node;
     }
@@ -133,5 +142,6 @@ private:
     CDynamicNode* m_pTail;
     int m_nCount;
     int m_nWalks;
+    unsigned m_nChanges;
     std::vector<CDynamicNode*> m_Retired;
 };

@@ -17,6 +17,21 @@ bool IsSpriteType(int type)
     return type == KELTYPE_SPRITE || type == KELTYPE_MULTISPRITE;
 }
 
+// A walk asks for the next object and the node after it while it works on
+// the current one: the objects lie far apart in memory. A hint only; the
+// node may be one a removal left behind.
+inline void PrefetchNext(const CDynamicNode* pos)
+{
+    if (!pos)
+        return;
+    __builtin_prefetch(pos->m_pNext);
+    if (const CDynamic* obj = pos->m_pObj)
+    {
+        __builtin_prefetch(obj);
+        __builtin_prefetch(reinterpret_cast<const char*>(obj) + 64);
+    }
+}
+
 // More rounds than this of objects made by removal notifications are
 // deleted without a further notification.
 const int kMaxFreeRounds = 8;
@@ -75,6 +90,7 @@ void CDynamicMgr::Update(int takeTimeStep)
     {
         CDynamic* obj = pos->m_pObj;
         pos = pos->m_pNext;
+        PrefetchNext(pos);
         if (obj->m_bRemoving)
             continue;
         CLogic* logic = obj->GetLogic();
@@ -298,19 +314,62 @@ void CDynamicMgr::Insert(CDynamic* obj, int addToMaps)
         m_ActiveMap[obj->GetBrand()] = obj;
         m_WorldMap[obj->GetBrand()] = obj;
     }
-    KELPOS before = nullptr;
-    for (KELPOS pos = m_List.GetHeadPosition(); pos;)
-    {
-        KELPOS here = pos;
-        CDynamic* other = m_List.GetNext(pos);
-        if (other->GetZ() > obj->GetZ() && !other->IsFlagSet(OBJFLAG_ZCHANGED))
-        {
-            before = here;
-            break;
-        }
-    }
+    KELPOS before = GetInsertPoint(obj);
     obj->m_pos = before ? m_List.InsertBefore(before, obj) : m_List.AddTail(obj);
+    obj->m_pos->m_nZ = obj->GetZ();
     m_Listed[obj->GetBrand()] = obj;
+    // The new object's z is not above its own, so the point stands for the
+    // next object of this z.
+    if (m_InsertHint.bValid && m_InsertHint.nZ == obj->GetZ() && m_InsertHint.pos == before)
+    {
+        m_InsertHint.nListChanges = m_List.GetChanges();
+        m_InsertHint.nZChanges = CDynamic::s_nZChanges;
+    }
+}
+
+KELPOS CDynamicMgr::GetInsertPoint(const CDynamic* obj, bool bPlain) const
+{
+    // Before the first object above it whose z is settled.
+    const int z = obj->GetZ();
+    if (bPlain)
+    {
+        for (KELPOS pos = m_List.GetHeadPosition(); pos;)
+        {
+            KELPOS here = pos;
+            CDynamic* other = m_List.GetNext(pos);
+            if (other->GetZ() > z && !other->IsFlagSet(OBJFLAG_ZCHANGED))
+                return here;
+        }
+        return nullptr;
+    }
+    InsertHint& h = const_cast<InsertHint&>(m_InsertHint);
+    if (h.bValid && h.nZ == z && h.nListChanges == m_List.GetChanges() &&
+        h.nZChanges == CDynamic::s_nZChanges &&
+        (!h.pos || !h.pos->m_pObj->IsFlagSet(OBJFLAG_ZCHANGED)))
+        return h.pos;
+    bool bClean = true;
+    KELPOS pos = FindInsertPoint(z, &bClean);
+    h.bValid = bClean;
+    h.nZ = z;
+    h.pos = pos;
+    h.nListChanges = m_List.GetChanges();
+    h.nZChanges = CDynamic::s_nZChanges;
+    return pos;
+}
+
+// The node's copy of z spares a visit to every object passed. pClean: no
+// object of greater z passed for a z change not yet sorted.
+KELPOS CDynamicMgr::FindInsertPoint(int z, bool* pClean) const
+{
+    for (KELPOS pos = m_List.GetHeadPosition(); pos; pos = CDynamicList::Skip(pos->m_pNext))
+    {
+        if (pos->m_nZ <= z)
+            continue;
+        if (!pos->m_pObj->IsFlagSet(OBJFLAG_ZCHANGED))
+            return pos;
+        *pClean = false;
+    }
+    return nullptr;
 }
 
 void CDynamicMgr::UpdateZOrder(CDynamic* obj)
@@ -445,6 +504,35 @@ BOOL CDynamicMgr::AddCustomSprite(CCustomSprite* obj, int x, int y, int z, const
 // ---------------------------------------------------------------------------
 // Finding
 
+BOOL CDynamicMgr::ExistSpriteID(DWORD id)
+{
+    auto is = [this, id](KELPOS pos)
+    {
+        CDynamic* obj = pos->m_pObj;
+        return obj->GetID() == id && !obj->m_bRemoving && IsSpriteType(obj->GetType()) &&
+               AsSprite(obj) != nullptr;
+    };
+    // Nothing runs during the look, so the links are read directly, from
+    // both ends at once: the sprites asked about sit low (weather) or high
+    // (signs), and the two chains are followed side by side.
+    for (KELPOS a = m_List.GetHeadPosition(), b = m_List.GetTailPosition(); a;
+         a = a->m_pNext, b = b->m_pPrev)
+    {
+        PrefetchNext(a->m_pNext);
+        if (b->m_pPrev && b->m_pPrev->m_pObj)
+            __builtin_prefetch(b->m_pPrev->m_pObj);
+        if (is(a))
+            return TRUE;
+        if (a == b)
+            break;
+        if (is(b))
+            return TRUE;
+        if (a->m_pNext == b)
+            break;
+    }
+    return FALSE;
+}
+
 CDynamic* CDynamicMgr::GetDynamicFromID(DWORD id)
 {
     if (!EngineValid())
@@ -464,6 +552,7 @@ CSprite* CDynamicMgr::FindSpriteByID(DWORD id, Match match)
     for (KELPOS pos = m_List.GetHeadPosition(); pos;)
     {
         CDynamic* obj = m_List.GetNext(pos);
+        PrefetchNext(pos);
         if (obj->GetID() == id && !obj->m_bRemoving && obj->GetType() == KELTYPE_SPRITE &&
             match(obj))
             if (CSprite* sprite = AsSprite(obj))
@@ -616,6 +705,7 @@ CDynamic* CDynamicWalk::Next()
     {
         CDynamic* obj = m_pos->m_pObj;
         m_pos = m_pos->m_pNext;
+        PrefetchNext(m_pos);
         if (obj->IsBeingRemoved())
             continue;
         if (m_bSprites && (!IsSpriteType(obj->GetType()) || !dynamic_cast<CSprite*>(obj)))

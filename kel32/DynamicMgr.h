@@ -74,6 +74,9 @@ public:
     BOOL IsDynamicActive(DWORD brand) { return GetActiveDynamicFromBrand(brand) != nullptr; }
     CDynamic* GetWorldDynamicFromBrand(DWORD brand);
     BOOL ExistDynamic(DWORD brand) { return GetWorldDynamicFromBrand(brand) != nullptr; }
+    // Whether a live listed sprite has this id (as a sprites-only
+    // CDynamicWalk finds them), ended by the first one found.
+    BOOL ExistSpriteID(DWORD id);
     BOOL IsUniqueID(DWORD id);
     int GetNumIDs(DWORD id);
     CDynamicList& GetDynamics() { return m_List; }
@@ -98,6 +101,9 @@ public:
 
     // Ordering.
     void Insert(CDynamic* obj, int addToMaps);
+    // Where Insert lists obj: before the returned node, at the tail when
+    // null. bPlain reads every object passed instead of the nodes' copies.
+    KELPOS GetInsertPoint(const CDynamic* obj, bool bPlain = false) const;
     void UpdateZOrder(CDynamic* obj);
 
     // Every sprite held (listed, parked in the world or queued for
@@ -152,6 +158,7 @@ private:
     void FlushRemoves();
     void Unlink(CDynamic* obj);
     void DetectHit(CDynamic* a, CDynamic* b);
+    KELPOS FindInsertPoint(int z, bool* pClean) const;
     static BOOL IsHit(CDynamic* target, CDynamic* hitter);
 
     CDynamicList m_List;
@@ -166,6 +173,17 @@ private:
     std::vector<CDynamic*> m_ZOrders;
     int m_nLock;
     bool m_bInPass;
+    // The last insert point (before m_posInsert, null for the tail) for
+    // m_nInsertZ, found with no object of greater z waiting to be re-sorted
+    // ahead of it; good while neither the list nor any z has changed since.
+    struct InsertHint
+    {
+        bool bValid = false;
+        int nZ = 0;
+        KELPOS pos = nullptr;
+        unsigned nListChanges = 0;
+        unsigned nZChanges = 0;
+    } m_InsertHint;
 };
 
 // A walk over a manager's listed objects, lowest z first, that may be

@@ -9,6 +9,7 @@
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/RleSprite/RleSprite.h"
 #include "kel32/libs/rezmgr/RezDir.h"
+#include "platform/imagekit/VekPicture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -139,6 +140,10 @@ BOOL CImage::Init(CRezItm* item, int useColorKey)
     int type = ImageTypeFromRezType(item->GetType());
     if (type == 0)
         return FALSE;
+    CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
+    if (type == IMAGETYPE_PNG && images)
+        if (std::unique_ptr<CVekPicture> picture = images->TakeDecodedAhead(item))
+            return InitDecodedPng(*picture, useColorKey, IsSystemMemoryName(item->GetName()));
     unsigned char* data = (unsigned char*)item->Load();
     if (!data)
         return FALSE;
@@ -169,6 +174,18 @@ BOOL CImage::Init(unsigned char* data, int type, int size, int useColorKey, int 
                              : 0;
     return TakeSurface(
         mgr->AddOffscreenSurface(data, type, (unsigned long)size, caps, GetKey(useColorKey)));
+}
+
+// The PNG form of Init(data, ...) from a picture decoded ahead.
+BOOL CImage::InitDecodedPng(CVekPicture& picture, int useColorKey, BOOL systemMemory)
+{
+    m_nAdjX = 0;
+    m_nAdjY = 0;
+    CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    if (!mgr)
+        return FALSE;
+    return TakeSurface(mgr->AddDecodedPngSurface(
+        picture, systemMemory ? DDLOAD_CAPS_SYSTEMMEMORY : 0, GetKey(useColorKey)));
 }
 
 BOOL CImage::InitRle(unsigned char* data, int size)

@@ -12,6 +12,7 @@ class CRezItm;
 class CVisual;
 class CVirtPage;
 class CImageSet;
+class CVekPicture;
 
 class CImage : public CKelObj
 {
@@ -94,6 +95,7 @@ protected:
     // The run-length blit of the RLE draws (rectangles inclusive).
     virtual int BltRle(RECT* dest, CDirectSurf* page, RECT* src, int mirror, int invert);
     BOOL InitRle(unsigned char* data, int size);
+    BOOL InitDecodedPng(CVekPicture& picture, int useColorKey, BOOL systemMemory);
     BOOL TakeSurface(CDirectSurf* surface);
     DWORD GetKey(int useColorKey) const;
 

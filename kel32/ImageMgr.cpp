@@ -3,6 +3,7 @@
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/Image.h"
+#include "kel32/ImagePrefetch.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
 #include "kel32/TreeName.h"
@@ -10,6 +11,7 @@
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/imagekit/VekPicture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -242,10 +244,60 @@ int CImageMgr::WalkTree(CRezDir* folder, const char* prefix, const char* separat
     return r < 0 ? -1 : n + r;
 }
 
+std::unique_ptr<CVekPicture> CImageMgr::TakeDecodedAhead(CRezItm* item)
+{
+    return m_pPrefetch ? m_pPrefetch->Take(item) : nullptr;
+}
+
+std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const char* prefix,
+                                                       const char* separator)
+{
+    const int workers = CImagePrefetch::DefaultWorkers();
+    if (workers <= 0 || (m_pKel && m_pKel->IsFlagSet(KELFLAG_FIRSTIMAGEONLY)))
+        return nullptr;
+    // The PNG items AddImages will load, in the walk's order.
+    const bool noDelay = m_pKel && m_pKel->IsFlagSet(KELFLAG_NODELAYLOAD);
+    std::vector<CRezItm*> items;
+    WalkTree(folder, prefix, separator,
+             [&](CRezDir* dir, const char*)
+             {
+                 for (CRezTyp* typ = dir->GetFirstType(); typ; typ = dir->GetNextType(typ))
+                 {
+                     if (CImage::ImageTypeFromRezType(typ->GetType()) != IMAGETYPE_PNG)
+                         continue;
+                     for (CRezItm* item = dir->GetFirstItem(typ); item;
+                          item = dir->GetNextItem(item))
+                         if (noDelay || !CImageSet::IsDelayLoadName(item->GetName()))
+                             items.push_back(item);
+                 }
+                 return 0;
+             });
+    // A few pictures are not worth the threads.
+    if (items.size() < 8)
+        return nullptr;
+    return std::make_unique<CImagePrefetch>(items, workers);
+}
+
 int CImageMgr::AddImageSets(CRezDir* folder, const char* prefix, const char* separator)
 {
     if (!folder)
         return 0;
+    // The tree's pictures are decoded ahead while it loads (once, not again
+    // for a tree loaded from inside it).
+    std::unique_ptr<CImagePrefetch> ahead =
+        m_pPrefetch ? nullptr : DecodeAhead(folder, prefix, separator);
+    if (ahead)
+        m_pPrefetch = ahead.get();
+    struct Done
+    {
+        CImagePrefetch*& current;
+        bool mine;
+        ~Done()
+        {
+            if (mine)
+                current = nullptr;
+        }
+    } done{m_pPrefetch, ahead != nullptr};
     return WalkTree(folder, prefix, separator,
                     [this](CRezDir* dir, const char* name)
                     {

@@ -9,6 +9,7 @@
 #include "MacUtils/DDraw/DDraw.h"
 #include "kel32/KelObj.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,8 @@ class CRezDir;
 class CRezItm;
 class CRezMgr;
 class CDirectSurfCustomImageDecoderBase;
+class CImagePrefetch;
+class CVekPicture;
 
 class CImageMgr : public CKelObj
 {
@@ -87,11 +90,18 @@ public:
     // and with setGoes the set itself.
     void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
 
+    // While AddImageSets loads a tree: the item's picture when it was
+    // decoded ahead, else null (the image then decodes it itself).
+    std::unique_ptr<CVekPicture> TakeDecodedAhead(CRezItm* item);
+
     // Shared by the mirrored and inverted draws.
     static _DDBLTFX s_ddBltFx;
 
 protected:
     CImageSet* FindOrMakeSet(const char* name);
+    // Starts decoding the tree's pictures ahead; null when not worth it.
+    std::unique_ptr<CImagePrefetch> DecodeAhead(CRezDir* folder, const char* prefix,
+                                                const char* separator);
     template <class Fn>
     int WalkTree(CRezDir* folder, const char* prefix, const char* separator, Fn fn);
     // Restores or re-creates the set of every folder of the tree.
@@ -100,4 +110,5 @@ protected:
 
     std::unordered_map<std::string, CImageSet*> m_Sets;
     std::vector<CKel*> m_Users;
+    CImagePrefetch* m_pPrefetch = nullptr; // set while AddImageSets runs
 };

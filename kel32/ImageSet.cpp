@@ -86,6 +86,11 @@ BOOL CImageSet::IsValidImageRezType(DWORD type)
     return CImage::ImageTypeFromRezType(type) != 0;
 }
 
+BOOL CImageSet::IsDelayLoadName(const char* name)
+{
+    return HasMarker(name, kDelayLoad);
+}
+
 void CImageSet::PumpPeekMessage()
 {
     static DWORD s_dwLast = 0;
@@ -255,7 +260,7 @@ int CImageSet::AddImages(CRezDir* folder)
     {
         for (CRezItm* item = folder->GetFirstItem(typ); item; item = folder->GetNextItem(item))
         {
-            if (!noDelay && HasMarker(item->GetName(), kDelayLoad))
+            if (!noDelay && IsDelayLoadName(item->GetName()))
             {
                 m_bDelayLoad = TRUE;
                 continue;

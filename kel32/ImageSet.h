@@ -88,6 +88,8 @@ public:
     // saturated at INT_MAX.
     static int atoi(const char* name);
     static BOOL IsValidImageRezType(DWORD type);
+    // The name carries the delay-load mark.
+    static BOOL IsDelayLoadName(const char* name);
     static BOOL IsValidIndex(int index) { return index >= 0 && index < EMPTY_FIRST; }
 
 protected:

@@ -1,6 +1,11 @@
 #include "platform/PlatThread.h"
 
+#include <malloc.h>
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <system_error>
 
@@ -38,6 +43,32 @@ uint32_t CurrentThreadId()
     static std::atomic<uint32_t> s_next{1};
     thread_local uint32_t t_id = s_next.fetch_add(1);
     return t_id;
+}
+
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int WorkerThreads()
+{
+    if (const char* v = std::getenv("TV_WORKER_THREADS"))
+    {
+        char* end = nullptr;
+        long n = std::strtol(v, &end, 10);
+        if (end != v && *end == 0 && n >= 0 && n <= 16)
+            return (int)n;
+    }
+    return UsableCores() - 1;
+}
+
+void ReleaseFreedMemory()
+{
+    malloc_trim(0);
 }
 
 void EnterGlobalCritical()

@@ -17,6 +17,14 @@ namespace plat
 bool IsMainThread();
 void SetMainThread();
 uint32_t CurrentThreadId();
+// The processors this process may run on (at least 1).
+int UsableCores();
+// Worker threads for work spread beside the main thread: TV_WORKER_THREADS
+// when set (0 to 16), else one fewer than UsableCores.
+int WorkerThreads();
+// Hands the memory freed so far back to the system (the allocator otherwise
+// keeps it for the process's later use).
+void ReleaseFreedMemory();
 
 // A recursive critical region.
 class CriticalRegion

@@ -13,11 +13,30 @@
 namespace
 {
 
+// What is known of a picture's contents. A picture that was copied whole
+// from another keeps which, and marks what it has drawn since, so that the
+// next such copy needs only the marked parts: the page restored every frame
+// from the clean background page.
+struct PictureHistory
+{
+    uint64_t id = 0;      // of the picture, never reused
+    uint64_t version = 0; // changed by every drawing into it
+    // Equal to picture `likeId` at `likeVersion` outside the marked parts;
+    // 0 when nothing is known.
+    uint64_t likeId = 0;
+    uint64_t likeVersion = 0;
+    std::vector<uint64_t> marks; // a row's chunks drawn on, a bit each
+};
+
+uint64_t s_nNextPictureId = 1;
+
 struct MemTarget
 {
     std::vector<uint8_t> picture; // width x height x 4, rows top first
+    PictureHistory history;       // goes with the picture
     int width = 0;
     int height = 0;
+    int chunk = 16; // pixels a mark stands for: at most 64 marks a row
     // A copy of a whole picture onto the screen is made only when needed:
     // until then the screen shows the picture of `shows` (its own is stale),
     // and that target is `shownBy` the screen.
@@ -30,18 +49,45 @@ MemTarget* TargetOf(DIRECTDRAWSURFACE3* s)
     return s->m_pTarget ? (MemTarget*)s->m_pTarget->backend : nullptr;
 }
 
+// The picture was changed in the rectangle (clipped here).
+void Drawn(MemTarget* t, const RECT& r)
+{
+    PictureHistory& h = t->history;
+    ++h.version;
+    if (!h.likeId)
+        return;
+    long left = std::max<long>(r.left, 0), right = std::min<long>(r.right, t->width);
+    long top = std::max<long>(r.top, 0), bottom = std::min<long>(r.bottom, t->height);
+    if (left >= right || top >= bottom)
+        return;
+    const long first = left / t->chunk, last = (right - 1) / t->chunk;
+    const uint64_t bits = (last - first == 63 ? ~0ull : ((1ull << (last - first + 1)) - 1))
+                          << first;
+    for (long y = top; y < bottom; ++y)
+        h.marks[(size_t)y] |= bits;
+}
+
+// The whole picture was replaced: nothing is known of it.
+void Replaced(MemTarget* t)
+{
+    ++t->history.version;
+    t->history.likeId = 0;
+}
+
 // Makes the copy a target owes or is owed; afterwards it shares with none.
 void Settle(MemTarget* t)
 {
     if (MemTarget* from = t->shows)
     {
         std::memcpy(t->picture.data(), from->picture.data(), t->picture.size());
+        Replaced(t);
         from->shownBy = nullptr;
         t->shows = nullptr;
     }
     if (MemTarget* to = t->shownBy)
     {
         std::memcpy(to->picture.data(), t->picture.data(), t->picture.size());
+        Replaced(to);
         to->shows = nullptr;
         t->shownBy = nullptr;
     }
@@ -135,9 +181,12 @@ public:
             return false;
         t->width = s->Width();
         t->height = s->Height();
+        t->chunk = std::max(16, (t->width + 63) / 64);
+        t->history.id = s_nNextPictureId++;
         try
         {
             t->picture.resize((size_t)t->width * t->height * 4);
+            t->history.marks.resize((size_t)t->height);
         }
         catch (...)
         {
@@ -164,11 +213,16 @@ public:
     }
     void ReleaseSurface(DIRECTDRAWSURFACE3* s) override {}
 
-    // Where the device draws into a surface: its target's picture, else its buffer.
-    static uint8_t* DrawPixels(DIRECTDRAWSURFACE3* s)
+    // Where the device draws into a surface within r: its target's picture,
+    // else its buffer.
+    static uint8_t* DrawPixels(DIRECTDRAWSURFACE3* s, const RECT& r)
     {
         if (MemTarget* t = TargetOf(s))
-            return PictureOf(t);
+        {
+            uint8_t* p = PictureOf(t);
+            Drawn(t, r);
+            return p;
+        }
         s->m_bDirty = 1;
         return s->m_pPixels;
     }
@@ -181,7 +235,7 @@ public:
     void UnlockTargetRect(DIRECTDRAWSURFACE3* s, const RECT& r) override
     {
         // Premultiplied composite: (ONE, ONE_MINUS_SRC_ALPHA).
-        uint8_t* base = DrawPixels(s);
+        uint8_t* base = DrawPixels(s, r);
         size_t pitch = (size_t)s->Width() * 4;
         for (long y = r.top; y < r.bottom; ++y)
             CompositeRow(base + (size_t)y * pitch + (size_t)r.left * 4,
@@ -191,7 +245,7 @@ public:
 
     void FillTarget(DIRECTDRAWSURFACE3* dst, const RECT& r, DWORD color) override
     {
-        uint8_t* base = DrawPixels(dst);
+        uint8_t* base = DrawPixels(dst, r);
         long pitch = (long)dst->Width() * 4;
         unsigned cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF,
                  ca = color >> 24;
@@ -236,16 +290,18 @@ public:
         const uint8_t* sp = TargetOf(src) ? PictureOf(TargetOf(src)) : src->m_pPixels;
         // A copy within one picture reads from a snapshot.
         std::vector<uint8_t> snapshot;
-        uint8_t* dp = DrawPixels(dst);
+        bool constAlpha = (flags & DDBLT_ALPHACONST) != 0;
+        unsigned alpha = constAlpha ? alphaConst : 255;
+        bool blend = constAlpha || !((src->m_dwCaps & DDSCAPS_OPAQUESOURCE) || dst->IsScreen());
+        if (!blend && RestoreCopy(dst, dr, src, sr))
+            return;
+        uint8_t* dp = DrawPixels(dst, clip);
         if (sp == dp)
         {
             snapshot.assign(sp, sp + (size_t)src->Width() * src->Height() * 4);
             sp = snapshot.data();
         }
         long dpitch = (long)dst->Width() * 4, spitch = (long)src->Width() * 4;
-        bool constAlpha = (flags & DDBLT_ALPHACONST) != 0;
-        unsigned alpha = constAlpha ? alphaConst : 255;
-        bool blend = constAlpha || !((src->m_dwCaps & DDSCAPS_OPAQUESOURCE) || dst->IsScreen());
         int func =
             (flags & DDBLT_ALPHASRC) ? (constAlpha ? 1 : 2) : 0; // 1 additive, 2 (SRC_ALPHA, ZERO)
         int smaxx = src->Width() - 1, smaxy = src->Height() - 1;
@@ -310,6 +366,7 @@ public:
         {
             MemTarget* screen = d->shownBy;
             screen->picture.swap(d->picture);
+            std::swap(screen->history, d->history);
             screen->shows = nullptr;
             d->shownBy = nullptr;
         }
@@ -319,6 +376,51 @@ public:
         Settle(s);
         d->shows = s;
         s->shownBy = d;
+        return true;
+    }
+
+    // A plain copy of a whole target over another of its size: only the
+    // parts drawn since the last such copy from the same unchanged picture
+    // are copied (all of it with the reference loops or when that is not
+    // known). True when the copy is done.
+    static bool RestoreCopy(DIRECTDRAWSURFACE3* dst, const RECT& dr, DIRECTDRAWSURFACE3* src,
+                            const RECT& sr)
+    {
+        MemTarget *d = TargetOf(dst), *s = TargetOf(src);
+        if (!d || !s || d == s || d->width != s->width || d->height != s->height)
+            return false;
+        RECT all = {0, 0, d->width, d->height};
+        if (std::memcmp(&dr, &all, sizeof(RECT)) != 0 || std::memcmp(&sr, &all, sizeof(RECT)) != 0)
+            return false;
+        const uint8_t* sp = PictureOf(s);
+        uint8_t* dp = PictureOf(d);
+        PictureHistory &dh = d->history, &sh = s->history;
+        const size_t pitch = (size_t)d->width * 4;
+        if (s_bReferenceLoops || dh.likeId != sh.id || dh.likeVersion != sh.version)
+            std::memcpy(dp, sp, pitch * (size_t)d->height);
+        else
+        {
+            const size_t chunk = (size_t)d->chunk * 4;
+            for (size_t y = 0; y < (size_t)d->height; ++y)
+            {
+                // Each run of marked chunks in one copy.
+                uint64_t m = dh.marks[y];
+                while (m)
+                {
+                    const int first = __builtin_ctzll(m);
+                    const uint64_t from = m >> first;
+                    const int n = from == ~0ull >> first ? 64 - first : __builtin_ctzll(~from);
+                    const size_t off = y * pitch + (size_t)first * chunk;
+                    const size_t len = std::min((size_t)n * chunk, pitch - (size_t)first * chunk);
+                    std::memcpy(dp + off, sp + off, len);
+                    m = n >= 64 - first ? 0 : m & ~(((1ull << n) - 1) << first);
+                }
+            }
+        }
+        ++dh.version;
+        dh.likeId = sh.id;
+        dh.likeVersion = sh.version;
+        std::fill(dh.marks.begin(), dh.marks.end(), 0);
         return true;
     }
 
@@ -353,7 +455,7 @@ public:
     {
         if (s_bReferenceLoops)
             return false;
-        uint8_t* base = DrawPixels(dst);
+        uint8_t* base = DrawPixels(dst, r);
         size_t pitch = (size_t)dst->Width() * 4;
         int n = (int)(r.right - r.left);
         for (long y = r.top; y < r.bottom; ++y, src += srcPitch, mask += maskPitch)

@@ -1,8 +1,9 @@
 // The game's start-up on the sample data, headless (memory device, no sound
 // device), from the entry to the first picture the first logo presents (the
-// loading screen's closing pauses of 300 ms among it); the counters give the
-// mean time to the first picture of all, the loading screen's, in ms and the
-// peak resident memory of the process.
+// loading screen's closing pauses of 300 ms among it), and to the title's
+// first picture with the logo skipped at once (as a click skips it); the
+// counters give the mean time to the first picture of all, the loading
+// screen's, in ms and the peak resident memory of the process.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@ typedef std::chrono::steady_clock Clock;
 struct Run
 {
     Clock::time_point start;
+    unsigned nState = 1; // the screen whose first picture ends the run
     double firstSeconds = -1;
     double seconds = -1;
 };
@@ -37,8 +39,15 @@ void OnPresented(void* pUser)
     const double now = std::chrono::duration<double>(Clock::now() - run.start).count();
     if (run.firstSeconds < 0)
         run.firstSeconds = now;
-    if (run.seconds < 0 && g_StateMgr.GetCurStateID() == 1)
+    if (run.seconds < 0 && g_StateMgr.GetCurStateID() == run.nState)
         run.seconds = now;
+}
+
+// The first tick skips the logo to the title, as a click on it does.
+void SkipLogo(unsigned nTick, void*)
+{
+    if (nTick == 1 && g_StateMgr.GetCurStateID() == 1)
+        g_StateMgr.SetState(3, 0, nullptr, 0);
 }
 
 // The peak resident set of the process in MB (VmHWM).
@@ -56,7 +65,8 @@ double PeakRssMb()
     return mb;
 }
 
-void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
+// Runs the start-up until the first picture of screen nState (1 or 3).
+void StartupTo(benchmark::State& state, unsigned nState)
 {
     char szHome[] = "/tmp/game-bench-XXXXXX";
     if (!mkdtemp(szHome))
@@ -75,12 +85,21 @@ void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
     for (auto _ : state)
     {
         Run run;
+        run.nState = nState;
         // The wall clock: the loading screen's waits are real.
         plat::SetManualClock(false);
         GameMgr_ResetRun();
         g_pfnGamePresented = OnPresented;
         g_pGamePresentedUser = &run;
-        GameRunHooks hooks = {1, nullptr, nullptr, nullptr, nullptr, 0, false, false, false};
+        GameRunHooks hooks = {nState == 1 ? 1u : 3u,
+                              nullptr,
+                              nState == 1 ? nullptr : SkipLogo,
+                              nullptr,
+                              nullptr,
+                              0,
+                              false,
+                              false,
+                              false};
         g_pGameRunHooks = &hooks;
         char a0[] = "tovarra5", a1[] = "--data";
         char* argv[] = {a0, a1, &data[0], nullptr};
@@ -105,7 +124,21 @@ void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
         state.SkipWithError("cannot remove the temporary folder");
 }
 
+void BM_GameStartupToFirstLogoFrame(benchmark::State& state)
+{
+    StartupTo(state, 1);
+}
+
+void BM_GameStartupToTitleFirstFrame(benchmark::State& state)
+{
+    StartupTo(state, 3);
+}
+
 BENCHMARK(BM_GameStartupToFirstLogoFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_GameStartupToTitleFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -4,6 +4,7 @@
 #include "game/app/GameEntry.h"
 #include "game/core/GameMgr.h"
 #include "game/app/GameWnd.h"
+#include "platform/PlatThread.h"
 #include "platform/window/PlatInputScript.h"
 
 CGameApp g_GameApp;
@@ -65,5 +66,8 @@ int Game_RunApplication(int nStyle, int nWidth, int nHeight)
     else
         g_GameApp.Run();
     g_GameApp.Term();
+    // What the game freed goes back now, so a later start in this process
+    // does not grow on top of it.
+    plat::ReleaseFreedMemory();
     return 0;
 }

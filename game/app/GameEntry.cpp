@@ -207,22 +207,22 @@ int Game_Main(int argc, char** argv)
             return 2;
         }
     }
-    // 1. A placeholder instance.
+    // A placeholder instance.
     static int s_nInstance = 0;
     g_hInst = &s_nInstance;
     // Files that lie with the program's data are looked up in the data folder.
     Vek_StrCopy(g_sExePath, sizeof(g_sExePath), RezData_GetDataDir().c_str());
 
-    // 2, 3. The start-up file; a missing one keeps every default.
+    // The start-up file; a missing one keeps every default.
     Utils_LoadLooseVekInfo(g_StartupVekInfo, "startup.vkf");
     g_bNoWindowMenu = g_StartupVekInfo.GetValBool("STARTUP", nullptr, nullptr, "nowindowmenu",
                                                   g_bNoWindowMenu, true);
 
-    // 4. Shift cannot be read before a window exists: the option asks for the dialog.
+    // Shift cannot be read before a window exists: the option asks for the dialog.
     if (bStartupOptions && DoStartupDialog() == 2)
         return 0;
 
-    // 5, 6. No menu bar here: its height is 0.
+    // No menu bar here: its height is 0.
     g_nMenuHeight = 0;
     int nStyle = ENTRY_WINDOW_STYLE;
     int nHeight = 768;
@@ -232,11 +232,11 @@ int Game_Main(int argc, char** argv)
         nHeight = 768 - g_nMenuHeight;
     }
 
-    // 7. The hidden menu.
+    // The hidden menu.
     InstallStartupKeyEquivalents();
 
     Game_InstallLevelServices();
 
-    // 8, 9. The application.
+    // The application.
     return Game_RunApplication(nStyle, 1024, nHeight);
 }

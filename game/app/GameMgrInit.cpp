@@ -189,7 +189,7 @@ bool CGameMgr::Init(CVekGameWnd* pWnd, const char* pszCommandLine)
 
 bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
 {
-    // 1.
+    // The screens, logics and menus register their makers.
     m_bRunning = true;
     LogoStates_Register();
     MessageBoxState_Register();
@@ -231,7 +231,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     g_bProfilesLoaded = false;
     CVekGameWnd::SetPostCommandHook(QueueFromWindow);
 
-    // 2. The per-user data folder.
+    // The per-user data folder.
     std::string sData = plat::AppDataDir();
     plat::MakeDirs(sData);
     Vek_StrCopy(g_sUserDataPath, sizeof(g_sUserDataPath), sData.c_str());
@@ -239,7 +239,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     std::string sIni = std::string(g_sUserDataPath) + "Tovarra5.ini";
     Vek_StrCopy(g_sIniFile, sizeof(g_sIniFile), sIni.c_str());
 
-    // 3. The log.
+    // The log.
     g_bEnableLogging = GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) != 0 ||
                        g_sGameLogPath[0] != 0;
     if (g_bEnableLogging)
@@ -255,12 +255,12 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     }
     Utils_LogTrace("CGameMgr::Init() - Enter\n");
 
-    // 4.
+    // The base manager: window, timers, command line.
     if (!CVekGameMgr::Init(pWnd, pszCommandLine))
         return false;
     SetUsingSleep(GetPrivateProfileInt("Internal", "EnableSleep", 0, g_sIniFile) != 0);
 
-    // 5. The drawing back end is chosen before the desktop is read.
+    // The drawing back end is chosen before the desktop is read.
     g_hWnd = pWnd ? pWnd->GetHandle() : nullptr;
     g_int64AppStartTime = (int64_t)Vek_GetSystemTime();
     g_dwClockTime = GetTickCount();
@@ -271,7 +271,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     SetFpsLimit(60);
     std::srand(GetTickCount());
 
-    // 6. The main archive.
+    // The main archive.
     Utils_LogTrace("Initializing RezMgr by opening the main rez file...\n");
     if (!OpenMainArchive())
     {
@@ -283,39 +283,35 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     Utils_LogTrace("Added MAIN rez file\n");
     g_VekRezWrapRezMgr.Init(&g_RezMgr);
 
-    // 7. Overlays.
+    // Overlays.
     AddOverlay("edition.rez", "EDITION", "EDITION", true);
     AddOverlay("partner.rez", "PARTNER", "PARTNER", true);
     AddOverlay("localize.rez", "LOCALIZE", "Tovarra5L", false);
     AddOverlay("extra.rez", "EXTRA", "EXTRA", true);
 
-    // 8. Partner logo files.
+    // Partner logo files.
     LookForExternalPartnerLogoFile("plogof", g_sPartnerLogoFullFileName, 1024);
     LookForExternalPartnerLogoFile("plogot", g_sPartnerLogoTitleFileName, 1024);
 
-    // 9.
     Utils_LogTrace("Initializing FreeType library...\n");
     CVekFont::InitFreeTypeLibrary();
 
-    // 10.
+    // Configuration, then what the run's hooks override.
     GameConfig_Load();
     if (g_pGameRunHooks && g_pGameRunHooks->bOnlineScores)
         g_bForceDisableInternetHighScores = false;
     if (g_pGameRunHooks && g_pGameRunHooks->bEmailCapture)
         g_bDoEmailCapture = true;
 
-    // 11.
     Utils_LogTrace("Initializing VekText...\n");
     g_VekText.Init(&g_VekInfo, g_pVekRez, "c:\\windows\\fonts\\", true);
 
-    // 12.
     GameConfig_LoadTranslationTable();
 
-    // 13.
     Utils_LogTrace("Performing version adjustments...\n");
     PerformVersionAdjustments();
 
-    // 14. The server queue (the leaderboards join with the online scores).
+    // The server queue (the leaderboards join with the online scores).
     Utils_LogTrace("Initializing network communications...\n");
     if (g_bUseAppLog)
         g_VekServerPost.SetVekLog(&g_Log);
@@ -323,14 +319,13 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         Utils_LogTrace("The server queue did not start\n");
     HighScores_InitLeaderboards();
 
-    // 15.
     Utils_LogTrace("Loading option settings...\n");
     LoadOptions(m_Options);
     if (plat::PrefsWasDamaged())
         Utils_LogTrace("%s\n", plat::PrefsDamageNote().c_str());
     g_bOptionsLoaded = true;
 
-    // 16. The profiles; a run of another edition starts them afresh.
+    // The profiles; a run of another edition starts them afresh.
     Utils_LogTrace("Initializing and loading the user manager...\n");
     g_UserMgr.Init();
     g_UserMgr.Load(g_sIniFile);
@@ -343,12 +338,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         g_UserMgr.UpdateDefaultUser();
     }
 
-    // 17.
     Utils_LogTrace("Checking for valid window mode settings...\n");
     if (!CheckWindowMode())
         return false;
 
-    // 18.
+    // The drawing flags of the window mode.
     DWORD dwFlags = m_Options.m_bStartFullScreen ? 0x400 : 0x600;
     if (g_bDisableSysMemToVid)
         dwFlags &= ~0x400u;
@@ -361,7 +355,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     if (m_Options.m_bStartFullScreen && pWnd)
         pWnd->WillSwitchWindowMode(true);
 
-    // 19.
+    // The engine, with a fallback depth for full screen.
     bool bKel = GameKel_Init(g_hWnd, 1024, 768, nKelDepth, dwFlags);
     if (!bKel && m_Options.m_bStartFullScreen && nKelDepth != 16)
     {
@@ -380,13 +374,13 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         return false;
     }
 
-    // 20.
+    // The engine's restoration handler and the transparent colour.
     GameKel_SetRestorationHandler(RestorationHandler);
     if (CImageMgr* pImages = g_Kel.GetImageMgr())
         pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
     GameKel_SetMasterVolume(g_nTempEffectsVol);
 
-    // 21.
+    // Sound, unless it is switched off.
     if (g_bDisableAllAudio)
     {
         Utils_LogTrace("All audio is disabled.\n");
@@ -396,13 +390,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         GameKel_LogSoundDevice(g_bDisableFreqControl);
     Utils_LogTrace("KEL has been successfully initialized.\n");
 
-    // 22.
     Utils_LogTrace("Adding OggVorbis sound decoder...\n");
     GameDecoders_AddOgg();
     Utils_LogTrace("Adding Vkm decoder...\n");
     GameDecoders_AddVkm();
 
-    // 23.
     Utils_LogTrace("Adding logics...\n");
     AddLogics(&g_Kel);
     SetTownServices(&g_GameTownServices);
@@ -413,38 +405,34 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     if (!g_StateMgr.Init(nullptr))
         return false;
 
-    // 24.
+    // Events queued during start-up are taken before the first screen.
     DrainEvents();
     DrainEvents();
 
-    // 25.
-    g_StateMgr.SetState(18, 0, nullptr, 0);
+    // The loading screen shows while the shared pictures and sounds load.
+    g_StateMgr.SetState(LOADING_STATE_ID, 0, nullptr, 0);
 
-    // 26.
     GameMgr_LoadSharedImages();
     CoverSprites_Create();
 
-    // 27.
     GameMgr_LoadSharedSoundsAndAnis();
 
-    // 28. The message-box drawer joins with the message boxes.
+    // The message-box drawer joins with the message boxes.
     Utils_LogTrace("Initializing message box draw statics...\n");
     if (GameKel_SetPrimaryFormatFromFirstSound())
         Utils_LogTrace("Successfully set primary audio buffer format to first sound's settings\n");
     else
         Utils_LogTrace("WARNING - Unable to set the primary buffer format for the sounds!\n");
 
-    // 29.
     Sounds_SetStartupNoReplayTimes();
 
-    // 30.
     Utils_LogTrace("Initializing the music loader...\n");
     g_MusicLoader.Init();
     Utils_LogTrace("Initializing the house image manager...\n");
     g_HouseImageMgr.Init();
 
-    // 31.
-    int nFirst = g_bSkipLogo1 ? 3 : 1;
+    // The first screen: the logo, or the title when it is skipped.
+    int nFirst = g_bSkipLogo1 ? TITLESTATE_ID : LOGO_STATE_ID;
     Utils_LogTrace("Setting starting state (%i)...\n", nFirst);
     if (GetGameApp())
         GetGameApp()->SetActive(true);

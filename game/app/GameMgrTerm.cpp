@@ -57,7 +57,7 @@ void CGameMgr::Term()
     SetProfileSavesDeferred(TRUE);
     Utils_LogTrace("Terminating the state manager...\n");
     g_StateMgr.Term();
-    // 2. The play state joins with the play screen.
+    // The play state joins with the play screen.
     if (!s_bTermOneShot)
     {
         SetProfileSavesDeferred(FALSE);
@@ -159,7 +159,7 @@ void CGameMgr::PerformVersionAdjustments()
         std::snprintf(szTitle + n, sizeof(szTitle) - n, " %s", szSuffix);
     }
     plat::SetGameWindowTitle(szTitle);
-    if (g_StateMgr.GetCurStateID() == 3)
+    if (g_StateMgr.GetCurStateID() == TITLESTATE_ID)
         QueueCommand(GAMECMD_TITLE2, 0);
 }
 

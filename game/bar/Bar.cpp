@@ -238,7 +238,7 @@ CBarTab* CBar::GetTab(int nType)
 CBarTab* CBar::GetCurrentTab()
 {
     CBarMenuBase* pMenu = m_MenuMgr.GetCurMenu();
-    return GetTab(pMenu ? pMenu->GetTabType() : BARTAB_TYPE_PLOT);
+    return GetTab(pMenu ? pMenu->GetTabType() : BARTAB_PLOT);
 }
 
 int CBar::GetCurrentTabType()

@@ -5,6 +5,7 @@
 #include "game/bar/Bar.h"
 #include "game/bar/BarSounds.h"
 #include "game/core/GameMgr.h"
+#include "game/presentation/LogicHelpers.h"
 #include "game/play/PlayState.h"
 #include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
@@ -26,12 +27,6 @@ const int kHideSlot = 27;
 const int kEndSlot = 66;
 const int kFlashMs = 50;
 const int kFrameRest = 2, kFrameRaised = 3, kFrameCurrent = 4;
-const int kTabCommandBase = 2999;
-
-CSprite* SpriteOf(CDynamic* pObj)
-{
-    return static_cast<CSprite*>(pObj);
-}
 
 void SetFrame(CSprite* p, int nFrame)
 {
@@ -46,14 +41,6 @@ void StartMeter(CSprite* p, CLogic* l, bool bAlways)
     l->SetState(LOGICSTATE_SHOW);
     if (bAlways || !p->GetImage())
         p->SetImage("GAME_BAR_METERS", 1);
-}
-
-void Show(CSprite* p, bool bShow)
-{
-    if (bShow)
-        p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    else
-        p->SetDrawFlag(DRAWFLAG_HIDDEN);
 }
 
 } // namespace
@@ -99,7 +86,7 @@ int BarTabHeaderLogic(CDynamic* pObj)
     }
     if (g_bLeftClick && Utils_IsPointInSprite(p, g_xLeftClickPos, g_yLeftClickPos, 0, 0))
     {
-        PostMessageTVR5(g_hWnd, 273, (WPARAM)(kTabCommandBase + pTab->GetType()), 0);
+        PostMessageTVR5(g_hWnd, 273, (WPARAM)(BARTAB_COMMAND_BASE + pTab->GetType()), 0);
         BarSounds_TabClick();
     }
     else if (p->GetImageIndex() != kFrameRaised)

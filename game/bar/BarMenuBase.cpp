@@ -382,21 +382,46 @@ bool CBarMenuBase::AddGuiButtons()
 
 bool CBarMenuBase::AddBuyButtons(int nBuy, int nOfferLess, int nLowBall)
 {
-    const int kY = BARMENU_CENTER_Y - 14, kTrim = 5;
     const int kBuyX = 549, kTutorialBuyX = 633, kOfferLessX = 633, kLowBallX = 717;
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
     bool bTutorial = g_LevelMgr.IsTutorialLevel(-1);
-    AddGuiButton(nBuy, bTutorial ? kTutorialBuyX : kBuyX, kY, "GAME_BAR_BUTTONS_BUY",
-                 !pPlot->CanPlayerBuyPlot(), false, kTrim);
+    AddRowButton(nBuy, bTutorial ? kTutorialBuyX : kBuyX, "GAME_BAR_BUTTONS_BUY",
+                 !pPlot->CanPlayerBuyPlot());
     if (bTutorial)
         return true;
-    AddGuiButton(nOfferLess, kOfferLessX, kY, "GAME_BAR_BUTTONS_BUYOFFERLESS",
-                 !pPlot->CanPlayerBuyPlot_OfferLess(), false, kTrim);
-    AddGuiButton(nLowBall, kLowBallX, kY, "GAME_BAR_BUTTONS_BUYLOWBALL",
-                 !pPlot->CanPlayerBuyPlot_LowBall(), false, kTrim);
+    AddRowButton(nOfferLess, kOfferLessX, "GAME_BAR_BUTTONS_BUYOFFERLESS",
+                 !pPlot->CanPlayerBuyPlot_OfferLess());
+    AddRowButton(nLowBall, kLowBallX, "GAME_BAR_BUTTONS_BUYLOWBALL",
+                 !pPlot->CanPlayerBuyPlot_LowBall());
     return true;
+}
+
+bool CBarMenuBase::AddRowButton(int nID, int x, const char* pszImageSet, bool bDisabled, bool bTrim)
+{
+    return AddGuiButton(nID, x, BARMENU_ROW_Y, pszImageSet, bDisabled, false, bTrim ? 5 : 0);
+}
+
+void CBarMenuBase::AddRowButtons(const HouseButton_struct* pRow, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        AddRowButton(pRow[i].nID, pRow[i].x, pRow[i].pszImage, pRow[i].bDisabled);
+}
+
+bool CBarMenuBase::IsRowCommandEnabled(const HouseButton_struct* pRow, int nCount, int nCommand)
+{
+    for (int i = 0; i < nCount; ++i)
+        if (pRow[i].nID == nCommand)
+            return !pRow[i].bDisabled;
+    return false;
+}
+
+void CBarMenuBase::RemoveButtons(const int* pIDs, int nCount)
+{
+    if (CVekGuiMgr* pGui = GetGuiMgr())
+        for (int i = 0; i < nCount; ++i)
+            pGui->RemoveControl(pIDs[i]);
 }
 
 bool CBarMenuBase::AddGuiButton(int nID, int x, int y, const char* pszImageSet, bool bDisabled,

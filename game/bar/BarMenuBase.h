@@ -38,6 +38,17 @@ class CImage;
 #define BARMENU_RECORD_SIZE 4
 // The GUI flag of a control drawn as usual that takes neither hover nor clicks.
 #define BARMENU_INERT 0x400
+// The height of the row of buttons most menus show.
+#define BARMENU_ROW_Y (BARMENU_CENTER_Y - 14)
+
+// A button of a menu's row.
+struct HouseButton_struct
+{
+    int nID;
+    int x;
+    const char* pszImage;
+    bool bDisabled;
+};
 
 // Watches the plate: each text and frame as it is drawn, and each cleaning.
 class CBarPlateObserver
@@ -118,6 +129,18 @@ public:
     // by these ids; on a tutorial level the buy button alone, further
     // right), enabled while the plot can be bought so.
     bool AddBuyButtons(int nBuy, int nOfferLess, int nLowBall);
+    // A button on the row, its hit box trimmed unless bTrim is false.
+    bool AddRowButton(int nID, int x, const char* pszImageSet, bool bDisabled, bool bTrim = true);
+    void AddRowButtons(const HouseButton_struct* pRow, int nCount);
+    // The command's button is on the row and enabled.
+    static bool IsRowCommandEnabled(const HouseButton_struct* pRow, int nCount, int nCommand);
+    // Removes the controls of these ids.
+    void RemoveButtons(const int* pIDs, int nCount);
+    template <int N>
+    void RemoveButtons(const int (&aIDs)[N])
+    {
+        RemoveButtons(aIDs, N);
+    }
     virtual bool AddSprites();
     virtual void RemoveSprites();
     virtual bool CleanPlate();

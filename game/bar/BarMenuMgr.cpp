@@ -17,11 +17,6 @@ namespace
 
 BarMenuMaker s_aMakers[BARMENU_MAX_TYPE + 1] = {};
 
-// The tab commands.
-const int kMoneyTab = 3000;
-const int kWorkersTab = 3001;
-const int kMaterialsTab = 3002;
-const int kFarmersTab = 3004;
 const unsigned long kLoopFadeMs = 350;
 
 void Shown(int nType)
@@ -166,21 +161,25 @@ bool CBarMenuMgr::OnCommandEx(int nCommand)
         return false;
     switch (nCommand)
     {
-    case kMoneyTab:
+    case BARTAB_COMMAND_BASE + BARTAB_MONEY:
         g_MapMgr.ClearSelectedPlot();
-        SetMenu(1);
+        SetMenu(BARMENU_MONEY);
         return true;
-    case kWorkersTab:
+    case BARTAB_COMMAND_BASE + BARTAB_WORKERS:
         g_MapMgr.ClearSelectedPlot();
-        SetMenu(g_Player.IsHealingWorkers() ? 40 : g_Player.IsGettingWorkers() ? 6 : 2);
+        SetMenu(g_Player.IsHealingWorkers()   ? BARMENU_HEALWORKERS
+                : g_Player.IsGettingWorkers() ? BARMENU_HIREWORKERS
+                                              : BARMENU_WORKERS);
         return true;
-    case kMaterialsTab:
+    case BARTAB_COMMAND_BASE + BARTAB_MATERIALS:
         g_MapMgr.ClearSelectedPlot();
-        SetMenu(g_Player.IsGettingMaterials() ? 7 : 3);
+        SetMenu(g_Player.IsGettingMaterials() ? BARMENU_BUYMATERIALS : BARMENU_MATERIALS);
         return true;
-    case kFarmersTab:
+    case BARTAB_COMMAND_BASE + BARTAB_FARMERS:
         g_MapMgr.ClearSelectedPlot();
-        SetMenu(g_Player.IsHealingFarmers() ? 37 : g_Player.IsGettingFarmers() ? 36 : 35);
+        SetMenu(g_Player.IsHealingFarmers()   ? BARMENU_HEALFARMERS
+                : g_Player.IsGettingFarmers() ? BARMENU_HIREFARMERS
+                                              : BARMENU_FARMERS);
         return true;
     default: return m_pCurMenu && m_pCurMenu->OnCommand(nCommand);
     }
@@ -243,7 +242,7 @@ unsigned char* CBarMenuMgr::Load(unsigned char* p)
     p += BARMENUMGR_RECORD_SIZE;
     if (nType == 0)
     {
-        SetMenu(0);
+        SetMenu(BARMENU_NONE);
         return p;
     }
     CBarMenuBase* pMenu = CreateMenuObjectFromType(nType);

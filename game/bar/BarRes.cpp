@@ -82,25 +82,25 @@ void CBarRes::Draw()
 void CBarRes::DrawMoney()
 {
     ++s_nRedraws;
-    g_Bar.DrawTextOnTabHeaderImages(BARTAB_TYPE_MONEY);
+    g_Bar.DrawTextOnTabHeaderImages(BARTAB_MONEY);
 }
 
 void CBarRes::DrawWorkers()
 {
     ++s_nRedraws;
-    g_Bar.DrawTextOnTabHeaderImages(BARTAB_TYPE_WORKERS);
+    g_Bar.DrawTextOnTabHeaderImages(BARTAB_WORKERS);
 }
 
 void CBarRes::DrawMaterials()
 {
     ++s_nRedraws;
-    g_Bar.DrawTextOnTabHeaderImages(BARTAB_TYPE_MATERIALS);
+    g_Bar.DrawTextOnTabHeaderImages(BARTAB_MATERIALS);
 }
 
 void CBarRes::DrawFarmers()
 {
     ++s_nRedraws;
-    g_Bar.DrawTextOnTabHeaderImages(BARTAB_TYPE_FARMERS);
+    g_Bar.DrawTextOnTabHeaderImages(BARTAB_FARMERS);
 }
 
 unsigned char* CBarRes::Save(unsigned char* p) const

@@ -166,9 +166,9 @@ CImageSet* CBarTab::GetCleanImageSet() const
     const TabSets* p = SetsOf(m_nTabType);
     if (!p)
         return nullptr;
-    int nSick = m_nTabType == BARTAB_TYPE_WORKERS   ? g_Player.GetNumSickWorkers()
-                : m_nTabType == BARTAB_TYPE_FARMERS ? g_Player.GetNumSickFarmers()
-                                                    : 0;
+    int nSick = m_nTabType == BARTAB_WORKERS   ? g_Player.GetNumSickWorkers()
+                : m_nTabType == BARTAB_FARMERS ? g_Player.GetNumSickFarmers()
+                                               : 0;
     return SetNamed(nSick > 0 && p->pSick ? p->pSick : p->pClean);
 }
 
@@ -184,7 +184,7 @@ CImage* CBarTab::GetCleanImage(int nFrame) const
 
 bool CBarTab::CleanHeaderImages()
 {
-    if (m_nTabType == BARTAB_TYPE_PLOT)
+    if (m_nTabType == BARTAB_PLOT)
         return true;
     CImageSet* pSet = GetImageSet();
     CImageSet* pClean = GetCleanImageSet();
@@ -202,11 +202,11 @@ bool CBarTab::DrawTextOnHeaderImages()
 {
     switch (m_nTabType)
     {
-    case BARTAB_TYPE_PLOT: return true;
-    case BARTAB_TYPE_MONEY: CleanHeaderImages(); return DrawTextOnHeaders_Money();
-    case BARTAB_TYPE_WORKERS: CleanHeaderImages(); return DrawTextOnHeaders_Workers();
-    case BARTAB_TYPE_MATERIALS: CleanHeaderImages(); return DrawTextOnHeaders_Materials();
-    case BARTAB_TYPE_FARMERS: CleanHeaderImages(); return DrawTextOnHeaders_Farmers();
+    case BARTAB_PLOT: return true;
+    case BARTAB_MONEY: CleanHeaderImages(); return DrawTextOnHeaders_Money();
+    case BARTAB_WORKERS: CleanHeaderImages(); return DrawTextOnHeaders_Workers();
+    case BARTAB_MATERIALS: CleanHeaderImages(); return DrawTextOnHeaders_Materials();
+    case BARTAB_FARMERS: CleanHeaderImages(); return DrawTextOnHeaders_Farmers();
     default: return false;
     }
 }
@@ -346,11 +346,11 @@ struct Placement
     int nType;
     int x;
 };
-const Placement kPlacements[] = {{BARTAB_TYPE_MONEY, 84},
-                                 {BARTAB_TYPE_WORKERS, 245},
-                                 {BARTAB_TYPE_MATERIALS, 409},
-                                 {BARTAB_TYPE_FARMERS, 573},
-                                 {BARTAB_TYPE_PLOT, 0}};
+const Placement kPlacements[] = {{BARTAB_MONEY, 84},
+                                 {BARTAB_WORKERS, 245},
+                                 {BARTAB_MATERIALS, 409},
+                                 {BARTAB_FARMERS, 573},
+                                 {BARTAB_PLOT, 0}};
 } // namespace
 
 CBarTabMgr::CBarTabMgr()

@@ -5,16 +5,12 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/levels/BarTypes.h"
 
 class CImageSet;
 class CImage;
 struct VekFontInfo_struct;
 
-#define BARTAB_TYPE_MONEY 1
-#define BARTAB_TYPE_WORKERS 2
-#define BARTAB_TYPE_MATERIALS 3
-#define BARTAB_TYPE_FARMERS 5
-#define BARTAB_TYPE_PLOT 6
 #define BARTAB_NUM_SLOTS 7
 #define BARTAB_HEADER_SPRITE_ID 40012
 #define BARTAB_HEADER_Y 618

@@ -4,6 +4,7 @@
 // frame per update.
 #pragma once
 
+#include "game/core/GameStateId.h"
 #include "lib/VekFrameWork/VekGameState.h"
 
 class CRezDir;

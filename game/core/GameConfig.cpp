@@ -280,7 +280,7 @@ void GameConfig_Reset()
 
 void GameConfig_Load()
 {
-    // 1. The information files, in order.
+    // The information files, in order.
     Utils_LogTrace("Loading vkf files...\n");
     g_VekInfo.SetLog(&g_Log);
     LoadLooseElseArchive("game.vkf");
@@ -317,11 +317,11 @@ void GameConfig_Load()
     if (g_bPremium)
         g_VekInfo.Load("info\\PartnerPremium.vkf", g_pVekRez);
 
-    // 2. Locale and servers.
+    // Locale and servers.
     CopyVekInfoString(g_sRegion, sizeof(g_sRegion), "locale", "region", g_sRegion);
     GameConfig_ReadServers();
 
-    // 3. The text-layout test: every character of the texts but the blank is X.
+    // The text-layout test: every character of the texts but the blank is X.
     if (GetVekInfoBool("debug", "relpacexchartest", false))
     {
         const char* aTypes[] = {"text",  "text1", "text2", "text3",
@@ -330,17 +330,17 @@ void GameConfig_Load()
             g_VekInfo.ReplaceCharsWithString(pType, "val", 'X', " ");
     }
 
-    // 4. Build parameters.
+    // Build parameters.
     Utils_LogTrace("Loading build parameter overrides...\n");
     ReadBuildParams();
 
-    // 5. Text formats.
+    // Text formats.
     VekInfoLoadString("THOUSANDS_SEPARATOR", g_sThousandsSeparator, 63, g_sThousandsSeparator);
     VekInfoLoadString("CURRENCY_SYMBOL", g_sCurrencySymbol, 63, g_sCurrencySymbol);
     g_bCurrencySymbolAtEnd = g_VekInfo.GetValBool("string", "ID", "CURRENCY_SYMBOL_AT_END", "VAL",
                                                   g_bCurrencySymbolAtEnd, true);
 
-    // 6. The channel id.
+    // The channel id.
     Utils_LogTrace("Looking for a custom channel id...\n");
     if (CC_LookForCustomChannelID())
         Utils_LogTrace("Custom channel id found: %s\n", g_sChannelID);
@@ -352,7 +352,7 @@ void GameConfig_Load()
     if (szChannel[0])
         Vek_StrCopy(g_sChannelID, sizeof(g_sChannelID), szChannel);
 
-    // 7. The version strings.
+    // The version strings.
     AppendPart(g_sPartnerVersionSuffix);
     AppendPart(g_sVersionSuffix);
     AppendPart(g_sLocalizeVersionSuffix);
@@ -367,7 +367,7 @@ void GameConfig_Load()
     else
         Utils_LogTrace("Channel ID is empty\n");
 
-    // 8. What the network may reach.
+    // What the network may reach.
     GameConfig_ApplyNetPolicy();
 }
 

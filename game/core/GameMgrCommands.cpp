@@ -70,7 +70,7 @@ void CGameMgr::ClearQueue()
 bool CGameMgr::OnUpdate()
 {
     m_bDidFrame = false;
-    // 1. One queue step.
+    // One queue step.
     if (m_HeldCommand.dwId != 0)
     {
         _Command c = m_HeldCommand;
@@ -90,22 +90,22 @@ bool CGameMgr::OnUpdate()
         if (m_HeldCommand.dwId != 0)
             return true;
     }
-    // 2. The developer pause.
+    // The developer pause.
     if (g_bTotalPause && g_bDevMode)
         return true;
     m_bDidFrame = true;
-    // 3. Frame timing; 4. the music loader.
+    // Frame timing; the music loader.
     CVekGameMgr::OnUpdate();
     g_MusicLoader.Update();
-    // 5, 6. Clocks.
+    // Clocks.
     g_dwDeltaTime = GetFrameTime() > kFrameTimeMax ? kFrameTimeMax : GetFrameTime();
     g_dwGameTime += g_dwDeltaTime;
     DWORD dwNow = GetTickCount();
     g_dwClockDeltaTime = dwNow - g_dwClockTime;
     g_dwClockTime = dwNow;
-    // 7. The cursor in the content's pixels.
+    // The cursor in the content's pixels.
     plat::GetCursorPosition(&g_xCursor, &g_yCursor);
-    // 8. A scheduled refresh.
+    // A scheduled refresh.
     ++g_dwUpdateCounter;
     if (g_dwUpdateRefresh != 0 && g_dwUpdateRefresh == g_dwUpdateCounter)
     {
@@ -116,13 +116,13 @@ bool CGameMgr::OnUpdate()
             p->OnRePaint(false);
         }
     }
-    // 9. The state's frame.
+    // The state's frame.
     if (CVekGameState* p = CurState())
         p->OnUpdate();
-    // 10. Sound fades.
+    // Sound fades.
     if (CSoundMgr* pSounds = g_Kel.GetSoundMgr())
         pSounds->UpdateEffects();
-    // 11. Pending run-loop sources.
+    // Pending run-loop sources.
     Sleep(0);
     return true;
 }
@@ -130,7 +130,7 @@ bool CGameMgr::OnUpdate()
 bool CGameMgr::OnInactiveUpdate()
 {
     CVekGameState* p = CurState();
-    if (p && g_StateMgr.GetCurStateID() == 1)
+    if (p && g_StateMgr.GetCurStateID() == LOGO_STATE_ID)
         p->OnUpdate();
     return false;
 }
@@ -171,7 +171,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
     switch (dwId)
     {
     case GAMECMD_TITLE:
-    case GAMECMD_TITLE2: g_StateMgr.SetState(3, 0, nullptr, 0); return true;
+    case GAMECMD_TITLE2: g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0); return true;
     case GAMECMD_QUIT:
         TwoFrames();
         PostMessageTVR5(hWnd, WM_CLOSE, 0, 0);
@@ -181,14 +181,14 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         TwoFrames();
         IncModePlay(g_nPlayMode);
         g_dwSaveDataSize = 0;
-        g_StateMgr.SetState(4, 0, nullptr, 0);
+        g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
         return true;
     case GAMECMD_ABOUT: Dlg_DoAbout(); return true;
     case GAMECMD_TOGGLESCREEN:
         if (!OnScreenChange())
             Vek_Trace("Toggle Screen failed!!!\n");
         return true;
-    case GAMECMD_OPTIONS: g_StateMgr.PushState(7, 0, nullptr, 0); return true;
+    case GAMECMD_OPTIONS: g_StateMgr.PushState(OPTIONS_STATE_ID, 0, nullptr, 0); return true;
     case GAMECMD_SETSTATE: g_StateMgr.SetState((unsigned)lParam, 0, nullptr, 0); return true;
     case GAMECMD_PUSHSTATE: g_StateMgr.PushState((unsigned)lParam, 0, nullptr, 0); return true;
     case GAMECMD_MSGBOXCLOSED:
@@ -198,7 +198,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
                  CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
             HighScores_ClearLocal();
         return true;
-    case GAMECMD_MENU: g_StateMgr.PushState(6, 0, nullptr, 0); return true;
+    case GAMECMD_MENU: g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0); return true;
     case GAMECMD_OPTIONSREPLY:
         if (lParam == GAMEBTN_RESETRECORDS)
         {
@@ -212,7 +212,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         return true;
     case GAMECMD_OPTIONSDIALOG:
         TwoFrames();
-        g_StateMgr.PushState(7, 0, nullptr, 0);
+        g_StateMgr.PushState(OPTIONS_STATE_ID, 0, nullptr, 0);
         return true;
     case GAMECMD_REFRESH:
         if (CBaseState* p = CBaseState::FromState(CurState()))
@@ -228,11 +228,11 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         return true;
     case GAMECMD_SCORENAME:
         TwoFrames();
-        g_StateMgr.PushState(8, 0, nullptr, 0);
+        g_StateMgr.PushState(SCORENAME_STATE_ID, 0, nullptr, 0);
         return true;
     case GAMECMD_SCORES:
         TwoFrames();
-        g_StateMgr.SetState(9, 0, nullptr, 0);
+        g_StateMgr.SetState(SCORES_STATE_ID, 0, nullptr, 0);
         return true;
     case GAMECMD_REPAINTFLIP:
         if (CBaseState* p = CBaseState::FromState(CurState()))
@@ -243,8 +243,8 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
                                        GAMEBOX_NOTICE);
         return true;
     case GAMECMD_TITLEUNLESS:
-        if (g_StateMgr.GetCurStateID() != 3)
-            g_StateMgr.SetState(3, 0, nullptr, 0);
+        if (g_StateMgr.GetCurStateID() != TITLESTATE_ID)
+            g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
         return true;
     case GAMECMD_EMAILEXIT: Dlg_OnEmailCaptureExit((int)lParam); return true;
     case GAMECMD_EMAILCAPTURE: Dlg_DoEmailCapture(); return true;
@@ -265,7 +265,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
         return true;
     case GAMECMD_PLAY:
         TwoFrames();
-        g_StateMgr.SetState(4, 0, nullptr, 0);
+        g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
         return true;
     case GAMECMD_STUDIOSITE:
         TwoFrames();
@@ -284,7 +284,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
             if (g_nPlayMode == 0)
             {
                 Utils_LogTrace("Load game data failure, going to globe screen...\n");
-                QueueCommand(GAMECMD_SETSTATE, 46);
+                QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);
             }
             else
                 Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
@@ -293,7 +293,7 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
     case GAMECMD_LOADERROR: Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE); return true;
     case GAMECMD_TELLFRIEND:
         TwoFrames();
-        g_StateMgr.PushState(44, 0, nullptr, 0);
+        g_StateMgr.PushState(WORKINGTELLAFRIEND_STATE_ID, 0, nullptr, 0);
         return true;
     default: return false;
     }

@@ -13,7 +13,6 @@
 #include "game/core/BaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
-#define MSGBOX_STATE_ID 5
 #define MSGBOX_NUM_BUTTONS 13
 
 // Standard buttons.

@@ -8,11 +8,9 @@
 #include <cstdarg>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/levels/BarTypes.h"
 
 class CVekGuiMgr;
-
-// The bar's deferred menu switch, with the menu type.
-#define BAR_SETMENU_COMMAND 45223
 
 // A neighbour's record in the saved game's chain, written at p and read
 // from p, never past pEnd: the cursor behind it, or null (no room, or a

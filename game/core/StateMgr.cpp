@@ -8,44 +8,83 @@
 namespace
 {
 
+// The ids are in traces, transcripts and saved resumes: they keep their values.
+static_assert(LOGO_STATE_ID == 1);
+static_assert(LOGO2_STATE_ID == 2);
+static_assert(TITLESTATE_ID == 3);
+static_assert(PLAY_STATE_ID == 4);
+static_assert(MSGBOX_STATE_ID == 5);
+static_assert(MENU_STATE_ID == 6);
+static_assert(OPTIONS_STATE_ID == 7);
+static_assert(SCORENAME_STATE_ID == 8);
+static_assert(SCORES_STATE_ID == 9);
+static_assert(EMAILCAPTURE_STATE_ID == 10);
+static_assert(NETCHECK_STATE_ID == 12);
+static_assert(NONET_STATE_ID == 13);
+static_assert(SELECT_STATE_ID == 16);
+static_assert(LOADING_STATE_ID == 18);
+static_assert(NOCOMM_STATE_ID == 19);
+static_assert(GAMEPLAY_STATE_ID == 21);
+static_assert(DOWNLOAD_STATE_ID == 23);
+static_assert(QUIT_STATE_ID == 25);
+static_assert(MODE_STATE_ID == 27);
+static_assert(POPUPTIP_STATE_ID == 28);
+static_assert(USERNAME_STATE_ID == 29);
+static_assert(USERLIST_STATE_ID == 30);
+static_assert(JOIN_STATE_ID == 34);
+static_assert(TELLFRIEND_STATE_ID == 43);
+static_assert(WORKINGTELLAFRIEND_STATE_ID == 44);
+static_assert(GLOBESTATE_ID == 46);
+static_assert(ENDLESS_STATE_ID == 47);
+static_assert(MAIL_STATE_ID == 48);
+static_assert(LEVELSTATE_ID == 49);
+static_assert(LOGO3_STATE_ID == 51);
+static_assert(LOGO4_STATE_ID == 52);
+static_assert(LOGO5_STATE_ID == 53);
+static_assert(MOREGAMES_STATE_ID == 54);
+static_assert(SHIRESTATE_ID == 55);
+static_assert(STRATEGY_STATE_ID == 56);
+static_assert(MAKING_STATE_ID == 57);
+static_assert(PREMIUM_STATE_ID == 58);
+
 GameStateEntry s_aStates[] = {
-    {1, "LOGO", true, nullptr},
-    {2, "LOGO2", true, nullptr},
-    {3, "TITLE", true, nullptr},
-    {4, "PLAY", true, nullptr},
-    {5, "MESSAGEBOX", true, nullptr},
-    {6, "MENU", true, nullptr},
-    {7, "OPTIONS", true, nullptr},
-    {8, "SCORENAME", true, nullptr},
-    {9, "SCORES", true, nullptr},
-    {10, "EMAILCAPTURE", true, nullptr},
-    {12, "NETCHECK", true, nullptr},
-    {13, "NONET", true, nullptr},
-    {16, "SELECT", false, nullptr},
-    {18, "LOADING", true, nullptr},
-    {19, "NOCOMM", true, nullptr},
-    {21, "GAMEPLAY", true, nullptr},
-    {23, "DOWNLOAD", false, nullptr},
-    {25, "QUIT", true, nullptr},
-    {27, "MODE", true, nullptr},
-    {28, "POPUPTIP", true, nullptr},
-    {29, "USERNAME", true, nullptr},
-    {30, "USERLIST", true, nullptr},
-    {34, "JOIN", false, nullptr},
-    {43, "TELLFRIEND", true, nullptr},
-    {44, "WORKINGTELLAFRIEND", true, nullptr},
-    {46, "GLOBE", true, nullptr},
-    {47, "ENDLESS", true, nullptr},
-    {48, "MAIL", true, nullptr},
-    {49, "LEVEL", true, nullptr},
-    {51, "LOGO3", true, nullptr},
-    {52, "LOGO4", true, nullptr},
-    {53, "LOGO5", true, nullptr},
-    {54, "MOREGAMES", true, nullptr},
-    {55, "SHIRE", true, nullptr},
-    {56, "STRATEGY", true, nullptr},
-    {57, "MAKING", true, nullptr},
-    {58, "PREMIUM", true, nullptr},
+    {LOGO_STATE_ID, "LOGO", true, nullptr},
+    {LOGO2_STATE_ID, "LOGO2", true, nullptr},
+    {TITLESTATE_ID, "TITLE", true, nullptr},
+    {PLAY_STATE_ID, "PLAY", true, nullptr},
+    {MSGBOX_STATE_ID, "MESSAGEBOX", true, nullptr},
+    {MENU_STATE_ID, "MENU", true, nullptr},
+    {OPTIONS_STATE_ID, "OPTIONS", true, nullptr},
+    {SCORENAME_STATE_ID, "SCORENAME", true, nullptr},
+    {SCORES_STATE_ID, "SCORES", true, nullptr},
+    {EMAILCAPTURE_STATE_ID, "EMAILCAPTURE", true, nullptr},
+    {NETCHECK_STATE_ID, "NETCHECK", true, nullptr},
+    {NONET_STATE_ID, "NONET", true, nullptr},
+    {SELECT_STATE_ID, "SELECT", false, nullptr},
+    {LOADING_STATE_ID, "LOADING", true, nullptr},
+    {NOCOMM_STATE_ID, "NOCOMM", true, nullptr},
+    {GAMEPLAY_STATE_ID, "GAMEPLAY", true, nullptr},
+    {DOWNLOAD_STATE_ID, "DOWNLOAD", false, nullptr},
+    {QUIT_STATE_ID, "QUIT", true, nullptr},
+    {MODE_STATE_ID, "MODE", true, nullptr},
+    {POPUPTIP_STATE_ID, "POPUPTIP", true, nullptr},
+    {USERNAME_STATE_ID, "USERNAME", true, nullptr},
+    {USERLIST_STATE_ID, "USERLIST", true, nullptr},
+    {JOIN_STATE_ID, "JOIN", false, nullptr},
+    {TELLFRIEND_STATE_ID, "TELLFRIEND", true, nullptr},
+    {WORKINGTELLAFRIEND_STATE_ID, "WORKINGTELLAFRIEND", true, nullptr},
+    {GLOBESTATE_ID, "GLOBE", true, nullptr},
+    {ENDLESS_STATE_ID, "ENDLESS", true, nullptr},
+    {MAIL_STATE_ID, "MAIL", true, nullptr},
+    {LEVELSTATE_ID, "LEVEL", true, nullptr},
+    {LOGO3_STATE_ID, "LOGO3", true, nullptr},
+    {LOGO4_STATE_ID, "LOGO4", true, nullptr},
+    {LOGO5_STATE_ID, "LOGO5", true, nullptr},
+    {MOREGAMES_STATE_ID, "MOREGAMES", true, nullptr},
+    {SHIRESTATE_ID, "SHIRE", true, nullptr},
+    {STRATEGY_STATE_ID, "STRATEGY", true, nullptr},
+    {MAKING_STATE_ID, "MAKING", true, nullptr},
+    {PREMIUM_STATE_ID, "PREMIUM", true, nullptr},
 };
 
 } // namespace

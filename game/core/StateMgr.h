@@ -3,6 +3,7 @@
 // prefixes of their resource names).
 #pragma once
 
+#include "game/core/GameStateId.h"
 #include "lib/VekFrameWork/VekGameState.h"
 
 // Makes a new, not yet initialised state object.

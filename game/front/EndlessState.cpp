@@ -216,7 +216,7 @@ bool CEndlessState::OnCommand(unsigned short, unsigned long dwId, long)
         return true;
     case ENDLESSCMD_SCORENAME:
         OnUpdate();
-        g_StateMgr.PushState(8, 0, nullptr, 0);
+        g_StateMgr.PushState(SCORENAME_STATE_ID, 0, nullptr, 0);
         return true;
     default: return false;
     }

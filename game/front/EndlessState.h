@@ -6,7 +6,6 @@
 
 #include "game/core/BaseState.h"
 
-#define ENDLESS_STATE_ID 47
 #define ENDLESS_NUM_MAPS 8
 #define ENDLESSCMD_MENU 100
 #define ENDLESSCMD_SCORENAME 101

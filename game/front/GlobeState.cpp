@@ -501,7 +501,7 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         OnUpdate();
         g_nStartLevel = g_nLevel = g_GlobeMgr.GetCurLevel();
         if (g_User.AreAllTotalLevelsPlayed(g_nTrack))
-            Post(GAMECMD_PUSHSTATE, 49);
+            Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
         else if (g_nStartLevel >= 1)
             Post(GAMECMD_NEWGAME);
         return true;
@@ -512,7 +512,7 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         return true;
     case GLOBECMD_SHIRE:
         OnUpdate();
-        Post(GAMECMD_SETSTATE, 55);
+        Post(GAMECMD_SETSTATE, SHIRESTATE_ID);
         return true;
     default: return false;
     }
@@ -535,33 +535,6 @@ bool CGlobeState::OnKeyDown(int nKey, long)
         return false;
     g_User.SetGlobeSelectLevel(true);
     Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
-    return true;
-}
-
-bool CGlobeState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
-bool CGlobeState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    g_bLeftClick = true;
-    g_bRawLeftClick = true;
-    if (!s_VekGui.OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
-        g_Person.DoTalkClick();
-    return true;
-}
-
-bool CGlobeState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
-bool CGlobeState::OnRePaint(bool)
-{
-    DrawMainObjects();
     return true;
 }
 

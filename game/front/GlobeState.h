@@ -5,11 +5,9 @@
 // and, on the career track, to the shire.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/front/GuiScreenState.h"
 
 class CVekGuiMgr;
-
-#define GLOBESTATE_ID 46
 
 // Commands and control ids.
 #define GLOBECMD_MENU 45236
@@ -29,7 +27,7 @@ class CVekGuiMgr;
 #define GLOBESUB_FINISHEDGAME 5
 #define GLOBESUB_FINISHEDGAMEPERFECT 6
 
-class CGlobeState : public CBaseState
+class CGlobeState : public CGuiScreenState
 {
 public:
     CGlobeState() { Clear(); }
@@ -38,17 +36,10 @@ public:
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     void Term() override;
     void Clear() override;
-    bool OnEnter(unsigned) override { return true; }
     bool OnExit(unsigned nNextId) override;
     bool OnUpdate() override;
-    bool OnPush(unsigned) override { return true; }
-    bool OnPop(unsigned) override { return true; }
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
-    bool OnRePaint(bool bFlag) override;
     bool OnRestore();
     bool OnScreenChange();
 
@@ -61,7 +52,7 @@ public:
     void UpdateSubState_FinishedGamePerfect();
     void IncSeq();
     void AddGuiControls();
-    void DrawMainObjects();
+    void DrawMainObjects() override;
     bool DisplayAward(bool bPerfect);
     bool ExistAwardSprite() const;
     void FlashPlayButton();
@@ -77,6 +68,7 @@ public:
     static void StartSubState(int nSubState);
     static CGlobeState* GetCurrent();
     static CVekGuiMgr& GetGuiMgr();
+    CVekGuiMgr& ScreenGui() override { return GetGuiMgr(); }
     // The centre x of each button for the track (3 for the career's, else 2).
     static int ButtonXs(int nTrack, int* pXs);
 

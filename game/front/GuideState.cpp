@@ -175,7 +175,7 @@ void CGuideState::OnPrevScreen()
 
 void CGuideState::OnReturnToTitle()
 {
-    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 3);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, TITLESTATE_ID);
 }
 
 void CGuideState::DrawCurrentScreen()

@@ -7,8 +7,6 @@
 #include "game/core/BaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
-#define STRATEGY_STATE_ID 56
-#define MAKING_STATE_ID 57
 #define GUIDECMD_PREVIOUS 42038
 #define GUIDECMD_RETURN 42111
 #define GUIDECMD_NEXT 42034

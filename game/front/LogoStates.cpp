@@ -134,7 +134,7 @@ int CLoadingState::LoadProgress(CKel*)
     if (s_nStartPercent < 0)
         s_nStartPercent = s_nPercent;
     s_nPercent = (int)((float)s_nLoaded / (float)LOADING_ITEM_TOTAL * 100.0f);
-    if (s_nPercent > s_nStartPercent && g_StateMgr.GetCurStateID() == 18)
+    if (s_nPercent > s_nStartPercent && g_StateMgr.GetCurStateID() == LOADING_STATE_ID)
         g_StateMgr.GetCurState()->OnUpdate();
     return 0;
 }
@@ -273,7 +273,7 @@ bool CLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     s_dwIntroWait = 0;
     if (IsFullScreen())
         Vek_ForceHideCursor();
-    m_nNextState = (g_bDoLogo2 || g_sPartnerLogoFullFileName[0]) ? 2 : 3;
+    m_nNextState = (g_bDoLogo2 || g_sPartnerLogoFullFileName[0]) ? LOGO2_STATE_ID : TITLESTATE_ID;
     return true;
 }
 
@@ -355,9 +355,9 @@ const char* CPartnerLogoState::GetScreen() const
 {
     switch (m_nId)
     {
-    case 51: return "Logo3";
-    case 52: return "Logo4";
-    case 53: return "Logo5";
+    case LOGO3_STATE_ID: return "Logo3";
+    case LOGO4_STATE_ID: return "Logo4";
+    case LOGO5_STATE_ID: return "Logo5";
     default: return "Logo2";
     }
 }
@@ -368,8 +368,8 @@ bool CPartnerLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLe
         return false;
     switch (nId)
     {
-    case 2:
-        m_nNextState = g_bDoLogo3 ? 51 : 3;
+    case LOGO2_STATE_ID:
+        m_nNextState = g_bDoLogo3 ? LOGO3_STATE_ID : TITLESTATE_ID;
         if (!(g_sPartnerLogoFullFileName[0] &&
               GameKel_LoadPageFile(g_sPartnerLogoFullFileName, 2) &&
               GameKel_LoadPageFile(g_sPartnerLogoFullFileName, 1)) &&
@@ -383,7 +383,9 @@ bool CPartnerLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLe
         GameKel_FullSwap();
         break;
     default:
-        m_nNextState = nId == 51 ? (g_bDoLogo4 ? 52 : 3) : nId == 52 ? (g_bDoLogo5 ? 53 : 3) : 3;
+        m_nNextState = nId == LOGO3_STATE_ID   ? (g_bDoLogo4 ? LOGO4_STATE_ID : TITLESTATE_ID)
+                       : nId == LOGO4_STATE_ID ? (g_bDoLogo5 ? LOGO5_STATE_ID : TITLESTATE_ID)
+                                               : TITLESTATE_ID;
         LoadScreen(GetScreen(), 2, false);
         LoadScreen(GetScreen(), 1, false);
         Fades_DoAllOutTransition(650);
@@ -484,10 +486,10 @@ int LogoUrlLogic(CDynamic* pObj)
 
 void LogoStates_Register()
 {
-    CStateMgr::SetCreateFn(18, MakeLoading);
-    CStateMgr::SetCreateFn(1, MakeLogo);
-    CStateMgr::SetCreateFn(2, MakePartnerLogo);
-    for (unsigned nId : {51u, 52u, 53u})
+    CStateMgr::SetCreateFn(LOADING_STATE_ID, MakeLoading);
+    CStateMgr::SetCreateFn(LOGO_STATE_ID, MakeLogo);
+    CStateMgr::SetCreateFn(LOGO2_STATE_ID, MakePartnerLogo);
+    for (unsigned nId : {LOGO3_STATE_ID, LOGO4_STATE_ID, LOGO5_STATE_ID})
         CStateMgr::SetCreateFn(nId, MakePartnerLogo);
     SetGameLogic("LogoBallLogic", LogoBallLogic);
     SetGameLogic("LogoStarLogic", LogoStarLogic);

@@ -46,7 +46,7 @@ public:
 protected:
     void Skip();
     virtual const char* GetScreen() const = 0;
-    unsigned m_nNextState = 3;
+    unsigned m_nNextState = TITLESTATE_ID;
 };
 
 class CLogoState : public CLogoBaseState

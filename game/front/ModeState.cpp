@@ -154,7 +154,7 @@ bool CModeState::OnCommand(unsigned short, unsigned long dwId, long)
     case MODECMD_NEWCAREER:
         g_User.ResetForNewCareer();
         g_GameMgr.DeleteSaveFile(g_nTrack);
-        Post(GAMECMD_SETSTATE, 46);
+        Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
         break;
     case MODECMD_SELECTLEVEL:
         g_User.SetGlobeSelectLevel(true);
@@ -163,19 +163,19 @@ bool CModeState::OnCommand(unsigned short, unsigned long dwId, long)
         else
         {
             g_nLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
-            Post(GAMECMD_PUSHSTATE, 49);
+            Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
         }
         break;
     case MODECMD_NEWENDLESS:
         if (g_GameMgr.ExistValidSaveFile(LEVELTRACK_ENDLESS))
             Post(TITLECMD_SAVEWARNING);
         else
-            Post(GAMECMD_SETSTATE, 47);
+            Post(GAMECMD_SETSTATE, ENDLESS_STATE_ID);
         break;
     case MODECMD_HIGHSCORES: Post(TITLECMD_HIGHSCORES); break;
     default:
         g_bShireCameFromTitle = true;
-        Post(GAMECMD_SETSTATE, 55);
+        Post(GAMECMD_SETSTATE, SHIRESTATE_ID);
         break;
     }
     return true;
@@ -236,12 +236,12 @@ bool CPremiumState::OnCommand(unsigned short, unsigned long dwId, long)
         g_nTrack = LEVELTRACK_BONUS;
         if (g_User.GetLevelStatus(LEVELTRACK_BONUS, 1) < 2 &&
             !g_GameMgr.ExistValidSaveFile(LEVELTRACK_BONUS))
-            Post(GAMECMD_SETSTATE, 46);
+            Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
         else
             CModeState::Do(true);
         break;
-    case PREMIUMCMD_STRATEGY: Post(GAMECMD_SETSTATE, 56); break;
-    case PREMIUMCMD_MAKING: Post(GAMECMD_SETSTATE, 57); break;
+    case PREMIUMCMD_STRATEGY: Post(GAMECMD_SETSTATE, STRATEGY_STATE_ID); break;
+    case PREMIUMCMD_MAKING: Post(GAMECMD_SETSTATE, MAKING_STATE_ID); break;
     default: break;
     }
     return true;

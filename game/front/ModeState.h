@@ -7,9 +7,6 @@
 
 #include "game/core/MessageBoxState.h"
 
-#define MODE_STATE_ID 27
-#define PREMIUM_STATE_ID 58
-
 // Mode dialog commands.
 #define MODECMD_CONTINUE 24100
 #define MODECMD_NEWCAREER 24101

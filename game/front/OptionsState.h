@@ -8,7 +8,6 @@
 class CMessageBoxRadioCtrl;
 class CMessageBoxSliderCtrl;
 
-#define OPTIONS_STATE_ID 7
 #define OPTIONS_CLOSED 42054
 
 class COptionsState : public CMessageBoxState

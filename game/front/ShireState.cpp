@@ -351,7 +351,7 @@ bool CShireState::OnCommand(unsigned short, unsigned long dwId, long)
         if (g_bShireCameFromTitle)
             Post(GAMECMD_TITLE2, 0);
         else
-            Post(GAMECMD_SETSTATE, 46);
+            Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
         return true;
     case SHIRECMD_SHEEP:
         Shire_StopRain();
@@ -411,27 +411,6 @@ bool CShireState::OnMouseMove(unsigned short wKeys, int x, int y)
     }
     if (m_bCaptions && pBox && pBox->GetLogic())
         pBox->GetLogic()->m_pData1 = g_ShireMgr.GetHoverMsg(x, y);
-    return true;
-}
-
-bool CShireState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    g_bLeftClick = true;
-    g_bRawLeftClick = true;
-    if (!s_VekGui.OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
-        g_Person.DoTalkClick();
-    return true;
-}
-
-bool CShireState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
-bool CShireState::OnRePaint(bool)
-{
-    DrawMainObjects();
     return true;
 }
 

@@ -6,11 +6,9 @@
 // entry; a hidden key sequence makes sheep rain.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/front/GuiScreenState.h"
 
 class CVekGuiMgr;
-
-#define SHIRESTATE_ID 55
 
 #define SHIRECMD_PLAY 45268
 #define SHIRECMD_SHEEP 45269
@@ -21,7 +19,7 @@ class CVekGuiMgr;
 // The hidden sequence's length.
 #define SHIRE_KC_LENGTH 11
 
-class CShireState : public CBaseState
+class CShireState : public CGuiScreenState
 {
 public:
     CShireState() { Clear(); }
@@ -30,22 +28,16 @@ public:
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     void Term() override;
     void Clear() override;
-    bool OnEnter(unsigned) override { return true; }
     bool OnExit(unsigned nNextId) override;
     bool OnUpdate() override;
-    bool OnPush(unsigned) override { return true; }
-    bool OnPop(unsigned) override { return true; }
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
     bool OnMouseMove(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
-    bool OnRePaint(bool bFlag) override;
     bool OnRestore();
     bool OnScreenChange();
 
     void AddGuiControls();
-    void DrawMainObjects();
+    void DrawMainObjects() override;
     void UpdateSubState();
     void UpdateSubState_Intro();
     void UpdateSubState_ShowShire();
@@ -61,6 +53,7 @@ public:
     unsigned long GetCaptionBrand() const { return m_dwCaptionBrand; }
 
     static CVekGuiMgr& GetVekGui();
+    CVekGuiMgr& ScreenGui() override { return GetVekGui(); }
     static int GetSubState();
     static int GetKeysTyped();
     static CShireState* GetCurrent();

@@ -7,6 +7,7 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsValues.h"
 #include "game/core/HouseSounds.h"
+#include "game/presentation/LogicHelpers.h"
 #include "game/presentation/Logics.h"
 #include "game/core/Sounds.h"
 #include "game/front/TitleTown.h"
@@ -68,12 +69,7 @@ const int kIconStates[] = {1, 3, 7, 8, 9, 17};
 const RECT kGlowClip = {0, 35, 1023, 635};
 const RECT kTruckClip = {0, 0, 1023, 664};
 
-LONG Now()
-{
-    return (LONG)g_dwGameTime;
-}
-
-CSprite* SpriteOf(CDynamic* pObj)
+CSprite* AsSprite(CDynamic* pObj)
 {
     return dynamic_cast<CSprite*>(pObj);
 }
@@ -81,11 +77,6 @@ CSprite* SpriteOf(CDynamic* pObj)
 CTitleMapPlot* PlotOf(CLogic* l)
 {
     return static_cast<CTitleMapPlot*>(l->m_pData1);
-}
-
-void Hide(CSprite* p)
-{
-    p->SetDrawFlag(DRAWFLAG_HIDDEN);
 }
 
 void Show(CSprite* p)
@@ -188,7 +179,7 @@ bool Pop(CSprite* p, CLogic* l, int nSettle)
 
 int TitleHouseStateLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -254,7 +245,7 @@ namespace
 
 int IconAni(CDynamic* pObj, bool bRent)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -305,7 +296,7 @@ int IconAni(CDynamic* pObj, bool bRent)
 template <typename PickSet, typename Frame>
 int JobProgress(CDynamic* pObj, int nJobType, PickSet pickSet, Frame frame)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -374,7 +365,7 @@ int TitleHouseConstructLogic(CDynamic* pObj)
 
 int TitleHouseLandscapeLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -441,7 +432,7 @@ int TitleHousePaintLogic(CDynamic* pObj)
 
 int TitleHouseDemolishLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -488,7 +479,7 @@ int TitleHouseDemolishLogic(CDynamic* pObj)
 
 int TitleHouseDemolishExploLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -545,7 +536,7 @@ int TitleHousePriceLogic(CDynamic*)
 
 int TitleHouseAppealLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -622,7 +613,7 @@ int TitleHouseAppealLogic(CDynamic* pObj)
 
 int TitleHouseAniLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
@@ -656,7 +647,7 @@ namespace
 // The glow family: the building's glowing picture fades in and out.
 int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bColour, bool bClip)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
@@ -715,7 +706,7 @@ int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bCol
 // The particle family: one particle flies up and fades.
 int Particle(CDynamic* pObj, bool bFlower)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
@@ -789,7 +780,7 @@ int TitlePlotFlowerLogic(CDynamic* pObj)
 
 int TitlePlotFireworkLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
@@ -838,7 +829,7 @@ CVekFuncPointList* TitleCreateHardhatDriveProjectile(DWORD dwStart, CTitleMapPlo
 
 int TitlePlotHardhatDriveLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
+    CSprite* p = AsSprite(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;

@@ -279,7 +279,6 @@ int CTitleState::SpecialColumnY(int nButtons)
 
 bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
-    // 1.
     plat::SetCursorShape(plat::kCursorWatch);
     if (!CBaseState::Init(nId, nFlags, pData, nLen))
     {
@@ -287,7 +286,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         return false;
     }
     plat::SetCursorShape(plat::kCursorArrow);
-    // 2.
+    // The screen's flags.
     s_dwStateTime = 0;
     s_bExitingToScoreName = s_bDrawHouse = s_bHouseRising = false;
     s_bDidButtonFlash = s_bDidTipArrow = s_bMusicPlayed = false;
@@ -296,35 +295,31 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_nLevel = 1;
     g_nStartLevel = 1;
     g_bGameActive = false;
-    // 3.
+    // The title town.
     Town_SetEngine(&g_Kel);
     g_TitleMapMgr.Init(g_bMoreGamesButton || g_bTellFriendButton);
-    // 4.
     AddGuiControls();
-    // 5.
+    // The logo.
     if (CDynamicMgr* pMgr = Dynamics())
         if (CSprite* p = pMgr->AddSprite(TITLE_LOGO_SPRITE, 0, 0, 99999, "TitleLogoLogic", 0))
             p->GetLogic()->SetTimeDelay(500);
-    // 6.
     StartAmbience();
-    // 7.
+    // The cover sprites of the town's theme.
     CreateCoverSpritesForLevel(6, CoverLevelForTheme(g_TitleMapMgr.GetTheme()));
-    // 8. The town's picture is laid over clean pages, not the screen before.
+    // The town's picture is laid over clean pages, not the screen before.
     if (GameKel_FillWork(0, 0, 1024, 768, 0) && g_Kel.GetPageMgr())
         g_Kel.GetPageMgr()->CopyWorkPageToBackPage();
     DoExternalScreen();
     DrawMainObjects();
     Fades_DoRandomTransition(750);
     Vek_ForceShowCursor();
-    // 9.
+    // The title music, unless it already plays.
     if (!g_bIsPlayingTitleMusic)
     {
         Sounds_StopMusicTrack(750);
         s_dwMusicRestartTime = g_dwGameTime + 3500;
     }
-    // 10.
     AddSpecialButtons();
-    // 11.
     EmailStep();
     return true;
 }
@@ -358,7 +353,7 @@ void CTitleState::Clear()
 
 bool CTitleState::OnExit(unsigned nNextId)
 {
-    if (g_Kel.IsValid() && nNextId != 9 && nNextId != TITLESTATE_ID)
+    if (g_Kel.IsValid() && nNextId != SCORES_STATE_ID && nNextId != TITLESTATE_ID)
         g_bIsPlayingTitleMusic = false;
     return true;
 }
@@ -584,15 +579,15 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
         g_nTrack = LEVELTRACK_CAREER;
         if (g_User.GetLevelStatus(LEVELTRACK_CAREER, 1) <= 1 &&
             !g_GameMgr.ExistValidSaveFile(LEVELTRACK_CAREER))
-            Post(GAMECMD_SETSTATE, 46);
+            Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
         else
-            PushDialog(27);
+            PushDialog(MODE_STATE_ID);
         return true;
     case TITLECMD_PLAYENDLESS:
         OnUpdate();
         g_nPlayMode = LEVELMODE_ENDLESS;
         g_nTrack = LEVELTRACK_ENDLESS;
-        PushDialog(27);
+        PushDialog(MODE_STATE_ID);
         return true;
     case TITLECMD_ENDLESSLOCKED:
         Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_CASUALLOCKED",
@@ -600,7 +595,7 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
         return true;
     case GAMECMD_OPTIONS:
         OnUpdate();
-        PushDialog(7);
+        PushDialog(OPTIONS_STATE_ID);
         return true;
     case GAMECMD_MSGBOXCLOSED:
         switch (lParam)
@@ -621,10 +616,10 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
             if (g_nPlayMode == LEVELMODE_CAREER)
             {
                 g_nLevel = g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER);
-                Post(GAMECMD_PUSHSTATE, 49);
+                Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
             }
             else
-                Post(GAMECMD_SETSTATE, 47);
+                Post(GAMECMD_SETSTATE, ENDLESS_STATE_ID);
             break;
         case TITLEBOX_NEWGAME: g_GameMgr.OnCommand(0, GAMECMD_NEWGAME, 0); break;
         case TITLEBOX_CONTINUE:
@@ -636,7 +631,7 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
         default: break;
         }
         return true;
-    case TITLECMD_PREMIUM: PushDialog(58); return true;
+    case TITLECMD_PREMIUM: PushDialog(PREMIUM_STATE_ID); return true;
     case TITLECMD_CONTINUE:
         OnUpdate();
         if (g_GameMgr.ExistValidSaveFile(g_nTrack))
@@ -757,12 +752,6 @@ bool CTitleState::OnKeyDown(int nKey, long)
     return false;
 }
 
-bool CTitleState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
 bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The arrow stays until the next click.
@@ -776,12 +765,6 @@ bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
             AddTipArrow(197, 662);
     }
     return false;
-}
-
-bool CTitleState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
 }
 
 bool CTitleState::OnRePaint(bool)

@@ -5,13 +5,11 @@
 // resets them.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/front/GuiScreenState.h"
 
 class CDynamic;
 class CTitleMapMgr;
 class CVekGuiMgr;
-
-#define TITLESTATE_ID 3
 
 // Button commands and control ids.
 #define TITLECMD_PLAYCAREER 24201
@@ -41,22 +39,18 @@ class CVekGuiMgr;
 #define TITLE_LOGO_SPRITE 1701
 #define TITLE_TIPARROW_SPRITE 1305
 
-class CTitleState : public CBaseState
+class CTitleState : public CGuiScreenState
 {
 public:
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     void Term() override;
     void Clear() override;
-    bool OnEnter(unsigned) override { return true; }
     bool OnExit(unsigned nNextId) override;
     bool OnUpdate() override;
-    bool OnPush(unsigned) override { return true; }
     bool OnPop(unsigned nPoppedId) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
     bool OnRePaint(bool bFlag) override;
     bool OnRestore();
     bool OnScreenChange();
@@ -65,7 +59,7 @@ public:
     void UpdateGuiAfterUserDialog();
     void AddSpecialButtons();
     void UpdatePlots();
-    void DrawMainObjects();
+    void DrawMainObjects() override;
     void DrawUserText();
     void DrawVersionText();
     bool DoExternalScreen();
@@ -74,6 +68,7 @@ public:
     bool DrawHouse();
 
     static CVekGuiMgr& GetGuiMgr();
+    CVekGuiMgr& ScreenGui() override { return GetGuiMgr(); }
     static unsigned long GetStateTime();
     // The text size of the welcome line for a name of that length.
     static int UserTextSize(int nNameLength);

@@ -5,7 +5,6 @@
 
 #include "game/core/MessageBoxState.h"
 
-#define USERLIST_STATE_ID 30
 #define USERLIST_ANSWER 44074
 #define USERLIST_ACCEPT 44071
 #define USERLIST_DELETE 44072

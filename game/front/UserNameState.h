@@ -1,13 +1,12 @@
 // The player name dialog (state 29, "USERNAME"): one text field of at most 17
 // characters and OK. An accepted name makes its profile current (a new one
-// when no profile has it); the title screen hears the answer through command
-// 44069.
+// when no profile has it); the title screen hears the answer through the
+// command USERNAME_ANSWER.
 #pragma once
 
 #include "game/core/MessageBoxState.h"
 #include "lib/VekGui/BasicEditCtrl.h"
 
-#define USERNAME_STATE_ID 29
 #define USERNAME_ANSWER 44069
 #define USERNAME_ACCEPTED 44070
 #define USERNAME_MAX_CHARS 17

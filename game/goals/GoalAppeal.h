@@ -13,7 +13,7 @@ public:
         Term();
         return true;
     }
-    int GetType() const override { return 25; }
+    int GetType() const override { return GOALTYPE_NONNEGAPPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -31,7 +31,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nModel = m_nAppeal = 0;
     }
-    int GetType() const override { return 26; }
+    int GetType() const override { return GOALTYPE_HOUSEAPPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override
@@ -48,17 +48,9 @@ public:
     int m_nAppeal;
 
 protected:
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        int n4 = 0;
-        GetRawDataValues(p[0], p[1], p[2], n4);
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nAppeal = p[2];
+        return WordFields(ppFields, m_nCount, m_nModel, m_nAppeal);
     }
 
 private:
@@ -76,7 +68,7 @@ public:
         CGoalBase::Clear();
         m_nMinAppeal = 0;
     }
-    int GetType() const override { return 27; }
+    int GetType() const override { return GOALTYPE_MINAPPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nMinAppeal; }
@@ -85,7 +77,5 @@ public:
     int m_nMinAppeal;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nMinAppeal; }
-    void SetWords(const int* p) override { m_nMinAppeal = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nMinAppeal); }
 };

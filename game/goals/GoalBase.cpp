@@ -427,3 +427,25 @@ bool CGoalCounter::FormatMiniLabelString(char* pOut)
         pOut, GoalLabel(Goal_Key(szKey, sizeof(szKey), GetKeyPrefix(), m_nCount == 1 ? 3 : 4),
                         &count, 1));
 }
+
+int CGoalBase::GetNumWords() const
+{
+    int* apFields[4];
+    return const_cast<CGoalBase*>(this)->GetWordFields(apFields);
+}
+
+void CGoalBase::GetWords(int* pWords) const
+{
+    int* apFields[4];
+    const int n = const_cast<CGoalBase*>(this)->GetWordFields(apFields);
+    for (int i = 0; i < n; ++i)
+        pWords[i] = *apFields[i];
+}
+
+void CGoalBase::SetWords(const int* pWords)
+{
+    int* apFields[4];
+    const int n = GetWordFields(apFields);
+    for (int i = 0; i < n; ++i)
+        *apFields[i] = pWords[i];
+}

@@ -20,6 +20,50 @@
 // The longest record: a goal of four words with a trigger goal of four words.
 #define GOAL_MAX_RECORD_SIZE (GOAL_BASE_RECORD_SIZE + 4 + GOAL_BASE_RECORD_SIZE + 16 + 16)
 
+// Goal types.
+#define GOALTYPE_NONE 0
+#define GOALTYPE_MONEY 1
+#define GOALTYPE_HOUSE 2
+#define GOALTYPE_COUNT 3
+#define GOALTYPE_BLUEPRINT 4
+#define GOALTYPE_BUY 6
+#define GOALTYPE_SELL 7
+#define GOALTYPE_CONSTRUCT 8
+#define GOALTYPE_RENT 9
+#define GOALTYPE_PRIME 10
+#define GOALTYPE_INSPECT 11
+#define GOALTYPE_PERMIT 12
+#define GOALTYPE_PREMIER 13
+#define GOALTYPE_DONATE 14
+#define GOALTYPE_UPGRADE 15
+#define GOALTYPE_FOURSTAR 16
+#define GOALTYPE_FULL 17
+#define GOALTYPE_EMPTY 18
+#define GOALTYPE_WORKERS 19
+#define GOALTYPE_DEMOLISH 20
+#define GOALTYPE_REPAIR 21
+#define GOALTYPE_APPEAL 22
+#define GOALTYPE_PAINT 23
+#define GOALTYPE_LANDSCAPE 24
+#define GOALTYPE_NONNEGAPPEAL 25
+#define GOALTYPE_HOUSEAPPEAL 26
+#define GOALTYPE_MINAPPEAL 27
+#define GOALTYPE_OWNTYPE 28
+#define GOALTYPE_RESTORE 29
+#define GOALTYPE_NORUNDOWN 30
+#define GOALTYPE_BUYTYPE 31
+#define GOALTYPE_FARMERS 33
+#define GOALTYPE_SICKNESS 34
+#define GOALTYPE_LANDSCAPEFARMS 35
+// Shortcuts: upgrade at star level 1-5, paint in colour 1-8, house appeal
+// of model 1-6.
+#define GOALTYPE_UPGRADE1 101
+#define GOALTYPE_UPGRADE5 105
+#define GOALTYPE_PAINT_BROWN 201
+#define GOALTYPE_PAINT_BLUE 208
+#define GOALTYPE_HOUSEAPPEAL_1BR 301
+#define GOALTYPE_HOUSEAPPEAL_6BR 306
+
 struct OpaqueWindowPtr;
 class CGoalMgr;
 struct GoalLabel;
@@ -120,10 +164,21 @@ protected:
     // printed with it.
     bool BuildCopiedLabel(char* pOut, const char* pKey, const char* pPhraseKey, int nCount);
 
-    // The kind's words, in record order.
-    virtual int GetNumWords() const { return 0; }
-    virtual void GetWords(int* pWords) const {}
-    virtual void SetWords(const int* pWords) {}
+    // The kind's words, in record order, read from and written to the fields
+    // GetWordFields names.
+    int GetNumWords() const;
+    void GetWords(int* pWords) const;
+    void SetWords(const int* pWords);
+    // Points ppFields (room for four) at the fields that hold the kind's
+    // words, in record order; their count.
+    virtual int GetWordFields(int** ppFields) { return 0; }
+    template <class... F>
+    static int WordFields(int** ppFields, F&... fields)
+    {
+        int n = 0;
+        ((ppFields[n++] = &fields), ...);
+        return n;
+    }
     // Whether the kind's Init would take these words (record order).
     virtual bool AreWordsValid(const int* pWords) const { return true; }
 
@@ -260,11 +315,9 @@ public:
     int m_nCount;
 
 protected:
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nCount); }
     // "VIS_GOAL_SELL".
     virtual const char* GetKeyPrefix() const = 0;
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nCount; }
-    void SetWords(const int* p) override { m_nCount = p[0]; }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 };
 

@@ -10,7 +10,7 @@ class CGoalNone : public CGoalBase
 public:
     CGoalNone() {}
     bool Init() { return true; }
-    int GetType() const override { return 0; }
+    int GetType() const override { return GOALTYPE_NONE; }
     // "None".
     bool FormatLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -31,7 +31,7 @@ public:
         CGoalBase::Clear();
         m_nAppeal = 0;
     }
-    int GetType() const override { return 22; }
+    int GetType() const override { return GOALTYPE_APPEAL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nAppeal; }
@@ -40,9 +40,7 @@ public:
     int m_nAppeal;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nAppeal; }
-    void SetWords(const int* p) override { m_nAppeal = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nAppeal); }
 };
 
 // The player owns a model's blueprint (model 0 stands for 1).
@@ -56,7 +54,7 @@ public:
         CGoalBase::Clear();
         m_nModel = 0;
     }
-    int GetType() const override { return 4; }
+    int GetType() const override { return GOALTYPE_BLUEPRINT; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nModel; }
@@ -65,16 +63,14 @@ public:
     int m_nModel;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nModel; }
-    void SetWords(const int* p) override { m_nModel = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nModel); }
     bool AreWordsValid(const int* p) const override;
 };
 
 class CGoalBuy : public CGoalCounter
 {
 public:
-    int GetType() const override { return 6; }
+    int GetType() const override { return GOALTYPE_BUY; }
     // Purchases this level.
     int GetCurrent() override;
 
@@ -85,7 +81,7 @@ protected:
 class CGoalConstruct : public CGoalCounter
 {
 public:
-    int GetType() const override { return 8; }
+    int GetType() const override { return GOALTYPE_CONSTRUCT; }
     // Constructions this level.
     int GetCurrent() override;
 
@@ -96,7 +92,7 @@ protected:
 class CGoalCount : public CGoalCounter
 {
 public:
-    int GetType() const override { return 3; }
+    int GetType() const override { return GOALTYPE_COUNT; }
     // Houses (type 1) the player owns, at any star level.
     int GetCurrent() override;
 
@@ -107,7 +103,7 @@ protected:
 class CGoalDemolish : public CGoalCounter
 {
 public:
-    int GetType() const override { return 20; }
+    int GetType() const override { return GOALTYPE_DEMOLISH; }
     // Demolitions this level.
     int GetCurrent() override;
 
@@ -127,7 +123,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nHouseType = 0;
     }
-    int GetType() const override { return 31; }
+    int GetType() const override { return GOALTYPE_BUYTYPE; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nCount; }
@@ -137,16 +133,9 @@ public:
     int m_nHouseType;
 
 protected:
-    int GetNumWords() const override { return 2; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        p[0] = m_nCount;
-        p[1] = m_nHouseType;
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nHouseType = p[1];
+        return WordFields(ppFields, m_nCount, m_nHouseType);
     }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0 && p[1] >= 0; }
 

@@ -26,11 +26,9 @@ public:
     int m_nAmount;
 
 protected:
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nAmount); }
     virtual int GetDefault() const = 0;
     virtual const char* GetKeyPrefix() const = 0;
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nAmount; }
-    void SetWords(const int* p) override { m_nAmount = p[0]; }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 
 private:
@@ -40,7 +38,7 @@ private:
 class CGoalMoney : public CGoalAmount
 {
 public:
-    int GetType() const override { return 1; }
+    int GetType() const override { return GOALTYPE_MONEY; }
     bool CheckIfMet() override;
 
 protected:
@@ -52,7 +50,7 @@ protected:
 class CGoalRent : public CGoalAmount
 {
 public:
-    int GetType() const override { return 9; }
+    int GetType() const override { return GOALTYPE_RENT; }
     bool CheckIfMet() override;
 
 protected:
@@ -86,20 +84,10 @@ public:
     int m_nCount;
 
 protected:
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nModel, m_nCount); }
     virtual const char* GetKeyPrefix() const = 0;
     // Whether the label's "order" word may swap count and name.
     virtual bool HasOrder() const = 0;
-    int GetNumWords() const override { return 2; }
-    void GetWords(int* p) const override
-    {
-        p[0] = m_nModel;
-        p[1] = m_nCount;
-    }
-    void SetWords(const int* p) override
-    {
-        m_nModel = p[0];
-        m_nCount = p[1];
-    }
     bool AreWordsValid(const int* p) const override;
 
 private:
@@ -109,7 +97,7 @@ private:
 class CGoalHouse : public CGoalModelCount
 {
 public:
-    int GetType() const override { return 2; }
+    int GetType() const override { return GOALTYPE_HOUSE; }
     int GetCurrent() override;
 
 protected:
@@ -120,7 +108,7 @@ protected:
 class CGoalPremier : public CGoalModelCount
 {
 public:
-    int GetType() const override { return 13; }
+    int GetType() const override { return GOALTYPE_PREMIER; }
     int GetCurrent() override;
 
 protected:
@@ -132,7 +120,7 @@ protected:
 class CGoalPrime : public CGoalCounter
 {
 public:
-    int GetType() const override { return 10; }
+    int GetType() const override { return GOALTYPE_PRIME; }
     int GetCurrent() override;
 
 protected:
@@ -143,7 +131,7 @@ protected:
 class CGoalFourStar : public CGoalCounter
 {
 public:
-    int GetType() const override { return 16; }
+    int GetType() const override { return GOALTYPE_FOURSTAR; }
     int GetCurrent() override;
 
 protected:
@@ -153,7 +141,7 @@ protected:
 class CGoalWorkers : public CGoalCounter
 {
 public:
-    int GetType() const override { return 19; }
+    int GetType() const override { return GOALTYPE_WORKERS; }
     int GetCurrent() override;
 
 protected:
@@ -163,7 +151,7 @@ protected:
 class CGoalFarmers : public CGoalCounter
 {
 public:
-    int GetType() const override { return 33; }
+    int GetType() const override { return GOALTYPE_FARMERS; }
     int GetCurrent() override;
 
 protected:
@@ -179,7 +167,7 @@ public:
         Term();
         return true;
     }
-    int GetType() const override { return 17; }
+    int GetType() const override { return GOALTYPE_FULL; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -191,7 +179,7 @@ class CGoalEmpty : public CGoalCounter
 {
 public:
     bool Init(int nCount);
-    int GetType() const override { return 18; }
+    int GetType() const override { return GOALTYPE_EMPTY; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     // Empty plots less those under construction.
@@ -213,7 +201,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nHouseType = m_nStars = 0;
     }
-    int GetType() const override { return 28; }
+    int GetType() const override { return GOALTYPE_OWNTYPE; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     // Count and type; the star level is no raw value.
@@ -233,18 +221,9 @@ public:
     int m_nStars;
 
 protected:
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        p[0] = m_nCount;
-        p[1] = m_nHouseType;
-        p[2] = m_nStars;
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nHouseType = p[1];
-        m_nStars = p[2];
+        return WordFields(ppFields, m_nCount, m_nHouseType, m_nStars);
     }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0 && p[2] >= 0; }
 
@@ -261,7 +240,7 @@ public:
         Term();
         return true;
     }
-    int GetType() const override { return 30; }
+    int GetType() const override { return GOALTYPE_NORUNDOWN; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override {}
@@ -279,7 +258,7 @@ public:
         CGoalBase::Clear();
         m_nMode = 0;
     }
-    int GetType() const override { return 34; }
+    int GetType() const override { return GOALTYPE_SICKNESS; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override { n1 = m_nMode; }
@@ -289,7 +268,5 @@ public:
     int m_nMode;
 
 protected:
-    int GetNumWords() const override { return 1; }
-    void GetWords(int* p) const override { p[0] = m_nMode; }
-    void SetWords(const int* p) override { m_nMode = p[0]; }
+    int GetWordFields(int** ppFields) override { return WordFields(ppFields, m_nMode); }
 };

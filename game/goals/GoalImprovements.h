@@ -17,13 +17,13 @@
     }
 
 // The level's statistics.
-GOAL_DECLARE_COUNTER(CGoalSell, 7, "VIS_GOAL_SELL");
-GOAL_DECLARE_COUNTER(CGoalInspect, 11, "VIS_GOAL_INSPECT");
-GOAL_DECLARE_COUNTER(CGoalPermit, 12, "VIS_GOAL_PERMIT");
-GOAL_DECLARE_COUNTER(CGoalRepair, 21, "VIS_GOAL_REPAIR");
-GOAL_DECLARE_COUNTER(CGoalRestore, 29, "VIS_GOAL_RESTORE");
+GOAL_DECLARE_COUNTER(CGoalSell, GOALTYPE_SELL, "VIS_GOAL_SELL");
+GOAL_DECLARE_COUNTER(CGoalInspect, GOALTYPE_INSPECT, "VIS_GOAL_INSPECT");
+GOAL_DECLARE_COUNTER(CGoalPermit, GOALTYPE_PERMIT, "VIS_GOAL_PERMIT");
+GOAL_DECLARE_COUNTER(CGoalRepair, GOALTYPE_REPAIR, "VIS_GOAL_REPAIR");
+GOAL_DECLARE_COUNTER(CGoalRestore, GOALTYPE_RESTORE, "VIS_GOAL_RESTORE");
 // Donating banks of any owner.
-GOAL_DECLARE_COUNTER(CGoalDonate, 14, "VIS_GOAL_DONATE");
+GOAL_DECLARE_COUNTER(CGoalDonate, GOALTYPE_DONATE, "VIS_GOAL_DONATE");
 
 // Player-owned buildings of a model (or, with model 0, of a house type) with
 // at least a star level (0-5).
@@ -37,7 +37,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nModel = m_nStars = m_nHouseType = 0;
     }
-    int GetType() const override { return 15; }
+    int GetType() const override { return GOALTYPE_UPGRADE; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override
@@ -61,14 +61,9 @@ public:
 
 protected:
     // Count, model, house type, star level.
-    int GetNumWords() const override { return 4; }
-    void GetWords(int* p) const override { GetRawDataValues(p[0], p[1], p[2], p[3]); }
-    void SetWords(const int* p) override
+    int GetWordFields(int** ppFields) override
     {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nHouseType = p[2];
-        m_nStars = p[3];
+        return WordFields(ppFields, m_nCount, m_nModel, m_nHouseType, m_nStars);
     }
     bool AreWordsValid(const int* p) const override { return p[3] >= 0 && p[3] <= 5; }
 
@@ -87,7 +82,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nModel = m_nColor = 0;
     }
-    int GetType() const override { return 23; }
+    int GetType() const override { return GOALTYPE_PAINT; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override
@@ -106,17 +101,9 @@ public:
     int m_nColor;
 
 protected:
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
+    int GetWordFields(int** ppFields) override
     {
-        int n4 = 0;
-        GetRawDataValues(p[0], p[1], p[2], n4);
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nColor = p[2];
+        return WordFields(ppFields, m_nCount, m_nModel, m_nColor);
     }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 };
@@ -133,7 +120,7 @@ public:
         CGoalBase::Clear();
         m_nCount = m_nModel = m_nHouseType = 0;
     }
-    int GetType() const override { return 24; }
+    int GetType() const override { return GOALTYPE_LANDSCAPE; }
     bool FormatLabelString(char* pOut) override;
     bool FormatMiniLabelString(char* pOut) override;
     void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override
@@ -150,20 +137,12 @@ public:
     int m_nHouseType;
 
 protected:
+    int GetWordFields(int** ppFields) override
+    {
+        return WordFields(ppFields, m_nCount, m_nModel, m_nHouseType);
+    }
     virtual int GetDefaultType() const { return 1; }
     virtual const char* GetKeyPrefix() const { return "VIS_GOAL_LANDSCAPE"; }
-    int GetNumWords() const override { return 3; }
-    void GetWords(int* p) const override
-    {
-        int n4 = 0;
-        GetRawDataValues(p[0], p[1], p[2], n4);
-    }
-    void SetWords(const int* p) override
-    {
-        m_nCount = p[0];
-        m_nModel = p[1];
-        m_nHouseType = p[2];
-    }
     bool AreWordsValid(const int* p) const override { return p[0] >= 0; }
 
 private:
@@ -173,7 +152,7 @@ private:
 class CGoalLandscapeFarms : public CGoalLandscape
 {
 public:
-    int GetType() const override { return 35; }
+    int GetType() const override { return GOALTYPE_LANDSCAPEFARMS; }
 
 protected:
     int GetDefaultType() const override { return 7; }

@@ -6,7 +6,6 @@
 
 #include "game/core/MessageBoxState.h"
 
-#define EMAILCAPTURE_STATE_ID 10
 #define EMAILCAPTURE_CLOSED 42085
 // The field holds at most 80 characters and its terminator.
 #define EMAILCAPTURE_TEXT_SIZE 82

@@ -10,11 +10,6 @@
 #include "game/core/MessageBoxState.h"
 #include "lib/VekNet/VekCheckINetConn.h"
 
-#define NETCHECK_STATE_ID 12
-#define NONET_STATE_ID 13
-#define NOCOMM_STATE_ID 19
-#define MOREGAMES_STATE_ID 54
-
 // Commands of the boxes.
 #define NETCMD_NETCHECKEXIT 42097
 #define NETCMD_NONETEXIT 42098

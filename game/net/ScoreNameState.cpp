@@ -117,7 +117,6 @@ bool CScoreNameState::IsNameEntry() const
 
 bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
-    // 1.
     m_bDone = m_bCursorShown = m_bExchangeRunning = m_bErrorShown = m_bRecordsMode = false;
     m_nCursorTime = 0;
     m_bFlipping = true;
@@ -125,18 +124,18 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     std::memset(m_wsNameUTF16, 0, sizeof(m_wsNameUTF16));
     m_sNameUTF8[0] = 0;
     m_nLeadByte = 0;
-    // 2. The leaderboard tables hold only what this dialog fetches.
+    // The leaderboard tables hold only what this dialog fetches.
     for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
     {
         g_aryHighScoresDaily[i].RemoveAllEntries();
         g_aryHighScoresAllTime[i].RemoveAllEntries();
     }
-    // 3.
+    // The working animation and the box's texts.
     m_nWorkingFrame = 5;
     m_nLastWorkingFrameTime = 0;
     m_sBoxSetName[0] = 0;
     m_sTitleText[0] = m_sBodyText[0] = 0;
-    // 4.
+    // The build's name limits and cursor.
     s_nHighScoreNameLengthLimit =
         GetVekInfoInt("BUILD", "SCORE_NAME_MAX_SIZE", s_nHighScoreNameLengthLimit);
     m_bNoCursor = GetVekInfoBool("BUILD", "disablescorenamecursor", false) ||
@@ -146,7 +145,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     CVekGameState* pBelow = g_StateMgr.GetSaveState();
     if (!pBelow || pBelow->GetID() != PLAY_STATE_ID)
     {
-        // 5. The records use.
+        // The records use.
         m_bRecordsMode = true;
         if (ExchangeOff())
         {
@@ -161,7 +160,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     }
     else
     {
-        // 6. The name entry, or the cheater notice.
+        // The name entry, or the cheater notice.
         Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
         m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
         m_nButton2 = m_nButton3 = m_nButton4 = 0;
@@ -200,7 +199,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             m_MBDraw.SetFlipping(false, 0, 0, 799, 599);
         }
     }
-    // 7.
+    // Keys and commands of the box.
     m_bInIMEComposition = false;
     m_nEnterCommand = MSGBOX_OK;
     m_nEscapeCommand = MSGBOX_CANCEL;
@@ -434,21 +433,21 @@ bool CScoreNameState::OnImeEndComposition(WindowRef, unsigned, long)
 
 bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
 {
-    // 1.
+    // Typing only while the name is asked for.
     if (m_bRecordsMode || m_bErrorShown || m_bDone || g_bCheater)
         return false;
-    // 2.
+    // The key as a UTF-16 unit.
     uint16_t u = (uint16_t)nUnit;
     if (g_pTranslateInput)
         u = g_pTranslateInput->ToUniCode(u);
-    // 3.
+    // The name with the new unit, as code points.
     const int n = Length16(m_wsNameUTF16);
     uint16_t aWork[SCORENAME_TEXT_SIZE + 1] = {};
     std::memcpy(aWork, m_wsNameUTF16, sizeof(uint16_t) * (size_t)n);
     aWork[n] = u;
     uint32_t aPoints[SCORENAME_TEXT_SIZE + 2] = {};
     bool bChanged = false;
-    // 4. A high surrogate waits for its pair.
+    // A high surrogate waits for its pair.
     const bool bWaiting = u >= 0xD800 && u <= 0xDBFF;
     if (bWaiting ||
         !VekConvertUTF16ToUTF32(aWork, aPoints, SCORENAME_TEXT_SIZE + 2, VEK_UTF_LENIENT))
@@ -458,7 +457,7 @@ bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
     }
     else
     {
-        // 5.
+        // Backspace drops the last character; a printable one is added.
         int nPoints = 0;
         while (nPoints < SCORENAME_TEXT_SIZE + 1 && aPoints[nPoints])
             ++nPoints;
@@ -485,7 +484,7 @@ bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
             }
             bChanged = true;
         }
-        // 6.
+        // A name over the byte limit in UTF-8 loses the unit just added.
         if (bChanged)
         {
             uint32_t aNew[SCORENAME_TEXT_SIZE + 2] = {};
@@ -515,7 +514,7 @@ bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
             }
         }
     }
-    // 7.
+    // The changed name is redrawn with a tick.
     if (bChanged)
     {
         DrawName(false);
@@ -526,7 +525,7 @@ bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
         }
         GameKel_PlaySound("GAME_TICK");
     }
-    // 8.
+    // The box's picture shows at once.
     if (!m_bFlipping)
     {
         m_MBDraw.SetFlipping(true, -1, -1, -1, -1);
@@ -686,7 +685,7 @@ bool CScoreNameState::UpdateGetHighScoreData()
 {
     if (ExchangeOff() || !m_bExchangeRunning)
         return false;
-    // 1. Each place's status this frame: 0 idle, 1 busy, 2 ended well,
+    // Each place's status this frame: 0 idle, 1 busy, 2 ended well,
     // 3 failed.
     const int64_t nNow = Vek_GetSystemTime_MS();
     int aStatus[kPlaces];
@@ -695,7 +694,7 @@ bool CScoreNameState::UpdateGetHighScoreData()
         CHighScoreMgr* p = Place(i);
         aStatus[i] = p ? p->CommUpdate() : 0;
     }
-    // 2. One place starts at its time or once the one before has ended.
+    // One place starts at its time or once the one before has ended.
     if (m_nNextExchange < kPlaces)
     {
         const int k = m_nNextExchange;
@@ -714,7 +713,7 @@ bool CScoreNameState::UpdateGetHighScoreData()
         for (int i = m_nNextExchange; i < kPlaces; ++i)
             aStatus[i] = 1;
     }
-    // 3. Only a failed fetch ends the exchange early.
+    // Only a failed fetch ends the exchange early.
     bool bFailed = false, bBusy = false;
     for (int i = 0; i < kPlaces; ++i)
     {
@@ -723,7 +722,7 @@ bool CScoreNameState::UpdateGetHighScoreData()
     }
     if (!bFailed && bBusy)
         return true;
-    // 4.
+    // The exchange is over; a failed one shows the error.
     m_bExchangeRunning = m_bRecordsMode = false;
     if (bFailed)
     {
@@ -733,7 +732,7 @@ bool CScoreNameState::UpdateGetHighScoreData()
         DisplayComError();
         return false;
     }
-    // 5.
+    // The fetched boards give the ranks.
     const int nBoard = Utils_GetScoresIndexForMode(g_nPlayMode, g_nLevel);
     if (nBoard >= 0 && nBoard < HIGHSCORE_NUM_BOARDS)
     {

@@ -16,7 +16,6 @@
 
 class CHighScoreMgr;
 
-#define SCORENAME_STATE_ID 8
 #define SCORENAME_EXCHANGEON 42099
 #define SCORENAME_EXCHANGEOFF 42100
 // Posted with the closing command as its parameter.

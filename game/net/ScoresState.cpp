@@ -309,7 +309,7 @@ bool CScoresState::OnCommand(unsigned short, unsigned long dwId, long)
         OnUpdate();
         OnUpdate();
         // Setting the state ends this one.
-        g_StateMgr.SetState(47, 0, nullptr, 0);
+        g_StateMgr.SetState(ENDLESS_STATE_ID, 0, nullptr, 0);
         return true;
     case SCORESCMD_MENU:
         OnUpdate();

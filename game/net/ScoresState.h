@@ -10,7 +10,6 @@
 class CDirectSurf;
 class CHighScoreMgr;
 
-#define SCORES_STATE_ID 9
 // Tab n posts this plus n (1 to 8).
 #define SCORESCMD_TAB 4300
 #define SCORESCMD_NOTHING 42065

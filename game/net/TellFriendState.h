@@ -7,7 +7,6 @@
 #include "game/core/MessageBoxState.h"
 #include "lib/VekGui/BasicEditCtrl.h"
 
-#define TELLFRIEND_STATE_ID 43
 #define TELLFRIEND_NUM_FIELDS 6
 #define TELLFRIEND_FIELD_LENGTH 62
 #define TELLFRIEND_TEXT_SIZE 99

@@ -10,7 +10,6 @@
 #include "lib/VekNet/VekHTTPPost.h"
 #include "lib/VekNet/VekServerPost.h"
 
-#define WORKINGTELLAFRIEND_STATE_ID 44
 #define TELLFRIEND_VALUE_SIZE 256
 
 class CWorkingTellAFriendState : public CWorkingNetCommBaseState

@@ -109,7 +109,7 @@ bool CGameMgr::LoadGame()
     std::memcpy(g_SaveData, data.data(), data.size());
     g_dwSaveDataSize = (DWORD)data.size();
     g_bUseSaveGameData = true;
-    g_StateMgr.SetState(4, 0, nullptr, 0);
+    g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
     return true;
 }
 

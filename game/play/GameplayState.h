@@ -5,7 +5,6 @@
 
 #include "game/core/MessageBoxState.h"
 
-#define GAMEPLAY_STATE_ID 21
 #define GAMEPLAY_CLOSED 42200
 
 extern int g_nTipFrame;

@@ -12,7 +12,6 @@
 class CDynamic;
 class CVekGuiMgr;
 
-#define LEVELSTATE_ID 49
 // Row buttons: this plus the row, 1 to 5.
 #define LEVELDLG_ROW 53200
 #define LEVELDLG_ROWS 5

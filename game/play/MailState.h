@@ -8,8 +8,6 @@
 
 #include "game/core/BaseState.h"
 
-#define MAIL_STATE_ID 48
-
 // Sprites and the OK button of the dialog.
 #define MAIL_SPRITE_ID 5601
 #define MAIL_COVER_SPRITE_ID 5602

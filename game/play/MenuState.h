@@ -6,8 +6,6 @@
 
 #include "game/core/MessageBoxState.h"
 
-#define MENU_STATE_ID 6
-#define QUIT_STATE_ID 25
 #define MENU_ANSWER 42053
 
 class CMenuState : public CMessageBoxState

@@ -401,7 +401,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
         return Fail(PLAYCHAIN_TRAILER, "the scheduled sub-state is not one a game is saved in");
     if (w[TW_DELAYCOMMAND - 1] != 0)
         return Fail(PLAYCHAIN_TRAILER, "a command is scheduled");
-    // 3.
+    // The session words.
     g_nLevel = (int)w[0];
     g_nScore = (int)w[1];
     g_nTurns = (int)w[2];
@@ -441,7 +441,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     m_nTipRequestY = (int)w[54];
     rep.anSize[PLAYCHAIN_TRAILER] = PLAYCHAIN_TRAILER_SIZE;
     rep.nRecords = PLAYCHAIN_NUM_RECORDS;
-    // 4, 5.
+    // The sub-state and the level's sign pictures.
     g_nPlaySubState = m_nSubState;
     if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
     {
@@ -450,7 +450,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
         pImages->LoadImage("GAME_SIGNS_GIFTS", g_LevelMgr.GetCityID(), &g_RezMgr,
                            "GAME_IMAGES_SIGNS_GIFTS");
     }
-    // 6.
+    // The GUI and saving resume.
     GetVekGui()->Update();
     g_bOkToSave = true;
     s_szLastError[0] = 0;

@@ -51,6 +51,17 @@ bool IsCareer()
     return g_nPlayMode == LEVELMODE_CAREER;
 }
 
+// Play starts afresh on another city's level; -1: none.
+bool GoToCityLevel(int n)
+{
+    if (n != -1)
+    {
+        g_nLevel = n;
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_RESET);
+    }
+    return true;
+}
+
 // The instruction sets 44151 to 44155 force.
 const int kBlitChoices[] = {-1, 0, 1, 3, 4};
 
@@ -71,178 +82,334 @@ bool CPlayState::OnCommand(unsigned short, unsigned long dwId, long lParam)
     return OnPlayCommand(dwId, lParam);
 }
 
+const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
+    {PLAYCMD_QUITDIALOG,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CQuitState::Do(true);
+         return true;
+     }},
+    {PLAYCMD_MENU,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.ExtraFrame();
+         g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);
+         return true;
+     }},
+    {PLAYCMD_REACTIVATED,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         if (PlayTalkTester().IsActive())
+             PlayTalkTester().OnRefresh();
+         return true;
+     }},
+    {PLAYCMD_SUBSTATE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         // Only the schedule asks for these; one it posted before a reset is
+         // stale.
+         if (lParam == PLAYSUB_LEVEL_PREPASS || lParam == PLAYSUB_LEVEL_EARNINGS ||
+             lParam == PLAYSUB_LEVEL_PASS || lParam == PLAYSUB_INTRO_GAMEPLAY ||
+             lParam == PLAYSUB_INTRO_GO)
+         {
+             if (!play.m_bScheduledPosted)
+             {
+                 PlayTrace("ignored substate %ld", lParam);
+                 return true;
+             }
+         }
+         play.m_bScheduledPosted = false;
+         play.SetSubState((int)lParam);
+         return true;
+     }},
+    {PLAYCMD_DEVMODE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_bDevMode = !g_bDevMode;
+         PlayTrace("developer mode %d", g_bDevMode ? 1 : 0);
+         Sounds_Cheat();
+         return true;
+     }},
+    {PLAYCMD_RAIN,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         if (_stricmp(g_MapMgr.GetTheme(), "Snow") == 0 || play.m_nSubState != PLAYSUB_PLAY)
+             return Refused(dwId, lParam, "no rain here now");
+         play.ToggleRain();
+         return true;
+     }},
+    {GAMECMD_MSGBOXCLOSED,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     { return play.OnBoxAnswer((int)lParam); }},
+    {PLAYCMD_MENUITEM,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.OnMenuItem((int)lParam);
+         return true;
+     }},
+    {PLAYCMD_HELP,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         if (play.m_nSubState == PLAYSUB_EXITING)
+             return true;
+         play.ExtraFrame();
+         g_nTipFrame = 1;
+         CGameplayState::Do(true);
+         return true;
+     }},
+    {PLAYCMD_SETSUBSTATE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.SetSubState((int)lParam);
+         return true;
+     }},
+    {PLAYCMD_SAVEGAME,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.ExtraFrame();
+         if (g_GameMgr.SaveGameDataToFile())
+             g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
+         else
+             Dlg_DoVkfMessage("ERROR_SAVEGAME", false, GAMEBOX_NOTICE);
+         return true;
+     }},
+    {PLAYCMD_CLOSE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CMessageBoxState::DoVkf(GAMEBOX_QUITCONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION",
+                                 g_sQuitConfirmationPlayVkfID, GAMEBTN_YES, GAMEBTN_NO, 0, 0, true,
+                                 16, true, 1);
+         return true;
+     }},
+    {PLAYCMD_NEXTLEVEL,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_nLevel++;
+         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+         play.SetSubState(PLAYSUB_TRANSITION);
+         return true;
+     }},
+    {PLAYCMD_PASSPORT,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.ExtraFrame();
+         CLevelState::Do(512, 320);
+         return true;
+     }},
+    {PLAYCMD_CHEATSOUND,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         Sounds_Cheat();
+         return true;
+     }},
+    {PLAYCMD_FPS,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_bFps = !g_bFps;
+         if (g_bFps)
+             Sounds_Cheat();
+         return true;
+     }},
+    {PLAYCMD_PASS,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         if (play.m_nSubState != PLAYSUB_PLAY)
+             return Refused(dwId, lParam, "not in play");
+         Sounds_Cheat();
+         play.SetSubState(PLAYSUB_LEVEL_PASS);
+         return true;
+     }},
+    {PLAYCMD_FAIL,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         Sounds_Cheat();
+         play.SetSubState(PLAYSUB_LEVEL_FAIL);
+         return true;
+     }},
+    {PLAYCMD_SIGNNEXTLEVEL,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_nLevel++;
+         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
+         return true;
+     }},
+    {PLAYCMD_POPUPTIPOK,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CPopupTipState::RemoveSignFade();
+         return true;
+     }},
+    {PLAYCMD_POPUPTIPOFF,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CPopupTipState::RemoveSignFade();
+         g_User.SetDisableTips(true);
+         return true;
+     }},
+    {PLAYCMD_POPUPTIPSIGN,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CPopupTipState::DoSign(play.m_nTipRequestID);
+         play.SetTipRequestValues(0, 0, 0, 0, 0);
+         return true;
+     }},
+    {PLAYCMD_POPUPTIPSPRITE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CPopupTipState::DoSprite(play.m_nTipRequestID, play.m_nTipRequestX, play.m_nTipRequestY,
+                                  play.m_nTipRequestDir);
+         play.SetTipRequestValues(0, 0, 0, 0, 0);
+         return true;
+     }},
+    {PLAYCMD_POPUPTIPDIALOG,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         CPopupTipState::Do(play.m_nTipRequestID, play.m_nTipRequestX, play.m_nTipRequestY);
+         play.SetTipRequestValues(0, 0, 0, 0, 0);
+         return true;
+     }},
+    {BAR_SETMENU_COMMAND,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         PlayBar().SetMenu((int)lParam, false);
+         return true;
+     }},
+    {PLAYCMD_DEMOLISHCHEAT,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         if (play.m_nSubState != PLAYSUB_PLAY)
+             return Refused(dwId, lParam, "not in play");
+         if (g_Kel.IsValid())
+             g_Kel.GetDynamicMgr()->AddSprite(2401, 0, 0, 0, "DemolishCheatLogic", 0);
+         return true;
+     }},
+    {PLAYCMD_TRAVEL,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_nLevel++;
+         g_bDoTravelScreen = true;
+         play.UpdateSaveGameDataSpecial();
+         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
+         return true;
+     }},
+    {PLAYCMD_NEXTCITY,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     { return GoToCityLevel(g_LevelMgr.GetNextCityLevel()); }},
+    {PLAYCMD_PREVCITY,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     { return GoToCityLevel(g_LevelMgr.GetPrevCityLevel()); }},
+    {PLAYCMD_MONEYCHEAT,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         Sounds_Cheat();
+         g_Player.AddMoney(100000, false);
+         return true;
+     }},
+    {PLAYCMD_RESOURCECHEAT,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         Sounds_Cheat();
+         g_Player.AddMaterials(2000);
+         g_Player.AddWorkers(7);
+         return true;
+     }},
+    {PLAYCMD_CHANCE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.OpenMailCard(dwId);
+         return true;
+     }},
+    {PLAYCMD_ROYALTY,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.OpenMailCard(dwId);
+         return true;
+     }},
+    {PLAYCMD_CHEST,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.OpenMailCard(dwId);
+         return true;
+     }},
+    {PLAYCMD_MAILMONEY,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.AddMoneyFromMail(lParam, false);
+         return true;
+     }},
+    {PLAYCMD_MAILLOSS,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.AddMoneyFromMail(lParam, true);
+         return true;
+     }},
+    {PLAYCMD_ENDLESSDONE,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.SetSubState(PLAYSUB_TRANSITION);
+         return true;
+     }},
+    {PLAYCMD_SKIPINSTRUCTIONS,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         PlayTips().SkipTutorialInstructions();
+         return true;
+     }},
+    {PLAYCMD_SKIPTUTORIAL,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         play.ExtraFrame();
+         Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS",
+                                      "VIS_SKIP_ENTIRE_TUTORIAL_BODY", false, PLAYBOX_SKIPTUTORIAL);
+         return true;
+     }},
+    {PLAYCMD_LEVEL30,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_nLevel = 30;
+         g_User.SetLevelStatusIfBetter(g_nTrack, 30, 1);
+         play.SetSubState(PLAYSUB_RESET);
+         return true;
+     }},
+    {PLAYCMD_CAMPAIGNEND,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         PlaySigns().StartSign(6, 500);
+         return true;
+     }},
+    {PLAYCMD_GIFTSIGN,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         PlaySigns().StartSign(4, 0);
+         return true;
+     }},
+    {PLAYCMD_RATESIGN,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         PlaySigns().StartSign(5, 500);
+         return true;
+     }},
+    {PLAYCMD_AMBIENT,
+     [](CPlayState& play, unsigned long dwId, long lParam) -> bool
+     {
+         g_AmbientMgr.ToggleAmbientTrack(250);
+         return true;
+     }},
+};
+
 bool CPlayState::OnPlayCommand(unsigned long dwId, long lParam)
 {
-    switch (dwId)
+    for (const PlayCommand& c : s_aPlayCommands)
+        if (c.dwId == dwId)
+            return c.pfnRun(*this, dwId, lParam);
+    if (dwId >= PLAYCMD_BLIT_AUTO && dwId <= PLAYCMD_BLIT_LAST)
     {
-    case PLAYCMD_QUITDIALOG: CQuitState::Do(true); return true;
-    case PLAYCMD_MENU:
-        ExtraFrame();
-        g_StateMgr.PushState(6, 0, nullptr, 0);
-        return true;
-    case PLAYCMD_REACTIVATED:
-        if (PlayTalkTester().IsActive())
-            PlayTalkTester().OnRefresh();
-        return true;
-    case PLAYCMD_SUBSTATE:
-        // Only the schedule asks for these; one it posted before a reset is
-        // stale.
-        if (lParam == PLAYSUB_LEVEL_PREPASS || lParam == PLAYSUB_LEVEL_EARNINGS ||
-            lParam == PLAYSUB_LEVEL_PASS || lParam == PLAYSUB_INTRO_GAMEPLAY ||
-            lParam == PLAYSUB_INTRO_GO)
-        {
-            if (!m_bScheduledPosted)
-            {
-                PlayTrace("ignored substate %ld", lParam);
-                return true;
-            }
-        }
-        m_bScheduledPosted = false;
-        SetSubState((int)lParam);
-        return true;
-    case PLAYCMD_DEVMODE:
-        g_bDevMode = !g_bDevMode;
-        PlayTrace("developer mode %d", g_bDevMode ? 1 : 0);
+        CDirectSurf::SetLowFuncs(kBlitChoices[dwId - PLAYCMD_BLIT_AUTO]);
         Sounds_Cheat();
-        return true;
-    case PLAYCMD_RAIN:
-        if (_stricmp(g_MapMgr.GetTheme(), "Snow") == 0 || m_nSubState != PLAYSUB_PLAY)
-            return Refused(dwId, lParam, "no rain here now");
-        ToggleRain();
-        return true;
-    case GAMECMD_MSGBOXCLOSED: return OnBoxAnswer((int)lParam);
-    case PLAYCMD_MENUITEM: OnMenuItem((int)lParam); return true;
-    case PLAYCMD_HELP:
-        if (m_nSubState == PLAYSUB_EXITING)
-            return true;
-        ExtraFrame();
-        g_nTipFrame = 1;
-        CGameplayState::Do(true);
-        return true;
-    case PLAYCMD_SETSUBSTATE: SetSubState((int)lParam); return true;
-    case PLAYCMD_SAVEGAME:
-        ExtraFrame();
-        if (g_GameMgr.SaveGameDataToFile())
-            g_StateMgr.SetState(3, 0, nullptr, 0);
-        else
-            Dlg_DoVkfMessage("ERROR_SAVEGAME", false, GAMEBOX_NOTICE);
-        return true;
-    case PLAYCMD_CLOSE:
-        CMessageBoxState::DoVkf(GAMEBOX_QUITCONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION",
-                                g_sQuitConfirmationPlayVkfID, GAMEBTN_YES, GAMEBTN_NO, 0, 0, true,
-                                16, true, 1);
-        return true;
-    case PLAYCMD_NEXTLEVEL:
-        g_nLevel++;
-        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
-        SetSubState(PLAYSUB_TRANSITION);
-        return true;
-    case PLAYCMD_PASSPORT:
-        ExtraFrame();
-        CLevelState::Do(512, 320);
-        return true;
-    case PLAYCMD_CHEATSOUND: Sounds_Cheat(); return true;
-    case PLAYCMD_FPS:
-        g_bFps = !g_bFps;
-        if (g_bFps)
-            Sounds_Cheat();
-        return true;
-    case PLAYCMD_PASS:
-        if (m_nSubState != PLAYSUB_PLAY)
-            return Refused(dwId, lParam, "not in play");
-        Sounds_Cheat();
-        SetSubState(PLAYSUB_LEVEL_PASS);
-        return true;
-    case PLAYCMD_FAIL:
-        Sounds_Cheat();
-        SetSubState(PLAYSUB_LEVEL_FAIL);
-        return true;
-    case PLAYCMD_SIGNNEXTLEVEL:
-        g_nLevel++;
-        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
-        return true;
-    case PLAYCMD_POPUPTIPOK: CPopupTipState::RemoveSignFade(); return true;
-    case PLAYCMD_POPUPTIPOFF:
-        CPopupTipState::RemoveSignFade();
-        g_User.SetDisableTips(true);
-        return true;
-    case PLAYCMD_POPUPTIPSIGN:
-    case PLAYCMD_POPUPTIPSPRITE:
-    case PLAYCMD_POPUPTIPDIALOG:
-        if (dwId == PLAYCMD_POPUPTIPSIGN)
-            CPopupTipState::DoSign(m_nTipRequestID);
-        else if (dwId == PLAYCMD_POPUPTIPSPRITE)
-            CPopupTipState::DoSprite(m_nTipRequestID, m_nTipRequestX, m_nTipRequestY,
-                                     m_nTipRequestDir);
-        else
-            CPopupTipState::Do(m_nTipRequestID, m_nTipRequestX, m_nTipRequestY);
-        SetTipRequestValues(0, 0, 0, 0, 0);
-        return true;
-    case BAR_SETMENU_COMMAND: PlayBar().SetMenu((int)lParam, false); return true;
-    case PLAYCMD_DEMOLISHCHEAT:
-        if (m_nSubState != PLAYSUB_PLAY)
-            return Refused(dwId, lParam, "not in play");
-        if (g_Kel.IsValid())
-            g_Kel.GetDynamicMgr()->AddSprite(2401, 0, 0, 0, "DemolishCheatLogic", 0);
-        return true;
-    case PLAYCMD_TRAVEL:
-        g_nLevel++;
-        g_bDoTravelScreen = true;
-        UpdateSaveGameDataSpecial();
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
-        return true;
-    case PLAYCMD_NEXTCITY:
-    case PLAYCMD_PREVCITY:
-    {
-        const int n = dwId == PLAYCMD_NEXTCITY ? g_LevelMgr.GetNextCityLevel()
-                                               : g_LevelMgr.GetPrevCityLevel();
-        if (n != -1)
-        {
-            g_nLevel = n;
-            PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_RESET);
-        }
         return true;
     }
-    case PLAYCMD_MONEYCHEAT:
-        Sounds_Cheat();
-        g_Player.AddMoney(100000, false);
-        return true;
-    case PLAYCMD_RESOURCECHEAT:
-        Sounds_Cheat();
-        g_Player.AddMaterials(2000);
-        g_Player.AddWorkers(7);
-        return true;
-    case PLAYCMD_CHANCE:
-    case PLAYCMD_ROYALTY:
-    case PLAYCMD_CHEST: OpenMailCard(dwId); return true;
-    case PLAYCMD_MAILMONEY:
-    case PLAYCMD_MAILLOSS: AddMoneyFromMail(lParam, dwId == PLAYCMD_MAILLOSS); return true;
-    case PLAYCMD_ENDLESSDONE: SetSubState(PLAYSUB_TRANSITION); return true;
-    case PLAYCMD_SKIPINSTRUCTIONS: PlayTips().SkipTutorialInstructions(); return true;
-    case PLAYCMD_SKIPTUTORIAL:
-        ExtraFrame();
-        Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS",
-                                     "VIS_SKIP_ENTIRE_TUTORIAL_BODY", false, PLAYBOX_SKIPTUTORIAL);
-        return true;
-    case PLAYCMD_LEVEL30:
-        g_nLevel = 30;
-        g_User.SetLevelStatusIfBetter(g_nTrack, 30, 1);
-        SetSubState(PLAYSUB_RESET);
-        return true;
-    case PLAYCMD_CAMPAIGNEND: PlaySigns().StartSign(6, 500); return true;
-    case PLAYCMD_GIFTSIGN: PlaySigns().StartSign(4, 0); return true;
-    case PLAYCMD_RATESIGN: PlaySigns().StartSign(5, 500); return true;
-    case PLAYCMD_AMBIENT: g_AmbientMgr.ToggleAmbientTrack(250); return true;
-    default:
-        if (dwId >= PLAYCMD_BLIT_AUTO && dwId <= PLAYCMD_BLIT_LAST)
-        {
-            CDirectSurf::SetLowFuncs(kBlitChoices[dwId - PLAYCMD_BLIT_AUTO]);
-            Sounds_Cheat();
-            return true;
-        }
-        return false;
-    }
+    return false;
 }
 
 void CPlayState::OpenMailCard(unsigned long dwId)
@@ -273,10 +440,10 @@ void CPlayState::AddMoneyFromMail(long lAmount, bool bLose)
         else
             g_Player.AddMoney((int)lAmount, true);
         int x = 0, y = 0;
-        if (TownServices().BarGetTabHeader(1, x, y))
+        if (TownServices().BarGetTabHeader(BARTAB_MONEY, x, y))
         {
             TownServices().BarDoSplashAni(x - 55, y, "_WHITE");
-            TownServices().BarDoTabFlash(1);
+            TownServices().BarDoTabFlash(BARTAB_MONEY);
         }
     }
     Sounds_MoneyAdd();
@@ -303,7 +470,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
             g_User.SetGlobeSelectLevel(true);
         g_User.SetLevelStatusIfBetter(g_nTrack, 4, 1);
         UpdateSaveGameDataSpecial();
-        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 46);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
     }
     else if (nBox == PLAYBOX_QUITWARNING && bYes)
     {
@@ -314,7 +481,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
             g_bDoTravelScreen = true;
             g_User.SetGlobeSelectLevel(true);
             UpdateSaveGameDataSpecial();
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 46);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
         }
         else
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TITLE2, 0);

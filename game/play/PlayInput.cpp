@@ -1,5 +1,6 @@
 // The play screen's mouse and keys: who takes a click, the keys and the
 // developer keys.
+#include <cstddef>
 #include <cstdint>
 
 #include "MacUtils/Win32/Win32.h"
@@ -7,6 +8,7 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsValues.h"
 #include "game/core/CheatMgr.h"
+#include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/goals/GoalDlg.h"
 #include "game/goals/GoalMgr.h"
@@ -64,54 +66,214 @@ bool InGuiOnlyRect(int x, int y)
     return x >= 15 && x <= 375 && y >= 275 && y <= 365;
 }
 
-// The developer keys that force a timed event (with Shift where marked).
-struct EventKey
-{
-    int ch;
-    bool bH16;
-    int nRow;
-    bool (CEventMgr::*pfnForce)();
-};
-const EventKey kEventKeys[] = {
-    {'u', false, 16, &CEventMgr::ForceDamageEvent}, {'v', false, 17, &CEventMgr::ForceOfferEvent},
-    {'w', false, 18, &CEventMgr::ForceSellEvent},   {'N', true, 22, &CEventMgr::ForceRowdyEvent},
-    {'B', true, 23, &CEventMgr::ForceSmokeEvent},   {'I', true, 24, &CEventMgr::ForceIllnessEvent},
-    {'H', true, 25, &CEventMgr::ForceHarvestEvent},
-};
-
 void CountersChanged()
 {
     PlayBar().OnDataChange();
+}
+
+bool InPlay()
+{
+    return g_nPlaySubState == PLAYSUB_PLAY;
+}
+
+bool InCareer()
+{
+    return g_nPlayMode == LEVELMODE_CAREER;
+}
+
+// Which of the two held keys a developer key needs.
+enum
+{
+    kHeldAny,
+    kHeldBoth,
+    kHeld16,
+    kHeld17
+};
+
+// A row of the developer keys: the held keys and the key it answers, its
+// number in the trace, whether it may act now (null: always) and the act
+// (null: none).
+struct DevKey
+{
+    int nHeld;
+    int ch;
+    int nRow;
+    bool (*pfnMay)();
+    void (*pfnAct)(CPlayState& play);
+};
+
+// In the order they are tried; the first row that answers the key ends the
+// search.
+const DevKey kDevKeys[] = {
+    {kHeldBoth, 'T', 1, [] { return !PlayTalkTester().IsActive(); },
+     [](CPlayState& play)
+     {
+         PlayMayor().EndTalking();
+         PlayForeman().EndTalking();
+         PlayTalkTester().Init(play.GetVekGui(), 1, 138, 250);
+     }},
+    {kHeldBoth, 'L', 2, nullptr, nullptr},
+    {kHeldBoth, 'O', 3, nullptr, [](CPlayState&) { PlaySigns().StartSign(4, 0); }},
+    {kHeldBoth, 'G', 4, InCareer,
+     [](CPlayState&)
+     {
+         CGoalDlg dlg;
+         dlg.DoDialog();
+     }},
+    {kHeldAny, 31, 5, InPlay, [](CPlayState& play) { play.SetSubState(PLAYSUB_LEVEL_FAIL); }},
+    {kHeld17, 30, 6, InPlay, [](CPlayState& play) { play.SetSubState(PLAYSUB_LEVEL_PREPASS); }},
+    {kHeldAny, 30, 7, InPlay, [](CPlayState& play) { play.SetSubState(PLAYSUB_LEVEL_PASS); }},
+    {kHeldAny, 28, 8, [] { return InPlay() && g_nLevel > 1; },
+     [](CPlayState& play)
+     {
+         g_nLevel--;
+         play.SetSubState(PLAYSUB_RESET);
+     }},
+    {kHeldAny, 29, 9, InPlay,
+     [](CPlayState& play)
+     {
+         if (g_nLevel < 9999)
+             g_nLevel++;
+         play.SetSubState(PLAYSUB_RESET);
+     }},
+    {kHeldAny, '!', 10, nullptr,
+     [](CPlayState&) { PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_NEXTCITY, 0); }},
+    {kHeldAny, '"', 11, nullptr,
+     [](CPlayState&) { PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_PREVCITY, 0); }},
+    {kHeldAny, 'x', 12, nullptr,
+     [](CPlayState&)
+     {
+         g_bGameOver = true;
+         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TITLE2, 0);
+     }},
+    {kHeldAny, 'q', 13, nullptr,
+     [](CPlayState&)
+     {
+         g_Player.AddMoney(100000, false);
+         g_Player.AddMaterials(2500);
+         if (g_Player.GetTotalWorkers() <= 49)
+             g_Player.AddWorkers(5);
+         if (g_Player.GetTotalFarmers() <= 49)
+             g_Player.AddFarmers(5);
+         CountersChanged();
+     }},
+    {kHeldAny, 'r', 14, nullptr,
+     [](CPlayState&)
+     {
+         g_Player.AddMoney(500000, false);
+         CountersChanged();
+     }},
+    {kHeldAny, 's', 15, nullptr,
+     [](CPlayState&)
+     {
+         g_Player.AddMaterials(250);
+         if (g_Player.GetTotalWorkers() <= 74)
+             g_Player.AddWorkers(1);
+         CountersChanged();
+     }},
+    // The keys that force a timed event.
+    {kHeldAny, 'u', 16, nullptr, [](CPlayState&) { g_EventMgr.ForceDamageEvent(); }},
+    {kHeldAny, 'v', 17, nullptr, [](CPlayState&) { g_EventMgr.ForceOfferEvent(); }},
+    {kHeldAny, 'w', 18, nullptr, [](CPlayState&) { g_EventMgr.ForceSellEvent(); }},
+    {kHeld16, 'N', 22, nullptr, [](CPlayState&) { g_EventMgr.ForceRowdyEvent(); }},
+    {kHeld16, 'B', 23, nullptr, [](CPlayState&) { g_EventMgr.ForceSmokeEvent(); }},
+    {kHeld16, 'I', 24, nullptr, [](CPlayState&) { g_EventMgr.ForceIllnessEvent(); }},
+    {kHeld16, 'H', 25, nullptr, [](CPlayState&) { g_EventMgr.ForceHarvestEvent(); }},
+    {kHeld16, 'C', 19, nullptr, [](CPlayState&) { g_User.UnlockLevels(g_nTrack); }},
+    {kHeld16, 'R', 20, nullptr,
+     [](CPlayState&)
+     {
+         g_bLoadLevelsFromFile = g_bLoadGoalsFromFile = g_bLoadLayoutFromFile = true;
+         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
+     }},
+    {kHeld16, 'M', 21, nullptr, nullptr},
+    {kHeld16, 'U', 26, [] { return g_MapMgr.GetSelectedPlot() != nullptr; },
+     [](CPlayState&) { g_MapMgr.GetSelectedPlot()->DoUpgradeAni(); }},
+    {kHeld16, 'E', 27, nullptr,
+     [](CPlayState& play) { play.SetSubStateDelay(PLAYSUB_LEVEL_PREPASS, 250); }},
+    {kHeld16, 'A', 28, nullptr,
+     [](CPlayState&)
+     {
+         if (!InCareer())
+             g_dwLevelTime += 60000;
+         else if (g_dwLevelTimer > 10000)
+         {
+             g_dwLevelTimer -= 10000;
+             g_dwLevelTime += 10000;
+         }
+     }},
+    {kHeld16, 'S', 29, nullptr, [](CPlayState&) { g_User.AddCareerEarnings(1500000); }},
+    {kHeld16, 'T', 30, nullptr,
+     [](CPlayState&) { PlayMayor().StartTalking("DeadlineApproaching", 0, true); }},
+    {kHeld16, 'L', 31,
+     []
+     {
+         CMapPlot* p = g_MapMgr.GetSelectedPlot();
+         return p && p->GetHouseType() == HOUSETYPE_HOUSE;
+     },
+     [](CPlayState&) { g_MapMgr.GetSelectedPlot()->GetHouse()->SetLandscaped(true); }},
+    {kHeld16, 'D', 32, nullptr,
+     [](CPlayState&)
+     {
+         if (CMapPlot* pPark = g_MapMgr.GetRandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_PARK))
+             pPark->GetHouse()->UpdateDirtyPark(g_MapMgr.GetIndexForPlot(pPark), 999999);
+     }},
+};
+
+// Tried after the hard-hat drive tests.
+const DevKey kLastDevKeys[] = {
+    {kHeld16, 'F', 36, nullptr, [](CPlayState&) { PlaySigns().DoStarBurst(7); }},
+    {kHeld16, 'W', 37, nullptr, [](CPlayState& play) { play.ToggleRain(); }},
+};
+
+// The first row of the table that answers the key, traced and carried out
+// when it may act; false when none answers.
+template <size_t N>
+bool RunDevKey(const DevKey (&aKeys)[N], int ch, bool bH16, bool bH17, CPlayState& play)
+{
+    for (const DevKey& k : aKeys)
+    {
+        const bool bHeld = k.nHeld == kHeldAny || (k.nHeld == kHeldBoth && bH16 && bH17) ||
+                           (k.nHeld == kHeld16 && bH16) || (k.nHeld == kHeld17 && bH17);
+        if (!bHeld || k.ch != ch)
+            continue;
+        const bool bMay = !k.pfnMay || k.pfnMay();
+        PlayTrace("devkey %d row %d%s", ch, k.nRow, bMay ? "" : " refused");
+        if (bMay && k.pfnAct)
+            k.pfnAct(play);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
-    // 1.
+    // The click is noted for the frame.
     g_bLeftClick = g_bRawLeftClick = true;
     g_xLeftClickPos = x;
     g_yLeftClickPos = y;
-    // 2.
+    // The bar first.
     if (PlayBar().OnLButtonDown(wKeys, x, y))
     {
         PlayTrace("click %d,%d bar", x, y);
         return true;
     }
-    // 3.
+    // Then an advisor.
     if (CPlayPerson* p = AdvisorAt(x, y))
     {
         PlayTrace("click %d,%d %s", x, y, p == &PlayMayor() ? "mayor" : "foreman");
         p->DoTalkClick();
         return true;
     }
-    // 4.
+    // A click skips the foreman's line.
     if (PlayForeman().IsReallyTalking() && !PlayTalkTester().IsActive())
     {
         PlayTrace("click %d,%d skips the foreman's line", x, y);
         PlayForeman().DoTalkClick();
     }
-    // 5.
+    // Then the screen's buttons.
     if (GetVekGui()->OnLButtonDown(wKeys, x, y))
     {
         g_bLeftClick = false;
@@ -119,7 +281,7 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
         PlayTrace("click %d,%d gui", x, y);
         return true;
     }
-    // 6.
+    // Clicks right after a dialog are ignored.
     if (g_dwIgnoreClickTime)
     {
         if ((int32_t)(g_dwIgnoreClickTime - GetTickCount()) > 0)
@@ -129,7 +291,7 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
         }
         g_dwIgnoreClickTime = 0;
     }
-    // 7.
+    // Else the town.
     PlayTrace("click %d,%d town", x, y);
     g_MapMgr.OnLButtonDown(wKeys, x, y);
     return true;
@@ -165,16 +327,15 @@ bool CPlayState::OnMouseMove(unsigned short wKeys, int x, int y)
 
 bool CPlayState::OnKeyDown(int nChar, long)
 {
-    // 1.
+    // Keys wait while the level exits.
     if (m_nSubState == PLAYSUB_EXITING)
         return true;
     // The developer keys' two held keys: Shift and Control.
     const bool bH16 = plat::IsKeyDown(plat::kKeyShift);
     const bool bH17 = plat::IsKeyDown(plat::kKeyControl);
-    // 2.
     g_bKeyDown = true;
     g_CheatMgr.OnKeyDown(nChar);
-    // 3.
+    // Space skips the advisors' lines.
     if (nChar == 32)
     {
         if (PlayMayor().IsReallyTalking())
@@ -190,7 +351,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
             return true;
         }
     }
-    // 4.
+    // Escape and Pause open the menu.
     if (nChar == 27 || nChar == 19)
     {
         g_bKeyDown = false;
@@ -199,7 +360,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
         PlayTrace("key %d posts the menu", nChar);
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_MENU, 0);
     }
-    // 5.
+    // Developer keys.
     if (g_bDevMode)
         DoDeveloperKey(nChar, bH16, bH17);
     return true;
@@ -208,163 +369,8 @@ bool CPlayState::OnKeyDown(int nChar, long)
 // One row of the developer keys: whether it matched (the search ends).
 bool CPlayState::DoDeveloperKey(int ch, bool bH16, bool bH17)
 {
-    const bool bPlay = g_nPlaySubState == PLAYSUB_PLAY;
-    const bool bCareer = g_nPlayMode == LEVELMODE_CAREER;
-    CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-    // Carries out the row when its condition holds; traced either way.
-    auto Row = [ch](int nRow, bool bCond) -> bool
-    {
-        PlayTrace("devkey %d row %d%s", ch, nRow, bCond ? "" : " refused");
-        return bCond;
-    };
-    if (bH16 && bH17)
-    {
-        switch (ch)
-        {
-        case 'T':
-            if (Row(1, !PlayTalkTester().IsActive()))
-            {
-                PlayMayor().EndTalking();
-                PlayForeman().EndTalking();
-                PlayTalkTester().Init(GetVekGui(), 1, 138, 250);
-            }
-            return true;
-        case 'L': Row(2, true); return true;
-        case 'O':
-            if (Row(3, true))
-                PlaySigns().StartSign(4, 0);
-            return true;
-        case 'G':
-            if (Row(4, bCareer))
-            {
-                CGoalDlg dlg;
-                dlg.DoDialog();
-            }
-            return true;
-        default: break;
-        }
-    }
-    switch (ch)
-    {
-    case 31:
-        if (Row(5, bPlay))
-            SetSubState(PLAYSUB_LEVEL_FAIL);
+    if (RunDevKey(kDevKeys, ch, bH16, bH17, *this))
         return true;
-    case 30:
-        if (Row(bH17 ? 6 : 7, bPlay))
-            SetSubState(bH17 ? PLAYSUB_LEVEL_PREPASS : PLAYSUB_LEVEL_PASS);
-        return true;
-    case 28:
-        if (Row(8, bPlay && g_nLevel > 1))
-        {
-            g_nLevel--;
-            SetSubState(PLAYSUB_RESET);
-        }
-        return true;
-    case 29:
-        if (Row(9, bPlay))
-        {
-            if (g_nLevel < 9999)
-                g_nLevel++;
-            SetSubState(PLAYSUB_RESET);
-        }
-        return true;
-    case '!':
-        Row(10, true);
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_NEXTCITY, 0);
-        return true;
-    case '"':
-        Row(11, true);
-        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_PREVCITY, 0);
-        return true;
-    case 'x':
-        Row(12, true);
-        g_bGameOver = true;
-        PostMessageTVR5(g_hWnd, WM_COMMAND, 40012, 0);
-        return true;
-    case 'q':
-        Row(13, true);
-        g_Player.AddMoney(100000, false);
-        g_Player.AddMaterials(2500);
-        if (g_Player.GetTotalWorkers() <= 49)
-            g_Player.AddWorkers(5);
-        if (g_Player.GetTotalFarmers() <= 49)
-            g_Player.AddFarmers(5);
-        CountersChanged();
-        return true;
-    case 'r':
-        Row(14, true);
-        g_Player.AddMoney(500000, false);
-        CountersChanged();
-        return true;
-    case 's':
-        Row(15, true);
-        g_Player.AddMaterials(250);
-        if (g_Player.GetTotalWorkers() <= 74)
-            g_Player.AddWorkers(1);
-        CountersChanged();
-        return true;
-    default: break;
-    }
-    for (const EventKey& k : kEventKeys)
-        if (k.ch == ch && (bH16 || !k.bH16))
-        {
-            Row(k.nRow, true);
-            (g_EventMgr.*k.pfnForce)();
-            return true;
-        }
-    if (bH16)
-    {
-        switch (ch)
-        {
-        case 'C':
-            Row(19, true);
-            g_User.UnlockLevels(g_nTrack);
-            return true;
-        case 'R':
-            Row(20, true);
-            g_bLoadLevelsFromFile = g_bLoadGoalsFromFile = g_bLoadLayoutFromFile = true;
-            PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
-            return true;
-        case 'M': Row(21, true); return true;
-        case 'U':
-            if (Row(26, pSel != nullptr))
-                pSel->DoUpgradeAni();
-            return true;
-        case 'E':
-            Row(27, true);
-            SetSubStateDelay(PLAYSUB_LEVEL_PREPASS, 250);
-            return true;
-        case 'A':
-            Row(28, true);
-            if (!bCareer)
-                g_dwLevelTime += 60000;
-            else if (g_dwLevelTimer > 10000)
-            {
-                g_dwLevelTimer -= 10000;
-                g_dwLevelTime += 10000;
-            }
-            return true;
-        case 'S':
-            Row(29, true);
-            g_User.AddCareerEarnings(1500000);
-            return true;
-        case 'T':
-            Row(30, true);
-            PlayMayor().StartTalking("DeadlineApproaching", 0, true);
-            return true;
-        case 'L':
-            if (Row(31, pSel && pSel->GetHouseType() == HOUSETYPE_HOUSE))
-                pSel->GetHouse()->SetLandscaped(true);
-            return true;
-        case 'D':
-            Row(32, true);
-            if (CMapPlot* pPark = g_MapMgr.GetRandomPlotEx(0, OWNER_PLAYER, HOUSETYPE_PARK))
-                pPark->GetHouse()->UpdateDirtyPark(g_MapMgr.GetIndexForPlot(pPark), 999999);
-            return true;
-        default: break;
-        }
-    }
     // Rows 33 to 35 let the search go on.
     if (bH17)
     {
@@ -386,18 +392,8 @@ bool CPlayState::DoDeveloperKey(int ch, bool bH16, bool bH17)
                 p->DoHardhatDriveAniTest();
         }
     }
-    if (bH16 && ch == 'F')
-    {
-        Row(36, true);
-        PlaySigns().DoStarBurst(7);
+    if (RunDevKey(kLastDevKeys, ch, bH16, bH17, *this))
         return true;
-    }
-    if (bH16 && ch == 'W')
-    {
-        Row(37, true);
-        ToggleRain();
-        return true;
-    }
     PlayTrace("devkey %d no row", ch);
     return false;
 }

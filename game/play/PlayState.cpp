@@ -232,7 +232,6 @@ CVekGuiMgr* CPlayState::GetVekGui()
 
 bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
-    // 1, 2.
     Utils_LogTrace("CPlayState::Init() - Enter\n");
     Busy(true);
     if (!CBaseState::Init(nId, nFlags, pData, nLen))
@@ -241,24 +240,22 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         return false;
     }
     m_bEntered = true;
-    // 3.
     g_pPlayState = this;
     if (g_bUseSaveGameData)
         g_bDoTravelScreen = false;
     Town_SetEngine(&g_Kel);
-    // 4, 5.
+    // The screen's controls and signs start afresh.
     s_VekGui.Term();
     s_VekGui.Init(g_hWnd, nullptr);
     PlaySigns().Init();
     g_AmbientMgr.Init(g_nMusicVolume);
-    // 6, 7, 8.
     if (!g_bDoTravelScreen)
         PlayTips().Init();
     Vek_StrCopy(g_sQuitConfirmationPlayVkfID, sizeof(g_sQuitConfirmationPlayVkfID),
                 "MSG_QUITCONFIRMATION_PLAY");
     if (!g_bDoTravelScreen)
         ResetValuesForNewGame();
-    // 9.
+    // A level starts with no input pending.
     g_bGameOver = false;
     g_bGameActive = true;
     g_FrameInput = {};
@@ -268,18 +265,17 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_dwSaveTimer = 0;
     g_nNewGiftCity = 0;
     g_nMusicTrack = 0;
-    // 10.
+    // Cheat keys and the game's statistics, unless the travel screen shows first.
     if (!g_bDoTravelScreen)
     {
         g_CheatMgr.Init(g_hWnd);
         g_GameStats.Init();
     }
     g_LevelStats.Init();
-    // 11.
     LoadScreen("Play", 2, false);
     LoadScreen("Play", 1, false);
     AddGuiControls();
-    // 12.
+    // A resumed game restores its sub-state; a new one resets.
     const bool bResume = g_bUseSaveGameData;
     if (bResume)
     {
@@ -293,7 +289,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
                            ? -1
                            : g_User.GetFirstUnlockedLevel(g_nTrack);
             SetSubState(0);
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 46);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
             Utils_LogTrace("Load game taking us to the travel screen...\n");
             Busy(false);
             return true;
@@ -302,7 +298,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         {
             g_bUseSaveGameData = false;
             SetSubState(0);
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, 3);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, TITLESTATE_ID);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
             Utils_LogTrace("Load game data failure...\n");
             g_GameMgr.DeleteSaveFile(g_nTrack);
@@ -316,7 +312,6 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             AddSkipTutorialButton();
         SetSubState(m_nSubState);
     }
-    // 13, 14.
     g_bDoTravelScreen = false;
     if (!bResume)
         SetSubState(PLAYSUB_RESET);
@@ -325,10 +320,8 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         AddCoverupSprites();
         const int nCity = g_LevelMgr.GetCityID();
         Sounds_MusicTrack(nCity ? nCity : 20, 3000);
-        // 15.
         ShowNewScreen(false);
     }
-    // 16.
     Utils_LogTrace("CPlayState::Init() - Exit\n");
     return true;
 }
@@ -359,10 +352,9 @@ void CPlayState::Term()
         return;
     }
     m_bEntered = false;
-    // 1.
     Utils_LogTrace("CPlayState::Term() - Enter\n");
     g_bPlayStateTerm = true;
-    // 2.
+    // A game left mid-level is saved.
     if (!g_bGameOver && g_pPlayState)
     {
         if (g_bDoTravelScreen)
@@ -372,19 +364,19 @@ void CPlayState::Term()
         if (!g_GameMgr.SaveGameDataToFile())
             Utils_LogTrace("CPlayState::Term() - The game data was not saved!\n");
     }
-    // 3.
+    // Looping sounds stop.
     if (g_Kel.IsValid())
     {
         if (CSoundMgr* pSounds = g_Kel.GetSoundMgr())
             pSounds->StopSoundsExceptType(2);
         Sounds_StopMusicTrack(3000);
     }
-    // 4, 5.
+    // A cheat marks the game; a talk test ends.
     if (g_CheatMgr.IsCheater())
         g_bCheater = true;
     if (PlayTalkTester().IsActive())
         PlayTalkTester().Term();
-    // 6.
+    // The town and the play screen's parts.
     g_MapMgr.Term();
     PlayBar().Term();
     PlayTopBar().Term();
@@ -403,11 +395,9 @@ void CPlayState::Term()
         PlayTips().Term();
         g_MailMgr.Term();
     }
-    // 7.
     CBaseState::Term();
-    // 8.
+    // The profile is written.
     g_UserMgr.StoreUser(g_User);
-    // 9.
     s_VekGui.Term();
     g_bUseSaveGameData = false;
     CreateCoverSpritesForLevel(0, 0);
@@ -419,7 +409,6 @@ void CPlayState::Term()
             pDyn->RemoveAll();
     }
     Town_SetEngine(nullptr);
-    // 10.
     Clear();
     g_pPlayState = nullptr;
     g_nPlaySubState = 0;
@@ -432,9 +421,8 @@ bool CPlayState::OnUpdate()
 {
     if (m_nSubState == PLAYSUB_EXITING)
         return true;
-    // 1.
     g_nPlaySubState = m_nSubState;
-    // 2.
+    // The developer status line.
     if (g_bDevMode && plat::IsKeyDown(kDevStatusKey))
     {
         char szTime[32], szLeft[32], szLine[128];
@@ -444,27 +432,27 @@ bool CPlayState::OnUpdate()
                       szLeft);
         DrawStatusInfo(szLine);
     }
-    // 3.
+    // The clocks.
     g_dwPlayTime += g_dwDeltaTime;
     m_dwSubStateTime += g_dwDeltaTime;
-    // 4-7.
+    // The town's frame.
     Town_PlayFrame(s_FrameHooks);
-    // 8.
+    // The game is saved once a second.
     if (Utils_UpdateCountdownTimer(m_dwSaveTimer, 1000))
     {
         UpdateSaveGameData(true);
         if (Play_IsTutorialLevel() && PlayTips().IsTutorialActive())
             m_dwSaveTimer = 333;
     }
-    // 9, 10.
+    // Win and loss.
     const bool bMayorTalks = PlayMayor().IsTalking();
     const bool bForemanTalks = PlayForeman().IsTalking();
     TestWinAndLoss(bMayorTalks, bForemanTalks);
-    // 11.
+    // The sub-state's work.
     unsigned long dwExit = 0;
     long lExitParam = 0;
     UpdateSubStateWork(&dwExit, &lExitParam);
-    // 12.
+    // A scheduled sub-state falls due.
     if (m_nDelaySubState && g_dwGameTime >= m_dwDelaySubStateTime)
     {
         const int n = m_nDelaySubState;
@@ -482,9 +470,8 @@ bool CPlayState::OnUpdate()
         PlayTrace("post command %d", n);
         PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)n, 0);
     }
-    // 13.
+    // This frame's input is used up.
     g_FrameInput = {};
-    // 14.
     if (g_bFps)
         DrawFpsInfo();
     // The level's exit is sent last: it may end this state, so nothing of

@@ -12,8 +12,6 @@ class CGoalMayor;
 class CVekGuiMgr;
 struct PlayChainReport;
 
-#define PLAY_STATE_ID 4
-
 // Play sub-states.
 #define PLAYSUB_NONE 0
 #define PLAYSUB_RESET 1
@@ -66,9 +64,7 @@ struct PlayChainReport;
 #define PLAYCMD_PREVCITY 45243
 #define PLAYCMD_MONEYCHEAT 45245
 #define PLAYCMD_RESOURCECHEAT 45246
-#define PLAYCMD_CHANCE 45247
 #define PLAYCMD_MAILMONEY 45248
-#define PLAYCMD_ROYALTY 45254
 #define PLAYCMD_LEVEL30 45256
 #define PLAYCMD_CAMPAIGNEND 45261
 // The gift and rating signs and the ambient sound on or off (nothing posts
@@ -76,7 +72,6 @@ struct PlayChainReport;
 #define PLAYCMD_GIFTSIGN 45235
 #define PLAYCMD_RATESIGN 45253
 #define PLAYCMD_AMBIENT 44233
-#define PLAYCMD_CHEST 45264
 #define PLAYCMD_MAILLOSS 45265
 
 // In-game menu items (42053's parameter).
@@ -216,6 +211,13 @@ protected:
     bool DoDeveloperKey(int nChar, bool bH16, bool bH17);
     // The play commands after the bar, signs and talk tester.
     bool OnPlayCommand(unsigned long dwId, long lParam);
+    // A play command and what it does; the table of them.
+    struct PlayCommand
+    {
+        unsigned long dwId;
+        bool (*pfnRun)(CPlayState& play, unsigned long dwId, long lParam);
+    };
+    static const PlayCommand s_aPlayCommands[];
     bool OnBoxAnswer(int nBox);
     void OnMenuItem(int nItem);
     // The frame run once before a dialog goes up.

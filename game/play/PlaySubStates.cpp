@@ -103,18 +103,18 @@ void CPlayState::SetCommandDelay(int nId, DWORD dwMs)
 
 bool CPlayState::SetSubState(int n)
 {
-    // 1.
+    // Enter the sub-state.
     const int nOld = m_nSubState;
     m_nSubState = n;
     m_dwSubStateTime = 0;
     g_nPlaySubState = n;
     PlayTrace("substate %d", n);
-    // 2.
+    // The earnings jingle fades as the earnings screen ends.
     if (nOld == PLAYSUB_LEVEL_EARNINGS)
         if (CSound* p = FindSound(kJingle))
             if (p->IsBufPlaying())
                 p->FadeBufVolume(65, 500, 1);
-    // 3.
+    // Rain stops in the sub-states around a level's play.
     switch (n)
     {
     case PLAYSUB_RESET:
@@ -126,7 +126,7 @@ bool CPlayState::SetSubState(int n)
     case PLAYSUB_EXITING: StopRain(); break;
     default: break;
     }
-    // 4.
+    // The sub-state's own set-up.
     bool bOk = false;
     switch (n)
     {
@@ -168,42 +168,41 @@ bool CPlayState::SetSubState(int n)
 
 bool CPlayState::SetSub_Reset()
 {
-    // 1, 2.
     Utils_LogTrace("CPlayState::SetSub_Reset() - ENTER (Level = %i\n", g_nLevel);
     PlayTrace("reset level %d track %d mode %d", g_nLevel, g_nTrack, g_nPlayMode);
     PlaySigns().EndConfetti(true);
     PlayEffects().RemoveRain();
-    // 3.
+    // The level's data.
     g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
     g_bLoadLevelsFromFile = false;
-    // 4.
+    // The level's flags and clock.
     g_LevelInPlay = {};
-    // 5.
+    // The town's music, or the default track.
     const int nCity = g_LevelMgr.GetCityID();
     if (nCity != 0 && nCity != Sounds_GetInternalMusicTrackIndex())
         Sounds_MusicTrack(nCity, 5000);
     else if (nCity == 0 && Sounds_GetInternalMusicTrackIndex() != 20)
         Sounds_MusicTrack(20, 5000);
-    // 6, 7.
+    // The level counts as begun; its clock starts.
     g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
     g_dwLevelTimer = g_LevelMgr.GetLevelTimer();
-    // 8, 9.
+    // The play screen's buttons, multiplier and save permission.
     RemoveSkipTutorialButton();
     EnableSaveButton(false);
     g_nMulti = 1;
     g_bOkToSave = false;
     g_dwLastTipTime = g_dwGameTime;
     g_bGuiButtonClick = g_bRawLeftClick = false;
-    // 10, 11.
+    // The level's statistics and leftover sprites.
     g_LevelStats.ResetStats();
     g_bReturnToMap = false;
     Utils_RemoveSpriteID(PLAY_COIN_SPRITE_ID, false);
     Utils_RemoveSpriteID(PLAY_TIPARROW_SPRITE_ID, false);
     Utils_RemoveSpriteID(PLAY_TRUCK_SPRITE_ID, false);
-    // 12.
+    // The profile's last and highest level.
     g_GameMgr.SetLastLevel(g_nLevel, g_nPlayMode);
     g_GameMgr.SetMaxLevel(g_nLevel, g_nPlayMode);
-    // 13.
+    // The town.
     if (!g_MapMgr.Init(g_LevelMgr.GetMapThemeString(), g_LevelMgr.GetMapImageRezString(),
                        g_LevelMgr.GetMapPlotRezString(), g_LevelMgr.GetMapLayoutRezString()))
     {
@@ -211,27 +210,27 @@ bool CPlayState::SetSub_Reset()
                        g_nLevel);
         return false;
     }
-    // 14.
+    // Ambience.
     g_AmbientMgr.SetupForLevel(g_nLevel);
     StartDefaultAmbientTrackForCurLevel();
-    // 15, 16, 17.
+    // The advisors' talk and the cover sprites.
     PlayTalk().Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
     AddCoverupSprites();
     g_EventMgr.Init();
     PlayTips().ReInitForLevel(g_nLevel);
-    // 18.
+    // The player's starting resources.
     g_Player.Init();
     g_Player.AddMoney(g_LevelMgr.GetPlayerStartMoney(), false);
     g_Player.AddMaterials(g_LevelMgr.GetPlayerStartMaterials());
     g_Player.AddWorkers(g_LevelMgr.GetPlayerStartWorkers());
     g_Player.AddFarmers(g_LevelMgr.GetPlayerStartFarmers());
-    // 19.
+    // The advisors.
     const bool bTutorial = Play_IsTutorialLevel();
     PlayMayor().Init(g_LevelMgr.GetPersonID(), true);
     if (bTutorial)
         PlayMayor().SetAlwaysAppear();
     PlayForeman().Init(11, true);
-    // 20.
+    // The goals.
     g_GoalMgr.Init();
     for (int i = 0; i < LEVEL_NUM_GOALS; i++)
     {
@@ -241,9 +240,8 @@ bool CPlayState::SetSub_Reset()
     }
     g_GoalMgr.ReadHiddenGoals();
     g_GoalMgr.UpdateMiniGoalSpriteText();
-    // 21.
     g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
-    // 22.
+    // Snow on a snow town.
     if (!_stricmp(g_MapMgr.GetTheme(), "Snow"))
     {
         if (!PlayEffects().ExistSnow())
@@ -253,19 +251,17 @@ bool CPlayState::SetSub_Reset()
         PlayEffects().RemoveSnow();
     if (IsCareer() && g_nLevel == 11)
         PlayEffects().AddRain();
-    // 23.
+    // The goal signs' pictures.
     if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
         pImages->LoadImage("GAME_SIGNS_GOALS", g_nLevel, &g_RezMgr, "GAME_IMAGES_SIGNS_GOALS");
-    // 24.
+    // The bar, with the money menu outside the tutorial.
     PlayBar().Init();
-    PlayBar().SetMenu(bTutorial ? 0 : 1, false);
-    // 25.
+    PlayBar().SetMenu(bTutorial ? BARMENU_NONE : BARMENU_MONEY, false);
+    // The top bar and the radius.
     PlayTopBar().Init(g_nPlayMode);
     PlayTopBar().Update();
     PlayRadius().Init();
-    // 26.
     ShowNewScreen(true);
-    // 27.
     SetSubState(PLAYSUB_INTRO_LEVEL);
     return true;
 }
@@ -287,7 +283,7 @@ void CPlayState::ShowNewScreen(bool bAllGui)
 
 bool CPlayState::SetSub_Level_PrePass()
 {
-    PlayBar().SetMenu(1, false);
+    PlayBar().SetMenu(BARMENU_MONEY, false);
     if (IsCareer() &&
         ((g_nTrack == LEVELTRACK_CAREER && g_nLevel > 3) || g_nTrack == LEVELTRACK_BONUS))
         Sounds_GoalsCompleted(true);
@@ -298,7 +294,7 @@ bool CPlayState::SetSub_Level_PrePass()
 
 bool CPlayState::SetSub_Level_Earnings()
 {
-    PlayBar().SetMenu(1, false);
+    PlayBar().SetMenu(BARMENU_MONEY, false);
     g_MapMgr.DoAddEarningsSequence();
     if (CSound* p = FindSound(kJingle))
         p->FadeBufVolume(Sounds_ScaleVolumeToMaster(65), 5000, 0);
@@ -311,32 +307,32 @@ bool CPlayState::SetSub_Level_Fail()
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
     g_MapMgr.ClearSelectedPlot();
-    PlayBar().SetMenu(1, false);
+    PlayBar().SetMenu(BARMENU_MONEY, false);
     PlaySigns().StartSign(2, 500);
     return true;
 }
 
 bool CPlayState::SetSub_Level_Pass()
 {
-    // 1, 2.
+    // The level's earnings go to the profile.
     g_User.AddCareerEarnings(g_LevelStats.GetCareerEarnings());
     g_LevelStats.ResetCareerEarnings();
     if (IsCareer())
         UpdateSaveGameDataSpecial();
-    // 3.
+    // Expert time earns three stars; the tutorial always does.
     const bool bTutorial = Play_IsTutorialLevel();
     const int nRating =
         (g_dwLevelTime <= g_LevelMgr.GetLevelExpertTimeInMillis() || bTutorial) ? 3 : 2;
-    // 4.
+    // The town falls quiet.
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
     g_MapMgr.ClearSelectedPlot();
-    // 5.
+    // The profile keeps the best rating and time.
     g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, nRating);
     g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, g_dwLevelTime);
     if (bTutorial)
         g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, 30000);
-    // 6.
+    // Casual mode opens the next level.
     if (!IsCareer())
     {
         g_User.SetCasualLevelStatus(g_nLevel, 2);
@@ -354,7 +350,7 @@ bool CPlayState::SetSub_Level_Pass()
     }
     PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_dwLevelTime,
               g_bReturnToMap ? " back to the globe" : "");
-    // 7.
+    // The level-passed sign and confetti.
     PlaySigns().StartSign(3, 500);
     PlaySigns().StartConfetti();
     return true;
@@ -435,7 +431,7 @@ void CPlayState::TestWinAndLoss(bool bMayorTalks, bool bForemanTalks)
                          Play_WinDelay(bMayorTalks, bForemanTalks, g_dwGameTime, dwStop));
         g_bLevelDone = true;
         PlayTrace("win");
-        PlayBar().SetMenu(1, true);
+        PlayBar().SetMenu(BARMENU_MONEY, true);
         PlayBar().DisableAllInput();
     }
     // The loss.
@@ -451,7 +447,7 @@ void CPlayState::TestWinAndLoss(bool bMayorTalks, bool bForemanTalks)
             return;
         }
         PlayTrace("loss");
-        PlayBar().SetMenu(1, true);
+        PlayBar().SetMenu(BARMENU_MONEY, true);
         PlayBar().DisableAllInput();
         SetSubState(PLAYSUB_LEVEL_FAIL);
         g_bLevelDone = true;

@@ -1,3 +1,4 @@
+#include "game/presentation/LogicHelpers.h"
 #include "game/play/TopLogics.h"
 
 #include <cmath>
@@ -39,23 +40,10 @@ const int kFlowStartSlot = 66, kFlowEndSlot = 67, kFlowXSlot = 0, kFlowYSlot = 1
 const DWORD kFlowFlying = 90021, kFlowFading = 90022;
 const DWORD kFlowFadeMs = 250;
 
-CSprite* SpriteOf(CDynamic* pObj)
-{
-    return static_cast<CSprite*>(pObj);
-}
-
 void SetFrame(CSprite* p, const char* pSet, int nFrame)
 {
     if (!p->GetImage() || p->GetImageIndex() != nFrame)
         p->SetImage(pSet, (unsigned long)nFrame);
-}
-
-void Show(CSprite* p, bool bShow)
-{
-    if (bShow)
-        p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    else
-        p->SetDrawFlag(DRAWFLAG_HIDDEN);
 }
 
 int Width(CSprite* p)

@@ -7,6 +7,7 @@
 #include "cpp/UtilsValues.h"
 #include "cpp/UtilsSprites.h"
 #include "game/core/GameMgr.h"
+#include "game/presentation/LogicHelpers.h"
 #include "game/talk/Person.h"
 #include "game/presentation/Logics.h"
 #include "game/presentation/PatNum.h"
@@ -42,42 +43,9 @@ const DWORD kFadingIn = 12042;
 // A flight removed below this y leaves without its command.
 const int kBottomY = 818;
 
-int Now()
-{
-    return (int)g_dwGameTime;
-}
-
-CSprite* SpriteOf(CDynamic* pObj)
-{
-    return static_cast<CSprite*>(pObj);
-}
-
 // The value at the game time over the window in slots 66 and 67.
-int OverWindow(CLogic* l, int nFrom, int nTo)
-{
-    return Utils_ScaleToRange((int)l->m_aData[66], (int)l->m_aData[67], nFrom, nTo, Now());
-}
-
-void SetWindow(CLogic* l, int nStart, int nEnd)
-{
-    l->m_aData[66] = nStart;
-    l->m_aData[67] = nEnd;
-}
-
-bool WindowEnded(CLogic* l)
-{
-    return Now() >= (int)l->m_aData[67];
-}
-
 // Alpha from 255 to 0 (fade in) or 0 to 255 (fade out) over the window,
 // shown with alpha drawing.
-void Fade(CSprite* p, CLogic* l, bool bIn)
-{
-    p->SetDrawFlag(DRAWFLAG_ALPHA);
-    p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    p->SetAlphaValue((BYTE)OverWindow(l, bIn ? 255 : 0, bIn ? 0 : 255));
-}
-
 // The finishing command in slots 15 and 16, when its id is above 0.
 void PostFinish(CLogic* l)
 {

@@ -4,6 +4,7 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
 #include "game/core/GameMgr.h"
+#include "game/presentation/LogicHelpers.h"
 #include "game/presentation/Logics.h"
 #include "game/core/ModeMgr.h"
 #include "game/play/PlayState.h"
@@ -45,23 +46,10 @@ const int kPromptDy = 190;
 const DWORD kGone = 18099;
 const DWORD kStarAgain = 90001, kStarReady = 90011;
 
-CSprite* SpriteOf(CDynamic* pObj)
-{
-    return static_cast<CSprite*>(pObj);
-}
-
 CSprite* Add(DWORD id, int x, int y, int z, const char* pLogic)
 {
     CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
     return pMgr ? pMgr->AddSprite(id, x, y, z, pLogic, 0) : nullptr;
-}
-
-void Show(CSprite* p, bool bShow)
-{
-    if (bShow)
-        p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    else
-        p->SetDrawFlag(DRAWFLAG_HIDDEN);
 }
 
 void Wait(CLogic* l, DWORD dwState, DWORD dwMs)

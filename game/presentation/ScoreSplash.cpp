@@ -1,3 +1,4 @@
+#include "game/presentation/LogicHelpers.h"
 #include "game/presentation/ScoreSplash.h"
 
 #include <cstdio>
@@ -27,11 +28,6 @@ const DWORD kSpinning = 20002;
 const DWORD kIdle = 90002;
 const int kSpinStagger = 150;
 const int kFadeInMs = 300;
-
-int Now()
-{
-    return (int)g_dwGameTime;
-}
 
 CSprite* AddSplash(int x, int y, const char* pSetName)
 {

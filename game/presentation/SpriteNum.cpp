@@ -216,7 +216,7 @@ int CSpriteNumBase::CalcImageWidthForString(const char* pText)
 
 void CSpriteNumBase::Update()
 {
-    // 1-4: the text.
+    // The text.
     for (CSprite* c = GetFirstSprite(); c; c = GetNextSprite())
         c->SetDrawFlag(DRAWFLAG_HIDDEN);
     bool bZero = false;
@@ -226,7 +226,7 @@ void CSpriteNumBase::Update()
     Decorate(szText, m_dwFlags);
     std::memcpy(m_szText, szText, sizeof(m_szText));
 
-    // 5-6: the first character's centre.
+    // The first character's centre.
     int n = (int)std::strlen(szText);
     int W = CalcImageWidthForString(szText);
     int x = GetX(), y = GetY();
@@ -239,7 +239,7 @@ void CSpriteNumBase::Update()
             x += CalcImageWidthForChar(szText[n - 1]);
     }
 
-    // 7: the characters, one child each.
+    // The characters, one child each.
     bool bLeading = true;
     CSprite* c = GetFirstSprite();
     for (int i = 0; i < n && c; ++i, c = GetNextSprite())

@@ -20,7 +20,6 @@ namespace
 {
 const char* const kGemSet = "GAME_METERS_GEM";
 const DWORD kRefillDelay = 200;
-const unsigned kPlayState = 4;
 
 uint32_t FloatBits(float f)
 {
@@ -193,7 +192,7 @@ void CValueMeter::Update()
     }
     if (m_bDirty || m_nShownPicture != m_nTargetPicture)
         Draw(true);
-    if (m_nTotal != 0 && !m_bDirty && g_StateMgr.GetCurStateID() == kPlayState &&
+    if (m_nTotal != 0 && !m_bDirty && g_StateMgr.GetCurStateID() == PLAY_STATE_ID &&
         m_nShownPicture == m_nTargetPicture && m_nCurrent >= m_nTotal && !m_dwRefillTime)
     {
         PostMessageTVR5(g_hWnd, WM_COMMAND, VALUEMETER_FULL_COMMAND, m_nType);

@@ -4,6 +4,7 @@
 // it has gone.
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
+#include "game/presentation/LogicHelpers.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
 #include "game/core/Sounds.h"
@@ -33,44 +34,6 @@ const int kSlotClicks = 2;   // bubble
 const int kSlotSound = 3;    // bubble: the fade's sound played
 const int kSlotMood = 4;     // blink: the mood shown
 const int kSlotLength = 5;   // blink: ms of the blink left
-const int kSlotStart = 66;
-const int kSlotEnd = 67;
-
-int Now()
-{
-    return (int)g_dwGameTime;
-}
-
-CSprite* SpriteOf(CDynamic* pObj)
-{
-    return static_cast<CSprite*>(pObj);
-}
-
-void SetWindow(CLogic* l, int nStart, int nEnd)
-{
-    l->m_aData[kSlotStart] = nStart;
-    l->m_aData[kSlotEnd] = nEnd;
-}
-
-bool WindowEnded(CLogic* l)
-{
-    return Now() >= (int)l->m_aData[kSlotEnd];
-}
-
-// Transparency over the window: 255 to 0 fading in, 0 to 255 fading out.
-void Fade(CSprite* p, CLogic* l, bool bIn)
-{
-    int n = Utils_ScaleToRange((int)l->m_aData[kSlotStart], (int)l->m_aData[kSlotEnd],
-                               bIn ? 255 : 0, bIn ? 0 : 255, Now());
-    p->SetDrawFlag(DRAWFLAG_ALPHA);
-    p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    p->SetAlphaValue((BYTE)n);
-}
-
-void Hide(CSprite* p)
-{
-    p->SetDrawFlag(DRAWFLAG_HIDDEN);
-}
 
 void Show(CSprite* p)
 {
@@ -253,7 +216,7 @@ int PersonBubbleLogic(CDynamic* pObj)
     }
         [[fallthrough]];
     case kFadeInRun:
-        if (Now() < (int)l->m_aData[kSlotStart])
+        if (Now() < (int)l->m_aData[LOGIC_WINDOW_START])
         {
             Hide(p);
             break;

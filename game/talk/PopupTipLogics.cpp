@@ -7,6 +7,7 @@
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
+#include "game/presentation/LogicHelpers.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/talk/PopupTipState.h"
@@ -71,24 +72,20 @@ CImage* FindImage(const char* pSet, int n)
     return pImages ? pImages->GetImage(pSet, n) : nullptr;
 }
 
-LONG Now()
-{
-    return (LONG)g_dwGameTime;
-}
-
-void SetWindow(CLogic* l, LONG nFrom, LONG nLength)
+// The tip's own window, in its first two data words.
+void SetTipWindow(CLogic* l, LONG nFrom, LONG nLength)
 {
     l->m_aData[kSlotStart] = nFrom;
     l->m_aData[kSlotEnd] = nFrom + nLength;
 }
 
-int OverWindow(CLogic* l, int nFrom, int nTo)
+int OverTipWindow(CLogic* l, int nFrom, int nTo)
 {
     return Utils_ScaleToRange((int)l->m_aData[kSlotStart], (int)l->m_aData[kSlotEnd], nFrom, nTo,
                               (int)Now());
 }
 
-bool WindowEnded(CLogic* l)
+bool TipWindowEnded(CLogic* l)
 {
     return Now() >= l->m_aData[kSlotEnd];
 }
@@ -334,7 +331,7 @@ int PopupTipSignLogic(CDynamic* pObj)
     case POPUPTIP_SIGN_SLIDE:
         d[kSlotFromY] = p->GetY();
         d[kSlotSoundDone] = 0;
-        SetWindow(l, Now() + 250, 750);
+        SetTipWindow(l, Now() + 250, 750);
         l->SetState(POPUPTIP_SIGN_SLIDING);
         break;
     case POPUPTIP_SIGN_SLIDING:
@@ -343,8 +340,8 @@ int PopupTipSignLogic(CDynamic* pObj)
             Sounds_PopupTipSignSlideIn();
             d[kSlotSoundDone] = 1;
         }
-        p->SetY(OverWindow(l, (int)d[kSlotFromY], kSignY));
-        if (WindowEnded(l))
+        p->SetY(OverTipWindow(l, (int)d[kSlotFromY], kSignY));
+        if (TipWindowEnded(l))
         {
             Sounds_PopupTipSignSlideStop();
             p->SetY(kSignY);
@@ -362,17 +359,17 @@ int PopupTipSignLogic(CDynamic* pObj)
     case POPUPTIP_SIGN_DISMISS:
     case POPUPTIP_SIGN_FADEOUT:
         PopupTip_RemoveArrows();
-        SetWindow(l, Now(), 500);
+        SetTipWindow(l, Now(), 500);
         Sounds_PopupTipSignFadeOut();
         PopupTip_RemoveButtons();
         l->SetState(POPUPTIP_SIGN_FADING);
         break;
     case POPUPTIP_SIGN_FADING:
     {
-        const int nAlpha = OverWindow(l, 0, 255);
+        const int nAlpha = OverTipWindow(l, 0, 255);
         SetAlpha(p, nAlpha);
         PopupTip_FadeButtons(nAlpha);
-        if (!WindowEnded(l))
+        if (!TipWindowEnded(l))
             break;
         l->SetState(POPUPTIP_SIGN_REMOVE);
     }
@@ -385,12 +382,12 @@ int PopupTipSignLogic(CDynamic* pObj)
         break;
     case POPUPTIP_SIGN_FADEIN_BUTTONS:
         PopupTip_AddButtons(true);
-        SetWindow(l, Now(), 300);
+        SetTipWindow(l, Now(), 300);
         l->SetState(POPUPTIP_SIGN_FADING_BUTTONS);
         break;
     case POPUPTIP_SIGN_FADING_BUTTONS:
-        PopupTip_FadeButtons(OverWindow(l, 255, 0));
-        if (WindowEnded(l))
+        PopupTip_FadeButtons(OverTipWindow(l, 255, 0));
+        if (TipWindowEnded(l))
         {
             PopupTip_FadeInButtonsFinish();
             d[kSlotShownAt] = Now();
@@ -420,12 +417,12 @@ int PopupTipArrowLogic(CDynamic* pObj)
         l->SetState(kArrowFadeIn);
         break;
     case kArrowFadeIn:
-        SetWindow(l, Now(), 350);
+        SetTipWindow(l, Now(), 350);
         l->SetState(kArrowFadingIn);
         [[fallthrough]];
     case kArrowFadingIn:
-        SetAlpha(p, OverWindow(l, 255, 0));
-        if (WindowEnded(l))
+        SetAlpha(p, OverTipWindow(l, 255, 0));
+        if (TipWindowEnded(l))
         {
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
             l->SetState(POPUPTIP_SIGN_SHOWN);
@@ -453,12 +450,12 @@ int PopupTipArrowLogic(CDynamic* pObj)
         break;
     }
     case POPUPTIP_SIGN_DISMISS:
-        SetWindow(l, Now(), 275);
+        SetTipWindow(l, Now(), 275);
         l->SetState(kArrowFadingOut);
         [[fallthrough]];
     case kArrowFadingOut:
-        SetAlpha(p, OverWindow(l, 0, 255));
-        if (WindowEnded(l))
+        SetAlpha(p, OverTipWindow(l, 0, 255));
+        if (TipWindowEnded(l))
             pObj->Remove();
         break;
     default: break;

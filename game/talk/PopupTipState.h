@@ -11,8 +11,6 @@
 
 class CDynamic;
 
-#define POPUPTIP_STATE_ID 28
-
 // Sprites and controls of the play screen.
 #define POPUPTIP_HINT_ID 1301
 #define POPUPTIP_SIGN_ID 1303

@@ -33,10 +33,6 @@ namespace
 
 // Commands of the screens a sign leads to.
 const DWORD kCmdNextLevelGlobe = 45244;
-const DWORD kCmdQuitDialog = 40013;
-const DWORD kCmdLevelDialog = 43143;
-const long kStateShire = 55;
-const long kStateTitle = 3;
 
 const char* const kRed = "GAME_PARTICLES_CONFETTI_RED";
 const char* const kGreen = "GAME_PARTICLES_CONFETTI_GREEN";
@@ -109,17 +105,17 @@ SignCommandAction SignMgr_DecideCommand(int nCommand, const SignCommandContext& 
         a.dwFinal = PLAYCMD_SETSUBSTATE;
         a.lFinalParam = PLAYSUB_RESET;
         break;
-    case SIGNCMD_QUIT: a.dwPostNow = kCmdQuitDialog; return a;
+    case SIGNCMD_QUIT: a.dwPostNow = PLAYCMD_QUITDIALOG; return a;
     case SIGNCMD_RATE_CONTINUE: a.dwFinal = PLAYCMD_TRAVEL; break;
     case SIGNCMD_SHIRE:
         a.dwPostNow = GAMECMD_SETSTATE;
-        a.lPostParam = kStateShire;
+        a.lPostParam = SHIRESTATE_ID;
         return a;
     case SIGNCMD_MAINMENU:
         a.dwFinal = GAMECMD_SETSTATE;
-        a.lFinalParam = kStateTitle;
+        a.lFinalParam = TITLESTATE_ID;
         break;
-    case SIGNCMD_PASSPORT: a.dwPostNow = kCmdLevelDialog; return a;
+    case SIGNCMD_PASSPORT: a.dwPostNow = PLAYCMD_PASSPORT; return a;
     case SIGNCMD_SHIREINTRO_CONTINUE: break;
     default: return a;
     }

@@ -36,23 +36,6 @@ enum
     MODEL_CARPENTER = 44
 };
 
-// Bar menus and tabs.
-enum
-{
-    MENU_WORKERS = 2,
-    MENU_LOT = 9,
-    MENU_CONSTRUCTBUILDING = 12,
-    MENU_HOUSE = 13,
-    MENU_RESPOND = 30,
-    MENU_CONSTRUCTSERVICE = 32,
-    MENU_CONSTRUCTFARM = 38,
-    MENU_FARM = 39,
-    MENU_UPGRADEFARM = 41,
-    TAB_WORKERS = 2,
-    TAB_FARMERS = 5,
-    TAB_PLOT = 6
-};
-
 bool Quiet(int nMs)
 {
     return !g_Person.IsTalking() && g_Person.GetSilentTime() > nMs;
@@ -279,7 +262,7 @@ bool CTipMgr::UpdateLevel7()
         }
         break;
     case 3:
-        if (Menu() == MENU_RESPOND)
+        if (Menu() == BARMENU_RESPOND)
         {
             Trace("%s rule 1d: the respond buttons shown", L);
             for (int nId : {3901, 3902, 3903})
@@ -291,14 +274,14 @@ bool CTipMgr::UpdateLevel7()
     default: break;
     }
     const int nWorkers = g_Player.GetTotalWorkers();
-    if (GetLevelTip(62) == 0 && g_dwLevelTime >= 30000 && nWorkers == 3 && Tab() != TAB_WORKERS &&
-        Quiet(2200) && Say(L, "rule 2", "BuyWorker", 0, false))
+    if (GetLevelTip(62) == 0 && g_dwLevelTime >= 30000 && nWorkers == 3 &&
+        Tab() != BARTAB_WORKERS && Quiet(2200) && Say(L, "rule 2", "BuyWorker", 0, false))
     {
-        AddTipArrowToTab(TAB_WORKERS, 2, true, 500);
+        AddTipArrowToTab(BARTAB_WORKERS, 2, true, 500);
         IncLevelTip(62);
         return true;
     }
-    if (GetLevelTip(62) == 1 && nWorkers == 3 && Tab() == TAB_WORKERS &&
+    if (GetLevelTip(62) == 1 && nWorkers == 3 && Tab() == BARTAB_WORKERS &&
         Say(L, "rule 3", "ClickBuyWorkerButton", 0, false))
     {
         AddTipArrowToButton(3009, 3, true, 500);
@@ -306,13 +289,13 @@ bool CTipMgr::UpdateLevel7()
         return true;
     }
     if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_CROPFARM) &&
-        Tab() == TAB_PLOT && Say(L, "rule 4", "ConstructCropFarm", 0, false))
+        Tab() == BARTAB_PLOT && Say(L, "rule 4", "ConstructCropFarm", 0, false))
     {
         AddTipArrowToButton(3053, 3, true, 1000);
         IncLevelTip(90);
         return true;
     }
-    if (GetLevelTip(91) == 0 && Menu() == MENU_CONSTRUCTFARM && nWorkers >= 4 &&
+    if (GetLevelTip(91) == 0 && Menu() == BARMENU_CONSTRUCTFARM && nWorkers >= 4 &&
         !Owns(MODEL_CROPFARM))
     {
         Trace("%s rule 5: the crop farm button shown", L);
@@ -328,13 +311,13 @@ bool CTipMgr::UpdateLevel8()
     const char* const L = "level 8";
     const int nWorkers = g_Player.GetTotalWorkers();
     if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_WINDMILL) &&
-        Tab() == TAB_PLOT && Say(L, "rule 1", "ConstructWindmill", 750, false))
+        Tab() == BARTAB_PLOT && Say(L, "rule 1", "ConstructWindmill", 750, false))
     {
         AddTipArrowToButton(3051, 3, true, 1000);
         IncLevelTip(90);
         return true;
     }
-    if (GetLevelTip(91) == 0 && Menu() == MENU_CONSTRUCTSERVICE && nWorkers >= 4 &&
+    if (GetLevelTip(91) == 0 && Menu() == BARMENU_CONSTRUCTSERVICE && nWorkers >= 4 &&
         !Owns(MODEL_WINDMILL))
     {
         Trace("%s rule 2: the windmill button shown", L);
@@ -348,15 +331,16 @@ bool CTipMgr::UpdateLevel8()
         IncLevelTip(73);
         return true;
     }
-    if (GetLevelTip(62) == 0 && Tab() != TAB_FARMERS && Owned(MODEL_CROPFARM) == 1 &&
+    if (GetLevelTip(62) == 0 && Tab() != BARTAB_FARMERS && Owned(MODEL_CROPFARM) == 1 &&
         g_Player.GetTotalFarmers() <= 1 && Quiet(2200) &&
         Say(L, "rule 4", "FarmerIntro", 1000, false))
     {
-        AddTipArrowToTab(TAB_FARMERS, 2, true, 1500);
+        AddTipArrowToTab(BARTAB_FARMERS, 2, true, 1500);
         IncLevelTip(62);
         return true;
     }
-    if (GetLevelTip(62) == 1 && Tab() == TAB_FARMERS && Say(L, "rule 5", "FarmerIntro2", 0, false))
+    if (GetLevelTip(62) == 1 && Tab() == BARTAB_FARMERS &&
+        Say(L, "rule 5", "FarmerIntro2", 0, false))
     {
         AddTipArrowToButton(3080, 3, true, 500);
         IncLevelTip(62);
@@ -370,7 +354,7 @@ bool CTipMgr::UpdateLevel8()
     const int nFarms0 = g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 0);
     const int nMaterials = g_Player.GetMaterials();
     const int nFarmers = g_Player.GetNumAvailableFarmers();
-    if (GetLevelTip(93) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == MENU_FARM &&
+    if (GetLevelTip(93) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_FARM &&
         (nMaterials < 150 || nFarmers < 2) &&
         Say(L, "rule 7", "FarmUpgradeRequirements", 750, false))
     {
@@ -378,14 +362,14 @@ bool CTipMgr::UpdateLevel8()
         IncLevelTip(93);
         return true;
     }
-    if (GetLevelTip(94) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == MENU_FARM &&
+    if (GetLevelTip(94) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_FARM &&
         (nMaterials > 149 || nFarmers > 1) && Say(L, "rule 8", "UpgradeFarm1", 750, false))
     {
         AddTipArrowToButton(3027, 3, false, 0);
         IncLevelTip(94);
         return true;
     }
-    if (GetLevelTip(94) == 1 && nFarms0 == 1 && Quiet(2200) && Menu() == MENU_UPGRADEFARM &&
+    if (GetLevelTip(94) == 1 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_UPGRADEFARM &&
         Say(L, "rule 9", "UpgradeFarm2", 750, false))
     {
         for (int nId : {4230, 4231, 4232})
@@ -409,7 +393,7 @@ bool CTipMgr::UpdateLevel9()
     if (GetLevelTip(67) == 0 && g_LevelStats.GetNumDemolishes() == 0 && g_dwLevelTime > 30000 &&
         NoJobs() && Say(L, "rule 1", "DemolishHouses", 0, false))
     {
-        if (Menu() != MENU_HOUSE)
+        if (Menu() != BARMENU_HOUSE)
         {
             AddTipArrowsToPlots_StateOwner(PLOTSTATE_RUNDOWN, OWNER_PLAYER, false, true, 500);
             if (g_MapMgr.GetNumRundownHouses() - g_MapMgr.GetNumRundownHousesOwnedByGame() < 2)
@@ -420,7 +404,7 @@ bool CTipMgr::UpdateLevel9()
         IncLevelTip(67);
         return true;
     }
-    if (GetLevelTip(67) == 1 && Menu() == MENU_HOUSE)
+    if (GetLevelTip(67) == 1 && Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
         if (p && (p->GetHouseModel() == MODEL_COTTAGE || p->GetHouseModel() == MODEL_HOUSE2))
@@ -469,7 +453,7 @@ bool CTipMgr::UpdateLevel9()
         else
             ResetLevelTipTime(82);
     }
-    if (GetLevelTip(53) == 1 && Menu() == MENU_HOUSE)
+    if (GetLevelTip(53) == 1 && Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
         if (p && p->GetState() == PLOTSTATE_DAMAGED)
@@ -486,7 +470,7 @@ bool CTipMgr::UpdateLevel9()
 bool CTipMgr::UpdateLevel10()
 {
     const char* const L = "level 10";
-    if (GetLevelTip(74) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) && Menu() == MENU_LOT &&
+    if (GetLevelTip(74) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) && Menu() == BARMENU_LOT &&
         Say(L, "rule 1", "BuildingConstruction", 500, false))
     {
         AddTipArrowToButton(3046, 3, true, 500);
@@ -522,7 +506,7 @@ bool CTipMgr::UpdateLevel12()
         }
         break;
     case 1:
-        if (Menu() == MENU_LOT && Say(L, "rule 1b", "ExplainStoneWalls2", 0, false))
+        if (Menu() == BARMENU_LOT && Say(L, "rule 1b", "ExplainStoneWalls2", 0, false))
         {
             AddTipArrowToButton(3046, 3, false, 0);
             IncLevelTip(93);
@@ -530,7 +514,7 @@ bool CTipMgr::UpdateLevel12()
         }
         break;
     case 2:
-        if (Menu() == MENU_CONSTRUCTBUILDING)
+        if (Menu() == BARMENU_CONSTRUCTBUILDING)
         {
             Trace("%s rule 1c: the stonemason button shown", L);
             AddTipArrowToButton(3214, 3, true, 250);
@@ -554,7 +538,7 @@ bool CTipMgr::UpdateLevel12()
         IncLevelTip(90);
         return true;
     }
-    if (GetLevelTip(87) == 0 && Quiet(2200) && Owns(MODEL_STONEMASON) && Menu() == MENU_HOUSE)
+    if (GetLevelTip(87) == 0 && Quiet(2200) && Owns(MODEL_STONEMASON) && Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
         const CHouse* h = p ? p->GetHouse() : nullptr;
@@ -576,11 +560,11 @@ bool CTipMgr::UpdateLevel13()
         Say(L, "rule 1", "IllnessWorker", 1000, false))
     {
         g_EventMgr.ForceIllnessEvent_Worker();
-        AddTipArrowToTab(TAB_WORKERS, 2, true, 1500);
+        AddTipArrowToTab(BARTAB_WORKERS, 2, true, 1500);
         IncLevelTip(93);
         return true;
     }
-    if (GetLevelTip(93) == 1 && Menu() == MENU_WORKERS)
+    if (GetLevelTip(93) == 1 && Menu() == BARMENU_WORKERS)
     {
         Trace("%s rule 1b: the heal button shown", L);
         AddTipArrowToButton(3090, 2, true, 500);
@@ -730,7 +714,7 @@ bool CTipMgr::UpdateLevel23()
 bool CTipMgr::UpdateLevel24()
 {
     const char* const L = "level 24";
-    if (GetLevelTip(73) == 0 && Menu() == MENU_LOT &&
+    if (GetLevelTip(73) == 0 && Menu() == BARMENU_LOT &&
         Say(L, "rule 1", "TaxOfficeAvailable", 500, false))
     {
         AddTipArrowToButton(3046, 3, true, 500);
@@ -791,7 +775,7 @@ bool CTipMgr::UpdateEndless()
     const bool bReady =
         !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 && g_dwLevelTime > 10000;
     const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
-    // 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
+    // Rule 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
     if (nHighest < 6 && GetUserTip(15) == 0)
     {
         if (DamagedNotRepairing() && bReady)

@@ -27,7 +27,7 @@ bool Ready()
 
 bool MoneyMenuOpen()
 {
-    return g_Bar.GetCurMenuType() == 1;
+    return g_Bar.GetCurMenuType() == BARMENU_MONEY;
 }
 
 bool SelectedIsPlayersLot()
@@ -139,7 +139,7 @@ struct TipScript
         {
             (g_Bar.*pfnAdjust)();
             g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(0);
+            g_Bar.LockAllTabs(BARTAB_NONE);
             ArrowAtButton(3045);
             Next();
         }
@@ -147,7 +147,7 @@ struct TipScript
     }
     bool ConstructMenuOpen() const
     {
-        if (g_Bar.GetCurMenuType() == 10)
+        if (g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE)
         {
             Acts("construct menu open");
             g_Person.EndTalking();
@@ -167,7 +167,7 @@ struct TipScript
         if (Ready() && Say(pTopic, 0, true))
         {
             g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(0);
+            g_Bar.LockAllTabs(BARTAB_NONE);
             ArrowAtButton(3061);
             Next();
         }
@@ -242,8 +242,8 @@ struct TipScript
         case 0:
             if (Ready() && Say(pTopic, 0, false))
             {
-                g_Bar.UnlockTab(1);
-                ArrowAtTab(1);
+                g_Bar.UnlockTab(BARTAB_MONEY);
+                ArrowAtTab(BARTAB_MONEY);
                 Next();
             }
             return true;
@@ -253,13 +253,13 @@ struct TipScript
                 Acts("money menu open");
                 g_Person.EndTalking();
                 m.RemoveTipArrowSprites();
-                g_Bar.LockAllTabs(0);
+                g_Bar.LockAllTabs(BARTAB_NONE);
                 g_Bar.SetIgnoreMouseEvents();
                 Next();
             }
             else if (Ready())
             {
-                ArrowAtTab(1);
+                ArrowAtTab(BARTAB_MONEY);
                 Remind("TutClickMoney");
             }
             return true;
@@ -277,8 +277,8 @@ struct TipScript
             if (Ready() && Say("TutReviewGoals0", 0, true))
             {
                 g_Bar.UnlockAllTabs();
-                g_Bar.LockAllTabs(1);
-                ArrowAtTab(1);
+                g_Bar.LockAllTabs(BARTAB_MONEY);
+                ArrowAtTab(BARTAB_MONEY);
                 Next();
             }
             return true;
@@ -286,7 +286,7 @@ struct TipScript
             if (MoneyMenuOpen())
             {
                 Acts("money menu open, rent collected");
-                g_Bar.LockAllTabs(0);
+                g_Bar.LockAllTabs(BARTAB_NONE);
                 g_Player.StartGetMoney();
                 g_Person.EndTalking();
                 m.RemoveTipArrowSprites();
@@ -294,7 +294,7 @@ struct TipScript
             }
             else if (Ready())
             {
-                ArrowAtTab(1);
+                ArrowAtTab(BARTAB_MONEY);
                 Remind("TutClickMoney");
             }
             return true;
@@ -337,6 +337,31 @@ struct TipScript
     }
 };
 
+namespace
+{
+
+// A step of a phase: what runs while the phase's tip has the value; true
+// ends the frame.
+struct TipStep
+{
+    int nValue;
+    bool (*pfnRun)(const TipScript& s);
+};
+
+// The phase's step for its value; null when it has none (the phase is past
+// or not there yet).
+template <int N>
+const TipStep* FindStep(const TipScript& s, const TipStep (&aSteps)[N])
+{
+    const int nValue = s.Value();
+    for (const TipStep& step : aSteps)
+        if (step.nValue == nValue)
+            return &step;
+    return nullptr;
+}
+
+} // namespace
+
 bool CTipMgr::UpdateLevel(int nLevel)
 {
     switch (nLevel)
@@ -367,6 +392,87 @@ bool CTipMgr::UpdateLevel(int nLevel)
     }
 }
 
+const TipStep kLevel1Rent[] = {
+    {0,
+     [](const TipScript& rent) -> bool
+     {
+         if (Ready() && rent.Say("TutYouCollectRent", 0, true))
+         {
+             rent.ArrowAtTab(BARTAB_MONEY);
+             g_Bar.ClearIgnoreMouseEvents();
+             g_Bar.LockAllTabs(BARTAB_MONEY);
+             rent.Next();
+         }
+         return true;
+     }},
+    {1,
+     [](const TipScript& rent) -> bool
+     {
+         if (MoneyMenuOpen())
+         {
+             rent.Acts("money menu open, rent collected");
+             g_Player.StartGetMoney();
+             g_Person.EndTalking();
+             rent.m.RemoveTipArrowSprites();
+             g_Bar.SetIgnoreMouseEvents();
+             rent.Next();
+         }
+         else if (Ready())
+         {
+             rent.ArrowAtTab(BARTAB_MONEY);
+             rent.Remind("TutClickMoney");
+         }
+         return true;
+     }},
+};
+
+const TipStep kLevel1Money[] = {
+    {0,
+     [](const TipScript& money) -> bool
+     { return money.SayPointing("TutMoneyMenu", 0, 453, 665, 1); }},
+    {1,
+     [](const TipScript& money) -> bool
+     { return money.SayPointing("TutMoneyMenuGoals", 0, 665, 665, 1); }},
+};
+
+const TipStep kLevel1Build[] = {
+    {0,
+     [](const TipScript& build) -> bool
+     {
+         if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
+         {
+             g_MapMgr.ClearIgnoreMouseEvents();
+             build.ArrowsAtPlayersLots(true);
+             build.Next();
+         }
+         return true;
+     }},
+    {1, [](const TipScript& build) -> bool { return build.LotSelected(); }},
+    {2,
+     [](const TipScript& build) -> bool
+     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a); }},
+    {3, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
+    {4, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse4"); }},
+    {5, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
+    {6,
+     [](const TipScript& build) -> bool { return build.JobUnderWay("TutConstructHouse6", false); }},
+    {7, [](const TipScript& build) -> bool { return build.HouseBuilt(); }},
+    {8,
+     [](const TipScript& build) -> bool
+     {
+         g_Bar.TutorialAdjust10();
+         return build.SayPointing("TutConstructHouse8", 0, 332, 677, 4);
+     }},
+};
+
+const TipStep kLevel1Goals[] = {
+    {2,
+     [](const TipScript& goals) -> bool
+     { return goals.SayPointing("TutUpdatedGoals2", 0, 780, 682, 4); }},
+    {3, [](const TipScript& goals) -> bool { return goals.OwnLot("TutUpdatedGoals3"); }},
+    {4, [](const TipScript& goals) -> bool { return goals.OwnLot("TutUpdatedGoals3"); }},
+};
+
 bool CTipMgr::UpdateLevel1()
 {
     // The skip button's hint once "Intro2" has run for a while.
@@ -394,75 +500,19 @@ bool CTipMgr::UpdateLevel1()
         return true;
     }
     const TipScript rent{*this, "collect-rent", 5};
-    switch (rent.Value())
-    {
-    case 0:
-        if (Ready() && rent.Say("TutYouCollectRent", 0, true))
-        {
-            rent.ArrowAtTab(1);
-            g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(1);
-            rent.Next();
-        }
-        return true;
-    case 1:
-        if (MoneyMenuOpen())
-        {
-            rent.Acts("money menu open, rent collected");
-            g_Player.StartGetMoney();
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_Bar.SetIgnoreMouseEvents();
-            rent.Next();
-        }
-        else if (Ready())
-        {
-            rent.ArrowAtTab(1);
-            rent.Remind("TutClickMoney");
-        }
-        return true;
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(rent, kLevel1Rent))
+        return pStep->pfnRun(rent);
     const TipScript money{*this, "money-menu", 6};
-    switch (money.Value())
-    {
-    case 0: return money.SayPointing("TutMoneyMenu", 0, 453, 665, 1);
-    case 1: return money.SayPointing("TutMoneyMenuGoals", 0, 665, 665, 1);
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(money, kLevel1Money))
+        return pStep->pfnRun(money);
     const TipScript build{*this, "construct", 8};
-    switch (build.Value())
-    {
-    case 0:
-        if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
-        {
-            g_MapMgr.ClearIgnoreMouseEvents();
-            build.ArrowsAtPlayersLots(true);
-            build.Next();
-        }
-        return true;
-    case 1: return build.LotSelected();
-    case 2: return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a);
-    case 3: return build.ConstructMenuOpen();
-    case 4: return build.ModelButton("TutConstructHouse4");
-    case 5: return build.ConstructionStarted();
-    case 6: return build.JobUnderWay("TutConstructHouse6", false);
-    case 7: return build.HouseBuilt();
-    case 8:
-        g_Bar.TutorialAdjust10();
-        return build.SayPointing("TutConstructHouse8", 0, 332, 677, 4);
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(build, kLevel1Build))
+        return pStep->pfnRun(build);
     const TipScript goals{*this, "updated-goals", 26};
     if (goals.MoneyTab("TutUpdatedGoals0"))
         return true;
-    switch (goals.Value())
-    {
-    case 2: return goals.SayPointing("TutUpdatedGoals2", 0, 780, 682, 4);
-    case 3:
-    case 4: return goals.OwnLot("TutUpdatedGoals3");
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(goals, kLevel1Goals))
+        return pStep->pfnRun(goals);
     // Free play.
     if (goals.Closing(750, false))
         return true;
@@ -484,204 +534,268 @@ bool CTipMgr::UpdateLevel1()
     return true;
 }
 
+const TipStep kLevel2Buy[] = {
+    {0,
+     [](const TipScript& buy) -> bool
+     {
+         if (Ready() && buy.Say("TutBuyHouse0", 0, true))
+             buy.Next();
+         return true;
+     }},
+    {1,
+     [](const TipScript& buy) -> bool
+     {
+         if (Ready() || (g_Person.IsTalking() && g_Person.GetTalkCurTime() > 5000))
+         {
+             buy.Acts("a house goes up for sale");
+             g_EventMgr.ForceSellEvent();
+             g_Person.EndTalkingDelay(1100);
+             buy.Next();
+         }
+         return true;
+     }},
+    {2,
+     [](const TipScript& buy) -> bool
+     {
+         if (Ready())
+         {
+             CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1);
+             if (p && p->IsForSale() && p->GetStateTime() >= 501 &&
+                 buy.Say("TutBuyHouse2", 500, true))
+             {
+                 buy.m.AddTipArrowAtPlot(p, false, 1000);
+                 g_MapMgr.ClearIgnoreMouseEvents();
+                 p->ClearNoSelect();
+                 buy.Next();
+             }
+         }
+         return true;
+     }},
+    {3,
+     [](const TipScript& buy) -> bool
+     {
+         CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+         if (pSel && pSel->GetHouseModel() == 1 && pSel->IsForSale())
+         {
+             buy.Acts("the house for sale selected");
+             g_Person.EndTalking();
+             buy.m.RemoveTipArrowSprites();
+             g_MapMgr.SetIgnoreMouseEvents();
+             g_Bar.TutorialAdjust11();
+             buy.Next();
+         }
+         else if (Ready())
+         {
+             if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1))
+             {
+                 buy.m.AddTipArrowAtPlot(p, false, 0);
+                 buy.Remind("TutBuyHouseClickHouse");
+             }
+         }
+         return true;
+     }},
+    {4,
+     [](const TipScript& buy) -> bool
+     {
+         if (Ready() && buy.Say("TutBuyHouse4", 0, true))
+         {
+             buy.ArrowAtButton(3024);
+             g_Bar.TutorialAdjust12();
+             buy.Next();
+         }
+         return true;
+     }},
+    {5,
+     [](const TipScript& buy) -> bool
+     {
+         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0)
+         {
+             buy.Acts("the house is bought");
+             g_Person.EndTalking();
+             buy.m.RemoveTipArrowSprites();
+             g_Bar.TutorialAdjust13();
+             buy.Next();
+         }
+         else if (Ready())
+         {
+             buy.ArrowAtButton(3024);
+             buy.Remind("TutBuyHouseClickBuyButton");
+         }
+         return true;
+     }},
+    {6,
+     [](const TipScript& buy) -> bool
+     {
+         g_Bar.TutorialAdjust13();
+         return buy.SayPointing("TutBuyHouse6", 1000, 332, 677, 4);
+     }},
+};
+
+const TipStep kLevel2Up[] = {
+    {0,
+     [](const TipScript& up) -> bool
+     {
+         if (Ready() && up.Say("TutUpgradeHouse0", 0, false))
+             up.Next();
+         return true;
+     }},
+    {1,
+     [](const TipScript& up) -> bool
+     {
+         if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
+         {
+             g_Bar.TutorialAdjust5();
+             up.ArrowAtButton(3027);
+             up.m.SetLevelTip(20, 99);
+         }
+         return true;
+     }},
+    {99,
+     [](const TipScript& up) -> bool
+     {
+         if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
+         {
+             g_Bar.TutorialAdjust5b();
+             if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
+             {
+                 for (int nButton : {4220, 4221, 4222})
+                     up.ArrowAtButton(nButton);
+                 up.m.SetLevelTip(20, 2);
+             }
+         }
+         else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
+             up.ArrowAtButton(3027);
+         return true;
+     }},
+    {2,
+     [](const TipScript& up) -> bool
+     {
+         const int nHover = g_Bar.GetMenuMouseID();
+         up.AddTime(nHover >= 4220 && nHover <= 4222 ? 32 : 33);
+         if (up.m.GetLevelTip(32) >= 3000)
+         {
+             up.Acts("the variants hovered");
+             g_Person.EndTalking();
+             up.m.RemoveTipArrowSprites();
+             g_Bar.TutorialAdjust5a();
+             g_Bar.TutorialAdjust5c();
+             up.Next();
+         }
+         else if (up.m.GetLevelTip(33) > 19999)
+         {
+             g_Person.EndTalking();
+             up.m.RemoveTipArrowSprites();
+             if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
+             {
+                 up.ZeroTime(33);
+                 up.ArrowAtButton(3027);
+             }
+         }
+         return true;
+     }},
+    {3,
+     [](const TipScript& up) -> bool
+     {
+         up.Next();
+         return true;
+     }},
+    {4,
+     [](const TipScript& up) -> bool
+     {
+         if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0)
+         {
+             up.Acts("upgrade started");
+             g_Person.EndTalking();
+             up.m.RemoveTipArrowSprites();
+             g_Bar.TutorialAdjust6();
+             up.Next();
+         }
+         else if (Ready())
+         {
+             for (int nButton : {3027, 4220, 4221, 4222})
+                 up.ArrowAtButton(nButton);
+             up.Remind("TutUpgradeHouseClickUpgrade");
+         }
+         return true;
+     }},
+    {5,
+     [](const TipScript& up) -> bool
+     {
+         if (SelectedJobUnderWay() && Ready() && up.Say("TutUpgradeHouse5", 0, true))
+             up.Next();
+         return true;
+     }},
+    {6,
+     [](const TipScript& up) -> bool
+     {
+         if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) == 0)
+         {
+             up.Acts("the upgrade is done");
+             g_Person.EndTalking();
+             up.Next();
+         }
+         return true;
+     }},
+    {7,
+     [](const TipScript& up) -> bool
+     {
+         g_Bar.TutorialAdjust13();
+         return up.SayPointing("TutUpgradeHouse7", 0, 342, 677, 4);
+     }},
+};
+
+const TipStep kLevel2Goals[] = {
+    {2,
+     [](const TipScript& goals) -> bool
+     { return goals.SayPointing("TutUpdatedGoals2", 0, 785, 691, 4); }},
+    {3,
+     [](const TipScript& goals) -> bool
+     {
+         if (Ready())
+         {
+             g_EventMgr.ForceSellEvent();
+             if (goals.Say("TutUpdatedGoals3", 1500, true))
+             {
+                 g_Bar.EnableAllInput();
+                 goals.m.AddTipArrowsToPlots_StateOwner(PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
+                                                        false, 1000);
+                 goals.Next();
+             }
+         }
+         return true;
+     }},
+    {4,
+     [](const TipScript& goals) -> bool
+     {
+         CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+         if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == 1 &&
+             pSel->IsForSale())
+         {
+             goals.Acts("a house for sale selected");
+             g_Person.EndTalking();
+             goals.m.RemoveTipArrowSprites();
+             goals.ArrowAtButton(3024, true);
+             goals.Next();
+         }
+         return true;
+     }},
+};
+
 bool CTipMgr::UpdateLevel2()
 {
     if (TipScript{*this, "review-goals", 31}.ReviewGoals(750, 685))
         return true;
     const TipScript buy{*this, "buy", 22};
-    CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-    switch (buy.Value())
-    {
-    case 0:
-        if (Ready() && buy.Say("TutBuyHouse0", 0, true))
-            buy.Next();
-        return true;
-    case 1:
-        if (Ready() || (g_Person.IsTalking() && g_Person.GetTalkCurTime() > 5000))
-        {
-            buy.Acts("a house goes up for sale");
-            g_EventMgr.ForceSellEvent();
-            g_Person.EndTalkingDelay(1100);
-            buy.Next();
-        }
-        return true;
-    case 2:
-        if (Ready())
-        {
-            CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1);
-            if (p && p->IsForSale() && p->GetStateTime() >= 501 &&
-                buy.Say("TutBuyHouse2", 500, true))
-            {
-                AddTipArrowAtPlot(p, false, 1000);
-                g_MapMgr.ClearIgnoreMouseEvents();
-                p->ClearNoSelect();
-                buy.Next();
-            }
-        }
-        return true;
-    case 3:
-        if (pSel && pSel->GetHouseModel() == 1 && pSel->IsForSale())
-        {
-            buy.Acts("the house for sale selected");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_MapMgr.SetIgnoreMouseEvents();
-            g_Bar.TutorialAdjust11();
-            buy.Next();
-        }
-        else if (Ready())
-        {
-            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1))
-            {
-                AddTipArrowAtPlot(p, false, 0);
-                buy.Remind("TutBuyHouseClickHouse");
-            }
-        }
-        return true;
-    case 4:
-        if (Ready() && buy.Say("TutBuyHouse4", 0, true))
-        {
-            buy.ArrowAtButton(3024);
-            g_Bar.TutorialAdjust12();
-            buy.Next();
-        }
-        return true;
-    case 5:
-        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0)
-        {
-            buy.Acts("the house is bought");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_Bar.TutorialAdjust13();
-            buy.Next();
-        }
-        else if (Ready())
-        {
-            buy.ArrowAtButton(3024);
-            buy.Remind("TutBuyHouseClickBuyButton");
-        }
-        return true;
-    case 6: g_Bar.TutorialAdjust13(); return buy.SayPointing("TutBuyHouse6", 1000, 332, 677, 4);
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(buy, kLevel2Buy))
+        return pStep->pfnRun(buy);
     const TipScript up{*this, "upgrade", 20};
-    switch (up.Value())
-    {
-    case 0:
-        if (Ready() && up.Say("TutUpgradeHouse0", 0, false))
-            up.Next();
-        return true;
-    case 1:
-        if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
-        {
-            g_Bar.TutorialAdjust5();
-            up.ArrowAtButton(3027);
-            SetLevelTip(20, 99);
-        }
-        return true;
-    case 99:
-        if (g_Bar.GetCurMenuType() == 42)
-        {
-            g_Bar.TutorialAdjust5b();
-            if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
-            {
-                for (int nButton : {4220, 4221, 4222})
-                    up.ArrowAtButton(nButton);
-                SetLevelTip(20, 2);
-            }
-        }
-        else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
-            up.ArrowAtButton(3027);
-        return true;
-    case 2:
-    {
-        const int nHover = g_Bar.GetMenuMouseID();
-        up.AddTime(nHover >= 4220 && nHover <= 4222 ? 32 : 33);
-        if (GetLevelTip(32) >= 3000)
-        {
-            up.Acts("the variants hovered");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_Bar.TutorialAdjust5a();
-            g_Bar.TutorialAdjust5c();
-            up.Next();
-        }
-        else if (GetLevelTip(33) > 19999)
-        {
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
-            {
-                up.ZeroTime(33);
-                up.ArrowAtButton(3027);
-            }
-        }
-        return true;
-    }
-    case 3: up.Next(); return true;
-    case 4:
-        if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0)
-        {
-            up.Acts("upgrade started");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_Bar.TutorialAdjust6();
-            up.Next();
-        }
-        else if (Ready())
-        {
-            for (int nButton : {3027, 4220, 4221, 4222})
-                up.ArrowAtButton(nButton);
-            up.Remind("TutUpgradeHouseClickUpgrade");
-        }
-        return true;
-    case 5:
-        if (SelectedJobUnderWay() && Ready() && up.Say("TutUpgradeHouse5", 0, true))
-            up.Next();
-        return true;
-    case 6:
-        if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) == 0)
-        {
-            up.Acts("the upgrade is done");
-            g_Person.EndTalking();
-            up.Next();
-        }
-        return true;
-    case 7: g_Bar.TutorialAdjust13(); return up.SayPointing("TutUpgradeHouse7", 0, 342, 677, 4);
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(up, kLevel2Up))
+        return pStep->pfnRun(up);
     const TipScript goals{*this, "updated-goals", 26};
     if (goals.MoneyTab("TutUpdatedGoals0"))
         return true;
-    switch (goals.Value())
-    {
-    case 2: return goals.SayPointing("TutUpdatedGoals2", 0, 785, 691, 4);
-    case 3:
-        if (Ready())
-        {
-            g_EventMgr.ForceSellEvent();
-            if (goals.Say("TutUpdatedGoals3", 1500, true))
-            {
-                g_Bar.EnableAllInput();
-                AddTipArrowsToPlots_StateOwner(PLOTSTATE_FORSALE, OWNER_PRIVATE, false, false,
-                                               1000);
-                goals.Next();
-            }
-        }
-        return true;
-    case 4:
-        if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == 1 &&
-            pSel->IsForSale())
-        {
-            goals.Acts("a house for sale selected");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            goals.ArrowAtButton(3024, true);
-            goals.Next();
-        }
-        return true;
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(goals, kLevel2Goals))
+        return pStep->pfnRun(goals);
     // Free play.
     if (goals.Closing(1000, true))
         return true;
@@ -722,6 +836,139 @@ bool CTipMgr::UpdateLevel2()
     return true;
 }
 
+const TipStep kLevel3Sell[] = {
+    {0,
+     [](const TipScript& sell) -> bool
+     {
+         if (Ready() && sell.Say("TutSellHouse0", 0, true))
+         {
+             sell.Next();
+             g_MapMgr.ClearIgnoreMouseEvents();
+             if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+             {
+                 sell.m.AddTipArrowAtPlot(p, false, 0);
+                 p->ClearNoSelect();
+             }
+         }
+         return true;
+     }},
+    {1,
+     [](const TipScript& sell) -> bool
+     {
+         CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+         if (pSel && pSel->GetHouseModel() == 1)
+         {
+             sell.Acts("the house selected");
+             g_Person.EndTalking();
+             sell.m.RemoveTipArrowSprites();
+             g_MapMgr.SetIgnoreMouseEvents();
+             g_Bar.TutorialAdjust7();
+             sell.Next();
+         }
+         else if (Ready())
+         {
+             if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+             {
+                 sell.m.AddTipArrowAtPlot(p, false, 0);
+                 sell.Remind("TutSellHouseClickHouse");
+             }
+         }
+         return true;
+     }},
+    {2,
+     [](const TipScript& sell) -> bool
+     {
+         if (Ready() && sell.Say("TutSellHouse2", 0, true))
+         {
+             g_Bar.TutorialAdjust7a();
+             sell.ArrowAtButton(3025);
+             sell.Next();
+         }
+         return true;
+     }},
+    {3,
+     [](const TipScript& sell) -> bool
+     {
+         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1)
+         {
+             sell.Acts("the house is listed");
+             g_Person.EndTalking();
+             sell.m.RemoveTipArrowSprites();
+             g_Bar.TutorialAdjust8();
+             sell.Next();
+         }
+         else if (Ready())
+         {
+             sell.ArrowAtButton(3025);
+             sell.Remind("TutSellHouseClickSellButton");
+         }
+         return true;
+     }},
+    {4,
+     [](const TipScript& sell) -> bool
+     {
+         if (Ready() && sell.Say("TutSellHouse4", 0, true))
+             sell.Next();
+         return true;
+     }},
+    {5,
+     [](const TipScript& sell) -> bool
+     {
+         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) > 0)
+         {
+             sell.Acts("an offer came");
+             g_Person.EndTalking();
+             g_Bar.TutorialAdjust9();
+             sell.Next();
+         }
+         return true;
+     }},
+    {6,
+     [](const TipScript& sell) -> bool
+     {
+         g_Bar.TutorialAdjust9();
+         if (Ready() && sell.Say("TutSellHouse6", 1000, true))
+         {
+             sell.ArrowAtButton(3351);
+             sell.Next();
+         }
+         return true;
+     }},
+    {7,
+     [](const TipScript& sell) -> bool
+     {
+         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0)
+         {
+             sell.Acts("the offer is answered");
+             g_Person.EndTalking();
+             sell.m.RemoveTipArrowSprites();
+             g_Bar.TutorialAdjust10();
+             sell.Next();
+         }
+         else if (Ready())
+         {
+             sell.ArrowAtButton(3351);
+             sell.Remind("TutSellHouseClickAcceptlButton");
+         }
+         return true;
+     }},
+};
+
+const TipStep kLevel3Last[] = {
+    {2,
+     [](const TipScript& last) -> bool
+     {
+         if (Ready() && last.Say("TutFinalGoals2", 0, false))
+         {
+             g_Bar.UnlockTab(BARTAB_MONEY);
+             last.Next();
+         }
+         return true;
+     }},
+    {3, [](const TipScript& last) -> bool { return last.OwnLot("TutFinalGoals3"); }},
+    {4, [](const TipScript& last) -> bool { return last.OwnLot("TutFinalGoals3"); }},
+};
+
 bool CTipMgr::UpdateLevel3()
 {
     if (TipScript{*this, "review-goals", 31}.ReviewGoals(855, 700))
@@ -735,116 +982,13 @@ bool CTipMgr::UpdateLevel3()
         return goals.SayPointing("TutUpdatedGoals2", 0, 910, 691, 4);
     CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
     const TipScript sell{*this, "sell", 21};
-    switch (sell.Value())
-    {
-    case 0:
-        if (Ready() && sell.Say("TutSellHouse0", 0, true))
-        {
-            sell.Next();
-            g_MapMgr.ClearIgnoreMouseEvents();
-            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-            {
-                AddTipArrowAtPlot(p, false, 0);
-                p->ClearNoSelect();
-            }
-        }
-        return true;
-    case 1:
-        if (pSel && pSel->GetHouseModel() == 1)
-        {
-            sell.Acts("the house selected");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_MapMgr.SetIgnoreMouseEvents();
-            g_Bar.TutorialAdjust7();
-            sell.Next();
-        }
-        else if (Ready())
-        {
-            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-            {
-                AddTipArrowAtPlot(p, false, 0);
-                sell.Remind("TutSellHouseClickHouse");
-            }
-        }
-        return true;
-    case 2:
-        if (Ready() && sell.Say("TutSellHouse2", 0, true))
-        {
-            g_Bar.TutorialAdjust7a();
-            sell.ArrowAtButton(3025);
-            sell.Next();
-        }
-        return true;
-    case 3:
-        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1)
-        {
-            sell.Acts("the house is listed");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_Bar.TutorialAdjust8();
-            sell.Next();
-        }
-        else if (Ready())
-        {
-            sell.ArrowAtButton(3025);
-            sell.Remind("TutSellHouseClickSellButton");
-        }
-        return true;
-    case 4:
-        if (Ready() && sell.Say("TutSellHouse4", 0, true))
-            sell.Next();
-        return true;
-    case 5:
-        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) > 0)
-        {
-            sell.Acts("an offer came");
-            g_Person.EndTalking();
-            g_Bar.TutorialAdjust9();
-            sell.Next();
-        }
-        return true;
-    case 6:
-        g_Bar.TutorialAdjust9();
-        if (Ready() && sell.Say("TutSellHouse6", 1000, true))
-        {
-            sell.ArrowAtButton(3351);
-            sell.Next();
-        }
-        return true;
-    case 7:
-        if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0)
-        {
-            sell.Acts("the offer is answered");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_Bar.TutorialAdjust10();
-            sell.Next();
-        }
-        else if (Ready())
-        {
-            sell.ArrowAtButton(3351);
-            sell.Remind("TutSellHouseClickAcceptlButton");
-        }
-        return true;
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(sell, kLevel3Sell))
+        return pStep->pfnRun(sell);
     const TipScript last{*this, "final-goals", 36};
     if (last.MoneyTab("TutFinalGoals0"))
         return true;
-    switch (last.Value())
-    {
-    case 2:
-        if (Ready() && last.Say("TutFinalGoals2", 0, false))
-        {
-            g_Bar.UnlockTab(1);
-            last.Next();
-        }
-        return true;
-    case 3:
-    case 4: return last.OwnLot("TutFinalGoals3");
-    default: break;
-    }
+    if (const TipStep* pStep = FindStep(last, kLevel3Last))
+        return pStep->pfnRun(last);
     // Free play.
     if (last.Closing(750, false))
         return true;
@@ -852,12 +996,13 @@ bool CTipMgr::UpdateLevel3()
     if (materials.Value() == 0 && Ready())
     {
         materials.AddTime(85);
-        if (GetLevelTip(85) > 3500 && g_Bar.GetCurMenuType() == 10 && g_Player.GetMaterials() <= 74)
+        if (GetLevelTip(85) > 3500 && g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE &&
+            g_Player.GetMaterials() <= 74)
         {
             materials.AddTime(86);
             if (GetLevelTip(86) > 1000 && materials.Say("TutMaterialsReminder", 0, false))
             {
-                AddTipArrowToTab(3, 2, true, 0);
+                AddTipArrowToTab(BARTAB_MATERIALS, 2, true, 0);
                 materials.Next();
                 return true;
             }
@@ -889,7 +1034,7 @@ bool CTipMgr::UpdateLevel3()
         }
     }
     if (sellHint.Value() == 1 && pSel && pSel->GetOwner() == OWNER_PLAYER &&
-        pSel->GetState() == PLOTSTATE_NORMAL && g_Bar.GetCurMenuType() == 13)
+        pSel->GetState() == PLOTSTATE_NORMAL && g_Bar.GetCurMenuType() == BARMENU_HOUSE)
     {
         sellHint.Acts("sell button pointed at");
         sellHint.ArrowAtButton(3025, true);
@@ -899,153 +1044,198 @@ bool CTipMgr::UpdateLevel3()
 }
 
 // Level 3's construct-with-materials phase (tip 8); false once past.
+const TipStep kLevel3ConstructBuild[] = {
+    {0,
+     [](const TipScript& build) -> bool
+     {
+         if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
+         {
+             g_MapMgr.ClearIgnoreMouseEvents();
+             g_MapMgr.SetNoSelectOnAllPlots();
+             build.ArrowsAtPlayersLots(true);
+             build.Next();
+         }
+         return true;
+     }},
+    {1, [](const TipScript& build) -> bool { return build.LotSelected(); }},
+    {2,
+     [](const TipScript& build) -> bool
+     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a); }},
+    {3, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
+    {15, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
+    {4,
+     [](const TipScript& build) -> bool
+     {
+         if (Ready() && build.Say("TutConstructHouse4", 0, true))
+         {
+             g_Bar.TutorialAdjust16();
+             build.ArrowAtButton(3061);
+             build.Next();
+         }
+         return true;
+     }},
+    {5,
+     [](const TipScript& build) -> bool
+     {
+         build.AddTime(g_Bar.GetMenuMouseID() == 3061 ? 32 : 33);
+         build.AddTime(46);
+         if (build.m.GetLevelTip(32) > 1999 && build.m.GetLevelTip(46) > 6000)
+         {
+             build.Acts("the house model hovered");
+             g_Person.EndTalking();
+             build.m.RemoveTipArrowSprites();
+             build.Next();
+         }
+         else if (build.m.GetLevelTip(33) > 19999)
+         {
+             g_Person.EndTalking();
+             build.m.RemoveTipArrowSprites();
+             if (Ready() && build.Say("TutConstructHouse_HoverOverRambler", 0, true))
+             {
+                 build.ZeroTime(33);
+                 build.ZeroTime(46);
+                 build.ArrowAtButton(3061);
+             }
+         }
+         return true;
+     }},
+    {6,
+     [](const TipScript& build) -> bool
+     {
+         if (Ready() && build.Say("TutConstructHouse6", 0, true))
+         {
+             g_Bar.UnlockAllTabs();
+             g_Bar.LockAllTabs(BARTAB_MATERIALS);
+             build.ArrowAtTab(BARTAB_MATERIALS);
+             build.Next();
+         }
+         return true;
+     }},
+    {7,
+     [](const TipScript& build) -> bool
+     {
+         if (g_Bar.GetCurrentTabType() == BARTAB_MATERIALS)
+         {
+             build.Acts("materials tab open");
+             g_Person.EndTalking();
+             g_Bar.ClearUpgradeHover();
+             build.m.RemoveTipArrowSprites();
+             g_Bar.TutorialAdjust15();
+             build.Next();
+         }
+         else if (Ready())
+         {
+             build.ArrowAtTab(BARTAB_MATERIALS);
+             build.Remind("TutClickMaterialsTab");
+         }
+         return true;
+     }},
+    {8,
+     [](const TipScript& build) -> bool
+     {
+         g_Bar.TutorialAdjust14();
+         if (Ready() && build.Say("TutConstructHouse8", 0, true))
+         {
+             build.ArrowAtButton(3013);
+             build.Next();
+         }
+         return true;
+     }},
+    {9,
+     [](const TipScript& build) -> bool
+     {
+         if (g_Player.IsGettingMaterials())
+         {
+             build.Acts("materials ordered");
+             g_Person.EndTalking();
+             g_Bar.LockAllTabs(BARTAB_NONE);
+             build.m.RemoveTipArrowSprites();
+             build.Next();
+         }
+         else if (Ready())
+         {
+             build.ArrowAtButton(3013);
+             build.Remind("TutClickMaterialsButton");
+         }
+         return true;
+     }},
+    {10,
+     [](const TipScript& build) -> bool
+     {
+         if (Ready() && build.Say("TutConstructHouse10", 0, true))
+             build.Next();
+         return true;
+     }},
+    {11,
+     [](const TipScript& build) -> bool
+     {
+         if (!g_Player.IsGettingMaterials())
+         {
+             build.Acts("materials delivered");
+             g_Person.EndTalking();
+             build.Next();
+         }
+         return true;
+     }},
+    {12,
+     [](const TipScript& build) -> bool
+     {
+         g_Bar.TutorialAdjust15();
+         if (Ready() && build.Say("TutConstructHouse12", 0, true))
+         {
+             g_MapMgr.ClearIgnoreMouseEvents();
+             g_MapMgr.SetNoSelectOnAllPlots();
+             build.ArrowsAtPlayersLots(true);
+             build.Next();
+         }
+         return true;
+     }},
+    {13,
+     [](const TipScript& build) -> bool
+     {
+         if (g_MapMgr.GetSelectedPlot())
+         {
+             build.Acts("a plot selected");
+             g_Person.EndTalking();
+             build.m.RemoveTipArrowSprites();
+             g_MapMgr.SetIgnoreMouseEvents();
+             g_MapMgr.SetNoSelectOnAllPlots();
+             g_Bar.TutorialAdjust17();
+             build.Next();
+         }
+         else if (Ready())
+         {
+             build.ArrowsAtPlayersLots(true);
+             build.Remind("TutConstructHouseClickLot");
+         }
+         return true;
+     }},
+    {14,
+     [](const TipScript& build) -> bool
+     {
+         g_Bar.TutorialAdjust17();
+         return build.ConstructButton("TutConstructHouse14", &CBar::TutorialAdjust17a);
+     }},
+    {16, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse16"); }},
+    {17, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
+    {18,
+     [](const TipScript& build) -> bool
+     { return build.JobUnderWay("TutConstructHouse18", false); }},
+    {19, [](const TipScript& build) -> bool { return build.HouseBuilt(); }},
+    {20,
+     [](const TipScript& build) -> bool
+     {
+         // The next phase runs in the same frame.
+         g_Bar.TutorialAdjust10();
+         build.Next();
+         return false;
+     }},
+};
+
 bool CTipMgr::UpdateLevel3Construct()
 {
     const TipScript build{*this, "construct", 8};
-    switch (build.Value())
-    {
-    case 0:
-        if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
-        {
-            g_MapMgr.ClearIgnoreMouseEvents();
-            g_MapMgr.SetNoSelectOnAllPlots();
-            build.ArrowsAtPlayersLots(true);
-            build.Next();
-        }
-        return true;
-    case 1: return build.LotSelected();
-    case 2: return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a);
-    case 3:
-    case 15: return build.ConstructMenuOpen();
-    case 4:
-        if (Ready() && build.Say("TutConstructHouse4", 0, true))
-        {
-            g_Bar.TutorialAdjust16();
-            build.ArrowAtButton(3061);
-            build.Next();
-        }
-        return true;
-    case 5:
-        build.AddTime(g_Bar.GetMenuMouseID() == 3061 ? 32 : 33);
-        build.AddTime(46);
-        if (GetLevelTip(32) > 1999 && GetLevelTip(46) > 6000)
-        {
-            build.Acts("the house model hovered");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            build.Next();
-        }
-        else if (GetLevelTip(33) > 19999)
-        {
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            if (Ready() && build.Say("TutConstructHouse_HoverOverRambler", 0, true))
-            {
-                build.ZeroTime(33);
-                build.ZeroTime(46);
-                build.ArrowAtButton(3061);
-            }
-        }
-        return true;
-    case 6:
-        if (Ready() && build.Say("TutConstructHouse6", 0, true))
-        {
-            g_Bar.UnlockAllTabs();
-            g_Bar.LockAllTabs(3);
-            build.ArrowAtTab(3);
-            build.Next();
-        }
-        return true;
-    case 7:
-        if (g_Bar.GetCurrentTabType() == 3)
-        {
-            build.Acts("materials tab open");
-            g_Person.EndTalking();
-            g_Bar.ClearUpgradeHover();
-            RemoveTipArrowSprites();
-            g_Bar.TutorialAdjust15();
-            build.Next();
-        }
-        else if (Ready())
-        {
-            build.ArrowAtTab(3);
-            build.Remind("TutClickMaterialsTab");
-        }
-        return true;
-    case 8:
-        g_Bar.TutorialAdjust14();
-        if (Ready() && build.Say("TutConstructHouse8", 0, true))
-        {
-            build.ArrowAtButton(3013);
-            build.Next();
-        }
-        return true;
-    case 9:
-        if (g_Player.IsGettingMaterials())
-        {
-            build.Acts("materials ordered");
-            g_Person.EndTalking();
-            g_Bar.LockAllTabs(0);
-            RemoveTipArrowSprites();
-            build.Next();
-        }
-        else if (Ready())
-        {
-            build.ArrowAtButton(3013);
-            build.Remind("TutClickMaterialsButton");
-        }
-        return true;
-    case 10:
-        if (Ready() && build.Say("TutConstructHouse10", 0, true))
-            build.Next();
-        return true;
-    case 11:
-        if (!g_Player.IsGettingMaterials())
-        {
-            build.Acts("materials delivered");
-            g_Person.EndTalking();
-            build.Next();
-        }
-        return true;
-    case 12:
-        g_Bar.TutorialAdjust15();
-        if (Ready() && build.Say("TutConstructHouse12", 0, true))
-        {
-            g_MapMgr.ClearIgnoreMouseEvents();
-            g_MapMgr.SetNoSelectOnAllPlots();
-            build.ArrowsAtPlayersLots(true);
-            build.Next();
-        }
-        return true;
-    case 13:
-        if (g_MapMgr.GetSelectedPlot())
-        {
-            build.Acts("a plot selected");
-            g_Person.EndTalking();
-            RemoveTipArrowSprites();
-            g_MapMgr.SetIgnoreMouseEvents();
-            g_MapMgr.SetNoSelectOnAllPlots();
-            g_Bar.TutorialAdjust17();
-            build.Next();
-        }
-        else if (Ready())
-        {
-            build.ArrowsAtPlayersLots(true);
-            build.Remind("TutConstructHouseClickLot");
-        }
-        return true;
-    case 14:
-        g_Bar.TutorialAdjust17();
-        return build.ConstructButton("TutConstructHouse14", &CBar::TutorialAdjust17a);
-    case 16: return build.ModelButton("TutConstructHouse16");
-    case 17: return build.ConstructionStarted();
-    case 18: return build.JobUnderWay("TutConstructHouse18", false);
-    case 19: return build.HouseBuilt();
-    case 20:
-        // The next phase runs in the same frame.
-        g_Bar.TutorialAdjust10();
-        build.Next();
-        return false;
-    default: return false;
-    }
+    if (const TipStep* pStep = FindStep(build, kLevel3ConstructBuild))
+        return pStep->pfnRun(build);
+    return false;
 }

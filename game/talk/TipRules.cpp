@@ -126,7 +126,7 @@ bool CTipMgr::UpdateCommon()
 {
     const char* const L = "common";
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
-    // 1, 2: the foreman's help on the worker menus.
+    // Rules 1 and 2: the foreman's help on the worker menus.
     if (GetUserTip(9) == 0 && Quiet(3500) && IsWorkerMenu() && g_MapMgr.GetNumTotalJobs() == 0 &&
         g_dwLevelTime > 120000 && !bTutorialLevel &&
         ForemanSay(L, "rule 1", "Worker_GeneralButtonHelp", 1000))
@@ -141,7 +141,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(9);
         return true;
     }
-    // 3.
+    // Rule 3: selling when money and materials run low.
     if (GetUserTip(18) == 0 && Quiet(2200) && PlayerHouses(PLOTSTATE_NORMAL) > 0 &&
         g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && g_Player.GetMaterials() <= 149 &&
         g_Player.GetMoney() <= 9999 && Say(L, "rule 3", "TrySelling", 500, false))
@@ -149,7 +149,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(18);
         return true;
     }
-    // 4, 4a, 5, 6: all goals met but houses need the player.
+    // Rules 4, 4a, 5 and 6: all goals met but houses need the player.
     const int nDamaged = Damaged();
     const int nTroubled = Troubled();
     if (GetLevelTip(3) == 0 && Quiet(2200) && g_GoalMgr.AreAllGoalsMet() && nDamaged > 0 &&
@@ -187,7 +187,7 @@ bool CTipMgr::UpdateCommon()
         g_Bar.ClearLastMenuCommandClicked();
         return true;
     }
-    // 7.
+    // Rule 7: an offer left waiting.
     if (GetGameTip(2) == 0 && !m_bTutorialActive && Quiet(2200))
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_OFFERTOBUY, OWNER_PLAYER);
@@ -198,7 +198,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 8.
+    // Rule 8: the first mail card.
     if (GetUserTip(1) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_CHANCE, OWNER_PLAYER);
@@ -212,7 +212,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 9, 10, 11: only the speech has to start.
+    // Rules 9, 10 and 11: only the speech has to start.
     if (GetUserTip(19) == 0 && g_GameStats.GetNumInspections() > 0 &&
         Say(L, "rule 9", "FirstInspection", 500, false))
     {
@@ -222,18 +222,18 @@ bool CTipMgr::UpdateCommon()
     if (GetUserTip(29) == 0 && g_Player.GetNumSickWorkers() > 0 &&
         Say(L, "rule 10", "HealWorker", 500, false))
     {
-        AddTipArrowToTab(2, 2, true, 0);
+        AddTipArrowToTab(BARTAB_WORKERS, 2, true, 0);
         IncUserTip(29);
         return true;
     }
     if (GetUserTip(30) == 0 && g_Player.GetNumSickFarmers() > 0 &&
         Say(L, "rule 11", "HealFarmer", 500, false))
     {
-        AddTipArrowToTab(5, 2, true, 0);
+        AddTipArrowToTab(BARTAB_FARMERS, 2, true, 0);
         IncUserTip(30);
         return true;
     }
-    // 12: the silent time counts while talking too.
+    // Rule 12: the silent time counts while talking too.
     if (GetUserTip(7) == 0 && g_nLevel > 3 && g_Person.GetSilentTime() > 10000 &&
         !m_bTutorialActive && g_MapMgr.GetNumTotalJobs() == 1 &&
         Say(L, "rule 12", "HowToMultiTask", 500, false))
@@ -241,7 +241,7 @@ bool CTipMgr::UpdateCommon()
         IncUserTip(7);
         return true;
     }
-    // 13.
+    // Rule 13: the offer-less buttons.
     if (GetUserTip(21) == 0 && Quiet(2200) && !m_bTutorialActive && !IsCareerTutorialLevel())
     {
         CMapPlot* p = g_MapMgr.GetSelectedPlot();
@@ -256,7 +256,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 14, 15: a purchase refused this frame.
+    // Rules 14 and 15: a purchase refused this frame.
     char szTopic[40];
     if (GetUserTip(31) <= 2 && g_bDoOfferLessSorryTip && Quiet(2200))
     {
@@ -276,7 +276,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 16.
+    // Rule 16: the first repaint.
     if (GetUserTip(23) == 0)
     {
         CMapPlot* p = g_MapMgr.GetPlotWithJobType(JOBTYPE_PAINT);
@@ -287,7 +287,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 17, 18: the dirty park, then its menu.
+    // Rules 17 and 18: the dirty park, then its menu.
     if (GetUserTip(24) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_PARKDIRTY, OWNER_PLAYER);
@@ -298,7 +298,7 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    if (GetUserTip(24) == 1 && g_Bar.GetCurMenuType() == 27)
+    if (GetUserTip(24) == 1 && g_Bar.GetCurMenuType() == BARMENU_PARK)
     {
         if (Say(L, "rule 18", "LandmarkMaintenance", 500, false))
         {
@@ -307,7 +307,7 @@ bool CTipMgr::UpdateCommon()
         }
         return true;
     }
-    // 19.
+    // Rule 19: the first help wanted.
     if (GetUserTip(25) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_HELPWANTED, OWNER_PLAYER);
@@ -318,14 +318,14 @@ bool CTipMgr::UpdateCommon()
             return true;
         }
     }
-    // 20.
+    // Rule 20: the first rain.
     if (GetUserTip(26) == 0 && g_AmbientMgr.IsRainLevel() && PlayEffects().ExistRain() &&
         g_dwLevelTime > 15000 && Quiet(2200) && Say(L, "rule 20", "FirstRain", 500, false))
     {
         IncUserTip(26);
         return true;
     }
-    // 21, 22.
+    // Rules 21 and 22: the first rowdy neighbours and medical emergency.
     static const struct
     {
         int nTip;
@@ -353,14 +353,14 @@ bool CTipMgr::UpdateGeneral()
 {
     const char* const L = "general";
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
-    // 1.
+    // Rule 1: the second intro.
     if (!IsLevelTipSet(2) && Quiet(2200) && Say(L, "rule 1", "Intro2", 1500, true))
     {
         SetLevelTip(2, 1);
         return true;
     }
     const long long llEarnings = g_LevelStats.GetTotalCareerEarnings();
-    // 2.
+    // Rule 2: the first career earnings.
     if (GetUserTip(8) == 0 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !IsCareerTutorialLevel() && llEarnings > 5000 &&
         Say(L, "rule 2", "FirstCareerEarnings", 0, false))
@@ -369,14 +369,14 @@ bool CTipMgr::UpdateGeneral()
         IncUserTip(8);
         return true;
     }
-    // 3.
+    // Rule 3: the deadline approaches.
     if (GetLevelTip(24) == 0 && g_dwLevelTimer < 120000 && !bTutorialLevel && Quiet(2200) &&
         Say(L, "rule 3", "DeadlineApproaching", 0, false))
     {
         SetLevelTip(24, 1);
         return true;
     }
-    // 4: the rent goal alone left for a while (level tip 81 in ms).
+    // Rule 4: the rent goal alone left for a while (level tip 81 in ms).
     if (GetLevelTip(50) == 0 && !bTutorialLevel && Quiet(2200))
     {
         if (Damaged() == 0 && g_GoalMgr.ExistGoal(9) && g_GoalMgr.AreAllGoalsMetExceptRent())
@@ -389,7 +389,7 @@ bool CTipMgr::UpdateGeneral()
             return true;
         }
     }
-    // 5.
+    // Rule 5: raising the rent.
     if (GetUserTip(5) == 0 && Quiet(2200) && GetLevelTip(50) > 0 && g_nTrack == 2 &&
         g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
         Say(L, "rule 5", "HowToIncreaseRent", 0, false))
@@ -397,17 +397,17 @@ bool CTipMgr::UpdateGeneral()
         IncUserTip(5);
         return true;
     }
-    // 6.
+    // Rule 6: the goals, pointing at the money tab, when time runs short.
     if (GetLevelTip(54) == 0 && !bTutorialLevel && g_nTrack == 2 && g_nLevel <= 10 &&
-        g_Bar.GetCurrentTabType() != 1 && GetLevelTimePercentRemaining() <= 50 &&
+        g_Bar.GetCurrentTabType() != BARTAB_MONEY && GetLevelTimePercentRemaining() <= 50 &&
         (g_GoalMgr.GetNumGoalsRemaining() > 1 || g_GoalMgr.GetNumGoalsMet() == 0) &&
         Say(L, "rule 6", "GoalReminder", 0, false))
     {
-        AddTipArrowToTab(1, 2, true, 0);
+        AddTipArrowToTab(BARTAB_MONEY, 2, true, 0);
         IncLevelTip(54);
         return true;
     }
-    // 7: the next earnings milestone; overtaken ones are skipped one a frame.
+    // Rule 7: the next earnings milestone; overtaken ones are skipped one a frame.
     const int n = GetUserTip(10);
     if (n >= 0 && n <= 9 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !IsCareerTutorialLevel() && llEarnings > kEarningsMilestones[n])

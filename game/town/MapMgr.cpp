@@ -226,7 +226,7 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
     int nFixed = 0;
     char szSection[32];
     char szKey[32];
-    // 1: fixed plots.
+    // Fixed plots.
     for (int i = 0; i < MAPMGR_MAX_PLOTS; i++)
     {
         std::snprintf(szSection, sizeof(szSection), "Plot %i", i + 1);
@@ -239,7 +239,7 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
                       GetInt(info, szSection, "Rundown", 0) != 0,
                       GetInt(info, szSection, "Prime", 0) != 0);
     }
-    // 2: the counts, player's and game's, standing and rundown.
+    // The counts, player's and game's, standing and rundown.
     int anCounts[4][HOUSEMODEL_NUM];
     for (int m = 0; m < HOUSEMODEL_NUM; m++)
     {
@@ -253,7 +253,7 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
         anCounts[2][m] = GetInt(info, "Player Plots", szKey, 0);
         anCounts[3][m] = GetInt(info, "Game Plots", szKey, 0);
     }
-    // 3: free prime plots get their prime model.
+    // Free prime plots get their prime model.
     for (int i = 0; i < m_nNumPlots; i++)
     {
         if (!abFixed[i] && m_aPlots[i].IsPrime())
@@ -262,7 +262,7 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
             InitPlotHouse(i, nPrime == 99 ? 0 : nPrime, OWNER_PRIVATE, false, true);
         }
     }
-    // 4: the free plots in random order.
+    // The free plots in random order.
     for (int& n : m_aSequence)
         n = -1;
     int nFree = 0;
@@ -274,7 +274,7 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
         if (n >= 0 && n < m_nNumPlots && !abFixed[n] && !m_aPlots[n].IsPrime())
             m_aSequence[nFree++] = n;
     }
-    // 5: placement; a pass ends when the free plots run out.
+    // Placement; a pass ends when the free plots run out.
     static const int s_anOwner[4] = {OWNER_PLAYER, OWNER_PRIVATE, OWNER_PLAYER, OWNER_PRIVATE};
     int nCursor = 0;
     for (int nPass = 0; nPass < 4; nPass++)
@@ -285,7 +285,7 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
                 InitPlotHouse(m_aSequence[nCursor++], m, s_anOwner[nPass], nPass >= 2, false);
         }
     }
-    // 6: prime plots, then the fixed ones, complete the order.
+    // Prime plots, then the fixed ones, complete the order.
     int nSeq = nFree;
     for (int i = 0; i < m_nNumPlots; i++)
     {

@@ -14,11 +14,6 @@
 namespace
 {
 
-// Mail commands of the plot states that wait with a card.
-const int kCmdOpenChance = 45247;
-const int kCmdOpenCommunityChest = 45264;
-const int kCmdOpenRoyaltyCheck = 45254;
-
 // Below this line the picture is the bar.
 const int kBarTop = 599;
 
@@ -137,9 +132,9 @@ void CMapMgr::SetSelectedPlot(CMapPlot* pPlot)
     int nCommand = 0;
     switch (pPlot->GetState())
     {
-    case PLOTSTATE_CHANCE: nCommand = kCmdOpenChance; break;
-    case PLOTSTATE_COMMUNITYCHEST: nCommand = kCmdOpenCommunityChest; break;
-    case PLOTSTATE_ROYALTYCHECK: nCommand = kCmdOpenRoyaltyCheck; break;
+    case PLOTSTATE_CHANCE: nCommand = PLAYCMD_CHANCE; break;
+    case PLOTSTATE_COMMUNITYCHEST: nCommand = PLAYCMD_CHEST; break;
+    case PLOTSTATE_ROYALTYCHECK: nCommand = PLAYCMD_ROYALTY; break;
     default: return;
     }
     pPlot->SetState(PLOTSTATE_NORMAL);

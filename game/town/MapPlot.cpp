@@ -356,7 +356,7 @@ bool CMapPlot::OnJobCompleted()
     bool bProfit = false;
     bool bMenu = false;
     DWORD dwProfitDone = 0;
-    // 1: the effect.
+    // The effect.
     switch (nType)
     {
     case JOBTYPE_REPAIR:
@@ -476,7 +476,7 @@ bool CMapPlot::OnJobCompleted()
     }
     default: break;
     }
-    // 2-7: the job ends, the plot is idle, the next cycle starts.
+    // The job ends, the plot is idle, the next cycle starts.
     m_Job.Term();
     g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
     if (!(nType == JOBTYPE_PROFIT && m_nState == PLOTSTATE_NORMAL))
@@ -488,7 +488,7 @@ bool CMapPlot::OnJobCompleted()
     if (bMenu && IsSelected())
         g_MapMgr.SetBarMenuForPlot(this, true);
     TownServices().BarOnDataChange();
-    // 8-10: the loop, the cue, the picture.
+    // The loop, the cue, the picture.
     StopJobSoundLoopIfLastOne(nType, true);
     if (nType == JOBTYPE_INTEREST)
         DoCollectInterestAni();
@@ -547,7 +547,7 @@ void CMapPlot::Update()
         return;
     const DWORD dwDelta = g_dwDeltaTime;
     const bool bTutorial = g_LevelMgr.IsTutorialLevel(0);
-    // 1-3: the clocks.
+    // The clocks.
     m_House.Update();
     m_dwStateTime += dwDelta;
     m_dwStateClock += dwDelta;
@@ -556,42 +556,42 @@ void CMapPlot::Update()
         m_dwDamageTime += dwDelta;
         m_dwHarvestTime += dwDelta;
     }
-    // 4: the level's intervals.
+    // The level's intervals.
     m_dwDamageInterval = g_LevelMgr.GetDamageHouseIntervalMillis();
     if (g_nPlayMode == 0 && TownServices().AreAllGoalsMetExceptRent())
         m_dwDamageInterval += 30000;
     m_dwHarvestInterval = g_LevelMgr.GetHarvestIntervalMillis();
-    // 5: the no-sell countdown.
+    // The no-sell countdown.
     CountDown(m_dwNoSellTime, dwDelta);
-    // 6: an offer lapses once the player looks away.
+    // An offer lapses once the player looks away.
     if (m_nState == PLOTSTATE_OFFERTOBUY && !bTutorial && !IsSelected() &&
         m_dwStateTime > PLOT_OFFER_LAPSE_MS)
         SetState(PLOTSTATE_FORSALE);
-    // 7: the town takes back a plot nobody bought.
+    // The town takes back a plot nobody bought.
     if (m_nState == PLOTSTATE_FORSALE && GetOwner() == OWNER_PRIVATE && !bTutorial &&
         !IsSelected() && m_dwStateTime > (IsPrime() ? PLOT_UNSOLD_PRIME_MS : PLOT_UNSOLD_MS))
     {
         SetState(m_House.IsRundown() ? PLOTSTATE_RUNDOWN : PLOTSTATE_NORMAL);
         g_MapMgr.SetEventMinTimers(1000);
     }
-    // 8: taxes compound.
+    // Taxes compound.
     if (m_nState == PLOTSTATE_TAXED && (g_nPlayMode == 0 || g_nLevel >= 999))
         m_House.UpdateCompoundTaxes(m_dwStateTime);
-    // 9: an untaken mail card goes with the rent collection.
+    // An untaken mail card goes with the rent collection.
     if ((m_nState == PLOTSTATE_CHANCE || m_nState == PLOTSTATE_COMMUNITYCHEST) &&
         g_Player.GetMoneyResGet().GetDeltaCompletionTime() <= 499)
     {
         SetState(PLOTSTATE_NORMAL);
         g_MapMgr.SetEventMinTimers(1000);
     }
-    // 10: dirty parks and help wanted, while the level offers them.
+    // Dirty parks and help wanted, while the level offers them.
     if (m_nState == PLOTSTATE_NORMAL && GetHouseType() == HOUSETYPE_PARK &&
         g_LevelMgr.IsDirtyParksAvailable())
         m_House.UpdateDirtyPark(m_nPlotIndex, m_dwStateTime);
     if (m_nState == PLOTSTATE_NORMAL && GetHouseType() == HOUSETYPE_SHOP &&
         g_LevelMgr.IsHelpWantedAvailable())
         m_House.UpdateHelpWanted(m_nPlotIndex, m_dwStateTime);
-    // 11: a Business Center ends help wanted.
+    // A Business Center ends help wanted.
     if (m_nState == PLOTSTATE_HELPWANTED &&
         g_MapMgr.IsHouseModelOwnedByPlayerEx(HOUSEMODEL_BUSINESS))
     {
@@ -602,24 +602,24 @@ void CMapPlot::Update()
         if (IsSelected())
             g_MapMgr.SetBarMenuForPlot(this, true);
     }
-    // 12, 13: a Refinery's royalty check comes and lapses.
+    // A Refinery's royalty check comes and lapses.
     if (GetHouseModel() == HOUSEMODEL_REFINERY && m_nState == PLOTSTATE_NORMAL && !IsSelected() &&
         m_dwStateTime >= GetRoyaltyWait(g_LevelStats.GetNumRoyaltyChecks()))
         SetState(PLOTSTATE_ROYALTYCHECK);
     if (m_nState == PLOTSTATE_ROYALTYCHECK && m_dwStateTime > PLOT_ROYALTY_LAPSE_MS)
         SetState(PLOTSTATE_NORMAL);
-    // 14: an unharvested farm lapses.
+    // An unharvested farm lapses.
     if (m_nState == PLOTSTATE_HARVESTREADY && g_LevelMgr.GetLevelDesc() &&
         m_dwStateTime >= PLOT_HARVEST_LAPSE_MS)
         SetState(PLOTSTATE_NORMAL);
-    // 15: a Blacksmith being demolished takes its lightning along.
+    // A Blacksmith being demolished takes its lightning along.
     if (GetHouseModel() == HOUSEMODEL_BLACKSMITH && GetJobType() == JOBTYPE_DEMOLISH &&
         IsJobStarted() && m_House.IsLightning())
     {
         m_House.ClearLightning();
         TownServices().BarOnDataChange();
     }
-    // 16: protective buildings end their trouble.
+    // Protective buildings end their trouble.
     if ((m_nState == PLOTSTATE_ROWDY && g_MapMgr.IsHouseModelOwnedByPlayerEx(HOUSEMODEL_WELL)) ||
         (m_nState == PLOTSTATE_SMOKING &&
          g_MapMgr.IsHouseModelOwnedByPlayerEx(HOUSEMODEL_WINDMILL)) ||
@@ -629,7 +629,7 @@ void CMapPlot::Update()
         g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
         SetState(PLOTSTATE_NORMAL);
     }
-    // 17: the job.
+    // The job.
     if (m_Job.Update())
         OnJobCompleted();
 }

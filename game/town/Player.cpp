@@ -10,16 +10,6 @@
 
 CPlayer g_Player;
 
-// Menus of the bar that show a resource's purchases.
-#define BARMENU_WORKERS 2
-#define BARMENU_MATERIALS 3
-#define BARMENU_HIREWORKERS 6
-#define BARMENU_BUYMATERIALS 7
-#define BARMENU_FARMERS 35
-#define BARMENU_HIREFARMERS 36
-#define BARMENU_HEALFARMERS 37
-#define BARMENU_HEALWORKERS 40
-
 // How much of an amount fits below a cap: 0 .. cap - have.
 static int AmountBelowCap(int nHave, int nCap, int nAmount)
 {

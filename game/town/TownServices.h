@@ -9,30 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/BarTypes.h"
+
 class CImageSet;
 class CAni;
 
-// Tabs of the bar by resource.
-#define BARTAB_MONEY 1
-#define BARTAB_WORKERS 2
-#define BARTAB_MATERIALS 3
-#define BARTAB_FARMERS 5
-
-// Bar menu types the town opens.
-#define BARMENU_MONEY 1
-#define BARMENU_LOT 9
-#define BARMENU_HOUSE 13
-#define BARMENU_BUILDING 15
-#define BARMENU_JOB 16
-#define BARMENU_OFFER 18
-#define BARMENU_TAX 19
-#define BARMENU_PARK 27
-#define BARMENU_SHOP 28
-#define BARMENU_SERVICE 29
-#define BARMENU_RESPOND 30
-// A hotel's: no menu of the bar, so the open one closes.
-#define BARMENU_HOTEL 34
-#define BARMENU_FARM 39
+// Commands the town posts to open a mail card on the board.
+#define PLAYCMD_CHANCE 45247
+#define PLAYCMD_ROYALTY 45254
+#define PLAYCMD_CHEST 45264
 
 // The sort of a mail card.
 #define MAILCARD_NONE 0

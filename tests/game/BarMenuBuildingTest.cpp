@@ -185,7 +185,7 @@ TEST_F(BarMenuBuildingTest, ButtonsFollowTheDonationRuleOwnerAndMoney)
             p.GetHouse()->SetDonating();
         ASSERT_TRUE(Open(15));
         EXPECT_EQ(c.rows, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -271,7 +271,7 @@ TEST_F(BarMenuBuildingTest, DisabledClicksAndTheTutorial)
     Click(3362);
     EXPECT_EQ((Rows{"Worker_CantDemolishBuilding"}), Talks());
     EXPECT_EQ(99999, g_Player.GetMoney());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     // Silent while a tutorial script runs.
     g_MapMgr.Term();
     Script(true);
@@ -325,7 +325,7 @@ TEST_F(BarMenuBuildingTest, PlateKeyPerHoveredButton)
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(c.last, t.back().substr(0, t.back().find(' ')));
         EXPECT_EQ(LineTop(c.nLine), TopOf(c.line));
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // The plates without buttons.
     g_MapMgr.Term();
@@ -383,7 +383,7 @@ TEST_F(BarMenuBuildingTest, InterestMeterHidesOnTheDemolishPlate)
     EXPECT_TRUE(Hidden(BARMENU_MONEYMETER_FILL_ID));
     EXPECT_EQ(1, Meter(BARMENU_MONEYMETER_FILL_ID)->GetLogic()->m_aData[27]);
     // Leaving the menu removes the pair.
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_Kel.GetDynamicMgr()->RemoveAllFlagged();
     EXPECT_FALSE(Meter(BARMENU_MONEYMETER_FILL_ID));
     EXPECT_FALSE(Meter(BARMENU_MONEYMETER_BACK_ID));

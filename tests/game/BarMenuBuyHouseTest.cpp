@@ -87,7 +87,7 @@ TEST_F(BarMenuBuyHouseTest, ButtonsNumberAndStepPerHouse)
             EXPECT_EQ(VEKGUI_HOVERHILITE, m_Gui.GetControlFromID(nID)->GetFlags() &
                                               (VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND))
                 << nID;
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(BarMenuBuyHouseTest, IncreaseAndDecreaseStayWithinTheirBounds)
             offers.push_back(Offer());
         }
         EXPECT_EQ(c.offers, offers);
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(BarMenuBuyHouseTest, ThePlateIsTheHousePictureAlone)
     EXPECT_NE(std::string::npos, m_Plate.m_Lines[0].find("at (83,67) keyed")) << m_Plate.m_Lines[0];
     EXPECT_TRUE(Texts().empty());
     // No selected house: no menu.
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_MapMgr.ClearSelectedPlot();
     EXPECT_FALSE(Open(17));
 }
@@ -183,7 +183,7 @@ TEST_F(BarMenuBuyHouseTest, ARebuildKeepsOneNumberAndTermTakesIt)
     ASSERT_TRUE(Menu()->OnDataChange());
     EXPECT_EQ(nOpen, Sprites());
     EXPECT_EQ(3, m_Gui.GetNumControls());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     EXPECT_EQ(nBefore, Sprites());
     EXPECT_EQ(nullptr, CSpriteNumBase::GetByID(&g_Kel, BARMENUBUYHOUSE_NUMBER_ID));
     EXPECT_EQ(0, m_Gui.GetNumControls());

@@ -145,7 +145,7 @@ TEST_F(BarMenuConstructTest, RowsPerMember)
         ASSERT_TRUE(Open(c.nType));
         EXPECT_EQ(c.rows, Buttons());
         EXPECT_EQ(6, g_Bar.GetCurrentTabType());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(BarMenuConstructTest, ModelStatusNamesWhatIsShort)
         Rows t = Texts();
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(c.status, t.back());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // The model plate: rent, value, workers, materials in rows 1-4.
     Rich();
@@ -258,7 +258,7 @@ TEST_F(BarMenuConstructTest, PostedCommandsForRefusedModelsChangeNothing)
         EXPECT_FALSE(lot.IsJobInProgress());
         EXPECT_EQ(nMaterials, g_Player.GetMaterials());
         EXPECT_EQ(c.nType, g_Bar.GetCurMenuType());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(BarMenuConstructTest, DisabledClicksHaveTheForemanSayWhy)
     EXPECT_EQ("VIS_CONSTRUCT_BUILDING_17 " + std::string(HD_GetDataStructFromModel(33)->szName),
               Texts().back());
     EXPECT_NE("", PlateLine("frame GAME_BAR_ICONS_UNIQUE 33"));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
 
     // The farm's and the service's topics by availability.
     Level(5, 2);
@@ -334,7 +334,7 @@ TEST_F(BarMenuConstructTest, HoverDrivesTheRadiusForBuildingsAndParks)
         Town_PutInt(Town_PutInt(p, g_MapMgr.GetIndexForPlot(&lot)), 0);
         ASSERT_TRUE(g_RadiusMgr.Load(rec));
         ASSERT_EQ(&lot, g_RadiusMgr.GetCenterPlot());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
         EXPECT_FALSE(g_RadiusMgr.IsActivated());
     }
     // The house menu leaves it alone.
@@ -433,7 +433,7 @@ TEST_F(BarMenuConstructTest, UnopenedMembersRows)
         ASSERT_TRUE(Open(c.nType));
         EXPECT_EQ(c.rows, Buttons());
         EXPECT_EQ(6, g_Bar.GetCurrentTabType());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     g_MapMgr.ClearSelectedPlot();
     for (int nType : {22, 33, 11})
@@ -472,7 +472,7 @@ TEST_F(BarMenuConstructTest, HotelTopicByHousesOwnedUntilReady)
         ASSERT_TRUE(Open(33));
         Click(4202);
         EXPECT_EQ(Rows{topics[nHouses]}, Talks());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Ready by the flag alone; silent while a tutorial script runs.
     Level(3, 5);
@@ -521,7 +521,7 @@ TEST_F(BarMenuConstructTest, HotelPlateHousesRowUntilAHotelWasBuilt)
                   (int)std::count(t.begin(), t.end(), std::string("VIS_BASE_17 4")));
         EXPECT_EQ(c.houses.empty(), PlateLine("frame GAME_BAR_ICONS_HOUSES").empty());
         EXPECT_EQ(c.status, t.back());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -607,7 +607,7 @@ TEST_F(BarMenuConstructTest, MoreHousesPlatesInEnglish)
                   Texts());
         EXPECT_EQ("", PlateLine("GAME_BAR_MENUS_HOUSE"));
         EXPECT_NE("", PlateLine("frame GAME_BAR_HOUSES_MODELS_HOUSE5 1"));
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // A house the level does not offer yet: "at this time", nothing short.
     Level(5, 2);
@@ -656,7 +656,7 @@ TEST_F(BarMenuConstructTest, MoreHousesClicksAndItsDirectBackButton)
     EXPECT_TRUE(Talks().empty());
     // Where the model is offered it starts at once.
     Level(3, 5);
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     Cursor(428, 694);
     ASSERT_TRUE(Open(11));
     EXPECT_TRUE(m_Gui.GetControlFromID(3065)->IsHilited());

@@ -207,7 +207,7 @@ TEST_F(BarMenuFarmTest, RowsFollowOwnerStateAndSwitches)
         }
         ASSERT_TRUE(Open(39));
         EXPECT_EQ(c.rows, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(BarMenuFarmTest, CommandsActAndReselect)
         EXPECT_EQ(c.queued, Queued());
         EXPECT_EQ(c.nStateAfter, p.GetState());
         p.TermJob();
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     Farm();
     ASSERT_TRUE(Open(39));
@@ -318,7 +318,7 @@ TEST_F(BarMenuFarmTest, DisabledClicksFirstRuleWins)
         ASSERT_TRUE(Open(39));
         Click(c.nButton);
         EXPECT_EQ(c.talks, Talks());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Silent while a tutorial script runs.
     Script(true);
@@ -361,7 +361,7 @@ TEST_F(BarMenuFarmTest, HeaderNamesTheStateAndTheRundownWord)
         Rows t = Texts();
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(want, t[0]);
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     g_bLanguageIsEnglish = bEnglish;
 }
@@ -432,7 +432,7 @@ TEST_F(BarMenuFarmTest, PlateKeyPerHoveredButton)
         {
             EXPECT_NE("", PlateLine(c.line));
         }
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -451,7 +451,7 @@ TEST_F(BarMenuFarmTest, UpgradeMenuOptionsByFarmAndSlot)
                            std::to_string(s + 1) + (s < 3 ? " on" : " off"));
         want.push_back("3354 851 GAME_BAR_BUTTONS_BACK on");
         EXPECT_EQ(want, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Landscaped: the last two too; slot 1 done: its option off.
     CMapPlot& p = Farm();
@@ -519,7 +519,7 @@ TEST_F(BarMenuFarmTest, UpgradeMenuEnablingAtTheNeedAndOneBelow)
         EXPECT_EQ(c.state, State(Buttons()[0]));
         Hover(4230);
         EXPECT_EQ(c.key, Texts().back());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Unlandscaped: the last options off whatever the needs; three done
     // on an unlandscaped farm: every option off.
@@ -527,7 +527,7 @@ TEST_F(BarMenuFarmTest, UpgradeMenuEnablingAtTheNeedAndOneBelow)
     ASSERT_TRUE(Open(41));
     Click(4234);
     EXPECT_EQ(Rows{"Worker_CantUpgradeFarmLandscape"}, Talks());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     Upgrade(*p.GetHouse(), 3);
     ASSERT_TRUE(Open(41));
     Rows b = Buttons();
@@ -561,7 +561,7 @@ TEST_F(BarMenuFarmTest, UpgradeMenuCommands)
     EXPECT_EQ(50 - nFarmers, g_Player.GetNumAvailableFarmers());
     EXPECT_EQ(HD_GetFarmUpgradeID(HOUSEMODEL_FARM_CROP, 2),
               p.GetHouse()->GetUpgrade(2)->GetUpgradeID());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
 
     struct Case
     {
@@ -591,7 +591,7 @@ TEST_F(BarMenuFarmTest, UpgradeMenuCommands)
         EXPECT_EQ(41, g_Bar.GetCurMenuType());
         EXPECT_EQ(0, q.GetState());
         EXPECT_EQ(nMat, g_Player.GetMaterials());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // The town's farm: its option enabled, its plate the owner's sentence.
     Farm(OWNER_PRIVATE);

@@ -236,7 +236,7 @@ TEST_F(BarMenuHouseTest, RowsFollowOwnerStateAndLevel)
             Upgrade(*pHouse, 3);
         ASSERT_TRUE(Open(13));
         EXPECT_EQ(c.rows, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F(BarMenuHouseTest, CommandsActAndReselect)
         EXPECT_EQ(c.nStateAfter, p.GetState());
         EXPECT_EQ(nMoney, g_Player.GetMoney());
         p.TermJob();
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Other ids go on.
     House();
@@ -358,7 +358,7 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
         ASSERT_TRUE(Open(13));
         Click(c.nButton);
         EXPECT_EQ(c.talks, Talks());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Silent while a tutorial script runs.
     g_MapMgr.Term();
@@ -408,7 +408,7 @@ TEST_F(BarMenuHouseTest, HeaderNamesTheStateAndTheRundownWord)
         Rows t = Texts();
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(want, t[0]);
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     g_bLanguageIsEnglish = bEnglish;
 }
@@ -484,7 +484,7 @@ TEST_F(BarMenuHouseTest, PlateKeyPerHoveredButton)
         {
             EXPECT_NE("", PlateLine(c.line));
         }
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -559,7 +559,7 @@ TEST_F(BarMenuHouseTest, UpgradeMenuRefusals)
     EXPECT_TRUE(g_Bar.OnCommand(4222));
     EXPECT_EQ(42, g_Bar.GetCurMenuType());
     EXPECT_EQ(0, p.GetState());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     // A tutorial level has no back button.
     Level(2, 1);
     ASSERT_TRUE(Open(42));
@@ -577,7 +577,7 @@ TEST_F(BarMenuHouseTest, UpgradePlateOfTheHouseMenu)
     // The house menu's own header, not the option's name.
     EXPECT_EQ(t[0].find("VIS_HOUSE_14"), std::string::npos);
     EXPECT_EQ("VIS_HOUSE_22", t.back());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     // At its last upgrade: the rent and the house value.
     Upgrade(*pHouse, 3);
     ASSERT_TRUE(Open(13));

@@ -99,7 +99,7 @@ TEST_F(BarMenuJobTest, PlatePerJobType)
         ASSERT_TRUE(pMeter);
         ASSERT_TRUE(pMeter->GetImageSet());
         EXPECT_EQ(std::string("GAME_BAR_METERS_") + c.suffix, pMeter->GetImageSet()->GetName());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
         g_Kel.UpdateObjects(1);
         house.TermJob();
     }
@@ -127,7 +127,7 @@ TEST_F(BarMenuJobTest, ConstructionOnALotNamesTheModel)
         EXPECT_EQ(want, t);
         // The lot's own picture.
         EXPECT_NE("", PlateLine("frame GAME_BAR_HOUSES_MODELS_HOUSE0 1 at (64,63)"));
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(BarMenuJobTest, RepairAndUpgradeHaveTheirOwnHeaderAndPicture)
     ASSERT_GE(t.size(), 2u);
     EXPECT_EQ(std::string("VIS_JOB_IN_PROGRESS_2 ") + house.GetHouse()->GetDamageName(), t[1]);
     EXPECT_NE("", PlateLine("frame GAME_BAR_MENUS_PICTURES_DAMAGES 2 at (64,63)"));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     house.TermJob();
     // An upgrade: its name, picture and the worth after it.
     CHouseUpgrade* pUpgrade = house.GetHouse()->GetUpgrade(2);
@@ -157,7 +157,7 @@ TEST_F(BarMenuJobTest, RepairAndUpgradeHaveTheirOwnHeaderAndPicture)
         Texts());
     EXPECT_NE("", PlateLine("frame GAME_BAR_MENUS_PICTURES_UPGRADES " +
                             std::to_string(pUpgrade->GetUpgradeID())));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     house.TermJob();
     // A slot outside the house's: no plate beyond the meter.
     Job(house, JOBTYPE_UPGRADE, 7);
@@ -175,7 +175,7 @@ TEST_F(BarMenuJobTest, JobsWithoutAPlateLeaveTheCleanPlate)
         ASSERT_TRUE(Open(16));
         EXPECT_EQ(Rows{"frame GAME_BAR_MENUS_HOUSE 3 at (589,61)"}, m_Plate.m_Lines) << nType;
         EXPECT_EQ(nullptr, CBarMenuJobInProgress::GetMeterSuffix(nType));
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(BarMenuJobTest, LeavesDeferredOnceTheJobIsOver)
     EXPECT_EQ(Rows{"45223 13"}, Queued());
     EXPECT_EQ(16, g_Bar.GetCurMenuType());
     // Without a selected plot the menu cannot open.
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_MapMgr.ClearSelectedPlot();
     EXPECT_FALSE(Open(16));
 }

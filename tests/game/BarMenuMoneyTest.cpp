@@ -128,7 +128,7 @@ TEST_F(BarMenuMoneyTest, RentMeterHiddenWithoutAHouse)
     g_Bar.GetMenuMgr().GetCurMenu()->Draw();
     EXPECT_NE("", PlateLine("VIS_MONEY_1"));
     EXPECT_NE("", PlateLine("VIS_MONEY_2"));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_Kel.UpdateObjects(1);
     EXPECT_EQ(nullptr, g_Kel.GetDynamicMgr()->GetSpriteFromID(BARMENUMONEY_METER_SPRITE_ID));
 }

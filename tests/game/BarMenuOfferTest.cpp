@@ -89,7 +89,7 @@ TEST_F(BarMenuOfferTest, PlatesByTypeAndHoveredButton)
         EXPECT_EQ(std::string(c.nModel ? "VIS_OFFER_1" : "VIS_OFFER_2") +
                       " VIS_FORMAT_OFFER_OWNER_PRIVATE_PARTY " + price,
                   Texts()[3]);
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Another language keeps the header's case.
     bool bEnglish = g_bLanguageIsEnglish;
@@ -132,7 +132,7 @@ TEST_F(BarMenuOfferTest, AcceptAndRejectAskTheTown)
         EXPECT_EQ(c.nState, p.GetState());
         EXPECT_EQ(c.nMoney, g_Player.GetMoney());
         EXPECT_EQ(18, g_Bar.GetCurMenuType());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     Offered(1);
     ASSERT_TRUE(Open(18));

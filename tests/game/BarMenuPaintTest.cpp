@@ -60,7 +60,7 @@ TEST_F(BarMenuPaintTest, RowDisablesTheCurrentColour)
                            (c == nColor ? " off" : " on"));
         want.push_back("3354 905 GAME_BAR_BUTTONS_BACK on");
         EXPECT_EQ(want, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // The painted colour's button: the foreman's word, silent in a script.
     House(5);
@@ -117,7 +117,7 @@ TEST_F(BarMenuPaintTest, PlatesByHoveredColourAndOwner)
         {
             EXPECT_NE("", PlateLine(c.workers));
         }
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(BarMenuPaintTest, EveryColourClickReselectsThePlotsMenu)
             EXPECT_EQ(nMaterials, g_Player.GetMaterials());
         }
         p.TermJob();
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     House(0);
     ASSERT_TRUE(Open(20));

@@ -157,7 +157,7 @@ TEST_F(BarMenuParkShopServiceTest, ButtonsByStateOwnerAndWorkers)
         Structure(c.nModel, c.nState, c.nOwner);
         ASSERT_TRUE(Open(MenuOf(c.nModel)));
         EXPECT_EQ(c.rows, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(BarMenuParkShopServiceTest, CommandsStartTheirJobs)
         EXPECT_EQ(c.nJob, p.IsJobInProgress() ? p.GetJobType() : 0);
         EXPECT_EQ(c.queued, Queued());
         EXPECT_EQ(nMoney, g_Player.GetMoney());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Another menu's ids are not theirs.
     g_MapMgr.Term();
@@ -238,7 +238,7 @@ TEST_F(BarMenuParkShopServiceTest, DisabledClicksAndTheTutorial)
         ASSERT_TRUE(Open(MenuOf(c.nModel)));
         Click(c.nButton);
         EXPECT_EQ(Rows{c.talk}, Talks());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     g_MapMgr.Term();
     Script(true);
@@ -300,7 +300,7 @@ TEST_F(BarMenuParkShopServiceTest, PlateKeyPerHoveredButton)
         ASSERT_FALSE(t.empty());
         EXPECT_EQ(c.last, t.back().substr(0, t.back().find(' ')));
         EXPECT_EQ(c.nLine ? LineTop(c.nLine) : -1, TopOf(c.line));
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(BarMenuParkShopServiceTest, DescriptionsAreWiderOnShopsAndServices)
         long a = 0, b = 0, c = 0;
         ASSERT_EQ(3, std::sscanf(l.c_str(), "text (%ld,%ld)-(%ld,", &a, &b, &c)) << l;
         right[i] = c;
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     EXPECT_EQ(right[0] + 56, right[1]);
     EXPECT_EQ(right[0] + 56, right[2]);
@@ -336,14 +336,14 @@ TEST_F(BarMenuParkShopServiceTest, MetersOfShopsAndTheMarketplace)
     Frame();
     EXPECT_FALSE(Hidden(BARMENU_MONEYMETER_FILL_ID));
     EXPECT_FALSE(Hidden(BARMENU_MONEYMETER_BACK_ID));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
 
     // A shop wanting help hides it on its default plate too.
     g_MapMgr.Term();
     Structure(kCafe, PLOTSTATE_HELPWANTED);
     ASSERT_TRUE(Open(28));
     EXPECT_TRUE(Hidden(BARMENU_MONEYMETER_BACK_ID));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
 
     // The Marketplace's stays as made on both plates; a Well and a park
     // have none.
@@ -354,7 +354,7 @@ TEST_F(BarMenuParkShopServiceTest, MetersOfShopsAndTheMarketplace)
     EXPECT_FALSE(Hidden(BARMENU_MONEYMETER_BACK_ID));
     Hover(4001);
     EXPECT_FALSE(Hidden(BARMENU_MONEYMETER_BACK_ID));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_Kel.GetDynamicMgr()->RemoveAllFlagged();
     for (int m : {kWell, kPlayPark})
     {
@@ -362,7 +362,7 @@ TEST_F(BarMenuParkShopServiceTest, MetersOfShopsAndTheMarketplace)
         Structure(m);
         ASSERT_TRUE(Open(MenuOf(m)));
         EXPECT_FALSE(Meter(BARMENU_MONEYMETER_FILL_ID)) << m;
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(BarMenuPlotTest, RowsFollowOwnerSaleAndTutorial)
         Lot(c.nOwner, c.nState);
         ASSERT_TRUE(Open(9));
         EXPECT_EQ(c.rows, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
         EXPECT_TRUE(Buttons().empty());
     }
 }

@@ -152,7 +152,7 @@ TEST_F(BarMenuResTest, WorkerAndFarmerRows)
         (bWorkers ? g_Player.m_nSickWorkers : g_Player.m_nSickFarmers) = c.nSick;
         ASSERT_TRUE(Open(c.nMenu));
         EXPECT_EQ(c.rows, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(BarMenuResTest, MaterialsRow)
                            (c.nModel ? "_DISCOUNT " : " ") + s);
         }
         EXPECT_EQ(want, Buttons());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(BarMenuResTest, PurchasesPayAndSwitchToTheirProgress)
         EXPECT_EQ(Rows{c.queued}, Queued());
         EXPECT_EQ(1000000 - c.nPaid, g_Player.GetMoney());
         EXPECT_TRUE((g_Player.*c.pRunning)());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Healing one of two sick workers.
     g_Player.Init();
@@ -237,7 +237,7 @@ TEST_F(BarMenuResTest, PurchasesPayAndSwitchToTheirProgress)
     EXPECT_EQ(0, g_Player.GetMoney());
     EXPECT_TRUE(g_Player.IsHealingWorkers());
     EXPECT_EQ(1, g_Player.HealWorkersResGet().GetAmount());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_Player.Init();
     g_Player.m_nMoney = 1000;
     g_Player.m_nTotalFarmers = 1;
@@ -280,7 +280,7 @@ TEST_F(BarMenuResTest, RefusedCommandsChangeNothing)
         EXPECT_FALSE(g_Player.IsGettingWorkers() || g_Player.IsHealingWorkers() ||
                      g_Player.IsGettingMaterials() || g_Player.IsHealingFarmers());
         EXPECT_EQ(c.nMenu, g_Bar.GetCurMenuType());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Another menu's command goes on to other handlers.
     ASSERT_TRUE(Open(2));
@@ -321,7 +321,7 @@ TEST_F(BarMenuResTest, DisabledClicksHaveTheForemanSayWhy)
         EXPECT_EQ(c.talks, Talks());
         if (c.bScript)
             Script(false);
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // While he talks he takes no other topic.
     g_LevelMgr.SetLevel(5, LEVELMODE_CAREER, LEVELTRACK_CAREER);
@@ -483,7 +483,7 @@ TEST_F(BarMenuResTest, PlatesFollowTheHoveredButton)
                                  : c.nMenu == 35 ? "FARMERS"
                                                  : "MATERIALS") +
                                 " 1"));
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -579,7 +579,7 @@ TEST_F(BarMenuResTest, ProgressMenusShowTheirPurchase)
                                                  : c.nMenu == 7                ? 3
                                                                                : 35)},
                   Queued());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
         g_Kel.UpdateObjects(1);
         EXPECT_EQ(nullptr, g_Kel.GetDynamicMgr()->GetSpriteFromID(c.nSpriteID));
     }

@@ -141,7 +141,7 @@ TEST_F(BarMenuRespondTest, OneButtonForTheEmergencyByMoney)
               : c.rows[0].substr(0, 4) == "3902" ? 3902
                                                  : 3903);
         EXPECT_EQ(c.last, Texts().back());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(BarMenuRespondTest, TheCrewStartsAndTheForemanExplains)
     EXPECT_TRUE(g_Bar.OnCommand(3903));
     EXPECT_EQ(10000000 - 5000, g_Player.GetMoney());
     EXPECT_FALSE(g_Bar.OnCommand(3904));
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     Queued();
 
     // Disabled: the foreman says why, in a tutorial script too.
@@ -169,13 +169,13 @@ TEST_F(BarMenuRespondTest, TheCrewStartsAndTheForemanExplains)
     Click(3903);
     EXPECT_EQ(Rows{"Worker_CantRespondMedic"}, Talks());
     Script(false);
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_MapMgr.Term();
     Struck(1, PLOTSTATE_ROWDY);
     ASSERT_TRUE(Open(30));
     Click(3902);
     EXPECT_EQ(Rows{"Worker_CantRespondUtility"}, Talks());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_MapMgr.Term();
     Struck(1, PLOTSTATE_SMOKING);
     ASSERT_TRUE(Open(30));
@@ -190,7 +190,7 @@ TEST_F(BarMenuRespondTest, NoEmergencyNoButton)
     EXPECT_TRUE(Buttons().empty());
     // The header and the plate's frame only.
     EXPECT_TRUE(Texts().empty());
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     g_MapMgr.ClearSelectedPlot();
     EXPECT_FALSE(Open(30));
 }

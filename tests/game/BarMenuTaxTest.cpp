@@ -83,7 +83,7 @@ TEST_F(BarMenuTaxTest, PayButtonAndPlatesAtTheTaxAndOneBelow)
         Cursor(0, 0);
         Frame();
         EXPECT_EQ(4u, Texts().size());
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
     }
 }
 

@@ -109,8 +109,8 @@ protected:
         GeneralLogics_Register();
         Bar_Register();
         AddLogics(&g_Kel);
-        BarMenu_SetMaker(1, &CBarTestMenu::Make);
-        BarMenu_SetMaker(2, &CBarTestMenu::Make);
+        BarMenu_SetMaker(BARMENU_MONEY, &CBarTestMenu::Make);
+        BarMenu_SetMaker(BARMENU_WORKERS, &CBarTestMenu::Make);
         m_Gui.Init(nullptr, nullptr);
         g_pPlayVekGui = &m_Gui;
         g_nPlaySubState = PLAYSUBSTATE_PLAYING;
@@ -130,8 +130,8 @@ protected:
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
-        BarMenu_SetMaker(1, nullptr);
-        BarMenu_SetMaker(2, nullptr);
+        BarMenu_SetMaker(BARMENU_MONEY, nullptr);
+        BarMenu_SetMaker(BARMENU_WORKERS, nullptr);
         g_nPlaySubState = 0;
         g_VekText.Term();
         g_Kel.Term();
@@ -166,7 +166,7 @@ protected:
 
 TEST_F(BarPictures, TheTestMenusPrintsAndPlate)
 {
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     Cursor(485, 694);
     Frame();
     Frame();
@@ -179,18 +179,18 @@ TEST_F(BarPictures, TheTestMenusPrintsAndPlate)
 
 TEST_F(BarPictures, TheWorkersHeaderRestingRaisedCurrentAndFlashed)
 {
-    g_Bar.SetMenu(1, false);
+    g_Bar.SetMenu(BARMENU_MONEY, false);
     Frame();
     Golden("header_resting.png", Header());
     Cursor(245, 618);
     Frame();
     Golden("header_raised.png", Header());
     Cursor(10, 10);
-    g_Bar.DoTabFlash(g_Bar.GetTab(BARTAB_TYPE_WORKERS));
+    g_Bar.DoTabFlash(g_Bar.GetTab(BARTAB_WORKERS));
     Frame();
     Frame();
     Golden("header_flashed.png", Header());
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     Frame();
     Golden("header_current.png", Header());
 }

@@ -28,8 +28,8 @@ CBarMenuBase* Make()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    BarMenu_SetMaker(1, &Make);
-    BarMenu_SetMaker(13, &Make);
+    BarMenu_SetMaker(BARMENU_MONEY, &Make);
+    BarMenu_SetMaker(BARMENU_HOUSE, &Make);
     std::vector<unsigned char> in(data, data + size);
     std::vector<unsigned char> before(BAR_RECORD_MAX), after(BAR_RECORD_MAX);
     unsigned char* pBefore = g_Bar.Save(before.data());

@@ -85,8 +85,8 @@ protected:
             AddSet((std::string("GAME_BAR_TABS_") + p + "_CLEAN").c_str(), 1, 4, 160, 50);
         }
         (void)pImages;
-        BarMenu_SetMaker(2, &CBarTestMenu::Make);
-        BarMenu_SetMaker(13, &CBarTestMenu::Make);
+        BarMenu_SetMaker(BARMENU_WORKERS, &CBarTestMenu::Make);
+        BarMenu_SetMaker(BARMENU_HOUSE, &CBarTestMenu::Make);
         CBarTestMenu::s_Log.clear();
         CBarTestMenu::s_bUpgradeAllowed = false;
         CBarTestMenu::s_nInits = 0;
@@ -124,8 +124,8 @@ protected:
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
-        BarMenu_SetMaker(2, nullptr);
-        BarMenu_SetMaker(13, nullptr);
+        BarMenu_SetMaker(BARMENU_WORKERS, nullptr);
+        BarMenu_SetMaker(BARMENU_HOUSE, nullptr);
         g_GameMgr.ClearQueue();
         g_nPlaySubState = 0;
         g_Kel.Term();
@@ -179,22 +179,22 @@ protected:
 
 TEST_F(BarTest, SwitchingExitsTheOldMenuBeforeTheNewOneEntersAndSameTypeIsMadeAgain)
 {
-    EXPECT_TRUE(g_Bar.SetMenu(2, false));
-    EXPECT_TRUE(g_Bar.SetMenu(2, false));
-    EXPECT_TRUE(g_Bar.SetMenu(13, false));
+    EXPECT_TRUE(g_Bar.SetMenu(BARMENU_WORKERS, false));
+    EXPECT_TRUE(g_Bar.SetMenu(BARMENU_WORKERS, false));
+    EXPECT_TRUE(g_Bar.SetMenu(BARMENU_HOUSE, false));
     EXPECT_EQ((std::vector<std::string>{"enter 2", "exit 2", "enter 2", "exit 2", "enter 13"}),
               CBarTestMenu::s_Log);
     EXPECT_EQ(3, m_Gui.GetNumControls());
     // A type without a class leaves no menu; the plot tab is current.
-    EXPECT_FALSE(g_Bar.SetMenu(34, false));
+    EXPECT_FALSE(g_Bar.SetMenu(BARMENU_HOTEL, false));
     EXPECT_EQ(0, g_Bar.GetCurMenuType());
-    EXPECT_EQ(BARTAB_TYPE_PLOT, g_Bar.GetCurrentTabType());
+    EXPECT_EQ(BARTAB_PLOT, g_Bar.GetCurrentTabType());
     EXPECT_EQ(0, m_Gui.GetNumControls());
 }
 
 TEST_F(BarTest, DeferredSwitchPostsTheCommandAndChangesNothing)
 {
-    EXPECT_TRUE(g_Bar.SetMenu(13, true));
+    EXPECT_TRUE(g_Bar.SetMenu(BARMENU_HOUSE, true));
     EXPECT_EQ(0, g_Bar.GetCurMenuType());
     EXPECT_EQ((std::vector<std::pair<unsigned, int>>{{BAR_SETMENU_COMMAND, 13}}), Commands());
 }
@@ -222,7 +222,7 @@ TEST_F(BarTest, CommandsOnlyInPlayAndTheTabCommandsChooseByThePlayersState)
 
 TEST_F(BarTest, ACommandWhoseButtonTheRuleDisablesIsRefusedButHandled)
 {
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     EXPECT_TRUE(m_Gui.GetControlFromID(3027)->IsDisabled());
     EXPECT_TRUE(g_Bar.OnCommand(3027));
     EXPECT_TRUE(g_Bar.OnCommand(3025));
@@ -231,7 +231,7 @@ TEST_F(BarTest, ACommandWhoseButtonTheRuleDisablesIsRefusedButHandled)
 
 TEST_F(BarTest, TwoDataChangesInOneFrameRebuildTheMenuOnce)
 {
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     int nInits = CBarTestMenu::s_nInits;
     g_Bar.OnDataChange();
     g_Bar.OnDataChange();
@@ -268,7 +268,7 @@ TEST_F(BarTest, RecordRoundTripsByteForByteAtBothSizes)
 
 TEST_F(BarTest, RefusedLoadsChangeNothing)
 {
-    g_Bar.SetMenu(13, false);
+    g_Bar.SetMenu(BARMENU_HOUSE, false);
     unsigned char good[BAR_RECORD_MAX];
     g_Bar.Save(good);
     struct Row
@@ -289,7 +289,7 @@ TEST_F(BarTest, RefusedLoadsChangeNothing)
         {"slot 4 used", nTabs + 4 + 4 * 16, 4},
         {"tab of another type", nTabs + 4 + 2 * 16, 3},
     };
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     g_Bar.SetTheme(2);
     unsigned char before[BAR_RECORD_MAX];
     g_Bar.Save(before);
@@ -389,7 +389,7 @@ TEST(BarTabLine, TemplatesAreFormatsOfExactlyTwoNumbersCutAt63)
 
 TEST_F(BarTest, HoverCountsInsideTheAreaAndLeavingEveryButtonClearsIt)
 {
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     CBarMenuBase* pMenu = g_Bar.GetMenuMgr().GetCurMenu();
     // 3025 stands at x 455-514, y 679-708.
     Cursor(485, 694);
@@ -425,7 +425,7 @@ TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
     };
     const int nLevel = g_LevelMgr.GetLevel(), nMode = g_LevelMgr.GetMode(),
               nTrack = g_LevelMgr.GetTrack(), nPlayLevel = g_nLevel;
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     Cursor(625, 694); // 3027, disabled
     g_bRawLeftClick = true;
     g_nPlaySubState = 9;
@@ -463,7 +463,7 @@ TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
 TEST_F(BarTest, AButtonMadeUnderTheRestingCursorIsHighlightedAtOnce)
 {
     Cursor(485, 694);
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     CVekGuiCtrl* p = m_Gui.GetControlFromID(3025);
     EXPECT_TRUE(p->IsHilited());
     EXPECT_EQ(p, m_Gui.GetHoverControl());
@@ -487,7 +487,7 @@ TEST_F(BarTest, TheSixtyFifthControlIsRefusedAndLeavesNothingDrawn)
     }
     // The third button (3029) is refused, so the menu fails and takes its
     // other two buttons away; no sprite of the refused one is left.
-    EXPECT_FALSE(g_Bar.SetMenu(2, false));
+    EXPECT_FALSE(g_Bar.SetMenu(BARMENU_WORKERS, false));
     EXPECT_EQ(62, m_Gui.GetNumControls());
     EXPECT_EQ(nullptr, m_Gui.GetControlFromID(3029));
     CDynamicMgr* m = g_Kel.GetDynamicMgr();
@@ -503,7 +503,7 @@ TEST_F(BarTest, PlateRegionsAndLineItems)
                          "[string]\nID=VIS_BASE_13\nval=No prime lots: %i\n"
                          "[string]\nID=VIS_HARVEST_MATERIALS\nval=%i materials\n";
     ASSERT_TRUE(g_VekInfo.LoadFromBuf(pTexts, (long)std::strlen(pTexts)));
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     CBarMenuBase* pMenu = g_Bar.GetMenuMgr().GetCurMenu();
     m_Plate.m_Lines.clear();
     EXPECT_TRUE(pMenu->DrawLineItem_Prime(3, 2, true));
@@ -607,7 +607,7 @@ TEST_F(BarTest, TutorialStepsChangeTheButtonsOnScreen)
 
 TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
 {
-    g_Bar.SetMenu(2, false); // the workers tab is current
+    g_Bar.SetMenu(BARMENU_WORKERS, false); // the workers tab is current
     Frame();
     CSprite* pMoney = Header(1);
     CSprite* pWorkers = Header(2);
@@ -642,7 +642,7 @@ TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
 TEST_F(BarTest, AFlashLastsFiftyMillisecondsAndNeverOverTheCurrentTab)
 {
     auto flashes = []() { return Utils_GetNumSpritesWithID(BAR_FLASH_SPRITE_ID); };
-    g_Bar.SetMenu(2, false);
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
     EXPECT_FALSE(g_Bar.DoTabFlash(nullptr));
     EXPECT_TRUE(g_Bar.DoTabFlash(g_Bar.GetTab(2)));
     Frame();

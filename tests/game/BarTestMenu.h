@@ -23,7 +23,7 @@ public:
     static CBarMenuBase* Make() { return new CBarTestMenu(); }
 
     const char* GetRezDir() override { return "TEST"; }
-    int GetTabType() override { return GetType() == 1 ? BARTAB_TYPE_MONEY : BARTAB_TYPE_WORKERS; }
+    int GetTabType() override { return GetType() == 1 ? BARTAB_MONEY : BARTAB_WORKERS; }
     bool Init(int nType) override
     {
         ++s_nInits;

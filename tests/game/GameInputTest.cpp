@@ -136,7 +136,7 @@ TEST_F(GameInputTest, WithoutAStateInputIsUnhandledButF1StillQueuesTheTipsBook)
 TEST_F(GameInputTest, InputReachesTheCurrentState)
 {
     g_StateMgr.Init(Factory);
-    ASSERT_TRUE(g_StateMgr.SetState(3, 0, nullptr, 0));
+    ASSERT_TRUE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
     Tick("1 ldown 10 10 shift\n1 rup 5 5\n1 key x\n1 key F1\n1 key A\n");
     std::vector<std::string> want = {
         "state.OnLButtonDown 5", // MK_LBUTTON | MK_SHIFT
@@ -152,7 +152,7 @@ TEST_F(GameInputTest, InputReachesTheCurrentState)
 TEST_F(GameInputTest, CharacterNineteenTogglesTheDeveloperPause)
 {
     g_StateMgr.Init(Factory);
-    ASSERT_TRUE(g_StateMgr.SetState(3, 0, nullptr, 0));
+    ASSERT_TRUE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
     EXPECT_FALSE(s_mgr.OnKeyDown(19, 1));
     EXPECT_FALSE(g_bTotalPause);
     g_bDevMode = true;

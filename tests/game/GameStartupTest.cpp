@@ -67,7 +67,7 @@ protected:
         s_postOnDispatch = 0;
         g_GameMgr.ClearQueue();
         g_StateMgr.Init(Factory);
-        ASSERT_TRUE(g_StateMgr.SetState(4, 0, nullptr, 0));
+        ASSERT_TRUE(g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0));
     }
     void TearDown() override
     {
@@ -170,11 +170,11 @@ TEST(StateTable, NotBuiltShowsNoticeAndClosesSilentIdsDoNot)
     EXPECT_EQ(plat::GetLastAlert().count, nAlerts);
     EXPECT_EQ(plat::PendingEventCount(), 0u);
     // A screen a later part builds: the notice and the close request.
-    EXPECT_FALSE(g_StateMgr.SetState(3, 0, nullptr, 0));
+    EXPECT_FALSE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
     EXPECT_EQ(plat::GetLastAlert().count, nAlerts + 1);
     EXPECT_EQ(plat::GetLastAlert().text, "TITLE (3) is not built yet");
     EXPECT_EQ(plat::PendingEventCount(), 1u);
-    EXPECT_FALSE(g_StateMgr.PushState(7, 0, nullptr, 0));
+    EXPECT_FALSE(g_StateMgr.PushState(OPTIONS_STATE_ID, 0, nullptr, 0));
     EXPECT_EQ(plat::GetLastAlert().text, "OPTIONS (7) is not built yet");
     EXPECT_TRUE(CStateMgr::IsNotBuilt(4));
     EXPECT_FALSE(CStateMgr::IsNotBuilt(1));
@@ -405,7 +405,7 @@ protected:
         g_pGameRunHooks = nullptr;
         DDraw_SetMemoryScreenSize(1024, 768);
         plat::SetHeadlessAlertAnswer(1);
-        CStateMgr::SetCreateFn(9, nullptr);
+        CStateMgr::SetCreateFn(SCORES_STATE_ID, nullptr);
         plat::FlushAllEvents();
         plat::SetManualClock(false);
     }
@@ -435,7 +435,7 @@ void TrySwitchInLogo(unsigned, void*)
 
 void TrySwitchOnPlainScreen(unsigned, void*)
 {
-    g_StateMgr.SetState(9, 0, nullptr, 0);
+    g_StateMgr.SetState(SCORES_STATE_ID, 0, nullptr, 0);
     s_bSwitched = g_GameMgr.OnScreenChange();
     // The notice is the game's own message box.
     s_sAlert = g_StateMgr.GetCurStateID() == MSGBOX_STATE_ID ? CMessageBoxState::m_sBodyText : "";
@@ -473,7 +473,7 @@ TEST_F(WholeGame, SwitchRefusedInLogoAndOnTooLowDesktop)
     EXPECT_FALSE(s_bSwitched);
 
     GameMgr_ResetRun();
-    CStateMgr::SetCreateFn(9, MakePlain);
+    CStateMgr::SetCreateFn(SCORES_STATE_ID, MakePlain);
     DDraw_SetMemoryScreenSize(1024, 767);
     s_bSwitched = true;
     EXPECT_EQ(Run(2, TrySwitchOnPlainScreen), 0);

@@ -97,11 +97,11 @@ protected:
         }
         for (int i = 1; i <= 4; ++i)
             ASSERT_NE(nullptr, p->AddImage(100, 40, "GAME_BUTTONS_OK", i, 0));
-        CStateMgr::SetCreateFn(4, MakePlay);
+        CStateMgr::SetCreateFn(PLAY_STATE_ID, MakePlay);
         g_StateMgr.Init(nullptr);
         g_GameMgr.ClearQueue();
         plat::FlushAllEvents();
-        ASSERT_TRUE(g_StateMgr.SetState(4, 0, nullptr, 0));
+        ASSERT_TRUE(g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0));
         CPlayStandIn::commands.clear();
         SetTownServices(&m_Services);
         g_GameStats.Init();
@@ -114,7 +114,7 @@ protected:
     void TearDown() override
     {
         g_StateMgr.Term();
-        CStateMgr::SetCreateFn(4, nullptr);
+        CStateMgr::SetCreateFn(PLAY_STATE_ID, nullptr);
         g_GameMgr.ClearQueue();
         plat::FlushAllEvents();
         g_Kel.Term();

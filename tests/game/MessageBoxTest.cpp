@@ -93,13 +93,13 @@ protected:
         CMessageBoxState::ResetStatics();
         MessageBoxState_Register();
         NetStates_Register();
-        CStateMgr::SetCreateFn(3, MakePlain);
-        CStateMgr::SetCreateFn(4, MakePlain);
+        CStateMgr::SetCreateFn(TITLESTATE_ID, MakePlain);
+        CStateMgr::SetCreateFn(PLAY_STATE_ID, MakePlain);
         g_StateMgr.Init(nullptr);
         g_GameMgr.ClearQueue();
         plat::FlushAllEvents();
         CPlainState::closed.clear();
-        ASSERT_TRUE(g_StateMgr.SetState(3, 0, nullptr, 0));
+        ASSERT_TRUE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
         g_bLanguageIsEnglish = true;
         plat::SetManualClock(true, 1000);
     }
@@ -107,8 +107,8 @@ protected:
     {
         plat::SetManualClock(false);
         g_StateMgr.Term();
-        CStateMgr::SetCreateFn(3, nullptr);
-        CStateMgr::SetCreateFn(4, nullptr);
+        CStateMgr::SetCreateFn(TITLESTATE_ID, nullptr);
+        CStateMgr::SetCreateFn(PLAY_STATE_ID, nullptr);
         g_GameMgr.ClearQueue();
         plat::FlushAllEvents();
         g_Kel.Term();
@@ -284,11 +284,11 @@ TEST_F(MsgBox, ButtonCentresByCount)
 
 TEST_F(MsgBox, HigherOverThePlayState)
 {
-    g_StateMgr.SetState(4, 0, nullptr, 0);
+    g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
     Open(MSGBOX_OK, 0);
     EXPECT_EQ(184 - 30, Box()->GetBoxRect().top);
     Box()->OnCommand(0, MSGBOX_OK, 0);
-    g_StateMgr.SetState(3, 0, nullptr, 0);
+    g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
     Open(MSGBOX_OK, 0);
     EXPECT_EQ(184, Box()->GetBoxRect().top);
     EXPECT_EQ(212, Box()->GetBoxRect().left);

@@ -49,7 +49,7 @@ void Tick(unsigned nTick, void*)
     // The mayor's held "Intro2" holds back the win for a while.
     else if (nTick == 1500)
         PostMessageTVR5(g_hWnd, WM_COMMAND, SIGNCMD_PASS_CONTINUE, 0);
-    if (g_StateMgr.GetCurStateID() == 46)
+    if (g_StateMgr.GetCurStateID() == GLOBESTATE_ID)
         s_nGlobeFrames++;
 }
 

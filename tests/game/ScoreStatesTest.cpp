@@ -60,7 +60,7 @@ protected:
                                KELFLAG_WINDOWED | KELFLAG_NOSOUND));
         ScoreNameState_Register();
         CStateMgr::SetCreateFn(PLAY_STATE_ID, MakeBelow);
-        CStateMgr::SetCreateFn(3, MakeBelow);
+        CStateMgr::SetCreateFn(TITLESTATE_ID, MakeBelow);
         ASSERT_TRUE(g_StateMgr.Init(nullptr));
         g_UserMgr.Clear();
         g_UserMgr.UpdateDefaultUser();

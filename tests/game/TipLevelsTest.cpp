@@ -166,7 +166,7 @@ TEST_F(TipLevels, TheFirstPhaseNotPastRunsOneStep)
     {
         SCOPED_TRACE(r.pName);
         g_MapMgr.Term();
-        g_Bar.SetMenu(0, false);
+        g_Bar.SetMenu(BARMENU_NONE, false);
         Level(r.nLevel);
         for (const auto& t : r.tips)
             g_TipMgr.SetLevelTip(t.first, t.second);

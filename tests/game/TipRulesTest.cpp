@@ -400,7 +400,7 @@ TEST_F(TipRules, ParkMenuAfterTheDirtyParkHintHoldsTheLaterLayer)
     EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
     EXPECT_EQ(0, g_TipMgr.GetLevelTip(81));
     // The menu closed: the level's layer runs.
-    g_Bar.SetMenu(0, false);
+    g_Bar.SetMenu(BARMENU_NONE, false);
     Tick();
     EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
     // Opened again with the mayor quiet: the line, the clean button's arrow.

@@ -1,5 +1,7 @@
 #include "KelTestUtil.h"
 
+#include <algorithm>
+
 using namespace keltest;
 
 namespace
@@ -282,4 +284,91 @@ TEST_F(DynamicMgrTest, ListChecksum)
     EXPECT_EQ(1u * (10 + 20 + 30 + 40) + 2u * 150, m_mgr->CalcListCRC());
     EXPECT_TRUE(m_mgr->ValidateDynamicZs());
     EXPECT_EQ(16, m_mgr->GetType());
+}
+
+// The insert point read from the nodes' copies of z, with the point kept
+// for the next object of the same z, against the plain scan of every
+// object: after adds, z changes left unsorted, a flag word written whole,
+// removals and update passes that re-sort.
+TEST_F(DynamicMgrTest, InsertPointMatchesThePlainScan)
+{
+    std::vector<CSprite*> live;
+    CSprite probe(m_kel, 99, 0);
+    ASSERT_TRUE(probe.Init(0, 0, 0, m_logics->GetLogic("TraceLogic")));
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    auto check = [&](int z, int step)
+    {
+        probe.SetZ(z);
+        return m_mgr->GetInsertPoint(&probe, true) == m_mgr->GetInsertPoint(&probe);
+    };
+    for (int step = 0; step < 400; ++step)
+    {
+        // A point kept for one z, then a change, then that z asked again.
+        const int zKept = (int)next(7) - 1;
+        ASSERT_TRUE(check(zKept, step)) << "step " << step << " z " << zKept;
+        const unsigned op = live.empty() ? 0 : next(10);
+        CSprite* s = live.empty() ? nullptr : live[next((unsigned)live.size())];
+        if (op < 4 && live.size() < 16)
+            live.push_back(Add((DWORD)step, (int)next(6)));
+        else if (op == 4 || op == 5)
+            s->SetZ((int)next(6));
+        else if (op == 6)
+        {
+            // A new z with its flag written away: never re-sorted.
+            s->SetZ((int)next(6));
+            s->SetFlags(s->GetFlags() & ~(DWORD)OBJFLAG_ZCHANGED);
+        }
+        else if (op == 7)
+        {
+            for (CSprite* t : live)
+                if (t->IsFlagSet(OBJFLAG_ZCHANGED))
+                {
+                    t->SetFlags(t->GetFlags() & ~(DWORD)OBJFLAG_ZCHANGED);
+                    break;
+                }
+        }
+        else if (op == 8)
+        {
+            m_mgr->Remove(s);
+            live.erase(std::find(live.begin(), live.end(), s));
+        }
+        else
+            m_mgr->Update(0);
+        ASSERT_TRUE(check(zKept, step)) << "step " << step << " z " << zKept;
+        for (int z = -1; z <= 6; ++z)
+        {
+            // Asked twice: the second answer comes from the kept point.
+            ASSERT_TRUE(check(z, step)) << "step " << step << " z " << z;
+            ASSERT_TRUE(check(z, step)) << "step " << step << " z " << z;
+        }
+    }
+}
+
+TEST_F(DynamicMgrTest, ExistSpriteIDFromBothEnds)
+{
+    // Lists of every length up to seven, odd and even: the two ends meet.
+    for (DWORD n = 0; n <= 7; ++n)
+    {
+        m_mgr->RemoveAll();
+        for (DWORD id = 1; id <= n; ++id)
+            Add(id, (int)id);
+        for (DWORD id = 0; id <= n + 1; ++id)
+            EXPECT_EQ(id >= 1 && id <= n, m_mgr->ExistSpriteID(id) != FALSE) << n << " " << id;
+    }
+    // Only live sprites count, multi-sprites among them.
+    m_mgr->RemoveAll();
+    m_mgr->AddProg(20, 0, "TraceLogic", 0);
+    AddOwn(new CTestMulti(m_kel, 21), 1);
+    CSprite* gone = Add(22, 2);
+    m_mgr->LockRemovals();
+    m_mgr->Remove(gone);
+    EXPECT_FALSE(m_mgr->ExistSpriteID(20));
+    EXPECT_TRUE(m_mgr->ExistSpriteID(21));
+    EXPECT_FALSE(m_mgr->ExistSpriteID(22));
+    m_mgr->UnlockRemovals();
 }

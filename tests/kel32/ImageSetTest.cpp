@@ -4,12 +4,15 @@
 #include "ImageTestUtil.h"
 
 #include "tests/support/TempDir.h"
+#include "MacUtils/DDraw/DDrawPng.h"
 #include "kel32/MultiSprite.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/imagekit/VekPicture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -255,6 +258,68 @@ TEST_F(ImageSets, LoadProgressAfterEachImageAndSet)
     EXPECT_EQ(2, s_nProgressItems);
     m_kel->SetLoadProgressFunc(nullptr);
     EXPECT_EQ(0, m_kel->UpdateLoadProgressFunc(nullptr));
+}
+
+// The names of the items in progress calls, in order ("-" for a set's).
+std::vector<std::string> s_progressNames;
+int NameProgress(CKel* kel)
+{
+    s_progressNames.push_back(kel->GetLoadItem() ? kel->GetLoadItem()->GetName() : "-");
+    return 0;
+}
+
+TEST_F(ImageSets, DecodedAheadLoadsAsTheMainThreadAlone)
+{
+    // PNGs of sizes and colours by number, with a damaged and an empty one,
+    // a BMP and a delay-load item among them.
+    auto png = [&](const std::string& rel, int n)
+    {
+        const int w = 1 + n % 7, h = 1 + n % 5;
+        std::vector<uint8_t> px((size_t)w * h * 4);
+        for (size_t i = 0; i < px.size(); i += 4)
+            px[i] = (uint8_t)n, px[i + 1] = (uint8_t)(n * 7), px[i + 2] = 9, px[i + 3] = 255;
+        std::filesystem::path p = std::filesystem::path(m_dir.Path()) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        ASSERT_TRUE(DDraw_WritePng(p.c_str(), px.data(), w, h, w * 4));
+    };
+    for (int n = 1; n <= 30; ++n)
+        png("P/A/" + std::to_string(n) + ".PNG", n);
+    png("P/B/C/1.PNG", 31);
+    png("P/B/2.PNG", 32);
+    std::filesystem::resize_file(std::filesystem::path(m_dir.Path()) / "P/B/2.PNG", 60);
+    png("P/B/3.PNG", 33);
+    std::filesystem::resize_file(std::filesystem::path(m_dir.Path()) / "P/B/3.PNG", 0);
+    png("P/B/4-IL.PNG", 34);
+    png("P/B/5.PNG", 35);
+    Bmp("P/B/6.BMP", 0x123456);
+    m_kel->SetFlag(KELFLAG_LOADPROGRESS);
+    m_kel->SetLoadProgressFunc(&NameProgress);
+    std::vector<std::string> runs[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        setenv("TV_WORKER_THREADS", r == 0 ? "0" : "3", 1);
+        s_progressNames.clear();
+        EXPECT_EQ(3, Images()->AddImageSets(Open("P"), "P", "_"));
+        runs[r] = s_progressNames;
+        for (CImageSet* set : Images()->GetImageSets())
+            for (int i = 0; i < set->GetNumImages(); ++i)
+            {
+                CImage* image = set->GetImage(i);
+                runs[r].push_back(std::string(set->GetName()) + " " + std::to_string(i) + " " +
+                                  (image ? std::to_string(image->GetWidth()) + "x" +
+                                               std::to_string(image->GetHeight()) + " " +
+                                               std::to_string(Colour(image))
+                                         : "none"));
+            }
+        Images()->RemoveImageSets();
+    }
+    unsetenv("TV_WORKER_THREADS");
+    m_kel->SetLoadProgressFunc(nullptr);
+    EXPECT_EQ(runs[0], runs[1]);
+    // 33 pictures, then a call per folder (the top one's set has nothing).
+    const long sets = std::count(s_progressNames.begin(), s_progressNames.end(), "-");
+    EXPECT_EQ(4, sets);
+    EXPECT_EQ(33u, s_progressNames.size() - (size_t)sets);
 }
 
 TEST_F(ImageSets, RestoreAndReCreateFromTheFolder)

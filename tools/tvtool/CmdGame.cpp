@@ -3,6 +3,7 @@
 #include "tools/tvtool/TvArgs.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "game/play/MailMgr.h"
 #include "game/play/MailState.h"
 #include "game/core/MessageBoxState.h"
+#include "game/front/LogoStates.h"
 #include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
@@ -84,6 +86,9 @@ struct GameRun
     std::string out;
     unsigned nPresented = 0;
     unsigned nLastState = 0;
+    // The loading screen's item count at its last picture (its count is
+    // cleared when it ends and only grows before).
+    int nLoadItems = -1;
     bool bFailed = false;
     // --backend gl: the game draws through OpenGL in a window.
     bool bGl = false;
@@ -254,6 +259,7 @@ void OnPresented(void* pUser)
 {
     GameRun& run = *static_cast<GameRun*>(pUser);
     ++run.nPresented;
+    run.nLoadItems = std::max(run.nLoadItems, CLoadingState::GetLoadedCount());
     for (Shot& s : run.shots)
         if (s.bPresented && !s.bDone && s.n == run.nPresented)
         {
@@ -809,6 +815,7 @@ static int RunGame(tvtool::Args& a)
     bool bSoundLog = false;
     bool bPersonLog = false;
     bool bTipLog = false;
+    bool bLoadCount = false;
     bool bContinue = false;
     bool bOnlineScores = false;
     bool bEmailCapture = false;
@@ -828,6 +835,7 @@ static int RunGame(tvtool::Args& a)
         .Flag("--sound-log", &bSoundLog)
         .Flag("--person-log", &bPersonLog)
         .Flag("--tip-log", &bTipLog)
+        .Flag("--load-count", &bLoadCount)
         .Flag("--continue", &bContinue)
         .Flag("--online-scores", &bOnlineScores)
         .Flag("--email-capture", &bEmailCapture)
@@ -1016,6 +1024,8 @@ static int RunGame(tvtool::Args& a)
     plat::FlushAllEvents();
     plat::SetScriptedInput(bWasScripted);
     plat::SetManualClock(false);
+    if (bLoadCount)
+        std::printf("loading items %d\n", run.nLoadItems);
     std::printf("ticks %u state %u %s\n", hooks.nTicksRun, run.nLastState,
                 CStateMgr::GetStateName(run.nLastState));
     if (run.bNoGl)
@@ -1085,6 +1095,8 @@ TV_COMMAND(
     "\"tipdialog X Y DIR [W H]\" (tip 1's dialog, its pointer DIR 1-9 or 99 at X,Y);\n"
     "from the first, \"TICK @T tip sign|ok button|disable button|hint|arrow|dialog|\n"
     "profile ...\" when one changes.\n"
+    "--load-count: \"loading items N\", the loading screen's item count at its last\n"
+    "picture (-1 when it showed none).\n"
     "--trace: \"TICK command ID PARAM\" for each command handled, \"TICK handled ID\n"
     "by NAME|manager\", \"TICK state set|push|pop ID NAME\" for each state change,\n"
     "and \"TICK @GAMETIME ...\" for posts, the play state's sub-states, schedules,\n"

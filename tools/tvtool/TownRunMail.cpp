@@ -16,6 +16,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
+#include "game/town/TownServices.h"
 #include "kel32/Kel.h"
 #include "platform/window/PlatInput.h"
 
@@ -35,24 +36,20 @@ CVekGameState* MakeScreen()
     return new CTownRunScreen;
 }
 
-const int kCmdOpenChance = 45247;
-const int kCmdOpenCommunityChest = 45264;
-const int kCmdOpenRoyaltyCheck = 45254;
-
 } // namespace
 
 CTownRunMail::CTownRunMail(CTownRun& run) : m_Run(run), m_pfnOldScreen(nullptr), m_bOk(false)
 {
-    const GameStateEntry* e = CStateMgr::FindEntry(4);
+    const GameStateEntry* e = CStateMgr::FindEntry(PLAY_STATE_ID);
     m_pfnOldScreen = e ? e->pfnCreate : nullptr;
-    CStateMgr::SetCreateFn(4, MakeScreen);
+    CStateMgr::SetCreateFn(PLAY_STATE_ID, MakeScreen);
     MailState_Register();
     m_bOk = g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                        KELFLAG_WINDOWED | KELFLAG_NOSOUND) &&
             AddLogics(&g_Kel);
     g_StateMgr.Init(nullptr);
     g_GameMgr.ClearQueue();
-    m_bOk = m_bOk && g_StateMgr.SetState(4, 0, nullptr, 0);
+    m_bOk = m_bOk && g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
     m_nSubState = 0;
     m_Run.m_AfterFrame = [this]() { Frame(); };
     m_Run.m_HoldTown = []() { return g_StateMgr.GetCurStateID() == MAIL_STATE_ID; };
@@ -67,7 +64,7 @@ CTownRunMail::~CTownRunMail()
     g_StateMgr.Term();
     g_GameMgr.ClearQueue();
     g_Kel.Term();
-    CStateMgr::SetCreateFn(4, m_pfnOldScreen);
+    CStateMgr::SetCreateFn(PLAY_STATE_ID, m_pfnOldScreen);
 }
 
 void CTownRunMail::OnPost(int nCommand)
@@ -77,11 +74,11 @@ void CTownRunMail::OnPost(int nCommand)
     CMapPlot* pPlot = g_MapMgr.GetSelectedPlot();
     const int x = pPlot ? pPlot->GetMapX() : 512, y = pPlot ? pPlot->GetMapY() : 300;
     bool bOpened = false;
-    if (nCommand == kCmdOpenChance)
+    if (nCommand == PLAYCMD_CHANCE)
         bOpened = CMailState::DoChance(x, y);
-    else if (nCommand == kCmdOpenCommunityChest)
+    else if (nCommand == PLAYCMD_CHEST)
         bOpened = CMailState::DoCommunityChest(x, y);
-    else if (nCommand == kCmdOpenRoyaltyCheck)
+    else if (nCommand == PLAYCMD_ROYALTY)
         bOpened = CMailState::DoRoyaltyCheck(x, y);
     if (!bOpened)
         return;

@@ -23,7 +23,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
 const int kStep = 80;
 const int kNameMax = 63;
 const int kBodyMax = 256;
@@ -142,7 +141,7 @@ const char* CBarMenuBuilding::GetRezDir()
 
 int CBarMenuBuilding::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuBuilding::IsDonationOffered()
@@ -180,20 +179,18 @@ bool CBarMenuBuilding::AddGuiButtons()
     int x = BARMENU_CENTER_X + 113;
     if (bDonate)
         x -= kStep / 2;
-    AddGuiButton(BARMENUBUILDING_CMD_DEMOLISH, x, kRowY, "GAME_BAR_BUTTONS_DEMOLISH",
-                 !pPlot->CanStartDemolishJob(), false, 0);
+    AddRowButton(BARMENUBUILDING_CMD_DEMOLISH, x, "GAME_BAR_BUTTONS_DEMOLISH",
+                 !pPlot->CanStartDemolishJob(), false);
     x += kStep;
     if (bDonate)
-        AddGuiButton(BARMENUBUILDING_CMD_DONATE, x, kRowY, "GAME_BAR_BUTTONS_DONATE",
-                     g_Player.GetMoney() < BARMENUBUILDING_DONATION_PRICE, false, 0);
+        AddRowButton(BARMENUBUILDING_CMD_DONATE, x, "GAME_BAR_BUTTONS_DONATE",
+                     g_Player.GetMoney() < BARMENUBUILDING_DONATION_PRICE, false);
     return true;
 }
 
 void CBarMenuBuilding::RemoveGuiButtons()
 {
-    if (CVekGuiMgr* pGui = GetGuiMgr())
-        for (int nID : kAllButtons)
-            pGui->RemoveControl(nID);
+    RemoveButtons(kAllButtons);
 }
 
 bool CBarMenuBuilding::OnCommand(int nCommand)

@@ -44,7 +44,7 @@ const char* CBarMenuBuyHouse::GetRezDir()
 
 int CBarMenuBuyHouse::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 int CBarMenuBuyHouse::GetStepForValue(int nValue)

@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kTextBuffer = 256;
 const int kNameMax = 60;
 const int kHeaderNameMax = 64;
@@ -36,7 +34,7 @@ bool ModelName(int nModel, char (&sz)[kNameMax + 1])
 
 int CBarMenuConstruct::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuConstruct::IsModelAvailable(int nModel)
@@ -87,12 +85,11 @@ bool CBarMenuConstruct::AddGuiButtons()
                       bLocked ? "_LOCKED" : "");
         bool bDisabled =
             !pPlot->CanStartConstructJob(b.nModel) || bLocked || IsExtraDisabled(b.nModel);
-        AddGuiButton(b.nCommand, x, kRowY, szImage, bDisabled, false, kTrim);
+        AddRowButton(b.nCommand, x, szImage, bDisabled);
         x += s.nStep;
     }
     if (HasBackButton())
-        AddGuiButton(BARMENU_CONSTRUCT_BACK, x - s.nBackShift, kRowY, "GAME_BAR_BUTTONS_BACK",
-                     false, false, kTrim);
+        AddRowButton(BARMENU_CONSTRUCT_BACK, x - s.nBackShift, "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 
@@ -118,7 +115,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
         BarRadius().Deactivate();
     if (nCommand == BARMENU_CONSTRUCT_BACK)
     {
-        g_Bar.SetMenu(9, true);
+        g_Bar.SetMenu(BARMENU_LOT, true);
         return true;
     }
     int nModel = GetModelOfCommand(nCommand);
@@ -130,7 +127,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
         return true;
     // The switch deletes this menu: nothing of it is touched after.
     if (pPlot->StartConstructJob(nModel))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

@@ -60,7 +60,7 @@ bool CBarMenuConstructHouse::OnCommand(int nCommand)
 {
     if (nCommand == BARMENU_CONSTRUCT_MOREHOUSES && GetSelectedPlot())
     {
-        g_Bar.SetMenu(11, true);
+        g_Bar.SetMenu(BARMENU_CONSTRUCTHOUSEMORE, true);
         return true;
     }
     return CBarMenuConstruct::OnCommand(nCommand);

@@ -53,7 +53,7 @@ const char* const s_apszBody[] = {
 
 int CBarMenuConstructHouseMore::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuConstructHouseMore::AddGuiButtons()
@@ -63,8 +63,8 @@ bool CBarMenuConstructHouseMore::AddGuiButtons()
     if (!pPlot || !GetSelectedHouse() || !GetGuiMgr())
         return false;
     for (int i = 0; i < 2; ++i)
-        if (!AddGuiButton(s_aButtons[i].nCommand, s_aButtonX[i], kRowY, s_aButtons[i].pszName,
-                          !pPlot->CanStartConstructJob(s_aButtons[i].nModel), false, 0))
+        if (!AddRowButton(s_aButtons[i].nCommand, s_aButtonX[i], s_aButtons[i].pszName,
+                          !pPlot->CanStartConstructJob(s_aButtons[i].nModel), false))
             return false;
     // Made directly: no trim, and a cursor resting on it is not picked up.
     return AddSpriteButton(BARMENU_CONSTRUCT_BACK, kBackX, kRowY, "GAME_BAR_BUTTONS_BACK",
@@ -88,7 +88,7 @@ bool CBarMenuConstructHouseMore::OnCommand(int nCommand)
         return false;
     if (nCommand == BARMENU_CONSTRUCT_BACK)
     {
-        g_Bar.SetMenu(9, true);
+        g_Bar.SetMenu(BARMENU_LOT, true);
         return true;
     }
     if (nCommand < kFirstHouseCommand || nCommand > kLastHouseCommand)
@@ -97,7 +97,7 @@ bool CBarMenuConstructHouseMore::OnCommand(int nCommand)
     // A posted command keeps the buttons' rule: a model the level does not
     // offer yet is refused.
     if (pPlot->CanStartConstructJob(nModel) && pPlot->StartConstructJob(nModel))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

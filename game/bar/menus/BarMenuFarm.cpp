@@ -19,8 +19,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 84;
 const int kDemolishShift = 40;
 const int kRowCentre = 615, kRowLeftmost = 380;
@@ -66,7 +64,7 @@ const char* CBarMenuFarm::GetRezDir()
 
 int CBarMenuFarm::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
@@ -117,11 +115,7 @@ int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
 bool CBarMenuFarm::IsCommandEnabled(int nCommand)
 {
     HouseButton_struct row[BARMENUFARM_ROW_MAX];
-    int n = GetRow(row);
-    for (int i = 0; i < n; ++i)
-        if (row[i].nID == nCommand)
-            return !row[i].bDisabled;
-    return false;
+    return IsRowCommandEnabled(row, GetRow(row), nCommand);
 }
 
 bool CBarMenuFarm::AddGuiButtons()
@@ -131,16 +125,13 @@ bool CBarMenuFarm::AddGuiButtons()
         return false;
     HouseButton_struct row[BARMENUFARM_ROW_MAX];
     int n = GetRow(row);
-    for (int i = 0; i < n; ++i)
-        AddGuiButton(row[i].nID, row[i].x, kRowY, row[i].pszImage, row[i].bDisabled, false, kTrim);
+    AddRowButtons(row, n);
     return true;
 }
 
 void CBarMenuFarm::RemoveGuiButtons()
 {
-    if (CVekGuiMgr* pGui = GetGuiMgr())
-        for (int nID : kAllButtons)
-            pGui->RemoveControl(nID);
+    RemoveButtons(kAllButtons);
 }
 
 bool CBarMenuFarm::OnCommand(int nCommand)
@@ -158,7 +149,7 @@ bool CBarMenuFarm::OnCommand(int nCommand)
         return true;
     switch (nCommand)
     {
-    case BARMENUFARM_CMD_UPGRADE: g_Bar.SetMenu(41, true); return true;
+    case BARMENUFARM_CMD_UPGRADE: g_Bar.SetMenu(BARMENU_UPGRADEFARM, true); return true;
     case BARMENUFARM_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
     case BARMENUFARM_CMD_LANDSCAPE: pPlot->StartLandscapeJob(); break;
     case BARMENUFARM_CMD_RESTORE: pPlot->StartRestoreJob(); break;

@@ -6,8 +6,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-struct HouseButton_struct;
-
 #define BARMENUFARM_CMD_UPGRADE 3027
 #define BARMENUFARM_CMD_DEMOLISH 3029
 #define BARMENUFARM_CMD_LANDSCAPE 3035

@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 84;
 const int kDemolishShift = 40;
 const int kRowCentre = 615, kRowLeftmost = 380;
@@ -42,7 +40,7 @@ const char* CBarMenuHouse::GetRezDir()
 
 int CBarMenuHouse::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
@@ -113,11 +111,7 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
 bool CBarMenuHouse::IsCommandEnabled(int nCommand)
 {
     HouseButton_struct row[BARMENUHOUSE_ROW_MAX];
-    int n = GetRow(row);
-    for (int i = 0; i < n; ++i)
-        if (row[i].nID == nCommand)
-            return !row[i].bDisabled;
-    return false;
+    return IsRowCommandEnabled(row, GetRow(row), nCommand);
 }
 
 bool CBarMenuHouse::AddGuiButtons()
@@ -132,16 +126,13 @@ bool CBarMenuHouse::AddGuiButtons()
                              BARMENUHOUSE_CMD_BUYLOWBALL);
     HouseButton_struct row[BARMENUHOUSE_ROW_MAX];
     int n = GetRow(row);
-    for (int i = 0; i < n; ++i)
-        AddGuiButton(row[i].nID, row[i].x, kRowY, row[i].pszImage, row[i].bDisabled, false, kTrim);
+    AddRowButtons(row, n);
     return true;
 }
 
 void CBarMenuHouse::RemoveGuiButtons()
 {
-    if (CVekGuiMgr* pGui = GetGuiMgr())
-        for (int nID : kAllButtons)
-            pGui->RemoveControl(nID);
+    RemoveButtons(kAllButtons);
 }
 
 bool CBarMenuHouse::OnCommand(int nCommand)
@@ -165,8 +156,8 @@ bool CBarMenuHouse::OnCommand(int nCommand)
     case BARMENUHOUSE_CMD_BUYLOWBALL: bDone = pPlot->DoPlayerBuy_LowBall(); break;
     case BARMENUHOUSE_CMD_SELL: bDone = pPlot->DoSell(); break;
     case BARMENUHOUSE_CMD_UNLIST: bDone = pPlot->DoUnlist(); break;
-    case BARMENUHOUSE_CMD_UPGRADE: g_Bar.SetMenu(42, true); return true;
-    case BARMENUHOUSE_CMD_PAINT: g_Bar.SetMenu(20, true); return true;
+    case BARMENUHOUSE_CMD_UPGRADE: g_Bar.SetMenu(BARMENU_UPGRADEHOUSE, true); return true;
+    case BARMENUHOUSE_CMD_PAINT: g_Bar.SetMenu(BARMENU_PAINT, true); return true;
     case BARMENUHOUSE_CMD_REPAIR: pPlot->StartRepairJob(); break;
     case BARMENUHOUSE_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
     case BARMENUHOUSE_CMD_INSPECT: pPlot->StartInspectionJob(); break;

@@ -21,14 +21,6 @@
 #define BARMENUHOUSE_CMD_LANDSCAPE 3035
 #define BARMENUHOUSE_CMD_RESTORE 3036
 
-// A button of the owner's row.
-struct HouseButton_struct
-{
-    int nID;
-    int x;
-    const char* pszImage;
-    bool bDisabled;
-};
 #define BARMENUHOUSE_ROW_MAX 8
 
 class CBarMenuHouse : public CBarMenuBase

@@ -66,7 +66,7 @@ const char* CBarMenuJobInProgress::GetRezDir()
 
 int CBarMenuJobInProgress::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 const char* CBarMenuJobInProgress::GetMeterSuffix(int nJobType)

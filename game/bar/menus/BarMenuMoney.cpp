@@ -45,7 +45,7 @@ const char* CBarMenuMoney::GetRezDir()
 
 int CBarMenuMoney::GetTabType()
 {
-    return BARTAB_TYPE_MONEY;
+    return BARTAB_MONEY;
 }
 
 bool CBarMenuMoney::AddSprites()

@@ -27,7 +27,7 @@ const char* CBarMenuOffer::GetRezDir()
 
 int CBarMenuOffer::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuOffer::AddGuiButtons()

@@ -42,7 +42,7 @@ const char* CBarMenuPaint::GetRezDir()
 
 int CBarMenuPaint::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 const char* CBarMenuPaint::GetColorImage(int nColor)
@@ -91,7 +91,7 @@ bool CBarMenuPaint::OnCommand(int nCommand)
     }
     if (nCommand == BARMENUPAINT_CMD_BACK)
     {
-        g_Bar.SetMenu(13, true);
+        g_Bar.SetMenu(BARMENU_HOUSE, true);
         return true;
     }
     return false;

@@ -15,7 +15,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
 const int kStep = 84;
 const int kAloneX = BARMENU_CENTER_X + 113;
 const int kBodyMax = 256;
@@ -101,7 +100,7 @@ bool LacksWorkers(int nWorkers)
 
 int CBarMenuStructure::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 const char* CBarMenuStructure::Key(int n)
@@ -149,12 +148,11 @@ bool CBarMenuStructure::AddGuiButtons()
         int nWorkers = 0;
         bool bCan = false;
         GetExtraJob(nWorkers, bCan);
-        AddGuiButton(m_Kind.nExtra, kAloneX - kStep / 2, kRowY, m_Kind.pszExtraImage, !bCan, false,
-                     0);
+        AddRowButton(m_Kind.nExtra, kAloneX - kStep / 2, m_Kind.pszExtraImage, !bCan, false);
         x = kAloneX + kStep / 2;
     }
-    AddGuiButton(m_Kind.nDemolish, x, kRowY, "GAME_BAR_BUTTONS_DEMOLISH",
-                 !pPlot->CanStartDemolishJob(), false, 0);
+    AddRowButton(m_Kind.nDemolish, x, "GAME_BAR_BUTTONS_DEMOLISH", !pPlot->CanStartDemolishJob(),
+                 false);
     return true;
 }
 

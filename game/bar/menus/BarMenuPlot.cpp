@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kSellX = 397;
 const int kTextBuffer = 256;
 const int kNameMax = 63;
@@ -49,7 +47,7 @@ const char* CBarMenuPlot::GetRezDir()
 
 int CBarMenuPlot::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuPlot::AddGuiButtons()
@@ -64,15 +62,13 @@ bool CBarMenuPlot::AddGuiButtons()
                              BARMENUPLOT_CMD_BUYLOWBALL);
     bool bBusy = pPlot->GetState() != 0;
     if (pPlot->IsForSale())
-        AddGuiButton(BARMENUPLOT_CMD_UNLIST, kSellX, kRowY, "GAME_BAR_BUTTONS_UNLIST", false, false,
-                     kTrim);
+        AddRowButton(BARMENUPLOT_CMD_UNLIST, kSellX, "GAME_BAR_BUTTONS_UNLIST", false);
     else
-        AddGuiButton(BARMENUPLOT_CMD_SELL, kSellX, kRowY, "GAME_BAR_BUTTONS_SELL", bBusy, false,
-                     kTrim);
+        AddRowButton(BARMENUPLOT_CMD_SELL, kSellX, "GAME_BAR_BUTTONS_SELL", bBusy);
     int x = kConstructX;
     for (const ConstructButton& b : kConstructButtons)
     {
-        AddGuiButton(b.nID, x, kRowY, b.pszImage, bBusy, false, kTrim);
+        AddRowButton(b.nID, x, b.pszImage, bBusy);
         x += kConstructStep;
     }
     return true;
@@ -80,9 +76,7 @@ bool CBarMenuPlot::AddGuiButtons()
 
 void CBarMenuPlot::RemoveGuiButtons()
 {
-    if (CVekGuiMgr* pGui = GetGuiMgr())
-        for (int nID : kAllButtons)
-            pGui->RemoveControl(nID);
+    RemoveButtons(kAllButtons);
 }
 
 bool CBarMenuPlot::OnCommand(int nCommand)
@@ -98,12 +92,16 @@ bool CBarMenuPlot::OnCommand(int nCommand)
     case BARMENUPLOT_CMD_BUYLOWBALL: bDone = pPlot->DoPlayerBuy_LowBall(); break;
     case BARMENUPLOT_CMD_SELL: bDone = pPlot->DoSell(); break;
     case BARMENUPLOT_CMD_UNLIST: bDone = pPlot->DoUnlist(); break;
-    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: g_Bar.SetMenu(10, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTBUILDING: g_Bar.SetMenu(12, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTSHOP: g_Bar.SetMenu(22, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTPARK: g_Bar.SetMenu(21, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTSERVICE: g_Bar.SetMenu(32, true); return true;
-    case BARMENUPLOT_CMD_CONSTRUCTFARM: g_Bar.SetMenu(38, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: g_Bar.SetMenu(BARMENU_CONSTRUCTHOUSE, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTBUILDING:
+        g_Bar.SetMenu(BARMENU_CONSTRUCTBUILDING, true);
+        return true;
+    case BARMENUPLOT_CMD_CONSTRUCTSHOP: g_Bar.SetMenu(BARMENU_CONSTRUCTSHOP, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTPARK: g_Bar.SetMenu(BARMENU_CONSTRUCTPARK, true); return true;
+    case BARMENUPLOT_CMD_CONSTRUCTSERVICE:
+        g_Bar.SetMenu(BARMENU_CONSTRUCTSERVICE, true);
+        return true;
+    case BARMENUPLOT_CMD_CONSTRUCTFARM: g_Bar.SetMenu(BARMENU_CONSTRUCTFARM, true); return true;
     default: return false;
     }
     if (bDone)

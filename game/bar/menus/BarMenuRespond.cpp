@@ -14,10 +14,8 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
 const int kFirstX = BARMENU_CENTER_X + 113;
 const int kStep = 84;
-const int kTrim = 5;
 const int kNameMax = 63;
 const int kHeaderMax = 127;
 
@@ -82,7 +80,7 @@ const char* CBarMenuRespond::GetRezDir()
 
 int CBarMenuRespond::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuRespond::AddGuiButtons()
@@ -95,8 +93,7 @@ bool CBarMenuRespond::AddGuiButtons()
     for (const Response& r : kResponses)
         if (pPlot->GetState() == r.nState)
         {
-            AddGuiButton(r.nCommand, x, kRowY, r.pszImage, !CanStart(pPlot, r.nCommand), false,
-                         kTrim);
+            AddRowButton(r.nCommand, x, r.pszImage, !CanStart(pPlot, r.nCommand));
             x += kStep;
         }
     return true;

@@ -29,7 +29,7 @@ const char* CBarMenuTax::GetRezDir()
 
 int CBarMenuTax::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 bool CBarMenuTax::AddGuiButtons()

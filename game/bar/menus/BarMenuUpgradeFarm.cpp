@@ -16,8 +16,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 95;
 const int kRowCentre = 625, kRowLeftmost = 380;
 // The back button stands this much short of a full step.
@@ -46,7 +44,7 @@ const char* CBarMenuUpgradeFarm::GetRezDir()
 
 int CBarMenuUpgradeFarm::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 void CBarMenuUpgradeFarm::GetOptionImage(int nModel, int nSlot, char* psz, int nSize)
@@ -79,12 +77,12 @@ bool CBarMenuUpgradeFarm::AddGuiButtons()
     {
         char szImage[128];
         GetOptionImage(pHouse->GetModel(), s, szImage, sizeof(szImage));
-        AddGuiButton(BARMENUUPGRADEFARM_CMD_OPTION + s, x + s * kStep, kRowY, szImage,
-                     !IsOptionEnabled(s), false, kTrim);
+        AddRowButton(BARMENUUPGRADEFARM_CMD_OPTION + s, x + s * kStep, szImage,
+                     !IsOptionEnabled(s));
     }
-    AddGuiButton(BARMENUUPGRADEFARM_CMD_BACK,
-                 x + BARMENUUPGRADEFARM_NUM_OPTIONS * kStep - kBackShort, kRowY,
-                 "GAME_BAR_BUTTONS_BACK", false, false, kTrim);
+    AddRowButton(BARMENUUPGRADEFARM_CMD_BACK,
+                 x + BARMENUUPGRADEFARM_NUM_OPTIONS * kStep - kBackShort, "GAME_BAR_BUTTONS_BACK",
+                 false);
     return true;
 }
 
@@ -106,7 +104,7 @@ bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
     BarRadius().Deactivate();
     if (nCommand == BARMENUUPGRADEFARM_CMD_BACK)
     {
-        g_Bar.SetMenu(39, true);
+        g_Bar.SetMenu(BARMENU_FARM, true);
         return true;
     }
     int s = SlotOf(nCommand);
@@ -116,7 +114,7 @@ bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
     // A disabled option starts nothing; a started one replaces this menu.
     if (IsOptionEnabled(s) &&
         pPlot->StartUpgradeJob(s, 0, HD_GetFarmUpgradeID(pHouse->GetModel(), s)))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

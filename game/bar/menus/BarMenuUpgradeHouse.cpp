@@ -17,8 +17,6 @@
 namespace
 {
 
-const int kRowY = BARMENU_CENTER_Y - 14;
-const int kTrim = 5;
 const int kStep = 84;
 const int kRowCentre = 625, kRowLeftmost = 380;
 const int kNameMax = 63;
@@ -33,7 +31,7 @@ const char* CBarMenuUpgradeHouse::GetRezDir()
 
 int CBarMenuUpgradeHouse::GetTabType()
 {
-    return BARTAB_TYPE_PLOT;
+    return BARTAB_PLOT;
 }
 
 void CBarMenuUpgradeHouse::GetOptionImage(int nModel, int nLevel, int nOption, char* psz, int nSize)
@@ -59,12 +57,11 @@ bool CBarMenuUpgradeHouse::AddGuiButtons()
     {
         char szImage[80];
         GetOptionImage(pHouse->GetModel(), nLevel, o, szImage, sizeof(szImage));
-        AddGuiButton(BARMENUUPGRADEHOUSE_CMD_OPTION + o, x + o * kStep, kRowY, szImage,
-                     !pPlot->CanStartUpgradeJob(nLevel, o), false, kTrim);
+        AddRowButton(BARMENUUPGRADEHOUSE_CMD_OPTION + o, x + o * kStep, szImage,
+                     !pPlot->CanStartUpgradeJob(nLevel, o));
     }
     if (!g_LevelMgr.IsTutorialLevel(-1))
-        AddGuiButton(BARMENUUPGRADEHOUSE_CMD_BACK, x + 3 * kStep, kRowY, "GAME_BAR_BUTTONS_BACK",
-                     false, false, kTrim);
+        AddRowButton(BARMENUUPGRADEHOUSE_CMD_BACK, x + 3 * kStep, "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 
@@ -86,7 +83,7 @@ bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
         return false;
     if (nCommand == BARMENUUPGRADEHOUSE_CMD_BACK)
     {
-        g_Bar.SetMenu(13, true);
+        g_Bar.SetMenu(BARMENU_HOUSE, true);
         return true;
     }
     int o = nCommand - BARMENUUPGRADEHOUSE_CMD_OPTION;
@@ -96,7 +93,7 @@ bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
     // A disabled option starts nothing; a started one replaces this menu.
     if (pPlot->CanStartUpgradeJob(nLevel, o) &&
         pPlot->StartUpgradeJob(nLevel, o, HD_GetUpgradeID(pHouse->GetModel(), nLevel, o)))
-        g_Bar.SetMenu(16, false);
+        g_Bar.SetMenu(BARMENU_JOB, false);
     return true;
 }
 

@@ -85,6 +85,8 @@ public:
                                         unsigned long caps, unsigned long colorKey);
     COffscreenSurf* AddSystemMemorySurface(const char* path, unsigned long caps,
                                            unsigned long colorKey);
+    COffscreenSurf* AddDecodedPngSurface(CVekPicture& picture, unsigned long caps,
+                                         unsigned long colorKey);
     int AddOffscreenSurfaces(COffscreenSurf** out, int first, int count, const char* prefix,
                              const char* extension, unsigned long caps, unsigned long colorKey);
     COverlaySurf* AddOverlaySurface(int width, int height, unsigned long caps);

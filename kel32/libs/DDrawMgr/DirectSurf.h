@@ -18,6 +18,7 @@
 class CDirectDrawMgr;
 class CDirectPal;
 class CDirectSurfLowFuncs;
+class CVekPicture;
 
 // Position of a surface or palette in the manager's list.
 typedef struct DDListNode* DDPOSITION;
@@ -328,6 +329,10 @@ public:
     int Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps, unsigned long colorKey);
     int Init(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
              unsigned long caps, unsigned long colorKey);
+    // From a PNG already decoded by DirectSurf_DecodePng: the same surface as
+    // the PNG form of the type-code Init.
+    int InitDecodedPng(CDirectDrawMgr* mgr, CVekPicture& picture, unsigned long caps,
+                       unsigned long colorKey);
 };
 
 class COverlaySurf : public CDirectSurf

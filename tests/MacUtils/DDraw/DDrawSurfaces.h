@@ -29,3 +29,15 @@ inline DDrawSurfPtr DDrawMakeSurface(DIRECTDRAW2* dd, int w, int h, DWORD caps,
         *result = hr;
     return DDrawSurfPtr(s);
 }
+
+// The primary surface, the size of the screen.
+inline DDrawSurfPtr DDrawMakeScreen(DIRECTDRAW2* dd)
+{
+    _DDSURFACEDESC d;
+    std::memset(&d, 0, sizeof(d));
+    d.dwSize = sizeof(d);
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    DIRECTDRAWSURFACE3* raw = nullptr;
+    dd->CreateSurface(&d, &raw, nullptr);
+    return DDrawSurfPtr(raw);
+}

@@ -3,6 +3,7 @@
 // composites into targets over sizes, clips, offsets and alpha values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -239,6 +240,98 @@ TEST_F(TargetBlitTest, CompositesAndMaskedBlendsMatchReferenceLoops)
     uint8_t px[4] = {}, m = 255;
     EXPECT_FALSE(t->DrawMaskBlend(RECT{39, 0, 41, 1}, px, 4, &m, 1, 0));
     EXPECT_FALSE(t->DrawMaskBlend(RECT{5, 5, 5, 6}, px, 4, &m, 1, 0));
+}
+
+// A frame loop as the pages run it: sprites, fills, lock composites and
+// blends drawn on the work page, the work page shown on the screen,
+// the background page copied whole over the work page, now and then a change
+// to the background itself. The copy that takes only the parts drawn since
+// the last one gives the same pictures as the whole copies of the reference.
+TEST_F(TargetBlitTest, PageRestoresMatchWholeCopies)
+{
+    // A width of whole marks and one that ends inside a mark.
+    for (const int W : {64, 70})
+    {
+        std::vector<uint8_t> runs[2];
+        for (int ref = 0; ref < 2; ++ref)
+        {
+            DDraw_SetMemoryReferenceLoops(ref == 1);
+            DDraw_SetMemoryScreenSize(W, 48);
+            std::mt19937 rng(9);
+            SurfPtr screen = DDrawMakeScreen(dd.get());
+            ASSERT_TRUE(screen != nullptr);
+            const DWORD pageCaps = DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE;
+            SurfPtr back = Make(W, 48, pageCaps), work = Make(W, 48, pageCaps);
+            SurfPtr sprite = Make(19, 7, DDSCAPS_OFFSCREENPLAIN);
+            std::vector<uint8_t> pixels = Row(rng, 19 * 7);
+            std::memcpy(sprite->m_pPixels, pixels.data(), pixels.size());
+            pixels = Row(rng, W * 48);
+            std::memcpy(back->m_pPixels, pixels.data(), pixels.size());
+            RECT all = {0, 0, W, 48};
+            ASSERT_EQ(DD_OK, back->Blt(&all, sprite.get(), nullptr, 0, nullptr));
+            _DDBLTFX fx;
+            std::memset(&fx, 0, sizeof(fx));
+            auto record = [&](DIRECTDRAWSURFACE3* s)
+            {
+                std::vector<uint8_t> p = Picture(s);
+                runs[ref].insert(runs[ref].end(), p.begin(), p.end());
+            };
+            for (int frame = 0; frame < 60; ++frame)
+            {
+                for (int n = (int)(rng() % 6); n > 0; --n)
+                {
+                    // Anywhere, over the edges too; odd sizes.
+                    const int x = (int)(rng() % 80) - 10, y = (int)(rng() % 60) - 6;
+                    const int w = 1 + (int)(rng() % 30), h = 1 + (int)(rng() % 12);
+                    RECT r = {x, y, x + w, y + h};
+                    switch (rng() % 4)
+                    {
+                    case 0:
+                        ASSERT_EQ(DD_OK, work->Blt(&r, sprite.get(), nullptr, 0, nullptr));
+                        break;
+                    case 1:
+                        fx.dwFillColor = rng();
+                        ASSERT_EQ(DD_OK, work->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+                        break;
+                    case 2:
+                    {
+                        RECT in = {std::max(x, 0), std::max(y, 0), std::min(x + w, W),
+                                   std::min(y + h, 48)};
+                        if (in.left >= in.right || in.top >= in.bottom)
+                            break;
+                        _DDSURFACEDESC ld;
+                        ASSERT_EQ(DD_OK, work->Lock(&in, &ld, 0, nullptr));
+                        for (long j = in.top; j < in.bottom; ++j)
+                            for (long i = in.left; i < in.right; ++i)
+                                std::memcpy(work->m_pPixels + j * work->m_ddsd.lPitch + i * 4,
+                                            &pixels[(size_t)(j * W + i) * 4], 4);
+                        ASSERT_EQ(DD_OK, work->Unlock(nullptr));
+                        break;
+                    }
+                    default:
+                        fx.dwAlphaDestConst = rng() % 256;
+                        ASSERT_EQ(DD_OK,
+                                  work->Blt(&r, sprite.get(), nullptr, DDBLT_ALPHACONST, &fx));
+                    }
+                }
+                if (frame % 9 == 4)
+                {
+                    RECT r = {(int)(rng() % 50), (int)(rng() % 40), 0, 0};
+                    r.right = r.left + 19;
+                    r.bottom = r.top + 7;
+                    ASSERT_EQ(DD_OK, back->Blt(&r, sprite.get(), nullptr, 0, nullptr));
+                }
+                // Shown, then the background copied over, as a frame ends.
+                ASSERT_EQ(DD_OK, screen->Blt(nullptr, work.get(), nullptr, 0, nullptr));
+                ASSERT_EQ(DD_OK, work->BltFast(0, 0, back.get(), nullptr, 0));
+                record(work.get());
+            }
+            record(screen.get());
+            record(back.get());
+        }
+        EXPECT_TRUE(runs[0] == runs[1]) << "width " << W;
+    }
+    DDraw_SetMemoryScreenSize(64, 48);
 }
 
 } // namespace

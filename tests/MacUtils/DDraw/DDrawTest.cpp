@@ -32,13 +32,9 @@ protected:
     // The primary surface, the size of the screen.
     SurfPtr Screen()
     {
-        _DDSURFACEDESC d;
-        std::memset(&d, 0, sizeof(d));
-        d.dwSize = sizeof(d);
-        d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-        DIRECTDRAWSURFACE3* raw = nullptr;
-        EXPECT_EQ(DD_OK, dd->CreateSurface(&d, &raw, nullptr));
-        return SurfPtr(raw);
+        SurfPtr s = DDrawMakeScreen(dd.get());
+        EXPECT_TRUE(s != nullptr);
+        return s;
     }
 
     static uint8_t* Px(DIRECTDRAWSURFACE3* s, int x, int y)

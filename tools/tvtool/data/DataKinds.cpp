@@ -1,6 +1,7 @@
 #include "tools/tvtool/data/DataKinds.h"
 
 #include <cctype>
+#include <cstring>
 #include <system_error>
 #include <filesystem>
 #include <strings.h>
@@ -25,6 +26,35 @@ std::map<std::string, KindFn, NoCase>& Kinds()
 {
     static std::map<std::string, KindFn, NoCase> s_kinds;
     return s_kinds;
+}
+
+// Folders (and those below them) whose pictures the game loads one at a time
+// when it first shows them: their pictures get the delay-load mark, so the
+// start-up's loading of the whole tree passes them over.
+const char* const kOnDemandFolders[] = {
+    "GAME/IMAGES/TIPS/",
+    "GAME/IMAGES/MESSAGEBOXES/",
+    "GAME/IMAGES/POPUPTIPS/DIALOGS/",
+    "GAME/IMAGES/SIGNS/GOALS/",
+    "GAME/IMAGES/SIGNS/GIFTS/",
+    "GAME/IMAGES/MESSAGEBOXHEADERS/HIGHSCORES/",
+};
+
+// The path with "-IL" before a picture's extension when its folder is loaded
+// on demand and it has no mark yet.
+std::string WithDelayMark(const std::string& path, const std::string& upper)
+{
+    const size_t dot = upper.rfind('.');
+    if (dot == std::string::npos || upper.compare(dot, std::string::npos, ".PNG") != 0)
+        return path;
+    bool onDemand = false;
+    for (const char* folder : kOnDemandFolders)
+        onDemand = onDemand || upper.compare(0, std::strlen(folder), folder) == 0;
+    const size_t slash = upper.rfind('/');
+    const std::string name = upper.substr(slash + 1);
+    if (!onDemand || name.find("-IL") != std::string::npos || name.find("_IL") != std::string::npos)
+        return path;
+    return path.substr(0, dot) + "-IL" + path.substr(dot);
 }
 
 } // namespace
@@ -100,13 +130,16 @@ Context::~Context()
     Finish(err);
 }
 
-bool Context::Claim(const std::string& path, std::string* file, std::string& err)
+bool Context::Claim(const std::string& given, std::string* file, std::string& err)
 {
-    if (!CheckArchivePath(path, true, err))
+    if (!CheckArchivePath(given, true, err))
         return false;
-    std::string upper = path;
+    std::string upper = given;
     for (char& c : upper)
         c = (char)std::toupper((unsigned char)c);
+    const std::string path = WithDelayMark(given, upper);
+    if (path != given)
+        upper = WithDelayMark(upper, upper);
     // The town's backgrounds are named by their map, not by a frame.
     const bool background = upper.compare(0, 19, "MAPS/IMAGES/BKGNDS/") == 0;
     // Information files beside the pictures (a folder's cover sprites) are

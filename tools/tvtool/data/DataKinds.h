@@ -32,7 +32,8 @@ struct Context
 
     // Claims an archive path for a new file: checks its name, refuses a second
     // file of the same archive name, makes its folders. The file's full path
-    // goes to *file.
+    // goes to *file; a picture of a folder the game loads on demand gets the
+    // delay-load mark "-IL" in its name there.
     bool Claim(const std::string& path, std::string* file, std::string& err);
 
     // Work that writes only files already claimed runs beside the rest of the

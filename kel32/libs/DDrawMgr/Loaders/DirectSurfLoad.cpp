@@ -61,6 +61,16 @@ int COffscreenSurf::Init(CDirectDrawMgr* mgr, unsigned char* data, int type, uns
     return 1;
 }
 
+int COffscreenSurf::InitDecodedPng(CDirectDrawMgr* mgr, CVekPicture& picture, unsigned long caps,
+                                   unsigned long colorKey)
+{
+    if (!DirectSurf_InitDecodedPng(this, mgr, picture, caps | DDSCAPS_OFFSCREENPLAIN))
+        return 0;
+    if (colorKey != DIRECTSURF_NOCOLORKEY)
+        SetSrcColorKey(colorKey);
+    return 1;
+}
+
 int CDirectSurf::Load(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
                       unsigned long extra)
 {
@@ -121,6 +131,15 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int typ
     if (!s)
         return nullptr;
     return Register(s, s->Init(this, data, type, length, caps, colorKey));
+}
+
+COffscreenSurf* CDirectDrawMgr::AddDecodedPngSurface(CVekPicture& picture, unsigned long caps,
+                                                     unsigned long colorKey)
+{
+    COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
+    if (!s)
+        return nullptr;
+    return Register(s, s->InitDecodedPng(this, picture, caps, colorKey));
 }
 
 COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(const char* path, unsigned long caps,

@@ -10,6 +10,7 @@
 #include "platform/PlatBytes.h"
 #include "platform/PlatFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +65,7 @@ unsigned long SysMemCaps(unsigned long flags)
 }
 
 // The kit image's alpha into the fourth byte of every pixel (32-bit surfaces).
-int AlphaIntoPixels(CDirectSurf* s, const CVekPicture& img)
+int AlphaIntoPixels(CDirectSurf* s, CVekPicture& img)
 {
     if (s->GetDepth() != 32)
         return 1;
@@ -72,11 +73,14 @@ int AlphaIntoPixels(CDirectSurf* s, const CVekPicture& img)
     if (!p)
         return 0;
     int w = s->GetWidth(), h = s->GetHeight(), pitch = s->GetPitch();
+    // Outside the picture's alpha plane (or without one) a pixel is opaque.
+    const int inside = std::min(w, img.GetWidth());
     for (int row = 0; row < h; ++row)
     {
         unsigned char* d = p + (size_t)row * (size_t)pitch;
+        const unsigned char* a = img.AlphaGetPointer(0, h - 1 - row);
         for (int x = 0; x < w; ++x)
-            d[x * 4 + 3] = img.AlphaGet(x, h - 1 - row);
+            d[x * 4 + 3] = a && x < inside ? a[x] : 255;
     }
     s->Unlock();
     return 1;
@@ -349,13 +353,27 @@ int CDirectSurf::LoadJpg(CDirectDrawMgr* mgr, unsigned char* data, unsigned long
     return LoadKitImage(this, mgr, img, false, 0, depth, false, ALPHA_NONE);
 }
 
+bool DirectSurf_DecodePng(const unsigned char* data, size_t len, CVekPicture& out)
+{
+    return out.Decode(data, len, VEKPIC_FORMAT_PNG) && out.IncreaseBpp(24);
+}
+
 static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,
                    bool create, unsigned long flags, int depth)
 {
-    CVekPicture img(data, len, VEKPIC_FORMAT_PNG);
-    if (!img.IsValid() || !img.IncreaseBpp(24))
+    CVekPicture img;
+    if (!DirectSurf_DecodePng(data, len, img))
         return 0;
     return LoadKitImage(s, mgr, img, create, flags, depth, false,
+                        g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+}
+
+int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, CVekPicture& picture,
+                              unsigned long flags)
+{
+    if (!surf)
+        return 0;
+    return LoadKitImage(surf, mgr, picture, true, flags, 0, false,
                         g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
 }
 

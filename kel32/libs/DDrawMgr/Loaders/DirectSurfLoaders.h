@@ -122,6 +122,14 @@ bool DDLoad_DecodePid(const unsigned char* data, size_t len, DDLoadedImage* out)
 bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int height, int pitch,
                      int bits, const PALETTEENTRY* palette, bool append);
 
+// The decoding half of the PNG loaders, which touches no shared state and so
+// may run on any thread: the picture as the PNG loaders take it (24 bits).
+bool DirectSurf_DecodePng(const unsigned char* data, size_t len, CVekPicture& out);
+// The other half: makes the surface of a picture from DirectSurf_DecodePng
+// (the picture may be changed on the way).
+int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, CVekPicture& picture,
+                              unsigned long flags);
+
 // The memory forms with a length, for callers that have one: the members
 // LoadBmp(mgr, data) take none and can only trust the file's own size field.
 int DirectSurf_LoadBmp(CDirectSurf* surf, CDirectDrawMgr* mgr, unsigned char* data,

@@ -1,0 +1,33 @@
+#include "game/front/GuiScreenState.h"
+
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/town/FrameGlobals.h"
+#include "lib/VekGui/VekGuiMgr.h"
+
+bool CGuiScreenState::OnMouseMove(unsigned short wKeys, int x, int y)
+{
+    ScreenGui().OnMouseMove(wKeys, x, y);
+    return true;
+}
+
+bool CGuiScreenState::OnLButtonDown(unsigned short wKeys, int x, int y)
+{
+    g_bLeftClick = true;
+    g_bRawLeftClick = true;
+    if (!ScreenGui().OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
+        g_Person.DoTalkClick();
+    return true;
+}
+
+bool CGuiScreenState::OnLButtonUp(unsigned short wKeys, int x, int y)
+{
+    ScreenGui().OnLButtonUp(wKeys, x, y);
+    return true;
+}
+
+bool CGuiScreenState::OnRePaint(bool)
+{
+    DrawMainObjects();
+    return true;
+}
