@@ -48,8 +48,6 @@ LAYERS = [
 # library); an entry the code no longer has is an error, so the list only
 # shrinks.
 UPWARD = {
-    ("game/core/Dialogs.cpp", "game/net/EmailCaptureState.h"),
-    ("game/core/Dialogs.cpp", "game/net/NetStates.h"),
     ("game/presentation/GeneralLogics.cpp", "game/talk/Person.h"),
     ("game/presentation/HouseMarkerLogics.cpp", "game/play/PlayState.h"),
     ("game/presentation/LevelLogics.cpp", "game/play/PlayState.h"),
@@ -60,8 +58,6 @@ UPWARD = {
     ("game/talk/TalkTestMgr.cpp", "game/play/PlayState.h"),
     ("game/talk/TipLevels.cpp", "game/play/PlayState.h"),
     ("game/talk/TipRules.cpp", "game/play/AmbientMgr.h"),
-    ("game/play/PlayCommands.cpp", "game/front/OptionsState.h"),
-    ("game/net/ScoresState.cpp", "game/front/TitleState.h"),
 }
 
 # Third-party headers (by prefix) and the imported target a library names for them.

@@ -3,12 +3,10 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
-#include "game/net/EmailCaptureState.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameOptions.h"
 #include "game/core/MessageBoxState.h"
-#include "game/net/NetStates.h"
 #include "game/core/StateMgr.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/window/PlatWindow.h"
@@ -183,7 +181,7 @@ void Dlg_DoNetCheck(const char* pUrl, bool bExitAfterLaunch)
     if (g_bAlwaysNetConnected || g_bAlreadyCheckedAndPassed)
         Dlg_OnNetCheckExit(MSGBOX_OK);
     else
-        CNetCheckState::Do(true);
+        CMessageBoxState::PushDialog(NETCHECK_STATE_ID, true);
 }
 
 void Dlg_OnNetCheckExit(int nResult)
@@ -204,7 +202,7 @@ bool Dlg_DoNoNet()
         return false;
     if (g_bAlwaysNetConnected)
         return true;
-    return CNoNetState::Do(false);
+    return CMessageBoxState::PushDialog(NONET_STATE_ID, false);
 }
 
 void Dlg_OnNoNetExit(int nButton)
@@ -243,7 +241,7 @@ void Dlg_DoEmailCapture()
 {
     if (!g_bDoEmailCapture)
         return;
-    if (CEmailCaptureState::Do(true))
+    if (CMessageBoxState::PushDialog(EMAILCAPTURE_STATE_ID, true))
         g_bDidEmailDlg = true;
 }
 
@@ -271,7 +269,7 @@ void Dlg_OnEmailCaptureExit(int nButton)
 
 void Dlg_DoMoreGames(bool)
 {
-    CMoreGamesState::Do(true);
+    CMessageBoxState::PushDialog(MOREGAMES_STATE_ID, true);
 }
 
 // ---- Alerts -----------------------------------------------------------------

@@ -17,7 +17,6 @@
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
-#include "game/front/TitleState.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"

@@ -17,7 +17,6 @@
 #include "game/play/MailState.h"
 #include "game/play/MenuState.h"
 #include "game/core/MessageBoxState.h"
-#include "game/front/OptionsState.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/talk/PopupTipState.h"
@@ -497,7 +496,7 @@ void CPlayState::OnMenuItem(int nItem)
     switch (nItem)
     {
     case PLAYMENU_HELP: g_GameMgr.OnCommand(0, PLAYCMD_HELP, 0); break;
-    case PLAYMENU_OPTIONS: COptionsState::Do(true); break;
+    case PLAYMENU_OPTIONS: CMessageBoxState::PushDialog(OPTIONS_STATE_ID, true); break;
     case PLAYMENU_QUIT: CQuitState::Do(true); break;
     case PLAYMENU_PASSPORT:
         // The menu offers it only in play on a career level.
