@@ -324,18 +324,29 @@ std::vector<std::string> LayoutCheck_Findings()
                 if (pTop && p.pImage == pTop)
                     panels.push_back({p.drawn, "the top bar"});
     }
-    for (const Placement& p : rec.lastFrame)
+    // In drawing order: a picture drawn later over the whole overlap hides it.
+    const std::vector<Placement>& v = rec.lastFrame;
+    for (size_t i = 0; i < v.size(); i++)
     {
+        const Placement& p = v[i];
         const bool bCover = p.dwId == kCoverSpriteId;
         if (!bCover && !(bTitle && p.dwId == kTitleMapSpriteId))
             continue;
         for (const auto& panel : panels)
-            if (Overlap(p.drawn, panel.first, 0))
-            {
-                std::snprintf(sz, sizeof(sz), "%s sprite at %d,%d over %s",
-                              bCover ? "cover" : "map", p.drawn.l, p.drawn.t, panel.second.c_str());
-                out.push_back(sz);
-            }
+        {
+            if (!Overlap(p.drawn, panel.first, 0))
+                continue;
+            const Box over{std::max(p.drawn.l, panel.first.l), std::max(p.drawn.t, panel.first.t),
+                           std::min(p.drawn.r, panel.first.r), std::min(p.drawn.b, panel.first.b)};
+            bool bHidden = false;
+            for (size_t j = i + 1; j < v.size() && !bHidden; j++)
+                bHidden = v[j].dwId != p.dwId && Inside(over, v[j].drawn);
+            if (bHidden)
+                continue;
+            std::snprintf(sz, sizeof(sz), "%s sprite at %d,%d over %s", bCover ? "cover" : "map",
+                          p.drawn.l, p.drawn.t, panel.second.c_str());
+            out.push_back(sz);
+        }
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
