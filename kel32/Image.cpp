@@ -87,6 +87,8 @@ void CImage::Term()
     m_nHeight = 0;
     if (m_pSurface)
     {
+        if (s_pDrawListener)
+            s_pDrawListener->OnImageGone(this);
         CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
         if (mgr)
             mgr->RemoveSurface(m_pSurface);
@@ -313,6 +315,8 @@ int CImage::BltRle(RECT* dest, CDirectSurf* page, RECT* src, int mirror, int inv
     return m_pRle->Blt(dest, page, src, mirror, invert);
 }
 
+CImageDrawListener* CImage::s_pDrawListener = nullptr;
+
 void CImage::Draw(CVisual* visual, CVirtPage* page)
 {
     if (!visual)
@@ -451,6 +455,8 @@ void CImage::Draw(CVisual* visual, CVirtPage* page)
     if (noSysMem)
         target->RestoreForceSysMemCopyOff();
     loc.Set(drawn.left, drawn.top, drawn);
+    if (s_pDrawListener)
+        s_pDrawListener->OnImageDrawn(visual, this, page, (int)x0, (int)y0, drawn);
 }
 
 void CImage::Draw(CVirtPage* page, int x, int y, DWORD drawFlags)

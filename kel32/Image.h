@@ -13,6 +13,19 @@ class CVisual;
 class CVirtPage;
 class CImageSet;
 class CVekPicture;
+class CImage;
+
+// Told of every picture drawn onto a page (none by default): the corner it
+// was drawn at and the part of the page it covered (inclusive edges); and of
+// a picture whose surface goes.
+class CImageDrawListener
+{
+public:
+    virtual ~CImageDrawListener() {}
+    virtual void OnImageDrawn(CVisual* visual, CImage* image, CVirtPage* page, int x, int y,
+                              const RECT& drawn) = 0;
+    virtual void OnImageGone(CImage* image) = 0;
+};
 
 class CImage : public CKelObj
 {
@@ -91,6 +104,8 @@ public:
     // as an image type; 0 for others.
     static int ImageTypeFromRezType(DWORD type);
 
+    static void SetDrawListener(CImageDrawListener* pListener) { s_pDrawListener = pListener; }
+
 protected:
     // The run-length blit of the RLE draws (rectangles inclusive).
     virtual int BltRle(RECT* dest, CDirectSurf* page, RECT* src, int mirror, int invert);
@@ -109,4 +124,5 @@ protected:
     CDirectSurf* m_pSurface;
     CRLESprite* m_pRle;
     CImageSet* m_pOwnerSet;
+    static CImageDrawListener* s_pDrawListener;
 };

@@ -298,6 +298,8 @@ void CVekText::SplitLines(const uint32_t* text, std::vector<CLine>& lines)
     finish();
 }
 
+CVekTextListener* CVekText::s_pListener = nullptr;
+
 bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, const char* text,
                     int& left, int& top, int& right, int& bottom, const char* fontName, int sizeX,
                     int sizeY, unsigned long colour, unsigned char opacity, int shadowX,
@@ -494,6 +496,45 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
         ys[i] = ToInt(y);
     }
 
+    if (s_pListener && (image || port || surf))
+    {
+        // The lines' ink, whatever box the layout used.
+        const unsigned inkFlags = FONTFLAG_INKTOP | FONTFLAG_TIGHT;
+        int firstI[4], lastI[4];
+        if (!MeasureLine(font, first.m_Text.data(), sizeX, sizeY, inkFlags, spacing, firstI))
+            std::copy(firstP, firstP + 4, firstI);
+        if (!MeasureLine(font, last.m_Text.data(), sizeX, sizeY, inkFlags, spacing, lastI))
+            std::copy(lastP, lastP + 4, lastI);
+        const long long inkBottom =
+            y0 + (n - 1) * g + lineHeight - ((long long)last.m_nBottom - lastI[3]) + shadowY;
+        VekTextDrawn d = {surf    ? (const void*)surf
+                          : image ? (const void*)image
+                                  : (const void*)port,
+                          text,
+                          l,
+                          t,
+                          r,
+                          b,
+                          INT_MAX,
+                          ToInt(y0 + firstI[1] - first.m_nTop),
+                          INT_MIN,
+                          ToInt(inkBottom),
+                          flags};
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            // A face-box layout places lines by their faces; the ink is inside.
+            const CLine& line = lines[i];
+            const int face[4] = {line.m_nLeft, line.m_nTop, line.m_nRight, line.m_nBottom};
+            int ink[4] = {face[0], face[1], face[2], face[3]};
+            if ((flags & TEXTFLAG_FACEBOX) &&
+                !MeasureLine(font, line.m_Text.data(), sizeX, sizeY, FONTFLAG_TIGHT, spacing, ink))
+                std::copy(face, face + 4, ink);
+            d.nLeft = std::min(d.nLeft, ToInt((long long)xs[i] + ink[0] - line.m_nLeft));
+            d.nRight =
+                std::max(d.nRight, ToInt((long long)xs[i] + ink[2] - line.m_nLeft + shadowX));
+        }
+        s_pListener->OnTextDrawn(d);
+    }
     if (image || port || surf)
     {
         int clip[4] = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};

@@ -33,6 +33,25 @@ class CVekRezSource;
 #define TEXTFLAG_FACEBOX 0x1000u
 #define TEXTFLAG_NOANTIALIAS 0x2000u
 
+// A text laid out onto a target: its box and the extent of its lines, in the
+// target's pixels.
+struct VekTextDrawn
+{
+    const void* pTarget; // the surface, picture or port drawn on
+    const char* pText;
+    int nBoxLeft, nBoxTop, nBoxRight, nBoxBottom;
+    int nLeft, nTop, nRight, nBottom;
+    unsigned nFlags;
+};
+
+// Told of every text drawn (none by default).
+class CVekTextListener
+{
+public:
+    virtual ~CVekTextListener() {}
+    virtual void OnTextDrawn(const VekTextDrawn& drawn) = 0;
+};
+
 // One font of the set.
 class CVekTextFont : public CVekBaseListElem
 {
@@ -126,6 +145,8 @@ public:
     int GetLastNumLinesDrawn() const { return m_nLastLines; }
     bool DidLastDrawExceedMaxX() const { return m_bLastExceeded != 0; }
 
+    static void SetListener(CVekTextListener* pListener) { s_pListener = pListener; }
+
     // Splits UTF-32 text at its line breaks (exposed for tests).
     static void SplitLines(const uint32_t* text, std::vector<CLine>& lines);
 
@@ -139,6 +160,7 @@ private:
     unsigned char m_bInit;
     int m_nLastLines;
     unsigned char m_bLastExceeded;
+    static CVekTextListener* s_pListener;
 };
 
 extern CVekText g_VekText;

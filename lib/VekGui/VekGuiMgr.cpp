@@ -170,8 +170,12 @@ CVekGuiCtrl* CVekGuiMgr::GetNextControl()
     return m_apControls[m_nIterIndex++];
 }
 
+CVekGuiListener* CVekGuiMgr::s_pListener = nullptr;
+
 int CVekGuiMgr::Update()
 {
+    if (s_pListener)
+        s_pListener->OnGuiUpdate(*this);
     int nTrue = 0;
     CVekGuiCtrl* apGone[VEKGUI_MAX_REMOVALS];
     int nGone = 0;

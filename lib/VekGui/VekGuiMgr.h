@@ -10,6 +10,16 @@
 // Controls flagged for removal that one Update takes out.
 #define VEKGUI_MAX_REMOVALS 31
 
+class CVekGuiMgr;
+
+// Told of every manager's update (none by default).
+class CVekGuiListener
+{
+public:
+    virtual ~CVekGuiListener() {}
+    virtual void OnGuiUpdate(const CVekGuiMgr& mgr) = 0;
+};
+
 class CVekGuiMgr
 {
 public:
@@ -42,6 +52,11 @@ public:
     CVekGuiCtrl* GetFirstControl();
     CVekGuiCtrl* GetNextControl();
     int GetNumControls() const { return m_nNumControls; }
+    CVekGuiCtrl* GetControlAt(int i) const
+    {
+        return i >= 0 && i < m_nNumControls ? m_apControls[i] : nullptr;
+    }
+    static void SetListener(CVekGuiListener* pListener) { s_pListener = pListener; }
 
     // Every control's Update, then up to 31 flagged removals, then the focus
     // release. The number of controls that answered true.
@@ -89,4 +104,5 @@ private:
     // Frames without a held button since the focus control's release; one
     // counter for every manager.
     static int s_nFocusFrames;
+    static CVekGuiListener* s_pListener;
 };

@@ -321,7 +321,7 @@ TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
     CreateCoverSpritesForLevel(2, 1);
     EXPECT_EQ(g_nCoverSpriteLevel, 1);
     EXPECT_EQ(g_nCoverSpriteTrack, 2);
-    const std::vector<std::string> level1 = {"30,330", "990,330", "495,290"};
+    const std::vector<std::string> level1 = {"23,251", "1000,224", "21,459"};
     EXPECT_EQ(Sprites(), level1);
     EXPECT_TRUE(g_Kel.GetImageMgr()->ExistImageSet("MAPCOVERSPRITES"));
     CSpriteSetElem* p = g_pCoverSpriteSet->GetFirstElem();
@@ -335,8 +335,9 @@ TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
     g_Kel.GetDynamicMgr()->RemoveAllFlagged();
     EXPECT_EQ(Sprites(), level1);
 
-    // No cut-out folder: no sprites, level and track 0.
-    CreateCoverSpritesForLevel(2, 6);
+    // No cut-out folder (every level of the tables has one): no sprites,
+    // level and track 0.
+    CreateCoverSpritesForLevel(2, 46);
     g_Kel.GetDynamicMgr()->RemoveAllFlagged();
     EXPECT_TRUE(Sprites().empty());
     EXPECT_EQ(g_nCoverSpriteLevel, 0);

@@ -14,6 +14,11 @@ set -e
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
+# same PICTURE GOLDEN: TV_UPDATE_GOLDEN=1 writes the golden instead.
+same() {
+    if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$1" "$GOLD/$2"; return; fi
+    cmp "$1" "$GOLD/$2"
+}
 fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
 # home NAME [PREFS]: a home, with the fixture settings when given.
 home() {
@@ -51,7 +56,7 @@ has road '302 state set 4 PLAY'
 hasre road ' reset level 1 track 2 mode 0$'
 has road 'ticks 330 state 4 PLAY'
 hasre road '^250 @[0-9]* globe substate 1 step [12] level 1 current 1 '
-cmp "$t/road/o/tick0200.png" "$GOLD/globe_newgame.png" || fail "road: globe picture"
+same "$t/road/o/tick0200.png" globe_newgame.png || fail "road: globe picture"
 
 # A new career: the new-game topics in order, the play button flashing from
 # the third, the reminder 5 s after the last.
@@ -145,7 +150,7 @@ run intro --ticks 1500 --out "$t/intro/o" --shot 60 -e "5 level 2 1
 200 sign end
 210 shire print
 1490 shire print"
-cmp "$t/intro/o/tick0060.png" "$GOLD/shire_intro.png" || fail "intro: picture"
+same "$t/intro/o/tick0060.png" shire_intro.png || fail "intro: picture"
 has intro '6 state set 55 SHIRE'
 hasre intro '^30 @[0-9]* shire substate 1 step 1 line 0 reminder 0 captions 0 keys 0 visit -1 .* sign 1$'
 hasre intro '^30 @[0-9]* shire button 45268 disabled$'
@@ -162,7 +167,7 @@ run later --ticks 1500 --out "$t/later/o" --shot 60 -e "5 level 2 20
 30 move 180 250
 50 shire print
 1490 shire print"
-cmp "$t/later/o/tick0060.png" "$GOLD/shire_midcareer.png" || fail "later: picture"
+same "$t/later/o/tick0060.png" shire_midcareer.png || fail "later: picture"
 hasre later '^50 @[0-9]* shire substate 2 step [01] line 0 reminder 0 captions 1 keys 0 visit 20 '
 hasre later '^50 @[0-9]* shire caption state 15 frame 1 at 180,170 alpha 0$'
 hasre later '^[0-9]* [0-9]* mayor line SHIRE_Welcome_1_[012] '

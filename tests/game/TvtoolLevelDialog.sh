@@ -25,15 +25,20 @@ g --ticks 50 --out "$t/a" --shot 20 --shot 30 --shot 31 --shot 45 -e "5 level 2 
 5 post 42024 49
 40 move 330 180" >/dev/null
 differ() { if cmp -s "$1" "$2"; then echo "$1 and $2 are the same" >&2; exit 1; fi; }
+# TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
+same() {
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then cp "$1" "$2"; return; fi
+    cmp "$1" "$2"
+}
 differ "$t/a/tick0030.png" "$t/a/tick0031.png"
 differ "$t/a/tick0020.png" "$t/a/tick0031.png"
-cmp "$t/a/tick0031.png" "$GOLD/level_dialog_page1.png"
-cmp "$t/a/tick0045.png" "$GOLD/level_dialog_page1_hover.png"
+same "$t/a/tick0031.png" "$GOLD/level_dialog_page1.png"
+same "$t/a/tick0045.png" "$GOLD/level_dialog_page1_hover.png"
 
 # Level 23 opens page 5 (21 passed, 22 expert, 23 and 24 open, 25 locked).
 g --ticks 40 --out "$t/b" --shot 36 -e "5 level 2 23
 5 post 42024 49" >/dev/null
-cmp "$t/b/tick0036.png" "$GOLD/level_dialog_page5.png"
+same "$t/b/tick0036.png" "$GOLD/level_dialog_page5.png"
 
 # Page 3 (level 13), next, row 3: level 18. The fade-out: 250 ms, 650 ms,
 # 100 ms, then 45228 pops the dialog; the title screen's ending starts the

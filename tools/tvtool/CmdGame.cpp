@@ -64,6 +64,7 @@
 #include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
 #include "tools/tvtool/KelPerson.h"
+#include "tools/tvtool/LayoutCheck.h"
 #include "tools/tvtool/TvHeadlessRun.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 #include "tools/tvtool/TownRun.h"
@@ -106,6 +107,7 @@ struct GameRun
     bool bSoundLog = false;
     bool bSoundLogOn = false;
     bool bPersonLog = false;
+    bool bLayout = false;
     // The mail dialog the script opened: its sub-state last printed.
     bool bMailUp = false;
     int nMailSubState = 0;
@@ -241,6 +243,9 @@ void WriteShot(GameRun& run, const char* pName)
         std::fprintf(stderr, "tvtool game: cannot write %s\n", path.c_str());
         run.bFailed = true;
     }
+    if (run.bLayout)
+        for (const std::string& f : tvtool::LayoutCheck_Findings())
+            std::printf("%s layout %s\n", pName, f.c_str());
 }
 
 void ShotsAfterTick(GameRun& run, unsigned nTick)
@@ -260,6 +265,8 @@ void OnPresented(void* pUser)
     GameRun& run = *static_cast<GameRun*>(pUser);
     ++run.nPresented;
     run.nLoadItems = std::max(run.nLoadItems, CLoadingState::GetLoadedCount());
+    if (run.bLayout)
+        tvtool::LayoutCheck_Presented();
     for (Shot& s : run.shots)
         if (s.bPresented && !s.bDone && s.n == run.nPresented)
         {
@@ -814,6 +821,7 @@ static int RunGame(tvtool::Args& a)
     bool bTrace = false;
     bool bSoundLog = false;
     bool bPersonLog = false;
+    bool bLayout = false;
     bool bTipLog = false;
     bool bLoadCount = false;
     bool bContinue = false;
@@ -836,6 +844,7 @@ static int RunGame(tvtool::Args& a)
         .Flag("--person-log", &bPersonLog)
         .Flag("--tip-log", &bTipLog)
         .Flag("--load-count", &bLoadCount)
+        .Flag("--layout", &bLayout)
         .Flag("--continue", &bContinue)
         .Flag("--online-scores", &bOnlineScores)
         .Flag("--email-capture", &bEmailCapture)
@@ -880,6 +889,9 @@ static int RunGame(tvtool::Args& a)
     }
     run.bSoundLog = bSoundLog;
     run.bPersonLog = bPersonLog;
+    run.bLayout = bLayout;
+    if (bLayout)
+        tvtool::LayoutCheck_Start();
     tvtool::KelPerson_Start(bPersonLog);
     run.bContinue = bContinue;
     if (pszConnectTo)
@@ -1008,6 +1020,7 @@ static int RunGame(tvtool::Args& a)
     int rc = Game_Main((int)words.size(), argv.data());
 
     g_pGameRunHooks = nullptr;
+    tvtool::LayoutCheck_Stop();
     plat::HttpSetConnectTo(nullptr);
     g_pfnUserAccountName = pfnAccount;
     g_pfnGameTrace = nullptr;
@@ -1044,7 +1057,7 @@ TV_COMMAND(
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
     "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] "
-    "[--tip-log] [--backend memory|gl]",
+    "[--tip-log] [--layout] [--backend memory|gl]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -1063,6 +1076,9 @@ TV_COMMAND(
     "--shot N: the screen after tick N (0: after start-up) as OUT/tickNNNN.png;\n"
     "--shot pK: the K-th picture presented as OUT/pKKKK.png. The log goes to OUT.\n"
     "--crop X,Y,W,H: shots keep that part of the screen.\n"
+    "--layout: with each shot NAME, \"NAME layout FINDING\" for a text outside its box,\n"
+    "over another text or partly over a control, and a cover or map sprite over a\n"
+    "control, the top bar or the bar.\n"
     "--backend gl: the game's window drawn through OpenGL (a display needed; exit 3\n"
     "without one or without an OpenGL context); shots read back from it.\n"
     "--home: the XDG folders' base (default: a new temporary folder).\n"

@@ -478,3 +478,53 @@ TEST_F(TextTest, CustomCharHandlersPerFontOrForAll)
 }
 
 } // namespace
+
+// The listener hears each drawn text with its box and the extent of its ink;
+// a layout without a target is not heard.
+TEST_F(TextTest, ListenerHearsTheBoxAndTheInk)
+{
+    struct Heard : CVekTextListener
+    {
+        std::vector<VekTextDrawn> drawn;
+        std::vector<std::string> texts;
+        void OnTextDrawn(const VekTextDrawn& d) override
+        {
+            drawn.push_back(d);
+            texts.push_back(d.pText);
+        }
+    } heard;
+    CVekText::SetListener(&heard);
+    int rect[4] = {0, 0, 300, 100};
+    ASSERT_TRUE(Bounds("Hello", rect, TEXTFLAG_TOP));
+    EXPECT_TRUE(heard.drawn.empty());
+    const struct
+    {
+        const char* text;
+        unsigned flags;
+    } cases[] = {{"Hello", TEXTFLAG_TOP | TEXTFLAG_LEFT},
+                 {"Wide text, two lines", TEXTFLAG_LINEBOX},
+                 {"1", TEXTFLAG_RIGHT | TEXTFLAG_FACEBOX | TEXTFLAG_LINEBOX | TEXTFLAG_TOP}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        heard.drawn.clear();
+        CVekPicture img;
+        img.Init(300, 120, 24, 0);
+        int l = 20, t = 10, r = 120, b = 110;
+        ASSERT_TRUE(m_text.Draw(&img, c.text, l, t, r, b, nullptr, kSize, kSize, 0xFFFFFF, 255, 0,
+                                0, 0, 0, 0, c.flags, 0));
+        ASSERT_EQ(1u, heard.drawn.size());
+        const VekTextDrawn& d = heard.drawn[0];
+        EXPECT_EQ(&img, d.pTarget);
+        EXPECT_EQ(20, d.nBoxLeft);
+        EXPECT_EQ(110, d.nBoxBottom);
+        // Within the glyphs' rounding (a face-box layout draws by faces).
+        const Ink ink = FindInk(img);
+        EXPECT_NEAR(ink.left, d.nLeft, 2);
+        EXPECT_NEAR(ink.right + 1, d.nRight, 2);
+        EXPECT_NEAR(ink.top, d.nTop, 2);
+        EXPECT_NEAR(ink.bottom + 1, d.nBottom, 2);
+    }
+    CVekText::SetListener(nullptr);
+    EXPECT_EQ("1", heard.texts.back());
+}

@@ -138,6 +138,11 @@ const Case kCases[] = {
     {{"img", "convert", "$D/rgb.png", "$T/nowhere/x.png"}, 1},
     {{"img", "convert", "--check", "$D/rgb.png", "$D/grey.png"}, 0},
     {{"img", "convert", "--check", "$D/rgb.png", "$T/plain.bin"}, 1},
+    {{"img", "sheet", "$T/s.png", "$D/rgb.png", "$D/rgb.png", "--columns", "1"}, 0},
+    {{"img", "sheet", "$T/s.png"}, 2},
+    {{"img", "sheet", "$T/s.png", "$D/rgb.png", "--scale", "0"}, 2},
+    {{"img", "sheet", "$T/s.png", "$D/rgb.png", "--scale", "16"}, 1},
+    {{"img", "sheet", "$T/s.png", "$T/missing.png"}, 1},
     {{"img", "convert", "--check"}, 2},
     {{"img", "convert", "--check", "--key", "$D/rgb.png"}, 2},
     // rez

@@ -26,6 +26,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "tools/tvtool/data/DataArchives.h"
 #include "tools/tvtool/data/DataRecord.h"
+#include "tools/tvtool/data/DataTowns.h"
 
 namespace fs = std::filesystem;
 
@@ -565,6 +566,7 @@ int Check(const ArchiveOptions& o)
             }
         }
     missing += CheckLevels(levels);
+    missing += CheckTowns(l.rez);
     if (CheckNames(l) || missing)
         return 1;
     std::printf("ok %zu\n", count);

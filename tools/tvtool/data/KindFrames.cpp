@@ -9,6 +9,11 @@
 //   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
 //         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
 //         | ring (a mark round the middle, open inside)
+//         | construct (a house going up, stage by frame) | rubble (a house
+//           coming down, stage by frame)
+//         | goals (goals=KIND+KIND/...: a frame's goals side by side, frames
+//           parted by '/', or one list for every frame; kinds house,
+//           construct, upgrade, buy, sell, rent, money, blueprint, gift)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
@@ -140,6 +145,201 @@ void Bricks(Canvas& c, Colour col)
     }
 }
 
+// A house of the set's look in the cell (x, y, size).
+void HouseIcon(Canvas& c, double x, double y, double s, Colour roof, bool bFrameOnly)
+{
+    Colour wall, door;
+    PaletteColour("cream", &wall);
+    PaletteColour("darkwood", &door);
+    const double l = x + s * 0.18, r = x + s * 0.82, top = y + s * 0.48, bottom = y + s * 0.92;
+    if (bFrameOnly)
+    {
+        // Posts and beams of a house going up.
+        for (int k = 0; k < 4; ++k)
+        {
+            const double px = l + (r - l) * k / 3.0;
+            c.Line(px, top, px, bottom, 3, Shade(door, 25));
+        }
+        c.Line(l, top, r, top, 3, Shade(door, 25));
+        c.Line(l, bottom, r, bottom, 3, Shade(door, 25));
+        c.Line(l, top, x + s * 0.5, y + s * 0.16, 3, Shade(door, 25));
+        c.Line(r, top, x + s * 0.5, y + s * 0.16, 3, Shade(door, 25));
+        return;
+    }
+    c.Rect((int)l, (int)top, (int)r, (int)bottom, Shade(wall, -30));
+    c.Rect((int)l + 2, (int)top, (int)r - 2, (int)bottom - 2, wall);
+    c.Polygon({{x + s * 0.08, top + 2}, {x + s * 0.5, y + s * 0.12}, {x + s * 0.92, top + 2}},
+              Shade(roof, -35));
+    c.Polygon({{x + s * 0.14, top}, {x + s * 0.5, y + s * 0.17}, {x + s * 0.86, top}}, roof);
+    c.Rect((int)(x + s * 0.44), (int)(y + s * 0.68), (int)(x + s * 0.56), (int)bottom - 2, door);
+}
+
+void CoinIcon(Canvas& c, double cx, double cy, double rad)
+{
+    Colour gold;
+    PaletteColour("gold", &gold);
+    c.Ellipse(cx, cy, rad, rad, Shade(gold, -45));
+    c.Ellipse(cx, cy, rad - 2, rad - 2, gold);
+    c.Ellipse(cx - rad * 0.3, cy - rad * 0.3, rad * 0.3, rad * 0.25, Shade(gold, 55));
+}
+
+// One goal kind's picture in the square cell at (x, y) of side s, on bg.
+bool GoalIcon(Canvas& c, const std::string& kind, double x, double y, double s, Colour bg)
+{
+    Colour roof, paper, wood, lake;
+    PaletteColour("roof", &roof);
+    PaletteColour("cream", &paper);
+    PaletteColour("darkwood", &wood);
+    PaletteColour("lake", &lake);
+    if (kind == "house")
+        HouseIcon(c, x, y, s, roof, false);
+    else if (kind == "construct")
+    {
+        HouseIcon(c, x, y, s, roof, true);
+        // A hammer over the frame.
+        c.Line(x + s * 0.62, y + s * 0.22, x + s * 0.9, y + s * 0.5, 3, Shade(wood, 30));
+        c.Line(x + s * 0.52, y + s * 0.32, x + s * 0.72, y + s * 0.12, 6, Shade(paper, -110));
+    }
+    else if (kind == "buy" || kind == "sell")
+    {
+        HouseIcon(c, x, y, s * 0.8, roof, false);
+        if (kind == "buy")
+            CoinIcon(c, x + s * 0.74, y + s * 0.7, s * 0.2);
+        else
+        {
+            // A sale board on its post.
+            c.Line(x + s * 0.78, y + s * 0.35, x + s * 0.78, y + s * 0.95, 3, wood);
+            c.Rect((int)(x + s * 0.58), (int)(y + s * 0.32), (int)(x + s * 0.98),
+                   (int)(y + s * 0.58), Shade(paper, -60));
+            c.Rect((int)(x + s * 0.6), (int)(y + s * 0.34), (int)(x + s * 0.96),
+                   (int)(y + s * 0.56), roof);
+        }
+    }
+    else if (kind == "rent")
+    {
+        // A key.
+        Colour gold;
+        PaletteColour("gold", &gold);
+        c.Ellipse(x + s * 0.3, y + s * 0.5, s * 0.18, s * 0.18, Shade(gold, -45));
+        c.Ellipse(x + s * 0.3, y + s * 0.5, s * 0.07, s * 0.07, bg);
+        c.Line(x + s * 0.45, y + s * 0.5, x + s * 0.9, y + s * 0.5, 5, Shade(gold, -45));
+        c.Line(x + s * 0.8, y + s * 0.5, x + s * 0.8, y + s * 0.66, 4, Shade(gold, -45));
+        c.Line(x + s * 0.7, y + s * 0.5, x + s * 0.7, y + s * 0.62, 4, Shade(gold, -45));
+    }
+    else if (kind == "upgrade")
+    {
+        HouseIcon(c, x, y, s * 0.8, roof, false);
+        Colour gold;
+        PaletteColour("gold", &gold);
+        const double cx = x + s * 0.78, cy = y + s * 0.3, r = s * 0.2;
+        std::vector<Point> star;
+        for (int k = 0; k < 10; ++k)
+        {
+            const double a = -M_PI / 2 + k * M_PI / 5, rad = k % 2 ? r * 0.45 : r;
+            star.push_back({cx + rad * std::cos(a), cy + rad * std::sin(a)});
+        }
+        c.Polygon(star, gold);
+    }
+    else if (kind == "gift")
+    {
+        // A wrapped box under a bow.
+        Colour box, ribbon;
+        PaletteColour("roof", &box);
+        PaletteColour("gold", &ribbon);
+        const int l = (int)(x + s * 0.18), r = (int)(x + s * 0.82), t = (int)(y + s * 0.38),
+                  b = (int)(y + s * 0.9);
+        c.Rect(l, t, r, b, Shade(box, -35));
+        c.Rect(l + 2, t + 2, r - 2, b - 2, box);
+        c.Rect((int)(x + s * 0.45), t, (int)(x + s * 0.55), b, ribbon);
+        c.Rect(l, (int)(y + s * 0.52), r, (int)(y + s * 0.6), ribbon);
+        c.Ellipse(x + s * 0.38, y + s * 0.3, s * 0.12, s * 0.08, ribbon);
+        c.Ellipse(x + s * 0.62, y + s * 0.3, s * 0.12, s * 0.08, ribbon);
+    }
+    else if (kind == "money")
+        for (int k = 0; k < 4; ++k)
+            CoinIcon(c, x + s * (0.35 + 0.3 * (k % 2)), y + s * (0.78 - 0.16 * k), s * 0.2);
+    else if (kind == "blueprint")
+    {
+        c.Rect((int)(x + s * 0.1), (int)(y + s * 0.18), (int)(x + s * 0.9), (int)(y + s * 0.86),
+               Shade(lake, -40));
+        c.Rect((int)(x + s * 0.12), (int)(y + s * 0.2), (int)(x + s * 0.88), (int)(y + s * 0.84),
+               lake);
+        const double l = x + s * 0.3, r = x + s * 0.7, t = y + s * 0.5, b = y + s * 0.76;
+        for (const auto& seg : std::vector<std::vector<double>>{{l, t, r, t},
+                                                                {l, b, r, b},
+                                                                {l, t, l, b},
+                                                                {r, t, r, b},
+                                                                {l, t, x + s * 0.5, y + s * 0.3},
+                                                                {r, t, x + s * 0.5, y + s * 0.3}})
+            c.Line(seg[0], seg[1], seg[2], seg[3], 2, paper);
+    }
+    else
+        return false;
+    return true;
+}
+
+// Stage f (0 to 1) of a house going up: the foundation, the posts rising,
+// the beams and the roof's rafters.
+void ConstructStage(Canvas& c, Colour col, double f)
+{
+    Colour stone;
+    PaletteColour("stone", &stone);
+    const double w = c.W(), h = c.H(), l = w * 0.16, r = w * 0.84, base = h - 4;
+    const double wallTop = h * 0.45, post = (base - wallTop) * std::min(1.0, f / 0.6);
+    c.Rect((int)l - 2, (int)base - 3, (int)r + 2, (int)base, Shade(stone, -25));
+    for (int k = 0; k < 4; ++k)
+    {
+        const double x = l + (r - l) * k / 3.0;
+        c.Line(x, base - 3, x, base - 3 - post, 2.5, col);
+    }
+    if (f >= 0.6)
+        c.Line(l, wallTop, r, wallTop, 2.5, col);
+    if (f >= 0.8)
+    {
+        c.Line(l - 2, wallTop, w * 0.5, h * 0.14, 2.5, Shade(col, -20));
+        c.Line(r + 2, wallTop, w * 0.5, h * 0.14, 2.5, Shade(col, -20));
+    }
+}
+
+// Stage f (0 to 1) of a house coming down: a pile of rubble that shrinks,
+// under dust while it is high.
+void RubbleStage(Canvas& c, Colour col, double f)
+{
+    const double w = c.W(), h = c.H(), size = 1.0 - f * 0.8;
+    if (f < 0.5)
+        for (int k = 0; k < 3; ++k)
+            c.Ellipse(w * (0.3 + 0.2 * k), h * (0.35 - 0.05 * k), w * 0.16 * (1 - f),
+                      h * 0.12 * (1 - f), Shade(col, 45));
+    for (int k = 0; k < 5; ++k)
+    {
+        const double cx = w * (0.22 + 0.14 * k), rx = w * 0.13 * size;
+        const double ry = h * (k % 2 ? 0.16 : 0.11) * size;
+        c.Ellipse(cx, h - 4 - ry, rx, ry, Shade(col, k % 2 ? -30 : -10));
+    }
+}
+
+// The goals of each frame: "KIND+KIND/KIND/...".
+std::vector<std::vector<std::string>> GoalFrames(const std::string& list)
+{
+    std::vector<std::vector<std::string>> out(1);
+    std::string word;
+    for (size_t i = 0; i <= list.size(); ++i)
+    {
+        const char ch = i < list.size() ? list[i] : '/';
+        if (ch != '+' && ch != '/')
+        {
+            word += ch;
+            continue;
+        }
+        if (!word.empty())
+            out.back().push_back(word);
+        word.clear();
+        if (ch == '/' && i < list.size())
+            out.emplace_back();
+    }
+    return out;
+}
+
 bool RenderFrames(const Record& r, Context& ctx, std::string& err)
 {
     std::string folder, shape = r.Str("shape", "ball"), text = r.Str("text");
@@ -181,9 +381,13 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             break;
         start = comma + 1;
     }
-    // Without any other change from frame to frame, the number shows.
-    const bool varies = s.colours.size() > 1 || s.turn || s.heights.size() > 1 ||
-                        s.scales.size() > 1 || !strcasecmp(shape.c_str(), "text");
+    // Without any other change from frame to frame, the number shows (a
+    // single frame, or stages, need none).
+    const bool varies = count == 1 || s.colours.size() > 1 || s.turn || s.heights.size() > 1 ||
+                        s.scales.size() > 1 || !strcasecmp(shape.c_str(), "text") ||
+                        !strcasecmp(shape.c_str(), "goals") ||
+                        !strcasecmp(shape.c_str(), "construct") ||
+                        !strcasecmp(shape.c_str(), "rubble");
     const bool number = !strcasecmp(r.Str("number", varies ? "false" : "true").c_str(), "true");
     const bool isBall = !strcasecmp(shape.c_str(), "ball"),
                isStar = !strcasecmp(shape.c_str(), "star"),
@@ -192,10 +396,22 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isCrew = !strcasecmp(shape.c_str(), "crew"),
                isField = !strcasecmp(shape.c_str(), "field"),
                isBricks = !strcasecmp(shape.c_str(), "bricks"),
-               isRing = !strcasecmp(shape.c_str(), "ring");
-    if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing)
+               isRing = !strcasecmp(shape.c_str(), "ring"),
+               isGoals = !strcasecmp(shape.c_str(), "goals"),
+               isConstruct = !strcasecmp(shape.c_str(), "construct"),
+               isRubble = !strcasecmp(shape.c_str(), "rubble");
+    if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing &&
+        !isGoals && !isConstruct && !isRubble)
     {
-        err = "shape=" + shape + " is not ball, star, text, blank, crew, field, bricks or ring";
+        err = "shape=" + shape +
+              " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct or "
+              "rubble";
+        return false;
+    }
+    const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
+    if (isGoals && goals.size() != (size_t)count && goals.size() != 1)
+    {
+        err = "shape=goals needs goals= with one list, or one a frame";
         return false;
     }
     if (isText && text.empty())
@@ -222,6 +438,34 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             Bricks(c, col);
         else if (isRing)
             Ring(c, col);
+        else if (isConstruct || isRubble)
+        {
+            const double f = count > 1 ? (double)i / (count - 1) : 1.0;
+            if (isConstruct)
+                ConstructStage(c, col, 0.2 + 0.8 * f);
+            else
+                RubbleStage(c, col, f);
+        }
+        else if (isGoals)
+        {
+            // The goals side by side on round plates, centred.
+            const std::vector<std::string>& g = goals[goals.size() == 1 ? 0 : (size_t)i];
+            const double side = std::min(h - 12.0, (w - 8.0) / std::max<size_t>(1, g.size()) - 8);
+            const double step = side + 12, left = (w - step * g.size() + 12) / 2.0;
+            for (size_t k = 0; k < g.size(); ++k)
+            {
+                const double x = left + k * step, y = (h - side) / 2.0;
+                c.Ellipse(x + side / 2, y + side / 2, side / 2 + 4, side / 2 + 4, Shade(col, -40));
+                c.Ellipse(x + side / 2, y + side / 2, side / 2 + 2, side / 2 + 2, col);
+                if (!GoalIcon(c, g[k], x + side * 0.1, y + side * 0.1, side * 0.8, col))
+                {
+                    err = "goals: " + g[k] +
+                          " is not house, construct, upgrade, buy, sell, rent, money, blueprint or "
+                          "gift";
+                    return false;
+                }
+            }
+        }
         else if (isText)
         {
             // Letter by letter from where the whole text starts; the last

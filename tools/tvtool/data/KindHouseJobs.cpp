@@ -1,5 +1,5 @@
 // housejobs: the job frames of a theme's building models, the model's size and
-// drawn centred on the plot like its picture, each frame numbered:
+// drawn centred on the plot like its picture:
 // Construct/01-08 (the building rising out of its scaffold), Demolish/01-08
 // (rubble sinking), Restore/01-08 (a worn front mended from the left) and
 // Ani/01-04 (smoke curling from the roof). Models in skip= are left out;
@@ -14,7 +14,6 @@
 
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
-#include "lib/VekFont/VekText.h"
 
 namespace datagen
 {
@@ -30,14 +29,6 @@ Colour Pal(const char* name)
 }
 
 const Colour kKey = {255, 0, 255};
-
-void Number(Canvas& c, Context& ctx, int n)
-{
-    const std::string text = std::to_string(n);
-    const int w = c.TextWidth(*ctx.fonts, "Primary", 11, text) + 4;
-    c.Rect(0, 0, w, 13, Pal("cream"));
-    c.Text(*ctx.fonts, "Primary", 11, Pal("ink"), text, 2, 0, w, 13, TEXTFLAG_LEFT | TEXTFLAG_TOP);
-}
 
 int Floors(int type, int w, int h)
 {
@@ -151,7 +142,6 @@ bool RenderHouseJobs(const Record& r, Context& ctx, std::string& err)
                 {
                     Canvas c(*ctx.draw, w, h);
                     s.pfn(c, m, snow, i);
-                    Number(c, ctx, i + 1);
                     if (!SavePicture(c, ctx, FramePath(folder + s.pFolder, i + 1), err))
                         return false;
                 }

@@ -108,7 +108,10 @@ bool Plate(const Record& r, Canvas& c, std::string& err)
         err = "the inset leaves no plate";
         return false;
     }
-    const int radius = std::min(rr - l + 1, b - t + 1) / 2;
+    // radius=N rounds the corners less than the half-round ends.
+    int radius = 0;
+    if (!r.Int("radius", std::min(rr - l + 1, b - t + 1) / 2, 2, 1000, &radius, err))
+        return false;
     c.RoundRect(l, t, rr, b, radius, Shade(colour, -40));
     c.RoundRect(l + 1, t + 1, rr - 1, b - 1, radius - 1, colour);
     return true;

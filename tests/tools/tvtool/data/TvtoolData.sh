@@ -78,6 +78,30 @@ mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: \"A Townhom
     fail "name lines: $out"
 rm "$W/startup.vkf"
 
+# A town whose plots, streets, decorations and cover sprites run into each
+# other: each fault is named and the check fails.
+cp -r "$W/a" "$W/t"
+P="$W/t/maps/plots/Level06.vkf"
+at() { sed -n "/^\[Plot $1\]\$/,/^yMap/p" "$P" | sed -n "s/^$2=//p"; }
+x1=$(at 1 xMap) y1=$(at 1 yMap) x4=$(at 4 xMap) y4=$(at 4 yMap) x5=$(at 5 xMap) y5=$(at 5 yMap)
+street=$(sed -n 's/^Road1=[0-9-]*,\([0-9]*\);.*/\1/p' "$P")
+sed -i -e "/^\[Plot 2\]\$/,/^yMap/ { s/^xMap=.*/xMap=$((x1 + 40))/; s/^yMap=.*/yMap=$y1/ }" \
+    -e "/^\[Plot 3\]\$/,/^yMap/ s/^yMap=.*/yMap=$street/" \
+    -e "/^\[Sprite 1\]\$/,/^y=/ { s/^x=.*/x=$x4/; s/^y=.*/y=$y4/ }" "$P"
+C="$W/t/maps/images/cutouts/Level06.vkf"
+sed -i -e "0,/^xstart=/ s/^xstart=.*/xstart=$x5/" -e "0,/^ystart=/ s/^ystart=.*/ystart=$y5/" "$C"
+"$T" rez pack "$W/t" "$W/t.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/t.rez"); then fail "check passed a crowded town"; fi
+for want in "town plots Level06: Plot 2: its largest building overlaps plot 1's" \
+    "town plots Level06: plot 3's largest building overlaps Road1" \
+    "town plots Level06: plot 4's largest building overlaps Sprite 1" \
+    "town cover 6: sprite 1 covers plot 5 of Level06"; do
+    echo "$out" | grep -qxF "$want" || fail "no line '$want': $out"
+done
+echo "$out" | grep -v '^town plots Level06: \|^town cover 6: ' && fail "other towns: $out"
+rm "$W/startup.vkf"
+
 # Every picture loads through the loaders; every sound decodes in the one
 # format, the music pieces at half the rate.
 n=$(find "$W/a" -name '*.png' | wc -l)

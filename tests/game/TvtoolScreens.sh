@@ -1,0 +1,205 @@
+#!/bin/sh
+# Every screen a player reaches, shot by tvtool game runs and laid out in
+# contact sheets (goldens, 4 by 4 screens each, in the order of the list
+# below), each screen checked for its layout: a text outside its box, over
+# another text or partly over a control, a cover or map sprite over a
+# control, the top bar or the bar. Every finding must be in screens/allowed.txt
+# (each entry naming what places that overlap) or in screens/pending.txt
+# (faults of the towns' layouts, to be emptied). $1 tvtool, $2 the data
+# folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes the sheets instead of
+# comparing them; TV_SOFT=1 keeps the work folder and goes on after a fault.
+set -e
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] && echo "kept $t" || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3/screens
+bad=0
+fail() { echo "FAIL: $*"; bad=1; [ -n "$TV_SOFT" ] || exit 1; }
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
+# run NAME ARGS...: one game run with the layout check, its shots in $t/NAME.
+run() {
+    n=$1
+    shift
+    "$TV" game --data "$DATA" --home "$t/$n/h" --out "$t/$n" --layout "$@" >"$t/$n.txt" 2>&1 ||
+        fail "$n: status $?: $(tail -3 "$t/$n.txt")"
+}
+# pick NAME SHOT SCREEN: the shot is that screen of the sheets.
+: >"$t/screens"
+pick() { echo "$3 $t/$1/$2" >>"$t/screens"; }
+
+# Start-up: the loading picture, the logo.
+run boot --ticks 101 --shot p3 --shot 100
+pick boot p0003.png loading
+pick boot tick0100.png logo
+
+# A new player: the title, the players, the name typed, the title again.
+run front --ticks 80 --shot 19 --shot 35 --shot 58 --shot 75 -e "10 key Space
+$(click 20 512 662)
+$(click 40 400 604)
+55 type Dee
+60 key Return"
+pick front tick0019.png title
+pick front tick0035.png players
+pick front tick0058.png name_entry
+pick front tick0075.png title_welcome
+
+# The dialogs over the title: options, mode, premium, a message box, the
+# level select, the endless map select.
+run options --ticks 40 --shot 39 -e "10 key Space
+30 post 40014"
+pick options tick0039.png options
+run mode --ticks 40 --shot 39 -e "10 key Space
+30 post 42024 27"
+pick mode tick0039.png mode
+run premium --ticks 40 --shot 39 -e "10 key Space
+30 post 42024 58"
+pick premium tick0039.png premium
+run box --ticks 40 --shot 39 -e "10 key Space
+30 dialog yesno"
+pick box tick0039.png message_box
+run levels --ticks 60 --shot 59 -e "10 key Space
+30 post 42024 49"
+pick levels tick0059.png level_select
+run maps --ticks 60 --shot 59 -e "10 key Space
+20 level 5 1
+30 post 42023 47"
+pick maps tick0059.png endless_maps
+
+# The career: the globe, level 1's sign, the tutorial's bar menus (money,
+# lot, construct house, the job in progress) under the career's top bar.
+run road --ticks 1970 --shot 200 --shot 390 --shot 1100 --shot 1800 --shot 1900 --shot 1960 \
+    -e "10 key Space
+$(click 20 512 662)
+$(click 40 400 604)
+55 type Dee
+60 key Return
+$(click 80 243 691)
+$(click 300 512 715)
+$(click 400 512 530)
+600 key Space
+$(click 1020 120 630)
+$(click 1720 380 330)
+$(click 1820 480 693)
+$(click 1910 379 693)"
+pick road tick0200.png globe
+pick road tick0390.png level1_sign
+pick road tick1100.png money_menu
+pick road tick1800.png lot_menu
+pick road tick1900.png construct_menu
+pick road tick1960.png job_menu
+
+# Level 4: its sign, a house of the player's, its demolition, the empty
+# lot, the Farmhouse built, the workers, materials and money tabs.
+run level4 --play 2:4 --ticks 840 --shot 90 --shot 230 --shot 260 --shot 710 --shot 750 \
+    --shot 775 --shot 790 --shot 810 --shot 830 -e "$(click 100 512 530)
+$(click 220 610 350)
+$(click 240 780 693)
+270 key Space
+$(click 700 610 350)
+$(click 740 480 693)
+$(click 760 462 693)
+780 post 3001
+800 post 3002
+820 post 3000"
+pick level4 tick0090.png level4_sign
+pick level4 tick0230.png house_menu
+pick level4 tick0260.png demolish_menu
+pick level4 tick0710.png empty_lot_menu
+pick level4 tick0750.png construct_menu4
+pick level4 tick0775.png build_menu
+pick level4 tick0790.png workers_menu
+pick level4 tick0810.png materials_menu
+pick level4 tick0830.png money_menu4
+
+# The other sample levels' intro signs over their towns: career 2, 3, 5
+# and 23, the first endless map, the first bonus level.
+for p in 2:2 2:3 2:5 2:23 5:1:endless 7:1; do
+    n=sign_$(echo "$p" | tr ':' '_')
+    run "$n" --play "$p" --ticks 91 --shot 90
+    pick "$n" tick0090.png "$n"
+done
+
+# Level 4 won: the pass sign; level 5 lost: the fail sign.
+run pass --play 2:4 --ticks 660 --shot 650 -e "10 sign end
+10 post 43034 10
+50 build 9 2 1
+50 build 6 6 1
+50 build 0 6 1
+50 build 1 6 1"
+pick pass tick0650.png pass_sign
+run loss --play 2:5 --ticks 400 --shot 390 -e "$(click 100 512 530)
+200 timer 1000"
+pick loss tick0390.png fail_sign
+
+# In a level: the mail, the tips book, the in-game menu.
+run mail --play 2:4 --ticks 80 --shot 79 -e "10 sign end
+10 post 43034 10
+40 mail chance"
+pick mail tick0079.png mail
+run tips --play 2:1 --ticks 20 --shot 19 -e "10 post 42060"
+pick tips tick0019.png tips_book
+run menu --play 2:1 --ticks 20 --shot 19 -e "10 post 40019"
+pick menu tick0019.png game_menu
+
+# Endless: the top bar, the score entry and the score table after the game.
+run endless --play 5:1:endless --ticks 700 --shot 300 --shot 612 --shot 680 -e "40 earn 1000000
+40 build 0 26 1
+40 build 1 26 1
+40 build 3 26 1
+40 build 5 26 1
+520 post 19502
+600 type Dee
+$(click 640 510 483)"
+pick endless tick0300.png endless_topbar
+pick endless tick0612.png score_entry
+pick endless tick0680.png score_table
+
+# The shire, the guides.
+run shire --ticks 60 --shot 59 -e "5 level 2 1
+5 post 42023 55"
+pick shire tick0059.png shire
+run guide --ticks 90 --shot 89 -e "10 key Space
+$(click 30 512 722)
+$(click 50 511 388)"
+pick guide tick0089.png guide
+
+# The check finds a fault: a box's title too long for its header line.
+"$TV" game --data "$DATA" --home "$t/long" --ticks 40 --layout --out "$t/long" --shot 39 -e "10 key Space
+30 dialog yesno title:Reset_the_records_of_every_player" >"$t/long.txt" 2>&1 || fail "long: status $?"
+grep -qx 'tick0039.png layout text "RESET THE RECORDS OF EVERY PLAYER" runs outside its box' \
+    "$t/long.txt" || fail "long: the title is not found outside its box: $(grep layout "$t/long.txt")"
+
+# The sheets.
+rm -f "$t"/sheet*.png
+split -l 16 -d "$t/screens" "$t/part"
+for p in "$t"/part*; do
+    k=${p##*part}
+    montage $(awk '{print $2}' "$p") -tile 4x4 -geometry 256x192+2+2 -background '#202020' \
+        -depth 8 "$t/sheet$k.png"
+    if [ -n "$TV_UPDATE_GOLDEN" ]; then
+        cp "$t/sheet$k.png" "$GOLD/sheet$k.png"
+    elif [ "$(compare -metric AE "$t/sheet$k.png" "$GOLD/sheet$k.png" null: 2>&1)" != 0 ]; then
+        fail "sheet$k.png differs"
+    fi
+done
+
+# The layout findings: "SCREEN | FINDING", each allowed or pending.
+: >"$t/found"
+while read -r name shot; do
+    f=$(basename "$shot")
+    sed -n "s/^$f layout /$name | /p" "$(dirname "$shot").txt" >>"$t/found"
+done <"$t/screens"
+grep -v '^#' "$GOLD/allowed.txt" | grep . | while IFS= read -r l; do
+    echo "$l" | grep -q ' | Part [0-9]' || echo "allowed.txt names no Part: $l"
+done >"$t/noparts"
+[ ! -s "$t/noparts" ] || fail "$(cat "$t/noparts")"
+{
+    grep -v '^#' "$GOLD/allowed.txt" | sed 's/ | Part [0-9].*$//'
+    grep -v '^#' "$GOLD/pending.txt"
+} | grep . | sort -u >"$t/known"
+# An entry for screen * stands for every screen.
+sort -u "$t/found" | while IFS= read -r l; do
+    grep -qxF -- "$l" "$t/known" || grep -qxF -- "* | ${l#* | }" "$t/known" || echo "$l"
+done >"$t/new"
+[ ! -s "$t/new" ] || fail "layout findings:
+$(cat "$t/new")"
+exit $bad

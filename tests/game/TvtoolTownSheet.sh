@@ -1,0 +1,34 @@
+#!/bin/sh
+# Every level's town at its start (career 1-45, endless maps 1-8, bonus
+# levels 1-10): each played headless until its intro sign is gone, the
+# screens laid out on one contact sheet against the reviewed one.
+# $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
+# the sheet instead of comparing it.
+set -eu
+TV=$1 DATA=$2 GOLD=$3/towns.png
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+levels() {
+    for l in $(seq 1 45); do echo "2:$l"; done
+    for l in $(seq 1 8); do echo "5:$l:endless"; done
+    for l in $(seq 1 10); do echo "7:$l"; done
+}
+shot() { # TRACK:LEVEL[:endless]
+    n=$(echo "$1" | tr ':' '-')
+    "$TV" game --data "$DATA" --home "$t/h-$n" --play "$1" --ticks 36 --out "$t/$n" --shot 35 \
+        -e "10 sign end" > "$t/$n.out" 2>&1 || { cat "$t/$n.out"; return 1; }
+    grep -q '^ticks 36 state 4 PLAY$' "$t/$n.out" || { echo "$1: $(tail -1 "$t/$n.out")"; return 1; }
+}
+# Three runs at a time.
+group() { for lv in "$@"; do shot "$lv" || echo "$lv" >> "$t/failed"; done; }
+group $(levels | sed -n 1,21p) &
+group $(levels | sed -n 22,42p) &
+group $(levels | sed -n 43,63p) &
+wait
+[ ! -s "$t/failed" ] || fail "towns of $(cat "$t/failed")"
+"$TV" img sheet "$t/towns.png" $(levels | tr ':' '-' | sed "s|.*|$t/&/tick0035.png|") \
+    --columns 8 --scale 4 > /dev/null || fail "sheet"
+if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then cp "$t/towns.png" "$GOLD"; fi
+cmp -s "$t/towns.png" "$GOLD" || fail "towns.png differs from the reviewed one (see $t/towns.png)"
+echo ok
