@@ -165,8 +165,8 @@ bool SystemKeyOfMacKey(int macKeyCode, uint32_t modifiers, int* scancode,
 // The target input goes to: the game window, or the window-less target when
 // none is open.
 EventTarget GetInputTarget();
-// The window-less stand-in for the game window: a valid target for handlers
-// that takes posted and synthetic events and shows nothing.
+// The target used when no game window is open: valid for handlers, it
+// takes posted and synthetic events and shows nothing.
 const void* GetWindowlessTarget();
 
 // Each updates the input state and posts what the pump would post; false when
