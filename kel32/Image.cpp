@@ -144,8 +144,8 @@ BOOL CImage::Init(CRezItm* item, int useColorKey)
         return FALSE;
     CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
     if (type == IMAGETYPE_PNG && images)
-        if (std::unique_ptr<CVekPicture> picture = images->TakeDecodedAhead(item))
-            return InitDecodedPng(*picture, useColorKey, IsSystemMemoryName(item->GetName()));
+        if (std::unique_ptr<DirectSurfDecodedPng> png = images->TakeDecodedAhead(item))
+            return InitDecodedPng(*png, useColorKey, IsSystemMemoryName(item->GetName()));
     unsigned char* data = (unsigned char*)item->Load();
     if (!data)
         return FALSE;
@@ -179,15 +179,15 @@ BOOL CImage::Init(unsigned char* data, int type, int size, int useColorKey, int 
 }
 
 // The PNG form of Init(data, ...) from a picture decoded ahead.
-BOOL CImage::InitDecodedPng(CVekPicture& picture, int useColorKey, BOOL systemMemory)
+BOOL CImage::InitDecodedPng(DirectSurfDecodedPng& png, int useColorKey, BOOL systemMemory)
 {
     m_nAdjX = 0;
     m_nAdjY = 0;
     CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
     if (!mgr)
         return FALSE;
-    return TakeSurface(mgr->AddDecodedPngSurface(
-        picture, systemMemory ? DDLOAD_CAPS_SYSTEMMEMORY : 0, GetKey(useColorKey)));
+    return TakeSurface(mgr->AddDecodedPngSurface(png, systemMemory ? DDLOAD_CAPS_SYSTEMMEMORY : 0,
+                                                 GetKey(useColorKey)));
 }
 
 BOOL CImage::InitRle(unsigned char* data, int size)

@@ -13,6 +13,7 @@ class CVisual;
 class CVirtPage;
 class CImageSet;
 class CVekPicture;
+struct DirectSurfDecodedPng;
 class CImage;
 
 // Told of every picture drawn onto a page (none by default): the corner it
@@ -110,7 +111,7 @@ protected:
     // The run-length blit of the RLE draws (rectangles inclusive).
     virtual int BltRle(RECT* dest, CDirectSurf* page, RECT* src, int mirror, int invert);
     BOOL InitRle(unsigned char* data, int size);
-    BOOL InitDecodedPng(CVekPicture& picture, int useColorKey, BOOL systemMemory);
+    BOOL InitDecodedPng(DirectSurfDecodedPng& png, int useColorKey, BOOL systemMemory);
     BOOL TakeSurface(CDirectSurf* surface);
     DWORD GetKey(int useColorKey) const;
 

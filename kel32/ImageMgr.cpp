@@ -244,7 +244,7 @@ int CImageMgr::WalkTree(CRezDir* folder, const char* prefix, const char* separat
     return r < 0 ? -1 : n + r;
 }
 
-std::unique_ptr<CVekPicture> CImageMgr::TakeDecodedAhead(CRezItm* item)
+std::unique_ptr<DirectSurfDecodedPng> CImageMgr::TakeDecodedAhead(CRezItm* item)
 {
     return m_pPrefetch ? m_pPrefetch->Take(item) : nullptr;
 }
@@ -275,7 +275,8 @@ std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const ch
     // A few pictures are not worth the threads.
     if (items.size() < 8)
         return nullptr;
-    return std::make_unique<CImagePrefetch>(items, workers);
+    CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    return std::make_unique<CImagePrefetch>(items, workers, DirectSurf_PngForm(mgr));
 }
 
 int CImageMgr::AddImageSets(CRezDir* folder, const char* prefix, const char* separator)

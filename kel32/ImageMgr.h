@@ -22,6 +22,7 @@ class CRezMgr;
 class CDirectSurfCustomImageDecoderBase;
 class CImagePrefetch;
 class CVekPicture;
+struct DirectSurfDecodedPng;
 
 class CImageMgr : public CKelObj
 {
@@ -92,7 +93,7 @@ public:
 
     // While AddImageSets loads a tree: the item's picture when it was
     // decoded ahead, else null (the image then decodes it itself).
-    std::unique_ptr<CVekPicture> TakeDecodedAhead(CRezItm* item);
+    std::unique_ptr<DirectSurfDecodedPng> TakeDecodedAhead(CRezItm* item);
 
     // Shared by the mirrored and inverted draws.
     static _DDBLTFX s_ddBltFx;

@@ -17,8 +17,9 @@ const size_t kAheadPerWorker = 3;
 
 } // namespace
 
-CImagePrefetch::CImagePrefetch(const std::vector<CRezItm*>& items, int workers)
-    : m_Jobs(items.size()), m_nWindow(kAheadPerWorker * (size_t)std::max(workers, 1))
+CImagePrefetch::CImagePrefetch(const std::vector<CRezItm*>& items, int workers,
+                               const DirectSurfPngForm& form)
+    : m_Jobs(items.size()), m_nWindow(kAheadPerWorker * (size_t)std::max(workers, 1)), m_Form(form)
 {
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -49,10 +50,10 @@ int CImagePrefetch::DefaultWorkers()
     return std::min(plat::WorkerThreads(), 16);
 }
 
-void CImagePrefetch::Decode(Job& job)
+void CImagePrefetch::Decode(Job& job) const
 {
-    auto picture = std::unique_ptr<CVekPicture>(new (std::nothrow) CVekPicture);
-    if (picture && DirectSurf_DecodePng(job.bytes.data(), job.bytes.size(), *picture))
+    auto picture = std::unique_ptr<DirectSurfDecodedPng>(new (std::nothrow) DirectSurfDecodedPng);
+    if (picture && DirectSurf_DecodePngFor(job.bytes.data(), job.bytes.size(), m_Form, *picture))
         job.picture = std::move(picture);
     job.bytes = std::vector<unsigned char>();
 }
@@ -105,7 +106,7 @@ void CImagePrefetch::Work()
     }
 }
 
-std::unique_ptr<CVekPicture> CImagePrefetch::Take(CRezItm* item)
+std::unique_ptr<DirectSurfDecodedPng> CImagePrefetch::Take(CRezItm* item)
 {
     auto found = m_Index.find(item);
     if (found == m_Index.end())

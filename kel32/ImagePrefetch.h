@@ -1,10 +1,13 @@
 // Decoding PNG items ahead on worker threads while the main thread loads a
 // folder tree. The main thread alone reads the archive, makes the surfaces
-// and runs the progress calls; the workers only turn bytes into pictures.
+// and runs the progress calls; the workers only turn bytes into pictures,
+// and those into the pixels the surfaces will hold.
 // An item that is not planned, cannot be read or fails to decode is given
 // back as null, and the caller then loads it itself as it always has, so
 // results, failures and their order do not depend on the workers.
 #pragma once
+
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -14,7 +17,6 @@
 #include <vector>
 
 class CRezItm;
-class CVekPicture;
 namespace plat
 {
 class Thread;
@@ -24,15 +26,16 @@ class CImagePrefetch
 {
 public:
     // The items in the order they will be asked for; `workers` threads (at
-    // least 1) decode at most a few items beyond the one last asked for.
-    CImagePrefetch(const std::vector<CRezItm*>& items, int workers);
+    // least 1) decode at most a few items beyond the one last asked for, and
+    // make their pixels ready for surfaces of `form`.
+    CImagePrefetch(const std::vector<CRezItm*>& items, int workers, const DirectSurfPngForm& form);
     ~CImagePrefetch();
     CImagePrefetch(const CImagePrefetch&) = delete;
     CImagePrefetch& operator=(const CImagePrefetch&) = delete;
 
     // Main thread: the decoded picture of a planned item, waiting for it
     // when a worker is still on it; null otherwise. Each item is given once.
-    std::unique_ptr<CVekPicture> Take(CRezItm* item);
+    std::unique_ptr<DirectSurfDecodedPng> Take(CRezItm* item);
 
     // Worker threads to use on this machine: one fewer than the usable
     // processors, none on a single one (or when TV_DECODE_THREADS=0).
@@ -51,17 +54,18 @@ private:
     {
         CRezItm* item = nullptr;
         std::vector<unsigned char> bytes;
-        std::unique_ptr<CVekPicture> picture;
+        std::unique_ptr<DirectSurfDecodedPng> picture;
         State state = UNREAD;
     };
 
     void Feed();
     void Work();
-    static void Decode(Job& job);
+    void Decode(Job& job) const;
 
     std::vector<Job> m_Jobs;
     std::unordered_map<CRezItm*, size_t> m_Index;
     size_t m_nWindow;
+    DirectSurfPngForm m_Form;
     // Under m_Lock: every job's state, and the three positions below.
     std::mutex m_Lock;
     std::condition_variable m_WorkReady;

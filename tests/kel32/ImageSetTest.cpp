@@ -12,6 +12,7 @@
 #include "platform/imagekit/VekPicture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +59,25 @@ protected:
         uint32_t v = (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
         s->Unlock();
         return v;
+    }
+    // Every byte of the surface's rows, as hex.
+    static std::string Bytes(CImage* image)
+    {
+        CDirectSurf* s = image ? image->GetSurface() : nullptr;
+        unsigned char* p = s ? s->LockBytes(nullptr) : nullptr;
+        if (!p)
+            return "unreadable";
+        std::string out;
+        const int rowBytes = s->GetWidth() * (s->GetDepth() / 8);
+        for (int y = 0; y < s->GetHeight(); ++y)
+            for (int x = 0; x < rowBytes; ++x)
+            {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02x", p[s->GetLineIndex(y) + x]);
+                out += hex;
+            }
+        s->Unlock();
+        return out;
     }
     CImageMgr* Images() { return m_kel->GetImageMgr(); }
 
@@ -276,8 +296,13 @@ TEST_F(ImageSets, DecodedAheadLoadsAsTheMainThreadAlone)
     {
         const int w = 1 + n % 7, h = 1 + n % 5;
         std::vector<uint8_t> px((size_t)w * h * 4);
+        // Alpha varies; every third pixel of even pictures has the key colour.
         for (size_t i = 0; i < px.size(); i += 4)
-            px[i] = (uint8_t)n, px[i + 1] = (uint8_t)(n * 7), px[i + 2] = 9, px[i + 3] = 255;
+            if (n % 2 == 0 && i % 12 == 0)
+                px[i] = 255, px[i + 1] = 0, px[i + 2] = 255, px[i + 3] = (uint8_t)(i * 5);
+            else
+                px[i] = (uint8_t)n, px[i + 1] = (uint8_t)(n * 7), px[i + 2] = 9,
+                px[i + 3] = n % 3 == 0 ? (uint8_t)(n * 11 + i) : 255;
         std::filesystem::path p = std::filesystem::path(m_dir.Path()) / rel;
         std::filesystem::create_directories(p.parent_path());
         ASSERT_TRUE(DDraw_WritePng(p.c_str(), px.data(), w, h, w * 4));
@@ -294,10 +319,14 @@ TEST_F(ImageSets, DecodedAheadLoadsAsTheMainThreadAlone)
     Bmp("P/B/6.BMP", 0x123456);
     m_kel->SetFlag(KELFLAG_LOADPROGRESS);
     m_kel->SetLoadProgressFunc(&NameProgress);
-    std::vector<std::string> runs[2];
-    for (int r = 0; r < 2; ++r)
+    Images()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    const unsigned char alphaSwitch = g_bLoadPngAlphaMasks;
+    // Alone and with workers, with the PNG alpha switch off and on.
+    std::vector<std::string> runs[4];
+    for (int r = 0; r < 4; ++r)
     {
-        setenv("TV_WORKER_THREADS", r == 0 ? "0" : "3", 1);
+        setenv("TV_WORKER_THREADS", r % 2 == 0 ? "0" : "3", 1);
+        g_bLoadPngAlphaMasks = r < 2 ? 0 : 1;
         s_progressNames.clear();
         EXPECT_EQ(3, Images()->AddImageSets(Open("P"), "P", "_"));
         runs[r] = s_progressNames;
@@ -306,16 +335,20 @@ TEST_F(ImageSets, DecodedAheadLoadsAsTheMainThreadAlone)
             {
                 CImage* image = set->GetImage(i);
                 runs[r].push_back(std::string(set->GetName()) + " " + std::to_string(i) + " " +
-                                  (image ? std::to_string(image->GetWidth()) + "x" +
-                                               std::to_string(image->GetHeight()) + " " +
-                                               std::to_string(Colour(image))
-                                         : "none"));
+                                  (image
+                                       ? std::to_string(image->GetWidth()) + "x" +
+                                             std::to_string(image->GetHeight()) + " " + Bytes(image)
+                                       : "none"));
             }
         Images()->RemoveImageSets();
     }
     unsetenv("TV_WORKER_THREADS");
+    g_bLoadPngAlphaMasks = alphaSwitch;
+    CImageMgr::SetSourceColorKey(0);
     m_kel->SetLoadProgressFunc(nullptr);
     EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(runs[2], runs[3]);
+    EXPECT_NE(runs[0], runs[2]);
     // 33 pictures, then a call per folder (the top one's set has nothing).
     const long sets = std::count(s_progressNames.begin(), s_progressNames.end(), "-");
     EXPECT_EQ(4, sets);

@@ -85,7 +85,7 @@ public:
                                         unsigned long caps, unsigned long colorKey);
     COffscreenSurf* AddSystemMemorySurface(const char* path, unsigned long caps,
                                            unsigned long colorKey);
-    COffscreenSurf* AddDecodedPngSurface(CVekPicture& picture, unsigned long caps,
+    COffscreenSurf* AddDecodedPngSurface(DirectSurfDecodedPng& png, unsigned long caps,
                                          unsigned long colorKey);
     int AddOffscreenSurfaces(COffscreenSurf** out, int first, int count, const char* prefix,
                              const char* extension, unsigned long caps, unsigned long colorKey);

@@ -19,6 +19,7 @@ class CDirectDrawMgr;
 class CDirectPal;
 class CDirectSurfLowFuncs;
 class CVekPicture;
+struct DirectSurfDecodedPng;
 
 // Position of a surface or palette in the manager's list.
 typedef struct DDListNode* DDPOSITION;
@@ -329,9 +330,9 @@ public:
     int Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps, unsigned long colorKey);
     int Init(CDirectDrawMgr* mgr, unsigned char* data, int type, unsigned long length,
              unsigned long caps, unsigned long colorKey);
-    // From a PNG already decoded by DirectSurf_DecodePng: the same surface as
-    // the PNG form of the type-code Init.
-    int InitDecodedPng(CDirectDrawMgr* mgr, CVekPicture& picture, unsigned long caps,
+    // From a PNG already decoded by DirectSurf_DecodePngFor: the same surface
+    // as the PNG form of the type-code Init.
+    int InitDecodedPng(CDirectDrawMgr* mgr, DirectSurfDecodedPng& png, unsigned long caps,
                        unsigned long colorKey);
 };
 

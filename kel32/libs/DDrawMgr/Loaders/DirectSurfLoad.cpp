@@ -61,10 +61,10 @@ int COffscreenSurf::Init(CDirectDrawMgr* mgr, unsigned char* data, int type, uns
     return 1;
 }
 
-int COffscreenSurf::InitDecodedPng(CDirectDrawMgr* mgr, CVekPicture& picture, unsigned long caps,
-                                   unsigned long colorKey)
+int COffscreenSurf::InitDecodedPng(CDirectDrawMgr* mgr, DirectSurfDecodedPng& png,
+                                   unsigned long caps, unsigned long colorKey)
 {
-    if (!DirectSurf_InitDecodedPng(this, mgr, picture, caps | DDSCAPS_OFFSCREENPLAIN))
+    if (!DirectSurf_InitDecodedPng(this, mgr, png, caps | DDSCAPS_OFFSCREENPLAIN))
         return 0;
     if (colorKey != DIRECTSURF_NOCOLORKEY)
         SetSrcColorKey(colorKey);
@@ -133,13 +133,13 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int typ
     return Register(s, s->Init(this, data, type, length, caps, colorKey));
 }
 
-COffscreenSurf* CDirectDrawMgr::AddDecodedPngSurface(CVekPicture& picture, unsigned long caps,
+COffscreenSurf* CDirectDrawMgr::AddDecodedPngSurface(DirectSurfDecodedPng& png, unsigned long caps,
                                                      unsigned long colorKey)
 {
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
         return nullptr;
-    return Register(s, s->InitDecodedPng(this, picture, caps, colorKey));
+    return Register(s, s->InitDecodedPng(this, png, caps, colorKey));
 }
 
 COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(const char* path, unsigned long caps,

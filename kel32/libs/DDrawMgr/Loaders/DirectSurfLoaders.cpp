@@ -6,6 +6,7 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectPal.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/DDrawMgr/SourceColorKey.h"
 #include "platform/imagekit/VekPicture.h"
 #include "platform/PlatBytes.h"
 #include "platform/PlatFile.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 // The last palette each loader converted through (kept between calls).
@@ -120,9 +122,12 @@ enum AlphaRoute
 };
 
 // Shared body of the kit-based loaders. `create`: make the surface first.
-// `accept8`: an 8-bit kit image with its own palette is accepted.
+// `accept8`: an 8-bit kit image with its own palette is accepted. `ready`:
+// the image's pixels already as a 32-bit surface of the current form holds
+// them, copied as they are when the surface is one.
 int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool create,
-                 unsigned long flags, int depth, bool accept8, AlphaRoute route)
+                 unsigned long flags, int depth, bool accept8, AlphaRoute route,
+                 const std::vector<unsigned char>* ready = nullptr)
 {
     if (!mgr || !img.IsValid())
         return 0;
@@ -144,6 +149,14 @@ int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool cre
     }
     else if (s->GetWidth() != img.GetWidth() || s->GetHeight() != img.GetHeight())
         return 0;
+    if (ready && bpp == 24 && s->GetDepth() == 32 && !s->IsSysMemCopyActive() &&
+        ready->size() == (size_t)img.GetWidth() * (size_t)img.GetHeight() * 4)
+    {
+        s->SetCopySrcPitch(img.GetWidth() * 4);
+        int ok = s->CopyPixels(const_cast<unsigned char*>(ready->data()), 1);
+        s->SetCopySrcPitch(img.GetEffWidth());
+        return ok;
+    }
     if (!CopyRows(s, mgr, img.GetBits(0), bpp, pes, 2, img.GetEffWidth()))
         return 0;
     if (alpha && route == ALPHA_PIXELS)
@@ -368,13 +381,76 @@ static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
                         g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
 }
 
-int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, CVekPicture& picture,
+DirectSurfPngForm DirectSurf_PngForm(CDirectDrawMgr* mgr)
+{
+    DirectSurfPngForm form;
+    form.depth = mgr ? mgr->GetDepth() : 0;
+    form.key = DDrawMgr_GetSourceColorKey();
+    form.alphaPixels = g_bLoadPngAlphaMasks != 0;
+    return form;
+}
+
+// The pixels LoadKitImage gives a 32-bit surface from a 24-bit picture: red,
+// green, blue from the rows turned top-down, then the picture's alpha (with
+// the alpha switch) or opaque unless the colour is the source key.
+static bool PngPixels32(CVekPicture& img, const DirectSurfPngForm& form,
+                        std::vector<unsigned char>& out)
+{
+    const int w = img.GetWidth(), h = img.GetHeight();
+    const size_t rowBytes = (size_t)w * 4;
+    try
+    {
+        out.resize(rowBytes * (size_t)h);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    const bool alpha = form.alphaPixels && img.AlphaIsValid();
+    const unsigned long key = form.key;
+    const unsigned char kr = (unsigned char)(key >> 24), kg = (unsigned char)(key >> 16),
+                        kb = (unsigned char)(key >> 8);
+    for (int row = 0; row < h; ++row)
+    {
+        const unsigned char* s = img.GetBits(h - 1 - row);
+        const unsigned char* a = alpha ? img.AlphaGetPointer(0, h - 1 - row) : nullptr;
+        unsigned char* d = out.data() + (size_t)row * rowBytes;
+        for (int x = 0; x < w; ++x, s += 3, d += 4)
+        {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            if (alpha)
+                d[3] = a ? a[x] : 255;
+            else
+                d[3] = (key != 0 && d[0] == kr && d[1] == kg && d[2] == kb) ? 0 : 255;
+        }
+    }
+    return true;
+}
+
+bool DirectSurf_DecodePngFor(const unsigned char* data, size_t len, const DirectSurfPngForm& form,
+                             DirectSurfDecodedPng& out)
+{
+    out.form = form;
+    out.pixels.clear();
+    if (!DirectSurf_DecodePng(data, len, out.picture))
+        return false;
+    if (form.depth == 32 && out.picture.GetBpp() == 24 &&
+        !PngPixels32(out.picture, form, out.pixels))
+        out.pixels = std::vector<unsigned char>();
+    return true;
+}
+
+int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, DirectSurfDecodedPng& png,
                               unsigned long flags)
 {
     if (!surf)
         return 0;
-    return LoadKitImage(surf, mgr, picture, true, flags, 0, false,
-                        g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+    const bool ready = !png.pixels.empty() && mgr && png.form == DirectSurf_PngForm(mgr);
+    return LoadKitImage(surf, mgr, png.picture, true, flags, 0, false,
+                        g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE,
+                        ready ? &png.pixels : nullptr);
 }
 
 int CDirectSurf::InitPng(CDirectDrawMgr* mgr, unsigned char* data, unsigned long len,

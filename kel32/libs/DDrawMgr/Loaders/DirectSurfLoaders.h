@@ -11,11 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "MacUtils/DDraw/DDraw.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "platform/imagekit/VekPicture.h"
 
-class CVekPicture;
 class CDirectSurf;
 class CDirectDrawMgr;
 
@@ -125,9 +126,38 @@ bool DDLoad_WriteBmp(const char* path, const unsigned char* rows, int width, int
 // The decoding half of the PNG loaders, which touches no shared state and so
 // may run on any thread: the picture as the PNG loaders take it (24 bits).
 bool DirectSurf_DecodePng(const unsigned char* data, size_t len, CVekPicture& out);
-// The other half: makes the surface of a picture from DirectSurf_DecodePng
-// (the picture may be changed on the way).
-int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, CVekPicture& picture,
+
+// What the PNG loaders' pixels depend on besides the file: the display
+// depth, the source colour key and the alpha switch, read on the main thread.
+struct DirectSurfPngForm
+{
+    int depth = 0;
+    unsigned long key = 0;
+    bool alphaPixels = false;
+    bool operator==(const DirectSurfPngForm& o) const
+    {
+        return depth == o.depth && key == o.key && alphaPixels == o.alphaPixels;
+    }
+};
+DirectSurfPngForm DirectSurf_PngForm(CDirectDrawMgr* mgr);
+
+// A PNG decoded off the main thread; for a 32-bit form also its pixels as a
+// 32-bit surface holds them (rows from the top, no padding), so the surface
+// only has to copy them.
+struct DirectSurfDecodedPng
+{
+    CVekPicture picture;
+    DirectSurfPngForm form;
+    std::vector<unsigned char> pixels;
+};
+// Any thread: decodes and, for a 32-bit form, makes the pixels. False when
+// the picture does not decode; pixels left empty when not made.
+bool DirectSurf_DecodePngFor(const unsigned char* data, size_t len, const DirectSurfPngForm& form,
+                             DirectSurfDecodedPng& out);
+// The other half: makes the surface, the same as from the file. The pixels
+// are used only when the form is still the current one; otherwise the
+// picture is converted here (and may be changed on the way).
+int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, DirectSurfDecodedPng& png,
                               unsigned long flags);
 
 // The memory forms with a length, for callers that have one: the members
