@@ -49,15 +49,6 @@ LAYERS = [
 # shrinks.
 UPWARD = {
     ("game/presentation/GeneralLogics.cpp", "game/talk/Person.h"),
-    ("game/presentation/HouseMarkerLogics.cpp", "game/play/PlayState.h"),
-    ("game/presentation/LevelLogics.cpp", "game/play/PlayState.h"),
-    ("game/bar/BarLogics.cpp", "game/play/PlayState.h"),
-    ("game/talk/PopupTipLogics.cpp", "game/play/PlayState.h"),
-    ("game/talk/PopupTipState.cpp", "game/play/PlayState.h"),
-    ("game/talk/SignMgr.cpp", "game/play/PlayState.h"),
-    ("game/talk/TalkTestMgr.cpp", "game/play/PlayState.h"),
-    ("game/talk/TipLevels.cpp", "game/play/PlayState.h"),
-    ("game/talk/TipRules.cpp", "game/play/AmbientMgr.h"),
 }
 
 # Third-party headers (by prefix) and the imported target a library names for them.

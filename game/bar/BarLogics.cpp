@@ -6,7 +6,7 @@
 #include "game/bar/BarSounds.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/LogicHelpers.h"
-#include "game/play/PlayState.h"
+#include "game/core/PlayIds.h"
 #include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"

@@ -1,6 +1,7 @@
 // The traces: the play screen's neighbours' calls, handed to a tool, and the
 // developer's trace, formatted and discarded.
 #include "game/core/PlayNeighbours.h"
+#include "game/core/PlayIds.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -23,4 +24,14 @@ void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list arg
     char szBuf[256];
     std::vsnprintf(szBuf, sizeof(szBuf), pFormat, args);
     pfn(szBuf);
+}
+
+void (*g_pfnPlayTrace)(const char* pLine) = nullptr;
+
+void PlayTrace(const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    Play_FormatTrace(g_pfnPlayTrace, pFormat, args);
+    va_end(args);
 }

@@ -2,7 +2,6 @@
 #include "game/play/PlayState.h"
 #include "game/presentation/PlotEffectLogics.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -76,7 +75,6 @@ char g_sGameGuid[64] = "";
 DWORD g_dwLastTipTime = 0;
 int g_nNewGiftCity = 0;
 CPlayState* g_pPlayState = nullptr;
-void (*g_pfnPlayTrace)(const char* pLine) = nullptr;
 
 namespace
 {
@@ -154,12 +152,20 @@ CVekGameState* MakePlay()
 
 } // namespace
 
-void PlayTrace(const char* pFormat, ...)
+bool Play_StateLives()
 {
-    va_list args;
-    va_start(args, pFormat);
-    Play_FormatTrace(g_pfnPlayTrace, pFormat, args);
-    va_end(args);
+    return g_pPlayState != nullptr;
+}
+
+void Play_RemoveSkipTutorialButton()
+{
+    if (g_pPlayState)
+        g_pPlayState->RemoveSkipTutorialButton();
+}
+
+bool Play_IsRainLevel()
+{
+    return g_AmbientMgr.IsRainLevel();
 }
 
 void PlayState_Register()

@@ -10,7 +10,7 @@
 #include "game/presentation/HouseLogics.h"
 #include "game/presentation/HouseLogicsShared.h"
 #include "game/presentation/Logics.h"
-#include "game/play/PlayState.h"
+#include "game/core/PlayIds.h"
 #include "game/presentation/RadiusMgr.h"
 #include "game/presentation/SpriteNum.h"
 #include "game/levels/User.h"

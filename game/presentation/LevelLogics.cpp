@@ -7,7 +7,7 @@
 #include "game/presentation/LogicHelpers.h"
 #include "game/presentation/Logics.h"
 #include "game/core/ModeMgr.h"
-#include "game/play/PlayState.h"
+#include "game/core/PlayIds.h"
 #include "game/core/Sounds.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"

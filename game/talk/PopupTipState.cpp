@@ -9,7 +9,7 @@
 #include "game/core/GameMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/core/MessageBoxCtrls.h"
-#include "game/play/PlayState.h"
+#include "game/core/PlayIds.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
 #include "game/levels/User.h"
@@ -48,7 +48,7 @@ CVekGameState* MakePopupTip()
 // A tip may open only in play (or with no play state at all).
 bool OutsidePlay()
 {
-    return g_pPlayState && g_nPlaySubState != PLAYSUB_PLAY;
+    return Play_StateLives() && g_nPlaySubState != PLAYSUB_PLAY;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // value no step has, such as 99 after a skip, is past).
 #include "game/bar/Bar.h"
 #include "game/talk/Person.h"
-#include "game/play/PlayState.h"
+#include "game/core/PlayIds.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -314,8 +314,7 @@ struct TipScript
             g_Bar.EnableAllInput();
             if (m.GetLevelTip(29) == 0)
                 g_Person.ClearAlwaysAppear();
-            if (g_pPlayState)
-                g_pPlayState->RemoveSkipTutorialButton();
+            Play_RemoveSkipTutorialButton();
             Next();
             m.IncLevelTip(28);
             if (m.m_nLevel == 3)

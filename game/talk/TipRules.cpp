@@ -2,7 +2,7 @@
 // career and bonus levels (general) and the mode's layer.
 #include <cstdio>
 
-#include "game/play/AmbientMgr.h"
+#include "game/core/PlayIds.h"
 #include "game/bar/Bar.h"
 #include "game/goals/GoalMgr.h"
 #include "game/levels/LevelMgr.h"
@@ -319,7 +319,7 @@ bool CTipMgr::UpdateCommon()
         }
     }
     // Rule 20: the first rain.
-    if (GetUserTip(26) == 0 && g_AmbientMgr.IsRainLevel() && PlayEffects().ExistRain() &&
+    if (GetUserTip(26) == 0 && Play_IsRainLevel() && PlayEffects().ExistRain() &&
         g_dwLevelTime > 15000 && Quiet(2200) && Say(L, "rule 20", "FirstRain", 500, false))
     {
         IncUserTip(26);
