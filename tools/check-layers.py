@@ -15,7 +15,7 @@ matching folder prefix. For each source file of a library:
 Each DEPS entry must be included by the library (LINK entries need not be),
 and the dependencies form no cycle. The game's parts (object libraries of
 tv_game) are checked the same way; the includes of a higher part not yet
-behind an interface are listed in UPWARD. A new folder root, or a library that
+behind an interface would be listed in UPWARD. A new folder root, or a library that
 sits in another layer than its folder's, gets an entry in LAYERS.
 """
 import os
@@ -44,12 +44,9 @@ LAYERS = [
 ]
 
 # Includes of a higher layer's header not yet behind a narrow interface, as
-# (source, header). Each needs no DEPS entry (the game's parts are one
-# library); an entry the code no longer has is an error, so the list only
-# shrinks.
-UPWARD = {
-    ("game/presentation/GeneralLogics.cpp", "game/talk/Person.h"),
-}
+# (source, header); none is left. Each would need no DEPS entry (the game's
+# parts are one library); an entry the code no longer has is an error.
+UPWARD = set()
 
 # Third-party headers (by prefix) and the imported target a library names for them.
 PACKAGES = [

@@ -82,6 +82,10 @@ bool Play_StateLives();
 void Play_RemoveSkipTutorialButton();
 // Whether the level is one it rains on.
 bool Play_IsRainLevel();
+// The foreman as the menu buttons ask: talking or on screen, on screen
+// (defined with the people).
+bool Worker_IsTalkingOrOnScreen();
+bool Worker_IsOnScreen();
 
 // Tools: told of each sub-state entered, schedule made or posted and
 // snapshot asked for, as a line ("substate 9", "schedule substate 10 at

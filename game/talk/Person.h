@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/core/PlayIds.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/talk/TalkMgr.h"
 
@@ -170,7 +171,3 @@ bool SetBubbleImageSet(CSprite* pSprite, CPerson* pPerson);
 bool SetBlinkImage(CSprite* pSprite, CPerson* pPerson);
 // Installs the three logics and the profile's topic lookup (start-up).
 void Person_Register();
-
-// The foreman as the menu buttons ask: talking or on screen, on screen.
-bool Worker_IsTalkingOrOnScreen();
-bool Worker_IsOnScreen();
