@@ -29,7 +29,7 @@ echo "$out" | grep -qx 'GetLevelTimer 0' || fail "46: time"
 echo "$out" | grep -qx 'GetDamageFirstTimeMillis 60000' || fail "46: last-level default"
 echo "$out" | grep -qx 'title (none)' || fail "46: no title"
 out=$("$T" level show --track 2 --level 4 --data "$DATA")
-echo "$out" | grep -qx 'title "WILLOWBANK - Level 4"' || fail "title from the texts: $(echo "$out" | grep title)"
+echo "$out" | grep -qx 'title "WILLOWBY - Level 4"' || fail "title from the texts: $(echo "$out" | grep title)"
 echo "$out" | grep -qx 'GetLevelTimer 480000' || fail "the sample level file's time"
 
 # The record: written, read back byte for byte, damage refused.
