@@ -189,11 +189,11 @@ while read -r name shot; do
     sed -n "s/^$f layout /$name | /p" "$(dirname "$shot").txt" >>"$t/found"
 done <"$t/screens"
 grep -v '^#' "$GOLD/allowed.txt" | grep . | while IFS= read -r l; do
-    echo "$l" | grep -q ' | Part [0-9]' || echo "allowed.txt names no Part: $l"
-done >"$t/noparts"
-[ ! -s "$t/noparts" ] || fail "$(cat "$t/noparts")"
+    echo "$l" | grep -q ' | placed by: ..' || echo "allowed.txt says not what places: $l"
+done >"$t/unplaced"
+[ ! -s "$t/unplaced" ] || fail "$(cat "$t/unplaced")"
 {
-    grep -v '^#' "$GOLD/allowed.txt" | sed 's/ | Part [0-9].*$//'
+    grep -v '^#' "$GOLD/allowed.txt" | sed 's/ | placed by: .*$//'
     grep -v '^#' "$GOLD/pending.txt"
 } | grep . | sort -u >"$t/known"
 # An entry for screen * stands for every screen.
