@@ -19,6 +19,9 @@ unset TV_HEADLESS
 "$2" prefs set Internal EnableLogging 1 >/dev/null
 log="$t/state/TOVARRA5/TOVARRA5.log"
 
+# The leak checker's own tracer can crash at the end of these runs on two
+# cores; leaks of the game in a window are checked by the whole-game road.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$1" >"$t/out" 2>&1 &
 pid=$!
 i=0
