@@ -6,7 +6,7 @@
 # profile from Change profile ends with the name on the title (golden) and
 # in the profiles; the title town's verbs: trucks with trails, the
 # demolition's explosion with the for-sale icons, a construction and a
-# paint wipe (goldens); a seeded two-minute run traces the same twice and
+# paint wipe, a landscaping's glow (goldens); a seeded two-minute run traces the same twice and
 # builds no model twice before all twenty were built; two constructions
 # share one sound loop.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
@@ -91,6 +91,13 @@ echo "$out" | grep -qx '41 @1150 titleplot 3 at 610,330 path 3 model 2 owner 0 s
 same "$t/v/o/tick0052.png" title_trucks.png
 same "$t/v/o/tick0075.png" title_explosion.png
 same "$t/v/o/tick0230.png" title_construct_paint.png
+
+# A landscaping's glow while it is held at full strength: a soft light over
+# the house, cut out around it (golden).
+"$TV" game --data "$DATA" --home "$t/l" --ticks 347 --out "$t/l/o" --shot 346 \
+  --crop 330,260,160,120 -e "10 key Space
+40 titlejob 2 landscape" >/dev/null
+same "$t/l/o/tick0346.png" title_landscape_glow.png
 
 # Two minutes twice: the same trace; the first twenty constructions are the
 # twenty models, each once.

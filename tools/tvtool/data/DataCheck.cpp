@@ -24,6 +24,7 @@
 #include "game/town/HouseData.h"
 #include "lib/VekOggVorbis/VekOggVorbis.h"
 #include "lib/VekRez/VekRez.h"
+#include "platform/imagekit/VekPicture.h"
 #include "tools/tvtool/data/DataArchives.h"
 #include "tools/tvtool/data/DataRecord.h"
 #include "tools/tvtool/data/DataTowns.h"
@@ -237,6 +238,20 @@ CVekInfo& Item(Loaded& l, const std::string& path)
     return info;
 }
 
+// A picture drawn over the town with alpha shows nothing at its corners.
+bool CornersCutOut(CRezItm* item)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    CVekPicture pic;
+    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
+    item->UnLoad();
+    if (!ok || !pic.AlphaIsValid())
+        return false;
+    const int r = pic.GetWidth() - 1, b = pic.GetHeight() - 1;
+    return pic.AlphaGet(0, 0) == 0 && pic.AlphaGet(r, 0) == 0 && pic.AlphaGet(0, b) == 0 &&
+           pic.AlphaGet(r, b) == 0;
+}
+
 // Returns the frames missing (all of them as -1 when the need is unmet as a whole).
 bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
 {
@@ -251,18 +266,22 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                 missingFrames.push_back(f);
         return missingFrames.empty();
     }
-    if (kind == "folder")
+    if (kind == "folder" || kind == "cutout")
     {
         CRezDir* dir = l.rez.GetDirFromPath(n.name);
-        std::set<int> frames;
+        std::set<int> frames, opaque;
         for (CRezTyp* t = dir ? dir->GetFirstType() : nullptr; t; t = dir->GetNextType(t))
             if (IsImageType(t->GetType()))
                 for (CRezItm* i = dir->GetFirstItem(t); i; i = dir->GetNextItem(i))
+                {
                     frames.insert(FrameNumber(i->GetName()));
+                    if (kind == "cutout" && !CornersCutOut(i))
+                        opaque.insert(FrameNumber(i->GetName()));
+                }
         if (frames.empty())
             return false;
         for (int f = n.first; f <= n.last; ++f)
-            if (!frames.count(f))
+            if (!frames.count(f) || opaque.count(f))
                 missingFrames.push_back(f);
         return missingFrames.empty();
     }

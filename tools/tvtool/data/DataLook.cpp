@@ -151,4 +151,14 @@ std::string FramePath(const std::string& folder, int n)
     return folder + "/" + name;
 }
 
+void SoftGlow(Canvas& c, Colour col, double scale)
+{
+    for (int k = 0; k < 6; ++k)
+    {
+        const double f = (1.0 - k / 6.0) * scale;
+        c.Ellipse(c.W() / 2.0, c.H() / 2.0, (c.W() / 2.0 - 1) * f, (c.H() / 2.0 - 1) * f,
+                  Shade(col, 10 * k));
+    }
+}
+
 } // namespace datagen

@@ -26,6 +26,10 @@ void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour 
 void House(Canvas& c, double x, double base, double w, int floors, Colour walls, Colour roof,
            bool worn);
 
+// A soft light of the colour over a cut-out background, brightest in the
+// middle; scale shrinks or widens the disc.
+void SoftGlow(Canvas& c, Colour col, double scale = 1.0);
+
 // Writes the picture at its claimed archive path.
 bool SavePicture(Canvas& c, Context& ctx, const std::string& path, std::string& err);
 

@@ -10,6 +10,8 @@
 //   folder  image set NAME read from the archive folder of the same path ("_"
 //           separates folders: MAPS_HOUSES_NORMAL_HOUSE3 is MAPS/HOUSES/NORMAL/
 //           HOUSE3), with every frame from first to last
+//   cutout  as folder, each frame with a cut-out background (its corners
+//           transparent): a picture drawn with alpha over the town
 //   sound   sound NAME (X/SOUNDS/A/Item is X_A_ITEM)
 //   ani     animation program NAME that loads (X/ANIS/A/Item is X_A_ITEM)
 //   screen  "STATE/Name": the screen picture SCREENS/Name of the state's folder

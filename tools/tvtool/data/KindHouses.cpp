@@ -114,17 +114,6 @@ std::vector<int> UpgradeIds(int m)
     return ids;
 }
 
-// A soft light of the colour over the picture, brightest in the middle.
-void SoftGlow(Canvas& c, Colour col)
-{
-    for (int k = 0; k < 6; ++k)
-    {
-        const double f = 1.0 - k / 6.0;
-        c.Ellipse(c.W() / 2.0, c.H() / 2.0, (c.W() / 2.0 - 1) * f, (c.H() / 2.0 - 1) * f,
-                  Shade(col, 10 * k));
-    }
-}
-
 bool Size(int m, int* w, int* h)
 {
     int offset = 0;

@@ -49,9 +49,13 @@ std::vector<Need>& PlotEffectNeeds()
         const std::string set = "GAME_HOUSES_MODELS_COMMON_HOUSE" + std::to_string(m);
         add("image", set + "_UPGRADE", 0, 0);
         add("image", set + "_PAINTGLOW", 1, 8);
+        // The glows fade in and out with alpha over the house.
+        const std::string folder = "GAME_IMAGES_HOUSES_MODELS_COMMON_HOUSE" + std::to_string(m);
+        add("cutout", folder + "_UPGRADE", 0, 0);
+        add("cutout", folder + "_PAINTGLOW", 1, 8);
     }
     for (int m = 1; m < HOUSEMODEL_NUM; m++)
-        add("folder", "MAPS_HOUSES_SNOW_HOUSE" + std::to_string(m) + "_LANDSCAPEGLOW", 0, 0);
+        add("cutout", "MAPS_HOUSES_SNOW_HOUSE" + std::to_string(m) + "_LANDSCAPEGLOW", 0, 0);
     add("image", "GAME_SPECIALFX_RAIN", 0, 0);
     add("image", "GAME_SPECIALFX_SNOWFLAKES", 0, 0);
     add("image", "GAME_GAMEOVER", 0, 2);

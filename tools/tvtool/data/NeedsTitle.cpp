@@ -45,8 +45,8 @@ void BuildTitleNeeds(NeedBuilder& add)
         add("folder", set + "_CONSTRUCT", 1, 8);
         add("folder", set + "_DEMOLISH", 1, 8);
         add("folder", set + "_ANI", 1, 4);
-        add("folder", set + "_UPGRADE", 0, 0);
-        add("folder", set + "_LANDSCAPEGLOW", 0, 0);
+        add("cutout", set + "_UPGRADE", 0, 0);
+        add("cutout", set + "_LANDSCAPEGLOW", 0, 0);
         std::snprintf(sz, sizeof(sz), "GAME_HOUSES_HOUSE%d", m);
         add("ani", sz, 0, 0);
     }

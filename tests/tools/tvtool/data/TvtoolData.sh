@@ -33,6 +33,8 @@ rm "$W/b/GAME/ANIS/HOUSES/HOUSE7.ani"
 # A program that does not load counts as missing.
 head -c 40 "$W/a/GAME/ANIS/CYCLE50.ani" > "$W/b/GAME/ANIS/CYCLE50.ani"
 sed 's/^ID=MSG_ABOUT$/ID=MSG_NOTABOUT/' "$W/a/info/lang-english.vkf" > "$W/b/info/lang-english.vkf"
+# A glow drawn with alpha over the town must be cut out, not on a background.
+cp "$W/a/LOGO/SCREENS/Logo.png" "$W/b/maps/houses/Normal/House1/LandscapeGlow/00.png"
 "$T" rez pack "$W/b" "$W/b.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
@@ -41,10 +43,12 @@ missing ani GAME_HOUSES_HOUSE7
 missing screen LOGO/Logo
 missing image LOGO_STAR 0
 missing text MSG_ABOUT
-missing sound GAME_BUTTONCLICK" ] || fail "missing lines: $out"
+missing sound GAME_BUTTONCLICK
+missing cutout MAPS_HOUSES_NORMAL_HOUSE1_LANDSCAPEGLOW 0" ] || fail "missing lines: $out"
 # An overlay that brings them back, and the loose start-up file.
 mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/info"
-mkdir -p "$W/c/GAME/ANIS/HOUSES"
+mkdir -p "$W/c/GAME/ANIS/HOUSES" "$W/c/maps/houses/Normal/House1/LandscapeGlow"
+cp "$W/a/maps/houses/Normal/House1/LandscapeGlow/00.png" "$W/c/maps/houses/Normal/House1/LandscapeGlow/"
 cp "$W/a/GAME/ANIS/CYCLE50.ani" "$W/c/GAME/ANIS/"
 cp "$W/a/GAME/ANIS/HOUSES/HOUSE7.ani" "$W/c/GAME/ANIS/HOUSES/"
 cp "$W/a/GAME/SOUNDS/ButtonClick.wav" "$W/c/GAME/SOUNDS/"
