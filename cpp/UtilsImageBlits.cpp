@@ -2,6 +2,8 @@
 // no engine of their own.
 #include "cpp/UtilsImages.h"
 
+#include <algorithm>
+
 #include "kel32/Image.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
@@ -78,6 +80,21 @@ bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc, int x, int y)
         return false;
     RECT rcDest, rcSrc;
     Place(pSrc, x, y, &rcDest, &rcSrc);
+    return Blt(pDest, &rcDest, pSrc, &rcSrc, DDBLT_KEYSRC | DDBLT_WAIT);
+}
+
+bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc, int x, int y, const RECT& clip)
+{
+    if (!Surf(pDest) || !Surf(pSrc))
+        return false;
+    RECT rcDest, rcSrc;
+    Place(pSrc, x, y, &rcDest, &rcSrc);
+    const LONG l = std::max(rcDest.left, clip.left), t = std::max(rcDest.top, clip.top);
+    const LONG r = std::min(rcDest.right, clip.right), b = std::min(rcDest.bottom, clip.bottom);
+    if (l >= r || t >= b)
+        return true;
+    rcSrc = {l - rcDest.left, t - rcDest.top, r - rcDest.left, b - rcDest.top};
+    rcDest = {l, t, r, b};
     return Blt(pDest, &rcDest, pSrc, &rcSrc, DDBLT_KEYSRC | DDBLT_WAIT);
 }
 

@@ -15,6 +15,8 @@ bool Utils_ImageToImageBlitTrans(CImage* pDest, RECT* pDestRect, CImage* pSrc, R
 // The whole of src with its hot spot at (x, y) of dest.
 bool Utils_ImageToImageBlit(CImage* pDest, CImage* pSrc, int x, int y);
 bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc, int x, int y);
+// As above, drawing only what falls inside clip; true when nothing does.
+bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc, int x, int y, const RECT& clip);
 // level 0 draws opaque, 255 nothing.
 bool Utils_ImageToImageBlitTransWithAlpha(CImage* pDest, CImage* pSrc, int x, int y, int nLevel);
 // The whole surface onto the whole surface.

@@ -753,7 +753,7 @@ bool CTitleMapDisplay::DrawPlots(CTitleMapMgr* pTown)
     return true;
 }
 
-bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget)
+bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const RECT* pClip)
 {
     if (!pPlot || !pTarget)
         return false;
@@ -775,15 +775,22 @@ bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget)
     if (!pImage)
         return false;
     const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
-    Utils_ImageToImageBlitTrans(pTarget, pImage, x, y);
+    auto draw = [&](CImage* p)
+    {
+        if (pClip)
+            Utils_ImageToImageBlitTrans(pTarget, p, x, y, *pClip);
+        else
+            Utils_ImageToImageBlitTrans(pTarget, p, x, y);
+    };
+    draw(pImage);
     if (nOwner == OWNER_PLAYER && pHouse->GetPaintColor() != 0)
         if (CImageSet* pSet = g_TitleMapMgr.GetHousePaintImageSet(nModel))
             if (CImage* p = pSet->GetImage(pHouse->GetPaintColor()))
-                Utils_ImageToImageBlitTrans(pTarget, p, x, y);
+                draw(p);
     if (pHouse->IsLandscaped())
         if (CImageSet* pSet = g_TitleMapMgr.GetHouseLandscapeImageSet(nModel, nOwner != 0))
             if (CImage* p = pSet->GetLastImage())
-                Utils_ImageToImageBlitTrans(pTarget, p, x, y);
+                draw(p);
     return true;
 }
 
@@ -821,6 +828,24 @@ bool CTitleMapDisplay::ErasePlot(CTitleMapPlot* pPlot)
         return false;
     RECT rc = EraseRect(pPlot->GetMapX(), pPlot->GetMapY());
     return Utils_ImageToImageBlit(pPicture, &rc, pBare, &rc);
+}
+
+bool CTitleMapDisplay::DrawPlotInBox(CTitleMapMgr* pTown, CTitleMapPlot* pPlot)
+{
+    CImage* pPicture = GetPicture(1);
+    if (!pTown || !pPlot || !pPicture)
+        return false;
+    const RECT rc = EraseRect(pPlot->GetMapX(), pPlot->GetMapY());
+    bool bOk = false;
+    for (int i = 0; i < pTown->GetNumPlots(); i++)
+    {
+        CTitleMapPlot* p = pTown->GetPlotAtIndex(i);
+        if (p == pPlot)
+            bOk = DrawPlot(p, pPicture);
+        else
+            DrawPlot(p, pPicture, &rc);
+    }
+    return bOk;
 }
 
 bool CTitleMapDisplay::DrawPlotRectToScreen(CTitleMapPlot* pPlot)
@@ -955,7 +980,7 @@ bool CTitleMapMgr::Draw(bool bRedrawPlots)
 
 bool CTitleMapMgr::DrawPlotToScreen(CTitleMapPlot* pPlot)
 {
-    return pPlot && m_Display.ErasePlot(pPlot) && m_Display.DrawPlot(pPlot) &&
+    return pPlot && m_Display.ErasePlot(pPlot) && m_Display.DrawPlotInBox(this, pPlot) &&
            m_Display.DrawPlotRectToScreen(pPlot);
 }
 

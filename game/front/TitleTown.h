@@ -241,9 +241,13 @@ public:
     const char* GetCommonHouseImageSet() const { return m_szCommonSet; }
     bool AddMapImages();
     bool DrawPlots(CTitleMapMgr* pTown);
-    bool DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget);
+    // With a clip, only what falls inside it.
+    bool DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const RECT* pClip = nullptr);
     bool DrawPlot(CTitleMapPlot* pPlot);
     bool ErasePlot(CTitleMapPlot* pPlot);
+    // After ErasePlot: the plot, and what the other plots' buildings had in
+    // its box, drawn again in index order.
+    bool DrawPlotInBox(CTitleMapMgr* pTown, CTitleMapPlot* pPlot);
     bool DrawPlotRectToScreen(CTitleMapPlot* pPlot);
     bool DrawToScreen();
     int DrawBottomBarArea() { return 1; }

@@ -54,10 +54,13 @@ void Clip(int x, int y, int nRight, int nBottom, RECT* pRect)
     pRect->bottom = y + kPlotDown > nBottom ? nBottom : y + kPlotDown;
 }
 
-bool DrawImage(CImage* pTarget, CImage* pImage, const CMapPlot* pPlot)
+bool DrawImage(CImage* pTarget, CImage* pImage, const CMapPlot* pPlot, const RECT* pClip)
 {
-    return pImage &&
-           Utils_ImageToImageBlitTrans(pTarget, pImage, pPlot->GetMapX(), pPlot->GetMapY());
+    if (!pImage)
+        return false;
+    const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
+    return pClip ? Utils_ImageToImageBlitTrans(pTarget, pImage, x, y, *pClip)
+                 : Utils_ImageToImageBlitTrans(pTarget, pImage, x, y);
 }
 
 CImage* ImageOf(CImageSet* pSet, int nIndex)
@@ -159,7 +162,7 @@ bool CMapDisplay::DrawPlots(CMapMgr* pTown)
     return true;
 }
 
-bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget)
+bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget, const RECT* pClip)
 {
     if (!pPlot || !pTarget)
         return false;
@@ -182,15 +185,15 @@ bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget)
     }
     if (!pHouseImage)
         return false;
-    DrawImage(pTarget, pHouseImage, pPlot);
+    DrawImage(pTarget, pHouseImage, pPlot, pClip);
     if (nOwner == OWNER_PLAYER && pHouse->GetPaintColor() != 0)
         DrawImage(pTarget, ImageOf(g_MapMgr.GetHousePaintImageSet(nModel), pHouse->GetPaintColor()),
-                  pPlot);
+                  pPlot, pClip);
     if (pHouse->IsLandscaped())
     {
         CImageSet* pSet = g_MapMgr.GetHouseLandscapeImageSet(nModel, nOwner);
         if (pSet)
-            DrawImage(pTarget, pSet->GetLastImage(), pPlot);
+            DrawImage(pTarget, pSet->GetLastImage(), pPlot, pClip);
     }
     for (int nSlot = 0; nSlot < HOUSE_NUM_UPGRADES; nSlot++)
     {
@@ -199,9 +202,10 @@ bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget)
             continue;
         CImageSet* pSet =
             g_MapMgr.GetHouseUpgradePartImageSet(nModel, pUpgrade->GetUpgradeID(), nOwner);
-        DrawImage(pTarget, ImageOf(pSet, pUpgrade->GetUpgradeID()), pPlot);
+        DrawImage(pTarget, ImageOf(pSet, pUpgrade->GetUpgradeID()), pPlot, pClip);
     }
-    if (pPlot->GetMapX() <= kTopBarRight)
+    // A clipped draw only puts back what its box showed before.
+    if (!pClip && pPlot->GetMapX() <= kTopBarRight)
         TownServices().TopBarSetDirty();
     return true;
 }
@@ -231,6 +235,26 @@ bool CMapDisplay::ErasePlot(CMapPlot* pPlot)
     RECT rc;
     GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
     return Utils_ImageToImageBlit(pPicture, &rc, pBare, &rc);
+}
+
+bool CMapDisplay::DrawPlotInBox(CMapMgr* pTown, CMapPlot* pPlot)
+{
+    CImage* pPicture = GetPicture(1);
+    if (!pTown || !pPlot || !pPicture)
+        return false;
+    RECT rc;
+    GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
+    bool bOk = false;
+    // By index: the town's plot cursor may be in use by a caller.
+    for (int i = 0; i < pTown->GetNumPlots(); i++)
+    {
+        CMapPlot* p = pTown->GetPlotAtIndex(i);
+        if (p == pPlot)
+            bOk = DrawPlot(p, pPicture);
+        else
+            DrawPlot(p, pPicture, &rc);
+    }
+    return bOk;
 }
 
 bool CMapDisplay::DrawPlotRectToScreen(CMapPlot* pPlot)

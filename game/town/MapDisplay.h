@@ -50,11 +50,15 @@ public:
 
     // The whole picture of the town, plots in index order.
     bool DrawPlots(CMapMgr* pTown);
-    // One plot into the target image, or into the composed picture.
-    bool DrawPlot(CMapPlot* pPlot, CImage* pTarget);
+    // One plot into the target image, or into the composed picture; with a
+    // clip, only what falls inside it.
+    bool DrawPlot(CMapPlot* pPlot, CImage* pTarget, const RECT* pClip = nullptr);
     bool DrawPlot(CMapPlot* pPlot);
     // The plot's box of the composed picture from the bare background.
     bool ErasePlot(CMapPlot* pPlot);
+    // After ErasePlot: the plot, and what the other plots' buildings had in
+    // its box, drawn again in index order.
+    bool DrawPlotInBox(CMapMgr* pTown, CMapPlot* pPlot);
     // The plot's box, and the strip above the bar, of the composed picture
     // onto the work and the back page.
     bool DrawPlotRectToScreen(CMapPlot* pPlot);

@@ -319,7 +319,7 @@ bool CMapMgr::Draw(bool bRecompose)
 
 bool CMapMgr::DrawPlotToScreen(CMapPlot* pPlot)
 {
-    return m_MapDisplay.ErasePlot(pPlot) && m_MapDisplay.DrawPlot(pPlot) &&
+    return m_MapDisplay.ErasePlot(pPlot) && m_MapDisplay.DrawPlotInBox(this, pPlot) &&
            m_MapDisplay.DrawPlotRectToScreen(pPlot);
 }
 

@@ -6,7 +6,7 @@
 # profile from Change profile ends with the name on the title (golden) and
 # in the profiles; the title town's verbs: trucks with trails, the
 # demolition's explosion with the for-sale icons, a construction and a
-# paint wipe, a landscaping's glow (goldens); a seeded two-minute run traces the same twice and
+# paint wipe, a landscaping's glow, a redraw beside a big house (goldens); a seeded two-minute run traces the same twice and
 # builds no model twice before all twenty were built; two constructions
 # share one sound loop.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
@@ -98,6 +98,13 @@ same "$t/v/o/tick0230.png" title_construct_paint.png
   --crop 330,260,160,120 -e "10 key Space
 40 titlejob 2 landscape" >/dev/null
 same "$t/l/o/tick0346.png" title_landscape_glow.png
+
+# A construction starting next to a big house erases its plot's box, which
+# reaches into the big house: the house stays whole (golden).
+"$TV" game --data "$DATA" --home "$t/n" --ticks 700 --out "$t/n/o" --shot 699 \
+  --crop 0,240,260,200 -e "10 key Space
+40 titlejob 0 construct 31" >/dev/null
+same "$t/n/o/tick0699.png" title_neighbour_redraw.png
 
 # Two minutes twice: the same trace; the first twenty constructions are the
 # twenty models, each once.

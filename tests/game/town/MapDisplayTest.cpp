@@ -435,6 +435,37 @@ TEST_F(MapDisplayTest, RedrawsOfOnePlotAndTheTopBar)
     EXPECT_TRUE(g_MapMgr.OnScreenChange());
 }
 
+// A plot's box reaches over its neighbours' buildings: redrawing the plot
+// keeps what they show inside it, in the plots' order.
+TEST_F(MapDisplayTest, RedrawOfOnePlotKeepsItsNeighbours)
+{
+    for (int i = 0; i < 4; i++)
+        Png("MAPS/HOUSES/SNOW/HOUSE4/0" + std::to_string(i) + ".png", kTownRundown, 200, 20);
+    Town();
+    CMapPlot* pWide = g_MapMgr.AddPlot(300, 300, 0);  // x 200-400
+    CMapPlot* pSmall = g_MapMgr.AddPlot(420, 300, 0); // box x 347-493
+    CMapPlot* pOnTop = g_MapMgr.AddPlot(250, 300, 0); // drawn over the wide house
+    ASSERT_TRUE(pWide && pSmall && pOnTop);
+    ASSERT_TRUE(g_MapMgr.InitPlotHouse(pWide, 4, OWNER_PRIVATE, false, false));
+    ASSERT_TRUE(g_MapMgr.InitPlotHouse(pSmall, 3, OWNER_PRIVATE, false, false));
+    ASSERT_TRUE(g_MapMgr.InitPlotHouse(pOnTop, 3, OWNER_PLAYER, false, false));
+    ASSERT_TRUE(g_MapMgr.Draw(true));
+    ASSERT_PRED2(Near, Picture(380, 300), kTownRundown);
+    ASSERT_PRED2(Near, Picture(250, 300), kPlayer);
+    // The small house's construction starts: its own ground is bare, the wide
+    // house's end inside its box stays.
+    ASSERT_TRUE(
+        pSmall->GetJob()->Init(pSmall->GetPlotIndex(), JOBTYPE_CONSTRUCT, 3, 0, 5000, 1, false));
+    ASSERT_TRUE(g_MapMgr.DrawPlotToScreen(pSmall));
+    EXPECT_PRED2(Near, Picture(420, 300), kGrass);
+    EXPECT_PRED2(Near, Picture(380, 300), kTownRundown);
+    // The wide house again: the later plot on it stays on top.
+    ASSERT_TRUE(g_MapMgr.DrawPlotToScreen(pWide));
+    EXPECT_PRED2(Near, Picture(250, 300), kPlayer);
+    EXPECT_PRED2(Near, Picture(300, 300), kTownRundown);
+    EXPECT_PRED2(Near, Picture(420, 300), kGrass);
+}
+
 TEST_F(MapDisplayTest, RecordMakesThePictureAgain)
 {
     Town();
