@@ -110,7 +110,11 @@ void DrawTitleAndGoals(CTopBar& bar, int yGoals)
     const char* pTitle = g_LevelMgr.GetLevelTitle(g_nLevel);
     char szTitle[kTitleMax];
     std::snprintf(szTitle, sizeof(szTitle), "%s %s", szKey, pTitle ? pTitle : "");
-    bar.DrawText(szTitle, 690, 6, kTitleSize, kLabelColour, kTitleWidth, kLabelSpacing, false);
+    // Nudged like the labels, by the key's own record: a font whose line
+    // stands higher than the bar's top edge moves it down.
+    const int x = 690 + GetVekInfoIntByID("string", "VIS_TOPBAR_NEIGHBORHOOD_GOALS", "xadj", 0);
+    const int y = 6 + GetVekInfoIntByID("string", "VIS_TOPBAR_NEIGHBORHOOD_GOALS", "yadj", 0);
+    bar.DrawText(szTitle, x, y, kTitleSize, kLabelColour, kTitleWidth, kLabelSpacing, false);
     // The strip in the goal manager's own size.
     char szGoals[GOAL_BAR_TEXT_SIZE];
     g_GoalMgr.FillBarGoalText(szGoals, sizeof(szGoals));

@@ -28,7 +28,7 @@ namespace
 {
 
 // The strip the top bar covers and where the bar's tabs begin.
-const int kTownTop = 32;
+const int kTownTop = 34;
 const int kTownBottom = 600;
 const int kScreenW = 1024;
 
