@@ -59,10 +59,13 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
     for (size_t at = label.find("\\n"); at != std::string::npos; at = label.find("\\n", at))
         label.replace(at, 2, "\n");
     // A word wider than the face makes the label smaller and words wrap; a
-    // label of set lines is made smaller until each line fits.
+    // label of set lines, or on a face too low for two, is made smaller until
+    // each line fits.
     {
         Canvas probe(*ctx.draw, 8, 8);
-        const char* breaks = label.find('\n') != std::string::npos ? "\n" : " ";
+        // A face too low for two lines keeps the label on one.
+        const bool oneLine = label.find('\n') == std::string::npos && h < size * 5 / 2;
+        const char* breaks = label.find('\n') != std::string::npos ? "\n" : oneLine ? "" : " ";
         for (size_t at = 0; !bBlank && at < label.size();)
         {
             size_t end = label.find_first_of(breaks, at);
