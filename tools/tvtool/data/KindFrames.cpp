@@ -1,8 +1,7 @@
 // frames: a series of pictures in one folder, numbered from from=N (1; 0 to
-// 999), each visibly different: recoloured (colours=A,B,...), turned
-// (turn=DEGREES a frame), scaled (scales=PERCENT,...), lifted
-// (heights=PIXELS,...), a text revealed letter by letter, or the frame number
-// shown (number=true). A plate=COLOUR fills the picture first (text drawn
+// 999): recoloured (colours=A,B,...), turned (turn=DEGREES a frame), scaled
+// (scales=PERCENT,...), lifted (heights=PIXELS,...), a text revealed letter
+// by letter, or alike; number=true draws the frame's number on each. A plate=COLOUR fills the picture first (text drawn
 // over the key would fringe).
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
@@ -381,14 +380,8 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             break;
         start = comma + 1;
     }
-    // Without any other change from frame to frame, the number shows (a
-    // single frame, or stages, need none).
-    const bool varies = count == 1 || s.colours.size() > 1 || s.turn || s.heights.size() > 1 ||
-                        s.scales.size() > 1 || !strcasecmp(shape.c_str(), "text") ||
-                        !strcasecmp(shape.c_str(), "goals") ||
-                        !strcasecmp(shape.c_str(), "construct") ||
-                        !strcasecmp(shape.c_str(), "rubble");
-    const bool number = !strcasecmp(r.Str("number", varies ? "false" : "true").c_str(), "true");
+    // The frame's number shows only when asked for (number=true).
+    const bool number = !strcasecmp(r.Str("number", "false").c_str(), "true");
     const bool isBall = !strcasecmp(shape.c_str(), "ball"),
                isStar = !strcasecmp(shape.c_str(), "star"),
                isText = !strcasecmp(shape.c_str(), "text"),

@@ -156,8 +156,8 @@ refused 'look=whistle'
 manifest '[buttons]' 'path=A/IMAGES/B' 'label=OK' 'colur=grass'
 refused '[buttons] path=A/IMAGES/B label=OK colur=grass' 'takes no parameter colur'
 
-# A series from frame 0, and a loop of exactly its length.
-manifest '[frames]' 'path=A/IMAGES/F' 'shape=star' 'from=0' 'count=2' \
+# A numbered series from frame 0, and a loop of exactly its length.
+manifest '[frames]' 'path=A/IMAGES/F' 'shape=star' 'from=0' 'count=2' 'number=true' \
     '[music]' 'path=A/SOUNDS/Loop.ogg' 'ms=1500' 'notes=262,330,392'
 "$T" data build "$W/src" "$W/out" > /dev/null || fail "frames from 0"
 [ -f "$W/out/A/IMAGES/F/00.png" ] && [ -f "$W/out/A/IMAGES/F/01.png" ] &&
