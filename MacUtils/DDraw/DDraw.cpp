@@ -380,6 +380,8 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
     m_dwCaps = 0;
     m_pDD = nullptr;
     m_bReleased = 0;
+    m_bPixelsOnDevice = 0;
+    m_bKeepPixels = 0;
 }
 
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3()
@@ -449,7 +451,25 @@ HRESULT DIRECTDRAWSURFACE3::Release()
     be->ReleaseSurface(this);
     std::free(m_pPixels);
     m_pPixels = nullptr;
+    m_bPixelsOnDevice = 0;
     return DD_OK;
+}
+
+bool DIRECTDRAWSURFACE3::EnsurePixels()
+{
+    if (m_pPixels)
+        return true;
+    if (!m_bPixelsOnDevice || m_bReleased || !AllocPixels(this))
+        return false;
+    if (!BackendOf(this)->ReadSurfacePixels(this))
+    {
+        std::free(m_pPixels);
+        m_pPixels = nullptr;
+        return false;
+    }
+    m_bPixelsOnDevice = 0;
+    m_bKeepPixels = 1;
+    return true;
 }
 
 HRESULT DIRECTDRAWSURFACE3::GetSurfaceDesc(_DDSURFACEDESC* desc)
@@ -471,7 +491,7 @@ HRESULT DIRECTDRAWSURFACE3::GetSurfaceDesc(_DDSURFACEDESC* desc)
 
 HRESULT DIRECTDRAWSURFACE3::Lock(RECT* rect, _DDSURFACEDESC* desc, DWORD flags, void* event)
 {
-    if (!desc || !m_pPixels)
+    if (!desc || !EnsurePixels())
         return DDERR_INVALIDPARAMS;
     if (rect && (rect->left < 0 || rect->top < 0 || rect->left > rect->right ||
                  rect->top > rect->bottom || rect->right > Width() || rect->bottom > Height()))
@@ -558,7 +578,7 @@ HRESULT DIRECTDRAWSURFACE3::Blt(RECT* dest, DIRECTDRAWSURFACE3* src, RECT* srcRe
 HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* srcIn, DWORD flags,
                                    _DDBLTFX* fx)
 {
-    if (!m_pPixels)
+    if (!EnsurePixels())
         return DDERR_SURFACELOST;
     RECT dr = destIn ? *destIn : RECT{0, 0, Width(), Height()};
     if (dr.left >= Width() || dr.top >= Height())
@@ -604,11 +624,13 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         return DD_OK;
     }
 
-    if (!src || !src->m_pPixels)
+    // The device draws from a picture wherever it is; memory from memory.
+    const bool byDevice = (m_dwCaps & DDSCAPS_BACKBUFFER) || m_pTarget;
+    if (!src || !(byDevice ? src->HasPicture() : src->EnsurePixels()))
         return DDERR_INVALIDPARAMS;
     RECT sr = srcIn ? *srcIn : RECT{0, 0, src->Width(), src->Height()};
 
-    if ((m_dwCaps & DDSCAPS_BACKBUFFER) || m_pTarget)
+    if (byDevice)
     {
         DWORD alpha = 255;
         if ((flags & DDBLT_ALPHACONST) && fx)
@@ -728,7 +750,7 @@ HRESULT DIRECTDRAWSURFACE3::DeleteAttachedSurface(DWORD flags, DIRECTDRAWSURFACE
 
 static void RotatePixels(DIRECTDRAWSURFACE3* s, bool right)
 {
-    if (!s->m_pPixels)
+    if (!s->EnsurePixels())
         return;
     size_t n = (size_t)s->m_ddsd.dwWidth * s->m_ddsd.dwHeight;
     uint8_t* p = s->m_pPixels;

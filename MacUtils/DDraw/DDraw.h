@@ -314,6 +314,11 @@ public:
                        long maskPitch, unsigned level);
     // Clears the rows of the rectangle in the lock buffer.
     void ClearLockRows(const RECT& rect);
+    // The pixels in memory, read back from the device first when the surface
+    // gave its copy up (see m_bPixelsOnDevice); false when there are none.
+    bool EnsurePixels();
+    // The surface has a picture: in memory or on the device.
+    bool HasPicture() const { return m_pPixels != nullptr || m_bPixelsOnDevice != 0; }
 
     void* m_savedPort;
     void* m_savedDevice;
@@ -334,6 +339,12 @@ public:
 
     DIRECTDRAW2* m_pDD; // the display object that made the surface
     BYTE m_bReleased;   // Release ran
+    // A plain surface whose picture lives only in its device texture: the
+    // memory copy was freed once uploaded and m_pPixels is null until a lock
+    // or a blit through memory reads it back (EnsurePixels).
+    BYTE m_bPixelsOnDevice;
+    // Read back once: the memory copy is kept from then on.
+    BYTE m_bKeepPixels;
 };
 
 // The colour that marks a hole when a target's buffer is composited by

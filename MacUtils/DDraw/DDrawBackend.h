@@ -39,6 +39,9 @@ public:
     virtual void ReleaseTarget(DIRECTDRAWSURFACE3* surface) = 0;
     // A surface goes away (its texture, if any, can be freed).
     virtual void ReleaseSurface(DIRECTDRAWSURFACE3* surface) = 0;
+    // Fills the zeroed m_pPixels of a surface with m_bPixelsOnDevice set from
+    // the device's copy of its picture; false when it cannot.
+    virtual bool ReadSurfacePixels(DIRECTDRAWSURFACE3* surface) { return false; }
 
     // Drawing into targets (or into surfaces with DDSCAPS_BACKBUFFER).
     // Composites the surface's zeroed-then-drawn buffer (premultiplied) over its target.

@@ -142,6 +142,8 @@ void GameMgr_ResetRun()
     g_GameStartedOk = false;
     g_bOptionsLoaded = false;
     g_bProfilesLoaded = false;
+    // The information files are loaded again by the next start.
+    GameConfig_Reset();
 }
 
 void CGameMgr::PerformVersionAdjustments()

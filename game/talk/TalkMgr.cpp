@@ -63,6 +63,21 @@ bool HasZero(const unsigned char* p, size_t n)
     return std::memchr(p, 0, n) != nullptr;
 }
 
+// Clearing writes only what is not clear already: g_TalkMgr's slots are
+// megabytes, and pages that were never written take no memory.
+void ZeroIfSet(void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    if (n && (b[0] || std::memcmp(b, b + 1, n - 1) != 0))
+        std::memset(p, 0, n);
+}
+
+template <class T>
+void ZeroIfSet(T& v)
+{
+    ZeroIfSet(&v, sizeof(v));
+}
+
 // The lookup order of the groups.
 const char* const kLookupOrder[] = {"Level", "Person", "Hood", "Worker", "Glober", "General"};
 
@@ -116,9 +131,9 @@ const unsigned char* CTalkItem::Load(const unsigned char* p, const unsigned char
 
 void CTalkItem::Clear()
 {
-    std::memset(m_szText, 0, sizeof(m_szText));
-    m_nFontAdjX = 0;
-    m_nFontAdjY = 0;
+    ZeroIfSet(m_szText, sizeof(m_szText));
+    ZeroIfSet(m_nFontAdjX);
+    ZeroIfSet(m_nFontAdjY);
 }
 
 // ---- CTalkTopic
@@ -252,20 +267,19 @@ unsigned char* CTalkTopic::Save(unsigned char* p) const
 
 void CTalkTopic::Clear()
 {
-    std::memset(m_szName, 0, sizeof(m_szName));
-    for (int i = 0; i < TALK_MAX_ITEMS; i++)
-    {
-        m_aItems[i].Clear();
-        m_anFileIndex[i] = i;
-    }
-    m_nNumItems = 0;
-    m_nNextItem = 0;
-    m_bLoop = false;
-    m_bChain = false;
-    m_nMood = 0;
-    m_nSeed = 0;
-    m_nBubbleSize = 0;
-    m_nFontColor = 0;
+    ZeroIfSet(m_szName, sizeof(m_szName));
+    for (CTalkItem& item : m_aItems)
+        item.Clear();
+    // A line's file index is set when the line is added.
+    ZeroIfSet(m_anFileIndex, sizeof(m_anFileIndex));
+    ZeroIfSet(m_nNumItems);
+    ZeroIfSet(m_nNextItem);
+    ZeroIfSet(m_bLoop);
+    ZeroIfSet(m_bChain);
+    ZeroIfSet(m_nMood);
+    ZeroIfSet(m_nSeed);
+    ZeroIfSet(m_nBubbleSize);
+    ZeroIfSet(m_nFontColor);
 }
 
 // ---- CTalkGroup
@@ -348,8 +362,8 @@ bool CTalkGroup::IsNameMatch(const char* pName) const
 
 void CTalkGroup::Clear()
 {
-    std::memset(m_szName, 0, sizeof(m_szName));
-    m_nNumTopics = 0;
+    ZeroIfSet(m_szName, sizeof(m_szName));
+    ZeroIfSet(m_nNumTopics);
     for (CTalkTopic& topic : m_aTopics)
         topic.Clear();
 }

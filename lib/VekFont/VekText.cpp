@@ -70,7 +70,8 @@ bool Fits(const int box[4], long long width)
 } // namespace
 
 CVekTextFont::CVekTextFont()
-    : m_pFont(nullptr), m_pName(nullptr), m_bOwnsName(0), m_pFaceData(nullptr), m_bWrapOnChars(0)
+    : m_pFont(nullptr), m_pName(nullptr), m_bOwnsName(0), m_pFaceData(nullptr), m_bWrapOnChars(0),
+      m_nFaceSize(0)
 {
     m_pNext = m_pPrev = nullptr;
 }
@@ -79,7 +80,7 @@ CVekTextFont::~CVekTextFont()
 {
     delete m_pFont; // the face goes before the bytes behind it
     delete[] m_pName;
-    std::free(m_pFaceData);
+    m_pFaceBytes.reset();
 }
 
 CVekText::CVekText()
@@ -206,10 +207,28 @@ CVekTextFont* CVekText::LoadFont(const char* file, const char* name, bool system
         ok = e->m_pFont->Load(path.c_str(), index, gamma);
     else
     {
-        void* data = nullptr;
+        // Fonts of one archive item share its bytes (the faces only read them).
+        const CVekTextFont* same = GetFirstFont();
+        while (same && !(same->m_pFaceBytes && same->m_sFaceItem == file))
+            same = same->Next();
         long size = -1;
-        ok = m_pRez->Get(file, &data, &size, nullptr, nullptr) && data && size > 0;
-        e->m_pFaceData = (unsigned char*)data;
+        if (same)
+        {
+            e->m_pFaceBytes = same->m_pFaceBytes;
+            size = same->m_nFaceSize;
+            ok = true;
+        }
+        else
+        {
+            void* data = nullptr;
+            ok = m_pRez->Get(file, &data, &size, nullptr, nullptr);
+            if (data)
+                e->m_pFaceBytes.reset((unsigned char*)data, [](unsigned char* p) { std::free(p); });
+            ok = ok && data && size > 0;
+        }
+        e->m_pFaceData = e->m_pFaceBytes.get();
+        e->m_sFaceItem = file;
+        e->m_nFaceSize = size;
         ok = ok && e->m_pFont->Load(e->m_pFaceData, size, index, gamma);
     }
     if (!ok)

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "lib/VekFont/VekFont.h"
@@ -70,8 +72,12 @@ public:
     CVekFont* m_pFont; // owned
     char* m_pName;     // owned copy (null: the entry has no name)
     unsigned char m_bOwnsName;
-    unsigned char* m_pFaceData; // the archive item's bytes behind the face (malloc), or null
+    unsigned char* m_pFaceData; // the archive item's bytes behind the face, or null
     unsigned char m_bWrapOnChars;
+    // The bytes, shared by every font of the set made from the same item.
+    std::shared_ptr<unsigned char> m_pFaceBytes;
+    std::string m_sFaceItem;
+    long m_nFaceSize;
 };
 
 class CVekText : public CVekBaseList

@@ -729,6 +729,26 @@ bool ReadPixels(Target src, const Rect& r, void* out, int pitch)
     return true;
 }
 
+bool ReadTexture(Texture tex, void* out)
+{
+    TexRec* t = IsReady() ? FindTexture(tex) : nullptr;
+    if (!t || !out)
+        return false;
+    GLuint fbo = 0;
+    f.GenFramebuffers(1, &fbo);
+    f.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name, 0);
+    bool ok = f.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok)
+    {
+        f.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        f.ReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    }
+    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.DeleteFramebuffers(1, &fbo);
+    return ok;
+}
+
 bool Present(Target target)
 {
     TargetRec* t = IsReady() ? FindTarget(target) : nullptr;

@@ -101,6 +101,8 @@ bool IsForeignDrawingOpen();
 
 // Reads a rectangle of a target into memory, rows top first, pitch in bytes.
 bool ReadPixels(Target src, const Rect& rect, void* out, int pitch);
+// Reads a whole texture into memory, rows top first, pitch width * 4.
+bool ReadTexture(Texture tex, void* out);
 
 // Draws a target into the window's picture rectangle (scaled, the rest of
 // the window black) and swaps the window's buffers.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,31 @@ inline plat::gl::Rect GlRect(const RECT& r)
 
 // The target made current for foreign drawing (SetPBuffer), 0 outside.
 plat::gl::Target s_foreignTarget = 0;
+
+// Surfaces whose picture lives only in their texture: read back into memory
+// before the context ends.
+std::set<DIRECTDRAWSURFACE3*> s_onDevice;
+
+// A plain picture drawn from its texture needs no copy in memory: it is
+// freed once the texture holds it, unless a lock read it back before.
+void DropSystemCopy(DIRECTDRAWSURFACE3* s)
+{
+    if (s->m_pTarget || s->m_bKeepPixels || !s->m_pPixels ||
+        (s->m_dwCaps & (DDSCAPS_BACKBUFFER | DDSCAPS_PRIMARYSURFACE)))
+        return;
+    std::free(s->m_pPixels);
+    s->m_pPixels = nullptr;
+    s->m_bPixelsOnDevice = 1;
+    s_onDevice.insert(s);
+}
+
+bool ReadTexturePixels(DIRECTDRAWSURFACE3* s)
+{
+    if (!s->m_pPixels || !plat::gl::ReadTexture(s->m_nTexture, s->m_pPixels))
+        return false;
+    s_onDevice.erase(s);
+    return true;
+}
 
 // The font's OpenGL form: with begin, the target made current by SetPBuffer
 // gets the fixed-function state for FTGL's pixmap font (colour from bits
@@ -178,28 +204,38 @@ public:
 
     void ReleaseSurface(DIRECTDRAWSURFACE3* s) override
     {
+        s_onDevice.erase(s);
         plat::gl::DeleteTexture(s->m_nTexture);
         s->m_nTexture = 0;
     }
 
+    bool ReadSurfacePixels(DIRECTDRAWSURFACE3* s) override { return ReadTexturePixels(s); }
+
     // The texture a plain surface is drawn from: made on first use, refreshed
-    // from memory when the surface is dirty (never for a back buffer).
+    // from memory when the surface is dirty (never for a back buffer). Once
+    // the texture holds the picture the memory copy goes (DropSystemCopy).
     plat::gl::Texture SourceTexture(DIRECTDRAWSURFACE3* s)
     {
         if (plat::gl::Target t = TargetOf(s))
             return plat::gl::GetTargetTexture(t);
         if (s->m_nTexture && plat::gl::GetTextureSize(s->m_nTexture, nullptr, nullptr))
         {
-            if (s->m_bDirty && !(s->m_dwCaps & DDSCAPS_BACKBUFFER))
+            if (s->m_bDirty && s->m_pPixels && !(s->m_dwCaps & DDSCAPS_BACKBUFFER))
             {
                 plat::gl::UploadTexture(s->m_nTexture, s->m_pPixels);
                 s->m_bDirty = 0;
+                DropSystemCopy(s);
             }
             return s->m_nTexture;
         }
+        if (!s->m_pPixels)
+            return 0;
         s->m_nTexture = plat::gl::CreateTexture(s->Width(), s->Height(), s->m_pPixels);
         if (s->m_nTexture)
+        {
             s->m_bDirty = 0;
+            DropSystemCopy(s);
+        }
         return s->m_nTexture;
     }
 
@@ -279,6 +315,8 @@ public:
                 plat::gl::ReadPixels(st, plat::gl::Rect{0, 0, src->Width(), src->Height()},
                                      src->m_pPixels, src->m_ddsd.lPitch);
             }
+            if (!src->EnsurePixels())
+                return;
             DDraw_GetMemoryBackend()->DrawBlit(dst, dr, src, sr, flags, alphaConst);
             return;
         }
@@ -400,6 +438,17 @@ bool DDrawGl_IsOpen()
 
 void DDrawGl_Close()
 {
+    // Pictures kept only on the device come back into memory first.
+    while (!s_onDevice.empty())
+    {
+        DIRECTDRAWSURFACE3* s = *s_onDevice.begin();
+        if (!s->EnsurePixels())
+        {
+            // Nothing to read from: the surface is left without a picture.
+            s_onDevice.erase(s);
+            s->m_bPixelsOnDevice = 0;
+        }
+    }
     InstallFontGLState(false);
     s_foreignTarget = 0;
     plat::gl::Term();

@@ -1,8 +1,10 @@
 // The OpenGL back end of the DirectDraw look-alike ("gl"). One context, the
 // game window's: the screen and every render target are framebuffer objects
 // with their own textures; plain surfaces get a texture uploaded lazily when
-// they are drawn while dirty. Swapping a target only publishes what was
-// drawn; presenting the screen draws it into the window and swaps.
+// they are drawn while dirty, and then give their memory copy up until a
+// lock or a blit through memory reads it back (kept from then on). Swapping
+// a target only publishes what was drawn; presenting the screen draws it
+// into the window and swaps.
 //
 // Text drawn onto a target is blended into its locked pixels and composited
 // like on the memory device, so both give the same picture. Only with
@@ -40,7 +42,8 @@ const DDrawGlSettings& DDrawGl_GetSettings();
 bool DDrawGl_Open(bool force);
 bool DDrawGl_IsOpen();
 // Ends the context and closes the window; surfaces made on it keep their
-// pixels, their pictures on the device are gone.
+// pixels (those given up are read back first), their pictures on the device
+// are gone.
 void DDrawGl_Close();
 const char* DDrawGl_GetError();
 

@@ -215,6 +215,18 @@ TEST(VekTextSet, LoadsFontsThroughTheArchiveAccess)
     ASSERT_TRUE(files.Draw(nullptr, nullptr, nullptr, "Same text", b[0], b[1], b[2], b[3], "file",
                            kSize, kSize, 0, 255, 0, 0, 0, 0, 0, TEXTFLAG_BOUNDS, 0));
     EXPECT_EQ(0, std::memcmp(a, b, sizeof(a)));
+    // A second font of the same item shares its bytes, read once, and keeps
+    // them when the first goes.
+    CVekTextFont* twin = set.LoadFont("fonts/sans.ttf", "Twin", false, 0, false, false, 3000);
+    ASSERT_NE(nullptr, twin);
+    EXPECT_EQ(2, rez.m_nGets); // the font's item and the empty one
+    EXPECT_EQ(e->m_pFaceData, twin->m_pFaceData);
+    set.Delete(e);
+    delete e;
+    int c[4] = {0, 0, 300, 100};
+    ASSERT_TRUE(set.Draw(nullptr, nullptr, nullptr, "Same text", c[0], c[1], c[2], c[3], "twin",
+                         kSize, kSize, 0, 255, 0, 0, 0, 0, 0, TEXTFLAG_BOUNDS, 0));
+    EXPECT_EQ(0, std::memcmp(a, c, sizeof(a)));
 }
 
 TEST_F(TextTest, SplitsAtEachKindOfLineBreak)

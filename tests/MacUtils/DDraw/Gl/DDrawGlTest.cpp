@@ -4,6 +4,7 @@
 // asymmetric pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -130,10 +131,11 @@ TEST_F(DDrawGlTest, ScreenIsATargetAndComesBackUpright)
     EXPECT_NE(nullptr, dd.m_ctxMain);
     pic.s = Make(dd, kW, kH, 0);
     PaintCorners(pic.s);
+    const std::vector<uint8_t> painted(pic.s->m_pPixels, pic.s->m_pPixels + (size_t)kW * kH * 4);
     // Onto the screen: opaque, whatever the source alpha.
     ASSERT_EQ(DD_OK, screen.s->BltFast(0, 0, pic.s, nullptr, 0));
     std::vector<uint8_t> back = ReadSurface(dd, screen.s);
-    EXPECT_EQ(0, std::memcmp(back.data(), pic.s->m_pPixels, back.size()));
+    EXPECT_EQ(painted, back);
     // Presented: the window shows it the same way up.
     plat::gl::SetPresentCapture(true);
     unsigned swaps = plat::GetSwapCount();
@@ -148,7 +150,7 @@ TEST_F(DDrawGlTest, ScreenIsATargetAndComesBackUpright)
     for (int y : {0, kH / 4, kH - 1})
         for (int x : {0, kW - 1})
         {
-            const uint8_t* want = pic.s->m_pPixels + (size_t)y * kW * 4 + x * 4;
+            const uint8_t* want = &painted[(size_t)y * kW * 4 + x * 4];
             const uint8_t* got = cap + ((size_t)(py + y) * cw + px + x) * 4;
             EXPECT_EQ(0, std::memcmp(want, got, 3)) << x << "," << y;
         }
@@ -264,9 +266,12 @@ TEST_F(DDrawGlTest, DirtySurfacesAreUploadedAgainBackBuffersNot)
     EXPECT_EQ(0, pic.s->m_bDirty);
     EXPECT_NE(0u, pic.s->m_nTexture);
     EXPECT_EQ(255, ReadSurface(dd, page.s)[0]);
-    std::memset(pic.s->m_pPixels, 0x00, 8 * 8 * 4);
+    _DDSURFACEDESC ld;
+    ASSERT_EQ(DD_OK, pic.s->Lock(nullptr, &ld, 0, nullptr));
+    uint8_t* px = (uint8_t*)ld.lpSurface;
+    std::memset(px, 0x00, 8 * 8 * 4);
     for (int i = 3; i < 8 * 8 * 4; i += 4)
-        pic.s->m_pPixels[i] = 255;
+        px[i] = 255;
     pic.s->Unlock(nullptr);
     page.s->BltFast(0, 0, pic.s, nullptr, 0);
     EXPECT_EQ(0, ReadSurface(dd, page.s)[0]);
@@ -281,6 +286,113 @@ TEST_F(DDrawGlTest, DirtySurfacesAreUploadedAgainBackBuffersNot)
     pic.s->Release();
     pic.s->Release();
     EXPECT_EQ(0u, pic.s->m_nTexture);
+}
+
+// Pictures drawn from their textures give their memory copy up; every way
+// back to their pixels (a lock, a fill into them, a blit through memory from
+// them, the port, drawing them again after a change) sees what the memory
+// device sees. Returns the pixels met on the way, then the page.
+std::vector<uint8_t> UseGivenUpPictures(CDDrawBackend* backend)
+{
+    const bool gl = backend == DDrawGl_GetBackend();
+    DDraw_SetBackend(backend);
+    DIRECTDRAW2 dd;
+    Surf page, pics[4], plain;
+    page.s = Make(dd, kW, kH, DDSCAPS_RENDERTARGET);
+    plain.s = Make(dd, 16, 12, 0);
+    std::vector<uint8_t> out;
+    if (!page.s || !plain.s)
+        return out;
+    auto append = [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); };
+    for (int i = 0; i < 4; ++i)
+    {
+        pics[i].s = Make(dd, 16, 12, 0);
+        if (!pics[i].s)
+            return {};
+        PaintCorners(pics[i].s, (uint8_t)(255 - 40 * i));
+        page.s->BltFast(20 * (i % 3), 14 * (i / 3), pics[i].s, nullptr, 0);
+        // On the device only the texture holds it now.
+        EXPECT_EQ(gl, pics[i].s->m_pPixels == nullptr) << i;
+        EXPECT_EQ(gl, pics[i].s->m_bPixelsOnDevice != 0) << i;
+    }
+    const size_t n = 16 * 12 * 4;
+    // A lock reads it back; the copy stays from then on.
+    _DDSURFACEDESC ld;
+    EXPECT_EQ(DD_OK, pics[0].s->Lock(nullptr, &ld, 0, nullptr));
+    append((const uint8_t*)ld.lpSurface, n);
+    ((uint8_t*)ld.lpSurface)[5 * 64 + 8] ^= 0x5A;
+    pics[0].s->Unlock(nullptr);
+    page.s->BltFast(40, 14, pics[0].s, nullptr, 0);
+    EXPECT_NE(nullptr, pics[0].s->m_pPixels);
+    EXPECT_EQ(0, pics[0].s->m_bPixelsOnDevice);
+    // A fill into it, then drawn again.
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwSize = sizeof(fx);
+    fx.dwFillColor = 0x80102030;
+    RECT fr = {2, 2, 10, 7};
+    EXPECT_EQ(DD_OK, pics[1].s->Blt(&fr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    page.s->BltFast(0, 30, pics[1].s, nullptr, 0);
+    // A blit through memory from it, keyed and plain.
+    _DDCOLORKEY key = {0xFF000000, 0xFF000000};
+    pics[2].s->SetColorKey(DDCKEY_SRCBLT, &key);
+    plain.s->BltFast(0, 0, pics[2].s, nullptr, DDBLTFAST_SRCCOLORKEY);
+    plain.s->BltFast(4, 3, pics[3].s, nullptr, 0);
+    append(plain.s->m_pPixels, n);
+    // The port is its rotated pixels.
+    void* port = nullptr;
+    EXPECT_EQ(DD_OK, pics[3].s->GetDC(&port));
+    EXPECT_EQ(port, pics[3].s->m_pPixels);
+    if (port)
+        append((const uint8_t*)port, n);
+    pics[3].s->ReleaseDC(port);
+    page.s->BltFast(20, 30, pics[3].s, nullptr, 0);
+    std::vector<uint8_t> pageBytes = ReadSurface(dd, page.s);
+    out.insert(out.end(), pageBytes.begin(), pageBytes.end());
+    return out;
+}
+
+TEST_F(DDrawGlTest, PicturesGivenUpToTheDeviceReadBackAsTheMemoryDeviceHasThem)
+{
+    std::vector<uint8_t> mem = UseGivenUpPictures(DDraw_GetMemoryBackend());
+    std::vector<uint8_t> gl = UseGivenUpPictures(DDrawGl_GetBackend());
+    const size_t pixels = 3 * 16 * 12 * 4;
+    ASSERT_EQ(pixels + (size_t)kW * kH * 4, mem.size());
+    ASSERT_EQ(mem.size(), gl.size());
+    // The pictures' own bytes are exact.
+    EXPECT_EQ(0, std::memcmp(mem.data(), gl.data(), pixels));
+    int worst = 0;
+    for (size_t i = pixels; i < mem.size(); ++i)
+        worst = std::max(worst, std::abs((int)mem[i] - (int)gl[i]));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(DDrawGlTest, ClosingTheDeviceBringsGivenUpPicturesBack)
+{
+    DDrawGl_SelectBackend(true);
+    {
+        DIRECTDRAW2 dd;
+        Surf page, pic, gone;
+        page.s = Make(dd, kW, kH, DDSCAPS_RENDERTARGET);
+        pic.s = Make(dd, 16, 12, 0);
+        gone.s = Make(dd, 16, 12, 0);
+        ASSERT_TRUE(page.s && pic.s && gone.s);
+        PaintCorners(pic.s, 0x90);
+        PaintCorners(gone.s);
+        const std::vector<uint8_t> painted(pic.s->m_pPixels, pic.s->m_pPixels + 16 * 12 * 4);
+        page.s->BltFast(0, 0, pic.s, nullptr, 0);
+        page.s->BltFast(0, 0, gone.s, nullptr, 0);
+        ASSERT_EQ(nullptr, pic.s->m_pPixels);
+        // One released before the close is forgotten.
+        gone.s->Release();
+        DDrawGl_Close();
+        ASSERT_NE(nullptr, pic.s->m_pPixels);
+        EXPECT_EQ(0, pic.s->m_bPixelsOnDevice);
+        EXPECT_EQ(0, std::memcmp(painted.data(), pic.s->m_pPixels, painted.size()));
+        EXPECT_EQ(nullptr, gone.s->m_pPixels);
+        DDraw_SetBackend(nullptr);
+    }
+    ASSERT_TRUE(DDrawGl_Open(true));
 }
 
 TEST_F(DDrawGlTest, SurfacesBeyondTheTextureLimitAreRefusedAndFullScreenSwitches)
