@@ -176,6 +176,7 @@ BOOL CDynamic::Load(CArchiver* a)
     m_bRleInfo = rleInfo && m_pRleClut ? TRUE : FALSE;
     m_rcClip = clip;
     m_dwID = id;
+    ++s_nIdChanges;
     // The manager's own bookkeeping bits are not taken from the file.
     m_dwFlags = (flags & ~(DWORD)(OBJFLAG_REMOVE | OBJFLAG_ZCHANGED)) |
                 (m_dwFlags & (OBJFLAG_REMOVE | OBJFLAG_ZCHANGED));

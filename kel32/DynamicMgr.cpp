@@ -193,6 +193,8 @@ void CDynamicMgr::Unlink(CDynamic* obj)
         m_posSpriteWalk = CDynamicList::Skip(pos->m_pNext);
     m_Listed.erase(obj->GetBrand());
     m_List.RemoveAt(pos);
+    if (obj == m_IdHint.obj)
+        m_IdHint.bValid = false;
     obj->m_pos = nullptr;
 }
 
@@ -318,6 +320,8 @@ void CDynamicMgr::Insert(CDynamic* obj, int addToMaps)
     obj->m_pos = before ? m_List.InsertBefore(before, obj) : m_List.AddTail(obj);
     obj->m_pos->m_nZ = obj->GetZ();
     m_Listed[obj->GetBrand()] = obj;
+    if (obj->GetID() == m_IdHint.id)
+        m_IdHint.bValid = false;
     // The new object's z is not above its own, so the point stands for the
     // next object of this z.
     if (m_InsertHint.bValid && m_InsertHint.nZ == obj->GetZ() && m_InsertHint.pos == before)
@@ -561,11 +565,23 @@ CSprite* CDynamicMgr::FindSpriteByID(DWORD id, Match match)
     return nullptr;
 }
 
-CSprite* CDynamicMgr::GetSpriteFromID(DWORD id)
+CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, bool bPlain)
 {
     if (!EngineValid())
         return nullptr;
-    return FindSpriteByID(id, [](CDynamic*) { return true; });
+    IdHint& h = m_IdHint;
+    if (bPlain)
+        return FindSpriteByID(id, [](CDynamic*) { return true; });
+    if (h.bValid && h.id == id && h.nIdChanges == CKelObj::s_nIdChanges &&
+        (!h.obj || !h.obj->m_bRemoving))
+        return h.sprite;
+    CSprite* sprite = FindSpriteByID(id, [](CDynamic*) { return true; });
+    h.bValid = true;
+    h.id = id;
+    h.sprite = sprite;
+    h.obj = sprite;
+    h.nIdChanges = CKelObj::s_nIdChanges;
+    return sprite;
 }
 
 CSprite* CDynamicMgr::GetSpriteFromID(DWORD id, CLogic* logic)

@@ -64,7 +64,9 @@ public:
 
     // Finding objects.
     CDynamic* GetDynamicFromID(DWORD id);
-    CSprite* GetSpriteFromID(DWORD id);
+    // The first live sprite of the id in list order; bPlain: by the plain
+    // scan of the list (the answer is otherwise kept for the next call).
+    CSprite* GetSpriteFromID(DWORD id, bool bPlain = false);
     CSprite* GetSpriteFromID(DWORD id, CLogic* logic);
     CSprite* GetSpriteFromID(DWORD id, const char* logicName);
     CSprite* GetSpriteFromID(DWORD id, DWORD hitType);
@@ -184,6 +186,17 @@ private:
         unsigned nListChanges = 0;
         unsigned nZChanges = 0;
     } m_InsertHint;
+    // The last answer of GetSpriteFromID(id) (null: none): still the first
+    // live sprite of the id while no object of that id was listed, the
+    // sprite was not taken off the list or out of play and no id changed.
+    struct IdHint
+    {
+        bool bValid = false;
+        DWORD id = 0;
+        CDynamic* obj = nullptr;
+        CSprite* sprite = nullptr;
+        unsigned nIdChanges = 0;
+    } m_IdHint;
 };
 
 // A walk over a manager's listed objects, lowest z first, that may be

@@ -1,9 +1,9 @@
 #include "kel32/ImageMgr.h"
 
+#include "kel32/DecodeAhead.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/Image.h"
-#include "kel32/ImagePrefetch.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
 #include "kel32/TreeName.h"
@@ -276,7 +276,17 @@ std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const ch
     if (items.size() < 8)
         return nullptr;
     CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
-    return std::make_unique<CImagePrefetch>(items, workers, DirectSurf_PngForm(mgr));
+    const DirectSurfPngForm form = DirectSurf_PngForm(mgr);
+    return std::make_unique<CImagePrefetch>(
+        items, workers,
+        [form](CRezItm*, const unsigned char* data, size_t size)
+        {
+            auto png =
+                std::unique_ptr<DirectSurfDecodedPng>(new (std::nothrow) DirectSurfDecodedPng);
+            if (png && !DirectSurf_DecodePngFor(data, size, form, *png))
+                png.reset();
+            return png;
+        });
 }
 
 int CImageMgr::AddImageSets(CRezDir* folder, const char* prefix, const char* separator)

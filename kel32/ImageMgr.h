@@ -7,6 +7,7 @@
 #pragma once
 
 #include "MacUtils/DDraw/DDraw.h"
+#include "kel32/DecodeAhead.h"
 #include "kel32/KelObj.h"
 
 #include <memory>
@@ -20,7 +21,6 @@ class CRezDir;
 class CRezItm;
 class CRezMgr;
 class CDirectSurfCustomImageDecoderBase;
-class CImagePrefetch;
 class CVekPicture;
 struct DirectSurfDecodedPng;
 

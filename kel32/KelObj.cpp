@@ -4,6 +4,7 @@
 
 DWORD CKelObj::s_timeCur = 0;
 DWORD CKelObj::s_timeDelta = 0;
+unsigned CKelObj::s_nIdChanges = 0;
 CKelObj::ClockFunc CKelObj::s_pfnClock = nullptr;
 
 CKelObj::CKelObj() : m_dwID(0), m_dwFlags(0), m_pKel(nullptr) {}

@@ -23,7 +23,11 @@ public:
     virtual int GetType();
 
     DWORD GetID() const { return m_dwID; }
-    void SetID(DWORD id) { m_dwID = id; }
+    void SetID(DWORD id)
+    {
+        m_dwID = id;
+        ++s_nIdChanges;
+    }
     DWORD GetFlags() const { return m_dwFlags; }
     void SetFlags(DWORD flags) { m_dwFlags = flags; }
     void SetFlag(DWORD bits) { m_dwFlags |= bits; }
@@ -41,6 +45,8 @@ public:
     // last two such passes.
     static DWORD s_timeCur;
     static DWORD s_timeDelta;
+    // Counts every id set on an object after it was made.
+    static unsigned s_nIdChanges;
 
 protected:
     DWORD m_dwID;

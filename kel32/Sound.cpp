@@ -19,6 +19,18 @@ namespace
 const unsigned long kSoundCaps = 0x100EA;
 } // namespace
 
+DecodedSound::~DecodedSound()
+{
+    std::free(format);
+    std::free(samples);
+}
+
+bool DecodedSound::Decode(CSoundDecoderBase* by, const unsigned char* data, unsigned long size)
+{
+    decoder = by;
+    return by->Decode(data, size, &format, &samples, &bytes) != FALSE;
+}
+
 CSound::CSound(CKel* engine, DWORD id, DWORD flags)
     : CKelObj(engine, id, flags), m_pBuffer(nullptr), m_dwLastStart(0), m_dwNoReplay(0),
       m_dwTypeFlags(0)
@@ -59,16 +71,21 @@ BOOL CSound::Init(unsigned char* data, unsigned long size, CSoundDecoderBase* de
     CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
     if (!dev || !data)
         return FALSE;
-    WAVEFORMATEX* format = nullptr;
-    unsigned char* samples = nullptr;
-    unsigned long bytes = 0;
-    if (!decoder->Decode(data, size, &format, &samples, &bytes))
+    DecodedSound pcm;
+    if (!pcm.Decode(decoder, data, size))
+        return FALSE;
+    return Init(pcm);
+}
+
+BOOL CSound::Init(DecodedSound& pcm)
+{
+    CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+    if (!dev)
         return FALSE;
     Term();
-    if (format && samples)
-        m_pBuffer = dev->CreateBufferFromSplitWaveData(format, samples, bytes, kSoundCaps, 0);
-    std::free(format);
-    std::free(samples);
+    if (pcm.format && pcm.samples)
+        m_pBuffer =
+            dev->CreateBufferFromSplitWaveData(pcm.format, pcm.samples, pcm.bytes, kSoundCaps, 0);
     return m_pBuffer != nullptr;
 }
 

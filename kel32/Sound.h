@@ -10,7 +10,8 @@ class CDirectSoundBuffer;
 class CRezItm;
 
 // Turns encoded bytes into PCM. Decode hands back a format and a block of
-// samples made with malloc; the caller frees both.
+// samples made with malloc; the caller frees both. It may run on worker
+// threads, several at once (sounds decoded ahead while a folder loads).
 class CSoundDecoderBase
 {
 public:
@@ -26,6 +27,22 @@ public:
 protected:
     DWORD m_dwType;
     char m_szExtension[8];
+};
+
+// A sound's samples decoded before its buffer is made (off the main thread).
+struct DecodedSound
+{
+    CSoundDecoderBase* decoder = nullptr;
+    WAVEFORMATEX* format = nullptr;
+    unsigned char* samples = nullptr;
+    unsigned long bytes = 0;
+
+    DecodedSound() = default;
+    ~DecodedSound();
+    DecodedSound(const DecodedSound&) = delete;
+    DecodedSound& operator=(const DecodedSound&) = delete;
+    // Any thread: the bytes through the decoder; false when they fail.
+    bool Decode(CSoundDecoderBase* by, const unsigned char* data, unsigned long size);
 };
 
 // What a listener on the sound manager is told: a start that went through
@@ -76,6 +93,8 @@ public:
     virtual BOOL Init(const char* path);
     virtual BOOL Init(CRezItm* item);
     virtual BOOL Init(CRezItm* item, CSoundDecoderBase* decoder);
+    // Samples decoded beforehand: the sound Init(data, size, decoder) makes.
+    BOOL Init(DecodedSound& pcm);
     // An empty buffer of the format.
     virtual BOOL Init(WAVEFORMATEX* format, unsigned long bytes, unsigned long caps);
 

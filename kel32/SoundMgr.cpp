@@ -10,11 +10,30 @@
 #include "kel32/libs/rezmgr/RezDir.h"
 
 #include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
 const uint32_t kRezTypeWav = 0x574156;
+
+// Every item of the tree with its sound name: sub-folders first, then the
+// folder's items type by type.
+template <class Fn>
+void WalkItems(CRezDir* folder, const char* prefix, const char* separator, Fn& fn)
+{
+    for (CRezDir* sub = folder->GetFirstSubDir(); sub; sub = folder->GetNextSubDir(sub))
+    {
+        std::string name = kel::TreeName(prefix, separator, sub->GetDirName());
+        WalkItems(sub, name.c_str(), separator, fn);
+    }
+    for (CRezTyp* typ = folder->GetFirstType(); typ; typ = folder->GetNextType(typ))
+        for (CRezItm* item = folder->GetFirstItem(typ); item; item = folder->GetNextItem(item))
+            fn(item, kel::TreeName(prefix, separator, item->GetName()));
+}
+
 } // namespace
 
 void CSoundMgr::Forget(CSound* sound)
@@ -113,6 +132,9 @@ CSound* CSoundMgr::AddSound(const char* name, CRezItm* item, CSoundDecoderBase* 
     if (m_bNoDevice)
         return nullptr;
     CSound* sound = new CSound(m_pKel, (DWORD)GetNumSounds(), 0);
+    std::unique_ptr<DecodedSound> pcm = m_pAhead && decoder ? m_pAhead->Take(item) : nullptr;
+    if (pcm && pcm->decoder == decoder)
+        return Enter(sound, sound->Init(*pcm), name);
     return Enter(sound, sound->Init(item, decoder), name);
 }
 
@@ -138,41 +160,82 @@ CSound* CSoundMgr::AddSoundTryDecoders(const char* name, CRezItm* item)
     return nullptr;
 }
 
+std::unique_ptr<CSoundPrefetch> CSoundMgr::DecodeAhead(CRezDir* folder, const char* prefix,
+                                                       const char* separator)
+{
+    const int workers = CSoundPrefetch::DefaultWorkers();
+    if (workers <= 0)
+        return nullptr;
+    // The items AddSounds will decode, in its order, each with its decoder.
+    std::vector<CRezItm*> items;
+    std::unordered_map<CRezItm*, CSoundDecoderBase*> decoders;
+    auto plan = [&](CRezItm* item, const std::string& name)
+    {
+        if (item->GetType() == kRezTypeWav || ExistSound(name.c_str()))
+            return;
+        for (CSoundDecoderBase* d : m_apDecoders)
+        {
+            if (!d)
+                break;
+            if (d->GetType() == item->GetType())
+            {
+                items.push_back(item);
+                decoders.emplace(item, d);
+                return;
+            }
+        }
+    };
+    WalkItems(folder, prefix, separator, plan);
+    // A few sounds are not worth the threads.
+    if (items.size() < 8)
+        return nullptr;
+    return std::make_unique<CSoundPrefetch>(
+        items, workers,
+        [decoders = std::move(decoders)](CRezItm* item, const unsigned char* data, size_t size)
+        {
+            auto pcm = std::unique_ptr<DecodedSound>(new (std::nothrow) DecodedSound);
+            if (pcm && !pcm->Decode(decoders.at(item), data, (unsigned long)size))
+                pcm.reset();
+            return pcm;
+        });
+}
+
 int CSoundMgr::AddSounds(CRezDir* folder, const char* prefix, const char* separator)
 {
     if (!folder || m_bNoDevice)
         return 0;
+    // Decoded ahead once for the whole tree, not again inside it.
+    std::unique_ptr<CSoundPrefetch> ahead =
+        m_pAhead ? nullptr : DecodeAhead(folder, prefix, separator);
+    if (ahead)
+        m_pAhead = ahead.get();
     int added = 0;
-    for (CRezDir* sub = folder->GetFirstSubDir(); sub; sub = folder->GetNextSubDir(sub))
+    auto add = [&](CRezItm* item, const std::string& name)
     {
-        std::string name = kel::TreeName(prefix, separator, sub->GetDirName());
-        added += AddSounds(sub, name.c_str(), separator);
-    }
-    for (CRezTyp* typ = folder->GetFirstType(); typ; typ = folder->GetNextType(typ))
-        for (CRezItm* item = folder->GetFirstItem(typ); item; item = folder->GetNextItem(item))
+        if (item->GetType() == kRezTypeWav)
         {
-            std::string name = kel::TreeName(prefix, separator, item->GetName());
-            if (item->GetType() == kRezTypeWav)
+            if (!ExistSound(name.c_str()) && AddSound(name.c_str(), item))
             {
-                if (!ExistSound(name.c_str()) && AddSound(name.c_str(), item))
-                {
-                    m_pKel->UpdateLoadProgressFunc(item);
-                    ++added;
-                }
-                continue;
+                m_pKel->UpdateLoadProgressFunc(item);
+                ++added;
             }
-            for (CSoundDecoderBase* d : m_apDecoders)
+            return;
+        }
+        for (CSoundDecoderBase* d : m_apDecoders)
+        {
+            if (!d)
+                break;
+            if (d->GetType() == item->GetType() && !ExistSound(name.c_str()) &&
+                AddSound(name.c_str(), item, d))
             {
-                if (!d)
-                    break;
-                if (d->GetType() == item->GetType() && !ExistSound(name.c_str()) &&
-                    AddSound(name.c_str(), item, d))
-                {
-                    m_pKel->UpdateLoadProgressFunc(item);
-                    ++added;
-                }
+                m_pKel->UpdateLoadProgressFunc(item);
+                ++added;
             }
         }
+    };
+    WalkItems(folder, prefix, separator, add);
+    if (ahead)
+        m_pAhead = nullptr;
     return added;
 }
 

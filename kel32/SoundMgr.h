@@ -4,9 +4,11 @@
 // sound device every add is refused and every play answers 0.
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "MacUtils/Mfc/MapString.h"
+#include "kel32/DecodeAhead.h"
 #include "kel32/Sound.h"
 
 class CDirectSoundMgrStreamRez;
@@ -37,7 +39,9 @@ public:
     CSound* AddSound(CRezItm* item);
     CSound* AddSoundTryDecoders(const char* name, CRezItm* item);
     // Sub-folders first (named prefix + separator + folder), then the
-    // folder's items; the number of sounds added.
+    // folder's items; the number of sounds added. A large tree's items are
+    // decoded ahead on worker threads; buffers, progress calls and failures
+    // stay on this thread in the same order.
     int AddSounds(CRezDir* folder, const char* prefix, const char* separator);
 
     CSound* GetSound(const char* name) const;
@@ -109,6 +113,9 @@ protected:
     int ForType(DWORD bits, BOOL except, BOOL stop, int volume);
     // The name a sound is entered under, or null.
     const char* FindName(CSound* sound) const;
+    // Decoding the tree's items ahead; null when not worth it.
+    std::unique_ptr<CSoundPrefetch> DecodeAhead(CRezDir* folder, const char* prefix,
+                                                const char* separator);
 
     CMapStringToPtr m_Sounds;
     CDirectSoundMgrStreamRez* m_pDevice;
@@ -118,5 +125,6 @@ protected:
     PlayListener m_pfnPlayListener;
     void* m_pPlayListenerUser;
     CSoundListener* m_pListener;
-    std::set<CSound*> m_Sounding; // started and not yet seen to end (with a listener)
+    std::set<CSound*> m_Sounding;       // started and not yet seen to end (with a listener)
+    CSoundPrefetch* m_pAhead = nullptr; // set while AddSounds runs
 };

@@ -64,6 +64,7 @@ BOOL CVisual::Init(CKel* engine, DWORD id, int x, int y, DWORD drawFlags, DWORD 
 {
     m_pKel = engine;
     m_dwID = id;
+    ++s_nIdChanges;
     m_dwFlags = objectFlags;
     m_pRleClut = nullptr;
     m_nRleBlitType = 1;

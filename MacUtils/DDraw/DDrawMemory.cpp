@@ -101,6 +101,9 @@ uint8_t* PictureOf(MemTarget* t)
 }
 
 const int kAhead = 4; // rows fetched ahead
+// Narrower rows are not fetched ahead: for a sprite's rows the asking costs
+// more than it saves.
+const int kAheadMinPixels = 128;
 
 // Test hook: the plain reference loops instead of the vector ones.
 bool s_bReferenceLoops = false;
@@ -330,7 +333,7 @@ public:
             const uint8_t* row = sp + (long)ty * spitch;
             const uint8_t* s = row + (long)(sr.left + (clip.left - dr.left)) * 4;
             int n = clip.right - clip.left;
-            if (blend)
+            if (blend && n >= kAheadMinPixels)
                 PrefetchAhead(d, dpitch, n, y, clip.top, clip.bottom);
             if (!unscaled)
             {

@@ -44,6 +44,22 @@ void ErrorFn(png_structp png, png_const_charp msg)
 
 void WarningFn(png_structp, png_const_charp) {}
 
+// Four-byte pixels into three-byte ones and, when a is not null, their
+// fourth bytes into a.
+void SplitRow(unsigned char* __restrict d, unsigned char* __restrict a,
+              const unsigned char* __restrict s, png_uint_32 width)
+{
+    for (png_uint_32 x = 0; x < width; ++x)
+    {
+        d[x * 3 + 0] = s[x * 4 + 0];
+        d[x * 3 + 1] = s[x * 4 + 1];
+        d[x * 3 + 2] = s[x * 4 + 2];
+    }
+    if (a)
+        for (png_uint_32 x = 0; x < width; ++x)
+            a[x] = s[x * 4 + 3];
+}
+
 // Runs libpng; every libpng error comes back here through longjmp. The state
 // lives in the caller's frame so nothing here is left indeterminate.
 bool DecodeInner(PngState* st, CVekPicture& out)
@@ -153,19 +169,9 @@ bool DecodeInner(PngState* st, CVekPicture& out)
         int row = (int)(height - 1 - y);
         unsigned char* d = out.GetBits(row);
         if (channels == 3)
-        {
             std::memcpy(d, s, (size_t)width * 3);
-            continue;
-        }
-        unsigned char* a = alpha ? out.AlphaGetPointer(0, row) : nullptr;
-        for (png_uint_32 x = 0; x < width; ++x)
-        {
-            d[x * 3 + 0] = s[x * 4 + 0];
-            d[x * 3 + 1] = s[x * 4 + 1];
-            d[x * 3 + 2] = s[x * 4 + 2];
-            if (a)
-                a[x] = s[x * 4 + 3];
-        }
+        else
+            SplitRow(d, alpha ? out.AlphaGetPointer(0, row) : nullptr, s, width);
     }
     return true;
 }

@@ -349,6 +349,57 @@ TEST_F(DynamicMgrTest, InsertPointMatchesThePlainScan)
     }
 }
 
+TEST_F(DynamicMgrTest, SpriteFromIDMatchesThePlainScan)
+{
+    std::vector<CSprite*> live;
+    unsigned seed = 11;
+    auto next = [&seed](unsigned n)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step)
+    {
+        // An answer kept for one id, then a change, then every id asked.
+        const DWORD idKept = next(5);
+        ASSERT_EQ(m_mgr->GetSpriteFromID(idKept, true), m_mgr->GetSpriteFromID(idKept))
+            << "step " << step;
+        const unsigned op = live.empty() ? 0 : next(10);
+        CSprite* s = live.empty() ? nullptr : live[next((unsigned)live.size())];
+        if (op < 3 && live.size() < 16)
+            live.push_back(Add(next(5), (int)next(6)));
+        else if (op == 3 || op == 4)
+            s->SetID(next(5));
+        else if (op == 5)
+            s->SetZ((int)next(6));
+        else if (op == 6)
+        {
+            // Out of play, deleted at the next pass.
+            m_mgr->LockRemovals();
+            m_mgr->Remove(s);
+            ASSERT_EQ(m_mgr->GetSpriteFromID(s->GetID(), true), m_mgr->GetSpriteFromID(s->GetID()))
+                << "step " << step;
+            m_mgr->UnlockRemovals();
+            live.erase(std::find(live.begin(), live.end(), s));
+        }
+        else if (op == 7)
+        {
+            m_mgr->Remove(s);
+            live.erase(std::find(live.begin(), live.end(), s));
+        }
+        else
+            m_mgr->Update(0);
+        for (DWORD id = 0; id < 5; ++id)
+        {
+            // Asked twice: the second answer comes from the kept one.
+            ASSERT_EQ(m_mgr->GetSpriteFromID(id, true), m_mgr->GetSpriteFromID(id))
+                << "step " << step << " id " << id;
+            ASSERT_EQ(m_mgr->GetSpriteFromID(id, true), m_mgr->GetSpriteFromID(id))
+                << "step " << step << " id " << id;
+        }
+    }
+}
+
 TEST_F(DynamicMgrTest, ExistSpriteIDFromBothEnds)
 {
     // Lists of every length up to seven, odd and even: the two ends meet.

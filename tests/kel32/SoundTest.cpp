@@ -9,13 +9,17 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/audio/PlatAudio.h"
 #include "platform/audio/PlatWav.h"
+#include "platform/PlatThread.h"
 #include "tests/kel32/KelTestUtil.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace keltest
 {
@@ -33,7 +37,8 @@ std::string WavBytes(size_t samples)
     return std::string(wav.begin(), wav.end());
 }
 
-// Items of type RAW: their bytes are 8-bit mono samples at 11,025 Hz.
+// Items of type RAW: their bytes are 8-bit mono samples at 11,025 Hz; one
+// starting with "X" is damaged. Decodes on other threads are counted.
 class CRawDecoder : public CSoundDecoderBase
 {
 public:
@@ -45,7 +50,9 @@ public:
     BOOL Decode(unsigned char const* data, unsigned long size, WAVEFORMATEX** format,
                 unsigned char** samples, unsigned long* sampleBytes) override
     {
-        if (!size)
+        if (!plat::IsMainThread())
+            ++m_nElsewhere;
+        if (!size || data[0] == 'X')
             return FALSE;
         WAVEFORMATEX* f = (WAVEFORMATEX*)std::calloc(1, sizeof(WAVEFORMATEX));
         f->wFormatTag = 1;
@@ -60,6 +67,7 @@ public:
         *sampleBytes = size;
         return TRUE;
     }
+    std::atomic<int> m_nElsewhere{0};
 };
 
 class EngineSounds : public ::testing::Test
@@ -168,6 +176,66 @@ TEST_F(EngineSounds, FolderTreesLoadUnderThePrefix)
     EXPECT_EQ(3, m_sounds->RemoveSounds("GAME", "_"));
     EXPECT_EQ(1, m_sounds->GetNumSounds());
     EXPECT_TRUE(m_sounds->ExistSound("GAMEOVER"));
+}
+
+// The names of the items in progress calls, in order.
+std::vector<std::string> s_progressNames;
+int NameProgress(CKel* kel)
+{
+    s_progressNames.push_back(kel->GetLoadItem() ? kel->GetLoadItem()->GetName() : "-");
+    return 0;
+}
+
+TEST_F(EngineSounds, DecodedAheadLoadsAsTheMainThreadAlone)
+{
+    // Sounds of lengths by number in two folders, with a damaged and an
+    // empty one, WAVE items and a name given twice among them.
+    for (int n = 1; n <= 20; ++n)
+        m_dir.Write("TREE/SND/A/" + std::to_string(n) + ".RAW",
+                    std::string((size_t)(10 + n), (char)(0x40 + n)));
+    m_dir.Write("TREE/SND/B/1.RAW", "X damaged");
+    m_dir.Write("TREE/SND/B/2.RAW", "");
+    m_dir.Write("TREE/SND/B/3.WAV", WavBytes(300));
+    m_dir.Write("TREE/SND/B/3.RAW", std::string(50, '\x80'));
+    m_dir.Write("TREE/SND/B/4.RAW", std::string(70, '\x81'));
+    CRezMgr rez;
+    ASSERT_TRUE(rez.Open((m_dir / "TREE").c_str(), true, false));
+    CRawDecoder raw;
+    ASSERT_TRUE(m_sounds->AddSoundFormat(&raw));
+    m_kel.SetFlag(KELFLAG_LOADPROGRESS);
+    m_kel.SetLoadProgressFunc(&NameProgress);
+    std::vector<std::string> runs[2];
+    for (int r = 0; r < 2; ++r)
+    {
+        setenv("TV_WORKER_THREADS", r == 0 ? "0" : "3", 1);
+        raw.m_nElsewhere = 0;
+        s_progressNames.clear();
+        EXPECT_EQ(22, m_sounds->AddSounds(rez.GetDirFromPath("SND"), "S", "_"));
+        runs[r] = s_progressNames;
+        for (const char* folder : {"A", "B"})
+            for (int n = 1; n <= 20; ++n)
+            {
+                std::string name = std::string("S_") + folder + "_" + std::to_string(n);
+                CSound* sound = m_sounds->GetSound(name.c_str());
+                WAVEFORMATEX format = {};
+                unsigned long written = 0;
+                if (sound)
+                    sound->GetBuffer()->GetFormat(&format, sizeof(format), &written);
+                runs[r].push_back(name + " " +
+                                  (sound ? std::to_string(sound->GetBufferSize()) + " " +
+                                               std::to_string(format.nSamplesPerSec)
+                                         : "none"));
+            }
+        if (r == 0)
+        {
+            EXPECT_EQ(0, raw.m_nElsewhere.load()); // no workers
+        }
+        EXPECT_EQ(22, m_sounds->RemoveSounds("S", "_"));
+    }
+    unsetenv("TV_WORKER_THREADS");
+    m_kel.SetLoadProgressFunc(nullptr);
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(22u, s_progressNames.size());
 }
 
 TEST_F(EngineSounds, TenDecoderSlots)

@@ -412,19 +412,27 @@ static bool PngPixels32(CVekPicture& img, const DirectSurfPngForm& form,
                         kb = (unsigned char)(key >> 8);
     for (int row = 0; row < h; ++row)
     {
-        const unsigned char* s = img.GetBits(h - 1 - row);
-        const unsigned char* a = alpha ? img.AlphaGetPointer(0, h - 1 - row) : nullptr;
-        unsigned char* d = out.data() + (size_t)row * rowBytes;
-        for (int x = 0; x < w; ++x, s += 3, d += 4)
+        const unsigned char* __restrict s = img.GetBits(h - 1 - row);
+        const unsigned char* __restrict a = alpha ? img.AlphaGetPointer(0, h - 1 - row) : nullptr;
+        unsigned char* __restrict d = out.data() + (size_t)row * rowBytes;
+        // The colours turned around, then the alpha byte of each pixel.
+        for (int x = 0, i = 0; x < w; ++x, i += 3)
         {
-            d[0] = s[2];
-            d[1] = s[1];
-            d[2] = s[0];
-            if (alpha)
-                d[3] = a ? a[x] : 255;
-            else
-                d[3] = (key != 0 && d[0] == kr && d[1] == kg && d[2] == kb) ? 0 : 255;
+            unsigned char* p = d + (size_t)x * 4;
+            p[0] = s[i + 2];
+            p[1] = s[i + 1];
+            p[2] = s[i];
         }
+        if (a)
+            for (int x = 0; x < w; ++x)
+                d[x * 4 + 3] = a[x];
+        else if (alpha || key == 0)
+            for (int x = 0; x < w; ++x)
+                d[x * 4 + 3] = 255;
+        else
+            for (int x = 0; x < w; ++x)
+                d[x * 4 + 3] =
+                    d[x * 4 + 0] == kr && d[x * 4 + 1] == kg && d[x * 4 + 2] == kb ? 0 : 255;
     }
     return true;
 }

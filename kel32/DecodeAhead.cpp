@@ -1,25 +1,25 @@
-#include "kel32/ImagePrefetch.h"
+#include "kel32/DecodeAhead.h"
 
+#include "kel32/Sound.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/PlatThread.h"
-#include "platform/imagekit/VekPicture.h"
 
 #include <algorithm>
-#include <new>
 
 namespace
 {
 
 // Items decoded ahead per worker: enough to keep each busy while the main
-// thread makes surfaces, few enough that waiting pictures stay small.
+// thread makes surfaces, few enough that waiting results stay small.
 const size_t kAheadPerWorker = 3;
 
 } // namespace
 
-CImagePrefetch::CImagePrefetch(const std::vector<CRezItm*>& items, int workers,
-                               const DirectSurfPngForm& form)
-    : m_Jobs(items.size()), m_nWindow(kAheadPerWorker * (size_t)std::max(workers, 1)), m_Form(form)
+template <class T>
+CDecodeAhead<T>::CDecodeAhead(const std::vector<CRezItm*>& items, int workers, Decoder decode)
+    : m_Jobs(items.size()), m_nWindow(kAheadPerWorker * (size_t)std::max(workers, 1)),
+      m_Decode(std::move(decode))
 {
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -35,7 +35,8 @@ CImagePrefetch::CImagePrefetch(const std::vector<CRezItm*>& items, int workers,
     }
 }
 
-CImagePrefetch::~CImagePrefetch()
+template <class T>
+CDecodeAhead<T>::~CDecodeAhead()
 {
     {
         std::lock_guard<std::mutex> guard(m_Lock);
@@ -45,23 +46,24 @@ CImagePrefetch::~CImagePrefetch()
     m_Threads.clear(); // joins
 }
 
-int CImagePrefetch::DefaultWorkers()
+template <class T>
+int CDecodeAhead<T>::DefaultWorkers()
 {
     return std::min(plat::WorkerThreads(), 16);
 }
 
-void CImagePrefetch::Decode(Job& job) const
+template <class T>
+void CDecodeAhead<T>::Decode(Job& job) const
 {
-    auto picture = std::unique_ptr<DirectSurfDecodedPng>(new (std::nothrow) DirectSurfDecodedPng);
-    if (picture && DirectSurf_DecodePngFor(job.bytes.data(), job.bytes.size(), m_Form, *picture))
-        job.picture = std::move(picture);
+    job.result = m_Decode(job.item, job.bytes.data(), job.bytes.size());
     job.bytes = std::vector<unsigned char>();
 }
 
 // Main thread: reads the bytes of the jobs up to the window past the last
 // one asked for. Only the main thread touches the archive; a job's bytes are
 // written while it is UNREAD, which no worker looks at.
-void CImagePrefetch::Feed()
+template <class T>
+void CDecodeAhead<T>::Feed()
 {
     const size_t end = std::min(m_Jobs.size(), m_nAsked + m_nWindow);
     for (size_t i = m_nFed; i < end; ++i)
@@ -86,7 +88,8 @@ void CImagePrefetch::Feed()
     }
 }
 
-void CImagePrefetch::Work()
+template <class T>
+void CDecodeAhead<T>::Work()
 {
     std::unique_lock<std::mutex> lock(m_Lock);
     for (;;)
@@ -106,7 +109,8 @@ void CImagePrefetch::Work()
     }
 }
 
-std::unique_ptr<DirectSurfDecodedPng> CImagePrefetch::Take(CRezItm* item)
+template <class T>
+std::unique_ptr<T> CDecodeAhead<T>::Take(CRezItm* item)
 {
     auto found = m_Index.find(item);
     if (found == m_Index.end())
@@ -119,7 +123,7 @@ std::unique_ptr<DirectSurfDecodedPng> CImagePrefetch::Take(CRezItm* item)
         {
             m_Jobs[i].state = UNUSABLE;
             m_Jobs[i].bytes = std::vector<unsigned char>();
-            m_Jobs[i].picture.reset();
+            m_Jobs[i].result.reset();
         }
     m_nAsked = std::max(m_nAsked, at + 1);
     lock.unlock();
@@ -139,5 +143,8 @@ std::unique_ptr<DirectSurfDecodedPng> CImagePrefetch::Take(CRezItm* item)
     if (job.state != DONE)
         return nullptr;
     job.state = UNUSABLE;
-    return std::move(job.picture);
+    return std::move(job.result);
 }
+
+template class CDecodeAhead<DirectSurfDecodedPng>;
+template class CDecodeAhead<DecodedSound>;
