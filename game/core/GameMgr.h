@@ -94,8 +94,9 @@ public:
     // full screen on a desktop of at most 767 pixels.
     bool CheckWindowMode();
 
-    // The saved game (GameMgrSave.cpp): the current profile's file of the
-    // track (each first makes sure a profile is current).
+    // The saved game (GameMgrSnapshot.cpp; the play state's chain in
+    // game/play/GameMgrSave.cpp): the current profile's file of the track
+    // (each first makes sure a profile is current).
     // The play state's chain into g_SaveData; false without a play state or
     // a valid engine.
     bool SaveGameDataToMemory();
@@ -120,6 +121,9 @@ protected:
     void TwoFrames();
     bool HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult);
     bool InitServices(CVekGameWnd* pWnd, const char* pszCommandLine);
+    // Writes n bytes of g_SaveData to the profile's file of the current
+    // track; pszFunction names the caller in the log.
+    static bool WriteSnapshot(const char* pszFunction, DWORD n);
 
     _Command m_HeldCommand;
     std::deque<_Command> m_CommandQueue;
