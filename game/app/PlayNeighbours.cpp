@@ -55,10 +55,3 @@ void Play_SetNeighbours(const PlayNeighbours& n)
     Keep(s_Neighbours.pEffects, n.pEffects);
     Keep(s_Neighbours.pRadius, n.pRadius);
 }
-
-CVekGuiMgr* g_pPlayVekGui = nullptr;
-
-CVekGuiMgr* PlayState_GetVekGui()
-{
-    return g_pPlayState ? g_pPlayState->GetVekGui() : g_pPlayVekGui;
-}
