@@ -179,7 +179,10 @@ void GameMgr_LoadSharedSoundsAndAnis()
         Vek_Trace("No GAME_ANIS sub-dir found in the rez file\n");
 }
 
-bool CGameMgr::Init(CVekGameWnd* pWnd, const char* pszCommandLine)
+const CGameMgr::Root CGameMgr::kAppRoot = {&CGameMgr::StartUp, &CGameMgr::ShutDown,
+                                           &CGameMgr::ChangeScreen};
+
+bool CGameMgr::StartUp(CVekGameWnd* pWnd, const char* pszCommandLine)
 {
     bool bOk = InitServices(pWnd, pszCommandLine);
     if (bOk)

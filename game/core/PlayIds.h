@@ -98,8 +98,8 @@ void Play_RemoveSkipTutorialButton();
 // Whether the level is one it rains on: none is (the ambient track's rain
 // timer runs only when a tool sets it).
 bool Play_IsRainLevel();
-// The foreman as the menu buttons ask: talking or on screen, on screen
-// (defined with the people).
+// The foreman (PlayForeman) as the menu buttons ask: talking or on screen, on
+// screen.
 bool Worker_IsTalkingOrOnScreen();
 bool Worker_IsOnScreen();
 

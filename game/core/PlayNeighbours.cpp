@@ -1,32 +1,14 @@
+// The play screen's neighbours in use: empty until the composition root
+// (game/app) wires the game's own at load; the foreman as the menu buttons
+// ask.
 #include "game/core/PlayNeighbours.h"
 
-#include <cstring>
-
-#include "MacUtils/Win32/Win32.h"
-#include "game/bar/Bar.h"
-#include "game/core/GameMgr.h"
-#include "game/presentation/Logics.h"
-#include "game/talk/Person.h"
-#include "game/play/PlayState.h"
-#include "game/presentation/RadiusMgr.h"
-#include "game/talk/SignMgr.h"
-#include "game/play/TopBar.h"
-#include "game/talk/TalkTestMgr.h"
-#include "game/talk/TipMgr.h"
-#include "game/presentation/Weather.h"
-#include "kel32/Dynamic.h"
-#include "kel32/KelDefs.h"
-#include "kel32/Logic.h"
-#include "kel32/Visual.h"
-#include "game/town/FrameGlobals.h"
+#include "game/core/PlayIds.h"
 
 namespace
 {
 
-PlayNeighbours s_Neighbours = {&Bar_PlayBar(), &TopBar_PlayTopBar(), &g_Person,
-                               &g_Worker,      &g_TalkMgr,           &g_TalkTestMgr,
-                               &g_TipMgr,      &Sign_PlaySigns(),    &Weather_PlayEffects(),
-                               &g_RadiusMgr};
+PlayNeighbours s_Neighbours = {};
 
 template <class T>
 void Keep(T*& pIn, T* pNew)
@@ -54,4 +36,14 @@ void Play_SetNeighbours(const PlayNeighbours& n)
     Keep(s_Neighbours.pSigns, n.pSigns);
     Keep(s_Neighbours.pEffects, n.pEffects);
     Keep(s_Neighbours.pRadius, n.pRadius);
+}
+
+bool Worker_IsTalkingOrOnScreen()
+{
+    return PlayForeman().IsTalking() || PlayForeman().IsAppear();
+}
+
+bool Worker_IsOnScreen()
+{
+    return PlayForeman().IsAppear();
 }
