@@ -138,6 +138,15 @@ protected:
     // The root's (game/app: GameMgrInit.cpp, GameMgrTerm.cpp).
     bool StartUp(CVekGameWnd* pWnd, const char* pszCommandLine);
     bool InitServices(CVekGameWnd* pWnd, const char* pszCommandLine);
+    // The start-up's steps that need the manager, in order: the base
+    // manager, clock and desktop; the configuration, texts, window title,
+    // server queue and leaderboards; the options and the profiles; the
+    // engine in the window mode's depth; the first screen.
+    bool StartFrameManager(CVekGameWnd* pWnd, const char* pszCommandLine);
+    void LoadConfiguration();
+    void LoadOptionsAndProfiles();
+    bool StartEngine(CVekGameWnd* pWnd);
+    bool EnterFirstScreen();
     void ShutDown();
     bool ChangeScreen();
     // Writes n bytes of g_SaveData to the profile's file of the current
