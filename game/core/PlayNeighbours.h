@@ -1,8 +1,8 @@
 // What the play screen asks of its neighbours: the bar, the top bar, the
 // mayor and the foreman, the talk, tip and sign managers, the talk tester,
 // the weather and fades and the appeal radius. Each is one
-// narrow interface; the game installs its own form of each.
-// The bar is g_Bar (Bar_PlayBar).
+// narrow interface; the app wires the game's own form of each at load
+// (game/app/GameWiring.cpp). The bar is g_Bar (Bar_PlayBar).
 #pragma once
 
 #include <cstdarg>
