@@ -137,6 +137,8 @@ protected:
     bool HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult);
     // The root's (game/app: GameMgrInit.cpp, GameMgrTerm.cpp).
     bool StartUp(CVekGameWnd* pWnd, const char* pszCommandLine);
+    void ShutDown();
+    bool ChangeScreen();
     bool InitServices(CVekGameWnd* pWnd, const char* pszCommandLine);
     // The start-up's steps that need the manager, in order: the base
     // manager, clock and desktop; the configuration, texts, window title,
@@ -147,8 +149,6 @@ protected:
     void LoadOptionsAndProfiles();
     bool StartEngine(CVekGameWnd* pWnd);
     bool EnterFirstScreen();
-    void ShutDown();
-    bool ChangeScreen();
     // Writes n bytes of g_SaveData to the profile's file of the current
     // track; pszFunction names the caller in the log.
     static bool WriteSnapshot(const char* pszFunction, DWORD n);
