@@ -1,4 +1,4 @@
-# tv_library(<target> [PART] [DEPS <targets...>] [LINK <targets...>] [EXCLUDE <files...>]
+# tv_library(<target> [DEPS <targets...>] [LINK <targets...>] [EXCLUDE <files...>]
 #            [SOURCES <files...>])
 #   A library (static, or shared with TV_SHARED_LIBS) from every .cpp/.c file (and header) in the calling folder
 #   but the excluded ones, or from only the SOURCES given (sources and headers)
@@ -7,12 +7,8 @@
 #   whose headers it includes, and only those; LINK the libraries it only
 #   links on to its users (a program's parts). tools/check-layers.py checks
 #   both against the includes and the layers (see ARCHITECTURE.md).
-#   PART makes an object library: a part of the one library that names it in
-#   its DEPS or LINK, whose objects go into that library only (the game's
-#   subsystem folders are the parts of tv_game), checked like a library but
-#   left out of TV_LIBRARIES (what links every library).
 function(tv_library target)
-  cmake_parse_arguments(A "PART" "" "DEPS;LINK;EXCLUDE;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LINK;EXCLUDE;SOURCES" ${ARGN})
   if(A_SOURCES)
     set(_src "")
     set(_hdr "")
@@ -32,12 +28,8 @@ function(tv_library target)
       list(REMOVE_ITEM _hdr "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
     endforeach()
   endif()
-  set(_kind ${TV_LIBRARY_KIND})
-  if(A_PART)
-    set(_kind OBJECT)
-  endif()
   if(_src)
-    add_library(${target} ${_kind} ${_src} ${_hdr})
+    add_library(${target} ${TV_LIBRARY_KIND} ${_src} ${_hdr})
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${A_DEPS} ${A_LINK} Threads::Threads)
   else()
@@ -46,11 +38,7 @@ function(tv_library target)
     target_link_libraries(${target} INTERFACE ${A_DEPS} ${A_LINK})
   endif()
   set_property(TARGET ${target} PROPERTY TV_LINK_ONLY "${A_LINK}")
-  if(A_PART)
-    set_property(GLOBAL APPEND PROPERTY TV_PARTS ${target})
-  else()
-    set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
-  endif()
+  set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
 endfunction()
 
 # tv_test(<name> SOURCES <files...> LIBS <targets...>)
@@ -225,8 +213,6 @@ endfunction()
 #   tools/check-env.py (environment variables against ARCHITECTURE.md).
 function(tv_check_structure)
   get_property(_libs GLOBAL PROPERTY TV_LIBRARIES)
-  get_property(_parts GLOBAL PROPERTY TV_PARTS)
-  list(APPEND _libs ${_parts})
   set(_out "")
   foreach(t IN LISTS _libs)
     get_target_property(_dir ${t} SOURCE_DIR)

@@ -13,10 +13,12 @@ matching folder prefix. For each source file of a library:
   - a third-party header must come from a package named in its DEPS;
   - system headers (POSIX, SDL, OpenGL, ...) only in the platform layer.
 Each DEPS entry must be included by the library (LINK entries need not be),
-and the dependencies form no cycle. The game's parts (object libraries of
-tv_game) are checked the same way; the includes of a higher part not yet
-behind an interface would be listed in UPWARD. A new folder root, or a library that
-sits in another layer than its folder's, gets an entry in LAYERS.
+and the dependencies form no cycle. An include of a higher layer's header not
+yet behind an interface would be listed in UPWARD. A new folder root, or a
+library that sits in another layer than its folder's, gets an entry in LAYERS.
+Calls are checked by the linker: a shared library links with --no-undefined
+(the test build), so a call into a library outside its DEPS, a higher one,
+fails its link.
 """
 import os
 import re
@@ -44,8 +46,7 @@ LAYERS = [
 ]
 
 # Includes of a higher layer's header not yet behind a narrow interface, as
-# (source, header); none is left. Each would need no DEPS entry (the game's
-# parts are one library); an entry the code no longer has is an error.
+# (source, header); none is left. An entry the code no longer has is an error.
 UPWARD = set()
 
 # Third-party headers (by prefix) and the imported target a library names for them.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "game/app/BarPlay.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/BarRadius.h"
@@ -142,12 +143,12 @@ CPlayBar& Bar_PlayBar()
     return s_PlayBar;
 }
 
-CBarAdvisor& BarAdvisor()
+CBarAdvisor& BarPlay_Advisor()
 {
     return s_PlayAdvisor;
 }
 
-CBarRadius& BarRadius()
+CBarRadius& BarPlay_Radius()
 {
     return s_PlayRadius;
 }

@@ -137,6 +137,186 @@ bool QueueFromWindow(HWND, unsigned long dwId, long lParam)
     return true;
 }
 
+// Every screen, logic and menu maker.
+void RegisterMakers()
+{
+    LogoStates_Register();
+    MessageBoxState_Register();
+    UserListState_Register();
+    UserNameState_Register();
+    ScoreNameState_Register();
+    TellFriendState_Register();
+    WorkingTellAFriendState_Register();
+    ScoresState_Register();
+    MenuState_Register();
+    OptionsState_Register();
+    ModeState_Register();
+    GameplayState_Register();
+    EndlessState_Register();
+    GuideState_Register();
+    EmailCaptureState_Register();
+    NetStates_Register();
+    MailState_Register();
+    GoalMgrView_Register();
+    Bar_Register();
+    GeneralLogics_Register();
+    Effects_Register();
+    Person_Register();
+    TipMgr_Register();
+    PlayState_Register();
+    TopLogics_Register();
+    LevelLogics_Register();
+    PopupTipState_Register();
+    LevelState_Register();
+    TitleState_Register();
+    GlobeState_Register();
+    ShireState_Register();
+}
+
+// The run starts afresh: nothing started or loaded, the app log off, the
+// pictures' alpha masks on; the window's commands go to the queue.
+void ResetRunFlags()
+{
+    g_bUseAppLog = false;
+    g_bUsePNGAlphaMasksInVkms = 1;
+    g_bLoadPngAlphaMasks = 1;
+    g_GameStartedOk = false;
+    g_bOptionsLoaded = false;
+    g_bProfilesLoaded = false;
+    CVekGameWnd::SetPostCommandHook(QueueFromWindow);
+}
+
+// The per-user data folder, the settings file and the log.
+void OpenUserFolderAndLog()
+{
+    // The per-user data folder.
+    std::string sData = plat::AppDataDir();
+    plat::MakeDirs(sData);
+    Vek_StrCopy(g_sUserDataPath, sizeof(g_sUserDataPath), sData.c_str());
+    SaveFile_RemoveStale(g_sUserDataPath);
+    std::string sIni = std::string(g_sUserDataPath) + "Tovarra5.ini";
+    Vek_StrCopy(g_sIniFile, sizeof(g_sIniFile), sIni.c_str());
+
+    // The log.
+    g_bEnableLogging = GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) != 0 ||
+                       g_sGameLogPath[0] != 0;
+    if (g_bEnableLogging)
+    {
+        g_bUseAppLog = true;
+        char szLog[1024];
+        if (g_sGameLogPath[0])
+            Vek_StrCopy(szLog, sizeof(szLog), g_sGameLogPath);
+        else
+            std::snprintf(szLog, sizeof(szLog), "%s.log", kClassName);
+        g_Log.Init(szLog, true, false);
+        Utils_LogTrace("Application started.\n");
+    }
+    Utils_LogTrace("CGameMgr::Init() - Enter\n");
+}
+
+// The main archive, its overlays, the partner logos, the font library.
+bool OpenArchives()
+{
+    // The main archive.
+    Utils_LogTrace("Initializing RezMgr by opening the main rez file...\n");
+    if (!OpenMainArchive())
+    {
+        Utils_LogTrace("Unable to add external main rez file.\n");
+        MessageBox(g_hWnd, "ERROR - Can't load main data file. Please re-install the game.",
+                   kFatalTitle, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    Utils_LogTrace("Added MAIN rez file\n");
+    g_VekRezWrapRezMgr.Init(&g_RezMgr);
+
+    // Overlays.
+    AddOverlay("edition.rez", "EDITION", "EDITION", true);
+    AddOverlay("partner.rez", "PARTNER", "PARTNER", true);
+    AddOverlay("localize.rez", "LOCALIZE", "Tovarra5L", false);
+    AddOverlay("extra.rez", "EXTRA", "EXTRA", true);
+
+    // Partner logo files.
+    LookForExternalPartnerLogoFile("plogof", g_sPartnerLogoFullFileName, 1024);
+    LookForExternalPartnerLogoFile("plogot", g_sPartnerLogoTitleFileName, 1024);
+
+    Utils_LogTrace("Initializing FreeType library...\n");
+    CVekFont::InitFreeTypeLibrary();
+    return true;
+}
+
+// The engine's restoration handler, transparent colour, volume and sound,
+// and the sound and picture decoders.
+void PrepareEngine()
+{
+    // The engine's restoration handler and the transparent colour.
+    GameKel_SetRestorationHandler(RestorationHandler);
+    if (CImageMgr* pImages = g_Kel.GetImageMgr())
+        pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
+    GameKel_SetMasterVolume(g_nTempEffectsVol);
+
+    // Sound, unless it is switched off.
+    if (g_bDisableAllAudio)
+    {
+        Utils_LogTrace("All audio is disabled.\n");
+        GameKel_SoundOff();
+    }
+    else
+        GameKel_LogSoundDevice(g_bDisableFreqControl);
+    Utils_LogTrace("KEL has been successfully initialized.\n");
+
+    Utils_LogTrace("Adding OggVorbis sound decoder...\n");
+    GameDecoders_AddOgg();
+    Utils_LogTrace("Adding Vkm decoder...\n");
+    GameDecoders_AddVkm();
+}
+
+// The logics, the town's services and engine, the house data, the state
+// manager.
+bool StartServices()
+{
+    Utils_LogTrace("Adding logics...\n");
+    AddLogics(&g_Kel);
+    SetTownServices(&g_GameTownServices);
+    Town_SetEngine(&g_Kel);
+    Utils_LogTrace("Setting up house data...\n");
+    HD_Setup();
+    Utils_LogTrace("Initializing the State manager...\n");
+    if (!g_StateMgr.Init(nullptr))
+        return false;
+    return true;
+}
+
+// Under the loading screen: the shared pictures, sounds and animations, the
+// music loader and the house pictures.
+void LoadSharedData()
+{
+    // Events queued during start-up are taken before the first screen.
+    DrainEvents();
+    DrainEvents();
+
+    // The loading screen shows while the shared pictures and sounds load.
+    g_StateMgr.SetState(LOADING_STATE_ID, 0, nullptr, 0);
+
+    GameMgr_LoadSharedImages();
+    CoverSprites_Create();
+
+    GameMgr_LoadSharedSoundsAndAnis();
+
+    // The message-box drawer joins with the message boxes.
+    Utils_LogTrace("Initializing message box draw statics...\n");
+    if (GameKel_SetPrimaryFormatFromFirstSound())
+        Utils_LogTrace("Successfully set primary audio buffer format to first sound's settings\n");
+    else
+        Utils_LogTrace("WARNING - Unable to set the primary buffer format for the sounds!\n");
+
+    Sounds_SetStartupNoReplayTimes();
+
+    Utils_LogTrace("Initializing the music loader...\n");
+    g_MusicLoader.Init();
+    Utils_LogTrace("Initializing the house image manager...\n");
+    g_HouseImageMgr.Init();
+}
+
 } // namespace
 
 bool CGameMgr::CheckWindowMode()
@@ -179,7 +359,10 @@ void GameMgr_LoadSharedSoundsAndAnis()
         Vek_Trace("No GAME_ANIS sub-dir found in the rez file\n");
 }
 
-bool CGameMgr::Init(CVekGameWnd* pWnd, const char* pszCommandLine)
+const CGameMgr::Root CGameMgr::kAppRoot = {&CGameMgr::StartUp, &CGameMgr::ShutDown,
+                                           &CGameMgr::ChangeScreen};
+
+bool CGameMgr::StartUp(CVekGameWnd* pWnd, const char* pszCommandLine)
 {
     bool bOk = InitServices(pWnd, pszCommandLine);
     if (bOk)
@@ -191,70 +374,28 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
 {
     // The screens, logics and menus register their makers.
     m_bRunning = true;
-    LogoStates_Register();
-    MessageBoxState_Register();
-    UserListState_Register();
-    UserNameState_Register();
-    ScoreNameState_Register();
-    TellFriendState_Register();
-    WorkingTellAFriendState_Register();
-    ScoresState_Register();
-    MenuState_Register();
-    OptionsState_Register();
-    ModeState_Register();
-    GameplayState_Register();
-    EndlessState_Register();
-    GuideState_Register();
-    EmailCaptureState_Register();
-    NetStates_Register();
-    MailState_Register();
-    GoalMgrView_Register();
-    Bar_Register();
-    GeneralLogics_Register();
-    Effects_Register();
-    Person_Register();
-    TipMgr_Register();
-    PlayState_Register();
-    TopLogics_Register();
-    LevelLogics_Register();
-    PopupTipState_Register();
-    LevelState_Register();
-    TitleState_Register();
-    GlobeState_Register();
-    ShireState_Register();
+    RegisterMakers();
     ClearQueue();
-    g_bUseAppLog = false;
-    g_bUsePNGAlphaMasksInVkms = 1;
-    g_bLoadPngAlphaMasks = 1;
-    g_GameStartedOk = false;
-    g_bOptionsLoaded = false;
-    g_bProfilesLoaded = false;
-    CVekGameWnd::SetPostCommandHook(QueueFromWindow);
+    ResetRunFlags();
+    OpenUserFolderAndLog();
+    if (!StartFrameManager(pWnd, pszCommandLine) || !OpenArchives())
+        return false;
+    LoadConfiguration();
+    LoadOptionsAndProfiles();
+    Utils_LogTrace("Checking for valid window mode settings...\n");
+    if (!CheckWindowMode())
+        return false;
+    if (!StartEngine(pWnd))
+        return false;
+    PrepareEngine();
+    if (!StartServices())
+        return false;
+    LoadSharedData();
+    return EnterFirstScreen();
+}
 
-    // The per-user data folder.
-    std::string sData = plat::AppDataDir();
-    plat::MakeDirs(sData);
-    Vek_StrCopy(g_sUserDataPath, sizeof(g_sUserDataPath), sData.c_str());
-    SaveFile_RemoveStale(g_sUserDataPath);
-    std::string sIni = std::string(g_sUserDataPath) + "Tovarra5.ini";
-    Vek_StrCopy(g_sIniFile, sizeof(g_sIniFile), sIni.c_str());
-
-    // The log.
-    g_bEnableLogging = GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) != 0 ||
-                       g_sGameLogPath[0] != 0;
-    if (g_bEnableLogging)
-    {
-        g_bUseAppLog = true;
-        char szLog[1024];
-        if (g_sGameLogPath[0])
-            Vek_StrCopy(szLog, sizeof(szLog), g_sGameLogPath);
-        else
-            std::snprintf(szLog, sizeof(szLog), "%s.log", kClassName);
-        g_Log.Init(szLog, true, false);
-        Utils_LogTrace("Application started.\n");
-    }
-    Utils_LogTrace("CGameMgr::Init() - Enter\n");
-
+bool CGameMgr::StartFrameManager(CVekGameWnd* pWnd, const char* pszCommandLine)
+{
     // The base manager: window, timers, command line.
     if (!CVekGameMgr::Init(pWnd, pszCommandLine))
         return false;
@@ -270,32 +411,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         pBackend->GetScreenSize(&m_nDesktopWidth, &m_nDesktopHeight, &nDepth);
     SetFpsLimit(60);
     std::srand(GetTickCount());
+    return true;
+}
 
-    // The main archive.
-    Utils_LogTrace("Initializing RezMgr by opening the main rez file...\n");
-    if (!OpenMainArchive())
-    {
-        Utils_LogTrace("Unable to add external main rez file.\n");
-        MessageBox(g_hWnd, "ERROR - Can't load main data file. Please re-install the game.",
-                   kFatalTitle, MB_OK | MB_ICONSTOP);
-        return false;
-    }
-    Utils_LogTrace("Added MAIN rez file\n");
-    g_VekRezWrapRezMgr.Init(&g_RezMgr);
-
-    // Overlays.
-    AddOverlay("edition.rez", "EDITION", "EDITION", true);
-    AddOverlay("partner.rez", "PARTNER", "PARTNER", true);
-    AddOverlay("localize.rez", "LOCALIZE", "Tovarra5L", false);
-    AddOverlay("extra.rez", "EXTRA", "EXTRA", true);
-
-    // Partner logo files.
-    LookForExternalPartnerLogoFile("plogof", g_sPartnerLogoFullFileName, 1024);
-    LookForExternalPartnerLogoFile("plogot", g_sPartnerLogoTitleFileName, 1024);
-
-    Utils_LogTrace("Initializing FreeType library...\n");
-    CVekFont::InitFreeTypeLibrary();
-
+void CGameMgr::LoadConfiguration()
+{
     // Configuration, then what the run's hooks override.
     GameConfig_Load();
     if (g_pGameRunHooks && g_pGameRunHooks->bOnlineScores)
@@ -318,7 +438,10 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
     if (!g_VekServerPost.Init())
         Utils_LogTrace("The server queue did not start\n");
     HighScores_InitLeaderboards();
+}
 
+void CGameMgr::LoadOptionsAndProfiles()
+{
     Utils_LogTrace("Loading option settings...\n");
     LoadOptions(m_Options);
     if (plat::PrefsWasDamaged())
@@ -337,11 +460,10 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         g_UserMgr.Init();
         g_UserMgr.UpdateDefaultUser();
     }
+}
 
-    Utils_LogTrace("Checking for valid window mode settings...\n");
-    if (!CheckWindowMode())
-        return false;
-
+bool CGameMgr::StartEngine(CVekGameWnd* pWnd)
+{
     // The drawing flags of the window mode.
     DWORD dwFlags = m_Options.m_bStartFullScreen ? 0x400 : 0x600;
     if (g_bDisableSysMemToVid)
@@ -373,64 +495,11 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
         MessageBox(g_hWnd, szText, szTitle, MB_OK | MB_ICONSTOP);
         return false;
     }
+    return true;
+}
 
-    // The engine's restoration handler and the transparent colour.
-    GameKel_SetRestorationHandler(RestorationHandler);
-    if (CImageMgr* pImages = g_Kel.GetImageMgr())
-        pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
-    GameKel_SetMasterVolume(g_nTempEffectsVol);
-
-    // Sound, unless it is switched off.
-    if (g_bDisableAllAudio)
-    {
-        Utils_LogTrace("All audio is disabled.\n");
-        GameKel_SoundOff();
-    }
-    else
-        GameKel_LogSoundDevice(g_bDisableFreqControl);
-    Utils_LogTrace("KEL has been successfully initialized.\n");
-
-    Utils_LogTrace("Adding OggVorbis sound decoder...\n");
-    GameDecoders_AddOgg();
-    Utils_LogTrace("Adding Vkm decoder...\n");
-    GameDecoders_AddVkm();
-
-    Utils_LogTrace("Adding logics...\n");
-    AddLogics(&g_Kel);
-    SetTownServices(&g_GameTownServices);
-    Town_SetEngine(&g_Kel);
-    Utils_LogTrace("Setting up house data...\n");
-    HD_Setup();
-    Utils_LogTrace("Initializing the State manager...\n");
-    if (!g_StateMgr.Init(nullptr))
-        return false;
-
-    // Events queued during start-up are taken before the first screen.
-    DrainEvents();
-    DrainEvents();
-
-    // The loading screen shows while the shared pictures and sounds load.
-    g_StateMgr.SetState(LOADING_STATE_ID, 0, nullptr, 0);
-
-    GameMgr_LoadSharedImages();
-    CoverSprites_Create();
-
-    GameMgr_LoadSharedSoundsAndAnis();
-
-    // The message-box drawer joins with the message boxes.
-    Utils_LogTrace("Initializing message box draw statics...\n");
-    if (GameKel_SetPrimaryFormatFromFirstSound())
-        Utils_LogTrace("Successfully set primary audio buffer format to first sound's settings\n");
-    else
-        Utils_LogTrace("WARNING - Unable to set the primary buffer format for the sounds!\n");
-
-    Sounds_SetStartupNoReplayTimes();
-
-    Utils_LogTrace("Initializing the music loader...\n");
-    g_MusicLoader.Init();
-    Utils_LogTrace("Initializing the house image manager...\n");
-    g_HouseImageMgr.Init();
-
+bool CGameMgr::EnterFirstScreen()
+{
     // The first screen: the logo, or the title when it is skipped.
     int nFirst = g_bSkipLogo1 ? TITLESTATE_ID : LOGO_STATE_ID;
     Utils_LogTrace("Setting starting state (%i)...\n", nFirst);

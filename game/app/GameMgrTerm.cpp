@@ -50,7 +50,7 @@ bool s_bSurveyOpened = false;
 bool s_bRestoreRetry = true;
 } // namespace
 
-void CGameMgr::Term()
+void CGameMgr::ShutDown()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
     // The settings written while shutting down reach the file in one write.
@@ -165,7 +165,7 @@ void CGameMgr::PerformVersionAdjustments()
         QueueCommand(GAMECMD_TITLE2, 0);
 }
 
-bool CGameMgr::OnScreenChange()
+bool CGameMgr::ChangeScreen()
 {
     unsigned nCur = g_StateMgr.GetCurStateID();
     if (!g_Kel.IsValid() || !CurState() || nCur == 1 || nCur == 2 || nCur == 51 || nCur == 52 ||

@@ -17,6 +17,9 @@ public:
     virtual bool AddTipArrowAtPlot(CMapPlot*, bool, int) { return false; }
 };
 
-// The advisors in use: the play screen's foreman (g_Worker with the talk
-// library) and its tutorial script.
+// The advisors in use: those the composition root (game/app) wires at load,
+// the play screen's foreman (g_Worker with the talk library) and its
+// tutorial script; else ones that say nothing.
 CBarAdvisor& BarAdvisor();
+// Sets the advisors (null: the silent ones); the caller keeps them alive.
+void Bar_SetAdvisor(CBarAdvisor* pAdvisor);

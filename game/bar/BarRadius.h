@@ -21,5 +21,9 @@ public:
     virtual int GetKind() = 0;
 };
 
-// The radius in use: g_RadiusMgr.
+// The radius in use: the one the composition root (game/app) wires at load,
+// g_RadiusMgr; else one that shows nothing.
 CBarRadius& BarRadius();
+// Sets the radius (null: the one that shows nothing); the caller keeps it
+// alive.
+void Bar_SetRadius(CBarRadius* pRadius);

@@ -1,5 +1,6 @@
 // The game manager's globals, its construction and its small accessors; its
-// start-up and shut-down are the app's (GameMgrInit, GameMgrTerm).
+// start-up, shut-down and screen switch are the app's (GameMgrInit,
+// GameMgrTerm), run through the root it wires.
 #include "game/core/GameMgr.h"
 
 #include "cpp/UtilsText.h"
@@ -14,6 +15,29 @@ HWND g_hWnd = nullptr;
 char g_sUserDataPath[256] = "";
 bool g_bEnableLogging = false;
 int64_t g_int64AppStartTime = 0;
+
+const CGameMgr::Root* CGameMgr::s_pRoot = nullptr;
+
+void CGameMgr::SetRoot(const Root* pRoot)
+{
+    s_pRoot = pRoot;
+}
+
+bool CGameMgr::Init(CVekGameWnd* pWnd, const char* pszCommandLine)
+{
+    return s_pRoot && (this->*s_pRoot->pfnInit)(pWnd, pszCommandLine);
+}
+
+void CGameMgr::Term()
+{
+    if (s_pRoot)
+        (this->*s_pRoot->pfnTerm)();
+}
+
+bool CGameMgr::OnScreenChange()
+{
+    return s_pRoot && (this->*s_pRoot->pfnScreenChange)();
+}
 
 CGameMgr::CGameMgr()
 {

@@ -24,6 +24,20 @@ public:
         int32_t lParam = 0;
     };
 
+    // What the composition root (game/app) adds to the manager: the start-up
+    // of every service and screen, their shut-down and the screen switch.
+    // The app defines kAppRoot and wires it at load (SetRoot); Init, Term
+    // and OnScreenChange run the wired root's, and without one Init fails
+    // and the others do nothing.
+    struct Root
+    {
+        bool (CGameMgr::*pfnInit)(CVekGameWnd* pWnd, const char* pszCommandLine);
+        void (CGameMgr::*pfnTerm)();
+        bool (CGameMgr::*pfnScreenChange)();
+    };
+    static const Root kAppRoot;
+    static void SetRoot(const Root* pRoot);
+
     CGameMgr();
     ~CGameMgr() override;
 
@@ -69,6 +83,7 @@ public:
     bool DidFrame() const { return m_bDidFrame; }
 
     void PerformVersionAdjustments();
+    // Switches between window and full screen; false when it cannot.
     bool OnScreenChange();
     void OnDisplayChange();
     void UpdateMenus() {}
@@ -94,8 +109,9 @@ public:
     // full screen on a desktop of at most 767 pixels.
     bool CheckWindowMode();
 
-    // The saved game (GameMgrSave.cpp): the current profile's file of the
-    // track (each first makes sure a profile is current).
+    // The saved game (GameMgrSnapshot.cpp; the play state's chain in
+    // game/play/GameMgrSave.cpp): the current profile's file of the track
+    // (each first makes sure a profile is current).
     // The play state's chain into g_SaveData; false without a play state or
     // a valid engine.
     bool SaveGameDataToMemory();
@@ -119,7 +135,23 @@ protected:
     // Two extra frames before a screen switch or a web link.
     void TwoFrames();
     bool HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult);
+    // The root's (game/app: GameMgrInit.cpp, GameMgrTerm.cpp).
+    bool StartUp(CVekGameWnd* pWnd, const char* pszCommandLine);
+    void ShutDown();
+    bool ChangeScreen();
     bool InitServices(CVekGameWnd* pWnd, const char* pszCommandLine);
+    // The start-up's steps that need the manager, in order: the base
+    // manager, clock and desktop; the configuration, texts, window title,
+    // server queue and leaderboards; the options and the profiles; the
+    // engine in the window mode's depth; the first screen.
+    bool StartFrameManager(CVekGameWnd* pWnd, const char* pszCommandLine);
+    void LoadConfiguration();
+    void LoadOptionsAndProfiles();
+    bool StartEngine(CVekGameWnd* pWnd);
+    bool EnterFirstScreen();
+    // Writes n bytes of g_SaveData to the profile's file of the current
+    // track; pszFunction names the caller in the log.
+    static bool WriteSnapshot(const char* pszFunction, DWORD n);
 
     _Command m_HeldCommand;
     std::deque<_Command> m_CommandQueue;
@@ -128,6 +160,7 @@ protected:
     int m_nDesktopHeight;
     bool m_bDidFrame;
     bool m_bRunning; // from Init to the first Term
+    static const Root* s_pRoot;
 };
 
 extern CGameMgr g_GameMgr;

@@ -8,6 +8,7 @@
 #include "cpp/UtilsLog.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
+#include "game/core/GameOptions.h"
 #include "lib/VekNet/VekNetScores.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "lib/VekRandom/VekTime.h"
@@ -731,4 +732,22 @@ void HighScores_ClearLocal()
 {
     for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
         g_aryHighScoresLocal[i].RemoveAllEntries();
+}
+
+void Utils_LoadLocalScoreTables()
+{
+    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
+    {
+        g_aryHighScoresLocal[i].Init(g_aryBoardNames[i], false, HIGHSCORE_MAX_ENTRIES);
+        g_aryHighScoresLocal[i].LoadEntries(g_sIniFile, "Scores%i");
+    }
+}
+
+void Utils_SaveLocalScoreTables()
+{
+    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
+    {
+        g_aryHighScoresLocal[i].SaveEntries(g_sIniFile, "Scores%i");
+        g_aryHighScoresLocal[i].Term();
+    }
 }

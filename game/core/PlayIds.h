@@ -76,14 +76,30 @@ extern bool g_bPlayStateTerm;
 // Game time of the last popup tip shown.
 extern DWORD g_dwLastTipTime;
 
+class CVekGuiMgr;
+
+// The living play state as its neighbours below it reach it; it sets
+// g_pLivePlay to itself from its Init to its Term (null otherwise).
+class CLivePlay
+{
+public:
+    virtual CVekGuiMgr* GetVekGui() = 0;
+    virtual void RemoveSkipTutorialButton() = 0;
+
+protected:
+    ~CLivePlay() = default;
+};
+extern CLivePlay* g_pLivePlay;
+
 // Whether a play state lives.
 bool Play_StateLives();
 // The living play state's skip-tutorial button goes (nothing without one).
 void Play_RemoveSkipTutorialButton();
-// Whether the level is one it rains on.
+// Whether the level is one it rains on: none is (the ambient track's rain
+// timer runs only when a tool sets it).
 bool Play_IsRainLevel();
-// The foreman as the menu buttons ask: talking or on screen, on screen
-// (defined with the people).
+// The foreman (PlayForeman) as the menu buttons ask: talking or on screen, on
+// screen.
 bool Worker_IsTalkingOrOnScreen();
 bool Worker_IsOnScreen();
 

@@ -1,8 +1,8 @@
 // What the play screen asks of its neighbours: the bar, the top bar, the
 // mayor and the foreman, the talk, tip and sign managers, the talk tester,
 // the weather and fades and the appeal radius. Each is one
-// narrow interface; the game installs its own form of each.
-// The bar is g_Bar (Bar_PlayBar).
+// narrow interface; the app wires the game's own form of each at load
+// (game/app/GameWiring.cpp). The bar is g_Bar (Bar_PlayBar).
 #pragma once
 
 #include <cstdarg>
@@ -73,6 +73,8 @@ public:
     virtual void Update() = 0;
     virtual void SetAlwaysAppear() = 0;
     virtual bool IsTalking() = 0;
+    // The portrait is on screen.
+    virtual bool IsAppear() const = 0;
     // A click on the advisor: the current line is skipped.
     virtual void DoTalkClick() = 0;
     // A speech that would end later than ms + 250 from now ends then.
@@ -190,7 +192,8 @@ struct PlayNeighbours
     CPlayRadius* pRadius;
 };
 
-// The neighbours in use, each never null.
+// The neighbours in use, each never null once the composition root (game/app)
+// has wired the game's own (at load).
 PlayNeighbours& Play_Neighbours();
 // Installs neighbours (null members keep the ones in use).
 void Play_SetNeighbours(const PlayNeighbours& n);

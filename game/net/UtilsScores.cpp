@@ -43,21 +43,3 @@ bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel)
 {
     return Utils_GetScoresForMode(nMode, nLevel) != nullptr;
 }
-
-void Utils_LoadLocalScoreTables()
-{
-    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
-    {
-        g_aryHighScoresLocal[i].Init(g_aryBoardNames[i], false, HIGHSCORE_MAX_ENTRIES);
-        g_aryHighScoresLocal[i].LoadEntries(g_sIniFile, "Scores%i");
-    }
-}
-
-void Utils_SaveLocalScoreTables()
-{
-    for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
-    {
-        g_aryHighScoresLocal[i].SaveEntries(g_sIniFile, "Scores%i");
-        g_aryHighScoresLocal[i].Term();
-    }
-}

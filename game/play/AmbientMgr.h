@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/core/PlayIds.h"
 #include "lib/VekRandom/VekRandom.h"
 
 class CSound;
@@ -45,7 +46,7 @@ public:
     BOOL UnloadAmbientSound(const char* pName);
     BOOL UnloadAmbientSoundIfNotPlaying(const char* pName);
 
-    BOOL IsRainLevel() const { return FALSE; }
+    BOOL IsRainLevel() const { return Play_IsRainLevel(); }
     BOOL SetupForLevel(int nLevel);
     // The rain level's timer runs without a rain level (tools).
     void SetRainLevel(bool bOn) { m_bRainLevel = bOn; }

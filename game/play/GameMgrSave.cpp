@@ -1,23 +1,10 @@
-// The saved game: the snapshot in memory and the file of a profile and track.
-#include <cstdio>
+// The saved game from the play state: its chain into the snapshot in memory,
+// and the snapshot to the profile's file (game/core/GameMgrSnapshot.cpp).
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
-#include "cpp/UtilsLog.h"
-#include "cpp/UtilsSettings.h"
 #include "game/core/GameMgr.h"
-#include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
-#include "game/core/SaveFile.h"
-#include "game/core/StateMgr.h"
-#include "game/levels/User.h"
-#include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
-
-unsigned char g_SaveData[SAVEDATA_SIZE];
-DWORD g_dwSaveDataSize = 0;
-bool g_bUseSaveGameData = false;
 
 namespace
 {
@@ -25,33 +12,6 @@ namespace
 bool PlayAndEngine()
 {
     return g_pPlayState && g_Kel.IsValid();
-}
-
-// The current profile's file of the track.
-bool ProfileFile(char (&szName)[SAVEFILE_NAME_SIZE], int nTrack)
-{
-    g_UserMgr.UpdateDefaultUser();
-    return g_User.GetSaveFileName(szName, nTrack);
-}
-
-// Writes n bytes of g_SaveData to the profile's file of the current track.
-bool WriteSnapshot(const char* pszFunction, DWORD n)
-{
-    char szName[SAVEFILE_NAME_SIZE];
-    if (!ProfileFile(szName, g_nTrack) || n == 0)
-        return false;
-    if (n > SAVEFILE_MAX_SNAPSHOT)
-    {
-        Utils_LogTrace("CGameMgr::%s() - Save data too large to save (%u bytes)!\n", pszFunction,
-                       (unsigned)n);
-        return false;
-    }
-    if (!SaveFile_Write(szName, g_SaveData, n, g_nPlayMode))
-    {
-        Utils_LogTrace("CGameMgr::%s() - Unable to write the save file!\n", pszFunction);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -84,55 +44,4 @@ bool CGameMgr::SaveGame()
         return false;
     g_dwSaveDataSize = (DWORD)(p - g_SaveData);
     return WriteSnapshot("SaveGame", g_dwSaveDataSize);
-}
-
-bool CGameMgr::LoadGame()
-{
-    char szName[SAVEFILE_NAME_SIZE];
-    if (!g_Kel.IsValid() || !ProfileFile(szName, g_nTrack))
-        return false;
-    // Into scratch: a refused file leaves the snapshot in memory as it was.
-    std::vector<unsigned char> data;
-    SaveFileInfo info;
-    SaveFileResult r = SaveFile_Read(szName, &data, &info);
-    if (info.nMode >= 0)
-        g_nPlayMode = info.nMode;
-    if (r == SAVEFILE_MISSING)
-        return false;
-    if (r != SAVEFILE_OK)
-    {
-        char szLine[128];
-        SaveFile_RefusalText(r, info, szLine, sizeof(szLine));
-        Utils_LogTrace("%s", szLine);
-        return false;
-    }
-    std::memcpy(g_SaveData, data.data(), data.size());
-    g_dwSaveDataSize = (DWORD)data.size();
-    g_bUseSaveGameData = true;
-    g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
-    return true;
-}
-
-bool CGameMgr::ExistValidSaveFile(int nTrack)
-{
-    char szName[SAVEFILE_NAME_SIZE];
-    return ProfileFile(szName, nTrack) && Utils_ExistFile(szName);
-}
-
-bool CGameMgr::DeleteSaveFile(int nTrack)
-{
-    char szName[SAVEFILE_NAME_SIZE];
-    return ProfileFile(szName, nTrack) && std::remove(szName) == 0;
-}
-
-const char* CGameMgr::GetHighScoreDefaultName()
-{
-    g_UserMgr.UpdateDefaultUser();
-    return g_User.GetScoreName();
-}
-
-void CGameMgr::SetHighScoreDefaultName(const char* pName)
-{
-    g_UserMgr.UpdateDefaultUser();
-    g_User.SetScoreName(pName);
 }

@@ -64,15 +64,10 @@ int g_nStartLevel = 1;
 int g_nTurns = 20;
 int g_nMulti = 1;
 DWORD g_dwPlayTime = 0;
-int g_xLeftClickPos = -1;
-int g_yLeftClickPos = -1;
-bool g_bReturnToMap = false;
 bool g_bFps = false;
-bool g_bPlayStateTerm = false;
 bool g_bOkToSave = false;
 char g_sQuitConfirmationPlayVkfID[64] = "MSG_QUITCONFIRMATION_PLAY";
 char g_sGameGuid[64] = "";
-DWORD g_dwLastTipTime = 0;
 int g_nNewGiftCity = 0;
 CPlayState* g_pPlayState = nullptr;
 
@@ -151,22 +146,6 @@ CVekGameState* MakePlay()
 }
 
 } // namespace
-
-bool Play_StateLives()
-{
-    return g_pPlayState != nullptr;
-}
-
-void Play_RemoveSkipTutorialButton()
-{
-    if (g_pPlayState)
-        g_pPlayState->RemoveSkipTutorialButton();
-}
-
-bool Play_IsRainLevel()
-{
-    return g_AmbientMgr.IsRainLevel();
-}
 
 void PlayState_Register()
 {
@@ -247,6 +226,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     }
     m_bEntered = true;
     g_pPlayState = this;
+    g_pLivePlay = this;
     if (g_bUseSaveGameData)
         g_bDoTravelScreen = false;
     Town_SetEngine(&g_Kel);
@@ -417,6 +397,7 @@ void CPlayState::Term()
     Town_SetEngine(nullptr);
     Clear();
     g_pPlayState = nullptr;
+    g_pLivePlay = nullptr;
     g_nPlaySubState = 0;
     g_nStartLevel = 1;
     g_bPlayStateTerm = false;

@@ -43,7 +43,7 @@ struct PlayChainReport;
 // Sprites that keep a refresh of the snapshot waiting.
 #define PLAY_EXPLOSION_SPRITE_ID 5509
 
-class CPlayState : public CBaseState
+class CPlayState : public CBaseState, public CLivePlay
 {
 public:
     CPlayState();
@@ -73,13 +73,13 @@ public:
     bool OnRefresh() override;
     bool OnScreenChange();
 
-    CVekGuiMgr* GetVekGui();
+    CVekGuiMgr* GetVekGui() override;
     bool IsOkToSetGameOver() const { return m_nSubState != PLAYSUB_EXITING; }
     void AddRain();
     void StopRain();
     void StartDefaultAmbientTrackForCurLevel();
     void AddSkipTutorialButton();
-    void RemoveSkipTutorialButton();
+    void RemoveSkipTutorialButton() override;
     void AddGuiControls();
     void UpdateWindowsButtons();
     void AddCoverupSprites();

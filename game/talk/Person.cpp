@@ -76,16 +76,6 @@ bool Reached(DWORD dwTime)
 
 } // namespace
 
-bool Worker_IsTalkingOrOnScreen()
-{
-    return g_Worker.IsTalking() || g_Worker.IsAppear();
-}
-
-bool Worker_IsOnScreen()
-{
-    return g_Worker.IsAppear();
-}
-
 const char* Person_BubbleSet(int nSize)
 {
     return nSize >= 0 && nSize < TALK_NUM_BUBBLES ? kBubbles[nSize].pSet : nullptr;

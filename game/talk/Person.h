@@ -84,7 +84,7 @@ public:
     int GetNumTalksStarted() const { return m_nTalksStarted; }
 
     int GetID() const { return m_nId; }
-    bool IsAppear() const { return m_bAppeared; }
+    bool IsAppear() const override { return m_bAppeared; }
     void SetAlwaysAppear() override { m_bAlwaysAppear = true; }
     void ClearAlwaysAppear() { m_bAlwaysAppear = false; }
     bool IsAlwaysAppear() const { return m_bAlwaysAppear; }

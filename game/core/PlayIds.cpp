@@ -1,0 +1,36 @@
+// What the play screen's neighbours below it read of the play session, kept
+// here so they link without the play screen: the click's place, the return
+// to the map, the state's end, the tip clock, the living play state and its
+// GUI manager.
+#include "game/core/PlayIds.h"
+
+#include "game/core/PlayNeighbours.h"
+
+int g_xLeftClickPos = -1;
+int g_yLeftClickPos = -1;
+bool g_bReturnToMap = false;
+bool g_bPlayStateTerm = false;
+DWORD g_dwLastTipTime = 0;
+CLivePlay* g_pLivePlay = nullptr;
+CVekGuiMgr* g_pPlayVekGui = nullptr;
+
+bool Play_StateLives()
+{
+    return g_pLivePlay != nullptr;
+}
+
+void Play_RemoveSkipTutorialButton()
+{
+    if (g_pLivePlay)
+        g_pLivePlay->RemoveSkipTutorialButton();
+}
+
+bool Play_IsRainLevel()
+{
+    return false;
+}
+
+CVekGuiMgr* PlayState_GetVekGui()
+{
+    return g_pLivePlay ? g_pLivePlay->GetVekGui() : g_pPlayVekGui;
+}
