@@ -2,7 +2,6 @@
 // options by model, level and option, their texts and the foreman's topics.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "tools/tvtool/data/DataNeeds.h"
 
@@ -12,22 +11,11 @@ namespace datagen
 namespace
 {
 
-std::vector<Need>& BarHouseNeeds()
+void BuildBarHouseNeeds(NeedBuilder& add)
 {
-    static std::vector<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    struct Item
-    {
-        const char* kind;
-        std::string name;
-        int first, last;
-    };
-    std::vector<Item> items;
     for (const char* p :
          {"HOUSEUPGRADE", "REPAIR", "INSPECT", "LANDSCAPE", "PERMIT", "DEMOLISH", "RESTORE"})
-        items.push_back({"image", std::string("GAME_BAR_BUTTONS_") + p, 1, 4});
+        add("image", std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
     for (int h = 1; h <= 6; ++h)
         for (int u = 1; u <= 3; ++u)
             for (int o = 1; o <= 3; ++o)
@@ -36,17 +24,17 @@ std::vector<Need>& BarHouseNeeds()
                 std::snprintf(sz, sizeof(sz),
                               "GAME_BAR_BUTTONS_HOUSEUPGRADES_HOUSE%02i_UPGRADE%02i_OPTION%02i", h,
                               u, o);
-                items.push_back({"image", sz, 1, 4});
+                add("image", sz, 1, 4);
                 std::snprintf(sz, sizeof(sz), "VIS_HOUSE_UPGRADE_%iBR_LEVEL%i_OPTION%i", h, u, o);
-                items.push_back({"text", sz, 0, 0});
+                add("text", sz, 0, 0);
             }
     for (int i = 1; i <= 69; ++i)
-        items.push_back({"text", "VIS_HOUSE_" + std::to_string(i), 0, 0});
+        add("text", "VIS_HOUSE_" + std::to_string(i), 0, 0);
     for (int i = 1; i <= 4; ++i)
-        items.push_back({"text", "VIS_PAINT_" + std::to_string(i), 0, 0});
+        add("text", "VIS_PAINT_" + std::to_string(i), 0, 0);
     for (const char* p : {"VIS_HOUSE_RUNDOWN", "VIS_HOUSE_RUNDOWN_ORDER",
                           "VIS_MULTI_UPGRADE_HOUSE_1", "VIS_GENERAL_HOTEL_VALUE", "VIS_BASE_1"})
-        items.push_back({"text", p, 0, 0});
+        add("text", p, 0, 0);
     for (const char* p :
          {"CantAffordHouse", "HouseNotForSale", "NotTheOwnerOfHouse",
           "CantPerformActionBecauseHouseIsForSale", "CantPerformActionBecauseHouseIsDamaged",
@@ -54,18 +42,10 @@ std::vector<Need>& BarHouseNeeds()
           "HouseNotDamaged", "CantRepairHouse", "CantDemolishHouse", "HouseAlreadyInspected",
           "CantInspectHouse", "CantBuyPermit", "CantPaintHouse", "HouseAlreadyLandscaped",
           "CantLandscapeHouse", "CantRestoreHouse"})
-        items.push_back({"talk", std::string("TALKS/WORKER.VKF [Worker_") + p + "]", 0, 0});
-    // The names live as long as the table.
-    s_names.reserve(items.size());
-    for (const Item& i : items)
-    {
-        s_names.push_back(i.name);
-        s_needs.push_back(Need{i.kind, s_names.back().c_str(), i.first, i.last});
-    }
-    return s_needs;
+        add("talk", std::string("TALKS/WORKER.VKF [Worker_") + p + "]", 0, 0);
 }
 
-NeedsRegistrar s_barHouseNeeds("barhouse", BarHouseNeeds().data(), BarHouseNeeds().size());
+BuiltNeedsRegistrar s_barHouseNeeds("barhouse", BuildBarHouseNeeds);
 
 } // namespace
 

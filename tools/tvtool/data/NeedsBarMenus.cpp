@@ -3,7 +3,6 @@
 // pictures, the plate's house frame, the money picture, the job meters, the
 // damage and upgrade pictures, their texts and the foreman's topics.
 #include <string>
-#include <vector>
 
 #include "tools/tvtool/data/DataNeeds.h"
 
@@ -13,22 +12,11 @@ namespace datagen
 namespace
 {
 
-std::vector<Need>& BarMenuNeeds()
+void BuildBarMenuNeeds(NeedBuilder& add)
 {
-    static std::vector<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    struct Item
-    {
-        std::string kind, name;
-        int first, last;
-    };
-    std::vector<Item> items;
-    auto image = [&items](const std::string& name, int first, int last) {
-        items.push_back({"image", name, first, last});
-    };
-    auto text = [&items](const std::string& name) { items.push_back({"text", name, 0, 0}); };
+    auto image = [&add](const std::string& name, int first, int last)
+    { add("image", name, first, last); };
+    auto text = [&add](const std::string& name) { add("text", name, 0, 0); };
     for (const char* p :
          {"BUY", "BUYOFFERLESS", "BUYLOWBALL", "SELL", "UNLIST", "CONSTRUCTHOUSE", "CONSTRUCTFARM",
           "CONSTRUCTSERVICE", "CONSTRUCTBUILDING", "CONSTRUCTLANDMARK", "BACK"})
@@ -82,21 +70,10 @@ std::vector<Need>& BarMenuNeeds()
           "CantConstructBuilding", "CantConstructBuilding_Locked", "CantConstructPark",
           "CantConstructPark_Locked", "CantConstructParkUnique", "CantConstructService",
           "CantConstructService_Locked", "CantConstructFarm", "CantConstructFarm_Locked"})
-        items.push_back({"talk", std::string("TALKS/WORKER.VKF [Worker_") + p + "]", 0, 0});
-    // The names live as long as the table.
-    s_names.reserve(items.size());
-    for (const Item& i : items)
-    {
-        s_names.push_back(i.name);
-        s_needs.push_back(Need{i.kind == "image"  ? "image"
-                               : i.kind == "text" ? "text"
-                                                  : "talk",
-                               s_names.back().c_str(), i.first, i.last});
-    }
-    return s_needs;
+        add("talk", std::string("TALKS/WORKER.VKF [Worker_") + p + "]", 0, 0);
 }
 
-NeedsRegistrar s_barMenuNeeds("barmenus", BarMenuNeeds().data(), BarMenuNeeds().size());
+BuiltNeedsRegistrar s_barMenuNeeds("barmenus", BuildBarMenuNeeds);
 
 } // namespace
 

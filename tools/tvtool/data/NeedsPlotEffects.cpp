@@ -2,9 +2,7 @@
 // glows of upgrades, paint and landscaping, the icons that pop up over a
 // plot, the trucks' icons and splash, rain and snow, and the game-over sign
 // with its prompt and sounds.
-#include <deque>
 #include <string>
-#include <vector>
 
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
@@ -16,17 +14,8 @@ namespace datagen
 namespace
 {
 
-std::vector<Need>& PlotEffectNeeds()
+void BuildPlotEffectNeeds(NeedBuilder& add)
 {
-    static std::deque<std::string> s_names;
-    static std::vector<Need> s_needs;
-    if (!s_needs.empty())
-        return s_needs;
-    auto add = [](const char* kind, const std::string& name, int first, int last)
-    {
-        s_names.push_back(name);
-        s_needs.push_back(Need{kind, s_names.back().c_str(), first, last});
-    };
     for (int m = 0; m < HOUSEMODEL_NUM; m++)
         add("image", "GAME_HOUSES_MOUSE_SELECTED_HOUSE" + std::to_string(m), 0, 0);
     for (int i = 1; i <= 4; i++)
@@ -65,10 +54,9 @@ std::vector<Need>& PlotEffectNeeds()
          {"GAME_GAMEOVERSLIDEIN", "GAME_GAMEOVERSLIDEINSTOP", "GAME_GAMEOVERSLIDEOUT",
           "GAME_GAMEOVERFADEEOUT", "GAME_HOUSE_COLLECTRENT1", "GAME_HOUSE_COLLECTRENT2"})
         add("sound", p, 0, 0);
-    return s_needs;
 }
 
-NeedsRegistrar s_plotEffectNeeds("ploteffects", PlotEffectNeeds().data(), PlotEffectNeeds().size());
+BuiltNeedsRegistrar s_plotEffectNeeds("ploteffects", BuildPlotEffectNeeds);
 
 } // namespace
 
