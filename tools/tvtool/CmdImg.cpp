@@ -16,7 +16,7 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
-#include "tools/tvtool/TvSurfaceRows.h"
+#include "tools/tvtool/TvSurfacePng.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,51 +30,13 @@ int Convert(const tvtool::Args& a, const char* in, const char* out, bool key)
 {
     if (DirectSurf_ImageTypeFromName(in) == 0)
         return a.Fail("%s: not a picture type the loaders know (they go by the name)", in);
-    tvtool::OutputPath outPath(out);
-    if (!outPath.Get())
-        return a.Fail("cannot make a temporary file");
-    CDDrawBackend* previous = DDraw_GetBackend();
-    DDraw_SetBackend(DDraw_GetMemoryBackend());
     unsigned long savedKey = DDrawMgr_GetSourceColorKey();
     unsigned char savedPng = g_bLoadPngAlphaMasks;
     DDrawMgr_SetSourceColorKey(key ? 0xFF00FF00ul : 0);
     g_bLoadPngAlphaMasks = 1;
-    int rc = tvtool::kExitFail;
-    {
-        CDirectDrawMgr mgr;
-        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            a.Fail("display set-up failed (%lu)", mgr.GetInitError());
-        else
-        {
-            COffscreenSurf surf;
-            if (!surf.Init(&mgr, in, 0, DIRECTSURF_NOCOLORKEY))
-                a.Fail("%s: cannot load", in);
-            else
-            {
-                int w = surf.GetWidth(), h = surf.GetHeight();
-                std::vector<uint8_t> px;
-                if (!tvtool::ReadSurfaceRows(surf, w, h, px))
-                    a.Fail("cannot read the surface back");
-                else
-                {
-                    if (const unsigned char* mask = surf.GetAlphaMask())
-                        for (size_t i = 0; i < (size_t)w * (size_t)h; ++i)
-                            px[i * 4 + 3] = mask[i];
-                    if (DDraw_WritePng(outPath.Get(), px.data(), w, h, w * 4) && outPath.Finish())
-                    {
-                        std::fprintf(tvtool::ReportStream(out), "%s: %d x %d\n", out, w, h);
-                        rc = tvtool::kExitOk;
-                    }
-                    else
-                        a.Fail("cannot write %s", out);
-                }
-            }
-        }
-        mgr.Term(0);
-    }
+    int rc = tvtool::WriteLoadedPng(a, in, out, "cannot load", true);
     g_bLoadPngAlphaMasks = savedPng;
     DDrawMgr_SetSourceColorKey(savedKey);
-    DDraw_SetBackend(previous);
     return rc;
 }
 

@@ -20,7 +20,7 @@
 #include "lib/VekImage/VkmProcessor.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRez/VekRez.h"
-#include "tools/tvtool/TvSurfaceRows.h"
+#include "tools/tvtool/TvSurfacePng.h"
 
 namespace
 {
@@ -62,50 +62,12 @@ bool WritePicture(const CVekPicture& img, const char* path)
     return DDraw_WritePng(path, px.data(), w, h, w * 4);
 }
 
-// Through the loaders' custom format into a memory surface, as the game loads it.
-int RunThroughSurface(const tvtool::Args& a, const char* script, const char* out)
-{
-    tvtool::OutputPath outPath(out);
-    if (!outPath.Get())
-        return a.Fail("cannot make a temporary file");
-    CDDrawBackend* previous = DDraw_GetBackend();
-    DDraw_SetBackend(DDraw_GetMemoryBackend());
-    int rc = tvtool::kExitFail;
-    {
-        CDirectDrawMgr mgr;
-        if (!mgr.Init(nullptr, nullptr, 0, 0, 0, DDSCL_NORMAL))
-            a.Fail("display set-up failed (%lu)", mgr.GetInitError());
-        else
-        {
-            COffscreenSurf surf;
-            if (!surf.Init(&mgr, script, 0, DIRECTSURF_NOCOLORKEY))
-                a.Fail("%s: the script did not run", script);
-            else
-            {
-                int w = surf.GetWidth(), h = surf.GetHeight();
-                std::vector<uint8_t> px;
-                if (!tvtool::ReadSurfaceRows(surf, w, h, px))
-                    a.Fail("cannot read the surface back");
-                else if (DDraw_WritePng(outPath.Get(), px.data(), w, h, w * 4) && outPath.Finish())
-                {
-                    std::fprintf(tvtool::ReportStream(out), "%s: %d x %d\n", out, w, h);
-                    rc = tvtool::kExitOk;
-                }
-                else
-                    a.Fail("cannot write %s", out);
-            }
-        }
-        mgr.Term(0);
-    }
-    DDraw_SetBackend(previous);
-    return rc;
-}
-
 int RunSurface(const tvtool::Args& a, CVekRez& rez, CVekText& text, const char* script,
                const char* out)
 {
     Vkm_RegisterImageDecoder(&rez, &text);
-    int rc = RunThroughSurface(a, script, out);
+    // Through the loaders' custom format into a memory surface, as the game loads it.
+    int rc = tvtool::WriteLoadedPng(a, script, out, "the script did not run", false);
     Vkm_UnregisterImageDecoder();
     return rc;
 }
