@@ -10,6 +10,7 @@
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/KelVerbs.h"
 
 namespace tvtool
 {
@@ -19,18 +20,9 @@ namespace
 
 typedef plat::InputScript::Args VerbArgs;
 
-bool Refuse(std::string* error, const char* usage)
-{
-    if (error)
-        *error = usage;
-    return false;
-}
-
 bool Int(const std::string& s, long* v)
 {
-    char* end = nullptr;
-    *v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && !*end && *v >= -100000 && *v <= 100000;
+    return VerbNumber(s, -100000, 100000, v);
 }
 
 // A verb that needs the bar says so in the log.

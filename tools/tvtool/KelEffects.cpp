@@ -30,6 +30,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/KelVerbs.h"
 
 namespace tvtool
 {
@@ -62,13 +63,6 @@ void KelEffects_LoadFonts()
 
 namespace
 {
-
-bool Refuse(std::string* error, const char* usage)
-{
-    if (error)
-        *error = usage;
-    return false;
-}
 
 // Words first .. first + n - 1 as whole numbers.
 bool Ints(const VerbArgs& a, size_t first, size_t n, long* v)

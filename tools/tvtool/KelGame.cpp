@@ -35,6 +35,7 @@
 #include "tools/tvtool/KelSigns.h"
 #include "tools/tvtool/KelPerson.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/KelVerbs.h"
 
 namespace tvtool
 {
@@ -65,13 +66,6 @@ bool ToInt64(const std::string& s, long long* out)
         return false;
     *out = v;
     return true;
-}
-
-bool Refuse(std::string* error, const char* text)
-{
-    if (error)
-        *error = text;
-    return false;
 }
 
 CKelGame* Game(void* user)

@@ -24,6 +24,7 @@
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/KelVerbs.h"
 
 namespace tvtool
 {
@@ -52,20 +53,6 @@ std::map<unsigned long, Seen> s_Seen;
 int s_nLastStars = -1;
 int s_nLastSeconds = -1;
 int s_nLastAppeal = 0x7fffffff;
-
-bool Refuse(std::string* error, const char* usage)
-{
-    if (error)
-        *error = usage;
-    return false;
-}
-
-bool Int(const std::string& s, long lo, long hi, long* v)
-{
-    char* end = nullptr;
-    *v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && !*end && *v >= lo && *v <= hi;
-}
 
 CDynamicMgr* Dynamics()
 {
@@ -100,7 +87,8 @@ bool VerbStars(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n = 0, d = 0;
     const bool bStop = a.size() == 1 && a[0] == "stop";
-    if (!bStop && (a.size() != 2 || !Int(a[0], 0, 500, &n) || !Int(a[1], 0, 100000, &d)))
+    if (!bStop &&
+        (a.size() != 2 || !VerbNumber(a[0], 0, 500, &n) || !VerbNumber(a[1], 0, 100000, &d)))
         return Refuse(error, "stars takes N DELAY or stop");
     if (!run)
         return true;
@@ -181,7 +169,7 @@ bool VerbPatNum(const VerbArgs& a, bool run, std::string* error, void*)
         }
         return true;
     }
-    if (a.size() == 2 && a[0] == "splash" && Int(a[1], -100000, 100000, &depth))
+    if (a.size() == 2 && a[0] == "splash" && VerbNumber(a[1], -100000, 100000, &depth))
     {
         if (run)
         {
@@ -191,8 +179,8 @@ bool VerbPatNum(const VerbArgs& a, bool run, std::string* error, void*)
         }
         return true;
     }
-    if (a.size() == 5 && a[0] == "eraseimage" && Int(a[2], 0, 999, &index) &&
-        Int(a[3], -2000, 2000, &x) && Int(a[4], -2000, 2000, &y))
+    if (a.size() == 5 && a[0] == "eraseimage" && VerbNumber(a[2], 0, 999, &index) &&
+        VerbNumber(a[3], -2000, 2000, &x) && VerbNumber(a[4], -2000, 2000, &y))
     {
         if (run)
             TickLine("%u patnum eraseimage %s", (unsigned)g_dwGameTime,
@@ -200,10 +188,11 @@ bool VerbPatNum(const VerbArgs& a, bool run, std::string* error, void*)
                                                                                      : "refused");
         return true;
     }
-    if ((a.size() != 6 && a.size() != 7) || !Int(a[1], -2000, 2000, &x) ||
-        !Int(a[2], -2000, 2000, &y) || !Int(a[3], 0, PATNUM_MAX_DIGITS, &digits) ||
-        !Int(a[4], 0, 0xFFFF, &flags) || !Int(a[5], -2147483647L, 2147483647L, &value) ||
-        (a.size() == 7 && !Int(a[6], -100, 100, &spacing)))
+    if ((a.size() != 6 && a.size() != 7) || !VerbNumber(a[1], -2000, 2000, &x) ||
+        !VerbNumber(a[2], -2000, 2000, &y) || !VerbNumber(a[3], 0, PATNUM_MAX_DIGITS, &digits) ||
+        !VerbNumber(a[4], 0, 0xFFFF, &flags) ||
+        !VerbNumber(a[5], -2147483647L, 2147483647L, &value) ||
+        (a.size() == 7 && !VerbNumber(a[6], -100, 100, &spacing)))
         return Refuse(error, "patnum takes SET X Y DIGITS FLAGS VALUE [SPACING], erase, "
                              "splash DEPTH or eraseimage SET INDEX X Y");
     if (!run)
@@ -221,8 +210,8 @@ bool VerbPatNum(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbSecTimer(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long s, limit, command;
-    if ((a.size() != 3 && a.size() != 4) || !Int(a[0], 0, 100000, &s) ||
-        !Int(a[1], 0, 100000, &limit) || !Int(a[2], 0, 99999, &command) ||
+    if ((a.size() != 3 && a.size() != 4) || !VerbNumber(a[0], 0, 100000, &s) ||
+        !VerbNumber(a[1], 0, 100000, &limit) || !VerbNumber(a[2], 0, 99999, &command) ||
         (a.size() == 4 && a[3] != "paused"))
         return Refuse(error, "sectimer takes SECONDS LIMIT COMMAND [paused]");
     if (run)
@@ -238,8 +227,8 @@ bool VerbSecTimer(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbModeMgr(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n = 0;
-    const bool bInit = a.size() == 2 && a[0] == "init" && Int(a[1], -10, 10, &n);
-    const bool bCommand = a.size() == 2 && a[0] == "command" && Int(a[1], 0, 99999, &n);
+    const bool bInit = a.size() == 2 && a[0] == "init" && VerbNumber(a[1], -10, 10, &n);
+    const bool bCommand = a.size() == 2 && a[0] == "command" && VerbNumber(a[1], 0, 99999, &n);
     const bool bOther =
         a.size() == 1 && (a[0] == "endlevel" || a[0] == "gameover" || a[0] == "restore");
     if (!bInit && !bCommand && !bOther)
@@ -279,8 +268,8 @@ bool VerbModeMgr(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbAppealFlow(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long x, y, d;
-    if (a.size() != 4 || !Int(a[0], -2000, 2000, &x) || !Int(a[1], -2000, 2000, &y) ||
-        (a[2] != "pos" && a[2] != "neg") || !Int(a[3], 0, 100000, &d))
+    if (a.size() != 4 || !VerbNumber(a[0], -2000, 2000, &x) || !VerbNumber(a[1], -2000, 2000, &y) ||
+        (a[2] != "pos" && a[2] != "neg") || !VerbNumber(a[3], 0, 100000, &d))
         return Refuse(error, "appealflow takes X Y pos|neg DELAY");
     if (!run)
         return true;

@@ -17,6 +17,7 @@
 #include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/KelEffects.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/KelVerbs.h"
 
 namespace tvtool
 {
@@ -38,20 +39,6 @@ struct Seen
 
 bool s_bLog = false;
 Seen s_aSeen[2];
-
-bool Refuse(std::string* error, const char* usage)
-{
-    if (error)
-        *error = usage;
-    return false;
-}
-
-bool Number(const std::string& s, long lo, long hi, long* out)
-{
-    char* end = nullptr;
-    *out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && !*end && *out >= lo && *out <= hi;
-}
 
 CPerson* Who(const std::string& s)
 {
@@ -77,7 +64,7 @@ bool VerbTalkLoad(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long v[4];
     for (size_t i = 0; i < 4; ++i)
-        if (a.size() != 4 || !Number(a[i], 0, 1000000, &v[i]))
+        if (a.size() != 4 || !VerbNumber(a[i], 0, 1000000, &v[i]))
             return Refuse(error, "talkload takes TRACK LEVEL HOOD PERSON");
     if (run)
     {
@@ -92,7 +79,7 @@ bool VerbTalkLoad(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbPerson(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n;
-    if (a.size() < 2 || a.size() > 3 || !Who(a[0]) || !Number(a[1], -1000, 1000, &n) ||
+    if (a.size() < 2 || a.size() > 3 || !Who(a[0]) || !VerbNumber(a[1], -1000, 1000, &n) ||
         (a.size() == 3 && a[2] != "pin"))
         return Refuse(error, "person takes mayor|foreman ID [pin]");
     if (!run)
@@ -110,13 +97,13 @@ bool VerbPerson(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbTalk(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n;
-    if (a.size() == 2 && Who(a[0]) && Number(a[1], 0, 10000000, &n))
+    if (a.size() == 2 && Who(a[0]) && VerbNumber(a[1], 0, 10000000, &n))
     {
         if (run && !Person_HoldTestLine(*Who(a[0]), (unsigned)n))
             TickLine("%u talk %s refused", (unsigned)g_dwGameTime, a[0].c_str());
         return true;
     }
-    if (a.size() < 3 || a.size() > 4 || !Who(a[0]) || !Number(a[2], 0, 10000000, &n) ||
+    if (a.size() < 3 || a.size() > 4 || !Who(a[0]) || !VerbNumber(a[2], 0, 10000000, &n) ||
         (a.size() == 4 && a[3] != "hold"))
         return Refuse(error, "talk takes mayor|foreman TOPIC DELAY [hold] or mayor|foreman MS");
     if (!run)
@@ -133,7 +120,7 @@ bool VerbEnd(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n = 0;
     if (a.empty() || a.size() > 2 || !Who(a[0]) ||
-        (a.size() == 2 && !Number(a[1], 0, 10000000, &n)))
+        (a.size() == 2 && !VerbNumber(a[1], 0, 10000000, &n)))
         return Refuse(error, "end takes mayor|foreman [MS]");
     if (!run)
         return true;
@@ -158,7 +145,7 @@ bool VerbStop(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbMood(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n;
-    if (a.size() != 2 || !Who(a[0]) || !Number(a[1], -1000, 1000, &n))
+    if (a.size() != 2 || !Who(a[0]) || !VerbNumber(a[1], -1000, 1000, &n))
         return Refuse(error, "mood takes mayor|foreman M");
     if (run && !Who(a[0])->SetMood((int)n))
         TickLine("%u mood %s %ld refused", (unsigned)g_dwGameTime, a[0].c_str(), n);

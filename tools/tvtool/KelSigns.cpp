@@ -20,6 +20,7 @@
 #include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/KelEffects.h"
 #include "tools/tvtool/TvHeadlessRun.h"
+#include "tools/tvtool/KelVerbs.h"
 
 namespace tvtool
 {
@@ -37,20 +38,6 @@ int s_nLastY = 0x7fffffff;
 int s_nLastAlpha = -1;
 DWORD s_dwLastState = 0xffffffff;
 
-bool Refuse(std::string* error, const char* usage)
-{
-    if (error)
-        *error = usage;
-    return false;
-}
-
-bool Int(const std::string& s, long lo, long hi, long* v)
-{
-    char* end = nullptr;
-    *v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && !*end && *v >= lo && *v <= hi;
-}
-
 // The talk library of the current track and level, loaded once.
 void LoadTalk()
 {
@@ -63,7 +50,7 @@ void LoadTalk()
 bool VerbSign(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long k, d;
-    if (a.size() != 2 || !Int(a[0], -100, 100, &k) || !Int(a[1], 0, 100000, &d))
+    if (a.size() != 2 || !VerbNumber(a[0], -100, 100, &k) || !VerbNumber(a[1], 0, 100000, &d))
         return Refuse(error, "sign takes KIND DELAY");
     if (run)
     {
@@ -78,7 +65,7 @@ bool VerbSign(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbCity(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long c;
-    if (a.size() != 1 || !Int(a[0], 0, 100, &c))
+    if (a.size() != 1 || !VerbNumber(a[0], 0, 100, &c))
         return Refuse(error, "city takes N (0-100)");
     if (run)
         g_LevelMgr.GetLevelDesc()->CityID = (int)c;
@@ -89,8 +76,8 @@ bool VerbCity(const VerbArgs& a, bool run, std::string* error, void*)
 bool VerbLevel(const VerbArgs& a, bool run, std::string* error, void*)
 {
     long n, ms = 0;
-    if (a.empty() || a.size() > 2 || !Int(a[0], 1, 99, &n) ||
-        (a.size() == 2 && !Int(a[1], 0, 2000000000L, &ms)))
+    if (a.empty() || a.size() > 2 || !VerbNumber(a[0], 1, 99, &n) ||
+        (a.size() == 2 && !VerbNumber(a[1], 0, 2000000000L, &ms)))
         return Refuse(error, "level takes N (1-99) [MS played]");
     if (run)
     {
