@@ -206,12 +206,8 @@ static int RunEvents(tvtool::Args& a)
     if ((pszFile != nullptr) == (pszText != nullptr))
         return a.UsageError("give one of --script and -e");
     plat::InputScript script;
-    std::string error;
-    std::vector<unsigned char> file;
-    if (pszFile && !tvtool::ReadInput(pszFile, file))
-        return a.Fail("cannot read %s", pszFile);
-    if (!script.Parse(pszFile ? std::string(file.begin(), file.end()) : pszText, &error))
-        return a.Fail("%s", error.c_str());
+    if (int rc = tvtool::ParseScriptInput(a, pszFile, pszText, script))
+        return rc;
     unsigned nRun = nTicks >= 0 ? (unsigned)nTicks : script.GetLastTick();
 
     // Headless on the hand-driven clock, from a fixed start: runs repeat exactly.

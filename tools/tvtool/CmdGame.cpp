@@ -902,7 +902,6 @@ static int RunGame(tvtool::Args& a)
     }
 
     plat::InputScript script;
-    std::string error;
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
@@ -925,16 +924,8 @@ static int RunGame(tvtool::Args& a)
     GameFront_AddVerbs(script, &run.nTick);
     GameTips_AddVerbs(script, &run.nTick);
     GameTips_Reset();
-    if (pszScript)
-    {
-        std::vector<unsigned char> file;
-        if (!tvtool::ReadInput(pszScript, file))
-            return a.Fail("cannot read %s", pszScript);
-        if (!script.Parse(std::string(file.begin(), file.end()), &error))
-            return a.Fail("%s", error.c_str());
-    }
-    else if (pszText && !script.Parse(pszText, &error))
-        return a.Fail("%s", error.c_str());
+    if (int rc = tvtool::ParseScriptInput(a, pszScript, pszText, script))
+        return rc;
 
     std::string home;
     if (pszHome)

@@ -510,14 +510,10 @@ static int RunGui(tvtool::Args& a)
     if ((pszFile != nullptr) == (pszText != nullptr))
         return a.UsageError("give one of --script and -e");
     plat::InputScript script;
-    std::string error;
-    std::vector<unsigned char> file;
     if (!AddVerbs(script))
         return a.Fail("the script's verbs cannot be added");
-    if (pszFile && !tvtool::ReadInput(pszFile, file))
-        return a.Fail("cannot read %s", pszFile);
-    if (!script.Parse(pszFile ? std::string(file.begin(), file.end()) : pszText, &error))
-        return a.Fail("%s", error.c_str());
+    if (int rc = tvtool::ParseScriptInput(a, pszFile, pszText, script))
+        return rc;
     CRezMgr rez;
     if (archive.Given() && !archive.Open(a, rez))
         return tvtool::kExitFail;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawPng.h"
@@ -11,6 +12,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
+#include "platform/window/PlatInputScript.h"
 #include "tools/tvtool/TvArgs.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 
@@ -18,6 +20,23 @@ namespace tvtool
 {
 
 unsigned g_nLineTick = 0;
+
+int ParseScriptInput(const Args& a, const char* pszFile, const char* pszText,
+                     plat::InputScript& script)
+{
+    std::string error;
+    if (pszFile)
+    {
+        std::vector<unsigned char> file;
+        if (!ReadInput(pszFile, file))
+            return a.Fail("cannot read %s", pszFile);
+        if (!script.Parse(std::string(file.begin(), file.end()), &error))
+            return a.Fail("%s", error.c_str());
+    }
+    else if (pszText && !script.Parse(pszText, &error))
+        return a.Fail("%s", error.c_str());
+    return kExitOk;
+}
 
 void StartHandDriven(unsigned startMs)
 {

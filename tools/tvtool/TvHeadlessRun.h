@@ -4,6 +4,11 @@
 
 class CKel;
 
+namespace plat
+{
+class InputScript;
+}
+
 namespace tvtool
 {
 
@@ -17,6 +22,13 @@ void EndHandDriven();
 extern unsigned g_nLineTick;
 // "TICK text" and a newline on stdout.
 void TickLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+class Args;
+
+// The script file (read as ReadInput reads it), else the text, parsed into
+// script; neither leaves it as it is. The exit code: a failure said.
+int ParseScriptInput(const Args& a, const char* pszFile, const char* pszText,
+                     plat::InputScript& script);
 
 // The engine's view page written as PNG ("-": stdout); false on failure.
 bool WriteViewPage(CKel* kel, const char* path);
