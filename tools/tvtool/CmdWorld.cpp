@@ -98,6 +98,24 @@ bool LoadWorld(const tvtool::Args& a, CWorldMgr* world, const char* path)
     return true;
 }
 
+// The archive (when given) with its GAME image sets in an engine of width x
+// height, and the world file at path loaded; false once a failure is said.
+bool OpenWorld(const tvtool::Args& a, const tvtool::ArchiveOptions& archive, CRezMgr& rez,
+               WorldEngine& e, int width, int height, const char* path)
+{
+    if (archive.Given() && !archive.Open(a, rez))
+        return false;
+    if (!e.Start(width, height))
+    {
+        a.Fail("the engine did not start");
+        return false;
+    }
+    if (archive.Given())
+        if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
+            e.kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
+    return LoadWorld(a, e.kel->GetWorldMgr(), path);
+}
+
 int Dump(tvtool::Args& a)
 {
     tvtool::ArchiveOptions archive;
@@ -105,17 +123,10 @@ int Dump(tvtool::Args& a)
     if (!a.Parse(1, 1))
         return tvtool::kExitUsage;
     CRezMgr rez;
-    if (archive.Given() && !archive.Open(a, rez))
-        return tvtool::kExitFail;
     WorldEngine e;
-    if (!e.Start(320, 240))
-        return a.Fail("the engine did not start");
-    if (archive.Given())
-        if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
-            e.kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
-    CWorldMgr* world = e.kel->GetWorldMgr();
-    if (!LoadWorld(a, world, a[0]))
+    if (!OpenWorld(a, archive, rez, e, 320, 240, a[0]))
         return tvtool::kExitFail;
+    CWorldMgr* world = e.kel->GetWorldMgr();
     const KEL_WORLD_FILE_HDR_struct& h = world->GetHeader();
     std::printf("name\t%s\n", world->GetName());
     std::printf("header size\t%lu\n", (unsigned long)h.GetSize());
@@ -163,17 +174,10 @@ int Draw(tvtool::Args& a)
     if (!out)
         return a.UsageError("--out is needed");
     CRezMgr rez;
-    if (archive.Given() && !archive.Open(a, rez))
-        return tvtool::kExitFail;
     WorldEngine e;
-    if (!e.Start(w, h))
-        return a.Fail("the engine did not start");
-    if (archive.Given())
-        if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
-            e.kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
-    CWorldMgr* world = e.kel->GetWorldMgr();
-    if (!LoadWorld(a, world, a[0]))
+    if (!OpenWorld(a, archive, rez, e, w, h, a[0]))
         return tvtool::kExitFail;
+    CWorldMgr* world = e.kel->GetWorldMgr();
     world->SetPosition(x, y);
     CPageMgr* pages = e.kel->GetPageMgr();
     pages->GetWorkPage()->Fill(0);
