@@ -32,19 +32,29 @@ uint32_t Serial(const std::string& path)
     return (uint32_t)Random(path).Next();
 }
 
+// The sample index of position at: past the end it wraps round to the
+// start when wrap is set, else there is none (false).
+bool SampleAt(const std::vector<double>& s, size_t at, bool wrap, size_t* pIndex)
+{
+    if (at >= s.size())
+    {
+        if (!wrap)
+            return false;
+        at %= s.size();
+    }
+    *pIndex = at;
+    return true;
+}
+
 void Tone(std::vector<double>& s, size_t start, double hz, double seconds, double decay,
           double level, bool wrap)
 {
     const size_t n = (size_t)(seconds * kSoundRate);
     for (size_t i = 0; i < n; ++i)
     {
-        size_t at = start + i;
-        if (at >= s.size())
-        {
-            if (!wrap)
-                break;
-            at %= s.size();
-        }
+        size_t at = 0;
+        if (!SampleAt(s, start + i, wrap, &at))
+            break;
         const double t = (double)i / kSoundRate;
         const double attack = std::min(1.0, t / 0.004);
         const double env = attack * std::exp(-t * decay) * level;
@@ -88,13 +98,9 @@ void Strike(std::vector<double>& s, size_t start, double hz, const double* ratio
     const size_t n = (size_t)(std::min(1.5, 7.0 / decay) * kSoundRate);
     for (size_t i = 0; i < n; ++i)
     {
-        size_t at = start + i;
-        if (at >= s.size())
-        {
-            if (!wrap)
-                break;
-            at %= s.size();
-        }
+        size_t at = 0;
+        if (!SampleAt(s, start + i, wrap, &at))
+            break;
         const double t = (double)i / kSoundRate;
         double v = 0;
         for (size_t k = 0; k < count; ++k)
@@ -112,13 +118,9 @@ void Rumble(std::vector<double>& s, size_t start, size_t length, double cut, dou
     double a = 0, b = 0;
     for (size_t i = 0; i < length; ++i)
     {
-        size_t at = start + i;
-        if (at >= s.size())
-        {
-            if (!wrap)
-                break;
-            at %= s.size();
-        }
+        size_t at = 0;
+        if (!SampleAt(s, start + i, wrap, &at))
+            break;
         const double t = (double)i / kSoundRate;
         b += cut * (Noise(rnd, a, cut * 2) - b);
         s[at] += level * b * std::min(1.0, t / 0.01) * std::exp(-t * decay) / std::sqrt(cut);
