@@ -67,29 +67,44 @@ bool Decode(const tvtool::Args& a, const std::vector<unsigned char>& data, unsig
     return true;
 }
 
+// A WAVE or Ogg Vorbis file read and decoded; its samples live as long as it.
+struct DecodedSound
+{
+    std::vector<unsigned char> data;
+    WAVEFORMATEX format;
+    const unsigned char* samples = nullptr;
+    unsigned long bytes = 0;
+    unsigned char* owned = nullptr;
+
+    ~DecodedSound() { std::free(owned); }
+    // False once a failure is said.
+    bool Load(const tvtool::Args& a, const char* path, unsigned long options)
+    {
+        if (!tvtool::ReadInput(path, data))
+        {
+            a.Fail("cannot read %s", path);
+            return false;
+        }
+        return Decode(a, data, options, &format, &samples, &bytes, &owned);
+    }
+};
+
 int RunDecode(tvtool::Args& a)
 {
     bool eightBit = false;
     a.Flag("--8bit", &eightBit);
     if (!a.Parse(2, 2))
         return tvtool::kExitUsage;
-    std::vector<unsigned char> data;
-    if (!tvtool::ReadInput(a[0], data))
-        return a.Fail("cannot read %s", a[0]);
-    WAVEFORMATEX format;
-    const unsigned char* samples = nullptr;
-    unsigned long bytes = 0;
-    unsigned char* owned = nullptr;
-    if (!Decode(a, data, eightBit ? VEKOGG_OPT_8BIT : 0, &format, &samples, &bytes, &owned))
+    DecodedSound snd;
+    if (!snd.Load(a, a[0], eightBit ? VEKOGG_OPT_8BIT : 0))
         return tvtool::kExitFail;
-    bool ok = WriteWave(a[1], format, samples, bytes);
-    std::free(owned);
+    bool ok = WriteWave(a[1], snd.format, snd.samples, snd.bytes);
     if (!ok)
         return a.Fail("cannot write %s", a[1]);
     std::fprintf(tvtool::ReportStream(a[1]), "%u Hz, %u channels, %u bits, %lu bytes\n",
-                 static_cast<unsigned>(format.nSamplesPerSec),
-                 static_cast<unsigned>(format.nChannels),
-                 static_cast<unsigned>(format.wBitsPerSample), bytes);
+                 static_cast<unsigned>(snd.format.nSamplesPerSec),
+                 static_cast<unsigned>(snd.format.nChannels),
+                 static_cast<unsigned>(snd.format.wBitsPerSample), snd.bytes);
     return tvtool::kExitOk;
 }
 
@@ -100,14 +115,8 @@ int RunPlay(tvtool::Args& a)
     a.Int("--volume", &volume, 0, 100).Int("--pan", &pan, -100, 100).Flag("--loop", &loop);
     if (!a.Parse(1, 1))
         return tvtool::kExitUsage;
-    std::vector<unsigned char> data;
-    if (!tvtool::ReadInput(a[0], data))
-        return a.Fail("cannot read %s", a[0]);
-    WAVEFORMATEX format;
-    const unsigned char* samples = nullptr;
-    unsigned long bytes = 0;
-    unsigned char* owned = nullptr;
-    if (!Decode(a, data, 0, &format, &samples, &bytes, &owned))
+    DecodedSound snd;
+    if (!snd.Load(a, a[0], 0))
         return tvtool::kExitFail;
 
     CDirectSoundMgr mgr;
@@ -117,7 +126,7 @@ int RunPlay(tvtool::Args& a)
     else
     {
         CDirectSoundBuffer* buf =
-            mgr.CreateBufferFromSplitWaveData(&format, samples, bytes, 0x100EA, 0);
+            mgr.CreateBufferFromSplitWaveData(&snd.format, snd.samples, snd.bytes, 0x100EA, 0);
         if (buf)
         {
             const char* backend = "none";
@@ -151,7 +160,6 @@ int RunPlay(tvtool::Args& a)
             a.Fail("cannot make the sound");
         mgr.Term();
     }
-    std::free(owned);
     plat::audio::Close();
     return result;
 }
