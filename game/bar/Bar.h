@@ -70,9 +70,11 @@ public:
 
     bool SetTheme(int nTheme);
     bool SetNextTheme();
+    // Dormant (no caller).
     bool SetPrevTheme();
     int GetTheme() const { return m_nTheme; }
     CImage* GetThemeImage();
+    // Dormant (no caller).
     bool DrawThemeImage();
 
     bool Update();

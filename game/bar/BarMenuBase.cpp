@@ -80,11 +80,6 @@ void BarPlate_SetObserver(CBarPlateObserver* pObserver)
     s_pObserver = pObserver;
 }
 
-CBarPlateObserver* BarPlate_GetObserver()
-{
-    return s_pObserver;
-}
-
 void CBarPlateLines::OnPlateText(const char* psz, const RECT& rc, int nHeight, int nFormat,
                                  int nColor)
 {

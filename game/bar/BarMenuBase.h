@@ -63,7 +63,6 @@ public:
 };
 // The observer (null: none).
 void BarPlate_SetObserver(CBarPlateObserver* pObserver);
-CBarPlateObserver* BarPlate_GetObserver();
 
 // Keeps the lines of the last plate drawn (a cleaning starts a new one), as
 // tools print them.
@@ -108,7 +107,9 @@ public:
     virtual bool DrawMeterText(const char* psz);
     virtual bool DrawMeterTextEx(const char* psz, int x, int y);
     virtual bool DrawImage(const char* pszImageSet, int nFrame, int x, int y);
+    // Dormant (no caller).
     virtual bool DrawHeaderTextEx(const char* psz, RECT& rc);
+    // Dormant (no caller).
     virtual bool DrawBodyTextEx(const char* psz, RECT& rc);
     virtual bool DrawHeaderTextVkf(const char* pszKey);
     virtual bool DrawMeterTextVkf(const char* pszKey);
@@ -146,13 +147,16 @@ public:
     virtual bool CleanPlate();
     virtual bool RenderPlate();
     virtual bool DrawPlateToScreen();
+    // Dormant (no caller).
     virtual bool DrawGuiButtonLabels(int nID, const char* pszAbove, const char* pszBelow);
     virtual bool DrawPlateText(const char* psz, RECT& rc, int nHeight, int nFormat, int nColor);
     virtual bool DrawPlateTextVkf(const char* pszKey, RECT& rc, int nHeight, int nFormat,
                                   int nColor);
+    // Dormant (no caller).
     virtual bool DrawProgressMeter();
     virtual bool DrawProgressMeterEx(const char* pszSuffix);
     virtual bool DrawHouseIcons();
+    // Dormant (no caller).
     virtual bool ReAddButtonsAndSprites();
     virtual void SetButtonTextRectFromCenterWidth(int cx, int nWidth);
     // Lines for the menu's own sprites, as tools print the bar.
@@ -172,8 +176,11 @@ public:
     static CVekGuiMgr* GetGuiMgr();
     static CImage* GetPlateImage();
     static const char* GetCommandName(int nCommand);
+    // Dormant (no caller).
     static bool IsBlueprintAvailableOnLevel(int nModel);
+    // Dormant (no caller).
     static bool IsPrimeLotRequiredForModel(int nModel);
+    // Dormant (no caller).
     static bool IsBarMenuButtonLocked(int nCommand);
     // Upper-cases the text in place while the language is English (headers
     // built from names).
@@ -183,9 +190,11 @@ public:
     static bool GetLineItemIconCoord(int i, int& x, int& y);
     static bool GetLineItemRect(int i, RECT& rc);
     bool DrawLineItemText(int i, const char* psz, bool bWide);
+    // Dormant (no caller).
     bool DrawLineItemTextVkf(int i, const char* pszKey, bool bUnused);
     bool DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth);
     bool DrawLineItemVkf_Pagragraph(int i, const char* pszKey);
+    // Dormant (no caller).
     bool DrawLineItemIcon(int i, const char* pszName, bool bMet);
     bool DrawLineItemIconEx(int i, const char* pszName, int nFrame);
     bool DrawLineItem_Unique(int i, int nFrame);
@@ -195,7 +204,9 @@ public:
     bool DrawLineItem_SawMill(int i, int n, bool bMet);
     bool DrawLineItem_GardenCenter(int i, int n, bool bMet);
     bool DrawLineItem_Carpenter(int i, int n, bool bMet);
+    // Dormant (no caller).
     bool DrawLineItem_WorkShop(int i, int n, bool bMet);
+    // Dormant (no caller).
     bool DrawLineItem_Blueprint(int i, int n, bool bMet);
     bool DrawLineItem_Houses(int i, int n, bool bMet);
     bool DrawLineItem_Farmers(int i, int n, bool bMet);

@@ -47,6 +47,7 @@ public:
     bool Init(int nUnused);
     void Term();
     void Clear();
+    // Dormant (no caller).
     // The deadline meter sprite; no logic of its name exists, so it is refused.
     bool AddDeadlineMeterSprite();
     unsigned char* Save(unsigned char* p) const;

@@ -33,6 +33,9 @@ CSound* BarSounds_StopResLoop(const char* pszName, unsigned long dwFadeMs);
     X(DraftBlueprint, "GAME_BAR_DRAFTINGBLUEPRINT")                                                \
     X(CollectRent, "GAME_BAR_COLLECTINGRENT")
 
+// Each loop started and stopped by name. Dormant (no caller) but for the
+// stops of TrainWorkers and DeliverMaterials: the menus go through
+// BarSounds_StartResLoop and BarSounds_StopResLoop.
 #define BARSOUNDS_DECLARE_LOOP(name, sound)                                                        \
     CSound* BarSounds_Start##name##Loop();                                                         \
     CSound* BarSounds_Stop##name##Loop(unsigned long dwFadeMs);

@@ -34,6 +34,7 @@ public:
     CImageSet* GetImageSet() const;
     CImageSet* GetCleanImageSet() const;
     CImage* GetImage(int nFrame) const;
+    // Dormant (no caller).
     CImage* GetCleanImage(int nFrame) const;
     bool CleanHeaderImages();
     bool DrawTextOnHeaderImages();

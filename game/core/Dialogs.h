@@ -15,10 +15,13 @@ void Dlg_DoVkfYesNoWithTitleImage(const char* pTitleImage, const char* pBodyKey,
 void Dlg_DoVkfYesNoWithTitle(const char* pTitleKey, const char* pBodyKey, bool bDarken, int nID);
 void Dlg_DoRawYesNoWithTitleImage(const char* pTitleImage, const char* pBody, bool bDarken,
                                   int nID);
+// Dormant (no caller).
 void Dlg_DoRawYesNoWithTitle(const char* pTitle, const char* pBody, bool bDarken, int nID);
+// Dormant (no caller).
 void Dlg_DoRawYesNo(const char* pBody, bool bDarken, int nID);
 // Nothing opens for a null body.
 void Dlg_DoRawMessage(const char* pBody, bool bDarken, int nID);
+// Dormant (no caller).
 void Dlg_DoVkfYesNoWithCustomButtons(const char* pBodyKey, bool bDarken, int nID, int nButton1,
                                      int nButton2, int nBodySize);
 void Dlg_DoVkfYesNo(const char* pBodyKey, bool bDarken, int nID);
@@ -52,12 +55,14 @@ void Dlg_ResetNetCheck();
 void Dlg_EncodeFormValue(const char* pText, char* pOut, size_t nOutSize);
 void Dlg_DoEmailCapture();
 void Dlg_OnEmailCaptureExit(int nButton);
+// Dormant (no caller).
 void Dlg_DoMoreGames(bool bUnused);
 
 // The platform's alert (texts cut at 255 bytes on a character boundary).
 int Dlg_DoMessageBox(const char* pText, const char* pCaption, HWND hParent, UINT nType);
 // IDYES or IDNO.
 int Dlg_AskYesNoQuestion(const char* pText, const char* pCaption, HWND hParent);
+// Dormant (no caller).
 // Texts of the keys; the caption defaults to the game's name.
 int Dlg_DoVkfMessageBox(const char* pTextKey, const char* pCaptionKey, HWND hParent, UINT nType);
 

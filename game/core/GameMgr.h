@@ -85,6 +85,7 @@ public:
     void PerformVersionAdjustments();
     // Switches between window and full screen; false when it cannot.
     bool OnScreenChange();
+    // Dormant (no caller).
     void OnDisplayChange();
     void UpdateMenus() {}
     void SendSystemInfo(int) {}
@@ -94,6 +95,7 @@ public:
     void IncrementNumScoreSubmits() { ++m_Options.m_nNumScoreSubmits; }
     void SetLastLevel(int nLevel, int nMode);
     void SetMaxLevel(int nLevel, int nMode);
+    // Dormant (no caller).
     int GetNumModePlays(int nMode) const;
     void IncModePlay(int nMode);
     bool IsStartFullScreen() const { return m_Options.m_bStartFullScreen; }
@@ -201,6 +203,7 @@ extern char g_sGameLogPath[1024];
 // The game's post routine: 273 goes to the command queue, every other
 // message to the window through the platform. Returns 0.
 long PostMessageTVR5(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// Dormant (no caller).
 long SendMessageTVR5(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
 // The engine's callback after drawing surfaces were lost and restored.

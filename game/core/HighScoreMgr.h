@@ -110,11 +110,14 @@ public:
     int GetMaxEntries() const { return m_nMaxEntries; }
     const char* GetBoard() const { return m_sBoard; }
     CHighScoreEntry* GetEntryAtIndex(int nPlace);
+    // Dormant (no caller).
     CHighScoreEntry* GetFirstEntry();
+    // Dormant (no caller).
     CHighScoreEntry* GetNextEntry();
     void SortEntries();
     bool SwapEntries(int a, int b);
     bool IsHighScore(int nCompletionTime, int nWorkers, int nFarmers, int nMaterials) const;
+    // Dormant (no caller).
     bool GetRatingsData(char* pBuffer, int nSize);
 
     // The table in the settings, section "Scores" under the board name. A
@@ -210,6 +213,7 @@ int Utils_GetScoresIndexForMode(int nMode, int nLevel);
 CHighScoreMgr* Utils_GetScoresForMode(int nMode, int nLevel);
 // Enters the game just ended under the name; false for an empty name.
 bool Utils_AddScoreName(const char* pName, bool bFlag);
+// Dormant (no caller).
 bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel);
 // The local tables' start-up load and shut-down save (the options call them).
 void Utils_LoadLocalScoreTables();

@@ -59,6 +59,7 @@ class CMusicItem
 public:
     CMusicItem();
     BOOL Init(const char* pBase, const char* pSuffix);
+    // Dormant (no caller).
     // False for a null buffer; the buffer holds at least 132 bytes.
     BOOL FormatTrackName(char* pBuffer) const;
     bool IsFlagSet() const { return m_bFlag != 0; }

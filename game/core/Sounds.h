@@ -134,6 +134,7 @@ void Sounds_MusicTrack(int nTrack, unsigned long dwFadeMs);
 void Sounds_StopMusicTrack(unsigned long dwFadeMs);
 void Sounds_ScaleMusicTrackVolume(int nPercent, unsigned long dwMs);
 void Sounds_NextMusicTrack(unsigned long dwFadeMs);
+// Dormant (no caller).
 void Sounds_BonusMusicTrack(unsigned long dwFadeMs);
 int Sounds_SetRandomMusicTrack();
 int Sounds_GetInternalMusicTrackIndex();

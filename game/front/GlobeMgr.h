@@ -83,6 +83,7 @@ public:
     int LevelDialog_GetLevelFromPageRow(int nPage, int nRow) const;
     int LevelDialog_GetPageForLevel(int nLevel) const;
     bool LevelDialog_IsLevelOnPage(int nLevel, int nPage, int* pRow) const;
+    // Dormant (no caller).
     int LevelDialog_GetLevelStatusFromPageRow(int nPage, int nRow) const;
     void LevelDialog_AdjustGuiButton(int nPage, int nRow);
     void LevelDialog_AdjustGuiButtons();
@@ -93,6 +94,7 @@ public:
     void PrevPage();
     static int GetCurPage();
     void SetButtonIgnoreFlag(int nRow);
+    // Dormant (no caller).
     void SetAllButtonIgnoreFlags();
     void ClearAllButtonIgnoreFlags();
     bool CreateButtonImage(CImage* pImage, int nFrame, bool bSelected, const char* pText);
@@ -117,8 +119,8 @@ private:
 
 extern CGlobeMgr g_GlobeMgr;
 
-// Draws a text into an image (no part of the game calls it); false for a
-// null image or text.
+// Dormant (no caller): draws a text into an image; false for a null image
+// or text.
 bool CreateInfoImage(CImage* pImage, const char* pText, int, int);
 
 // The globe's logics; GlobeCloudLogic is not registered.
@@ -128,6 +130,7 @@ int GlobeButtonGlowLogic(CDynamic* pObj);
 int GlobeLevelData(CDynamic* pObj);
 int GlobeAwardLogic(CDynamic* pObj);
 int GlobeGiftLogic(CDynamic* pObj);
+// Dormant (no caller).
 int GlobeCloudLogic(CDynamic* pObj);
 // The award's logic is not in the start-up table: registered with the
 // engine the first time an award is shown.

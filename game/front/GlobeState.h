@@ -40,6 +40,8 @@ public:
     bool OnUpdate() override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
+    // Dormant (no caller): the base's restore or re-creation of the images,
+    // then the guide's.
     bool OnRestore();
     bool OnScreenChange();
 
@@ -56,6 +58,7 @@ public:
     bool DisplayAward(bool bPerfect);
     bool ExistAwardSprite() const;
     void FlashPlayButton();
+    // Dormant (no caller).
     void FlashTutorialButton();
 
     int GetStep() const { return m_nStep; }

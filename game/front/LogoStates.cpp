@@ -93,11 +93,6 @@ void TouchMessages() {}
 
 // ---- Loading screen -------------------------------------------------------
 
-int CLoadingState::GetPercent()
-{
-    return s_nPercent;
-}
-
 int CLoadingState::GetLoadedCount()
 {
     return s_nLoaded;

@@ -28,7 +28,6 @@ public:
     static void GetProgressBarRect(int nPercent, int* pLeft, int* pTop, int* pRight, int* pBottom);
     // The engine's call after each loaded item.
     static int LoadProgress(CKel* pKel);
-    static int GetPercent();
     static int GetLoadedCount();
 };
 

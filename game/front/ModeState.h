@@ -40,7 +40,8 @@ private:
 class CPremiumState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 58.
+    // Dormant (the title pushes state 58 by its id): nothing while a dialog is
+    // up; else pushes state 58.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

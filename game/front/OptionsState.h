@@ -13,7 +13,8 @@ class CMessageBoxSliderCtrl;
 class COptionsState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 7.
+    // Dormant (the game pushes state 7 by its id): nothing while a dialog is
+    // up; else pushes state 7.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

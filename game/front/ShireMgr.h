@@ -79,6 +79,7 @@ public:
     void DrawPlotButton(CVekGuiMgr* pGui, int nPlot, bool bFadeIn);
     void DrawMapSprite(CVekGuiMgr* pGui, int nDecoration);
     bool AddAniSprite(int nPlot);
+    // Dormant (no caller).
     bool FadeInPlot(CVekGuiMgr* pGui, int nPlot);
     void RemoveBaseSprite(int nPlot);
     void RemoveLandscapeSprite(int nPlot);
@@ -128,6 +129,7 @@ bool MakeSign(CSprite* pBox, sShireSprite* pRecord);
 void Shire_AddRain(bool bSheep);
 void Shire_StopRain();
 bool Shire_ExistRain();
+// Dormant (no caller).
 void Shire_RemoveRain();
 extern bool g_bStopShireRain;
 extern bool g_bStartShireRain;

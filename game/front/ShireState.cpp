@@ -105,11 +105,6 @@ CShireState* CShireState::GetCurrent()
     return s_pCurrent;
 }
 
-const int* CShireState::GetKeySequence()
-{
-    return g_KC;
-}
-
 bool CShireState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     plat::SetCursorShape(plat::kCursorWatch);

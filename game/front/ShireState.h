@@ -33,6 +33,8 @@ public:
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
     bool OnMouseMove(unsigned short wKeys, int x, int y) override;
+    // Dormant (no caller): the base's restore or re-creation of the images,
+    // then the guide's and the signs'.
     bool OnRestore();
     bool OnScreenChange();
 
@@ -57,9 +59,6 @@ public:
     static int GetSubState();
     static int GetKeysTyped();
     static CShireState* GetCurrent();
-    // The hidden sequence's key characters (arrows as the window's
-    // character codes, letters upper-case).
-    static const int* GetKeySequence();
 
 private:
     static bool IsReady();

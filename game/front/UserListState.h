@@ -37,6 +37,7 @@ public:
     // The profile's button at its list position, its frames drawn with the
     // name; null when a set or frame is missing.
     CMessageBoxButtonCtrl* AddUserButton(const CUser* pUser, int nPos, bool bCurrent);
+    // Dormant (no caller).
     // Frames 1, 2 and 4 redrawn from the white (bWhite) or orange bars.
     bool UpdateUserButton(const CUser* pUser, int nPos, bool bWhite);
     // The name drawn on the frame (frame 2 one pixel lower, two right).

@@ -78,6 +78,7 @@ public:
     void FillComboArraysWithAllModelNames(bool bAny);
     void FillComboArraysWithHouseAndFarmModelNames(bool bAny);
     void FillComboArraysWithHouseModelNames(bool bAny);
+    // Dormant (no caller).
     void FillComboArraysWithFarmModelNames(bool bAny);
     void FillComboArraysWithGoalNames();
     void ClearComboArrays() { m_nComboCount = 0; }
@@ -121,7 +122,7 @@ public:
     bool OnTriggerCheckClicked(HWND hDialog, int nId, int nSlot);
     bool OnAddGoal(int nSlot);
     bool OnRemoveGoal(int nSlot);
-    // The kind lists change no kind: nothing calls this.
+    // Dormant (no caller): the kind lists change no kind.
     bool OnComboBoxSelChange(HWND hDialog, int nId);
     bool ChangeGoal(HWND hDialog, int nSlot, bool bTrigger) { return true; }
 

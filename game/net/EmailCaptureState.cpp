@@ -44,11 +44,6 @@ bool CEmailCaptureState::Do(bool bDarken)
     return PushDialog(EMAILCAPTURE_STATE_ID, bDarken);
 }
 
-bool CEmailCaptureState::IsCursorShown()
-{
-    return s_bCursorCharAppended;
-}
-
 bool CEmailCaptureState::GetNoNewsletter()
 {
     return s_bNoNewsletter;

@@ -13,7 +13,8 @@
 class CEmailCaptureState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 10.
+    // Dormant (the game pushes state 10 by its id): nothing while a dialog is
+    // up; else pushes state 10.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
@@ -26,8 +27,8 @@ public:
     void DrawName(bool bToScratch);
     // The field's text with a shown cursor.
     const char* GetText() const { return m_sEmailText; }
-    static bool IsCursorShown();
-    // The newsletter choice last received (42132 wants it, 42133 not).
+    // Dormant (no caller): the newsletter choice last received (42132 wants
+    // it, 42133 not).
     static bool GetNoNewsletter();
 
 private:

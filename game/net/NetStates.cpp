@@ -176,11 +176,6 @@ bool CNoNetState::OnCommand(unsigned short, unsigned long dwId, long)
 
 // ---- Records-server notice --------------------------------------------------
 
-bool CNoCommState::Do(bool bDarken)
-{
-    return PushDialog(NOCOMM_STATE_ID, bDarken);
-}
-
 bool CNoCommState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);

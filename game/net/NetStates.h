@@ -40,6 +40,8 @@ protected:
 class CNetCheckState : public CNetBoxState
 {
 public:
+    // Dormant (the dialogs' openers push state 12 by its id): nothing while
+    // a dialog is up; else pushes state 12.
     static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     void Term() override;
@@ -56,6 +58,8 @@ private:
 class CNoNetState : public CNetBoxState
 {
 public:
+    // Dormant (the dialogs' openers push state 13 by its id): nothing while
+    // a dialog is up; else pushes state 13.
     static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool AddGuiControls() override;
@@ -66,7 +70,6 @@ public:
 class CNoCommState : public CNetBoxState
 {
 public:
-    static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool AddGuiControls() override;
     bool OnKeyDown(int nKey, long lData) override;
@@ -76,6 +79,8 @@ public:
 class CMoreGamesState : public CNetBoxState
 {
 public:
+    // Dormant (the dialogs' openers push state 54 by its id): nothing while
+    // a dialog is up; else pushes state 54.
     static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool AddGuiControls() override;

@@ -110,11 +110,6 @@ bool CScoreNameState::ExchangeOff() const
     return g_bDisableRecordsServerCommunications;
 }
 
-bool CScoreNameState::IsNameEntry() const
-{
-    return !m_bRecordsMode && !m_bErrorShown && !m_bDone;
-}
-
 bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     m_bDone = m_bCursorShown = m_bExchangeRunning = m_bErrorShown = m_bRecordsMode = false;

@@ -67,7 +67,6 @@ public:
     static bool m_bInIMEComposition;
 
 private:
-    bool IsNameEntry() const;
     bool ExchangeOff() const;
     void RemoveCursor();
     void AppendCursor();

@@ -22,8 +22,10 @@ public:
     CVekUpdate& operator=(const CVekUpdate&) = delete;
 
     void SetID(int64_t id) { m_nUpdateID = id; }
+    // Dormant (no caller).
     // Copied; null clears.
     void SetAction(const char* action);
+    // Dormant (no caller).
     void SetData(const char* data);
     int64_t GetID() const { return m_nUpdateID; }
     const char* GetAction() const { return m_sAction; }

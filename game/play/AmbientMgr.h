@@ -37,6 +37,7 @@ public:
     BOOL StopAmbientTrack(unsigned long dwFadeMs);
     BOOL ToggleAmbientTrack(unsigned long dwFadeMs);
     BOOL EndAmbientTrack(unsigned long dwFadeMs);
+    // Dormant (no caller).
     BOOL PlayStopAmbientTrack(const char* pPath, const char* pName, unsigned long dwFadeMs);
     void SetVolume(int nVolume);
     int GetVolume() const { return m_nVolume; }

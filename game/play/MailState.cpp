@@ -523,16 +523,6 @@ const CMailItem& CMailState::GetMailItem()
     return s_MailItem;
 }
 
-bool CMailState::IsRoyaltyCheck()
-{
-    return s_bRoyaltyCheck;
-}
-
-bool CMailState::IsCommunityChest()
-{
-    return s_bCommunityChest;
-}
-
 CKel& CMailState::GetOverlayEngine()
 {
     return s_SecKel;

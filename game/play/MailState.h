@@ -66,8 +66,6 @@ public:
     // What the dialog shows now (tests and tools).
     static int GetCurSubState();
     static const CMailItem& GetMailItem();
-    static bool IsRoyaltyCheck();
-    static bool IsCommunityChest();
     static CKel& GetOverlayEngine();
     static CVekGuiMgr& GetGuiMgr();
 };

@@ -11,7 +11,8 @@
 class CMenuState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 6.
+    // Dormant (the play screen pushes state 6 by its id): nothing while a
+    // dialog is up; else pushes state 6.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

@@ -89,6 +89,7 @@ public:
     void StopLoopingSounds(bool, int) {}
     void EnableSaveButton(bool bEnable);
     bool IsOkToSave() const;
+    // Dormant (no caller).
     // Asks whether to save and leave (or says it cannot now).
     void SaveGameRequest();
     // Rain on or off.
@@ -106,6 +107,7 @@ public:
     int GetSubState() const { return m_nSubState; }
     void SetSubStateDelay(int n, DWORD dwMs);
     bool ExistSubStateDelay() const { return m_nDelaySubState != 0; }
+    // Dormant (no caller).
     void SetCommandDelay(int nId, DWORD dwMs);
     bool SetSub_Reset();
     bool SetSub_Play() { return true; }

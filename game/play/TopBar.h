@@ -104,6 +104,7 @@ public:
                      int nSpacing);
     // The goal line, moving the check marks to their labels.
     bool DrawGoalText(const char* pText, int x, int y, int nColour, int nWidth, int nSpacing);
+    // Dormant (no caller).
     bool DrawIcon(int nFrame, int x, int y);
     // Frame 1 of "GAME_TOPBAR_MAIN", or null.
     CImage* GetMainImage();

@@ -34,6 +34,7 @@ void Fades_UpdateSyncTime(DWORD dwStepMs);
 // picture; nothing when it is empty or a page is missing.
 void Fades_DrawWorkToView2(int nLeft, int nTop, int nRight, int nBottom);
 void Fades_DrawWorkToView(int x, int y, int nWidth, int nHeight);
+// Dormant (no caller).
 // A rectangle of the back page onto the work page.
 void Fades_DrawBackToWork(int x, int y, int nWidth, int nHeight);
 

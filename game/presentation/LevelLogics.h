@@ -55,6 +55,7 @@ int LevelStarLogic(CDynamic* pObj);
 int LevelAddStars(int nCount, int nDelayMs);
 // No star starts a new flight; waiting and finished stars go.
 void LevelStopStars();
+// Dormant (no caller).
 // The sign, its hint, sparkle and sprite 908.
 void LevelRemoveAllSprites();
 // The server-data sign once (true when it is there).

@@ -26,6 +26,7 @@ int AddSpotlights(int n);
 
 void Spotlight_OnInit(CSprite* pSprite, CLogic* pLogic);
 CVekFuncCombine* Spotlight_CreateAndInitPatternFunc(CSprite* pSprite, CLogic* pLogic);
+// Dormant (no caller).
 void Spotlight_OnActive(CSprite* pSprite, CLogic* pLogic);
 void Spotlight_SetPaused(CSprite* pSprite, unsigned long dwUntil, int nNextState);
 void Spotlight_EndPaused(CSprite* pSprite);

@@ -38,6 +38,7 @@ public:
     DWORD GetFlags() const { return m_dwFlags; }
     void SetPrefixImage(int index) { m_nPrefixImage = index; }
     void SetAlphaValues(bool bOn, int nAlpha);
+    // Dormant (no caller).
     void SetLastCoord();
     // The first dynamic object of the engine with the id (in list order),
     // flagged for removal, or found; false or null for none.

@@ -65,6 +65,7 @@ private:
 bool Utils_IsDemoPlay();
 // Steps the sound fades every 5 ms until ms have passed.
 void Utils_UpdateSoundEffectsSnooze(DWORD dwMs);
+// Dormant (no caller).
 // Fades the named sound out over ms (waiting that long); true at once with
 // sound off or the sound not playing, false without such a sound.
 bool Utils_QuickFadeSound(const char* pName, DWORD dwMs);

@@ -61,6 +61,7 @@ public:
     void EndTalkingDelay(DWORD dwMs) override;
     void DoTalkClick() override { EndTalking(); }
     void OnTalkingDone();
+    // Dormant (no caller).
     bool DoLastTalk();
 
     bool IsTalking() override { return m_bTalking; }
@@ -168,6 +169,7 @@ int PersonBubbleLogic(CDynamic* pObj);
 int PersonBlinkLogic(CDynamic* pObj);
 bool SetCoordForBubbleSize(CSprite* pSprite, CPerson* pPerson);
 bool SetBubbleImageSet(CSprite* pSprite, CPerson* pPerson);
+// Dormant (no caller).
 bool SetBlinkImage(CSprite* pSprite, CPerson* pPerson);
 // Installs the three logics and the profile's topic lookup (start-up).
 void Person_Register();

@@ -72,6 +72,7 @@ public:
     static bool GetTipItemInfo(int nTip, char* pTitleKey, char* pBodyKey, int& w, int& h);
     static bool DrawTipTextToSign(int nTip);
     static bool AddTipArrow(int x, int y, int nDir);
+    // Dormant (no caller).
     static void RemoveSignInstant();
     static void RemoveSignFade();
     // The sign's text drawn again after the surfaces were restored.

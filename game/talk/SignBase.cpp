@@ -62,7 +62,6 @@ public:
 };
 
 CSignPeopleGame s_GamePeople;
-CSignPeople* s_pPeople = nullptr;
 
 CImage* FindImage(const char* pSet, int nIndex)
 {
@@ -116,12 +115,7 @@ bool AppendPlain(char* pOut, size_t nOutSize, const char* pText)
 
 CSignPeople& SignPeople()
 {
-    return s_pPeople ? *s_pPeople : s_GamePeople;
-}
-
-void SignPeople_Set(CSignPeople* pPeople)
-{
-    s_pPeople = pPeople;
+    return s_GamePeople;
 }
 
 CVekGuiMgr* Sign_GetVekGui()

@@ -23,7 +23,7 @@ class CVekGuiMgr;
 
 // The mayor and the talk library as a sign sees them. The game's form reads
 // the talk library and keeps the mayor's mood and portrait until the advisors
-// are built (SignPeople_Set installs another).
+// are built.
 class CSignPeople
 {
 public:
@@ -43,8 +43,6 @@ public:
 };
 
 CSignPeople& SignPeople();
-// Null: the game's own form again.
-void SignPeople_Set(CSignPeople* pPeople);
 
 // The GUI manager sign buttons go to: the play screen's; null when none.
 CVekGuiMgr* Sign_GetVekGui();

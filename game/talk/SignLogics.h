@@ -24,7 +24,9 @@ bool SetupBounceProjectile(CSprite* pBoard, CLogic* pLogic);
 // The child at the parent's place plus (dx, dy), with its alpha and flags.
 void FollowParentSprite(CSprite* pParent, CSprite* pChild, int dx, int dy);
 CSprite* DoRatingSplash(int x, int y, DWORD dwDelay);
+// Dormant (no caller).
 void DoButtonEnableSplash(CVekGuiCtrl* pCtrl);
+// Dormant (no caller).
 bool IsClickInButton(CVekGuiCtrl* pCtrl);
 // An arrow (direction 1..9, as a keypad) whose tip points at (x, y).
 CSprite* AddTipArrowSprite(int x, int y, int nDirection, bool bFlag, DWORD dwDelay);

@@ -116,6 +116,7 @@ public:
     void AddTopics(CVekInfo& info);
     bool AddTopic(CVekInfo* pInfo, CVekInfoType* pType);
     CTalkTopic* GetTopic(const char* pName);
+    // Dormant (no caller).
     CTalkItem* GetTopicItem(const char* pName);
     CTalkTopic* GetTopicAtIndex(int i);
     int GetNumTopics() const { return m_nNumTopics; }

@@ -97,6 +97,7 @@ public:
     bool AddTipArrowToButton(int nControlId, int nDir, bool bStay, DWORD dwDelay);
     bool AddTipArrowToTab(int nTabType, int nDir, bool bStay, DWORD dwDelay);
     bool AddTipArrowAtPlot(CMapPlot* pPlot, bool bStay, DWORD dwDelay);
+    // Dormant (no caller).
     int AddTipArrowsToPrimePlots(DWORD dwDelay);
     int AddTipArrowsToPlots_ModelStateOwner(int nModel, int nState, int nOwner, bool bClearNoSelect,
                                             bool bStay, DWORD dwDelay);
@@ -148,6 +149,7 @@ private:
     bool UpdateLevel24();
     bool UpdateLevel26();
     bool UpdateLevel27();
+    // Dormant (no caller): level 34's script, which does nothing.
     bool UpdateLevel34();
     bool UpdateLevel35();
     // A level tip as a millisecond accumulator: adds the frame's delta

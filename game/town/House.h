@@ -55,6 +55,7 @@ public:
 
     // Upgrade slots 0-4.
     CHouseUpgrade* GetUpgrade(int nSlot);
+    // Dormant (no caller).
     bool IsUpgradeActive(int nSlot) const;
     void SetUpgradeActive(int nSlot, bool bActive);
     int GetUpgradeLevel() const;
@@ -134,6 +135,7 @@ public:
     int GetTaxAmount() const;
     int GetLowBallPrice() const;
     int GetOfferLessPrice() const;
+    // Dormant (no caller).
     int GetLiquidatePrice() const;
     // The base figure alone, after rundown (half), the prime plot and appeal.
     int GetRentWithoutUpgrades(int nAdjust) const;

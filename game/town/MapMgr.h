@@ -166,14 +166,17 @@ public:
     int GetNumPlotsInState(int nState) const;
     int GetNumPlotsInStateAndModel(int nState, int nModel) const;
     int GetNumPlotsStateModel(int nState, int nModel) const;
+    // Dormant (no caller).
     int GetNumPlotsStateOwnerModel(int nState, int nOwner, int nModel) const;
     int GetNumPlotsEx(int nState, int nOwner, int nType) const;
+    // Dormant (no caller).
     int GetNumPlotsEx2(int nState, int nType) const;
     int GetNumPlotsOfType(int nType) const;
     int GetNumEmptyPlots() const;
     int GetNumPrimePlots() const;
     int GetNumPrimePlotsOwnedByPlayer() const;
     int GetNumPrimePlotsOwnedByGame() const;
+    // Dormant (no caller).
     int GetNumPlotsWithLightning() const;
     int GetNumHouseModelOwnedByPlayer(const CPlayer* pPlayer, int nModel) const;
     int GetNumPrimeHouseModelOwnedByPlayer(int nModel) const;
@@ -191,6 +194,7 @@ public:
     int GetNumHousesWithNegativeAppeal(bool bPlayerOnly) const;
     int GetNumHouseTypeOwnedByPlayer(const CPlayer* pPlayer, int nType, int nLevel) const;
     int GetNumPlayerHouseTypeWithUpgradeLevelOrBetter(int nType, int nLevel) const;
+    // Dormant (no caller).
     int GetNumPlayerHouseTypeWithUpgradeLevel(int nType, int nLevel) const;
     int GetNumPlayerHouseModelsWithUpgradeLevelOrBetter(int nModel, int nLevel) const;
     int GetNumPlayerHouseModelsWithUpgradeLevel(int nModel, int nLevel) const;
@@ -207,7 +211,9 @@ public:
     CMapPlot* GetRundownHouseForSale();
     CMapPlot* GetMapPlotForHouse(const CHouse* pHouse);
     int GetOfferLessLowBallSalePoints(const CMapPlot* pPlot) const;
+    // Dormant (no caller).
     int GetNumParksTouchingPlayerOwnedHouses() const;
+    // Dormant (no caller).
     void DumpPlots() const;
 
     // Appeal.

@@ -122,6 +122,7 @@ public:
     int GetValue() const { return m_House.GetValue(0); }
     int GetLowBallPrice() const { return m_House.GetLowBallPrice(); }
     int GetOfferLessPrice() const { return m_House.GetOfferLessPrice(); }
+    // Dormant (no caller).
     // "You", "Privately owned", or empty.
     const char* GetOwnerName() const;
 

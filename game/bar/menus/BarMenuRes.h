@@ -162,7 +162,7 @@ public:
     bool DrawHeader();
     bool DrawPicture();
     bool DrawFooter() { return true; }
-    // Uncalled: the body text.
+    // Dormant (no caller): the body text.
     bool DrawBody();
 
 private:
