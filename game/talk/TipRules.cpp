@@ -7,7 +7,7 @@
 #include "game/goals/GoalMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
-#include "game/core/PlayNeighbours.h"
+#include "game/presentation/Weather.h"
 #include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
@@ -319,8 +319,8 @@ bool CTipMgr::UpdateCommon()
         }
     }
     // Rule 20: the first rain.
-    if (GetUserTip(26) == 0 && Play_IsRainLevel() && PlayEffects().ExistRain() &&
-        g_dwLevelTime > 15000 && Quiet(2200) && Say(L, "rule 20", "FirstRain", 500, false))
+    if (GetUserTip(26) == 0 && Play_IsRainLevel() && Effects_ExistRain() && g_dwLevelTime > 15000 &&
+        Quiet(2200) && Say(L, "rule 20", "FirstRain", 500, false))
     {
         IncUserTip(26);
         return true;

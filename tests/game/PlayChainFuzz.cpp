@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/bar/Bar.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
-#include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseImageMgr.h"
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::atexit(
             []
             {
-                PlayBar().Term();
+                g_Bar.Term();
                 g_Person.Term();
                 g_Worker.Term();
                 g_Kel.Term();

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "game/bar/Bar.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
-#include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/core/SaveFile.h"
 #include "game/town/HouseImageMgr.h"
@@ -61,7 +61,7 @@ bool StartEngine()
     std::atexit(
         []
         {
-            PlayBar().Term();
+            g_Bar.Term();
             g_Person.Term();
             g_Worker.Term();
             g_Kel.Term();

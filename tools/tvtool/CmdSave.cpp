@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/bar/Bar.h"
 #include "game/levels/LevelMgr.h"
-#include "game/core/PlayNeighbours.h"
 #include "game/play/PlayChain.h"
 #include "game/play/PlayState.h"
 #include "game/core/SaveFile.h"
@@ -156,7 +156,7 @@ int RunChain(tvtool::Args& a)
     if (rep.bTrailer)
         PrintTrailer(rep);
     // The loaded bar ends while the engine lives.
-    PlayBar().Term();
+    g_Bar.Term();
     if (!pEnd)
     {
         std::printf("stopped at record %d %s offset %zu: %s\n", rep.nFailed + 1,
