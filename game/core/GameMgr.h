@@ -173,6 +173,7 @@ extern CKel g_Kel;
 
 // Frame globals.
 extern DWORD g_dwClockTime;
+// Dormant (written, never read).
 extern DWORD g_dwClockDeltaTime;
 extern int g_xCursor, g_yCursor;
 extern DWORD g_dwUpdateCounter;

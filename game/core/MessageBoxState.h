@@ -113,9 +113,12 @@ public:
     static int m_nBoxXAdjust, m_nBoxYAdjust;
     static int m_nTextYAdjust;
     static int m_nTitleResID, m_nBodyResID;
+    // Dormant (written, never read).
     static bool m_bDoDarken;
+    // Dormant (written, never read).
     static bool m_bDoFades;
     static bool m_bDialogTransitionFade;
+    // Dormant (written, never read).
     static bool m_bDontUpperCaseBodyText;
     static int m_nButtonPressed;
 

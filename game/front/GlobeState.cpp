@@ -35,6 +35,7 @@ namespace
 
 CVekGuiMgr s_VekGui;
 int s_nSubState = 0;
+// Dormant (written, never read): the two below.
 bool s_bAddBackButton = false;
 bool s_bAddPlayButton = false;
 DWORD s_dwClickPlayReminderTimer = 15000;

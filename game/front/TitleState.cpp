@@ -69,9 +69,11 @@ DWORD s_dwStateTime = 0;
 bool s_bExitingToScoreName = false;
 bool s_bDrawHouse = false;
 bool s_bHouseRising = false;
+// Dormant (written, never read).
 DWORD s_dwShakeTimer = 500;
 bool s_bDidButtonFlash = false;
 bool s_bDidTipArrow = false;
+// Dormant (written, never read).
 bool s_bMusicPlayed = false;
 DWORD s_dwMusicRestartTime = 5000;
 

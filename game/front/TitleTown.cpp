@@ -38,6 +38,7 @@ void (*g_pfnTitleTrace)(const char* pKind, int nPlot, int nType, int nData) = nu
 namespace
 {
 
+// Dormant (written, never read).
 int s_nLastTheme = -1;
 CVekRandom s_hrTheme;
 

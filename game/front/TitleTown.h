@@ -350,6 +350,7 @@ private:
     CTitleMapPlot m_aPlots[TITLE_MAX_PLOTS];
     int m_anShuffled[TITLE_MAX_PLOTS];
     int m_nIterator;
+    // Dormant (written, never read).
     int m_anIndexes[2];
     CTitleMapDisplay m_Display;
     bool m_bDirty;

@@ -23,6 +23,7 @@ namespace
 
 bool s_bCursorCharAppended = false;
 DWORD s_nCursorCharAppendedTime = 0;
+// Read only by the dormant GetNoNewsletter.
 bool s_bNoNewsletter = false;
 
 const int kKeyReturn = 13;

@@ -101,6 +101,7 @@ private:
     bool m_bNoCursor;
 };
 
+// Dormant (written, never read).
 extern int g_nLastImePos;
 
 void ScoreNameState_Register();

@@ -239,6 +239,7 @@ extern bool g_bFps;
 extern bool g_bOkToSave;
 extern char g_sQuitConfirmationPlayVkfID[64];
 extern char g_sGameGuid[64];
+// Dormant (written, never read).
 extern int g_nNewGiftCity;
 // The living play state, null while there is none.
 extern CPlayState* g_pPlayState;

@@ -33,7 +33,6 @@ CTownServicesRecorder::CTownServicesRecorder()
     m_bRain = false;
     m_bSnow = false;
     m_bDevMode = false;
-    m_bBarIgnoresMouse = false;
     m_bHaveTabs = true;
     m_bGoalsMet = false;
     m_bGoalsMetExceptRent = false;
@@ -241,7 +240,6 @@ void CTownServicesRecorder::BarDoTabFlash(int nTab)
 void CTownServicesRecorder::BarSetIgnoreMouseEvents(bool bIgnore)
 {
     Record("bar ignoremouse %d", bIgnore ? 1 : 0);
-    m_bBarIgnoresMouse = bIgnore;
 }
 
 void CTownServicesRecorder::PostCommand(int nCommand, int nParam)

@@ -166,7 +166,6 @@ public:
     bool m_bHaveTabs; // tab n's header stands at (100 x n, 700)
     bool m_bGoalsMet;
     bool m_bGoalsMetExceptRent;
-    bool m_bBarIgnoresMouse;
     // When set, the bar calls are passed on to these (after recording) and
     // the open menu and tab headers are theirs.
     CTownServices* m_pBar;
