@@ -113,8 +113,8 @@ struct TipScene
             return;
         g_dwGameTime = 1000;
         g_dwDeltaTime = 16;
-        g_dwLevelTime = 200000;
-        g_dwLevelTimer = g_LevelMgr.GetLevelTimer() / 3;
+        g_LevelInPlay.dwLevelTime = 200000;
+        g_LevelInPlay.dwLevelTimer = g_LevelMgr.GetLevelTimer() / 3;
         pError = nullptr;
     }
     ~TipScene()
@@ -132,7 +132,7 @@ struct TipScene
     static void Frame()
     {
         g_dwGameTime += g_dwDeltaTime;
-        g_dwLevelTime += g_dwDeltaTime;
+        g_LevelInPlay.dwLevelTime += g_dwDeltaTime;
         g_TipMgr.Update();
     }
 };

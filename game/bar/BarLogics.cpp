@@ -84,7 +84,7 @@ int BarTabHeaderLogic(CDynamic* pObj)
         SetFrame(p, kFrameRest);
         return 1;
     }
-    if (g_bLeftClick && Utils_IsPointInSprite(p, g_xLeftClickPos, g_yLeftClickPos, 0, 0))
+    if (g_FrameInput.bLeftClick && Utils_IsPointInSprite(p, g_xLeftClickPos, g_yLeftClickPos, 0, 0))
     {
         PostMessageTVR5(g_hWnd, 273, (WPARAM)(BARTAB_COMMAND_BASE + pTab->GetType()), 0);
         BarSounds_TabClick();

@@ -172,7 +172,8 @@ bool CBarMenuBase::Update()
         m_nMouseID = nID;
         OnButtonHoverChange(nID);
     }
-    if (g_bRawLeftClick && bInside && nID && bDisabled && g_nPlaySubState == PLAYSUBSTATE_PLAYING)
+    if (g_FrameInput.bRawLeftClick && bInside && nID && bDisabled &&
+        g_nPlaySubState == PLAYSUBSTATE_PLAYING)
         OnDisabledButtonClick(m_nMouseID);
     return true;
 }

@@ -481,8 +481,8 @@ int CHighScoreMgr::AddPostItems(CVekNetScores& n, bool bDaily, int64_t nNow, int
                 continue;
             nPosts = e.GetSuccessfulPostsAllTime();
         }
-        if (g_pLastGameEntry && nPosts == 0 &&
-            std::strcmp(e.GetGameGuid(), g_pLastGameEntry->GetGameGuid()) == 0)
+        if (g_LastGame.pEntry && nPosts == 0 &&
+            std::strcmp(e.GetGameGuid(), g_LastGame.pEntry->GetGameGuid()) == 0)
             *pLastGameItem = nItem;
         n.AddEntryItem(nItem, "name", e.GetName());
         n.AddEntryItem(nItem, "completiontime", e.GetCompletionTime());
@@ -516,7 +516,7 @@ bool CHighScoreMgr::BeginPutEntriesToServer()
     {
         std::snprintf(szBoard, sizeof(szBoard), "%s%s", m_sBoard, m_sBoard[0] ? "_daily" : "daily");
         if (m_pNetScores->BeginPutToServer(szBoard, nullptr, 0, nLastGameItem,
-                                           &g_nLastGameDailyRank, 0,
+                                           &g_LastGame.nDailyRank, 0,
                                            nullptr) != VekNetScores_Working)
         {
             m_pNetScoresAllTime->RemoveOutputEntries();
@@ -531,7 +531,7 @@ bool CHighScoreMgr::BeginPutEntriesToServer()
         std::snprintf(szBoard, sizeof(szBoard), "%s%s", m_sBoard,
                       m_sBoard[0] ? "_alltime" : "alltime");
         if (m_pNetScoresAllTime->BeginPutToServer(szBoard, nullptr, 0, nLastGameItem,
-                                                  &g_nLastGameAllTimeRank, 0,
+                                                  &g_LastGame.nAllTimeRank, 0,
                                                   nullptr) != VekNetScores_Working)
         {
             m_pNetScores->CancelServerComm();
@@ -677,10 +677,6 @@ CHighScoreMgr* g_aryHighScoresAllTypes[24] = {
     &g_aryHighScoreMgrsRegularAll[14], &g_aryHighScoreMgrsRegularAll[15],
     &g_aryHighScoreMgrsRegularAll[16], &g_aryHighScoreMgrsRegularAll[17]};
 LastGame g_LastGame;
-CHighScoreEntry*& g_pLastGameEntry = g_LastGame.pEntry;
-int& g_nLastGameLocalRank = g_LastGame.nLocalRank;
-int& g_nLastGameDailyRank = g_LastGame.nDailyRank;
-int& g_nLastGameAllTimeRank = g_LastGame.nAllTimeRank;
 
 CHighScoreEntry* HighScore_EnterGame(CHighScoreMgr* pTable, const char* pName, int nTime,
                                      int nWorkers, int nFarmers, int nMaterials,

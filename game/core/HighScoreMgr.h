@@ -202,11 +202,6 @@ struct LastGame
     int nAllTimeRank = 0;
 };
 extern LastGame g_LastGame;
-// The same values by their old names.
-extern CHighScoreEntry*& g_pLastGameEntry;
-extern int& g_nLastGameLocalRank;
-extern int& g_nLastGameDailyRank;
-extern int& g_nLastGameAllTimeRank;
 
 // Local score tables, one per level 1 to 8.
 int Utils_GetScoresIndexForMode(int nMode, int nLevel);

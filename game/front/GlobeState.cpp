@@ -233,8 +233,8 @@ void CGlobeState::AddGuiControls()
 
 bool CGlobeState::OnUpdate()
 {
-    g_bLeftClick = false;
-    g_bRawLeftClick = false;
+    g_FrameInput.bLeftClick = false;
+    g_FrameInput.bRawLeftClick = false;
     if (m_bReminder && Utils_UpdateCountdownTimer(s_dwClickPlayReminderTimer, kReminderMs))
         Say("Glober_ClickPlayReminder");
     UpdateSubState();

@@ -13,8 +13,8 @@ bool CGuiScreenState::OnMouseMove(unsigned short wKeys, int x, int y)
 
 bool CGuiScreenState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
-    g_bLeftClick = true;
-    g_bRawLeftClick = true;
+    g_FrameInput.bLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     if (!ScreenGui().OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
         g_Person.DoTalkClick();
     return true;

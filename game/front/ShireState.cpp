@@ -213,8 +213,8 @@ void CShireState::DrawMainObjects()
 
 bool CShireState::OnUpdate()
 {
-    g_bLeftClick = false;
-    g_bRawLeftClick = false;
+    g_FrameInput.bLeftClick = false;
+    g_FrameInput.bRawLeftClick = false;
     if (m_bReminder && Utils_UpdateCountdownTimer(s_dwClickPlayReminderTimer, kReminderMs))
         Say("GLOBER_ClickPlayReminder");
     UpdateSubState();

@@ -198,7 +198,7 @@ int CGoalTownGame::GetNumRestores()
 
 int CGoalTownGame::GetAppeal()
 {
-    return g_nAppeal;
+    return g_LevelInPlay.nAppeal;
 }
 
 int CGoalTownGame::GetTrack()

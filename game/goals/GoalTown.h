@@ -54,7 +54,7 @@ public:
     virtual int GetNumRepairs() = 0;
     virtual int GetNumRestores() = 0;
 
-    // The town's appeal (g_nAppeal).
+    // The town's appeal (g_LevelInPlay.nAppeal).
     virtual int GetAppeal() = 0;
 
     // Where play stands: track, play mode (0 career) and level.

@@ -159,7 +159,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
         m_nButton1 = ButtonTypeToButtonIndex(MSGBOX_OK);
         m_nButton2 = m_nButton3 = m_nButton4 = 0;
-        if (g_bCheater)
+        if (g_PlaySession.bCheater)
         {
             m_nBoxFrame = kCheaterBox;
             LoadBox(m_nBoxFrame);
@@ -266,7 +266,7 @@ bool CScoreNameState::OnUpdate()
             }
         }
     }
-    else if (!m_bErrorShown && !g_bCheater && !m_bNoCursor &&
+    else if (!m_bErrorShown && !g_PlaySession.bCheater && !m_bNoCursor &&
              m_nCursorTime + kCursorPeriod < g_dwGameTime && !m_bInIMEComposition)
     {
         if (m_bCursorShown)
@@ -321,7 +321,7 @@ bool CScoreNameState::OnCommand(unsigned short, unsigned long dwId, long)
             DisplayComError();
             return false;
         }
-        if (!g_bCheater)
+        if (!g_PlaySession.bCheater)
         {
             RemoveCursor();
             m_nCursorTime = g_dwGameTime;
@@ -429,7 +429,7 @@ bool CScoreNameState::OnImeEndComposition(WindowRef, unsigned, long)
 bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
 {
     // Typing only while the name is asked for.
-    if (m_bRecordsMode || m_bErrorShown || m_bDone || g_bCheater)
+    if (m_bRecordsMode || m_bErrorShown || m_bDone || g_PlaySession.bCheater)
         return false;
     // The key as a UTF-16 unit.
     uint16_t u = (uint16_t)nUnit;
@@ -550,7 +550,7 @@ void CScoreNameState::DrawName(bool)
     if (!pSurf)
         return;
     const int l = m_nBoxLeft, t = m_nBoxTop, w = m_nBoxWidth, h = m_nBoxHeight;
-    if (g_bCheater)
+    if (g_PlaySession.bCheater)
     {
         m_MBDraw.DrawColorText(pSurf, m_sTitleText, RECT{l + 50, t + 28, l + w - 50, t + 58},
                                m_nTitleFontSize + 4, 1, 1, "TAHOMA", &g_VekText, 255, 128, 253, 242,
@@ -731,22 +731,22 @@ bool CScoreNameState::UpdateGetHighScoreData()
     const int nBoard = Utils_GetScoresIndexForMode(g_nPlayMode, g_nLevel);
     if (nBoard >= 0 && nBoard < HIGHSCORE_NUM_BOARDS)
     {
-        JoinLeaderboard(&g_aryHighScoresDaily[nBoard], g_nLastGameDailyRank);
-        JoinLeaderboard(&g_aryHighScoresAllTime[nBoard], g_nLastGameAllTimeRank);
+        JoinLeaderboard(&g_aryHighScoresDaily[nBoard], g_LastGame.nDailyRank);
+        JoinLeaderboard(&g_aryHighScoresAllTime[nBoard], g_LastGame.nAllTimeRank);
     }
     return true;
 }
 
 void CScoreNameState::JoinLeaderboard(CHighScoreMgr* pTable, int nRank)
 {
-    if (nRank < 1 || nRank > HIGHSCORE_SHOWN_ENTRIES || !g_pLastGameEntry)
+    if (nRank < 1 || nRank > HIGHSCORE_SHOWN_ENTRIES || !g_LastGame.pEntry)
         return;
     CHighScoreEntry* pAt = pTable->GetEntryAtIndex(nRank - 1);
-    if (pAt && pAt->IsSame(g_pLastGameEntry))
+    if (pAt && pAt->IsSame(g_LastGame.pEntry))
         return;
     if (pTable->IsFull())
         pTable->RemoveLowestEntry();
-    pTable->AddEntry(static_cast<CHighScoreEntryBase*>(g_pLastGameEntry));
+    pTable->AddEntry(static_cast<CHighScoreEntryBase*>(g_LastGame.pEntry));
 }
 
 bool CScoreNameState::CancelGetHighScoreData()

@@ -142,9 +142,9 @@ int CScoresState::ChooseView()
 {
     if (g_bRemoveInternetHighScoreTabs)
         return 1;
-    if (g_nLastGameAllTimeRank >= 1 && g_nLastGameAllTimeRank <= kShownRows)
+    if (g_LastGame.nAllTimeRank >= 1 && g_LastGame.nAllTimeRank <= kShownRows)
         return 3;
-    if (g_nLastGameDailyRank >= 1 && g_nLastGameDailyRank <= kShownRows)
+    if (g_LastGame.nDailyRank >= 1 && g_LastGame.nDailyRank <= kShownRows)
         return 2;
     // Without the exchange the leaderboard views stay empty: the local one.
     if (g_aryHighScoresLocal[0].GetNumEntries() > 0 || g_bDisableRecordsServerCommunications)
@@ -167,13 +167,13 @@ CHighScoreMgr* CScoresState::ViewTable(int nView, int nBoard)
 
 int CScoresState::HighlightRow(CHighScoreMgr* pTable, int nRank)
 {
-    if (!pTable || !g_pLastGameEntry)
+    if (!pTable || !g_LastGame.pEntry)
         return 0;
     for (int i = 0; i < kShownRows && i < pTable->GetNumEntries(); ++i)
     {
         const CHighScoreEntry* p = pTable->GetEntryAtIndex(i);
-        if (i + 1 >= nRank && p->GetCompletionTime() == g_pLastGameEntry->GetCompletionTime() &&
-            std::strcmp(p->GetName(), g_pLastGameEntry->GetName()) == 0)
+        if (i + 1 >= nRank && p->GetCompletionTime() == g_LastGame.pEntry->GetCompletionTime() &&
+            std::strcmp(p->GetName(), g_LastGame.pEntry->GetName()) == 0)
             return i + 1;
     }
     return 0;
@@ -248,7 +248,7 @@ void CScoresState::Term()
     s_VekGui.Term();
     s_bUiAdded = false;
     Clear();
-    g_bCheater = false;
+    g_PlaySession.bCheater = false;
 }
 
 void CScoresState::Clear()
@@ -433,26 +433,26 @@ void CScoresState::DisplayScoresNormal(bool bTransition)
     CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
     if (!pTable || !pPages)
         return;
-    g_nLastGameLocalRank = 0;
-    if (g_pLastGameEntry && m_nSmallTab == 1)
+    g_LastGame.nLocalRank = 0;
+    if (g_LastGame.pEntry && m_nSmallTab == 1)
         for (int i = 0; i < kShownRows && i < pTable->GetNumEntries(); ++i)
             if (std::strcmp(pTable->GetEntryAtIndex(i)->GetGameGuid(),
-                            g_pLastGameEntry->GetGameGuid()) == 0)
+                            g_LastGame.pEntry->GetGameGuid()) == 0)
             {
-                g_nLastGameLocalRank = i + 1;
+                g_LastGame.nLocalRank = i + 1;
                 break;
             }
     const bool bLastGame =
-        g_pLastGameEntry && m_nLargeTab == g_nLevel && g_pLastGameEntry->GetType() != 2;
+        g_LastGame.pEntry && m_nLargeTab == g_nLevel && g_LastGame.pEntry->GetType() != 2;
     CVirtPage* pBack = pPages->GetBackPage();
     CDirectSurf* pSurf = pBack ? pBack->GetSurface() : nullptr;
     int nHighlight = 0;
     if (bLastGame)
     {
-        const int nRank = m_nSmallTab == 1   ? g_nLastGameLocalRank
-                          : m_nSmallTab == 2 ? g_nLastGameDailyRank
-                                             : g_nLastGameAllTimeRank;
-        const CHighScoreEntry* p = g_pLastGameEntry;
+        const int nRank = m_nSmallTab == 1   ? g_LastGame.nLocalRank
+                          : m_nSmallTab == 2 ? g_LastGame.nDailyRank
+                                             : g_LastGame.nAllTimeRank;
+        const CHighScoreEntry* p = g_LastGame.pEntry;
         DrawRow(pSurf, 0, p->GetCompletionTime() < 1 ? 0 : nRank, p->GetName(),
                 p->GetWorkersEmployed(), p->GetFarmersEmployed(), p->GetMaterialsUsed(),
                 p->GetCompletionTime(), true);

@@ -32,11 +32,11 @@ bool Utils_AddScoreName(const char* pName, bool)
     if (!pTable)
         return false;
     g_LastGame = {};
-    g_pLastGameEntry = HighScore_EnterGame(
-        pTable, pName, (int)g_dwLevelTime, g_Player.GetTotalWorkers(), g_Player.GetTotalFarmers(),
-        g_GameStats.GetNumMaterialsUsed(), g_sGameGuid, g_sAppGuid, g_int64AppStartTime,
-        g_int64GameStartTime, (int64_t)Vek_GetSystemTime(), 0, 0);
-    return g_pLastGameEntry != nullptr;
+    g_LastGame.pEntry = HighScore_EnterGame(
+        pTable, pName, (int)g_LevelInPlay.dwLevelTime, g_Player.GetTotalWorkers(),
+        g_Player.GetTotalFarmers(), g_GameStats.GetNumMaterialsUsed(), g_sGameGuid, g_sAppGuid,
+        g_int64AppStartTime, g_PlaySession.int64GameStartTime, (int64_t)Vek_GetSystemTime(), 0, 0);
+    return g_LastGame.pEntry != nullptr;
 }
 
 bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel)

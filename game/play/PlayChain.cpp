@@ -279,36 +279,36 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
     }
     // The ignore time as what is left of it.
     const DWORD dwIgnoreLeft = Utils_IsIgnoringClicks() ? g_dwIgnoreClickTime - GetTickCount() : 0;
-    const uint64_t qwStart = (uint64_t)g_int64GameStartTime;
+    const uint64_t qwStart = (uint64_t)g_PlaySession.int64GameStartTime;
     const uint32_t aHead[] = {(uint32_t)g_nLevel,
-                              (uint32_t)g_nScore,
+                              (uint32_t)g_PlaySession.nScore,
                               (uint32_t)g_nTurns,
                               (uint32_t)g_nStartLevel,
                               (uint32_t)g_nMulti,
                               g_dwLastTipTime,
-                              g_bCheater,
+                              g_PlaySession.bCheater,
                               g_bDevMode,
-                              g_bGameOver,
+                              g_PlaySession.bGameOver,
                               g_bGameActive,
-                              g_bLeftClick,
-                              g_bRightClick,
-                              g_bKeyDown,
-                              g_bLevelDone,
+                              g_FrameInput.bLeftClick,
+                              g_FrameInput.bRightClick,
+                              g_FrameInput.bKeyDown,
+                              g_LevelInPlay.bLevelDone,
                               dwIgnoreLeft,
-                              g_bMorePowerups,
-                              g_bDoTravelScreen,
+                              g_PlaySession.bMorePowerups,
+                              g_PlaySession.bDoTravelScreen,
                               (uint32_t)qwStart,
                               (uint32_t)(qwStart >> 32)};
     for (uint32_t w : aHead)
         q = PutWord(q, w);
     std::memcpy(q, g_sGameGuid, sizeof(g_sGameGuid));
     q += sizeof(g_sGameGuid);
-    const uint32_t aTail[] = {g_dwLevelTimer,
-                              g_dwLevelTime,
+    const uint32_t aTail[] = {g_LevelInPlay.dwLevelTimer,
+                              g_LevelInPlay.dwLevelTime,
                               (uint32_t)Sounds_GetInternalMusicTrackIndex(),
-                              (uint32_t)g_nAppeal,
+                              (uint32_t)g_LevelInPlay.nAppeal,
                               0,
-                              g_bHaveLightning,
+                              g_LevelInPlay.bHaveLightning,
                               (uint32_t)m_nSubState,
                               m_dwSubStateTime,
                               (uint32_t)m_nDelaySubState,
@@ -403,28 +403,28 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
         return Fail(PLAYCHAIN_TRAILER, "a command is scheduled");
     // The session words.
     g_nLevel = (int)w[0];
-    g_nScore = (int)w[1];
+    g_PlaySession.nScore = (int)w[1];
     g_nTurns = (int)w[2];
     g_nStartLevel = (int)w[3];
     g_nMulti = (int)w[4];
     g_dwLastTipTime = w[5];
-    g_bCheater = w[6] != 0;
+    g_PlaySession.bCheater = w[6] != 0;
     g_bDevMode = w[7] != 0;
-    g_bGameOver = w[8] != 0;
+    g_PlaySession.bGameOver = w[8] != 0;
     g_bGameActive = w[9] != 0;
-    g_bLeftClick = w[10] != 0;
-    g_bRightClick = w[11] != 0;
-    g_bKeyDown = w[12] != 0;
-    g_bLevelDone = w[13] != 0;
+    g_FrameInput.bLeftClick = w[10] != 0;
+    g_FrameInput.bRightClick = w[11] != 0;
+    g_FrameInput.bKeyDown = w[12] != 0;
+    g_LevelInPlay.bLevelDone = w[13] != 0;
     g_dwIgnoreClickTime = w[14] ? GetTickCount() + w[14] : 0;
-    g_bMorePowerups = w[15] != 0;
-    g_bDoTravelScreen = bTravel;
-    g_int64GameStartTime = (int64_t)((uint64_t)w[17] | ((uint64_t)w[18] << 32));
+    g_PlaySession.bMorePowerups = w[15] != 0;
+    g_PlaySession.bDoTravelScreen = bTravel;
+    g_PlaySession.int64GameStartTime = (int64_t)((uint64_t)w[17] | ((uint64_t)w[18] << 32));
     std::memcpy(g_sGameGuid, pGuid, sizeof(g_sGameGuid));
-    g_dwLevelTimer = w[35];
-    g_dwLevelTime = w[36];
-    g_nAppeal = (int)w[38];
-    g_bHaveLightning = w[40] != 0;
+    g_LevelInPlay.dwLevelTimer = w[35];
+    g_LevelInPlay.dwLevelTime = w[36];
+    g_LevelInPlay.nAppeal = (int)w[38];
+    g_LevelInPlay.bHaveLightning = w[40] != 0;
     m_nSubState = nSub;
     m_dwSubStateTime = w[42];
     m_nDelaySubState = nDelaySub;

@@ -287,7 +287,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
          g_nLevel++;
-         g_bDoTravelScreen = true;
+         g_PlaySession.bDoTravelScreen = true;
          play.UpdateSaveGameDataSpecial();
          PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
          return true;
@@ -464,7 +464,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
         g_User.SkipEntireTutorial(g_nTrack);
         g_nLevel = 4;
         GetVekGui()->RemoveControl(PLAYCTRL_SKIPTUTORIAL);
-        g_bDoTravelScreen = g_bReturnToMap = true;
+        g_PlaySession.bDoTravelScreen = g_bReturnToMap = true;
         if (!g_LevelMgr.IsLevelUnlocked(g_nTrack, 4))
             g_User.SetGlobeSelectLevel(true);
         g_User.SetLevelStatusIfBetter(g_nTrack, 4, 1);
@@ -477,7 +477,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
             PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
         else if (CQuitState::m_bGoToMap)
         {
-            g_bDoTravelScreen = true;
+            g_PlaySession.bDoTravelScreen = true;
             g_User.SetGlobeSelectLevel(true);
             UpdateSaveGameDataSpecial();
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);

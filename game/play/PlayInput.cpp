@@ -143,7 +143,7 @@ const DevKey kDevKeys[] = {
     {kHeldAny, 'x', 12, nullptr,
      [](CPlayState&)
      {
-         g_bGameOver = true;
+         g_PlaySession.bGameOver = true;
          PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TITLE2, 0);
      }},
     {kHeldAny, 'q', 13, nullptr,
@@ -195,11 +195,11 @@ const DevKey kDevKeys[] = {
      [](CPlayState&)
      {
          if (!InCareer())
-             g_dwLevelTime += 60000;
-         else if (g_dwLevelTimer > 10000)
+             g_LevelInPlay.dwLevelTime += 60000;
+         else if (g_LevelInPlay.dwLevelTimer > 10000)
          {
-             g_dwLevelTimer -= 10000;
-             g_dwLevelTime += 10000;
+             g_LevelInPlay.dwLevelTimer -= 10000;
+             g_LevelInPlay.dwLevelTime += 10000;
          }
      }},
     {kHeld16, 'S', 29, nullptr, [](CPlayState&) { g_User.AddCareerEarnings(1500000); }},
@@ -251,7 +251,7 @@ bool RunDevKey(const DevKey (&aKeys)[N], int ch, bool bH16, bool bH17, CPlayStat
 bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The click is noted for the frame.
-    g_bLeftClick = g_bRawLeftClick = true;
+    g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = true;
     g_xLeftClickPos = x;
     g_yLeftClickPos = y;
     // The bar first.
@@ -276,8 +276,8 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
     // Then the screen's buttons.
     if (GetVekGui()->OnLButtonDown(wKeys, x, y))
     {
-        g_bLeftClick = false;
-        g_bGuiButtonClick = !InGuiOnlyRect(x, y);
+        g_FrameInput.bLeftClick = false;
+        g_FrameInput.bGuiButtonClick = !InGuiOnlyRect(x, y);
         PlayTrace("click %d,%d gui", x, y);
         return true;
     }
@@ -310,7 +310,7 @@ bool CPlayState::OnLButtonUp(unsigned short wKeys, int x, int y)
 
 bool CPlayState::OnRButtonDown(unsigned short wKeys, int x, int y)
 {
-    g_bRightClick = true;
+    g_FrameInput.bRightClick = true;
     if (m_nSubState != PLAYSUB_EXITING)
         GetVekGui()->OnRButtonDown(wKeys, x, y);
     return true;
@@ -333,7 +333,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
     // The developer keys' two held keys: Shift and Control.
     const bool bH16 = plat::IsKeyDown(plat::kKeyShift);
     const bool bH17 = plat::IsKeyDown(plat::kKeyControl);
-    g_bKeyDown = true;
+    g_FrameInput.bKeyDown = true;
     g_CheatMgr.OnKeyDown(nChar);
     // Space skips the advisors' lines.
     if (nChar == 32)
@@ -354,7 +354,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
     // Escape and Pause open the menu.
     if (nChar == 27 || nChar == 19)
     {
-        g_bKeyDown = false;
+        g_FrameInput.bKeyDown = false;
         if (nChar == 19 && g_bDevMode)
             return false;
         PlayTrace("key %d posts the menu", nChar);

@@ -54,12 +54,6 @@
 #include "platform/window/PlatWindow.h"
 
 PlaySession g_PlaySession;
-int& g_nScore = g_PlaySession.nScore;
-bool& g_bCheater = g_PlaySession.bCheater;
-bool& g_bGameOver = g_PlaySession.bGameOver;
-bool& g_bMorePowerups = g_PlaySession.bMorePowerups;
-bool& g_bDoTravelScreen = g_PlaySession.bDoTravelScreen;
-int64_t& g_int64GameStartTime = g_PlaySession.int64GameStartTime;
 int g_nStartLevel = 1;
 int g_nTurns = 20;
 int g_nMulti = 1;
@@ -228,31 +222,31 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_pPlayState = this;
     g_pLivePlay = this;
     if (g_bUseSaveGameData)
-        g_bDoTravelScreen = false;
+        g_PlaySession.bDoTravelScreen = false;
     Town_SetEngine(&g_Kel);
     // The screen's controls and signs start afresh.
     s_VekGui.Term();
     s_VekGui.Init(g_hWnd, nullptr);
     PlaySigns().Init();
     g_AmbientMgr.Init(g_nMusicVolume);
-    if (!g_bDoTravelScreen)
+    if (!g_PlaySession.bDoTravelScreen)
         PlayTips().Init();
     Vek_StrCopy(g_sQuitConfirmationPlayVkfID, sizeof(g_sQuitConfirmationPlayVkfID),
                 "MSG_QUITCONFIRMATION_PLAY");
-    if (!g_bDoTravelScreen)
+    if (!g_PlaySession.bDoTravelScreen)
         ResetValuesForNewGame();
     // A level starts with no input pending.
-    g_bGameOver = false;
+    g_PlaySession.bGameOver = false;
     g_bGameActive = true;
     g_FrameInput = {};
-    g_bLevelDone = false;
+    g_LevelInPlay.bLevelDone = false;
     g_xLeftClickPos = g_yLeftClickPos = -1;
     g_bReturnToMap = false;
     m_dwSaveTimer = 0;
     g_nNewGiftCity = 0;
     g_nMusicTrack = 0;
     // Cheat keys and the game's statistics, unless the travel screen shows first.
-    if (!g_bDoTravelScreen)
+    if (!g_PlaySession.bDoTravelScreen)
     {
         g_CheatMgr.Init(g_hWnd);
         g_GameStats.Init();
@@ -265,10 +259,10 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     const bool bResume = g_bUseSaveGameData;
     if (bResume)
     {
-        g_bDoTravelScreen = false;
+        g_PlaySession.bDoTravelScreen = false;
         g_nLevel = g_nStartLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
         const bool bLoaded = Load(g_SaveData, g_SaveData + g_dwSaveDataSize) != nullptr;
-        if (bLoaded && g_bDoTravelScreen && g_nPlayMode == LEVELMODE_CAREER)
+        if (bLoaded && g_PlaySession.bDoTravelScreen && g_nPlayMode == LEVELMODE_CAREER)
         {
             g_bUseSaveGameData = false;
             g_nLevel = g_User.AreAllTotalLevelsPlayed(g_nTrack)
@@ -298,7 +292,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             AddSkipTutorialButton();
         SetSubState(m_nSubState);
     }
-    g_bDoTravelScreen = false;
+    g_PlaySession.bDoTravelScreen = false;
     if (!bResume)
         SetSubState(PLAYSUB_RESET);
     else
@@ -318,13 +312,13 @@ void CPlayState::ResetValuesForNewGame()
         g_nStartLevel = 1;
     g_PlaySession = {};
     g_bDevMode = false;
-    g_int64GameStartTime = (int64_t)Vek_GetSystemTime();
+    g_PlaySession.int64GameStartTime = (int64_t)Vek_GetSystemTime();
     Utils_CreateGuid(g_sGameGuid, false);
     g_dwGameTime = 0;
     g_bGameActive = true;
     g_nLevel = g_nStartLevel;
-    g_nAppeal = 0;
-    g_bLevelDone = g_bHaveLightning = false;
+    g_LevelInPlay.nAppeal = 0;
+    g_LevelInPlay.bLevelDone = g_LevelInPlay.bHaveLightning = false;
     g_UserMgr.UpdateDefaultUser();
     g_User.IncNumPlays();
     g_MailMgr.Init();
@@ -341,9 +335,9 @@ void CPlayState::Term()
     Utils_LogTrace("CPlayState::Term() - Enter\n");
     g_bPlayStateTerm = true;
     // A game left mid-level is saved.
-    if (!g_bGameOver && g_pPlayState)
+    if (!g_PlaySession.bGameOver && g_pPlayState)
     {
-        if (g_bDoTravelScreen)
+        if (g_PlaySession.bDoTravelScreen)
             Busy(true);
         UpdateSaveGameData(true);
         Utils_LogTrace("CPlayState::Term() - Auto-saving the game data...\n");
@@ -359,7 +353,7 @@ void CPlayState::Term()
     }
     // A cheat marks the game; a talk test ends.
     if (g_CheatMgr.IsCheater())
-        g_bCheater = true;
+        g_PlaySession.bCheater = true;
     if (PlayTalkTester().IsActive())
         PlayTalkTester().Term();
     // The town and the play screen's parts.
@@ -375,7 +369,7 @@ void CPlayState::Term()
     PlayMayor().Term();
     PlayForeman().Term();
     PlayRadius().Term();
-    if (!g_bDoTravelScreen)
+    if (!g_PlaySession.bDoTravelScreen)
     {
         g_CheatMgr.Term();
         PlayTips().Term();
@@ -413,8 +407,8 @@ bool CPlayState::OnUpdate()
     if (g_bDevMode && plat::IsKeyDown(kDevStatusKey))
     {
         char szTime[32], szLeft[32], szLine[128];
-        Utils_FormatTimeFromMS(szTime, g_dwLevelTime);
-        Utils_FormatTimeFromMS(szLeft, g_dwLevelTimer);
+        Utils_FormatTimeFromMS(szTime, g_LevelInPlay.dwLevelTime);
+        Utils_FormatTimeFromMS(szLeft, g_LevelInPlay.dwLevelTimer);
         std::snprintf(szLine, sizeof(szLine), " (level time = %s (time remaining = %s)", szTime,
                       szLeft);
         DrawStatusInfo(szLine);
@@ -474,7 +468,7 @@ bool CPlayState::OnUpdate()
 bool CPlayState::OnPush(unsigned nId)
 {
     if (nId == 8 && g_CheatMgr.IsCheater())
-        g_bCheater = true;
+        g_PlaySession.bCheater = true;
     return true;
 }
 

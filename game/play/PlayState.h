@@ -219,13 +219,6 @@ struct PlaySession
     int64_t int64GameStartTime = 0;
 };
 extern PlaySession g_PlaySession;
-// The same values by their old names.
-extern int& g_nScore;
-extern bool& g_bCheater;
-extern bool& g_bGameOver;
-extern bool& g_bMorePowerups;
-extern bool& g_bDoTravelScreen;
-extern int64_t& g_int64GameStartTime;
 
 // The play-state globals.
 extern int g_nStartLevel;
@@ -233,7 +226,7 @@ extern int g_nTurns;
 extern int g_nMulti;
 extern DWORD g_dwPlayTime;
 // g_bGameActive: game/presentation/ValueMeter.h.
-// g_bRawLeftClick: game/town/FrameGlobals.h.
+// g_FrameInput.bRawLeftClick: game/town/FrameGlobals.h.
 // g_dwIgnoreClickTime: cpp/UtilsValues.h.
 extern bool g_bFps;
 extern bool g_bOkToSave;

@@ -185,14 +185,14 @@ bool CPlayState::SetSub_Reset()
         Sounds_MusicTrack(20, 5000);
     // The level counts as begun; its clock starts.
     g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
-    g_dwLevelTimer = g_LevelMgr.GetLevelTimer();
+    g_LevelInPlay.dwLevelTimer = g_LevelMgr.GetLevelTimer();
     // The play screen's buttons, multiplier and save permission.
     RemoveSkipTutorialButton();
     EnableSaveButton(false);
     g_nMulti = 1;
     g_bOkToSave = false;
     g_dwLastTipTime = g_dwGameTime;
-    g_bGuiButtonClick = g_bRawLeftClick = false;
+    g_FrameInput.bGuiButtonClick = g_FrameInput.bRawLeftClick = false;
     // The level's statistics and leftover sprites.
     g_LevelStats.ResetStats();
     g_bReturnToMap = false;
@@ -240,7 +240,7 @@ bool CPlayState::SetSub_Reset()
     }
     g_GoalMgr.ReadHiddenGoals();
     g_GoalMgr.UpdateMiniGoalSpriteText();
-    g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+    g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
     // Snow on a snow town.
     if (!_stricmp(g_MapMgr.GetTheme(), "Snow"))
     {
@@ -322,14 +322,14 @@ bool CPlayState::SetSub_Level_Pass()
     // Expert time earns three stars; the tutorial always does.
     const bool bTutorial = Play_IsTutorialLevel();
     const int nRating =
-        (g_dwLevelTime <= g_LevelMgr.GetLevelExpertTimeInMillis() || bTutorial) ? 3 : 2;
+        (g_LevelInPlay.dwLevelTime <= g_LevelMgr.GetLevelExpertTimeInMillis() || bTutorial) ? 3 : 2;
     // The town falls quiet.
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
     g_MapMgr.ClearSelectedPlot();
     // The profile keeps the best rating and time.
     g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, nRating);
-    g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, g_dwLevelTime);
+    g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, g_LevelInPlay.dwLevelTime);
     if (bTutorial)
         g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, 30000);
     // Casual mode opens the next level.
@@ -348,7 +348,7 @@ bool CPlayState::SetSub_Level_Pass()
         }
         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel + 1, 1);
     }
-    PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_dwLevelTime,
+    PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_LevelInPlay.dwLevelTime,
               g_bReturnToMap ? " back to the globe" : "");
     // The level-passed sign and confetti.
     PlaySigns().StartSign(3, 500);
@@ -396,7 +396,7 @@ bool CPlayState::SetSub_Transition()
 
 bool CPlayState::SetSub_Over_Name()
 {
-    g_bGameOver = true;
+    g_PlaySession.bGameOver = true;
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
     g_GameMgr.DeleteSaveFile(g_nTrack);
@@ -429,14 +429,14 @@ void CPlayState::TestWinAndLoss(bool bMayorTalks, bool bForemanTalks)
         }
         SetSubStateDelay(PLAYSUB_LEVEL_PREPASS,
                          Play_WinDelay(bMayorTalks, bForemanTalks, g_dwGameTime, dwStop));
-        g_bLevelDone = true;
+        g_LevelInPlay.bLevelDone = true;
         PlayTrace("win");
         PlayBar().SetMenu(BARMENU_MONEY, true);
         PlayBar().DisableAllInput();
     }
     // The loss.
     if (IsCareer() && g_nPlaySubState == PLAYSUB_PLAY && !ExistSubStateDelay() &&
-        g_dwLevelTimer == 0)
+        g_LevelInPlay.dwLevelTimer == 0)
     {
         if (bMayorTalks || bForemanTalks)
         {
@@ -450,7 +450,7 @@ void CPlayState::TestWinAndLoss(bool bMayorTalks, bool bForemanTalks)
         PlayBar().SetMenu(BARMENU_MONEY, true);
         PlayBar().DisableAllInput();
         SetSubState(PLAYSUB_LEVEL_FAIL);
-        g_bLevelDone = true;
+        g_LevelInPlay.bLevelDone = true;
     }
 }
 
@@ -474,7 +474,7 @@ void CPlayState::UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam)
                 *pExitCmd = PLAYCMD_SETSUBSTATE;
                 *pExitParam = PLAYSUB_OVER_NAME;
             }
-            else if (g_bDoTravelScreen)
+            else if (g_PlaySession.bDoTravelScreen)
             {
                 *pExitCmd = GAMECMD_SETSTATE;
                 *pExitParam = 46;

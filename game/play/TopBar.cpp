@@ -216,8 +216,8 @@ bool CTopBar::AddSprites_Career()
 
 bool CTopBar::AddSprites_Endless()
 {
-    m_pTimeNum =
-        CSpriteTimeNum::CreateNew(TOPBAR_TIME_ID, g_dwLevelTime, kNumbers, 105, 23, kZ, 10, 0, 16);
+    m_pTimeNum = CSpriteTimeNum::CreateNew(TOPBAR_TIME_ID, g_LevelInPlay.dwLevelTime, kNumbers, 105,
+                                           23, kZ, 10, 0, 16);
     if (m_pTimeNum)
         m_pTimeNum->Update();
     m_pAppealNum = CSpriteNum::CreateNew(TOPBAR_APPEAL_ID, 0, kNumbers, 279, 23, kZ + 1, 4, 1, 40);
@@ -267,7 +267,7 @@ void CTopBar::Update()
         Update_Career();
     if (m_pAppealNum)
     {
-        int nValue = g_nAppeal;
+        int nValue = g_LevelInPlay.nAppeal;
         if (m_bAppealFlowActive)
         {
             if (Utils_ExistSpriteID(TOPBAR_APPEALFLOW_ID))
@@ -301,7 +301,7 @@ void CTopBar::Update_Career()
 void CTopBar::Update_Endless()
 {
     if (m_pTimeNum)
-        m_pTimeNum->SetTime(g_dwLevelTime);
+        m_pTimeNum->SetTime(g_LevelInPlay.dwLevelTime);
 }
 
 void CTopBar::CleanMainImage()

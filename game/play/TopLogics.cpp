@@ -119,14 +119,14 @@ int TopBarDeadlineBarLogic(CDynamic* pObj)
     if (l->GetState() != LOGICSTATE_SHOW)
         return 1;
     const unsigned long long nPercent =
-        TopBar_DeadlinePercent(g_dwLevelTimer, g_LevelMgr.GetLevelTimer());
+        TopBar_DeadlinePercent(g_LevelInPlay.dwLevelTimer, g_LevelMgr.GetLevelTimer());
     SetFrame(p, kMeter,
              nPercent > 24 ? kBarFrame : (nPercent >= 10 ? kBarLowFrame : kBarVeryLowFrame));
     const int w = Width(p);
     const int nShown = (int)Utils_ScaleToRange((int64_t)0, (int64_t)100, (int64_t)0, (int64_t)w,
                                                (int64_t)nPercent);
     p->SetClipRect(0, 0, p->GetX() - w / 2 + nShown, 768);
-    Show(p, g_dwLevelTimer != 0);
+    Show(p, g_LevelInPlay.dwLevelTimer != 0);
     return 1;
 }
 
@@ -135,7 +135,9 @@ int TopBarSmileyLogic(CDynamic* pObj)
     CLogic* l = pObj->GetLogic();
     if (l->GetState() == LOGICSTATE_START)
         l->SetState(LOGICSTATE_SHOW);
-    const int nFrame = g_nAppeal > 100 ? kSmileHappy : (g_nAppeal < 0 ? kSmileSad : kSmileFair);
+    const int nFrame = g_LevelInPlay.nAppeal > 100
+                           ? kSmileHappy
+                           : (g_LevelInPlay.nAppeal < 0 ? kSmileSad : kSmileFair);
     SetFrame(SpriteOf(pObj), kIcons, nFrame);
     return 1;
 }

@@ -142,7 +142,8 @@ const int kHintRemoveState = 11;
 
 bool AnyClick(bool bRight, bool bKey)
 {
-    return g_bLeftClick || g_bGuiButtonClick || (bRight && g_bRightClick) || (bKey && g_bKeyDown);
+    return g_FrameInput.bLeftClick || g_FrameInput.bGuiButtonClick ||
+           (bRight && g_FrameInput.bRightClick) || (bKey && g_FrameInput.bKeyDown);
 }
 
 // Whether a hint ends early this frame (the rules by logic).
@@ -617,7 +618,7 @@ int FadeInOutSignLogic(CDynamic* pObj)
     }
     else if (s == LOGICSTATE_SHOW)
     {
-        if (g_bLeftClick || g_bRightClick || g_bKeyDown)
+        if (g_FrameInput.bLeftClick || g_FrameInput.bRightClick || g_FrameInput.bKeyDown)
         {
             SetWindow(l, Now(), Now() + (int)l->m_aData[68]);
             l->SetState(kFadeOut);

@@ -387,7 +387,7 @@ bool PlayStateSound(int nState)
     if (!pCue)
         return false;
     // A level's first second is silent: its icons pop up together.
-    if (g_dwLevelTime > 999)
+    if (g_LevelInPlay.dwLevelTime > 999)
         TownServices().PlayCue(pCue);
     return true;
 }

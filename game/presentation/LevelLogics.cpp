@@ -66,7 +66,7 @@ int Scale(const LONG* d, int nFrom, int nTo, DWORD dwNow)
 bool DismissAsked()
 {
     // Space, as the game-over sign listens.
-    return plat::IsKeyDown(plat::kKeySpace) || g_bLeftClick;
+    return plat::IsKeyDown(plat::kKeySpace) || g_FrameInput.bLeftClick;
 }
 
 // The sign has gone: its command once, then it goes.

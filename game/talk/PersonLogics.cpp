@@ -248,7 +248,7 @@ int PersonBubbleLogic(CDynamic* pObj)
             break;
         }
         // The click rule always concerns the mayor (or guide).
-        if (g_bRawLeftClick && g_Person.GetTalkCurTime() > 2000)
+        if (g_FrameInput.bRawLeftClick && g_Person.GetTalkCurTime() > 2000)
             l->m_aData[kSlotClicks]++;
         if (l->m_aData[kSlotClicks] > 0 && !g_Person.IsNoStopTalking())
             g_Person.DoTalkClick();

@@ -352,8 +352,8 @@ int PopupTipSignLogic(CDynamic* pObj)
         break;
     case POPUPTIP_SIGN_SHOWN:
         if (Now() >= d[kSlotShownAt] + kDismissGuardMs &&
-            (g_bLeftClick || plat::IsKeyDown(plat::kKeySpace) || g_bGuiButtonClick ||
-             OutsidePlay()))
+            (g_FrameInput.bLeftClick || plat::IsKeyDown(plat::kKeySpace) ||
+             g_FrameInput.bGuiButtonClick || OutsidePlay()))
             l->SetState(POPUPTIP_SIGN_DISMISS);
         break;
     case POPUPTIP_SIGN_DISMISS:

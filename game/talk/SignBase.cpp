@@ -327,7 +327,7 @@ bool CSignBase::DrawEndlessPassText()
     if (!pItem)
         return false;
     char szTime[512];
-    if (!Sign_EndlessTimeText(g_dwLevelTime, szTime, sizeof(szTime)))
+    if (!Sign_EndlessTimeText(g_LevelInPlay.dwLevelTime, szTime, sizeof(szTime)))
         szTime[0] = 0;
     char szText[TALK_TEXT_SIZE + sizeof(szTime) + 4];
     std::snprintf(szText, sizeof(szText), "%s\n\n%s", pItem->GetString(), szTime);
@@ -430,7 +430,7 @@ bool CSignPass::DrawImage()
         DrawTalkTopicText("Pass");
     else if (g_nPlayMode == 1)
         DrawEndlessPassText();
-    if (Sign_IsPerfect(g_nPlayMode, g_LevelMgr.IsTutorialLevel(-1), g_dwLevelTime,
+    if (Sign_IsPerfect(g_nPlayMode, g_LevelMgr.IsTutorialLevel(-1), g_LevelInPlay.dwLevelTime,
                        g_LevelMgr.GetLevelExpertTimeInMillis()))
     {
         DrawSourceImageToSign("GAME_SIGNS_PERFECT", 1, 503, 370, true);
@@ -452,8 +452,8 @@ bool CSignPass::DrawImage()
         pFormat =
             GetVekInfoStringByID("string", "VIS_COMPLETION_TIME_REMAINING_FORMAT", "val", pFormat);
         char szElapsed[32], szLeft[32], szLine[256];
-        Utils_FormatTimeFromMS(szElapsed, g_dwLevelTime);
-        Utils_FormatTimeFromMS(szLeft, g_dwLevelTimer);
+        Utils_FormatTimeFromMS(szElapsed, g_LevelInPlay.dwLevelTime);
+        Utils_FormatTimeFromMS(szLeft, g_LevelInPlay.dwLevelTimer);
         if (Vek_Format(szLine, sizeof(szLine), pFormat, (const char*)szElapsed,
                        (const char*)szLeft) >= 0)
         {

@@ -135,7 +135,7 @@ void DoButtonEnableSplash(CVekGuiCtrl* pCtrl)
 
 bool IsClickInButton(CVekGuiCtrl* pCtrl)
 {
-    if (!pCtrl || !g_bRawLeftClick)
+    if (!pCtrl || !g_FrameInput.bRawLeftClick)
         return false;
     const RECT& rc = pCtrl->GetRect();
     return g_xCursor >= rc.left && g_xCursor < rc.right && g_yCursor >= rc.top &&
@@ -266,7 +266,7 @@ int SignLogic(CDynamic* pObj)
         break;
     }
     case LOGICSTATE_SHOW:
-        if (pSign->GetType() == SIGN_INTRO && g_bLeftClick)
+        if (pSign->GetType() == SIGN_INTRO && g_FrameInput.bLeftClick)
             PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)SIGNCMD_INTRO_CONTINUE, 0);
         if (!g_SignMgr.IsSignActive())
             l->SetState(SIGN_STATE_LEAVESETUP);
@@ -448,7 +448,7 @@ int SignRatingLogic(CDynamic* pObj)
             bool bGoOn = true;
             if (l->m_aData[kRated])
             {
-                bGoOn = bInside && g_bLeftClick;
+                bGoOn = bInside && g_FrameInput.bLeftClick;
                 if (bGoOn)
                     l->m_aData[kRated] = 0;
             }
@@ -468,7 +468,7 @@ int SignRatingLogic(CDynamic* pObj)
                     if (nStars != p->GetImageIndex())
                         Sounds_StarRating(nStars);
                     p->SetImage(nStars);
-                    if (g_bLeftClick)
+                    if (g_FrameInput.bLeftClick)
                     {
                         l->m_aData[kRated] = 1;
                         Sounds_StarRated();

@@ -103,21 +103,21 @@ void CTipMgr::ResetLevelTipTime(int n)
 bool CTipMgr::UpdateLevel4()
 {
     const char* const L = "level 4";
-    if (GetLevelTip(51) == 0 && g_dwLevelTime > 2000 && Quiet(3500) &&
+    if (GetLevelTip(51) == 0 && g_LevelInPlay.dwLevelTime > 2000 && Quiet(3500) &&
         Say(L, "rule 1", "DeadlineMeter", 0, false))
     {
         AddTipArrowSprite(85, 38, 8, false, 0);
         IncLevelTip(51);
         return true;
     }
-    if (GetLevelTip(51) == 1 && g_dwLevelTime > 60000 && Quiet(3500) &&
+    if (GetLevelTip(51) == 1 && g_LevelInPlay.dwLevelTime > 60000 && Quiet(3500) &&
         Say(L, "rule 2", "DeadlineMeterPerfect", 0, false))
     {
         AddTipArrowSprite(94, 38, 8, false, 0);
         IncLevelTip(51);
         return true;
     }
-    if (GetLevelTip(74) == 0 && g_dwLevelTime > 20000 && NoJobs() &&
+    if (GetLevelTip(74) == 0 && g_LevelInPlay.dwLevelTime > 20000 && NoJobs() &&
         g_LevelStats.GetNumConstructs() == 0)
     {
         CMapPlot* p = SelectedOwn();
@@ -129,17 +129,18 @@ bool CTipMgr::UpdateLevel4()
             return true;
         }
     }
-    if (GetLevelTip(56) == 0 && g_dwLevelTime > 125000 && g_GameStats.GetNumUpgrades() == 0 &&
-        NoJobs() && g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) >= 3 &&
-        Quiet(3500) && Say(L, "rule 4", "UpgradeReminder", 0, false))
+    if (GetLevelTip(56) == 0 && g_LevelInPlay.dwLevelTime > 125000 &&
+        g_GameStats.GetNumUpgrades() == 0 && NoJobs() &&
+        g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) >= 3 && Quiet(3500) &&
+        Say(L, "rule 4", "UpgradeReminder", 0, false))
     {
         AddTipArrowsToPlots_ModelOwner(MODEL_COTTAGE, OWNER_PLAYER, false, true, 0);
         AddTipArrowsToPlots_ModelOwner(MODEL_HOUSE2, OWNER_PLAYER, false, true, 0);
         IncLevelTip(56);
         return true;
     }
-    if (GetLevelTip(90) == 0 && Quiet(3500) && g_dwLevelTime > 60000 && Owned(MODEL_COTTAGE) > 1 &&
-        Owned(MODEL_HOUSE2) <= 1 && NoJobs() &&
+    if (GetLevelTip(90) == 0 && Quiet(3500) && g_LevelInPlay.dwLevelTime > 60000 &&
+        Owned(MODEL_COTTAGE) > 1 && Owned(MODEL_HOUSE2) <= 1 && NoJobs() &&
         Say(L, "rule 5", Owns(MODEL_LOT) ? "SecondCottageHelpHaveLot" : "SecondCottageHelp", 500,
             false))
     {
@@ -213,7 +214,8 @@ bool CTipMgr::UpdateLevel5()
     if (GetLevelTip(91) == 0 && Quiet(2200))
     {
         CMapPlot* p = g_MapMgr.GetRundownHouseForSale();
-        if (p && g_nAppeal < 5 && Say(L, "rule 7", "TryBuyingRundownHouse", 2000, false))
+        if (p && g_LevelInPlay.nAppeal < 5 &&
+            Say(L, "rule 7", "TryBuyingRundownHouse", 2000, false))
         {
             AddTipArrowAtPlot(p, true, 500);
             IncLevelTip(91);
@@ -235,7 +237,7 @@ bool CTipMgr::UpdateLevel7()
     switch (GetLevelTip(97))
     {
     case 0:
-        if (g_dwLevelTime >= 15000)
+        if (g_LevelInPlay.dwLevelTime >= 15000)
         {
             g_EventMgr.ForceSmokeEvent();
             if (PlayerHouses(PLOTSTATE_SMOKING) > 0)
@@ -274,7 +276,7 @@ bool CTipMgr::UpdateLevel7()
     default: break;
     }
     const int nWorkers = g_Player.GetTotalWorkers();
-    if (GetLevelTip(62) == 0 && g_dwLevelTime >= 30000 && nWorkers == 3 &&
+    if (GetLevelTip(62) == 0 && g_LevelInPlay.dwLevelTime >= 30000 && nWorkers == 3 &&
         Tab() != BARTAB_WORKERS && Quiet(2200) && Say(L, "rule 2", "BuyWorker", 0, false))
     {
         AddTipArrowToTab(BARTAB_WORKERS, 2, true, 500);
@@ -390,8 +392,9 @@ bool CTipMgr::UpdateLevel8()
 bool CTipMgr::UpdateLevel9()
 {
     const char* const L = "level 9";
-    if (GetLevelTip(67) == 0 && g_LevelStats.GetNumDemolishes() == 0 && g_dwLevelTime > 30000 &&
-        NoJobs() && Say(L, "rule 1", "DemolishHouses", 0, false))
+    if (GetLevelTip(67) == 0 && g_LevelStats.GetNumDemolishes() == 0 &&
+        g_LevelInPlay.dwLevelTime > 30000 && NoJobs() &&
+        Say(L, "rule 1", "DemolishHouses", 0, false))
     {
         if (Menu() != BARMENU_HOUSE)
         {
@@ -426,7 +429,7 @@ bool CTipMgr::UpdateLevel9()
         }
         if (g_LevelStats.GetNumRepairs() == 0 &&
             g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) > 1 &&
-            g_dwLevelTime > 45000 && PlayerHouses(PLOTSTATE_DAMAGED) == 0 &&
+            g_LevelInPlay.dwLevelTime > 45000 && PlayerHouses(PLOTSTATE_DAMAGED) == 0 &&
             PlayerHouses(PLOTSTATE_REPAIRING) == 0)
         {
             AddLevelTipTime(88);
@@ -556,7 +559,7 @@ bool CTipMgr::UpdateLevel12()
 bool CTipMgr::UpdateLevel13()
 {
     const char* const L = "level 13";
-    if (GetLevelTip(93) == 0 && Quiet(2200) && g_dwLevelTime > 10000 &&
+    if (GetLevelTip(93) == 0 && Quiet(2200) && g_LevelInPlay.dwLevelTime > 10000 &&
         Say(L, "rule 1", "IllnessWorker", 1000, false))
     {
         g_EventMgr.ForceIllnessEvent_Worker();
@@ -590,7 +593,7 @@ bool CTipMgr::UpdateLevel13()
     switch (GetLevelTip(97))
     {
     case 0:
-        if (g_dwLevelTime >= 120000 && outages(PLOTSTATE_ROWDY) == 0)
+        if (g_LevelInPlay.dwLevelTime >= 120000 && outages(PLOTSTATE_ROWDY) == 0)
             g_EventMgr.ForceRowdyEvent();
         if (outages(PLOTSTATE_ROWDY) > 0)
         {
@@ -631,7 +634,8 @@ bool CTipMgr::UpdateLevel13()
 bool CTipMgr::UpdateLevel14()
 {
     const char* const L = "level 14";
-    if (GetLevelTip(73) == 0 && g_dwLevelTime > 7000 && Say(L, "rule 1", "ExplainWell", 0, false))
+    if (GetLevelTip(73) == 0 && g_LevelInPlay.dwLevelTime > 7000 &&
+        Say(L, "rule 1", "ExplainWell", 0, false))
     {
         IncLevelTip(73);
         return true;
@@ -664,7 +668,7 @@ bool CTipMgr::UpdateLevel20()
 {
     const char* const L = "level 20";
     // Illness forced until a worker or farmer is sick.
-    if (GetLevelTip(97) == 0 && g_dwLevelTime >= 15000)
+    if (GetLevelTip(97) == 0 && g_LevelInPlay.dwLevelTime >= 15000)
     {
         g_EventMgr.ForceIllnessEvent();
         if (g_Player.GetNumSickWorkers() > 0 || g_Player.GetNumSickFarmers() > 0)
@@ -733,7 +737,7 @@ bool CTipMgr::UpdateLevel26()
 {
     const char* const L = "level 26";
     // Once per player, on a premium edition.
-    if (g_bPremium && GetUserTip(33) == 0 && Quiet(2200) && g_dwLevelTime > 7000 &&
+    if (g_bPremium && GetUserTip(33) == 0 && Quiet(2200) && g_LevelInPlay.dwLevelTime > 7000 &&
         Say(L, "rule 1", "PremiumLevelsUnlocked", 0, true))
     {
         IncUserTip(33);
@@ -772,8 +776,8 @@ bool CTipMgr::UpdateLevel35()
 bool CTipMgr::UpdateEndless()
 {
     const char* const L = "endless";
-    const bool bReady =
-        !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 && g_dwLevelTime > 10000;
+    const bool bReady = !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 &&
+                        g_LevelInPlay.dwLevelTime > 10000;
     const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
     // Rule 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
     if (nHighest < 6 && GetUserTip(15) == 0)

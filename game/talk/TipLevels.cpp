@@ -527,7 +527,7 @@ bool CTipMgr::UpdateLevel1()
         g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && Ready() &&
         oneMore.Say("TutOnlyOneMoreRambler", 1500, false))
     {
-        g_dwLevelTimer += 300;
+        g_LevelInPlay.dwLevelTimer += 300;
         oneMore.Next();
     }
     return true;

@@ -173,7 +173,8 @@ int TipArrowLogic(CDynamic* pObj)
     case TIPARROW_STATE_SHOWN:
     {
         const bool bStay = d[TIPARROW_SLOT_STAY] != 0;
-        if ((!bStay && !g_Person.IsTalking()) || (bStay && g_bRawLeftClick) || ControlGone(l))
+        if ((!bStay && !g_Person.IsTalking()) || (bStay && g_FrameInput.bRawLeftClick) ||
+            ControlGone(l))
         {
             l->SetState(TIPARROW_STATE_FADEOUT);
             break;
@@ -352,7 +353,7 @@ int CTipMgr::GetLevelTimePercentRemaining() const
     const DWORD dwLimit = g_LevelMgr.GetLevelTimer();
     if (dwLimit == 0)
         return 100;
-    return (int)((uint64_t)g_dwLevelTimer * 100u / dwLimit);
+    return (int)((uint64_t)g_LevelInPlay.dwLevelTimer * 100u / dwLimit);
 }
 
 void CTipMgr::Trace(const char* pFormat, ...) const

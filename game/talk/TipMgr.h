@@ -108,7 +108,7 @@ public:
     // Every arrow not already leaving fades out.
     void RemoveTipArrowSprites();
 
-    // g_dwLevelTimer in percent of the level's limit; 100 for a level
+    // g_LevelInPlay.dwLevelTimer in percent of the level's limit; 100 for a level
     // without a limit.
     int GetLevelTimePercentRemaining() const;
 

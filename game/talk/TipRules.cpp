@@ -128,15 +128,15 @@ bool CTipMgr::UpdateCommon()
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
     // Rules 1 and 2: the foreman's help on the worker menus.
     if (GetUserTip(9) == 0 && Quiet(3500) && IsWorkerMenu() && g_MapMgr.GetNumTotalJobs() == 0 &&
-        g_dwLevelTime > 120000 && !bTutorialLevel &&
+        g_LevelInPlay.dwLevelTime > 120000 && !bTutorialLevel &&
         ForemanSay(L, "rule 1", "Worker_GeneralButtonHelp", 1000))
     {
         IncUserTip(9);
         return true;
     }
     if (GetUserTip(9) == 1 && Quiet(3500) && IsWorkerMenu() && g_MapMgr.GetNumTotalJobs() == 0 &&
-        g_dwLevelTime > 240000 && g_Worker.GetNumTalksStarted() <= 1 && !bTutorialLevel &&
-        ForemanSay(L, "rule 2", "Worker_GeneralButtonHelp2", 1000))
+        g_LevelInPlay.dwLevelTime > 240000 && g_Worker.GetNumTalksStarted() <= 1 &&
+        !bTutorialLevel && ForemanSay(L, "rule 2", "Worker_GeneralButtonHelp2", 1000))
     {
         IncUserTip(9);
         return true;
@@ -319,8 +319,9 @@ bool CTipMgr::UpdateCommon()
         }
     }
     // Rule 20: the first rain.
-    if (GetUserTip(26) == 0 && Play_IsRainLevel() && Effects_ExistRain() && g_dwLevelTime > 15000 &&
-        Quiet(2200) && Say(L, "rule 20", "FirstRain", 500, false))
+    if (GetUserTip(26) == 0 && Play_IsRainLevel() && Effects_ExistRain() &&
+        g_LevelInPlay.dwLevelTime > 15000 && Quiet(2200) &&
+        Say(L, "rule 20", "FirstRain", 500, false))
     {
         IncUserTip(26);
         return true;
@@ -370,8 +371,8 @@ bool CTipMgr::UpdateGeneral()
         return true;
     }
     // Rule 3: the deadline approaches.
-    if (GetLevelTip(24) == 0 && g_dwLevelTimer < 120000 && !bTutorialLevel && Quiet(2200) &&
-        Say(L, "rule 3", "DeadlineApproaching", 0, false))
+    if (GetLevelTip(24) == 0 && g_LevelInPlay.dwLevelTimer < 120000 && !bTutorialLevel &&
+        Quiet(2200) && Say(L, "rule 3", "DeadlineApproaching", 0, false))
     {
         SetLevelTip(24, 1);
         return true;

@@ -104,7 +104,7 @@ bool CEventDamage::Strike(CMapPlot* pPlot)
 bool CEventDamage::DoEvent()
 {
     if (Event_IsTutorialLevel() || Event_IsCareerGate(8) || Event_IsEndlessGate(0) ||
-        g_dwLevelTime < g_LevelMgr.GetDamageFirstTimeMillis())
+        g_LevelInPlay.dwLevelTime < g_LevelMgr.GetDamageFirstTimeMillis())
         return false;
     return Strike(g_MapMgr.GetDamagePlotForPlayer());
 }
@@ -201,7 +201,7 @@ bool CEventSell::Update()
 
 bool CEventSell::DoEvent()
 {
-    if (g_dwLevelTime < g_LevelMgr.GetSellFirstTimeMillis())
+    if (g_LevelInPlay.dwLevelTime < g_LevelMgr.GetSellFirstTimeMillis())
         return false;
     CMapPlot* pPlot = GetPlotToSell(15000);
     if (!pPlot && (g_MapMgr.GetNumPrimePlotsOwnedByGame() > 0 ||
@@ -332,7 +332,8 @@ bool CEventTax::Strike(CMapPlot* pPlot)
 bool CEventTax::DoEvent()
 {
     if (Event_IsCareerGate(998) || Event_IsEndlessGate(998) ||
-        g_dwLevelTime < g_LevelMgr.GetTaxesFirstTimeMillis() || g_MapMgr.GetNumDonatingBanks() > 0)
+        g_LevelInPlay.dwLevelTime < g_LevelMgr.GetTaxesFirstTimeMillis() ||
+        g_MapMgr.GetNumDonatingBanks() > 0)
         return false;
     return Strike(g_MapMgr.GetPlotToTax(g_LevelMgr.GetTaxesHouseIntervalMillis(), 12000));
 }

@@ -88,7 +88,8 @@ bool CEventRowdy::Update()
 
 bool CEventRowdy::DoEvent()
 {
-    if (g_dwLevelTime < g_LevelMgr.GetRowdyFirstTimeMillis() || OwnsModel(HOUSEMODEL_WELL))
+    if (g_LevelInPlay.dwLevelTime < g_LevelMgr.GetRowdyFirstTimeMillis() ||
+        OwnsModel(HOUSEMODEL_WELL))
         return false;
     return StrikeService(
         g_MapMgr.GetPlotToRowdy(g_LevelMgr.GetRowdyIntervalMillis(), kServiceStateTime),
@@ -111,8 +112,8 @@ bool CEventSmoke::Update()
 
 bool CEventSmoke::DoEvent()
 {
-    if (g_dwLevelTime < g_LevelMgr.GetSmokeFirstTimeMillis() || OwnsModel(HOUSEMODEL_WINDMILL) ||
-        TownServices().ExistRain())
+    if (g_LevelInPlay.dwLevelTime < g_LevelMgr.GetSmokeFirstTimeMillis() ||
+        OwnsModel(HOUSEMODEL_WINDMILL) || TownServices().ExistRain())
         return false;
     return StrikeService(
         g_MapMgr.GetPlotToSmoke(g_LevelMgr.GetSmokeIntervalMillis(), kServiceStateTime),
@@ -184,7 +185,7 @@ void CEventIllness::Strike(int nMaxSick)
 bool CEventIllness::DoEvent()
 {
     if (Event_IsCareerGate(12) || Event_IsEndlessGate(0) ||
-        g_dwLevelTime < g_LevelMgr.GetIllnessFirstTimeMillis())
+        g_LevelInPlay.dwLevelTime < g_LevelMgr.GetIllnessFirstTimeMillis())
         return false;
     // An Apothecary keeps everybody well; the attempt still counts.
     if (OwnsModel(HOUSEMODEL_APOTHECARY))
@@ -230,7 +231,7 @@ bool CEventHarvest::Strike(CMapPlot* pPlot)
 bool CEventHarvest::DoEvent()
 {
     if (Event_IsTutorialLevel() || Event_IsCareerGate(22) || Event_IsEndlessGate(0) ||
-        g_dwLevelTime < g_LevelMgr.GetHarvestFirstTimeMillis())
+        g_LevelInPlay.dwLevelTime < g_LevelMgr.GetHarvestFirstTimeMillis())
         return false;
     return Strike(g_MapMgr.GetHarvestPlotForPlayer());
 }

@@ -22,12 +22,6 @@ struct LevelInPlay
     bool bHaveLightning = false; // the player owns a Blacksmith
 };
 extern LevelInPlay g_LevelInPlay;
-// The same values by their old names.
-extern DWORD& g_dwLevelTime;
-extern DWORD& g_dwLevelTimer;
-extern bool& g_bLevelDone;
-extern int& g_nAppeal;
-extern bool& g_bHaveLightning;
 
 // This frame's input, set by the screen's mouse and key handlers (headless
 // runs: by hand) and cleared at once when the play frame ends
@@ -41,12 +35,6 @@ struct FrameInput
     bool bRawLeftClick = false;   // any left click, a control's too
 };
 extern FrameInput g_FrameInput;
-// The same flags by their old names.
-extern bool& g_bLeftClick;
-extern bool& g_bRightClick;
-extern bool& g_bKeyDown;
-extern bool& g_bGuiButtonClick;
-extern bool& g_bRawLeftClick;
 // Developer request: the next layout comes from the loose file.
 extern bool g_bLoadLayoutFromFile;
 

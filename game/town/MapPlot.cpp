@@ -478,7 +478,7 @@ bool CMapPlot::OnJobCompleted()
     }
     // The job ends, the plot is idle, the next cycle starts.
     m_Job.Term();
-    g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+    g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
     if (!(nType == JOBTYPE_PROFIT && m_nState == PLOTSTATE_NORMAL))
         SetState(PLOTSTATE_NORMAL);
     if (bInterest)
@@ -595,7 +595,7 @@ void CMapPlot::Update()
     if (m_nState == PLOTSTATE_HELPWANTED &&
         g_MapMgr.IsHouseModelOwnedByPlayerEx(HOUSEMODEL_BUSINESS))
     {
-        g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
         SetState(PLOTSTATE_NORMAL);
         StartProfitJob(m_House.GetJobSaveTime());
         m_House.ClearJobSaveTime();
@@ -626,7 +626,7 @@ void CMapPlot::Update()
         (m_nState == PLOTSTATE_EMERGENCY &&
          g_MapMgr.IsHouseModelOwnedByPlayerEx(HOUSEMODEL_APOTHECARY)))
     {
-        g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
         SetState(PLOTSTATE_NORMAL);
     }
     // The job.

@@ -187,7 +187,7 @@ bool CMapPlot::BeginJob(int nType, int nData, int nData2, int nSeconds, int nSta
                         int nState)
 {
     if (!m_Job.Init(m_nPlotIndex, nType, nData, nData2, static_cast<DWORD>(nSeconds) * 1000, nStaff,
-                    g_bHaveLightning))
+                    g_LevelInPlay.bHaveLightning))
         return false;
     if (nMaterials > 0)
     {

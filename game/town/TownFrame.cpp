@@ -8,16 +8,19 @@
 void Town_PlayFrame(CTownFrameHooks& hooks)
 {
     const bool bPlaying = g_nPlaySubState == PLAYSUBSTATE_PLAYING;
-    if (bPlaying && !g_bLevelDone)
+    if (bPlaying && !g_LevelInPlay.bLevelDone)
     {
-        g_dwLevelTime += g_dwDeltaTime;
+        g_LevelInPlay.dwLevelTime += g_dwDeltaTime;
         if (!TownServices().IsTutorialActive())
-            g_dwLevelTimer = g_dwLevelTimer > g_dwDeltaTime ? g_dwLevelTimer - g_dwDeltaTime : 0;
+            g_LevelInPlay.dwLevelTimer = g_LevelInPlay.dwLevelTimer > g_dwDeltaTime
+                                             ? g_LevelInPlay.dwLevelTimer - g_dwDeltaTime
+                                             : 0;
     }
     if (bPlaying)
     {
-        g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
-        g_Player.TimeMod(g_nAppeal < 0 ? 0.5f : (g_nAppeal > 99 ? 2.0f : 1.0f));
+        g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        g_Player.TimeMod(g_LevelInPlay.nAppeal < 0 ? 0.5f
+                                                   : (g_LevelInPlay.nAppeal > 99 ? 2.0f : 1.0f));
         if ((g_Player.GetNumSickFarmers() > 0 || g_Player.GetNumSickWorkers() > 0) &&
             g_MapMgr.IsHouseModelOwnedByPlayerEx(HOUSEMODEL_APOTHECARY))
         {
@@ -26,7 +29,7 @@ void Town_PlayFrame(CTownFrameHooks& hooks)
             for (int n = g_Player.GetNumSickWorkers(); n > 0; n--)
                 g_Player.SubSickWorkers(1);
         }
-        g_bHaveLightning = g_MapMgr.GetSpeedyService();
+        g_LevelInPlay.bHaveLightning = g_MapMgr.GetSpeedyService();
     }
     g_MapMgr.Update();
     hooks.UpdateBars();

@@ -60,7 +60,7 @@ protected:
         AddLogics(&g_Kel);
         m_Gui.Init(nullptr, nullptr);
         g_pPlayVekGui = &m_Gui;
-        g_bLeftClick = g_bRawLeftClick = false;
+        g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = false;
         Cursor(0, 0);
         g_GameMgr.ClearQueue();
         BarPlate_SetObserver(&m_Plate);
@@ -237,12 +237,12 @@ protected:
         CVekGuiCtrl* p = m_Gui.GetControlFromID(nID);
         ASSERT_TRUE(p) << nID;
         Cursor(p->GetCenterX(), p->GetCenterY());
-        g_bRawLeftClick = true;
+        g_FrameInput.bRawLeftClick = true;
         if (!p->IsDisabled())
             g_Bar.OnCommand(nID);
         else
             Frame();
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
         Heard();
     }
     // The foreman's new line, if any, noted and ended (so he takes the next).

@@ -331,9 +331,9 @@ TEST_F(BarMenuResTest, DisabledClicksHaveTheForemanSayWhy)
     CVekGuiCtrl* p = m_Gui.GetControlFromID(3009);
     ASSERT_TRUE(p);
     Cursor(p->GetCenterX(), p->GetCenterY());
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     Frame();
-    g_bRawLeftClick = false;
+    g_FrameInput.bRawLeftClick = false;
     EXPECT_EQ(m_nTalks, g_Worker.GetNumTalksStarted());
 }
 

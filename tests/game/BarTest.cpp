@@ -94,7 +94,7 @@ protected:
         g_pPlayVekGui = &m_Gui;
         g_nPlaySubState = PLAYSUBSTATE_PLAYING;
         g_dwGameTime = 0;
-        g_bLeftClick = g_bRawLeftClick = false;
+        g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = false;
         Cursor(0, 0);
         g_Player.Clear();
         g_GameMgr.ClearQueue();
@@ -427,7 +427,7 @@ TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
               nTrack = g_LevelMgr.GetTrack(), nPlayLevel = g_nLevel;
     g_Bar.SetMenu(BARMENU_WORKERS, false);
     Cursor(625, 694); // 3027, disabled
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     g_nPlaySubState = 9;
     Frame();
     EXPECT_TRUE(Talks().empty());
@@ -618,11 +618,11 @@ TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
     Frame();
     Frame();
     EXPECT_EQ(3, pMoney->GetImageIndex());
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     g_xLeftClickPos = 84;
     g_yLeftClickPos = 618;
     Frame();
-    g_bLeftClick = false;
+    g_FrameInput.bLeftClick = false;
     EXPECT_EQ((std::vector<std::pair<unsigned, int>>{{3000, 0}}), Commands());
     Cursor(245, 618); // the current tab stays at frame 4
     Frame();
@@ -631,10 +631,10 @@ TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
     g_GameMgr.ClearQueue();
     g_Bar.LockAllTabs(0);
     Cursor(409, 618);
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     g_xLeftClickPos = 409;
     Frame();
-    g_bLeftClick = false;
+    g_FrameInput.bLeftClick = false;
     EXPECT_EQ(2, Header(3)->GetImageIndex());
     EXPECT_TRUE(Commands().empty());
 }

@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i <= 2; i++)
             g_Kel.GetImageMgr()->AddImage(200, 100, "GAME_GAMEOVER", i, 0);
         g_dwGameTime = 1000;
-        g_bLeftClick = false;
+        g_FrameInput.bLeftClick = false;
         plat::ResetInputState();
         s_Posts.clear();
         g_pfnGameTrace = &Trace;
@@ -90,9 +90,9 @@ TEST_F(GameOverSign, SlidesWaitsForTheClickAndPostsOnce)
     EXPECT_EQ(1, p->GetImageIndex());
     EXPECT_EQ(726, p->GetClipRect().bottom);
     // A click during the wait and the slide does nothing.
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     Frames(80);
-    g_bLeftClick = false;
+    g_FrameInput.bLeftClick = false;
     EXPECT_TRUE(s_Posts.empty());
     EXPECT_LT(p->GetY(), 1368);
     EXPECT_GT(p->GetY(), 447);
@@ -110,14 +110,14 @@ TEST_F(GameOverSign, SlidesWaitsForTheClickAndPostsOnce)
     EXPECT_EQ(1, Utils_GetNumSpritesWithID(GAMEOVER_PROMPT_ID));
     EXPECT_TRUE(s_Posts.empty());
 
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     Frames(1);
-    g_bLeftClick = false;
+    g_FrameInput.bLeftClick = false;
     Frames(1);
     EXPECT_EQ(std::vector<std::string>{"42021 14"}, s_Posts);
     EXPECT_EQ((DWORD)GAMEOVER_STATE_DONE, p->GetLogic()->GetState());
     // The sign stays at rest without its prompt; more clicks post nothing.
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     Frames(10);
     EXPECT_EQ(1u, s_Posts.size());
     EXPECT_EQ(447, p->GetY());

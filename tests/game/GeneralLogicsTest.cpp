@@ -309,9 +309,9 @@ TEST_F(GeneralLogics, HintClicksAndTheStaticHintsBlock)
         g_dwGameTime = (DWORD)c.clickAt - 16;
         Frame();
         EXPECT_EQ(LOGICSTATE_SHOW, p->GetLogic()->GetState()) << c.logic;
-        g_bLeftClick = true;
+        g_FrameInput.bLeftClick = true;
         Frame();
-        g_bLeftClick = false;
+        g_FrameInput.bLeftClick = false;
         EXPECT_EQ(c.ends ? 20002u : 15u, p->GetLogic()->GetState()) << c.logic << c.clickAt;
         g_Kel.GetDynamicMgr()->RemoveAll();
     }

@@ -300,7 +300,7 @@ TEST_F(GoalMgrTest, RevealWaitsForTimerAndMayor)
     m_Mgr.SetTopBar(&bars);
     m_Mgr.SetBar(&bars);
     g_nPlaySubState = PLAYSUBSTATE_PLAYING;
-    g_bLevelDone = false;
+    g_LevelInPlay.bLevelDone = false;
     g_dwDeltaTime = 100;
     m_Town.m_nMoney = 100000000;
     ASSERT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_BUY, 3, 0, 0, 0));

@@ -35,15 +35,15 @@ protected:
         g_sPartnerID[0] = g_sChannelID[0] = 0;
         ASSERT_TRUE(g_VekServerPost.Init());
         ASSERT_TRUE(m_table.Init("casual_1", false, 25));
-        g_pLastGameEntry = nullptr;
-        g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+        g_LastGame.pEntry = nullptr;
+        g_LastGame.nDailyRank = g_LastGame.nAllTimeRank = 0;
     }
     void TearDown() override
     {
         m_table.Term();
         g_VekServerPost.Term();
-        g_pLastGameEntry = nullptr;
-        g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+        g_LastGame.pEntry = nullptr;
+        g_LastGame.nDailyRank = g_LastGame.nAllTimeRank = 0;
         GameConfig_Reset();
     }
     // Polls as the name entry does, once every 10 ms.
@@ -86,7 +86,7 @@ TEST_F(HighScoreExchange, PostSendsTheEligibleEntriesAndReadsTheRanks)
     ASSERT_TRUE(m_table.AddEntry("Old", 200, 1, 1, 1, "o", "i", 1, 2, now - 25 * hour, 0, 0));
     ASSERT_TRUE(m_table.AddEntry("New", 300, 2, 1, 1, "n", "i", 1, 2, now - hour, 0, 0));
     ASSERT_TRUE(m_table.AddEntry("Done", 400, 1, 1, 1, "d", "i", 1, 2, now, 3, 3));
-    g_pLastGameEntry = m_table.GetEntryAtIndex(2);
+    g_LastGame.pEntry = m_table.GetEntryAtIndex(2);
     // The rank of item 2 comes after the daily rank in the reply.
     m_server.WriteFile("scores.reply", "retval=ok&dailyrank[2]=7&rank[2]=3&rank[1]=9");
     const int nSubmits = g_GameMgr.GetNumScoreSubmits();
@@ -115,8 +115,8 @@ TEST_F(HighScoreExchange, PostSendsTheEligibleEntriesAndReadsTheRanks)
               alltime.find("numscoresubmits[2]=" + std::to_string(nSubmits + 2) + "&"));
     EXPECT_EQ(std::string::npos, alltime.find("VEKORRA"));
     EXPECT_EQ(std::string::npos, alltime.find("Done"));
-    EXPECT_EQ(9, g_nLastGameDailyRank);
-    EXPECT_EQ(3, g_nLastGameAllTimeRank);
+    EXPECT_EQ(9, g_LastGame.nDailyRank);
+    EXPECT_EQ(3, g_LastGame.nAllTimeRank);
 
     // The counts: the old game too old for the daily board, the maker's
     // never, those counted three times no more.

@@ -92,7 +92,7 @@ protected:
         }
         AddSet("_HOUSE7_PAINT", 1, 8, 80, 60);
         g_dwGameTime = 0;
-        g_dwLevelTime = 5000;
+        g_LevelInPlay.dwLevelTime = 5000;
         g_Kel.UpdateObjects(1);
     }
     void TearDown() override
@@ -111,7 +111,7 @@ protected:
         for (int i = 0; i < n; i++)
         {
             g_dwGameTime += 16;
-            g_dwLevelTime += 16;
+            g_LevelInPlay.dwLevelTime += 16;
             g_Kel.UpdateObjects(1);
         }
     }
@@ -367,7 +367,7 @@ TEST_F(HouseLogicsTest, PaintIsRevealedLeftToRight)
 TEST_F(HouseLogicsTest, IconsPopWithTheirCueButSilentlyInTheFirstSecond)
 {
     CMapPlot& plot = Build(5);
-    g_dwLevelTime = 0;
+    g_LevelInPlay.dwLevelTime = 0;
     plot.SetState(PLOTSTATE_DAMAGED);
     Frames(2);
     CSprite* p = Kind(plot, CHouseSprites::kState);

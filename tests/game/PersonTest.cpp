@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));
         g_dwGameTime = kT0;
         g_dwDeltaTime = 0;
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
     }
     void TearDown() override
     {
@@ -76,7 +76,7 @@ protected:
         g_Kel.Term();
         g_VekText.Term();
         g_TalkMgr.Term();
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
         CKelObj::SetClock(nullptr);
     }
     static void AddSet(const char* set, int n, int w, int h)
@@ -97,7 +97,7 @@ protected:
         g_Person.Update();
         g_Worker.Update();
         g_Kel.UpdateObjects(1);
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
     }
     // Frames until the test holds; the game time then, or 0 past the limit.
     static DWORD Until(const std::function<bool()>& f, DWORD dwLimit = 20000)
@@ -174,7 +174,7 @@ TEST_F(Person, HeldLinesEndOnlyWhenEndedAndClicksCountAfterTwoSeconds)
     EXPECT_TRUE(g_Person.IsNoStopTalking());
     EXPECT_EQ(kT0 + 400 + PERSON_HOLD_MS, g_Person.GetTalkStopTime());
     Until([] { return g_Person.GetTalkCurTime() > 2100; });
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     Frame();
     EXPECT_EQ(kT0 + 400 + PERSON_HOLD_MS, g_Person.GetTalkStopTime());
     g_Person.EndTalking();
@@ -185,11 +185,11 @@ TEST_F(Person, HeldLinesEndOnlyWhenEndedAndClicksCountAfterTwoSeconds)
     ASSERT_TRUE(g_Person.StartTalking("Short", 0, false));
     DWORD dwStop = g_Person.GetTalkStopTime();
     Until([] { return State(5703) == LOGICSTATE_SHOW; });
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     Frame();
     EXPECT_EQ(dwStop, g_Person.GetTalkStopTime());
     Until([] { return g_Person.GetTalkCurTime() > 2000; });
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     Frame();
     EXPECT_EQ(g_dwGameTime + 250, g_Person.GetTalkStopTime());
     // The foreman's bubble clicks end the mayor's line, not his own.

@@ -54,7 +54,7 @@ protected:
         g_Kel.Term();
         g_nPlaySubState = 0;
         g_dwIgnoreClickTime = 0;
-        g_bDoTravelScreen = false;
+        g_PlaySession.bDoTravelScreen = false;
         plat::SetManualClock(false);
     }
     std::vector<unsigned char> Chain()

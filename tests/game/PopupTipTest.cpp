@@ -184,7 +184,7 @@ protected:
         g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 10000;
         g_dwDeltaTime = 0;
-        g_bLeftClick = g_bGuiButtonClick = false;
+        g_FrameInput.bLeftClick = g_FrameInput.bGuiButtonClick = false;
     }
     void TearDown() override
     {
@@ -214,7 +214,7 @@ protected:
         g_dwGameTime += ms;
         keltest::FakeNow() += ms;
         g_Kel.UpdateObjects(1);
-        g_bLeftClick = g_bGuiButtonClick = false;
+        g_FrameInput.bLeftClick = g_FrameInput.bGuiButtonClick = false;
     }
     static CSprite* Sprite(DWORD id) { return g_Kel.GetDynamicMgr()->GetSpriteFromID(id); }
     static DWORD State(DWORD id)
@@ -292,12 +292,12 @@ TEST_F(PopupTip, SignSlidesInWaitsThenFadesOut)
 
     // A click within 650 ms does nothing; after them it dismisses.
     const DWORD tShown = g_dwGameTime;
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     Frame();
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     Frame(600);
     EXPECT_EQ(POPUPTIP_SIGN_SHOWN, State(POPUPTIP_SIGN_ID));
-    g_bLeftClick = true;
+    g_FrameInput.bLeftClick = true;
     Frame();
     EXPECT_GE(g_dwGameTime, tShown + 650);
     EXPECT_EQ(POPUPTIP_SIGN_DISMISS, State(POPUPTIP_SIGN_ID));

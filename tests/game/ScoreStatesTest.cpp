@@ -67,11 +67,11 @@ protected:
         ASSERT_TRUE(g_User.IsValid());
         g_User.SetScoreName("");
         g_bLanguageIsEnglish = true;
-        g_bCheater = false;
+        g_PlaySession.bCheater = false;
         g_bDisableRecordsServerCommunications = true;
         g_dwGameTime = 5000;
         g_nLevel = 3;
-        g_dwLevelTime = 65999;
+        g_LevelInPlay.dwLevelTime = 65999;
         CScoreNameState::s_nHighScoreNameLengthLimit = 128;
         g_aryHighScoresLocal[2].Init(g_aryBoardNames[2], false, 25);
         g_GameMgr.ClearQueue();
@@ -83,7 +83,7 @@ protected:
         g_GameMgr.ClearQueue();
         g_User.Clear();
         g_UserMgr.Clear();
-        g_bCheater = false;
+        g_PlaySession.bCheater = false;
         g_bLanguageIsEnglish = true;
         g_Kel.Term();
         CKelObj::SetClock(nullptr);
@@ -211,7 +211,7 @@ TEST_F(ScoreNameTest, OkEntersTheGameWithoutTheCursor)
     ASSERT_EQ(1, t.GetNumEntries());
     EXPECT_STREQ("Anne", t.GetEntryAtIndex(0)->GetName());
     EXPECT_EQ(65999, t.GetEntryAtIndex(0)->GetCompletionTime());
-    EXPECT_EQ(t.GetEntryAtIndex(0), g_pLastGameEntry);
+    EXPECT_EQ(t.GetEntryAtIndex(0), g_LastGame.pEntry);
     EXPECT_STREQ("Anne", g_User.GetScoreName());
     const auto* pLast = g_GameMgr.GetQueuedCommand(g_GameMgr.GetQueueSize() - 1);
     EXPECT_EQ(SCORENAME_CLOSED, (int)pLast->dwId);
@@ -224,12 +224,12 @@ TEST_F(ScoreNameTest, AnEmptyNameEntersNothing)
     ASSERT_NE(nullptr, p);
     EXPECT_TRUE(p->OnCommand(0, MSGBOX_OK, 0));
     EXPECT_EQ(0, g_aryHighScoresLocal[2].GetNumEntries());
-    EXPECT_EQ(nullptr, g_pLastGameEntry);
+    EXPECT_EQ(nullptr, g_LastGame.pEntry);
 }
 
 TEST_F(ScoreNameTest, TheCheaterEntersNothing)
 {
-    g_bCheater = true;
+    g_PlaySession.bCheater = true;
     g_User.SetScoreName("Ann");
     CScoreNameState* p = Open();
     ASSERT_NE(nullptr, p);
@@ -238,18 +238,18 @@ TEST_F(ScoreNameTest, TheCheaterEntersNothing)
     EXPECT_TRUE(p->OnCommand(0, MSGBOX_OK, 0));
     EXPECT_EQ(PLAY_STATE_ID, g_StateMgr.GetCurStateID());
     EXPECT_EQ(0, g_aryHighScoresLocal[2].GetNumEntries());
-    EXPECT_EQ(nullptr, g_pLastGameEntry);
+    EXPECT_EQ(nullptr, g_LastGame.pEntry);
 }
 
 TEST_F(ScoreNameTest, TheRecordsUseClosesAtItsFirstFrame)
 {
-    g_pLastGameEntry = g_aryHighScoresLocal[2].GetEntryAtIndex(0);
-    g_nLastGameDailyRank = 4;
+    g_LastGame.pEntry = g_aryHighScoresLocal[2].GetEntryAtIndex(0);
+    g_LastGame.nDailyRank = 4;
     CScoreNameState* p = Open(3);
     ASSERT_NE(nullptr, p);
     EXPECT_TRUE(p->IsDone());
-    EXPECT_EQ(nullptr, g_pLastGameEntry);
-    EXPECT_EQ(0, g_nLastGameDailyRank);
+    EXPECT_EQ(nullptr, g_LastGame.pEntry);
+    EXPECT_EQ(0, g_LastGame.nDailyRank);
     EXPECT_FALSE(p->HandleUTF16Char('x', 0));
     EXPECT_FALSE(p->OnCommand(0, MSGBOX_OK, 0));
     EXPECT_TRUE(p->OnUpdate());
@@ -298,8 +298,8 @@ TEST_F(ScoresViewTest, TheViewOnEntry)
         g_aryHighScoresLocal[0].RemoveAllEntries();
         if (c.bBoard1Entry)
             g_aryHighScoresLocal[0].AddEntry("a", 5, 1, 1, 1, "", "", 0, 0, 0, 0, 0);
-        g_nLastGameDailyRank = c.nDaily;
-        g_nLastGameAllTimeRank = c.nAllTime;
+        g_LastGame.nDailyRank = c.nDaily;
+        g_LastGame.nAllTimeRank = c.nAllTime;
         EXPECT_EQ(c.nView, CScoresState::ChooseView())
             << c.bRemoveTabs << c.bExchangeOff << c.bBoard1Entry << " " << c.nDaily << " "
             << c.nAllTime;
@@ -314,7 +314,7 @@ TEST_F(ScoresViewTest, TheHighlightedRowAndRowTops)
     t.AddEntry("Ann", 900, 1, 1, 1, "g1", "", 0, 0, 0, 0, 0);
     t.AddEntry("Bo", 1000, 1, 1, 1, "g2", "", 0, 0, 0, 0, 0);
     EXPECT_EQ(0, CScoresState::HighlightRow(&t, 0));
-    g_pLastGameEntry = t.GetEntryAtIndex(1);
+    g_LastGame.pEntry = t.GetEntryAtIndex(1);
     EXPECT_EQ(1, CScoresState::HighlightRow(&t, 0));
     EXPECT_EQ(2, CScoresState::HighlightRow(&t, 2));
     EXPECT_EQ(0, CScoresState::HighlightRow(&t, 3));
@@ -399,8 +399,8 @@ TEST_F(ScoreExchangeTest, OkRunsTheExchangeAndTheGameJoinsTheDailyTable)
     EXPECT_FALSE(p->OnCommand(0, MSGBOX_OK, 0));
     EXPECT_TRUE(p->IsRecordsMode());
     EXPECT_TRUE(p->IsExchangeRunning());
-    ASSERT_NE(nullptr, g_pLastGameEntry);
-    g_nLastGameDailyRank = 20;
+    ASSERT_NE(nullptr, g_LastGame.pEntry);
+    g_LastGame.nDailyRank = 20;
     // The 24 places start one a frame as each one before ends.
     const int nFrames = RunUntilClosed(100);
     EXPECT_GE(nFrames, 24);

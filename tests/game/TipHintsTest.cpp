@@ -85,8 +85,8 @@ protected:
         g_TipMgr.Init();
         g_TipMgr.ReInitForLevel(nLevel);
         g_TipMgr.SetLevelTip(2);
-        g_dwLevelTime = 1000;
-        g_dwLevelTimer = 600000;
+        g_LevelInPlay.dwLevelTime = 1000;
+        g_LevelInPlay.dwLevelTimer = 600000;
         Quiet();
     }
     static void Quiet(DWORD ms = 12000)
@@ -137,19 +137,20 @@ int Counter(const HintRow& r)
 TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks)
 {
     const HintRow rows[] = {
-        {"deadline", 4, [](TipHints*) { g_dwLevelTime = 3000; }, "DeadlineMeter", false, 51},
+        {"deadline", 4, [](TipHints*) { g_LevelInPlay.dwLevelTime = 3000; }, "DeadlineMeter", false,
+         51},
         {"perfect", 4,
          [](TipHints*)
          {
              g_TipMgr.SetLevelTip(51, 1);
-             g_dwLevelTime = 61000;
+             g_LevelInPlay.dwLevelTime = 61000;
          },
          "DeadlineMeterPerfect", false, 51},
         {"secondcottage", 4,
          [](TipHints* t)
          {
              g_TipMgr.SetLevelTip(51, 2);
-             g_dwLevelTime = 61000;
+             g_LevelInPlay.dwLevelTime = 61000;
              t->House(1, PLOTSTATE_NORMAL);
              t->House(1, PLOTSTATE_NORMAL);
              t->House(0, PLOTSTATE_NORMAL);
@@ -169,13 +170,14 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
          [](TipHints*)
          {
              g_TipMgr.SetLevelTip(97, 4);
-             g_dwLevelTime = 30000;
+             g_LevelInPlay.dwLevelTime = 30000;
              g_Player.AddWorkers(3 - g_Player.GetTotalWorkers());
          },
          "BuyWorker", false, 62},
         {"stonewalls", 12, [](TipHints*) {}, "ExplainStoneWalls", false, 93},
-        {"illness", 13, [](TipHints*) { g_dwLevelTime = 11000; }, "IllnessWorker", false, 93},
-        {"well", 14, [](TipHints*) { g_dwLevelTime = 8000; }, "ExplainWell", false, 73},
+        {"illness", 13, [](TipHints*) { g_LevelInPlay.dwLevelTime = 11000; }, "IllnessWorker",
+         false, 93},
+        {"well", 14, [](TipHints*) { g_LevelInPlay.dwLevelTime = 8000; }, "ExplainWell", false, 73},
         {"quarry", 16, [](TipHints* t) { t->House(9, PLOTSTATE_NORMAL); }, "QuarryBuilt", false,
          73},
         {"apothecary", 20,
@@ -196,7 +198,7 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
          [](TipHints*)
          {
              g_bPremium = true;
-             g_dwLevelTime = 8000;
+             g_LevelInPlay.dwLevelTime = 8000;
          },
          "PremiumLevelsUnlocked", true, 33},
         {"carpenter", 35, [](TipHints* t) { t->House(44, PLOTSTATE_NORMAL); }, "CarpenterIntro",
@@ -205,7 +207,7 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
          [](TipHints* t)
          {
              g_TipMgr.SetLevelTip(51, 2);
-             g_dwLevelTime = 21000;
+             g_LevelInPlay.dwLevelTime = 21000;
              g_MapMgr.SetSelectedPlot(&t->House(0, PLOTSTATE_NORMAL));
          },
          "", false, 74},
@@ -242,10 +244,10 @@ TEST_F(TipHints, SmokeOnLevel7MovesTheChainOnlyFromFifteenSeconds)
 {
     Reset(7);
     House(1, PLOTSTATE_SMOKING);
-    g_dwLevelTime = 14999;
+    g_LevelInPlay.dwLevelTime = 14999;
     Tick();
     EXPECT_EQ(0, g_TipMgr.GetLevelTip(97));
-    g_dwLevelTime = 15000;
+    g_LevelInPlay.dwLevelTime = 15000;
     Tick();
     EXPECT_EQ(1, g_TipMgr.GetLevelTip(97));
     EXPECT_EQ("FoodInfestation", Tick());
@@ -290,7 +292,7 @@ TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
         g_User.IncUserTip(11); // the inspections hint given already
         if (bUnlocked)
             g_User.UnlockLevels(LEVELTRACK_ENDLESS);
-        g_dwLevelTime = 20000;
+        g_LevelInPlay.dwLevelTime = 20000;
         House(1, PLOTSTATE_DAMAGED);
         g_dwDeltaTime = 100;
         std::string said;
@@ -304,9 +306,9 @@ TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
 TEST_F(TipHints, EndlessInspectionsOnceTheMayorHasBeenSilentSixSeconds)
 {
     Reset(1, LEVELTRACK_ENDLESS);
-    g_dwLevelTime = 9000;
+    g_LevelInPlay.dwLevelTime = 9000;
     EXPECT_EQ("", Tick());
-    g_dwLevelTime = 11000;
+    g_LevelInPlay.dwLevelTime = 11000;
     EXPECT_EQ("EndlessIntro_Inspections", Tick());
     EXPECT_EQ(1, g_TipMgr.GetUserTip(11));
 }

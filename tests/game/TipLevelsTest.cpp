@@ -55,7 +55,7 @@ protected:
         g_nPlayMode = 0;
         g_Player.Init();
         g_Player.AddMoney(100000, false);
-        g_dwLevelTimer = 600000;
+        g_LevelInPlay.dwLevelTimer = 600000;
         g_TipMgr.m_pfnTrace = [](const char* p) { s_pTrace->push_back(p); };
         s_pTrace = &m_Trace;
     }

@@ -62,7 +62,7 @@ protected:
         }
         g_dwGameTime = kT0;
         g_dwDeltaTime = 0;
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
         m_Gui.Init(nullptr, nullptr);
         g_pPlayVekGui = &m_Gui;
         SetLevel(5, LEVELMODE_CAREER, LEVELTRACK_CAREER);
@@ -78,7 +78,7 @@ protected:
         g_pPlayVekGui = nullptr;
         m_Gui.Term();
         g_Kel.Term();
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
         g_User.ResetTipsFlags();
         CKelObj::SetClock(nullptr);
     }
@@ -88,7 +88,7 @@ protected:
         g_dwGameTime += ms;
         keltest::FakeNow() += ms;
         g_Kel.UpdateObjects(1);
-        g_bRawLeftClick = false;
+        g_FrameInput.bRawLeftClick = false;
     }
     static std::vector<CSprite*> Arrows()
     {
@@ -259,10 +259,10 @@ TEST_F(TipMgr, PercentOfTheLevelTimeLeft)
                 {50000000, (int)(5000000000ULL / dwLimit)}};
     for (const auto& r : rows)
     {
-        g_dwLevelTimer = r.dwTimer;
+        g_LevelInPlay.dwLevelTimer = r.dwTimer;
         EXPECT_EQ(r.nPercent, g_TipMgr.GetLevelTimePercentRemaining()) << r.dwTimer;
     }
-    g_dwLevelTimer = 0;
+    g_LevelInPlay.dwLevelTimer = 0;
 }
 
 TEST_F(TipMgr, OutsidePlayNothingRunsButTheSorryFlagsAreCleared)
@@ -360,7 +360,7 @@ TEST_F(TipMgr, StayingArrowBobsOneStepPer25MsUntilAClick)
     Frame(10);
     Frame(10);
     EXPECT_EQ(yAfter, p->GetY());
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     g_Kel.UpdateObjects(1);
     EXPECT_EQ((DWORD)TIPARROW_STATE_FADEOUT, State(p));
 }

@@ -78,8 +78,8 @@ protected:
         g_Player.Init();
         g_Player.AddMoney(100000, false);
         g_Player.AddMaterials(500);
-        g_dwLevelTime = 1000;
-        g_dwLevelTimer = 600000;
+        g_LevelInPlay.dwLevelTime = 1000;
+        g_LevelInPlay.dwLevelTimer = 600000;
         m_Trace.clear();
         g_TipMgr.m_pfnTrace = [](const char* p) { s_pTrace->push_back(p); };
         s_pTrace = &m_Trace;
@@ -235,7 +235,8 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
         {"lowball", [](TipRules*) { g_bDoLowBallSorryTip = true; }, "WhyLowBallFailed0", PROFILE,
          32},
         {"intro", [](TipRules*) { g_TipMgr.SetLevelTip(2, 0); }, "Intro2", LEVEL, 2},
-        {"deadline", [](TipRules*) { g_dwLevelTimer = 60000; }, "DeadlineApproaching", LEVEL, 24},
+        {"deadline", [](TipRules*) { g_LevelInPlay.dwLevelTimer = 60000; }, "DeadlineApproaching",
+         LEVEL, 24},
         {"earnings", [](TipRules* t) { t->Services().m_llProfileCareerEarnings = 6000; },
          "FirstCareerEarnings", PROFILE, 8},
     };
@@ -250,7 +251,7 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
         g_Player.AddMaterials(500);
         g_User.ResetTipsFlags();
         m_Services.m_llProfileCareerEarnings = 0;
-        g_dwLevelTimer = 600000;
+        g_LevelInPlay.dwLevelTimer = 600000;
         Level(5);
         g_TipMgr.SetLevelTip(2);
         r.setUp(this);

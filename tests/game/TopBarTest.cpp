@@ -68,9 +68,9 @@ protected:
         g_nTrack = 2;
         g_nLevel = 5;
         g_nPlayMode = 0;
-        g_nAppeal = 0;
-        g_dwLevelTime = 0;
-        g_dwLevelTimer = 0;
+        g_LevelInPlay.nAppeal = 0;
+        g_LevelInPlay.dwLevelTime = 0;
+        g_LevelInPlay.dwLevelTimer = 0;
         g_nPlaySubState = PLAYSUB_PLAY;
         g_GoalMgr.Term();
     }
@@ -162,7 +162,7 @@ TEST_F(TopBars, AppealPrefixAndSplash)
 {
     g_nPlaySubState = PLAYSUB_RESET;
     ASSERT_TRUE(g_TopBar.Init(0));
-    g_nAppeal = 5;
+    g_LevelInPlay.nAppeal = 5;
     g_TopBar.Update();
     EXPECT_EQ(0, Count(BAR_FLASH_SPRITE_ID));
     g_nPlaySubState = PLAYSUB_PLAY;
@@ -177,7 +177,7 @@ TEST_F(TopBars, AppealPrefixAndSplash)
     ASSERT_NE(nullptr, pNum);
     for (const Step& s : steps)
     {
-        g_nAppeal = s.appeal;
+        g_LevelInPlay.nAppeal = s.appeal;
         g_TopBar.Update();
         pNum->Update();
         EXPECT_EQ(s.splashes, Count(BAR_FLASH_SPRITE_ID)) << s.appeal;
@@ -201,7 +201,7 @@ TEST_F(TopBars, SmileyEitherSideOfItsBoundaries)
     const std::pair<int, int> cases[] = {{101, 2}, {100, 3}, {0, 3}, {-1, 4}, {INT_MIN, 4}};
     for (const auto& c : cases)
     {
-        g_nAppeal = c.first;
+        g_LevelInPlay.nAppeal = c.first;
         Pass();
         EXPECT_EQ(c.second, Get(TOPBAR_SMILEY_ID)->GetImageIndex()) << c.first;
     }
@@ -216,7 +216,7 @@ TEST_F(TopBars, DeadlineBarAndNotch)
     pDesc->LevelTimeSecs = 1000;
     pDesc->LevelExpertTimeSecs = 400;
     ASSERT_TRUE(g_TopBar.Init(0));
-    g_dwLevelTimer = 1000000;
+    g_LevelInPlay.dwLevelTimer = 1000000;
     Pass();
     CSprite* pMeter = Get(TOPBAR_METER_ID);
     CSprite* pBar = Get(TOPBAR_BAR_ID);
@@ -255,7 +255,7 @@ TEST_F(TopBars, DeadlineBarAndNotch)
     for (const Case& c : cases)
     {
         pDesc->LevelTimeSecs = (int)c.limitSecs;
-        g_dwLevelTimer = c.left;
+        g_LevelInPlay.dwLevelTimer = c.left;
         Pass();
         EXPECT_EQ(c.frame, pBar->GetImageIndex()) << c.limitSecs << " " << c.left;
         EXPECT_EQ(c.hidden, pBar->IsDrawFlagSet(DRAWFLAG_HIDDEN) != 0) << c.left;
@@ -400,7 +400,7 @@ TEST_F(TopBars, Record)
 TEST_F(TopBars, AppealFlow)
 {
     ASSERT_TRUE(g_TopBar.Init(0));
-    g_nAppeal = 10;
+    g_LevelInPlay.nAppeal = 10;
     g_TopBar.Update();
     g_TopBar.AddAppealFlowAdj(1);
     EXPECT_EQ(10, g_TopBar.GetAppealNum()->GetNumber());
@@ -419,7 +419,7 @@ TEST_F(TopBars, AppealFlow)
     g_dwGameTime = 1055;
     Pass();
     EXPECT_EQ(66, p->GetY());
-    g_nAppeal = 30;
+    g_LevelInPlay.nAppeal = 30;
     g_TopBar.Update();
     EXPECT_EQ(10, g_TopBar.GetAppealNum()->GetNumber());
     g_dwGameTime = 1110;

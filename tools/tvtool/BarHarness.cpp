@@ -173,8 +173,8 @@ void CBarHarness::AfterFrame()
 {
     if (!m_bUp)
         return;
-    g_bRawLeftClick = false;
-    g_bLeftClick = false;
+    g_FrameInput.bRawLeftClick = false;
+    g_FrameInput.bLeftClick = false;
     Dispatch();
 }
 
@@ -236,11 +236,11 @@ CVekGuiCtrl* CBarHarness::Control(int nId)
 void CBarHarness::Press(CVekGuiCtrl* p)
 {
     Cursor(p->GetCenterX(), p->GetCenterY());
-    g_bRawLeftClick = true;
+    g_FrameInput.bRawLeftClick = true;
     // A live, enabled button posts its command; the others take the click.
     if (!p->IsDisabled() && !p->IsFlagSet(BARMENU_INERT))
     {
-        g_bGuiButtonClick = true;
+        g_FrameInput.bGuiButtonClick = true;
         PostMessageTVR5(g_hWnd, 273, (WPARAM)p->GetID(), 0);
     }
 }

@@ -587,7 +587,7 @@ bool TimerVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
         return false;
     }
     if (bRun)
-        g_dwLevelTimer = dwMs;
+        g_LevelInPlay.dwLevelTimer = dwMs;
     return true;
 }
 
@@ -658,9 +658,10 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
                 (unsigned)g_dwGameTime, g_nPlaySubState, g_nLevel, g_nTrack, g_nPlayMode,
                 g_nStartLevel);
     std::printf("%u @%u play leveltime %u timer %u done %d appeal %d rentspeed %g lightning %d\n",
-                nTick, (unsigned)g_dwGameTime, (unsigned)g_dwLevelTime, (unsigned)g_dwLevelTimer,
-                g_bLevelDone ? 1 : 0, g_nAppeal, g_Player.GetMoneyResGet().GetModifier(),
-                g_bHaveLightning ? 1 : 0);
+                nTick, (unsigned)g_dwGameTime, (unsigned)g_LevelInPlay.dwLevelTime,
+                (unsigned)g_LevelInPlay.dwLevelTimer, g_LevelInPlay.bLevelDone ? 1 : 0,
+                g_LevelInPlay.nAppeal, g_Player.GetMoneyResGet().GetModifier(),
+                g_LevelInPlay.bHaveLightning ? 1 : 0);
     CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
     std::printf("%u @%u play earnings sprites %d\n", nTick, (unsigned)g_dwGameTime,
                 pDyn ? pDyn->GetNumIDs(PLAY_EARNINGS_SPRITE_ID) : 0);

@@ -56,12 +56,12 @@ int Put(tvtool::Args& a, int nBoard, const char* pLast, int nTimeout)
 {
     Utils_LoadLocalScoreTables();
     CHighScoreMgr& t = g_aryHighScoresLocal[nBoard - 1];
-    g_pLastGameEntry = nullptr;
-    g_nLastGameDailyRank = g_nLastGameAllTimeRank = 0;
+    g_LastGame.pEntry = nullptr;
+    g_LastGame.nDailyRank = g_LastGame.nAllTimeRank = 0;
     for (int i = 0; pLast && i < t.GetNumEntries(); ++i)
         if (std::strcmp(t.GetEntryAtIndex(i)->GetGameGuid(), pLast) == 0)
-            g_pLastGameEntry = t.GetEntryAtIndex(i);
-    if (pLast && !g_pLastGameEntry)
+            g_LastGame.pEntry = t.GetEntryAtIndex(i);
+    if (pLast && !g_LastGame.pEntry)
         std::printf("no game %s\n", pLast);
     int nTable = 0;
     if (!t.BeginPutEntriesToServer())
@@ -74,8 +74,8 @@ int Put(tvtool::Args& a, int nBoard, const char* pLast, int nTimeout)
         nTable = t.CommUpdate();
         std::printf("table %d\n", nTable);
     }
-    std::printf("dailyrank %d\nrank %d\n", g_nLastGameDailyRank, g_nLastGameAllTimeRank);
-    g_pLastGameEntry = nullptr;
+    std::printf("dailyrank %d\nrank %d\n", g_LastGame.nDailyRank, g_LastGame.nAllTimeRank);
+    g_LastGame.pEntry = nullptr;
     Utils_SaveLocalScoreTables();
     if (!plat::PrefsSync())
         return a.Fail("cannot store the settings");

@@ -338,7 +338,7 @@ struct TownSetup
                 return a.UsageError("--owns: no model %d", nModel);
             pPlot->AddPathPoint(pPlot->GetMapX(), pPlot->GetMapY() + 40);
         }
-        g_nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
         return tvtool::kExitOk;
     }
 };

@@ -373,10 +373,10 @@ bool VerbClick(const VerbArgs& a, bool run, std::string* error, void* right)
         return Refuse(error, "click and rclick take nothing");
     if (run)
     {
-        (right ? g_bRightClick : g_bLeftClick) = true;
+        (right ? g_FrameInput.bRightClick : g_FrameInput.bLeftClick) = true;
         // A left click is also the frame's raw click the bubbles read.
         if (!right)
-            g_bRawLeftClick = true;
+            g_FrameInput.bRawLeftClick = true;
     }
     return true;
 }
@@ -483,9 +483,9 @@ void CKelGame::TakeInput()
     {
         int64_t button = 0;
         if (e.Is(plat::kClassMouse, plat::kMouseDown) && e.GetInt(plat::kParamMouseButton, &button))
-            (button == 2 ? g_bRightClick : g_bLeftClick) = true;
+            (button == 2 ? g_FrameInput.bRightClick : g_FrameInput.bLeftClick) = true;
         else if (e.Is(plat::kClassKeyboard, plat::kRawKeyDown))
-            g_bKeyDown = true;
+            g_FrameInput.bKeyDown = true;
         else if (plat::CommandRecord cmd; e.Is(plat::kClassCommand, plat::kCommandProcess) &&
                                           e.GetCommand(plat::kParamDirect, &cmd))
             // A script's command as a button would post it.

@@ -212,7 +212,7 @@ void KelPerson_Log()
 void KelPerson_AfterFrame()
 {
     KelPerson_Log();
-    g_bRawLeftClick = false;
+    g_FrameInput.bRawLeftClick = false;
 }
 
 void KelPerson_Term()

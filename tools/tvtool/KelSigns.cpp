@@ -83,7 +83,7 @@ bool VerbLevel(const VerbArgs& a, bool run, std::string* error, void*)
     {
         g_nLevel = (int)n;
         g_LevelMgr.Init((int)n, g_nPlayMode, g_nTrack);
-        g_dwLevelTime = (DWORD)ms;
+        g_LevelInPlay.dwLevelTime = (DWORD)ms;
         g_TalkMgr.Term();
         LoadTalk();
     }

@@ -137,7 +137,7 @@ int VerbPress(CTownRun& run, int argc, char** argv)
         return 2;
     BarHarness().Press(p);
     run.RunFrame();
-    g_bGuiButtonClick = false;
+    g_FrameInput.bGuiButtonClick = false;
     return 0;
 }
 

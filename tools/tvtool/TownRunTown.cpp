@@ -62,7 +62,7 @@ bool TownRun_PrintTown(FILE* pOut, const char* pWhat)
         std::fprintf(pOut, "sprite %d at %d,%d z %d image %s ani %s\n", i + 1, s->m_x, s->m_y,
                      s->m_z, s->m_szImage, s->m_szAni);
     }
-    std::fprintf(pOut, "appeal %d\n", g_nAppeal);
+    std::fprintf(pOut, "appeal %d\n", g_LevelInPlay.nAppeal);
     std::fprintf(pOut, "rent collectable %d potential %d\n",
                  t.GetCollectableRentForPlayer(&g_Player), t.GetPotentialRentForPlayer(&g_Player));
     std::fprintf(pOut, "net worth collectable %d potential %d\n",
@@ -79,12 +79,13 @@ bool TownRun_SaveAll(const char* pPath)
 {
     std::vector<unsigned char> buf(kSnapshotSize);
     unsigned char* p = buf.data();
-    for (uint32_t v : {kSnapshotVersion, g_dwGameTime, g_dwLevelTime, g_dwLevelTimer,
-                       static_cast<uint32_t>(g_nAppeal), static_cast<uint32_t>(g_nLevel),
-                       static_cast<uint32_t>(g_nTrack), static_cast<uint32_t>(g_nPlayMode),
-                       static_cast<uint32_t>(g_nPlaySubState), g_bLevelDone ? 1u : 0u,
-                       static_cast<uint32_t>(g_TownRandom.GetState()),
-                       static_cast<uint32_t>(g_TownRandom.GetState() >> 32)})
+    for (uint32_t v :
+         {kSnapshotVersion, g_dwGameTime, g_LevelInPlay.dwLevelTime, g_LevelInPlay.dwLevelTimer,
+          static_cast<uint32_t>(g_LevelInPlay.nAppeal), static_cast<uint32_t>(g_nLevel),
+          static_cast<uint32_t>(g_nTrack), static_cast<uint32_t>(g_nPlayMode),
+          static_cast<uint32_t>(g_nPlaySubState), g_LevelInPlay.bLevelDone ? 1u : 0u,
+          static_cast<uint32_t>(g_TownRandom.GetState()),
+          static_cast<uint32_t>(g_TownRandom.GetState() >> 32)})
         p = Town_PutWord(p, v);
     p = g_MapMgr.Save(p);
     p = g_Player.Save(p);
@@ -141,14 +142,14 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath)
         return false;
     }
     g_dwGameTime = aGlobals[1];
-    g_dwLevelTime = aGlobals[2];
-    g_dwLevelTimer = aGlobals[3];
-    g_nAppeal = static_cast<int>(aGlobals[4]);
+    g_LevelInPlay.dwLevelTime = aGlobals[2];
+    g_LevelInPlay.dwLevelTimer = aGlobals[3];
+    g_LevelInPlay.nAppeal = static_cast<int>(aGlobals[4]);
     g_nLevel = static_cast<int>(aGlobals[5]);
     g_nTrack = static_cast<int>(aGlobals[6]);
     g_nPlayMode = static_cast<int>(aGlobals[7]);
     g_nPlaySubState = static_cast<int>(aGlobals[8]);
-    g_bLevelDone = aGlobals[9] != 0;
+    g_LevelInPlay.bLevelDone = aGlobals[9] != 0;
     g_TownRandom.SetState(aGlobals[10] | static_cast<uint64_t>(aGlobals[11]) << 32);
     g_Player = *pPlayer;
     g_GameStats = game;

@@ -14,7 +14,7 @@ protected:
         MapTest::SetUp();
         Level(23, 0);
         g_EventMgr.Init();
-        g_dwLevelTime = 1000000;
+        g_LevelInPlay.dwLevelTime = 1000000;
         g_Player.GetMoneyResGet().Init(0, 15000);
     }
     void TearDown() override
@@ -346,10 +346,10 @@ TEST_F(EventMgrTest, AttemptGates)
     g_MapMgr.Term();
     Ready(1);
     Level(9, 0);
-    g_dwLevelTime = g_LevelMgr.GetDamageFirstTimeMillis() - 1;
+    g_LevelInPlay.dwLevelTime = g_LevelMgr.GetDamageFirstTimeMillis() - 1;
     EXPECT_EQ(StepOnly(EVENTKIND_DAMAGE), -1);
     EXPECT_EQ(g_EventMgr.GetTimer(EVENTKIND_DAMAGE), 1067u);
-    g_dwLevelTime++;
+    g_LevelInPlay.dwLevelTime++;
     EXPECT_EQ(StepOnly(EVENTKIND_DAMAGE), EVENTKIND_DAMAGE);
 }
 
@@ -466,7 +466,7 @@ TEST_F(EventMgrTest, ForcingStrikesAtOnceUnlessAllGoalsAreMet)
         {"tax", [] { return g_EventMgr.m_Tax.ForceEvent(); }, true},
     };
     Level(2, 0); // a tutorial level: no gate or level time applies
-    g_dwLevelTime = 0;
+    g_LevelInPlay.dwLevelTime = 0;
     for (bool bGoalsMet : {false, true})
     {
         for (const Force& f : forces)

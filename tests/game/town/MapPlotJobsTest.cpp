@@ -338,7 +338,7 @@ TEST_F(PlotJobTest, ResourceFigures)
     // lightning; on a tutorial level 7 s, halved.
     CMapPlot& lot = Build(0);
     Build(HOUSEMODEL_BLACKSMITH);
-    g_bHaveLightning = true;
+    g_LevelInPlay.bHaveLightning = true;
     ASSERT_TRUE(lot.GetConstructJobResources(kTownhome, w, m, s));
     EXPECT_EQ(s, 12);
     ASSERT_TRUE(lot.StartConstructJob(kTownhome));
@@ -630,7 +630,7 @@ TEST_F(PlotJobTest, ClockStartsOnArrival)
         p->AddPathPoint(300, 200);
         if (c.bSpeedy)
             Build(HOUSEMODEL_BLACKSMITH);
-        g_bHaveLightning = c.bLightning;
+        g_LevelInPlay.bHaveLightning = c.bLightning;
         p->SetHouseDamage(1, 0);
         const DWORD dwStart = g_dwGameTime;
         ASSERT_TRUE(p->StartRepairJob());

@@ -168,28 +168,28 @@ TEST_F(MapPlotTest, StateNames)
 TEST_F(MapPlotTest, PlayFrameClocksRentSpeedHealingLightning)
 {
     // The level timer stops at 0; a tutorial holds it; a finished level stops both.
-    g_dwLevelTimer = 20;
+    g_LevelInPlay.dwLevelTimer = 20;
     RunTown(32);
-    EXPECT_EQ(g_dwLevelTime, 32u);
-    EXPECT_EQ(g_dwLevelTimer, 0u);
-    g_dwLevelTimer = 1000;
+    EXPECT_EQ(g_LevelInPlay.dwLevelTime, 32u);
+    EXPECT_EQ(g_LevelInPlay.dwLevelTimer, 0u);
+    g_LevelInPlay.dwLevelTimer = 1000;
     m_Services.m_bTutorialActive = true;
     RunTown(16);
-    EXPECT_EQ(g_dwLevelTimer, 1000u);
-    g_bLevelDone = true;
+    EXPECT_EQ(g_LevelInPlay.dwLevelTimer, 1000u);
+    g_LevelInPlay.bLevelDone = true;
     RunTown(16);
-    EXPECT_EQ(g_dwLevelTime, 48u);
+    EXPECT_EQ(g_LevelInPlay.dwLevelTime, 48u);
     g_nPlaySubState = PLAYSUBSTATE_LEVELPASS;
-    g_bLevelDone = false;
+    g_LevelInPlay.bLevelDone = false;
     RunTown(16);
-    EXPECT_EQ(g_dwLevelTime, 48u);
+    EXPECT_EQ(g_LevelInPlay.dwLevelTime, 48u);
     g_nPlaySubState = PLAYSUBSTATE_PLAYING;
 
     // The rent speed follows the appeal: below 0 half, above 99 double.
     CMapPlot& house = Build(1);
     house.SetStateSpecial(PLOTSTATE_SMOKING);
     RunTown(16);
-    EXPECT_EQ(g_nAppeal, -5);
+    EXPECT_EQ(g_LevelInPlay.nAppeal, -5);
     EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 0.5f);
     house.SetStateSpecial(PLOTSTATE_NORMAL);
     RunTown(16);
@@ -202,12 +202,12 @@ TEST_F(MapPlotTest, PlayFrameClocksRentSpeedHealingLightning)
         house.GetHouse()->SetUpgradeActive(nSlot, true);
     }
     RunTown(16);
-    EXPECT_EQ(g_nAppeal, 99);
+    EXPECT_EQ(g_LevelInPlay.nAppeal, 99);
     EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 1.0f);
     house.GetHouse()->GetUpgrade(0)->Init(HD_GetUpgradeID(1, 0, 0));
     house.GetHouse()->SetUpgradeActive(0, true);
     RunTown(16);
-    EXPECT_EQ(g_nAppeal, 100);
+    EXPECT_EQ(g_LevelInPlay.nAppeal, 100);
     EXPECT_EQ(g_Player.GetMoneyResGet().GetModifier(), 2.0f);
 
     // An Apothecary heals everybody, but not while it is being built.
@@ -225,8 +225,8 @@ TEST_F(MapPlotTest, PlayFrameClocksRentSpeedHealingLightning)
     EXPECT_EQ(g_Player.GetNumSickWorkers(), 0);
     EXPECT_EQ(g_Player.GetNumSickFarmers(), 0);
 
-    EXPECT_FALSE(g_bHaveLightning);
+    EXPECT_FALSE(g_LevelInPlay.bHaveLightning);
     Build(HOUSEMODEL_BLACKSMITH);
     RunTown(16);
-    EXPECT_TRUE(g_bHaveLightning);
+    EXPECT_TRUE(g_LevelInPlay.bHaveLightning);
 }

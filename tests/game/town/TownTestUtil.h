@@ -23,7 +23,7 @@ protected:
         g_nPlayMode = 0;
         g_nTrack = 2;
         g_nLevel = 5;
-        g_bHaveLightning = false;
+        g_LevelInPlay.bHaveLightning = false;
         g_LevelMgr.Clear();
         g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
         // Round figures for the timings the town reads.
