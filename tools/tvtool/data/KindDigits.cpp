@@ -33,8 +33,9 @@ bool RenderDigits(const Record& r, Context& ctx, std::string& err)
         const int w = probe.TextWidth(*ctx.fonts, "Title", size, ch) + 4;
         Canvas c(*ctx.draw, w, size + 8);
         const Colour shadow = Shade(col, -80);
-        c.Text(*ctx.fonts, "Title", size, col, ch, 1, 0, w - 2, size + 7, TEXTFLAG_LEFT, &shadow, 1,
-               1);
+        // Hard edges: a soft one would blend with the cut-out colour.
+        c.Text(*ctx.fonts, "Title", size, col, ch, 1, 0, w - 2, size + 7,
+               TEXTFLAG_LEFT | TEXTFLAG_NOANTIALIAS, &shadow, 1, 1);
         if (!SavePicture(c, ctx, FramePath(folder, (int)i), err))
             return false;
     }
