@@ -505,15 +505,12 @@ bool CGameMgr::EnterFirstScreen()
     Utils_LogTrace("Setting starting state (%i)...\n", nFirst);
     if (GetGameApp())
         GetGameApp()->SetActive(true);
-    // A first screen that is not built yet has shown its notice and asked
-    // for the normal close.
     if (g_pGameRunHooks && g_pGameRunHooks->bNoFirstState)
     {
         Utils_LogTrace("No first state in this run\n");
         g_StateMgr.EndCurState();
     }
-    else if (!g_StateMgr.SetState((unsigned)nFirst, 0, nullptr, 0) &&
-             !CStateMgr::IsNotBuilt((unsigned)nFirst))
+    else if (!g_StateMgr.SetState((unsigned)nFirst, 0, nullptr, 0))
         return false;
     Utils_LogTrace("CGameMgr::Init() - Exit\n");
     return true;

@@ -110,12 +110,6 @@ void CStateMgr::SetCreateFn(unsigned nId, GameStateCreateFn pfn)
             e.pfnCreate = pfn;
 }
 
-bool CStateMgr::IsNotBuilt(unsigned nId)
-{
-    const GameStateEntry* p = FindEntry(nId);
-    return p && p->bHasClass && !p->pfnCreate;
-}
-
 CVekGameState* CStateMgr::CreateGameState(unsigned nId)
 {
     if (m_pFactory)
@@ -124,27 +118,10 @@ CVekGameState* CStateMgr::CreateGameState(unsigned nId)
     return p && p->pfnCreate ? p->pfnCreate() : nullptr;
 }
 
-bool CStateMgr::RefuseUnbuilt(unsigned nId)
-{
-    if (m_pFactory)
-        return false;
-    if (!IsNotBuilt(nId))
-        return false;
-    const GameStateEntry* p = FindEntry(nId);
-    char szText[128];
-    std::snprintf(szText, sizeof(szText), "%s (%u) is not built yet", p->pszName, nId);
-    MessageBox(nullptr, szText, "Tovarra 5 - The Heritage Era", MB_OK | MB_ICONINFORMATION);
-    // The normal close: the window closes and the game manager's Term runs.
-    PostMessageTVR5(nullptr, WM_CLOSE, 0, 0);
-    return true;
-}
-
 void (*g_pfnGameTrace)(const char* pKind, unsigned long dwId, long lParam) = nullptr;
 
 bool CStateMgr::SetState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
-    if (RefuseUnbuilt(nId))
-        return false;
     if (g_pfnGameTrace)
         g_pfnGameTrace("set", nId, 0);
     return CVekGameStateMgr::SetState(nId, nFlags, pData, nLen);
@@ -152,8 +129,6 @@ bool CStateMgr::SetState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 
 bool CStateMgr::PushState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
-    if (RefuseUnbuilt(nId))
-        return false;
     if (g_pfnGameTrace && !ExistSaveState())
         g_pfnGameTrace("push", nId, 0);
     return CVekGameStateMgr::PushState(nId, nFlags, pData, nLen);

@@ -15,15 +15,14 @@ struct GameStateEntry
     const char* pszName;
     // Whether the id has a screen class at all (16, 23 and 34 have none).
     bool bHasClass;
-    // The class's maker; null while the screen is not built yet.
+    // The class's maker, installed by the screen's own file.
     GameStateCreateFn pfnCreate;
 };
 
 class CStateMgr : public CVekGameStateMgr
 {
 public:
-    // A state whose screen is not built yet: the notice "<NAME> (<id>) is not
-    // built yet" (an alert, stderr headless) and the window's close request.
+    // Traced switches (a state without a maker fails like an unknown id).
     bool SetState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool PushState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool PopState() override;
@@ -36,13 +35,8 @@ public:
     static const char* GetStateName(unsigned nId);
     // Installs the maker of a screen class (the screens' own files do).
     static void SetCreateFn(unsigned nId, GameStateCreateFn pfn);
-    // Whether the id has a screen class that is not built yet.
-    static bool IsNotBuilt(unsigned nId);
     // Ends the current state (none pushed over it), leaving none current.
     void EndCurState();
-
-private:
-    bool RefuseUnbuilt(unsigned nId);
 };
 
 extern CStateMgr g_StateMgr;

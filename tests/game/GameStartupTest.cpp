@@ -155,31 +155,21 @@ TEST(StateTable, NamesByIdAndUnknown)
         EXPECT_STREQ(CStateMgr::GetStateName(r.id), r.name) << r.id;
 }
 
-TEST(StateTable, NotBuiltShowsNoticeAndClosesSilentIdsDoNot)
+TEST(StateTable, IdsWithoutAScreenFailSilently)
 {
     LogoStates_Register();
     g_StateMgr.Init(nullptr);
     plat::FlushAllEvents();
     int nAlerts = plat::GetLastAlert().count;
-    // Ids without a class fail silently.
-    for (unsigned id : {16u, 23u, 34u, 15u})
+    // Ids without a class, and a class whose maker is not installed (the
+    // title's, in this test program).
+    for (unsigned id : {16u, 23u, 34u, 15u, (unsigned)TITLESTATE_ID})
     {
-        EXPECT_FALSE(g_StateMgr.SetState(id, 0, nullptr, 0));
-        EXPECT_FALSE(g_StateMgr.PushState(id, 0, nullptr, 0));
+        EXPECT_FALSE(g_StateMgr.SetState(id, 0, nullptr, 0)) << id;
+        EXPECT_FALSE(g_StateMgr.PushState(id, 0, nullptr, 0)) << id;
     }
     EXPECT_EQ(plat::GetLastAlert().count, nAlerts);
     EXPECT_EQ(plat::PendingEventCount(), 0u);
-    // A screen a later part builds: the notice and the close request.
-    EXPECT_FALSE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
-    EXPECT_EQ(plat::GetLastAlert().count, nAlerts + 1);
-    EXPECT_EQ(plat::GetLastAlert().text, "TITLE (3) is not built yet");
-    EXPECT_EQ(plat::PendingEventCount(), 1u);
-    EXPECT_FALSE(g_StateMgr.PushState(OPTIONS_STATE_ID, 0, nullptr, 0));
-    EXPECT_EQ(plat::GetLastAlert().text, "OPTIONS (7) is not built yet");
-    EXPECT_TRUE(CStateMgr::IsNotBuilt(4));
-    EXPECT_FALSE(CStateMgr::IsNotBuilt(1));
-    EXPECT_FALSE(CStateMgr::IsNotBuilt(16));
-    plat::FlushAllEvents();
     g_StateMgr.Term();
 }
 
