@@ -54,7 +54,10 @@ void CImagePrefetch::Decode(Job& job) const
 {
     auto picture = std::unique_ptr<DirectSurfDecodedPng>(new (std::nothrow) DirectSurfDecodedPng);
     if (picture && DirectSurf_DecodePngFor(job.bytes.data(), job.bytes.size(), m_Form, *picture))
+    {
+        picture->bytes = std::move(job.bytes);
         job.picture = std::move(picture);
+    }
     job.bytes = std::vector<unsigned char>();
 }
 
