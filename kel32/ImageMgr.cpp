@@ -285,6 +285,8 @@ std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const ch
                 std::unique_ptr<DirectSurfDecodedPng>(new (std::nothrow) DirectSurfDecodedPng);
             if (png && !DirectSurf_DecodePngFor(data, size, form, *png))
                 png.reset();
+            else if (png)
+                png->bytes.assign(data, data + size);
             return png;
         });
 }

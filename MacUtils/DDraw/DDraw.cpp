@@ -382,6 +382,7 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
     m_bReleased = 0;
     m_bPixelsOnDevice = 0;
     m_bKeepPixels = 0;
+    m_pSource = nullptr;
 }
 
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3()
@@ -452,11 +453,45 @@ HRESULT DIRECTDRAWSURFACE3::Release()
     std::free(m_pPixels);
     m_pPixels = nullptr;
     m_bPixelsOnDevice = 0;
+    delete m_pSource;
+    m_pSource = nullptr;
     return DD_OK;
+}
+
+void DIRECTDRAWSURFACE3::SetPixelSource(DDPixelSource* source)
+{
+    delete m_pSource;
+    m_pSource = m_bReleased ? nullptr : source;
+    if (m_bReleased)
+        delete source;
+}
+
+bool DIRECTDRAWSURFACE3::DropPristinePixels()
+{
+    if (!m_pSource || !m_pPixels || m_pTarget ||
+        (m_dwCaps & (DDSCAPS_BACKBUFFER | DDSCAPS_PRIMARYSURFACE)))
+        return false;
+    std::free(m_pPixels);
+    m_pPixels = nullptr;
+    return true;
+}
+
+void DIRECTDRAWSURFACE3::KeepPixels()
+{
+    delete m_pSource;
+    m_pSource = nullptr;
 }
 
 bool DIRECTDRAWSURFACE3::EnsurePixels()
 {
+    if (!m_pPixels && m_pSource && !m_bPixelsOnDevice && !m_bReleased && AllocPixels(this) &&
+        !m_pSource->Fill(this))
+    {
+        std::free(m_pPixels);
+        m_pPixels = nullptr;
+    }
+    // Used: the pixels stay in memory from now on.
+    KeepPixels();
     if (m_pPixels)
         return true;
     if (!m_bPixelsOnDevice || m_bReleased || !AllocPixels(this))
@@ -626,7 +661,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
 
     // The device draws from a picture wherever it is; memory from memory.
     const bool byDevice = (m_dwCaps & DDSCAPS_BACKBUFFER) || m_pTarget;
-    if (!src || !(byDevice ? src->HasPicture() : src->EnsurePixels()))
+    if (!src || !((byDevice && src->m_bPixelsOnDevice) || src->EnsurePixels()))
         return DDERR_INVALIDPARAMS;
     RECT sr = srcIn ? *srcIn : RECT{0, 0, src->Width(), src->Height()};
 

@@ -215,6 +215,15 @@ struct DDPlatRect
 class DIRECTDRAWSURFACE3;
 class DIRECTDRAWPALETTE;
 
+// Makes a surface's picture again: fills its zeroed m_pPixels with exactly
+// the bytes it held when the source was set; false when it cannot.
+class DDPixelSource
+{
+public:
+    virtual ~DDPixelSource() = default;
+    virtual bool Fill(DIRECTDRAWSURFACE3* surface) = 0;
+};
+
 // The target of a surface drawn into by the device. The context fields belong
 // to the back end; backend holds its own state for the target (the memory back
 // end keeps the target's picture there).
@@ -317,8 +326,22 @@ public:
     // The pixels in memory, read back from the device first when the surface
     // gave its copy up (see m_bPixelsOnDevice); false when there are none.
     bool EnsurePixels();
-    // The surface has a picture: in memory or on the device.
-    bool HasPicture() const { return m_pPixels != nullptr || m_bPixelsOnDevice != 0; }
+    // The surface has a picture: in memory, on the device or in its source.
+    bool HasPicture() const
+    {
+        return m_pPixels != nullptr || m_bPixelsOnDevice != 0 || m_pSource != nullptr;
+    }
+    // The surface holds exactly what source gives (called right after it was
+    // filled from it): until its pixels are first asked for (EnsurePixels,
+    // which every read and write goes through) they may be freed, and are
+    // then made again from the source. Takes ownership.
+    void SetPixelSource(DDPixelSource* source);
+    // Frees the pixels of a plain surface that was not used since its source
+    // was set; true when they were freed.
+    bool DropPristinePixels();
+    // The surface keeps its pixels in memory from now on (its source goes).
+    void KeepPixels();
+    bool IsPristine() const { return m_pSource != nullptr; }
 
     void* m_savedPort;
     void* m_savedDevice;
@@ -345,6 +368,9 @@ public:
     BYTE m_bPixelsOnDevice;
     // Read back once: the memory copy is kept from then on.
     BYTE m_bKeepPixels;
+    // Where the picture can be made again while the surface is unused (see
+    // SetPixelSource); null once anything read or wrote it.
+    DDPixelSource* m_pSource;
 };
 
 // The colour that marks a hole when a target's buffer is composited by

@@ -50,6 +50,7 @@
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
 #include "kel32/Sprite.h"
+#include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "lib/VekRandom/VekRandom.h"
@@ -75,6 +76,8 @@ bool s_bDidButtonFlash = false;
 bool s_bDidTipArrow = false;
 // Dormant (written, never read).
 bool s_bMusicPlayed = false;
+// The pictures nothing used gave their pixels up since the title started.
+bool s_bPicturesDropped = false;
 DWORD s_dwMusicRestartTime = 5000;
 
 // UpdatePlots' countdowns and draw; they outlive visits.
@@ -291,7 +294,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     // The screen's flags.
     s_dwStateTime = 0;
     s_bExitingToScoreName = s_bDrawHouse = s_bHouseRising = false;
-    s_bDidButtonFlash = s_bDidTipArrow = s_bMusicPlayed = false;
+    s_bDidButtonFlash = s_bDidTipArrow = s_bMusicPlayed = s_bPicturesDropped = false;
     g_bTitleShakeLogo = false;
     s_dwShakeTimer = 500;
     g_nLevel = 1;
@@ -473,6 +476,14 @@ bool CTitleState::OnUpdate()
     s_VekGui.Update();
     s_VekGui.Draw(false);
     UpdateKel32();
+    // Once the title shows, pictures loaded but not used yet free their
+    // pixels until first used.
+    if (!s_bPicturesDropped)
+    {
+        s_bPicturesDropped = true;
+        if (CDirectDrawMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDirectDrawMgr() : nullptr)
+            pMgr->DropPristinePictures();
+    }
     return true;
 }
 

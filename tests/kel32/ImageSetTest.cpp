@@ -10,6 +10,7 @@
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/imagekit/VekPicture.h"
+#include "platform/imagekit/VekPictureEncode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,30 @@ protected:
             rows[i + 2] = (unsigned char)(rgb >> 16);
         }
         ASSERT_TRUE(DDLoad_WriteBmp(p.c_str(), rows.data(), w, h, w * 3, 24, nullptr, false));
+    }
+    // RGBA pixels of a size and colours by number: alpha varies; every third
+    // pixel of even pictures has the key colour.
+    static std::vector<uint8_t> Pixels(int n, int* w, int* h)
+    {
+        *w = 1 + n % 7, *h = 1 + n % 5;
+        std::vector<uint8_t> px((size_t)*w * *h * 4);
+        for (size_t i = 0; i < px.size(); i += 4)
+            if (n % 2 == 0 && i % 12 == 0)
+                px[i] = 255, px[i + 1] = 0, px[i + 2] = 255, px[i + 3] = (uint8_t)(i * 5);
+            else
+                px[i] = (uint8_t)n, px[i + 1] = (uint8_t)(n * 7), px[i + 2] = 9,
+                px[i + 3] = n % 3 == 0 ? (uint8_t)(n * 11 + i) : 255;
+        return px;
+    }
+    // A PNG of Pixels(n) at a path below the folder.
+    void Png(const std::string& rel, int n, const std::string& folder = "")
+    {
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = Pixels(n, &w, &h);
+        std::filesystem::path p =
+            std::filesystem::path(folder.empty() ? m_dir.Path() : folder) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        ASSERT_TRUE(DDraw_WritePng(p.c_str(), px.data(), w, h, w * 4));
     }
     CRezDir* Open(const char* path)
     {
@@ -292,21 +317,7 @@ TEST_F(ImageSets, DecodedAheadLoadsAsTheMainThreadAlone)
 {
     // PNGs of sizes and colours by number, with a damaged and an empty one,
     // a BMP and a delay-load item among them.
-    auto png = [&](const std::string& rel, int n)
-    {
-        const int w = 1 + n % 7, h = 1 + n % 5;
-        std::vector<uint8_t> px((size_t)w * h * 4);
-        // Alpha varies; every third pixel of even pictures has the key colour.
-        for (size_t i = 0; i < px.size(); i += 4)
-            if (n % 2 == 0 && i % 12 == 0)
-                px[i] = 255, px[i + 1] = 0, px[i + 2] = 255, px[i + 3] = (uint8_t)(i * 5);
-            else
-                px[i] = (uint8_t)n, px[i + 1] = (uint8_t)(n * 7), px[i + 2] = 9,
-                px[i + 3] = n % 3 == 0 ? (uint8_t)(n * 11 + i) : 255;
-        std::filesystem::path p = std::filesystem::path(m_dir.Path()) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        ASSERT_TRUE(DDraw_WritePng(p.c_str(), px.data(), w, h, w * 4));
-    };
+    auto png = [&](const std::string& rel, int n) { Png(rel, n); };
     for (int n = 1; n <= 30; ++n)
         png("P/A/" + std::to_string(n) + ".PNG", n);
     png("P/B/C/1.PNG", 31);
@@ -353,6 +364,113 @@ TEST_F(ImageSets, DecodedAheadLoadsAsTheMainThreadAlone)
     const long sets = std::count(s_progressNames.begin(), s_progressNames.end(), "-");
     EXPECT_EQ(4, sets);
     EXPECT_EQ(33u, s_progressNames.size() - (size_t)sets);
+}
+
+// Every picture of the sets as "SET INDEX WxH BYTES", read through locks.
+static std::vector<std::string> Listing(CImageMgr* images, std::string (*bytes)(CImage* image))
+{
+    std::vector<std::string> out;
+    for (CImageSet* set : images->GetImageSets())
+        for (int i = 0; i < set->GetNumImages(); ++i)
+        {
+            CImage* image = set->GetImage(i);
+            out.push_back(std::string(set->GetName()) + " " + std::to_string(i) + " " +
+                          (image ? std::to_string(image->GetWidth()) + "x" +
+                                       std::to_string(image->GetHeight()) + " " + bytes(image)
+                                 : "none"));
+        }
+    return out;
+}
+
+static bool Freed(CImage* image)
+{
+    return image && image->GetSurface() && !image->GetSurface()->GetSurface()->m_pPixels;
+}
+
+TEST_F(ImageSets, FreedPicturesComeBackByteForByte)
+{
+    // Every kind the loader reads from an archive: PNGs with alpha and key
+    // colours, JPEG, JPEG 2000, BMP; a damaged PNG and a damaged JPEG.
+    for (int n = 1; n <= 12; ++n)
+        Png("F/A/" + std::to_string(n) + ".PNG", n);
+    Png("F/B/1.PNG", 13);
+    std::filesystem::resize_file(std::filesystem::path(m_dir.Path()) / "F/B/1.PNG", 60);
+    for (int n = 2; n <= 3; ++n)
+    {
+        int w = 0, h = 0;
+        std::vector<uint8_t> px = Pixels(20 + n, &w, &h);
+        std::vector<uint8_t> jpg, jp2;
+        ASSERT_TRUE(VekPicture_EncodeJpeg(px.data(), w, h, w * 4, 90, jpg));
+        ASSERT_TRUE(VekPicture_EncodeJp2(px.data(), w, h, w * 4, jp2));
+        m_dir.Write("F/B/" + std::to_string(n) + ".JPG", std::string(jpg.begin(), jpg.end()));
+        m_dir.Write("F/B/" + std::to_string(n + 2) + ".JP2", std::string(jp2.begin(), jp2.end()));
+    }
+    m_dir.Write("F/B/6.JPG", "\xFF\xD8\xFF\xE0 not a picture");
+    Bmp("F/B/7.BMP", 0x123456, 3, 2);
+    Bmp("F/B/8.BMP", 0xFF00FF, 2, 2);
+    // A later archive replaces one item with another picture.
+    tvtest::TempDir later;
+    Png("F/A/1.PNG", 40, later.Path());
+    const unsigned char alphaSwitch = g_bLoadPngAlphaMasks;
+    for (int r = 0; r < 4; ++r)
+    {
+        SCOPED_TRACE(r);
+        setenv("TV_WORKER_THREADS", r % 2 == 0 ? "0" : "3", 1);
+        const unsigned char alpha = r < 2 ? 0 : 1;
+        // Never freed.
+        g_bLoadPngAlphaMasks = alpha;
+        Images()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        EXPECT_EQ(2, Images()->AddImageSets(Open("F"), "F", "_"));
+        std::vector<std::string> kept = Listing(Images(), &Bytes);
+        Images()->RemoveImageSets();
+        // Freed, then read back after the settings changed and the item was
+        // replaced.
+        EXPECT_EQ(2, Images()->AddImageSets(Open("F"), "F", "_"));
+        int pictures = 0;
+        for (CImageSet* set : Images()->GetImageSets())
+            pictures += set->GetNumValidImages();
+        EXPECT_EQ(18, pictures);
+        EXPECT_EQ(pictures, m_kel->GetDirectDrawMgr()->DropPristinePictures());
+        EXPECT_TRUE(Freed(Images()->GetImage("F_A", 1)));
+        EXPECT_EQ(0, m_kel->GetDirectDrawMgr()->DropPristinePictures());
+        g_bLoadPngAlphaMasks = 1 - alpha;
+        CImageMgr::SetSourceColorKey(0x12345600);
+        ASSERT_TRUE(m_rez.OpenAdditional(later.Path().c_str(), true));
+        EXPECT_EQ(kept, Listing(Images(), &Bytes));
+        EXPECT_FALSE(Freed(Images()->GetImage("F_A", 1)));
+        Images()->RemoveImageSets();
+        m_rez.Close();
+    }
+    unsetenv("TV_WORKER_THREADS");
+    g_bLoadPngAlphaMasks = alphaSwitch;
+    CImageMgr::SetSourceColorKey(0);
+}
+
+TEST_F(ImageSets, WrittenOrUsedPicturesAreNeverFreed)
+{
+    for (int n = 1; n <= 7; ++n)
+        Png("W/" + std::to_string(n) + ".PNG", n);
+    ASSERT_EQ(1, Images()->AddImageSets(Open("W"), "W", "_"));
+    auto surf = [&](int i) { return Images()->GetImage("W", i)->GetSurface(); };
+    // Filled; locked; drawn into; given a port; recoloured; drawn from.
+    RECT box = {0, 0, 1, 1};
+    surf(1)->FillRect(&box, 0x00102030);
+    surf(2)->LockBytes(nullptr);
+    surf(2)->Unlock();
+    ASSERT_EQ(DD_OK, surf(3)->Blt(nullptr, surf(7), nullptr, 0, nullptr));
+    void* port = nullptr;
+    surf(4)->GetDC(&port);
+    surf(4)->ReleaseDC(port);
+    CDirectSurf* copy =
+        m_kel->GetDirectDrawMgr()->AddOffscreenSurface(8, 8, 0, 0, DIRECTSURF_NOCOLORKEY);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_EQ(DD_OK, copy->Blt(nullptr, surf(5), nullptr, 0, nullptr));
+    // Only the picture nothing touched goes: a source was used.
+    EXPECT_EQ(1, m_kel->GetDirectDrawMgr()->DropPristinePictures());
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(i == 6, Freed(Images()->GetImage("W", i))) << i;
+    EXPECT_EQ(0x302010u, Colour(Images()->GetImage("W", 1)));
+    m_kel->GetDirectDrawMgr()->RemoveSurface(copy);
 }
 
 TEST_F(ImageSets, RestoreAndReCreateFromTheFolder)

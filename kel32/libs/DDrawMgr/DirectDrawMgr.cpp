@@ -7,6 +7,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "platform/PlatThread.h"
 
 static std::vector<_DDSURFACEDESC*> g_collModes;
 
@@ -334,6 +335,21 @@ void CDirectDrawMgr::AddSurface(CDirectSurf* surface)
 {
     if (surface)
         surface->SetID(m_lstSurfaces.AddTail(surface));
+}
+
+int CDirectDrawMgr::DropPristinePictures()
+{
+    int dropped = 0;
+    for (DDPOSITION pos = m_lstSurfaces.GetHeadPosition(); pos;)
+    {
+        CDirectSurf* s = (CDirectSurf*)m_lstSurfaces.GetNext(pos);
+        if (s && s->GetSurface() && !s->SysMemCopy_GetSurface() &&
+            s->GetSurface()->DropPristinePixels())
+            ++dropped;
+    }
+    if (dropped > 0)
+        plat::ReleaseFreedMemory();
+    return dropped;
 }
 
 void CDirectDrawMgr::RemoveSurface(CDirectSurf* surface)

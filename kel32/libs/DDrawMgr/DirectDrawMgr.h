@@ -100,6 +100,9 @@ public:
     void RemoveSurface(CDirectSurf* surface);
     void RemoveAllSurfaces();
     int GetSurfaceCount() const { return m_lstSurfaces.GetCount(); }
+    // Frees the pixels of every picture unused since it was loaded (made again
+    // from its bytes on first use) and gives the memory back; the number freed.
+    int DropPristinePictures();
 
     // Palettes (the device refuses every palette: these return null).
     CDirectPal* AddPalette(const char* path, unsigned long flags);

@@ -414,6 +414,115 @@ TEST_F(DDrawTest, DisplayObject)
     EXPECT_EQ(0x64420640u, caps.dwCaps);
 }
 
+// Gives a fixed picture back, or fails; counts its calls.
+class PatternSource : public DDPixelSource
+{
+public:
+    PatternSource(std::vector<uint8_t> bytes, int* calls, bool fails)
+        : m_bytes(std::move(bytes)), m_calls(calls), m_fails(fails)
+    {
+    }
+    bool Fill(DIRECTDRAWSURFACE3* s) override
+    {
+        ++*m_calls;
+        if (m_fails)
+            return false;
+        std::memcpy(s->m_pPixels, m_bytes.data(), m_bytes.size());
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    int* m_calls;
+    bool m_fails;
+};
+
+TEST_F(DDrawTest, PristinePicturesAreFreedAndMadeAgainOnFirstUse)
+{
+    std::vector<uint8_t> bytes(8 * 6 * 4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (uint8_t)(i * 37 + 11);
+    int calls = 0;
+    // A picture filled from its source, then freed.
+    auto freed = [&](bool fails)
+    {
+        SurfPtr s = Make(8, 6);
+        std::memcpy(s->m_pPixels, bytes.data(), bytes.size());
+        s->SetPixelSource(new PatternSource(bytes, &calls, fails));
+        EXPECT_TRUE(s->DropPristinePixels());
+        EXPECT_EQ(nullptr, s->m_pPixels);
+        EXPECT_TRUE(s->HasPicture());
+        return s;
+    };
+    auto locked = [&](DIRECTDRAWSURFACE3* s)
+    {
+        _DDSURFACEDESC d;
+        if (s->Lock(nullptr, &d, 0, nullptr) != DD_OK)
+            return std::vector<uint8_t>();
+        const uint8_t* p = (const uint8_t*)d.lpSurface;
+        std::vector<uint8_t> v(p, p + (size_t)d.lPitch * s->Height());
+        s->Unlock(nullptr);
+        return v;
+    };
+
+    // Read through a lock: the same bytes, kept from then on.
+    SurfPtr a = freed(false);
+    EXPECT_EQ(bytes, locked(a.get()));
+    EXPECT_EQ(1, calls);
+    EXPECT_FALSE(a->IsPristine());
+    EXPECT_FALSE(a->DropPristinePixels());
+
+    // Read as the source of a memory blit and of a device draw: made once,
+    // the same bytes, kept from then on.
+    SurfPtr b = freed(false);
+    SurfPtr copy = Make(8, 6);
+    ASSERT_EQ(DD_OK, copy->Blt(nullptr, b.get(), nullptr, DDBLT_ALPHASRC, nullptr));
+    EXPECT_EQ(bytes, std::vector<uint8_t>(copy->m_pPixels, copy->m_pPixels + bytes.size()));
+    EXPECT_EQ(2, calls);
+    EXPECT_FALSE(b->IsPristine());
+    EXPECT_FALSE(b->DropPristinePixels());
+    b = freed(false);
+    SurfPtr page = Make(8, 6, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
+    SurfPtr page2 = Make(8, 6, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
+    SurfPtr fresh = Make(8, 6);
+    std::memcpy(fresh->m_pPixels, bytes.data(), bytes.size());
+    ASSERT_EQ(DD_OK, page->Blt(nullptr, b.get(), nullptr, 0, nullptr));
+    ASSERT_EQ(DD_OK, page2->Blt(nullptr, fresh.get(), nullptr, 0, nullptr));
+    EXPECT_EQ(0, std::memcmp(DDraw_GetMemoryTargetPixels(page.get()),
+                             DDraw_GetMemoryTargetPixels(page2.get()), bytes.size()));
+    EXPECT_EQ(3, calls);
+    EXPECT_FALSE(b->DropPristinePixels());
+
+    // Any write keeps the pixels for good: a fill, a blit into it, a port.
+    _DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwFillColor = 0xFF102030;
+    SurfPtr c = freed(false);
+    ASSERT_EQ(DD_OK, c->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    EXPECT_FALSE(c->DropPristinePixels());
+    SurfPtr d = freed(false);
+    ASSERT_EQ(DD_OK, d->Blt(nullptr, copy.get(), nullptr, 0, nullptr));
+    EXPECT_FALSE(d->DropPristinePixels());
+    SurfPtr e = freed(false);
+    void* port = nullptr;
+    ASSERT_EQ(DD_OK, e->GetDC(&port));
+    e->ReleaseDC(port);
+    EXPECT_FALSE(e->DropPristinePixels());
+    EXPECT_EQ(bytes, locked(e.get()));
+
+    // A picture never given a source, a page and the screen are not freed.
+    EXPECT_FALSE(copy->DropPristinePixels());
+    page->SetPixelSource(new PatternSource(bytes, &calls, false));
+    EXPECT_FALSE(page->DropPristinePixels());
+
+    // A source that cannot make the picture again: every use fails cleanly.
+    SurfPtr bad = freed(true);
+    EXPECT_TRUE(locked(bad.get()).empty());
+    EXPECT_NE(DD_OK, copy->Blt(nullptr, bad.get(), nullptr, 0, nullptr));
+    EXPECT_NE(DD_OK, page->Blt(nullptr, bad.get(), nullptr, 0, nullptr));
+    EXPECT_EQ(nullptr, bad->m_pPixels);
+}
+
 TEST(DDrawPng, WritesAndReadsBack)
 {
     uint8_t px[2 * 2 * 4] = {1, 2, 3, 4, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0};

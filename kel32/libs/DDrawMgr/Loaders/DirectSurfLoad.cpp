@@ -4,10 +4,13 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+#include "kel32/libs/DDrawMgr/SourceColorKey.h"
 
 int COffscreenSurf::Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps,
                          unsigned long colorKey)
@@ -114,6 +117,67 @@ int CDirectSurf::Save(const char* path, int type, CDirectPal* palette, unsigned 
     return SaveBmp(path, palette, flags);
 }
 
+namespace
+{
+
+// The bytes a picture was loaded from and how: loads them again the same way
+// into a surface of its own and hands its pixels over.
+class LoadedBytesSource : public DDPixelSource
+{
+public:
+    LoadedBytesSource(CDirectDrawMgr* mgr, std::vector<unsigned char> bytes, int type,
+                      unsigned long caps, unsigned long colorKey)
+        : m_pMgr(mgr), m_Bytes(std::move(bytes)), m_nType(type), m_dwCaps(caps),
+          m_dwColorKey(colorKey), m_Form(DirectSurf_PngForm(mgr))
+    {
+    }
+
+    bool Fill(DIRECTDRAWSURFACE3* surface) override
+    {
+        if (!m_pMgr || m_pMgr->GetDepth() != m_Form.depth || !surface->m_pPixels)
+            return false;
+        // The settings the pixels depend on, as they were at the first load.
+        const unsigned long key = DDrawMgr_GetSourceColorKey();
+        const unsigned char alpha = g_bLoadPngAlphaMasks;
+        DDrawMgr_SetSourceColorKey(m_Form.key);
+        g_bLoadPngAlphaMasks = m_Form.alphaPixels ? 1 : 0;
+        COffscreenSurf made;
+        const int ok = made.Init(m_pMgr, m_Bytes.data(), m_nType, (unsigned long)m_Bytes.size(),
+                                 m_dwCaps, m_dwColorKey);
+        DDrawMgr_SetSourceColorKey(key);
+        g_bLoadPngAlphaMasks = alpha;
+        DIRECTDRAWSURFACE3* s = ok ? made.GetSurface() : nullptr;
+        if (!s || made.SysMemCopy_GetSurface() || !s->EnsurePixels() ||
+            s->Width() != surface->Width() || s->Height() != surface->Height() ||
+            s->m_ddsd.lPitch != surface->m_ddsd.lPitch)
+            return false;
+        std::memcpy(surface->m_pPixels, s->m_pPixels,
+                    (size_t)surface->m_ddsd.lPitch * (size_t)surface->Height());
+        return true;
+    }
+
+private:
+    CDirectDrawMgr* m_pMgr;
+    std::vector<unsigned char> m_Bytes;
+    int m_nType;
+    unsigned long m_dwCaps;
+    unsigned long m_dwColorKey;
+    DirectSurfPngForm m_Form;
+};
+
+} // namespace
+
+void DirectSurf_KeepSource(CDirectSurf* surf, CDirectDrawMgr* mgr, std::vector<unsigned char> bytes,
+                           int type, unsigned long caps, unsigned long colorKey)
+{
+    DIRECTDRAWSURFACE3* s = surf ? surf->GetSurface() : nullptr;
+    if (!s || !mgr || bytes.empty() || surf->SysMemCopy_GetSurface())
+        return;
+    if (DDPixelSource* source =
+            new (std::nothrow) LoadedBytesSource(mgr, std::move(bytes), type, caps, colorKey))
+        s->SetPixelSource(source);
+}
+
 COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(const char* path, unsigned long caps,
                                                     unsigned long colorKey)
 {
@@ -130,7 +194,11 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int typ
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
         return nullptr;
-    return Register(s, s->Init(this, data, type, length, caps, colorKey));
+    s = Register(s, s->Init(this, data, type, length, caps, colorKey));
+    if (s && data)
+        DirectSurf_KeepSource(s, this, std::vector<unsigned char>(data, data + length), type, caps,
+                              colorKey);
+    return s;
 }
 
 COffscreenSurf* CDirectDrawMgr::AddDecodedPngSurface(DirectSurfDecodedPng& png, unsigned long caps,
@@ -139,7 +207,11 @@ COffscreenSurf* CDirectDrawMgr::AddDecodedPngSurface(DirectSurfDecodedPng& png, 
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
         return nullptr;
-    return Register(s, s->InitDecodedPng(this, png, caps, colorKey));
+    const bool asLoaded = png.form == DirectSurf_PngForm(this) && !png.pixels.empty();
+    s = Register(s, s->InitDecodedPng(this, png, caps, colorKey));
+    if (s && asLoaded)
+        DirectSurf_KeepSource(s, this, std::move(png.bytes), IMAGETYPE_PNG, caps, colorKey);
+    return s;
 }
 
 COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(const char* path, unsigned long caps,

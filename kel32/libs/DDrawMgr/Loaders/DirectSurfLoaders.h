@@ -149,6 +149,9 @@ struct DirectSurfDecodedPng
     CVekPicture picture;
     DirectSurfPngForm form;
     std::vector<unsigned char> pixels;
+    // The item's bytes, kept to make the picture again (see
+    // DirectSurf_KeepSource); may be empty.
+    std::vector<unsigned char> bytes;
 };
 // Any thread: decodes and, for a 32-bit form, makes the pixels. False when
 // the picture does not decode; pixels left empty when not made.
@@ -159,6 +162,13 @@ bool DirectSurf_DecodePngFor(const unsigned char* data, size_t len, const Direct
 // picture is converted here (and may be changed on the way).
 int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, DirectSurfDecodedPng& png,
                               unsigned long flags);
+
+// Gives a picture just loaded from bytes of the type a source that makes it
+// again from a copy of them, the same way (type, caps, key, the PNG form
+// of the time), so its pixels can be freed while unused (see
+// DIRECTDRAWSURFACE3::SetPixelSource). Surfaces with a memory copy get none.
+void DirectSurf_KeepSource(CDirectSurf* surf, CDirectDrawMgr* mgr, std::vector<unsigned char> bytes,
+                           int type, unsigned long caps, unsigned long colorKey);
 
 // The memory forms with a length, for callers that have one: the members
 // LoadBmp(mgr, data) take none and can only trust the file's own size field.
