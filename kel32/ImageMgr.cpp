@@ -1,5 +1,6 @@
 #include "kel32/ImageMgr.h"
 
+#include "MacUtils/DDraw/DDraw.h"
 #include "kel32/DecodeAhead.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
@@ -285,8 +286,8 @@ std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const ch
                 std::unique_ptr<DirectSurfDecodedPng>(new (std::nothrow) DirectSurfDecodedPng);
             if (png && !DirectSurf_DecodePngFor(data, size, form, *png))
                 png.reset();
-            else if (png)
-                png->bytes.assign(data, data + size);
+            else if (png && png->pixels.size() >= kDDrawPagedPixelBytes)
+                png->bytes.assign(data, data + size); // may be freed and made again
             return png;
         });
 }

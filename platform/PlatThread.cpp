@@ -1,6 +1,5 @@
 #include "platform/PlatThread.h"
 
-#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -64,11 +63,6 @@ int WorkerThreads()
             return (int)n;
     }
     return UsableCores() - 1;
-}
-
-void ReleaseFreedMemory()
-{
-    malloc_trim(0);
 }
 
 void EnterGlobalCritical()

@@ -22,9 +22,6 @@ int UsableCores();
 // Worker threads for work spread beside the main thread: TV_WORKER_THREADS
 // when set (0 to 16), else one fewer than UsableCores.
 int WorkerThreads();
-// Hands the memory freed so far back to the system (the allocator otherwise
-// keeps it for the process's later use).
-void ReleaseFreedMemory();
 
 // A recursive critical region.
 class CriticalRegion

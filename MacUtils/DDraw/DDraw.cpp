@@ -1,5 +1,7 @@
 #include "MacUtils/DDraw/DDraw.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,6 +9,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPixels.h"
+#include "platform/PlatMemory.h"
 
 DIRECTDRAW2* g_DDraw = nullptr;
 
@@ -200,12 +203,38 @@ HRESULT DIRECTDRAW2::GetCaps(_DDCAPS* driver, _DDCAPS* emulation)
     return DD_OK;
 }
 
-// Allocates the zeroed pixel buffer of a surface whose size is in m_ddsd.
-static bool AllocPixels(DIRECTDRAWSURFACE3* s)
+bool DDraw_AllocPixels(DIRECTDRAWSURFACE3* s)
 {
-    uint64_t bytes = (uint64_t)s->m_ddsd.dwWidth * s->m_ddsd.dwHeight * 4;
+    DDraw_FreePixels(s);
+    const uint64_t bytes = (uint64_t)s->m_ddsd.dwWidth * s->m_ddsd.dwHeight * 4;
+    // Paged pictures start at one of 16 places in their first page, so that
+    // they do not all share the same cache sets.
+    static std::atomic<unsigned> s_nNextStart{0};
+    const size_t start = 64 * (s_nNextStart++ % 16);
+    if (bytes >= kDDrawPagedPixelBytes && bytes <= SIZE_MAX - start)
+    {
+        const size_t length = (size_t)bytes + start;
+        if (uint8_t* p = (uint8_t*)plat::AllocPages(length))
+        {
+            s->m_pPixelPages = p;
+            s->m_nPixelPages = length;
+            s->m_pPixels = p + start;
+            return true;
+        }
+    }
     s->m_pPixels = (uint8_t*)std::calloc((size_t)bytes, 1);
     return s->m_pPixels != nullptr;
+}
+
+void DDraw_FreePixels(DIRECTDRAWSURFACE3* s)
+{
+    if (s->m_pPixelPages)
+        plat::FreePages(s->m_pPixelPages, s->m_nPixelPages);
+    else
+        std::free(s->m_pPixels);
+    s->m_pPixels = nullptr;
+    s->m_pPixelPages = nullptr;
+    s->m_nPixelPages = 0;
 }
 
 static void SetFrame(DIRECTDRAWSURFACE3* s)
@@ -277,7 +306,7 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
             return DDERR_GENERIC;
         }
         s->m_dwCaps |= DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER;
-        if (!AllocPixels(s))
+        if (!DDraw_AllocPixels(s))
         {
             delete s;
             return DDERR_OUTOFMEMORY;
@@ -293,7 +322,7 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
     }
     else
     {
-        if (!AllocPixels(s))
+        if (!DDraw_AllocPixels(s))
         {
             delete s;
             return DDERR_OUTOFMEMORY;
@@ -314,7 +343,7 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
         back->m_dwCaps = DDSCAPS_RENDERTARGET | DDSCAPS_BACKBUFFER;
         back->m_ddsd.ddsCaps.dwCaps = back->m_dwCaps;
         back->m_rcFrame = s->m_rcFrame;
-        if (!AllocPixels(back))
+        if (!DDraw_AllocPixels(back))
         {
             delete back;
             delete s;
@@ -383,6 +412,8 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
     m_bPixelsOnDevice = 0;
     m_bKeepPixels = 0;
     m_pSource = nullptr;
+    m_pPixelPages = nullptr;
+    m_nPixelPages = 0;
 }
 
 DIRECTDRAWSURFACE3::~DIRECTDRAWSURFACE3()
@@ -450,8 +481,7 @@ HRESULT DIRECTDRAWSURFACE3::Release()
         m_pTarget = nullptr;
     }
     be->ReleaseSurface(this);
-    std::free(m_pPixels);
-    m_pPixels = nullptr;
+    DDraw_FreePixels(this);
     m_bPixelsOnDevice = 0;
     delete m_pSource;
     m_pSource = nullptr;
@@ -468,11 +498,10 @@ void DIRECTDRAWSURFACE3::SetPixelSource(DDPixelSource* source)
 
 bool DIRECTDRAWSURFACE3::DropPristinePixels()
 {
-    if (!m_pSource || !m_pPixels || m_pTarget ||
+    if (!m_pSource || !m_pPixels || !m_pPixelPages || m_pTarget ||
         (m_dwCaps & (DDSCAPS_BACKBUFFER | DDSCAPS_PRIMARYSURFACE)))
         return false;
-    std::free(m_pPixels);
-    m_pPixels = nullptr;
+    DDraw_FreePixels(this);
     return true;
 }
 
@@ -482,24 +511,20 @@ void DIRECTDRAWSURFACE3::KeepPixels()
     m_pSource = nullptr;
 }
 
-bool DIRECTDRAWSURFACE3::EnsurePixels()
+bool DIRECTDRAWSURFACE3::MakePixels()
 {
-    if (!m_pPixels && m_pSource && !m_bPixelsOnDevice && !m_bReleased && AllocPixels(this) &&
+    if (!m_pPixels && m_pSource && !m_bPixelsOnDevice && !m_bReleased && DDraw_AllocPixels(this) &&
         !m_pSource->Fill(this))
-    {
-        std::free(m_pPixels);
-        m_pPixels = nullptr;
-    }
+        DDraw_FreePixels(this);
     // Used: the pixels stay in memory from now on.
     KeepPixels();
     if (m_pPixels)
         return true;
-    if (!m_bPixelsOnDevice || m_bReleased || !AllocPixels(this))
+    if (!m_bPixelsOnDevice || m_bReleased || !DDraw_AllocPixels(this))
         return false;
     if (!BackendOf(this)->ReadSurfacePixels(this))
     {
-        std::free(m_pPixels);
-        m_pPixels = nullptr;
+        DDraw_FreePixels(this);
         return false;
     }
     m_bPixelsOnDevice = 0;

@@ -325,7 +325,7 @@ public:
     void ClearLockRows(const RECT& rect);
     // The pixels in memory, read back from the device first when the surface
     // gave its copy up (see m_bPixelsOnDevice); false when there are none.
-    bool EnsurePixels();
+    bool EnsurePixels() { return (m_pPixels && !m_pSource) || MakePixels(); }
     // The surface has a picture: in memory, on the device or in its source.
     bool HasPicture() const
     {
@@ -337,11 +337,13 @@ public:
     // then made again from the source. Takes ownership.
     void SetPixelSource(DDPixelSource* source);
     // Frees the pixels of a plain surface that was not used since its source
-    // was set; true when they were freed.
+    // was set and has pages of its own; true when they were freed.
     bool DropPristinePixels();
     // The surface keeps its pixels in memory from now on (its source goes).
     void KeepPixels();
     bool IsPristine() const { return m_pSource != nullptr; }
+    // EnsurePixels past its common case.
+    bool MakePixels();
 
     void* m_savedPort;
     void* m_savedDevice;
@@ -371,7 +373,18 @@ public:
     // Where the picture can be made again while the surface is unused (see
     // SetPixelSource); null once anything read or wrote it.
     DDPixelSource* m_pSource;
+    // The pages m_pPixels lies in and the length asked of them (see
+    // DDraw_AllocPixels); null when the pixels came from the heap.
+    void* m_pPixelPages;
+    size_t m_nPixelPages;
 };
+
+// A surface's zeroed pixel buffer for the size in its m_ddsd, and its freeing.
+// Pictures of kDDrawPagedPixelBytes and more get pages of their own: freed,
+// they leave no gaps among the small blocks of the objects made after them.
+const uint64_t kDDrawPagedPixelBytes = 65536;
+bool DDraw_AllocPixels(DIRECTDRAWSURFACE3* s);
+void DDraw_FreePixels(DIRECTDRAWSURFACE3* s);
 
 // The colour that marks a hole when a target's buffer is composited by
 // Unlock: a pixel of this key (32-bit layout, red in bits 24..31) with alpha

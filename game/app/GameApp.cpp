@@ -4,7 +4,7 @@
 #include "game/app/GameEntry.h"
 #include "game/core/GameMgr.h"
 #include "game/app/GameWnd.h"
-#include "platform/PlatThread.h"
+#include "platform/PlatMemory.h"
 #include "platform/window/PlatInputScript.h"
 
 CGameApp g_GameApp;

@@ -42,11 +42,11 @@ protected:
         }
         ASSERT_TRUE(DDLoad_WriteBmp(p.c_str(), rows.data(), w, h, w * 3, 24, nullptr, false));
     }
-    // RGBA pixels of a size and colours by number: alpha varies; every third
-    // pixel of even pictures has the key colour.
-    static std::vector<uint8_t> Pixels(int n, int* w, int* h)
+    // RGBA pixels of a size (at least side square) and colours by number:
+    // alpha varies; every third pixel of even pictures has the key colour.
+    static std::vector<uint8_t> Pixels(int n, int* w, int* h, int side = 1)
     {
-        *w = 1 + n % 7, *h = 1 + n % 5;
+        *w = side + n % 7, *h = side + n % 5;
         std::vector<uint8_t> px((size_t)*w * *h * 4);
         for (size_t i = 0; i < px.size(); i += 4)
             if (n % 2 == 0 && i % 12 == 0)
@@ -56,11 +56,11 @@ protected:
                 px[i + 3] = n % 3 == 0 ? (uint8_t)(n * 11 + i) : 255;
         return px;
     }
-    // A PNG of Pixels(n) at a path below the folder.
-    void Png(const std::string& rel, int n, const std::string& folder = "")
+    // A PNG of Pixels(n, side) at a path below the folder.
+    void Png(const std::string& rel, int n, const std::string& folder = "", int side = 1)
     {
         int w = 0, h = 0;
-        std::vector<uint8_t> px = Pixels(n, &w, &h);
+        std::vector<uint8_t> px = Pixels(n, &w, &h, side);
         std::filesystem::path p =
             std::filesystem::path(folder.empty() ? m_dir.Path() : folder) / rel;
         std::filesystem::create_directories(p.parent_path());
@@ -389,16 +389,18 @@ static bool Freed(CImage* image)
 
 TEST_F(ImageSets, FreedPicturesComeBackByteForByte)
 {
-    // Every kind the loader reads from an archive: PNGs with alpha and key
-    // colours, JPEG, JPEG 2000, BMP; a damaged PNG and a damaged JPEG.
+    // Every kind the loader reads from an archive, of 64 KB and more (smaller
+    // pictures are kept): PNGs with alpha and key colours, JPEG, JPEG 2000,
+    // BMP; a damaged PNG and a damaged JPEG; a small BMP.
+    const int kSide = 128;
     for (int n = 1; n <= 12; ++n)
-        Png("F/A/" + std::to_string(n) + ".PNG", n);
-    Png("F/B/1.PNG", 13);
+        Png("F/A/" + std::to_string(n) + ".PNG", n, "", kSide);
+    Png("F/B/1.PNG", 13, "", kSide);
     std::filesystem::resize_file(std::filesystem::path(m_dir.Path()) / "F/B/1.PNG", 60);
     for (int n = 2; n <= 3; ++n)
     {
         int w = 0, h = 0;
-        std::vector<uint8_t> px = Pixels(20 + n, &w, &h);
+        std::vector<uint8_t> px = Pixels(20 + n, &w, &h, kSide);
         std::vector<uint8_t> jpg, jp2;
         ASSERT_TRUE(VekPicture_EncodeJpeg(px.data(), w, h, w * 4, 90, jpg));
         ASSERT_TRUE(VekPicture_EncodeJp2(px.data(), w, h, w * 4, jp2));
@@ -406,11 +408,11 @@ TEST_F(ImageSets, FreedPicturesComeBackByteForByte)
         m_dir.Write("F/B/" + std::to_string(n + 2) + ".JP2", std::string(jp2.begin(), jp2.end()));
     }
     m_dir.Write("F/B/6.JPG", "\xFF\xD8\xFF\xE0 not a picture");
-    Bmp("F/B/7.BMP", 0x123456, 3, 2);
+    Bmp("F/B/7.BMP", 0x123456, kSide + 3, kSide);
     Bmp("F/B/8.BMP", 0xFF00FF, 2, 2);
     // A later archive replaces one item with another picture.
     tvtest::TempDir later;
-    Png("F/A/1.PNG", 40, later.Path());
+    Png("F/A/1.PNG", 40, later.Path(), kSide);
     const unsigned char alphaSwitch = g_bLoadPngAlphaMasks;
     for (int r = 0; r < 4; ++r)
     {
@@ -430,7 +432,9 @@ TEST_F(ImageSets, FreedPicturesComeBackByteForByte)
         for (CImageSet* set : Images()->GetImageSets())
             pictures += set->GetNumValidImages();
         EXPECT_EQ(18, pictures);
-        EXPECT_EQ(pictures, m_kel->GetDirectDrawMgr()->DropPristinePictures());
+        // All but the small BMP.
+        EXPECT_EQ(pictures - 1, m_kel->GetDirectDrawMgr()->DropPristinePictures());
+        EXPECT_FALSE(Freed(Images()->GetImage("F_B", 8)));
         EXPECT_TRUE(Freed(Images()->GetImage("F_A", 1)));
         EXPECT_EQ(0, m_kel->GetDirectDrawMgr()->DropPristinePictures());
         g_bLoadPngAlphaMasks = 1 - alpha;
@@ -449,7 +453,9 @@ TEST_F(ImageSets, FreedPicturesComeBackByteForByte)
 TEST_F(ImageSets, WrittenOrUsedPicturesAreNeverFreed)
 {
     for (int n = 1; n <= 7; ++n)
-        Png("W/" + std::to_string(n) + ".PNG", n);
+        Png("W/" + std::to_string(n) + ".PNG", n, "", 128);
+    // Small: kept.
+    Png("W/8.PNG", 8);
     ASSERT_EQ(1, Images()->AddImageSets(Open("W"), "W", "_"));
     auto surf = [&](int i) { return Images()->GetImage("W", i)->GetSurface(); };
     // Filled; locked; drawn into; given a port; recoloured; drawn from.
@@ -467,7 +473,7 @@ TEST_F(ImageSets, WrittenOrUsedPicturesAreNeverFreed)
     ASSERT_EQ(DD_OK, copy->Blt(nullptr, surf(5), nullptr, 0, nullptr));
     // Only the picture nothing touched goes: a source was used.
     EXPECT_EQ(1, m_kel->GetDirectDrawMgr()->DropPristinePictures());
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(i == 6, Freed(Images()->GetImage("W", i))) << i;
     EXPECT_EQ(0x302010u, Colour(Images()->GetImage("W", 1)));
     m_kel->GetDirectDrawMgr()->RemoveSurface(copy);

@@ -40,8 +40,7 @@ void DropSystemCopy(DIRECTDRAWSURFACE3* s)
     if (s->m_pTarget || s->m_bKeepPixels || !s->m_pPixels ||
         (s->m_dwCaps & (DDSCAPS_BACKBUFFER | DDSCAPS_PRIMARYSURFACE)))
         return;
-    std::free(s->m_pPixels);
-    s->m_pPixels = nullptr;
+    DDraw_FreePixels(s);
     s->m_bPixelsOnDevice = 1;
     s_onDevice.insert(s);
 }

@@ -7,7 +7,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
-#include "platform/PlatThread.h"
+#include "platform/PlatMemory.h"
 
 static std::vector<_DDSURFACEDESC*> g_collModes;
 

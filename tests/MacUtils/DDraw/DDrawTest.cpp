@@ -439,14 +439,16 @@ private:
 
 TEST_F(DDrawTest, PristinePicturesAreFreedAndMadeAgainOnFirstUse)
 {
-    std::vector<uint8_t> bytes(8 * 6 * 4);
+    // Pictures of 64 KB and more have pages of their own and may be freed.
+    const int kW = 128, kH = 128;
+    std::vector<uint8_t> bytes(kW * kH * 4);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = (uint8_t)(i * 37 + 11);
     int calls = 0;
     // A picture filled from its source, then freed.
     auto freed = [&](bool fails)
     {
-        SurfPtr s = Make(8, 6);
+        SurfPtr s = Make(kW, kH);
         std::memcpy(s->m_pPixels, bytes.data(), bytes.size());
         s->SetPixelSource(new PatternSource(bytes, &calls, fails));
         EXPECT_TRUE(s->DropPristinePixels());
@@ -475,16 +477,16 @@ TEST_F(DDrawTest, PristinePicturesAreFreedAndMadeAgainOnFirstUse)
     // Read as the source of a memory blit and of a device draw: made once,
     // the same bytes, kept from then on.
     SurfPtr b = freed(false);
-    SurfPtr copy = Make(8, 6);
+    SurfPtr copy = Make(kW, kH);
     ASSERT_EQ(DD_OK, copy->Blt(nullptr, b.get(), nullptr, DDBLT_ALPHASRC, nullptr));
     EXPECT_EQ(bytes, std::vector<uint8_t>(copy->m_pPixels, copy->m_pPixels + bytes.size()));
     EXPECT_EQ(2, calls);
     EXPECT_FALSE(b->IsPristine());
     EXPECT_FALSE(b->DropPristinePixels());
     b = freed(false);
-    SurfPtr page = Make(8, 6, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
-    SurfPtr page2 = Make(8, 6, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
-    SurfPtr fresh = Make(8, 6);
+    SurfPtr page = Make(kW, kH, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
+    SurfPtr page2 = Make(kW, kH, DDSCAPS_RENDERTARGET | DDSCAPS_OPAQUESOURCE);
+    SurfPtr fresh = Make(kW, kH);
     std::memcpy(fresh->m_pPixels, bytes.data(), bytes.size());
     ASSERT_EQ(DD_OK, page->Blt(nullptr, b.get(), nullptr, 0, nullptr));
     ASSERT_EQ(DD_OK, page2->Blt(nullptr, fresh.get(), nullptr, 0, nullptr));
@@ -510,7 +512,12 @@ TEST_F(DDrawTest, PristinePicturesAreFreedAndMadeAgainOnFirstUse)
     EXPECT_FALSE(e->DropPristinePixels());
     EXPECT_EQ(bytes, locked(e.get()));
 
-    // A picture never given a source, a page and the screen are not freed.
+    // A picture never given a source, a small one, a page and the screen
+    // are not freed.
+    SurfPtr small = Make(8, 6);
+    small->SetPixelSource(new PatternSource(std::vector<uint8_t>(8 * 6 * 4), &calls, false));
+    EXPECT_FALSE(small->DropPristinePixels());
+    EXPECT_NE(nullptr, small->m_pPixels);
     EXPECT_FALSE(copy->DropPristinePixels());
     page->SetPixelSource(new PatternSource(bytes, &calls, false));
     EXPECT_FALSE(page->DropPristinePixels());

@@ -171,7 +171,8 @@ void DirectSurf_KeepSource(CDirectSurf* surf, CDirectDrawMgr* mgr, std::vector<u
                            int type, unsigned long caps, unsigned long colorKey)
 {
     DIRECTDRAWSURFACE3* s = surf ? surf->GetSurface() : nullptr;
-    if (!s || !mgr || bytes.empty() || surf->SysMemCopy_GetSurface())
+    // Small pictures keep their pixels: their bytes would save little.
+    if (!s || !mgr || bytes.empty() || surf->SysMemCopy_GetSurface() || !s->m_pPixelPages)
         return;
     if (DDPixelSource* source =
             new (std::nothrow) LoadedBytesSource(mgr, std::move(bytes), type, caps, colorKey))
@@ -195,7 +196,7 @@ COffscreenSurf* CDirectDrawMgr::AddOffscreenSurface(unsigned char* data, int typ
     if (!s)
         return nullptr;
     s = Register(s, s->Init(this, data, type, length, caps, colorKey));
-    if (s && data)
+    if (s && data && s->GetSurface() && s->GetSurface()->m_pPixelPages)
         DirectSurf_KeepSource(s, this, std::vector<unsigned char>(data, data + length), type, caps,
                               colorKey);
     return s;

@@ -166,7 +166,8 @@ int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, DirectSurf
 // Gives a picture just loaded from bytes of the type a source that makes it
 // again from a copy of them, the same way (type, caps, key, the PNG form
 // of the time), so its pixels can be freed while unused (see
-// DIRECTDRAWSURFACE3::SetPixelSource). Surfaces with a memory copy get none.
+// DIRECTDRAWSURFACE3::SetPixelSource). Surfaces with a memory copy, and
+// pictures too small for pages of their own, get none.
 void DirectSurf_KeepSource(CDirectSurf* surf, CDirectDrawMgr* mgr, std::vector<unsigned char> bytes,
                            int type, unsigned long caps, unsigned long colorKey);
 
