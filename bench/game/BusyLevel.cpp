@@ -1,5 +1,6 @@
 #include "bench/game/BusyLevel.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ namespace
 
 const int kTrack = 2;
 const int kLevel = 4;
+const unsigned kTitleStateId = 3;
 const unsigned kPlayStateId = 4;
 // The level reaches play well before this; a run that does not is stopped.
 const unsigned kMaxSetUpTicks = 600;
@@ -38,6 +40,7 @@ struct Runner
     unsigned nSetUpTick = 0; // 0 until the town is set up
     bool bIntroContinued = false;
     bool bEnded = false;
+    std::chrono::steady_clock::time_point tBegun;
 };
 
 void Fail(Runner& r, const char* pError)
@@ -122,8 +125,16 @@ void OnTick(unsigned nTick, void* pUser)
     BusyLevelRun& run = *r.pRun;
     if (r.bEnded)
         return;
-    if (nTick == 1)
+    if (run.nTitleFrames && nTick == 1)
     {
+        g_StateMgr.SetState(kTitleStateId, 0, nullptr, 0);
+        return;
+    }
+    if (nTick == 1 + run.nTitleFrames)
+    {
+        if (run.nTitleFrames && g_StateMgr.GetCurStateID() != kTitleStateId)
+            return Fail(r, "the title did not show");
+        r.tBegun = std::chrono::steady_clock::now();
         // As the globe starts a career level.
         g_nTrack = kTrack;
         g_nPlayMode = LEVELMODE_CAREER;
@@ -143,8 +154,11 @@ void OnTick(unsigned nTick, void* pUser)
             if (!SetUpTown(run))
                 return Fail(r, "the busy town could not be set up");
             r.nSetUpTick = nTick;
+            run.dEnterMs = std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - r.tBegun)
+                               .count();
         }
-        else if (nTick > kMaxSetUpTicks)
+        else if (nTick > kMaxSetUpTicks + run.nTitleFrames)
             Fail(r, "the level did not reach play");
         return;
     }
@@ -195,7 +209,8 @@ bool BusyLevel_Run(BusyLevelRun& run)
     plat::SetManualClock(true, 100000);
     GameMgr_ResetRun();
     // Stopped from the tick once the caller has its frames.
-    GameRunHooks hooks = {1000000, nullptr, OnTick, &r, nullptr, 0, true, false, false};
+    const bool bNoFirstState = run.nTitleFrames == 0;
+    GameRunHooks hooks = {1000000, nullptr, OnTick, &r, nullptr, 0, bNoFirstState, false, false};
     g_pGameRunHooks = &hooks;
     std::string data = TV_BENCH_DATA;
     char a0[] = "tovarra5", a1[] = "--data";

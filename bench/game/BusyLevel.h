@@ -15,6 +15,9 @@ struct BusyLevelRun
 {
     // Frames run after the set-up before the first call of pfnFrame.
     unsigned nWarmFrames = 120;
+    // Frames of the title shown before the level is begun from it; 0 begins
+    // the level at once, no screen shown before it.
+    unsigned nTitleFrames = 0;
     // Called at the start of each frame after the warm-up (nFrame from 0),
     // once more after the last one; false ends the run.
     bool (*pfnFrame)(unsigned nFrame, void* pUser) = nullptr;
@@ -22,6 +25,9 @@ struct BusyLevelRun
     // Out: plots built, sprites on screen at the first call.
     int nPlots = 0;
     int nSprites = 0;
+    // Out: wall time in ms from the level begun to its town set up (loading,
+    // the intro sign's frames and its continuing).
+    double dEnterMs = 0;
     // Out: empty when the run went as planned.
     std::string error;
 };

@@ -1,8 +1,9 @@
 // The busiest frame of career level 4 in the whole game (see BusyLevel.h):
 // the time of an iteration is one frame's update, drawing and page swap on
 // the memory device (wanted under 2 ms on average); the counters give the
-// mean, the 99th percentile and the slowest frame in ms, the plots built and
-// the sprites on screen.
+// mean, the 99th percentile and the slowest frame in ms, the plots built,
+// the sprites on screen and the level's entry in ms. Begun at once, or from
+// the title as a player begins it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void BM_LevelBusiestFrame(benchmark::State& state)
     Frames f;
     f.pState = &state;
     BusyLevelRun run;
+    run.nTitleFrames = static_cast<unsigned>(state.range(0));
     run.pfnFrame = OnFrame;
     run.pUser = &f;
     if (!BusyLevel_Run(run))
@@ -56,9 +58,11 @@ void BM_LevelBusiestFrame(benchmark::State& state)
     state.counters["max_ms"] = f.ms.back();
     state.counters["plots"] = run.nPlots;
     state.counters["sprites"] = run.nSprites;
+    state.counters["enter_ms"] = run.dEnterMs;
 }
-// A fixed count: the whole game starts once per repetition.
-BENCHMARK(BM_LevelBusiestFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// A fixed count: the whole game starts once per repetition. The argument:
+// frames of the title shown before the level is begun (0: none).
+BENCHMARK(BM_LevelBusiestFrame)->Arg(0)->Arg(60)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
