@@ -206,6 +206,7 @@ HRESULT DIRECTDRAW2::GetCaps(_DDCAPS* driver, _DDCAPS* emulation)
 bool DDraw_AllocPixels(DIRECTDRAWSURFACE3* s)
 {
     DDraw_FreePixels(s);
+    ++s->m_nVersion;
     const uint64_t bytes = (uint64_t)s->m_ddsd.dwWidth * s->m_ddsd.dwHeight * 4;
     // Paged pictures start at one of 16 places in their first page, so that
     // they do not all share the same cache sets.
@@ -235,6 +236,34 @@ void DDraw_FreePixels(DIRECTDRAWSURFACE3* s)
     s->m_pPixels = nullptr;
     s->m_pPixelPages = nullptr;
     s->m_nPixelPages = 0;
+    ++s->m_nVersion;
+}
+
+const uint32_t* DDraw_InkRows(DIRECTDRAWSURFACE3* s)
+{
+    if (s->m_pTarget || !s->m_pPixels || s->Width() > 0xFFFF)
+        return nullptr;
+    if (s->m_nInkVersion == s->m_nVersion && !s->m_InkRows.empty())
+        return s->m_InkRows.data();
+    if (s->m_nBlendedVersion != s->m_nVersion)
+    {
+        s->m_nBlendedVersion = s->m_nVersion;
+        return nullptr;
+    }
+    const int w = s->Width(), h = s->Height();
+    s->m_InkRows.assign((size_t)h, 0);
+    for (int y = 0; y < h; ++y)
+    {
+        const uint8_t* row = s->m_pPixels + (size_t)y * s->m_ddsd.lPitch;
+        int first = 0, end = w;
+        while (first < w && row[first * 4 + 3] == 0)
+            ++first;
+        while (end > first && row[end * 4 - 1] == 0)
+            --end;
+        s->m_InkRows[(size_t)y] = (uint32_t)first | (uint32_t)end << 16;
+    }
+    s->m_nInkVersion = s->m_nVersion;
+    return s->m_InkRows.empty() ? nullptr : s->m_InkRows.data();
 }
 
 static void SetFrame(DIRECTDRAWSURFACE3* s)
@@ -402,6 +431,9 @@ DIRECTDRAWSURFACE3::DIRECTDRAWSURFACE3()
     m_nTexture = 0;
     std::memset(&m_ddsd, 0, sizeof(m_ddsd));
     m_bDirty = 0;
+    m_nVersion = 1;
+    m_nInkVersion = 0;
+    m_nBlendedVersion = 0;
     m_bLockBufferClear = 0;
     m_bHasColorKey = 0;
     m_dwColorKey = 0;
@@ -518,6 +550,7 @@ bool DIRECTDRAWSURFACE3::MakePixels()
         DDraw_FreePixels(this);
     // Used: the pixels stay in memory from now on.
     KeepPixels();
+    ++m_nVersion;
     if (m_pPixels)
         return true;
     if (!m_bPixelsOnDevice || m_bReleased || !DDraw_AllocPixels(this))
@@ -529,6 +562,7 @@ bool DIRECTDRAWSURFACE3::MakePixels()
     }
     m_bPixelsOnDevice = 0;
     m_bKeepPixels = 1;
+    ++m_nVersion;
     return true;
 }
 
@@ -600,7 +634,7 @@ HRESULT DIRECTDRAWSURFACE3::Unlock(void* p)
 {
     if (!m_pTarget || !m_pPixels)
     {
-        m_bDirty = 1;
+        MarkWritten();
         return DD_OK;
     }
     // What the lock covered: its rectangle, or the whole buffer.
@@ -679,7 +713,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         else
         {
             DDPix_Fill(m_pPixels, m_ddsd.lPitch, r, color);
-            m_bDirty = 1;
+            MarkWritten();
         }
         return DD_OK;
     }
@@ -718,7 +752,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
     {
         RECT csr = {c.sx, c.sy, c.sx + c.w, c.sy + c.h};
         be->ReadBack(src, csr, this, c.dx, c.dy);
-        m_bDirty = 1;
+        MarkWritten();
         return DD_OK;
     }
 
@@ -729,7 +763,7 @@ HRESULT DIRECTDRAWSURFACE3::NewBlt(RECT* destIn, DIRECTDRAWSURFACE3* src, RECT* 
         mode = DDPIX_RAW;
     DDPix_MemBlit(m_pPixels, m_ddsd.lPitch, src->m_pPixels, src->m_ddsd.lPitch, c, mode,
                   src->m_dwColorKey, src == this);
-    m_bDirty = 1;
+    MarkWritten();
     return DD_OK;
 }
 
@@ -839,7 +873,7 @@ HRESULT DIRECTDRAWSURFACE3::GetDC(void** port)
 HRESULT DIRECTDRAWSURFACE3::ReleaseDC(void* port)
 {
     RotatePixels(this, false);
-    m_bDirty = 1;
+    MarkWritten();
     return DD_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "MacUtils/Win32/WinTypes.h"
 
@@ -354,6 +355,21 @@ public:
     uint32_t m_nTexture;
     _DDSURFACEDESC m_ddsd;
     BYTE m_bDirty;
+    // Changed with the pixels: by MarkWritten and by new or freed pixels.
+    uint32_t m_nVersion;
+    // The pixels were changed through the surface.
+    void MarkWritten()
+    {
+        m_bDirty = 1;
+        ++m_nVersion;
+    }
+    // Of a plain picture (see DDraw_InkRows): each row's span of pixels that
+    // are not fully clear, first | end << 16, for m_nInkVersion; and the
+    // version last blended from (spans are made when it is blended from again
+    // unchanged).
+    std::vector<uint32_t> m_InkRows;
+    uint32_t m_nInkVersion;
+    uint32_t m_nBlendedVersion;
     // A target's lock buffer is all clear (a lock of a rectangle then clears
     // only that rectangle).
     BYTE m_bLockBufferClear;
@@ -378,6 +394,13 @@ public:
     void* m_pPixelPages;
     size_t m_nPixelPages;
 };
+
+// The spans of a plain picture's rows that are not fully clear (alpha 0),
+// one a row as first | end << 16 (first == end: the row is clear), for
+// blends that may skip the rest; null for a target, a picture without pixels
+// or wider than 65,535, and at the first blend of each version of the
+// picture (a picture changed between every two blends never pays for them).
+const uint32_t* DDraw_InkRows(DIRECTDRAWSURFACE3* s);
 
 // A surface's zeroed pixel buffer for the size in its m_ddsd, and its freeing.
 // Pictures of kDDrawPagedPixelBytes and more get pages of their own: freed,

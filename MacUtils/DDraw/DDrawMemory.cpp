@@ -226,7 +226,7 @@ public:
             Drawn(t, r);
             return p;
         }
-        s->m_bDirty = 1;
+        s->MarkWritten();
         return s->m_pPixels;
     }
 
@@ -311,6 +311,12 @@ public:
         // Unscaled blits read the source straight along the row.
         bool unscaled = sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 &&
                         sr.right <= src->Width() && sr.bottom <= src->Height();
+        // Unscaled blends from a plain picture skip the clear ends of its rows
+        // (clear pixels leave the target as it is).
+        const uint32_t* ink = unscaled && blend && func == 0 && !s_bReferenceLoops && !TargetOf(src)
+                                  ? DDraw_InkRows(src)
+                                  : nullptr;
+        const int sx = sr.left + (clip.left - dr.left);
         std::vector<int> columns;
         if (!unscaled)
         {
@@ -331,7 +337,7 @@ public:
             ty = std::min(std::max(ty, 0), smaxy);
             uint8_t* d = dp + (long)y * dpitch + (long)clip.left * 4;
             const uint8_t* row = sp + (long)ty * spitch;
-            const uint8_t* s = row + (long)(sr.left + (clip.left - dr.left)) * 4;
+            const uint8_t* s = row + (long)sx * 4;
             int n = clip.right - clip.left;
             if (blend && n >= kAheadMinPixels)
                 PrefetchAhead(d, dpitch, n, y, clip.top, clip.bottom);
@@ -343,6 +349,14 @@ public:
             }
             if (!blend)
                 std::memcpy(d, s, (size_t)n * 4); // alpha is 255 here: a plain copy
+            else if (func == 0 && ink)
+            {
+                // Only the row's span that is not clear.
+                const int first = std::max((int)(ink[ty] & 0xFFFF) - sx, 0);
+                const int end = std::min((int)(ink[ty] >> 16) - sx, n);
+                if (first < end)
+                    OverRow(d + (long)first * 4, s + (long)first * 4, end - first, alpha);
+            }
             else if (func == 0)
                 OverRow(d, s, n, alpha);
             else

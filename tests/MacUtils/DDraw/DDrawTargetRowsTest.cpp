@@ -188,6 +188,110 @@ TEST_F(TargetBlitTest, BlitsMatchReferenceLoops)
     }
 }
 
+// Blends from a picture with clear margins skip them; after each way of
+// changing the picture (ink put into the margins or taken out of the middle)
+// the blends still match the reference loops, at offsets, clipped and from
+// part of the picture.
+TEST_F(TargetBlitTest, BlendsFromAChangedPictureMatchReferenceLoops)
+{
+    enum Change
+    {
+        kNone,
+        kLock,
+        kFill,
+        kBlitInto,
+        kBltFastInto,
+        kPort,
+        kClearFill
+    };
+    const Change changes[] = {kNone, kLock, kFill, kBlitInto, kBltFastInto, kPort, kClearFill};
+    const int kW = 24, kH = 10;
+    std::mt19937 rng(9);
+    // Ink in columns 6..17 of every row but the first two, clear elsewhere.
+    std::vector<uint8_t> pixels = Row(rng, kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            uint8_t* p = &pixels[((size_t)y * kW + x) * 4];
+            if (y < 2 || x < 6 || x >= 18)
+                p[3] = 0;
+            else if (p[3] == 0)
+                p[3] = 200;
+        }
+    SurfPtr opaque = Make(kW, kH, DDSCAPS_OFFSCREENPLAIN);
+    std::vector<uint8_t> ink = Row(rng, kW * kH);
+    for (size_t i = 3; i < ink.size(); i += 4)
+        ink[i] = 255;
+    std::memcpy(opaque->m_pPixels, ink.data(), ink.size());
+    for (Change change : changes)
+    {
+        std::vector<uint8_t> pictures[2];
+        for (int ref = 0; ref < 2; ++ref)
+        {
+            DDraw_SetMemoryReferenceLoops(ref == 1);
+            SurfPtr src = Make(kW, kH, DDSCAPS_OFFSCREENPLAIN);
+            std::memcpy(src->m_pPixels, pixels.data(), pixels.size());
+            SurfPtr t = Target(21);
+            // Blended twice unchanged: the spans are made.
+            RECT at = {2, 3, 2 + kW, 3 + kH};
+            ASSERT_EQ(DD_OK, t->Blt(&at, src.get(), nullptr, 0, nullptr));
+            ASSERT_EQ(DD_OK, t->Blt(&at, src.get(), nullptr, DDBLT_ALPHACONST, nullptr));
+            _DDBLTFX fx;
+            std::memset(&fx, 0, sizeof(fx));
+            RECT margin = {0, 0, 4, kH};
+            switch (change)
+            {
+            case kNone: break;
+            case kLock:
+            {
+                _DDSURFACEDESC d;
+                std::memset(&d, 0, sizeof(d));
+                ASSERT_EQ(DD_OK, src->Lock(nullptr, &d, 0, nullptr));
+                uint8_t* p = (uint8_t*)d.lpSurface + (size_t)d.lPitch * 5 + 21 * 4;
+                p[0] = 10, p[1] = 200, p[2] = 30, p[3] = 255;
+                ASSERT_EQ(DD_OK, src->Unlock(nullptr));
+                break;
+            }
+            case kFill:
+                fx.dwFillColor = 0xFF3366CC;
+                ASSERT_EQ(DD_OK, src->Blt(&margin, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+                break;
+            case kBlitInto:
+                ASSERT_EQ(DD_OK, src->Blt(&margin, opaque.get(), &margin, 0, nullptr));
+                break;
+            case kBltFastInto:
+                ASSERT_EQ(DD_OK, src->BltFast(18, 0, opaque.get(), &margin, 0));
+                break;
+            case kPort:
+            {
+                void* port = nullptr;
+                ASSERT_EQ(DD_OK, src->GetDC(&port));
+                std::memset(port, 0xFF, 16); // the first pixels of a row, opaque white
+                ASSERT_EQ(DD_OK, src->ReleaseDC(port));
+                break;
+            }
+            case kClearFill:
+            {
+                RECT middle = {0, 4, kW, 7};
+                fx.dwFillColor = 0x00000000;
+                ASSERT_EQ(DD_OK, src->Blt(&middle, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+                break;
+            }
+            }
+            // Whole, clipped at the left and top, and part of the picture.
+            RECT whole = {9, 12, 9 + kW, 12 + kH}, clipped = {-7, -1, -7 + kW, -1 + kH};
+            RECT part = {5, 1, 21, 9}, partAt = {20, 18, 36, 26};
+            fx.dwAlphaDestConst = 140;
+            ASSERT_EQ(DD_OK, t->Blt(&whole, src.get(), nullptr, 0, nullptr));
+            ASSERT_EQ(DD_OK, t->Blt(&whole, src.get(), nullptr, 0, nullptr));
+            ASSERT_EQ(DD_OK, t->Blt(&clipped, src.get(), nullptr, DDBLT_ALPHACONST, &fx));
+            ASSERT_EQ(DD_OK, t->Blt(&partAt, src.get(), &part, 0, nullptr));
+            pictures[ref] = Picture(t.get());
+        }
+        EXPECT_EQ(pictures[1], pictures[0]) << "change " << change;
+    }
+}
+
 // A lock's buffer composited over the target, and a masked blend drawn
 // straight into it, against the reference composite of the same buffer.
 TEST_F(TargetBlitTest, CompositesAndMaskedBlendsMatchReferenceLoops)
