@@ -51,6 +51,7 @@
 #include "kel32/SoundMgr.h"
 #include "kel32/Sprite.h"
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "lib/VekFont/VekText.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "lib/VekRandom/VekRandom.h"
@@ -853,9 +854,11 @@ void CTitleState::DrawVersionText()
 {
     if (g_bDisableTitleScreenVersionDisplay)
         return;
+    // Not clipped to its box: with its suffixes the version is wider than the
+    // box in our font, and would lose its ends.
     RECT rc = {46, 700, 190, 752};
     Utils_DrawVekTextToPages(g_sVersionString, &rc, "PRIMARY", 0, 1000, 0x0FFFFFFF, 255, 1, 1,
-                             0x222222, 180, 0, 3074, 75);
+                             0x222222, 180, 0, 3074 & ~TEXTFLAG_CLIP, 75);
 }
 
 bool CTitleState::DoExternalScreen()
