@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
@@ -237,6 +238,15 @@ void DDraw_FreePixels(DIRECTDRAWSURFACE3* s)
     s->m_pPixelPages = nullptr;
     s->m_nPixelPages = 0;
     ++s->m_nVersion;
+}
+
+void DDraw_SwapPixels(DIRECTDRAWSURFACE3* a, DIRECTDRAWSURFACE3* b)
+{
+    std::swap(a->m_pPixels, b->m_pPixels);
+    std::swap(a->m_pPixelPages, b->m_pPixelPages);
+    std::swap(a->m_nPixelPages, b->m_nPixelPages);
+    ++a->m_nVersion;
+    ++b->m_nVersion;
 }
 
 const uint32_t* DDraw_InkRows(DIRECTDRAWSURFACE3* s)

@@ -216,8 +216,9 @@ struct DDPlatRect
 class DIRECTDRAWSURFACE3;
 class DIRECTDRAWPALETTE;
 
-// Makes a surface's picture again: fills its zeroed m_pPixels with exactly
-// the bytes it held when the source was set; false when it cannot.
+// Makes a surface's picture again: gives its zeroed m_pPixels exactly the
+// bytes it held when the source was set, in place or by handing it a buffer
+// of the same size (DDraw_SwapPixels); false when it cannot.
 class DDPixelSource
 {
 public:
@@ -408,6 +409,8 @@ const uint32_t* DDraw_InkRows(DIRECTDRAWSURFACE3* s);
 const uint64_t kDDrawPagedPixelBytes = 65536;
 bool DDraw_AllocPixels(DIRECTDRAWSURFACE3* s);
 void DDraw_FreePixels(DIRECTDRAWSURFACE3* s);
+// Two plain surfaces of one size and pitch trade their pixel buffers.
+void DDraw_SwapPixels(DIRECTDRAWSURFACE3* a, DIRECTDRAWSURFACE3* b);
 
 // The colour that marks a hole when a target's buffer is composited by
 // Unlock: a pixel of this key (32-bit layout, red in bits 24..31) with alpha

@@ -121,7 +121,7 @@ namespace
 {
 
 // The bytes a picture was loaded from and how: loads them again the same way
-// into a surface of its own and hands its pixels over.
+// into a surface of its own and hands its pixel buffer over.
 class LoadedBytesSource : public DDPixelSource
 {
 public:
@@ -151,8 +151,8 @@ public:
             s->Width() != surface->Width() || s->Height() != surface->Height() ||
             s->m_ddsd.lPitch != surface->m_ddsd.lPitch)
             return false;
-        std::memcpy(surface->m_pPixels, s->m_pPixels,
-                    (size_t)surface->m_ddsd.lPitch * (size_t)surface->Height());
+        // The made picture's pixels become the surface's.
+        DDraw_SwapPixels(surface, s);
         return true;
     }
 
