@@ -142,36 +142,56 @@ std::string TempPrefix(const std::string& path)
     return (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
 }
 
+// Why the last write failed: the step, the file and the system's error.
+std::string s_writeError;
+int s_writeErrno = 0;
+
+bool WriteFailed(const char* step, const std::string& file, int err)
+{
+    s_writeErrno = err;
+    s_writeError = std::string("cannot ") + step + " " + file;
+    if (err)
+        s_writeError += std::string(": ") + std::strerror(err);
+    return false;
+}
+
 // Temporary file in the same folder, fsync, rename over the file, fsync of
 // the folder: a crash leaves either the old file or the new one. With
 // keepOld, the file replaced stays as keepOld (a second name of the same
-// file, put in place before the rename).
+// file, put in place before the rename). A failure says why (WriteFailed).
 bool WriteFileAtomic(const std::string& path, const std::string& data,
                      const std::string& keepOld = std::string(), bool sync = true)
 {
     std::string dir = FolderOf(path);
     if (!MakeDirs(dir))
-        return false;
+        return WriteFailed("create the folder", dir, errno == EEXIST ? ENOTDIR : errno);
     std::string temp = path + ".tmp." + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, data) && (!sync || fsync(fd) == 0);
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && !keepOld.empty())
+        return WriteFailed("create", temp, errno);
+    const char* step = nullptr;
+    int err = 0;
+    if (fchmod(fd, 0600) != 0)
+        step = "set the mode of", err = errno;
+    else if (!WriteAll(fd, data))
+        step = "write", err = errno ? errno : EIO;
+    else if (sync && fsync(fd) != 0)
+        step = "sync", err = errno;
+    if (close(fd) != 0 && !step)
+        step = "close", err = errno;
+    if (!step && !keepOld.empty())
     {
         std::string link2 = temp + ".last";
         unlink(link2.c_str());
         if (link(path.c_str(), link2.c_str()) != 0 || rename(link2.c_str(), keepOld.c_str()) != 0)
             unlink(link2.c_str());
     }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok)
+    if (!step && rename(temp.c_str(), path.c_str()) != 0)
+        step = "rename the new file over", err = errno;
+    if (step)
     {
         unlink(temp.c_str());
-        return false;
+        return WriteFailed(step, std::strcmp(step, "rename the new file over") ? temp : path, err);
     }
     if (sync)
         SyncFolder(dir);
@@ -236,47 +256,95 @@ bool StartsWith(const std::string& s, const char* head)
     return s.compare(0, std::strlen(head), head) == 0;
 }
 
-// Reads a file's text as settings. Whole: a file of the current form that
-// ends in its end line, or a file of the earlier form (or none at all) whose
-// every line reads. A file of the current form that does not end whole gives
-// the lines before its cut.
-bool ParseChecked(const std::string& data, std::map<std::string, std::string>* out, bool strictForm)
+enum class Form
+{
+    Current, // whole, checked by its end line
+    Earlier, // the earlier form, every line read
+    Damaged,
+};
+
+// The write number on the line after the header; 0 when there is none.
+unsigned long long WriteNumber(const std::string& data)
+{
+    size_t at = std::strlen(PLAT_PREFS_HEADER);
+    size_t len = std::strlen(PLAT_PREFS_WRITE_LINE);
+    if (data.compare(at, len, PLAT_PREFS_WRITE_LINE) != 0)
+        return 0;
+    unsigned long long n = 0;
+    for (size_t i = at + len; i < data.size() && data[i] >= '0' && data[i] <= '9'; i++)
+    {
+        if (n > (~0ull - 9) / 10)
+            return 0;
+        n = n * 10 + static_cast<unsigned>(data[i] - '0');
+    }
+    return n;
+}
+
+// Reads a file's text as settings. The current form begins with its header
+// and ends in its end line; the earlier form begins with its own first line
+// and has no end line. Anything else is damaged: an empty file, a cut one, one
+// whose header or any other byte changed. A damaged file gives what could be
+// read: the whole lines before a cut, else every line that reads.
+Form ReadForm(const std::string& data, std::map<std::string, std::string>* out,
+              unsigned long long* number)
 {
     size_t skipped = 0;
+    *number = 0;
     if (StartsWith(data, PLAT_PREFS_HEADER))
     {
         size_t nl = data.size() >= 2 ? data.rfind('\n', data.size() - 2) : std::string::npos;
         size_t endAt = nl == std::string::npos ? 0 : nl + 1;
         if (!data.empty() && data.back() == '\n' && endAt > 0 &&
             data.compare(endAt, std::string::npos, EndLine(data.data(), endAt)) == 0)
-            return PrefsParse(data.data(), endAt, out, &skipped) && skipped == 0;
+        {
+            if (!PrefsParse(data.data(), endAt, out, &skipped) || skipped)
+                return Form::Damaged;
+            *number = WriteNumber(data);
+            return Form::Current;
+        }
         // Cut or altered: the whole lines only.
         size_t whole = data.rfind('\n');
         PrefsParse(data.data(), whole == std::string::npos ? 0 : whole + 1, out, &skipped);
-        return false;
+        return Form::Damaged;
     }
-    bool ok = PrefsParse(data.data(), data.size(), out, &skipped) && skipped == 0;
-    // Beside a last good file, a file of neither form is no file this store
-    // wrote.
-    if (strictForm && !StartsWith(data, PLAT_PREFS_OLD_HEADER))
-        return false;
-    return ok;
+    bool read = PrefsParse(data.data(), data.size(), out, &skipped) && skipped == 0;
+    bool endLine = StartsWith(data, PLAT_PREFS_END) ||
+                   data.find("\n" PLAT_PREFS_END) != std::string::npos;
+    return read && StartsWith(data, PLAT_PREFS_OLD_HEADER) && !endLine ? Form::Earlier
+                                                                       : Form::Damaged;
 }
 
-bool ReadLastGood(const std::string& path, std::map<std::string, std::string>* out)
+struct Kept
 {
-    std::string data;
     std::map<std::string, std::string> values;
-    if (!ReadFile(path + PLAT_PREFS_LAST_SUFFIX, &data) || !ParseChecked(data, &values, true))
-        return false;
-    out->swap(values);
-    return true;
+    unsigned long long number = 0;
+    std::string file;
+};
+
+// The newest whole file among the copy of the latest write and the last good
+// file (by write number; the copy on a tie).
+bool ReadBestKept(const std::string& path, Kept* best)
+{
+    bool found = false;
+    for (const char* suffix : {PLAT_PREFS_COPY_SUFFIX, PLAT_PREFS_LAST_SUFFIX})
+    {
+        Kept k;
+        k.file = path + suffix;
+        std::string data;
+        if (!ReadFile(k.file, &data) || ReadForm(data, &k.values, &k.number) == Form::Damaged)
+            continue;
+        if (!found || k.number > best->number)
+            *best = std::move(k);
+        found = true;
+    }
+    return found;
 }
 
 // Keeps a damaged file beside the store as ".bad", the earlier ones as
 // ".bad.1" to ".bad.3" (the oldest dropped): a copy when part of it was read,
 // else the file itself moved. Returns the message for the error stream.
-std::string KeepDamagedLocked(const std::string& path, const std::string* data, bool restored)
+std::string KeepDamagedLocked(const std::string& path, const std::string* data,
+                              const Kept* restored)
 {
     std::string bad = path + ".bad";
     for (int i = PLAT_PREFS_MAX_BAD - 1; i >= 1; i--)
@@ -287,12 +355,20 @@ std::string KeepDamagedLocked(const std::string& path, const std::string* data, 
     // A copy for the player's eyes: not synced.
     bool kept = data ? WriteFileAtomic(bad, *data, std::string(), false)
                      : rename(path.c_str(), bad.c_str()) == 0;
-    std::string note =
-        std::string("the settings file ") + path + " is damaged; " +
-        (restored ? "the last good settings (" + path + PLAT_PREFS_LAST_SUFFIX + ") are used"
-         : data   ? std::string("what could be read is used")
-                  : std::string("it cannot be read")) +
-        "; " + (kept ? "the damaged file is kept as " + bad : "no copy could be kept");
+    std::string from;
+    if (restored)
+    {
+        from = "the settings of " + restored->file;
+        if (restored->number)
+            from += " (write " + std::to_string(restored->number) + ")";
+        from += " are used";
+    }
+    std::string note = std::string("the settings file ") + path + " is damaged; " +
+                       (restored ? from
+                        : data   ? std::string("what could be read is used")
+                                 : std::string("it cannot be read")) +
+                       "; " +
+                       (kept ? "the damaged file is kept as " + bad : "no copy could be kept");
     std::fprintf(stderr, "%s: %s\n", PLAT_APP_FOLDER, note.c_str());
     return note;
 }
@@ -312,34 +388,31 @@ void LoadLocked()
     if (!s_swept)
     {
         // Temporary files of writes cut short: every writer holds the lock
-        // while its own exists.
+        // while its own exist.
         s_swept = true;
         std::string dir = FolderOf(path);
         FolderLock lock(dir);
         if (lock.Held())
-            RemoveStaleTemps(dir, TempPrefix(path), "", 0);
-    }
-    std::map<std::string, std::string> last;
-    bool hasLast = ReadLastGood(path, &last);
-    std::string data;
-    if (ReadFile(path, &data))
-    {
-        if (!ParseChecked(data, &s_values, hasLast))
         {
-            s_damaged = true;
-            if (hasLast)
-                s_values.swap(last);
-            s_note = KeepDamagedLocked(path, &data, hasLast);
-            s_keptBad = data;
+            RemoveStaleTemps(dir, TempPrefix(path), "", 0);
+            RemoveStaleTemps(dir, TempPrefix(path + PLAT_PREFS_COPY_SUFFIX), "", 0);
         }
     }
-    else if (access(path.c_str(), F_OK) == 0)
-    {
-        s_damaged = true;
-        if (hasLast)
-            s_values.swap(last);
-        s_note = KeepDamagedLocked(path, nullptr, hasLast);
-    }
+    std::string data;
+    unsigned long long number = 0;
+    bool read = ReadFile(path, &data);
+    if (read && ReadForm(data, &s_values, &number) != Form::Damaged)
+        return;
+    if (!read && access(path.c_str(), F_OK) != 0)
+        return; // no settings yet
+    s_damaged = true;
+    Kept best;
+    bool restored = ReadBestKept(path, &best);
+    if (restored)
+        s_values.swap(best.values);
+    s_note = KeepDamagedLocked(path, read ? &data : nullptr, restored ? &best : nullptr);
+    if (read)
+        s_keptBad = data;
 }
 
 } // namespace
@@ -380,9 +453,12 @@ bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string
     return true;
 }
 
-std::string PrefsFormat(const std::map<std::string, std::string>& values)
+std::string PrefsFormat(const std::map<std::string, std::string>& values,
+                        unsigned long long writeNumber)
 {
     std::string out = PLAT_PREFS_HEADER;
+    if (writeNumber)
+        out += PLAT_PREFS_WRITE_LINE + std::to_string(writeNumber) + "\n";
     for (const auto& kv : values)
     {
         Escape(kv.first, true, &out);
@@ -448,30 +524,34 @@ bool PrefsSync()
     std::string path = ResolvedPath(PathLocked());
     std::string dir = FolderOf(path);
     if (!MakeDirs(dir))
-        return false;
+        return WriteFailed("create the folder", dir, errno == EEXIST ? ENOTDIR : errno);
     // Under the folder's lock the file is read again and only this process's
     // changes are applied to it, so another writer's changes stay.
     FolderLock lock(dir);
     if (!lock.Held())
-        return false;
+        return WriteFailed("lock the folder", dir, errno);
     std::map<std::string, std::string> merged;
     std::string data;
-    bool good = false;
-    if (ReadFile(path, &data))
+    unsigned long long number = 0;
+    bool read = ReadFile(path, &data);
+    bool good = read && ReadForm(data, &merged, &number) != Form::Damaged;
+    if (!good)
     {
-        good = ParseChecked(data, &merged, FileExists(path + PLAT_PREFS_LAST_SUFFIX));
-        if (!good)
+        // Damaged since it was read, or gone: the newest kept file goes on
+        // from where the latest complete write left off.
+        Kept best;
+        bool restored = ReadBestKept(path, &best);
+        number = restored ? best.number : 0;
+        if (read && data != s_keptBad)
         {
-            if (data != s_keptBad)
-            {
-                s_keptBad = data;
-                s_note = KeepDamagedLocked(path, &data, false);
-            }
-            merged = s_values;
+            s_keptBad = data;
+            s_note = KeepDamagedLocked(path, &data, restored ? &best : nullptr);
         }
+        if (read && restored)
+            merged.swap(best.values);
+        else
+            merged = s_values;
     }
-    else
-        merged = s_values;
     for (const auto& kv : s_changed)
     {
         if (!kv.second)
@@ -483,14 +563,29 @@ bool PrefsSync()
                 merged[kv.first] = it->second;
         }
     }
-    if (!WriteFileAtomic(path, PrefsFormat(merged),
-                         good ? path + PLAT_PREFS_LAST_SUFFIX : std::string()))
+    std::string text = PrefsFormat(merged, number + 1);
+    if (!WriteFileAtomic(path, text, good ? path + PLAT_PREFS_LAST_SUFFIX : std::string()) ||
+        !WriteFileAtomic(path + PLAT_PREFS_COPY_SUFFIX, text))
         return false;
     s_values.swap(merged);
     s_changed.clear();
     s_writes++;
     s_dirty = false;
+    s_writeError.clear();
+    s_writeErrno = 0;
     return true;
+}
+
+std::string PrefsWriteError()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_writeError;
+}
+
+int PrefsWriteErrno()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_writeErrno;
 }
 
 size_t PrefsCount()

@@ -24,6 +24,12 @@ namespace plat
 #define PLAT_PREFS_OLD_HEADER "# " PLAT_APP_FOLDER " preferences\n"
 // Each write keeps the good file it replaces under this suffix.
 #define PLAT_PREFS_LAST_SUFFIX ".last"
+// Each write then writes the same text again under this suffix, by the same
+// synced steps, so what every complete write wrote is kept twice.
+#define PLAT_PREFS_COPY_SUFFIX ".copy"
+// The second line of the current form: the number of the write, one more
+// than the number of the file it replaced.
+#define PLAT_PREFS_WRITE_LINE "#write "
 // Damaged files kept: ".bad", ".bad.1" ... (the newest first).
 #define PLAT_PREFS_MAX_BAD 4
 
@@ -36,9 +42,16 @@ bool PrefsRemove(const char* key);
 // when the file holds the store afterwards. Under a lock on the folder the
 // file is read again and only the keys this process set or removed since its
 // last write change, so two processes keep each other's changes. The good
-// file replaced stays as PrefsFilePath() + PLAT_PREFS_LAST_SUFFIX. A link in
-// place of the file is written through to its target.
+// file replaced stays as PrefsFilePath() + PLAT_PREFS_LAST_SUFFIX, and the
+// new text is written again as PrefsFilePath() + PLAT_PREFS_COPY_SUFFIX. A
+// link in place of the file is written through to its target. On a failure
+// the changes stay pending and PrefsWriteError() says why.
 bool PrefsSync();
+// Why the last PrefsSync failed, as "cannot STEP PATH: REASON"; empty after
+// a write that succeeded. PrefsWriteErrno() gives the system's error number
+// (0 when there was none).
+std::string PrefsWriteError();
+int PrefsWriteErrno();
 size_t PrefsCount();
 // How many times this process wrote the store to its file.
 size_t PrefsWriteCount();
@@ -51,14 +64,16 @@ void PrefsSetFilePath(const char* path);
 // Forgets the in-memory store; the next use reads the file again.
 void PrefsReload();
 // Whether the last read found the file damaged (unreadable, too large, no
-// regular file, cut or altered, or with lines that are not "key=value"). The
-// damaged file is kept as PrefsFilePath() + ".bad" (earlier ones numbered);
-// the store holds the last good settings when a last good file exists, else
-// what could be read. Temporary files of earlier writes cut short are removed
-// at the first read.
+// regular file, empty, cut or altered, of neither form, or with lines that
+// are not "key=value"). The damaged file is kept as PrefsFilePath() + ".bad"
+// (earlier ones numbered); the store holds the newest whole file among the
+// copy and the last good file (by write number), else what could be read. A
+// file is read as the earlier form only when it begins with that form's first
+// line and holds no end line. Temporary files of earlier writes cut short are
+// removed at the first read.
 bool PrefsWasDamaged();
-// What the last read said about a damaged file (also on the error stream);
-// empty when it was not damaged.
+// What the last read said about a damaged file (also on the error stream),
+// naming the file whose settings it took; empty when it was not damaged.
 std::string PrefsDamageNote();
 
 // The file format, open for tests and fuzzing: one "key=value" per line,
@@ -67,6 +82,8 @@ std::string PrefsDamageNote();
 // skipped, when given, receives the number of malformed lines.
 bool PrefsParse(const char* data, size_t size, std::map<std::string, std::string>* out,
                 size_t* skipped = nullptr);
-std::string PrefsFormat(const std::map<std::string, std::string>& values);
+// The file's text; a write number above 0 gives the PLAT_PREFS_WRITE_LINE.
+std::string PrefsFormat(const std::map<std::string, std::string>& values,
+                        unsigned long long writeNumber = 0);
 
 } // namespace plat

@@ -67,6 +67,9 @@ void Check(const GameOptions_struct& o)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = OptionsPath();
+    // The input alone: no kept copy of an earlier input stands in for it.
+    std::remove((path + PLAT_PREFS_COPY_SUFFIX).c_str());
+    std::remove((path + PLAT_PREFS_LAST_SUFFIX).c_str());
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;

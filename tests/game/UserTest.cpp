@@ -548,10 +548,12 @@ TEST_F(UserTest, StoredValuesAreReadWholeAndMended)
     EXPECT_FALSE(u0.Save("User0", nullptr));
 }
 
-// A settings file cut at any byte or with any one bit flipped, beside the
-// last good file the store kept: the profile comes back as it was in the last
-// good file, the damage is reported, and no new profile is made.
-TEST_F(UserTest, ACutOrAlteredFileGivesBackTheLastGoodProfile)
+// A settings file cut at any byte (to nothing at all) or with any one bit
+// flipped (its header's included), after a fresh install's one write and
+// after a second write beside the last good file: the settings and the
+// profile come back as the latest complete write left them, the damage is
+// reported with the file used, and no new profile is made.
+TEST_F(UserTest, ACutOrAlteredFileGivesBackTheLatestWrite)
 {
     auto read = [](const std::string& path)
     {
@@ -560,69 +562,80 @@ TEST_F(UserTest, ACutOrAlteredFileGivesBackTheLastGoodProfile)
         ss << in.rdbuf();
         return ss.str();
     };
-    // Some twenty thousand damaged files: in memory when the system has a
-    // memory folder.
-    const char* pOldTmp = getenv("TMPDIR");
-    std::string oldTmp = pOldTmp ? pOldTmp : "";
-    if (access("/dev/shm", W_OK) == 0)
-        setenv("TMPDIR", "/dev/shm", 1);
-    tvtest::PrefsFile prefs;
-    if (pOldTmp)
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
-    g_UserMgr.AddUser("Bob", true);
-    CUser& u = *g_UserMgr.GetUserAt(0);
-    u.SetLevelStatus(2, 4, 3);
-    u.SetLevelBestTimeIfBetter(2, 4, 4242);
-    ASSERT_EQ(1, g_UserMgr.Save(kIni, g_User.GetGuid()));
-    const std::string guid = g_User.GetGuid();
-    const std::string lastGood = read(prefs.File());
-    u.SetLevelStatus(2, 5, 3); // the newer progress the damage loses
-    ASSERT_EQ(1, g_UserMgr.Save(kIni, g_User.GetGuid()));
-    const std::string current = read(prefs.File());
-    ASSERT_EQ(lastGood, read(prefs.File() + PLAT_PREFS_LAST_SUFFIX));
-    std::map<std::string, std::string> expected;
-    ASSERT_TRUE(plat::PrefsParse(lastGood.data(), lastGood.size(), &expected));
-
-    auto check = [&](const std::string& damaged, const std::string& what, bool bProfile)
+    for (int nWrites : {1, 2})
     {
-        {
-            std::ofstream(prefs.File(), std::ios::binary | std::ios::trunc) << damaged;
-        }
-        plat::PrefsReload();
-        ASSERT_TRUE(plat::PrefsWasDamaged()) << what;
-        ASSERT_FALSE(plat::PrefsDamageNote().empty()) << what;
-        ASSERT_EQ(expected.size(), plat::PrefsCount()) << what;
-        for (const auto& kv : expected)
-            ASSERT_EQ(kv.second, Stored(kv.first.substr(0, kv.first.find(':')).c_str(),
-                                        kv.first.substr(kv.first.find(':') + 1).c_str()))
-                << what << " " << kv.first;
-        if (!bProfile)
-            return;
+        SCOPED_TRACE(std::to_string(nWrites) + " writes");
+        // Some twenty thousand damaged files: in memory when the system has a
+        // memory folder.
+        const char* pOldTmp = getenv("TMPDIR");
+        std::string oldTmp = pOldTmp ? pOldTmp : "";
+        if (access("/dev/shm", W_OK) == 0)
+            setenv("TMPDIR", "/dev/shm", 1);
+        tvtest::PrefsFile prefs;
+        if (pOldTmp)
+            setenv("TMPDIR", oldTmp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         g_User.Clear();
         g_UserMgr.Init();
-        ASSERT_EQ(1, g_UserMgr.Load(kIni)) << what;
-        ASSERT_STREQ("Bob", g_User.GetName()) << what;
-        ASSERT_EQ(guid, g_User.GetGuid()) << what;
-        ASSERT_EQ(3, g_User.GetLevelStatus(2, 4)) << what;
-        ASSERT_EQ(4242u, g_User.GetLevelBestTime(2, 4)) << what;
-        ASSERT_NE(3, g_User.GetLevelStatus(2, 5)) << what;
-    };
-    for (size_t cut = 0; cut < current.size(); cut++)
-        check(current.substr(0, cut), "cut at " + std::to_string(cut), true);
-    for (size_t at = 0; at < current.size(); at++)
-        for (int bit = 0; bit < 8; bit++)
+        g_UserMgr.AddUser("Bob", true);
+        CUser& u = *g_UserMgr.GetUserAt(0);
+        u.SetLevelStatus(2, 4, 3);
+        u.SetLevelBestTimeIfBetter(2, 4, 4242);
+        if (nWrites == 2)
         {
-            std::string flipped = current;
-            flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
-            // The same settings give the same profile: loaded for one bit a byte.
-            check(flipped, "bit " + std::to_string(bit) + " of byte " + std::to_string(at),
-                  bit == static_cast<int>(at % 8));
+            ASSERT_EQ(1, g_UserMgr.Save(kIni, g_User.GetGuid()));
         }
-    // What the damaged files held is kept, the newest as ".bad".
-    EXPECT_EQ(current.substr(0, current.size() - 1) + static_cast<char>(current.back() ^ 0x80),
-              read(prefs.File() + ".bad"));
+        const std::string guid = g_User.GetGuid();
+        u.SetLevelStatus(2, 5, 3); // the latest write's progress
+        ASSERT_EQ(1, g_UserMgr.Save(kIni, g_User.GetGuid()));
+        const std::string current = read(prefs.File());
+        ASSERT_EQ(nWrites == 2, access((prefs.File() + PLAT_PREFS_LAST_SUFFIX).c_str(), F_OK) == 0);
+        std::map<std::string, std::string> expected;
+        ASSERT_TRUE(plat::PrefsParse(current.data(), current.size(), &expected));
+        ASSERT_EQ(current.rfind(PLAT_PREFS_HEADER, 0), 0u);
+
+        auto check = [&](const std::string& damaged, const std::string& what, bool bProfile)
+        {
+            {
+                std::ofstream(prefs.File(), std::ios::binary | std::ios::trunc) << damaged;
+            }
+            plat::PrefsReload();
+            ASSERT_TRUE(plat::PrefsWasDamaged()) << what;
+            ASSERT_NE(plat::PrefsDamageNote().find(PLAT_PREFS_COPY_SUFFIX), std::string::npos)
+                << what << ": " << plat::PrefsDamageNote();
+            ASSERT_EQ(expected.size(), plat::PrefsCount()) << what;
+            for (const auto& kv : expected)
+                ASSERT_EQ(kv.second, Stored(kv.first.substr(0, kv.first.find(':')).c_str(),
+                                            kv.first.substr(kv.first.find(':') + 1).c_str()))
+                    << what << " " << kv.first;
+            if (!bProfile)
+                return;
+            g_User.Clear();
+            g_UserMgr.Init();
+            ASSERT_EQ(1, g_UserMgr.Load(kIni)) << what;
+            ASSERT_STREQ("Bob", g_User.GetName()) << what;
+            ASSERT_EQ(guid, g_User.GetGuid()) << what;
+            ASSERT_EQ(3, g_User.GetLevelStatus(2, 4)) << what;
+            ASSERT_EQ(4242u, g_User.GetLevelBestTime(2, 4)) << what;
+            ASSERT_EQ(3, g_User.GetLevelStatus(2, 5)) << what;
+        };
+        for (size_t cut = 0; cut < current.size(); cut++)
+            check(current.substr(0, cut), "cut at " + std::to_string(cut), true);
+        for (size_t at = 0; at < current.size(); at++)
+            for (int bit = 0; bit < 8; bit++)
+            {
+                std::string flipped = current;
+                flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+                // The same settings give the same profile: loaded for one bit a
+                // byte, and for every bit of the header's newline.
+                check(flipped, "bit " + std::to_string(bit) + " of byte " + std::to_string(at),
+                      bit == static_cast<int>(at % 8) || at == strlen(PLAT_PREFS_HEADER) - 1);
+            }
+        // What the damaged files held is kept, the newest as ".bad".
+        EXPECT_EQ(current.substr(0, current.size() - 1) + static_cast<char>(current.back() ^ 0x80),
+                  read(prefs.File() + ".bad"));
+    }
 }
 
 // Two sets of five profiles saved in turn until the child is killed: the

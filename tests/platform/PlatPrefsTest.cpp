@@ -90,7 +90,10 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableLinesUsed)
             EXPECT_EQ(v, "60");
         }
     }
-    // A file that cannot be read is moved aside whole; the store starts empty.
+    // A file that cannot be read, with nothing kept beside it, is moved aside
+    // whole; the store starts empty.
+    std::filesystem::remove(m_file + PLAT_PREFS_COPY_SUFFIX);
+    std::filesystem::remove(m_file + PLAT_PREFS_LAST_SUFFIX);
     std::filesystem::remove(m_file);
     std::filesystem::remove(m_file + ".bad");
     std::filesystem::create_directory(m_file);
@@ -121,8 +124,10 @@ TEST_F(PrefsTest, EarlierFormReadsAndTheReplacedFileStaysAsLastGood)
     EXPECT_EQ(now.rfind(PLAT_PREFS_HEADER, 0), 0u);
     EXPECT_EQ(now.substr(now.rfind('\n', now.size() - 2) + 1, 5), PLAT_PREFS_END);
 
-    // Cut with no last good file: the whole lines are used, with a note.
+    // Cut with no copy and no last good file: the whole lines are used, with
+    // a note.
     std::filesystem::remove(m_file + PLAT_PREFS_LAST_SUFFIX);
+    std::filesystem::remove(m_file + PLAT_PREFS_COPY_SUFFIX);
     std::ofstream(m_file, std::ios::binary | std::ios::trunc)
         << now.substr(0, now.find("User0:Name=") + 13);
     plat::PrefsReload();
@@ -131,6 +136,82 @@ TEST_F(PrefsTest, EarlierFormReadsAndTheReplacedFileStaysAsLastGood)
     std::string v;
     EXPECT_TRUE(plat::PrefsGet("Audio:Volume", &v));
     EXPECT_FALSE(plat::PrefsGet("User0:Name", &v)) << "the cut line is not used";
+}
+
+// Which text the reader takes: the main file when it checks out, the earlier
+// form only with its own first line and no end line, else the newest whole
+// kept file (by write number) with a note naming it, else what could be read.
+TEST_F(PrefsTest, TheReaderTakesTheNewestWholeFile)
+{
+    auto whole = [](const char* value, unsigned long long n)
+    { return plat::PrefsFormat({{"A:B", value}, {"C:D", "1"}}, n); };
+    const std::string w5 = whole("five", 5);
+    std::string headerFlipped = w5;
+    headerFlipped[strlen(PLAT_PREFS_HEADER) - 1] ^= 1;
+    std::string cut = w5.substr(0, w5.size() - 3);
+    const std::string endLine = w5.substr(w5.rfind('\n', w5.size() - 2) + 1);
+    struct Case
+    {
+        const char* what;
+        std::string main, copy, last; // "-": no such file
+        bool damaged;
+        const char* value; // of A:B, null when absent
+        const char* note;  // in the note
+    };
+    const Case cases[] = {
+        {"whole", w5, whole("old", 4), "-", false, "five", ""},
+        {"earlier form", PLAT_PREFS_OLD_HEADER "A:B=early\n", "-", "-", false, "early", ""},
+        {"earlier first line with an end line", PLAT_PREFS_OLD_HEADER "A:B=early\n" + endLine,
+         "-", "-", true, "early", "what could be read"},
+        {"no first line", "A:B=plain\n", "-", "-", true, "plain", "what could be read"},
+        {"empty, nothing kept", "", "-", "-", true, nullptr, "what could be read"},
+        {"header flipped, nothing kept", headerFlipped, "-", "-", true, "five",
+         "what could be read"},
+        {"empty beside a copy", "", w5, "-", true, "five", ".copy (write 5)"},
+        {"header flipped beside a copy", headerFlipped, w5, whole("four", 4), true, "five",
+         ".copy (write 5)"},
+        {"cut, the last good file newer", cut, whole("four", 4), w5, true, "five",
+         ".last (write 5)"},
+        {"cut, the last good file of the earlier form", cut, "-",
+         PLAT_PREFS_OLD_HEADER "A:B=early\n", true, "early", ".last are used"},
+        {"cut, the copy damaged too", cut, cut, whole("four", 4), true, "four",
+         ".last (write 4)"},
+    };
+    std::filesystem::create_directories(m_dir + "/sub");
+    for (const Case& c : cases)
+    {
+        const std::pair<std::string, const std::string*> files[] = {
+            {m_file, &c.main},
+            {m_file + PLAT_PREFS_COPY_SUFFIX, &c.copy},
+            {m_file + PLAT_PREFS_LAST_SUFFIX, &c.last}};
+        for (const auto& f : files)
+        {
+            std::filesystem::remove(f.first);
+            if (*f.second != "-")
+                std::ofstream(f.first, std::ios::binary) << *f.second;
+        }
+        plat::PrefsReload();
+        EXPECT_EQ(c.damaged, plat::PrefsWasDamaged()) << c.what;
+        std::string v;
+        EXPECT_EQ(c.value != nullptr, plat::PrefsGet("A:B", &v)) << c.what;
+        if (c.value)
+        {
+            EXPECT_EQ(c.value, v) << c.what;
+        }
+        EXPECT_NE(plat::PrefsDamageNote().find(c.note), std::string::npos)
+            << c.what << ": " << plat::PrefsDamageNote();
+    }
+    // A write goes on from the newest number it found, and writes the copy.
+    ASSERT_TRUE(plat::PrefsSet("A:B", "six"));
+    ASSERT_TRUE(plat::PrefsSync());
+    const std::string now = tvtest::ReadText(m_file);
+    EXPECT_EQ(now.substr(strlen(PLAT_PREFS_HEADER), 9), PLAT_PREFS_WRITE_LINE "5\n");
+    EXPECT_EQ(now, tvtest::ReadText(m_file + PLAT_PREFS_COPY_SUFFIX));
+    ASSERT_TRUE(plat::PrefsSync());
+    ASSERT_TRUE(plat::PrefsSet("A:B", "seven"));
+    ASSERT_TRUE(plat::PrefsSync());
+    EXPECT_EQ(now, tvtest::ReadText(m_file + PLAT_PREFS_LAST_SUFFIX));
+    EXPECT_NE(tvtest::ReadText(m_file).find(PLAT_PREFS_WRITE_LINE "6\n"), std::string::npos);
 }
 
 // Each damaged file is kept: the newest as ".bad", the earlier ones numbered,
