@@ -51,6 +51,25 @@ bool ParseInt(const std::string& text, int* out)
     return true;
 }
 
+// Writes the store; a failure is said on the error stream, once until the
+// reason changes or a write succeeds.
+BOOL Sync()
+{
+    static std::string s_sSaid;
+    if (plat::PrefsSync())
+    {
+        s_sSaid.clear();
+        return TRUE;
+    }
+    std::string why = plat::PrefsWriteError();
+    if (why != s_sSaid)
+    {
+        s_sSaid = why;
+        std::fprintf(stderr, "%s: Unable to store the settings: %s\n", PLAT_APP_FOLDER, why.c_str());
+    }
+    return FALSE;
+}
+
 DWORD CopyCut(LPSTR out, DWORD size, const char* text)
 {
     size_t n = text ? std::strlen(text) : 0;
@@ -89,7 +108,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR out,
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
     if (!section && !key && !value)
-        return s_deferSaves > 0 || plat::PrefsSync() ? TRUE : FALSE;
+        return s_deferSaves > 0 ? TRUE : Sync();
     char name[PROFILE_KEY_SIZE];
     if (!value || !MakeKey(section, key, name))
         return FALSE;
@@ -97,7 +116,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
     if (s_deferSaves)
         return TRUE;
-    return plat::PrefsSync() ? TRUE : FALSE;
+    return Sync();
 }
 
 void SetProfileSavesDeferred(BOOL defer)

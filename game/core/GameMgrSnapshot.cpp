@@ -1,6 +1,7 @@
 // The saved game's snapshot in memory and the file of a profile and track:
 // loading it, whether it exists, deleting it, writing it. The play state's
 // chain fills the snapshot (game/play/GameMgrSave.cpp).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -44,7 +45,10 @@ bool CGameMgr::WriteSnapshot(const char* pszFunction, DWORD n)
     }
     if (!SaveFile_Write(szName, g_SaveData, n, g_nPlayMode))
     {
+        int nErr = errno;
         Utils_LogTrace("CGameMgr::%s() - Unable to write the save file!\n", pszFunction);
+        std::fprintf(stderr, "TOVARRA5: Unable to write the saved game %s: %s\n", szName,
+                     std::strerror(nErr));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "game/core/SaveFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -67,9 +68,20 @@ bool SaveFile_Write(const char* pPath, const unsigned char* pData, size_t n, int
 {
     std::vector<unsigned char> image;
     if (!pPath || !SaveFile_Encode(pData, n, nMode, &image))
+    {
+        errno = EINVAL;
         return false;
-    plat::FolderLock lock(plat::FolderOf(pPath));
-    return plat::WriteFileReplace(pPath, image.data(), image.size(), 0600, hook, pContext);
+    }
+    bool bOk;
+    int nErr;
+    {
+        plat::FolderLock lock(plat::FolderOf(pPath));
+        bOk = plat::WriteFileReplace(pPath, image.data(), image.size(), 0600, hook, pContext);
+        nErr = errno;
+    }
+    // The reason of a failure outlives the lock.
+    errno = nErr;
+    return bOk;
 }
 
 size_t SaveFile_RemoveStale(const char* pFolder)

@@ -50,8 +50,8 @@ SaveFileResult SaveFile_Decode(const unsigned char* pImage, size_t nSize,
 
 // The file forms. Writing replaces the file whole or keeps the old one
 // (the hook lets tests fail or stop a step); false when nothing was
-// written or the write failed. The write holds its folder's lock while its
-// temporary file exists.
+// written or the write failed (errno then says why). The write holds its
+// folder's lock while its temporary file exists.
 bool SaveFile_Write(const char* pPath, const unsigned char* pData, size_t n, int nMode,
                     plat::WriteStepHook hook = nullptr, void* pContext = nullptr);
 // Removes the temporary files that writes cut short left in the folder;

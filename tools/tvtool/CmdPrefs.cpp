@@ -14,9 +14,18 @@ int RunSet(tvtool::Args& a)
 {
     if (!a.Parse(3, 3))
         return tvtool::kExitUsage;
-    if (!WritePrivateProfileString(a[0], a[1], a[2], nullptr))
-        return a.Fail("cannot store \"%s:%s\" (the joined key must be at most %d characters)", a[0],
+    if (!a[0][0] || !a[1][0])
+        return a.UsageError("the section and the key must not be empty");
+    char key[PROFILE_KEY_SIZE];
+    int n = std::snprintf(key, sizeof(key), "%s:%s", a[0], a[1]);
+    if (n < 0 || n >= PROFILE_KEY_SIZE)
+        return a.Fail("cannot store \"%s:%s\": the joined key must be at most %d characters", a[0],
                       a[1], PROFILE_KEY_SIZE - 1);
+    if (!plat::PrefsSet(key, a[2]))
+        return a.Fail("cannot store \"%s\": the value is longer than %d bytes", key,
+                      PLAT_PREFS_MAX_VALUE);
+    if (!plat::PrefsSync())
+        return a.Fail("cannot store \"%s\": %s", key, plat::PrefsWriteError().c_str());
     return tvtool::kExitOk;
 }
 

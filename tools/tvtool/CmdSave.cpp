@@ -2,6 +2,7 @@
 // as the game reads it, and unpacked.
 #include "tools/tvtool/TvArgs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -63,7 +64,7 @@ int RunPack(tvtool::Args& a)
             return a.Fail("cannot write %s", a[1]);
     }
     else if (!SaveFile_Write(a[1], data.data(), data.size(), nMode))
-        return a.Fail("cannot write %s", a[1]);
+        return a.Fail("cannot write %s: %s", a[1], std::strerror(errno));
     return tvtool::kExitOk;
 }
 

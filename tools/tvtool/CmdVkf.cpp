@@ -3,6 +3,7 @@
 #include "tools/tvtool/TvArgs.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "kel32/libs/rezmgr/RezMgr.h"
@@ -40,7 +41,14 @@ int Load(tvtool::Args& a, size_t minCount, size_t maxCount, CVekInfo& info)
                  info.LoadFromBuf((const char*)text.data(), (long)text.size(), section);
     }
     else
+    {
         loaded = info.LoadFromFile(file, section);
+        std::error_code err;
+        uintmax_t size = std::filesystem::file_size(file, err);
+        if (!loaded && !err && size > VEK_INFO_MAX_FILE)
+            return a.Fail("cannot load %s: it is too large (%ju bytes; at most %d)", file, size,
+                          VEK_INFO_MAX_FILE);
+    }
     if (!loaded)
         return a.Fail("cannot load %s%s%s", file, section ? " section " : "",
                       section ? section : "");
