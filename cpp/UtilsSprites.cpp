@@ -1,5 +1,7 @@
 #include "cpp/UtilsSprites.h"
 
+#include <new>
+
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -8,8 +10,22 @@
 #include "kel32/Sprite.h"
 #include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
 
-// The engine the game and its tools run.
-CKel g_Kel;
+namespace
+{
+
+// The engine the game and its tools run, made in place before main and never
+// destroyed.
+union KelStore
+{
+    KelStore() { new (&kel) CKel; }
+    ~KelStore() {}
+    CKel kel;
+};
+KelStore s_KelStore;
+
+} // namespace
+
+CKel& g_Kel = s_KelStore.kel;
 
 namespace
 {

@@ -8,8 +8,10 @@
 class CKel;
 class CSprite;
 
-// The primary engine; the game defines it.
-extern CKel g_Kel;
+// The primary engine; the game defines it. It is never destroyed, so the
+// static objects that remove their sprites as they end find it at exit
+// whatever order they end in; its resources end with its Term.
+extern CKel& g_Kel;
 
 // The id of every flying sprite.
 #define UTILS_FLYING_SPRITE_ID 201

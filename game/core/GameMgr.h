@@ -169,7 +169,7 @@ extern CGameMgr g_GameMgr;
 extern bool g_bDevMode;
 extern bool g_bTotalPause;
 extern HWND g_hWnd;
-extern CKel g_Kel;
+extern CKel& g_Kel;
 
 // Frame globals.
 extern DWORD g_dwClockTime;

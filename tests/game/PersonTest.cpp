@@ -27,7 +27,7 @@
 #include "platform/PlatBytes.h"
 #include "tests/kel32/KelTestUtil.h"
 
-extern CKel g_Kel;
+extern CKel& g_Kel;
 
 namespace
 {

@@ -30,7 +30,7 @@
 #include "cpp/UtilsText.h"
 #include "tests/kel32/KelTestUtil.h"
 
-extern CKel g_Kel;
+extern CKel& g_Kel;
 
 namespace
 {

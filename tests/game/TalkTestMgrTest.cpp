@@ -35,7 +35,7 @@
 #include "tests/kel32/KelTestUtil.h"
 #include "tests/support/TempDir.h"
 
-extern CKel g_Kel;
+extern CKel& g_Kel;
 
 namespace
 {
