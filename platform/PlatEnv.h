@@ -11,6 +11,13 @@ bool IsHeadless();
 // DISPLAY or WAYLAND_DISPLAY set (not empty).
 bool HasNativeDisplay();
 
+// Reads value, the text of the environment variable name, as a whole number
+// from lo to hi: decimal digits only (no sign, blank or anything after them).
+// False when it is unset or empty; a value that is set but does not read or
+// lies outside the range is ignored (false) with one line on the error
+// stream, said once a process for each variable and value.
+bool EnvInt(const char* name, const char* value, long lo, long hi, long* out);
+
 } // namespace plat
 
 #include <string>

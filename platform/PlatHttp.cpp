@@ -3,10 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "platform/PlatEnv.h"
 
 namespace plat
 {
@@ -29,6 +32,13 @@ std::string Lower(std::string s)
     for (char& c : s)
         c = (char)std::tolower((unsigned char)c);
     return s;
+}
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // The system's certificate folder, searched beside a configured CA file.
@@ -60,10 +70,10 @@ void ReadLimitsOnce()
     std::call_once(once,
                    []
                    {
-                       const char* v = std::getenv("TV_HTTP_STALL_SECONDS");
-                       int n = v ? std::atoi(v) : 0;
-                       if (n > 0)
-                           HttpSetLimits(n, n);
+                       long n = 0;
+                       if (EnvInt("TV_HTTP_STALL_SECONDS", std::getenv("TV_HTTP_STALL_SECONDS"),
+                                  1, PLAT_HTTP_MAX_SECONDS, &n))
+                           HttpSetLimits((int)n, (int)n);
                    });
 }
 
@@ -182,6 +192,8 @@ void HttpTransfer::Close()
     m_status = 0;
     m_received = 0;
     m_error.clear();
+    m_upSeen = m_downSeen = 0;
+    m_stalled = false;
 }
 
 void HttpTransfer::Fail(const std::string& why)
@@ -237,10 +249,11 @@ bool HttpTransfer::Start(const char* url, const Options& o)
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    // A stalled server ends the transfer as failed.
+    // A stalled server ends the transfer as failed: the connect time-out,
+    // then the stall check of every progress step (OnProgress).
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, connectSeconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    m_stallMs = stallSeconds * 1000LL;
+    m_lastMoveMs = NowMs();
     if (!policy.caFile.empty())
     {
         curl_easy_setopt(e, CURLOPT_CAINFO, policy.caFile.c_str());
@@ -296,6 +309,7 @@ size_t HttpTransfer::OnWrite(char* data, size_t size, size_t count, void* self)
 {
     HttpTransfer* t = static_cast<HttpTransfer*>(self);
     size_t n = size * count;
+    t->Moved();
     t->m_received += n;
     size_t kept = t->m_data.size() - t->m_readPos;
     size_t room = t->m_keepMax > kept ? t->m_keepMax - kept : 0;
@@ -318,6 +332,7 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 {
     HttpTransfer* t = static_cast<HttpTransfer*>(self);
     size_t n = size * count;
+    t->Moved();
     if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
     {
         t->m_opened = true;
@@ -326,9 +341,33 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     return n;
 }
 
-int HttpTransfer::OnProgress(void* self, long long, long long, long long, long long)
+void HttpTransfer::Moved()
 {
-    return static_cast<HttpTransfer*>(self)->m_abort ? 1 : 0;
+    m_lastMoveMs = NowMs();
+}
+
+// Every step: an abort, or the stall limit reached with nothing moved since
+// the connection was made (until then the connect time-out rules).
+int HttpTransfer::OnProgress(void* self, long long, long long down, long long, long long up)
+{
+    HttpTransfer* t = static_cast<HttpTransfer*>(self);
+    if (t->m_abort)
+        return 1;
+    curl_off_t connectUs = 0;
+    bool connected = curl_easy_getinfo(t->m_curl->easy, CURLINFO_CONNECT_TIME_T, &connectUs) ==
+                         CURLE_OK &&
+                     connectUs > 0;
+    if (!connected || up != t->m_upSeen || down != t->m_downSeen)
+    {
+        t->m_upSeen = up;
+        t->m_downSeen = down;
+        t->Moved();
+        return 0;
+    }
+    if (NowMs() - t->m_lastMoveMs < t->m_stallMs)
+        return 0;
+    t->m_stalled = true;
+    return 1;
 }
 
 void HttpTransfer::Finish(int code)
@@ -340,7 +379,10 @@ void HttpTransfer::Finish(int code)
     if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && m_full))
         return;
     m_failed = true;
-    m_error = m_abort ? "aborted" : curl_easy_strerror((CURLcode)code);
+    if (m_stalled)
+        m_error = "nothing moved for " + std::to_string(m_stallMs / 1000) + " s";
+    else
+        m_error = m_abort ? "aborted" : curl_easy_strerror((CURLcode)code);
 }
 
 void HttpTransfer::Step()

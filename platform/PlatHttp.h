@@ -40,12 +40,14 @@ bool HttpUrlAllowed(const char* url, std::string* why);
 void HttpSetConnectTo(const char* addrPort);
 
 // Every transfer fails when connecting takes longer than connectSeconds or
-// when, once connected, fewer than one byte a second moves for stallSeconds
-// (a server that accepts and then says nothing). Defaults: 20 and 30; the
-// environment variable TV_HTTP_STALL_SECONDS, read at the first transfer,
-// lowers both for tests. A value below 1 keeps the current one.
+// when, once connected, not one byte moves either way for stallSeconds (a
+// server that accepts and then says nothing), checked at every step of the
+// transfer. Defaults: 20 and 30; the environment variable
+// TV_HTTP_STALL_SECONDS (1 to PLAT_HTTP_MAX_SECONDS), read at the first
+// transfer, sets both for tests. A value below 1 keeps the current one.
 #define PLAT_HTTP_CONNECT_SECONDS 20
 #define PLAT_HTTP_STALL_SECONDS 30
+#define PLAT_HTTP_MAX_SECONDS 3600
 void HttpSetLimits(int connectSeconds, int stallSeconds);
 
 // One transfer. Start never waits; Step moves it on as far as it can without
@@ -107,6 +109,8 @@ private:
     static int OnProgress(void* self, long long, long long, long long, long long);
     void Finish(int code);
     void Fail(const std::string& why);
+    // Bytes moved: the stall clock starts again.
+    void Moved();
 
     std::unique_ptr<Curl> m_curl;
     std::mutex m_wakeLock; // guards m_curl against Abort
@@ -123,6 +127,13 @@ private:
     long m_status = 0;
     size_t m_received = 0;
     std::string m_error;
+    // The stall check: the limit, when bytes last moved (steady clock, ms)
+    // and the counts seen then.
+    long long m_stallMs = 0;
+    long long m_lastMoveMs = 0;
+    long long m_upSeen = 0;
+    long long m_downSeen = 0;
+    bool m_stalled = false;
 };
 
 } // namespace plat

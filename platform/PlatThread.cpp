@@ -8,6 +8,8 @@
 #include <functional>
 #include <system_error>
 
+#include "platform/PlatEnv.h"
+
 namespace plat
 {
 
@@ -55,13 +57,9 @@ int UsableCores()
 
 int WorkerThreads()
 {
-    if (const char* v = std::getenv("TV_WORKER_THREADS"))
-    {
-        char* end = nullptr;
-        long n = std::strtol(v, &end, 10);
-        if (end != v && *end == 0 && n >= 0 && n <= 16)
-            return (int)n;
-    }
+    long n = 0;
+    if (EnvInt("TV_WORKER_THREADS", std::getenv("TV_WORKER_THREADS"), 0, 16, &n))
+        return (int)n;
     return UsableCores() - 1;
 }
 

@@ -1,6 +1,7 @@
 // The transfer policy and transfers against the loopback test server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -161,11 +162,17 @@ TEST_F(PlatHttpTransfer, AStalledServerFailsTheTransfer)
         m_server.Apply(true, {"plain.net.test"});
         plat::HttpSetConnectTo(("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str());
         plat::HttpTransfer t;
+        auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(t.Start(url, plat::HttpTransfer::Options()));
         RunToEnd(t);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_TRUE(t.Done()) << url;
         EXPECT_TRUE(t.Failed()) << url;
         EXPECT_FALSE(t.Opened()) << url;
+        // Within the limit it names, not seconds after it.
+        EXPECT_GE(seconds, 0.9) << url;
+        EXPECT_LT(seconds, 1.5) << url << ": " << t.Error();
     }
     plat::HttpSetLimits(PLAT_HTTP_CONNECT_SECONDS, PLAT_HTTP_STALL_SECONDS);
     close(fd);
