@@ -268,7 +268,12 @@ CDirectSoundBufferStreamRez::~CDirectSoundBufferStreamRez()
 
 int CDirectSoundBufferStreamRez::Play()
 {
-    return m_Stream.Play();
+    // Playing from here on: a stream that ends before the next update is
+    // still seen to end (rewound or deleted).
+    const int ok = m_Stream.Play();
+    if (ok)
+        m_bWasPlaying = 1;
+    return ok;
 }
 
 int CDirectSoundBufferStreamRez::Play(int volume, int pan, unsigned int frequency, int loop)
@@ -279,7 +284,7 @@ int CDirectSoundBufferStreamRez::Play(int volume, int pan, unsigned int frequenc
     int okPan = SetPan(pan);
     int okFreq = AdjustFrequency(static_cast<int>(frequency));
     m_Stream.SetLoop(loop);
-    int okPlay = m_Stream.Play();
+    int okPlay = Play();
     return okVolume && okPan && okPlay && (okFreq || !CanChangeFrequency());
 }
 

@@ -144,6 +144,12 @@ TEST_F(StreamTest, PlayDeleteEndsItself)
     b->GetStream()->Stop();
     m_mgr.UpdateStreams(0xFFFFFFFFul);
     EXPECT_EQ(m_mgr.GetStreamList()->GetFirst(), nullptr);
+    // Ended before any update saw it play: it goes all the same.
+    b = m_mgr.CreatePlayDeleteStreamingBufferFromRez(&item, 800, 100, 0);
+    ASSERT_NE(b, nullptr);
+    b->GetStream()->Stop();
+    m_mgr.UpdateStreams(0xFFFFFFFFul);
+    EXPECT_EQ(m_mgr.GetStreamList()->GetFirst(), nullptr);
 
     // Rewind-when-done refills the ring from the start.
     CDirectSoundBufferStreamRez* r = m_mgr.CreateStreamingBufferFromRez(&item, 800, 100, 0, 1, 0);
