@@ -64,7 +64,8 @@ bool HasZero(const unsigned char* p, size_t n)
 }
 
 // Clearing writes only what is not clear already: g_TalkMgr's slots are
-// megabytes, and pages that were never written take no memory.
+// megabytes, and pages that were never written take no memory. Only slots
+// written since the last clear are looked at (each level keeps its mark).
 void ZeroIfSet(void* p, size_t n)
 {
     const unsigned char* b = static_cast<const unsigned char*>(p);
@@ -183,6 +184,8 @@ bool CTalkTopic::AddItem(const char* pText, int nFontAdjX, int nFontAdjY)
 {
     if (!pText || m_nNumItems >= TALK_MAX_ITEMS)
         return false;
+    if (m_nItemsUsed <= m_nNumItems)
+        m_nItemsUsed = m_nNumItems + 1;
     if (!m_aItems[m_nNumItems].Init(pText, nFontAdjX, nFontAdjY))
         return false;
     m_anFileIndex[m_nNumItems] = m_nNumItems;
@@ -268,8 +271,9 @@ unsigned char* CTalkTopic::Save(unsigned char* p) const
 void CTalkTopic::Clear()
 {
     ZeroIfSet(m_szName, sizeof(m_szName));
-    for (CTalkItem& item : m_aItems)
-        item.Clear();
+    for (int i = 0; i < m_nItemsUsed && i < TALK_MAX_ITEMS; i++)
+        m_aItems[i].Clear();
+    m_nItemsUsed = 0;
     // A line's file index is set when the line is added.
     ZeroIfSet(m_anFileIndex, sizeof(m_anFileIndex));
     ZeroIfSet(m_nNumItems);
@@ -330,6 +334,8 @@ bool CTalkGroup::AddTopic(CVekInfo* pInfo, CVekInfoType* pType)
 {
     if (m_nNumTopics >= TALK_MAX_TOPICS)
         return false;
+    if (m_nTopicsUsed <= m_nNumTopics)
+        m_nTopicsUsed = m_nNumTopics + 1;
     if (!m_aTopics[m_nNumTopics].Init(pInfo, pType))
         return false;
     m_nNumTopics++;
@@ -364,14 +370,15 @@ void CTalkGroup::Clear()
 {
     ZeroIfSet(m_szName, sizeof(m_szName));
     ZeroIfSet(m_nNumTopics);
-    for (CTalkTopic& topic : m_aTopics)
-        topic.Clear();
+    for (int i = 0; i < m_nTopicsUsed && i < TALK_MAX_TOPICS; i++)
+        m_aTopics[i].Clear();
+    m_nTopicsUsed = 0;
 }
 
 void CTalkGroup::Term()
 {
-    for (CTalkTopic& topic : m_aTopics)
-        topic.Term();
+    for (int i = 0; i < m_nTopicsUsed && i < TALK_MAX_TOPICS; i++)
+        m_aTopics[i].Term();
     Clear();
 }
 
@@ -400,6 +407,7 @@ bool CTalkMgr::AddGroup(const char* pName, const char* pFile)
 {
     if (!pName || !pFile || m_nNumGroups >= TALK_MAX_GROUPS)
         return false;
+    MarkGroupUsed(m_nNumGroups);
     if (!m_aGroups[m_nNumGroups].Init(pName, pFile))
     {
         m_aGroups[m_nNumGroups].Term();
@@ -411,7 +419,10 @@ bool CTalkMgr::AddGroup(const char* pName, const char* pFile)
 
 bool CTalkMgr::AddGroupFromInfo(const char* pName, CVekInfo& info)
 {
-    if (m_nNumGroups >= TALK_MAX_GROUPS || !m_aGroups[m_nNumGroups].InitFromInfo(pName, info))
+    if (m_nNumGroups >= TALK_MAX_GROUPS)
+        return false;
+    MarkGroupUsed(m_nNumGroups);
+    if (!m_aGroups[m_nNumGroups].InitFromInfo(pName, info))
         return false;
     m_nNumGroups++;
     return true;
@@ -574,13 +585,20 @@ const unsigned char* CTalkMgr::Load(const unsigned char* p, const unsigned char*
 void CTalkMgr::Clear()
 {
     m_nNumGroups = 0;
-    for (CTalkGroup& group : m_aGroups)
-        group.Clear();
+    for (int i = 0; i < m_nGroupsUsed && i < TALK_MAX_GROUPS; i++)
+        m_aGroups[i].Clear();
+    m_nGroupsUsed = 0;
 }
 
 void CTalkMgr::Term()
 {
-    for (int i = 0; i < m_nNumGroups; i++)
+    for (int i = 0; i < m_nGroupsUsed && i < TALK_MAX_GROUPS; i++)
         m_aGroups[i].Term();
     Clear();
+}
+
+void CTalkMgr::MarkGroupUsed(int i)
+{
+    if (m_nGroupsUsed <= i)
+        m_nGroupsUsed = i + 1;
 }

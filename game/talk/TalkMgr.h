@@ -58,7 +58,7 @@ private:
 class CTalkTopic
 {
 public:
-    CTalkTopic() { Clear(); }
+    CTalkTopic() : m_nItemsUsed(TALK_MAX_ITEMS) { Clear(); }
     ~CTalkTopic() { Term(); }
 
     bool Init(CVekInfo* pInfo, CVekInfoType* pType);
@@ -100,13 +100,15 @@ private:
     int32_t m_nSeed;
     int32_t m_nBubbleSize;
     int32_t m_nFontColor;
+    // Line slots written since the last clear; Clear zeroes no more.
+    int32_t m_nItemsUsed;
 };
 
 // One talk file.
 class CTalkGroup
 {
 public:
-    CTalkGroup() { Clear(); }
+    CTalkGroup() : m_nTopicsUsed(TALK_MAX_TOPICS) { Clear(); }
     ~CTalkGroup() { Term(); }
 
     bool Init(const char* pName, const char* pFile);
@@ -131,12 +133,14 @@ private:
     char m_szName[TALK_NAME_SIZE];
     CTalkTopic m_aTopics[TALK_MAX_TOPICS];
     int32_t m_nNumTopics;
+    // Topic slots written since the last clear; Clear and Term go no further.
+    int32_t m_nTopicsUsed;
 };
 
 class CTalkMgr : public CPlayTalk
 {
 public:
-    CTalkMgr() { Clear(); }
+    CTalkMgr() : m_nGroupsUsed(TALK_MAX_GROUPS) { Clear(); }
     ~CTalkMgr() override { Term(); }
 
     // Loads General, Worker and the track's Glober file (each required), then
@@ -178,8 +182,12 @@ public:
     void Term() override;
 
 private:
+    void MarkGroupUsed(int i);
+
     CTalkGroup m_aGroups[TALK_MAX_GROUPS];
     int32_t m_nNumGroups;
+    // Group slots written since the last clear; Clear and Term go no further.
+    int32_t m_nGroupsUsed;
 };
 
 extern CTalkMgr g_TalkMgr;
