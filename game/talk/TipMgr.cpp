@@ -3,6 +3,7 @@
 #include "game/talk/TipMgr.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -377,7 +378,8 @@ int CTipMgr::GetGameTip(int n) const
 
 void CTipMgr::IncGameTip(int n)
 {
-    if (!InRange(n))
+    // A counter at its largest (as a saved game may give it) stays there.
+    if (!InRange(n) || m_aGameTips[n] == INT32_MAX)
         return;
     m_aGameTips[n]++;
     Trace("game tip %d %d -> %d", n, m_aGameTips[n] - 1, m_aGameTips[n]);
@@ -398,7 +400,7 @@ void CTipMgr::SetLevelTip(int n, int nValue)
 
 void CTipMgr::IncLevelTip(int n)
 {
-    if (InRange(n))
+    if (InRange(n) && m_aLevelTips[n] != INT32_MAX)
         SetLevelTip(n, m_aLevelTips[n] + 1);
 }
 

@@ -209,6 +209,23 @@ TEST_F(TipMgr, RecordKeepsItsWordsAndRefusesWhatDoesNotFit)
     EXPECT_FALSE(g_TipMgr.IsTutorialActive());
 }
 
+TEST_F(TipMgr, CountersLoadedAtTheirLargestStayThere)
+{
+    std::vector<unsigned char> rec(TIPMGR_RECORD_SIZE, 0);
+    ASSERT_EQ(rec.data() + TIPMGR_RECORD_SIZE,
+              g_TipMgr.SaveRecord(rec.data(), rec.data() + rec.size()));
+    // Game tip 5 and level tip 7 as a saved game may give them.
+    plat::SetLe32(rec.data() + 4 * (2 + 5), 0x7FFFFFFF);
+    plat::SetLe32(rec.data() + 4 * (122 + 7), 0x7FFFFFFF);
+    ASSERT_EQ(rec.data() + TIPMGR_RECORD_SIZE,
+              g_TipMgr.LoadRecord(rec.data(), rec.data() + rec.size()));
+    g_TipMgr.IncGameTip(5);
+    g_TipMgr.IncLevelTip(7);
+    EXPECT_EQ(0x7FFFFFFF, g_TipMgr.GetGameTip(5));
+    EXPECT_EQ(0x7FFFFFFF, g_TipMgr.GetLevelTip(7));
+    EXPECT_TRUE(g_TipMgr.IsLevelTipSet(7));
+}
+
 TEST_F(TipMgr, SkipSetsEachLevelsPhasesPastAndAsksForTheClosing)
 {
     const struct
