@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
@@ -28,9 +29,13 @@ void CopyCut(char* pDest, size_t nSize, const char* pSrc)
     pDest[n] = 0;
 }
 
-CVekNetScores* NewClient()
+// A client set up for a table: the one kept from the table's last Term when
+// there is one (its buffers are megabytes), else a new one; null when it does
+// not initialise.
+CVekNetScores* NewClient(CVekNetScores*& pKept)
 {
-    CVekNetScores* p = new CVekNetScores;
+    CVekNetScores* p = pKept ? pKept : new CVekNetScores;
+    pKept = nullptr;
     if (p->Init(&g_VekServerPost, g_sHighScoreServerBase, kServletPath, "tvr5",
                 g_sVersionStringWithTimeStamp, g_sLanguage, g_sRegion, 0, g_sPartnerID,
                 g_sChannelID))
@@ -158,7 +163,9 @@ bool CHighScoreEntry::RanksBefore(const CHighScoreEntry& o) const
 
 // ---- Tables ---------------------------------------------------------------------
 
-CHighScoreMgr::CHighScoreMgr() : m_pNetScores(nullptr), m_pNetScoresAllTime(nullptr)
+CHighScoreMgr::CHighScoreMgr()
+    : m_pNetScores(nullptr), m_pNetScoresAllTime(nullptr), m_pKeptNetScores(nullptr),
+      m_pKeptNetScoresAllTime(nullptr)
 {
     Clear();
 }
@@ -166,6 +173,22 @@ CHighScoreMgr::CHighScoreMgr() : m_pNetScores(nullptr), m_pNetScoresAllTime(null
 CHighScoreMgr::~CHighScoreMgr()
 {
     Term();
+    delete m_pKeptNetScores;
+    delete m_pKeptNetScoresAllTime;
+}
+
+void CHighScoreMgr::KeepClients()
+{
+    for (auto [ppClient, ppKept] : {std::pair{&m_pNetScores, &m_pKeptNetScores},
+                                    std::pair{&m_pNetScoresAllTime, &m_pKeptNetScoresAllTime}})
+    {
+        if (!*ppClient)
+            continue;
+        (*ppClient)->Term();
+        delete *ppKept;
+        *ppKept = *ppClient;
+        *ppClient = nullptr;
+    }
 }
 
 void CHighScoreMgr::Clear()
@@ -186,13 +209,11 @@ bool CHighScoreMgr::Init(const char* pBoard, bool, int nMaxEntries)
 {
     if (!pBoard)
         return false;
-    delete m_pNetScores;
-    delete m_pNetScoresAllTime;
-    m_pNetScoresAllTime = nullptr;
-    m_pNetScores = NewClient();
+    KeepClients();
+    m_pNetScores = NewClient(m_pKeptNetScores);
     if (!m_pNetScores)
         return false;
-    m_pNetScoresAllTime = NewClient();
+    m_pNetScoresAllTime = NewClient(m_pKeptNetScoresAllTime);
     if (!m_pNetScoresAllTime)
     {
         delete m_pNetScores;
@@ -209,9 +230,7 @@ void CHighScoreMgr::Term()
 {
     for (CHighScoreEntry& e : m_aryEntries)
         e.Clear();
-    delete m_pNetScores;
-    delete m_pNetScoresAllTime;
-    m_pNetScores = m_pNetScoresAllTime = nullptr;
+    KeepClients();
 }
 
 bool CHighScoreMgr::Insert(const CHighScoreEntry& entry)

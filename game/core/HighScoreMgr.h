@@ -150,9 +150,14 @@ private:
     int AddPostItems(CVekNetScores& n, bool bDaily, int64_t nNow, int* pLastGameItem,
                      int* pSubmits);
     const char* CacheKey() const { return m_sBoard[0] ? m_sBoard : "scores"; }
+    // Terminates the clients and keeps them for the next Init.
+    void KeepClients();
 
     CVekNetScores* m_pNetScores;
     CVekNetScores* m_pNetScoresAllTime;
+    // Clients of the last Term, set up again by the next Init.
+    CVekNetScores* m_pKeptNetScores;
+    CVekNetScores* m_pKeptNetScoresAllTime;
     bool m_bPutInProgress;
     bool m_bGetInProgress;
     char m_sBoard[66];

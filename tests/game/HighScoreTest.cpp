@@ -184,6 +184,32 @@ TEST_F(HighScores, CacheTextAndRoundTrip)
     EXPECT_STREQ(other.GetEntryAtIndex(0)->GetGameGuid(), "g1");
 }
 
+TEST_F(HighScores, TermedTableHasNoClientsUntilSetUpAgain)
+{
+    EXPECT_TRUE(Add("Ann", 500, 1, 1, 1, "g1"));
+    EXPECT_EQ(m_table.SaveEntries(g_sIniFile, "Scores%i"), 1);
+    ASSERT_TRUE(m_table.GetNetScores()->GetEntriesFromIni("casual_1", g_sIniFile, "Scores"));
+    m_table.Term();
+    EXPECT_EQ(nullptr, m_table.GetNetScores());
+    EXPECT_EQ(nullptr, m_table.GetNetScoresAllTime());
+    EXPECT_EQ(0, m_table.SaveEntries(g_sIniFile, "Scores%i"));
+    EXPECT_EQ(0, m_table.LoadEntries(g_sIniFile, "Scores%i"));
+    // Set up again for another board: nothing of the first one's texts.
+    for (const char* pBoard : {"casual_2", "casual_1"})
+    {
+        ASSERT_TRUE(m_table.Init(pBoard, false, 25));
+        ASSERT_NE(nullptr, m_table.GetNetScoresAllTime());
+        EXPECT_STREQ("", m_table.GetNetScores()->GetInput());
+        EXPECT_EQ(0, m_table.GetNetScores()->GetOutputLength());
+        m_table.Term();
+    }
+    ASSERT_TRUE(m_table.Init("casual_2", false, 25));
+    EXPECT_EQ(0, m_table.LoadEntries(g_sIniFile, "Scores%i"));
+    ASSERT_TRUE(m_table.Init("casual_1", false, 25));
+    EXPECT_EQ(1, m_table.LoadEntries(g_sIniFile, "Scores%i"));
+    EXPECT_STREQ("Ann", m_table.GetEntryAtIndex(0)->GetName());
+}
+
 TEST_F(HighScores, WorstCaseTableFitsTheStore)
 {
     std::string name(31, '\xFF'), guid(63, '[');
