@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "game/levels/User.h"
@@ -44,18 +45,18 @@ SaveFileResult SaveFile_Decode(const unsigned char* pImage, size_t nSize,
             result = SAVEFILE_BAD_NOEND;
         else
         {
-            // Into scratch: the caller's snapshot changes only on success.
-            std::vector<unsigned char> scratch(SAVEFILE_SIZE);
+            // Into scratch, left unset (the scrambler writes what it reports):
+            // the caller's snapshot changes only on success. The zero before
+            // the version byte leaves room for at most SAVEFILE_MAX_SNAPSHOT
+            // bytes.
+            std::unique_ptr<unsigned char[]> scratch(new unsigned char[SAVEFILE_MAX_SNAPSHOT]);
             int nLength = 0;
-            if (!vekDecryptToBuf(reinterpret_cast<const char*>(pImage), scratch.data(),
-                                 (int)scratch.size(), &nLength, 0) ||
+            if (!vekDecryptToBuf(reinterpret_cast<const char*>(pImage), scratch.get(),
+                                 SAVEFILE_MAX_SNAPSHOT, &nLength, 0) ||
                 nLength < 1)
                 result = SAVEFILE_BAD_DECRYPT;
             else if (pOut)
-            {
-                scratch.resize((size_t)nLength);
-                pOut->swap(scratch);
-            }
+                pOut->assign(scratch.get(), scratch.get() + nLength);
         }
     }
     if (pInfo)

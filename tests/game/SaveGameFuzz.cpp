@@ -1,17 +1,15 @@
 // A saved game's file end to end: the first byte is the file's play-mode
 // byte, the second its version byte, the rest the file from its start (the
-// scrambled letters); zeros fill it to its size. The file is read as the game
-// reads it, its snapshot goes into the game's snapshot buffer and through the
-// play state's reader, and a snapshot it takes writes back to one it takes
-// again.
+// scrambled letters); zeros fill it to its size. The file's bytes are decoded
+// as the game decodes the file it reads, its snapshot goes into the game's
+// snapshot buffer and through the play state's reader, and a snapshot it
+// takes writes back to one it takes again. The buffers are kept between
+// inputs: new ones are pages the system must hand out again each time.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "game/bar/Bar.h"
@@ -26,29 +24,9 @@
 #include "kel32/Kel.h"
 #include "platform/PlatBytes.h"
 #include "platform/window/PlatInput.h"
-#include "tests/fuzz/FuzzTempFolder.h"
-
-#include <stdlib.h>
 
 namespace
 {
-
-// A file of its own, in memory where the system has a folder for it.
-const std::string& SavePath()
-{
-    static std::string path;
-    if (path.empty())
-    {
-        path = tvfuzz::MakeTempFolder("savegame") + "/Tovarra5_Track2_0.sav";
-        std::atexit(
-            []
-            {
-                std::error_code e;
-                std::filesystem::remove_all(std::filesystem::path(path).parent_path(), e);
-            });
-    }
-    return path;
-}
 
 bool StartEngine()
 {
@@ -77,21 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)s_bStarted;
     if (size < 2)
         return 0;
-    std::vector<unsigned char> image(SAVEFILE_SIZE, 0);
-    std::memcpy(image.data(), data + 2, std::min(size - 2, (size_t)SAVEFILE_VERSION_AT));
-    image[SAVEFILE_MODE_AT] = data[0];
-    image[SAVEFILE_VERSION_AT] = data[1];
-    const std::string& path = SavePath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return 0;
-    const bool bWritten = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    if (std::fclose(f) != 0 || !bWritten)
-        return 0;
+    static std::vector<unsigned char> s_image(SAVEFILE_SIZE);
+    const size_t nCopied = std::min(size - 2, (size_t)SAVEFILE_VERSION_AT);
+    std::memcpy(s_image.data(), data + 2, nCopied);
+    std::memset(s_image.data() + nCopied, 0, s_image.size() - nCopied);
+    s_image[SAVEFILE_MODE_AT] = data[0];
+    s_image[SAVEFILE_VERSION_AT] = data[1];
 
     std::vector<unsigned char> snap;
     SaveFileInfo info;
-    const SaveFileResult r = SaveFile_Read(path.c_str(), &snap, &info);
+    const SaveFileResult r = SaveFile_Decode(s_image.data(), s_image.size(), &snap, &info);
     if (r != SAVEFILE_OK)
     {
         char szLine[128];
@@ -114,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (pEnd < g_SaveData || pEnd > g_SaveData + g_dwSaveDataSize)
         __builtin_trap();
-    std::vector<unsigned char> out(SAVEDATA_SIZE);
-    unsigned char* p = play.Save(out.data(), out.data() + out.size());
-    if (!p || !play.Load(out.data(), p))
+    static std::vector<unsigned char> s_out(SAVEDATA_SIZE);
+    unsigned char* p = play.Save(s_out.data(), s_out.data() + s_out.size());
+    if (!p || !play.Load(s_out.data(), p))
         __builtin_trap();
     return 0;
 }
