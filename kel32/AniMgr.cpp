@@ -1,6 +1,7 @@
 #include "kel32/AniMgr.h"
 
 #include "kel32/Ani.h"
+#include "kel32/DamagedItems.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
@@ -113,6 +114,8 @@ int CAniMgr::AddAnis(CRezDir* folder, const char* prefix, const char* separator)
             std::string name = JoinName(prefix, separator, item->GetName());
             if (AddAni(name.c_str(), item))
                 ++count;
+            else
+                Kel_ReportDamagedItem(item);
             if (m_pKel)
                 m_pKel->UpdateLoadProgressFunc(item);
         }

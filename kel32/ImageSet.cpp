@@ -1,5 +1,6 @@
 #include "kel32/ImageSet.h"
 
+#include "kel32/DamagedItems.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -265,8 +266,14 @@ int CImageSet::AddImages(CRezDir* folder)
                 m_bDelayLoad = TRUE;
                 continue;
             }
-            if (!AddImage(item, atoi(item->GetName()), 1))
+            const int index = atoi(item->GetName());
+            if (!AddImage(item, index, 1))
+            {
+                // A free index that would not take the picture: its data.
+                if (IsValidIndex(index) && !HasEntry(index))
+                    Kel_ReportDamagedItem(item);
                 continue;
+            }
             ++added;
             if (progress)
                 m_pKel->UpdateLoadProgressFunc(item);

@@ -1,6 +1,7 @@
 #include "kel32/SoundMgr.h"
 
 #include "kel32/AniMgr.h"
+#include "kel32/DamagedItems.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -214,24 +215,34 @@ int CSoundMgr::AddSounds(CRezDir* folder, const char* prefix, const char* separa
     {
         if (item->GetType() == kRezTypeWav)
         {
-            if (!ExistSound(name.c_str()) && AddSound(name.c_str(), item))
+            if (ExistSound(name.c_str()))
+                return;
+            if (AddSound(name.c_str(), item))
             {
                 m_pKel->UpdateLoadProgressFunc(item);
                 ++added;
             }
+            else
+                Kel_ReportDamagedItem(item);
             return;
         }
+        bool tried = false;
         for (CSoundDecoderBase* d : m_apDecoders)
         {
             if (!d)
                 break;
-            if (d->GetType() == item->GetType() && !ExistSound(name.c_str()) &&
-                AddSound(name.c_str(), item, d))
+            if (d->GetType() == item->GetType() && !ExistSound(name.c_str()))
             {
-                m_pKel->UpdateLoadProgressFunc(item);
-                ++added;
+                tried = true;
+                if (AddSound(name.c_str(), item, d))
+                {
+                    m_pKel->UpdateLoadProgressFunc(item);
+                    ++added;
+                }
             }
         }
+        if (tried && !ExistSound(name.c_str()))
+            Kel_ReportDamagedItem(item);
     };
     WalkItems(folder, prefix, separator, add);
     if (ahead)

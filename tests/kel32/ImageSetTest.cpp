@@ -4,6 +4,7 @@
 #include "ImageTestUtil.h"
 
 #include "tests/support/TempDir.h"
+#include "cpp/VekLog.h"
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "kel32/MultiSprite.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,31 @@ TEST_F(ImageSets, DelayLoadItemBesideItsPlainTwin)
                 first = std::string(i->GetName()) == "01" ? 0xAA0000 : 0x00BB00;
     EXPECT_EQ(first, Colour(Images()->GetImage("F", 1)));
     EXPECT_FALSE(Images()->GetImageSet("F")->HasDelayLoadImages());
+}
+
+TEST_F(ImageSets, DamagedItemsAreNamedOnceInTheLog)
+{
+    Bmp("D/01.BMP", 0x010203);
+    // A BMP of text and a PNG cut after its signature: neither decodes.
+    std::ofstream(m_dir.Path() + "/D/02.BMP") << "not a picture";
+    std::ofstream(m_dir.Path() + "/D/03.PNG", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    const std::string log = m_dir.Path() + "/log.txt";
+    g_bUseAppLog = true;
+    ASSERT_TRUE(g_Log.Init(log.c_str(), true, false));
+    // Loaded twice, as a screen entered again does: said the first time.
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(1, Images()->AddImageSet(Open("D"), "D"));
+        EXPECT_EQ(1, Images()->GetImageSet("D")->GetNumValidImages());
+        Images()->RemoveImageSet("D");
+    }
+    g_Log.Term();
+    g_bUseAppLog = false;
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("Damaged archive item skipped: \\D\\02.BMP\n"
+              "Damaged archive item skipped: \\D\\03.PNG\n",
+              text);
 }
 
 TEST_F(ImageSets, ItemIndexes)
