@@ -40,6 +40,9 @@ struct FuzzEngine
     FuzzEngine()
     {
         DDraw_SetBackend(DDraw_GetMemoryBackend());
+        // A window of the engine's size: each frame's swap copies the page
+        // as it is, not scaled up to a full screen.
+        DDraw_SetMemoryScreenSize(64, 48);
         kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 64, 48, 32,
                  KELFLAG_WINDOWED | KELFLAG_NOSOUND);
         // The scene logics of tvtool kel, by name.
