@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include <cerrno>
+#include <time.h>
+
 namespace plat
 {
 
@@ -20,6 +23,10 @@ std::chrono::steady_clock::duration Uptime()
 {
     return std::chrono::steady_clock::now().time_since_epoch();
 }
+
+// A sleep wakes after its deadline by the timer slack (50 us) and the
+// scheduler's delay; the margin covers both on a lightly loaded machine.
+const uint32_t kSpinMarginUs = 1000;
 
 } // namespace
 
@@ -62,6 +69,40 @@ void SleepMs(uint32_t ms)
         std::this_thread::yield();
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+uint32_t WaitPastTick(uint32_t start, uint32_t ms)
+{
+    if (!s_manual.load())
+    {
+        uint64_t nowNs = UptimeNs();
+        uint64_t nowMs = nowNs / 1000000ULL;
+        uint32_t passed = static_cast<uint32_t>(nowMs) - start;
+        if (passed <= ms)
+        {
+            // The first reading past the mark comes at the start of the
+            // millisecond after start + ms.
+            uint64_t markNs = (nowMs + (ms - passed) + 1) * 1000000ULL;
+            uint64_t marginNs = kSpinMarginUs * 1000ULL;
+            if (markNs - nowNs > marginNs)
+            {
+                uint64_t wake = markNs - marginNs;
+                timespec ts;
+                ts.tv_sec = static_cast<time_t>(wake / 1000000000ULL);
+                ts.tv_nsec = static_cast<long>(wake % 1000000000ULL);
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR)
+                {
+                }
+            }
+        }
+    }
+    for (;;)
+    {
+        uint32_t now = TickMs();
+        if (now - start > ms)
+            return now;
+        BusyWaitStep();
+    }
 }
 
 void BusyWaitStep()

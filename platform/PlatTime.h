@@ -20,6 +20,13 @@ uint64_t WallTimeFileTime();
 // Blocks the calling thread for ms milliseconds (0 yields).
 void SleepMs(uint32_t ms);
 
+// Waits until TickMs has passed start + ms (unsigned 32-bit difference above
+// ms) and returns the first reading past it. Sleeps on the monotonic clock
+// until shortly before that moment and spins the rest, so it returns at the
+// same reading a pure busy wait would. With the hand-driven clock on it steps
+// that clock like a busy wait.
+uint32_t WaitPastTick(uint32_t start, uint32_t ms);
+
 // One step of a busy wait: a processor pause; with the hand-driven clock on,
 // advances it by 1 ms instead so busy waits end in tests.
 void BusyWaitStep();

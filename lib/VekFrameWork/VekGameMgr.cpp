@@ -216,12 +216,7 @@ void CVekGameMgr::ResetFps(bool bClear)
 
 DWORD CVekGameMgr::Snooze(unsigned ms)
 {
-    DWORD start = timeGetTime();
-    for (;;)
-    {
-        DWORD now = timeGetTime();
-        if (now - start > ms)
-            return now;
-        plat::BusyWaitStep();
-    }
+    // Sleeps most of the wait and spins the end: the reading returned is the
+    // first one past the mark, as with spinning throughout.
+    return plat::WaitPastTick(timeGetTime(), ms);
 }

@@ -42,12 +42,5 @@ int64_t Vek_GetSystemTime_MS()
 
 uint32_t Vek_Snooze(uint32_t ms)
 {
-    uint32_t start = timeGetTime();
-    for (;;)
-    {
-        uint32_t now = timeGetTime();
-        if (now - start > ms)
-            return now;
-        plat::BusyWaitStep();
-    }
+    return plat::WaitPastTick(timeGetTime(), ms);
 }
