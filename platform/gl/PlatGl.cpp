@@ -28,6 +28,7 @@ namespace
     X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))                                            \
     X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                      \
     X(void, Clear, (GLbitfield))                                                                   \
+    X(void, Scissor, (GLint, GLint, GLsizei, GLsizei))                                             \
     X(void, GenTextures, (GLsizei, GLuint*))                                                       \
     X(void, DeleteTextures, (GLsizei, const GLuint*))                                              \
     X(void, BindTexture, (GLenum, GLuint))                                                         \
@@ -110,6 +111,11 @@ struct Funcs
 
 Funcs f;
 
+// Copies between framebuffers; optional (a context without it draws quads).
+typedef void(APIENTRY* BlitFramebufferFunc)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+                                            GLbitfield, GLenum);
+BlitFramebufferFunc s_blitFramebuffer = nullptr;
+
 struct TexRec
 {
     GLuint name;
@@ -174,6 +180,7 @@ bool LoadFuncs()
     }
     TV_GL_FUNCS(TV_GL_LOAD)
 #undef TV_GL_LOAD
+    s_blitFramebuffer = (BlitFramebufferFunc)GetGLProcAddress("glBlitFramebuffer");
     return true;
 }
 
@@ -523,6 +530,39 @@ bool GetTargetSize(Target target, int* width, int* height)
     return true;
 }
 
+namespace
+{
+
+bool Inside(const Rect& r, int width, int height)
+{
+    return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
+}
+
+// An opaque copy from another target at the same size is a byte copy, done by
+// the driver without shading: the same picture the quad would draw.
+bool CopyTargetRect(const TargetRec& dest, Texture src, const Rect& dr, const Rect& sr, float alpha,
+                    Blend blend)
+{
+    if (!s_blitFramebuffer || blend != kBlendNone || alpha < 1.0f || src == dest.texture ||
+        dr.right - dr.left != sr.right - sr.left || dr.bottom - dr.top != sr.bottom - sr.top ||
+        !Inside(dr, dest.width, dest.height))
+        return false;
+    const TargetRec* from = nullptr;
+    for (const auto& it : s_targets)
+        if (it.second.texture == src)
+            from = &it.second;
+    if (!from || !Inside(sr, from->width, from->height))
+        return false;
+    f.BindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
+    f.BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest.fbo);
+    s_blitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    f.BindFramebuffer(GL_FRAMEBUFFER, dest.fbo);
+    return true;
+}
+
+} // namespace
+
 bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float alpha, Blend blend)
 {
     TargetRec* t = IsReady() ? FindTarget(dest) : nullptr;
@@ -533,6 +573,8 @@ bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float
         return true;
     TargetRec target = *t;
     TexRec source = *tex;
+    if (CopyTargetRect(target, src, dr, sr, alpha, blend))
+        return true;
     GLuint copy = 0;
     BindTargetForDrawing(target);
     if (src == target.texture)
@@ -749,6 +791,35 @@ bool ReadTexture(Texture tex, void* out)
     return ok;
 }
 
+namespace
+{
+
+// Blackens the window's strips outside the picture (rows counted from the
+// window's bottom); the picture's own rectangle is drawn over whole.
+void ClearAround(int dw, int dh, int px, int py, int pw, int ph)
+{
+    const int bottom = dh - py - ph;
+    const struct
+    {
+        int x, y, w, h;
+    } strips[] = {{0, bottom + ph, dw, dh - bottom - ph},
+                  {0, 0, dw, bottom},
+                  {0, bottom, px, ph},
+                  {px + pw, bottom, dw - px - pw, ph}};
+    f.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    f.Enable(GL_SCISSOR_TEST);
+    for (const auto& r : strips)
+    {
+        if (r.w <= 0 || r.h <= 0)
+            continue;
+        f.Scissor(r.x, r.y, r.w, r.h);
+        f.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    f.Disable(GL_SCISSOR_TEST);
+}
+
+} // namespace
+
 bool Present(Target target)
 {
     TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
@@ -762,8 +833,7 @@ bool Present(Target target)
         return false;
     f.BindFramebuffer(GL_FRAMEBUFFER, 0);
     f.Viewport(0, 0, dw, dh);
-    f.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    f.Clear(GL_COLOR_BUFFER_BIT);
+    ClearAround(dw, dh, px, py, pw, ph);
     // The window's rows count from its bottom: the picture's top row goes up.
     f.Viewport(px, dh - py - ph, pw, ph);
     f.UseProgram(s_program);

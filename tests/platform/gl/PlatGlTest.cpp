@@ -160,6 +160,44 @@ TEST_F(PlatGlTest, StretchingSamplesNearestAndATargetCanDrawIntoItself)
     gl::DeleteTexture(tex);
 }
 
+TEST_F(PlatGlTest, OpaqueCopiesBetweenTargetsKeepEveryByte)
+{
+    const int w = 9, h = 7;
+    std::vector<uint8_t> pic = Corners(w, h);
+    for (size_t i = 0; i < pic.size(); i++)
+        pic[i] = (uint8_t)(pic[i] ^ (i * 37)); // every byte its own value, alpha too
+    gl::Texture tex = gl::CreateTexture(w, h, pic.data());
+    gl::Target from = gl::CreateTarget(w, h);
+    ASSERT_TRUE(gl::DrawTexture(from, gl::Rect{0, 0, w, h}, tex, gl::Rect{0, 0, w, h}, 1.f,
+                                gl::kBlendNone));
+    ASSERT_EQ(pic, ReadAll(from, w, h));
+    const struct
+    {
+        gl::Rect src, dest;
+    } cases[] = {
+        {{0, 0, w, h}, {0, 0, w, h}}, // the whole picture
+        {{1, 2, 5, 6}, {4, 0, 8, 4}}, // a part, moved
+        {{0, 0, 3, 2}, {6, 5, 9, 7}}, // the top-left corner to the bottom right
+    };
+    for (const auto& c : cases)
+    {
+        gl::Target to = gl::CreateTarget(w, h);
+        ASSERT_TRUE(
+            gl::DrawTexture(to, c.dest, gl::GetTargetTexture(from), c.src, 1.f, gl::kBlendNone));
+        std::vector<uint8_t> want(pic.size());
+        for (size_t i = 3; i < want.size(); i += 4)
+            want[i] = 255; // a new target is opaque black
+        for (int y = 0; y < c.src.bottom - c.src.top; y++)
+            std::memcpy(&want[((size_t)(c.dest.top + y) * w + c.dest.left) * 4],
+                        &pic[((size_t)(c.src.top + y) * w + c.src.left) * 4],
+                        (size_t)(c.src.right - c.src.left) * 4);
+        EXPECT_EQ(want, ReadAll(to, w, h)) << c.dest.left << "," << c.dest.top;
+        gl::DeleteTarget(to);
+    }
+    gl::DeleteTarget(from);
+    gl::DeleteTexture(tex);
+}
+
 TEST_F(PlatGlTest, PresentShowsThePictureUprightAndScaled)
 {
     const int w = 64, h = 48;
@@ -238,14 +276,14 @@ TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
     EXPECT_EQ(0, at(px + pw / 8, py + ph / 8)[1]);
     EXPECT_EQ(255, at(px + pw * 7 / 8, py + ph * 7 / 8)[1]);
     EXPECT_EQ(255, at(px + pw / 8, py + ph * 7 / 8)[2]);
-    if (px > 0)
-    {
-        EXPECT_EQ(0, at(px - 1, py + ph / 2)[0] | at(px - 1, py + ph / 2)[1]);
-    }
-    if (py > 0)
-    {
-        EXPECT_EQ(0, at(px + pw / 2, py - 1)[0] | at(px + pw / 2, py - 1)[1]);
-    }
+    // Every pixel outside the picture is black.
+    int lit = 0;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if ((x < px || x >= px + pw || y < py || y >= py + ph) &&
+                (at(x, y)[0] | at(x, y)[1] | at(x, y)[2]) != 0)
+                lit++;
+    EXPECT_EQ(0, lit);
 }
 
 TEST_F(PlatGlTest, SizesAboveTheMaximumAreRefusedAndStaleHandlesIgnored)
