@@ -62,6 +62,7 @@ PACKAGES = [
     ("FTGL/", "PkgConfig::FTGL"),
     ("ogg/", "PkgConfig::OGG"),
     ("vorbis/", "PkgConfig::VORBIS"),
+    ("samplerate.h", "PkgConfig::SAMPLERATE"),
     ("curl/", "PkgConfig::CURL"),
     ("pixman.h", "PkgConfig::PIXMAN"),
 ]

@@ -1,13 +1,18 @@
-// The mixer behind the audio back ends: voices resampled from their own rate
-// to the output rate, looping without a gap. Not locked: callers hold the
-// layer's lock.
+// The mixer behind the audio back ends: each voice resampled from its own
+// rate to the output rate (band-limited, by libsamplerate), looping without a
+// gap, its level changes ramped; the sum goes through a soft limiter, so
+// loud moments are held below full scale instead of clipped. Not locked:
+// callers hold the layer's lock.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/PlatAudio.h"
+
+struct SRC_STATE_tag;
 
 namespace plat
 {
@@ -17,6 +22,11 @@ namespace audio
 class AudioMixer
 {
 public:
+    struct Resampler
+    {
+        void operator()(SRC_STATE_tag* s) const;
+    };
+
     struct Voice
     {
         SampleData sound;
@@ -28,7 +38,23 @@ public:
         bool loop = false;
         int left = kFullLevel;
         int right = kFullLevel;
+        // Gains heard now (0..1), moving towards left and right over a ramp.
+        float gainL = 1, gainR = 1, stepL = 0, stepR = 0;
+        uint32_t rampLeft = 0;
+        // A voice at another rate than the mix: its converter, the source
+        // frame it reads next and the block it hands over.
+        std::unique_ptr<SRC_STATE_tag, Resampler> src;
+        uint32_t readAt = 0;
+        int srcChannels = 1;
+        std::vector<float> in;
     };
+
+    // Output peaks up to this stay as they are; louder ones are bent towards
+    // the ceiling, which the output never passes (fractions of full scale).
+    static const float kLimitFrom; // -2.5 dBFS
+    static const float kCeiling;   // -0.2 dBFS
+    // Frames over which a level change is spread.
+    static const uint32_t kRampFrames = 220; // 5 ms
 
     Channel NewChannel();
     void DisposeChannel(Channel ch);
@@ -49,10 +75,13 @@ public:
 private:
     Voice* Find(Channel ch);
     const Voice* Find(Channel ch) const;
-    static void MixVoice(Voice& v, int32_t* acc, uint32_t frames);
+    void MixVoice(Voice& v, float* acc, uint32_t frames);
+    static long Feed(void* data, float** block);
+    static void Seek(Voice& v);
 
     std::map<Channel, Voice> m_voices;
-    std::vector<int32_t> m_acc;
+    std::vector<float> m_acc, m_voiceOut;
+    float m_gain = 1; // the limiter's gain
     Channel m_nextId = 1;
 };
 

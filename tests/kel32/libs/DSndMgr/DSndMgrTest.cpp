@@ -161,7 +161,7 @@ TEST_F(ManagerTest, FadeFollowsTheTableInTime)
         int percent = 100 - static_cast<int>(t) / 10;
         int l, r;
         FrameAt(out, t + 25, &l, &r);
-        EXPECT_EQ(l, 16000 * Level(percent) >> 8) << "at " << t << " ms";
+        EXPECT_NEAR(l, 16000 * Level(percent) / 256.0, 0.5) << "at " << t << " ms";
     }
     int l, r;
     FrameAt(out, 1025, &l, &r);
