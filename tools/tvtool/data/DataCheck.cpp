@@ -3,8 +3,10 @@
 #include "tools/tvtool/data/DataBuild.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,13 +92,71 @@ void AddSounds(CRezDir* dir, const std::string& prefix, std::set<std::string>& s
 }
 
 // What the ear meets of a sound: its length, its peak and its loudness (the
-// mean power of its loudest 400 ms), both in dB of full scale.
+// mean power of its loudest 400 ms), both in dB of full scale; its largest
+// step from one sample to the next (a fraction of full scale), which a click
+// shows as; and the share of its energy in the top octave, up to the
+// file's Nyquist frequency (dB), where hiss and aliased partials show.
 struct Level
 {
-    double ms = 0, peak = -200, loud = -200;
+    double ms = 0, peak = -200, loud = -200, step = 0, top = -200;
 };
 
-bool Measure(CRezItm* item, Level* out)
+// In place, a fast Fourier transform of a block whose length is a power of two.
+void Transform(std::vector<std::complex<double>>& a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1)
+    {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / (double)len);
+        for (size_t i = 0; i < n; i += len)
+        {
+            std::complex<double> t = 1;
+            for (size_t k = 0; k < len / 2; ++k, t *= w)
+            {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * t;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// The top octave's share of the energy, in dB: blocks of 4096 samples under
+// a Hann window, half overlapping, the last one padded with silence.
+double TopOctave(const std::vector<double>& s)
+{
+    const size_t n = 4096;
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * (double)i / n);
+    double top = 0, all = 1e-30;
+    std::vector<std::complex<double>> a(n);
+    for (size_t at = 0; at < s.size(); at += n / 2)
+    {
+        for (size_t i = 0; i < n; ++i)
+            a[i] = at + i < s.size() ? s[at + i] * window[i] : 0.0;
+        Transform(a);
+        for (size_t k = 1; k < n / 2; ++k)
+        {
+            const double p = std::norm(a[k]);
+            all += p;
+            if (k >= n / 4)
+                top += p;
+        }
+    }
+    return 10 * std::log10(std::max(top / all, 1e-20));
+}
+
+bool Measure(CRezItm* item, bool loop, Level* out)
 {
     const unsigned char* data = static_cast<const unsigned char*>(item->Load());
     if (!data)
@@ -125,14 +185,23 @@ bool Measure(CRezItm* item, Level* out)
     if (ok)
     {
         const size_t n = bytes / 2;
-        std::vector<double> power(n);
+        std::vector<double> power(n), v(n);
         double peak = 0;
         for (size_t i = 0; i < n; ++i)
         {
-            const double v = (int16_t)(samples[2 * i] | samples[2 * i + 1] << 8) / 32768.0;
-            peak = std::max(peak, std::fabs(v));
-            power[i] = v * v;
+            v[i] = (int16_t)(samples[2 * i] | samples[2 * i + 1] << 8) / 32768.0;
+            peak = std::max(peak, std::fabs(v[i]));
+            power[i] = v[i] * v[i];
+            if (i)
+                out->step = std::max(out->step, std::fabs(v[i] - v[i - 1]));
         }
+        // A loop runs from its end into its start; anything else starts
+        // from silence and falls back to it.
+        if (n && loop)
+            out->step = std::max(out->step, std::fabs(v[0] - v[n - 1]));
+        else if (n)
+            out->step = std::max({out->step, std::fabs(v[0]), std::fabs(v[n - 1])});
+        out->top = TopOctave(v);
         const size_t window = std::min(n, (size_t)(format.nSamplesPerSec * 2 / 5));
         double sum = 0, best = 0;
         for (size_t i = 0; i < n; ++i)
@@ -153,7 +222,12 @@ bool Measure(CRezItm* item, Level* out)
 
 // Every sound sits with the others: not clipped, neither whispering nor
 // shouting; an effect lasts a few seconds at most, a music track a minute at
-// least. The sounds that do not are printed; their count.
+// least. Nothing clicks: no sample steps far from the one before (music,
+// soft under everything, less than the effects), and nothing hisses or
+// whistles in the top octave. The sounds that do not are printed; their count.
+const double kMusicStep = 0.22, kEffectStep = 0.45; // of full scale
+const double kMusicTop = -40, kEffectTop = -30;     // dB of the whole
+
 size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
 {
     size_t bad = 0;
@@ -163,7 +237,7 @@ size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
         const bool loop = music || it.first.rfind("AMBIENTS_", 0) == 0;
         Level l;
         const char* why = nullptr;
-        if (!Measure(it.second, &l))
+        if (!Measure(it.second, loop, &l))
             why = "cannot be decoded";
         else if (l.peak > -0.5)
             why = "clips";
@@ -173,10 +247,15 @@ size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
             why = "is a music track shorter than a minute";
         else if (!loop && l.ms > 6000)
             why = "is an effect longer than six seconds";
+        else if (l.step > (music ? kMusicStep : kEffectStep))
+            why = "clicks";
+        else if (l.top > (music ? kMusicTop : kEffectTop))
+            why = "hisses in its top octave";
         if (!why)
             continue;
-        std::printf("level %s %s: peak %.1f dB, loudness %.1f dB, %.0f ms\n", it.first.c_str(), why,
-                    l.peak, l.loud, l.ms);
+        std::printf("level %s %s: peak %.1f dB, loudness %.1f dB, %.0f ms, step %.2f, top octave "
+                    "%.1f dB\n",
+                    it.first.c_str(), why, l.peak, l.loud, l.ms, l.step, l.top);
         ++bad;
     }
     return bad;

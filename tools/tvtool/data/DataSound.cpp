@@ -1,5 +1,6 @@
 #include "tools/tvtool/data/DataSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -11,6 +12,39 @@
 
 namespace datagen
 {
+
+double KeepPartial(double hz, int rate)
+{
+    return std::clamp((0.25 * rate - hz) / (0.05 * rate), 0.0, 1.0);
+}
+
+BandNoise::BandNoise(double hz, double damping, int rate)
+    : m_f(2 * std::sin(M_PI * std::min(hz, 0.2 * rate) / rate)), m_q(damping)
+{
+}
+
+double BandNoise::operator()(double in)
+{
+    m_low += m_f * m_band;
+    const double high = in - m_low - m_q * m_band;
+    m_band += m_f * high;
+    return m_band;
+}
+
+LowPass::LowPass(double hz, int poles, int rate)
+    : m_k(1 - std::exp(-2 * M_PI * hz / rate)), m_state((size_t)std::max(1, poles), 0.0)
+{
+}
+
+double LowPass::operator()(double in)
+{
+    for (double& s : m_state)
+    {
+        s += m_k * (in - s);
+        in = s;
+    }
+    return in;
+}
 
 std::vector<int16_t> Normalise(const std::vector<double>& s, int percent)
 {

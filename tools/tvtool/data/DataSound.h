@@ -20,6 +20,35 @@ const int kSoundRate = 44100;
 // music with tempo=BPM: a looping piece from the score in its record.
 bool RenderScore(const Record& r, Context& ctx, std::string& err);
 
+// How much of a partial at hz a sound at rate keeps: all of it well below a
+// quarter of the rate, none from there on, so nothing reaches the top octave.
+double KeepPartial(double hz, int rate = kSoundRate);
+
+// A two-pole band pass (a state-variable filter), for noise: centre hz,
+// damping (smaller is narrower).
+class BandNoise
+{
+public:
+    BandNoise(double hz, double damping, int rate = kSoundRate);
+    double operator()(double in);
+
+private:
+    double m_low = 0, m_band = 0, m_f, m_q;
+};
+
+// Low passes of one pole each in a row, for noise: above hz each one takes
+// 6 dB an octave more.
+class LowPass
+{
+public:
+    LowPass(double hz, int poles, int rate = kSoundRate);
+    double operator()(double in);
+
+private:
+    double m_k;
+    std::vector<double> m_state;
+};
+
 // Scales the samples so the loudest reaches percent of full scale.
 std::vector<int16_t> Normalise(const std::vector<double>& s, int percent);
 

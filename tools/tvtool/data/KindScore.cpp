@@ -179,7 +179,13 @@ bool ParseVoice(const std::string& w, Voice* v)
     return false;
 }
 
-// One note of a voice, held for len samples, with its release.
+double Keep(double hz)
+{
+    return KeepPartial(hz, kRate);
+}
+
+// One note of a voice, held for len samples, with its release: it rises
+// from silence and falls back to silence, with no step at either end.
 std::vector<double> Render(size_t len, double hz, Voice v)
 {
     static const struct
@@ -188,12 +194,12 @@ std::vector<double> Render(size_t len, double hz, Voice v)
         double harmonics[6];
     } kShapes[] = {
         {0.04, 0.12, 0, {1, 0.15, 0.06, 0.02, 0, 0}},         // flute
-        {0.002, 0.6, 0.5, {1, 0.45, 0.25, 0.12, 0.05, 0}},    // bell
-        {0.003, 0.15, 0.35, {1, 0.5, 0.33, 0.25, 0.2, 0.16}}, // pluck
+        {0.004, 0.6, 0.5, {1, 0.45, 0.25, 0.12, 0.05, 0}},    // bell
+        {0.006, 0.15, 0.35, {1, 0.5, 0.33, 0.25, 0.2, 0.16}}, // pluck
         {0.03, 0.1, 0, {1, 0.5, 0.33, 0.25, 0.2, 0.14}},      // brass
         {0.01, 0.06, 0, {1, 0.6, 0, 0.35, 0, 0.15}},          // organ
         {0.3, 0.5, 0, {1, 0.2, 0.08, 0, 0, 0}},               // pad
-        {0.005, 0.08, 0.6, {1, 0.35, 0.1, 0, 0, 0}},          // bass
+        {0.008, 0.08, 0.6, {1, 0.35, 0.1, 0, 0, 0}},          // bass
     };
     const auto& sh = kShapes[v];
     const size_t attack = (size_t)(sh.attack * kRate) + 1;
@@ -201,14 +207,25 @@ std::vector<double> Render(size_t len, double hz, Voice v)
     const double fall = sh.decay > 0 ? std::exp(-1.0 / (sh.decay * kRate)) : 1.0;
     const double rfall = std::exp(-4.0 / release);
     const double step = hz / kRate;
-    double phase = 0, env = 1, tail = 1;
+    double weight[6];
+    for (int k = 0; k < 6; ++k)
+        weight[k] = sh.harmonics[k] * Keep(hz * (k + 1));
+    // The pad's two detuned partials turn with phases of their own.
+    const double padRate[2] = {1.003, 0.997 * 2};
+    const double padKeep[2] = {Keep(hz * padRate[0]), Keep(hz * padRate[1])};
+    double phase = 0, pad[2] = {0, 0}, env = 1, tail = 1;
     const size_t total = len + release;
     std::vector<double> out(total);
     for (size_t i = 0; i < total; ++i)
     {
-        const double rise = i < attack ? (double)i / attack : 1.0;
+        // Raised-cosine edges: smooth into and out of silence.
+        const double rise = i < attack ? 0.5 - 0.5 * std::cos(M_PI * (double)i / attack) : 1.0;
+        double end = 1;
         if (i >= len)
+        {
             tail *= rfall;
+            end = 0.5 + 0.5 * std::cos(M_PI * (double)(i - len) / release);
+        }
         double vib = 0;
         if ((v == kFlute || v == kBrass) && i > attack * 4)
             vib = 0.004 * Sine(5.2 * i / kRate);
@@ -217,11 +234,20 @@ std::vector<double> Render(size_t len, double hz, Voice v)
             phase -= 1;
         double x = 0;
         for (int k = 0; k < 6; ++k)
-            if (sh.harmonics[k] != 0)
-                x += sh.harmonics[k] * Sine(phase * (k + 1));
+            if (weight[k] != 0)
+                x += weight[k] * Sine(phase * (k + 1));
         if (v == kPad)
-            x = 0.5 * x + 0.25 * Sine(phase * 1.003) + 0.25 * Sine(phase * 0.997 * 2);
-        out[i] = rise * env * tail * x;
+        {
+            double y = 0;
+            for (int k = 0; k < 2; ++k)
+            {
+                pad[k] += step * padRate[k];
+                pad[k] -= (double)(long)pad[k];
+                y += 0.25 * padKeep[k] * Sine(pad[k]);
+            }
+            x = 0.5 * x + y;
+        }
+        out[i] = rise * env * tail * end * x;
         env *= fall;
     }
     return out;
@@ -258,32 +284,41 @@ private:
     std::map<std::tuple<int, long, size_t>, std::vector<double>> m_made;
 };
 
-// The three drums, made once.
+// The three drums, made once: each rises from silence in a millisecond or two
+// and keeps its noise well below the top octave.
 struct Kit
 {
     std::vector<double> kick, snare, hat;
     Kit()
     {
         Random rnd("drum kit");
-        double phase = 0, lp = 0, last = 0;
+        double phase = 0;
         for (size_t i = 0; i < (size_t)(0.3 * kRate); ++i)
         {
             const double t = (double)i / kRate;
             phase += (45 + 75 * std::exp(-t * 35)) / kRate;
-            kick.push_back(Sine(phase) * std::exp(-t * 11) * std::min(1.0, t / 0.001));
+            kick.push_back(Sine(phase) * std::exp(-t * 11) * std::min(1.0, t / 0.002));
         }
+        // Noise kept under the top octave, then shaped into each drum.
+        LowPass dull(3000, 4, kRate);
+        BandNoise body(1500, 0.9, kRate), buzz(2400, 0.7, kRate), ring(2800, 0.5, kRate);
         for (size_t i = 0; i < (size_t)(0.2 * kRate); ++i)
         {
             const double t = (double)i / kRate;
-            lp += 0.6 * (rnd.Signed() - lp);
-            snare.push_back(std::exp(-t * 22) * (0.7 * lp + 0.4 * Sine(185 * t)));
+            const double n = 2 * dull(rnd.Signed());
+            snare.push_back(std::exp(-t * 22) * std::min(1.0, t / 0.002) *
+                            (0.5 * body(n) + 0.3 * buzz(n) + 0.4 * Sine(185 * t)));
         }
         for (size_t i = 0; i < (size_t)(0.06 * kRate); ++i)
         {
-            const double n = rnd.Signed();
-            hat.push_back(std::exp(-(double)i / kRate * 70) * (n - last) * 0.5);
-            last = n;
+            const double t = (double)i / kRate;
+            hat.push_back(std::exp(-t * 70) * std::min(1.0, t / 0.002) * 0.5 *
+                          ring(2 * dull(rnd.Signed())));
         }
+        // Each ends in silence.
+        for (auto* d : {&kick, &snare, &hat})
+            for (size_t i = 0; i < 32 && i < d->size(); ++i)
+                (*d)[d->size() - 1 - i] *= (double)i / 32;
     }
 };
 

@@ -57,17 +57,31 @@ void Tone(std::vector<double>& s, size_t start, double hz, double seconds, doubl
             break;
         const double t = (double)i / kSoundRate;
         const double attack = std::min(1.0, t / 0.004);
-        const double env = attack * std::exp(-t * decay) * level;
-        s[at] += env * (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t) +
-                        0.1 * std::sin(kTwoPi * 3 * hz * t));
+        const double release = std::min(1.0, (double)(n - i) / (0.004 * kSoundRate));
+        const double env = attack * release * std::exp(-t * decay) * level;
+        s[at] += env * (KeepPartial(hz) * std::sin(kTwoPi * hz * t) +
+                        0.3 * KeepPartial(2 * hz) * std::sin(kTwoPi * 2 * hz * t) +
+                        0.1 * KeepPartial(3 * hz) * std::sin(kTwoPi * 3 * hz * t));
     }
 }
 
-// A one-pole low pass over noise: higher cut keeps more hiss.
-double Noise(Random& rnd, double& state, double cut)
+// Noise with nothing in the top octave, and a one-pole low pass after it.
+struct Hiss
 {
-    state += cut * (rnd.Signed() - state);
-    return state;
+    LowPass dull{5000, 4};
+    double lp = 0;
+};
+
+double White(Random& rnd, Hiss& h)
+{
+    return 2 * h.dull(rnd.Signed());
+}
+
+// Higher cut keeps more hiss.
+double Noise(Random& rnd, Hiss& h, double cut)
+{
+    h.lp += cut * (White(rnd, h) - h.lp);
+    return h.lp;
 }
 
 void FadeEnds(std::vector<double>& s)
@@ -94,7 +108,7 @@ bool Write(Context& ctx, const std::string& path, const std::vector<double>& sam
 void Strike(std::vector<double>& s, size_t start, double hz, const double* ratios, size_t count,
             double decay, double level, Random& rnd, bool wrap)
 {
-    double lp = 0;
+    Hiss lp;
     const size_t n = (size_t)(std::min(1.5, 7.0 / decay) * kSoundRate);
     for (size_t i = 0; i < n; ++i)
     {
@@ -104,8 +118,8 @@ void Strike(std::vector<double>& s, size_t start, double hz, const double* ratio
         const double t = (double)i / kSoundRate;
         double v = 0;
         for (size_t k = 0; k < count; ++k)
-            v += std::sin(kTwoPi * hz * ratios[k] * t) * std::exp(-t * decay * (1 + 0.5 * k)) /
-                 (1 + k);
+            v += KeepPartial(hz * ratios[k]) * std::sin(kTwoPi * hz * ratios[k] * t) *
+                 std::exp(-t * decay * (1 + 0.5 * k)) / (1 + k);
         v += 0.8 * Noise(rnd, lp, 0.6) * std::exp(-t * 120);
         s[at] += level * std::min(1.0, t / 0.001) * v;
     }
@@ -115,7 +129,8 @@ void Strike(std::vector<double>& s, size_t start, double hz, const double* ratio
 void Rumble(std::vector<double>& s, size_t start, size_t length, double cut, double level,
             double decay, Random& rnd, bool wrap)
 {
-    double a = 0, b = 0;
+    Hiss a;
+    double b = 0;
     for (size_t i = 0; i < length; ++i)
     {
         size_t at = 0;
@@ -140,7 +155,8 @@ void Brass(std::vector<double>& s, size_t start, double hz, double seconds, doub
                  kSoundRate;
         double v = 0;
         for (int k = 1; k <= 7; ++k)
-            v += std::sin(phase * k) / k * (k > 3 ? std::min(1.0, t / 0.06) : 1.0);
+            v += KeepPartial(hz * k) * std::sin(phase * k) / k *
+                 (k > 3 ? std::min(1.0, t / 0.06) : 1.0);
         s[start + i] += level * env * v;
     }
 }
@@ -159,7 +175,7 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
         return false;
     std::vector<double> s((size_t)ms * kSoundRate / 1000, 0.0);
     Random rnd(path);
-    double lp = 0;
+    Hiss lp;
     const double secs = (double)ms / 1000;
     if (notes.empty())
         notes.push_back(pitch);
@@ -198,19 +214,19 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
     }
     else if (!strcasecmp(look.c_str(), "cymbal"))
     {
-        // Hiss and a few clashing partials, fading slowly.
-        double hp = 0, last = 0;
+        // Hiss and a few clashing partials (each a square of its odd
+        // harmonics), fading slowly.
+        BandNoise sizzle(3600, 0.7);
         const double partials[] = {1.0, 1.47, 1.87, 2.53, 3.11};
         for (size_t i = 0; i < s.size(); ++i)
         {
             const double t = (double)i / kSoundRate;
-            const double n = Noise(rnd, lp, 0.9);
-            hp = n - last;
-            last = n;
             double metal = 0;
             for (double p : partials)
-                metal += std::sin(kTwoPi * pitch * p * t) > 0 ? 0.12 : -0.12;
-            s[i] = std::exp(-t * 3.2) * (hp + 0.35 * metal * std::exp(-t * 6));
+                for (int k = 1; k < 12; k += 2)
+                    metal += 0.15 * KeepPartial(pitch * p * k) *
+                             std::sin(kTwoPi * pitch * p * k * t) / k;
+            s[i] = std::exp(-t * 3.2) * (sizzle(White(rnd, lp)) + 0.35 * metal * std::exp(-t * 6));
         }
     }
     else if (!strcasecmp(look.c_str(), "coins"))
@@ -246,14 +262,12 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
     else if (!strcasecmp(look.c_str(), "rain"))
     {
         // A shower: hiss with drops, swelling in and dying away.
-        double hp = 0, last = 0;
+        BandNoise hiss(3500, 0.8);
         for (size_t i = 0; i < s.size(); ++i)
         {
             const double t = (double)i / kSoundRate;
-            const double n = Noise(rnd, lp, 0.35);
-            hp = n - last;
-            last = n;
-            s[i] = 0.5 * hp * std::min(1.0, t / 0.4) * std::min(1.0, (secs - t) / 0.6);
+            s[i] = 0.3 * hiss(White(rnd, lp)) * std::min(1.0, t / 0.4) *
+                   std::min(1.0, (secs - t) / 0.6);
         }
         for (int k = 0; k < (int)(secs * 30); ++k)
             Strike(s, (size_t)rnd.Range(0, (int)s.size() - 1), 1800 + rnd.Range(0, 2200), kWood, 1,
@@ -290,7 +304,7 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
         {
             const double x = (double)i / s.size();
             const double cut = 0.02 + 0.25 * std::sin(M_PI * x);
-            a += cut * (rnd.Signed() - a);
+            a += cut * (White(rnd, lp) - a);
             b += cut * 0.5 * (a - b);
             s[i] = (a - b) * std::sin(M_PI * x);
         }
@@ -314,8 +328,10 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
             for (size_t i = 0; i < step; ++i)
             {
                 const double t = (double)i / kSoundRate;
-                const double v = std::sin(kTwoPi * notes[k] * t);
-                s[k * step + i] = std::tanh(3 * v) * std::min(1.0, t / 0.005) *
+                double v = 0;
+                for (int h = 1; h < 40; h += 2)
+                    v += KeepPartial(notes[k] * h) * std::sin(kTwoPi * notes[k] * h * t) / h;
+                s[k * step + i] = v * std::min(1.0, t / 0.005) *
                                   std::min(1.0, ((double)step / kSoundRate - t) / 0.02);
             }
     }
@@ -328,13 +344,11 @@ bool RenderSound(const Record& r, Context& ctx, std::string& err)
             const double x = rnd.Range(0, 1000) / 1000.0;
             const size_t at = (size_t)(x * (s.size() - 1));
             const double level = 0.3 + 0.7 * std::sin(M_PI * x);
-            double f = 0, last = 0;
+            BandNoise clap(1800 + rnd.Range(0, 1400), 0.9);
             for (size_t i = 0; i < (size_t)(0.02 * kSoundRate) && at + i < s.size(); ++i)
-            {
-                const double n = Noise(rnd, f, 0.7);
-                s[at + i] += level * (n - last) * std::exp(-(double)i / kSoundRate * 180);
-                last = n;
-            }
+                s[at + i] += level * clap(White(rnd, lp)) *
+                             std::min(1.0, i / (0.001 * kSoundRate)) *
+                             std::exp(-(double)i / kSoundRate * 180);
         }
     }
     else if (!strcasecmp(look.c_str(), "engine"))
@@ -390,25 +404,21 @@ bool RenderWorkLoop(const std::string& look, std::vector<double>& s, int beats, 
     else if (look == "brush")
     {
         // Strokes of a brush or a rake: a swell of hiss a beat.
-        double a = 0, last = 0;
+        BandNoise hiss(2500, 0.9);
+        Hiss h;
         for (size_t i = 0; i < s.size(); ++i)
         {
             const double x = (double)(i % beat) / beat;
-            const double n = Noise(rnd, a, 0.5);
-            s[i] = (n - last) * (0.3 + 0.7 * std::sin(M_PI * x));
-            last = n;
+            s[i] = hiss(White(rnd, h)) * (0.3 + 0.7 * std::sin(M_PI * x));
         }
     }
     else if (look == "rain")
     {
         // Steady rain: hiss with drops landing all round the loop.
-        double a = 0, last = 0;
+        BandNoise hiss(3500, 0.8);
+        Hiss h;
         for (size_t i = 0; i < s.size(); ++i)
-        {
-            const double n = Noise(rnd, a, 0.35);
-            s[i] = 0.5 * (n - last);
-            last = n;
-        }
+            s[i] = 0.3 * hiss(White(rnd, h));
         for (int k = 0; k < beats * 40; ++k)
             Strike(s, (size_t)rnd.Range(0, (int)s.size() - 1), 1800 + rnd.Range(0, 2200), kWood, 1,
                    120, 0.12, rnd, true);
@@ -429,7 +439,7 @@ bool RenderWorkLoop(const std::string& look, std::vector<double>& s, int beats, 
     {
         // Soft pops at random places over a quiet bed of air, so the loop
         // never falls silent.
-        double a = 0;
+        Hiss a;
         for (double& v : s)
             v = 0.08 * Noise(rnd, a, 0.05);
         for (int k = 0; k < beats * 3; ++k)

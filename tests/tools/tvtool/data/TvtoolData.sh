@@ -202,6 +202,32 @@ manifest '[sound]' 'path=A/SOUNDS/Hush.wav' 'look=chime' 'gain=1'
 "$T" data check --rez "$W/hush.rez" | grep -q '^level A_HUSH is too quiet or too loud: ' ||
     fail "the quiet sound passed"
 
+# A tone switched on and off without a ramp clicks; a whistle in the top
+# octave hisses. Both are named by the check.
+manifest '[sound]' 'path=A/SOUNDS/Calm.wav' 'look=chime'
+mkdir -p "$W/src/rez/A/SOUNDS"
+python3 - "$W/src/rez/A/SOUNDS" <<'PY'
+import math, struct, sys
+def wav(path, samples):
+    d = struct.pack("<%dh" % len(samples), *[int(round(v * 32767)) for v in samples])
+    fmt = struct.pack("<HHIIHH", 1, 1, 44100, 88200, 2, 16)
+    open(path, "wb").write(b"RIFF" + struct.pack("<I", 36 + len(d)) + b"WAVEfmt " +
+                           struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(d)) + d)
+r = 44100
+wav(sys.argv[1] + "/Step.wav",
+    [0.6 * math.cos(2 * math.pi * 440 * i / r) if i < r // 10 else 0 for i in range(r)])
+wav(sys.argv[1] + "/Whistle.wav",
+    [min(1, i / 441, (r - i) / 441) * (0.3 * math.sin(2 * math.pi * 500 * i / r) +
+                                       0.1 * math.sin(2 * math.pi * 15000 * i / r))
+     for i in range(r)])
+PY
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "sounds that click"
+"$T" rez pack "$W/out" "$W/click.rez" > /dev/null
+out=$("$T" data check --rez "$W/click.rez" | grep '^level ') || true
+echo "$out" | grep -q '^level A_STEP clicks: .* step 0.60,' || fail "the step passed: $out"
+echo "$out" | grep -q '^level A_WHISTLE hisses in its top octave: ' || fail "the whistle passed: $out"
+[ "$(echo "$out" | wc -l)" = 2 ] || fail "more than the two: $out"
+
 # The output folder must be new, and the system fonts must be there.
 if "$T" data build "$W/src" "$W/out" 2>/dev/null; then fail "filled a full folder"; fi
 rm -rf "$W/out"
