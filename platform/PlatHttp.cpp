@@ -71,8 +71,8 @@ void ReadLimitsOnce()
                    []
                    {
                        long n = 0;
-                       if (EnvInt("TV_HTTP_STALL_SECONDS", std::getenv("TV_HTTP_STALL_SECONDS"),
-                                  1, PLAT_HTTP_MAX_SECONDS, &n))
+                       if (EnvInt("TV_HTTP_STALL_SECONDS", std::getenv("TV_HTTP_STALL_SECONDS"), 1,
+                                  PLAT_HTTP_MAX_SECONDS, &n))
                            HttpSetLimits((int)n, (int)n);
                    });
 }
@@ -354,9 +354,9 @@ int HttpTransfer::OnProgress(void* self, long long, long long down, long long, l
     if (t->m_abort)
         return 1;
     curl_off_t connectUs = 0;
-    bool connected = curl_easy_getinfo(t->m_curl->easy, CURLINFO_CONNECT_TIME_T, &connectUs) ==
-                         CURLE_OK &&
-                     connectUs > 0;
+    bool connected =
+        curl_easy_getinfo(t->m_curl->easy, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK &&
+        connectUs > 0;
     if (!connected || up != t->m_upSeen || down != t->m_downSeen)
     {
         t->m_upSeen = up;

@@ -308,8 +308,8 @@ Form ReadForm(const std::string& data, std::map<std::string, std::string>* out,
         return Form::Damaged;
     }
     bool read = PrefsParse(data.data(), data.size(), out, &skipped) && skipped == 0;
-    bool endLine = StartsWith(data, PLAT_PREFS_END) ||
-                   data.find("\n" PLAT_PREFS_END) != std::string::npos;
+    bool endLine =
+        StartsWith(data, PLAT_PREFS_END) || data.find("\n" PLAT_PREFS_END) != std::string::npos;
     return read && StartsWith(data, PLAT_PREFS_OLD_HEADER) && !endLine ? Form::Earlier
                                                                        : Form::Damaged;
 }

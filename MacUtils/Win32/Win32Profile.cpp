@@ -65,7 +65,8 @@ BOOL Sync()
     if (why != s_sSaid)
     {
         s_sSaid = why;
-        std::fprintf(stderr, "%s: Unable to store the settings: %s\n", PLAT_APP_FOLDER, why.c_str());
+        std::fprintf(stderr, "%s: Unable to store the settings: %s\n", PLAT_APP_FOLDER,
+                     why.c_str());
     }
     return FALSE;
 }

@@ -35,7 +35,7 @@ TEST(PlatEnvInt, DigitsInRangeReadOthersAreIgnoredWithOneLine)
         {"+5", false, 0},
         {"-5", false, 0},
         {"0x10", false, 0},
-        {"99999999999", false, 0},                  // wraps in an int
+        {"99999999999", false, 0},                // wraps in an int
         {"99999999999999999999999999", false, 0}, // overflows a long
     };
     for (const Case& c : cases)

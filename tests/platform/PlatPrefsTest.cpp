@@ -143,8 +143,9 @@ TEST_F(PrefsTest, EarlierFormReadsAndTheReplacedFileStaysAsLastGood)
 // kept file (by write number) with a note naming it, else what could be read.
 TEST_F(PrefsTest, TheReaderTakesTheNewestWholeFile)
 {
-    auto whole = [](const char* value, unsigned long long n)
-    { return plat::PrefsFormat({{"A:B", value}, {"C:D", "1"}}, n); };
+    auto whole = [](const char* value, unsigned long long n) {
+        return plat::PrefsFormat({{"A:B", value}, {"C:D", "1"}}, n);
+    };
     const std::string w5 = whole("five", 5);
     std::string headerFlipped = w5;
     headerFlipped[strlen(PLAT_PREFS_HEADER) - 1] ^= 1;
@@ -161,8 +162,8 @@ TEST_F(PrefsTest, TheReaderTakesTheNewestWholeFile)
     const Case cases[] = {
         {"whole", w5, whole("old", 4), "-", false, "five", ""},
         {"earlier form", PLAT_PREFS_OLD_HEADER "A:B=early\n", "-", "-", false, "early", ""},
-        {"earlier first line with an end line", PLAT_PREFS_OLD_HEADER "A:B=early\n" + endLine,
-         "-", "-", true, "early", "what could be read"},
+        {"earlier first line with an end line", PLAT_PREFS_OLD_HEADER "A:B=early\n" + endLine, "-",
+         "-", true, "early", "what could be read"},
         {"no first line", "A:B=plain\n", "-", "-", true, "plain", "what could be read"},
         {"empty, nothing kept", "", "-", "-", true, nullptr, "what could be read"},
         {"header flipped, nothing kept", headerFlipped, "-", "-", true, "five",
@@ -174,8 +175,7 @@ TEST_F(PrefsTest, TheReaderTakesTheNewestWholeFile)
          ".last (write 5)"},
         {"cut, the last good file of the earlier form", cut, "-",
          PLAT_PREFS_OLD_HEADER "A:B=early\n", true, "early", ".last are used"},
-        {"cut, the copy damaged too", cut, cut, whole("four", 4), true, "four",
-         ".last (write 4)"},
+        {"cut, the copy damaged too", cut, cut, whole("four", 4), true, "four", ".last (write 4)"},
     };
     std::filesystem::create_directories(m_dir + "/sub");
     for (const Case& c : cases)
