@@ -31,10 +31,12 @@ for v in full empty damaged; do
   cmp "$t/${v}0.out" "$t/${v}4.out"
 done
 
-# The broken pictures change nothing in the log but the overlay's line, and
-# each is one item fewer.
+# The broken pictures change nothing in the log but the overlay's line and
+# the one line that names the skipped item, and each is one item fewer.
 for v in empty damaged; do
-  sed 's/^Added EXTRA rez file$/EXTRA rez file not found/' "$t/${v}0.log" | cmp - "$t/full0.log"
+  [ "$(grep -c 'Damaged archive item skipped: ' "$t/${v}0.log")" = 1 ] || exit 1
+  grep -v 'Damaged archive item skipped: ' "$t/${v}0.log" |
+    sed 's/^Added EXTRA rez file$/EXTRA rez file not found/' | cmp - "$t/full0.log"
 done
 {
   for v in full empty damaged; do echo "$v $(head -n1 "$t/${v}0.out")"; done
