@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "game/levels/User.h"
 #include "lib/VekStd/VekUtf.h"
@@ -52,13 +54,22 @@ std::string Dump()
     return text;
 }
 
-// A settings file of its own, in memory where the system has a folder for it.
+// A settings file of its own, in memory where the system has a folder for it,
+// made the store's file once; the folder goes at exit.
 const std::string& PrefsPath()
 {
     static std::string path;
     if (path.empty())
     {
         path = tvfuzz::MakeTempFolder("profiles") + "/prefs";
+        plat::PrefsSetFilePath(path.c_str());
+        g_pfnUserAccountName = NoAccount;
+        std::atexit(
+            []
+            {
+                std::error_code e;
+                std::filesystem::remove_all(std::filesystem::path(path).parent_path(), e);
+            });
     }
     return path;
 }
@@ -77,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size)
         std::fwrite(data, 1, size, f);
     std::fclose(f);
-    g_pfnUserAccountName = NoAccount;
-    plat::PrefsSetFilePath(path.c_str());
+    plat::PrefsReload();
 
     g_User.Clear();
     g_UserMgr.Init();
@@ -99,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckAll();
     if (Dump() != saved)
         __builtin_trap();
-    plat::PrefsSetFilePath(nullptr);
+    // Nothing of this input stays in memory: every input frees what it made,
+    // so the leak check runs only where memory really stays.
+    plat::PrefsReload();
+    g_User.Clear();
+    g_UserMgr.Init();
     return 0;
 }
