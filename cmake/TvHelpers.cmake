@@ -134,7 +134,8 @@ function(_tv_test_folder)
 endfunction()
 
 # tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
-#   With TV_FUZZ: a libFuzzer binary <name>. Otherwise the target joins the one
+#   With TV_FUZZ: a libFuzzer binary <name> (with the address checker's
+#   settings of tests/fuzz/FuzzAsanOptions.cpp). Otherwise the target joins the one
 #   corpus runner, tv_fuzz_corpus (its LLVMFuzzerTestOneInput compiled as
 #   tv_fuzz_<name>), and the test <name>_corpus feeds it every file of the
 #   seed corpus once. TV_SOURCE_DIR names the source tree (for fixtures a
@@ -142,7 +143,7 @@ endfunction()
 function(tv_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(TV_FUZZ)
-    add_executable(${name} ${A_SOURCES})
+    add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzAsanOptions.cpp)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${A_LIBS})
