@@ -116,10 +116,14 @@ typedef void(APIENTRY* BlitFramebufferFunc)(GLint, GLint, GLint, GLint, GLint, G
                                             GLbitfield, GLenum);
 BlitFramebufferFunc s_blitFramebuffer = nullptr;
 
+// Every texture and target carries a key of its picture: equal keys, equal
+// pictures. A target's key follows what is drawn into it, so a present of
+// the picture the window already shows can be left out.
 struct TexRec
 {
     GLuint name;
     int width, height;
+    uint64_t key;
 };
 
 struct TargetRec
@@ -127,6 +131,7 @@ struct TargetRec
     GLuint fbo;
     Texture texture;
     int width, height;
+    uint64_t key;
 };
 
 bool s_bReady = false;
@@ -144,6 +149,17 @@ bool s_bLegacy = false;
 bool s_bForeignOpen = false;
 Target s_foreignTarget = 0;
 Target s_scratch = 0;
+uint64_t s_nKeys = 0;
+// What the window shows: the target and its key when presented, the drawable
+// and the window's redraw count then; valid false after anything else.
+struct Shown
+{
+    bool valid;
+    Target target;
+    uint64_t key;
+    int dw, dh;
+    unsigned redraws;
+} s_shown = {false, 0, 0, 0, 0, 0};
 bool s_bCapture = false;
 std::vector<uint8_t> s_capture;
 int s_nCaptureW = 0, s_nCaptureH = 0;
@@ -271,6 +287,68 @@ TargetRec* FindTarget(Target t)
     return it == s_targets.end() ? nullptr : &it->second;
 }
 
+uint64_t Mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
+
+// A key no picture had before.
+uint64_t NewKey()
+{
+    return Mix(0x6E65776B6579ull, ++s_nKeys);
+}
+
+// Small pictures are keyed by their bytes (text boxes sent every frame),
+// larger ones get a new key.
+uint64_t PixelsKey(int width, int height, const void* pixels)
+{
+    const size_t n = (size_t)width * height * 4;
+    if (!pixels || n > ((size_t)1 << 20))
+        return NewKey();
+    uint64_t h = Mix((uint64_t)width, (uint64_t)height);
+    const uint8_t* p = (const uint8_t*)pixels;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001B3ull;
+    return Mix(h, n);
+}
+
+uint64_t RectKey(const Rect& r)
+{
+    return ((uint64_t)(uint16_t)r.left << 48) | ((uint64_t)(uint16_t)r.top << 32) |
+           ((uint64_t)(uint16_t)r.right << 16) | (uint64_t)(uint16_t)r.bottom;
+}
+
+uint64_t FloatKey(float a, float b)
+{
+    uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return ((uint64_t)x << 32) | y;
+}
+
+// The key of what a texture holds: a target's texture has its target's.
+uint64_t SourceKey(Texture tex)
+{
+    for (const auto& t : s_targets)
+        if (t.second.texture == tex)
+            return t.second.key;
+    TexRec* r = FindTexture(tex);
+    return r ? r->key : NewKey();
+}
+
 void SetTexParams()
 {
     f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -387,6 +465,7 @@ void Term()
     s_bForeignOpen = false;
     s_foreignTarget = 0;
     s_scratch = 0;
+    s_shown.valid = false;
 }
 
 bool IsReady()
@@ -418,17 +497,22 @@ void SetMaxTextureSizeLimit(int limit)
     s_nSizeLimit = limit > 0 ? limit : 0;
 }
 
-Texture CreateTexture(int width, int height, const void* pixels)
+namespace
+{
+
+// Targets take the byte order of the window's buffers, so presenting one at
+// its own size is a plain copy.
+Texture MakeTexture(int width, int height, const void* pixels, GLenum order)
 {
     if (!IsReady() || !SizeOk(width, height))
         return 0;
-    TexRec rec = {0, width, height};
+    TexRec rec = {0, width, height, PixelsKey(width, height, pixels)};
     f.GetError();
     f.GenTextures(1, &rec.name);
     f.BindTexture(GL_TEXTURE_2D, rec.name);
     SetTexParams();
     f.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, order, GL_UNSIGNED_BYTE, pixels);
     if (f.GetError() != GL_NO_ERROR)
     {
         f.DeleteTextures(1, &rec.name);
@@ -439,6 +523,13 @@ Texture CreateTexture(int width, int height, const void* pixels)
     return id;
 }
 
+} // namespace
+
+Texture CreateTexture(int width, int height, const void* pixels)
+{
+    return MakeTexture(width, height, pixels, GL_RGBA);
+}
+
 bool UploadTexture(Texture tex, const void* pixels)
 {
     TexRec* t = IsReady() ? FindTexture(tex) : nullptr;
@@ -447,6 +538,7 @@ bool UploadTexture(Texture tex, const void* pixels)
     f.BindTexture(GL_TEXTURE_2D, t->name);
     f.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     f.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    t->key = PixelsKey(t->width, t->height, pixels);
     return true;
 }
 
@@ -477,10 +569,10 @@ bool GetTextureSize(Texture tex, int* width, int* height)
 
 Target CreateTarget(int width, int height)
 {
-    Texture tex = CreateTexture(width, height, nullptr);
+    Texture tex = MakeTexture(width, height, nullptr, GL_BGRA);
     if (!tex)
         return 0;
-    TargetRec rec = {0, tex, width, height};
+    TargetRec rec = {0, tex, width, height, NewKey()};
     f.GenFramebuffers(1, &rec.fbo);
     f.BindFramebuffer(GL_FRAMEBUFFER, rec.fbo);
     f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -573,6 +665,16 @@ bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float
         return true;
     TargetRec target = *t;
     TexRec source = *tex;
+    const uint64_t srcKey = SourceKey(src);
+    int sw = 0, sh = 0;
+    GetTextureSize(src, &sw, &sh);
+    if (src != target.texture && blend == kBlendNone && alpha >= 1.0f && sw == target.width &&
+        sh == target.height && dr.left == 0 && dr.top == 0 && dr.right == sw && dr.bottom == sh &&
+        sr.left == 0 && sr.top == 0 && sr.right == sw && sr.bottom == sh)
+        t->key = srcKey; // the whole picture replaced by the source's
+    else
+        t->key = Mix(Mix(Mix(t->key, RectKey(dr)), Mix(RectKey(sr), srcKey)),
+                     FloatKey(alpha, (float)blend));
     if (CopyTargetRect(target, src, dr, sr, alpha, blend))
         return true;
     GLuint copy = 0;
@@ -610,6 +712,7 @@ bool Fill(Target dest, const Rect& r, float red, float green, float blue, float 
         return false;
     if (r.right <= r.left || r.bottom <= r.top)
         return true;
+    t->key = Mix(Mix(Mix(t->key, RectKey(r)), FloatKey(red, green)), Mix(FloatKey(blue, a), blend));
     BindTargetForDrawing(*t);
     // No texture: the one left bound may be this target's own.
     f.BindTexture(GL_TEXTURE_2D, 0);
@@ -626,6 +729,7 @@ bool BindTarget(Target target)
     TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
     if (!t)
         return false;
+    t->key = NewKey(); // other code may draw into it
     f.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     f.Viewport(0, 0, t->width, t->height);
     f.UseProgram(0);
@@ -635,12 +739,22 @@ bool BindTarget(Target target)
 namespace
 {
 
+Target IdOf(const TargetRec& rec)
+{
+    for (const auto& t : s_targets)
+        if (t.second.fbo == rec.fbo)
+            return t.first;
+    return 0;
+}
+
 // The whole of one target drawn into another of the same size, turned over.
 void CopyTurnedOver(const TargetRec& dest, const TargetRec& src)
 {
     TexRec* tex = FindTexture(src.texture);
     if (!tex)
         return;
+    if (TargetRec* d = FindTarget(IdOf(dest)))
+        d->key = NewKey();
     BindTargetForDrawing(dest);
     f.BindTexture(GL_TEXTURE_2D, tex->name);
     f.Uniform2f(s_uTexScale, 1.0f / src.width, 1.0f / src.height);
@@ -831,25 +945,41 @@ bool Present(Target target)
     GetPictureRect(&px, &py, &pw, &ph);
     if (dw <= 0 || dh <= 0 || pw <= 0 || ph <= 0)
         return false;
+    // The window shows this picture already and nothing asked it drawn again.
+    const unsigned redraws = GetWindowRedrawCount();
+    if (s_shown.valid && s_shown.target == target && s_shown.key == t->key && s_shown.dw == dw &&
+        s_shown.dh == dh && s_shown.redraws == redraws)
+        return true;
     f.BindFramebuffer(GL_FRAMEBUFFER, 0);
     f.Viewport(0, 0, dw, dh);
     ClearAround(dw, dh, px, py, pw, ph);
-    // The window's rows count from its bottom: the picture's top row goes up.
-    f.Viewport(px, dh - py - ph, pw, ph);
-    f.UseProgram(s_program);
-    f.Uniform4f(s_uPosXform, 2.0f / t->width, -2.0f / t->height, -1.0f, 1.0f);
-    f.BindTexture(GL_TEXTURE_2D, tex->name);
-    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
-    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                    (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR);
-    f.Uniform2f(s_uTexScale, 1.0f / t->width, 1.0f / t->height);
-    f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
-    f.Uniform1f(s_uUseTex, 1.0f);
-    SetBlend(kBlendNone);
-    DrawQuad(0, 0, (float)t->width, (float)t->height, 0, 0, (float)t->width, (float)t->height);
-    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (s_blitFramebuffer && pw == t->width && ph == t->height)
+    {
+        // At its own size a copy, turned over: the window's rows count from
+        // its bottom.
+        f.BindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+        s_blitFramebuffer(0, 0, pw, ph, px, dh - py, px + pw, dh - py - ph, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    else
+    {
+        // The picture's top row goes up.
+        f.Viewport(px, dh - py - ph, pw, ph);
+        f.UseProgram(s_program);
+        f.Uniform4f(s_uPosXform, 2.0f / t->width, -2.0f / t->height, -1.0f, 1.0f);
+        f.BindTexture(GL_TEXTURE_2D, tex->name);
+        const GLint filter = (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR;
+        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        f.Uniform2f(s_uTexScale, 1.0f / t->width, 1.0f / t->height);
+        f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+        f.Uniform1f(s_uUseTex, 1.0f);
+        SetBlend(kBlendNone);
+        DrawQuad(0, 0, (float)t->width, (float)t->height, 0, 0, (float)t->width, (float)t->height);
+        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     if (s_bCapture)
     {
         std::vector<uint8_t> rows((size_t)dw * dh * 4);
@@ -863,11 +993,15 @@ bool Present(Target target)
         s_nCaptureH = dh;
     }
     SwapGameWindow();
+    s_shown = Shown{true, target, t->key, dw, dh, redraws};
     return true;
 }
 
 void SetPresentCapture(bool on)
 {
+    // The next present draws, so there is a picture to keep.
+    if (on && !s_bCapture)
+        s_shown.valid = false;
     s_bCapture = on;
     if (!on)
     {

@@ -105,10 +105,14 @@ bool ReadPixels(Target src, const Rect& rect, void* out, int pitch);
 bool ReadTexture(Texture tex, void* out);
 
 // Draws a target into the window's picture rectangle (scaled, the rest of
-// the window black) and swaps the window's buffers.
+// the window black) and swaps the window's buffers. When the window shows
+// this target's picture already (same target, nothing drawn into it since,
+// same drawable, no expose or size change: GetWindowRedrawCount) nothing is
+// drawn or swapped.
 bool Present(Target target);
 // Test hook: while on, each Present keeps what it drew into the window
-// (rows top first) before the swap.
+// (rows top first) before the swap; turning it on makes the next Present
+// draw.
 void SetPresentCapture(bool on);
 bool GetPresentCapture(const uint8_t** pixels, int* width, int* height);
 

@@ -33,6 +33,7 @@ int s_nWindowHeight = 0;
 int s_nDrawableWidth = 0;
 int s_nDrawableHeight = 0;
 unsigned s_nSwaps = 0;
+unsigned s_nRedraws = 0;
 std::string s_sError;
 std::string s_sTitle;
 int s_nCursorShape = kCursorArrow;
@@ -80,6 +81,7 @@ void HoldGLLibrary()
 // switch leaves the window as it was, though SDL reports the screen's size.
 void RefreshWindowSize()
 {
+    ++s_nRedraws;
     s_nWindowWidth = s_nWindowHeight = s_nDrawableWidth = s_nDrawableHeight = 0;
     if (!s_pWindow)
         return;
@@ -281,6 +283,11 @@ void SwapGameWindow()
 unsigned GetSwapCount()
 {
     return s_nSwaps;
+}
+
+unsigned GetWindowRedrawCount()
+{
+    return s_nRedraws;
 }
 
 void* GetGLProcAddress(const char* name)
@@ -526,7 +533,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& w)
     switch (w.event)
     {
     case SDL_WINDOWEVENT_CLOSE: PostWindowEvent(kWindowClose); break;
-    case SDL_WINDOWEVENT_EXPOSED: PostWindowEvent(kWindowDrawContent); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        ++s_nRedraws;
+        PostWindowEvent(kWindowDrawContent);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: ++s_nRedraws; break;
     case SDL_WINDOWEVENT_MOVED: PostBoundsEvent(w); break;
     case SDL_WINDOWEVENT_RESIZED: RefreshWindowSize(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

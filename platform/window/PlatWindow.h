@@ -65,6 +65,10 @@ bool IsGameWindowFullScreen();
 bool MakeGameContextCurrent();
 void SwapGameWindow();
 unsigned GetSwapCount();
+// Counts what leaves the window's picture to be drawn again: opening, an
+// expose, a size change, a full-screen switch. A present may be skipped only
+// while it stays the same.
+unsigned GetWindowRedrawCount();
 void* GetGLProcAddress(const char* name);
 
 // The main display (starting the video driver when needed). False when no

@@ -230,6 +230,94 @@ TEST_F(PlatGlTest, PresentShowsThePictureUprightAndScaled)
     gl::DeleteTexture(tex);
 }
 
+// The engine's frame: the clean back page copied over the work page, sprites
+// and a text box drawn into it, the work page copied to the screen and the
+// screen presented. A frame that gives the screen the picture the window
+// shows already swaps nothing, until the window asks to be drawn again.
+TEST_F(PlatGlTest, APresentOfThePictureTheWindowShowsIsLeftOut)
+{
+    const int w = 32, h = 24;
+    std::vector<uint8_t> spritePx = Corners(8, 6), textPx = Corners(4, 4);
+    gl::Texture sprite = gl::CreateTexture(8, 6, spritePx.data());
+    gl::Target back = gl::CreateTarget(w, h), work = gl::CreateTarget(w, h),
+               screen = gl::CreateTarget(w, h);
+    ASSERT_TRUE(sprite && back && work && screen);
+    ASSERT_TRUE(gl::Fill(back, gl::Rect{0, 0, w, h}, 0.2f, 0.6f, 0.3f, 1.f, gl::kBlendNone));
+    const gl::Rect full{0, 0, w, h};
+    struct Frame
+    {
+        const char* what;
+        int spriteX;
+        uint8_t textByte;
+        bool presented;
+    } frames[] = {
+        {"the first frame", 3, 10, true},
+        {"the same frame again", 3, 10, false},
+        {"once more", 3, 10, false},
+        {"the sprite moved", 4, 10, true},
+        {"the same as the last", 4, 10, false},
+        {"the text box changed", 4, 11, true},
+        {"the text box as before", 4, 11, false},
+    };
+    gl::SetPresentCapture(true);
+    for (const Frame& f : frames)
+    {
+        ASSERT_TRUE(
+            gl::DrawTexture(work, full, gl::GetTargetTexture(back), full, 1.f, gl::kBlendNone));
+        ASSERT_TRUE(gl::DrawTexture(work, gl::Rect{f.spriteX, 2, f.spriteX + 8, 8}, sprite,
+                                    gl::Rect{0, 0, 8, 6}, 1.f, gl::kBlendAlpha));
+        // A text box: a new texture of its bytes each frame.
+        textPx[0] = f.textByte;
+        gl::Texture text = gl::CreateTexture(4, 4, textPx.data());
+        ASSERT_TRUE(gl::DrawTexture(work, gl::Rect{20, 10, 24, 14}, text, gl::Rect{0, 0, 4, 4}, 1.f,
+                                    gl::kBlendPremultiplied));
+        gl::DeleteTexture(text);
+        ASSERT_TRUE(
+            gl::DrawTexture(screen, full, gl::GetTargetTexture(work), full, 1.f, gl::kBlendNone));
+        const unsigned swaps = GetSwapCount();
+        ASSERT_TRUE(gl::Present(screen)) << f.what;
+        EXPECT_EQ(swaps + (f.presented ? 1 : 0), GetSwapCount()) << f.what;
+        // What the window shows is the frame's picture either way.
+        const uint8_t* cap = nullptr;
+        int cw = 0, ch = 0, px, py, pw, ph;
+        ASSERT_TRUE(gl::GetPresentCapture(&cap, &cw, &ch));
+        GetPictureRect(&px, &py, &pw, &ph);
+        if (pw == w && ph == h)
+        {
+            std::vector<uint8_t> shown;
+            for (int y = 0; y < h; ++y)
+                shown.insert(shown.end(), cap + ((size_t)(py + y) * cw + px) * 4,
+                             cap + ((size_t)(py + y) * cw + px + w) * 4);
+            std::vector<uint8_t> drawn = ReadAll(screen, w, h);
+            for (size_t i = 3; i < drawn.size(); i += 4)
+                drawn[i] = shown[i]; // the window's alpha is its own
+            EXPECT_EQ(drawn, shown) << f.what;
+        }
+    }
+    gl::SetPresentCapture(false);
+    // Drawing the same picture another way still presents (keys follow the
+    // drawing, not the pixels); asking the window to be drawn again does too.
+    unsigned swaps = GetSwapCount();
+    ASSERT_TRUE(gl::Fill(screen, gl::Rect{0, 0, 1, 1}, 0.f, 0.f, 0.f, 0.f, gl::kBlendAlpha));
+    ASSERT_TRUE(gl::Present(screen));
+    EXPECT_EQ(swaps + 1, GetSwapCount());
+    ASSERT_TRUE(gl::Present(screen));
+    EXPECT_EQ(swaps + 1, GetSwapCount());
+    int dw = 0, dh = 0;
+    GetDrawableSize(&dw, &dh);
+    ASSERT_TRUE(SetGameWindowSize(dw, dh)); // a size event, even to the same size
+    ASSERT_TRUE(gl::Present(screen));
+    EXPECT_EQ(swaps + 2, GetSwapCount());
+    // Another target presented, then this one again: both swap.
+    ASSERT_TRUE(gl::Present(back));
+    ASSERT_TRUE(gl::Present(screen));
+    EXPECT_EQ(swaps + 4, GetSwapCount());
+    gl::DeleteTarget(screen);
+    gl::DeleteTarget(work);
+    gl::DeleteTarget(back);
+    gl::DeleteTexture(sprite);
+}
+
 TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
 {
     // A shown window made wider than the picture; the suite's window after.
