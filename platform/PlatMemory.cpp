@@ -53,6 +53,20 @@ void FreePages(void* p, size_t bytes)
 }
 #endif
 
+void PrefaultPages(void* p, size_t bytes)
+{
+#if defined(MADV_POPULATE_WRITE) && !defined(TV_PAGES_FROM_HEAP)
+    const uintptr_t page = 4096, begin = ((uintptr_t)p + page - 1) & ~(page - 1),
+                    end = ((uintptr_t)p + bytes) & ~(page - 1);
+    // Older kernels refuse the advice; the pages then fault in one by one.
+    if (p && bytes <= UINTPTR_MAX - (uintptr_t)p && end > begin)
+        madvise((void*)begin, end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 void ReleaseFreedMemory()
 {
     malloc_trim(0);

@@ -11,6 +11,9 @@ namespace plat
 // is none. FreePages takes the size AllocPages was given.
 void* AllocPages(size_t bytes);
 void FreePages(void* p, size_t bytes);
+// Makes the whole pages inside [p, p + bytes) present and writable in one
+// call, for memory about to be filled (one fault per page otherwise).
+void PrefaultPages(void* p, size_t bytes);
 // Hands the memory freed so far back to the system (the allocator otherwise
 // keeps it for the process's later use).
 void ReleaseFreedMemory();

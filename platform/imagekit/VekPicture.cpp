@@ -1,4 +1,5 @@
 #include "platform/imagekit/VekPicture.h"
+#include "platform/PlatMemory.h"
 #include "platform/imagekit/VekPictureDecoders.h"
 
 #include <cstdlib>
@@ -53,6 +54,16 @@ void CVekPicture::Term()
 
 bool CVekPicture::Init(int width, int height, int bpp, unsigned long type)
 {
+    return Make(width, height, bpp, type, true);
+}
+
+bool CVekPicture::InitForRows(int width, int height, int bpp, unsigned long type)
+{
+    return Make(width, height, bpp, type, false);
+}
+
+bool CVekPicture::Make(int width, int height, int bpp, unsigned long type, bool clear)
+{
     Term();
     m_szError = "";
     if ((bpp != 8 && bpp != 24) || !VekPicture_SizeOk(width, height))
@@ -61,12 +72,19 @@ bool CVekPicture::Init(int width, int height, int bpp, unsigned long type)
         return false;
     }
     uint64_t pitch = VekPicture_Pitch((uint64_t)width, bpp);
-    m_pBits = (unsigned char*)std::calloc((size_t)(pitch * (uint64_t)height), 1);
+    const size_t bytes = (size_t)(pitch * (uint64_t)height);
+    m_pBits = (unsigned char*)(clear ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (!m_pBits)
     {
         m_szError = "out of memory";
         return false;
     }
+    if (!clear)
+        plat::PrefaultPages(m_pBits, bytes);
+    const size_t used = (size_t)width * (size_t)(bpp / 8);
+    if (!clear && used < pitch)
+        for (int y = 0; y < height; ++y)
+            std::memset(m_pBits + (size_t)y * pitch + used, 0, (size_t)pitch - used);
     m_nWidth = width;
     m_nHeight = height;
     m_nBpp = bpp;
@@ -252,7 +270,7 @@ void CVekPicture::SetPixelColor(int x, int y, uint32_t rgb)
     row[x] = (unsigned char)best;
 }
 
-bool CVekPicture::AlphaCreate()
+bool CVekPicture::AlphaCreate(bool opaque)
 {
     if (!m_pBits)
         return false;
@@ -262,7 +280,8 @@ bool CVekPicture::AlphaCreate()
     m_pAlpha = (unsigned char*)std::malloc(n);
     if (!m_pAlpha)
         return false;
-    std::memset(m_pAlpha, 255, n);
+    if (opaque)
+        std::memset(m_pAlpha, 255, n);
     return true;
 }
 

@@ -102,6 +102,9 @@ public:
     // A new picture of this size: 24 bits black, or 8 bits of index 0 with a
     // grey palette. False for other depths or sizes out of range.
     bool Init(int width, int height, int bpp, unsigned long type);
+    // For decoders that write every row: the same without clearing the rows
+    // (only each row's padding is cleared).
+    bool InitForRows(int width, int height, int bpp, unsigned long type);
     void Term();
     void Clear();
 
@@ -158,7 +161,9 @@ public:
 
     // Alpha plane.
     bool AlphaIsValid() const { return m_pAlpha != nullptr; }
-    bool AlphaCreate(); // a new plane is fully opaque; true when one exists
+    // A new plane is fully opaque, or left for the caller to write every byte
+    // of when opaque is false; true when one exists.
+    bool AlphaCreate(bool opaque = true);
     void AlphaDelete();
     unsigned char AlphaGet(int x, int y) const; // 255 without a plane or outside
     void AlphaSet(int x, int y, unsigned char a);
@@ -194,6 +199,7 @@ public:
     void SetLastError(const char* text) { m_szError = text ? text : ""; }
 
 private:
+    bool Make(int width, int height, int bpp, unsigned long type, bool clear);
     bool ApplyTable(const unsigned char table[256]);
 
     int m_nWidth;

@@ -20,7 +20,7 @@ struct PngState
     size_t pos;
     png_structp png;
     png_infop info;
-    unsigned char* rows; // decoded rows, top-down
+    unsigned char* rows; // decoded four-byte rows, top-down
     png_bytep* rowPointers;
     const char* error;
 };
@@ -116,63 +116,61 @@ bool DecodeInner(PngState* st, CVekPicture& out)
         st->error = "PNG layout not supported";
         return false;
     }
-    uint64_t total = (uint64_t)rowBytes * height;
-    st->rows = (unsigned char*)std::malloc((size_t)total);
+    // Rows of one- and three-byte pixels are read straight into the
+    // picture's rows (bottom row first there); others through a buffer.
+    if (!out.InitForRows((int)width, (int)height, palette ? 8 : 24, VEKPIC_FORMAT_PNG))
+        return false;
+    const bool direct = channels == expected && rowBytes == (size_t)width * (size_t)expected &&
+                        (channels == 1 || channels == 3);
     st->rowPointers = (png_bytep*)std::malloc(sizeof(png_bytep) * height);
-    if (!st->rows || !st->rowPointers)
+    if (!direct)
+        st->rows = (unsigned char*)std::malloc((size_t)((uint64_t)rowBytes * height));
+    if (!st->rowPointers || (!direct && !st->rows))
     {
         st->error = "out of memory";
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y)
-        st->rowPointers[y] = st->rows + (size_t)y * rowBytes;
+        st->rowPointers[y] =
+            direct ? out.GetBits((int)(height - 1 - y)) : st->rows + (size_t)y * rowBytes;
     png_read_image(st->png, st->rowPointers);
 
-    if (!out.Init((int)width, (int)height, palette ? 8 : 24, VEKPIC_FORMAT_PNG))
-        return false;
-    bool alpha = false;
-    if (palette)
-    {
-        png_colorp pal = nullptr;
-        int numPal = 0;
-        if (png_get_PLTE(st->png, st->info, &pal, &numPal))
-        {
-            for (int i = 0; i < 256; ++i)
-                out.SetPaletteColor(i, 0, 0, 0);
-            for (int i = 0; i < numPal && i < 256; ++i)
-                out.SetPaletteColor(i, pal[i].red, pal[i].green, pal[i].blue);
-        }
-        png_bytep trans = nullptr;
-        int numTrans = 0;
-        if (png_get_tRNS(st->png, st->info, &trans, &numTrans, nullptr) && trans && numTrans > 0)
-            alpha = out.AlphaCreate();
+    const bool split = channels == 4;
+    // Every alpha byte is written below.
+    const bool alpha = split ? out.AlphaCreate(false) : false;
+    if (!direct)
         for (png_uint_32 y = 0; y < height; ++y)
         {
-            const unsigned char* s = st->rowPointers[y];
             int row = (int)(height - 1 - y);
-            std::memcpy(out.GetBits(row), s, width);
-            if (alpha)
-            {
-                unsigned char* a = out.AlphaGetPointer(0, row);
-                for (png_uint_32 x = 0; x < width; ++x)
-                    a[x] = s[x] < numTrans ? trans[s[x]] : 255;
-            }
+            if (split)
+                SplitRow(out.GetBits(row), alpha ? out.AlphaGetPointer(0, row) : nullptr,
+                         st->rowPointers[y], width);
+            else
+                std::memcpy(out.GetBits(row), st->rowPointers[y], (size_t)width * expected);
         }
+    if (!palette)
         return true;
-    }
 
-    if (channels == 4)
-        alpha = out.AlphaCreate();
-    for (png_uint_32 y = 0; y < height; ++y)
+    png_colorp pal = nullptr;
+    int numPal = 0;
+    if (png_get_PLTE(st->png, st->info, &pal, &numPal))
     {
-        const unsigned char* s = st->rowPointers[y];
-        int row = (int)(height - 1 - y);
-        unsigned char* d = out.GetBits(row);
-        if (channels == 3)
-            std::memcpy(d, s, (size_t)width * 3);
-        else
-            SplitRow(d, alpha ? out.AlphaGetPointer(0, row) : nullptr, s, width);
+        for (int i = 0; i < 256; ++i)
+            out.SetPaletteColor(i, 0, 0, 0);
+        for (int i = 0; i < numPal && i < 256; ++i)
+            out.SetPaletteColor(i, pal[i].red, pal[i].green, pal[i].blue);
     }
+    png_bytep trans = nullptr;
+    int numTrans = 0;
+    if (png_get_tRNS(st->png, st->info, &trans, &numTrans, nullptr) && trans && numTrans > 0 &&
+        out.AlphaCreate(false))
+        for (int row = 0; row < (int)height; ++row)
+        {
+            const unsigned char* s = out.GetBits(row);
+            unsigned char* a = out.AlphaGetPointer(0, row);
+            for (png_uint_32 x = 0; x < width; ++x)
+                a[x] = s[x] < numTrans ? trans[s[x]] : 255;
+        }
     return true;
 }
 

@@ -66,6 +66,13 @@ TEST(VekPictureDecode, MatchesReferenceDecoder)
         EXPECT_EQ(pic.GetBpp(), f.bpp);
         EXPECT_EQ(pic.AlphaIsValid(), f.alpha);
         EXPECT_EQ(pic.GetType(), (unsigned long)f.format);
+        // The bytes past each row's pixels are zero, as decoded.
+        const size_t used = (size_t)pic.GetWidth() * (size_t)(pic.GetBpp() / 8);
+        int dirty = 0;
+        for (int y = 0; y < pic.GetHeight(); ++y)
+            for (size_t b = used; b < (size_t)pic.GetEffWidth(); ++b)
+                dirty += pic.GetBits(y)[b] != 0;
+        EXPECT_EQ(dirty, 0);
 
         int w = 0, h = 0;
         std::vector<uint8_t> ref;
