@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
+#include "platform/PlatMemory.h"
 
 CDirectDrawMgr* CDirectSurf::s_pDDrawMgr = nullptr;
 unsigned long CDirectSurf::s_dwRedRightShift = 0;
@@ -776,6 +777,8 @@ int CDirectSurf::CopyPixels(unsigned char* src, int order)
         return 0;
     long stride = m_nCopySrcPitch ? m_nCopySrcPitch : m_nMemWidth;
     int h = GetHeight();
+    if (h > 0)
+        plat::PrefaultPages(dst, (size_t)GetLineIndex(h - 1) + (size_t)m_nMemWidth);
     for (int i = 0; i < h; ++i)
     {
         int row = order == 2 ? h - 1 - i : i;

@@ -54,6 +54,50 @@ void DDBlendRef_Add32(uint8_t* dst, const uint8_t* src, int n)
     }
 }
 
+void DDRowRef_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key)
+{
+    for (int x = 0; x < n; ++x, src += 3, dst += 4)
+    {
+        uint8_t r = order == 2 ? src[2] : src[0], g = src[1], b = order == 2 ? src[0] : src[2];
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+        dst[3] = (key != 0 && r == (uint8_t)(key >> 24) && g == (uint8_t)(key >> 16) &&
+                  b == (uint8_t)(key >> 8))
+                     ? 0
+                     : 255;
+    }
+}
+
+// The key's colour as a little-endian pixel word without alpha; a key of 0
+// matches no pixel (alpha sits above every colour word).
+static inline uint32_t KeyWord(uint32_t key)
+{
+    return key == 0 ? 0xFFFFFFFFu
+                    : (key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u);
+}
+
+// A pixel word at a time, the order chosen once per row.
+template <int Order>
+static void Rows24To32Words(uint8_t* dst, const uint8_t* src, int n, uint32_t keyWord)
+{
+    for (int x = 0; x < n; ++x, src += 3, dst += 4)
+    {
+        uint32_t w = Order == 2 ? (uint32_t)src[2] | (uint32_t)src[1] << 8 | (uint32_t)src[0] << 16
+                                : (uint32_t)src[0] | (uint32_t)src[1] << 8 | (uint32_t)src[2] << 16;
+        w |= w == keyWord ? 0u : 0xFF000000u;
+        std::memcpy(dst, &w, 4);
+    }
+}
+
+static void Row24To32Words(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key)
+{
+    if (order == 2)
+        Rows24To32Words<2>(dst, src, n, KeyWord(key));
+    else
+        Rows24To32Words<1>(dst, src, n, KeyWord(key));
+}
+
 // ---------------------------------------------------------------------------
 // The loops the surfaces use: four pixels at a time with SSE2.
 
@@ -247,6 +291,32 @@ __attribute__((target("avx2"))) static void Add32Avx2(uint8_t* dst, const uint8_
         Add32Sse2(dst, src, n - x);
 }
 
+// Eight pixels a step: two 16-byte loads of which 12 bytes each are used, so
+// a step reads at most 28 bytes from its first pixel.
+__attribute__((target("avx2"))) static void Row24To32Avx2(uint8_t* dst, const uint8_t* src, int n,
+                                                          int order, uint32_t key)
+{
+    const __m256i shuffle =
+        order == 2 ? _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2, 1, 0,
+                                      -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+                   : _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2,
+                                      -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i vkey = _mm256_set1_epi32((int)KeyWord(key));
+    const __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
+    int x = 0;
+    for (; x + 10 <= n; x += 8, src += 24, dst += 32)
+    {
+        __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)src)),
+            _mm_loadu_si128((const __m128i*)(src + 12)), 1);
+        v = _mm256_shuffle_epi8(v, shuffle);
+        v = _mm256_or_si256(v, _mm256_andnot_si256(_mm256_cmpeq_epi32(v, vkey), alpha));
+        _mm256_storeu_si256((__m256i*)dst, v);
+    }
+    if (x < n)
+        Row24To32Words(dst, src, n - x, order, key);
+}
+
 void DDBlend_Alpha32(uint8_t* dst, const uint8_t* src, int n, int level, bool keyed, uint32_t key)
 {
     if (HasAvx2())
@@ -272,6 +342,14 @@ void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
         Add32Sse2(dst, src, n);
 }
 
+void DDRow_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key)
+{
+    if (HasAvx2())
+        Row24To32Avx2(dst, src, n, order, key);
+    else
+        Row24To32Words(dst, src, n, order, key);
+}
+
 #else
 
 void DDBlend_SetBaselineOnly(bool on) {}
@@ -290,6 +368,11 @@ void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n
 void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
 {
     Add32Sse2(dst, src, n);
+}
+
+void DDRow_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key)
+{
+    Row24To32Words(dst, src, n, order, key);
 }
 
 #endif
@@ -312,6 +395,11 @@ void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n
 void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n)
 {
     DDBlendRef_Add32(dst, src, n);
+}
+
+void DDRow_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key)
+{
+    Row24To32Words(dst, src, n, order, key);
 }
 
 #endif

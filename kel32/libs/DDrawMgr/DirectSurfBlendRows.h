@@ -1,6 +1,6 @@
-// Row loops of the 32-bit blends (bytes red, green, blue, alpha). Each blend
-// has a plain reference loop (Ref) and the loop the surfaces use, which must
-// give the same bytes.
+// Row loops of 32-bit surfaces (bytes red, green, blue, alpha): the blends
+// and the conversion from 24-bit rows. Each has a plain reference loop (Ref)
+// and the loop the surfaces use, which must give the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,11 @@ void DDBlend_Mask32(uint8_t* dst, const uint8_t* src, const uint8_t* mask, int n
 void DDBlendRef_Add32(uint8_t* dst, const uint8_t* src, int n);
 void DDBlend_Add32(uint8_t* dst, const uint8_t* src, int n);
 
-// Test hook: the SSE2 loops only, even where AVX2 is available.
+// 24-bit pixels into 32-bit ones: order 2 reads blue, green, red (rows from
+// the bottom), any other order red, green, blue. Alpha is 0 where key is not
+// 0 and the colour is the key's bytes 0..2 from the top, else 255.
+void DDRowRef_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key);
+void DDRow_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_t key);
+
+// Test hook: the baseline loops only, even where AVX2 is available.
 void DDBlend_SetBaselineOnly(bool on);

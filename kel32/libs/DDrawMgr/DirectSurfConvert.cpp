@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/DDrawMgr/DirectSurfBlendRows.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
+#include "platform/PlatMemory.h"
 
 namespace
 {
@@ -15,6 +17,9 @@ public:
     ConvertPass(CDirectSurf* s, bool copy) : m_pSurf(s), m_bCopy(copy)
     {
         m_pBits = copy ? s->SysMemCopy_LockBytes(nullptr) : s->LockBytes(nullptr);
+        if (m_pBits && s->GetHeight() > 0)
+            plat::PrefaultPages(m_pBits, (size_t)s->GetLineIndex(s->GetHeight() - 1) +
+                                             (size_t)s->GetMemWidth());
     }
     ~ConvertPass()
     {
@@ -248,17 +253,8 @@ int CDirectSurf::ConvertCopyPixels24To32(unsigned char* data, int order)
 {
     if (!data)
         return 0;
-    unsigned long key = DDrawMgr_GetSourceColorKey();
-    unsigned char kr = (unsigned char)(key >> 24), kg = (unsigned char)(key >> 16),
-                  kb = (unsigned char)(key >> 8);
+    const uint32_t key = (uint32_t)DDrawMgr_GetSourceColorKey();
     return ConvertRows(this, data, 3, order,
                        [=](unsigned char* d, const unsigned char* s, int w)
-                       {
-                           for (int x = 0; x < w; ++x, s += 3, d += 4)
-                           {
-                               Read24(s, order, &d[0], &d[1], &d[2]);
-                               d[3] =
-                                   (key != 0 && d[0] == kr && d[1] == kg && d[2] == kb) ? 0 : 255;
-                           }
-                       });
+                       { DDRow_24To32(d, s, w, order, key); });
 }

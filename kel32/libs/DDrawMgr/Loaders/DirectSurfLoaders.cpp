@@ -6,6 +6,7 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/DirectPal.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
+#include "kel32/libs/DDrawMgr/DirectSurfBlendRows.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
 #include "platform/imagekit/VekPicture.h"
 #include "platform/PlatBytes.h"
@@ -127,7 +128,7 @@ enum AlphaRoute
 // them, copied as they are when the surface is one.
 int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool create,
                  unsigned long flags, int depth, bool accept8, AlphaRoute route,
-                 const std::vector<unsigned char>* ready = nullptr)
+                 const DirectSurfPixelBytes* ready = nullptr)
 {
     if (!mgr || !img.IsValid())
         return 0;
@@ -393,8 +394,7 @@ DirectSurfPngForm DirectSurf_PngForm(CDirectDrawMgr* mgr)
 // The pixels LoadKitImage gives a 32-bit surface from a 24-bit picture: red,
 // green, blue from the rows turned top-down, then the picture's alpha (with
 // the alpha switch) or opaque unless the colour is the source key.
-static bool PngPixels32(CVekPicture& img, const DirectSurfPngForm& form,
-                        std::vector<unsigned char>& out)
+static bool PngPixels32(CVekPicture& img, const DirectSurfPngForm& form, DirectSurfPixelBytes& out)
 {
     const int w = img.GetWidth(), h = img.GetHeight();
     const size_t rowBytes = (size_t)w * 4;
@@ -407,32 +407,18 @@ static bool PngPixels32(CVekPicture& img, const DirectSurfPngForm& form,
         return false;
     }
     const bool alpha = form.alphaPixels && img.AlphaIsValid();
-    const unsigned long key = form.key;
-    const unsigned char kr = (unsigned char)(key >> 24), kg = (unsigned char)(key >> 16),
-                        kb = (unsigned char)(key >> 8);
+    // With the picture's alpha no pixel is keyed.
+    const uint32_t key = alpha ? 0 : (uint32_t)form.key;
     for (int row = 0; row < h; ++row)
     {
-        const unsigned char* __restrict s = img.GetBits(h - 1 - row);
-        const unsigned char* __restrict a = alpha ? img.AlphaGetPointer(0, h - 1 - row) : nullptr;
-        unsigned char* __restrict d = out.data() + (size_t)row * rowBytes;
-        // The colours turned around, then the alpha byte of each pixel.
-        for (int x = 0, i = 0; x < w; ++x, i += 3)
+        unsigned char* d = out.data() + (size_t)row * rowBytes;
+        DDRow_24To32(d, img.GetBits(h - 1 - row), w, 2, key);
+        if (alpha)
         {
-            unsigned char* p = d + (size_t)x * 4;
-            p[0] = s[i + 2];
-            p[1] = s[i + 1];
-            p[2] = s[i];
-        }
-        if (a)
+            const unsigned char* a = img.AlphaGetPointer(0, h - 1 - row);
             for (int x = 0; x < w; ++x)
                 d[x * 4 + 3] = a[x];
-        else if (alpha || key == 0)
-            for (int x = 0; x < w; ++x)
-                d[x * 4 + 3] = 255;
-        else
-            for (int x = 0; x < w; ++x)
-                d[x * 4 + 3] =
-                    d[x * 4 + 0] == kr && d[x * 4 + 1] == kg && d[x * 4 + 2] == kb ? 0 : 255;
+        }
     }
     return true;
 }
@@ -446,7 +432,7 @@ bool DirectSurf_DecodePngFor(const unsigned char* data, size_t len, const Direct
         return false;
     if (form.depth == 32 && out.picture.GetBpp() == 24 &&
         !PngPixels32(out.picture, form, out.pixels))
-        out.pixels = std::vector<unsigned char>();
+        out.pixels = DirectSurfPixelBytes();
     return true;
 }
 

@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "MacUtils/DDraw/DDraw.h"
@@ -141,6 +144,33 @@ struct DirectSurfPngForm
 };
 DirectSurfPngForm DirectSurf_PngForm(CDirectDrawMgr* mgr);
 
+// Bytes that a resize leaves as they are, for buffers filled right after.
+template <class T>
+struct DirectSurfUninitAlloc : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        typedef DirectSurfUninitAlloc<U> other;
+    };
+    DirectSurfUninitAlloc() = default;
+    template <class U>
+    DirectSurfUninitAlloc(const DirectSurfUninitAlloc<U>&)
+    {
+    }
+    template <class U>
+    void construct(U* p)
+    {
+        ::new ((void*)p) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new ((void*)p) U(std::forward<Args>(args)...);
+    }
+};
+typedef std::vector<unsigned char, DirectSurfUninitAlloc<unsigned char>> DirectSurfPixelBytes;
+
 // A PNG decoded off the main thread; for a 32-bit form also its pixels as a
 // 32-bit surface holds them (rows from the top, no padding), so the surface
 // only has to copy them.
@@ -148,7 +178,7 @@ struct DirectSurfDecodedPng
 {
     CVekPicture picture;
     DirectSurfPngForm form;
-    std::vector<unsigned char> pixels;
+    DirectSurfPixelBytes pixels;
     // The item's bytes, kept to make the picture again (see
     // DirectSurf_KeepSource); may be empty.
     std::vector<unsigned char> bytes;

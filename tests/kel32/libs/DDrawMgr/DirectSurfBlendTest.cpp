@@ -417,4 +417,43 @@ TEST(BlendRowsTest, FastPathsMatchReference)
     DDBlend_SetBaselineOnly(false);
 }
 
+// The 24-to-32 row conversion against its reference: widths around the
+// vector steps, both orders, no key, the magenta key and a key of black
+// (low byte only), on rows that end where their data ends.
+TEST(BlendRowsTest, Row24To32MatchesReference)
+{
+    std::mt19937 rng(99);
+    const uint32_t keys[] = {0, 0xFF00FF00, 0x000000FF};
+    for (int n : {1, 2, 7, 8, 9, 10, 11, 16, 17, 18, 31, 64, 1023})
+        for (int order : {1, 2})
+            for (uint32_t key : keys)
+                for (bool baseline : {false, true})
+                {
+                    DDBlend_SetBaselineOnly(baseline);
+                    std::vector<uint8_t> src((size_t)n * 3);
+                    for (auto& b : src)
+                        b = (uint8_t)rng();
+                    // Every third pixel magenta, every fifth black, in both orders' bytes.
+                    for (int x = 0; x < n; x += 3)
+                        src[x * 3] = 255, src[x * 3 + 1] = 0, src[x * 3 + 2] = 255;
+                    for (int x = 1; x < n; x += 5)
+                        src[x * 3] = src[x * 3 + 1] = src[x * 3 + 2] = 0;
+                    std::vector<uint8_t> a((size_t)n * 4, 7), b((size_t)n * 4, 9);
+                    DDRowRef_24To32(a.data(), src.data(), n, order, key);
+                    DDRow_24To32(b.data(), src.data(), n, order, key);
+                    ASSERT_EQ(a, b) << "n " << n << " order " << order << " key " << key
+                                    << " baseline " << baseline;
+                }
+    DDBlend_SetBaselineOnly(false);
+    // The reference itself on one pixel of each kind.
+    const uint8_t px[] = {10, 20, 30, 255, 0, 255, 0, 0, 0};
+    uint8_t out[12];
+    DDRowRef_24To32(out, px, 3, 2, 0xFF00FF00);
+    const uint8_t want[] = {30, 20, 10, 255, 255, 0, 255, 0, 0, 0, 0, 255};
+    EXPECT_EQ(0, std::memcmp(out, want, sizeof(want)));
+    DDRowRef_24To32(out, px, 3, 1, 0x000000FF);
+    const uint8_t want1[] = {10, 20, 30, 255, 255, 0, 255, 255, 0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(out, want1, sizeof(want1)));
+}
+
 } // namespace
