@@ -73,8 +73,7 @@ void DDRowRef_24To32(uint8_t* dst, const uint8_t* src, int n, int order, uint32_
 // matches no pixel (alpha sits above every colour word).
 static inline uint32_t KeyWord(uint32_t key)
 {
-    return key == 0 ? 0xFFFFFFFFu
-                    : (key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u);
+    return key == 0 ? 0xFFFFFFFFu : (key >> 24) | ((key >> 8) & 0xFF00u) | ((key << 8) & 0xFF0000u);
 }
 
 // A pixel word at a time, the order chosen once per row.
@@ -306,9 +305,9 @@ __attribute__((target("avx2"))) static void Row24To32Avx2(uint8_t* dst, const ui
     int x = 0;
     for (; x + 10 <= n; x += 8, src += 24, dst += 32)
     {
-        __m256i v = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)src)),
-            _mm_loadu_si128((const __m128i*)(src + 12)), 1);
+        __m256i v =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)src)),
+                                    _mm_loadu_si128((const __m128i*)(src + 12)), 1);
         v = _mm256_shuffle_epi8(v, shuffle);
         v = _mm256_or_si256(v, _mm256_andnot_si256(_mm256_cmpeq_epi32(v, vkey), alpha));
         _mm256_storeu_si256((__m256i*)dst, v);
