@@ -251,6 +251,8 @@ function(tv_check_structure)
     add_test(NAME layers_check
              COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/check-layers.py"
                      "${CMAKE_BINARY_DIR}/tv_libraries.txt")
+    add_test(NAME layers_check_trees
+             COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tests/tools/layers/CheckLayersTest.py")
     add_test(NAME env_check COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/check-env.py")
   endif()
 endfunction()

@@ -13,6 +13,8 @@
 namespace
 {
 
+CImageBlitListener* s_pBlitListener = nullptr;
+
 CDirectSurf* Surf(CImage* image)
 {
     return image ? image->GetSurface() : nullptr;
@@ -22,6 +24,7 @@ bool Blt(CImage* pDest, RECT* pDestRect, CImage* pSrc, RECT* pSrcRect, unsigned 
 {
     if (!Surf(pDest) || !Surf(pSrc))
         return false;
+    Utils_NoteImageBlit(pDest, pSrc, pDestRect);
     return Surf(pDest)->Blt(pDestRect, Surf(pSrc), pSrcRect, flags, nullptr) == DD_OK;
 }
 
@@ -35,6 +38,19 @@ void Place(CImage* pSrc, int x, int y, RECT* pDest, RECT* pSrc_)
 }
 
 } // namespace
+
+void Utils_SetImageBlitListener(CImageBlitListener* pListener)
+{
+    s_pBlitListener = pListener;
+}
+
+void Utils_NoteImageBlit(CImage* pDest, CImage* pSrc, const RECT* pDestRect)
+{
+    if (!s_pBlitListener || !pDest || !pSrc)
+        return;
+    const RECT whole = {0, 0, pDest->GetWidth(), pDest->GetHeight()};
+    s_pBlitListener->OnImageBlit(pDest, pSrc, pDestRect ? *pDestRect : whole);
+}
 
 bool Utils_GetPageSurfaces(CKel* pKel, CDirectSurf** ppWork, CDirectSurf** ppBack)
 {
@@ -104,6 +120,7 @@ bool Utils_ImageToImageBlitTransWithAlpha(CImage* pDest, CImage* pSrc, int x, in
         return false;
     RECT rcDest, rcSrc;
     Place(pSrc, x, y, &rcDest, &rcSrc);
+    Utils_NoteImageBlit(pDest, pSrc, &rcDest);
     // The blend reports no failure of its own.
     Surf(pDest)->BltAlpha(&rcDest, Surf(pSrc), &rcSrc, (unsigned char)nLevel);
     return true;
@@ -113,6 +130,7 @@ bool Utils_ImageToImageBlitTrans(CImage* pDest, CImage* pSrc)
 {
     if (!Surf(pDest) || !Surf(pSrc))
         return false;
+    Utils_NoteImageBlit(pDest, pSrc, nullptr);
     return Surf(pDest)->Blt(Surf(pSrc)) == DD_OK;
 }
 

@@ -38,6 +38,7 @@ bool Utils_CopyImage(CImage* pDest, CImage* pSrc, bool bCopyAlpha, bool bCreateA
 {
     if (!Surf(pDest) || !Surf(pSrc) || !pDest->Copy(pSrc))
         return false;
+    Utils_NoteImageBlit(pDest, pSrc, nullptr);
     if (bCreateAlpha)
         Surf(pDest)->CreateAlphaMask(255);
     return !bCopyAlpha || CopyAlpha(pDest, pSrc);
@@ -48,7 +49,10 @@ bool Utils_ImageCopy(CImage* pDest, CImage* pSrc, bool bAlphaOnly)
     if (!Surf(pDest) || !Surf(pSrc))
         return false;
     if (!bAlphaOnly)
+    {
+        Utils_NoteImageBlit(pDest, pSrc, nullptr);
         return pDest->Copy(pSrc) != FALSE;
+    }
     Surf(pDest)->CreateAlphaMask(255);
     return CopyAlpha(pDest, pSrc);
 }

@@ -9,6 +9,18 @@ class CImage;
 class CKel;
 class CDirectSurf;
 
+// Told of every blit below from one image into another (none by default);
+// the rectangle is where it lands in dest, right and bottom exclusive.
+class CImageBlitListener
+{
+public:
+    virtual ~CImageBlitListener() {}
+    virtual void OnImageBlit(CImage* pDest, CImage* pSrc, const RECT& rcDest) = 0;
+};
+void Utils_SetImageBlitListener(CImageBlitListener* pListener);
+// Tells the listener; a null rectangle is the whole of dest.
+void Utils_NoteImageBlit(CImage* pDest, CImage* pSrc, const RECT* pDestRect);
+
 // Rectangles right and bottom exclusive.
 bool Utils_ImageToImageBlit(CImage* pDest, RECT* pDestRect, CImage* pSrc, RECT* pSrcRect);
 bool Utils_ImageToImageBlitTrans(CImage* pDest, RECT* pDestRect, CImage* pSrc, RECT* pSrcRect);

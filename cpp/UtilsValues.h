@@ -7,8 +7,6 @@
 #include "MacUtils/Win32/WinGeometry.h"
 #include "MacUtils/Win32/WinTypes.h"
 
-// The frame's delta (at most 100 ms); set by the frame, read by the timers.
-extern DWORD g_dwDeltaTime;
 // Tick count up to which the play screen ignores clicks.
 extern DWORD g_dwIgnoreClickTime;
 extern DWORD g_dwTimedSectionStart;
@@ -35,13 +33,13 @@ int Utils_FillArrayWithIntString(const char* pText, int* pNumbers, int nCount, i
 bool Utils_GetVersionNumbersFromString(const char* pText, int* pMajor, int* pMinor);
 bool Utils_IsValidEmail(const char* pText);
 
-// When the frame's delta is below the timer, lowers it and returns false;
-// otherwise reloads it and returns true.
-inline bool Utils_UpdateCountdownTimer(DWORD& dwTimer, DWORD dwReload)
+// When the delta is below the timer, lowers it and returns false; otherwise
+// reloads it and returns true.
+inline bool Utils_UpdateCountdownTimer(DWORD& dwTimer, DWORD dwReload, DWORD dwDelta)
 {
-    if (g_dwDeltaTime < dwTimer)
+    if (dwDelta < dwTimer)
     {
-        dwTimer -= g_dwDeltaTime;
+        dwTimer -= dwDelta;
         return false;
     }
     dwTimer = dwReload;

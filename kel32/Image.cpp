@@ -485,8 +485,9 @@ BOOL CImage::Copy(CImage* source)
     if (!source || !m_pSurface || !source->m_pSurface || m_pRle || source->m_pRle ||
         m_nWidth != source->m_nWidth || m_nHeight != source->m_nHeight)
         return FALSE;
-    m_pSurface->Fill(0);
-    return m_pSurface->Blt(source->m_pSurface) == DD_OK;
+    // Whole pixels, colour and alpha: a blend over what was there would let
+    // the old picture through and fade the copy a little each time.
+    return m_pSurface->BltCopyAlphaMask(nullptr, source->m_pSurface, nullptr) != 0;
 }
 
 void CImage::Invert(int unused)

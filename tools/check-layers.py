@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a library's includes do not match its declared dependencies.
 
-Usage: check-layers.py [BUILD/tv_libraries.txt]  (default build/test)
+Usage: check-layers.py [--root TREE] [BUILD/tv_libraries.txt]  (default build/test)
 The list is written by CMake (tv_check_structure): each library of the code
 (tv_library, or add_library and the TV_LIBRARIES property), its folder, its
 sources, its direct dependencies and the link-only ones (LINK) among them.
@@ -18,7 +18,9 @@ yet behind an interface would be listed in UPWARD. A new folder root, or a
 library that sits in another layer than its folder's, gets an entry in LAYERS.
 Calls are checked by the linker: a shared library links with --no-undefined
 (the test build), so a call into a library outside its DEPS, a higher one,
-fails its link.
+fails its link. The linker never sees a header's inline code, so a header
+may name no global (g_...) defined in a library outside its own library's
+DEPS closure.
 """
 import os
 import re
@@ -82,6 +84,12 @@ unordered_map unordered_set utility valarray variant vector
 INTRINSICS = re.compile(r"^[a-z0-9]*intrin\.h$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+# A global's definition at file scope (not extern, not static) and a global's
+# name anywhere.
+GLOBAL_DEF = re.compile(r'^(?!extern\b|static\b|return\b|typedef\b|using\b)[A-Za-z_][\w:<>,*& ]*?[\s*&]'
+                        r'(g_\w+)\s*(?:=|;|\[|\{)', re.M)
+GLOBAL_USE = re.compile(r'\bg_\w+\b')
+COMMENTS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
 # Link items that are no dependency of their own.
 IGNORED = {"Threads::Threads"}
 
@@ -137,8 +145,52 @@ def find_cycle(graph):
     return None
 
 
+def closure(libs, target):
+    seen, todo = set(), [target]
+    while todo:
+        t = todo.pop()
+        if t in seen:
+            continue
+        seen.add(t)
+        todo.extend(libs[t].deps if t in libs else ())
+    return seen
+
+
+def global_reach_errors(libs):
+    """Globals a header names from a library its own does not depend on."""
+    texts = {}
+    for lib in libs.values():
+        for src in lib.sources:
+            if src.endswith((".h", ".hpp", ".c", ".cpp")):
+                raw = open(os.path.join(ROOT, src), errors="replace").read()
+                texts[src] = (lib, COMMENTS.sub("", raw))
+    defined = {}
+    for src, (lib, text) in texts.items():
+        if src.endswith((".c", ".cpp")):
+            for name in GLOBAL_DEF.findall(text):
+                defined.setdefault(name, set()).add(lib.target)
+    errors = []
+    reach = {}
+    for src, (lib, text) in sorted(texts.items()):
+        if not src.endswith((".h", ".hpp")):
+            continue
+        if lib.target not in reach:
+            reach[lib.target] = closure(libs, lib.target)
+        for name in sorted(set(GLOBAL_USE.findall(text))):
+            owners = defined.get(name)
+            if owners and not owners & reach[lib.target]:
+                errors.append(f"{src}: names {name}, defined in {', '.join(sorted(owners))}, "
+                              f"outside what {lib.target} depends on")
+    return errors
+
+
 def main():
-    manifest = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/test/tv_libraries.txt")
+    global ROOT
+    args = sys.argv[1:]
+    if args[:1] == ["--root"] and len(args) > 1:
+        ROOT = os.path.abspath(args[1])
+        args = args[2:]
+    manifest = args[0] if args else os.path.join(ROOT, "build/test/tv_libraries.txt")
     if not os.path.isfile(manifest):
         print(f"{manifest}: no such list; configure the build first", file=sys.stderr)
         return 2
@@ -195,6 +247,7 @@ def main():
                 errors.append(f"{lib.folder}: {lib.target} depends on {d} of a higher layer")
     for src, header in sorted(UPWARD - upward_seen):
         errors.append(f"{src}: no longer includes {header}; remove it from UPWARD in {__file__}")
+    errors.extend(global_reach_errors(libs))
     cycle = find_cycle({t: [d for d in l.deps if d in libs] for t, l in libs.items()})
     if cycle:
         errors.append("cycle between libraries: " + " -> ".join(cycle))

@@ -11,6 +11,7 @@
 #include "cpp/UtilsText.h"
 #include "game/bar/Bar.h"
 #include "game/core/GameMgr.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/presentation/Logics.h"
@@ -53,7 +54,7 @@ struct BarScene
         BarMenu_SetMaker(2, &CBarTestMenu::Make);
         gui.Init(nullptr, nullptr);
         g_pPlayVekGui = &gui;
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_Player.AddWorkers(8);
         g_xCursor = 485;
         g_yCursor = 694;

@@ -79,7 +79,7 @@ struct TipScene
         g_nLevel = nLevel;
         g_nPlayMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
         g_LevelMgr.SetLevel(nLevel, g_nPlayMode, nTrack);
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_GameStats.Init();
         g_LevelStats.Init();
         g_EventMgr.Init();

@@ -85,7 +85,7 @@ struct TitleScene
             {
                 CTitleMapPlot* p = g_TitleMapMgr.GetPlotAtIndex(i);
                 p->DoHardhatDriveAniForJob();
-                p->SetState(TITLE_PLOTSTATE_FORSALE);
+                p->SetState(PLOTSTATE_FORSALE);
             }
         g_TitleMapMgr.Update();
         g_Kel.UpdateObjects(1);

@@ -71,7 +71,7 @@ struct BusyScene
         g_nTrack = 2;
         g_nLevel = 23;
         g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 1000;
         g_dwDeltaTime = 16;
         g_GameStats.Init();

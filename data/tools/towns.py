@@ -101,6 +101,8 @@ class Town:
         self.entry = None
         self.draw = []        # drawN values, in order
         self.sprites = []     # (x, y, z, image, half w, half h)
+        self.decor = []       # a hand-made town's own, kept out of its file
+        self.road_w = ROAD
 
     # The land free of plots, roads and the water: what trees may stand on.
     def blocked(self, x, y, r):
@@ -109,13 +111,13 @@ class Town:
                 return True
         for line in self.roads:
             for (x0, y0), (x1, y1) in zip(line, line[1:]):
-                if (min(x0, x1) - ROAD / 2 - r - 2 < x < max(x0, x1) + ROAD / 2 + r + 2 and
-                        min(y0, y1) - ROAD / 2 - r - 2 < y < max(y0, y1) + ROAD / 2 + r + 2):
+                w = self.road_w / 2 + r + 2
+                if min(x0, x1) - w < x < max(x0, x1) + w and min(y0, y1) - w < y < max(y0, y1) + w:
                     return True
         for l, t, r2, b in self.water_boxes:
             if l - r < x < r2 + r and t - r < y < b + r:
                 return True
-        for x0, y0, _, _, hw, hh in self.sprites:
+        for x0, y0, _, _, hw, hh in self.sprites + self.decor:
             if abs(x0 - x) < hw + r and abs(y0 - y) < hh + r:
                 return True
         return False
@@ -320,7 +322,7 @@ class Town:
                                                    y + HALF_H - 4))
         # The streets over everything; a bridge where one crosses water.
         for line in self.roads:
-            draw.append("road %s %d %s" % (self.road_colour, ROAD,
+            draw.append("road %s %d %s" % (self.road_colour, self.road_w,
                                            ";".join("%d,%d" % p for p in line)))
         for l, t, r, b in self.water_boxes[:2]:
             (x0, y), (x1, _) = self.roads[-1]
@@ -426,6 +428,31 @@ def read_plots(path):
             if k in ("xMap", "yMap"):
                 cur[k] = int(v)
     return [(p["xMap"], p["yMap"]) for p in plots if "xMap" in p]
+
+
+# Half the size of each decoration's picture (gen/houses.vkf).
+DECOR_HALF = {"FOUNTAIN": (20, 20), "FLAG": (18, 18), "BOAT": (24, 16)}
+
+
+def read_sprites(path):
+    # The decorations a plots file places, as (x, y, z, image, half w, half h).
+    sprites, cur = [], None
+    for line in open(path):
+        line = line.strip()
+        if line.startswith("[Sprite "):
+            cur = {}
+            sprites.append(cur)
+        elif line.startswith("["):
+            cur = None
+        elif cur is not None and "=" in line:
+            k, v = line.split("=", 1)
+            cur[k] = v
+    out = []
+    for d in sprites:
+        image = d.get("Image", "").upper()
+        hw, hh = DECOR_HALF.get(image.rsplit("_", 1)[-1], (24, 24))
+        out.append((int(d["x"]), int(d["y"]), int(d.get("z", 1)), image, hw, hh))
+    return out
 
 
 def cover_text(level, plots):
@@ -564,15 +591,121 @@ HAND_MADE_EXT = {"Level02": "jpg", "Level03": "jp2"}
 def hand_made_town(image, plots, city, hood, level):
     t = Town(image, city, hood, level)
     t.plots = read_plots("data/rez/maps/plots/%s.vkf" % plots)
-    ys = sorted(set(y for _, y in t.plots))
-    t.roads = [[(-40, y + 60), (1063, y + 60)] for y in ys]
+    # Its own decorations stay where they are; no tree grows over them.
+    t.decor = read_sprites("data/rez/maps/plots/%s.vkf" % plots)
+    t.road_w = HAND_ROAD
+    t.roads, t.avenue = hand_made_streets(t.plots)
     t.entry = t.roads[0][0]
     t.area = (min(x for x, _ in t.plots) - HALF_W, max(x for x, _ in t.plots) + HALF_W)
-    t.avenue = t.area[1]
-    t.side = "middle"
+    t.side = "right"
     t.fenced = False
     t.scenery()
     return t.town_text(HAND_MADE_EXT.get(image, "png"))
+
+
+# The hand-made towns' rows stand 160 apart, so their streets are narrower:
+# one below each row, between its gardens and the next row's houses, and an
+# avenue right of the blocks joining them; the road in from the left is the
+# first street.
+HAND_ROAD = 16
+
+
+def hand_made_streets(plots):
+    ys = sorted(set(y for _, y in plots))
+    right = max(x for x, _ in plots) + HALF_W
+    left = min(x for x, _ in plots) - HALF_W
+    avenue = right + HAND_ROAD // 2 + 10
+    streets = [y + HALF_H + HAND_ROAD // 2 + 1 for y in ys]
+    roads = [[(-40, streets[0]), (avenue + HAND_ROAD // 2, streets[0])]]
+    roads += [[(left - 6, s), (avenue + HAND_ROAD // 2, s)] for s in streets[1:]]
+    roads.append([(avenue, streets[0]), (avenue, streets[-1])])
+    return roads, avenue
+
+
+def hand_made_route(plots, roads, avenue, plot):
+    # In from the left along the first street, down the avenue to the plot's
+    # row, back along its street and up to the plot's front.
+    px, py = plot
+    ys = sorted(set(y for _, y in plots))
+    street = roads[ys.index(py)][0][1]
+    first = roads[0][0]
+    if street == first[1]:
+        return [first, (px, street), (px, py + HALF_H - 6)]
+    return [first, (avenue, first[1]), (avenue, street), (px, street), (px, py + HALF_H - 6)]
+
+
+def resample(route, count):
+    # As many points as the file had (its tests lean on the long and the
+    # one-point roads): the longest leg split in two until there are enough;
+    # the points stay on the streets.
+    if count <= 1:
+        return [route[-1]]
+    pts = list(route)
+    while len(pts) < count:
+        k = max(range(len(pts) - 1),
+                key=lambda i: abs(pts[i][0] - pts[i + 1][0]) + abs(pts[i][1] - pts[i + 1][1]))
+        (x0, y0), (x1, y1) = pts[k], pts[k + 1]
+        pts.insert(k + 1, ((x0 + x1) // 2, (y0 + y1) // 2))
+    return pts
+
+
+def read_paths(path):
+    # Each plot's number of road points and whether the first repeats.
+    out, cur = [], None
+    for line in open(path):
+        line = line.strip()
+        if line.startswith("[Plot "):
+            cur = {}
+            out.append(cur)
+        elif line.startswith("["):
+            cur = None
+        elif cur is not None and "=" in line:
+            k, v = line.split("=", 1)
+            if k.startswith(("xPath", "yPath")):
+                cur[k] = int(v)
+    res = []
+    for p in out:
+        n = sum(1 for k in p if k.startswith("xPath"))
+        twice = n > 1 and (p["xPath1"], p["yPath1"]) == (p["xPath2"], p["yPath2"])
+        res.append((n, twice))
+    return res
+
+
+def hand_made_plots_file(plots):
+    # Rewrites the trucks' roads and the [Roads] of a hand-made plots file;
+    # its comments, plots and decorations stay as they were made.
+    path = "data/rez/maps/plots/%s.vkf" % plots
+    places = read_plots(path)
+    paths = read_paths(path)
+    roads, avenue = hand_made_streets(places)
+    lines = open(path).read().split("\n")
+    out, plot = [], -1
+    section = None
+    for line in lines:
+        if line.startswith("["):
+            section = line
+            if line.startswith("[Plot "):
+                plot += 1
+            elif line == "[Roads]":
+                continue
+        if section == "[Roads]" or line.startswith(("xPath", "yPath")):
+            continue
+        out.append(line)
+        if line.startswith("yMap=") and section.startswith("[Plot "):
+            n, twice = paths[plot]
+            route = hand_made_route(places, roads, avenue, places[plot])
+            pts = resample(route, n - 1 if twice else n)
+            if twice:
+                pts.insert(0, pts[0])
+            for k, (x, y) in enumerate(pts):
+                out += ["xPath%d=%d" % (k + 1, x), "yPath%d=%d" % (k + 1, y)]
+    while out and out[-1] == "":
+        out.pop()
+    out += ["", "[Roads]", "NumRoads=%d" % len(roads), "Width=%d" % HAND_ROAD]
+    for i, line in enumerate(roads):
+        out.append("Road%d=%s" % (i + 1, ";".join("%d,%d" % p for p in line)))
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
 
 
 def main():
@@ -584,6 +717,9 @@ def main():
         for level, image, plots, layout, goals, city, hood in rows(track):
             title = titles[track] % level
             if plots in MADE_BY_HAND:
+                if plots not in made:
+                    made[plots] = None
+                    hand_made_plots_file(plots)
                 if image not in drawn:
                     drawn.add(image)
                     towns.append(hand_made_town(image, plots, city, hood, level))
@@ -611,15 +747,16 @@ def main():
         for r in rows(track):
             by_number.setdefault(r[0], []).extend(read_plots("data/rez/maps/plots/%s.vkf" % r[2]))
     frames = ["# The cover sprites' pictures of the levels data/tools/towns.py places them",
-              "# for. Written by data/tools/towns.py.", ""]
+              "# for: clumps of tree crowns over the town's edges. Written by",
+              "# data/tools/towns.py.", ""]
     for level in sorted(by_number):
         text, n = cover_text(level, by_number[level])
         with open("data/rez/maps/images/cutouts/Level%02d.vkf" % level, "w") as f:
             f.write(text)
         if level in COVER_PICTURES_ELSEWHERE:
             continue
-        frames += ["[frames]", "path=maps/images/cutouts/Level%02d" % level, "shape=ball",
-                   "from=0", "count=3", "size=96,96", "colours=forest,grass,forest", ""]
+        frames += ["[decor]", "path=maps/images/cutouts/Level%02d" % level, "look=treetops",
+                   "count=3", "size=96,96", ""]
     with open("data/gen/cutouts.vkf", "w") as f:
         f.write("\n".join(frames))
     globes = ["# The globe maps of tracks 2 and 7. Written by data/tools/towns.py.", "",

@@ -12,7 +12,7 @@ class CGameLevelServices : public CLevelServices
 {
 public:
     bool IsDevMode() override { return g_bDevMode; }
-    bool IsLanguageEnglish() override { return g_bLanguageIsEnglish; }
+    bool IsLanguageEnglish() override { return g_Config.bLanguageIsEnglish; }
 };
 
 CGameLevelServices s_GameLevelServices;

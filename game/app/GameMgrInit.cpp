@@ -19,6 +19,7 @@
 #include "game/core/GameDecoders.h"
 #include "game/core/GameKel.h"
 #include "game/core/GameMgr.h"
+#include "game/app/GameMgrRun.h"
 #include "game/core/SaveFile.h"
 #include "game/core/MusicLoader.h"
 #include "game/town/HouseImageMgr.h"
@@ -252,16 +253,16 @@ void PrepareEngine()
     GameKel_SetRestorationHandler(RestorationHandler);
     if (CImageMgr* pImages = g_Kel.GetImageMgr())
         pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
-    GameKel_SetMasterVolume(g_nTempEffectsVol);
+    GameKel_SetMasterVolume(g_Options.nTempEffectsVol);
 
     // Sound, unless it is switched off.
-    if (g_bDisableAllAudio)
+    if (g_Options.bDisableAllAudio)
     {
         Utils_LogTrace("All audio is disabled.\n");
         GameKel_SoundOff();
     }
     else
-        GameKel_LogSoundDevice(g_bDisableFreqControl);
+        GameKel_LogSoundDevice(g_Options.bDisableFreqControl);
     Utils_LogTrace("KEL has been successfully initialized.\n");
 
     Utils_LogTrace("Adding OggVorbis sound decoder...\n");
@@ -302,7 +303,8 @@ void LoadSharedData()
 
     GameMgr_LoadSharedSoundsAndAnis();
 
-    // The message-box drawer joins with the message boxes.
+    // The message boxes' drawer needs no start of its own; the primary sound
+    // buffer takes the first shared sound's format.
     Utils_LogTrace("Initializing message box draw statics...\n");
     if (GameKel_SetPrimaryFormatFromFirstSound())
         Utils_LogTrace("Successfully set primary audio buffer format to first sound's settings\n");
@@ -419,9 +421,9 @@ void CGameMgr::LoadConfiguration()
     // Configuration, then what the run's hooks override.
     GameConfig_Load();
     if (g_pGameRunHooks && g_pGameRunHooks->bOnlineScores)
-        g_bForceDisableInternetHighScores = false;
+        g_Config.bForceDisableInternetHighScores = false;
     if (g_pGameRunHooks && g_pGameRunHooks->bEmailCapture)
-        g_bDoEmailCapture = true;
+        g_Config.bDoEmailCapture = true;
 
     Utils_LogTrace("Initializing VekText...\n");
     g_VekText.Init(&g_VekInfo, g_pVekRez, "c:\\windows\\fonts\\", true);
@@ -454,8 +456,10 @@ void CGameMgr::LoadOptionsAndProfiles()
     g_UserMgr.Load(g_sIniFile);
     g_UserMgr.UpdateDefaultUser();
     g_bProfilesLoaded = true;
-    if (g_sLastVersionSuffix[0] && _stricmp(g_sLastVersionSuffix, g_sVersionSuffix) != 0 &&
-        !IsInternalSuffix(g_sLastVersionSuffix) && !IsInternalSuffix(g_sVersionSuffix))
+    if (g_Options.sLastVersionSuffix[0] &&
+        _stricmp(g_Options.sLastVersionSuffix, g_Config.sVersionSuffix) != 0 &&
+        !IsInternalSuffix(g_Options.sLastVersionSuffix) &&
+        !IsInternalSuffix(g_Config.sVersionSuffix))
     {
         g_UserMgr.Init();
         g_UserMgr.UpdateDefaultUser();
@@ -466,12 +470,12 @@ bool CGameMgr::StartEngine(CVekGameWnd* pWnd)
 {
     // The drawing flags of the window mode.
     DWORD dwFlags = m_Options.m_bStartFullScreen ? 0x400 : 0x600;
-    if (g_bDisableSysMemToVid)
+    if (g_Options.bDisableSysMemToVid)
         dwFlags &= ~0x400u;
-    if (g_bPreLoadAllImages)
+    if (g_Options.bPreLoadAllImages)
         dwFlags |= 0x800;
     dwFlags |= 0x1000 | 0x80;
-    int nKelDepth = g_bFullScreen32Bit ? 32 : 16;
+    int nKelDepth = g_Options.bFullScreen32Bit ? 32 : 16;
     Utils_LogTrace("Initializing KEL with Flags value = %i\n", (int)dwFlags);
     Utils_LogTrace("StartFullScreen = %s\n", m_Options.m_bStartFullScreen ? "true" : "false");
     if (m_Options.m_bStartFullScreen && pWnd)
@@ -501,7 +505,7 @@ bool CGameMgr::StartEngine(CVekGameWnd* pWnd)
 bool CGameMgr::EnterFirstScreen()
 {
     // The first screen: the logo, or the title when it is skipped.
-    int nFirst = g_bSkipLogo1 ? TITLESTATE_ID : LOGO_STATE_ID;
+    int nFirst = g_Config.bSkipLogo1 ? TITLESTATE_ID : LOGO_STATE_ID;
     Utils_LogTrace("Setting starting state (%i)...\n", nFirst);
     if (GetGameApp())
         GetGameApp()->SetActive(true);

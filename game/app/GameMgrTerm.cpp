@@ -14,6 +14,7 @@
 #include "game/core/GameDecoders.h"
 #include "game/core/GameKel.h"
 #include "game/core/GameMgr.h"
+#include "game/app/GameMgrRun.h"
 #include "game/play/PlayState.h"
 #include "game/core/MusicLoader.h"
 #include "game/town/HouseImageMgr.h"
@@ -57,7 +58,7 @@ void CGameMgr::ShutDown()
     SetProfileSavesDeferred(TRUE);
     Utils_LogTrace("Terminating the state manager...\n");
     g_StateMgr.Term();
-    // The play state joins with the play screen.
+    // Ending the states ends the play screen, which saves the game first.
     if (!s_bTermOneShot)
     {
         SetProfileSavesDeferred(FALSE);
@@ -68,8 +69,7 @@ void CGameMgr::ShutDown()
     Utils_LogTrace("Saving options...\n");
     if (g_bOptionsLoaded)
     {
-        OptionsEngineState engine;
-        engine.bValid = g_Kel.IsValid() != 0;
+        OptionsEngineState engine = GameKel_OptionsState();
         engine.bFullScreen = engine.bValid && !IsWindowed();
         SaveOptions(m_Options, engine);
     }
@@ -90,10 +90,10 @@ void CGameMgr::ShutDown()
         Utils_LogTrace("CGameMgr::Term() - Unable to store the settings!\n");
     Utils_LogTrace("Terminating the music loader...\n");
     g_MusicLoader.Term();
-    if (!s_bSurveyOpened && g_bDoSurveyLink && g_GameStartedOk)
+    if (!s_bSurveyOpened && g_Config.bDoSurveyLink && g_GameStartedOk)
     {
         s_bSurveyOpened = true;
-        Utils_BrowseWeb(g_sSurveyLink);
+        Utils_BrowseWeb(g_Config.sSurveyLink);
     }
     CoverSprites_Delete();
     SetTownServices(nullptr);
@@ -151,9 +151,9 @@ void CGameMgr::PerformVersionAdjustments()
     char szTitle[256];
     VekInfoLoadString("GAME_TITLE", szTitle, 101, "Tovarra: The Heritage Era");
     char szSuffix[64] = "";
-    if (g_bPremium)
+    if (g_Config.bPremium)
         CopyVekInfoString(szSuffix, 63, "PartnerEdition", "PartnerPremiumWindowTitleSuffix", "");
-    if (!g_bPremium || !szSuffix[0])
+    if (!g_Config.bPremium || !szSuffix[0])
         CopyVekInfoString(szSuffix, 63, "EDITION", "WindowTitleSuffix", "");
     if (szSuffix[0])
     {
@@ -184,7 +184,7 @@ bool CGameMgr::ChangeScreen()
         GetGameWnd()->WillSwitchWindowMode(bToFullScreen);
     int nDesktopDepth = GameKel_GetDesktopDepth();
     int nDepthBefore = g_Kel.GetViewDepth();
-    bool bQuick = nDesktopDepth == 32 && nDepthBefore != 16 && !g_bDisableQuickSwitch;
+    bool bQuick = nDesktopDepth == 32 && nDepthBefore != 16 && !g_Options.bDisableQuickSwitch;
     if (!g_Kel.ToggleScreen())
     {
         g_Kel.ClearNoDraw();

@@ -4,19 +4,19 @@
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
+#include "platform/window/PlatInput.h"
 #include "platform/window/PlatWindow.h"
 
 CGameWnd g_GameWnd;
 
 namespace
 {
-const long kKeyF1 = 122;
 const unsigned long kMsgInitMenu = 278;
 } // namespace
 
 bool CGameWnd::OnKeyDown(int nChar, long lKeyCode)
 {
-    if (lKeyCode == kKeyF1)
+    if (lKeyCode == plat::kKeyF1)
     {
         PostCommand(GAMECMD_TIPSBOOK, 0);
         return true;

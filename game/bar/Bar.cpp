@@ -4,10 +4,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/bar/BarCommands.h"
 #include "game/bar/BarLogics.h"
 #include "game/bar/BarMenuBase.h"
 #include "game/bar/menus/BarMenus.h"
 #include "game/core/GameMgr.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/goals/GoalMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -79,7 +81,12 @@ bool Apply(Act act, std::initializer_list<int> ids)
     return bResult;
 }
 
-const std::initializer_list<int> kLotButtons = {3042, 3046, 3051, 3053, 3050, 3049};
+const std::initializer_list<int> kLotButtons = {BARMENUPLOT_CMD_SELL,
+                                                BARMENUPLOT_CMD_CONSTRUCTBUILDING,
+                                                BARMENUPLOT_CMD_CONSTRUCTSERVICE,
+                                                BARMENUPLOT_CMD_CONSTRUCTFARM,
+                                                BARMENUPLOT_CMD_CONSTRUCTPARK,
+                                                BARMENUPLOT_CMD_CONSTRUCTSHOP};
 
 } // namespace
 
@@ -316,132 +323,144 @@ bool CBar::DoSplashAni(int x, int y, const char* pszSuffix)
 
 // ---- tutorial steps
 
-void CBar::TutorialAdjust1(bool b)
+void CBar::TutorialInertHouseMenu(bool b)
 {
-    Apply(b ? kInert : kLive, {3025, 3027, 3028});
-    Apply(b ? kDisable : kEnable, {3029});
+    Apply(b ? kInert : kLive,
+          {BARMENUHOUSE_CMD_SELL, BARMENUHOUSE_CMD_UPGRADE, BARMENUHOUSE_CMD_REPAIR});
+    Apply(b ? kDisable : kEnable, {BARMENUHOUSE_CMD_DEMOLISH});
 }
 
-void CBar::TutorialAdjust2(bool b)
+void CBar::TutorialDisableSellUpgradeDemolish(bool b)
 {
     // Turned off, the three are made live; they stay disabled.
-    Apply(b ? kDisable : kLive, {3025, 3027, 3029});
+    Apply(b ? kDisable : kLive,
+          {BARMENUHOUSE_CMD_SELL, BARMENUHOUSE_CMD_UPGRADE, BARMENUHOUSE_CMD_DEMOLISH});
 }
 
-void CBar::TutorialAdjust3(bool b)
+void CBar::TutorialLotOnlyConstructHouse(bool b)
 {
     if (!b)
         return;
     Apply(kDisable, kLotButtons);
-    Apply(kInert, {3045});
+    Apply(kInert, {BARMENUPLOT_CMD_CONSTRUCTHOUSE});
 }
 
-void CBar::TutorialAdjust3a()
+void CBar::TutorialLiveConstructHouse()
 {
-    Apply(kLive, {3045});
+    Apply(kLive, {BARMENUPLOT_CMD_CONSTRUCTHOUSE});
 }
 
-void CBar::TutorialAdjust4(bool b)
+void CBar::TutorialInertLotMenu(bool b)
 {
-    Apply(b ? kInert : kLive, {3042, 3045, 3046, 3051, 3053, 3050, 3049});
+    Apply(b ? kInert : kLive,
+          {BARMENUPLOT_CMD_SELL, BARMENUPLOT_CMD_CONSTRUCTHOUSE, BARMENUPLOT_CMD_CONSTRUCTBUILDING,
+           BARMENUPLOT_CMD_CONSTRUCTSERVICE, BARMENUPLOT_CMD_CONSTRUCTFARM,
+           BARMENUPLOT_CMD_CONSTRUCTPARK, BARMENUPLOT_CMD_CONSTRUCTSHOP});
 }
 
-bool CBar::TutorialAdjust5()
+bool CBar::TutorialHouseOnlyUpgrade()
 {
-    Apply(kInert, {3025, 3029, 3028});
-    return Apply(kEnable, {3027});
+    Apply(kInert, {BARMENUHOUSE_CMD_SELL, BARMENUHOUSE_CMD_DEMOLISH, BARMENUHOUSE_CMD_REPAIR});
+    return Apply(kEnable, {BARMENUHOUSE_CMD_UPGRADE});
 }
 
-bool CBar::TutorialAdjust5a()
+bool CBar::TutorialLiveUpgrade()
 {
-    Apply(kLive, {3027});
-    return Apply(kEnable, {3027});
+    Apply(kLive, {BARMENUHOUSE_CMD_UPGRADE});
+    return Apply(kEnable, {BARMENUHOUSE_CMD_UPGRADE});
 }
 
-void CBar::TutorialAdjust5b()
+void CBar::TutorialInertUpgradeOptions()
 {
-    Apply(kInert, {4222, 4221, 4220});
+    Apply(kInert, {BARMENUUPGRADEHOUSE_CMD_OPTION + 2, BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
+                   BARMENUUPGRADEHOUSE_CMD_OPTION});
 }
 
-void CBar::TutorialAdjust5c()
+void CBar::TutorialLiveUpgradeOptions()
 {
-    Apply(kLive, {4222, 4221, 4220});
+    Apply(kLive, {BARMENUUPGRADEHOUSE_CMD_OPTION + 2, BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
+                  BARMENUUPGRADEHOUSE_CMD_OPTION});
 }
 
-void CBar::TutorialAdjust6()
+void CBar::TutorialInertUpgrade()
 {
-    Apply(kInert, {3027});
+    Apply(kInert, {BARMENUHOUSE_CMD_UPGRADE});
 }
 
-void CBar::TutorialAdjust7()
+void CBar::TutorialHouseOnlySell()
 {
-    Apply(kDisable, {3027, 3029});
-    Apply(kInert, {3025});
+    Apply(kDisable, {BARMENUHOUSE_CMD_UPGRADE, BARMENUHOUSE_CMD_DEMOLISH});
+    Apply(kInert, {BARMENUHOUSE_CMD_SELL});
 }
 
-void CBar::TutorialAdjust7a()
+void CBar::TutorialLiveSell()
 {
-    Apply(kLive, {3025});
+    Apply(kLive, {BARMENUHOUSE_CMD_SELL});
 }
 
-void CBar::TutorialAdjust8()
+void CBar::TutorialDisableUnlistDemolish()
 {
-    Apply(kDisable, {3026, 3029});
+    Apply(kDisable, {BARMENUHOUSE_CMD_UNLIST, BARMENUHOUSE_CMD_DEMOLISH});
 }
 
-void CBar::TutorialAdjust9()
+void CBar::TutorialDisableRejectOffer()
 {
-    Apply(kDisable, {3352});
+    Apply(kDisable, {BARMENUOFFER_CMD_REJECT});
 }
 
-void CBar::TutorialAdjust10()
+void CBar::TutorialDisableHouseMenu()
 {
-    Apply(kDisable, {3025, 3027, 3029, 3028});
+    Apply(kDisable, {BARMENUHOUSE_CMD_SELL, BARMENUHOUSE_CMD_UPGRADE, BARMENUHOUSE_CMD_DEMOLISH,
+                     BARMENUHOUSE_CMD_REPAIR});
 }
 
-void CBar::TutorialAdjust11()
+void CBar::TutorialInertBuyButtons()
 {
-    Apply(kInert, {3024, 3032, 3033});
+    Apply(kInert,
+          {BARMENUHOUSE_CMD_BUY, BARMENUHOUSE_CMD_BUYOFFERLESS, BARMENUHOUSE_CMD_BUYLOWBALL});
 }
 
-void CBar::TutorialAdjust12()
+void CBar::TutorialBuyAtAskingOnly()
 {
-    Apply(kLive, {3024});
-    Apply(kDisable, {3032, 3033});
+    Apply(kLive, {BARMENUHOUSE_CMD_BUY});
+    Apply(kDisable, {BARMENUHOUSE_CMD_BUYOFFERLESS, BARMENUHOUSE_CMD_BUYLOWBALL});
 }
 
-void CBar::TutorialAdjust13()
+void CBar::TutorialLiveFirstMaterials()
 {
-    Apply(kDisable, {3025, 3027, 3029, 3028});
+    Apply(kLive, {BARMENURES_CMD_BUYMATERIALS});
+    Apply(kDisable, {BARMENURES_CMD_BUYMATERIALS + 1, BARMENURES_CMD_BUYMATERIALS + 2,
+                     BARMENURES_CMD_BUYMATERIALS + 3, BARMENURES_CMD_BUYMATERIALS + 4,
+                     BARMENURES_CMD_BUYMATERIALS + 5});
 }
 
-void CBar::TutorialAdjust14()
+void CBar::TutorialInertFirstMaterials()
 {
-    Apply(kLive, {3013});
-    Apply(kDisable, {3014, 3015, 3016, 3017, 3018});
+    Apply(kInert, {BARMENURES_CMD_BUYMATERIALS});
+    Apply(kDisable, {BARMENURES_CMD_BUYMATERIALS + 1, BARMENURES_CMD_BUYMATERIALS + 2,
+                     BARMENURES_CMD_BUYMATERIALS + 3, BARMENURES_CMD_BUYMATERIALS + 4,
+                     BARMENURES_CMD_BUYMATERIALS + 5});
 }
 
-void CBar::TutorialAdjust15()
+void CBar::TutorialInertFirstHouseModel()
 {
-    Apply(kInert, {3013});
-    Apply(kDisable, {3014, 3015, 3016, 3017, 3018});
+    Apply(kInert, {BARMENUCONSTRUCTHOUSE_CMD_FIRST});
 }
 
-void CBar::TutorialAdjust16()
+void CBar::TutorialLotInertConstructHouse()
 {
-    Apply(kInert, {3061});
+    Apply(kDisable, {BARMENUPLOT_CMD_BUY, BARMENUPLOT_CMD_SELL, BARMENUPLOT_CMD_CONSTRUCTBUILDING,
+                     BARMENUPLOT_CMD_CONSTRUCTSERVICE, BARMENUPLOT_CMD_CONSTRUCTFARM,
+                     BARMENUPLOT_CMD_CONSTRUCTPARK, BARMENUPLOT_CMD_CONSTRUCTSHOP});
+    Apply(kInert, {BARMENUPLOT_CMD_CONSTRUCTHOUSE});
 }
 
-void CBar::TutorialAdjust17()
+void CBar::TutorialLotLiveConstructHouse()
 {
-    Apply(kDisable, {3041, 3042, 3046, 3051, 3053, 3050, 3049});
-    Apply(kInert, {3045});
-}
-
-void CBar::TutorialAdjust17a()
-{
-    Apply(kDisable, {3041, 3042, 3046, 3051, 3053, 3050, 3049});
-    Apply(kLive, {3045});
+    Apply(kDisable, {BARMENUPLOT_CMD_BUY, BARMENUPLOT_CMD_SELL, BARMENUPLOT_CMD_CONSTRUCTBUILDING,
+                     BARMENUPLOT_CMD_CONSTRUCTSERVICE, BARMENUPLOT_CMD_CONSTRUCTFARM,
+                     BARMENUPLOT_CMD_CONSTRUCTPARK, BARMENUPLOT_CMD_CONSTRUCTSHOP});
+    Apply(kLive, {BARMENUPLOT_CMD_CONSTRUCTHOUSE});
 }
 
 bool CBar::TutorialStep(const char* pszStep, bool bArg)
@@ -454,29 +473,29 @@ bool CBar::TutorialStep(const char* pszStep, bool bArg)
         bool (CBar::*pfnResult)();
     };
     static const Step s_aSteps[] = {
-        {"1", &CBar::TutorialAdjust1, nullptr, nullptr},
-        {"2", &CBar::TutorialAdjust2, nullptr, nullptr},
-        {"3", &CBar::TutorialAdjust3, nullptr, nullptr},
-        {"3a", nullptr, &CBar::TutorialAdjust3a, nullptr},
-        {"4", &CBar::TutorialAdjust4, nullptr, nullptr},
-        {"5", nullptr, nullptr, &CBar::TutorialAdjust5},
-        {"5a", nullptr, nullptr, &CBar::TutorialAdjust5a},
-        {"5b", nullptr, &CBar::TutorialAdjust5b, nullptr},
-        {"5c", nullptr, &CBar::TutorialAdjust5c, nullptr},
-        {"6", nullptr, &CBar::TutorialAdjust6, nullptr},
-        {"7", nullptr, &CBar::TutorialAdjust7, nullptr},
-        {"7a", nullptr, &CBar::TutorialAdjust7a, nullptr},
-        {"8", nullptr, &CBar::TutorialAdjust8, nullptr},
-        {"9", nullptr, &CBar::TutorialAdjust9, nullptr},
-        {"10", nullptr, &CBar::TutorialAdjust10, nullptr},
-        {"11", nullptr, &CBar::TutorialAdjust11, nullptr},
-        {"12", nullptr, &CBar::TutorialAdjust12, nullptr},
-        {"13", nullptr, &CBar::TutorialAdjust13, nullptr},
-        {"14", nullptr, &CBar::TutorialAdjust14, nullptr},
-        {"15", nullptr, &CBar::TutorialAdjust15, nullptr},
-        {"16", nullptr, &CBar::TutorialAdjust16, nullptr},
-        {"17", nullptr, &CBar::TutorialAdjust17, nullptr},
-        {"17a", nullptr, &CBar::TutorialAdjust17a, nullptr},
+        {"1", &CBar::TutorialInertHouseMenu, nullptr, nullptr},
+        {"2", &CBar::TutorialDisableSellUpgradeDemolish, nullptr, nullptr},
+        {"3", &CBar::TutorialLotOnlyConstructHouse, nullptr, nullptr},
+        {"3a", nullptr, &CBar::TutorialLiveConstructHouse, nullptr},
+        {"4", &CBar::TutorialInertLotMenu, nullptr, nullptr},
+        {"5", nullptr, nullptr, &CBar::TutorialHouseOnlyUpgrade},
+        {"5a", nullptr, nullptr, &CBar::TutorialLiveUpgrade},
+        {"5b", nullptr, &CBar::TutorialInertUpgradeOptions, nullptr},
+        {"5c", nullptr, &CBar::TutorialLiveUpgradeOptions, nullptr},
+        {"6", nullptr, &CBar::TutorialInertUpgrade, nullptr},
+        {"7", nullptr, &CBar::TutorialHouseOnlySell, nullptr},
+        {"7a", nullptr, &CBar::TutorialLiveSell, nullptr},
+        {"8", nullptr, &CBar::TutorialDisableUnlistDemolish, nullptr},
+        {"9", nullptr, &CBar::TutorialDisableRejectOffer, nullptr},
+        {"10", nullptr, &CBar::TutorialDisableHouseMenu, nullptr},
+        {"11", nullptr, &CBar::TutorialInertBuyButtons, nullptr},
+        {"12", nullptr, &CBar::TutorialBuyAtAskingOnly, nullptr},
+        {"13", nullptr, &CBar::TutorialDisableHouseMenu, nullptr},
+        {"14", nullptr, &CBar::TutorialLiveFirstMaterials, nullptr},
+        {"15", nullptr, &CBar::TutorialInertFirstMaterials, nullptr},
+        {"16", nullptr, &CBar::TutorialInertFirstHouseModel, nullptr},
+        {"17", nullptr, &CBar::TutorialLotInertConstructHouse, nullptr},
+        {"17a", nullptr, &CBar::TutorialLotLiveConstructHouse, nullptr},
     };
     for (const Step& s : s_aSteps)
     {

@@ -112,31 +112,48 @@ public:
     bool DoTabFlash(CBarTab* pTab);
     bool DoSplashAni(int x, int y, const char* pszSuffix);
 
-    // The tutorial scripts' steps on individual menu buttons.
-    void TutorialAdjust1(bool b);
-    void TutorialAdjust2(bool b);
-    void TutorialAdjust3(bool b);
-    void TutorialAdjust3a();
-    void TutorialAdjust4(bool b);
-    bool TutorialAdjust5();
-    bool TutorialAdjust5a();
-    void TutorialAdjust5b();
-    void TutorialAdjust5c();
-    void TutorialAdjust6();
-    void TutorialAdjust7();
-    void TutorialAdjust7a();
-    void TutorialAdjust8();
-    void TutorialAdjust9();
-    void TutorialAdjust10();
-    void TutorialAdjust11();
-    void TutorialAdjust12();
-    void TutorialAdjust13();
-    void TutorialAdjust14();
-    void TutorialAdjust15();
-    void TutorialAdjust16();
-    void TutorialAdjust17();
-    void TutorialAdjust17a();
-    // A step by its name ("1", "3a", "17a"); bArg for those that take one.
+    // The tutorial scripts' steps on single menu buttons. An inert button
+    // shows as usual but takes no click; live undoes that. A step given
+    // false undoes what it does with true (the disabled stay disabled).
+    // House menu: sell, upgrade and repair inert, demolish disabled.
+    void TutorialInertHouseMenu(bool b);
+    // House menu: sell, upgrade and demolish disabled.
+    void TutorialDisableSellUpgradeDemolish(bool b);
+    // Lot menu: sell and the other construct buttons disabled,
+    // construct-house inert (true only).
+    void TutorialLotOnlyConstructHouse(bool b);
+    void TutorialLiveConstructHouse();
+    // Lot menu: sell and the construct buttons inert.
+    void TutorialInertLotMenu(bool b);
+    // House menu: upgrade enabled, sell, demolish and repair inert; false
+    // when the upgrade button is not shown.
+    bool TutorialHouseOnlyUpgrade();
+    bool TutorialLiveUpgrade();
+    // House-upgrade menu: its three options.
+    void TutorialInertUpgradeOptions();
+    void TutorialLiveUpgradeOptions();
+    void TutorialInertUpgrade();
+    // House menu: sell inert, upgrade and demolish disabled.
+    void TutorialHouseOnlySell();
+    void TutorialLiveSell();
+    void TutorialDisableUnlistDemolish();
+    void TutorialDisableRejectOffer();
+    // House menu: sell, upgrade, demolish and repair disabled.
+    void TutorialDisableHouseMenu();
+    // Buy, buy offer-less and buy low-ball inert.
+    void TutorialInertBuyButtons();
+    // Buy live, the two lower offers disabled.
+    void TutorialBuyAtAskingOnly();
+    // Materials menu: the first lot live or inert, the other five disabled.
+    void TutorialLiveFirstMaterials();
+    void TutorialInertFirstMaterials();
+    // Construct-house menu: the first model inert.
+    void TutorialInertFirstHouseModel();
+    // Lot menu: buy, sell and the other construct buttons disabled,
+    // construct-house inert or live.
+    void TutorialLotInertConstructHouse();
+    void TutorialLotLiveConstructHouse();
+    // A step by its script name ("1", "3a", "17a"); bArg for those that take one.
     // False for an unknown name.
     bool TutorialStep(const char* pszStep, bool bArg);
 

@@ -1,3 +1,5 @@
+// The bar's empty applicant part: only its started flag, kept in the
+// saved game.
 #include "game/bar/Bar.h"
 #include "platform/PlatBytes.h"
 

@@ -6,7 +6,7 @@
 #include "game/bar/BarSounds.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/LogicHelpers.h"
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 #include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
@@ -34,7 +34,7 @@ void SetFrame(CSprite* p, int nFrame)
         p->SetImage(nFrame);
 }
 
-// A meter's first call: state 15, and the generic meter picture when asked
+// A meter's first call: LOGICSTATE_SHOW, and the generic meter picture when asked
 // (or when it has none yet).
 void StartMeter(CSprite* p, CLogic* l, bool bAlways)
 {

@@ -12,6 +12,7 @@
 #include "game/bar/BarRadius.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -173,7 +174,7 @@ bool CBarMenuBase::Update()
         OnButtonHoverChange(nID);
     }
     if (g_FrameInput.bRawLeftClick && bInside && nID && bDisabled &&
-        g_nPlaySubState == PLAYSUBSTATE_PLAYING)
+        g_nPlaySubState == PLAYSUB_PLAY)
         OnDisabledButtonClick(m_nMouseID);
     return true;
 }
@@ -632,20 +633,20 @@ const char* CBarMenuBase::GetCommandName(int nCommand)
 {
     switch (nCommand)
     {
-    case 3024:
-    case 3041: return "Buy";
-    case 3025:
-    case 3042: return "Sell";
-    case 3026:
-    case 3043: return "Unlist";
-    case 3027: return "Upgrade";
-    case 3028: return "Repair";
-    case 3029: return "Demolish";
-    case 3044: return "Liquidate";
-    case 3045: return "Construct House";
-    case 3046: return "Construct Building";
-    case 3052: return "Construct Hotel";
-    case 3362: return "Demolish Building";
+    case BARMENUHOUSE_CMD_BUY:
+    case BARMENUPLOT_CMD_BUY: return "Buy";
+    case BARMENUHOUSE_CMD_SELL:
+    case BARMENUPLOT_CMD_SELL: return "Sell";
+    case BARMENUHOUSE_CMD_UNLIST:
+    case BARMENUPLOT_CMD_UNLIST: return "Unlist";
+    case BARMENUHOUSE_CMD_UPGRADE: return "Upgrade";
+    case BARMENUHOUSE_CMD_REPAIR: return "Repair";
+    case BARMENUHOUSE_CMD_DEMOLISH: return "Demolish";
+    case BARMENUPLOT_CMD_LIQUIDATE: return "Liquidate";
+    case BARMENUPLOT_CMD_CONSTRUCTHOUSE: return "Construct House";
+    case BARMENUPLOT_CMD_CONSTRUCTBUILDING: return "Construct Building";
+    case BARMENUPLOT_CMD_CONSTRUCTHOTEL: return "Construct Hotel";
+    case BARMENUBUILDING_CMD_DEMOLISH: return "Demolish Building";
     default: return "";
     }
 }
@@ -667,7 +668,7 @@ bool CBarMenuBase::IsBarMenuButtonLocked(int)
 
 void CBarMenuBase::UpperIfEnglish(char* psz)
 {
-    if (!psz || !g_bLanguageIsEnglish)
+    if (!psz || !g_Config.bLanguageIsEnglish)
         return;
     for (; *psz; ++psz)
         *psz = (char)std::toupper((unsigned char)*psz);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/bar/BarCommands.h"
 
 class CMapPlot;
 class CHouse;

@@ -147,7 +147,7 @@ void CBarMenuMgr::Draw()
 
 bool CBarMenuMgr::OnCommand(int nCommand)
 {
-    if (g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (g_nPlaySubState != PLAYSUB_PLAY)
         return false;
     if (!OnCommandEx(nCommand))
         return false;

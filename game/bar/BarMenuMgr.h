@@ -4,13 +4,12 @@
 // after a data change, and the last command carried out.
 #pragma once
 
+#include "game/bar/BarCommands.h"
 #include "game/levels/BarTypes.h"
 
 class CBarMenuBase;
 
 #define BARMENU_MAX_TYPE BARMENU_UPGRADEHOUSE
-#define BARMENU_CMD_FIRST 3000
-#define BARMENU_CMD_LAST 5999
 #define BARMENUMGR_RECORD_SIZE 16
 
 // A maker of one menu class; the classes register theirs by type.

@@ -1,3 +1,5 @@
+// The bar's empty opponent part: its started flag in the saved game and the
+// deadline meter it never shows.
 #include "game/bar/BarRes.h"
 
 #include "cpp/UtilsSprites.h"

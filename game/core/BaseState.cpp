@@ -19,7 +19,6 @@ namespace
 {
 // One re-entry guard for every state's OnScreenChange.
 bool s_bInScreenChange = false;
-const int kMacKeyShift = 56;
 // Screen pictures, in order of preference.
 const char* const s_apScreenTypes[] = {"PCX", "JPG", "PNG", "JP2", "VKM"};
 } // namespace
@@ -123,7 +122,7 @@ int CBaseState::LoadAnis()
 
 bool CBaseState::OnUpdate()
 {
-    if (g_bDevMode && plat::IsKeyDown(kMacKeyShift))
+    if (g_bDevMode && plat::IsKeyDown(plat::kKeyShift))
         DrawStatusInfo("");
     UpdateKel32();
     return true;

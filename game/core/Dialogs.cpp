@@ -154,7 +154,7 @@ void Dlg_DoAbout()
     static char s_szFormat[3023];
     static char s_szText[3023];
     VekInfoLoadString("MSG_ABOUT", s_szFormat, (int)sizeof(s_szFormat), "");
-    Dlg_FormatAbout(s_szText, sizeof(s_szText), s_szFormat, g_sVersionString);
+    Dlg_FormatAbout(s_szText, sizeof(s_szText), s_szFormat, g_Config.sVersionString);
     CMessageBoxState::Do(kNotice, "", s_szText, MSGBOX_OK, 0, 0, 0, false, 12, true, 2, 16);
 }
 
@@ -178,7 +178,7 @@ void Dlg_DoNetCheck(const char* pUrl, bool bExitAfterLaunch)
         return;
     Vek_StrCopy(g_sNetCheckUrl, sizeof(g_sNetCheckUrl), pUrl);
     s_bExitAfterLaunch = bExitAfterLaunch;
-    if (g_bAlwaysNetConnected || g_bAlreadyCheckedAndPassed)
+    if (g_Options.bAlwaysNetConnected || g_bAlreadyCheckedAndPassed)
         Dlg_OnNetCheckExit(MSGBOX_OK);
     else
         CMessageBoxState::PushDialog(NETCHECK_STATE_ID, true);
@@ -200,7 +200,7 @@ bool Dlg_DoNoNet()
 {
     if (!g_sNetCheckUrl[0])
         return false;
-    if (g_bAlwaysNetConnected)
+    if (g_Options.bAlwaysNetConnected)
         return true;
     return CMessageBoxState::PushDialog(NONET_STATE_ID, false);
 }
@@ -239,7 +239,7 @@ void Dlg_EncodeFormValue(const char* pText, char* pOut, size_t nOutSize)
 
 void Dlg_DoEmailCapture()
 {
-    if (!g_bDoEmailCapture)
+    if (!g_Config.bDoEmailCapture)
         return;
     if (CMessageBoxState::PushDialog(EMAILCAPTURE_STATE_ID, true))
         g_bDidEmailDlg = true;
@@ -254,14 +254,14 @@ void Dlg_OnEmailCaptureExit(int nButton)
     char szAddress[3 * sizeof(g_sEmail)];
     Dlg_EncodeFormValue(g_sEmail, szAddress, sizeof(szAddress));
     char szPost[1024];
-    if (Vek_Format(szPost, sizeof(szPost), g_sEmailPostString, (const char*)szAddress) < 0)
+    if (Vek_Format(szPost, sizeof(szPost), g_Config.sEmailPostString, (const char*)szAddress) < 0)
         return;
     plat::SetCursorShape(plat::kCursorWatch);
-    const bool bQueued = g_bRedundantEmailPost
-                             ? g_VekServerPost.Post(g_sEmailServer, g_sEmailFile, szPost, 0,
-                                                    nullptr, 0, nullptr, 0, 180, 3, 60)
-                             : g_VekServerPost.Post(g_sEmailServer, g_sEmailFile, szPost, 15,
-                                                    nullptr, 0, nullptr, 0, 60, 1, 60);
+    const bool bQueued = g_Config.bRedundantEmailPost
+                             ? g_VekServerPost.Post(g_Config.sEmailServer, g_Config.sEmailFile,
+                                                    szPost, 0, nullptr, 0, nullptr, 0, 180, 3, 60)
+                             : g_VekServerPost.Post(g_Config.sEmailServer, g_Config.sEmailFile,
+                                                    szPost, 15, nullptr, 0, nullptr, 0, 60, 1, 60);
     if (bQueued)
         g_bEmailPosted = true;
     plat::SetCursorShape(plat::kCursorArrow);

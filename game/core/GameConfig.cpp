@@ -18,51 +18,9 @@
 #include "lib/VekStd/VekTranslate.h"
 #include "platform/PlatHttp.h"
 
-char g_sLanguage[1024];
-bool g_bLanguageIsEnglish;
-char g_sRegion[1024];
-char g_sHighScoreServerBase[1024];
-char g_sTellFriendServerBase[1024];
-char g_sUpdateServerBase[1024];
-char g_sUpdatePassword[1024];
-char g_sNetAllow[1024];
-char g_sNetPlainHttp[1024];
-char g_sNetCaFile[1024];
-bool g_bPremium;
-char g_sVersionString[1024];
-char g_sVersionStringWithTimeStamp[2048];
-char g_sTimeStamp[64] = __TIME__;
+GameConfig_struct g_Config;
 CVekTranslateCharsToUniCode* g_pTranslateInput;
-bool g_bDoEmailCapture;
-bool g_bForceDisableInternetHighScores;
-char g_sDataPathSubName[1024];
 CVekReColorMgr g_VekReColorMgr;
-
-char g_sMoreGamesUrl[1024];
-bool g_bMoreGamesButton;
-bool g_bVekorraButton;
-bool g_bRedundantEmailPost;
-char g_sEmailServer[1024];
-char g_sEmailFile[1024];
-char g_sEmailPostString[1024];
-bool g_bSkipLogo1;
-bool g_bDoLogo2, g_bDoLogo3, g_bDoLogo4, g_bDoLogo5;
-bool g_bDoVekorraLogoUrl;
-int g_nMoreGamesButtonX, g_nMoreGamesButtonY;
-char g_sVersionSuffix[1024];
-char g_sChannelID[1024];
-char g_sPartnerID[1024];
-bool g_bDisableTitleScreenVersionDisplay;
-bool g_bRemoveInternetHighScoreTabs;
-bool g_bTellFriendButton;
-char g_sExternalLoadingScreen[1024];
-char g_sExternalTitleScreen[1024];
-bool g_bDoSurveyLink;
-char g_sSurveyLink[1024];
-bool g_bDoTitleLogo2;
-int g_xTitleLogo2, g_yTitleLogo2;
-char g_sPartnerVersionSuffix[1024];
-char g_sLocalizeVersionSuffix[1024];
 
 namespace
 {
@@ -86,37 +44,38 @@ struct BuildParam
 
 // In the order they are read.
 const BuildParam s_aBuildParams[] = {
-    {"BUILD", "MORE_GAMES_URL", TEXT, g_sMoreGamesUrl, "", 0},
-    {"BUILD", "MORE_GAMES_BUTTON", BOOL, &g_bMoreGamesButton, nullptr, 0},
-    {"BUILD", "VEKORRA_BUTTON", BOOL, &g_bVekorraButton, nullptr, 0},
-    {"BUILD", "REDUNDANT_EMAIL_POST", BOOL, &g_bRedundantEmailPost, nullptr, 0},
-    {"BUILD", "EMAIL_SERVER", TEXT, g_sEmailServer, "", 0},
-    {"BUILD", "EMAIL_FILE", TEXT, g_sEmailFile, "", 0},
-    {"BUILD", "EMAIL_POST_STRING", TEXT, g_sEmailPostString, "", 0},
-    {"BUILD", "SKIP_LOGO_1", BOOL, &g_bSkipLogo1, nullptr, 0},
-    {"BUILD", "DO_LOGO_2", BOOL, &g_bDoLogo2, nullptr, 0},
-    {"BUILD", "DO_LOGO_3", BOOL, &g_bDoLogo3, nullptr, 0},
-    {"BUILD", "DO_LOGO_4", BOOL, &g_bDoLogo4, nullptr, 0},
-    {"BUILD", "DO_LOGO_5", BOOL, &g_bDoLogo5, nullptr, 0},
-    {"BUILD", "DO_VEKORRA_LOGO_URL", BOOL, &g_bDoVekorraLogoUrl, nullptr, 0},
-    {"BUILD", "MORE_GAMES_BUTTON_X", INT, &g_nMoreGamesButtonX, nullptr, 0},
-    {"BUILD", "MORE_GAMES_BUTTON_Y", INT, &g_nMoreGamesButtonY, nullptr, 0},
+    {"BUILD", "MORE_GAMES_URL", TEXT, g_Config.sMoreGamesUrl, "", 0},
+    {"BUILD", "MORE_GAMES_BUTTON", BOOL, &g_Config.bMoreGamesButton, nullptr, 0},
+    {"BUILD", "VEKORRA_BUTTON", BOOL, &g_Config.bVekorraButton, nullptr, 0},
+    {"BUILD", "REDUNDANT_EMAIL_POST", BOOL, &g_Config.bRedundantEmailPost, nullptr, 0},
+    {"BUILD", "EMAIL_SERVER", TEXT, g_Config.sEmailServer, "", 0},
+    {"BUILD", "EMAIL_FILE", TEXT, g_Config.sEmailFile, "", 0},
+    {"BUILD", "EMAIL_POST_STRING", TEXT, g_Config.sEmailPostString, "", 0},
+    {"BUILD", "SKIP_LOGO_1", BOOL, &g_Config.bSkipLogo1, nullptr, 0},
+    {"BUILD", "DO_LOGO_2", BOOL, &g_Config.bDoLogo2, nullptr, 0},
+    {"BUILD", "DO_LOGO_3", BOOL, &g_Config.bDoLogo3, nullptr, 0},
+    {"BUILD", "DO_LOGO_4", BOOL, &g_Config.bDoLogo4, nullptr, 0},
+    {"BUILD", "DO_LOGO_5", BOOL, &g_Config.bDoLogo5, nullptr, 0},
+    {"BUILD", "DO_VEKORRA_LOGO_URL", BOOL, &g_Config.bDoVekorraLogoUrl, nullptr, 0},
+    {"BUILD", "MORE_GAMES_BUTTON_X", INT, &g_Config.nMoreGamesButtonX, nullptr, 0},
+    {"BUILD", "MORE_GAMES_BUTTON_Y", INT, &g_Config.nMoreGamesButtonY, nullptr, 0},
     {"BUILD", "REGISTRY_FOLDER", TEXT, g_sRegistryFolder, "Software\\Quillfern\\Tovarra5", 0},
-    {"BUILD", "VERSION_SUFFIX", TEXT, g_sVersionSuffix, "mac", 0},
-    {"BUILD", "CHANNEL_ID", TEXT, g_sChannelID, "", 0},
-    {"BUILD", "DISABLE_TITLE_SCREEN_VERSION_DISPLAY", BOOL, &g_bDisableTitleScreenVersionDisplay,
+    {"BUILD", "VERSION_SUFFIX", TEXT, g_Config.sVersionSuffix, "mac", 0},
+    {"BUILD", "CHANNEL_ID", TEXT, g_Config.sChannelID, "", 0},
+    {"BUILD", "DISABLE_TITLE_SCREEN_VERSION_DISPLAY", BOOL,
+     &g_Config.bDisableTitleScreenVersionDisplay, nullptr, 0},
+    {"BUILD", "REMOVE_INTERNET_HIGH_SCORE_TABS", BOOL, &g_Config.bRemoveInternetHighScoreTabs,
      nullptr, 0},
-    {"BUILD", "REMOVE_INTERNET_HIGH_SCORE_TABS", BOOL, &g_bRemoveInternetHighScoreTabs, nullptr, 0},
-    {"BUILD", "TELL_FRIEND_BUTTON", BOOL, &g_bTellFriendButton, nullptr, 0},
-    {"BUILD", "EXTERNAL_LOADING_SCREEN", TEXT, g_sExternalLoadingScreen, "", 0},
-    {"BUILD", "EXTERNAL_TITLE_SCREEN", TEXT, g_sExternalTitleScreen, "", 0},
-    {"BUILD", "DO_SURVEY_LINK", BOOL, &g_bDoSurveyLink, nullptr, 0},
-    {"BUILD", "SURVEY_LINK", TEXT, g_sSurveyLink, "", 0},
-    {"BUILD", "DO_TITLE_LOGO2", BOOL, &g_bDoTitleLogo2, nullptr, 0},
-    {"BUILD", "TITLE_LOGO2_X", INT, &g_xTitleLogo2, nullptr, 100},
-    {"BUILD", "TITLE_LOGO2_Y", INT, &g_yTitleLogo2, nullptr, 682},
-    {"PARTNER", "PARTNER_VERSION_SUFFIX", TEXT, g_sPartnerVersionSuffix, "", 0},
-    {"LOCALIZE", "LOCALIZE_VERSION_SUFFIX", TEXT, g_sLocalizeVersionSuffix, "", 0},
+    {"BUILD", "TELL_FRIEND_BUTTON", BOOL, &g_Config.bTellFriendButton, nullptr, 0},
+    {"BUILD", "EXTERNAL_LOADING_SCREEN", TEXT, g_Config.sExternalLoadingScreen, "", 0},
+    {"BUILD", "EXTERNAL_TITLE_SCREEN", TEXT, g_Config.sExternalTitleScreen, "", 0},
+    {"BUILD", "DO_SURVEY_LINK", BOOL, &g_Config.bDoSurveyLink, nullptr, 0},
+    {"BUILD", "SURVEY_LINK", TEXT, g_Config.sSurveyLink, "", 0},
+    {"BUILD", "DO_TITLE_LOGO2", BOOL, &g_Config.bDoTitleLogo2, nullptr, 0},
+    {"BUILD", "TITLE_LOGO2_X", INT, &g_Config.xTitleLogo2, nullptr, 100},
+    {"BUILD", "TITLE_LOGO2_Y", INT, &g_Config.yTitleLogo2, nullptr, 682},
+    {"PARTNER", "PARTNER_VERSION_SUFFIX", TEXT, g_Config.sPartnerVersionSuffix, "", 0},
+    {"LOCALIZE", "LOCALIZE_VERSION_SUFFIX", TEXT, g_Config.sLocalizeVersionSuffix, "", 0},
 };
 
 const int kTextBound = 1024; // 1,023 characters
@@ -132,23 +91,23 @@ void SetDefaults()
         else
             *static_cast<int*>(p.value) = p.defValue;
     }
-    std::strcpy(g_sLanguage, "english");
-    g_bLanguageIsEnglish = false;
-    std::strcpy(g_sRegion, "northamerica");
-    std::strcpy(g_sHighScoreServerBase, "leaderboards.quillfern.example");
-    std::strcpy(g_sTellFriendServerBase, "tellfriend.quillfern.invalid");
-    std::strcpy(g_sUpdateServerBase, "update.quillfern.invalid");
-    std::strcpy(g_sUpdatePassword, "rox_mel");
-    g_sPartnerID[0] = 0;
-    g_sNetAllow[0] = 0;
-    g_sNetPlainHttp[0] = 0;
-    g_sNetCaFile[0] = 0;
-    g_bPremium = false;
-    std::strcpy(g_sVersionString, "v1.1");
-    g_sVersionStringWithTimeStamp[0] = 0;
-    g_bDoEmailCapture = false;
-    g_bForceDisableInternetHighScores = false;
-    std::strcpy(g_sDataPathSubName, "Quillfern");
+    std::strcpy(g_Config.sLanguage, "english");
+    g_Config.bLanguageIsEnglish = false;
+    std::strcpy(g_Config.sRegion, "northamerica");
+    std::strcpy(g_Config.sHighScoreServerBase, "leaderboards.quillfern.example");
+    std::strcpy(g_Config.sTellFriendServerBase, "tellfriend.quillfern.invalid");
+    std::strcpy(g_Config.sUpdateServerBase, "update.quillfern.invalid");
+    std::strcpy(g_Config.sUpdatePassword, "rox_mel");
+    g_Config.sPartnerID[0] = 0;
+    g_Config.sNetAllow[0] = 0;
+    g_Config.sNetPlainHttp[0] = 0;
+    g_Config.sNetCaFile[0] = 0;
+    g_Config.bPremium = false;
+    std::strcpy(g_Config.sVersionString, "v1.1");
+    g_Config.sVersionStringWithTimeStamp[0] = 0;
+    g_Config.bDoEmailCapture = false;
+    g_Config.bForceDisableInternetHighScores = false;
+    std::strcpy(g_Config.sDataPathSubName, "Quillfern");
     g_sVekMetaFile[0] = 0;
     g_bVekMetaFileOutsideRez = false;
     g_sMetaSectionPrefix[0] = 0;
@@ -174,11 +133,12 @@ bool LoadLooseElseArchive(const char* pName)
 
 void LoadLanguagePack()
 {
-    CopyVekInfoString(g_sLanguage, sizeof(g_sLanguage), "language", "default", g_sLanguage);
-    g_bLanguageIsEnglish = _stricmp(g_sLanguage, "english") == 0;
-    std::snprintf(g_sVekMetaFile, sizeof(g_sVekMetaFile), "meta-%s.vkf", g_sLanguage);
+    CopyVekInfoString(g_Config.sLanguage, sizeof(g_Config.sLanguage), "language", "default",
+                      g_Config.sLanguage);
+    g_Config.bLanguageIsEnglish = _stricmp(g_Config.sLanguage, "english") == 0;
+    std::snprintf(g_sVekMetaFile, sizeof(g_sVekMetaFile), "meta-%s.vkf", g_Config.sLanguage);
     char szSection[1088], szPack[1100], szMetaSection[2200];
-    std::snprintf(szSection, sizeof(szSection), "lang-%s.vkf", g_sLanguage);
+    std::snprintf(szSection, sizeof(szSection), "lang-%s.vkf", g_Config.sLanguage);
     std::snprintf(szPack, sizeof(szPack), "info\\%s", szSection);
     std::snprintf(szMetaSection, sizeof(szMetaSection), "%s%s", g_sMetaSectionPrefix, szPack);
 
@@ -190,7 +150,7 @@ void LoadLanguagePack()
         return;
     }
     g_bVekMetaFileOutsideRez = false;
-    std::snprintf(g_sVekMetaFile, sizeof(g_sVekMetaFile), "info\\meta-%s.vkf", g_sLanguage);
+    std::snprintf(g_sVekMetaFile, sizeof(g_sVekMetaFile), "info\\meta-%s.vkf", g_Config.sLanguage);
     if (Utils_LoadLooseVekInfo(g_VekInfo, szSection))
     {
         Utils_LogTrace("loaded %s from file in exe directory\n", szSection);
@@ -228,20 +188,20 @@ void ReadBuildParams()
             *pValue = GetVekInfoInt(p.section, p.key, *pValue);
         }
         // The suffix always ends in ".mac".
-        if (p.value == g_sVersionSuffix &&
-            std::strlen(g_sVersionSuffix) + 4 < sizeof(g_sVersionSuffix))
-            std::strcat(g_sVersionSuffix, ".mac");
+        if (p.value == g_Config.sVersionSuffix &&
+            std::strlen(g_Config.sVersionSuffix) + 4 < sizeof(g_Config.sVersionSuffix))
+            std::strcat(g_Config.sVersionSuffix, ".mac");
     }
-    g_bDoEmailCapture = false;
-    g_bForceDisableInternetHighScores = true;
+    g_Config.bDoEmailCapture = false;
+    g_Config.bForceDisableInternetHighScores = true;
 }
 
 void AppendPart(const char* pPart)
 {
     if (!pPart || !pPart[0])
         return;
-    size_t n = std::strlen(g_sVersionString);
-    std::snprintf(g_sVersionString + n, sizeof(g_sVersionString) - n, ".%s", pPart);
+    size_t n = std::strlen(g_Config.sVersionString);
+    std::snprintf(g_Config.sVersionString + n, sizeof(g_Config.sVersionString) - n, ".%s", pPart);
 }
 
 } // namespace
@@ -258,9 +218,9 @@ bool CC_LookForRefChannelID()
 
 bool CC_LookForCustomChannelID()
 {
-    if (!_stricmp(g_sVersionSuffix, "rac"))
+    if (!_stricmp(g_Config.sVersionSuffix, "rac"))
         return CC_LookForRacChannelID();
-    if (!_stricmp(g_sVersionSuffix, "ref"))
+    if (!_stricmp(g_Config.sVersionSuffix, "ref"))
         return CC_LookForRefChannelID();
     return false;
 }
@@ -313,12 +273,13 @@ void GameConfig_Load()
     g_VekInfo.DumpToLog();
     g_VekInfo.Load("info\\edition.vkf", g_pVekRez);
     VekLoadVekInfoTryMetaFirst_Fixed(g_VekInfo, "info\\premium.vkf");
-    g_bPremium = GetVekInfoBool("EDITION", "Premium", g_bPremium);
-    if (g_bPremium)
+    g_Config.bPremium = GetVekInfoBool("EDITION", "Premium", g_Config.bPremium);
+    if (g_Config.bPremium)
         g_VekInfo.Load("info\\PartnerPremium.vkf", g_pVekRez);
 
     // Locale and servers.
-    CopyVekInfoString(g_sRegion, sizeof(g_sRegion), "locale", "region", g_sRegion);
+    CopyVekInfoString(g_Config.sRegion, sizeof(g_Config.sRegion), "locale", "region",
+                      g_Config.sRegion);
     GameConfig_ReadServers();
 
     // The text-layout test: every character of the texts but the blank is X.
@@ -343,27 +304,28 @@ void GameConfig_Load()
     // The channel id.
     Utils_LogTrace("Looking for a custom channel id...\n");
     if (CC_LookForCustomChannelID())
-        Utils_LogTrace("Custom channel id found: %s\n", g_sChannelID);
+        Utils_LogTrace("Custom channel id found: %s\n", g_Config.sChannelID);
     else
         Utils_LogTrace("Custom channel id not found\n");
     Utils_LogTrace("Loading build parameter overrides from the registry...\n");
     char szChannel[128] = "";
     Utils_GetRegString("ChannelID", g_sRegistryFolder, szChannel, sizeof(szChannel));
     if (szChannel[0])
-        Vek_StrCopy(g_sChannelID, sizeof(g_sChannelID), szChannel);
+        Vek_StrCopy(g_Config.sChannelID, sizeof(g_Config.sChannelID), szChannel);
 
     // The version strings.
-    AppendPart(g_sPartnerVersionSuffix);
-    AppendPart(g_sVersionSuffix);
-    AppendPart(g_sLocalizeVersionSuffix);
-    if (g_bPremium)
+    AppendPart(g_Config.sPartnerVersionSuffix);
+    AppendPart(g_Config.sVersionSuffix);
+    AppendPart(g_Config.sLocalizeVersionSuffix);
+    if (g_Config.bPremium)
         AppendPart("pm");
-    Utils_LogTrace("Version string is %s...\n", g_sVersionString);
-    std::snprintf(g_sVersionStringWithTimeStamp, sizeof(g_sVersionStringWithTimeStamp), "%s (%s)",
-                  g_sVersionString, g_sTimeStamp);
-    Utils_LogTrace("Version string with time stamp is %s\n", g_sVersionStringWithTimeStamp);
-    if (g_sChannelID[0])
-        Utils_LogTrace("Channel ID is %s\n", g_sChannelID);
+    Utils_LogTrace("Version string is %s...\n", g_Config.sVersionString);
+    std::snprintf(g_Config.sVersionStringWithTimeStamp,
+                  sizeof(g_Config.sVersionStringWithTimeStamp), "%s (%s)", g_Config.sVersionString,
+                  g_Config.sTimeStamp);
+    Utils_LogTrace("Version string with time stamp is %s\n", g_Config.sVersionStringWithTimeStamp);
+    if (g_Config.sChannelID[0])
+        Utils_LogTrace("Channel ID is %s\n", g_Config.sChannelID);
     else
         Utils_LogTrace("Channel ID is empty\n");
 
@@ -378,13 +340,13 @@ void GameConfig_ReadServers()
         const char* key;
         char* value;
     } keys[] = {
-        {"highscore", g_sHighScoreServerBase},
-        {"tellfriend", g_sTellFriendServerBase},
-        {"update", g_sUpdateServerBase},
-        {"updatepassword", g_sUpdatePassword},
-        {"allow", g_sNetAllow},
-        {"plainhttp", g_sNetPlainHttp},
-        {"cafile", g_sNetCaFile},
+        {"highscore", g_Config.sHighScoreServerBase},
+        {"tellfriend", g_Config.sTellFriendServerBase},
+        {"update", g_Config.sUpdateServerBase},
+        {"updatepassword", g_Config.sUpdatePassword},
+        {"allow", g_Config.sNetAllow},
+        {"plainhttp", g_Config.sNetPlainHttp},
+        {"cafile", g_Config.sNetCaFile},
     };
     for (const auto& k : keys)
         CopyVekInfoString(k.value, kTextBound, "servers", k.key, k.value);
@@ -427,11 +389,12 @@ void AddHosts(std::vector<std::string>& list, const char* pText)
 void GameConfig_ApplyNetPolicy()
 {
     plat::HttpPolicy policy;
-    for (const char* p : {g_sHighScoreServerBase, g_sTellFriendServerBase, g_sUpdateServerBase,
-                          g_sEmailServer, g_sMoreGamesUrl, g_sSurveyLink, g_sNetAllow})
+    for (const char* p :
+         {g_Config.sHighScoreServerBase, g_Config.sTellFriendServerBase, g_Config.sUpdateServerBase,
+          g_Config.sEmailServer, g_Config.sMoreGamesUrl, g_Config.sSurveyLink, g_Config.sNetAllow})
         AddHosts(policy.allow, p);
-    AddHosts(policy.plainHttp, g_sNetPlainHttp);
-    policy.caFile = g_sNetCaFile;
+    AddHosts(policy.plainHttp, g_Config.sNetPlainHttp);
+    policy.caFile = g_Config.sNetCaFile;
     plat::HttpSetPolicy(policy);
 }
 

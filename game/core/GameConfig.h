@@ -8,57 +8,66 @@
 class CVekTranslateCharsToUniCode;
 class CVekReColorMgr;
 
-extern char g_sLanguage[1024];
-extern bool g_bLanguageIsEnglish;
-extern char g_sRegion[1024];
-extern char g_sHighScoreServerBase[1024];
-// [servers]: the service domains, the further allowed hosts and the hosts that
-// may be reached over plain http (lists split at commas or blanks), and a CA
-// file trusted beside the system's certificates.
-extern char g_sTellFriendServerBase[1024];
-extern char g_sUpdateServerBase[1024];
-// [servers] "updatepassword": the password of the update query.
-extern char g_sUpdatePassword[1024];
-extern char g_sNetAllow[1024];
-extern char g_sNetPlainHttp[1024];
-extern char g_sNetCaFile[1024];
-extern bool g_bPremium;
-extern char g_sVersionString[1024];
-extern char g_sVersionStringWithTimeStamp[2048];
-extern char g_sTimeStamp[64];
-extern CVekTranslateCharsToUniCode* g_pTranslateInput;
-extern bool g_bDoEmailCapture;
-extern bool g_bForceDisableInternetHighScores;
-extern char g_sDataPathSubName[1024];
-extern CVekReColorMgr g_VekReColorMgr;
+// The configuration of this run: the build parameters, locale, servers and
+// version texts, set by GameConfig_Load and put back by GameConfig_Reset.
+struct GameConfig_struct
+{
+    char sLanguage[1024];
+    bool bLanguageIsEnglish;
+    char sRegion[1024];
+    char sHighScoreServerBase[1024];
+    // [servers]: the service domains, the further allowed hosts and the hosts that
+    // may be reached over plain http (lists split at commas or blanks), and a CA
+    // file trusted beside the system's certificates.
+    char sTellFriendServerBase[1024];
+    char sUpdateServerBase[1024];
+    // [servers] "updatepassword": the password of the update query.
+    char sUpdatePassword[1024];
+    char sNetAllow[1024];
+    char sNetPlainHttp[1024];
+    char sNetCaFile[1024];
+    bool bPremium;
+    char sVersionString[1024];
+    char sVersionStringWithTimeStamp[2048];
+    char sTimeStamp[64] = __TIME__; // the build's time
+    bool bDoEmailCapture;
+    bool bForceDisableInternetHighScores;
+    char sDataPathSubName[1024];
 
-// Build parameters ([BUILD] unless said otherwise).
-extern char g_sMoreGamesUrl[1024];
-extern bool g_bMoreGamesButton;
-extern bool g_bVekorraButton;
-extern bool g_bRedundantEmailPost;
-extern char g_sEmailServer[1024];
-extern char g_sEmailFile[1024];
-extern char g_sEmailPostString[1024];
-extern bool g_bSkipLogo1;
-extern bool g_bDoLogo2, g_bDoLogo3, g_bDoLogo4, g_bDoLogo5;
-extern bool g_bDoVekorraLogoUrl;
-extern int g_nMoreGamesButtonX, g_nMoreGamesButtonY;
-extern char g_sVersionSuffix[1024];
-extern char g_sChannelID[1024];
-// The partner id sent with requests (empty: none).
-extern char g_sPartnerID[1024];
-extern bool g_bDisableTitleScreenVersionDisplay;
-extern bool g_bRemoveInternetHighScoreTabs;
-extern bool g_bTellFriendButton;
-extern char g_sExternalLoadingScreen[1024];
-extern char g_sExternalTitleScreen[1024];
-extern bool g_bDoSurveyLink;
-extern char g_sSurveyLink[1024];
-extern bool g_bDoTitleLogo2;
-extern int g_xTitleLogo2, g_yTitleLogo2;
-extern char g_sPartnerVersionSuffix[1024];
-extern char g_sLocalizeVersionSuffix[1024];
+    // Build parameters ([BUILD] unless said otherwise).
+    char sMoreGamesUrl[1024];
+    bool bMoreGamesButton;
+    bool bVekorraButton;
+    bool bRedundantEmailPost;
+    char sEmailServer[1024];
+    char sEmailFile[1024];
+    char sEmailPostString[1024];
+    bool bSkipLogo1;
+    bool bDoLogo2, bDoLogo3, bDoLogo4, bDoLogo5;
+    bool bDoVekorraLogoUrl;
+    int nMoreGamesButtonX, nMoreGamesButtonY;
+    char sVersionSuffix[1024];
+    char sChannelID[1024];
+    // The partner id sent with requests (empty: none).
+    char sPartnerID[1024];
+    bool bDisableTitleScreenVersionDisplay;
+    bool bRemoveInternetHighScoreTabs;
+    bool bTellFriendButton;
+    char sExternalLoadingScreen[1024];
+    char sExternalTitleScreen[1024];
+    bool bDoSurveyLink;
+    char sSurveyLink[1024];
+    bool bDoTitleLogo2;
+    int xTitleLogo2, yTitleLogo2;
+    char sPartnerVersionSuffix[1024];
+    char sLocalizeVersionSuffix[1024];
+};
+extern GameConfig_struct g_Config;
+
+// The character translation table and the recolouring, loaded with the
+// configuration.
+extern CVekTranslateCharsToUniCode* g_pTranslateInput;
+extern CVekReColorMgr g_VekReColorMgr;
 
 // Loads every information file into g_VekInfo in order and sets the globals
 // from it (the archive access g_pVekRez must be open). Nothing fails: a

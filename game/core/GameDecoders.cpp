@@ -27,7 +27,8 @@ BOOL CVekOggVorbisDecoderKel32::Decode(unsigned char const* pData, unsigned long
                                        unsigned long* pBytes)
 {
     return VekDecodeOggFromMemToMem(pData, nSize, ppFormat, ppSamples, pBytes, VEKOGG_NEVER_HALVE,
-                                    g_bConvertSoundsTo8Bit ? VEKOGG_OPT_8BIT : 0) == VEKOGG_OK;
+                                    g_Options.bConvertSoundsTo8Bit ? VEKOGG_OPT_8BIT : 0) ==
+           VEKOGG_OK;
 }
 
 CVekVkmDirectSurfCustomImageDecoder::CVekVkmDirectSurfCustomImageDecoder()

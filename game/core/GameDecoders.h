@@ -10,7 +10,7 @@ class CVekOggVorbisDecoderKel32 : public CSoundDecoderBase
 {
 public:
     CVekOggVorbisDecoderKel32();
-    // True when the stream decoded; 8-bit samples with g_bConvertSoundsTo8Bit.
+    // True when the stream decoded; 8-bit samples with g_Options.bConvertSoundsTo8Bit.
     BOOL Decode(unsigned char const* pData, unsigned long nSize, WAVEFORMATEX** ppFormat,
                 unsigned char** ppSamples, unsigned long* pBytes) override;
 };

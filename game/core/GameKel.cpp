@@ -5,6 +5,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSprites.h"
+#include "game/core/GameOptions.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
 #include "kel32/PageMgr.h"
@@ -62,6 +63,15 @@ void GameKel_SetMasterVolume(int nVolume)
 void GameKel_SoundOff()
 {
     CSoundMgr::SetSoundOff();
+}
+
+OptionsEngineState GameKel_OptionsState()
+{
+    OptionsEngineState engine;
+    engine.bValid = g_Kel.IsValid() != 0;
+    engine.bSoundOff = !CSoundMgr::IsSoundOn();
+    engine.nMasterVolume = CSoundMgr::GetMasterVolume();
+    return engine;
 }
 
 void GameKel_LogSoundDevice(bool bDisableFreqControl)

@@ -15,6 +15,9 @@ void GameKel_Term();
 void GameKel_SetRestorationHandler(bool (*pfn)());
 void GameKel_SetMasterVolume(int nVolume);
 void GameKel_SoundOff();
+// What the options keep of the engine: whether it runs, its sound switch and
+// its effects (master) volume.
+struct OptionsEngineState GameKel_OptionsState();
 // Logs the sound device's name and switches frequency control off as asked.
 void GameKel_LogSoundDevice(bool bDisableFreqControl);
 int GameKel_AddSounds(CRezDir* pDir, const char* pPrefix, const char* pSeparator);

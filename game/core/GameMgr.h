@@ -1,12 +1,24 @@
 // The game's frame manager: start-up and shut-down of every global service,
 // the command queue and the global commands, the frame, and the input
 // handlers that pass mouse and keyboard input to the current game state.
+//
+// One class, defined in three libraries, each part where what it calls is:
+// - core (tv_game_core): construction, the frame and accessors (GameMgr.cpp),
+//   the queue and the global commands (GameMgrCommands.cpp), the input
+//   (GameMgrInput.cpp), the saved game's file and the score name
+//   (GameMgrSnapshot.cpp);
+// - app (tv_game): the root's start-up, shut-down, screen switch and version
+//   adjustments (GameMgrInit.cpp, GameMgrTerm.cpp), reached from core only
+//   through the wired Root;
+// - play (tv_game_play): the play state's chain into the snapshot and the
+//   file (GameMgrSave.cpp), called only by play and above.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameOptions.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
 
@@ -41,14 +53,15 @@ public:
     CGameMgr();
     ~CGameMgr() override;
 
-    // The 31 start-up steps; false ends the program (Term runs then).
+    // The wired root's start-up: every service, then the first screen; false
+    // ends the program (Term runs then).
     bool Init(CVekGameWnd* pWnd, const char* pszCommandLine) override;
     // Ends every service in order; a second call ends only the states.
     void Term() override;
     void Clear() override;
     // One tick: one queue step, then one frame.
     bool OnUpdate() override;
-    // In the background only state 1 keeps running.
+    // In the background only LOGO_STATE_ID keeps running.
     bool OnInactiveUpdate() override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnPaint() override;
@@ -169,7 +182,6 @@ extern CGameMgr g_GameMgr;
 extern bool g_bDevMode;
 extern bool g_bTotalPause;
 extern HWND g_hWnd;
-extern CKel& g_Kel;
 
 // Frame globals.
 extern DWORD g_dwClockTime;
@@ -183,8 +195,6 @@ extern DWORD g_dwUpdateRefresh;
 extern char g_sUserDataPath[256];
 extern bool g_bEnableLogging;
 extern int64_t g_int64AppStartTime;
-extern bool g_bScreenChanging;
-extern bool g_bRestoring;
 extern char g_sVkfMsgID[128];
 // The snapshot of the game in progress: its bytes, their count (0: none),
 // and whether the play state builds the game from it.
@@ -192,14 +202,6 @@ extern char g_sVkfMsgID[128];
 extern unsigned char g_SaveData[SAVEDATA_SIZE];
 extern DWORD g_dwSaveDataSize;
 extern bool g_bUseSaveGameData;
-// What this run has started: Term saves the options and the profiles only
-// when this run loaded them, and opens the survey link only after a
-// successful start-up.
-extern bool g_GameStartedOk;
-extern bool g_bOptionsLoaded;
-extern bool g_bProfilesLoaded;
-// Tools: a log file to write to whatever the settings say (empty: none).
-extern char g_sGameLogPath[1024];
 
 // The game's post routine: 273 goes to the command queue, every other
 // message to the window through the platform. Returns 0.

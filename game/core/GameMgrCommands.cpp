@@ -167,136 +167,193 @@ bool CGameMgr::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
 
 bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult)
 {
-    HWND hWnd = g_hWnd;
-    switch (dwId)
+    // The commands that only switch to a screen or push one, some after two
+    // frames.
+    static const struct
     {
-    case GAMECMD_TITLE:
-    case GAMECMD_TITLE2: g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0); return true;
-    case GAMECMD_QUIT:
-        TwoFrames();
-        PostMessageTVR5(hWnd, WM_CLOSE, 0, 0);
-        *pResult = false;
-        return true;
-    case GAMECMD_NEWGAME:
-        TwoFrames();
-        IncModePlay(g_nPlayMode);
-        g_dwSaveDataSize = 0;
-        g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
-        return true;
-    case GAMECMD_ABOUT: Dlg_DoAbout(); return true;
-    case GAMECMD_TOGGLESCREEN:
-        if (!OnScreenChange())
-            Vek_Trace("Toggle Screen failed!!!\n");
-        return true;
-    case GAMECMD_OPTIONS: g_StateMgr.PushState(OPTIONS_STATE_ID, 0, nullptr, 0); return true;
-    case GAMECMD_SETSTATE: g_StateMgr.SetState((unsigned)lParam, 0, nullptr, 0); return true;
-    case GAMECMD_PUSHSTATE: g_StateMgr.PushState((unsigned)lParam, 0, nullptr, 0); return true;
-    case GAMECMD_MSGBOXCLOSED:
-        if (lParam == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
-            PostMessageTVR5(hWnd, WM_CLOSE, 0, 0);
-        else if (lParam == GAMEBOX_RESETRECORDS &&
-                 CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
-            HighScores_ClearLocal();
-        return true;
-    case GAMECMD_MENU: g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0); return true;
-    case GAMECMD_OPTIONSREPLY:
-        if (lParam == GAMEBTN_RESETRECORDS)
-        {
-            if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
-                pImages->LoadImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, &g_RezMgr,
-                                   "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
-            Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES",
-                                         "MSG_RESETHOMERECORDSCONFIRMATON", false,
-                                         GAMEBOX_RESETRECORDS);
-        }
-        return true;
-    case GAMECMD_OPTIONSDIALOG:
-        TwoFrames();
-        g_StateMgr.PushState(OPTIONS_STATE_ID, 0, nullptr, 0);
-        return true;
-    case GAMECMD_REFRESH:
-        if (CBaseState* p = CBaseState::FromState(CurState()))
-        {
-            p->OnRefresh();
-            p->OnRePaint(false);
-        }
-        return true;
-    case GAMECMD_STRINGBOX:
-        // The platform string table, which only code fills: empty when missing.
-        CMessageBoxState::Do(GAMEBOX_NOTICE, DLG_DEFAULT_HEADER, (int)lParam, MSGBOX_OK, 0, 0, 0,
-                             true, 16, false, 1, 17);
-        return true;
-    case GAMECMD_SCORENAME:
-        TwoFrames();
-        g_StateMgr.PushState(SCORENAME_STATE_ID, 0, nullptr, 0);
-        return true;
-    case GAMECMD_SCORES:
-        TwoFrames();
-        g_StateMgr.SetState(SCORES_STATE_ID, 0, nullptr, 0);
-        return true;
-    case GAMECMD_REPAINTFLIP:
-        if (CBaseState* p = CBaseState::FromState(CurState()))
-            p->OnRePaint(false);
-        return true;
-    case GAMECMD_VKFMSG:
-        Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID, false,
-                                       GAMEBOX_NOTICE);
-        return true;
-    case GAMECMD_TITLEUNLESS:
-        if (g_StateMgr.GetCurStateID() != TITLESTATE_ID)
-            g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
-        return true;
-    case GAMECMD_EMAILEXIT: Dlg_OnEmailCaptureExit((int)lParam); return true;
-    case GAMECMD_EMAILCAPTURE: Dlg_DoEmailCapture(); return true;
-    case GAMECMD_MOREGAMES:
-    case GAMECMD_MOREGAMES2:
-        TwoFrames();
-        Dlg_DoNetCheck(g_sMoreGamesUrl, false);
-        return true;
-    case GAMECMD_NETCHECKEXIT: Dlg_OnNetCheckExit((int)lParam); return true;
-    case GAMECMD_NONETEXIT: Dlg_OnNoNetExit((int)lParam); return true;
-    case GAMECMD_SETCLOSING:
-        if (GetGameWnd())
-            GetGameWnd()->SetClosingFlag(true);
-        return true;
-    case GAMECMD_CLEARCLOSING:
-        if (GetGameWnd())
-            GetGameWnd()->SetClosingFlag(false);
-        return true;
-    case GAMECMD_PLAY:
-        TwoFrames();
-        g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
-        return true;
-    case GAMECMD_STUDIOSITE:
-        TwoFrames();
-        Dlg_DoNetCheck(kStudioSiteUrl, false);
-        return true;
-    case GAMECMD_MOREGAMESREPLY:
-        if (lParam == GAMECMD_MOREGAMES)
-            Dlg_DoNetCheck(g_sMoreGamesUrl, true);
+        unsigned long dwId;
+        bool bTwoFrames;
+        bool bPush;
+        unsigned nState;
+    } kScreens[] = {
+        {GAMECMD_TITLE, false, false, TITLESTATE_ID},
+        {GAMECMD_TITLE2, false, false, TITLESTATE_ID},
+        {GAMECMD_OPTIONS, false, true, OPTIONS_STATE_ID},
+        {GAMECMD_MENU, false, true, MENU_STATE_ID},
+        {GAMECMD_OPTIONSDIALOG, true, true, OPTIONS_STATE_ID},
+        {GAMECMD_SCORENAME, true, true, SCORENAME_STATE_ID},
+        {GAMECMD_SCORES, true, false, SCORES_STATE_ID},
+        {GAMECMD_PLAY, true, false, PLAY_STATE_ID},
+        {GAMECMD_TELLFRIEND, true, true, WORKINGTELLAFRIEND_STATE_ID},
+    };
+    for (const auto& c : kScreens)
+    {
+        if (c.dwId != dwId)
+            continue;
+        if (c.bTwoFrames)
+            TwoFrames();
+        if (c.bPush)
+            g_StateMgr.PushState(c.nState, 0, nullptr, 0);
         else
-            PostMessageTVR5(hWnd, WM_CLOSE, 0, 0);
+            g_StateMgr.SetState(c.nState, 0, nullptr, 0);
         return true;
-    case GAMECMD_CONTINUE:
-        TwoFrames();
-        if (!LoadGame())
-        {
-            if (g_nPlayMode == 0)
-            {
-                Utils_LogTrace("Load game data failure, going to globe screen...\n");
-                QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);
-            }
-            else
-                Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
-        }
-        return true;
-    case GAMECMD_LOADERROR: Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE); return true;
-    case GAMECMD_TELLFRIEND:
-        TwoFrames();
-        g_StateMgr.PushState(WORKINGTELLAFRIEND_STATE_ID, 0, nullptr, 0);
-        return true;
-    default: return false;
     }
+    using Handler = void (*)(CGameMgr & mgr, long lParam, bool* pResult);
+    static const struct
+    {
+        unsigned long dwId;
+        Handler pfn;
+    } kHandlers[] = {
+        {GAMECMD_QUIT,
+         [](CGameMgr& mgr, long, bool* pResult)
+         {
+             mgr.TwoFrames();
+             PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+             *pResult = false;
+         }},
+        {GAMECMD_NEWGAME,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             mgr.TwoFrames();
+             mgr.IncModePlay(g_nPlayMode);
+             g_dwSaveDataSize = 0;
+             g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
+         }},
+        {GAMECMD_ABOUT, [](CGameMgr&, long, bool*) { Dlg_DoAbout(); }},
+        {GAMECMD_TOGGLESCREEN,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             if (!mgr.OnScreenChange())
+                 Vek_Trace("Toggle Screen failed!!!\n");
+         }},
+        {GAMECMD_SETSTATE,
+         [](CGameMgr&, long l, bool*) { g_StateMgr.SetState((unsigned)l, 0, nullptr, 0); }},
+        {GAMECMD_PUSHSTATE,
+         [](CGameMgr&, long l, bool*) { g_StateMgr.PushState((unsigned)l, 0, nullptr, 0); }},
+        {GAMECMD_MSGBOXCLOSED,
+         [](CGameMgr&, long l, bool*)
+         {
+             if (l == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
+                 PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+             else if (l == GAMEBOX_RESETRECORDS &&
+                      CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
+                 HighScores_ClearLocal();
+         }},
+        {GAMECMD_OPTIONSREPLY,
+         [](CGameMgr&, long l, bool*)
+         {
+             if (l != GAMEBTN_RESETRECORDS)
+                 return;
+             if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+                 pImages->LoadImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, &g_RezMgr,
+                                    "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+             CMessageBoxState::SetNextDestructive();
+             Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES",
+                                          "MSG_RESETHOMERECORDSCONFIRMATON", false,
+                                          GAMEBOX_RESETRECORDS);
+         }},
+        {GAMECMD_REFRESH,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             if (CBaseState* p = CBaseState::FromState(mgr.CurState()))
+             {
+                 p->OnRefresh();
+                 p->OnRePaint(false);
+             }
+         }},
+        {GAMECMD_STRINGBOX,
+         [](CGameMgr&, long l, bool*)
+         {
+             // The platform string table, which only code fills: empty when missing.
+             CMessageBoxState::Do(GAMEBOX_NOTICE, DLG_DEFAULT_HEADER, (int)l, MSGBOX_OK, 0, 0, 0,
+                                  true, 16, false, 1, 17);
+         }},
+        {GAMECMD_REPAINTFLIP,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             if (CBaseState* p = CBaseState::FromState(mgr.CurState()))
+                 p->OnRePaint(false);
+         }},
+        {GAMECMD_VKFMSG,
+         [](CGameMgr&, long, bool*)
+         {
+             Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID,
+                                            false, GAMEBOX_NOTICE);
+         }},
+        {GAMECMD_TITLEUNLESS,
+         [](CGameMgr&, long, bool*)
+         {
+             if (g_StateMgr.GetCurStateID() != TITLESTATE_ID)
+                 g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
+         }},
+        {GAMECMD_EMAILEXIT, [](CGameMgr&, long l, bool*) { Dlg_OnEmailCaptureExit((int)l); }},
+        {GAMECMD_EMAILCAPTURE, [](CGameMgr&, long, bool*) { Dlg_DoEmailCapture(); }},
+        {GAMECMD_MOREGAMES,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             mgr.TwoFrames();
+             Dlg_DoNetCheck(g_Config.sMoreGamesUrl, false);
+         }},
+        {GAMECMD_MOREGAMES2,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             mgr.TwoFrames();
+             Dlg_DoNetCheck(g_Config.sMoreGamesUrl, false);
+         }},
+        {GAMECMD_NETCHECKEXIT, [](CGameMgr&, long l, bool*) { Dlg_OnNetCheckExit((int)l); }},
+        {GAMECMD_NONETEXIT, [](CGameMgr&, long l, bool*) { Dlg_OnNoNetExit((int)l); }},
+        {GAMECMD_SETCLOSING,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             if (mgr.GetGameWnd())
+                 mgr.GetGameWnd()->SetClosingFlag(true);
+         }},
+        {GAMECMD_CLEARCLOSING,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             if (mgr.GetGameWnd())
+                 mgr.GetGameWnd()->SetClosingFlag(false);
+         }},
+        {GAMECMD_STUDIOSITE,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             mgr.TwoFrames();
+             Dlg_DoNetCheck(kStudioSiteUrl, false);
+         }},
+        {GAMECMD_MOREGAMESREPLY,
+         [](CGameMgr&, long l, bool*)
+         {
+             if (l == GAMECMD_MOREGAMES)
+                 Dlg_DoNetCheck(g_Config.sMoreGamesUrl, true);
+             else
+                 PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+         }},
+        {GAMECMD_CONTINUE,
+         [](CGameMgr& mgr, long, bool*)
+         {
+             mgr.TwoFrames();
+             if (mgr.LoadGame())
+                 return;
+             if (g_nPlayMode == 0)
+             {
+                 Utils_LogTrace("Load game data failure, going to globe screen...\n");
+                 mgr.QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);
+             }
+             else
+                 Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
+         }},
+        {GAMECMD_LOADERROR,
+         [](CGameMgr&, long, bool*) { Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE); }},
+    };
+    for (const auto& h : kHandlers)
+    {
+        if (h.dwId == dwId)
+        {
+            h.pfn(*this, lParam, pResult);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CGameMgr::OnPaint()

@@ -1,13 +1,11 @@
+// The game manager's input: mouse and keys passed to the current state, the
+// developer pause key, and the developer-mode and pause flags.
 #include "game/core/GameMgr.h"
 #include "game/core/StateMgr.h"
 
+#include "game/core/GameKeys.h"
 bool g_bDevMode = false;
 bool g_bTotalPause = false;
-
-namespace
-{
-const int kCharTotalPause = 19;
-}
 
 bool CGameMgr::OnMouseMove(unsigned short wKeys, int x, int y)
 {
@@ -46,7 +44,7 @@ bool CGameMgr::OnKeyDown(int nChar, long lKeyCode)
         return false;
     if (p->OnKeyDown(nChar, lKeyCode))
         return true;
-    if (g_bDevMode && nChar == kCharTotalPause)
+    if (g_bDevMode && nChar == kCharPause)
     {
         g_bTotalPause = !g_bTotalPause;
         return true;

@@ -15,25 +15,7 @@
 #include "game/levels/LevelMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 
-int g_nMusicVolume;
-int g_nTempEffectsVol;
-int g_nMusicTrack;
-bool g_bDisableAllAudio;
-bool g_bDisableFreqControl;
-bool g_bForceAudioDS;
-bool g_bConvertSoundsTo8Bit;
-bool g_bConvertSounds44to22;
-bool g_bDisableSysMemToVid;
-bool g_bFullScreen32Bit;
-bool g_bPreLoadAllImages;
-bool g_bDisableOptmizedBlits;
-bool g_bDisableQuickSwitch;
-bool g_bAlwaysDownload;
-bool g_bNeverDownload;
-bool g_bAlwaysNetConnected;
-bool g_bDisableRecordsServerCommunications;
-char g_sAppGuid[64];
-char g_sLastVersionSuffix[30];
+Options_struct g_Options;
 char g_sIniFile[256] = "Tovarra5.ini";
 void (*g_pfnSetEffectsVolume)(int nVolume) = nullptr;
 
@@ -101,19 +83,19 @@ private:
 
 void GameOptions_Reset()
 {
-    g_nMusicVolume = 100;
-    g_nTempEffectsVol = 100;
-    g_nMusicTrack = 1;
-    g_bDisableAllAudio = g_bDisableFreqControl = g_bForceAudioDS = false;
-    g_bConvertSoundsTo8Bit = g_bConvertSounds44to22 = false;
-    g_bDisableSysMemToVid = false;
-    g_bFullScreen32Bit = true;
-    g_bPreLoadAllImages = g_bDisableOptmizedBlits = false;
-    g_bDisableQuickSwitch = true;
-    g_bAlwaysDownload = g_bNeverDownload = g_bAlwaysNetConnected = false;
-    g_bDisableRecordsServerCommunications = false;
-    g_sAppGuid[0] = 0;
-    g_sLastVersionSuffix[0] = 0;
+    g_Options.nMusicVolume = 100;
+    g_Options.nTempEffectsVol = 100;
+    g_Options.nMusicTrack = 1;
+    g_Options.bDisableAllAudio = g_Options.bDisableFreqControl = g_Options.bForceAudioDS = false;
+    g_Options.bConvertSoundsTo8Bit = g_Options.bConvertSounds44to22 = false;
+    g_Options.bDisableSysMemToVid = false;
+    g_Options.bFullScreen32Bit = true;
+    g_Options.bPreLoadAllImages = g_Options.bDisableOptmizedBlits = false;
+    g_Options.bDisableQuickSwitch = true;
+    g_Options.bAlwaysDownload = g_Options.bNeverDownload = g_Options.bAlwaysNetConnected = false;
+    g_Options.bDisableRecordsServerCommunications = false;
+    g_Options.sAppGuid[0] = 0;
+    g_Options.sLastVersionSuffix[0] = 0;
 }
 
 void LoadOptions(GameOptions_struct& o)
@@ -129,31 +111,34 @@ void LoadOptions(GameOptions_struct& o)
         std::snprintf(szKey, sizeof(szKey), "MaxLevel%i", i);
         o.m_nMaxLevel[i] = ReadInRange("Levels", szKey, 20, 0, LEVEL_MAX);
     }
-    g_bAlwaysDownload = ReadFlag("Content", "AlwaysDownload", false);
-    g_bNeverDownload = ReadFlag("Content", "NeverDownload", false);
-    g_nMusicVolume = ReadInRange("Audio", "MusicVolume", 100, 0, 100);
-    g_nTempEffectsVol = ReadInRange("Audio", "EffectsVolume", 100, 0, 100);
-    g_bDisableAllAudio = ReadFlag("Audio", "DisableAllAudio", false);
-    g_bDisableFreqControl = ReadFlag("Audio", "DisableFreqControl", g_bDisableFreqControl);
-    g_bForceAudioDS = ReadFlag("Audio", "ForceAudioDS", g_bForceAudioDS);
-    if (g_bForceAudioDS)
-        g_bConvertSoundsTo8Bit = true;
-    Utils_LogTrace("g_bConvertSounds44to22 = %s\n", TrueFalse(g_bConvertSounds44to22));
-    Utils_LogTrace("g_bConvertSoundsTo8Bit = %s\n", TrueFalse(g_bConvertSoundsTo8Bit));
-    Utils_LogTrace("g_bDisableFreqControl = %s\n", TrueFalse(g_bDisableFreqControl));
+    g_Options.bAlwaysDownload = ReadFlag("Content", "AlwaysDownload", false);
+    g_Options.bNeverDownload = ReadFlag("Content", "NeverDownload", false);
+    g_Options.nMusicVolume = ReadInRange("Audio", "MusicVolume", 100, 0, 100);
+    g_Options.nTempEffectsVol = ReadInRange("Audio", "EffectsVolume", 100, 0, 100);
+    g_Options.bDisableAllAudio = ReadFlag("Audio", "DisableAllAudio", false);
+    g_Options.bDisableFreqControl =
+        ReadFlag("Audio", "DisableFreqControl", g_Options.bDisableFreqControl);
+    g_Options.bForceAudioDS = ReadFlag("Audio", "ForceAudioDS", g_Options.bForceAudioDS);
+    if (g_Options.bForceAudioDS)
+        g_Options.bConvertSoundsTo8Bit = true;
+    Utils_LogTrace("g_bConvertSounds44to22 = %s\n", TrueFalse(g_Options.bConvertSounds44to22));
+    Utils_LogTrace("g_bConvertSoundsTo8Bit = %s\n", TrueFalse(g_Options.bConvertSoundsTo8Bit));
+    Utils_LogTrace("g_bDisableFreqControl = %s\n", TrueFalse(g_Options.bDisableFreqControl));
     Sounds_SetRandomMusicTrack();
     o.m_bStartFullScreen = ReadFlag("Display", "FullScreen", true);
-    g_bDisableSysMemToVid = ReadFlag("Display", "DisableSysMemToVid", false);
-    g_bFullScreen32Bit = ReadFlag("Display", "FullScreen32Bit", g_bFullScreen32Bit);
-    g_bPreLoadAllImages = ReadFlag("Internal", "PreLoadAllImages", false);
-    g_bDisableOptmizedBlits = ReadFlag("Display", "DisableOptiBlits", g_bDisableOptmizedBlits);
-    if (g_bDisableOptmizedBlits)
+    g_Options.bDisableSysMemToVid = ReadFlag("Display", "DisableSysMemToVid", false);
+    g_Options.bFullScreen32Bit = ReadFlag("Display", "FullScreen32Bit", g_Options.bFullScreen32Bit);
+    g_Options.bPreLoadAllImages = ReadFlag("Internal", "PreLoadAllImages", false);
+    g_Options.bDisableOptmizedBlits =
+        ReadFlag("Display", "DisableOptiBlits", g_Options.bDisableOptmizedBlits);
+    if (g_Options.bDisableOptmizedBlits)
     {
         Utils_LogTrace("Disabling optimized blits\n");
         CDirectSurf::SetLowFuncs(0);
     }
-    g_bDisableQuickSwitch = ReadFlag("Display", "DisableQuickSwitch", g_bDisableQuickSwitch);
-    g_bAlwaysNetConnected = ReadFlag("Net", "AlwaysConnected", false);
+    g_Options.bDisableQuickSwitch =
+        ReadFlag("Display", "DisableQuickSwitch", g_Options.bDisableQuickSwitch);
+    g_Options.bAlwaysNetConnected = ReadFlag("Net", "AlwaysConnected", false);
     o.m_nNumRuns = ReadInRange("Misc", "NumRuns", 0, 0, kMaxCount) + 1;
     for (int i = 0; i < 2; ++i)
     {
@@ -162,24 +147,26 @@ void LoadOptions(GameOptions_struct& o)
     }
     o.m_nNumScoreSubmits = ReadInRange("Misc", "NumScoreSubmits", 0, 0, kMaxCount);
     Utils_LoadLocalScoreTables();
-    if (g_bForceDisableInternetHighScores)
-        g_bDisableRecordsServerCommunications = true;
+    if (g_Config.bForceDisableInternetHighScores)
+        g_Options.bDisableRecordsServerCommunications = true;
     else
-        g_bDisableRecordsServerCommunications = ReadFlag("Misc", "DisableWorldRecords", false);
-    GetPrivateProfileString("Misc", "AppGuid", "", g_sAppGuid, sizeof(g_sAppGuid), g_sIniFile);
-    GetPrivateProfileString("Misc", "VersionSuffix", "", g_sLastVersionSuffix,
-                            sizeof(g_sLastVersionSuffix), g_sIniFile);
-    if (g_bDoEmailCapture)
+        g_Options.bDisableRecordsServerCommunications =
+            ReadFlag("Misc", "DisableWorldRecords", false);
+    GetPrivateProfileString("Misc", "AppGuid", "", g_Options.sAppGuid, sizeof(g_Options.sAppGuid),
+                            g_sIniFile);
+    GetPrivateProfileString("Misc", "VersionSuffix", "", g_Options.sLastVersionSuffix,
+                            sizeof(g_Options.sLastVersionSuffix), g_sIniFile);
+    if (g_Config.bDoEmailCapture)
     {
         g_bEmailPosted = ReadFlag("Misc", "EmailPosted", false);
         g_bDidEmailDlg = ReadFlag("Misc", "DidEmailDlg", false);
         GetPrivateProfileString("Misc", "Email", "", g_sEmail, sizeof(g_sEmail), g_sIniFile);
     }
-    if (!g_sAppGuid[0])
+    if (!g_Options.sAppGuid[0])
     {
         char szGuid[UTILS_GUID_SIZE];
         if (Utils_CreateGuid(szGuid, true))
-            Vek_StrCopy(g_sAppGuid, sizeof(g_sAppGuid), szGuid);
+            Vek_StrCopy(g_Options.sAppGuid, sizeof(g_Options.sAppGuid), szGuid);
     }
 }
 
@@ -187,9 +174,9 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
 {
     Writer w(onWrite);
     char sz[64];
-    w.Reg("Version", g_sVersionString);
+    w.Reg("Version", g_Config.sVersionString);
     int nMajor = 0, nMinor = 0;
-    Utils_GetVersionNumbersFromString(g_sVersionString, &nMajor, &nMinor);
+    Utils_GetVersionNumbersFromString(g_Config.sVersionString, &nMajor, &nMinor);
     std::snprintf(sz, sizeof(sz), "%i", nMajor);
     w.Reg("VersionMajor", sz);
     std::snprintf(sz, sizeof(sz), "%i", nMinor);
@@ -204,19 +191,19 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
         w.Int("Levels", sz, o.m_nMaxLevel[i]);
     }
     w.Text("Info", "Game", "Tovarra: The Heritage Era");
-    w.Text("Info", "Version", g_sVersionString);
-    w.Int("Content", "AlwaysDownload", g_bAlwaysDownload);
-    w.Int("Content", "NeverDownload", g_bNeverDownload);
+    w.Text("Info", "Version", g_Config.sVersionString);
+    w.Int("Content", "AlwaysDownload", g_Options.bAlwaysDownload);
+    w.Int("Content", "NeverDownload", g_Options.bNeverDownload);
     if (engine.bValid)
     {
         w.Int("Audio", "MuteSound", engine.bSoundOff ? 1 : 0);
         w.Int("Audio", "EffectsVolume", engine.nMasterVolume);
     }
-    w.Int("Audio", "MusicVolume", g_nMusicVolume);
-    w.Int("Audio", "MusicTrack", g_nMusicTrack);
+    w.Int("Audio", "MusicVolume", g_Options.nMusicVolume);
+    w.Int("Audio", "MusicTrack", g_Options.nMusicTrack);
     if (engine.bValid)
         w.Int("Display", "FullScreen", engine.bFullScreen ? 1 : 0);
-    w.Int("Net", "AlwaysConnected", g_bAlwaysNetConnected);
+    w.Int("Net", "AlwaysConnected", g_Options.bAlwaysNetConnected);
     w.Int("Misc", "NumRuns", o.m_nNumRuns);
     for (int i = 0; i < 2; ++i)
     {
@@ -225,16 +212,17 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
     }
     w.Int("Misc", "NumScoreSubmits", o.m_nNumScoreSubmits);
     Utils_SaveLocalScoreTables();
-    w.Int("Misc", "DisableWorldRecords", g_bDisableRecordsServerCommunications);
-    w.Text("Misc", "AppGuid", g_sAppGuid);
-    if (g_bDoEmailCapture)
+    w.Int("Misc", "DisableWorldRecords", g_Options.bDisableRecordsServerCommunications);
+    w.Text("Misc", "AppGuid", g_Options.sAppGuid);
+    if (g_Config.bDoEmailCapture)
     {
         w.Int("Misc", "EmailPosted", g_bEmailPosted);
         w.Int("Misc", "DidEmailDlg", g_bDidEmailDlg);
         w.Text("Misc", "Email", g_sEmail);
     }
-    Vek_StrCopy(g_sLastVersionSuffix, sizeof(g_sLastVersionSuffix), g_sVersionSuffix);
-    w.Text("Misc", "VersionSuffix", g_sLastVersionSuffix);
+    Vek_StrCopy(g_Options.sLastVersionSuffix, sizeof(g_Options.sLastVersionSuffix),
+                g_Config.sVersionSuffix);
+    w.Text("Misc", "VersionSuffix", g_Options.sLastVersionSuffix);
 }
 
 void UpdateAudioVolumes(int nEffects, int nMusic)
@@ -243,5 +231,5 @@ void UpdateAudioVolumes(int nEffects, int nMusic)
     nMusic = nMusic < 0 ? 0 : (nMusic > 100 ? 100 : nMusic);
     if (g_pfnSetEffectsVolume)
         g_pfnSetEffectsVolume(nEffects);
-    g_nMusicVolume = nMusic;
+    g_Options.nMusicVolume = nMusic;
 }

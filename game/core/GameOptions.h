@@ -2,25 +2,34 @@
 // start-up, written once at shut-down.
 #pragma once
 
-extern int g_nMusicVolume;
-extern int g_nTempEffectsVol;
-extern int g_nMusicTrack;
-extern bool g_bDisableAllAudio;
-extern bool g_bDisableFreqControl;
-extern bool g_bForceAudioDS;
-extern bool g_bConvertSoundsTo8Bit;
-extern bool g_bConvertSounds44to22;
-extern bool g_bDisableSysMemToVid;
-extern bool g_bFullScreen32Bit;
-extern bool g_bPreLoadAllImages;
-extern bool g_bDisableOptmizedBlits;
-extern bool g_bDisableQuickSwitch;
-extern bool g_bAlwaysDownload;
-extern bool g_bNeverDownload;
-extern bool g_bAlwaysNetConnected;
-extern bool g_bDisableRecordsServerCommunications;
-extern char g_sAppGuid[64];
-extern char g_sLastVersionSuffix[30];
+// The options as the settings store holds them ([Audio], [Display],
+// [Internal]): set by LoadOptions, written back by SaveOptions, put back by
+// GameOptions_Reset.
+struct Options_struct
+{
+    int nMusicVolume;
+    int nTempEffectsVol;
+    int nMusicTrack;
+    bool bDisableAllAudio;
+    bool bDisableFreqControl;
+    bool bForceAudioDS;
+    bool bConvertSoundsTo8Bit;
+    bool bConvertSounds44to22;
+    bool bDisableSysMemToVid;
+    bool bFullScreen32Bit;
+    bool bPreLoadAllImages;
+    bool bDisableOptmizedBlits;
+    bool bDisableQuickSwitch;
+    bool bAlwaysDownload;
+    bool bNeverDownload;
+    bool bAlwaysNetConnected;
+    bool bDisableRecordsServerCommunications;
+    char sAppGuid[64];
+    char sLastVersionSuffix[30];
+};
+extern Options_struct g_Options;
+
+// The settings store's file name.
 extern char g_sIniFile[256];
 
 // The game manager's counters kept with the options.
@@ -51,7 +60,7 @@ void LoadOptions(GameOptions_struct& options);
 void SaveOptions(GameOptions_struct& options, const OptionsEngineState& engine,
                  OptionsWriteFn onWrite = nullptr);
 // Each value clamped to 0..100; the effects value goes to the engine through
-// the hook (when set), the music value to g_nMusicVolume.
+// the hook (when set), the music value to g_Options.nMusicVolume.
 void UpdateAudioVolumes(int nEffects, int nMusic);
 extern void (*g_pfnSetEffectsVolume)(int nVolume);
 // Puts the globals back to their compiled-in values (tools and tests).

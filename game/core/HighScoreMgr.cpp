@@ -36,9 +36,9 @@ CVekNetScores* NewClient(CVekNetScores*& pKept)
 {
     CVekNetScores* p = pKept ? pKept : new CVekNetScores;
     pKept = nullptr;
-    if (p->Init(&g_VekServerPost, g_sHighScoreServerBase, kServletPath, "tvr5",
-                g_sVersionStringWithTimeStamp, g_sLanguage, g_sRegion, 0, g_sPartnerID,
-                g_sChannelID))
+    if (p->Init(&g_VekServerPost, g_Config.sHighScoreServerBase, kServletPath, "tvr5",
+                g_Config.sVersionStringWithTimeStamp, g_Config.sLanguage, g_Config.sRegion, 0,
+                g_Config.sPartnerID, g_Config.sChannelID))
         return p;
     delete p;
     return nullptr;

@@ -1,5 +1,6 @@
 #include "game/core/MessageBoxState.h"
 
+#include "game/core/GameKeys.h"
 #include <cctype>
 #include <cstring>
 
@@ -48,9 +49,6 @@ const char* const s_aryButtonSets[MSGBOX_NUM_BUTTONS] = {nullptr,
 const char* const kBoxSet = "GAME_MESSAGEBOXES";
 const char* const kDefaultHeaders = "GAME_MESSAGEBOXHEADERS_DEFAULT";
 const char* const kGameTitle = "Tovarra: The Heritage Era";
-const int kKeyReturn = 13;
-const int kKeySpace = 32;
-const int kKeyEscape = 27;
 const int kDefaultButtonWidth = 108;
 
 // Text styles of the box.
@@ -98,10 +96,19 @@ bool CMessageBoxState::m_bDoFades = false;
 bool CMessageBoxState::m_bDialogTransitionFade = false;
 bool CMessageBoxState::m_bDontUpperCaseBodyText = false;
 int CMessageBoxState::m_nButtonPressed = 0;
+bool CMessageBoxState::m_bDestructive = false;
+
+namespace
+{
+bool s_bNextDestructive = false;
+int s_nCommandAfterClose = 0;
+long s_lParamAfterClose = 0;
+} // namespace
 
 void CMessageBoxState::ResetStatics()
 {
     ResetAfterClose();
+    s_bNextDestructive = false;
     m_nTitleFontSize = 28;
     m_bDoDarken = m_bDoFades = m_bDialogTransitionFade = m_bDontUpperCaseBodyText = false;
     m_nButtonPressed = 0;
@@ -123,6 +130,20 @@ void CMessageBoxState::ResetAfterClose()
     m_nFlags = 17;
     m_nBoxXAdjust = m_nBoxYAdjust = m_nTextYAdjust = 0;
     m_nTitleResID = m_nBodyResID = 0;
+    m_bDestructive = false;
+    s_nCommandAfterClose = 0;
+    s_lParamAfterClose = 0;
+}
+
+void CMessageBoxState::SetNextDestructive()
+{
+    s_bNextDestructive = true;
+}
+
+void CMessageBoxState::SetCommandAfterClose(int nCommand, long lParam)
+{
+    s_nCommandAfterClose = nCommand;
+    s_lParamAfterClose = lParam;
 }
 
 CMessageBoxDrawVekFontKel32* CMessageBoxState::GetMBDraw()
@@ -180,13 +201,16 @@ namespace
 bool Begin(int nID, const char* pTitle, int b1, int b2, int b3, int b4, bool bTitleIsImage,
            int nBodyFontSize, bool bDarken, int nBoxID, int nFlags)
 {
+    const bool bDestructive = s_bNextDestructive;
+    s_bNextDestructive = false;
     if (g_StateMgr.ExistSaveState())
         return false;
+    CMessageBoxState::m_bDestructive = bDestructive;
     CMessageBoxState::m_nID = nID;
     Vek_StrCopy(CMessageBoxState::m_sTitleText, sizeof(CMessageBoxState::m_sTitleText),
                 pTitle ? pTitle : "");
     CMessageBoxState::m_bTitleTextIsImageName = bTitleIsImage;
-    if (!bTitleIsImage && g_bLanguageIsEnglish)
+    if (!bTitleIsImage && g_Config.bLanguageIsEnglish)
         UpperCase(CMessageBoxState::m_sTitleText);
     CMessageBoxState::m_nButton1 = CMessageBoxState::ButtonTypeToButtonIndex(b1);
     CMessageBoxState::m_nButton2 = CMessageBoxState::ButtonTypeToButtonIndex(b2);
@@ -219,7 +243,10 @@ void CMessageBoxState::Do(int nID, int nTitleRes, int nBodyRes, int b1, int b2, 
                           int nFlags)
 {
     if (g_StateMgr.ExistSaveState())
+    {
+        s_bNextDestructive = false;
         return;
+    }
     char szTitle[253] = "";
     LoadString(nullptr, (UINT)nTitleRes, szTitle, (int)sizeof(szTitle));
     Do(nID, szTitle, nBodyRes, b1, b2, b3, b4, bTitleIsImage, nBodyFontSize, bDarken, nBoxID,
@@ -231,7 +258,10 @@ void CMessageBoxState::Do(int nID, const char* pTitle, int nBodyRes, int b1, int
                           int nFlags)
 {
     if (g_StateMgr.ExistSaveState())
+    {
+        s_bNextDestructive = false;
         return;
+    }
     char szBody[1022] = "";
     LoadString(nullptr, (UINT)nBodyRes, szBody, (int)sizeof(szBody));
     Do(nID, pTitle, szBody, b1, b2, b3, b4, bTitleIsImage, nBodyFontSize, bDarken, nBoxID, nFlags);
@@ -430,7 +460,7 @@ bool CMessageBoxState::BuildBox(bool bFromWorkPage)
         {
             char szTitle[128];
             VekInfoLoadString("GAME_TITLE", szTitle, (int)sizeof(szTitle), kGameTitle);
-            if (g_bLanguageIsEnglish)
+            if (g_Config.bLanguageIsEnglish)
                 UpperCase(szTitle);
             title(szTitle, m_nTitleFontSize + 10, 242, 101, 34);
         }
@@ -575,9 +605,13 @@ bool CMessageBoxState::OnKeyDown(int nKey, long)
     };
     switch (nKey)
     {
-    case kKeyReturn:
-    case kKeySpace: KeyCommand(m_nEnterCommand); break;
-    case kKeyEscape: KeyCommand(m_nEscapeCommand); break;
+    case kCharReturn:
+    case kCharSpace:
+        // A stray key must not destroy anything.
+        if (!m_bDestructive)
+            KeyCommand(m_nEnterCommand);
+        break;
+    case kCharEscape: KeyCommand(m_nEscapeCommand); break;
     // The window gives the lower-case letter without Shift: both answer.
     case 'Y':
     case 'y':
@@ -624,8 +658,12 @@ bool CMessageBoxState::OnCommand(unsigned short, unsigned long dwId, long)
         pBelow->OnRePaint(true);
     // Popping ends and deletes this state: keep the id first.
     const int nID = m_nID;
+    const int nAfter = s_nCommandAfterClose;
+    const long lAfter = s_lParamAfterClose;
     g_StateMgr.PopState();
     PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_CLOSED, (LPARAM)nID);
+    if (nAfter)
+        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)nAfter, (LPARAM)lAfter);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The modal dialog (state 5, "MESSAGEBOX") and the base of every dialog
+// The modal dialog (MSGBOX_STATE_ID, "MESSAGEBOX") and the base of every dialog
 // state: a frame picture in the middle of the screen, a title (a header
 // picture or a text), a body and up to four standard buttons. Callers fill
 // the class statics through Do or DoVkf, which push the state; the button or
@@ -54,7 +54,7 @@ public:
     virtual bool BuildBox(bool bFromWorkPage);
 
     // Each does nothing while a dialog is up; otherwise fills the statics
-    // and pushes state 5. b1 to b4 are button commands (0: none).
+    // and pushes MSGBOX_STATE_ID. b1 to b4 are button commands (0: none).
     static void Do(int nID, int nTitleRes, int nBodyRes, int b1, int b2, int b3, int b4,
                    bool bTitleIsImage, int nBodyFontSize, bool bDarken, int nBoxID, int nFlags);
     static void Do(int nID, const char* pTitle, int nBodyRes, int b1, int b2, int b3, int b4,
@@ -75,6 +75,14 @@ public:
     static int ButtonIndexToButtonType(int nIndex);
     static const char* ButtonIndexToImageSet(int nIndex);
     static void SetDontUpperCaseBodyText() { m_bDontUpperCaseBodyText = true; }
+    // The next box a Do opens destroys something on Yes (a profile, a saved
+    // game, the records): Return and Space do not answer it; only a click on
+    // Yes or the key Y says yes, N and Escape say no. The next Do takes the
+    // mark even when it opens nothing.
+    static void SetNextDestructive();
+    // A command posted behind the 42045 of the generic box now up, when it
+    // closes (a dialog that gave way to the box comes back).
+    static void SetCommandAfterClose(int nCommand, long lParam);
     // One column of a body split at '|' into the buffer (cut to fit); the
     // text behind its '|', or null after the last column.
     static const char* CopyColumn(const char* pText, char* pOut, size_t nOutSize);
@@ -121,6 +129,8 @@ public:
     // Dormant (written, never read).
     static bool m_bDontUpperCaseBodyText;
     static int m_nButtonPressed;
+    // The box up answers yes only to a click or Y (SetNextDestructive).
+    static bool m_bDestructive;
 
     // The statics as at the start of a run (tests and tools).
     static void ResetStatics();

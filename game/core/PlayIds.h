@@ -1,25 +1,11 @@
-// The play screen's sub-state and command ids, and what its neighbours below
-// it read of the play session: the click's place, the tip clock, the return
-// to the map, the state's end, its trace.
+// The play screen's sub-state and command ids. What its neighbours below it
+// read of the live play screen is in LivePlay.h.
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
 
-// Play sub-states.
-#define PLAYSUB_NONE 0
-#define PLAYSUB_RESET 1
-#define PLAYSUB_PLAY 2
-#define PLAYSUB_LEVEL_PREPASS 5
-#define PLAYSUB_LEVEL_EARNINGS 6
-#define PLAYSUB_LEVEL_PASS 7
-#define PLAYSUB_LEVEL_FAIL 8
-#define PLAYSUB_INTRO_LEVEL 9
-#define PLAYSUB_INTRO_GAMEPLAY 10
-#define PLAYSUB_INTRO_GO 11
-#define PLAYSUB_TRANSITION 12
-#define PLAYSUB_OVER_NAME 13
-#define PLAYSUB_OVER_FINAL 14
-#define PLAYSUB_EXITING 99
+// Play sub-states (PLAYSUB_*).
+#include "game/town/PlaySubIds.h"
 
 // Commands of the play screen.
 #define PLAYCMD_SUBSTATE 42021
@@ -66,46 +52,3 @@
 #define PLAYCMD_RATESIGN 45253
 #define PLAYCMD_AMBIENT 44233
 #define PLAYCMD_MAILLOSS 45265
-
-// Where the last left click went down.
-extern int g_xLeftClickPos, g_yLeftClickPos;
-// Leave the level for the map.
-extern bool g_bReturnToMap;
-// The play state is ending.
-extern bool g_bPlayStateTerm;
-// Game time of the last popup tip shown.
-extern DWORD g_dwLastTipTime;
-
-class CVekGuiMgr;
-
-// The living play state as its neighbours below it reach it; it sets
-// g_pLivePlay to itself from its Init to its Term (null otherwise).
-class CLivePlay
-{
-public:
-    virtual CVekGuiMgr* GetVekGui() = 0;
-    virtual void RemoveSkipTutorialButton() = 0;
-
-protected:
-    ~CLivePlay() = default;
-};
-extern CLivePlay* g_pLivePlay;
-
-// Whether a play state lives.
-bool Play_StateLives();
-// The living play state's skip-tutorial button goes (nothing without one).
-void Play_RemoveSkipTutorialButton();
-// Whether the level is one it rains on: none is (the ambient track's rain
-// timer runs only when a tool sets it).
-bool Play_IsRainLevel();
-// The foreman (PlayForeman) as the menu buttons ask: talking or on screen, on
-// screen.
-bool Worker_IsTalkingOrOnScreen();
-bool Worker_IsOnScreen();
-
-// Tools: told of each sub-state entered, schedule made or posted and
-// snapshot asked for, as a line ("substate 9", "schedule substate 10 at
-// 1234"); null: nothing.
-extern void (*g_pfnPlayTrace)(const char* pLine);
-// A line to g_pfnPlayTrace.
-void PlayTrace(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));

@@ -3,7 +3,7 @@
 // ask.
 #include "game/core/PlayNeighbours.h"
 
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 
 namespace
 {

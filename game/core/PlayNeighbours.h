@@ -3,6 +3,23 @@
 // the weather and fades and the appeal radius. Each is one
 // narrow interface; the app wires the game's own form of each at load
 // (game/app/GameWiring.cpp). The bar is g_Bar (Bar_PlayBar).
+//
+// One way to each, by layer:
+// - The play screen: play and the libraries above it use g_pPlayState
+//   (play/PlayState.h); those below ask through core/LivePlay.h's functions
+//   (Play_StateLives, PlayState_GetVekGui, ...), which read g_pLivePlay.
+//   g_pPlayVekGui is written only by what stands in for the play screen's
+//   GUI while none lives (the shire, tools); in the game only
+//   PlayState_GetVekGui reads it.
+// - The bar: below the bar library only PlayBar(); the play screen's own
+//   calls go through PlayBar() too, so tools see them traced. The bar's
+//   library and those above it (the top bar, the tutorial scripts, the app)
+//   may name g_Bar.
+// - The engine: its start, end, sound device and what reaches the view page
+//   (page loads, fills, swaps, view updates) go through core/GameKel.h's
+//   GameKel_* functions, which count the pictures tools watch (the score
+//   tables' own swap is the one left on g_Kel); sprites, images, logics,
+//   sounds and drawing into a page are g_Kel's own (cpp/UtilsSprites.h).
 #pragma once
 
 #include <cstdarg>
@@ -254,8 +271,3 @@ void Vek_Trace(const char* pFormat, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-
-// The play screen's GUI manager: the living play state's, else the one a
-// tool sets up in its place (g_pPlayVekGui); null when there is neither.
-extern CVekGuiMgr* g_pPlayVekGui;
-CVekGuiMgr* PlayState_GetVekGui();

@@ -1,7 +1,7 @@
 // The traces: the play screen's neighbours' calls, handed to a tool, and the
 // developer's trace, formatted and discarded.
 #include "game/core/PlayNeighbours.h"
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -89,7 +89,7 @@ int Sounds_ScaleVolumeToMaster(int nPercent)
 
 int Sounds_ScaleMusicVolumeToMaster(int nPercent)
 {
-    return ScaleTo(g_nMusicVolume, nPercent);
+    return ScaleTo(g_Options.nMusicVolume, nPercent);
 }
 
 int Sounds_AppealFlowLand(int nChange)

@@ -34,8 +34,8 @@ void Sounds_MusicTrack(int nTrack, unsigned long dwFadeMs)
     if (!pSound)
         return;
     pSound->PlayBuf(1, 0, 0, 1);
-    pSound->FadeBufVolume(g_nMusicVolume, (int)dwFadeMs, 0);
-    g_nMusicTrack = g_nLastMusicTrack = nTrack;
+    pSound->FadeBufVolume(g_Options.nMusicVolume, (int)dwFadeMs, 0);
+    g_Options.nMusicTrack = g_nLastMusicTrack = nTrack;
 }
 
 void Sounds_StopMusicTrack(unsigned long dwFadeMs)
@@ -68,25 +68,25 @@ void Sounds_ScaleMusicTrackVolume(int nPercent, unsigned long dwMs)
 
 void Sounds_NextMusicTrack(unsigned long dwFadeMs)
 {
-    int t = g_nMusicTrack;
+    int t = g_Options.nMusicTrack;
     int nNext = t + 1 > 5 || t == 4 ? 1 : t + 1;
-    g_nMusicTrack = nNext;
+    g_Options.nMusicTrack = nNext;
     Sounds_MusicTrack(nNext, dwFadeMs);
 }
 
 void Sounds_BonusMusicTrack(unsigned long dwFadeMs)
 {
-    g_nMusicTrack = 5;
+    g_Options.nMusicTrack = 5;
     Sounds_MusicTrack(5, dwFadeMs);
 }
 
 int Sounds_SetRandomMusicTrack()
 {
-    g_nMusicTrack = Vek_GetRandom(1, 5);
-    return g_nMusicTrack;
+    g_Options.nMusicTrack = Vek_GetRandom(1, 5);
+    return g_Options.nMusicTrack;
 }
 
 int Sounds_GetInternalMusicTrackIndex()
 {
-    return g_nMusicTrack;
+    return g_Options.nMusicTrack;
 }

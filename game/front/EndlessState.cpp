@@ -1,5 +1,6 @@
 #include "game/front/EndlessState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
@@ -32,9 +33,6 @@ DWORD s_dwStateTime = 0;
 
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kButtonDepth = 10;
-const int kKeyEscape = 27;
-const int kKeyU = 85;
-const int kMacKeyShift = 56;
 const int kCmdShiftU = 45239;
 
 void Post(unsigned long dwId, long lParam = 0)
@@ -224,12 +222,12 @@ bool CEndlessState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CEndlessState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyEscape)
+    if (nKey == kCharEscape)
     {
         Post(ENDLESSCMD_MENU);
         return true;
     }
-    if (nKey == kKeyU && plat::IsKeyDown(kMacKeyShift))
+    if (nKey == 'U' && plat::IsKeyDown(plat::kKeyShift))
     {
         Post(kCmdShiftU);
         return true;

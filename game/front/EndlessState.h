@@ -1,4 +1,4 @@
-// The endless map select (state 47, "ENDLESS"): the eight endless maps in two
+// The endless map select (ENDLESS_STATE_ID, "ENDLESS"): the eight endless maps in two
 // columns, map 1 always open and each other once its status in the profile's
 // endless track is above 0; an open map starts a game on it, a locked one
 // explains how to open it. Menu or Escape goes back to the title.

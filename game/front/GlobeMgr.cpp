@@ -10,6 +10,7 @@
 #include "cpp/UtilsValues.h"
 #include "cpp/VekDrawText.h"
 #include "game/levels/LevelMgr.h"
+#include "game/presentation/LogicStates.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
 #include "game/core/Sounds.h"
@@ -93,7 +94,7 @@ int CycleLogic(CDynamic* pObj, const char* pSet)
     {
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
         p->SetAni("GAME_CYCLE100", 0);
-        pLogic->SetState(15);
+        pLogic->SetState(LOGICSTATE_SHOW);
         return 1;
     }
     if (pLogic->GetState() != 15)
@@ -111,12 +112,12 @@ bool FadeIn(CSprite* p, CLogic* pLogic, int (*pfnSound)())
 {
     const LONG now = (LONG)g_dwGameTime;
     LONG* d = pLogic->m_aData;
-    if (pLogic->GetState() == 12041)
+    if (pLogic->GetState() == LOGICSTATE_FADEIN)
     {
         d[kSlotStart] = now;
         d[kSlotEnd] = now + 750;
         d[kSlotSound] = 0;
-        pLogic->SetState(12042);
+        pLogic->SetState(LOGICSTATE_FADINGIN);
     }
     if (now >= d[kSlotStart] && !d[kSlotSound])
     {
@@ -133,7 +134,7 @@ bool FadeIn(CSprite* p, CLogic* pLogic, int (*pfnSound)())
     }
     p->ClearDrawFlag(DRAWFLAG_ALPHA);
     p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-    pLogic->SetState(15);
+    pLogic->SetState(LOGICSTATE_SHOW);
     return true;
 }
 
@@ -650,7 +651,7 @@ int GlobePinLogic(CDynamic* pObj)
     if (!p || !pLogic)
         return 1;
     if (pLogic->GetState() == 0)
-        pLogic->SetState(15);
+        pLogic->SetState(LOGICSTATE_SHOW);
     LONG* d = pLogic->m_aData;
     switch (d[kSlotDrop])
     {
@@ -708,10 +709,10 @@ int GlobeAwardLogic(CDynamic* pObj)
     {
     case 0:
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
-        pLogic->SetState(12041);
+        pLogic->SetState(LOGICSTATE_FADEIN);
         break;
-    case 12041:
-    case 12042: FadeIn(p, pLogic, Sounds_GlobeAwardAppear); break;
+    case LOGICSTATE_FADEIN:
+    case LOGICSTATE_FADINGIN: FadeIn(p, pLogic, Sounds_GlobeAwardAppear); break;
     case 15:
         d[kSlotTimer] = 10000;
         pLogic->SetState(5);
@@ -721,18 +722,18 @@ int GlobeAwardLogic(CDynamic* pObj)
         DWORD dwTimer = (DWORD)d[kSlotTimer];
         if (!g_Person.IsTalking())
             dwTimer = 0;
-        const bool bOut = Utils_UpdateCountdownTimer(dwTimer, 0);
+        const bool bOut = Utils_UpdateCountdownTimer(dwTimer, 0, g_dwDeltaTime);
         d[kSlotTimer] = (LONG)dwTimer;
         if (bOut)
-            pLogic->SetState(12049);
+            pLogic->SetState(LOGICSTATE_FADEOUT);
         break;
     }
-    case 12049:
+    case LOGICSTATE_FADEOUT:
         d[kSlotStart] = now;
         d[kSlotEnd] = now + 500;
-        pLogic->SetState(12050);
+        pLogic->SetState(LOGICSTATE_FADINGOUT);
         break;
-    case 12050:
+    case LOGICSTATE_FADINGOUT:
         p->SetAlphaValue(
             (BYTE)Utils_ScaleToRange((int)d[kSlotStart], (int)d[kSlotEnd], 0, 255, (int)now));
         p->SetDrawFlag(DRAWFLAG_ALPHA);
@@ -754,10 +755,10 @@ int GlobeGiftLogic(CDynamic* pObj)
     {
     case 0:
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
-        pLogic->SetState(12041);
+        pLogic->SetState(LOGICSTATE_FADEIN);
         break;
-    case 12041:
-    case 12042: FadeIn(p, pLogic, Sounds_GlobeGiftAppear); break;
+    case LOGICSTATE_FADEIN:
+    case LOGICSTATE_FADINGIN: FadeIn(p, pLogic, Sounds_GlobeGiftAppear); break;
     default: break;
     }
     return 1;
@@ -770,7 +771,7 @@ int GlobeCloudLogic(CDynamic* pObj)
     if (!p || !pLogic)
         return 1;
     if (pLogic->GetState() == 0)
-        pLogic->SetState(15);
+        pLogic->SetState(LOGICSTATE_SHOW);
     p->SetX(p->GetX() + 1);
     if (p->GetX() > 1524)
         p->SetX(-500);

@@ -1,5 +1,6 @@
 #include "game/front/GlobeState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
@@ -47,7 +48,6 @@ const int kButtonFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const DWORD kReminderMs = 15000;
 
 // Keys: Escape and the developer letters in either case.
-const int kKeyEscape = 27;
 
 CImageSet* FindSet(const char* pName)
 {
@@ -235,7 +235,8 @@ bool CGlobeState::OnUpdate()
 {
     g_FrameInput.bLeftClick = false;
     g_FrameInput.bRawLeftClick = false;
-    if (m_bReminder && Utils_UpdateCountdownTimer(s_dwClickPlayReminderTimer, kReminderMs))
+    if (m_bReminder &&
+        Utils_UpdateCountdownTimer(s_dwClickPlayReminderTimer, kReminderMs, g_dwDeltaTime))
         Say("Glober_ClickPlayReminder");
     UpdateSubState();
     g_GlobeMgr.Update();
@@ -521,7 +522,7 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CGlobeState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyEscape)
+    if (nKey == kCharEscape)
     {
         Post(GLOBECMD_MENU);
         return true;

@@ -1,4 +1,4 @@
-// The globe screen (state 46, "GLOBE"): the track's world map between
+// The globe screen (GLOBESTATE_ID, "GLOBE"): the track's world map between
 // levels. The guide introduces the next level in one of several talk
 // sequences, the new level's pin drops in, and three buttons lead back to
 // the title, into the marked level (or, the track passed, the level dialog)

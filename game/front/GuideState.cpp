@@ -1,5 +1,6 @@
 #include "game/front/GuideState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
@@ -23,7 +24,6 @@ namespace
 
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kButtonDepth = 10;
-const int kKeyEscape = 27;
 
 CImageMgr* Images()
 {
@@ -230,7 +230,7 @@ bool CGuideState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CGuideState::OnKeyDown(int nKey, long)
 {
-    if (nKey != kKeyEscape)
+    if (nKey != kCharEscape)
         return false;
     OnReturnToTitle();
     return true;

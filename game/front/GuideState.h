@@ -1,6 +1,6 @@
 // The guides of the premium edition: full-screen picture books over the
 // pages of the set "<STATE>_SCREENS", turned with Previous and Next, left with
-// Return or Escape for the title. The strategy guide (state 56) and the
+// Return or Escape for the title. The strategy guide (STRATEGY_STATE_ID) and the
 // making-of guide (57) differ only in the height of their button row.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "game/front/LogoStates.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 #include <cstring>
 
@@ -33,8 +34,6 @@ DWORD s_dwLastBar = 0;
 // The maker's logo: the intro's pending wait.
 DWORD s_dwIntroWait = 0;
 const char* const kExternalLogo2Screen = "logo2.jpg";
-const int kKeySpace = 32;
-const int kKeyEscape = 27;
 
 bool IsFullScreen()
 {
@@ -116,10 +115,10 @@ bool CLoadingState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 
 void CLoadingState::DoLoadScreen()
 {
-    if (g_sExternalLoadingScreen[0] && IsPlainFileName(g_sExternalLoadingScreen) &&
-        LoadLooseIntoPage(g_sExternalLoadingScreen, 2))
+    if (g_Config.sExternalLoadingScreen[0] && IsPlainFileName(g_Config.sExternalLoadingScreen) &&
+        LoadLooseIntoPage(g_Config.sExternalLoadingScreen, 2))
         return;
-    if (!(g_bPremium && LoadScreen("Premium", 2, false)))
+    if (!(g_Config.bPremium && LoadScreen("Premium", 2, false)))
         LoadScreen("Loading", 2, false);
 }
 
@@ -238,7 +237,7 @@ void CLogoBaseState::Skip()
 
 bool CLogoBaseState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeySpace || nKey == kKeyEscape)
+    if (nKey == kCharSpace || nKey == kCharEscape)
         Skip();
     return true;
 }
@@ -268,7 +267,8 @@ bool CLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     s_dwIntroWait = 0;
     if (IsFullScreen())
         Vek_ForceHideCursor();
-    m_nNextState = (g_bDoLogo2 || g_sPartnerLogoFullFileName[0]) ? LOGO2_STATE_ID : TITLESTATE_ID;
+    m_nNextState =
+        (g_Config.bDoLogo2 || g_sPartnerLogoFullFileName[0]) ? LOGO2_STATE_ID : TITLESTATE_ID;
     return true;
 }
 
@@ -308,7 +308,7 @@ void CLogoState::UpdateLogoIntro()
         s_dwIntroWait = 700;
         break;
     case 5:
-        if (g_bDoVekorraLogoUrl)
+        if (g_Config.bDoVekorraLogoUrl)
             AddLogoSprite(11003, "LogoUrlLogic");
         m_nIntroStep = 6;
         s_dwIntroWait = 1500;
@@ -364,7 +364,7 @@ bool CPartnerLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLe
     switch (nId)
     {
     case LOGO2_STATE_ID:
-        m_nNextState = g_bDoLogo3 ? LOGO3_STATE_ID : TITLESTATE_ID;
+        m_nNextState = g_Config.bDoLogo3 ? LOGO3_STATE_ID : TITLESTATE_ID;
         if (!(g_sPartnerLogoFullFileName[0] &&
               GameKel_LoadPageFile(g_sPartnerLogoFullFileName, 2) &&
               GameKel_LoadPageFile(g_sPartnerLogoFullFileName, 1)) &&
@@ -378,9 +378,10 @@ bool CPartnerLogoState::Init(unsigned nId, int nFlags, void* pData, unsigned nLe
         GameKel_FullSwap();
         break;
     default:
-        m_nNextState = nId == LOGO3_STATE_ID   ? (g_bDoLogo4 ? LOGO4_STATE_ID : TITLESTATE_ID)
-                       : nId == LOGO4_STATE_ID ? (g_bDoLogo5 ? LOGO5_STATE_ID : TITLESTATE_ID)
-                                               : TITLESTATE_ID;
+        m_nNextState = nId == LOGO3_STATE_ID ? (g_Config.bDoLogo4 ? LOGO4_STATE_ID : TITLESTATE_ID)
+                       : nId == LOGO4_STATE_ID
+                           ? (g_Config.bDoLogo5 ? LOGO5_STATE_ID : TITLESTATE_ID)
+                           : TITLESTATE_ID;
         LoadScreen(GetScreen(), 2, false);
         LoadScreen(GetScreen(), 1, false);
         Fades_DoAllOutTransition(650);
@@ -414,7 +415,7 @@ void CPartnerLogoState::Term()
 
 namespace
 {
-// The shared first run of the logo logics: placed and shown, then state 15.
+// The shared first run of the logo logics: placed and shown, then LOGICSTATE_SHOW.
 // The sprite and logic of a later run, or null for the first run and for
 // other states.
 CSprite* LogoLogicRun(CDynamic* pObj, int x, int y, const char* pSet, int nFrame, CLogic** ppLogic)

@@ -4,6 +4,7 @@
 #include "cpp/UtilsText.h"
 #include "game/core/Dialogs.h"
 #include "game/core/GameCommands.h"
+#include "game/core/GameKeys.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/core/MessageBoxCtrls.h"
@@ -21,8 +22,6 @@ namespace
 {
 
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
-const int kKeyEscape = 27;
-const int kKeyBackspace = 8;
 
 void Post(unsigned long dwId, long lParam = 0)
 {
@@ -136,7 +135,7 @@ void CModeState::AddGuiControls_Endless()
 
 bool CModeState::OnKeyDown(int nKey, long)
 {
-    if (nKey != kKeyEscape && nKey != kKeyBackspace)
+    if (nKey != kCharEscape && nKey != kCharBackspace)
         return false;
     g_StateMgr.PopState();
     return true;
@@ -207,12 +206,16 @@ bool CPremiumState::AddGuiControls()
     AddButtonTo(m_GuiMgr, PREMIUMCMD_LEVELS, x - 130, y, "PREMIUM_BUTTONS_LEVELS");
     AddButtonTo(m_GuiMgr, PREMIUMCMD_STRATEGY, x, y, "PREMIUM_BUTTONS_STRATEGY");
     AddButtonTo(m_GuiMgr, PREMIUMCMD_MAKING, x + 130, y, "PREMIUM_BUTTONS_MAKING");
+    // The close-only command gets a button of its own, in the standard
+    // buttons' row, so the dialog is not left by Escape alone.
+    AddButtonTo(m_GuiMgr, PREMIUMCMD_CLOSE, x, m_nBoxTop + m_nBoxHeight - 55,
+                "PREMIUM_BUTTONS_CLOSE");
     return true;
 }
 
 bool CPremiumState::OnKeyDown(int nKey, long)
 {
-    if (nKey != kKeyEscape && nKey != kKeyBackspace)
+    if (nKey != kCharEscape && nKey != kCharBackspace)
         return false;
     g_StateMgr.PopState();
     return true;

@@ -1,6 +1,6 @@
 // The dialogs over the title that lead into a game: the mode dialog (state
 // 27, "MODE": continue, select a level, visit the shire, a new endless game,
-// the high scores) and the premium dialog (state 58, "PREMIUM": the bonus
+// the high scores) and the premium dialog (PREMIUM_STATE_ID, "PREMIUM": the bonus
 // levels and the two guides). Both answer by posting commands; Escape and
 // Backspace close them silently.
 #pragma once
@@ -23,7 +23,7 @@
 class CModeState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 27.
+    // Nothing while a dialog is up; else pushes MODE_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
@@ -40,8 +40,8 @@ private:
 class CPremiumState : public CMessageBoxState
 {
 public:
-    // Dormant (the title pushes state 58 by its id): nothing while a dialog is
-    // up; else pushes state 58.
+    // Dormant (the title pushes PREMIUM_STATE_ID by its id): nothing while a dialog is
+    // up; else pushes PREMIUM_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

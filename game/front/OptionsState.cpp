@@ -72,14 +72,25 @@ CVekGameState* MakeOptions()
     return new COptionsState;
 }
 
+// What the dialog was editing when it gave way to the About box; it comes
+// back with these when the box closes.
+struct Resume
+{
+    bool bValid = false;
+    int nSoundAtEntry = 100, nMusicAtEntry = 100;
+    int nSound = 100, nMusic = 100;
+    bool bAlwaysConnected = false, bRecordsOff = false, bFullScreen = false, bTipsOn = true;
+    bool bAlwaysDownload = false, bNeverDownload = false;
+} s_Resume;
+
 } // namespace
 
 void GameMgr_UpdateAudioVolumes(int nEffects, int nMusic)
 {
     UpdateAudioVolumes(nEffects, nMusic);
     CSoundMgr::SetMasterVolume(Clamp(nEffects));
-    SetMusicVolume(g_nMusicVolume);
-    g_AmbientMgr.SetVolume(g_nMusicVolume);
+    SetMusicVolume(g_Options.nMusicVolume);
+    g_AmbientMgr.SetVolume(g_Options.nMusicVolume);
 }
 
 bool COptionsState::Do(bool bDarken)
@@ -135,7 +146,7 @@ bool COptionsState::AddGuiControls()
     if (m_pFullScreenCtrl)
         m_pFullScreenCtrl->ExtendRectToRight(100);
     m_pRecordsCtrl = nullptr;
-    if (!g_bForceDisableInternetHighScores)
+    if (!g_Config.bForceDisableInternetHighScores)
     {
         auto* pRec = new CMessageBoxRadioCtrl;
         m_pRecordsCtrl = add(pRec, pRec->Init(2, L + 160, T + 142, kCmdRecordsOff, kCmdRecordsOn,
@@ -160,29 +171,56 @@ bool COptionsState::AddGuiControls()
             ? pSound
             : nullptr;
     auto* pMusic = new CMessageBoxSliderCtrl;
-    m_pMusicSlider = add(pMusic, pMusic->Init(3, kCmdMusicPress, kCmdMusicMove, kCmdMusicRelease,
-                                              &g_Kel, "GAME_SLIDERKNOB", L + 71, T + 352, L + 323,
-                                              T + 352, 0, 100, Clamp(g_nMusicVolume), L + 197,
-                                              T + 352, true, nullptr, 0, VEKGUI_HOVERHILITE))
-                         ? pMusic
-                         : nullptr;
+    m_pMusicSlider =
+        add(pMusic, pMusic->Init(3, kCmdMusicPress, kCmdMusicMove, kCmdMusicRelease, &g_Kel,
+                                 "GAME_SLIDERKNOB", L + 71, T + 352, L + 323, T + 352, 0, 100,
+                                 Clamp(g_Options.nMusicVolume), L + 197, T + 352, true, nullptr, 0,
+                                 VEKGUI_HOVERHILITE))
+            ? pMusic
+            : nullptr;
     GetGameSettings(false);
     return true;
 }
 
 void COptionsState::GetGameSettings(bool bRepaint)
 {
+    if (!bRepaint && s_Resume.bValid)
+    {
+        // Back from the About box: the edits go on, the knobs where they were
+        // left (the volumes heard are still theirs).
+        s_Resume.bValid = false;
+        m_nSoundVolume = s_Resume.nSound;
+        m_nMusicVolume = s_Resume.nMusic;
+        if (m_pSoundSlider)
+            m_pSoundSlider->SetVal(m_nSoundVolume);
+        if (m_pMusicSlider)
+            m_pMusicSlider->SetVal(m_nMusicVolume);
+        m_nSoundVolumeAtEntry = s_Resume.nSoundAtEntry;
+        m_nMusicVolumeAtEntry = s_Resume.nMusicAtEntry;
+        m_bAlwaysConnected = s_Resume.bAlwaysConnected;
+        m_bAlwaysDownload = s_Resume.bAlwaysDownload;
+        m_bNeverDownload = s_Resume.bNeverDownload;
+        m_bTipsOn = s_Resume.bTipsOn;
+        m_bRecordsOff = s_Resume.bRecordsOff;
+        if (m_pRecordsCtrl)
+            m_pRecordsCtrl->SetState(m_bRecordsOff ? 1 : 0);
+        m_bFullScreenAtEntry = g_Kel.IsValid() && g_Kel.IsFullScreen();
+        m_bFullScreen = s_Resume.bFullScreen;
+        if (m_pFullScreenCtrl)
+            m_pFullScreenCtrl->SetState(m_bFullScreen ? 1 : 0);
+        return;
+    }
     if (!bRepaint)
     {
         m_nSoundVolume = m_nSoundVolumeAtEntry = Clamp(CSoundMgr::GetMasterVolume());
-        m_nMusicVolume = m_nMusicVolumeAtEntry = Clamp(g_nMusicVolume);
-        m_bAlwaysConnected = g_bAlwaysNetConnected;
-        m_bAlwaysDownload = g_bAlwaysDownload;
-        m_bNeverDownload = g_bNeverDownload;
+        m_nMusicVolume = m_nMusicVolumeAtEntry = Clamp(g_Options.nMusicVolume);
+        m_bAlwaysConnected = g_Options.bAlwaysNetConnected;
+        m_bAlwaysDownload = g_Options.bAlwaysDownload;
+        m_bNeverDownload = g_Options.bNeverDownload;
         m_bTipsOn = !g_User.IsDisableTips();
-        if (!g_bForceDisableInternetHighScores)
+        if (!g_Config.bForceDisableInternetHighScores)
         {
-            m_bRecordsOff = g_bDisableRecordsServerCommunications;
+            m_bRecordsOff = g_Options.bDisableRecordsServerCommunications;
             if (m_pRecordsCtrl)
                 m_pRecordsCtrl->SetState(m_bRecordsOff ? 1 : 0);
         }
@@ -194,11 +232,11 @@ void COptionsState::GetGameSettings(bool bRepaint)
 
 void COptionsState::SetGameSettings()
 {
-    g_bAlwaysNetConnected = m_bAlwaysConnected;
-    if (!g_bForceDisableInternetHighScores)
-        g_bDisableRecordsServerCommunications = m_bRecordsOff;
-    g_bAlwaysDownload = m_bAlwaysDownload;
-    g_bNeverDownload = m_bNeverDownload;
+    g_Options.bAlwaysNetConnected = m_bAlwaysConnected;
+    if (!g_Config.bForceDisableInternetHighScores)
+        g_Options.bDisableRecordsServerCommunications = m_bRecordsOff;
+    g_Options.bAlwaysDownload = m_bAlwaysDownload;
+    g_Options.bNeverDownload = m_bNeverDownload;
     const bool bWasDisabled = g_User.IsDisableTips();
     g_User.SetDisableTips(!m_bTipsOn);
     if (bWasDisabled != g_User.IsDisableTips())
@@ -230,11 +268,30 @@ void COptionsState::Leave(int nButton)
 {
     m_nButtonPressed = nButton;
     OnUpdate();
+    if (nButton == GAMECMD_ABOUT)
+    {
+        s_Resume.nSound = m_nSoundVolume;
+        s_Resume.nMusic = m_nMusicVolume;
+        s_Resume.nSoundAtEntry = m_nSoundVolumeAtEntry;
+        s_Resume.nMusicAtEntry = m_nMusicVolumeAtEntry;
+        s_Resume.bAlwaysConnected = m_bAlwaysConnected;
+        s_Resume.bRecordsOff = m_bRecordsOff;
+        s_Resume.bFullScreen = m_bFullScreen;
+        s_Resume.bTipsOn = m_bTipsOn;
+        s_Resume.bAlwaysDownload = m_bAlwaysDownload;
+        s_Resume.bNeverDownload = m_bNeverDownload;
+    }
     if (CBaseState* pBelow = Below())
         pBelow->OnRePaint(true);
     g_StateMgr.PopState();
     if (nButton == GAMECMD_ABOUT)
+    {
+        // The About box's OK brings the options back as they were.
         Dlg_DoAbout();
+        s_Resume.bValid = g_StateMgr.ExistSaveState();
+        if (s_Resume.bValid)
+            CMessageBoxState::SetCommandAfterClose(GAMECMD_OPTIONSDIALOG, 0);
+    }
     else
         PostMessageTVR5(g_hWnd, WM_COMMAND, OPTIONS_CLOSED, (LPARAM)nButton);
 }

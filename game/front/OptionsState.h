@@ -1,4 +1,4 @@
-// The options dialog (state 7, "OPTIONS"): full screen, the effects and music
+// The options dialog (OPTIONS_STATE_ID, "OPTIONS"): full screen, the effects and music
 // volumes (heard while the knobs move), About and Clear records. Its closing
 // goes to the game manager as command 42054 with the button.
 #pragma once
@@ -13,8 +13,8 @@ class CMessageBoxSliderCtrl;
 class COptionsState : public CMessageBoxState
 {
 public:
-    // Dormant (the game pushes state 7 by its id): nothing while a dialog is
-    // up; else pushes state 7.
+    // Dormant (the game pushes OPTIONS_STATE_ID by its id): nothing while a dialog is
+    // up; else pushes OPTIONS_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
@@ -31,7 +31,8 @@ private:
     void GetGameSettings(bool bRepaint);
     void SetGameSettings();
     void Close(int nButton);
-    // About and Clear records: the dialog goes without applying anything.
+    // About and Clear records: the dialog goes without applying anything;
+    // after About it comes back as it was when the About box closes.
     void Leave(int nButton);
 
     CMessageBoxRadioCtrl* m_pFullScreenCtrl = nullptr;
@@ -49,7 +50,7 @@ private:
 };
 
 // Both volumes clamped to 0..100: the effects volume becomes the engine's
-// master volume, the music volume g_nMusicVolume, the music sounds' and the
+// master volume, the music volume g_Options.nMusicVolume, the music sounds' and the
 // ambient track's.
 void GameMgr_UpdateAudioVolumes(int nEffects, int nMusic);
 

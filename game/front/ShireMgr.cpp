@@ -8,6 +8,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/levels/LevelMgr.h"
+#include "game/presentation/LogicStates.h"
 #include "game/presentation/Logics.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
@@ -236,7 +237,7 @@ void CShireMgr::DrawPlotButton(CVekGuiMgr*, int nPlot, bool bFadeIn)
     {
         r->nShown = SHIRE_FADINGIN;
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
-        p->GetLogic()->SetState(12041);
+        p->GetLogic()->SetState(LOGICSTATE_FADEIN);
         p->GetLogic()->SetTimeDelay(250);
     }
     else
@@ -502,15 +503,15 @@ int ShirePlotLogic(CDynamic* pObj)
     CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !pLogic)
         return 1;
-    if (pLogic->GetState() == 12041)
-        StartFade(pLogic, 750, 12042);
-    if (pLogic->GetState() != 12042)
+    if (pLogic->GetState() == LOGICSTATE_FADEIN)
+        StartFade(pLogic, 750, LOGICSTATE_FADINGIN);
+    if (pLogic->GetState() != LOGICSTATE_FADINGIN)
         return 1;
     p->ClearDrawFlag(DRAWFLAG_HIDDEN);
     if (!Fade(p, pLogic, 255, 0))
         return 1;
     p->ClearDrawFlag(DRAWFLAG_ALPHA);
-    pLogic->SetState(15);
+    pLogic->SetState(LOGICSTATE_SHOW);
     if (auto* r = static_cast<sShireSprite*>(pLogic->m_pData1))
         r->nShown = SHIRE_SHOWN;
     return 1;
@@ -528,23 +529,23 @@ int ShireHouseAniLogic(CDynamic* pObj)
     case 0:
         pLogic->m_aData[kSlotModel] = -1;
         p->SetClipRect(0, kClipTop, 1023, kClipBottom);
-        pLogic->SetState(15);
+        pLogic->SetState(LOGICSTATE_SHOW);
         break;
-    case 12041: StartFade(pLogic, 200, 12042); break;
-    case 12042:
+    case LOGICSTATE_FADEIN: StartFade(pLogic, 200, LOGICSTATE_FADINGIN); break;
+    case LOGICSTATE_FADINGIN:
         p->ClearDrawFlag(DRAWFLAG_HIDDEN);
         if (Fade(p, pLogic, 255, 0))
         {
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            pLogic->SetState(15);
+            pLogic->SetState(LOGICSTATE_SHOW);
         }
         return 1;
-    case 12049: StartFade(pLogic, 500, 12050); break;
-    case 12050:
+    case LOGICSTATE_FADEOUT: StartFade(pLogic, 500, LOGICSTATE_FADINGOUT); break;
+    case LOGICSTATE_FADINGOUT:
         if (Fade(p, pLogic, 0, 255))
         {
             p->SetDrawFlag(DRAWFLAG_HIDDEN);
-            pLogic->SetState(15);
+            pLogic->SetState(LOGICSTATE_SHOW);
         }
         return 1;
     default: break;
@@ -587,7 +588,7 @@ int ShireHoverBarLogic(CDynamic* pObj)
     }
     if (!MakeSign(p, r))
         return 1;
-    pLogic->SetState(15);
+    pLogic->SetState(LOGICSTATE_SHOW);
     int x = r->x, y = r->y;
     CImage* pImage = p->GetImage();
     const int w = pImage ? pImage->GetWidth() : 0, h = pImage ? pImage->GetHeight() : 0;
@@ -632,7 +633,7 @@ int ShireRainDropLogic(CDynamic* pObj)
         d[kSlotX1] = Vek_GetRandom((int)d[kSlotX0] + 20, (int)d[kSlotX0] + nFall / 5 + 20);
         d[kSlotFrom] = now + Vek_GetRandom(0, 1000);
         d[kSlotTo] = d[kSlotFrom] + (LONG)(nFall * (bSheep ? 4.5 : 1.5));
-        pLogic->SetState(15);
+        pLogic->SetState(LOGICSTATE_SHOW);
         return 1;
     }
     if (pLogic->GetState() != 15 || now < d[kSlotFrom])

@@ -1,5 +1,6 @@
 #include "game/front/ShireState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/front/ShireMgr.h"
@@ -43,11 +45,8 @@ int s_iKC = 0;
 CShireState* s_pCurrent = nullptr;
 
 const DWORD kReminderMs = 15000;
-const int kKeyEscape = 27;
-const int kKeyReturn = 13;
-const int kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
-const int g_KC[SHIRE_KC_LENGTH] = {kKeyRight, kKeyDown,  'B',    kKeyLeft, kKeyUp,    'A',
-                                   kKeyDown,  kKeyRight, kKeyUp, kKeyLeft, kKeyReturn};
+const int g_KC[SHIRE_KC_LENGTH] = {kCharRight, kCharDown,  'B',     kCharLeft, kCharUp,    'A',
+                                   kCharDown,  kCharRight, kCharUp, kCharLeft, kCharReturn};
 
 // Letters in either case.
 bool SameKey(int nKey, int nWanted)
@@ -215,7 +214,8 @@ bool CShireState::OnUpdate()
 {
     g_FrameInput.bLeftClick = false;
     g_FrameInput.bRawLeftClick = false;
-    if (m_bReminder && Utils_UpdateCountdownTimer(s_dwClickPlayReminderTimer, kReminderMs))
+    if (m_bReminder &&
+        Utils_UpdateCountdownTimer(s_dwClickPlayReminderTimer, kReminderMs, g_dwDeltaTime))
         Say("GLOBER_ClickPlayReminder");
     UpdateSubState();
     g_ShireMgr.Update();
@@ -369,7 +369,7 @@ bool CShireState::OnKeyDown(int nKey, long)
     }
     if (s_iKC > 0)
         return true;
-    if (nKey == kKeyEscape)
+    if (nKey == kCharEscape)
     {
         Post(SHIRECMD_PLAY);
         return true;

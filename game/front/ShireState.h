@@ -1,4 +1,4 @@
-// The shire screen (state 55, "SHIRE"): the player's reward village with
+// The shire screen (SHIRESTATE_ID, "SHIRE"): the player's reward village with
 // the guide. A first visit opens with the shire-intro sign and the guide's
 // introduction; later visits get one welcome line by career progress and a
 // reminder to press play. Play leads to the globe, or to the title when the

@@ -31,13 +31,6 @@ namespace
 // Shared logic states.
 enum : DWORD
 {
-    kStart = 0,
-    kWait = 5,
-    kShow = 15,
-    kFadeIn = 12041,
-    kFadingIn = 12042,
-    kFadeOut = 12049,
-    kFadingOut = 12050,
     kPop1 = 38001,
     kPopping1 = 38002,
     kPop2 = 38003,
@@ -186,9 +179,9 @@ int TitleHouseStateLogic(CDynamic* pObj)
         return 0;
     switch (l->GetState())
     {
-    case kStart: l->m_aData[kSlotRemembered] = -1; l->SetState(kWait);
+    case LOGICSTATE_START: l->m_aData[kSlotRemembered] = -1; l->SetState(LOGICSTATE_WAIT);
     // fall through
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(p);
         if (IsIconState(pPlot->GetState()))
         {
@@ -208,31 +201,31 @@ int TitleHouseStateLogic(CDynamic* pObj)
             IconSet(pPlot, (int)l->m_aData[kSlotRemembered], &pReminder);
             if (pReminder)
                 p->SetAni(pReminder, 0);
-            l->SetState(kShow);
+            l->SetState(LOGICSTATE_SHOW);
         }
         break;
-    case kShow:
+    case LOGICSTATE_SHOW:
         Show(p);
-        if (g_nPlaySubState == 2)
+        if (g_nPlaySubState == PLAYSUB_PLAY)
             p->UpdateAni();
         if (pPlot->GetState() != l->m_aData[kSlotRemembered])
         {
             p->ClearAni();
-            l->SetState(kFadeOut);
+            l->SetState(LOGICSTATE_FADEOUT);
         }
         break;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         StartPhase(l, 250);
-        l->SetState(kFadingOut);
+        l->SetState(LOGICSTATE_FADINGOUT);
         break;
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (PhaseRuns(l))
             Translucent(p, Scale(l, 0, 255));
         else
         {
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
             Hide(p);
-            l->SetState(kWait);
+            l->SetState(LOGICSTATE_WAIT);
         }
         break;
     default: break;
@@ -252,7 +245,7 @@ int IconAni(CDynamic* pObj, bool bRent)
         return 0;
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         p->SetX(pPlot->GetMapX());
         p->SetY(pPlot->GetMapY());
         p->SetImage(bRent ? (Vek_IsRandomChance(50) ? "GAME_HOUSES_ICONS_COLLECTRENT_GOLD"
@@ -268,17 +261,17 @@ int IconAni(CDynamic* pObj, bool bRent)
     case kPopping2:
         if (Pop(p, l, 10))
         {
-            l->SetState(kFadeOut);
+            l->SetState(LOGICSTATE_FADEOUT);
             l->SetTimeDelay(500);
         }
         break;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         StartPhase(l, 450);
         l->m_aData[kSlotY0] = p->GetY();
         l->m_aData[kSlotY1] = p->GetY() - 30;
-        l->SetState(kFadingOut);
+        l->SetState(LOGICSTATE_FADINGOUT);
         break;
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (PhaseRuns(l))
         {
             Translucent(p, Scale(l, 0, 255));
@@ -303,9 +296,9 @@ int JobProgress(CDynamic* pObj, int nJobType, PickSet pickSet, Frame frame)
         return 0;
     switch (l->GetState())
     {
-    case kStart: Hide(p); l->SetState(kWait);
+    case LOGICSTATE_START: Hide(p); l->SetState(LOGICSTATE_WAIT);
     // fall through
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(p);
         if (pPlot->GetJobType() == nJobType && pPlot->IsJobStarted())
         {
@@ -314,18 +307,18 @@ int JobProgress(CDynamic* pObj, int nJobType, PickSet pickSet, Frame frame)
                 p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
             else
                 p->ClearImage();
-            l->SetState(kShow);
+            l->SetState(LOGICSTATE_SHOW);
             if (nJobType == JOBTYPE_CONSTRUCT && pSet)
                 Show(p);
         }
         break;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (pPlot->GetJobType() == nJobType && p->GetImageSet())
             frame(p, l, pPlot);
         else
         {
             Hide(p);
-            l->SetState(kWait);
+            l->SetState(LOGICSTATE_WAIT);
         }
         break;
     default: break;
@@ -373,7 +366,7 @@ int TitleHouseLandscapeLogic(CDynamic* pObj)
     const DWORD s = l->GetState();
     const int nModel = pPlot->GetHouseModel();
     // Landscaping lifted over a paint job's sweep.
-    if ((s == kWait || s == kStart) && (nModel == 4 || nModel == 6) &&
+    if ((s == LOGICSTATE_WAIT || s == LOGICSTATE_START) && (nModel == 4 || nModel == 6) &&
         pPlot->GetJobType() == JOBTYPE_PAINT && pPlot->IsJobStarted() &&
         pPlot->GetHouse()->IsLandscaped())
     {
@@ -392,7 +385,7 @@ int TitleHouseLandscapeLogic(CDynamic* pObj)
         {
             g_TitleMapMgr.DrawPlotToScreen(pPlot);
             Hide(p);
-            l->SetState(kWait);
+            l->SetState(LOGICSTATE_WAIT);
         }
         return 1;
     }
@@ -464,7 +457,7 @@ int TitleHouseDemolishLogic(CDynamic* pObj)
                 if (CImageSet* pOne = g_TitleMapMgr.GetHouseDemolishImageSet(1))
                     p->SetImage(pOne, 4);
         });
-    if (before != kShow && l->GetState() == kShow)
+    if (before != LOGICSTATE_SHOW && l->GetState() == LOGICSTATE_SHOW)
     {
         CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
         CSprite* pExplo = pMgr ? pMgr->AddSprite(TITLE_EXPLO_ID, p->GetX(), p->GetY(), 38,
@@ -486,7 +479,7 @@ int TitleHouseDemolishExploLogic(CDynamic* pObj)
         return 0;
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         if (pPlot->GetJobCompletionPercent() > 10)
         {
             Hide(p);
@@ -543,14 +536,14 @@ int TitleHouseAppealLogic(CDynamic* pObj)
         return 0;
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         l->m_aData[kSlotX0] = p->GetX();
         l->m_aData[kSlotY0] = p->GetY();
         l->m_aData[kSlotFlag] = 0;
         Hide(p);
-        l->SetState(kShow);
+        l->SetState(LOGICSTATE_SHOW);
     // fall through
-    case kShow:
+    case LOGICSTATE_SHOW:
     {
         p->SetX((int)l->m_aData[kSlotX0] - 47);
         p->SetY((int)l->m_aData[kSlotY0] + 55);
@@ -573,18 +566,18 @@ int TitleHouseAppealLogic(CDynamic* pObj)
             l->m_aData[kSlotFlag] = 1;
             Hide(p);
             StartPhase(l, 200);
-            l->SetState(kFadingIn);
+            l->SetState(LOGICSTATE_FADINGIN);
         }
         else if (!bVisible && l->m_aData[kSlotFlag])
         {
             l->m_aData[kSlotFlag] = 0;
             Show(p);
             StartPhase(l, 500);
-            l->SetState(kFadingOut);
+            l->SetState(LOGICSTATE_FADINGOUT);
         }
         break;
     }
-    case kFadingIn:
+    case LOGICSTATE_FADINGIN:
         if (PhaseRuns(l))
         {
             Translucent(p, Scale(l, 255, 0));
@@ -593,17 +586,17 @@ int TitleHouseAppealLogic(CDynamic* pObj)
         else
         {
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(kShow);
+            l->SetState(LOGICSTATE_SHOW);
         }
         break;
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (PhaseRuns(l))
             Translucent(p, Scale(l, 0, 255));
         else
         {
             Hide(p);
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(kShow);
+            l->SetState(LOGICSTATE_SHOW);
         }
         break;
     default: break;
@@ -618,10 +611,10 @@ int TitleHouseAniLogic(CDynamic* pObj)
     CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
     if (!p || !pPlot)
         return 0;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
     {
         l->m_aData[kSlotModel] = -1;
-        l->SetState(kShow);
+        l->SetState(LOGICSTATE_SHOW);
     }
     const int nModel = pPlot->GetHouseModel();
     if (nModel != l->m_aData[kSlotModel])
@@ -653,7 +646,7 @@ int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bCol
         return 0;
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
     {
         const int nModel = (int)l->m_aData[kSlotModel];
         g_HouseImageMgr.LoadHouseImageSet(nModel, nFlag);
@@ -668,12 +661,12 @@ int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bCol
         Hide(p);
         if (bClip)
             p->SetClipRect(kGlowClip);
-        l->SetState(kFadeIn);
+        l->SetState(LOGICSTATE_FADEIN);
     }
     // fall through
-    case kFadeIn: StartPhase(l, 500); l->SetState(kFadingIn);
+    case LOGICSTATE_FADEIN: StartPhase(l, 500); l->SetState(LOGICSTATE_FADINGIN);
     // fall through
-    case kFadingIn:
+    case LOGICSTATE_FADINGIN:
         if (PhaseRuns(l))
         {
             Translucent(p, Scale(l, 255, 0));
@@ -683,13 +676,13 @@ int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bCol
         {
             p->SetAlphaValue(0);
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(kFadeOut);
+            l->SetState(LOGICSTATE_FADEOUT);
             l->SetTimeDelay(1500);
         }
         break;
-    case kFadeOut: StartPhase(l, 500); l->SetState(kFadingOut);
+    case LOGICSTATE_FADEOUT: StartPhase(l, 500); l->SetState(LOGICSTATE_FADINGOUT);
     // fall through
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (PhaseRuns(l))
         {
             Translucent(p, Scale(l, 0, 255));
@@ -710,7 +703,7 @@ int Particle(CDynamic* pObj, bool bFlower)
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
     {
         char szName[64];
         if (bFlower)
@@ -729,7 +722,7 @@ int Particle(CDynamic* pObj, bool bFlower)
         l->m_aData[kSlotFirst] = pSet->GetFirstImageIndex();
         l->m_aData[kSlotLast] = pSet->GetLastImageIndex();
         Hide(p);
-        l->SetState(kShow);
+        l->SetState(LOGICSTATE_SHOW);
         StartPhase(l, 600);
         l->m_aData[kSlotX0] = p->GetX();
         l->m_aData[kSlotY0] = p->GetY();
@@ -784,7 +777,7 @@ int TitlePlotFireworkLogic(CDynamic* pObj)
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
     {
         static const char* const kColours[] = {"RED", "PURPLE", "YELLOW"};
         p->SetAni("GAME_FORWARD100", 0);
@@ -793,7 +786,7 @@ int TitlePlotFireworkLogic(CDynamic* pObj)
                       kColours[Vek_GetRandom(1, 3) - 1]);
         p->SetImage(szName, 0);
         HouseSounds_FireworkExplode();
-        l->SetState(kShow);
+        l->SetState(LOGICSTATE_SHOW);
     }
     p->UpdateAni();
     if (!p->HasAni() || p->IsAniFinished())
@@ -848,7 +841,7 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj)
     }
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         l->m_pData1 = nullptr;
         p->SetFlag(OBJFLAG_REMOVENOTIFY);
         p->SetX(-100);
@@ -896,7 +889,7 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj)
         p->SetX((int)x);
         p->SetY((int)y);
         DWORD dwTrail = (DWORD)l->m_aData[kSlotTrail];
-        if (Utils_UpdateCountdownTimer(dwTrail, 20))
+        if (Utils_UpdateCountdownTimer(dwTrail, 20, g_dwDeltaTime))
         {
             CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
             CSprite* pTrail = pMgr ? pMgr->AddSprite(TITLE_EFFECT_ID, p->GetX(), p->GetY(),
@@ -908,7 +901,7 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj)
                 pTrail->SetImage(p->GetImageSet(), (unsigned long)p->GetImageIndex());
                 pTrail->GetLogic()->m_aData[66] = Now();
                 pTrail->GetLogic()->m_aData[67] = Now() + 125;
-                pTrail->GetLogic()->SetState(kShow);
+                pTrail->GetLogic()->SetState(LOGICSTATE_SHOW);
                 pTrail->SetClipRect(kTruckClip);
             }
         }

@@ -97,7 +97,11 @@ const int kButtonFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kSpecialFlags = kButtonFlags | VEKGUI_FADEIN;
 const int kButtonDepth = 10;
 const int kSpecialDepth = 9999;
-const int kKeyX = 120;
+// What the no-sender command switches to: no screen has this id, so the
+// state manager refuses the switch and the title stays.
+const int kNoScreenStateId = 20;
+// What the continue box's new-game button posts: no screen handles it.
+const int kUnhandledNewGameCmd = 42193;
 
 // Logo sprite.
 const int kLogoX = 500;
@@ -203,7 +207,7 @@ void StopTitleMusicNow()
 
 void StartAmbience()
 {
-    g_AmbientMgr.Init(g_nMusicVolume);
+    g_AmbientMgr.Init(g_Options.nMusicVolume);
     const char* pTheme = g_TitleMapMgr.GetTheme();
     if (_stricmp(pTheme, "normal") == 0)
     {
@@ -232,7 +236,7 @@ int CoverLevelForTheme(const char* pTheme)
 
 void EmailStep()
 {
-    if (!g_bDoEmailCapture || s_bEmailOneShot)
+    if (!g_Config.bDoEmailCapture || s_bEmailOneShot)
         return;
     s_bEmailOneShot = true;
     if (g_bEmailPosted)
@@ -303,7 +307,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_bGameActive = false;
     // The title town.
     Town_SetEngine(&g_Kel);
-    g_TitleMapMgr.Init(g_bMoreGamesButton || g_bTellFriendButton);
+    g_TitleMapMgr.Init(g_Config.bMoreGamesButton || g_Config.bTellFriendButton);
     AddGuiControls();
     // The logo.
     if (CDynamicMgr* pMgr = Dynamics())
@@ -380,12 +384,12 @@ void CTitleState::AddGuiControls()
     else
         verified(TITLECMD_ENDLESSLOCKED, 780, 691, TITLECMD_ENDLESSLOCKED,
                  "TITLE_BUTTONS_PLAYENDLESS_LOCKED");
-    verified(0, g_bPremium ? 380 : 440, 722, GAMECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS");
-    if (g_bPremium)
+    verified(0, g_Config.bPremium ? 380 : 440, 722, GAMECMD_OPTIONS, "TITLE_BUTTONS_OPTIONS");
+    if (g_Config.bPremium)
         verified(0, 512, 722, TITLECMD_PREMIUM, "TITLE_BUTTONS_PREMIUMCONTENT");
-    verified(0, g_bPremium ? 644 : 584, 722, GAMECMD_QUIT, "TITLE_BUTTONS_EXIT");
+    verified(0, g_Config.bPremium ? 644 : 584, 722, GAMECMD_QUIT, "TITLE_BUTTONS_EXIT");
     verified(0, 512, 662, TITLECMD_CHANGEPROFILE, "TITLE_BUTTONS_CHANGEPROFILE");
-    if (g_bMoreGamesButton && g_bVekorraButton)
+    if (g_Config.bMoreGamesButton && g_Config.bVekorraButton)
     {
         verified(0, 935, 664, GAMECMD_MOREGAMES2, "TITLE_BUTTONS_VEKORRA");
         verified(0, 935, 712, GAMECMD_STUDIOSITE, "TITLE_BUTTONS_MOSSCOVE");
@@ -420,7 +424,7 @@ void CTitleState::UpdateGuiAfterUserDialog()
 
 void CTitleState::AddSpecialButtons()
 {
-    const int n = (g_bMoreGamesButton ? 1 : 0) + (g_bTellFriendButton ? 1 : 0);
+    const int n = (g_Config.bMoreGamesButton ? 1 : 0) + (g_Config.bTellFriendButton ? 1 : 0);
     if (n == 0)
         return;
     int x = 945, y = SpecialColumnY(n);
@@ -440,11 +444,11 @@ void CTitleState::AddSpecialButtons()
         dwDelay += 250;
         y = yAt + 37;
     };
-    if (g_bMoreGamesButton)
+    if (g_Config.bMoreGamesButton)
         add(GAMECMD_MOREGAMES, "TITLE_BUTTONS_TITLEMOREGAMES",
-            g_nMoreGamesButtonX ? g_nMoreGamesButtonX : x,
-            g_nMoreGamesButtonY ? g_nMoreGamesButtonY : y);
-    if (g_bTellFriendButton)
+            g_Config.nMoreGamesButtonX ? g_Config.nMoreGamesButtonX : x,
+            g_Config.nMoreGamesButtonY ? g_Config.nMoreGamesButtonY : y);
+    if (g_Config.bTellFriendButton)
         add(TITLECMD_TELLFRIEND, "TITLE_BUTTONS_TITLETELLFRIEND", x, y);
 }
 
@@ -491,7 +495,7 @@ bool CTitleState::OnUpdate()
 void CTitleState::UpdatePlots()
 {
     CTitleMapMgr& town = g_TitleMapMgr;
-    if (Utils_UpdateCountdownTimer(s_dwConstructWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwConstructWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(25))
             s_dwConstructWaitTimer = 1000;
@@ -504,7 +508,7 @@ void CTitleState::UpdatePlots()
                 s_dwConstructWaitTimer = 3000;
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwDemolishWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwDemolishWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(20))
             s_dwDemolishWaitTimer = 1000;
@@ -515,7 +519,7 @@ void CTitleState::UpdatePlots()
                 s_dwDemolishWaitTimer = town.GetNumEmptyPlots() <= 1 ? 2000 : 4000;
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwLandscapeWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwLandscapeWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(15))
             s_dwLandscapeWaitTimer = 1000;
@@ -528,7 +532,7 @@ void CTitleState::UpdatePlots()
             }
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(15))
             s_dwSellWaitTimer = 1000;
@@ -536,17 +540,17 @@ void CTitleState::UpdatePlots()
         {
             if (p->GetStateTime() > 3000)
             {
-                p->SetState(TITLE_PLOTSTATE_FORSALE);
+                p->SetState(PLOTSTATE_FORSALE);
                 s_dwSellWaitTimer = 7000;
             }
         }
     }
     // The buy step shares the sell step's countdown.
-    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(25))
             s_dwSellWaitTimer = 1000;
-        else if (CTitleMapPlot* p = town.GetRandomPlotEx(TITLE_PLOTSTATE_FORSALE, OWNER_PLAYER, 1))
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_FORSALE, OWNER_PLAYER, 1))
         {
             if (p->GetStateTime() > 3000)
             {
@@ -555,7 +559,7 @@ void CTitleState::UpdatePlots()
             }
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwAniWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwAniWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(25))
             s_dwAniWaitTimer = 1000;
@@ -568,7 +572,7 @@ void CTitleState::UpdatePlots()
             }
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwGlowWaitTimer, 0))
+    if (Utils_UpdateCountdownTimer(s_dwGlowWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(15))
             s_dwGlowWaitTimer = 1000;
@@ -583,152 +587,207 @@ void CTitleState::UpdatePlots()
     }
 }
 
+void CTitleState::PlayCareer()
+{
+    OnUpdate();
+    g_nPlayMode = LEVELMODE_CAREER;
+    g_nTrack = LEVELTRACK_CAREER;
+    if (g_User.GetLevelStatus(LEVELTRACK_CAREER, 1) <= 1 &&
+        !g_GameMgr.ExistValidSaveFile(LEVELTRACK_CAREER))
+        Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
+    else
+        PushDialog(MODE_STATE_ID);
+}
+
+void CTitleState::PlayEndless()
+{
+    OnUpdate();
+    g_nPlayMode = LEVELMODE_ENDLESS;
+    g_nTrack = LEVELTRACK_ENDLESS;
+    PushDialog(MODE_STATE_ID);
+}
+
+void CTitleState::OnBoxClosed(long nBox)
+{
+    const int nButton = CMessageBoxState::m_nButtonPressed;
+    switch (nBox)
+    {
+    case TITLEBOX_DELETEPROFILE:
+        if (nButton == GAMEBTN_YES)
+        {
+            g_UserMgr.DeleteUser(g_User.GetGuid());
+            g_User.Term();
+            g_UserMgr.UpdateDefaultUser();
+        }
+        Post(TITLECMD_CHANGEPROFILE);
+        break;
+    case TITLEBOX_PROFILENOTICE: Post(TITLECMD_CHANGEPROFILE); break;
+    case TITLEBOX_SAVEWARNING:
+        if (nButton != GAMEBTN_YES)
+            break;
+        if (g_nPlayMode == LEVELMODE_CAREER)
+        {
+            g_nLevel = g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER);
+            Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
+        }
+        else
+            Post(GAMECMD_SETSTATE, ENDLESS_STATE_ID);
+        break;
+    case TITLEBOX_NEWGAME: g_GameMgr.OnCommand(0, GAMECMD_NEWGAME, 0); break;
+    case TITLEBOX_CONTINUE:
+        if (nButton == MSGBOX_CONTINUEGAME)
+            Post(TITLECMD_CONTINUE);
+        else if (nButton == MSGBOX_NEWGAME)
+            Post(kUnhandledNewGameCmd);
+        break;
+    default: break;
+    }
+}
+
+void CTitleState::Continue()
+{
+    OnUpdate();
+    if (g_GameMgr.ExistValidSaveFile(g_nTrack))
+        g_GameMgr.OnCommand(0, GAMECMD_CONTINUE, g_nPlayMode);
+    else
+        Sounds_BadClick();
+}
+
+void CTitleState::OnListClosed(long nButton)
+{
+    if (nButton == USERLIST_NEW)
+    {
+        if (g_UserMgr.IsFull())
+            Dlg_DoVkfMessage("VIS_USER_MGR_FULL", false, TITLEBOX_PROFILENOTICE);
+        else
+            CUserNameState::Do(true);
+    }
+    else if (nButton == USERLIST_DELETE)
+    {
+        if (g_UserMgr.GetNumUsers() <= 1)
+            Dlg_DoVkfMessage("VIS_USER_MGR_ONE", false, TITLEBOX_PROFILENOTICE);
+        else
+        {
+            // A data text used as a format: the checked formatter, one name.
+            char szBody[256];
+            if (vkfsprintf(szBody, "VIS_BODY_DELETE_USER", g_User.GetName()) > 0)
+            {
+                CMessageBoxState::SetNextDestructive();
+                Dlg_DoRawYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_DELETEPROFILE", szBody, false,
+                                             TITLEBOX_DELETEPROFILE);
+            }
+        }
+    }
+    else
+        UpdateGuiAfterUserDialog();
+}
+
+void CTitleState::Restart()
+{
+    if (++s_nCounter % 3 == 0)
+    {
+        StopTitleMusicNow();
+        g_bIsPlayingTitleMusic = false;
+        Post(GAMECMD_SETSTATE, TITLESTATE_ID);
+    }
+}
+
 bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
 {
-    switch (dwId)
+    using Handler = void (*)(CTitleState & t, long lParam);
+    static const struct
     {
-    case TITLECMD_PLAYCAREER:
-        OnUpdate();
-        g_nPlayMode = LEVELMODE_CAREER;
-        g_nTrack = LEVELTRACK_CAREER;
-        if (g_User.GetLevelStatus(LEVELTRACK_CAREER, 1) <= 1 &&
-            !g_GameMgr.ExistValidSaveFile(LEVELTRACK_CAREER))
-            Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
-        else
-            PushDialog(MODE_STATE_ID);
-        return true;
-    case TITLECMD_PLAYENDLESS:
-        OnUpdate();
-        g_nPlayMode = LEVELMODE_ENDLESS;
-        g_nTrack = LEVELTRACK_ENDLESS;
-        PushDialog(MODE_STATE_ID);
-        return true;
-    case TITLECMD_ENDLESSLOCKED:
-        Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_CASUALLOCKED",
-                                       "VIS_ENDLESS_LOCKED_BODY", false, GAMEBOX_NOTICE);
-        return true;
-    case GAMECMD_OPTIONS:
-        OnUpdate();
-        PushDialog(OPTIONS_STATE_ID);
-        return true;
-    case GAMECMD_MSGBOXCLOSED:
-        switch (lParam)
+        unsigned long dwId;
+        Handler pfn;
+    } kHandlers[] = {
+        {TITLECMD_PLAYCAREER, [](CTitleState& t, long) { t.PlayCareer(); }},
+        {TITLECMD_PLAYENDLESS, [](CTitleState& t, long) { t.PlayEndless(); }},
+        {TITLECMD_ENDLESSLOCKED,
+         [](CTitleState&, long)
+         {
+             Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_CASUALLOCKED",
+                                            "VIS_ENDLESS_LOCKED_BODY", false, GAMEBOX_NOTICE);
+         }},
+        {GAMECMD_OPTIONS,
+         [](CTitleState& t, long)
+         {
+             t.OnUpdate();
+             PushDialog(OPTIONS_STATE_ID);
+         }},
+        {GAMECMD_MSGBOXCLOSED, [](CTitleState& t, long l) { t.OnBoxClosed(l); }},
+        {TITLECMD_PREMIUM, [](CTitleState&, long) { PushDialog(PREMIUM_STATE_ID); }},
+        {TITLECMD_CONTINUE, [](CTitleState& t, long) { t.Continue(); }},
+        {TITLECMD_NAMECLOSED,
+         [](CTitleState& t, long l)
+         {
+             if (l == MSGBOX_CANCEL)
+                 CUserListState::Do(true);
+             else
+                 t.UpdateGuiAfterUserDialog();
+         }},
+        {TITLECMD_LISTCLOSED, [](CTitleState& t, long l) { t.OnListClosed(l); }},
+        {TITLECMD_CHANGEPROFILE,
+         [](CTitleState& t, long)
+         {
+             t.OnUpdate();
+             g_UserMgr.UpdateDefaultUser();
+             CUserListState::Do(true);
+         }},
+        {TITLECMD_NOSENDER,
+         [](CTitleState& t, long)
+         {
+             t.OnUpdate();
+             Post(GAMECMD_SETSTATE, kNoScreenStateId);
+         }},
+        {TITLECMD_SAVEWARNING,
+         [](CTitleState&, long)
+         {
+             g_User.SetDidSaveGameWarning();
+             CMessageBoxState::SetNextDestructive();
+             Dlg_DoVkfYesNoWithTitle("VIS_SAVE_GAME_WARNING_TITLE", "VIS_SAVE_GAME_WARNING_BODY",
+                                     false, TITLEBOX_SAVEWARNING);
+         }},
+        {TITLECMD_TELLFRIEND, [](CTitleState&, long) { CTellFriendState::Do(true); }},
+        {TITLECMD_TELLFRIENDCLOSED,
+         [](CTitleState&, long)
+         {
+             if (g_bTellFriendBadParams)
+                 Post(TITLECMD_TELLFRIENDBAD);
+             else if (g_bTellFriendReadyToSend)
+                 Post(GAMECMD_TELLFRIEND);
+         }},
+        {TITLECMD_TELLFRIENDSENT, [](CTitleState&, long) {}},
+        {TITLECMD_TELLFRIENDBAD,
+         [](CTitleState&, long)
+         {
+             Dlg_DoVkfMessageWithTitle("VIS_TELL_FRIEND_TITLE_ERROR", "VIS_TELL_FRIEND_BAD_VALS",
+                                       false, GAMEBOX_NOTICE);
+         }},
+        {TITLECMD_TELLFRIENDFAILED,
+         [](CTitleState&, long)
+         {
+             Dlg_DoVkfMessageWithTitle("VIS_TELL_FRIEND_TITLE_ERROR", "VIS_TELL_FRIEND_COMM_ERROR",
+                                       false, GAMEBOX_NOTICE);
+         }},
+        {TITLECMD_RESTART, [](CTitleState& t, long) { t.Restart(); }},
+        {TITLECMD_HOUSEARRIVED,
+         [](CTitleState& t, long)
+         {
+             t.DrawHouse();
+             t.PlayMusicLoop();
+             t.AddSpecialButtons();
+         }},
+        {TITLECMD_HIGHSCORES, [](CTitleState&, long) { Post(GAMECMD_SCORENAME); }},
+    };
+    for (const auto& h : kHandlers)
+    {
+        if (h.dwId == dwId)
         {
-        case TITLEBOX_DELETEPROFILE:
-            if (CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
-            {
-                g_UserMgr.DeleteUser(g_User.GetGuid());
-                g_User.Term();
-                g_UserMgr.UpdateDefaultUser();
-            }
-            Post(TITLECMD_CHANGEPROFILE);
-            break;
-        case TITLEBOX_PROFILENOTICE: Post(TITLECMD_CHANGEPROFILE); break;
-        case TITLEBOX_SAVEWARNING:
-            if (CMessageBoxState::m_nButtonPressed != GAMEBTN_YES)
-                break;
-            if (g_nPlayMode == LEVELMODE_CAREER)
-            {
-                g_nLevel = g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER);
-                Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
-            }
-            else
-                Post(GAMECMD_SETSTATE, ENDLESS_STATE_ID);
-            break;
-        case TITLEBOX_NEWGAME: g_GameMgr.OnCommand(0, GAMECMD_NEWGAME, 0); break;
-        case TITLEBOX_CONTINUE:
-            if (CMessageBoxState::m_nButtonPressed == MSGBOX_CONTINUEGAME)
-                Post(TITLECMD_CONTINUE);
-            else if (CMessageBoxState::m_nButtonPressed == MSGBOX_NEWGAME)
-                Post(42193);
-            break;
-        default: break;
+            h.pfn(*this, lParam);
+            return true;
         }
-        return true;
-    case TITLECMD_PREMIUM: PushDialog(PREMIUM_STATE_ID); return true;
-    case TITLECMD_CONTINUE:
-        OnUpdate();
-        if (g_GameMgr.ExistValidSaveFile(g_nTrack))
-            g_GameMgr.OnCommand(0, GAMECMD_CONTINUE, g_nPlayMode);
-        else
-            Sounds_BadClick();
-        return true;
-    case TITLECMD_NAMECLOSED:
-        if (lParam == 42033)
-            CUserListState::Do(true);
-        else
-            UpdateGuiAfterUserDialog();
-        return true;
-    case TITLECMD_LISTCLOSED:
-        if (lParam == 44073)
-        {
-            if (g_UserMgr.IsFull())
-                Dlg_DoVkfMessage("VIS_USER_MGR_FULL", false, TITLEBOX_PROFILENOTICE);
-            else
-                CUserNameState::Do(true);
-        }
-        else if (lParam == 44072)
-        {
-            if (g_UserMgr.GetNumUsers() <= 1)
-                Dlg_DoVkfMessage("VIS_USER_MGR_ONE", false, TITLEBOX_PROFILENOTICE);
-            else
-            {
-                // A data text used as a format: the checked formatter, one name.
-                char szBody[256];
-                if (vkfsprintf(szBody, "VIS_BODY_DELETE_USER", g_User.GetName()) > 0)
-                    Dlg_DoRawYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_DELETEPROFILE", szBody,
-                                                 false, TITLEBOX_DELETEPROFILE);
-            }
-        }
-        else
-            UpdateGuiAfterUserDialog();
-        return true;
-    case TITLECMD_CHANGEPROFILE:
-        OnUpdate();
-        g_UserMgr.UpdateDefaultUser();
-        CUserListState::Do(true);
-        return true;
-    case TITLECMD_NOSENDER:
-        OnUpdate();
-        Post(GAMECMD_SETSTATE, 20);
-        return true;
-    case TITLECMD_SAVEWARNING:
-        g_User.SetDidSaveGameWarning();
-        Dlg_DoVkfYesNoWithTitle("VIS_SAVE_GAME_WARNING_TITLE", "VIS_SAVE_GAME_WARNING_BODY", false,
-                                TITLEBOX_SAVEWARNING);
-        return true;
-    case TITLECMD_TELLFRIEND: CTellFriendState::Do(true); return true;
-    case TITLECMD_TELLFRIENDCLOSED:
-        if (g_bTellFriendBadParams)
-            Post(TITLECMD_TELLFRIENDBAD);
-        else if (g_bTellFriendReadyToSend)
-            Post(GAMECMD_TELLFRIEND);
-        return true;
-    case TITLECMD_TELLFRIENDSENT: return true;
-    case TITLECMD_TELLFRIENDBAD:
-        Dlg_DoVkfMessageWithTitle("VIS_TELL_FRIEND_TITLE_ERROR", "VIS_TELL_FRIEND_BAD_VALS", false,
-                                  GAMEBOX_NOTICE);
-        return true;
-    case TITLECMD_TELLFRIENDFAILED:
-        Dlg_DoVkfMessageWithTitle("VIS_TELL_FRIEND_TITLE_ERROR", "VIS_TELL_FRIEND_COMM_ERROR",
-                                  false, GAMEBOX_NOTICE);
-        return true;
-    case TITLECMD_RESTART:
-        if (++s_nCounter % 3 == 0)
-        {
-            StopTitleMusicNow();
-            g_bIsPlayingTitleMusic = false;
-            Post(GAMECMD_SETSTATE, TITLESTATE_ID);
-        }
-        return true;
-    case TITLECMD_HOUSEARRIVED:
-        DrawHouse();
-        PlayMusicLoop();
-        AddSpecialButtons();
-        return true;
-    case TITLECMD_HIGHSCORES: Post(GAMECMD_SCORENAME); return true;
-    default: return false;
     }
+    return false;
 }
 
 bool CTitleState::OnPop(unsigned nPoppedId)
@@ -756,7 +815,7 @@ bool CTitleState::OnPop(unsigned nPoppedId)
 
 bool CTitleState::OnKeyDown(int nKey, long)
 {
-    if (g_bDevMode && nKey == kKeyX)
+    if (g_bDevMode && nKey == 'x')
     {
         StopTitleMusicNow();
         g_bIsPlayingTitleMusic = false;
@@ -816,12 +875,12 @@ void CTitleState::DrawMainObjects()
                     pFixed->AddTile(512, 384, p, 0);
     DrawHouse();
     s_VekGui.Draw(true);
-    if (g_bDoTitleLogo2)
+    if (g_Config.bDoTitleLogo2)
     {
         bool bDrawn = g_sExternalTitleLogo2[0] && DoExternalLogo2();
         CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
         if (!bDrawn && pFixed && FindSet("TITLE_LOGO2"))
-            pFixed->AddTile(g_xTitleLogo2, g_yTitleLogo2, "TITLE_LOGO2", 1, 0);
+            pFixed->AddTile(g_Config.xTitleLogo2, g_Config.yTitleLogo2, "TITLE_LOGO2", 1, 0);
     }
     if (g_Kel.IsValid())
     {
@@ -852,22 +911,23 @@ void CTitleState::DrawUserText()
 
 void CTitleState::DrawVersionText()
 {
-    if (g_bDisableTitleScreenVersionDisplay)
+    if (g_Config.bDisableTitleScreenVersionDisplay)
         return;
     // Not clipped to its box: with its suffixes the version is wider than the
     // box in our font, and would lose its ends.
     RECT rc = {46, 700, 190, 752};
-    Utils_DrawVekTextToPages(g_sVersionString, &rc, "PRIMARY", 0, 1000, 0x0FFFFFFF, 255, 1, 1,
-                             0x222222, 180, 0, 3074 & ~TEXTFLAG_CLIP, 75);
+    Utils_DrawVekTextToPages(g_Config.sVersionString, &rc, "PRIMARY", 0, 1000, 0x0FFFFFFF, 255, 1,
+                             1, 0x222222, 180, 0, 3074 & ~TEXTFLAG_CLIP, 75);
 }
 
 bool CTitleState::DoExternalScreen()
 {
     // A plain file name only: the data must not reach outside the folder.
-    if (!g_Kel.IsValid() || !g_sExternalTitleScreen[0] || !IsPlainFileName(g_sExternalTitleScreen))
+    if (!g_Kel.IsValid() || !g_Config.sExternalTitleScreen[0] ||
+        !IsPlainFileName(g_Config.sExternalTitleScreen))
         return false;
     char szPath[2100];
-    std::snprintf(szPath, sizeof(szPath), "%s%s", g_sExePath, g_sExternalTitleScreen);
+    std::snprintf(szPath, sizeof(szPath), "%s%s", g_sExePath, g_Config.sExternalTitleScreen);
     CImageSet* pSet = FindSet("TITLE_SCREENS");
     CImage* pTo = pSet ? pSet->GetImage(1) : nullptr;
     if (!Utils_ExistFile(szPath) || !pTo)
@@ -880,7 +940,7 @@ bool CTitleState::DoExternalScreen()
 
 bool CTitleState::DoExternalLogo2()
 {
-    if (!g_Kel.IsValid() || !g_bDoTitleLogo2 || !IsPlainFileName(g_sExternalTitleLogo2))
+    if (!g_Kel.IsValid() || !g_Config.bDoTitleLogo2 || !IsPlainFileName(g_sExternalTitleLogo2))
         return false;
     char szPath[2100];
     std::snprintf(szPath, sizeof(szPath), "%s%s", g_sExePath, g_sExternalTitleLogo2);
@@ -890,7 +950,8 @@ bool CTitleState::DoExternalLogo2()
     if (!logo.Init(szPath, 0))
         return false;
     g_Kel.DrawFixedObjects();
-    RECT rc = {g_xTitleLogo2 - logo.GetWidth() / 2, g_yTitleLogo2 - logo.GetHeight() / 2, 0, 0};
+    RECT rc = {g_Config.xTitleLogo2 - logo.GetWidth() / 2,
+               g_Config.yTitleLogo2 - logo.GetHeight() / 2, 0, 0};
     rc.right = rc.left + logo.GetWidth();
     rc.bottom = rc.top + logo.GetHeight();
     bool bOk = rc.right > 0 && rc.bottom > 0 && rc.left < 1024 && rc.top < 768 &&
@@ -923,7 +984,7 @@ int TitleLogoLogic(CDynamic* pObj)
         pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
         pSprite->SetX(kLogoX);
         pSprite->SetY(kLogoTop);
-        pSprite->SetImage("TITLE_LOGO", g_bPremium ? 2 : 1);
+        pSprite->SetImage("TITLE_LOGO", g_Config.bPremium ? 2 : 1);
         d[kSlotStart] = now;
         d[kSlotEnd] = now + kLogoFallMs;
         Sounds_TitleBell();
@@ -956,7 +1017,7 @@ int TitleLogoLogic(CDynamic* pObj)
         pSprite->SetX(kLogoX);
         pSprite->SetY(kLogoRest);
         DWORD dwShake = (DWORD)d[kSlotShake];
-        if (Utils_UpdateCountdownTimer(dwShake, 0))
+        if (Utils_UpdateCountdownTimer(dwShake, 0, g_dwDeltaTime))
         {
             d[kSlotShake] = 0;
             pLogic->SetState(kLogoResting);
@@ -1008,7 +1069,7 @@ int TitleHouseLogic(CDynamic* pObj)
         Sounds_TitleHouseStart();
         Sounds_TitleHouseRise();
         s_bHouseRising = true;
-        pLogic->SetState(15);
+        pLogic->SetState(LOGICSTATE_SHOW);
         break;
     case 15:
         pSprite->ClearDrawFlag(DRAWFLAG_HIDDEN);

@@ -1,4 +1,4 @@
-// The title screen (state 3, "TITLE"): the main menu of sprite buttons over
+// The title screen (TITLESTATE_ID, "TITLE"): the main menu of sprite buttons over
 // the self-building title town, the logo that drops in from above, the
 // player's name and the version, the title music and a bird ambience. What
 // it keeps lives in file statics, so values outlive a visit unless Init
@@ -74,6 +74,15 @@ public:
     static int UserTextSize(int nNameLength);
     // The special column's first y for that many buttons (0: none).
     static int SpecialColumnY(int nButtons);
+
+private:
+    // The commands' handlers.
+    void PlayCareer();
+    void PlayEndless();
+    void OnBoxClosed(long nBox);
+    void Continue();
+    void OnListClosed(long nButton);
+    void Restart();
 };
 
 // The title's logics (registered by name at start-up).

@@ -371,7 +371,7 @@ void CTitleMapPlot::Update()
         return;
     m_House.Update();
     m_dwStateTime += g_dwDeltaTime;
-    if (m_nState == TITLE_PLOTSTATE_FORSALE && m_dwStateTime > 10000)
+    if (m_nState == PLOTSTATE_FORSALE && m_dwStateTime > 10000)
         SetState(PLOTSTATE_NORMAL);
     if (m_Job.Update())
         OnJobCompleted();
@@ -631,7 +631,7 @@ bool CTitleMapPlot::DoSplashAni()
 
 bool CTitleMapPlot::DoBuy()
 {
-    if (m_nState != TITLE_PLOTSTATE_FORSALE)
+    if (m_nState != PLOTSTATE_FORSALE)
         return false;
     DoSoldAni();
     SetState(PLOTSTATE_NORMAL);
@@ -817,7 +817,9 @@ RECT CTitleMapDisplay::ScreenRect(int x, int y)
     rc.left = rc.left < 0 ? 0 : rc.left;
     rc.top = rc.top < 0 ? 0 : rc.top;
     rc.right = rc.right > 1024 ? 1024 : rc.right;
-    rc.bottom = rc.bottom > 632 ? 632 : rc.bottom;
+    // Above the welcome line's box (from y 618): a redrawn plot left its
+    // letters without their tops.
+    rc.bottom = rc.bottom > kWelcomeTop ? kWelcomeTop : rc.bottom;
     return rc;
 }
 
@@ -1175,7 +1177,7 @@ int CTitleMapMgr::GetNumGameHouseModelForSale(int nModel) const
     int n = 0;
     for (int i = 0; i < m_nNumPlots; i++)
         n += m_aPlots[i].GetOwner() == OWNER_PRIVATE && m_aPlots[i].GetHouseModel() == nModel &&
-             m_aPlots[i].GetState() == TITLE_PLOTSTATE_FORSALE;
+             m_aPlots[i].GetState() == PLOTSTATE_FORSALE;
     return n;
 }
 

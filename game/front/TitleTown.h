@@ -13,7 +13,6 @@
 #define TITLE_MAX_PATH 100
 #define TITLE_MAX_MODEL 44
 #define TITLE_NAME_SIZE 64
-#define TITLE_PLOTSTATE_FORSALE 3
 #define TITLE_MAX_MAP_COORD 32767
 // Sprite ids.
 #define TITLE_MAPSPRITE_ID 7101
@@ -257,6 +256,9 @@ public:
     // 632), right and bottom as given.
     static RECT EraseRect(int x, int y);
     static RECT ScreenRect(int x, int y);
+    // The top of the title's welcome line (its box centred on y 640, 22
+    // high each way): a plot's redraw stops short of it.
+    static const int kWelcomeTop = 618;
 
 private:
     CImage* GetPicture(int n) const;

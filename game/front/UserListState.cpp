@@ -1,5 +1,6 @@
 #include "game/front/UserListState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +21,6 @@
 namespace
 {
 
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kFrames[] = {1, 2, 4};
 
 CImageSet* FindSet(const char* pName)
@@ -193,9 +192,9 @@ bool CUserListState::OnUpdate()
 
 bool CUserListState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyReturn)
+    if (nKey == kCharReturn)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_OK, (LPARAM)m_nID);
-    else if (nKey == kKeyEscape)
+    else if (nKey == kCharEscape)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_CANCEL, (LPARAM)m_nID);
     return true;
 }

@@ -1,4 +1,4 @@
-// The player list (state 30, "USERLIST"): a button per profile, New, Delete
+// The player list (USERLIST_STATE_ID, "USERLIST"): a button per profile, New, Delete
 // and Accept. A profile click makes that profile current; the title screen
 // hears how the list closed through command 44074.
 #pragma once
@@ -22,7 +22,7 @@ class CUser;
 class CUserListState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 30.
+    // Nothing while a dialog is up; else pushes USERLIST_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

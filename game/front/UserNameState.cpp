@@ -4,6 +4,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/core/GameKel.h"
+#include "game/core/GameKeys.h"
 #include "game/core/GameMgr.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
@@ -15,10 +16,6 @@
 
 namespace
 {
-
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-const int kKeyBackspace = 8;
 
 CVekGameState* MakeUserName()
 {
@@ -84,7 +81,7 @@ bool CUserNameState::OnUpdate()
 bool CUserNameState::OnChar(int nChar, long)
 {
     bool bChanged = false;
-    if (nChar == kKeyBackspace)
+    if (nChar == kCharBackspace)
         bChanged = m_Edit.DeleteLastChar();
     else if (nChar >= 32 && nChar <= 126 && m_Edit.GetLength() < USERNAME_MAX_CHARS)
         bChanged = m_Edit.AddChar((char)nChar);
@@ -95,9 +92,9 @@ bool CUserNameState::OnChar(int nChar, long)
 
 bool CUserNameState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyReturn)
+    if (nKey == kCharReturn)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_OK, (LPARAM)m_nID);
-    else if (nKey == kKeyEscape)
+    else if (nKey == kCharEscape)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_CANCEL, (LPARAM)m_nID);
     return true;
 }

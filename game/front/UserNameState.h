@@ -1,4 +1,4 @@
-// The player name dialog (state 29, "USERNAME"): one text field of at most 17
+// The player name dialog (USERNAME_STATE_ID, "USERNAME"): one text field of at most 17
 // characters and OK. An accepted name makes its profile current (a new one
 // when no profile has it); the title screen hears the answer through the
 // command USERNAME_ANSWER.
@@ -14,7 +14,7 @@
 class CUserNameState : public CMessageBoxState
 {
 public:
-    // Nothing while a dialog is up; else pushes state 29.
+    // Nothing while a dialog is up; else pushes USERNAME_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

@@ -16,7 +16,7 @@ const unsigned kRevealTalkDelayMs = 1000;
 
 bool CGoalMgr::Update()
 {
-    if (g_LevelInPlay.bLevelDone || g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (g_LevelInPlay.bLevelDone || g_nPlaySubState != PLAYSUB_PLAY)
         return true;
     int nChanged = 0;
     for (int i = 0; i < m_nNumGoals; i++)

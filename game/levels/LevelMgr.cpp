@@ -176,6 +176,17 @@ bool CLevelMgr::Init(int nLevel, int nMode, int nTrack)
     return true;
 }
 
+void Level_LoadChosen()
+{
+    g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+}
+
+bool Level_IsChosenLoaded()
+{
+    return g_LevelMgr.GetLevel() == g_nLevel && g_LevelMgr.GetMode() == g_nPlayMode &&
+           g_LevelMgr.GetTrack() == g_nTrack;
+}
+
 void CLevelMgr::SetLevel(int nLevel, int nMode, int nTrack)
 {
     if (nLevel < 1)

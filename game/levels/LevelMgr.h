@@ -10,7 +10,12 @@
 
 class CVekInfo;
 
-// The play globals of the level in play (set by the play state).
+// The level chosen to play: the front end's screens and the play state's
+// commands choose it here; the play state's level start loads it into
+// g_LevelMgr (Level_LoadChosen), and a saved game's level record restores
+// the manager and, from it, the level. While a level is played the two agree
+// (Level_IsChosenLoaded); between a choice and the next level start they may
+// not.
 extern int g_nPlayMode; // 0 career, 1 endless
 extern int g_nTrack;    // 2 career, 5 endless, 7 bonus
 extern int g_nLevel;
@@ -238,6 +243,11 @@ private:
 };
 
 extern CLevelMgr g_LevelMgr;
+
+// Loads the chosen level, mode and track into g_LevelMgr (its Init).
+void Level_LoadChosen();
+// True when g_LevelMgr holds the chosen level, mode and track.
+bool Level_IsChosenLoaded();
 
 // Seconds as milliseconds, 0 to INT32_MAX.
 DWORD Level_SecsToMillis(int32_t nSecs);

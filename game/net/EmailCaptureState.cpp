@@ -1,5 +1,6 @@
 #include "game/net/EmailCaptureState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
@@ -26,9 +27,6 @@ DWORD s_nCursorCharAppendedTime = 0;
 // Read only by the dormant GetNoNewsletter.
 bool s_bNoNewsletter = false;
 
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-const int kKeyBackspace = 8;
 const int kCmdNewsletter = 42132;
 const int kCmdNoNewsletter = 42133;
 const int kMaxLength = 78;
@@ -118,7 +116,7 @@ bool CEmailCaptureState::OnChar(int nChar, long)
 {
     size_t n = std::strlen(m_sEmailText);
     bool bChanged = false;
-    if (nChar == kKeyBackspace)
+    if (nChar == kCharBackspace)
     {
         if (s_bCursorCharAppended && n >= 2)
         {
@@ -157,9 +155,9 @@ bool CEmailCaptureState::OnChar(int nChar, long)
 
 bool CEmailCaptureState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyReturn)
+    if (nKey == kCharReturn)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_SUBMIT, (LPARAM)m_nID);
-    else if (nKey == kKeyEscape)
+    else if (nKey == kCharEscape)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_NOTHANKS, (LPARAM)m_nID);
     return true;
 }

@@ -1,4 +1,4 @@
-// The e-mail capture dialog (state 10, "EMAILCAPTURE"): one address field
+// The e-mail capture dialog (EMAILCAPTURE_STATE_ID, "EMAILCAPTURE"): one address field
 // with a blinking "_" and the buttons Submit and No thanks. A valid address
 // goes into g_sEmail; the closing button reaches the game manager as command
 // 42085, whose post sends the address for Submit.
@@ -13,8 +13,8 @@
 class CEmailCaptureState : public CMessageBoxState
 {
 public:
-    // Dormant (the game pushes state 10 by its id): nothing while a dialog is
-    // up; else pushes state 10.
+    // Dormant (the game pushes EMAILCAPTURE_STATE_ID by its id): nothing while a dialog is
+    // up; else pushes EMAILCAPTURE_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

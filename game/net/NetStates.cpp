@@ -4,6 +4,7 @@
 #include "cpp/UtilsText.h"
 #include "game/core/Dialogs.h"
 #include "game/core/GameConfig.h"
+#include "game/core/GameKeys.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameOptions.h"
 #include "game/core/MessageBoxCtrls.h"
@@ -18,9 +19,6 @@ namespace
 
 const char* const kBoxSet = "GAME_MESSAGEBOXES";
 const char* const kCheckBoxes = "GAME_CHECKBOXES";
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-const int kKeySpace = 32;
 
 // A check box over the box, its click area widened to the right.
 void AddCheckBox(CVekGuiMgr& gui, int x, int y, int nWiden, bool bChecked)
@@ -109,7 +107,7 @@ bool CNetCheckState::OnUpdate()
 
 bool CNetCheckState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyEscape)
+    if (nKey == kCharEscape)
         UpdateCheck(true);
     return true;
 }
@@ -152,9 +150,9 @@ bool CNoNetState::AddGuiControls()
 
 bool CNoNetState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyReturn)
+    if (nKey == kCharReturn)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_YES, (LPARAM)m_nID);
-    else if (nKey == kKeyEscape)
+    else if (nKey == kCharEscape)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_NO, (LPARAM)m_nID);
     return true;
 }
@@ -163,8 +161,8 @@ bool CNoNetState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case NETCMD_CHECKON: g_bAlwaysNetConnected = true; return true;
-    case NETCMD_CHECKOFF: g_bAlwaysNetConnected = false; return true;
+    case NETCMD_CHECKON: g_Options.bAlwaysNetConnected = true; return true;
+    case NETCMD_CHECKOFF: g_Options.bAlwaysNetConnected = false; return true;
     case MSGBOX_YES:
     case MSGBOX_NO:
         m_nButtonPressed = (int)dwId;
@@ -186,13 +184,13 @@ bool CNoCommState::AddGuiControls()
 {
     CMessageBoxState::AddGuiControls();
     AddCheckBox(m_GuiMgr, m_nBoxLeft + 81, m_nBoxTop + 232, 200,
-                g_bDisableRecordsServerCommunications);
+                g_Options.bDisableRecordsServerCommunications);
     return true;
 }
 
 bool CNoCommState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyReturn || nKey == kKeyEscape || nKey == kKeySpace)
+    if (nKey == kCharReturn || nKey == kCharEscape || nKey == kCharSpace)
         PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_OK, (LPARAM)m_nID);
     return true;
 }
@@ -203,8 +201,8 @@ bool CNoCommState::OnCommand(unsigned short, unsigned long dwId, long)
     {
     case NETCMD_CHECKON:
     case NETCMD_CHECKOFF:
-        if (!g_bForceDisableInternetHighScores)
-            g_bDisableRecordsServerCommunications = dwId == NETCMD_CHECKON;
+        if (!g_Config.bForceDisableInternetHighScores)
+            g_Options.bDisableRecordsServerCommunications = dwId == NETCMD_CHECKON;
         return true;
     case MSGBOX_OK:
         m_nButtonPressed = MSGBOX_OK;

@@ -40,8 +40,8 @@ protected:
 class CNetCheckState : public CNetBoxState
 {
 public:
-    // Dormant (the dialogs' openers push state 12 by its id): nothing while
-    // a dialog is up; else pushes state 12.
+    // Dormant (the dialogs' openers push NETCHECK_STATE_ID by its id): nothing while
+    // a dialog is up; else pushes NETCHECK_STATE_ID.
     static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     void Term() override;
@@ -58,8 +58,8 @@ private:
 class CNoNetState : public CNetBoxState
 {
 public:
-    // Dormant (the dialogs' openers push state 13 by its id): nothing while
-    // a dialog is up; else pushes state 13.
+    // Dormant (the dialogs' openers push NONET_STATE_ID by its id): nothing while
+    // a dialog is up; else pushes NONET_STATE_ID.
     static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool AddGuiControls() override;
@@ -79,8 +79,8 @@ public:
 class CMoreGamesState : public CNetBoxState
 {
 public:
-    // Dormant (the dialogs' openers push state 54 by its id): nothing while
-    // a dialog is up; else pushes state 54.
+    // Dormant (the dialogs' openers push MOREGAMES_STATE_ID by its id): nothing while
+    // a dialog is up; else pushes MOREGAMES_STATE_ID.
     static bool Do(bool bDarken);
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool AddGuiControls() override;

@@ -1,5 +1,6 @@
 #include "game/net/ScoreNameState.h"
 
+#include "game/core/GameKeys.h"
 #include <cctype>
 #include <cstring>
 
@@ -46,8 +47,6 @@ const int kWorkingFrames = 5;
 const int kPlaces = 24;
 const int kFirstFetch = 8;
 const int64_t kPlaceStagger = 333;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kBackspace = 8;
 const uint32_t kCursorPeriod = 250;
 const char kCursor[] = "_";
@@ -107,7 +106,7 @@ bool CScoreNameState::Do(bool bDarken)
 
 bool CScoreNameState::ExchangeOff() const
 {
-    return g_bDisableRecordsServerCommunications;
+    return g_Options.bDisableRecordsServerCommunications;
 }
 
 bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
@@ -167,7 +166,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             m_nTitleFontSize = 20;
             VekInfoLoadString("NO_HIGH_SCORE_CHEATER_TITLE", m_sTitleText, 253, "");
             VekInfoLoadString("NO_HIGH_SCORE_CHEATER_BODY", m_sBodyText, 1022, "");
-            if (g_bLanguageIsEnglish)
+            if (g_Config.bLanguageIsEnglish)
             {
                 UpperCase(m_sTitleText);
                 UpperCase(m_sBodyText);
@@ -187,7 +186,7 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             }
         }
         Setup(nId, nFlags, pData, nLen);
-        if (!g_bLanguageIsEnglish)
+        if (!g_Config.bLanguageIsEnglish)
         {
             m_bFlipping = false;
             m_MBDraw.UpdateDisplay(true);
@@ -350,12 +349,12 @@ bool CScoreNameState::OnCommand(unsigned short, unsigned long dwId, long)
         Close(MSGBOX_CANCEL);
         return true;
     case SCORENAME_EXCHANGEON:
-        if (!g_bForceDisableInternetHighScores)
-            g_bDisableRecordsServerCommunications = false;
+        if (!g_Config.bForceDisableInternetHighScores)
+            g_Options.bDisableRecordsServerCommunications = false;
         return true;
     case SCORENAME_EXCHANGEOFF:
-        if (!g_bForceDisableInternetHighScores)
-            g_bDisableRecordsServerCommunications = true;
+        if (!g_Config.bForceDisableInternetHighScores)
+            g_Options.bDisableRecordsServerCommunications = true;
         return true;
     default: return false;
     }
@@ -365,9 +364,9 @@ bool CScoreNameState::OnKeyDown(int nKey, long)
 {
     if (m_bDone)
         return false;
-    if (nKey == kKeyReturn && !m_bRecordsMode)
+    if (nKey == kCharReturn && !m_bRecordsMode)
         KeyCommand(MSGBOX_OK);
-    else if (nKey == kKeyEscape)
+    else if (nKey == kCharEscape)
         KeyCommand(m_bRecordsMode ? MSGBOX_CANCEL : MSGBOX_OK);
     return true;
 }
@@ -376,7 +375,7 @@ bool CScoreNameState::OnKeyDown(int nKey, long)
 
 bool CScoreNameState::OnChar(int nChar, long lData)
 {
-    if (!g_bLanguageIsEnglish && nChar >= 0 && nChar < 256 && VekGetWindowsVersion() <= 1499)
+    if (!g_Config.bLanguageIsEnglish && nChar >= 0 && nChar < 256 && VekGetWindowsVersion() <= 1499)
     {
         if (m_nLeadByte)
         {
@@ -513,7 +512,7 @@ bool CScoreNameState::HandleUTF16Char(unsigned nUnit, long)
     if (bChanged)
     {
         DrawName(false);
-        if (!g_bLanguageIsEnglish)
+        if (!g_Config.bLanguageIsEnglish)
         {
             RECT rc = {0, 0, 0, 0};
             m_MBDraw.SetNeedToUpdateDisplay(true, rc);
@@ -605,7 +604,7 @@ bool CScoreNameState::AddGuiControls()
                     SCORENAME_EXCHANGEOFF, &g_Kel, "GAME_CHECKBOXES", 0, VEKGUI_HOVERHILITE))
         {
             p->ExtendRectToRight(200);
-            p->SetState(g_bDisableRecordsServerCommunications ? 1 : 0);
+            p->SetState(g_Options.bDisableRecordsServerCommunications ? 1 : 0);
         }
         if (!m_GuiMgr.AddControl(p, true))
             delete p;

@@ -1,4 +1,4 @@
-// The score name entry (state 8, "SCORENAME"), a dialog over the screen
+// The score name entry (SCORENAME_STATE_ID, "SCORENAME"), a dialog over the screen
 // beneath. Over the play state at the end of an endless game the player
 // types the name under which the game enters its local table, or after a
 // cheat reads why it does not; from the title screen and the endless select
@@ -29,7 +29,7 @@ public:
     CScoreNameState();
     ~CScoreNameState() override;
 
-    // Nothing while a dialog is up; else pushes state 8.
+    // Nothing while a dialog is up; else pushes SCORENAME_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

@@ -1,5 +1,6 @@
 #include "game/net/ScoresState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 #include <cstring>
 
@@ -59,9 +60,6 @@ const int s_aryLargeTab1W[9] = {0, 160, 160, 160, 160, 160, 160, 160, 160};
 const int s_aryLargeTab1H[9] = {0, 45, 45, 45, 45, 45, 45, 45, 45};
 
 const int kButtonFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-const int kKeySpace = 32;
 const int kRowHeight = 17;
 const int kShownRows = HIGHSCORE_SHOWN_ENTRIES;
 
@@ -135,19 +133,20 @@ int CScoresState::RowTop(int nRow)
 {
     if (nRow <= 0)
         return 209;
-    return (g_bRemoveInternetHighScoreTabs ? 187 : 227) + 21 * nRow;
+    return (g_Config.bRemoveInternetHighScoreTabs ? 187 : 227) + 21 * nRow;
 }
 
 int CScoresState::ChooseView()
 {
-    if (g_bRemoveInternetHighScoreTabs)
+    if (g_Config.bRemoveInternetHighScoreTabs)
         return 1;
     if (g_LastGame.nAllTimeRank >= 1 && g_LastGame.nAllTimeRank <= kShownRows)
         return 3;
     if (g_LastGame.nDailyRank >= 1 && g_LastGame.nDailyRank <= kShownRows)
         return 2;
     // Without the exchange the leaderboard views stay empty: the local one.
-    if (g_aryHighScoresLocal[0].GetNumEntries() > 0 || g_bDisableRecordsServerCommunications)
+    if (g_aryHighScoresLocal[0].GetNumEntries() > 0 ||
+        g_Options.bDisableRecordsServerCommunications)
         return 1;
     return 2;
 }
@@ -321,7 +320,7 @@ bool CScoresState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CScoresState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyReturn || nKey == kKeyEscape || nKey == kKeySpace)
+    if (nKey == kCharReturn || nKey == kCharEscape || nKey == kCharSpace)
         g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
     return true;
 }

@@ -1,4 +1,4 @@
-// The high-score table screen (state 9, "SCORES"): eight city tabs choose
+// The high-score table screen (SCORES_STATE_ID, "SCORES"): eight city tabs choose
 // the board, the table shows up to 20 entries with rank, name, workers and
 // farmers, materials and time, and a first row for the game just finished.
 // Menu, Return, Escape or Space lead to the title screen, Play to the

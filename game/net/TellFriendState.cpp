@@ -1,5 +1,6 @@
 #include "game/net/TellFriendState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
@@ -28,9 +29,6 @@ namespace
 
 const int kBoxFrame = 29;
 const unsigned long kBlinkPeriod = 250;
-const int kKeyTab = 9;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kBackspace = 8;
 const int kPasteLength = 61;
 
@@ -193,9 +191,9 @@ bool CTellFriendState::OnKeyDown(int nKey, long)
 {
     switch (nKey)
     {
-    case kKeyReturn: KeyCommand(MSGBOX_SEND); break;
-    case kKeyEscape: KeyCommand(MSGBOX_CANCEL); break;
-    case kKeyTab:
+    case kCharReturn: KeyCommand(MSGBOX_SEND); break;
+    case kCharEscape: KeyCommand(MSGBOX_CANCEL); break;
+    case kCharTab:
         if (plat::IsKeyDown(plat::kKeyShift))
             DecActiveEditControl();
         else

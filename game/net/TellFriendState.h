@@ -1,4 +1,4 @@
-// The tell-a-friend form (state 43, "TELLFRIEND"): the player's name and
+// The tell-a-friend form (TELLFRIEND_STATE_ID, "TELLFRIEND"): the player's name and
 // address and four friends' addresses in six fields, Send and Cancel. Send
 // checks and keeps the input for the progress box; the title decides what
 // follows.
@@ -21,7 +21,7 @@ public:
     CTellFriendState();
     ~CTellFriendState() override;
 
-    // Nothing while a dialog is up; else pushes state 43.
+    // Nothing while a dialog is up; else pushes TELLFRIEND_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

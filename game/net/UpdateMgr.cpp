@@ -103,16 +103,16 @@ void CUpdateMgr::Term()
 
 bool CUpdateMgr::FormatQuery(int limit, char* out, int size) const
 {
-    std::string q = "action=update&limit=" + std::to_string(limit) +
-                    "&start=" + std::to_string(m_nLastID) + "&password=" + g_sUpdatePassword +
-                    "&installguid=" + g_sAppGuid + "&version=" + g_sVersionStringWithTimeStamp +
-                    "&lastgetquestion=" + std::to_string(m_nLastQueryTime) +
-                    "&language=" + g_sLanguage + "&region=" + g_sRegion +
-                    "&lastquestionupdateindex=" + std::to_string(m_nLastID);
-    if (g_sPartnerID[0])
-        q += std::string("&partnerid=") + g_sPartnerID;
-    if (g_sChannelID[0])
-        q += std::string("&channelid=") + g_sChannelID;
+    std::string q =
+        "action=update&limit=" + std::to_string(limit) + "&start=" + std::to_string(m_nLastID) +
+        "&password=" + g_Config.sUpdatePassword + "&installguid=" + g_Options.sAppGuid +
+        "&version=" + g_Config.sVersionStringWithTimeStamp +
+        "&lastgetquestion=" + std::to_string(m_nLastQueryTime) + "&language=" + g_Config.sLanguage +
+        "&region=" + g_Config.sRegion + "&lastquestionupdateindex=" + std::to_string(m_nLastID);
+    if (g_Config.sPartnerID[0])
+        q += std::string("&partnerid=") + g_Config.sPartnerID;
+    if (g_Config.sChannelID[0])
+        q += std::string("&channelid=") + g_Config.sChannelID;
     if (!out || size < 1 || q.size() > (size_t)size - 1)
         return false;
     std::memcpy(out, q.c_str(), q.size() + 1);
@@ -131,7 +131,7 @@ bool CUpdateMgr::GetUpdatesFromServer(int limit, bool bAsync)
     if (!FormatQuery(limit, query, sizeof(query)))
         return false;
     m_sReply[0] = 0;
-    if (!g_VekServerPost.Post(g_sUpdateServerBase, UPDATEMGR_PATH, query, 0, m_sReply,
+    if (!g_VekServerPost.Post(g_Config.sUpdateServerBase, UPDATEMGR_PATH, query, 0, m_sReply,
                               sizeof(m_sReply), &m_pTracker, 0, kTimeOut, kTries, kStagger))
     {
         m_pTracker = nullptr;

@@ -34,8 +34,9 @@ bool Utils_AddScoreName(const char* pName, bool)
     g_LastGame = {};
     g_LastGame.pEntry = HighScore_EnterGame(
         pTable, pName, (int)g_LevelInPlay.dwLevelTime, g_Player.GetTotalWorkers(),
-        g_Player.GetTotalFarmers(), g_GameStats.GetNumMaterialsUsed(), g_sGameGuid, g_sAppGuid,
-        g_int64AppStartTime, g_PlaySession.int64GameStartTime, (int64_t)Vek_GetSystemTime(), 0, 0);
+        g_Player.GetTotalFarmers(), g_GameStats.GetNumMaterialsUsed(), g_PlaySession.sGameGuid,
+        g_Options.sAppGuid, g_int64AppStartTime, g_PlaySession.int64GameStartTime,
+        (int64_t)Vek_GetSystemTime(), 0, 0);
     return g_LastGame.pEntry != nullptr;
 }
 

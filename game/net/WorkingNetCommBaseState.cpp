@@ -3,6 +3,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameKel.h"
+#include "game/core/GameKeys.h"
 #include "game/core/GameMgr.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
@@ -24,7 +25,6 @@ const int64_t kAnimationPeriod = 150;
 const int kAnimationFrames = 5;
 const int64_t kHoldDone = 1500;
 const int kAnimationX = 509, kAnimationY = 391;
-const int kKeyEscape = 27;
 
 } // namespace
 
@@ -118,7 +118,7 @@ bool CWorkingNetCommBaseState::OnKeyDown(int nKey, long)
 {
     if (m_nSubState == WORKING_SUBSTATE_DONE)
         return false;
-    if (nKey == kKeyEscape)
+    if (nKey == kCharEscape)
         KeyCommand(m_nSubState == WORKING_SUBSTATE_ERROR ? MSGBOX_CANCEL : MSGBOX_OK);
     return true;
 }

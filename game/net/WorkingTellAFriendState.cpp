@@ -99,7 +99,8 @@ bool CWorkingTellAFriendState::ReadSendReply(const char* pReply, int* pnSent)
 void CWorkingTellAFriendState::BuildCheckBody(char* pOut, size_t nSize)
 {
     std::snprintf(pOut, nSize, "action=check&version=%s&installguid=%s&language=%s&region=%s",
-                  g_sVersionStringWithTimeStamp, g_sAppGuid, g_sLanguage, g_sRegion);
+                  g_Config.sVersionStringWithTimeStamp, g_Options.sAppGuid, g_Config.sLanguage,
+                  g_Config.sRegion);
 }
 
 void CWorkingTellAFriendState::BuildSendBody(char* pOut, size_t nSize)
@@ -110,8 +111,9 @@ void CWorkingTellAFriendState::BuildSendBody(char* pOut, size_t nSize)
     for (int i = 0; i < 4; ++i)
         if (aTo[i][0])
             s += "&toemail" + std::to_string(i + 1) + "=" + aTo[i];
-    s += std::string("&version=") + g_sVersionStringWithTimeStamp + "&installguid=" + g_sAppGuid +
-         "&language=" + g_sLanguage + "&region=" + g_sRegion;
+    s += std::string("&version=") + g_Config.sVersionStringWithTimeStamp +
+         "&installguid=" + g_Options.sAppGuid + "&language=" + g_Config.sLanguage +
+         "&region=" + g_Config.sRegion;
     Vek_StrCopy(pOut, nSize, s.c_str());
 }
 
@@ -135,7 +137,7 @@ bool CWorkingTellAFriendState::StartComm()
     m_ServerPost.Init();
     std::memset(m_sResponse, 0, sizeof(m_sResponse));
     BuildCheckBody(m_sBuf, sizeof(m_sBuf));
-    if (m_ServerPost.Post(g_sTellFriendServerBase, kServlet, m_sBuf, 0, m_sResponse,
+    if (m_ServerPost.Post(g_Config.sTellFriendServerBase, kServlet, m_sBuf, 0, m_sResponse,
                           (int)sizeof(m_sResponse), &m_pCheckTracker, 0, kTimeOut, 3, 5, nullptr))
     {
         SetSubState(WORKING_SUBSTATE_WORKING);

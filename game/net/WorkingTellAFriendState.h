@@ -1,4 +1,4 @@
-// The tell-a-friend progress box (state 44, "WORKINGTELLAFRIEND"): a check
+// The tell-a-friend progress box (WORKINGTELLAFRIEND_STATE_ID, "WORKINGTELLAFRIEND"): a check
 // request through a private server queue names the host that takes the mail,
 // then the tell-a-friend request goes there as a polled request on the main
 // thread and its reply says how many mails were sent.

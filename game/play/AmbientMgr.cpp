@@ -231,8 +231,8 @@ BOOL CAmbientMgr::SetupForLevel(int)
 
 void CAmbientMgr::Update()
 {
-    if (m_bRainLevel && g_pPlayState && g_nPlaySubState == PLAYSUBSTATE_PLAYING &&
-        Utils_UpdateCountdownTimer(m_dwRainCountdown, 0))
+    if (m_bRainLevel && g_pPlayState && g_nPlaySubState == PLAYSUB_PLAY &&
+        Utils_UpdateCountdownTimer(m_dwRainCountdown, 0, g_dwDeltaTime))
     {
         const AmbientRainHooks& h = g_AmbientRainHooks;
         if (h.pfnExistRain && h.pfnExistRain())

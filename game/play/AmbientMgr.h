@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 #include "lib/VekRandom/VekRandom.h"
 
 class CSound;

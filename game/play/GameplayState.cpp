@@ -1,5 +1,7 @@
 #include "game/play/GameplayState.h"
 
+#include "game/core/GameKeys.h"
+
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameMgr.h"
@@ -218,7 +220,7 @@ bool CGameplayState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CGameplayState::OnKeyDown(int nKey, long)
 {
-    if (nKey == 13 || nKey == 27 || nKey == 32)
+    if (nKey == kCharReturn || nKey == kCharEscape || nKey == kCharSpace)
         PostMessageTVR5(g_hWnd, WM_COMMAND, kCmdResume, (LPARAM)m_nID);
     return true;
 }

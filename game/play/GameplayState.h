@@ -1,4 +1,4 @@
-// The tips book (state 21, "GAMEPLAY"): a picture of "GAME_TIPS" a page,
+// The tips book (GAMEPLAY_STATE_ID, "GAMEPLAY"): a picture of "GAME_TIPS" a page,
 // turned with Previous and Next and closed with Resume; the career's book has
 // 21 pages, the endless mode's 20. Its closing posts 42200.
 #pragma once
@@ -13,7 +13,7 @@ extern int g_nHighestTipFrame;
 class CGameplayState : public CMessageBoxState
 {
 public:
-    // Nothing (true) while a dialog is up; else pushes state 21.
+    // Nothing (true) while a dialog is up; else pushes GAMEPLAY_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

@@ -1,5 +1,6 @@
 #include "game/play/LevelState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
@@ -45,8 +46,6 @@ bool s_bChangeLevel = false;
 CKel s_SecKel;
 CVekGuiMgr s_GuiMgr;
 
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kButtonDepth = 2010;
 const int kDialogDepth = 2000;
 const int kRowSpacing = 68;
@@ -420,7 +419,7 @@ bool CLevelState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CLevelState::OnKeyDown(int nKey, long)
 {
-    if (!s_bClosing && (nKey == kKeyEscape || nKey == kKeyReturn))
+    if (!s_bClosing && (nKey == kCharEscape || nKey == kCharReturn))
         PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELDLG_CLOSE, 0);
     return true;
 }

@@ -1,4 +1,4 @@
-// The level dialog (state 49, "LEVEL"), the passport: the levels of the
+// The level dialog (LEVELSTATE_ID, "LEVEL"), the passport: the levels of the
 // current track five to a page, each row a button with the level's number,
 // its flag, status stamp and text, previous and next to turn the pages and
 // close. It draws with an overlay engine of its own over the state below,
@@ -26,7 +26,7 @@ class CLevelState : public CBaseState
 {
 public:
     // Refused (false) while a dialog is pushed; else the dialog's centre and
-    // the push of state 49.
+    // the push of LEVELSTATE_ID.
     static bool Do(int x, int y);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

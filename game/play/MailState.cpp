@@ -1,5 +1,6 @@
 #include "game/play/MailState.h"
 
+#include "game/core/GameKeys.h"
 #include <cstdio>
 #include <cstring>
 
@@ -51,9 +52,6 @@ const int kCentreX = 512;
 const int kCentreY = 300;
 const int kZoomFrames = 30;
 const int kButtonDY = 82;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-const int kKeySpace = 32;
 
 const RECT kCoverClip = {229, 179, 782, 417};
 const RECT kTextRect = {31, 33, 532, 190};
@@ -454,9 +452,9 @@ bool CMailState::OnCommand(unsigned short, unsigned long dwId, long)
 
 bool CMailState::OnKeyDown(int nKey, long)
 {
-    if (nKey == kKeyEscape || nKey == kKeyReturn)
+    if (nKey == kCharEscape || nKey == kCharReturn)
         Post(MAIL_BUTTON_OK, 0);
-    else if (g_bDevMode && nKey == kKeySpace)
+    else if (g_bDevMode && nKey == kCharSpace)
         Post(MAILCMD_NEXTCARD, 0);
     return true;
 }

@@ -1,4 +1,4 @@
-// The mail dialog (state 48, "MAIL"): pushed over the play screen when the
+// The mail dialog (MAIL_STATE_ID, "MAIL"): pushed over the play screen when the
 // player opens a chance card, a community-chest card or a royalty check. The
 // card's icon zooms from the house to the middle, its cover fades in with the
 // card's text, an OK button shows; OK fades everything out, then the card's

@@ -79,7 +79,7 @@ bool CMenuState::Do(bool bDarken)
 
 bool CMenuState::CanLeaveLevel()
 {
-    return !g_pPlayState || g_nPlaySubState == 2;
+    return !g_pPlayState || g_nPlaySubState == PLAYSUB_PLAY;
 }
 
 bool CMenuState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)

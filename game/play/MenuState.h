@@ -1,4 +1,4 @@
-// The in-game menu (state 6, "MENU") and the quit dialog (state 25, "QUIT"),
+// The in-game menu (MENU_STATE_ID, "MENU") and the quit dialog (QUIT_STATE_ID, "QUIT"),
 // pushed over the play screen. The menu answers with command 42053 and the
 // chosen button; the quit dialog leaves its answer in class flags that the
 // play screen reads when it pops.
@@ -11,8 +11,8 @@
 class CMenuState : public CMessageBoxState
 {
 public:
-    // Dormant (the play screen pushes state 6 by its id): nothing while a
-    // dialog is up; else pushes state 6.
+    // Dormant (the play screen pushes MENU_STATE_ID by its id): nothing while a
+    // dialog is up; else pushes MENU_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
@@ -29,7 +29,7 @@ class CQuitState : public CMessageBoxState
 {
 public:
     // Nothing while a dialog is up; else the "VIS_MSG_QUIT" body, two points
-    // smaller plus the "QUITE_STATE_BODY_TEXT_FONT_ADJ" value, and state 25.
+    // smaller plus the "QUITE_STATE_BODY_TEXT_FONT_ADJ" value, and QUIT_STATE_ID.
     static bool Do(bool bDarken);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;

@@ -284,7 +284,7 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
                               (uint32_t)g_PlaySession.nScore,
                               (uint32_t)g_nTurns,
                               (uint32_t)g_nStartLevel,
-                              (uint32_t)g_nMulti,
+                              (uint32_t)g_PlaySession.nMulti,
                               g_dwLastTipTime,
                               g_PlaySession.bCheater,
                               g_bDevMode,
@@ -301,8 +301,8 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
                               (uint32_t)(qwStart >> 32)};
     for (uint32_t w : aHead)
         q = PutWord(q, w);
-    std::memcpy(q, g_sGameGuid, sizeof(g_sGameGuid));
-    q += sizeof(g_sGameGuid);
+    std::memcpy(q, g_PlaySession.sGameGuid, sizeof(g_PlaySession.sGameGuid));
+    q += sizeof(g_PlaySession.sGameGuid);
     const uint32_t aTail[] = {g_LevelInPlay.dwLevelTimer,
                               g_LevelInPlay.dwLevelTime,
                               (uint32_t)Sounds_GetInternalMusicTrackIndex(),
@@ -392,7 +392,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     const int nSub = (int)w[TW_SUBSTATE - 1];
     const int nDelaySub = (int)w[TW_DELAYSUBSTATE - 1];
     const bool bTravel = w[17 - 1] != 0;
-    if (!std::memchr(pGuid, 0, sizeof(g_sGameGuid)))
+    if (!std::memchr(pGuid, 0, sizeof(g_PlaySession.sGameGuid)))
         return Fail(PLAYCHAIN_TRAILER, "the game's GUID has no end");
     if (!PlayChain_IsSavedSubState(nSub) &&
         !(nSub == 0 && bTravel && g_nPlayMode == LEVELMODE_CAREER))
@@ -406,7 +406,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     g_PlaySession.nScore = (int)w[1];
     g_nTurns = (int)w[2];
     g_nStartLevel = (int)w[3];
-    g_nMulti = (int)w[4];
+    g_PlaySession.nMulti = (int)w[4];
     g_dwLastTipTime = w[5];
     g_PlaySession.bCheater = w[6] != 0;
     g_bDevMode = w[7] != 0;
@@ -420,7 +420,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     g_PlaySession.bMorePowerups = w[15] != 0;
     g_PlaySession.bDoTravelScreen = bTravel;
     g_PlaySession.int64GameStartTime = (int64_t)((uint64_t)w[17] | ((uint64_t)w[18] << 32));
-    std::memcpy(g_sGameGuid, pGuid, sizeof(g_sGameGuid));
+    std::memcpy(g_PlaySession.sGameGuid, pGuid, sizeof(g_PlaySession.sGameGuid));
     g_LevelInPlay.dwLevelTimer = w[35];
     g_LevelInPlay.dwLevelTime = w[36];
     g_LevelInPlay.nAppeal = (int)w[38];
@@ -452,7 +452,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     }
     // The GUI and saving resume.
     GetVekGui()->Update();
-    g_bOkToSave = true;
+    g_PlaySession.bOkToSave = true;
     s_szLastError[0] = 0;
     return q + PLAYCHAIN_TRAILER_SIZE;
 }

@@ -524,9 +524,13 @@ void CPlayState::OnMenuItem(int nItem)
 void CPlayState::SaveGameRequest()
 {
     if (IsOkToSave())
-        Dlg_DoVkfYesNo(g_GameMgr.ExistValidSaveFile(g_nTrack) ? "MSG_SAVECONFIRM2"
-                                                              : "MSG_SAVECONFIRM",
-                       false, PLAYBOX_SAVECONFIRM);
+    {
+        // Saving over the game saved before destroys it.
+        const bool bOver = g_GameMgr.ExistValidSaveFile(g_nTrack);
+        if (bOver)
+            CMessageBoxState::SetNextDestructive();
+        Dlg_DoVkfYesNo(bOver ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM", false, PLAYBOX_SAVECONFIRM);
+    }
     else
         Dlg_DoVkfMessage("CANTSAVERIGHTNOW", false, GAMEBOX_NOTICE);
 }

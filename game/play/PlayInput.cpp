@@ -7,6 +7,7 @@
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsValues.h"
+#include "game/core/GameKeys.h"
 #include "game/core/CheatMgr.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
@@ -336,7 +337,7 @@ bool CPlayState::OnKeyDown(int nChar, long)
     g_FrameInput.bKeyDown = true;
     g_CheatMgr.OnKeyDown(nChar);
     // Space skips the advisors' lines.
-    if (nChar == 32)
+    if (nChar == kCharSpace)
     {
         if (PlayMayor().IsReallyTalking())
         {
@@ -352,10 +353,10 @@ bool CPlayState::OnKeyDown(int nChar, long)
         }
     }
     // Escape and Pause open the menu.
-    if (nChar == 27 || nChar == 19)
+    if (nChar == kCharEscape || nChar == kCharPause)
     {
         g_FrameInput.bKeyDown = false;
-        if (nChar == 19 && g_bDevMode)
+        if (nChar == kCharPause && g_bDevMode)
             return false;
         PlayTrace("key %d posts the menu", nChar);
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_MENU, 0);

@@ -56,13 +56,9 @@
 PlaySession g_PlaySession;
 int g_nStartLevel = 1;
 int g_nTurns = 20;
-int g_nMulti = 1;
 DWORD g_dwPlayTime = 0;
 bool g_bFps = false;
-bool g_bOkToSave = false;
 char g_sQuitConfirmationPlayVkfID[64] = "MSG_QUITCONFIRMATION_PLAY";
-char g_sGameGuid[64] = "";
-int g_nNewGiftCity = 0;
 CPlayState* g_pPlayState = nullptr;
 
 namespace
@@ -228,7 +224,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     s_VekGui.Term();
     s_VekGui.Init(g_hWnd, nullptr);
     PlaySigns().Init();
-    g_AmbientMgr.Init(g_nMusicVolume);
+    g_AmbientMgr.Init(g_Options.nMusicVolume);
     if (!g_PlaySession.bDoTravelScreen)
         PlayTips().Init();
     Vek_StrCopy(g_sQuitConfirmationPlayVkfID, sizeof(g_sQuitConfirmationPlayVkfID),
@@ -243,8 +239,8 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_xLeftClickPos = g_yLeftClickPos = -1;
     g_bReturnToMap = false;
     m_dwSaveTimer = 0;
-    g_nNewGiftCity = 0;
-    g_nMusicTrack = 0;
+    g_PlaySession.nNewGiftCity = 0;
+    g_Options.nMusicTrack = 0;
     // Cheat keys and the game's statistics, unless the travel screen shows first.
     if (!g_PlaySession.bDoTravelScreen)
     {
@@ -268,7 +264,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             g_nLevel = g_User.AreAllTotalLevelsPlayed(g_nTrack)
                            ? -1
                            : g_User.GetFirstUnlockedLevel(g_nTrack);
-            SetSubState(0);
+            SetSubState(PLAYSUB_NONE);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
             Utils_LogTrace("Load game taking us to the travel screen...\n");
             Busy(false);
@@ -277,7 +273,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         if (!bLoaded)
         {
             g_bUseSaveGameData = false;
-            SetSubState(0);
+            SetSubState(PLAYSUB_NONE);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, TITLESTATE_ID);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
             Utils_LogTrace("Load game data failure...\n");
@@ -313,7 +309,7 @@ void CPlayState::ResetValuesForNewGame()
     g_PlaySession = {};
     g_bDevMode = false;
     g_PlaySession.int64GameStartTime = (int64_t)Vek_GetSystemTime();
-    Utils_CreateGuid(g_sGameGuid, false);
+    Utils_CreateGuid(g_PlaySession.sGameGuid, false);
     g_dwGameTime = 0;
     g_bGameActive = true;
     g_nLevel = g_nStartLevel;
@@ -419,7 +415,7 @@ bool CPlayState::OnUpdate()
     // The town's frame.
     Town_PlayFrame(s_FrameHooks);
     // The game is saved once a second.
-    if (Utils_UpdateCountdownTimer(m_dwSaveTimer, 1000))
+    if (Utils_UpdateCountdownTimer(m_dwSaveTimer, 1000, g_dwDeltaTime))
     {
         UpdateSaveGameData(true);
         if (Play_IsTutorialLevel() && PlayTips().IsTutorialActive())
@@ -650,7 +646,7 @@ void CPlayState::EnableSaveButton(bool bEnable)
 
 bool CPlayState::IsOkToSave() const
 {
-    return g_bOkToSave;
+    return g_PlaySession.bOkToSave;
 }
 
 const char* Play_InstructionSetName(int nForced, int nDetected)

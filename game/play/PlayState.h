@@ -1,4 +1,4 @@
-// The play screen (game state 4): one level at a time, set up from the level
+// The play screen (PLAY_STATE_ID): one level at a time, set up from the level
 // manager's descriptor, run frame by frame over the game-world managers and
 // moved through its sub-states from the reset to a pass or a fail.
 #pragma once
@@ -7,6 +7,7 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/core/BaseState.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
 
 class CGoalMayor;
@@ -217,23 +218,28 @@ struct PlaySession
     bool bMorePowerups = false;
     bool bDoTravelScreen = false;
     int64_t int64GameStartTime = 0;
+    // The game's identifier (made at the new game).
+    char sGameGuid[64] = "";
+    // The score multiplier (1 from each level's start).
+    int nMulti = 1;
+    // A game may be saved (from each level's start, once set up).
+    bool bOkToSave = false;
+    // Dormant (written, never read).
+    int nNewGiftCity = 0;
 };
 extern PlaySession g_PlaySession;
 
-// The play-state globals.
+// What outlives a game: the start level the front end chooses, the turns
+// and the play time (a new game keeps them; a saved game restores them), the
+// developer's frame-rate line and the quit question's text.
 extern int g_nStartLevel;
 extern int g_nTurns;
-extern int g_nMulti;
 extern DWORD g_dwPlayTime;
 // g_bGameActive: game/presentation/ValueMeter.h.
 // g_FrameInput.bRawLeftClick: game/town/FrameGlobals.h.
 // g_dwIgnoreClickTime: cpp/UtilsValues.h.
 extern bool g_bFps;
-extern bool g_bOkToSave;
 extern char g_sQuitConfirmationPlayVkfID[64];
-extern char g_sGameGuid[64];
-// Dormant (written, never read).
-extern int g_nNewGiftCity;
 // The living play state, null while there is none.
 extern CPlayState* g_pPlayState;
 

@@ -173,7 +173,7 @@ bool CPlayState::SetSub_Reset()
     PlaySigns().EndConfetti(true);
     PlayEffects().RemoveRain();
     // The level's data.
-    g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+    Level_LoadChosen();
     g_bLoadLevelsFromFile = false;
     // The level's flags and clock.
     g_LevelInPlay = {};
@@ -189,8 +189,8 @@ bool CPlayState::SetSub_Reset()
     // The play screen's buttons, multiplier and save permission.
     RemoveSkipTutorialButton();
     EnableSaveButton(false);
-    g_nMulti = 1;
-    g_bOkToSave = false;
+    g_PlaySession.nMulti = 1;
+    g_PlaySession.bOkToSave = false;
     g_dwLastTipTime = g_dwGameTime;
     g_FrameInput.bGuiButtonClick = g_FrameInput.bRawLeftClick = false;
     // The level's statistics and leftover sprites.

@@ -7,7 +7,7 @@
 #include "cpp/UtilsValues.h"
 #include "cpp/UtilsSprites.h"
 #include "game/core/GameMgr.h"
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 #include "game/presentation/LogicHelpers.h"
 #include "game/presentation/Logics.h"
 #include "game/presentation/PatNum.h"
@@ -38,7 +38,6 @@ const DWORD kShown = 20003;
 const DWORD kHidden = 20004;
 const DWORD kFlying = 90007;
 const DWORD kWaiting = 90002;
-const DWORD kFadingIn = 12042;
 
 // A flight removed below this y leaves without its command.
 const int kBottomY = 818;
@@ -220,7 +219,7 @@ int Hint(CDynamic* pObj, const HintRule& r, HintEnds pfnEnds)
 
 bool PopupHintEnds(CSprite*, CLogic* l)
 {
-    if (g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (g_nPlaySubState != PLAYSUB_PLAY)
         return true;
     // Clicks count from 1000 ms after the 750 ms fade in.
     return Now() >= (int)l->m_aData[66] + 750 + 1000 && AnyClick(true, true);
@@ -228,12 +227,12 @@ bool PopupHintEnds(CSprite*, CLogic* l)
 
 bool CursorHintEnds(CSprite*, CLogic*)
 {
-    return g_nPlaySubState != PLAYSUBSTATE_PLAYING || AnyClick(true, true);
+    return g_nPlaySubState != PLAYSUB_PLAY || AnyClick(true, true);
 }
 
 bool StaticHintEnds(CSprite* p, CLogic*)
 {
-    if (g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (g_nPlaySubState != PLAYSUB_PLAY)
         return true;
     if (!Utils_IsPointInSprite(p, g_xCursor, g_yCursor + 32, 16, 16))
         return true;
@@ -316,9 +315,9 @@ int FadeInDoNothing(CDynamic* pObj)
     {
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
         l->m_aData[67] = l->m_aData[66] + l->m_aData[67];
-        l->SetState(kFadingIn);
+        l->SetState(LOGICSTATE_FADINGIN);
     }
-    else if (l->GetState() == kFadingIn && Now() >= (int)l->m_aData[66])
+    else if (l->GetState() == LOGICSTATE_FADINGIN && Now() >= (int)l->m_aData[66])
     {
         if (WindowEnded(l))
         {
@@ -495,7 +494,7 @@ int FlyingObjectLogic(CDynamic* pObj)
         return 1;
     }
     DWORD dwCountdown = (DWORD)l->m_aData[69];
-    if (l->m_aData[19] == 1 && Utils_UpdateCountdownTimer(dwCountdown, 25))
+    if (l->m_aData[19] == 1 && Utils_UpdateCountdownTimer(dwCountdown, 25, g_dwDeltaTime))
     {
         CDynamicMgr* pMgr = p->GetKel() ? p->GetKel()->GetDynamicMgr() : nullptr;
         CSprite* pTrail =

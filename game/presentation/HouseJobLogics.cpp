@@ -84,7 +84,7 @@ bool ShowFrameByProgress(Ctx& c)
     if (!pSet || nLast - nFirst + 1 <= 0)
     {
         Hide(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         return false;
     }
     c.p->SetImage(Utils_ScaleToRange(0, 95, nFirst, nLast, c.plot->GetJobCompletionPercent()));
@@ -118,27 +118,27 @@ int FramesLogic(CDynamic* pObj, int nJobType, CImageSet* (*pfnSet)(CMapPlot*))
         return 0;
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         Hide(c.p);
         SetPlayAreaClip(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (IsStartedJobOf(c.plot, nJobType))
         {
             SetSet(c.p, pfnSet(c.plot));
             Show(c.p);
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (IsJobOf(c.plot, nJobType))
             ShowFrameByProgress(c);
         else
         {
             Hide(c.p);
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
         }
         return 0;
     default: return 0;
@@ -171,20 +171,20 @@ int RevealLogic(CDynamic* pObj, bool (*pfnJob)(const CMapPlot*), CImageSet* (*pf
         return 0;
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         Hide(c.p);
         SetPlayAreaClip(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (pfnJob(c.plot) && c.plot->IsJobStarted())
         {
             SetSet(c.p, pfnSet(c.plot));
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         return 0;
-    case kShow: break;
+    case LOGICSTATE_SHOW: break;
     default: return 0;
     }
     CImageSet* pSet = c.p->GetImageSet();
@@ -194,7 +194,7 @@ int RevealLogic(CDynamic* pObj, bool (*pfnJob)(const CMapPlot*), CImageSet* (*pf
     if (!pfnJob(c.plot) || !pImage || !pWidth)
     {
         Hide(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         return 0;
     }
     c.p->SetImage(nFrame);
@@ -306,11 +306,11 @@ int HouseJobLogic(CDynamic* pObj)
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (FadeStep(c.p, c.l, kMeterFade, kMeterFade, kWait))
+    if (FadeStep(c.p, c.l, kMeterFade, kMeterFade, LOGICSTATE_WAIT))
         return 0;
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
     {
         c.l->m_aData[kSlotBaseY] = c.p->GetY();
         PlaceMeter(c);
@@ -321,29 +321,29 @@ int HouseJobLogic(CDynamic* pObj)
             pBar->GetLogic()->m_aData[kSlotOther] = static_cast<LONG>(c.p->GetBrand());
             c.l->m_aData[kSlotOther] = static_cast<LONG>(pBar->GetBrand());
         }
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
     }
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (IsMeterJob(c.plot))
         {
             SetImageSetforJobType(c.p, c.plot);
             c.p->SetImage(1);
             PlaceMeter(c);
-            c.l->SetState(kFadeIn);
+            c.l->SetState(LOGICSTATE_FADEIN);
         }
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (c.plot->IsJobTypeContinuous())
         {
             Hide(c.p);
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
         }
         else if (c.plot->IsJobInProgress())
             Show(c.p);
         else
-            c.l->SetState(kFadeOut);
+            c.l->SetState(LOGICSTATE_FADEOUT);
         return 0;
     default: return 0;
     }
@@ -366,26 +366,26 @@ int HouseJobBarLogic(CDynamic* pObj)
     const int nEdge = c.p->GetX() + c.plot->GetJobCompletionPercent() - 50;
     switch (c.l->GetState())
     {
-    case kStart: c.l->SetState(kWait); [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_START: c.l->SetState(LOGICSTATE_WAIT); [[fallthrough]];
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (IsMeterJob(c.plot))
         {
             SetImageSetforJobType(c.p, c.plot);
             c.p->SetImage(2);
-            c.l->SetState(kFadeIn);
+            c.l->SetState(LOGICSTATE_FADEIN);
         }
         return 0;
-    case kFadeIn:
-    case kFadingIn:
+    case LOGICSTATE_FADEIN:
+    case LOGICSTATE_FADINGIN:
         c.p->SetClipRect(0, 0, nEdge, 768);
-        FadeStep(c.p, c.l, kMeterFade, kMeterFade, kWait);
+        FadeStep(c.p, c.l, kMeterFade, kMeterFade, LOGICSTATE_WAIT);
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (c.plot->IsJobTypeContinuous())
         {
             Hide(c.p);
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
         }
         else if (c.plot->IsJobInProgress())
         {
@@ -393,9 +393,9 @@ int HouseJobBarLogic(CDynamic* pObj)
             Show(c.p);
         }
         else
-            c.l->SetState(kFadeOut);
+            c.l->SetState(LOGICSTATE_FADEOUT);
         return 0;
-    default: FadeStep(c.p, c.l, kMeterFade, kMeterFade, kWait); return 0;
+    default: FadeStep(c.p, c.l, kMeterFade, kMeterFade, LOGICSTATE_WAIT); return 0;
     }
 }
 
@@ -404,12 +404,12 @@ int HouseWorkersLogic(CDynamic* pObj)
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (c.l->GetState() == kStart)
+    if (c.l->GetState() == LOGICSTATE_START)
     {
         c.p->SetImage("GAME_HOUSES_ICONS_WORKERS");
         c.p->SetX(c.p->GetX() + 50);
         c.p->SetY(c.p->GetY() + 62);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
     }
     const CMapPlot* plot = c.plot;
     const int n = plot->GetNumDisplayJobWorkers();
@@ -457,12 +457,12 @@ int HouseDemolishLogic(CDynamic* pObj)
     const int nModel = c.plot->GetHouseModel();
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         Hide(c.p);
         SetPlayAreaClip(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (IsStartedJobOf(c.plot, JOBTYPE_DEMOLISH))
         {
@@ -471,10 +471,10 @@ int HouseDemolishLogic(CDynamic* pObj)
                                             "HouseDemolishExploLogic", c.plot);
             c.l->m_aData[kSlotExplo] = pExplo ? static_cast<LONG>(pExplo->GetBrand()) : 0;
             Show(c.p);
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         return 0;
-    case kShow: break;
+    case LOGICSTATE_SHOW: break;
     default: return 0;
     }
     // The building stays in the picture until the explosion redraws the plot.
@@ -492,7 +492,7 @@ int HouseDemolishLogic(CDynamic* pObj)
     if (!IsJobOf(c.plot, JOBTYPE_DEMOLISH) || !pSet || pSet->GetNumImages() <= 0)
     {
         Hide(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         return 0;
     }
     const bool bPark = c.plot->GetHouseType() == HOUSETYPE_PARK;
@@ -519,7 +519,7 @@ int HouseDemolishExploLogic(CDynamic* pObj)
         return 0;
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         // A game loaded halfway through a demolition shows no explosion.
         if (c.plot->GetJobCompletionPercent() > 10)
         {
@@ -567,11 +567,11 @@ int HouseUpgradeLogic(CDynamic* pObj)
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (c.l->GetState() == kStart)
+    if (c.l->GetState() == LOGICSTATE_START)
     {
         c.p->SetImage("GAME_HOUSES_ICONS_UPGRADES");
         c.p->SetY(c.p->GetY() + 68);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
     }
     c.p->SetImage(c.plot->GetHouse()->GetUpgradeLevel());
     ShowIf(c.p, !IsStartedJobOf(c.plot, JOBTYPE_DEMOLISH));
@@ -597,18 +597,18 @@ int HouseLandscapeLogic(CDynamic* pObj)
     CHouse* pHouse = c.plot->GetHouse();
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         Hide(c.p);
         SetPlayAreaClip(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (IsStartedJobOf(c.plot, JOBTYPE_LANDSCAPE))
         {
             SetSet(c.p, g_MapMgr.GetHouseLandscapeImageSet(nModel, c.plot->GetOwner()));
             Show(c.p);
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         else if ((nModel == 4 || nModel == 6) && IsStartedJobOf(c.plot, JOBTYPE_PAINT) &&
                  pHouse->IsLandscaped())
@@ -624,13 +624,13 @@ int HouseLandscapeLogic(CDynamic* pObj)
             c.l->SetState(kLifted);
         }
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (IsJobOf(c.plot, JOBTYPE_LANDSCAPE))
             ShowFrameByProgress(c);
         else
         {
             Hide(c.p);
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
         }
         return 0;
     case kLifted:
@@ -638,7 +638,7 @@ int HouseLandscapeLogic(CDynamic* pObj)
         {
             g_MapMgr.DrawPlotToScreen(c.plot);
             Hide(c.p);
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
         }
         return 0;
     default: return 0;
@@ -650,13 +650,13 @@ int HouseAniLogic(CDynamic* pObj)
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (c.l->GetState() == kStart)
+    if (c.l->GetState() == LOGICSTATE_START)
     {
         c.l->m_aData[kSlotModel] = -1;
         SetPlayAreaClip(c.p);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
     }
-    if (c.l->GetState() != kShow)
+    if (c.l->GetState() != LOGICSTATE_SHOW)
         return 0;
     const int nModel = c.plot->GetHouseModel();
     if (nModel != c.l->m_aData[kSlotModel])

@@ -1,6 +1,7 @@
 // What the plot sprites' logics share: the logic states, the time window in
 // slots 66 and 67 on the game clock, showing and hiding, the play-area clip
-// and the fade states. A set-up state (0, 12041, 12049 and a logic's own)
+// and the fade states. A set-up state (LOGICSTATE_START, LOGICSTATE_FADEIN,
+// LOGICSTATE_FADEOUT and a logic's own)
 // goes on into the state it sets in the same call; any other change takes
 // effect on the next call.
 #pragma once
@@ -8,6 +9,7 @@
 #include "cpp/UtilsFormat.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapPlot.h"
+#include "game/presentation/LogicStates.h"
 #include "kel32/Dynamic.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"
@@ -15,18 +17,6 @@
 
 namespace houselogic
 {
-
-enum : DWORD
-{
-    kStart = 0,
-    kWait = 5,
-    kShow = 15,
-    kRemove = 29,
-    kFadeIn = 12041,
-    kFadingIn = 12042,
-    kFadeOut = 12049,
-    kFadingOut = 12050,
-};
 
 const int kSlotStart = 66;
 const int kSlotEnd = 67;
@@ -126,28 +116,28 @@ inline bool FadeStep(CVisual* p, CLogic* l, LONG msIn, LONG msOut, DWORD nRest,
 {
     switch (l->GetState())
     {
-    case kFadeIn:
+    case LOGICSTATE_FADEIN:
         SetWindow(l, msIn);
-        l->SetState(kFadingIn);
+        l->SetState(LOGICSTATE_FADINGIN);
         [[fallthrough]];
-    case kFadingIn:
+    case LOGICSTATE_FADINGIN:
         Show(p);
         if (WindowEnded(l))
         {
             p->SetAlphaValue(0);
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(kShow);
+            l->SetState(LOGICSTATE_SHOW);
         }
         else
             SetTranslucent(p, ScaleNow(l, 255, 0));
         return true;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         SetWindow(l, msOut);
-        l->SetState(kFadingOut);
+        l->SetState(LOGICSTATE_FADINGOUT);
         if (bOutWaits)
             return true;
         [[fallthrough]];
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (WindowEnded(l))
         {
             Hide(p);

@@ -10,7 +10,7 @@
 #include "game/presentation/HouseLogics.h"
 #include "game/presentation/HouseLogicsShared.h"
 #include "game/presentation/Logics.h"
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 #include "game/presentation/RadiusMgr.h"
 #include "game/presentation/SpriteNum.h"
 #include "game/levels/User.h"
@@ -239,11 +239,11 @@ int BadgeLogic(CDynamic* pObj, const Badge& b)
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (FadeStep(c.p, c.l, kBadgeFadeIn, kBadgeFadeOut, kShow))
+    if (FadeStep(c.p, c.l, kBadgeFadeIn, kBadgeFadeOut, LOGICSTATE_SHOW))
         return 0;
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         if (b.bPlacedOnce)
             b.pfnPlace(c);
         else
@@ -251,9 +251,9 @@ int BadgeLogic(CDynamic* pObj, const Badge& b)
         c.p->SetImage(b.pImage);
         c.l->m_aData[kSlotUp] = 0;
         Hide(c.p);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
         [[fallthrough]];
-    case kShow: break;
+    case LOGICSTATE_SHOW: break;
     default: return 0;
     }
     if (!b.bPlacedOnce)
@@ -264,13 +264,13 @@ int BadgeLogic(CDynamic* pObj, const Badge& b)
     {
         c.l->m_aData[kSlotUp] = 1;
         Hide(c.p);
-        c.l->SetState(kFadeIn);
+        c.l->SetState(LOGICSTATE_FADEIN);
     }
     else if (!bHolds && c.l->m_aData[kSlotUp] == 1)
     {
         c.l->m_aData[kSlotUp] = 0;
         Show(c.p);
-        c.l->SetState(kFadeOut);
+        c.l->SetState(LOGICSTATE_FADEOUT);
     }
     return 0;
 }
@@ -290,30 +290,30 @@ int CloudLogic(CDynamic* pObj, int nTrouble, int nCure, CImageSet* (CMapMgr::*pf
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (c.l->GetState() == kStart)
+    if (c.l->GetState() == LOGICSTATE_START)
     {
         Hide(c.p);
         SetPlayAreaClip(c.p);
         c.p->SetAni("GAME_CYCLE75", 0);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
     }
     c.p->UpdateAni();
-    if (FadeStep(c.p, c.l, 1000, 3000, kWait))
+    if (FadeStep(c.p, c.l, 1000, 3000, LOGICSTATE_WAIT))
         return 0;
     const int nState = c.plot->GetState();
     switch (c.l->GetState())
     {
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (nState == nTrouble)
         {
             SetCloudSet(c.p, (g_MapMgr.*pfnSet)(c.plot->GetHouseModel()));
-            c.l->SetState(kFadeIn);
+            c.l->SetState(LOGICSTATE_FADEIN);
         }
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (nState != nTrouble && !(nState == nCure && c.plot->GetJobCompletionPercent() <= 24))
-            c.l->SetState(kFadeOut);
+            c.l->SetState(LOGICSTATE_FADEOUT);
         return 0;
     default: return 0;
     }
@@ -420,17 +420,17 @@ int HouseStateLogic(CDynamic* pObj)
     if (!Take(pObj, c))
         return 0;
     // The fade-out's start waits for the next call.
-    if (FadeStep(c.p, c.l, 0, 250, kWait, true))
+    if (FadeStep(c.p, c.l, 0, 250, LOGICSTATE_WAIT, true))
         return 0;
     LONG& nIcon = c.l->m_aData[kSlotIconState];
     const int nState = c.plot->GetState();
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         nIcon = -1;
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (IsIconState(nState))
         {
@@ -468,19 +468,19 @@ int HouseStateLogic(CDynamic* pObj)
             c.p->SetImage(12);
             if (const char* pAni = Reminder(static_cast<int>(nIcon)))
                 c.p->SetAni(pAni, 0);
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         else
             c.p->SetImage(ScaleNow(c.l, 19, 12));
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         Show(c.p);
-        if (g_nPlaySubState == PLAYSUBSTATE_PLAYING)
+        if (g_nPlaySubState == PLAYSUB_PLAY)
             c.p->UpdateAni();
         if (nState != nIcon)
         {
             c.p->ClearAni();
-            c.l->SetState(kFadeOut);
+            c.l->SetState(LOGICSTATE_FADEOUT);
         }
         return 0;
     default: return 0;
@@ -496,16 +496,16 @@ int HousePriceLogic(CDynamic* pObj)
     const int nState = c.plot->GetState();
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         c.l->m_pData2 = nullptr;
         pObj->SetFlag(OBJFLAG_REMOVENOTIFY);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
         return 0;
-    case kRemove:
+    case LOGICSTATE_REMOVE:
         if (EngineValid())
             DropNumber(c.l);
         return 0;
-    case kWait:
+    case LOGICSTATE_WAIT:
         if (nState == PLOTSTATE_FORSALE || nState == PLOTSTATE_OFFERTOBUY)
             c.l->SetState(kMakeNumber);
         return 0;
@@ -518,48 +518,48 @@ int HousePriceLogic(CDynamic* pObj)
             return 0;
         pNew->SetAlphaValues(true, 255);
         KeepNumber(c.l, pNew);
-        c.l->SetState(kFadeIn);
+        c.l->SetState(LOGICSTATE_FADEIN);
         c.l->SetTimeDelay(350);
         return 0;
     }
     case kDropNumber:
         DropNumber(c.l);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         return 0;
     default: break;
     }
     if (!pNum)
     {
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         return 0;
     }
     switch (c.l->GetState())
     {
-    case kFadeIn:
+    case LOGICSTATE_FADEIN:
         SetWindow(c.l, 300);
-        c.l->SetState(kFadingIn);
+        c.l->SetState(LOGICSTATE_FADINGIN);
         [[fallthrough]];
-    case kFadingIn:
+    case LOGICSTATE_FADINGIN:
         if (FadeNumber(c.l, pNum, 255, 0))
         {
             pNum->SetAlphaValues(false, 0);
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         return 0;
-    case kShow:
+    case LOGICSTATE_SHOW:
         if (nState == PLOTSTATE_FORSALE || nState == PLOTSTATE_OFFERTOBUY)
         {
             SetNumberSet(pNum, SaleColour(c.plot));
             pNum->SetNumber(SaleAmount(c.plot));
         }
         else
-            c.l->SetState(kFadeOut);
+            c.l->SetState(LOGICSTATE_FADEOUT);
         return 0;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         SetWindow(c.l, 250);
-        c.l->SetState(kFadingOut);
+        c.l->SetState(LOGICSTATE_FADINGOUT);
         [[fallthrough]];
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (FadeNumber(c.l, pNum, 0, 255))
         {
             pNum->SetAlphaValues(true, 255);
@@ -575,19 +575,19 @@ int HouseAddValueToEarningsLogic(CDynamic* pObj)
     Ctx c;
     if (!Take(pObj, c))
     {
-        if (pObj && c.l && c.l->GetState() != kRemove)
+        if (pObj && c.l && c.l->GetState() != LOGICSTATE_REMOVE)
             pObj->Remove();
         return 0;
     }
     CSpriteNum* pNum = NumberOf(c.l);
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         pObj->SetFlag(OBJFLAG_REMOVENOTIFY);
         c.l->m_pData2 = nullptr;
         c.l->SetState(kMakeNumber);
         return 0;
-    case kRemove:
+    case LOGICSTATE_REMOVE:
         if (EngineValid() && !g_bPlayStateTerm)
             DropNumber(c.l);
         return 0;
@@ -600,11 +600,11 @@ int HouseAddValueToEarningsLogic(CDynamic* pObj)
             return 0;
         pNew->SetAlphaValues(true, 255);
         KeepNumber(c.l, pNew);
-        c.l->SetState(kFadeIn);
+        c.l->SetState(LOGICSTATE_FADEIN);
         c.l->SetTimeDelay(350);
         return 0;
     }
-    case kWait: return 0;
+    case LOGICSTATE_WAIT: return 0;
     default: break;
     }
     if (!pNum)
@@ -612,19 +612,19 @@ int HouseAddValueToEarningsLogic(CDynamic* pObj)
         if (c.l->GetState() == kFlight)
             pObj->Remove();
         else
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
         return 0;
     }
     switch (c.l->GetState())
     {
-    case kFadeIn:
+    case LOGICSTATE_FADEIN:
         if (Now() < c.l->m_aData[kSlotAppear])
             return 0;
         TownServices().PlayCue("HouseSounds_AddEarningsStart");
         SetWindow(c.l, 250);
-        c.l->SetState(kFadingIn);
+        c.l->SetState(LOGICSTATE_FADINGIN);
         [[fallthrough]];
-    case kFadingIn:
+    case LOGICSTATE_FADINGIN:
         if (FadeNumber(c.l, pNum, 255, 0))
         {
             pNum->SetAlphaValues(false, 0);
@@ -654,14 +654,14 @@ int HouseAddValueToEarningsLogic(CDynamic* pObj)
             AddEarningsGlitter();
             TownServices().PlayCue("HouseSounds_AddEarningsLand");
             g_User.AddCareerEarnings(c.plot->GetValue());
-            c.l->SetState(kFadeOut);
+            c.l->SetState(LOGICSTATE_FADEOUT);
         }
         return 0;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         SetWindow(c.l, 250);
-        c.l->SetState(kFadingOut);
+        c.l->SetState(LOGICSTATE_FADINGOUT);
         [[fallthrough]];
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (FadeNumber(c.l, pNum, 0, 255))
             pObj->Remove();
         return 0;
@@ -677,11 +677,11 @@ int HouseAppealLogic(CDynamic* pObj)
     CSpriteNum* pNum = NumberOf(c.l);
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
     {
         RememberMapPoint(c);
         Hide(c.p);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
         CSpriteNum* pNew = CSpriteNum::CreateNew(5516, 0, "GAME_NUMBERS_GOLD", c.plot->GetMapX(),
                                                  c.plot->GetMapY(), 112, 8, -1, SPRITENUM_CENTER);
         if (!pNew)
@@ -691,18 +691,18 @@ int HouseAppealLogic(CDynamic* pObj)
         pNum = pNew;
         break;
     }
-    case kShow: break;
-    case kFadeIn:
-    case kFadingIn:
-    case kFadeOut:
-    case kFadingOut:
+    case LOGICSTATE_SHOW: break;
+    case LOGICSTATE_FADEIN:
+    case LOGICSTATE_FADINGIN:
+    case LOGICSTATE_FADEOUT:
+    case LOGICSTATE_FADINGOUT:
     {
-        const bool bOut = c.l->GetState() >= kFadeOut;
-        FadeStep(c.p, c.l, 200, 500, kShow);
+        const bool bOut = c.l->GetState() >= LOGICSTATE_FADEOUT;
+        FadeStep(c.p, c.l, 200, 500, LOGICSTATE_SHOW);
         // The number fades with its badge.
         if (pNum)
         {
-            if (c.l->GetState() == kShow)
+            if (c.l->GetState() == LOGICSTATE_SHOW)
             {
                 pNum->SetAlphaValues(false, 0);
                 if (bOut)
@@ -751,7 +751,7 @@ int HouseAppealLogic(CDynamic* pObj)
         Hide(c.p);
         if (pNum)
             pNum->SetFlag(SPRITENUM_HIDDEN);
-        c.l->SetState(kFadeIn);
+        c.l->SetState(LOGICSTATE_FADEIN);
     }
     else if (!bUp && c.l->m_aData[kSlotUp] == 1)
     {
@@ -759,7 +759,7 @@ int HouseAppealLogic(CDynamic* pObj)
         Show(c.p);
         if (pNum)
             pNum->ClearFlag(SPRITENUM_HIDDEN);
-        c.l->SetState(kFadeOut);
+        c.l->SetState(LOGICSTATE_FADEOUT);
     }
     return 0;
 }
@@ -774,7 +774,7 @@ int HousePrimeLogic(CDynamic* pObj)
     Ctx c;
     if (!Take(pObj, c))
         return 0;
-    if (c.l->GetState() == kStart)
+    if (c.l->GetState() == LOGICSTATE_START)
     {
         if (!c.plot->IsPrime())
         {
@@ -785,9 +785,9 @@ int HousePrimeLogic(CDynamic* pObj)
         c.p->SetY(c.plot->GetMapY() + 55);
         c.p->SetImage("GAME_HOUSES_ICONS_PRIME");
         c.p->SetAni("GAME_PRIME", 0);
-        c.l->SetState(kShow);
+        c.l->SetState(LOGICSTATE_SHOW);
     }
-    if (c.l->GetState() == kShow)
+    if (c.l->GetState() == LOGICSTATE_SHOW)
         c.p->UpdateAni();
     return 0;
 }
@@ -823,24 +823,24 @@ int HouseTouchLogic(CDynamic* pObj)
         return 0;
     switch (c.l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         Hide(c.p);
         SetPlayAreaClip(c.p);
-        c.l->SetState(kWait);
+        c.l->SetState(LOGICSTATE_WAIT);
         [[fallthrough]];
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(c.p);
         if (TouchHolds(c.plot))
         {
             SetHouseTouchImageSet(c.p, c.plot);
-            c.l->SetState(kShow);
+            c.l->SetState(LOGICSTATE_SHOW);
         }
         return 0;
-    case kShow:
-        if (!TouchHolds(c.plot) || g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    case LOGICSTATE_SHOW:
+        if (!TouchHolds(c.plot) || g_nPlaySubState != PLAYSUB_PLAY)
         {
             Hide(c.p);
-            c.l->SetState(kWait);
+            c.l->SetState(LOGICSTATE_WAIT);
             return 0;
         }
         SetHouseTouchImageSet(c.p, c.plot);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cpp/UtilsFormat.h"
+#include "game/presentation/LogicStates.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Logic.h"

@@ -70,7 +70,7 @@ void SetUpMarker(CSprite* p, CLogic* l)
     Hide(p);
     SetPlayAreaClip(p);
     l->m_aData[kSlotShown] = -1;
-    l->SetState(kShow);
+    l->SetState(LOGICSTATE_SHOW);
 }
 
 void ShowAt(CSprite* p, const CMapPlot* plot)
@@ -88,7 +88,7 @@ int Particle(CDynamic* pObj, const char* pFormat, int nSets, int nDx, int nRiseL
     if (!p || !l)
         return 0;
     LONG* d = l->m_aData;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
     {
         char szName[64];
         std::snprintf(szName, sizeof(szName), pFormat, Vek_GetRandom(1, nSets));
@@ -102,7 +102,7 @@ int Particle(CDynamic* pObj, const char* pFormat, int nSets, int nDx, int nRiseL
         d[kSlotFirst] = static_cast<LONG>(pSet->GetFirstImageIndex());
         d[kSlotLast] = static_cast<LONG>(pSet->GetLastImageIndex());
         Hide(p);
-        l->SetState(kShow);
+        l->SetState(LOGICSTATE_SHOW);
         SetWindow(l, 600);
         d[kSlotX0] = p->GetX();
         d[kSlotY0] = p->GetY();
@@ -140,7 +140,7 @@ int Glow(CDynamic* pObj, GlowKind kind)
     char szName[160];
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
     {
         const CMapDisplay& disp = g_MapMgr.GetMapDisplay();
         if (kind == kLandscapeGlow)
@@ -159,30 +159,30 @@ int Glow(CDynamic* pObj, GlowKind kind)
             p->SetImage(szName);
         Hide(p);
         SetPlayAreaClip(p);
-        l->SetState(kFadeIn);
+        l->SetState(LOGICSTATE_FADEIN);
     }
         [[fallthrough]];
-    case kFadeIn:
+    case LOGICSTATE_FADEIN:
         SetWindow(l, 500);
-        l->SetState(kFadingIn);
+        l->SetState(LOGICSTATE_FADINGIN);
         [[fallthrough]];
-    case kFadingIn:
+    case LOGICSTATE_FADINGIN:
         if (WindowEnded(l))
         {
             p->SetAlphaValue(0);
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(kFadeOut);
+            l->SetState(LOGICSTATE_FADEOUT);
             l->SetTimeDelay(1500);
             return 0;
         }
         SetTranslucent(p, ScaleNow(l, 255, 0));
         Show(p);
         return 0;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         SetWindow(l, 500);
-        l->SetState(kFadingOut);
+        l->SetState(LOGICSTATE_FADINGOUT);
         [[fallthrough]];
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (WindowEnded(l))
         {
             pObj->Remove();
@@ -255,7 +255,7 @@ int IconPop(CDynamic* pObj, PopKind kind)
     const bool bHarvest = kind == kHarvest;
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         p->SetX(plot->GetMapX());
         p->SetY(plot->GetMapY());
         if (const char* pImage = PopImage(kind, l, plot))
@@ -289,7 +289,8 @@ int IconPop(CDynamic* pObj, PopKind kind)
                                        ? "HouseSounds_TrainIncome"
                                        : "HouseSounds_CollectRent1");
         // The harvest icon fades at once.
-        l->SetState(bHarvest ? static_cast<DWORD>(kFadeOut) : static_cast<DWORD>(kSettle));
+        l->SetState(bHarvest ? static_cast<DWORD>(LOGICSTATE_FADEOUT)
+                             : static_cast<DWORD>(kSettle));
         return 0;
     case kSettle:
         SetStep(l, 125, 19, 10);
@@ -305,16 +306,16 @@ int IconPop(CDynamic* pObj, PopKind kind)
         p->SetImage(10);
         if (kind == kRent && !IsTrainModel(plot->GetHouseModel()))
             TownServices().PlayCue("HouseSounds_CollectRent2");
-        l->SetState(kFadeOut);
+        l->SetState(LOGICSTATE_FADEOUT);
         l->SetTimeDelay(500);
         return 0;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         SetWindow(l, 450);
         d[kSlotFadeFromY] = p->GetY();
         d[kSlotFadeToY] = p->GetY() - 30;
-        l->SetState(kFadingOut);
+        l->SetState(LOGICSTATE_FADINGOUT);
         [[fallthrough]];
-    case kFadingOut:
+    case LOGICSTATE_FADINGOUT:
         if (WindowEnded(l))
         {
             pObj->Remove();
@@ -365,11 +366,11 @@ int PlotSelectionLogic(CDynamic* pObj)
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
         SetUpMarker(p, l);
     p->UpdateAni();
     CMapPlot* plot = g_MapMgr.GetSelectedPlot();
-    if (plot && g_nPlaySubState == 2)
+    if (plot && g_nPlaySubState == PLAYSUB_PLAY)
     {
         ShowAt(p, plot);
         SetPlotSelectImage(p, plot);
@@ -385,7 +386,7 @@ int PlotHoverLogic(CDynamic* pObj)
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
         SetUpMarker(p, l);
     p->UpdateAni();
     Hide(p);
@@ -429,7 +430,7 @@ int PlotFireworkLogic(CDynamic* pObj)
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
-    if (l->GetState() == kStart)
+    if (l->GetState() == LOGICSTATE_START)
     {
         static const char* const kColours[] = {"RED", "PURPLE", "YELLOW"};
         p->SetAni("GAME_FORWARD100", 0);
@@ -439,7 +440,7 @@ int PlotFireworkLogic(CDynamic* pObj)
         p->SetImage(szName);
         SetPlayAreaClip(p);
         TownServices().PlayCue("HouseSounds_FireworkExplode");
-        l->SetState(kShow);
+        l->SetState(LOGICSTATE_SHOW);
     }
     p->UpdateAni();
     if (!p->HasAni() || p->IsAniFinished())

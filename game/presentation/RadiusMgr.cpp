@@ -148,27 +148,27 @@ int RadiusCircleLogic(CDynamic* pObj)
     LONG& nPhase = l->m_aData[15];
     switch (l->GetState())
     {
-    case kStart:
+    case LOGICSTATE_START:
         p->SetImage("GAME_RADIUS_CIRCLE");
         SetPlayAreaClip(p);
         Hide(p);
-        l->SetState(kWait);
+        l->SetState(LOGICSTATE_WAIT);
         return 0;
-    case kWait:
+    case LOGICSTATE_WAIT:
         Hide(p);
         if (g_RadiusMgr.IsActivated())
         {
             nPhase = 1;
-            l->SetState(kShow);
+            l->SetState(LOGICSTATE_SHOW);
         }
         return 0;
-    case kShow: break;
+    case LOGICSTATE_SHOW: break;
     default: return 0;
     }
-    if (g_nPlaySubState != PLAYSUBSTATE_PLAYING || !g_RadiusMgr.IsActivated())
+    if (g_nPlaySubState != PLAYSUB_PLAY || !g_RadiusMgr.IsActivated())
     {
         Hide(p);
-        l->SetState(kWait);
+        l->SetState(LOGICSTATE_WAIT);
         return 0;
     }
     // Odd phases start a ramp, even ones run it: 0 to 100, then back.

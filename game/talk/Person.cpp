@@ -216,8 +216,8 @@ void CPerson::EndTalkingDelay(DWORD dwMs)
 
 void CPerson::OnTalkingDone()
 {
-    if (Utils_ExistSpriteWithIDAndLogicState(GetBubbleID(), PERSON_BUBBLE_FADEOUT) ||
-        Utils_ExistSpriteWithIDAndLogicState(GetBubbleID(), PERSON_BUBBLE_FADEOUT_RUN))
+    if (Utils_ExistSpriteWithIDAndLogicState(GetBubbleID(), LOGICSTATE_FADEOUT) ||
+        Utils_ExistSpriteWithIDAndLogicState(GetBubbleID(), LOGICSTATE_FADINGOUT))
         return;
     CTalkTopic* pTopic = g_TalkMgr.FindTopic(m_szTopic);
     if (pTopic && pTopic->IsChain())

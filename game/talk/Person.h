@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/core/PlayIds.h"
 #include "game/core/PlayNeighbours.h"
+#include "game/presentation/LogicStates.h"
 #include "game/talk/TalkMgr.h"
 
 class CDynamic;
@@ -34,8 +34,6 @@ class CSprite;
 #define PERSON_BUBBLE_Z 2502
 
 // The bubble's logic states the talk test menu and the line's end look at.
-#define PERSON_BUBBLE_FADEOUT 12049
-#define PERSON_BUBBLE_FADEOUT_RUN 12050
 #define PERSON_BUBBLE_REFRESH 90001
 
 class CPerson : public CPlayPerson

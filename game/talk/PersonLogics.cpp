@@ -20,11 +20,8 @@
 namespace
 {
 
-const DWORD kFadeIn = 12041;
-const DWORD kFadeInRun = 12042;
 const DWORD kLeftEarly = 11;
-const DWORD kFadeOut = PERSON_BUBBLE_FADEOUT;
-const DWORD kFadeOutRun = PERSON_BUBBLE_FADEOUT_RUN;
+const DWORD kFadeOutRun = LOGICSTATE_FADINGOUT;
 
 // Data slots.
 const int kSlotBubble = 0;   // portrait: the bubble's brand
@@ -154,12 +151,12 @@ int PersonLogic(CDynamic* pObj)
         if (!pPerson->IsAppear() && !pPerson->IsGlober())
         {
             Sounds_PersonLeave();
-            l->SetState(kFadeOut);
+            l->SetState(LOGICSTATE_FADEOUT);
         }
         else
             pPerson->SetImageForSprite(p);
         break;
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         SetWindow(l, Now(), Now() + 200);
         l->SetState(kFadeOutRun);
         [[fallthrough]];
@@ -199,23 +196,23 @@ int PersonBubbleLogic(CDynamic* pObj)
         {
             SetBubbleImageSet(p, pPerson);
             SetCoordForBubbleSize(p, pPerson);
-            l->SetState(kFadeIn);
+            l->SetState(LOGICSTATE_FADEIN);
         }
         break;
     case PERSON_BUBBLE_REFRESH:
         SetBubbleImageSet(p, pPerson);
         SetCoordForBubbleSize(p, pPerson);
-        l->SetState(kFadeIn);
+        l->SetState(LOGICSTATE_FADEIN);
         break;
-    case kFadeIn:
+    case LOGICSTATE_FADEIN:
     {
         int nStart = (int)pPerson->GetTalkStartTime();
         SetWindow(l, nStart, nStart + 250);
         l->m_aData[kSlotSound] = 0;
-        l->SetState(kFadeInRun);
+        l->SetState(LOGICSTATE_FADINGIN);
     }
         [[fallthrough]];
-    case kFadeInRun:
+    case LOGICSTATE_FADINGIN:
         if (Now() < (int)l->m_aData[LOGIC_WINDOW_START])
         {
             Hide(p);
@@ -254,10 +251,10 @@ int PersonBubbleLogic(CDynamic* pObj)
             g_Person.DoTalkClick();
         DWORD dwStop = pPerson->GetTalkStopTime();
         if (Now() >= (int)(dwStop > 300 ? dwStop - 300 : dwStop))
-            l->SetState(kFadeOut);
+            l->SetState(LOGICSTATE_FADEOUT);
         break;
     }
-    case kFadeOut:
+    case LOGICSTATE_FADEOUT:
         l->m_aData[kSlotClicks] = 0;
         SetWindow(l, Now(), Now() + (pPerson->IsTalking() ? 400 : 200));
         if (pPerson->IsTalking())

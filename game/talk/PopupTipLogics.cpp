@@ -9,6 +9,7 @@
 #include "cpp/VekDrawText.h"
 #include "game/presentation/LogicHelpers.h"
 #include "game/core/PlayNeighbours.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
 #include "game/talk/PopupTipState.h"
 #include "game/core/Sounds.h"

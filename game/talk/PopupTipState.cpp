@@ -9,6 +9,7 @@
 #include "game/core/GameMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/core/MessageBoxCtrls.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"

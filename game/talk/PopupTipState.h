@@ -1,4 +1,4 @@
-// The popup tips: a numbered tip opens as a dialog (state 28) whose pointer
+// The popup tips: a numbered tip opens as a dialog (POPUPTIP_STATE_ID) whose pointer
 // touches a point on the screen, slides in as a sign with its text and two
 // buttons, or shows as one hint sprite beside a point. A shown tip is marked
 // in the player's profile, and the player can switch tips off. The play

@@ -10,6 +10,7 @@
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/talk/SignMgr.h"
 #include "game/core/Sounds.h"

@@ -176,7 +176,7 @@ int SignLogic(CDynamic* pObj)
         p->SetImage(SIGN_IMAGESET, SIGN_WORK_IMAGE);
         if (pSign->GetType() == SIGN_GIFT)
         {
-            l->SetState(SIGN_STATE_GIFTSETUP);
+            l->SetState(LOGICSTATE_FADEIN);
             if (!Tester())
                 l->SetTimeDelay(500);
         }
@@ -232,15 +232,15 @@ int SignLogic(CDynamic* pObj)
         }
         break;
     }
-    case SIGN_STATE_GIFTSETUP:
+    case LOGICSTATE_FADEIN:
         pSign->AddGuiButtons();
         p->SetY(SIGN_LANDING_Y);
         l->m_aData[kFallSoundPlayed] = 0;
         l->m_aData[kStart] = (LONG)now;
         l->m_aData[kEnd] = (LONG)(now + 1000);
-        l->SetState(SIGN_STATE_GIFTFADE);
+        l->SetState(LOGICSTATE_FADINGIN);
         break;
-    case SIGN_STATE_GIFTFADE:
+    case LOGICSTATE_FADINGIN:
     {
         if (now < (DWORD)l->m_aData[kStart])
             break;
@@ -269,16 +269,16 @@ int SignLogic(CDynamic* pObj)
         if (pSign->GetType() == SIGN_INTRO && g_FrameInput.bLeftClick)
             PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)SIGNCMD_INTRO_CONTINUE, 0);
         if (!g_SignMgr.IsSignActive())
-            l->SetState(SIGN_STATE_LEAVESETUP);
+            l->SetState(LOGICSTATE_FADEOUT);
         break;
-    case SIGN_STATE_LEAVESETUP:
+    case LOGICSTATE_FADEOUT:
         l->m_aData[kStart] = (LONG)now;
         l->m_aData[kEnd] = (LONG)(now + 300);
-        l->SetState(SIGN_STATE_LEAVING);
+        l->SetState(LOGICSTATE_FADINGOUT);
         Sounds_SignConfettiAppear_FadeOut();
         Sounds_SignRatingsAppear_FadeOut();
         break;
-    case SIGN_STATE_LEAVING:
+    case LOGICSTATE_FADINGOUT:
         p->SetAlphaValue((BYTE)Utils_ScaleToRange((int)l->m_aData[kStart], (int)l->m_aData[kEnd], 0,
                                                   255, (int)now));
         p->SetDrawFlag(DRAWFLAG_ALPHA);
@@ -357,7 +357,7 @@ int SignPersonBlinkLogic(CDynamic* pObj)
             l->m_aData[kLastMood] = nMood;
         }
         DWORD dwCount = (DWORD)l->m_aData[kBlinkCountdown];
-        if (Utils_UpdateCountdownTimer(dwCount, 0))
+        if (Utils_UpdateCountdownTimer(dwCount, 0, g_dwDeltaTime))
         {
             p->SetDrawFlag(DRAWFLAG_HIDDEN);
             l->SetState(LOGICSTATE_WAIT);
@@ -560,7 +560,7 @@ void SignShower_StartFadeIfEnded(CLogic* l)
 void SignShower_StepImage(CSprite* p, CLogic* l)
 {
     DWORD dwCount = (DWORD)l->m_aData[kCountdown];
-    if (Utils_UpdateCountdownTimer(dwCount, (DWORD)l->m_aData[kPeriod]))
+    if (Utils_UpdateCountdownTimer(dwCount, (DWORD)l->m_aData[kPeriod], g_dwDeltaTime))
         p->IncImage();
     l->m_aData[kCountdown] = (LONG)dwCount;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/presentation/LogicStates.h"
 
 class CDynamic;
 class CLogic;
@@ -44,10 +45,6 @@ void SignShower_Fade(CSprite* p, CLogic* l);
 // Logic states and ids of the sign's sprites.
 #define SIGN_STATE_DROPSETUP 28001
 #define SIGN_STATE_FALLING 28002
-#define SIGN_STATE_GIFTSETUP 12041
-#define SIGN_STATE_GIFTFADE 12042
-#define SIGN_STATE_LEAVESETUP 12049
-#define SIGN_STATE_LEAVING 12050
 #define SIGN_STATE_GONE 11
 #define SIGN_LANDING_Y 315
 #define SIGN_SPLASH_ID 1701

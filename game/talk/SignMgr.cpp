@@ -10,6 +10,7 @@
 #include "game/core/GameStateId.h"
 #include "game/levels/LevelMgr.h"
 #include "game/core/PlayNeighbours.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
 #include "game/talk/SignBase.h"
 #include "game/talk/SignLogics.h"

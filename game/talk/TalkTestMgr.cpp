@@ -10,7 +10,7 @@
 #include "cpp/VekDrawText.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 #include "game/talk/SignMgr.h"
 #include "game/core/Sounds.h"
 #include "game/talk/TalkMgr.h"

@@ -2,6 +2,7 @@
 // endless maps: each waits for its moment, lets the mayor explain, points
 // with arrows and on some levels forces the event it explains.
 #include "game/bar/Bar.h"
+#include "game/bar/BarCommands.h"
 #include "game/core/GameConfig.h"
 #include "game/talk/Person.h"
 #include "game/talk/TipMgr.h"
@@ -124,7 +125,7 @@ bool CTipMgr::UpdateLevel4()
         if (p && p->GetHouseModel() == MODEL_LOT)
         {
             Trace("%s rule 3: the construct button shown", L);
-            AddTipArrowToButton(3045, 3, true, 500);
+            AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE, 3, true, 500);
             IncLevelTip(74);
             return true;
         }
@@ -191,7 +192,7 @@ bool CTipMgr::UpdateLevel5()
         if (p && p->GetHouse()->IsRundown() && !p->IsJobInProgress() &&
             Say(L, "rule 4", "ClickRestoreButton", 1000, false))
         {
-            AddTipArrowToButton(3036, 2, true, 500);
+            AddTipArrowToButton(BARMENUHOUSE_CMD_RESTORE, 2, true, 500);
             IncLevelTip(88);
             return true;
         }
@@ -267,7 +268,8 @@ bool CTipMgr::UpdateLevel7()
         if (Menu() == BARMENU_RESPOND)
         {
             Trace("%s rule 1d: the respond buttons shown", L);
-            for (int nId : {3901, 3902, 3903})
+            for (int nId :
+                 {BARMENURESPOND_CMD_WATER, BARMENURESPOND_CMD_UTILITY, BARMENURESPOND_CMD_MEDIC})
                 AddTipArrowToButton(nId, 2, true, 500);
             IncLevelTip(97);
             return true;
@@ -286,14 +288,14 @@ bool CTipMgr::UpdateLevel7()
     if (GetLevelTip(62) == 1 && nWorkers == 3 && Tab() == BARTAB_WORKERS &&
         Say(L, "rule 3", "ClickBuyWorkerButton", 0, false))
     {
-        AddTipArrowToButton(3009, 3, true, 500);
+        AddTipArrowToButton(BARMENURES_CMD_HIREWORKERS, 3, true, 500);
         IncLevelTip(62);
         return true;
     }
     if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_CROPFARM) &&
         Tab() == BARTAB_PLOT && Say(L, "rule 4", "ConstructCropFarm", 0, false))
     {
-        AddTipArrowToButton(3053, 3, true, 1000);
+        AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTFARM, 3, true, 1000);
         IncLevelTip(90);
         return true;
     }
@@ -301,7 +303,7 @@ bool CTipMgr::UpdateLevel7()
         !Owns(MODEL_CROPFARM))
     {
         Trace("%s rule 5: the crop farm button shown", L);
-        AddTipArrowToButton(4210, 3, true, 500);
+        AddTipArrowToButton(BARMENUCONSTRUCTFARM_CMD_FIRST, 3, true, 500);
         IncLevelTip(91);
         return true;
     }
@@ -315,7 +317,7 @@ bool CTipMgr::UpdateLevel8()
     if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_WINDMILL) &&
         Tab() == BARTAB_PLOT && Say(L, "rule 1", "ConstructWindmill", 750, false))
     {
-        AddTipArrowToButton(3051, 3, true, 1000);
+        AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTSERVICE, 3, true, 1000);
         IncLevelTip(90);
         return true;
     }
@@ -323,7 +325,7 @@ bool CTipMgr::UpdateLevel8()
         !Owns(MODEL_WINDMILL))
     {
         Trace("%s rule 2: the windmill button shown", L);
-        AddTipArrowToButton(4101, 3, true, 500);
+        AddTipArrowToButton(BARMENUCONSTRUCTSERVICE_CMD_WINDMILL, 3, true, 500);
         IncLevelTip(91);
         return true;
     }
@@ -344,7 +346,7 @@ bool CTipMgr::UpdateLevel8()
     if (GetLevelTip(62) == 1 && Tab() == BARTAB_FARMERS &&
         Say(L, "rule 5", "FarmerIntro2", 0, false))
     {
-        AddTipArrowToButton(3080, 3, true, 500);
+        AddTipArrowToButton(BARMENURES_CMD_HIREFARMERS, 3, true, 500);
         IncLevelTip(62);
         return true;
     }
@@ -360,21 +362,22 @@ bool CTipMgr::UpdateLevel8()
         (nMaterials < 150 || nFarmers < 2) &&
         Say(L, "rule 7", "FarmUpgradeRequirements", 750, false))
     {
-        AddTipArrowToButton(3027, 3, false, 0);
+        AddTipArrowToButton(BARMENUHOUSE_CMD_UPGRADE, 3, false, 0);
         IncLevelTip(93);
         return true;
     }
     if (GetLevelTip(94) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_FARM &&
         (nMaterials > 149 || nFarmers > 1) && Say(L, "rule 8", "UpgradeFarm1", 750, false))
     {
-        AddTipArrowToButton(3027, 3, false, 0);
+        AddTipArrowToButton(BARMENUHOUSE_CMD_UPGRADE, 3, false, 0);
         IncLevelTip(94);
         return true;
     }
     if (GetLevelTip(94) == 1 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_UPGRADEFARM &&
         Say(L, "rule 9", "UpgradeFarm2", 750, false))
     {
-        for (int nId : {4230, 4231, 4232})
+        for (int nId : {BARMENUUPGRADEFARM_CMD_OPTION, BARMENUUPGRADEFARM_CMD_OPTION + 1,
+                        BARMENUUPGRADEFARM_CMD_OPTION + 2})
             AddTipArrowToButton(nId, 2, false, 0);
         IncLevelTip(94);
         return true;
@@ -413,7 +416,7 @@ bool CTipMgr::UpdateLevel9()
         if (p && (p->GetHouseModel() == MODEL_COTTAGE || p->GetHouseModel() == MODEL_HOUSE2))
         {
             Trace("%s rule 2: the demolish button shown", L);
-            AddTipArrowToButton(3029, 3, true, 0);
+            AddTipArrowToButton(BARMENUHOUSE_CMD_DEMOLISH, 3, true, 0);
             IncLevelTip(67);
             return true;
         }
@@ -462,7 +465,7 @@ bool CTipMgr::UpdateLevel9()
         if (p && p->GetState() == PLOTSTATE_DAMAGED)
         {
             Trace("%s rule 5: the repair button shown", L);
-            AddTipArrowToButton(3028, 3, true, 0);
+            AddTipArrowToButton(BARMENUHOUSE_CMD_REPAIR, 3, true, 0);
             IncLevelTip(53);
             return true;
         }
@@ -476,7 +479,7 @@ bool CTipMgr::UpdateLevel10()
     if (GetLevelTip(74) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) && Menu() == BARMENU_LOT &&
         Say(L, "rule 1", "BuildingConstruction", 500, false))
     {
-        AddTipArrowToButton(3046, 3, true, 500);
+        AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, true, 500);
         IncLevelTip(74);
         return true;
     }
@@ -511,7 +514,7 @@ bool CTipMgr::UpdateLevel12()
     case 1:
         if (Menu() == BARMENU_LOT && Say(L, "rule 1b", "ExplainStoneWalls2", 0, false))
         {
-            AddTipArrowToButton(3046, 3, false, 0);
+            AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, false, 0);
             IncLevelTip(93);
             return true;
         }
@@ -520,7 +523,7 @@ bool CTipMgr::UpdateLevel12()
         if (Menu() == BARMENU_CONSTRUCTBUILDING)
         {
             Trace("%s rule 1c: the stonemason button shown", L);
-            AddTipArrowToButton(3214, 3, true, 250);
+            AddTipArrowToButton(BARMENUCONSTRUCTBUILDING_CMD_STONEMASON, 3, true, 250);
             IncLevelTip(93);
             return true;
         }
@@ -549,7 +552,7 @@ bool CTipMgr::UpdateLevel12()
             Say(L, "rule 4", "TryStoneWall", 250, false))
         {
             IncLevelTip(87);
-            AddTipArrowToButton(3035, 3, true, 250);
+            AddTipArrowToButton(BARMENUHOUSE_CMD_LANDSCAPE, 3, true, 250);
             return true;
         }
     }
@@ -570,7 +573,7 @@ bool CTipMgr::UpdateLevel13()
     if (GetLevelTip(93) == 1 && Menu() == BARMENU_WORKERS)
     {
         Trace("%s rule 1b: the heal button shown", L);
-        AddTipArrowToButton(3090, 2, true, 500);
+        AddTipArrowToButton(BARMENURES_CMD_HEALWORKERS, 2, true, 500);
         IncLevelTip(93);
         return true;
     }
@@ -721,7 +724,7 @@ bool CTipMgr::UpdateLevel24()
     if (GetLevelTip(73) == 0 && Menu() == BARMENU_LOT &&
         Say(L, "rule 1", "TaxOfficeAvailable", 500, false))
     {
-        AddTipArrowToButton(3046, 3, true, 500);
+        AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, true, 500);
         IncLevelTip(73);
         return true;
     }
@@ -737,10 +740,10 @@ bool CTipMgr::UpdateLevel26()
 {
     const char* const L = "level 26";
     // Once per player, on a premium edition.
-    if (g_bPremium && GetUserTip(33) == 0 && Quiet(2200) && g_LevelInPlay.dwLevelTime > 7000 &&
-        Say(L, "rule 1", "PremiumLevelsUnlocked", 0, true))
+    if (g_Config.bPremium && GetUserTip(USERTIP_PREMIUMLEVELS) == 0 && Quiet(2200) &&
+        g_LevelInPlay.dwLevelTime > 7000 && Say(L, "rule 1", "PremiumLevelsUnlocked", 0, true))
     {
-        IncUserTip(33);
+        IncUserTip(USERTIP_PREMIUMLEVELS);
         return true;
     }
     if (GetLevelTip(73) == 0 && Owns(MODEL_BLACKSMITH) &&
@@ -780,7 +783,7 @@ bool CTipMgr::UpdateEndless()
                         g_LevelInPlay.dwLevelTime > 10000;
     const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
     // Rule 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
-    if (nHighest < 6 && GetUserTip(15) == 0)
+    if (nHighest < 6 && GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) == 0)
     {
         if (DamagedNotRepairing() && bReady)
         {
@@ -788,7 +791,7 @@ bool CTipMgr::UpdateEndless()
             if (GetLevelTip(82) > 2000 && Say(L, "rule 1", "EndlessIntro_FirstDamage", 0, false))
             {
                 AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, true, 0);
-                IncUserTip(15);
+                IncUserTip(USERTIP_ENDLESS_FIRSTDAMAGE);
                 return true;
             }
         }
@@ -800,40 +803,42 @@ bool CTipMgr::UpdateEndless()
     // The level numbers of endless maps are small: the rules asking for one
     // above 998 never act on them.
     const bool bLate = m_nLevel > 998;
-    if (bLate && nHighest < 17 && GetUserTip(13) == 0 && g_MapMgr.GetNumPrimePlots() > 0 &&
-        Say(L, "rule 2", "EndlessIntro_PremierLots", 0, false))
+    if (bLate && nHighest < 17 && GetUserTip(USERTIP_ENDLESS_PREMIERLOTS) == 0 &&
+        g_MapMgr.GetNumPrimePlots() > 0 && Say(L, "rule 2", "EndlessIntro_PremierLots", 0, false))
     {
-        IncUserTip(13);
+        IncUserTip(USERTIP_ENDLESS_PREMIERLOTS);
         return true;
     }
-    if (m_nLevel > 0 && nHighest < 13 && GetUserTip(11) == 0 &&
+    if (m_nLevel > 0 && nHighest < 13 && GetUserTip(USERTIP_ENDLESS_INSPECTIONS) == 0 &&
         Say(L, "rule 3", "EndlessIntro_Inspections", 0, false))
     {
-        IncUserTip(11);
+        IncUserTip(USERTIP_ENDLESS_INSPECTIONS);
         return true;
     }
-    if (bLate && nHighest < 16 && GetUserTip(12) == 0 &&
+    if (bLate && nHighest < 16 && GetUserTip(USERTIP_ENDLESS_DONATIONS) == 0 &&
         Say(L, "rule 4", "EndlessIntro_Donations", 0, false))
     {
-        IncUserTip(12);
+        IncUserTip(USERTIP_ENDLESS_DONATIONS);
         return true;
     }
-    if (bLate && nHighest < 23 && GetUserTip(14) == 0 &&
+    if (bLate && nHighest < 23 && GetUserTip(USERTIP_ENDLESS_PERMITS) == 0 &&
         Say(L, "rule 5", "EndlessIntro_Permits", 0, false))
     {
-        IncUserTip(14);
+        IncUserTip(USERTIP_ENDLESS_PERMITS);
         return true;
     }
-    if (GetUserTip(15) > 0 && PlayerHouses(PLOTSTATE_DAMAGED) > 0 && bLate && nHighest < 17 &&
-        GetUserTip(16) == 0 && Say(L, "rule 6", "EndlessIntro_CompoundDamage", 0, false))
+    if (GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) > 0 && PlayerHouses(PLOTSTATE_DAMAGED) > 0 &&
+        bLate && nHighest < 17 && GetUserTip(USERTIP_ENDLESS_COMPOUNDDAMAGE) == 0 &&
+        Say(L, "rule 6", "EndlessIntro_CompoundDamage", 0, false))
     {
-        IncUserTip(16);
+        IncUserTip(USERTIP_ENDLESS_COMPOUNDDAMAGE);
         return true;
     }
-    if (GetUserTip(2) > 0 && PlayerHouses(PLOTSTATE_TAXED) > 0 && bLate && nHighest < 17 &&
-        GetUserTip(17) == 0 && Say(L, "rule 7", "EndlessIntro_CompoundTaxes", 0, false))
+    if (GetUserTip(USERTIP_ENDLESS_TAXES) > 0 && PlayerHouses(PLOTSTATE_TAXED) > 0 && bLate &&
+        nHighest < 17 && GetUserTip(USERTIP_ENDLESS_COMPOUNDTAXES) == 0 &&
+        Say(L, "rule 7", "EndlessIntro_CompoundTaxes", 0, false))
     {
-        IncUserTip(17);
+        IncUserTip(USERTIP_ENDLESS_COMPOUNDTAXES);
         return true;
     }
     return false;

@@ -3,7 +3,9 @@
 // level tip; each frame runs one step of the first phase not yet past (a
 // value no step has, such as 99 after a skip, is past).
 #include "game/bar/Bar.h"
+#include "game/bar/BarCommands.h"
 #include "game/talk/Person.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/EventMgr.h"
@@ -101,6 +103,60 @@ struct TipScript
         m.AddTipArrowToButton(nButton, 3, bStay, 0);
     }
 
+    // A step's end on what the player did: traced, the line cut short, the
+    // arrows gone.
+    void Finish(const char* pWhat) const
+    {
+        Acts(pWhat);
+        g_Person.EndTalking();
+        m.RemoveTipArrowSprites();
+    }
+    // A step that waits for a button: once bDone it finishes, the bar's step
+    // runs and the next step follows; until then, whenever the mayor is
+    // ready, the arrow points at the button again with the reminder.
+    bool AwaitButton(bool bDone, const char* pWhat, void (CBar::*pfnBar)(), int nButton,
+                     const char* pReminder) const
+    {
+        if (bDone)
+        {
+            Finish(pWhat);
+            (g_Bar.*pfnBar)();
+            Next();
+        }
+        else if (Ready())
+        {
+            ArrowAtButton(nButton);
+            Remind(pReminder);
+        }
+        return true;
+    }
+
+    // A step that waits for the player to select a house: once bDone it
+    // finishes, the town takes no more clicks, the bar's step runs and the
+    // next step follows; until then, whenever the mayor is ready, an arrow
+    // at a first-model house in that state and of that owner, with the
+    // reminder.
+    bool AwaitHouse(bool bDone, const char* pWhat, void (CBar::*pfnBar)(), int nState, int nOwner,
+                    const char* pReminder) const
+    {
+        if (bDone)
+        {
+            Finish(pWhat);
+            g_MapMgr.SetIgnoreMouseEvents();
+            (g_Bar.*pfnBar)();
+            Next();
+        }
+        else if (Ready())
+        {
+            if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(nState, nOwner, 1))
+            {
+                m.AddTipArrowAtPlot(p, false, 0);
+                Remind(pReminder);
+            }
+        }
+        return true;
+    }
+
     // A step's line with an arrow at a point of the screen.
     bool SayPointing(const char* pTopic, DWORD dwDelay, int x, int y, int nDir) const
     {
@@ -122,7 +178,7 @@ struct TipScript
             g_Person.EndTalking();
             g_MapMgr.SetIgnoreMouseEvents();
             g_MapMgr.SetNoSelectOnAllPlots();
-            g_Bar.TutorialAdjust3(true);
+            g_Bar.TutorialLotOnlyConstructHouse(true);
             Next();
         }
         else if (Ready())
@@ -140,7 +196,7 @@ struct TipScript
             (g_Bar.*pfnAdjust)();
             g_Bar.ClearIgnoreMouseEvents();
             g_Bar.LockAllTabs(BARTAB_NONE);
-            ArrowAtButton(3045);
+            ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE);
             Next();
         }
         return true;
@@ -157,7 +213,7 @@ struct TipScript
         }
         else if (Ready())
         {
-            ArrowAtButton(3045);
+            ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE);
             Remind("TutConstructHouseClickConstructButton");
         }
         return true;
@@ -168,7 +224,7 @@ struct TipScript
         {
             g_Bar.ClearIgnoreMouseEvents();
             g_Bar.LockAllTabs(BARTAB_NONE);
-            ArrowAtButton(3061);
+            ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
             Next();
         }
         return true;
@@ -186,7 +242,7 @@ struct TipScript
         }
         else if (Ready())
         {
-            ArrowAtButton(3061);
+            ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
             Remind("TutConstructHouseClickRamblerButton");
         }
         return true;
@@ -202,7 +258,7 @@ struct TipScript
         if (PlayerModel1Houses() > 0)
         {
             Acts("the house is built");
-            g_Bar.TutorialAdjust10();
+            g_Bar.TutorialDisableHouseMenu();
             g_Person.EndTalking();
             Next();
         }
@@ -227,7 +283,7 @@ struct TipScript
             Acts("the player's lot selected");
             g_Person.EndTalking();
             m.RemoveTipArrowSprites();
-            ArrowAtButton(3045, true);
+            ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE, true);
             Next();
         }
         return true;
@@ -359,6 +415,28 @@ const TipStep* FindStep(const TipScript& s, const TipStep (&aSteps)[N])
     return nullptr;
 }
 
+// Runs the phase's step for its value, if it has one: true, with the step's
+// answer in bResult.
+template <int N>
+bool RunPhase(const TipScript& s, const TipStep (&aSteps)[N], bool& bResult)
+{
+    const TipStep* pStep = FindStep(s, aSteps);
+    if (pStep)
+        bResult = pStep->pfnRun(s);
+    return pStep != nullptr;
+}
+
+// A goals phase: the money tab's lesson first, then its steps, then the
+// closing of the tutorial; true, with the answer in bResult, when it acted.
+template <int N>
+bool RunGoalsPhase(const TipScript& s, const char* pTabTopic, const TipStep (&aSteps)[N],
+                   DWORD dwSkipDelay, bool bSkipSells, bool& bResult)
+{
+    bResult = true;
+    return s.MoneyTab(pTabTopic) || RunPhase(s, aSteps, bResult) ||
+           s.Closing(dwSkipDelay, bSkipSells);
+}
+
 } // namespace
 
 bool CTipMgr::UpdateLevel(int nLevel)
@@ -449,7 +527,7 @@ const TipStep kLevel1Build[] = {
     {1, [](const TipScript& build) -> bool { return build.LotSelected(); }},
     {2,
      [](const TipScript& build) -> bool
-     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a); }},
+     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialLiveConstructHouse); }},
     {3, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
     {4, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse4"); }},
     {5, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
@@ -459,7 +537,7 @@ const TipStep kLevel1Build[] = {
     {8,
      [](const TipScript& build) -> bool
      {
-         g_Bar.TutorialAdjust10();
+         g_Bar.TutorialDisableHouseMenu();
          return build.SayPointing("TutConstructHouse8", 0, 332, 677, 4);
      }},
 };
@@ -474,8 +552,9 @@ const TipStep kLevel1Goals[] = {
 
 bool CTipMgr::UpdateLevel1()
 {
+    bool bResult = false;
     // The skip button's hint once "Intro2" has run for a while.
-    if (GetLevelTip(25) == 0 && IsLevelTipSet(2) && g_Person.IsTalking() &&
+    if (GetLevelTip(25) == 0 && IsLevelTipSet(LEVELTIP_INTRO2) && g_Person.IsTalking() &&
         g_Person.GetTalkCurTime() > 1500)
     {
         CVekGuiMgr* pGui = PlayState_GetVekGui();
@@ -498,23 +577,16 @@ bool CTipMgr::UpdateLevel1()
         }
         return true;
     }
-    const TipScript rent{*this, "collect-rent", 5};
-    if (const TipStep* pStep = FindStep(rent, kLevel1Rent))
-        return pStep->pfnRun(rent);
-    const TipScript money{*this, "money-menu", 6};
-    if (const TipStep* pStep = FindStep(money, kLevel1Money))
-        return pStep->pfnRun(money);
-    const TipScript build{*this, "construct", 8};
-    if (const TipStep* pStep = FindStep(build, kLevel1Build))
-        return pStep->pfnRun(build);
-    const TipScript goals{*this, "updated-goals", 26};
-    if (goals.MoneyTab("TutUpdatedGoals0"))
-        return true;
-    if (const TipStep* pStep = FindStep(goals, kLevel1Goals))
-        return pStep->pfnRun(goals);
+    if (RunPhase({*this, "collect-rent", 5}, kLevel1Rent, bResult))
+        return bResult;
+    if (RunPhase({*this, "money-menu", 6}, kLevel1Money, bResult))
+        return bResult;
+    if (RunPhase({*this, "construct", 8}, kLevel1Build, bResult))
+        return bResult;
+    if (RunGoalsPhase({*this, "updated-goals", 26}, "TutUpdatedGoals0", kLevel1Goals, 750, false,
+                      bResult))
+        return bResult;
     // Free play.
-    if (goals.Closing(750, false))
-        return true;
     const TipScript emptyLot{*this, "free", 27};
     if (emptyLot.Value() == 0 && g_MapMgr.GetNumPlotsInStateAndModel(PLOTSTATE_FORSALE, 0) > 0 &&
         Ready() && emptyLot.Say("TutDontSellEmptyLot", 1500, false))
@@ -574,32 +646,17 @@ const TipStep kLevel2Buy[] = {
      [](const TipScript& buy) -> bool
      {
          CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         if (pSel && pSel->GetHouseModel() == 1 && pSel->IsForSale())
-         {
-             buy.Acts("the house for sale selected");
-             g_Person.EndTalking();
-             buy.m.RemoveTipArrowSprites();
-             g_MapMgr.SetIgnoreMouseEvents();
-             g_Bar.TutorialAdjust11();
-             buy.Next();
-         }
-         else if (Ready())
-         {
-             if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1))
-             {
-                 buy.m.AddTipArrowAtPlot(p, false, 0);
-                 buy.Remind("TutBuyHouseClickHouse");
-             }
-         }
-         return true;
+         return buy.AwaitHouse(pSel && pSel->GetHouseModel() == 1 && pSel->IsForSale(),
+                               "the house for sale selected", &CBar::TutorialInertBuyButtons,
+                               PLOTSTATE_FORSALE, OWNER_PRIVATE, "TutBuyHouseClickHouse");
      }},
     {4,
      [](const TipScript& buy) -> bool
      {
          if (Ready() && buy.Say("TutBuyHouse4", 0, true))
          {
-             buy.ArrowAtButton(3024);
-             g_Bar.TutorialAdjust12();
+             buy.ArrowAtButton(BARMENUHOUSE_CMD_BUY);
+             g_Bar.TutorialBuyAtAskingOnly();
              buy.Next();
          }
          return true;
@@ -607,25 +664,14 @@ const TipStep kLevel2Buy[] = {
     {5,
      [](const TipScript& buy) -> bool
      {
-         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0)
-         {
-             buy.Acts("the house is bought");
-             g_Person.EndTalking();
-             buy.m.RemoveTipArrowSprites();
-             g_Bar.TutorialAdjust13();
-             buy.Next();
-         }
-         else if (Ready())
-         {
-             buy.ArrowAtButton(3024);
-             buy.Remind("TutBuyHouseClickBuyButton");
-         }
-         return true;
+         return buy.AwaitButton(g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0,
+                                "the house is bought", &CBar::TutorialDisableHouseMenu,
+                                BARMENUHOUSE_CMD_BUY, "TutBuyHouseClickBuyButton");
      }},
     {6,
      [](const TipScript& buy) -> bool
      {
-         g_Bar.TutorialAdjust13();
+         g_Bar.TutorialDisableHouseMenu();
          return buy.SayPointing("TutBuyHouse6", 1000, 332, 677, 4);
      }},
 };
@@ -643,8 +689,8 @@ const TipStep kLevel2Up[] = {
      {
          if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
          {
-             g_Bar.TutorialAdjust5();
-             up.ArrowAtButton(3027);
+             g_Bar.TutorialHouseOnlyUpgrade();
+             up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
              up.m.SetLevelTip(20, 99);
          }
          return true;
@@ -654,30 +700,33 @@ const TipStep kLevel2Up[] = {
      {
          if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
          {
-             g_Bar.TutorialAdjust5b();
+             g_Bar.TutorialInertUpgradeOptions();
              if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
              {
-                 for (int nButton : {4220, 4221, 4222})
+                 for (int nButton :
+                      {BARMENUUPGRADEHOUSE_CMD_OPTION, BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
+                       BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
                      up.ArrowAtButton(nButton);
                  up.m.SetLevelTip(20, 2);
              }
          }
          else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
-             up.ArrowAtButton(3027);
+             up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
          return true;
      }},
     {2,
      [](const TipScript& up) -> bool
      {
          const int nHover = g_Bar.GetMenuMouseID();
-         up.AddTime(nHover >= 4220 && nHover <= 4222 ? 32 : 33);
+         up.AddTime(nHover >= BARMENUUPGRADEHOUSE_CMD_OPTION &&
+                            nHover <= BARMENUUPGRADEHOUSE_CMD_OPTION + 2
+                        ? 32
+                        : 33);
          if (up.m.GetLevelTip(32) >= 3000)
          {
-             up.Acts("the variants hovered");
-             g_Person.EndTalking();
-             up.m.RemoveTipArrowSprites();
-             g_Bar.TutorialAdjust5a();
-             g_Bar.TutorialAdjust5c();
+             up.Finish("the variants hovered");
+             g_Bar.TutorialLiveUpgrade();
+             g_Bar.TutorialLiveUpgradeOptions();
              up.Next();
          }
          else if (up.m.GetLevelTip(33) > 19999)
@@ -687,7 +736,7 @@ const TipStep kLevel2Up[] = {
              if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
              {
                  up.ZeroTime(33);
-                 up.ArrowAtButton(3027);
+                 up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
              }
          }
          return true;
@@ -703,15 +752,15 @@ const TipStep kLevel2Up[] = {
      {
          if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0)
          {
-             up.Acts("upgrade started");
-             g_Person.EndTalking();
-             up.m.RemoveTipArrowSprites();
-             g_Bar.TutorialAdjust6();
+             up.Finish("upgrade started");
+             g_Bar.TutorialInertUpgrade();
              up.Next();
          }
          else if (Ready())
          {
-             for (int nButton : {3027, 4220, 4221, 4222})
+             for (int nButton :
+                  {BARMENUHOUSE_CMD_UPGRADE, BARMENUUPGRADEHOUSE_CMD_OPTION,
+                   BARMENUUPGRADEHOUSE_CMD_OPTION + 1, BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
                  up.ArrowAtButton(nButton);
              up.Remind("TutUpgradeHouseClickUpgrade");
          }
@@ -738,7 +787,7 @@ const TipStep kLevel2Up[] = {
     {7,
      [](const TipScript& up) -> bool
      {
-         g_Bar.TutorialAdjust13();
+         g_Bar.TutorialDisableHouseMenu();
          return up.SayPointing("TutUpgradeHouse7", 0, 342, 677, 4);
      }},
 };
@@ -770,10 +819,8 @@ const TipStep kLevel2Goals[] = {
          if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == 1 &&
              pSel->IsForSale())
          {
-             goals.Acts("a house for sale selected");
-             g_Person.EndTalking();
-             goals.m.RemoveTipArrowSprites();
-             goals.ArrowAtButton(3024, true);
+             goals.Finish("a house for sale selected");
+             goals.ArrowAtButton(BARMENUHOUSE_CMD_BUY, true);
              goals.Next();
          }
          return true;
@@ -782,22 +829,17 @@ const TipStep kLevel2Goals[] = {
 
 bool CTipMgr::UpdateLevel2()
 {
+    bool bResult = false;
     if (TipScript{*this, "review-goals", 31}.ReviewGoals(750, 685))
         return true;
-    const TipScript buy{*this, "buy", 22};
-    if (const TipStep* pStep = FindStep(buy, kLevel2Buy))
-        return pStep->pfnRun(buy);
-    const TipScript up{*this, "upgrade", 20};
-    if (const TipStep* pStep = FindStep(up, kLevel2Up))
-        return pStep->pfnRun(up);
-    const TipScript goals{*this, "updated-goals", 26};
-    if (goals.MoneyTab("TutUpdatedGoals0"))
-        return true;
-    if (const TipStep* pStep = FindStep(goals, kLevel2Goals))
-        return pStep->pfnRun(goals);
+    if (RunPhase({*this, "buy", 22}, kLevel2Buy, bResult))
+        return bResult;
+    if (RunPhase({*this, "upgrade", 20}, kLevel2Up, bResult))
+        return bResult;
+    if (RunGoalsPhase({*this, "updated-goals", 26}, "TutUpdatedGoals0", kLevel2Goals, 1000, true,
+                      bResult))
+        return bResult;
     // Free play.
-    if (goals.Closing(1000, true))
-        return true;
     const TipScript extraSale{*this, "free", 34};
     if (extraSale.Value() == 0 && g_MapMgr.GetNumHouseModelOwnedByGame(1) > 0)
     {
@@ -828,7 +870,7 @@ bool CTipMgr::UpdateLevel2()
         oneMore.AddTime(84);
         if (GetLevelTip(84) > 7000 && oneMore.Say("TutUpgradeOneMore", 0, false))
         {
-            oneMore.ArrowAtButton(3027);
+            oneMore.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
             oneMore.Next();
         }
     }
@@ -855,32 +897,17 @@ const TipStep kLevel3Sell[] = {
      [](const TipScript& sell) -> bool
      {
          CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         if (pSel && pSel->GetHouseModel() == 1)
-         {
-             sell.Acts("the house selected");
-             g_Person.EndTalking();
-             sell.m.RemoveTipArrowSprites();
-             g_MapMgr.SetIgnoreMouseEvents();
-             g_Bar.TutorialAdjust7();
-             sell.Next();
-         }
-         else if (Ready())
-         {
-             if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-             {
-                 sell.m.AddTipArrowAtPlot(p, false, 0);
-                 sell.Remind("TutSellHouseClickHouse");
-             }
-         }
-         return true;
+         return sell.AwaitHouse(pSel && pSel->GetHouseModel() == 1, "the house selected",
+                                &CBar::TutorialHouseOnlySell, PLOTSTATE_NORMAL, OWNER_PLAYER,
+                                "TutSellHouseClickHouse");
      }},
     {2,
      [](const TipScript& sell) -> bool
      {
          if (Ready() && sell.Say("TutSellHouse2", 0, true))
          {
-             g_Bar.TutorialAdjust7a();
-             sell.ArrowAtButton(3025);
+             g_Bar.TutorialLiveSell();
+             sell.ArrowAtButton(BARMENUHOUSE_CMD_SELL);
              sell.Next();
          }
          return true;
@@ -888,20 +915,9 @@ const TipStep kLevel3Sell[] = {
     {3,
      [](const TipScript& sell) -> bool
      {
-         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1)
-         {
-             sell.Acts("the house is listed");
-             g_Person.EndTalking();
-             sell.m.RemoveTipArrowSprites();
-             g_Bar.TutorialAdjust8();
-             sell.Next();
-         }
-         else if (Ready())
-         {
-             sell.ArrowAtButton(3025);
-             sell.Remind("TutSellHouseClickSellButton");
-         }
-         return true;
+         return sell.AwaitButton(g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1,
+                                 "the house is listed", &CBar::TutorialDisableUnlistDemolish,
+                                 BARMENUHOUSE_CMD_SELL, "TutSellHouseClickSellButton");
      }},
     {4,
      [](const TipScript& sell) -> bool
@@ -917,7 +933,7 @@ const TipStep kLevel3Sell[] = {
          {
              sell.Acts("an offer came");
              g_Person.EndTalking();
-             g_Bar.TutorialAdjust9();
+             g_Bar.TutorialDisableRejectOffer();
              sell.Next();
          }
          return true;
@@ -925,10 +941,10 @@ const TipStep kLevel3Sell[] = {
     {6,
      [](const TipScript& sell) -> bool
      {
-         g_Bar.TutorialAdjust9();
+         g_Bar.TutorialDisableRejectOffer();
          if (Ready() && sell.Say("TutSellHouse6", 1000, true))
          {
-             sell.ArrowAtButton(3351);
+             sell.ArrowAtButton(BARMENUOFFER_CMD_ACCEPT);
              sell.Next();
          }
          return true;
@@ -936,20 +952,9 @@ const TipStep kLevel3Sell[] = {
     {7,
      [](const TipScript& sell) -> bool
      {
-         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0)
-         {
-             sell.Acts("the offer is answered");
-             g_Person.EndTalking();
-             sell.m.RemoveTipArrowSprites();
-             g_Bar.TutorialAdjust10();
-             sell.Next();
-         }
-         else if (Ready())
-         {
-             sell.ArrowAtButton(3351);
-             sell.Remind("TutSellHouseClickAcceptlButton");
-         }
-         return true;
+         return sell.AwaitButton(g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0,
+                                 "the offer is answered", &CBar::TutorialDisableHouseMenu,
+                                 BARMENUOFFER_CMD_ACCEPT, "TutSellHouseClickAcceptlButton");
      }},
 };
 
@@ -970,6 +975,7 @@ const TipStep kLevel3Last[] = {
 
 bool CTipMgr::UpdateLevel3()
 {
+    bool bResult = false;
     if (TipScript{*this, "review-goals", 31}.ReviewGoals(855, 700))
         return true;
     if (UpdateLevel3Construct())
@@ -980,17 +986,12 @@ bool CTipMgr::UpdateLevel3()
     if (goals.Value() == 2)
         return goals.SayPointing("TutUpdatedGoals2", 0, 910, 691, 4);
     CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-    const TipScript sell{*this, "sell", 21};
-    if (const TipStep* pStep = FindStep(sell, kLevel3Sell))
-        return pStep->pfnRun(sell);
-    const TipScript last{*this, "final-goals", 36};
-    if (last.MoneyTab("TutFinalGoals0"))
-        return true;
-    if (const TipStep* pStep = FindStep(last, kLevel3Last))
-        return pStep->pfnRun(last);
+    if (RunPhase({*this, "sell", 21}, kLevel3Sell, bResult))
+        return bResult;
+    if (RunGoalsPhase({*this, "final-goals", 36}, "TutFinalGoals0", kLevel3Last, 750, false,
+                      bResult))
+        return bResult;
     // Free play.
-    if (last.Closing(750, false))
-        return true;
     const TipScript materials{*this, "free", 42};
     if (materials.Value() == 0 && Ready())
     {
@@ -1036,7 +1037,7 @@ bool CTipMgr::UpdateLevel3()
         pSel->GetState() == PLOTSTATE_NORMAL && g_Bar.GetCurMenuType() == BARMENU_HOUSE)
     {
         sellHint.Acts("sell button pointed at");
-        sellHint.ArrowAtButton(3025, true);
+        sellHint.ArrowAtButton(BARMENUHOUSE_CMD_SELL, true);
         sellHint.Next();
     }
     return true;
@@ -1059,7 +1060,7 @@ const TipStep kLevel3ConstructBuild[] = {
     {1, [](const TipScript& build) -> bool { return build.LotSelected(); }},
     {2,
      [](const TipScript& build) -> bool
-     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialAdjust3a); }},
+     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialLiveConstructHouse); }},
     {3, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
     {15, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
     {4,
@@ -1067,8 +1068,8 @@ const TipStep kLevel3ConstructBuild[] = {
      {
          if (Ready() && build.Say("TutConstructHouse4", 0, true))
          {
-             g_Bar.TutorialAdjust16();
-             build.ArrowAtButton(3061);
+             g_Bar.TutorialInertFirstHouseModel();
+             build.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
              build.Next();
          }
          return true;
@@ -1076,13 +1077,11 @@ const TipStep kLevel3ConstructBuild[] = {
     {5,
      [](const TipScript& build) -> bool
      {
-         build.AddTime(g_Bar.GetMenuMouseID() == 3061 ? 32 : 33);
+         build.AddTime(g_Bar.GetMenuMouseID() == BARMENUCONSTRUCTHOUSE_CMD_FIRST ? 32 : 33);
          build.AddTime(46);
          if (build.m.GetLevelTip(32) > 1999 && build.m.GetLevelTip(46) > 6000)
          {
-             build.Acts("the house model hovered");
-             g_Person.EndTalking();
-             build.m.RemoveTipArrowSprites();
+             build.Finish("the house model hovered");
              build.Next();
          }
          else if (build.m.GetLevelTip(33) > 19999)
@@ -1093,7 +1092,7 @@ const TipStep kLevel3ConstructBuild[] = {
              {
                  build.ZeroTime(33);
                  build.ZeroTime(46);
-                 build.ArrowAtButton(3061);
+                 build.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
              }
          }
          return true;
@@ -1119,7 +1118,7 @@ const TipStep kLevel3ConstructBuild[] = {
              g_Person.EndTalking();
              g_Bar.ClearUpgradeHover();
              build.m.RemoveTipArrowSprites();
-             g_Bar.TutorialAdjust15();
+             g_Bar.TutorialInertFirstMaterials();
              build.Next();
          }
          else if (Ready())
@@ -1132,10 +1131,10 @@ const TipStep kLevel3ConstructBuild[] = {
     {8,
      [](const TipScript& build) -> bool
      {
-         g_Bar.TutorialAdjust14();
+         g_Bar.TutorialLiveFirstMaterials();
          if (Ready() && build.Say("TutConstructHouse8", 0, true))
          {
-             build.ArrowAtButton(3013);
+             build.ArrowAtButton(BARMENURES_CMD_BUYMATERIALS);
              build.Next();
          }
          return true;
@@ -1153,7 +1152,7 @@ const TipStep kLevel3ConstructBuild[] = {
          }
          else if (Ready())
          {
-             build.ArrowAtButton(3013);
+             build.ArrowAtButton(BARMENURES_CMD_BUYMATERIALS);
              build.Remind("TutClickMaterialsButton");
          }
          return true;
@@ -1179,7 +1178,7 @@ const TipStep kLevel3ConstructBuild[] = {
     {12,
      [](const TipScript& build) -> bool
      {
-         g_Bar.TutorialAdjust15();
+         g_Bar.TutorialInertFirstMaterials();
          if (Ready() && build.Say("TutConstructHouse12", 0, true))
          {
              g_MapMgr.ClearIgnoreMouseEvents();
@@ -1194,12 +1193,10 @@ const TipStep kLevel3ConstructBuild[] = {
      {
          if (g_MapMgr.GetSelectedPlot())
          {
-             build.Acts("a plot selected");
-             g_Person.EndTalking();
-             build.m.RemoveTipArrowSprites();
+             build.Finish("a plot selected");
              g_MapMgr.SetIgnoreMouseEvents();
              g_MapMgr.SetNoSelectOnAllPlots();
-             g_Bar.TutorialAdjust17();
+             g_Bar.TutorialLotInertConstructHouse();
              build.Next();
          }
          else if (Ready())
@@ -1212,8 +1209,8 @@ const TipStep kLevel3ConstructBuild[] = {
     {14,
      [](const TipScript& build) -> bool
      {
-         g_Bar.TutorialAdjust17();
-         return build.ConstructButton("TutConstructHouse14", &CBar::TutorialAdjust17a);
+         g_Bar.TutorialLotInertConstructHouse();
+         return build.ConstructButton("TutConstructHouse14", &CBar::TutorialLotLiveConstructHouse);
      }},
     {16, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse16"); }},
     {17, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
@@ -1225,7 +1222,7 @@ const TipStep kLevel3ConstructBuild[] = {
      [](const TipScript& build) -> bool
      {
          // The next phase runs in the same frame.
-         g_Bar.TutorialAdjust10();
+         g_Bar.TutorialDisableHouseMenu();
          build.Next();
          return false;
      }},
@@ -1233,8 +1230,8 @@ const TipStep kLevel3ConstructBuild[] = {
 
 bool CTipMgr::UpdateLevel3Construct()
 {
-    const TipScript build{*this, "construct", 8};
-    if (const TipStep* pStep = FindStep(build, kLevel3ConstructBuild))
-        return pStep->pfnRun(build);
+    bool bResult = false;
+    if (RunPhase({*this, "construct", 8}, kLevel3ConstructBuild, bResult))
+        return bResult;
     return false;
 }

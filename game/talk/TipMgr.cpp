@@ -15,6 +15,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
@@ -153,15 +154,15 @@ int TipArrowLogic(CDynamic* pObj)
         p->SetDrawFlag(DRAWFLAG_ALPHA);
         l->SetTimeDelay(450);
         d[TIPARROW_SLOT_BOBTIMER] = d[TIPARROW_SLOT_BOBPHASE] = d[TIPARROW_SLOT_BOBSTEP] = 0;
-        l->SetState(TIPARROW_STATE_FADEIN);
+        l->SetState(LOGICSTATE_FADEIN);
         break;
-    case TIPARROW_STATE_FADEIN:
+    case LOGICSTATE_FADEIN:
         StartFade(l, 350);
-        l->SetState(TIPARROW_STATE_FADINGIN);
+        l->SetState(LOGICSTATE_FADINGIN);
         if (ControlGone(l))
             pObj->Remove();
         break;
-    case TIPARROW_STATE_FADINGIN:
+    case LOGICSTATE_FADINGIN:
         p->SetAlphaValue((BYTE)FadeAlpha(l, 255, 0));
         p->SetDrawFlag(DRAWFLAG_ALPHA);
         p->ClearDrawFlag(DRAWFLAG_HIDDEN);
@@ -177,12 +178,12 @@ int TipArrowLogic(CDynamic* pObj)
         if ((!bStay && !g_Person.IsTalking()) || (bStay && g_FrameInput.bRawLeftClick) ||
             ControlGone(l))
         {
-            l->SetState(TIPARROW_STATE_FADEOUT);
+            l->SetState(LOGICSTATE_FADEOUT);
             break;
         }
         p->UpdateAni();
         DWORD dwTimer = (DWORD)d[TIPARROW_SLOT_BOBTIMER];
-        const bool bStep = Utils_UpdateCountdownTimer(dwTimer, 25);
+        const bool bStep = Utils_UpdateCountdownTimer(dwTimer, 25, g_dwDeltaTime);
         d[TIPARROW_SLOT_BOBTIMER] = (LONG)dwTimer;
         if (!bStep)
             break;
@@ -200,11 +201,11 @@ int TipArrowLogic(CDynamic* pObj)
         p->SetY(p->GetY() + nStep * dy);
         break;
     }
-    case TIPARROW_STATE_FADEOUT:
+    case LOGICSTATE_FADEOUT:
         StartFade(l, 275);
-        l->SetState(TIPARROW_STATE_FADINGOUT);
+        l->SetState(LOGICSTATE_FADINGOUT);
         break;
-    case TIPARROW_STATE_FADINGOUT:
+    case LOGICSTATE_FADINGOUT:
         p->SetAlphaValue((BYTE)FadeAlpha(l, 0, 255));
         p->SetDrawFlag(DRAWFLAG_ALPHA);
         if (FadeEnded(l))
@@ -436,13 +437,10 @@ bool CTipMgr::AddTipArrowToButton(int nControlId, int nDir, bool bStay, DWORD dw
         return false;
     const RECT& rc = pCtrl->GetRect();
     int x = pCtrl->GetCenterX(), y = pCtrl->GetCenterY();
-    switch (nDir)
-    {
-    case 1: x = rc.right, y = rc.top; break;
-    case 2: y = rc.top; break;
-    case 3: x = rc.left, y = rc.top; break;
-    default: break;
-    }
+    // An arrow from above points straight down at the button's middle: a
+    // slanted one at its corner stood over the neighbouring button.
+    if (nDir >= 1 && nDir <= 3)
+        nDir = 2, y = rc.top;
     Trace("arrow to button %d", nControlId);
     CSprite* p = AddTipArrowSprite(x, y, nDir, bStay, dwDelay);
     if (!p)
@@ -516,7 +514,7 @@ int CTipMgr::AddTipArrowsToPlots_StateOwner(int nState, int nOwner, bool bClearN
 
 void CTipMgr::RemoveTipArrowSprites()
 {
-    if (Utils_SetStateForSpriteIDIfNotState(TIPARROW_SPRITE_ID, TIPARROW_STATE_FADEOUT,
-                                            TIPARROW_STATE_FADINGOUT) > 0)
+    if (Utils_SetStateForSpriteIDIfNotState(TIPARROW_SPRITE_ID, LOGICSTATE_FADEOUT,
+                                            LOGICSTATE_FADINGOUT) > 0)
         Trace("arrows fade out");
 }

@@ -7,6 +7,7 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/core/PlayNeighbours.h"
+#include "game/presentation/LogicStates.h"
 
 class CDynamic;
 class CMapPlot;
@@ -29,15 +30,7 @@ class CSprite;
 #define TIPARROW_SLOT_FADESTART 66
 #define TIPARROW_SLOT_FADEEND 67
 // The arrow's logic states.
-#define TIPARROW_STATE_FADEIN 12041
-#define TIPARROW_STATE_FADINGIN 12042
 #define TIPARROW_STATE_SHOWN 5
-#define TIPARROW_STATE_FADEOUT 12049
-#define TIPARROW_STATE_FADINGOUT 12050
-
-// Purchases refused this frame (set by the town's purchase code).
-extern bool g_bDoOfferLessSorryTip;
-extern bool g_bDoLowBallSorryTip;
 
 // The keypad direction's unit step (x right, y down); none for 5 and
 // numbers outside 1-9.
@@ -52,6 +45,62 @@ CSprite* TipArrow_Add(int x, int y, int nDir, bool bStay, DWORD dwDelay, int nDe
 int TipArrowLogic(CDynamic* pObj);
 // Registers the arrow's logic.
 void TipMgr_Register();
+
+// The profile's tip counters (GetUserTip), kept with the player across
+// levels and games: each counts one hint given (some up to two or three
+// steps). The popup tips mark theirs in the same table by their own number.
+enum UserTipId : int
+{
+    USERTIP_FIRSTMAIL = 1,
+    USERTIP_ENDLESS_TAXES = 2, // read only: gates the compound-taxes intro
+    USERTIP_RAISERENT = 5,
+    USERTIP_MULTITASK = 7,
+    USERTIP_FIRSTEARNINGS = 8,
+    USERTIP_FOREMANHELP = 9,        // the foreman's two help lines
+    USERTIP_EARNINGSMILESTONE = 10, // the next earnings milestone's index
+    USERTIP_ENDLESS_INSPECTIONS = 11,
+    USERTIP_ENDLESS_DONATIONS = 12,
+    USERTIP_ENDLESS_PREMIERLOTS = 13,
+    USERTIP_ENDLESS_PERMITS = 14,
+    USERTIP_ENDLESS_FIRSTDAMAGE = 15,
+    USERTIP_ENDLESS_COMPOUNDDAMAGE = 16,
+    USERTIP_ENDLESS_COMPOUNDTAXES = 17,
+    USERTIP_TRYSELLING = 18,
+    USERTIP_FIRSTINSPECTION = 19,
+    USERTIP_OFFERLESSBUTTONS = 21,
+    USERTIP_FIRSTREPAINT = 23,
+    USERTIP_DIRTYPARK = 24, // the dirty park, then its menu
+    USERTIP_FIRSTHELPWANTED = 25,
+    USERTIP_FIRSTRAIN = 26,
+    USERTIP_FIRSTROWDY = 27,
+    USERTIP_FIRSTEMERGENCY = 28,
+    USERTIP_HEALWORKER = 29,
+    USERTIP_HEALFARMER = 30,
+    USERTIP_OFFERLESSREFUSED = 31, // explanations given, up to three
+    USERTIP_LOWBALLREFUSED = 32,   // explanations given, up to three
+    USERTIP_PREMIUMLEVELS = 33,
+};
+
+// The game's one tip counter (GetGameTip).
+enum GameTipId : int
+{
+    GAMETIP_OFFERWAITING = 2,
+};
+
+// The level tip counters of the rules valid on every level (GetLevelTip).
+// The level scripts number their own: on another level the same index is
+// another step.
+enum LevelTipId : int
+{
+    LEVELTIP_INTRO2 = 2,
+    LEVELTIP_GOALMETDAMAGE = 3,
+    LEVELTIP_DEADLINE = 24,
+    LEVELTIP_RENTONLY = 50,
+    LEVELTIP_GOALREMINDER = 54,
+    LEVELTIP_GOALMETSERVICES = 59,
+    LEVELTIP_GOALMETDAMAGESERVICES = 60,
+    LEVELTIP_RENTONLY_MS = 81, // how long the rent goal alone is left, in ms
+};
 
 class CTipMgr : public CPlayTips
 {
@@ -119,6 +168,7 @@ public:
 private:
     // The guided scripts of career levels 1-3 and their shared steps.
     friend struct TipScript;
+    friend struct CommonRules;
     bool UpdateLevel1();
     bool UpdateLevel2();
     bool UpdateLevel3();

@@ -2,8 +2,9 @@
 // career and bonus levels (general) and the mode's layer.
 #include <cstdio>
 
-#include "game/core/PlayIds.h"
+#include "game/core/LivePlay.h"
 #include "game/bar/Bar.h"
+#include "game/bar/BarCommands.h"
 #include "game/goals/GoalMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
@@ -79,7 +80,7 @@ bool CTipMgr::Update()
 
 bool CTipMgr::Update_Internal()
 {
-    if (g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (g_nPlaySubState != PLAYSUB_PLAY)
         return false;
     if (UpdateCommon())
         return true;
@@ -122,230 +123,313 @@ bool CTipMgr::ForemanSay(const char* pLayer, const char* pRule, const char* pTop
     return true;
 }
 
-bool CTipMgr::UpdateCommon()
+// The rules valid everywhere, in order; the first that acts ends the frame.
+struct CommonRules
 {
-    const char* const L = "common";
-    const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
+    CTipMgr& m;
+    static constexpr const char* L = "common";
+
     // Rules 1 and 2: the foreman's help on the worker menus.
-    if (GetUserTip(9) == 0 && Quiet(3500) && IsWorkerMenu() && g_MapMgr.GetNumTotalJobs() == 0 &&
-        g_LevelInPlay.dwLevelTime > 120000 && !bTutorialLevel &&
-        ForemanSay(L, "rule 1", "Worker_GeneralButtonHelp", 1000))
+    bool WorkerMenuHelp() const
     {
-        IncUserTip(9);
-        return true;
-    }
-    if (GetUserTip(9) == 1 && Quiet(3500) && IsWorkerMenu() && g_MapMgr.GetNumTotalJobs() == 0 &&
-        g_LevelInPlay.dwLevelTime > 240000 && g_Worker.GetNumTalksStarted() <= 1 &&
-        !bTutorialLevel && ForemanSay(L, "rule 2", "Worker_GeneralButtonHelp2", 1000))
-    {
-        IncUserTip(9);
-        return true;
-    }
-    // Rule 3: selling when money and materials run low.
-    if (GetUserTip(18) == 0 && Quiet(2200) && PlayerHouses(PLOTSTATE_NORMAL) > 0 &&
-        g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && g_Player.GetMaterials() <= 149 &&
-        g_Player.GetMoney() <= 9999 && Say(L, "rule 3", "TrySelling", 500, false))
-    {
-        IncUserTip(18);
-        return true;
-    }
-    // Rules 4, 4a, 5 and 6: all goals met but houses need the player.
-    const int nDamaged = Damaged();
-    const int nTroubled = Troubled();
-    if (GetLevelTip(3) == 0 && Quiet(2200) && g_GoalMgr.AreAllGoalsMet() && nDamaged > 0 &&
-        nTroubled == 0 && Say(L, "rule 4", "GoalMetWithDamage", 1000, true))
-    {
-        AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, false, 0);
-        IncLevelTip(3);
-        g_Bar.ClearLastMenuCommandClicked();
-        return true;
-    }
-    if (GetLevelTip(3) == 1 && g_Bar.GetLastMenuCommandClicked() == 3028)
-    {
-        Trace("%s rule 4a: repair clicked, arrows out, mayor silenced", L);
-        RemoveTipArrowSprites();
-        g_Person.StopTalking();
-        IncLevelTip(3);
-    }
-    if (GetLevelTip(59) == 0 && Quiet(2200) && g_GoalMgr.AreAllGoalsMet() && nDamaged == 0 &&
-        nTroubled > 0 &&
-        Say(L, "rule 5", nTroubled > 1 ? "GoalMetWithServices" : "GoalMetWithService", 1000, true))
-    {
-        for (int nState : {PLOTSTATE_SMOKING, PLOTSTATE_ROWDY, PLOTSTATE_EMERGENCY})
-            AddTipArrowsToPlots_StateOwner(nState, OWNER_PLAYER, false, true, 0);
-        IncLevelTip(59);
-        g_Bar.ClearLastMenuCommandClicked();
-        return true;
-    }
-    if (GetLevelTip(60) == 0 && Quiet(2200) && g_GoalMgr.AreAllGoalsMet() && nDamaged > 0 &&
-        nTroubled > 0 && Say(L, "rule 6", "GoalMetWithDamageAndServices", 1000, true))
-    {
-        for (int nState :
-             {PLOTSTATE_DAMAGED, PLOTSTATE_SMOKING, PLOTSTATE_ROWDY, PLOTSTATE_EMERGENCY})
-            AddTipArrowsToPlots_StateOwner(nState, OWNER_PLAYER, false, true, 0);
-        IncLevelTip(60);
-        g_Bar.ClearLastMenuCommandClicked();
-        return true;
-    }
-    // Rule 7: an offer left waiting.
-    if (GetGameTip(2) == 0 && !m_bTutorialActive && Quiet(2200))
-    {
-        CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_OFFERTOBUY, OWNER_PLAYER);
-        if (p && p->GetStateTime() > 15000 && p != g_MapMgr.GetSelectedPlot() &&
-            Say(L, "rule 7", "CellPhoneClickReminder", 0, false))
+        if (g_LevelMgr.IsTutorialLevel(-1) || !Quiet(3500) || !IsWorkerMenu() ||
+            g_MapMgr.GetNumTotalJobs() != 0)
+            return false;
+        const int nTip = m.GetUserTip(USERTIP_FOREMANHELP);
+        if ((nTip == 0 && g_LevelInPlay.dwLevelTime > 120000 &&
+             m.ForemanSay(L, "rule 1", "Worker_GeneralButtonHelp", 1000)) ||
+            (nTip == 1 && g_LevelInPlay.dwLevelTime > 240000 &&
+             g_Worker.GetNumTalksStarted() <= 1 &&
+             m.ForemanSay(L, "rule 2", "Worker_GeneralButtonHelp2", 1000)))
         {
-            IncGameTip(2);
+            m.IncUserTip(USERTIP_FOREMANHELP);
             return true;
         }
+        return false;
     }
-    // Rule 8: the first mail card.
-    if (GetUserTip(1) == 0)
+
+    // Rule 3: selling when money and materials run low.
+    bool SellWhenLow() const
     {
+        if (m.GetUserTip(USERTIP_TRYSELLING) == 0 && Quiet(2200) &&
+            PlayerHouses(PLOTSTATE_NORMAL) > 0 && g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 &&
+            g_Player.GetMaterials() <= 149 && g_Player.GetMoney() <= 9999 &&
+            m.Say(L, "rule 3", "TrySelling", 500, false))
+        {
+            m.IncUserTip(USERTIP_TRYSELLING);
+            return true;
+        }
+        return false;
+    }
+
+    // Rules 4, 4a, 5 and 6: all goals met but houses need the player.
+    bool GoalsMetButTrouble() const
+    {
+        const int nDamaged = Damaged();
+        const int nTroubled = Troubled();
+        if (m.GetLevelTip(LEVELTIP_GOALMETDAMAGE) == 0 && Quiet(2200) &&
+            g_GoalMgr.AreAllGoalsMet() && nDamaged > 0 && nTroubled == 0 &&
+            m.Say(L, "rule 4", "GoalMetWithDamage", 1000, true))
+        {
+            m.AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, false, 0);
+            m.IncLevelTip(LEVELTIP_GOALMETDAMAGE);
+            g_Bar.ClearLastMenuCommandClicked();
+            return true;
+        }
+        if (m.GetLevelTip(LEVELTIP_GOALMETDAMAGE) == 1 &&
+            g_Bar.GetLastMenuCommandClicked() == BARMENUHOUSE_CMD_REPAIR)
+        {
+            m.Trace("%s rule 4a: repair clicked, arrows out, mayor silenced", L);
+            m.RemoveTipArrowSprites();
+            g_Person.StopTalking();
+            m.IncLevelTip(LEVELTIP_GOALMETDAMAGE);
+        }
+        if (m.GetLevelTip(LEVELTIP_GOALMETSERVICES) == 0 && Quiet(2200) &&
+            g_GoalMgr.AreAllGoalsMet() && nDamaged == 0 && nTroubled > 0 &&
+            m.Say(L, "rule 5", nTroubled > 1 ? "GoalMetWithServices" : "GoalMetWithService", 1000,
+                  true))
+        {
+            for (int nState : {PLOTSTATE_SMOKING, PLOTSTATE_ROWDY, PLOTSTATE_EMERGENCY})
+                m.AddTipArrowsToPlots_StateOwner(nState, OWNER_PLAYER, false, true, 0);
+            m.IncLevelTip(LEVELTIP_GOALMETSERVICES);
+            g_Bar.ClearLastMenuCommandClicked();
+            return true;
+        }
+        if (m.GetLevelTip(LEVELTIP_GOALMETDAMAGESERVICES) == 0 && Quiet(2200) &&
+            g_GoalMgr.AreAllGoalsMet() && nDamaged > 0 && nTroubled > 0 &&
+            m.Say(L, "rule 6", "GoalMetWithDamageAndServices", 1000, true))
+        {
+            for (int nState :
+                 {PLOTSTATE_DAMAGED, PLOTSTATE_SMOKING, PLOTSTATE_ROWDY, PLOTSTATE_EMERGENCY})
+                m.AddTipArrowsToPlots_StateOwner(nState, OWNER_PLAYER, false, true, 0);
+            m.IncLevelTip(LEVELTIP_GOALMETDAMAGESERVICES);
+            g_Bar.ClearLastMenuCommandClicked();
+            return true;
+        }
+        return false;
+    }
+
+    // Rule 7: an offer left waiting.
+    bool OfferWaiting() const
+    {
+        if (m.GetGameTip(GAMETIP_OFFERWAITING) != 0 || m.m_bTutorialActive || !Quiet(2200))
+            return false;
+        CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_OFFERTOBUY, OWNER_PLAYER);
+        if (p && p->GetStateTime() > 15000 && p != g_MapMgr.GetSelectedPlot() &&
+            m.Say(L, "rule 7", "CellPhoneClickReminder", 0, false))
+        {
+            m.IncGameTip(GAMETIP_OFFERWAITING);
+            return true;
+        }
+        return false;
+    }
+
+    // Rule 8: the first mail card.
+    bool FirstMail() const
+    {
+        if (m.GetUserTip(USERTIP_FIRSTMAIL) != 0)
+            return false;
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_CHANCE, OWNER_PLAYER);
         if (!p)
             p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_COMMUNITYCHEST, OWNER_PLAYER);
         if (p && Quiet(2200) &&
-            Say(L, "rule 8", g_nPlayMode == 1 ? "FirstMailEndless" : "FirstMail", 500, false))
+            m.Say(L, "rule 8", g_nPlayMode == 1 ? "FirstMailEndless" : "FirstMail", 500, false))
         {
-            IncUserTip(1);
-            AddTipArrowAtPlot(p, true, 500);
+            m.IncUserTip(USERTIP_FIRSTMAIL);
+            m.AddTipArrowAtPlot(p, true, 500);
             return true;
         }
+        return false;
     }
+
     // Rules 9, 10 and 11: only the speech has to start.
-    if (GetUserTip(19) == 0 && g_GameStats.GetNumInspections() > 0 &&
-        Say(L, "rule 9", "FirstInspection", 500, false))
+    bool FirstInspectionOrSickness() const
     {
-        IncUserTip(19);
-        return true;
+        if (m.GetUserTip(USERTIP_FIRSTINSPECTION) == 0 && g_GameStats.GetNumInspections() > 0 &&
+            m.Say(L, "rule 9", "FirstInspection", 500, false))
+        {
+            m.IncUserTip(USERTIP_FIRSTINSPECTION);
+            return true;
+        }
+        static const struct
+        {
+            int nTip;
+            int nTab;
+            int (CPlayer::*pfnSick)() const;
+            const char* pRule;
+            const char* pTopic;
+        } kSick[] = {{USERTIP_HEALWORKER, BARTAB_WORKERS, &CPlayer::GetNumSickWorkers, "rule 10",
+                      "HealWorker"},
+                     {USERTIP_HEALFARMER, BARTAB_FARMERS, &CPlayer::GetNumSickFarmers, "rule 11",
+                      "HealFarmer"}};
+        for (const auto& r : kSick)
+        {
+            if (m.GetUserTip(r.nTip) == 0 && (g_Player.*r.pfnSick)() > 0 &&
+                m.Say(L, r.pRule, r.pTopic, 500, false))
+            {
+                m.AddTipArrowToTab(r.nTab, 2, true, 0);
+                m.IncUserTip(r.nTip);
+                return true;
+            }
+        }
+        return false;
     }
-    if (GetUserTip(29) == 0 && g_Player.GetNumSickWorkers() > 0 &&
-        Say(L, "rule 10", "HealWorker", 500, false))
-    {
-        AddTipArrowToTab(BARTAB_WORKERS, 2, true, 0);
-        IncUserTip(29);
-        return true;
-    }
-    if (GetUserTip(30) == 0 && g_Player.GetNumSickFarmers() > 0 &&
-        Say(L, "rule 11", "HealFarmer", 500, false))
-    {
-        AddTipArrowToTab(BARTAB_FARMERS, 2, true, 0);
-        IncUserTip(30);
-        return true;
-    }
+
     // Rule 12: the silent time counts while talking too.
-    if (GetUserTip(7) == 0 && g_nLevel > 3 && g_Person.GetSilentTime() > 10000 &&
-        !m_bTutorialActive && g_MapMgr.GetNumTotalJobs() == 1 &&
-        Say(L, "rule 12", "HowToMultiTask", 500, false))
+    bool MultiTask() const
     {
-        IncUserTip(7);
-        return true;
+        if (m.GetUserTip(USERTIP_MULTITASK) == 0 && g_nLevel > 3 &&
+            g_Person.GetSilentTime() > 10000 && !m.m_bTutorialActive &&
+            g_MapMgr.GetNumTotalJobs() == 1 && m.Say(L, "rule 12", "HowToMultiTask", 500, false))
+        {
+            m.IncUserTip(USERTIP_MULTITASK);
+            return true;
+        }
+        return false;
     }
+
     // Rule 13: the offer-less buttons.
-    if (GetUserTip(21) == 0 && Quiet(2200) && !m_bTutorialActive && !IsCareerTutorialLevel())
+    bool OfferLessButtons() const
     {
+        if (m.GetUserTip(USERTIP_OFFERLESSBUTTONS) != 0 || !Quiet(2200) || m.m_bTutorialActive ||
+            IsCareerTutorialLevel())
+            return false;
         CMapPlot* p = g_MapMgr.GetSelectedPlot();
         if (p && p->IsForSale() && p->GetOwner() == OWNER_PRIVATE &&
             g_Player.GetMoney() >= p->GetHouse()->GetOfferLessPrice() &&
-            Say(L, "rule 13", "OfferLessButton", 500, false))
+            m.Say(L, "rule 13", "OfferLessButton", 500, false))
         {
             const bool bLot = p->GetHouseType() == HOUSETYPE_LOT;
-            AddTipArrowToButton(bLot ? 3047 : 3032, 2, true, 0);
-            AddTipArrowToButton(bLot ? 3048 : 3033, 2, true, 0);
-            IncUserTip(21);
+            m.AddTipArrowToButton(
+                bLot ? BARMENUPLOT_CMD_BUYOFFERLESS : BARMENUHOUSE_CMD_BUYOFFERLESS, 2, true, 0);
+            m.AddTipArrowToButton(bLot ? BARMENUPLOT_CMD_BUYLOWBALL : BARMENUHOUSE_CMD_BUYLOWBALL,
+                                  2, true, 0);
+            m.IncUserTip(USERTIP_OFFERLESSBUTTONS);
             return true;
         }
+        return false;
     }
+
     // Rules 14 and 15: a purchase refused this frame.
-    char szTopic[40];
-    if (GetUserTip(31) <= 2 && g_bDoOfferLessSorryTip && Quiet(2200))
+    bool PurchaseRefused() const
     {
-        std::snprintf(szTopic, sizeof(szTopic), "WhyOfferLessFailed%i", GetUserTip(31));
-        if (Say(L, "rule 14", szTopic, 1750, false))
+        static const struct
         {
-            IncUserTip(31);
-            return true;
-        }
-    }
-    if (GetUserTip(32) <= 2 && g_bDoLowBallSorryTip && Quiet(2200))
-    {
-        std::snprintf(szTopic, sizeof(szTopic), "WhyLowBallFailed%i", GetUserTip(32));
-        if (Say(L, "rule 15", szTopic, 1750, false))
+            int nTip;
+            const bool* pRefused;
+            const char* pRule;
+            const char* pFormat;
+        } kRefusals[] = {
+            {USERTIP_OFFERLESSREFUSED, &g_bDoOfferLessSorryTip, "rule 14", "WhyOfferLessFailed%i"},
+            {USERTIP_LOWBALLREFUSED, &g_bDoLowBallSorryTip, "rule 15", "WhyLowBallFailed%i"}};
+        for (const auto& r : kRefusals)
         {
-            IncUserTip(32);
-            return true;
+            if (m.GetUserTip(r.nTip) > 2 || !*r.pRefused || !Quiet(2200))
+                continue;
+            char szTopic[40];
+            std::snprintf(szTopic, sizeof(szTopic), r.pFormat, m.GetUserTip(r.nTip));
+            if (m.Say(L, r.pRule, szTopic, 1750, false))
+            {
+                m.IncUserTip(r.nTip);
+                return true;
+            }
         }
+        return false;
     }
+
     // Rule 16: the first repaint.
-    if (GetUserTip(23) == 0)
+    bool FirstRepaint() const
     {
+        if (m.GetUserTip(USERTIP_FIRSTREPAINT) != 0)
+            return false;
         CMapPlot* p = g_MapMgr.GetPlotWithJobType(JOBTYPE_PAINT);
         if (p && p->GetHouse()->GetPaintColor() != 0 && Quiet(2200) &&
-            Say(L, "rule 16", "FirstRepaint", 1000, false))
+            m.Say(L, "rule 16", "FirstRepaint", 1000, false))
         {
-            IncUserTip(23);
+            m.IncUserTip(USERTIP_FIRSTREPAINT);
             return true;
         }
+        return false;
     }
-    // Rules 17 and 18: the dirty park, then its menu.
-    if (GetUserTip(24) == 0)
+
+    // Rules 17 and 18: the dirty park, then its menu (which ends the frame
+    // whether or not the line starts).
+    bool DirtyPark() const
     {
-        CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_PARKDIRTY, OWNER_PLAYER);
-        if (p && Quiet(2200) && Say(L, "rule 17", "FirstDirtyPark", 1000, false))
-        {
-            AddTipArrowAtPlot(p, true, 1000);
-            IncUserTip(24);
+        if (FirstPlotInState(USERTIP_DIRTYPARK, PLOTSTATE_PARKDIRTY, "rule 17", "FirstDirtyPark"))
             return true;
-        }
-    }
-    if (GetUserTip(24) == 1 && g_Bar.GetCurMenuType() == BARMENU_PARK)
-    {
-        if (Say(L, "rule 18", "LandmarkMaintenance", 500, false))
+        if (m.GetUserTip(USERTIP_DIRTYPARK) != 1 || g_Bar.GetCurMenuType() != BARMENU_PARK)
+            return false;
+        if (m.Say(L, "rule 18", "LandmarkMaintenance", 500, false))
         {
-            AddTipArrowToButton(3702, 2, true, 500);
-            IncUserTip(24);
+            m.AddTipArrowToButton(BARMENUPARK_CMD_CLEAN, 2, true, 500);
+            m.IncUserTip(USERTIP_DIRTYPARK);
         }
         return true;
     }
+
     // Rule 19: the first help wanted.
-    if (GetUserTip(25) == 0)
+    bool FirstHelpWanted() const
     {
-        CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_HELPWANTED, OWNER_PLAYER);
-        if (p && Quiet(2200) && Say(L, "rule 19", "FirstHelpWanted", 1000, false))
-        {
-            AddTipArrowAtPlot(p, true, 1000);
-            IncUserTip(25);
-            return true;
-        }
+        return FirstPlotInState(USERTIP_FIRSTHELPWANTED, PLOTSTATE_HELPWANTED, "rule 19",
+                                "FirstHelpWanted");
     }
+
     // Rule 20: the first rain.
-    if (GetUserTip(26) == 0 && Play_IsRainLevel() && Effects_ExistRain() &&
-        g_LevelInPlay.dwLevelTime > 15000 && Quiet(2200) &&
-        Say(L, "rule 20", "FirstRain", 500, false))
+    bool FirstRain() const
     {
-        IncUserTip(26);
-        return true;
-    }
-    // Rules 21 and 22: the first rowdy neighbours and medical emergency.
-    static const struct
-    {
-        int nTip;
-        int nState;
-        const char* pRule;
-        const char* pTopic;
-    } kFirstTrouble[] = {{27, PLOTSTATE_ROWDY, "rule 21", "FirstRowdyNeighbors"},
-                         {28, PLOTSTATE_EMERGENCY, "rule 22", "FirstMedicalEmergency"}};
-    for (const auto& r : kFirstTrouble)
-    {
-        if (GetUserTip(r.nTip) != 0)
-            continue;
-        CMapPlot* p = g_MapMgr.GetRandomPlotEx(r.nState, OWNER_PLAYER);
-        if (p && Quiet(2200) && Say(L, r.pRule, r.pTopic, 1000, false))
+        if (m.GetUserTip(USERTIP_FIRSTRAIN) == 0 && Play_IsRainLevel() && Effects_ExistRain() &&
+            g_LevelInPlay.dwLevelTime > 15000 && Quiet(2200) &&
+            m.Say(L, "rule 20", "FirstRain", 500, false))
         {
-            AddTipArrowAtPlot(p, true, 1000);
-            IncUserTip(r.nTip);
+            m.IncUserTip(USERTIP_FIRSTRAIN);
             return true;
         }
+        return false;
+    }
+
+    // Rules 21 and 22: the first rowdy neighbours and medical emergency.
+    bool FirstTrouble() const
+    {
+        return FirstPlotInState(USERTIP_FIRSTROWDY, PLOTSTATE_ROWDY, "rule 21",
+                                "FirstRowdyNeighbors") ||
+               FirstPlotInState(USERTIP_FIRSTEMERGENCY, PLOTSTATE_EMERGENCY, "rule 22",
+                                "FirstMedicalEmergency");
+    }
+
+    // The first time one of the player's plots is in a state: the line and
+    // an arrow at the plot.
+    bool FirstPlotInState(int nTip, int nState, const char* pRule, const char* pTopic) const
+    {
+        if (m.GetUserTip(nTip) != 0)
+            return false;
+        CMapPlot* p = g_MapMgr.GetRandomPlotEx(nState, OWNER_PLAYER);
+        if (p && Quiet(2200) && m.Say(L, pRule, pTopic, 1000, false))
+        {
+            m.AddTipArrowAtPlot(p, true, 1000);
+            m.IncUserTip(nTip);
+            return true;
+        }
+        return false;
+    }
+};
+
+bool CTipMgr::UpdateCommon()
+{
+    static bool (CommonRules::*const kRules[])() const = {
+        &CommonRules::WorkerMenuHelp,     &CommonRules::SellWhenLow,
+        &CommonRules::GoalsMetButTrouble, &CommonRules::OfferWaiting,
+        &CommonRules::FirstMail,          &CommonRules::FirstInspectionOrSickness,
+        &CommonRules::MultiTask,          &CommonRules::OfferLessButtons,
+        &CommonRules::PurchaseRefused,    &CommonRules::FirstRepaint,
+        &CommonRules::DirtyPark,          &CommonRules::FirstHelpWanted,
+        &CommonRules::FirstRain,          &CommonRules::FirstTrouble,
+    };
+    const CommonRules rules{*this};
+    for (auto pfn : kRules)
+    {
+        if ((rules.*pfn)())
+            return true;
     }
     return false;
 }
@@ -355,75 +439,77 @@ bool CTipMgr::UpdateGeneral()
     const char* const L = "general";
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
     // Rule 1: the second intro.
-    if (!IsLevelTipSet(2) && Quiet(2200) && Say(L, "rule 1", "Intro2", 1500, true))
+    if (!IsLevelTipSet(LEVELTIP_INTRO2) && Quiet(2200) && Say(L, "rule 1", "Intro2", 1500, true))
     {
-        SetLevelTip(2, 1);
+        SetLevelTip(LEVELTIP_INTRO2, 1);
         return true;
     }
     const long long llEarnings = g_LevelStats.GetTotalCareerEarnings();
     // Rule 2: the first career earnings.
-    if (GetUserTip(8) == 0 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
+    if (GetUserTip(USERTIP_FIRSTEARNINGS) == 0 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !IsCareerTutorialLevel() && llEarnings > 5000 &&
         Say(L, "rule 2", "FirstCareerEarnings", 0, false))
     {
         AddTipArrowSprite(319, 38, 8, true, 500);
-        IncUserTip(8);
+        IncUserTip(USERTIP_FIRSTEARNINGS);
         return true;
     }
     // Rule 3: the deadline approaches.
-    if (GetLevelTip(24) == 0 && g_LevelInPlay.dwLevelTimer < 120000 && !bTutorialLevel &&
-        Quiet(2200) && Say(L, "rule 3", "DeadlineApproaching", 0, false))
+    if (GetLevelTip(LEVELTIP_DEADLINE) == 0 && g_LevelInPlay.dwLevelTimer < 120000 &&
+        !bTutorialLevel && Quiet(2200) && Say(L, "rule 3", "DeadlineApproaching", 0, false))
     {
-        SetLevelTip(24, 1);
+        SetLevelTip(LEVELTIP_DEADLINE, 1);
         return true;
     }
     // Rule 4: the rent goal alone left for a while (level tip 81 in ms).
-    if (GetLevelTip(50) == 0 && !bTutorialLevel && Quiet(2200))
+    if (GetLevelTip(LEVELTIP_RENTONLY) == 0 && !bTutorialLevel && Quiet(2200))
     {
         if (Damaged() == 0 && g_GoalMgr.ExistGoal(9) && g_GoalMgr.AreAllGoalsMetExceptRent())
-            m_aLevelTips[81] += (int32_t)g_dwDeltaTime;
+            m_aLevelTips[LEVELTIP_RENTONLY_MS] += (int32_t)g_dwDeltaTime;
         else
-            m_aLevelTips[81] = 0;
-        if (GetLevelTip(81) > 3500 && Say(L, "rule 4", "GoalMetExceptRent", 0, false))
+            m_aLevelTips[LEVELTIP_RENTONLY_MS] = 0;
+        if (GetLevelTip(LEVELTIP_RENTONLY_MS) > 3500 &&
+            Say(L, "rule 4", "GoalMetExceptRent", 0, false))
         {
-            IncLevelTip(50);
+            IncLevelTip(LEVELTIP_RENTONLY);
             return true;
         }
     }
     // Rule 5: raising the rent.
-    if (GetUserTip(5) == 0 && Quiet(2200) && GetLevelTip(50) > 0 && g_nTrack == 2 &&
-        g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
+    if (GetUserTip(USERTIP_RAISERENT) == 0 && Quiet(2200) && GetLevelTip(LEVELTIP_RENTONLY) > 0 &&
+        g_nTrack == 2 && g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
         Say(L, "rule 5", "HowToIncreaseRent", 0, false))
     {
-        IncUserTip(5);
+        IncUserTip(USERTIP_RAISERENT);
         return true;
     }
     // Rule 6: the goals, pointing at the money tab, when time runs short.
-    if (GetLevelTip(54) == 0 && !bTutorialLevel && g_nTrack == 2 && g_nLevel <= 10 &&
-        g_Bar.GetCurrentTabType() != BARTAB_MONEY && GetLevelTimePercentRemaining() <= 50 &&
+    if (GetLevelTip(LEVELTIP_GOALREMINDER) == 0 && !bTutorialLevel && g_nTrack == 2 &&
+        g_nLevel <= 10 && g_Bar.GetCurrentTabType() != BARTAB_MONEY &&
+        GetLevelTimePercentRemaining() <= 50 &&
         (g_GoalMgr.GetNumGoalsRemaining() > 1 || g_GoalMgr.GetNumGoalsMet() == 0) &&
         Say(L, "rule 6", "GoalReminder", 0, false))
     {
         AddTipArrowToTab(BARTAB_MONEY, 2, true, 0);
-        IncLevelTip(54);
+        IncLevelTip(LEVELTIP_GOALREMINDER);
         return true;
     }
     // Rule 7: the next earnings milestone; overtaken ones are skipped one a frame.
-    const int n = GetUserTip(10);
+    const int n = GetUserTip(USERTIP_EARNINGSMILESTONE);
     if (n >= 0 && n <= 9 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !IsCareerTutorialLevel() && llEarnings > kEarningsMilestones[n])
     {
         if (llEarnings >= kEarningsMilestones[n + 1])
         {
             Trace("%s rule 7: milestone %d overtaken", L, n);
-            IncUserTip(10);
+            IncUserTip(USERTIP_EARNINGSMILESTONE);
             return false;
         }
         char szTopic[24];
         std::snprintf(szTopic, sizeof(szTopic), "Earnings_%i", n);
         if (Say(L, "rule 7", szTopic, 0, false))
         {
-            IncUserTip(10);
+            IncUserTip(USERTIP_EARNINGSMILESTONE);
             return true;
         }
     }

@@ -36,7 +36,7 @@ const unsigned char* CEventTimer::Load(const unsigned char* p)
 
 bool CEventTimer::RunCountdown()
 {
-    return Utils_UpdateCountdownTimer(m_dwTimer, 0);
+    return Utils_UpdateCountdownTimer(m_dwTimer, 0, g_dwDeltaTime);
 }
 
 bool CEventTimer::EndAttempt(bool bFired, DWORD dwNext, DWORD dwRetry)

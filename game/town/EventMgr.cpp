@@ -87,7 +87,7 @@ void CEventMgr::SetTimer(int nKind, DWORD dwMs)
 bool CEventMgr::Update()
 {
     m_nLastFired = -1;
-    if (g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (g_nPlaySubState != PLAYSUB_PLAY)
         return false;
     if (g_nPlayMode == LEVELMODE_CAREER && Event_AreAllGoalsMet())
         return false;

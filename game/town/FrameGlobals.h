@@ -5,10 +5,11 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/levels/LevelMgr.h" // g_nPlayMode, g_nTrack, g_nLevel
+#include "game/town/PlaySubIds.h"
 
 extern DWORD g_dwGameTime;  // game milliseconds
 extern DWORD g_dwDeltaTime; // the frame's delta, at most 100 ms
-extern int g_nPlaySubState; // 2 playing, 5 level-pass wind-down
+extern int g_nPlaySubState; // PLAYSUB_*
 
 // The level in play: its clock and what the town recomputes each frame;
 // cleared at once when a level starts (g_LevelInPlay = {}), then its timer
@@ -37,9 +38,6 @@ struct FrameInput
 extern FrameInput g_FrameInput;
 // Developer request: the next layout comes from the loose file.
 extern bool g_bLoadLayoutFromFile;
-
-#define PLAYSUBSTATE_PLAYING 2
-#define PLAYSUBSTATE_LEVELPASS 5
 
 // The developer fast-forward key of the key test.
 #define TOWN_FASTFORWARD_KEY 32

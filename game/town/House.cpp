@@ -458,7 +458,7 @@ void CHouse::UpdateCompoundTaxes(DWORD dwStateTime)
 bool CHouse::UpdateDirtyPark(int nPlot, DWORD dwStateTime)
 {
     if (GetType() != HOUSETYPE_PARK || nPlot != m_nPlotIndex ||
-        Town().GetPlotState(nPlot) != PLOTSTATE_NORMAL || g_nPlaySubState != PLAYSUBSTATE_PLAYING ||
+        Town().GetPlotState(nPlot) != PLOTSTATE_NORMAL || g_nPlaySubState != PLAYSUB_PLAY ||
         Town().GetNumHouseModelOwnedByPlayer(HOUSEMODEL_STONEMASON) > 0)
         return false;
     DWORD dwWait = m_nDirtyCount == 0 ? g_LevelMgr.GetParkDirtyFirstTimeMillis()
@@ -475,7 +475,7 @@ bool CHouse::UpdateDirtyPark(int nPlot, DWORD dwStateTime)
 bool CHouse::UpdateHelpWanted(int nPlot, DWORD dwStateTime)
 {
     if (GetType() != HOUSETYPE_SHOP || Town().GetPlotState(nPlot) != PLOTSTATE_NORMAL ||
-        g_nPlaySubState != PLAYSUBSTATE_PLAYING ||
+        g_nPlaySubState != PLAYSUB_PLAY ||
         m_nHelpWantedCount >= g_LevelMgr.GetHelpWantedMaxEvents() ||
         Town().GetNumHouseModelOwnedByPlayer(HOUSEMODEL_BUSINESS) > 0)
         return false;

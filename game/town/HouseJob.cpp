@@ -95,7 +95,7 @@ bool CHouseJob::IsComplete() const
 bool CHouseJob::Update()
 {
     if (!IsJobStarted() ||
-        (g_nPlaySubState != PLAYSUBSTATE_PLAYING && g_nPlaySubState != PLAYSUBSTATE_LEVELPASS))
+        (g_nPlaySubState != PLAYSUB_PLAY && g_nPlaySubState != PLAYSUB_LEVEL_PREPASS))
         return false;
     DWORD dwStep = g_dwDeltaTime;
     if ((m_nType == JOBTYPE_PAINT || m_nType == JOBTYPE_LANDSCAPE) &&
@@ -110,7 +110,7 @@ bool CHouseJob::Update()
         m_dwTime += dwStep;
         if (TownServices().IsDevMode() && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY))
             m_dwTime += 7 * g_dwDeltaTime;
-        if (g_nPlaySubState == PLAYSUBSTATE_LEVELPASS)
+        if (g_nPlaySubState == PLAYSUB_LEVEL_PREPASS)
             m_dwTime += 8 * g_dwDeltaTime;
     }
     return IsComplete();

@@ -341,6 +341,174 @@ int ShopProfitBase(int nModel)
     }
 }
 
+// What a finished job leaves to the common end of its completion.
+struct JobOutcome
+{
+    bool bRedraw = false;   // the plot's picture changed
+    bool bInterest = false; // an interest cycle starts
+    bool bProfit = false;   // a profit cycle starts
+    bool bMenu = false;     // the bar's menu follows the plot
+    DWORD dwProfitDone = 0; // the profit cycle's time already run
+};
+
+// A finished job's effect, by job kind; nData and nData2 are the job's.
+using JobEffect = void (*)(CMapPlot& p, int nData, int nData2, JobOutcome& o);
+
+void CompleteRepair(CMapPlot& p, int, int, JobOutcome&)
+{
+    p.m_House.ClearDamage();
+    CountBoth(&CGameStats::IncRepairs);
+}
+
+void CompleteUpgrade(CMapPlot& p, int nData, int nData2, JobOutcome& o)
+{
+    p.m_House.SetUpgradeActive(nData, true);
+    p.m_House.ClearInspected();
+    CountBoth(&CGameStats::IncUpgrades);
+    if (nData2 != 0)
+    {
+        p.DoUpgradeAni();
+        p.DoFirstUpgradeKudos(nData2);
+        TownServices().ProfileSetHouseUpgradeDone(nData2);
+    }
+    o.bRedraw = true;
+}
+
+void CompleteConstruct(CMapPlot& p, int nData, int, JobOutcome& o)
+{
+    p.m_House.Init(p.m_nPlotIndex, nData, p.GetOwner());
+    if (p.GetHouseType() == HOUSETYPE_HOTEL)
+        g_Player.SetPlayerFlag(1);
+    CountBoth(&CGameStats::IncConstructs);
+    g_GameStats.IncModelConstructs(nData);
+    g_LevelStats.IncModelConstructs(nData);
+    p.DoModelConstructAni(nData);
+    TownServices().ProfileSetHouseConstructed(nData);
+    TownServices().ProfileAddConstructionType(p.GetHouseType());
+    o.bRedraw = true;
+    o.bInterest = CHouse::IsBankType(nData);
+    o.bProfit = p.GetHouseType() == HOUSETYPE_SHOP;
+    o.bMenu = o.bInterest || o.bProfit;
+}
+
+void CompleteDemolish(CMapPlot& p, int, int, JobOutcome& o)
+{
+    const HouseData_struct* d = HD_GetDataStructFromModel(p.GetHouseModel());
+    int nReturned = d ? d->DemolishJob.nMaterials : 0;
+    if (Owns(HOUSEMODEL_RECYCLING))
+        nReturned *= 3;
+    g_Player.AddMaterials(nReturned);
+    p.m_House.Init(p.m_nPlotIndex, HOUSEMODEL_LOT, p.GetOwner());
+    CountBoth(&CGameStats::IncDemolishes);
+    o.bRedraw = true;
+}
+
+void CompleteInterest(CMapPlot& p, int, int, JobOutcome& o)
+{
+    const int nHouses = g_MapMgr.GetNumPlotsOfType(HOUSETYPE_HOUSE);
+    if (p.GetHouseModel() == HOUSEMODEL_MARKETPLACE)
+    {
+        g_Player.AddMoney(nHouses * 1000, true);
+        g_Player.AddMaterials(500);
+    }
+    else if (p.GetHouseModel() == HOUSEMODEL_TAXOFFICE)
+        g_Player.AddMoney(nHouses * 1000, true);
+    else if (p.GetHouseModel() == HOUSEMODEL_BANK)
+    {
+        int nRate = BankRate(g_MapMgr.GetNumHouseModelOwnedByPlayer(HOUSEMODEL_BANK)) +
+                    (p.m_House.IsDonating() ? 10 : 0);
+        int nInterest = Utils_GetPercentageInMultiple(g_Player.GetMoney(), nRate, 100);
+        g_Player.AddMoney(nInterest < 50 ? 50 : nInterest, true);
+    }
+    o.bInterest = true;
+}
+
+void CompleteInspect(CMapPlot& p, int, int, JobOutcome&)
+{
+    p.m_House.SetInspected();
+    CountBoth(&CGameStats::IncInspections);
+}
+
+void CompletePaint(CMapPlot& p, int nData, int, JobOutcome& o)
+{
+    p.m_House.SetPaintColor(nData);
+    CountBoth(&CGameStats::IncPaints);
+    p.DoPaintAni();
+    o.bRedraw = true;
+}
+
+void CompleteLandscape(CMapPlot& p, int, int, JobOutcome& o)
+{
+    p.m_House.SetLandscaped(true);
+    CountBoth(&CGameStats::IncLandscapes);
+    p.DoLandscapeAni();
+    o.bRedraw = true;
+}
+
+void CompleteProfit(CMapPlot& p, int, int, JobOutcome& o)
+{
+    if (p.GetHouseType() == HOUSETYPE_SHOP)
+    {
+        const int nHouses = g_MapMgr.GetNumPlotsOfType(HOUSETYPE_HOUSE);
+        long long llProfit = ShopProfitBase(p.GetHouseModel());
+        if (Owns(HOUSEMODEL_BUSINESS))
+            llProfit *= 2;
+        llProfit *= nHouses < 1 ? 1 : nHouses;
+        g_Player.AddMoney(static_cast<int>(llProfit < 1000 ? 1000 : llProfit), true);
+    }
+    o.bProfit = true;
+}
+
+void CompleteClean(CMapPlot&, int, int, JobOutcome&)
+{
+    CountBoth(&CGameStats::IncCleans);
+}
+
+void CompleteAssign(CMapPlot& p, int, int, JobOutcome& o)
+{
+    g_Player.SubWorkers(1);
+    CountBoth(&CGameStats::IncAssigns);
+    o.dwProfitDone = p.m_House.GetJobSaveTime();
+    p.m_House.ClearJobSaveTime();
+    o.bProfit = true;
+    o.bMenu = true;
+}
+
+void CompleteRestore(CMapPlot& p, int, int, JobOutcome& o)
+{
+    p.m_House.SetRundown(false);
+    CountBoth(&CGameStats::IncRestores);
+    o.bRedraw = true;
+}
+
+void CompleteHarvest(CMapPlot& p, int, int, JobOutcome&)
+{
+    CountBoth(&CGameStats::IncHarvests);
+    int nAmount = 0;
+    int nKind = p.GetHarvestJobReward(nAmount);
+    if (nKind == 2)
+        g_Player.AddMaterials(nAmount);
+    else if (nKind == 1)
+        g_Player.AddMoney(nAmount, false);
+    if (nKind == 1 || nKind == 2)
+        p.DoHarvestAni(nKind);
+}
+
+// The job kinds with an effect; the others (the response crews) only end.
+const struct
+{
+    int nType;
+    JobEffect pfn;
+} kJobEffects[] = {
+    {JOBTYPE_REPAIR, CompleteRepair},       {JOBTYPE_UPGRADE, CompleteUpgrade},
+    {JOBTYPE_FARMUPGRADE, CompleteUpgrade}, {JOBTYPE_CONSTRUCT, CompleteConstruct},
+    {JOBTYPE_DEMOLISH, CompleteDemolish},   {JOBTYPE_INTEREST, CompleteInterest},
+    {JOBTYPE_INSPECT, CompleteInspect},     {JOBTYPE_PAINT, CompletePaint},
+    {JOBTYPE_LANDSCAPE, CompleteLandscape}, {JOBTYPE_PROFIT, CompleteProfit},
+    {JOBTYPE_CLEAN, CompleteClean},         {JOBTYPE_ASSIGN, CompleteAssign},
+    {JOBTYPE_RESTORE, CompleteRestore},     {JOBTYPE_HARVEST, CompleteHarvest},
+};
+
 } // namespace
 
 bool CMapPlot::OnJobCompleted()
@@ -348,144 +516,22 @@ bool CMapPlot::OnJobCompleted()
     const int nType = GetJobType();
     if (!m_Job.IsValid() || !m_Job.IsComplete() || nType < 1 || nType >= JOBTYPE_NUM)
         return false;
-    const int nData = GetJobData();
-    const int nData2 = GetJobData2();
-    const int nHouses = g_MapMgr.GetNumPlotsOfType(HOUSETYPE_HOUSE);
-    bool bRedraw = false;
-    bool bInterest = false;
-    bool bProfit = false;
-    bool bMenu = false;
-    DWORD dwProfitDone = 0;
-    // The effect.
-    switch (nType)
+    JobOutcome o;
+    for (const auto& e : kJobEffects)
     {
-    case JOBTYPE_REPAIR:
-        m_House.ClearDamage();
-        CountBoth(&CGameStats::IncRepairs);
-        break;
-    case JOBTYPE_UPGRADE:
-    case JOBTYPE_FARMUPGRADE:
-        m_House.SetUpgradeActive(nData, true);
-        m_House.ClearInspected();
-        CountBoth(&CGameStats::IncUpgrades);
-        if (nData2 != 0)
-        {
-            DoUpgradeAni();
-            DoFirstUpgradeKudos(nData2);
-            TownServices().ProfileSetHouseUpgradeDone(nData2);
-        }
-        bRedraw = true;
-        break;
-    case JOBTYPE_CONSTRUCT:
-        m_House.Init(m_nPlotIndex, nData, GetOwner());
-        if (GetHouseType() == HOUSETYPE_HOTEL)
-            g_Player.SetPlayerFlag(1);
-        CountBoth(&CGameStats::IncConstructs);
-        g_GameStats.IncModelConstructs(nData);
-        g_LevelStats.IncModelConstructs(nData);
-        DoModelConstructAni(nData);
-        TownServices().ProfileSetHouseConstructed(nData);
-        TownServices().ProfileAddConstructionType(GetHouseType());
-        bRedraw = true;
-        bInterest = CHouse::IsBankType(nData);
-        bProfit = GetHouseType() == HOUSETYPE_SHOP;
-        bMenu = bInterest || bProfit;
-        break;
-    case JOBTYPE_DEMOLISH:
-    {
-        const HouseData_struct* d = HD_GetDataStructFromModel(GetHouseModel());
-        int nReturned = d ? d->DemolishJob.nMaterials : 0;
-        if (Owns(HOUSEMODEL_RECYCLING))
-            nReturned *= 3;
-        g_Player.AddMaterials(nReturned);
-        m_House.Init(m_nPlotIndex, HOUSEMODEL_LOT, GetOwner());
-        CountBoth(&CGameStats::IncDemolishes);
-        bRedraw = true;
-        break;
-    }
-    case JOBTYPE_INTEREST:
-        if (GetHouseModel() == HOUSEMODEL_MARKETPLACE)
-        {
-            g_Player.AddMoney(nHouses * 1000, true);
-            g_Player.AddMaterials(500);
-        }
-        else if (GetHouseModel() == HOUSEMODEL_TAXOFFICE)
-            g_Player.AddMoney(nHouses * 1000, true);
-        else if (GetHouseModel() == HOUSEMODEL_BANK)
-        {
-            int nRate = BankRate(g_MapMgr.GetNumHouseModelOwnedByPlayer(HOUSEMODEL_BANK)) +
-                        (m_House.IsDonating() ? 10 : 0);
-            int nInterest = Utils_GetPercentageInMultiple(g_Player.GetMoney(), nRate, 100);
-            g_Player.AddMoney(nInterest < 50 ? 50 : nInterest, true);
-        }
-        bInterest = true;
-        break;
-    case JOBTYPE_INSPECT:
-        m_House.SetInspected();
-        CountBoth(&CGameStats::IncInspections);
-        break;
-    case JOBTYPE_PAINT:
-        m_House.SetPaintColor(nData);
-        CountBoth(&CGameStats::IncPaints);
-        DoPaintAni();
-        bRedraw = true;
-        break;
-    case JOBTYPE_LANDSCAPE:
-        m_House.SetLandscaped(true);
-        CountBoth(&CGameStats::IncLandscapes);
-        DoLandscapeAni();
-        bRedraw = true;
-        break;
-    case JOBTYPE_PROFIT:
-        if (GetHouseType() == HOUSETYPE_SHOP)
-        {
-            long long llProfit = ShopProfitBase(GetHouseModel());
-            if (Owns(HOUSEMODEL_BUSINESS))
-                llProfit *= 2;
-            llProfit *= nHouses < 1 ? 1 : nHouses;
-            g_Player.AddMoney(static_cast<int>(llProfit < 1000 ? 1000 : llProfit), true);
-        }
-        bProfit = true;
-        break;
-    case JOBTYPE_CLEAN: CountBoth(&CGameStats::IncCleans); break;
-    case JOBTYPE_ASSIGN:
-        g_Player.SubWorkers(1);
-        CountBoth(&CGameStats::IncAssigns);
-        dwProfitDone = m_House.GetJobSaveTime();
-        m_House.ClearJobSaveTime();
-        bProfit = true;
-        bMenu = true;
-        break;
-    case JOBTYPE_RESTORE:
-        m_House.SetRundown(false);
-        CountBoth(&CGameStats::IncRestores);
-        bRedraw = true;
-        break;
-    case JOBTYPE_HARVEST:
-    {
-        CountBoth(&CGameStats::IncHarvests);
-        int nAmount = 0;
-        int nKind = GetHarvestJobReward(nAmount);
-        if (nKind == 2)
-            g_Player.AddMaterials(nAmount);
-        else if (nKind == 1)
-            g_Player.AddMoney(nAmount, false);
-        if (nKind == 1 || nKind == 2)
-            DoHarvestAni(nKind);
-        break;
-    }
-    default: break;
+        if (e.nType == nType)
+            e.pfn(*this, GetJobData(), GetJobData2(), o);
     }
     // The job ends, the plot is idle, the next cycle starts.
     m_Job.Term();
     g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
     if (!(nType == JOBTYPE_PROFIT && m_nState == PLOTSTATE_NORMAL))
         SetState(PLOTSTATE_NORMAL);
-    if (bInterest)
+    if (o.bInterest)
         StartInterestJob();
-    if (bProfit)
-        StartProfitJob(dwProfitDone);
-    if (bMenu && IsSelected())
+    if (o.bProfit)
+        StartProfitJob(o.dwProfitDone);
+    if (o.bMenu && IsSelected())
         g_MapMgr.SetBarMenuForPlot(this, true);
     TownServices().BarOnDataChange();
     // The loop, the cue, the picture.
@@ -505,7 +551,7 @@ bool CMapPlot::OnJobCompleted()
             TownServices().PlayCue("HouseSounds_JobDone");
         DoSplashAni();
     }
-    if (bRedraw)
+    if (o.bRedraw)
         g_MapMgr.DrawPlotToScreen(this);
     return true;
 }

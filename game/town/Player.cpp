@@ -411,7 +411,7 @@ bool CPlayer::OnHealFarmersCompleted()
 void CPlayer::Update()
 {
     if (!(g_LevelMgr.IsTutorialLevel(-1) && TownServices().IsTutorialActive()) &&
-        g_nPlaySubState == PLAYSUBSTATE_PLAYING && !m_MoneyResGet.IsValid())
+        g_nPlaySubState == PLAYSUB_PLAY && !m_MoneyResGet.IsValid())
         StartGetMoney();
     bool bAny = false;
     if (m_MoneyResGet.Update())

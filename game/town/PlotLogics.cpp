@@ -67,7 +67,7 @@ void AddTrail(CSprite* pTruck)
     p->SetImage(pTruck->GetImageSet(), static_cast<unsigned long>(pTruck->GetImageIndex()));
     l->m_aData[kSlotStepStart] = static_cast<LONG>(g_dwGameTime);
     l->m_aData[kSlotStepEnd] = static_cast<LONG>(g_dwGameTime + 125);
-    l->SetState(15);
+    l->SetState(LOGICSTATE_SHOW);
     p->SetClipRect(0, 0, 1023, 635);
 }
 

@@ -27,7 +27,7 @@ void CPlrResGet::Clear()
 
 bool CPlrResGet::Update()
 {
-    if (!m_bValid || g_nPlaySubState != PLAYSUBSTATE_PLAYING)
+    if (!m_bValid || g_nPlaySubState != PLAYSUB_PLAY)
         return false;
     if (!IsComplete())
     {

@@ -7,7 +7,7 @@
 
 void Town_PlayFrame(CTownFrameHooks& hooks)
 {
-    const bool bPlaying = g_nPlaySubState == PLAYSUBSTATE_PLAYING;
+    const bool bPlaying = g_nPlaySubState == PLAYSUB_PLAY;
     if (bPlaying && !g_LevelInPlay.bLevelDone)
     {
         g_LevelInPlay.dwLevelTime += g_dwDeltaTime;

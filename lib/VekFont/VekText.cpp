@@ -538,7 +538,9 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
                           ToInt(y0 + firstI[1] - first.m_nTop),
                           INT_MIN,
                           ToInt(inkBottom),
-                          flags};
+                          flags,
+                          colour,
+                          opacity};
         for (size_t i = 0; i < lines.size(); ++i)
         {
             // A face-box layout places lines by their faces; the ink is inside.

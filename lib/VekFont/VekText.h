@@ -44,6 +44,8 @@ struct VekTextDrawn
     int nBoxLeft, nBoxTop, nBoxRight, nBoxBottom;
     int nLeft, nTop, nRight, nBottom;
     unsigned nFlags;
+    unsigned long nColour; // 0xRRGGBB
+    unsigned char nOpacity;
 };
 
 // Told of every text drawn (none by default).

@@ -27,5 +27,8 @@ namespace plat
 // The size of an SDL window as its windowing system has it, in pixels, when
 // that system can be asked (X11); false otherwise.
 bool QueryNativeWindowSize(void* sdlWindow, int* width, int* height);
+// False only when the window's system can be asked (X11) and no window manager
+// runs there (nothing would carry out a full-screen request).
+bool HasWindowManager(void* sdlWindow);
 
 } // namespace plat

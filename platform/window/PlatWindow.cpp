@@ -36,6 +36,10 @@ unsigned s_nSwaps = 0;
 unsigned s_nRedraws = 0;
 std::string s_sError;
 std::string s_sTitle;
+// Full screen without a window manager: the window itself covers the display
+// (its place and size as a window kept for the way back).
+bool s_bCovering = false;
+SDL_Rect s_rcWindowed = {0, 0, 0, 0};
 int s_nCursorShape = kCursorArrow;
 bool s_bScriptedInput = false;
 SDL_Cursor* s_pCursor = nullptr;
@@ -96,6 +100,38 @@ void RefreshWindowSize()
     SDL_GL_GetDrawableSize(s_pWindow, &s_nDrawableWidth, &s_nDrawableHeight);
 }
 
+// Full screen where no window manager would carry out SDL's request: the
+// window is moved over its display and made as large (the picture is scaled
+// into it with bands, as in full screen), or put back as it was.
+bool CoverDisplay(bool cover)
+{
+    if (cover == s_bCovering)
+        return true;
+    if (cover)
+    {
+        SDL_Rect r;
+        const int nDisplay = SDL_GetWindowDisplayIndex(s_pWindow);
+        if (SDL_GetDisplayBounds(nDisplay < 0 ? 0 : nDisplay, &r) != 0 || r.w <= 0 || r.h <= 0)
+            return false;
+        SDL_GetWindowPosition(s_pWindow, &s_rcWindowed.x, &s_rcWindowed.y);
+        SDL_GetWindowSize(s_pWindow, &s_rcWindowed.w, &s_rcWindowed.h);
+        SDL_SetWindowBordered(s_pWindow, SDL_FALSE);
+        SDL_SetWindowPosition(s_pWindow, r.x, r.y);
+        SDL_SetWindowSize(s_pWindow, r.w, r.h);
+        SDL_RaiseWindow(s_pWindow);
+    }
+    else
+    {
+        SDL_SetWindowSize(s_pWindow, s_rcWindowed.w, s_rcWindowed.h);
+        SDL_SetWindowPosition(s_pWindow, s_rcWindowed.x, s_rcWindowed.y);
+        SDL_SetWindowBordered(s_pWindow, SDL_TRUE);
+    }
+    s_bCovering = cover;
+    // The X server acts on the requests in order; wait until it has them.
+    SDL_PumpEvents();
+    return true;
+}
+
 } // namespace
 
 int OpenGameWindow(const GameWindowSettings& settings)
@@ -124,8 +160,6 @@ int OpenGameWindow(const GameWindowSettings& settings)
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (settings.fullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.title)
         s_sTitle = settings.title;
     int x = settings.x == kWindowPosDefault ? SDL_WINDOWPOS_CENTERED : settings.x;
@@ -148,7 +182,10 @@ int OpenGameWindow(const GameWindowSettings& settings)
     SDL_GL_SetSwapInterval(settings.hidden ? 0 : 1);
     s_nLogicalWidth = lw;
     s_nLogicalHeight = lh;
-    s_bFullScreen = settings.fullScreen;
+    s_bCovering = false;
+    s_bFullScreen = false;
+    if (settings.fullScreen)
+        SetGameWindowFullScreen(true);
     RefreshWindowSize();
     long dx, dy;
     TakeMotionDeltas(&dx, &dy);
@@ -169,7 +206,7 @@ void CloseGameWindow()
     s_context = nullptr;
     SDL_DestroyWindow(s_pWindow);
     s_pWindow = nullptr;
-    s_bFullScreen = false;
+    s_bFullScreen = s_bCovering = false;
     RefreshWindowSize();
     if (s_pCursor)
         SDL_FreeCursor(s_pCursor);
@@ -254,8 +291,11 @@ bool SetGameWindowFullScreen(bool fullScreen)
 {
     if (!s_pWindow)
         return false;
-    const bool bOk =
-        SDL_SetWindowFullscreen(s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    // Without a window manager SDL's request changes nothing to be seen.
+    const bool bOk = s_bCovering || !HasWindowManager(s_pWindow)
+                         ? CoverDisplay(fullScreen)
+                         : SDL_SetWindowFullscreen(
+                               s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     if (bOk)
         s_bFullScreen = fullScreen;
     RefreshWindowSize();

@@ -1,7 +1,8 @@
-// The window's real size on X11. A full-screen request that no window manager
-// carries out leaves the window as it was, while SDL reports the screen's
-// size; the X server knows what the window has. Kept apart from the window
-// code because the X11 headers define names such as None, Bool and Cursor.
+// The window's real size on X11, and whether a window manager runs there. A
+// full-screen request that no window manager carries out leaves the window as
+// it was, while SDL reports the screen's size; the X server knows what the
+// window has. Kept apart from the window code because the X11 headers define
+// names such as None, Bool and Cursor.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -9,6 +10,66 @@
 
 namespace plat
 {
+
+namespace
+{
+
+// A function of libX11, which SDL has loaded already (the handle stays for
+// the run); null when it cannot be found.
+void* X11Function(const char* name)
+{
+    static void* s_pLib = nullptr;
+    static bool s_bLooked = false;
+    if (!s_bLooked)
+    {
+        s_bLooked = true;
+        s_pLib = SDL_LoadObject("libX11.so.6");
+    }
+    return s_pLib ? SDL_LoadFunction(s_pLib, name) : nullptr;
+}
+
+} // namespace
+
+bool HasWindowManager(void* sdlWindow)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_Window* pWindow = static_cast<SDL_Window*>(sdlWindow);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    typedef Atom (*InternAtomFn)(Display*, const char*, Bool);
+    typedef Window (*RootFn)(Display*);
+    typedef int (*GetPropertyFn)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                 unsigned long*, unsigned long*, unsigned char**);
+    typedef int (*FreeFn)(void*);
+    auto pfnAtom = reinterpret_cast<InternAtomFn>(X11Function("XInternAtom"));
+    auto pfnRoot = reinterpret_cast<RootFn>(X11Function("XDefaultRootWindow"));
+    auto pfnGet = reinterpret_cast<GetPropertyFn>(X11Function("XGetWindowProperty"));
+    auto pfnFree = reinterpret_cast<FreeFn>(X11Function("XFree"));
+    if (!pfnAtom || !pfnRoot || !pfnGet || !pfnFree)
+        return true;
+    // A running window manager (one that follows the desktop conventions)
+    // names its check window on the root window.
+    Display* pDisplay = info.info.x11.display;
+    const Atom check = pfnAtom(pDisplay, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* pData = nullptr;
+    const bool bFound = pfnGet(pDisplay, pfnRoot(pDisplay), check, 0, 1, False, AnyPropertyType,
+                               &type, &format, &count, &after, &pData) == Success &&
+                        count == 1 && format == 32;
+    if (pData)
+        pfnFree(pData);
+    return bFound;
+#else
+    (void)sdlWindow;
+    return true;
+#endif
+}
 
 bool QueryNativeWindowSize(void* sdlWindow, int* width, int* height)
 {
@@ -18,17 +79,9 @@ bool QueryNativeWindowSize(void* sdlWindow, int* width, int* height)
     SDL_VERSION(&info.version);
     if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
-    // SDL has libX11 loaded already; the handle stays for the run.
     typedef Status (*GetAttributesFn)(Display*, Window, XWindowAttributes*);
-    static GetAttributesFn s_pfnGet = nullptr;
-    static bool s_bLooked = false;
-    if (!s_bLooked)
-    {
-        s_bLooked = true;
-        if (void* pLib = SDL_LoadObject("libX11.so.6"))
-            s_pfnGet =
-                reinterpret_cast<GetAttributesFn>(SDL_LoadFunction(pLib, "XGetWindowAttributes"));
-    }
+    static const auto s_pfnGet =
+        reinterpret_cast<GetAttributesFn>(X11Function("XGetWindowAttributes"));
     XWindowAttributes a;
     if (!s_pfnGet || !s_pfnGet(info.info.x11.display, info.info.x11.window, &a) || a.width <= 0 ||
         a.height <= 0)

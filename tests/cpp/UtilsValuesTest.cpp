@@ -11,8 +11,6 @@
 #include "cpp/UtilsValues.h"
 #include "cpp/VekServerURLMgr.h"
 
-DWORD g_dwDeltaTime = 0;
-
 TEST(Values, PackedPairIsBitExactAtItsClamps)
 {
     struct
@@ -131,14 +129,13 @@ TEST(Values, VersionEmailAndSmallHelpers)
     EXPECT_FALSE(Utils_IsPointInRect(111, 55, r));
     EXPECT_EQ(Utils_Minimum(3, -2, 5), -2);
 
-    g_dwDeltaTime = 30;
     DWORD timer = 0;
-    EXPECT_TRUE(Utils_UpdateCountdownTimer(timer, 100));
+    EXPECT_TRUE(Utils_UpdateCountdownTimer(timer, 100, 30));
     EXPECT_EQ(timer, 100u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(Utils_UpdateCountdownTimer(timer, 100));
+        EXPECT_FALSE(Utils_UpdateCountdownTimer(timer, 100, 30));
     EXPECT_EQ(timer, 10u);
-    EXPECT_TRUE(Utils_UpdateCountdownTimer(timer, 100));
+    EXPECT_TRUE(Utils_UpdateCountdownTimer(timer, 100, 30));
     EXPECT_EQ(timer, 100u);
 
     Utils_AddIgnoreClickTime(100000);

@@ -344,8 +344,8 @@ TEST_F(BarMenuFarmTest, HeaderNamesTheStateAndTheRundownWord)
         {PLOTSTATE_FORSALE, false, "NAME (STATE)"},
         {PLOTSTATE_FORSALE, true, "VIS_FARM_RUNDOWN NAME (STATE)"},
     };
-    bool bEnglish = g_bLanguageIsEnglish;
-    g_bLanguageIsEnglish = true;
+    bool bEnglish = g_Config.bLanguageIsEnglish;
+    g_Config.bLanguageIsEnglish = true;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.want);
@@ -363,7 +363,7 @@ TEST_F(BarMenuFarmTest, HeaderNamesTheStateAndTheRundownWord)
         EXPECT_EQ(want, t[0]);
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
-    g_bLanguageIsEnglish = bEnglish;
+    g_Config.bLanguageIsEnglish = bEnglish;
 }
 
 TEST_F(BarMenuFarmTest, PlateKeyPerHoveredButton)

@@ -18,6 +18,7 @@
 #include "game/bar/Bar.h"
 #include "game/bar/BarMenuBase.h"
 #include "game/core/GameMgr.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "tests/game/TipTestUtil.h"
 #include "game/app/GameTownServices.h"

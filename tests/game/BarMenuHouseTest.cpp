@@ -394,8 +394,8 @@ TEST_F(BarMenuHouseTest, HeaderNamesTheStateAndTheRundownWord)
         {PLOTSTATE_FORSALE, true, "VIS_HOUSE_RUNDOWN "},
     };
     EXPECT_FALSE(CBarMenuHouse::IsNameFirst());
-    bool bEnglish = g_bLanguageIsEnglish;
-    g_bLanguageIsEnglish = true;
+    bool bEnglish = g_Config.bLanguageIsEnglish;
+    g_Config.bLanguageIsEnglish = true;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.nState);
@@ -410,7 +410,7 @@ TEST_F(BarMenuHouseTest, HeaderNamesTheStateAndTheRundownWord)
         EXPECT_EQ(want, t[0]);
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
-    g_bLanguageIsEnglish = bEnglish;
+    g_Config.bLanguageIsEnglish = bEnglish;
 }
 
 TEST_F(BarMenuHouseTest, PlateKeyPerHoveredButton)

@@ -92,12 +92,12 @@ TEST_F(BarMenuOfferTest, PlatesByTypeAndHoveredButton)
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Another language keeps the header's case.
-    bool bEnglish = g_bLanguageIsEnglish;
-    g_bLanguageIsEnglish = false;
+    bool bEnglish = g_Config.bLanguageIsEnglish;
+    g_Config.bLanguageIsEnglish = false;
     CHouse* pHouse = Offered(1).GetHouse();
     ASSERT_TRUE(Open(18));
     EXPECT_EQ("VIS_OFFER_10 " + std::string(pHouse->GetName()) + " " + price, Texts()[0]);
-    g_bLanguageIsEnglish = bEnglish;
+    g_Config.bLanguageIsEnglish = bEnglish;
 }
 
 TEST_F(BarMenuOfferTest, AcceptAndRejectAskTheTown)

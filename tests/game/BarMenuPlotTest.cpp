@@ -169,8 +169,8 @@ TEST_F(BarMenuPlotTest, HeaderNamesTheStateInCapitals)
 {
     Lot(OWNER_PLAYER, PLOTSTATE_FORSALE);
     ASSERT_TRUE(Open(9));
-    bool bEnglish = g_bLanguageIsEnglish;
-    g_bLanguageIsEnglish = true;
+    bool bEnglish = g_Config.bLanguageIsEnglish;
+    g_Config.bLanguageIsEnglish = true;
     g_Bar.GetMenuMgr().GetCurMenu()->Draw();
     CMapPlot* pPlot = g_MapMgr.GetSelectedPlot();
     std::string name =
@@ -178,7 +178,7 @@ TEST_F(BarMenuPlotTest, HeaderNamesTheStateInCapitals)
     for (char& ch : name)
         ch = (char)std::toupper((unsigned char)ch);
     EXPECT_EQ(name, Texts().front());
-    g_bLanguageIsEnglish = bEnglish;
+    g_Config.bLanguageIsEnglish = bEnglish;
 }
 
 TEST_F(BarMenuPlotTest, CommandsActThroughTheTownAndSwitchDeferred)

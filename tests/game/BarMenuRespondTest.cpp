@@ -198,15 +198,15 @@ TEST_F(BarMenuRespondTest, NoEmergencyNoButton)
 TEST_F(BarMenuRespondTest, HeaderNamesTheEmergency)
 {
     CMapPlot& p = Struck(1, PLOTSTATE_SMOKING);
-    bool bEnglish = g_bLanguageIsEnglish;
-    g_bLanguageIsEnglish = true;
+    bool bEnglish = g_Config.bLanguageIsEnglish;
+    g_Config.bLanguageIsEnglish = true;
     ASSERT_TRUE(Open(30));
     std::string want = std::string(p.GetHouse()->GetName()) + " (" +
                        CMapPlot::GetStateName(PLOTSTATE_SMOKING) + ")";
     for (char& ch : want)
         ch = (char)std::toupper((unsigned char)ch);
     EXPECT_EQ(want, Texts().at(0));
-    g_bLanguageIsEnglish = bEnglish;
+    g_Config.bLanguageIsEnglish = bEnglish;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/core/GameMgr.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/presentation/Logics.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
@@ -113,7 +114,7 @@ protected:
         BarMenu_SetMaker(BARMENU_WORKERS, &CBarTestMenu::Make);
         m_Gui.Init(nullptr, nullptr);
         g_pPlayVekGui = &m_Gui;
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 0;
         Cursor(10, 10);
         g_Player.Clear();

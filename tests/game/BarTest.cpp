@@ -15,6 +15,7 @@
 #include "game/bar/BarLogics.h"
 #include "game/bar/BarSounds.h"
 #include "game/core/GameMgr.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "tests/game/TipTestUtil.h"
 #include "game/presentation/GeneralLogics.h"
@@ -92,7 +93,7 @@ protected:
         CBarTestMenu::s_nInits = 0;
         m_Gui.Init(nullptr, nullptr);
         g_pPlayVekGui = &m_Gui;
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 0;
         g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = false;
         Cursor(0, 0);
@@ -204,7 +205,7 @@ TEST_F(BarTest, CommandsOnlyInPlayAndTheTabCommandsChooseByThePlayersState)
     g_nPlaySubState = 9;
     EXPECT_FALSE(g_Bar.OnCommand(3000));
     EXPECT_EQ(0, g_Bar.GetLastMenuCommandClicked());
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     EXPECT_FALSE(g_Bar.OnCommand(6000));
     EXPECT_FALSE(g_Bar.OnCommand(2999));
     // Unbuilt menus answer none, and the tab command is still carried out.
@@ -431,7 +432,7 @@ TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
     g_nPlaySubState = 9;
     Frame();
     EXPECT_TRUE(Talks().empty());
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     Frame();
     EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
     // A tutorial script keeps him silent on a tutorial level only.
@@ -590,17 +591,17 @@ TEST_F(BarTest, TutorialStepsChangeTheButtonsOnScreen)
         }
     }
     // The "off" forms and the live steps undo them.
-    g_Bar.TutorialAdjust1(true);
-    g_Bar.TutorialAdjust1(false);
+    g_Bar.TutorialInertHouseMenu(true);
+    g_Bar.TutorialInertHouseMenu(false);
     EXPECT_FALSE(m_Gui.GetControlFromID(3025)->IsFlagSet(BARMENU_INERT));
     EXPECT_FALSE(m_Gui.GetControlFromID(3029)->IsDisabled());
-    g_Bar.TutorialAdjust7();
-    EXPECT_TRUE(g_Bar.TutorialAdjust5a());
+    g_Bar.TutorialHouseOnlySell();
+    EXPECT_TRUE(g_Bar.TutorialLiveUpgrade());
     EXPECT_FALSE(m_Gui.GetControlFromID(3027)->IsDisabled());
     EXPECT_FALSE(g_Bar.TutorialStep("18", false));
     // Without a play state nothing changes.
     g_pPlayVekGui = nullptr;
-    EXPECT_FALSE(g_Bar.TutorialAdjust5());
+    EXPECT_FALSE(g_Bar.TutorialHouseOnlyUpgrade());
 }
 
 // ---- logics

@@ -113,11 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameConfig_LoadTranslationTable();
 
     for (const char* pText :
-         {g_sLanguage, g_sRegion, g_sHighScoreServerBase, g_sTellFriendServerBase,
-          g_sUpdateServerBase, g_sNetAllow, g_sNetPlainHttp, g_sNetCaFile, g_sVersionString,
-          g_sChannelID, g_sPartnerID, g_sMoreGamesUrl, g_sSurveyLink, g_sEmailServer})
+         {g_Config.sLanguage, g_Config.sRegion, g_Config.sHighScoreServerBase,
+          g_Config.sTellFriendServerBase, g_Config.sUpdateServerBase, g_Config.sNetAllow,
+          g_Config.sNetPlainHttp, g_Config.sNetCaFile, g_Config.sVersionString, g_Config.sChannelID,
+          g_Config.sPartnerID, g_Config.sMoreGamesUrl, g_Config.sSurveyLink, g_Config.sEmailServer})
         CheckText(pText, 1024);
-    CheckText(g_sVersionStringWithTimeStamp, sizeof(g_sVersionStringWithTimeStamp));
+    CheckText(g_Config.sVersionStringWithTimeStamp, sizeof(g_Config.sVersionStringWithTimeStamp));
     CheckText(g_sThousandsSeparator, sizeof(g_sThousandsSeparator));
     CheckText(g_sCurrencySymbol, sizeof(g_sCurrencySymbol));
     const plat::HttpPolicy policy = plat::HttpGetPolicy();

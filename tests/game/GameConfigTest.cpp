@@ -70,19 +70,19 @@ bool Has(const std::string& log, const std::string& line)
 TEST_F(GameConfigTest, NoBuildParametersGiveThePlainVersion)
 {
     std::string log = Run();
-    EXPECT_STREQ(g_sVersionString, "v1.1.mac.mac");
-    EXPECT_STREQ(g_sVersionSuffix, "mac.mac");
-    EXPECT_TRUE(g_bForceDisableInternetHighScores);
-    EXPECT_FALSE(g_bDoEmailCapture);
-    EXPECT_EQ(g_xTitleLogo2, 100);
-    EXPECT_EQ(g_yTitleLogo2, 682);
+    EXPECT_STREQ(g_Config.sVersionString, "v1.1.mac.mac");
+    EXPECT_STREQ(g_Config.sVersionSuffix, "mac.mac");
+    EXPECT_TRUE(g_Config.bForceDisableInternetHighScores);
+    EXPECT_FALSE(g_Config.bDoEmailCapture);
+    EXPECT_EQ(g_Config.xTitleLogo2, 100);
+    EXPECT_EQ(g_Config.yTitleLogo2, 682);
     EXPECT_STREQ(g_sRegistryFolder, "Software\\Quillfern\\Tovarra5");
     EXPECT_TRUE(Has(log, "failed to load info\\language.vkf\n"));
     EXPECT_TRUE(Has(log, "failed to load info\\lang-english.vkf\n"));
     EXPECT_STREQ(g_sVekMetaFile, "");
     EXPECT_TRUE(Has(log, "Version string is v1.1.mac.mac...\n"));
     EXPECT_TRUE(Has(log, std::string("Version string with time stamp is v1.1.mac.mac (") +
-                             g_sTimeStamp + ")\n"));
+                             g_Config.sTimeStamp + ")\n"));
     EXPECT_TRUE(Has(log, "Channel ID is empty\n"));
     EXPECT_TRUE(Has(log, "translation table low = 0 high = 0 file = \n"));
     EXPECT_EQ(g_pTranslateInput, nullptr);
@@ -109,16 +109,16 @@ TEST_F(GameConfigTest, FilesInOrderAndTheFirstLoadedWins)
     m_rez.items["info\\PartnerPremium.vkf"] = "[PREMIUM]\nx=1\n";
     m_rez.items["info\\ingamead.vkf"] = "[locale]\nregion=asia\n[servers]\nhighscore=hs.example\n";
     std::string log = Run();
-    EXPECT_TRUE(g_bSkipLogo1);         // the loose file, not the archive's
-    EXPECT_FALSE(g_bTellFriendButton); // the archive's game.vkf was not read
-    EXPECT_STREQ(g_sMoreGamesUrl, "https://loose.example");
-    EXPECT_EQ(g_xTitleLogo2, 100);
-    EXPECT_STREQ(g_sChannelID, "loose");
-    EXPECT_TRUE(g_bPremium); // config.vkf before edition.vkf
+    EXPECT_TRUE(g_Config.bSkipLogo1);         // the loose file, not the archive's
+    EXPECT_FALSE(g_Config.bTellFriendButton); // the archive's game.vkf was not read
+    EXPECT_STREQ(g_Config.sMoreGamesUrl, "https://loose.example");
+    EXPECT_EQ(g_Config.xTitleLogo2, 100);
+    EXPECT_STREQ(g_Config.sChannelID, "loose");
+    EXPECT_TRUE(g_Config.bPremium); // config.vkf before edition.vkf
     EXPECT_NE(g_VekInfo.GetType("PREMIUM"), nullptr);
-    EXPECT_STREQ(g_sRegion, "europe");
-    EXPECT_STREQ(g_sHighScoreServerBase, "hs.example");
-    EXPECT_STREQ(g_sVersionString, "v1.1.prt.mac.mac.de.pm");
+    EXPECT_STREQ(g_Config.sRegion, "europe");
+    EXPECT_STREQ(g_Config.sHighScoreServerBase, "hs.example");
+    EXPECT_STREQ(g_Config.sVersionString, "v1.1.prt.mac.mac.de.pm");
     EXPECT_TRUE(Has(log, "Channel ID is loose\n"));
 }
 
@@ -132,10 +132,10 @@ TEST_F(GameConfigTest, TheRegistryChannelIdAndTextFormats)
     m_rez.items["info\\game.vkf"] = "[BUILD]\nVERSION_SUFFIX=\n[TRANSLATIONTABLE]\nFILE=t.bin\n";
     m_rez.items["t.bin"] = "x";
     std::string log = Run();
-    EXPECT_STREQ(g_sChannelID, "fromreg");
-    EXPECT_TRUE(g_bLanguageIsEnglish);
+    EXPECT_STREQ(g_Config.sChannelID, "fromreg");
+    EXPECT_TRUE(g_Config.bLanguageIsEnglish);
     // An empty suffix still gets ".mac".
-    EXPECT_STREQ(g_sVersionString, "v1.1..mac");
+    EXPECT_STREQ(g_Config.sVersionString, "v1.1..mac");
     char money[32];
     Utils_FormatMoneyString(money, 1234567);
     EXPECT_STREQ(money, "1.234.567 EUR");
@@ -196,7 +196,7 @@ TEST_F(GameConfigTest, LanguagePackFallBacks)
         EXPECT_STREQ(g_sVekMetaFile, c.metaFile) << i;
         EXPECT_EQ(g_bVekMetaFileOutsideRez, c.outside) << i;
         EXPECT_STREQ(GetVekInfoStringByID("string", "X", "val", ""), expectVal[i]) << i;
-        EXPECT_FALSE(g_bLanguageIsEnglish);
+        EXPECT_FALSE(g_Config.bLanguageIsEnglish);
         ++i;
     }
 }
@@ -220,8 +220,8 @@ TEST_F(GameConfigTest, ServersGiveTheTransferPolicy)
         "SURVEY_LINK=https://user@survey.example/s?a=1\n";
     g_Log.Init(m_log.c_str(), true, false);
     Run();
-    EXPECT_STREQ("friends.net.test", g_sTellFriendServerBase);
-    EXPECT_STREQ("up.net.test", g_sUpdateServerBase);
+    EXPECT_STREQ("friends.net.test", g_Config.sTellFriendServerBase);
+    EXPECT_STREQ("up.net.test", g_Config.sUpdateServerBase);
     p = plat::HttpGetPolicy();
     for (const char* host :
          {"try3.srv1.scores.net.test", "friends.net.test", "up.net.test", "mail.example",

@@ -32,13 +32,13 @@ TEST(GameOptions, AFreshStoreGivesTheDefaultsAndASaveWritesInOrder)
     GameOptions_struct o;
     LoadOptions(o);
     EXPECT_TRUE(o.m_bStartFullScreen);
-    EXPECT_TRUE(g_bFullScreen32Bit);
-    EXPECT_TRUE(g_bDisableQuickSwitch);
-    EXPECT_EQ(g_nMusicVolume, 100);
-    EXPECT_EQ(g_nTempEffectsVol, 100);
+    EXPECT_TRUE(g_Options.bFullScreen32Bit);
+    EXPECT_TRUE(g_Options.bDisableQuickSwitch);
+    EXPECT_EQ(g_Options.nMusicVolume, 100);
+    EXPECT_EQ(g_Options.nTempEffectsVol, 100);
     EXPECT_EQ(o.m_nNumRuns, 1);
     EXPECT_EQ(o.m_nLastLevel[1], 20);
-    std::string guid = g_sAppGuid;
+    std::string guid = g_Options.sAppGuid;
     EXPECT_FALSE(guid.empty());
     EXPECT_EQ(guid.find('{'), std::string::npos);
 
@@ -85,7 +85,7 @@ TEST(GameOptions, AFreshStoreGivesTheDefaultsAndASaveWritesInOrder)
     GameOptions_struct again;
     LoadOptions(again);
     EXPECT_EQ(again.m_nNumRuns, 2);
-    EXPECT_EQ(std::string(g_sAppGuid), guid);
+    EXPECT_EQ(std::string(g_Options.sAppGuid), guid);
     EXPECT_FALSE(again.m_bStartFullScreen);
 }
 
@@ -101,18 +101,18 @@ TEST(GameOptions, StoredValuesAndVolumes)
     GameOptions_struct o;
     LoadOptions(o);
     EXPECT_EQ(o.m_nNumRuns, 5);
-    EXPECT_TRUE(g_bForceAudioDS);
-    EXPECT_TRUE(g_bConvertSoundsTo8Bit);
+    EXPECT_TRUE(g_Options.bForceAudioDS);
+    EXPECT_TRUE(g_Options.bConvertSoundsTo8Bit);
     EXPECT_FALSE(o.m_bStartFullScreen);
-    EXPECT_FALSE(g_bDisableQuickSwitch);
+    EXPECT_FALSE(g_Options.bDisableQuickSwitch);
     // The saved track is not read: a random one of 1..5.
-    EXPECT_GE(g_nMusicTrack, 1);
-    EXPECT_LE(g_nMusicTrack, 5);
+    EXPECT_GE(g_Options.nMusicTrack, 1);
+    EXPECT_LE(g_Options.nMusicTrack, 5);
 
     g_pfnSetEffectsVolume = SetEffects;
     UpdateAudioVolumes(150, -5);
     EXPECT_EQ(s_effects, 100);
-    EXPECT_EQ(g_nMusicVolume, 0);
+    EXPECT_EQ(g_Options.nMusicVolume, 0);
     g_pfnSetEffectsVolume = nullptr;
     GameOptions_Reset();
 }
@@ -130,13 +130,14 @@ TEST(GameOptions, StoredValuesOutOfRangeTakeTheNearestBound)
         Get get;
         int expected;
     } cases[] = {
-        {"Audio", "MusicVolume", "250", [](const GameOptions_struct&) { return g_nMusicVolume; },
-         100},
-        {"Audio", "MusicVolume", "-7", [](const GameOptions_struct&) { return g_nMusicVolume; }, 0},
-        {"Audio", "MusicVolume", "60", [](const GameOptions_struct&) { return g_nMusicVolume; },
-         60},
+        {"Audio", "MusicVolume", "250",
+         [](const GameOptions_struct&) { return g_Options.nMusicVolume; }, 100},
+        {"Audio", "MusicVolume", "-7",
+         [](const GameOptions_struct&) { return g_Options.nMusicVolume; }, 0},
+        {"Audio", "MusicVolume", "60",
+         [](const GameOptions_struct&) { return g_Options.nMusicVolume; }, 60},
         {"Audio", "EffectsVolume", "101",
-         [](const GameOptions_struct&) { return g_nTempEffectsVol; }, 100},
+         [](const GameOptions_struct&) { return g_Options.nTempEffectsVol; }, 100},
         {"Levels", "LastLevel0", "-3",
          [](const GameOptions_struct& o) { return o.m_nLastLevel[0]; }, 0},
         {"Levels", "MaxLevel1", "5000",

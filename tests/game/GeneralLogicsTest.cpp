@@ -9,6 +9,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/GeneralLogics.h"
+#include "game/presentation/LogicStates.h"
 #include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Ani.h"
@@ -265,10 +266,10 @@ TEST_F(GeneralLogics, FadeInDoNothingRestsShown)
     p->GetLogic()->m_aData[66] = 100;
     p->GetLogic()->m_aData[67] = 100; // a duration
     Frame();
-    EXPECT_EQ(Row({12042, -1, true, 10, 20, -1}), Of(p));
+    EXPECT_EQ(Row({LOGICSTATE_FADINGIN, -1, true, 10, 20, -1}), Of(p));
     g_dwGameTime = 134;
     Frame();
-    EXPECT_EQ(Row({12042, 128, false, 10, 20, -1}), Of(p));
+    EXPECT_EQ(Row({LOGICSTATE_FADINGIN, 128, false, 10, 20, -1}), Of(p));
     g_dwGameTime = 200;
     Frame();
     EXPECT_EQ(Row({5, -1, false, 10, 20, -1}), Of(p));
@@ -288,7 +289,7 @@ TEST_F(GeneralLogics, DemolishCheatWithoutPlayerBuildingsRemovesItself)
 
 TEST_F(GeneralLogics, HintClicksAndTheStaticHintsBlock)
 {
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     // A click at 1000 ms: the popup hint (fade in to 750) ignores it until
     // 1750; the cursor hint takes it.
     struct Case

@@ -299,7 +299,7 @@ TEST_F(GoalMgrTest, RevealWaitsForTimerAndMayor)
     m_Mgr.SetMayor(&mayor);
     m_Mgr.SetTopBar(&bars);
     m_Mgr.SetBar(&bars);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     g_LevelInPlay.bLevelDone = false;
     g_dwDeltaTime = 100;
     m_Town.m_nMoney = 100000000;
@@ -338,7 +338,7 @@ TEST_F(GoalMgrTest, RevealWaitsForTimerAndMayor)
     g_nPlaySubState = 1;
     m_Mgr.Update();
     EXPECT_FALSE(m_Mgr.GetGoalAtIndex(0)->IsMet());
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     m_Mgr.Update();
     EXPECT_TRUE(m_Mgr.GetGoalAtIndex(0)->IsMet());
     EXPECT_EQ(1, bars.m_nChanges);

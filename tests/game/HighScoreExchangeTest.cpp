@@ -28,11 +28,12 @@ protected:
     void SetUp() override
     {
         ASSERT_GT(m_server.Port(), 0);
-        std::strcpy(g_sHighScoreServerBase, "net.test");
-        std::snprintf(g_sVersionStringWithTimeStamp, sizeof(g_sVersionStringWithTimeStamp), "5.0");
-        std::snprintf(g_sLanguage, sizeof(g_sLanguage), "english");
-        std::snprintf(g_sRegion, sizeof(g_sRegion), "northamerica");
-        g_sPartnerID[0] = g_sChannelID[0] = 0;
+        std::strcpy(g_Config.sHighScoreServerBase, "net.test");
+        std::snprintf(g_Config.sVersionStringWithTimeStamp,
+                      sizeof(g_Config.sVersionStringWithTimeStamp), "5.0");
+        std::snprintf(g_Config.sLanguage, sizeof(g_Config.sLanguage), "english");
+        std::snprintf(g_Config.sRegion, sizeof(g_Config.sRegion), "northamerica");
+        g_Config.sPartnerID[0] = g_Config.sChannelID[0] = 0;
         ASSERT_TRUE(g_VekServerPost.Init());
         ASSERT_TRUE(m_table.Init("casual_1", false, 25));
         g_LastGame.pEntry = nullptr;

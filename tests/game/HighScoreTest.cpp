@@ -23,10 +23,11 @@ class HighScores : public testing::Test
 protected:
     void SetUp() override
     {
-        std::snprintf(g_sVersionStringWithTimeStamp, sizeof(g_sVersionStringWithTimeStamp), "5.0");
-        std::snprintf(g_sLanguage, sizeof(g_sLanguage), "english");
-        std::snprintf(g_sRegion, sizeof(g_sRegion), "northamerica");
-        g_sPartnerID[0] = g_sChannelID[0] = 0;
+        std::snprintf(g_Config.sVersionStringWithTimeStamp,
+                      sizeof(g_Config.sVersionStringWithTimeStamp), "5.0");
+        std::snprintf(g_Config.sLanguage, sizeof(g_Config.sLanguage), "english");
+        std::snprintf(g_Config.sRegion, sizeof(g_Config.sRegion), "northamerica");
+        g_Config.sPartnerID[0] = g_Config.sChannelID[0] = 0;
         ASSERT_TRUE(m_table.Init("casual_1", false, 25));
     }
 

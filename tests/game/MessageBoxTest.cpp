@@ -100,7 +100,7 @@ protected:
         plat::FlushAllEvents();
         CPlainState::closed.clear();
         ASSERT_TRUE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
-        g_bLanguageIsEnglish = true;
+        g_Config.bLanguageIsEnglish = true;
         plat::SetManualClock(true, 1000);
     }
     void TearDown() override
@@ -146,6 +146,7 @@ TEST_F(MsgBox, KeyTable)
         int b1, b2;
         int key;
         int pressed; // 0: the box stays
+        bool destructive = false;
     } rows[] = {
         {MSGBOX_OK, 0, 13, MSGBOX_OK},
         {MSGBOX_OK, 0, 32, MSGBOX_OK},
@@ -160,11 +161,20 @@ TEST_F(MsgBox, KeyTable)
         {MSGBOX_YES, MSGBOX_NO, 'n', MSGBOX_NO},
         {MSGBOX_YES, MSGBOX_NO, 27, MSGBOX_NO},
         {MSGBOX_OK, MSGBOX_CANCEL, 27, MSGBOX_CANCEL},
+        // A box that destroys something on Yes: no stray key says yes.
+        {MSGBOX_YES, MSGBOX_NO, 13, 0, true},
+        {MSGBOX_YES, MSGBOX_NO, 32, 0, true},
+        {MSGBOX_YES, MSGBOX_NO, 'a', 0, true},
+        {MSGBOX_YES, MSGBOX_NO, 'Y', MSGBOX_YES, true},
+        {MSGBOX_YES, MSGBOX_NO, 'n', MSGBOX_NO, true},
+        {MSGBOX_YES, MSGBOX_NO, 27, MSGBOX_NO, true},
     };
     for (const Row& r : rows)
     {
         CMessageBoxState::m_nButtonPressed = 0;
         CPlainState::closed.clear();
+        if (r.destructive)
+            CMessageBoxState::SetNextDestructive();
         Open(r.b1, r.b2);
         ASSERT_NE(nullptr, Box());
         EXPECT_TRUE(Box()->OnKeyDown(r.key, 0));
@@ -378,7 +388,7 @@ TEST_F(MsgBox, TitleFallbacks)
 TEST_F(MsgBox, LinkCheckEscapeWaitsThenPromptSetsTheSwitch)
 {
     Dlg_ResetNetCheck();
-    g_bAlwaysNetConnected = false;
+    g_Options.bAlwaysNetConnected = false;
     plat::ClearOpenRequests();
     // A host no policy allows: the check fails at once.
     Dlg_DoNetCheck("https://unlisted.invalid/page", false);
@@ -399,7 +409,7 @@ TEST_F(MsgBox, LinkCheckEscapeWaitsThenPromptSetsTheSwitch)
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(3, p->GetGuiMgr().GetNumControls());
     EXPECT_TRUE(p->OnCommand(0, NETCMD_CHECKON, 0));
-    EXPECT_TRUE(g_bAlwaysNetConnected);
+    EXPECT_TRUE(g_Options.bAlwaysNetConnected);
     p->OnKeyDown(27, 0);
     RunTicks(10);
     EXPECT_EQ(3u, g_StateMgr.GetCurStateID());
@@ -410,7 +420,7 @@ TEST_F(MsgBox, LinkCheckEscapeWaitsThenPromptSetsTheSwitch)
     EXPECT_EQ(3u, g_StateMgr.GetCurStateID());
     ASSERT_EQ(1u, plat::GetOpenRequests().size());
     EXPECT_EQ("url:https://www.example.com/more", plat::GetOpenRequests()[0]);
-    g_bAlwaysNetConnected = false;
+    g_Options.bAlwaysNetConnected = false;
     Dlg_ResetNetCheck();
     plat::ClearOpenRequests();
 }

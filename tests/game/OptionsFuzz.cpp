@@ -47,8 +47,8 @@ void CheckRange(int n, int nMin, int nMax)
 
 void Check(const GameOptions_struct& o)
 {
-    CheckRange(g_nMusicVolume, 0, 100);
-    CheckRange(g_nTempEffectsVol, 0, 100);
+    CheckRange(g_Options.nMusicVolume, 0, 100);
+    CheckRange(g_Options.nTempEffectsVol, 0, 100);
     for (int i = 0; i < 2; ++i)
     {
         CheckRange(o.m_nLastLevel[i], 0, LEVEL_MAX);
@@ -57,8 +57,9 @@ void Check(const GameOptions_struct& o)
     }
     CheckRange(o.m_nNumRuns, 1, 1000000001);
     CheckRange(o.m_nNumScoreSubmits, 0, 1000000000);
-    if (strnlen(g_sAppGuid, sizeof(g_sAppGuid)) == sizeof(g_sAppGuid) ||
-        strnlen(g_sLastVersionSuffix, sizeof(g_sLastVersionSuffix)) == sizeof(g_sLastVersionSuffix))
+    if (strnlen(g_Options.sAppGuid, sizeof(g_Options.sAppGuid)) == sizeof(g_Options.sAppGuid) ||
+        strnlen(g_Options.sLastVersionSuffix, sizeof(g_Options.sLastVersionSuffix)) ==
+            sizeof(g_Options.sLastVersionSuffix))
         __builtin_trap();
 }
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadOptions(o);
     Check(o);
     // What a stored value became is what reads back.
-    const int nMusic = g_nMusicVolume;
+    const int nMusic = g_Options.nMusicVolume;
     GameOptions_struct again = o;
     --again.m_nNumRuns;
     // One write of the store for the whole save, not one a key.
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameOptions_struct reread;
     LoadOptions(reread);
     Check(reread);
-    if (g_nMusicVolume != nMusic || reread.m_nNumRuns != o.m_nNumRuns ||
+    if (g_Options.nMusicVolume != nMusic || reread.m_nNumRuns != o.m_nNumRuns ||
         std::memcmp(reread.m_nLastLevel, o.m_nLastLevel, sizeof(o.m_nLastLevel)) != 0 ||
         std::memcmp(reread.m_nMaxLevel, o.m_nMaxLevel, sizeof(o.m_nMaxLevel)) != 0 ||
         std::memcmp(reread.m_nNumModePlays, o.m_nNumModePlays, sizeof(o.m_nNumModePlays)) != 0 ||

@@ -27,8 +27,6 @@
 #include "platform/PlatBytes.h"
 #include "tests/kel32/KelTestUtil.h"
 
-extern CKel& g_Kel;
-
 namespace
 {
 
@@ -139,7 +137,7 @@ TEST_F(Person, ShortLineOnAnAwayMayorRunsFromAppearingToLeaving)
     EXPECT_EQ(0, Sprite(5703)->GetX() - 754);
     // It leaves 300 ms before the stop time (fading from the next frame); the
     // line ends when its fade has.
-    EXPECT_EQ(5110u, Until([] { return State(5703) == PERSON_BUBBLE_FADEOUT_RUN; }));
+    EXPECT_EQ(5110u, Until([] { return State(5703) == LOGICSTATE_FADINGOUT; }));
     EXPECT_TRUE(g_Person.IsTalking());
     DWORD dwDone = Until([] { return !g_Person.IsTalking(); });
     EXPECT_GE(dwDone, 5510u);

@@ -42,7 +42,7 @@ protected:
         g_nPlayMode = 0;
         ASSERT_TRUE(g_LevelMgr.Init(4, 0, 2));
         g_nLevel = 4;
-        std::strcpy(g_sGameGuid, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
+        std::strcpy(g_PlaySession.sGameGuid, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
         g_dwIgnoreClickTime = 0;
         m_play.SetSubState(PLAYSUB_PLAY);
     }
@@ -105,7 +105,7 @@ TEST_F(PlayChain, RecordsInOrderAtTheirSizesAndReadBackTheSame)
     EXPECT_EQ(c.size(), again.size());
     ASSERT_TRUE(Load(again));
     EXPECT_EQ(again, Chain());
-    EXPECT_TRUE(g_bOkToSave);
+    EXPECT_TRUE(g_PlaySession.bOkToSave);
 }
 
 TEST_F(PlayChain, TheAdvisorsComeBackFromTheirRecords)

@@ -19,6 +19,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatPrefs.h"
 #include "platform/PlatTime.h"
+#include "tests/game/GameRunTestUtil.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -58,20 +59,8 @@ void Tick(unsigned nTick, void*)
 TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
 {
     tvtest::TempDir tmp;
-    setenv("TV_HEADLESS", "1", 1);
-    plat::FlushAllEvents();
-    plat::SetManualClock(true, 100000);
-    GameMgr_ResetRun();
     s_nGlobeFrames = 0;
     GameRunHooks hooks = {1800, nullptr, Tick, nullptr, nullptr, 0, true, false, false};
-    g_pGameRunHooks = &hooks;
-    std::string data = TV_BINARY_DIR "/game/data";
-    char a0[] = "tovarra5", a1[] = "--data";
-    char* argv[] = {a0, a1, &data[0], nullptr};
-    const std::string home = tmp.Path();
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
     struct AtTheEnd
     {
         bool bPlay = true;
@@ -83,14 +72,10 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
         static_cast<AtTheEnd*>(p)->nWrites = plat::PrefsWriteCount();
     };
     hooks.pUser = &end;
-    EXPECT_EQ(0, Game_Main(3, argv));
+    EXPECT_EQ(0, gametest::RunGame(hooks, tmp.Path()));
     // The shut-down stores its settings (options, profiles, tables) at once.
     EXPECT_EQ(end.nWrites + 1, plat::PrefsWriteCount());
-    const bool bPlayAtTheEnd = end.bPlay;
-    g_pGameRunHooks = nullptr;
-    plat::FlushAllEvents();
-    plat::SetManualClock(false);
-    EXPECT_FALSE(bPlayAtTheEnd);
+    EXPECT_FALSE(end.bPlay);
     EXPECT_GT(s_nGlobeFrames, 0);
     // Level 6 opened; the globe picks the profile's first open level (this
     // profile never passed level 1, which always reads open).

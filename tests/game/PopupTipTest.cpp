@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/presentation/Logics.h"
@@ -29,8 +30,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "cpp/UtilsText.h"
 #include "tests/kel32/KelTestUtil.h"
-
-extern CKel& g_Kel;
+#include "cpp/UtilsSprites.h"
 
 namespace
 {

@@ -66,9 +66,9 @@ protected:
         g_UserMgr.UpdateDefaultUser();
         ASSERT_TRUE(g_User.IsValid());
         g_User.SetScoreName("");
-        g_bLanguageIsEnglish = true;
+        g_Config.bLanguageIsEnglish = true;
         g_PlaySession.bCheater = false;
-        g_bDisableRecordsServerCommunications = true;
+        g_Options.bDisableRecordsServerCommunications = true;
         g_dwGameTime = 5000;
         g_nLevel = 3;
         g_LevelInPlay.dwLevelTime = 65999;
@@ -84,7 +84,7 @@ protected:
         g_User.Clear();
         g_UserMgr.Clear();
         g_PlaySession.bCheater = false;
-        g_bLanguageIsEnglish = true;
+        g_Config.bLanguageIsEnglish = true;
         g_Kel.Term();
         CKelObj::SetClock(nullptr);
     }
@@ -142,7 +142,7 @@ TEST_F(ScoreNameTest, EditsOfTheName)
     };
     for (const Case& c : cases)
     {
-        g_bLanguageIsEnglish = c.bEnglish;
+        g_Config.bLanguageIsEnglish = c.bEnglish;
         CScoreNameState::s_nHighScoreNameLengthLimit = c.nLimit;
         CScoreNameState* p = Open();
         ASSERT_NE(nullptr, p) << c.pWhat;
@@ -265,15 +265,15 @@ protected:
         for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
             g_aryHighScoresLocal[i].Init(g_aryBoardNames[i], false, 25);
         g_LastGame = {};
-        g_bRemoveInternetHighScoreTabs = false;
-        g_bDisableRecordsServerCommunications = true;
+        g_Config.bRemoveInternetHighScoreTabs = false;
+        g_Options.bDisableRecordsServerCommunications = true;
     }
     void TearDown() override
     {
         for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
             g_aryHighScoresLocal[i].Term();
         g_LastGame = {};
-        g_bRemoveInternetHighScoreTabs = false;
+        g_Config.bRemoveInternetHighScoreTabs = false;
     }
     tvtest::PrefsFile m_prefs;
 };
@@ -293,8 +293,8 @@ TEST_F(ScoresViewTest, TheViewOnEntry)
     };
     for (const Case& c : cases)
     {
-        g_bRemoveInternetHighScoreTabs = c.bRemoveTabs;
-        g_bDisableRecordsServerCommunications = c.bExchangeOff;
+        g_Config.bRemoveInternetHighScoreTabs = c.bRemoveTabs;
+        g_Options.bDisableRecordsServerCommunications = c.bExchangeOff;
         g_aryHighScoresLocal[0].RemoveAllEntries();
         if (c.bBoard1Entry)
             g_aryHighScoresLocal[0].AddEntry("a", 5, 1, 1, 1, "", "", 0, 0, 0, 0, 0);
@@ -321,7 +321,7 @@ TEST_F(ScoresViewTest, TheHighlightedRowAndRowTops)
     EXPECT_EQ(209, CScoresState::RowTop(0));
     EXPECT_EQ(248, CScoresState::RowTop(1));
     EXPECT_EQ(647, CScoresState::RowTop(20));
-    g_bRemoveInternetHighScoreTabs = true;
+    g_Config.bRemoveInternetHighScoreTabs = true;
     EXPECT_EQ(208, CScoresState::RowTop(1));
     EXPECT_EQ(4, CScoresState::CheckLargeTabPos(113, 393));
     EXPECT_EQ(0, CScoresState::CheckLargeTabPos(112, 393));
@@ -360,8 +360,8 @@ protected:
     void SetUp() override
     {
         ScoreNameTest::SetUp();
-        g_bDisableRecordsServerCommunications = false;
-        g_bForceDisableInternetHighScores = false;
+        g_Options.bDisableRecordsServerCommunications = false;
+        g_Config.bForceDisableInternetHighScores = false;
     }
     void TearDown() override
     {
@@ -370,7 +370,7 @@ protected:
             g_aryHighScoresDaily[i].Term();
             g_aryHighScoresDaily[i].RemoveAllEntries();
         }
-        g_bDisableRecordsServerCommunications = true;
+        g_Options.bDisableRecordsServerCommunications = true;
         ScoreNameTest::TearDown();
     }
     // Frames until the dialog has gone (at most n); the frames it took.
@@ -440,14 +440,14 @@ TEST_F(ScoreExchangeTest, EscapeWhileWorkingShowsTheErrorBoxWhoseCheckBoxSwitche
     p->OnUpdate();
     EXPECT_EQ(SCORENAME_STATE_ID, g_StateMgr.GetCurStateID());
     EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEOFF, 0));
-    EXPECT_TRUE(g_bDisableRecordsServerCommunications);
+    EXPECT_TRUE(g_Options.bDisableRecordsServerCommunications);
     EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEON, 0));
-    EXPECT_FALSE(g_bDisableRecordsServerCommunications);
+    EXPECT_FALSE(g_Options.bDisableRecordsServerCommunications);
     // Forced off, the check box changes nothing.
-    g_bForceDisableInternetHighScores = true;
+    g_Config.bForceDisableInternetHighScores = true;
     EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEOFF, 0));
-    EXPECT_FALSE(g_bDisableRecordsServerCommunications);
-    g_bForceDisableInternetHighScores = false;
+    EXPECT_FALSE(g_Options.bDisableRecordsServerCommunications);
+    g_Config.bForceDisableInternetHighScores = false;
     // Escape in the error box is OK: the dialog closes.
     g_GameMgr.ClearQueue();
     EXPECT_TRUE(p->OnKeyDown(27, 0));

@@ -106,7 +106,7 @@ TEST(SoundScaling, VolumesAgainstTheMasterAndTheMusicVolume)
     for (const Row& r : rows)
     {
         CSoundMgr::SetMasterVolume(r.nTop);
-        g_nMusicVolume = r.nTop;
+        g_Options.nMusicVolume = r.nTop;
         EXPECT_EQ(r.nWant, Sounds_ScaleVolumeToMaster(r.nPercent)) << r.nTop << " " << r.nPercent;
         EXPECT_EQ(r.nWant, Sounds_ScaleMusicVolumeToMaster(r.nPercent))
             << r.nTop << " " << r.nPercent;
@@ -128,9 +128,9 @@ TEST(SoundScaling, NextTrackChain)
                            {0, 1}, {20, 1}, {98, 1}, {99, 1}};
     for (const auto& w : want)
     {
-        g_nMusicTrack = w[0];
+        g_Options.nMusicTrack = w[0];
         Sounds_NextMusicTrack(0);
-        EXPECT_EQ(w[1], g_nMusicTrack) << w[0];
+        EXPECT_EQ(w[1], g_Options.nMusicTrack) << w[0];
     }
     char sz[32];
     for (auto t : {std::make_pair(0, "MUSIC_TITLE"), std::make_pair(98, "MUSIC_SHIRE"),
@@ -299,10 +299,10 @@ TEST_F(GameSounds, UnloadQueueHoldsTwentyNamesWithoutRegardToCase)
 
 TEST_F(GameSounds, MissingTrackKeepsTheGlobals)
 {
-    g_nMusicTrack = 3;
+    g_Options.nMusicTrack = 3;
     g_nLastMusicTrack = 3;
     Sounds_MusicTrack(7, 1000);
-    EXPECT_EQ(3, g_nMusicTrack);
+    EXPECT_EQ(3, g_Options.nMusicTrack);
     EXPECT_EQ(3, g_nLastMusicTrack);
     g_nLastMusicTrack = 0;
 }

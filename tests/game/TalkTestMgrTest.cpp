@@ -35,8 +35,6 @@
 #include "tests/kel32/KelTestUtil.h"
 #include "tests/support/TempDir.h"
 
-extern CKel& g_Kel;
-
 namespace
 {
 

@@ -145,7 +145,8 @@ TEST_F(TellFriendForm, OnlyTheFourthFriendGoesInTheBody)
     Send({"A b", "a@x", "", "", "", "d&e@x"});
     ASSERT_TRUE(g_bTellFriendReadyToSend);
     EXPECT_STREQ("", W::m_sToEMail1);
-    std::snprintf(g_sVersionStringWithTimeStamp, sizeof(g_sVersionStringWithTimeStamp), "5.0");
+    std::snprintf(g_Config.sVersionStringWithTimeStamp,
+                  sizeof(g_Config.sVersionStringWithTimeStamp), "5.0");
     char body[4096];
     W::BuildSendBody(body, sizeof(body));
     const std::string s = body;
@@ -155,7 +156,7 @@ TEST_F(TellFriendForm, OnlyTheFourthFriendGoesInTheBody)
     for (const char* k : {"toemail1", "toemail2", "toemail3"})
         EXPECT_EQ(std::string::npos, s.find(k)) << s;
     EXPECT_NE(std::string::npos, s.find("&version=5.0&installguid=")) << s;
-    g_sVersionStringWithTimeStamp[0] = 0;
+    g_Config.sVersionStringWithTimeStamp[0] = 0;
 }
 
 } // namespace

@@ -52,9 +52,9 @@ protected:
         ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));
         ASSERT_TRUE(g_Person.Init(1, false));
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_nPlayMode = 0;
-        g_bPremium = false;
+        g_Config.bPremium = false;
         Reset(4);
     }
     void TearDown() override
@@ -63,7 +63,7 @@ protected:
         g_Person.Term();
         g_GoalMgr.Term();
         g_User.ResetTipsFlags();
-        g_bPremium = false;
+        g_Config.bPremium = false;
         BarMenuTest::TearDown();
     }
     // A fresh level of the track: an empty town, no tips, the clocks early,
@@ -197,7 +197,7 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
         {"premium", 26,
          [](TipHints*)
          {
-             g_bPremium = true;
+             g_Config.bPremium = true;
              g_LevelInPlay.dwLevelTime = 8000;
          },
          "PremiumLevelsUnlocked", true, 33},
@@ -236,7 +236,7 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
             EXPECT_NE(r.pTopic, next);
         }
         EXPECT_EQ(nBefore + 1, Counter(r));
-        g_bPremium = false;
+        g_Config.bPremium = false;
     }
 }
 

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Level", info));
         ASSERT_TRUE(g_Person.Init(1, false));
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_nPlayMode = 0;
         g_Player.Init();
         g_Player.AddMoney(100000, false);
@@ -102,8 +102,9 @@ protected:
         int n = 0;
         for (CSprite* p = g_Kel.GetDynamicMgr()->GetFirstSprite(); p;
              p = g_Kel.GetDynamicMgr()->GetNextSprite())
-            n += p->GetID() == TIPARROW_SPRITE_ID && p->GetLogic()->GetState() != 12049 &&
-                 p->GetLogic()->GetState() != 12050;
+            n += p->GetID() == TIPARROW_SPRITE_ID &&
+                 p->GetLogic()->GetState() != LOGICSTATE_FADEOUT &&
+                 p->GetLogic()->GetState() != LOGICSTATE_FADINGOUT;
         return n;
     }
 

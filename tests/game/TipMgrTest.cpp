@@ -9,6 +9,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/talk/TipMgr.h"
@@ -27,8 +28,6 @@
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/PlatBytes.h"
 #include "tests/kel32/KelTestUtil.h"
-
-extern CKel& g_Kel;
 
 namespace
 {
@@ -288,7 +287,7 @@ TEST_F(TipMgr, OutsidePlayNothingRunsButTheSorryFlagsAreCleared)
     g_bDoOfferLessSorryTip = g_bDoLowBallSorryTip = true;
     EXPECT_FALSE(g_TipMgr.Update());
     EXPECT_FALSE(g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
 }
 
 TEST_F(TipMgr, ArrowPlacementPointsTheTipAtTheTarget)
@@ -311,17 +310,26 @@ TEST_F(TipMgr, ArrowPlacementPointsTheTipAtTheTarget)
     // No picture for 5: no arrow.
     EXPECT_EQ(nullptr, g_Kel.GetImageMgr()->GetImage("GAME_POPUPS_ARROWS_DIR0", 1));
     EXPECT_EQ(nullptr, g_TipMgr.AddTipArrowSprite(500, 400, 0, false, 0));
-    // A button: its top edge for 1-3, its centre otherwise; the arrow keeps
-    // its id. A missing control gives none.
+    // A button: an arrow from above (1-3) points straight down at the middle
+    // of its top edge, not over the neighbouring button from a corner; 4 at
+    // its centre; the arrow keeps its id. A missing control gives none.
     AddControl(3032, RECT{100, 200, 160, 240});
     ASSERT_TRUE(g_TipMgr.AddTipArrowToButton(3032, 2, true, 0));
     ASSERT_TRUE(g_TipMgr.AddTipArrowToButton(3032, 4, true, 0));
+    ASSERT_TRUE(g_TipMgr.AddTipArrowToButton(3032, 3, true, 0));
+    ASSERT_TRUE(g_TipMgr.AddTipArrowToButton(3032, 1, true, 0));
     std::vector<CSprite*> v = Arrows();
-    ASSERT_EQ(2u, v.size());
+    ASSERT_EQ(4u, v.size());
     EXPECT_EQ(130, v[0]->GetX());
     EXPECT_EQ(200 - 11, v[0]->GetY());
     EXPECT_EQ(130 - 16, v[1]->GetX());
     EXPECT_EQ(220, v[1]->GetY());
+    for (int i : {2, 3})
+    {
+        EXPECT_EQ(130, v[i]->GetX()) << i;
+        EXPECT_EQ(200 - 11, v[i]->GetY()) << i;
+        EXPECT_EQ(2, v[i]->GetLogic()->m_aData[TIPARROW_SLOT_DIR]) << i;
+    }
     EXPECT_EQ(3032, v[0]->GetLogic()->m_aData[TIPARROW_SLOT_CONTROL]);
     EXPECT_FALSE(g_TipMgr.AddTipArrowToButton(3033, 2, true, 0));
     EXPECT_FALSE(g_TipMgr.AddTipArrowAtPlot(nullptr, true, 0));
@@ -334,7 +342,7 @@ TEST_F(TipMgr, ArrowWaitsFadesInBobsAndLeavesWhenTheMayorIsSilent)
     EXPECT_TRUE(p->GetDrawFlags() & DRAWFLAG_HIDDEN);
     // The delay, then the 450 ms wait, before the fade begins.
     DWORD t = 0;
-    while (State(p) != TIPARROW_STATE_FADINGIN && t < 2000)
+    while (State(p) != LOGICSTATE_FADINGIN && t < 2000)
         Frame(), t += 10;
     EXPECT_GE(t, 650u);
     EXPECT_LE(t, 670u);
@@ -347,9 +355,9 @@ TEST_F(TipMgr, ArrowWaitsFadesInBobsAndLeavesWhenTheMayorIsSilent)
     EXPECT_FALSE(p->GetDrawFlags() & DRAWFLAG_ALPHA);
     // Not staying and the mayor silent: it leaves at once.
     Frame();
-    EXPECT_EQ((DWORD)TIPARROW_STATE_FADEOUT, State(p));
+    EXPECT_EQ((DWORD)LOGICSTATE_FADEOUT, State(p));
     Frame();
-    EXPECT_EQ((DWORD)TIPARROW_STATE_FADINGOUT, State(p));
+    EXPECT_EQ((DWORD)LOGICSTATE_FADINGOUT, State(p));
     for (int i = 0; i < 30; ++i)
         Frame();
     EXPECT_TRUE(Arrows().empty());
@@ -379,7 +387,7 @@ TEST_F(TipMgr, StayingArrowBobsOneStepPer25MsUntilAClick)
     EXPECT_EQ(yAfter, p->GetY());
     g_FrameInput.bRawLeftClick = true;
     g_Kel.UpdateObjects(1);
-    EXPECT_EQ((DWORD)TIPARROW_STATE_FADEOUT, State(p));
+    EXPECT_EQ((DWORD)LOGICSTATE_FADEOUT, State(p));
 }
 
 TEST_F(TipMgr, ArrowAtARemovedControlGoes)
@@ -395,18 +403,18 @@ TEST_F(TipMgr, ArrowAtARemovedControlGoes)
     AddControl(3702, RECT{100, 200, 160, 240});
     ASSERT_TRUE(g_TipMgr.AddTipArrowToButton(3702, 2, true, 0));
     CSprite* p = Arrows().at(0);
-    for (int i = 0; i < 100 && State(p) != TIPARROW_STATE_FADINGIN; ++i)
+    for (int i = 0; i < 100 && State(p) != LOGICSTATE_FADINGIN; ++i)
         Frame();
     Frame();
     m_Gui.RemoveControl(3702);
     Frame();
     EXPECT_EQ((DWORD)TIPARROW_STATE_SHOWN, State(p));
     Frame();
-    EXPECT_EQ((DWORD)TIPARROW_STATE_FADEOUT, State(p));
+    EXPECT_EQ((DWORD)LOGICSTATE_FADEOUT, State(p));
     // Every arrow not already leaving fades out; Term removes them at once.
     ASSERT_NE(nullptr, g_TipMgr.AddTipArrowSprite(500, 400, 2, true, 0));
     g_TipMgr.RemoveTipArrowSprites();
-    EXPECT_EQ((DWORD)TIPARROW_STATE_FADEOUT, State(Arrows().back()));
+    EXPECT_EQ((DWORD)LOGICSTATE_FADEOUT, State(Arrows().back()));
     g_TipMgr.Term();
     g_Kel.UpdateObjects(1);
     EXPECT_TRUE(Arrows().empty());

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(g_Person.Init(1, false));
         g_User.ResetTipsFlags();
         m_Services.m_llProfileCareerEarnings = 0;
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_nPlayMode = 0;
         Level(5);
         g_Player.Init();
@@ -327,7 +327,7 @@ TEST_F(TipRules, SorryFlagsLastOneFrameAndNothingRunsOutsidePlay)
     g_nPlaySubState = 9;
     EXPECT_FALSE(g_TipMgr.Update());
     EXPECT_FALSE(g_bDoOfferLessSorryTip);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     EXPECT_EQ("", Tick());
     EXPECT_EQ(0, g_TipMgr.GetUserTip(31));
 }
@@ -368,7 +368,7 @@ TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
         if (s->GetID() == TIPARROW_SPRITE_ID && s->GetLogic()->m_aData[TIPARROW_SLOT_DIR] == 2 &&
             s->GetLogic()->m_aData[TIPARROW_SLOT_STAY] == 0)
         {
-            EXPECT_EQ(TIPARROW_STATE_FADEOUT, s->GetLogic()->GetState());
+            EXPECT_EQ(LOGICSTATE_FADEOUT, s->GetLogic()->GetState());
         }
     // Once only.
     g_Bar.OnCommand(3028);

@@ -191,11 +191,11 @@ TEST_F(TitleTownFile, JobsCountOnlyOnceStartedAndComplete)
     EXPECT_FALSE(p->GetHouse()->IsLandscaped());
     EXPECT_EQ(0, p->GetHouse()->GetPaintColor());
     // For sale: back to normal once its state time passes 10,000 ms.
-    p->SetState(TITLE_PLOTSTATE_FORSALE);
+    p->SetState(PLOTSTATE_FORSALE);
     g_dwDeltaTime = 5000;
     p->Update();
     p->Update();
-    EXPECT_EQ(TITLE_PLOTSTATE_FORSALE, p->GetState());
+    EXPECT_EQ(PLOTSTATE_FORSALE, p->GetState());
     g_dwDeltaTime = 1;
     p->Update();
     EXPECT_EQ(0, p->GetState());
@@ -258,12 +258,12 @@ TEST(TitleState, TextSizesAndSpecialColumn)
     EXPECT_EQ(556, CTitleState::SpecialColumnY(1));
     EXPECT_EQ(0, CTitleState::SpecialColumnY(0));
     // A plot at x 30 is erased from 0; at y 600 it reaches the screen only
-    // down to 632, though erased down to 675.
+    // down to the welcome line's box (618), though erased down to 675.
     const RECT rcErase = CTitleMapDisplay::EraseRect(30, 600);
     const RECT rcScreen = CTitleMapDisplay::ScreenRect(30, 600);
     EXPECT_EQ(0, rcErase.left);
     EXPECT_EQ(675, rcErase.bottom);
-    EXPECT_EQ(632, rcScreen.bottom);
+    EXPECT_EQ(618, rcScreen.bottom);
     EXPECT_EQ(103, rcScreen.right);
     EXPECT_EQ(1023, CTitleMapDisplay::EraseRect(1000, 10).right);
     EXPECT_EQ(1024, CTitleMapDisplay::ScreenRect(1000, 10).right);
@@ -344,7 +344,7 @@ TEST_F(TitleLogics, EightSpritesOnceEvenWhenMadeTwice)
 
 TEST_F(TitleLogics, ForSaleIconPopsSettlesAndFades)
 {
-    plot->SetState(TITLE_PLOTSTATE_FORSALE);
+    plot->SetState(PLOTSTATE_FORSALE);
     CSprite* p = Sprite(CTitleHouseSprites::kState);
     ASSERT_NE(nullptr, p);
     Frame(10); // 5: the icon chosen

@@ -2,8 +2,9 @@
 # tovarra5 under the virtual display, started as ./run.sh does: its window on
 # OpenGL shows the logo picture (a grab of the screen), and SIGTERM runs the
 # shut-down in order with status 0. Then full screen (the default) on a
-# display of its own without a window manager: the window keeps its size, and
-# the picture fills that window and takes clicks where they land.
+# display of its own without a window manager: the window covers the screen,
+# the picture fills it at its own proportions (bars above and below on a 5:4
+# screen) and takes clicks where they land.
 # $1 tovarra5, $2 tvtool, $3 the logo golden.
 set -e
 if [ -z "${DISPLAY:-}" ]; then
@@ -78,22 +79,29 @@ wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
 wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
 ww=$(echo "$info" | sed -n 's/.*Width: *//p')
 wh=$(echo "$info" | sed -n 's/.*Height: *//p')
-# Nobody carries out the full-screen request: the window stays as made.
-[ "$ww" = 1024 ] && [ "$wh" = 768 ] || { echo "window ${ww}x$wh"; exit 1; }
+# Without a window manager the game makes its window the screen's size.
+[ "$wx" = 0 ] && [ "$wy" = 0 ] && [ "$ww" = 1280 ] && [ "$wh" = 1024 ] ||
+  { echo "window ${ww}x$wh at $wx,$wy"; exit 1; }
+# at X Y: a point of the 1024x768 picture on the screen (scaled 1.25, 32
+# rows of bar above it).
+at() { echo "$(($1 * 5 / 4)) $((32 + $2 * 5 / 4))"; }
 # Past the logos to the title.
-xdotool mousemove $((wx + 512)) $((wy + 300))
+xdotool mousemove $(at 512 300)
 for _ in 1 2 3 4 5 6; do
   xdotool key space
   sleep 1
 done
 sleep 2
 import -window root "$t/title.png"
-# The picture fills the window: the title's bottom rows are not black.
-black=$(convert "$t/title.png" -crop "1024x8+$wx+$((wy + 760))" +repage -fill white +opaque black \
+# The picture fills the window's width: its bottom rows are not black, the
+# bar under it is.
+black=$(convert "$t/title.png" -crop "1280x8+0+982" +repage -fill white +opaque black \
   -format '%[fx:mean]' info:)
-[ "$black" = 1 ] || { echo "black rows at the window's bottom ($black)"; exit 1; }
-# A click on PLAYERS, at its place in the window, opens the player list.
-xdotool mousemove $((wx + 510)) $((wy + 660)) click 1
+[ "$black" = 1 ] || { echo "black rows at the picture's bottom ($black)"; exit 1; }
+bar=$(convert "$t/title.png" -crop "1280x8+0+1000" +repage -format '%[fx:maxima]' info:)
+[ "$bar" = 0 ] || { echo "the bar under the picture is not black ($bar)"; exit 1; }
+# A click on PLAYERS, at its place in the picture, opens the player list.
+xdotool mousemove $(at 510 660) click 1
 sleep 2
 import -window root "$t/players.png"
 changed=$(compare -metric AE -fuzz 10% "$t/title.png" "$t/players.png" null: 2>&1 || true)

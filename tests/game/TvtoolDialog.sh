@@ -5,6 +5,7 @@
 # them, a click queued before the build handled after it, and the game clock
 # put back after a long stay. $1 tvtool, $2 the data folder, $3 the goldens.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 g() { name=$1; shift; "$TV" game --data "$DATA" --home "$t/h" --out "$t/$name" "$@"; }
@@ -15,26 +16,26 @@ out=$(g ok --ticks 40 --shot 25 -e "20 dialog ok
 30 key Return")
 echo "$out" | grep -qx '20 dialog 42064 opened game time [0-9]*'
 echo "$out" | grep -q '^3[0-9] dialog 42064 closed by 42032 '
-cmp "$t/ok/tick0025.png" "$GOLD/dialog_ok.png"
+tv_golden "$t/ok/tick0025.png" "$GOLD/dialog_ok.png"
 
 # An unknown header set: the default header; a click on OK closes it.
 out=$(g hdr --ticks 40 --shot 25 -e "20 dialog ok image:NO_SUCH_SET
 30 move 512 529
 31 ldown 512 529
 31 lup 512 529")
-cmp "$t/hdr/tick0025.png" "$GOLD/dialog_ok.png"
+tv_golden "$t/hdr/tick0025.png" "$GOLD/dialog_ok.png"
 echo "$out" | grep -q '^3[0-9] dialog 42064 closed by 42032 '
 
 # Yes/No with a text title; the lower-case n answers No.
 out=$(g yn --ticks 40 --shot 25 -e "20 dialog yesno title:Reset_records?
 30 key N")
-cmp "$t/yn/tick0025.png" "$GOLD/dialog_yesno_title.png"
+tv_golden "$t/yn/tick0025.png" "$GOLD/dialog_yesno_title.png"
 echo "$out" | grep -q '^3[0-9] dialog 42064 closed by 42037 '
 
 # The About box in two columns; Escape is OK.
 out=$(g about --ticks 40 --shot 25 -e "20 dialog about
 30 key Escape")
-cmp "$t/about/tick0025.png" "$GOLD/dialog_about.png"
+tv_golden "$t/about/tick0025.png" "$GOLD/dialog_about.png"
 echo "$out" | grep -q '^3[0-9] dialog 42064 closed by 42032 '
 
 # Forty moves onto the button and off again leave the box as it was.
@@ -44,7 +45,7 @@ moves=$(i=21; while [ $i -le 60 ]; do
 out=$(g hover --ticks 70 --shot 62 -e "20 dialog ok
 $moves
 65 key Space")
-cmp "$t/hover/tick0062.png" "$GOLD/dialog_ok.png"
+tv_golden "$t/hover/tick0062.png" "$GOLD/dialog_ok.png"
 echo "$out" | grep -q '^6[0-9] dialog 42064 closed by 42032 '
 
 # A click queued before the box is built reaches its button afterwards.

@@ -62,7 +62,7 @@ order=$("$TV" game --data "$t/l/data" --home "$t/l2" --ticks 40 --trace -e "10 k
 
 # The options over the title (golden); the sound knob dragged plays the tick
 # at each new volume and the cheat sound on release; Cancel keeps the music
-# volume stored, OK stores the dragged one.
+# volume stored, OK stores the dragged ones (both volumes, kept at shut-down).
 out=$(run o --ticks 70 --trace --sound-log --out "$t/o/out" --shot 39 -e "10 key Space
 30 post 40014
 40 ldown 625 371
@@ -82,11 +82,53 @@ echo "$out" | grep -qx '58 command 42054 42033'
 [ "$(XDG_CONFIG_HOME="$t/o/config" "$TV" prefs get Audio MusicVolume)" = 100 ]
 run o2 --ticks 70 -e "10 key Space
 30 post 40014
+40 ldown 625 371
+42 move 500 371
+44 lup 500 371
 48 ldown 625 441
 50 move 450 441
 52 lup 450 441
 55 key Return" >/dev/null
 [ "$(XDG_CONFIG_HOME="$t/o2/config" "$TV" prefs get Audio MusicVolume)" = 29 ]
+[ "$(XDG_CONFIG_HOME="$t/o2/config" "$TV" prefs get Audio EffectsVolume)" = 49 ]
+
+# About over the options: its OK brings the options back as they were (the
+# full-screen box ticked before stays ticked, the music knob where it was
+# left), and their OK then applies them.
+out=$(run ab --ticks 90 --trace -e "10 key Space
+30 post 40014
+34 ldown 625 441
+36 move 450 441
+38 lup 450 441
+$(click 40 462 206)
+$(click 45 513 252)
+60 key Return
+80 key Return")
+echo "$out" | grep -q '^4[5-9] state push 5 MESSAGEBOX'
+echo "$out" | grep -q '^6[0-9] state push 7 OPTIONS'
+[ "$(echo "$out" | grep -c ' command 40009 ')" = 1 ]
+[ "$(XDG_CONFIG_HOME="$t/ab/config" "$TV" prefs get Audio MusicVolume)" = 29 ]
+
+# A box that deletes a profile is not answered by Return, Space or letters
+# typed into it: N and Escape keep the profile, a click on Yes or Y deletes.
+two() {
+    mkdir -p "$t/$1/config/TOVARRA5"
+    printf '%s\n' 'Misc:DefaultUserGuid=A1' 'Misc:NumUsers=2' 'User0:Guid=A1' 'User0:Name=Ann' \
+        'User1:Guid=B2' 'User1:Name=Bob' >"$t/$1/config/TOVARRA5/TOVARRA5.prefs"
+}
+users() { XDG_CONFIG_HOME="$t/$1/config" "$TV" prefs get Misc NumUsers; }
+while read -r n keys want; do
+    two "$n"
+    run "$n" --ticks 70 -e "10 key Space
+30 post 44074 44072
+$(k=40; for key in $(echo "$keys" | tr , ' '); do echo "$k key $key"; k=$((k + 2)); done)" >/dev/null
+    [ "$(users "$n")" = "$want" ] || { echo "delete profile with $keys: $(users "$n") profiles"; exit 1; }
+done <<EOF
+dk Return,Space,A,s 2
+dn Return,N 2
+de Space,Escape 2
+dy Space,Y 1
+EOF
 
 # Full screen: the box changed once posts one toggle (the title survives
 # it, its town drawn again); changed twice, none.
@@ -260,6 +302,11 @@ echo "$out" | grep -q '^85 level 5 3 start 3'
 # Previous back, Escape to the title.
 PREMIUM="10 key Space
 $(click 30 512 722)"
+# The premium dialog's Close button closes it and sends nothing more.
+out=$(run pc --ticks 70 --trace -e "$PREMIUM
+$(click 50 512 473)")
+echo "$out" | grep -q '^5[0-9] state pop 58 PREMIUM'
+echo "$out" | grep -qx 'ticks 70 state 3 TITLE'
 out=$(run g1 --ticks 90 --trace --out "$t/g1" --shot 89 -e "$PREMIUM
 $(click 50 511 388)")
 same "$t/g1/tick0089.png" frontend_guide_first.png
@@ -291,19 +338,19 @@ $(click 300 512 530)
 400 key Space
 $(lot 420)
 $(click 440 862 691)
-$(lot 900)
-$(click 960 480 693)
-$(click 1000 377 691)
-$(lot 1700)
-$(click 1730 862 691)
-$(lot 2200)
-$(click 2260 480 693)
-$(click 2300 377 691)
-3000 print goals")
+$(lot 1020)
+$(click 1080 480 693)
+$(click 1120 377 691)
+$(lot 1800)
+$(click 1830 862 691)
+$(lot 2420)
+$(click 2480 480 693)
+$(click 2520 377 691)
+3400 print goals")
 echo "$out" | grep -q '^[0-9]* state set 46 GLOBE'
 echo "$out" | grep -q '^2[0-9][0-9] state set 4 PLAY'
 [ "$(echo "$out" | grep -c ' command 3061 0$')" = 2 ]
-echo "$out" | grep -q '^3000 @[0-9]* goal 0 type 8 met Construct 2 buildings$'
+echo "$out" | grep -q '^3400 @[0-9]* goal 0 type 8 met Construct 2 buildings$'
 echo "$out" | grep -q '^[0-9]* @[0-9]* win$'
 echo "$out" | grep -q '^[0-9]* @[0-9]* signs StartSign 3 '
 same "$t/bp/tick3899.png" frontend_bonus_pass.png

@@ -4,14 +4,15 @@
 # order, skipping the logo to the title, the quit command queued and native, an empty data
 # folder. $1 tvtool, $2 the data folder, $3 the goldens' folder.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 
 # 200 ticks: start-up, then the logo.
 out=$("$1" game --data "$2" --home "$t/h" --ticks 200 --out "$t/a" --shot p3 --shot 100)
 [ "$out" = "ticks 200 state 1 LOGO" ]
-cmp "$t/a/p0003.png" "$3/game_loading_full.png"
-cmp "$t/a/tick0100.png" "$3/game_logo_tick100.png"
+tv_golden "$t/a/p0003.png" "$3/game_loading_full.png"
+tv_golden "$t/a/tick0100.png" "$3/game_logo_tick100.png"
 steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Initializing KEL' -e '^Loading global' \
   -e '^Added MAIN' -e '^Terminating the log system' -e '^Saving options' "$t/a/TOVARRA5.log" | tr '\n' '|')
 [ "$steps" = "CGameMgr::Init() - Enter|Added MAIN rez file|Initializing KEL with Flags value = 5248|Loading global images...|Loading global sounds...|Loading global animations...|Setting starting state (1)...|CGameMgr::Init() - Exit|CGameMgr::Term() - Enter|Saving options...|Terminating the log system - END|" ]
@@ -23,7 +24,7 @@ grep -A2 '^Terminating the network communications' "$t/a/TOVARRA5.log" | tr '\n'
 
 # The same run again gives the same pictures.
 "$1" game --data "$2" --home "$t/h2" --ticks 100 --out "$t/b" --shot 100 >/dev/null
-cmp "$t/b/tick0100.png" "$3/game_logo_tick100.png"
+tv_golden "$t/b/tick0100.png" "$3/game_logo_tick100.png"
 
 # Space skips the logo: the title, then the shut-down with status 0.
 "$1" game --data "$2" --home "$t/h" --ticks 50 --out "$t/c" -e "10 key Space" >"$t/c.out" 2>"$t/c.err"

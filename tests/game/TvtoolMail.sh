@@ -5,6 +5,7 @@
 # the pop; a second opener refused; Return
 # during the zoom; a bad line. $1 tvtool, $2 the data folder, $3 the goldens.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
@@ -35,7 +36,7 @@ out=$(g chest --ticks 140 --shot 94 -e "20 mail chest 200 500
 134 mail closed game time 3400
 135 command 45248 150
 ticks 140 state 1 LOGO' ] || fail "chest card: $out"
-cmp "$t/chest/tick0094.png" "$GOLD/mail_read.png" || fail "read stage picture"
+tv_golden "$t/chest/tick0094.png" "$GOLD/mail_read.png" || fail "read stage picture"
 
 # Return during the zoom: the fade-out follows the 400 ms wait.
 out=$(g zoom --ticks 80 -e "20 mail chance

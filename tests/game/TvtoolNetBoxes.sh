@@ -6,6 +6,7 @@
 # notice and the more-games box pushed by 42024; the four boxes against the
 # goldens. $1 tvtool, $2 the data folder, $3 the goldens, $4 the source folder.
 set -eu
+. "$(dirname "$0")/../support/golden.sh"
 T="$1" GOLD="$3"
 W="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -26,7 +27,7 @@ g() { "$T" game --data "$W/data" "$@"; }
 out=$(g --home "$W/a" --connect-to "127.0.0.1:$port" --ticks 120 --out "$W/a/o" --shot 25 \
   -e "20 post 42094
 23 netwait 30000")
-cmp "$W/a/o/tick0025.png" "$GOLD/netbox_check.png" || fail "check box picture"
+tv_golden "$W/a/o/tick0025.png" "$GOLD/netbox_check.png" || fail "check box picture"
 tick=$(printf '%s\n' "$out" | sed -n 's|^\([0-9]*\) opened url:https://www.net.test/ok$|\1|p')
 [ -n "$tick" ] && [ "$tick" -ge 50 ] && [ "$tick" -le 60 ] || fail "reachable: $out"
 grep -q ' /ok ' "$W/srv/requests.log" || fail "no check request"
@@ -40,7 +41,7 @@ out=$(g --home "$W/b" --connect-to "127.0.0.1:$closed" --ticks 200 --out "$W/b/o
 91 ldown 257 446
 91 lup 257 446
 100 key Return")
-cmp "$W/b/o/tick0089.png" "$GOLD/netbox_nonet.png" || fail "prompt picture"
+tv_golden "$W/b/o/tick0089.png" "$GOLD/netbox_nonet.png" || fail "prompt picture"
 printf '%s\n' "$out" | grep -q '^10[0-9] opened url:https://www.net.test/ok$' || fail "yes: $out"
 grep -rqx 'Net:AlwaysConnected=1' "$W/b/config" || fail "AlwaysConnected not stored"
 out=$(g --home "$W/b" --connect-to "127.0.0.1:$closed" --ticks 40 -e "20 post 42094")
@@ -61,14 +62,14 @@ grep -rq 'AlwaysConnected=1' "$W/c/config" 2>/dev/null && fail "No stored Always
 # The records-server notice and the more-games box, pushed by 42024.
 g --home "$W/d" --ticks 40 --out "$W/d/o" --shot 25 -e "20 post 42024 19
 30 key Return" > /dev/null
-cmp "$W/d/o/tick0025.png" "$GOLD/netbox_nocomm.png" || fail "notice picture"
+tv_golden "$W/d/o/tick0025.png" "$GOLD/netbox_nocomm.png" || fail "notice picture"
 out=$(g --home "$W/e" --connect-to "127.0.0.1:$port" --ticks 150 --out "$W/e/o" --shot 25 \
   -e "20 post 42024 54
 30 move 513 399
 31 ldown 513 399
 31 lup 513 399
 36 netwait 30000")
-cmp "$W/e/o/tick0025.png" "$GOLD/netbox_moregames.png" || fail "more-games picture"
+tv_golden "$W/e/o/tick0025.png" "$GOLD/netbox_moregames.png" || fail "more-games picture"
 # Its more-games button checks and opens the link, then the game closes.
 printf '%s\n' "$out" | grep -q 'opened url:https://www.net.test/ok$' || fail "more games: $out"
 printf '%s\n' "$out" | tail -n 1 | grep -q '^ticks [0-9]* ' || fail "ended: $out"

@@ -136,7 +136,7 @@ run job --play 2:4 --ticks 600 -e "10 sign end
 45 construct 10 1
 $(win4 50)"
 has job '56 @1400 substate 5'
-has job '183 @4625 schedule substate 6 at 4725'
+has job '297 @7475 schedule substate 6 at 7575'
 has career '56 @1400 substate 5'
 has career '56 @1450 schedule substate 6 at 4500'
 

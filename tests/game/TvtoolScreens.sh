@@ -1,11 +1,14 @@
 #!/bin/sh
 # Every screen a player reaches, shot by tvtool game runs and laid out in
 # contact sheets (goldens, 4 by 4 screens each, in the order of the list
-# below), each screen checked for its layout: a text outside its box, over
-# another text or partly over a control, a cover or map sprite over a
-# control, the top bar or the bar. Every finding must be in screens/allowed.txt
-# (each entry naming what places that overlap) or in screens/pending.txt
-# (faults of the towns' layouts, to be emptied). $1 tvtool, $2 the data
+# below), each screen checked for its layout: a text outside its box, past
+# its picture, the screen or a panel's edge, over another text or partly
+# over a control, or under 3:1 against what it stands on; a picture or
+# sprite over a text's letters; a control past the screen or its panel's
+# border; a cover or map sprite over a control, the top bar or the bar.
+# Every finding must be in screens/allowed.txt (each entry naming what
+# places that overlap) or in screens/pending.txt (faults of the towns'
+# layouts, to be emptied). $1 tvtool, $2 the data
 # folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes the sheets instead of
 # comparing them; TV_SOFT=1 keeps the work folder and goes on after a fault.
 set -e
@@ -110,6 +113,24 @@ pick level4 tick0790.png workers_menu
 pick level4 tick0810.png materials_menu
 pick level4 tick0830.png money_menu4
 
+# Faults of the passport, the top bar and the house menus: the passport
+# over a level, a house's plate with its upgrade button under the mouse.
+run passport --play 2:4 --ticks 80 --shot 79 -e "10 sign end
+10 post 43034 10
+40 post 43143"
+pick passport tick0079.png passport_in_play
+run upgradeplate --play 2:4 --ticks 240 --shot 239 -e "$(click 100 512 530)
+$(click 220 610 350)
+232 move 573 694"
+pick upgradeplate tick0239.png house_upgrade_plate
+# Level 4: the house-upgrade menu of a house of the player's (each option
+# the picture of what it adds), the first option's plate under the mouse.
+run upgrade --play 2:4 --ticks 300 --shot 290 -e "$(click 100 512 530)
+$(click 220 610 350)
+240 post 3027
+270 move 457 694"
+pick upgrade tick0290.png upgrade_menu
+
 # The other sample levels' intro signs over their towns: career 2, 3, 5
 # and 23, the first endless map, the first bonus level.
 for p in 2:2 2:3 2:5 2:23 5:1:endless 7:1; do
@@ -161,6 +182,47 @@ run guide --ticks 90 --shot 89 -e "10 key Space
 $(click 30 512 722)
 $(click 50 511 388)"
 pick guide tick0089.png guide
+
+# The picture books and the About box: the strategy guide's second page,
+# the making-of's first, the tips book's second page, the About box over
+# the title.
+run guide2 --ticks 110 --shot 109 -e "10 key Space
+$(click 30 512 722)
+$(click 50 511 388)
+$(click 95 762 735)"
+pick guide2 tick0109.png guide_page2
+run making --ticks 90 --shot 89 -e "10 key Space
+$(click 30 512 722)
+$(click 50 641 388)"
+pick making tick0089.png making_of
+run tip2 --play 2:1 --ticks 30 --shot 29 -e "10 post 42060
+20 post 42206"
+pick tip2 tick0029.png tips_page2
+run about --ticks 40 --shot 39 -e "10 key Space
+30 post 40007"
+pick about tick0039.png about
+# Screens just after a change on them: the options with both knobs moved
+# (one knob each), the title a frame after the premium dialog closed
+# (nothing of it left; on the closing tick the layout check still sees the
+# dialog's controls), the globe after Skip Tutorial (the next level's pin
+# standing in the marker's ring).
+run knobs --ticks 60 --shot 59 -e "10 key Space
+30 post 40014
+40 ldown 625 371
+42 move 560 371
+44 move 500 371
+46 lup 500 371
+48 ldown 625 441
+50 move 450 441
+52 lup 450 441"
+pick knobs tick0059.png options_knobs_moved
+run closed --ticks 52 --shot 51 -e "10 key Space
+30 post 42024 58
+50 key Escape"
+pick closed tick0051.png premium_closed
+run skipped --play 2:1 --ticks 700 --shot 690 -e "100 post 45251
+110 key Y y"
+pick skipped tick0690.png globe_after_skip
 
 # The check finds a fault: a box's title too long for its header line.
 "$TV" game --data "$DATA" --home "$t/long" --ticks 40 --layout --out "$t/long" --shot 39 -e "10 key Space

@@ -48,52 +48,52 @@ $(click 80 243 691)
 $(click 300 512 715)
 $(click 400 512 530)
 600 key Space
-$(click 1020 120 630)
-$(click 1720 380 330)
-$(click 1820 480 693)
-$(click 1910 379 693)
-$(click 2720 120 630)
-$(click 3080 610 330)
-$(click 3470 480 693)
-$(click 3520 379 693)
-3880 print goals
-4000 print goals
-$(click 4800 510 528)
-$(click 4900 512 530)
-$(click 5000 104 69)
-$(click 5020 441 497)
-$(click 5200 512 714)
-$(click 5300 512 530)
-$(click 5420 610 350)
-$(click 5430 780 693)
-5460 key Space
-$(click 5900 610 350)
-$(click 5940 480 693)
-$(click 5960 462 693)
-6400 print goals
-6500 key Space
-6700 print goals
-6700 build 9 2 1
-6700 build 5 2 1
-7200 print goals
-$(click 7600 510 528)
-$(click 7700 512 530)
-8000 print play
-8000 key Escape
-$(click 8020 510 299)
-$(click 8060 510 464)
-$(click 8080 441 497)
+$(click 1150 120 630)
+$(click 1850 380 330)
+$(click 1950 480 693)
+$(click 2040 379 693)
+$(click 3260 120 630)
+$(click 3650 610 330)
+$(click 4040 480 693)
+$(click 4090 379 693)
+4450 print goals
+4570 print goals
+$(click 5370 510 528)
+$(click 5470 512 530)
+$(click 5570 104 69)
+$(click 5590 441 497)
+$(click 5770 512 714)
+$(click 5870 512 530)
+$(click 5990 610 350)
+$(click 6000 780 693)
+6030 key Space
+$(click 6620 610 350)
+$(click 6660 480 693)
+$(click 6680 462 693)
+7120 print goals
+7220 key Space
+7500 print goals
+7500 build 9 2 1
+7500 build 5 2 1
+8000 print goals
+$(click 8400 510 528)
+$(click 8500 512 530)
+8800 print play
+8800 key Escape
+$(click 8820 510 299)
+$(click 8860 510 464)
+$(click 8880 441 497)
 END
-"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 8200 --out "$t/o" \
-    --shot 19 --shot 200 --shot 390 --shot 4790 --shot 5965 --script "$t/road.in" \
+"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 9000 --out "$t/o" \
+    --shot 19 --shot 200 --shot 390 --shot 5360 --shot 6685 --script "$t/road.in" \
     >"$t/road.txt.raw" 2>"$t/road.err" || fail "road: status $?"
 grep -v -e ' snapshot' -e ' sound ' "$t/road.txt.raw" >"$t/road.txt"
 want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5,set 46,set 4,push 6,pop 6,push 25,pop 25,push 5,pop 5,'
 [ "$(states road)" = "$want" ] || fail "road: states $(states road)"
 # The globe offers level 1; level 2 follows it; level 4 after the lessons.
 hasre road '^302 @[0-9]* reset level 1 track 2 mode 0$'
-hasre road '^48[0-9][0-9] @[0-9]* reset level 2 track 2 mode 0$'
-hasre road '^5202 @[0-9]* reset level 4 track 2 mode 0$'
+hasre road '^54[0-9][0-9] @[0-9]* reset level 2 track 2 mode 0$'
+hasre road '^5772 @[0-9]* reset level 4 track 2 mode 0$'
 # The advisors speak: the globe's new game, level 1's lessons in order, the
 # first house in level 4.
 lessons=$(sed -n 's/^[0-9]* [0-9]* mayor line \(Tut[A-Za-z0-9]*\) .*/\1/p' "$t/road.txt" | tr '\n' ' ')
@@ -105,40 +105,40 @@ hasre road ' mayor line FirstTimeHouse_2 '
 # Level 1 by the bar's menus: the money tab twice (the rent collected), the
 # lot menu's Construct house and Rambler twice; the goals met, the win.
 [ "$(grep -c '^[0-9]* command 3000 0$' "$t/road.txt")" = 2 ] || fail "road: the money tab"
-has road '1821 command 3045 0'
-has road '1911 command 3061 0'
-has road '3521 command 3061 0'
-hasre road '^38[89][0-9] @[0-9]* win$'
-grep '^4000 @[0-9]* goal ' "$t/road.txt" | grep -q unmet && fail "road: level 1's goals unmet"
+has road '1951 command 3045 0'
+has road '2041 command 3061 0'
+has road '4091 command 3061 0'
+hasre road '^45[0-9][0-9] @[0-9]* win$'
+grep '^4570 @[0-9]* goal ' "$t/road.txt" | grep -q unmet && fail "road: level 1's goals unmet"
 # Level 4: the house menu, the job, the lot menu, the construct menu.
-has road '5431 command 3029 0'
-has road '5941 command 3045 0'
-has road '5961 command 3062 0'
-hasre road '^6400 @[0-9]* goal 1 type 2 unmet Own 1 Farmhouse$'
-hasre road '^6700 @[0-9]* goal 1 type 2 met Own 1 Farmhouse$'
-hasre road '^6700 @[0-9]* win$'
-hasre road '^7200 @[0-9]* goal 2 type 9 met Earn .5,000 from one rent collection$'
-hasre road '^76[0-9][0-9] @[0-9]* reset level 5 track 2 mode 0$'
-hasre road '^8000 @[0-9]* play substate 2 level 5 track 2 mode 0 '
-has road 'ticks 8083 state 0 Unknown'
-quit=$(sed -n 's/^8000 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
+has road '6001 command 3029 0'
+has road '6661 command 3045 0'
+has road '6681 command 3062 0'
+hasre road '^7120 @[0-9]* goal 1 type 2 unmet Own 1 Farmhouse$'
+hasre road '^7500 @[0-9]* goal 1 type 2 met Own 1 Farmhouse$'
+hasre road '^7500 @[0-9]* win$'
+hasre road '^8000 @[0-9]* goal 2 type 9 met Earn .5,000 from one rent collection$'
+hasre road '^84[0-9][0-9] @[0-9]* reset level 5 track 2 mode 0$'
+hasre road '^8800 @[0-9]* play substate 2 level 5 track 2 mode 0 '
+has road 'ticks 8883 state 0 Unknown'
+quit=$(sed -n 's/^8800 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
 same "$t/o/tick0019.png" title.png
 same "$t/o/tick0200.png" globe.png
 same "$t/o/tick0390.png" level_start.png
-same "$t/o/tick5965.png" bar_menu.png
-same "$t/o/tick4790.png" win.png
+same "$t/o/tick6685.png" bar_menu.png
+same "$t/o/tick5360.png" win.png
 
 # The same road through OpenGL in the game's window (a display needed): the
 # same pictures within 2 per channel. The run takes its input from the script
 # alone, so other windows on the display do not change it.
 rc=0
-"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 5970 --out "$t/g" --shot 19 \
-    --shot 200 --shot 390 --shot 4790 --shot 5965 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
+"$TV" game --backend gl --data "$DATA" --home "$t/hg" --ticks 6690 --out "$t/g" --shot 19 \
+    --shot 200 --shot 390 --shot 5360 --shot 6685 --script "$t/road.in" >"$t/gl.txt" 2>&1 || rc=$?
 if [ "$rc" = 3 ]; then
     echo "no display or OpenGL context: the OpenGL run is skipped"
 else
     [ "$rc" = 0 ] || fail "gl: status $rc: $(tail -3 "$t/gl.txt")"
-    for n in 0019 0200 0390 4790 5965; do
+    for n in 0019 0200 0390 5360 6685; do
         pae=$(compare -metric PAE "$t/o/tick$n.png" "$t/g/tick$n.png" null: 2>&1 || true)
         echo "$pae" | awk '{ gsub(/[()]/, "", $2); exit !($2 * 255 <= 2.001) }' ||
             fail "gl: tick $n differs from memory by $pae"
@@ -192,18 +192,18 @@ same "$t/e/tick0790.png" endless_scores.png
     fail "endless: not entered: $("$TV" scores print --home "$t/h" --board 1)"
 
 # A bonus level won: its pass sign, Continue into the next bonus level.
-"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1560 --out "$t/b" \
-    --shot 1440 -e "$(click 100 512 530)
+"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1682 --out "$t/b" \
+    --shot 1562 -e "$(click 100 512 530)
 150 build 6 0 1
 150 build 5 0 1
 150 construct 6 1
 150 construct 5 1
-$(click 1450 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
-hasre bonus '^714 @[0-9]* win$'
-hasre bonus '^1329 @[0-9]* pass rating [0-9] level time [0-9]*$'
-hasre bonus '^1547 @[0-9]* reset level 2 track 7 mode 0$'
-hasre bonus '^1547 @[0-9]* substate 9$'
-same "$t/b/tick1440.png" bonus_pass.png
+$(click 1572 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
+hasre bonus '^836 @[0-9]* win$'
+hasre bonus '^1451 @[0-9]* pass rating [0-9] level time [0-9]*$'
+hasre bonus '^1669 @[0-9]* reset level 2 track 7 mode 0$'
+hasre bonus '^1669 @[0-9]* substate 9$'
+same "$t/b/tick1562.png" bonus_pass.png
 
 # Level 5 lost on time: the fail sign; Replay starts the level again.
 "$TV" game --data "$DATA" --home "$t/h2" --trace --play 2:5 --ticks 460 --out "$t/l" \

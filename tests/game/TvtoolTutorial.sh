@@ -29,24 +29,26 @@ START="10 sign end
 10 post 43034 10"
 
 # Level 1: the houses shown, the rent collected, the money menu, a Rambler
-# built on the first lot, the goals again, the second lot chosen; then free
-# play: the lot listed and taken off again, the last Rambler, the win.
+# built on the first lot ("Intro2" comes while it is built: Space ends it),
+# the goals again, the second lot chosen; then free play: the lot listed and
+# taken off again, the last Rambler, the win.
 LEVEL1="$START
-$(click 450 $MONEY)
-$(click 1150 380 330)
-$(click 1250 $CONSTRUCT)
-$(click 1340 $RAMBLER)
-2100 print play
-$(click 2150 $MONEY)
-2505 print play
-$(click 2510 610 330)
-2540 list 6
-2700 print play
-2800 unlist 6
-$(click 2850 610 330)
-$(click 2900 $CONSTRUCT)
-$(click 2950 $RAMBLER)"
-run level1 h1 --play 2:1 --ticks 3330 -e "$LEVEL1"
+$(click 520 $MONEY)
+$(click 1220 380 330)
+$(click 1320 $CONSTRUCT)
+$(click 1410 $RAMBLER)
+1620 key Space
+2300 print play
+$(click 2400 $MONEY)
+2795 print play
+$(click 2800 610 330)
+2830 list 6
+2990 print play
+3090 unlist 6
+$(click 3140 610 330)
+$(click 3190 $CONSTRUCT)
+$(click 3240 $RAMBLER)"
+run level1 h1 --play 2:1 --ticks 3800 -e "$LEVEL1"
 golden level1
 has level1 '@[0-9]* win$'
 # The clock stands until the closing, then runs.
@@ -56,7 +58,7 @@ clock() { grep " play leveltime" "$t/$1.txt" | sed -n "${2}p" | sed 's/.* timer 
 
 # Command 45233 in the construct phase: the closing, then the skip's line.
 run skip1 hs --play 2:1 --ticks 1500 -e "$START
-$(click 450 $MONEY)
+$(click 520 $MONEY)
 1200 post 45233"
 has skip1 'tips skip: tutorial instructions skipped'
 has skip1 'tips level 1 updated-goals 99: closing, the tutorial ends'
@@ -66,10 +68,10 @@ hasnt skip1 'updated-goals [0-4]:'
 
 # Saved with the construct menu open and quit; continued, the Rambler's
 # step follows, nothing before it again.
-run quit1 hq --play 2:1 --ticks 1300 -e "$START
-$(click 450 $MONEY)
-$(click 1150 380 330)
-$(click 1250 $CONSTRUCT)"
+run quit1 hq --play 2:1 --ticks 1370 -e "$START
+$(click 520 $MONEY)
+$(click 1220 380 330)
+$(click 1320 $CONSTRUCT)"
 has quit1 'tips level 1 construct 3: construct menu open'
 hasnt quit1 'construct 4:'
 run cont1 hq --continue --ticks 150
@@ -85,7 +87,7 @@ hasnt cont1 'own-houses\|collect-rent\|money-menu'
 # play: it is bought, the town's extra sale is forced and the mayor asks for
 # one more upgrade.
 BUY="632 693" UPGRADE="572 693"
-run level2 h2 --play 2:2 --ticks 3800 -e "$START
+run level2 h2 --play 2:2 --ticks 3980 -e "$START
 $(click 450 $MONEY)
 $(click 1100 610 490)
 $(click 1200 $BUY)
@@ -94,11 +96,11 @@ $(click 1950 $UPGRADE)
 $(click 2350 456 693)
 2470 key Space
 3000 print play
-$(click 3090 $MONEY)
-3440 print play
-$(click 3450 150 330)
-$(click 3500 $BUY)
-3600 print play"
+$(click 3204 $MONEY)
+3600 print play
+$(click 3610 150 330)
+$(click 3660 $BUY)
+3760 print play"
 golden level2
 has level2 'tips level 2 updated-goals 5: closing, the tutorial ends'
 has level2 'tips level 2 free 0: say TutUpgradeOneMore'
@@ -111,7 +113,7 @@ has level2 'tips level 2 free 0: say TutUpgradeOneMore'
 # offer accepted; the last goals and the second lot; then free play: the
 # construct menu opened short of materials gives the materials reminder.
 MATERIALS="445 630" ORDER="420 693" SELL="488 693" ACCEPT="591 693"
-run level3 h3 --play 2:3 --ticks 4700 -e "$START
+run level3 h3 --play 2:3 --ticks 5000 -e "$START
 $(click 450 $MONEY)
 $(click 850 610 490)
 $(click 1000 $CONSTRUCT)
@@ -122,16 +124,16 @@ $(click 1880 610 490)
 $(click 2000 $CONSTRUCT)
 $(click 2100 $RAMBLER)
 2280 key Space
-$(click 2560 $MONEY)
-$(click 2920 610 490)
-$(click 3020 $SELL)
-$(click 3600 $ACCEPT)
-4000 print play
-$(click 4040 $MONEY)
-4380 print play
-$(click 4390 840 490)
-$(click 4430 $CONSTRUCT)
-4600 print play"
+$(click 2620 $MONEY)
+$(click 3043 610 490)
+$(click 3143 $SELL)
+$(click 3900 $ACCEPT)
+4290 print play
+$(click 4340 $MONEY)
+4680 print play
+$(click 4690 840 490)
+$(click 4730 $CONSTRUCT)
+4900 print play"
 golden level3
 has level3 'tips level 3 sell 5: an offer came'
 has level3 'tips level 3 final-goals 5: closing, the tutorial ends'

@@ -6,6 +6,7 @@
 # name and an existing name in other letter case. $1 tvtool, $2 the data
 # folder, $3 the goldens.
 set -e
+. "$(dirname "$0")/../support/golden.sh"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
@@ -24,7 +25,7 @@ out=$(g a --ticks 60 --out "$t/a" --shot 47 -e "20 post 42024 30
 echo "$out" | grep -qx '21 state push 30 USERLIST'
 echo "$out" | grep -qx '33 command 44074 44073'
 echo "$out" | grep -qx '53 command 44069 44070'
-cmp "$t/a/tick0047.png" "$GOLD/user_name_typing.png"
+tv_golden "$t/a/tick0047.png" "$GOLD/user_name_typing.png"
 [ "$(current a)" = 'current 1 Ann Lee' ]
 [ "$(stat -c %a "$t/a/config/TOVARRA5/TOVARRA5.prefs")" = 600 ]
 
@@ -33,7 +34,7 @@ g a --ticks 40 --out "$t/b" --shot 35 -e "10 post 42024 29
 15 type Bo
 16 key Return
 30 post 42024 30" >/dev/null
-cmp "$t/b/tick0035.png" "$GOLD/user_list_three.png"
+tv_golden "$t/b/tick0035.png" "$GOLD/user_list_three.png"
 [ "$(names a)" = 'Guest,Ann Lee,Bo,' ]
 
 # Two clicks on the first profile 75 ms apart: OK; 425 ms apart: two

@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         ASSERT_GT(m_server.Port(), 0);
-        std::strcpy(g_sUpdateServerBase, "net.test");
+        std::strcpy(g_Config.sUpdateServerBase, "net.test");
         ASSERT_TRUE(g_VekServerPost.Init());
     }
     void TearDown() override
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(UpdateServerTest, QueryAndStatuses)
 {
-    std::strcpy(g_sUpdatePassword, "s3cret");
+    std::strcpy(g_Config.sUpdatePassword, "s3cret");
     m_server.WriteFile("update.reply", "RETVAL=OK&id[1]=120&action[1]=show&data[1]=a\\075b");
     CUpdateMgr mgr;
     mgr.Init();

@@ -148,7 +148,7 @@ TEST_F(Weather, ADropFallsOnePixelAnd1Point5MsAfterItsWait)
     } const kFalls[] = {{-100, 685, 1177}, {0, 135, 202}, {-1, 136, 205}};
     for (const auto& c : kFalls)
     {
-        l->SetState(15);
+        l->SetState(LOGICSTATE_SHOW);
         l->m_aData[1] = 10;
         l->m_aData[2] = 30;
         l->m_aData[3] = c.y0;
@@ -275,7 +275,7 @@ TEST_F(Weather, AFlakeRestartsWhereItIsAbove646)
     }
     // Stopped: the flake that ends its fall goes.
     Effects_StopSnow();
-    l->SetState(15);
+    l->SetState(LOGICSTATE_SHOW);
     l->m_aData[66] = 0;
     p->SetY(641);
     g_dwDeltaTime = 16;

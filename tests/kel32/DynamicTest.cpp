@@ -87,7 +87,7 @@ TEST_F(DynamicTest, SetZOnlyFlagsAChange)
 TEST_F(DynamicTest, CallLogicStatePutsTheStateBackUnlessChanged)
 {
     CSprite* keep = m_mgr->AddSprite(1, 0, 0, 0, "TraceLogic", 0);
-    keep->GetLogic()->SetState(15);
+    keep->GetLogic()->SetState(LOGICSTATE_SHOW);
     EXPECT_TRUE(keep->CallLogicState(LOGICSTATE_SAVE));
     EXPECT_EQ(15u, keep->GetLogic()->GetState());
     ASSERT_EQ(1u, Trace().size());
@@ -95,7 +95,7 @@ TEST_F(DynamicTest, CallLogicStatePutsTheStateBackUnlessChanged)
 
     m_logics->AddLogic(&MoveToFive, "MoveToFive", 0);
     CSprite* move = m_mgr->AddSprite(2, 0, 0, 0, "MoveToFive", 0);
-    move->GetLogic()->SetState(15);
+    move->GetLogic()->SetState(LOGICSTATE_SHOW);
     EXPECT_TRUE(move->CallLogicState(LOGICSTATE_SAVE));
     EXPECT_EQ(5u, move->GetLogic()->GetState());
 }

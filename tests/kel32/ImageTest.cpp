@@ -321,6 +321,35 @@ TEST_F(ImageFixture, SurfaceRequestsAndKeys)
     EXPECT_FALSE(small.Copy(&keyed));
     EXPECT_FALSE(small.Copy(nullptr));
 
+    // A copy takes whole pixels, colour and alpha, whatever lay under it, and
+    // a copy of a copy is the same picture.
+    auto px = [](CImage& image, int i) -> uint8_t* {
+        return image.GetSurface()->LockBytes() + (i / 4) * image.GetSurface()->GetPitch() +
+               i % 4 * 4;
+    };
+    const uint32_t cases[] = {0xFF102030, 0xFFFFFFFF, 0x80405060, 0x00000000,
+                              0xFF010203, 0x7F7F7F7F, 0xFFFF00FF, 0x01FEFDFC};
+    CImage a(m_kel.get(), 0, 0), b(m_kel.get(), 0, 0);
+    ASSERT_TRUE(a.Init(4, 2, 0, 0));
+    ASSERT_TRUE(b.Init(4, 2, 0, 0));
+    for (int i = 0; i < 8; ++i)
+    {
+        std::memcpy(px(a, i), &cases[i], 4);
+        a.GetSurface()->Unlock();
+        const uint32_t under = 0xFFE0C0A0;
+        std::memcpy(px(b, i), &under, 4);
+        b.GetSurface()->Unlock();
+    }
+    ASSERT_TRUE(b.Copy(&a));
+    ASSERT_TRUE(plain.Copy(&b));
+    for (int i = 0; i < 8; ++i)
+    {
+        uint32_t got = 0;
+        std::memcpy(&got, px(plain, i), 4);
+        plain.GetSurface()->Unlock();
+        EXPECT_EQ(cases[i], got) << i;
+    }
+
     // Not lost: restoring changes nothing.
     EXPECT_TRUE(plain.Restore((CRezItm*)nullptr, 1));
     EXPECT_FALSE(plain.ReCreate((CRezItm*)nullptr, 1));

@@ -88,7 +88,7 @@ TEST(Logic, NewRecordIsZeroedAndInitKeepsUpperSlots)
     logic.m_aData[3] = 9;
     logic.m_aData[66] = 1234;
     logic.m_pData1 = &logic;
-    logic.SetState(15);
+    logic.SetState(LOGICSTATE_SHOW);
     logic.SetTimeDelay(100);
     EXPECT_FALSE(logic.Init(nullptr, 0));
     EXPECT_EQ(100u, logic.GetTimeDelay());

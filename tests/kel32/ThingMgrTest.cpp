@@ -206,8 +206,8 @@ TEST_F(SuperObjMgrTest, DeleteOutsideAndParkNotifications)
     keeps31->GetLogic()->m_aData[0] = 31;
     DWORD goneBrand = gone->GetBrand();
     ASSERT_EQ(3, m_objs.ActivateObjects(100, 100));
-    keeps31->GetLogic()->SetState(15);
-    restores->GetLogic()->SetState(15);
+    keeps31->GetLogic()->SetState(LOGICSTATE_SHOW);
+    restores->GetLogic()->SetState(LOGICSTATE_SHOW);
     keltest::Trace().clear();
     EXPECT_EQ(3, m_objs.DeactivateObjects(4000, 4000));
     EXPECT_FALSE(m_mgr->ExistDynamic(goneBrand));

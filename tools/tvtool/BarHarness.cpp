@@ -11,6 +11,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/presentation/RadiusMgr.h"
@@ -110,7 +111,7 @@ bool CBarHarness::Start(int nTheme, std::string* pError)
         Bar_SetWatcher(this);
         BarPlate_SetObserver(&m_Plate);
         if (g_nPlaySubState == 0)
-            g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+            g_nPlaySubState = PLAYSUB_PLAY;
         // The foreman as a level start sets him up (a library loaded by
         // the script stays).
         KelEffects_LoadFonts();

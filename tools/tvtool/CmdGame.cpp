@@ -23,6 +23,7 @@
 #include "game/core/GameCommands.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
+#include "game/app/GameMgrRun.h"
 #include "game/bar/Bar.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/goals/GoalMgr.h"
@@ -226,6 +227,9 @@ void WriteShot(GameRun& run, const char* pName)
     bool bOk = GameKel_ReadView(px, &w, &h);
     if (!bOk && run.bGl)
         bOk = ReadGlView(px, &w, &h);
+    std::vector<std::string> findings;
+    if (run.bLayout)
+        findings = tvtool::LayoutCheck_Findings(bOk ? &px : nullptr, w, h);
     if (bOk && run.wCrop > 0)
     {
         // The crop lies within the screen (checked with the options).
@@ -243,9 +247,8 @@ void WriteShot(GameRun& run, const char* pName)
         std::fprintf(stderr, "tvtool game: cannot write %s\n", path.c_str());
         run.bFailed = true;
     }
-    if (run.bLayout)
-        for (const std::string& f : tvtool::LayoutCheck_Findings())
-            std::printf("%s layout %s\n", pName, f.c_str());
+    for (const std::string& f : findings)
+        std::printf("%s layout %s\n", pName, f.c_str());
 }
 
 void ShotsAfterTick(GameRun& run, unsigned nTick)

@@ -103,7 +103,7 @@ int RunEval(tvtool::Args& a)
     std::vector<std::string> printed;
     auto update = [&](bool bSound)
     {
-        if (g_nPlaySubState != PLAYSUBSTATE_PLAYING || g_LevelInPlay.bLevelDone)
+        if (g_nPlaySubState != PLAYSUB_PLAY || g_LevelInPlay.bLevelDone)
             return;
         for (auto& p : town.m_Goals)
             p->Update(bSound);

@@ -188,7 +188,7 @@ int RunLevelScript(tvtool::Args& a)
                     g_LevelMgr.LoadExternalLevelData_FromVekInfo(info);
                 }
                 else
-                    g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+                    Level_LoadChosen();
                 GoalsTool_SetUpGoals(pFile);
             }
             std::string sWhy;

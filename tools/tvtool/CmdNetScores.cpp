@@ -119,8 +119,8 @@ int RunNetScores(tvtool::Args& a)
         return a.UsageError("put --board N, or get NAME");
     if (int rc = net.Apply(a))
         return rc;
-    Vek_StrCopy(g_sVersionStringWithTimeStamp, sizeof(g_sVersionStringWithTimeStamp),
-                pVersion ? pVersion : g_sVersionString);
+    Vek_StrCopy(g_Config.sVersionStringWithTimeStamp, sizeof(g_Config.sVersionStringWithTimeStamp),
+                pVersion ? pVersion : g_Config.sVersionString);
     tvtool::Scores_UseHome(pHome);
     if (!g_VekServerPost.Init())
         return a.Fail("the server queue did not start");

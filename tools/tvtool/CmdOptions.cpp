@@ -32,16 +32,20 @@ static int RunOptions(tvtool::Args& a, bool bSave)
     {
         std::printf("LastLevel = %i %i\nMaxLevel = %i %i\n", o.m_nLastLevel[0], o.m_nLastLevel[1],
                     o.m_nMaxLevel[0], o.m_nMaxLevel[1]);
-        std::printf("MusicVolume = %i\nEffectsVolume = %i\n", g_nMusicVolume, g_nTempEffectsVol);
+        std::printf("MusicVolume = %i\nEffectsVolume = %i\n", g_Options.nMusicVolume,
+                    g_Options.nTempEffectsVol);
         std::printf("DisableAllAudio = %i\nForceAudioDS = %i\nConvertSoundsTo8Bit = %i\n",
-                    g_bDisableAllAudio, g_bForceAudioDS, g_bConvertSoundsTo8Bit);
+                    g_Options.bDisableAllAudio, g_Options.bForceAudioDS,
+                    g_Options.bConvertSoundsTo8Bit);
         std::printf("StartFullScreen = %i\nFullScreen32Bit = %i\nDisableQuickSwitch = %i\n",
-                    o.m_bStartFullScreen, g_bFullScreen32Bit, g_bDisableQuickSwitch);
-        std::printf("DisableOptiBlits = %i\nAlwaysConnected = %i\n", g_bDisableOptmizedBlits,
-                    g_bAlwaysNetConnected);
+                    o.m_bStartFullScreen, g_Options.bFullScreen32Bit,
+                    g_Options.bDisableQuickSwitch);
+        std::printf("DisableOptiBlits = %i\nAlwaysConnected = %i\n",
+                    g_Options.bDisableOptmizedBlits, g_Options.bAlwaysNetConnected);
         std::printf("NumRuns = %i\nNumModeRuns = %i %i\nNumScoreSubmits = %i\n", o.m_nNumRuns,
                     o.m_nNumModePlays[0], o.m_nNumModePlays[1], o.m_nNumScoreSubmits);
-        std::printf("AppGuid = %s\nLastVersionSuffix = %s\n", g_sAppGuid, g_sLastVersionSuffix);
+        std::printf("AppGuid = %s\nLastVersionSuffix = %s\n", g_Options.sAppGuid,
+                    g_Options.sLastVersionSuffix);
         return tvtool::kExitOk;
     }
     SaveOptions(o, OptionsEngineState(), PrintWrite);

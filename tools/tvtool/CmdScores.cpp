@@ -120,8 +120,9 @@ int RunAdd(tvtool::Args& a)
     tvtool::Scores_UseHome(pHome);
     Utils_LoadLocalScoreTables();
     CHighScoreMgr& t = g_aryHighScoresLocal[nBoard - 1];
-    CHighScoreEntry* p = HighScore_EnterGame(&t, pName, nTime, nWorkers, nFarmers, nMaterials,
-                                             pGuid, g_sAppGuid, 0, 0, nEndTime, nDaily, nAllTime);
+    CHighScoreEntry* p =
+        HighScore_EnterGame(&t, pName, nTime, nWorkers, nFarmers, nMaterials, pGuid,
+                            g_Options.sAppGuid, 0, 0, nEndTime, nDaily, nAllTime);
     int nPlace = 0;
     for (int i = 0; p && i < t.GetNumEntries(); ++i)
         if (t.GetEntryAtIndex(i) == p)

@@ -205,7 +205,7 @@ int DefaultJobData(int nType)
 //          [--delta MS] [--dev-key] [--save FILE]
 int RunJob(tvtool::Args& a)
 {
-    int nType = 0, nSeconds = -1, nSubState = PLAYSUBSTATE_PLAYING, nDelta = 16;
+    int nType = 0, nSeconds = -1, nSubState = PLAYSUB_PLAY, nDelta = 16;
     bool bLightning = false, bRain = false, bSnow = false, bDevKey = false;
     const char* pSave = nullptr;
     a.Int("--type", &nType, -kBig, kBig).Int("--seconds", &nSeconds, 0, 100000);
@@ -309,7 +309,7 @@ struct TownSetup
         if ((bArchiveTown || archives.Given()) && !archives.Open(a, g_RezMgr))
             return tvtool::kExitFail;
         if (bArchiveTown)
-            g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+            Level_LoadChosen();
         else
             g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
         g_TownRandom.SRand(
@@ -384,7 +384,7 @@ int TownRun_Command(tvtool::Args& a, const std::function<void(tvtool::Args&)>& p
                     const std::function<int(CTownRun&)>& pStart)
 {
     int nMoney = 0, nWorkers = 0, nSickWorkers = 0, nFarmers = 0, nSickFarmers = 0;
-    int nMaterials = 0, nDelta = 16, nSubState = PLAYSUBSTATE_PLAYING;
+    int nMaterials = 0, nDelta = 16, nSubState = PLAYSUB_PLAY;
     const char *pScript = nullptr, *pFile = nullptr, *pMail = nullptr;
     TownSetup town;
     town.Declare(a);

@@ -90,7 +90,7 @@ bool AniVerb(const Args& a, bool bRun, std::string* pError, void*)
     CTitleMapPlot* p = g_TitleMapMgr.GetPlotAtIndex((int)nPlot);
     bool bDone = p != nullptr;
     if (p && a[1] == "sale")
-        p->SetState(TITLE_PLOTSTATE_FORSALE);
+        p->SetState(PLOTSTATE_FORSALE);
     else if (p && a[1] == "buy")
         bDone = p->DoBuy();
     else if (p && a[1] == "rent")

@@ -234,8 +234,8 @@ bool VerbVolume(const VerbArgs& a, bool run, std::string* error, void*)
     else if (run)
     {
         // As the options change it: the music and the ambient track.
-        g_nMusicVolume = (int)v;
-        g_AmbientMgr.SetVolume(g_nMusicVolume);
+        g_Options.nMusicVolume = (int)v;
+        g_AmbientMgr.SetVolume(g_Options.nMusicVolume);
     }
     return true;
 }
@@ -444,11 +444,11 @@ void CKelGame::Start(bool bSoundLog, bool bCommandLog, bool bCapture, bool bPers
 {
     m_bStarted = true;
     m_dwMs = 0;
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     g_dwGameTime = 0;
     g_dwDeltaTime = 0;
     g_MusicLoader.Init();
-    g_AmbientMgr.Init(g_nMusicVolume);
+    g_AmbientMgr.Init(g_Options.nMusicVolume);
     GeneralLogics_Register();
     KelEffects_Start();
     KelPerson_Start(bPersonLog);
@@ -525,7 +525,7 @@ void CKelGame::AfterEngine()
 void CKelGame::Show()
 {
     TickLine("%u music track %d last %d queued %d ambient %s pending %s vol %d", Ms(),
-             g_nMusicTrack, g_nLastMusicTrack, g_MusicLoader.GetNumQueued(),
+             g_Options.nMusicTrack, g_nLastMusicTrack, g_MusicLoader.GetNumQueued(),
              g_AmbientMgr.GetName()[0] ? g_AmbientMgr.GetName() : "-",
              g_AmbientMgr.GetPendingName()[0] ? g_AmbientMgr.GetPendingName() : "-",
              g_AmbientMgr.GetVolume());

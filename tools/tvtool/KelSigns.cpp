@@ -5,6 +5,7 @@
 
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
+#include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/talk/SignBase.h"
 #include "game/talk/SignLogics.h"

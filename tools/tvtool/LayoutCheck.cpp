@@ -1,8 +1,14 @@
 #include "tools/tvtool/LayoutCheck.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
+#include <map>
+#include <memory>
 
+#include "cpp/UtilsImages.h"
 #include "game/core/GameMgr.h"
 #include "game/play/PlayState.h"
 #include "game/core/StateMgr.h"
@@ -14,6 +20,7 @@
 #include "kel32/PageMgr.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekGui/VekGuiMgr.h"
+#include "tools/tvtool/TvSurfaceRows.h"
 
 namespace tvtool
 {
@@ -22,6 +29,9 @@ namespace
 
 const DWORD kCoverSpriteId = 6401;
 const DWORD kTitleMapSpriteId = 7101;
+// The top bar's goal check marks stand on the '#' the goal line leaves
+// undrawn in front of each goal's label.
+const int kGoalCheckSpriteId = 29506;
 const unsigned kTitleStateId = 3;
 // The bar: the strip below the town.
 const RECT kBarStrip = {0, 600, 1023, 767};
@@ -47,11 +57,46 @@ Box FromRect(const RECT& rc)
     return Box{(int)rc.left, (int)rc.top, (int)rc.right, (int)rc.bottom};
 }
 
+// The part of an image that is not the clear key, in its own pixels; an
+// empty box (l > r) when all of it is clear.
+Box OpaqueBounds(const CImage* image)
+{
+    CDirectSurf* surf = const_cast<CImage*>(image)->GetSurface();
+    const int w = image->GetWidth(), h = image->GetHeight();
+    std::vector<uint8_t> px;
+    if (!surf || w <= 0 || h <= 0 || !tvtool::ReadSurfaceRows(*surf, w, h, px))
+        return Box{0, 0, w - 1, h - 1};
+    Box b{w, h, -1, -1};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t* p = &px[((size_t)y * w + x) * 4];
+            if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF)
+                continue;
+            b.l = std::min(b.l, x);
+            b.t = std::min(b.t, y);
+            b.r = std::max(b.r, x);
+            b.b = std::max(b.b, y);
+        }
+    return b;
+}
+
 struct TextRec
 {
     const void* pTarget;
     std::string text;
     Box box, ink;
+    unsigned nFrame;
+    unsigned long colour;
+    unsigned char opacity;
+};
+
+// A picture put into another.
+struct Blit
+{
+    const void* pDest;
+    const CImage* pSrc;
+    Box rc;
     unsigned nFrame;
 };
 
@@ -62,6 +107,7 @@ struct Placement
     int x, y;
     Box drawn;
     DWORD dwId;
+    Box opaque; // what of it shows, on the screen (l > r: nothing)
 };
 
 struct Control
@@ -74,12 +120,34 @@ struct ScreenText
 {
     const TextRec* pRec;
     Box ink;
+    // The picture carrying it and its place among the frame's pictures.
+    const Placement* pCarrier;
+    int nOrder;
 };
 
-class CRecorder : public CVekTextListener, public CImageDrawListener, public CVekGuiListener
+class CRecorder : public CVekTextListener,
+                  public CImageDrawListener,
+                  public CVekGuiListener,
+                  public CImageBlitListener
 {
 public:
     std::vector<TextRec> texts;
+    std::vector<Blit> blits;
+    std::map<const CImage*, Box> opaque;
+
+    const Box& Opaque(const CImage* image)
+    {
+        auto it = opaque.find(image);
+        if (it == opaque.end())
+            it = opaque.emplace(image, OpaqueBounds(image)).first;
+        return it->second;
+    }
+
+    void Changed(const void* pSurf)
+    {
+        for (auto it = opaque.begin(); it != opaque.end();)
+            it = const_cast<CImage*>(it->first)->GetSurface() == pSurf ? opaque.erase(it) : ++it;
+    }
     std::vector<Placement> back, frame, lastFrame;
     std::vector<Control> controls, lastControls;
     unsigned nFrame = 0;
@@ -95,11 +163,14 @@ public:
     void OnTextDrawn(const VekTextDrawn& d) override
     {
         NoteState();
+        Changed(d.pTarget);
         TextRec rec{d.pTarget,
                     d.pText,
                     {d.nBoxLeft, d.nBoxTop, d.nBoxRight - 1, d.nBoxBottom - 1},
                     {d.nLeft, d.nTop, d.nRight - 1, d.nBottom - 1},
-                    nFrame};
+                    nFrame,
+                    d.nColour,
+                    d.nOpacity};
         // A text drawn at the place of another replaces it; a picture's texts
         // are drawn afresh in one frame, so those of an earlier frame are gone.
         const bool bPage = d.pTarget == PageSurf(true) || d.pTarget == PageSurf(false);
@@ -114,15 +185,56 @@ public:
                                        return bSameBox || (!bPage && t.nFrame != nFrame);
                                    }),
                     texts.end());
+        if (!bPage)
+            blits.erase(std::remove_if(blits.begin(), blits.end(),
+                                       [&](const Blit& b)
+                                       { return b.pDest == rec.pTarget && b.nFrame != nFrame; }),
+                        blits.end());
         texts.push_back(rec);
+    }
+
+    void OnImageBlit(CImage* pDest, CImage* pSrc, const RECT& rc) override
+    {
+        const void* pSurf = pDest->GetSurface();
+        Changed(pSurf);
+        Blit b{pSurf,
+               pSrc,
+               {(int)rc.left, (int)rc.top, (int)rc.right - 1, (int)rc.bottom - 1},
+               nFrame};
+        // Only what is not clear of a picture put unscaled counts.
+        if (rc.right - rc.left == pSrc->GetWidth() && rc.bottom - rc.top == pSrc->GetHeight())
+        {
+            const Box o = Opaque(pSrc);
+            if (o.l > o.r)
+                return;
+            b.rc = Box{b.rc.l + o.l, b.rc.t + o.t, b.rc.l + o.r, b.rc.t + o.b};
+        }
+        // What the picture covers is gone; a picture is built in one frame.
+        blits.erase(std::remove_if(blits.begin(), blits.end(),
+                                   [&](const Blit& o) {
+                                       return o.pDest == pSurf &&
+                                              (o.nFrame != nFrame || Inside(o.rc, b.rc));
+                                   }),
+                    blits.end());
+        texts.erase(std::remove_if(texts.begin(), texts.end(),
+                                   [&](const TextRec& t)
+                                   { return t.pTarget == pSurf && Inside(t.ink, b.rc); }),
+                    texts.end());
+        blits.push_back(b);
     }
 
     void OnImageDrawn(CVisual* visual, CImage* image, CVirtPage* page, int x, int y,
                       const RECT& drawn) override
     {
         NoteState();
-        Placement p{image->GetSurface(),         image, x, y, FromRect(drawn),
-                    visual ? visual->GetID() : 0};
+        // A sprite faded almost out is not seen.
+        if (visual && visual->IsDrawFlagSet(DRAWFLAG_ALPHA) && visual->GetAlphaValue() >= 200)
+            return;
+        Placement p{image->GetSurface(),          image, x, y, FromRect(drawn),
+                    visual ? visual->GetID() : 0, Box{}};
+        const Box o = Opaque(image);
+        p.opaque = Box{std::max(p.drawn.l, x + o.l), std::max(p.drawn.t, y + o.t),
+                       std::min(p.drawn.r, x + o.r), std::min(p.drawn.b, y + o.b)};
         if (page->GetSurface() == PageSurf(true))
         {
             // What the picture covers on the back page is gone.
@@ -144,6 +256,7 @@ public:
     void OnImageGone(CImage* image) override
     {
         const void* pSurf = image->GetSurface();
+        opaque.erase(image);
         texts.erase(std::remove_if(texts.begin(), texts.end(),
                                    [&](const TextRec& t) { return t.pTarget == pSurf; }),
                     texts.end());
@@ -151,6 +264,10 @@ public:
             v->erase(std::remove_if(v->begin(), v->end(),
                                     [&](const Placement& p) { return p.pImage == image; }),
                      v->end());
+        blits.erase(std::remove_if(blits.begin(), blits.end(),
+                                   [&](const Blit& b)
+                                   { return b.pDest == pSurf || b.pSrc == image; }),
+                    blits.end());
     }
 
     void OnGuiUpdate(const CVekGuiMgr& mgr) override
@@ -209,12 +326,13 @@ public:
                                                           o.box.l == t.box.l && o.box.t == t.box.t;
                                                });
                 if (!bTwin)
-                    out.push_back(ScreenText{&t, t.ink});
+                    out.push_back(ScreenText{&t, t.ink, nullptr, -1});
                 continue;
             }
             for (const std::vector<Placement>* v : {&back, &lastFrame})
-                for (const Placement& p : *v)
+                for (size_t k = 0; k < v->size(); ++k)
                 {
+                    const Placement& p = (*v)[k];
                     if (p.pSurf != t.pTarget)
                         continue;
                     Box s{t.ink.l + p.x, t.ink.t + p.y, t.ink.r + p.x, t.ink.b + p.y};
@@ -223,7 +341,7 @@ public:
                     s.r = std::min(s.r, p.drawn.r);
                     s.b = std::min(s.b, p.drawn.b);
                     if (s.l <= s.r && s.t <= s.b)
-                        out.push_back(ScreenText{&t, s});
+                        out.push_back(ScreenText{&t, s, &p, v == &back ? -1 : (int)k});
                 }
         }
         return out;
@@ -248,6 +366,7 @@ void LayoutCheck_Start()
     s_pRecorder = new CRecorder;
     CVekText::SetListener(s_pRecorder);
     CImage::SetDrawListener(s_pRecorder);
+    Utils_SetImageBlitListener(s_pRecorder);
     CVekGuiMgr::SetListener(s_pRecorder);
 }
 
@@ -255,6 +374,7 @@ void LayoutCheck_Stop()
 {
     CVekText::SetListener(nullptr);
     CImage::SetDrawListener(nullptr);
+    Utils_SetImageBlitListener(nullptr);
     CVekGuiMgr::SetListener(nullptr);
     delete s_pRecorder;
     s_pRecorder = nullptr;
@@ -266,7 +386,7 @@ void LayoutCheck_Presented()
         s_pRecorder->Presented();
 }
 
-std::vector<std::string> LayoutCheck_Findings()
+std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScreen, int w, int h)
 {
     std::vector<std::string> out;
     if (!s_pRecorder)
@@ -348,8 +468,265 @@ std::vector<std::string> LayoutCheck_Findings()
             out.push_back(sz);
         }
     }
+    // The rules on what the player sees.
+    LayoutScene scene;
+    if (pScreen && w > 0 && h > 0 && pScreen->size() >= (size_t)w * (size_t)h * 4)
+    {
+        scene.w = w;
+        scene.h = h;
+        scene.pPixels = pScreen;
+    }
+    auto toBox = [](const Box& b) { return LayoutBox{b.l, b.t, b.r, b.b}; };
+    auto isPanel = [&](const Placement& p)
+    {
+        const int area = p.pImage->GetWidth() * p.pImage->GetHeight();
+        return area >= kLayoutPanelArea ||
+               std::any_of(rec.texts.begin(), rec.texts.end(),
+                           [&](const TextRec& t) { return t.pTarget == p.pSurf; });
+    };
+    // A panel shows where its pixels are not the key colour.
+    auto shows = [](const Placement& p) -> std::function<bool(int, int)>
+    {
+        CDirectSurf* surf = const_cast<CImage*>(p.pImage)->GetSurface();
+        const int w = p.pImage->GetWidth(), h = p.pImage->GetHeight();
+        auto px = std::make_shared<std::vector<uint8_t>>();
+        if (!surf || w <= 0 || h <= 0 || !tvtool::ReadSurfaceRows(*surf, w, h, *px))
+            return nullptr;
+        const int x0 = p.x, y0 = p.y;
+        return [px, w, h, x0, y0](int x, int y)
+        {
+            x -= x0;
+            y -= y0;
+            if (x < 0 || y < 0 || x >= w || y >= h)
+                return false;
+            const uint8_t* q = &(*px)[((size_t)y * w + x) * 4];
+            return !(q[0] == 0xFF && q[1] == 0x00 && q[2] == 0xFF);
+        };
+    };
+    auto add = [&](const Placement& p, int nOrder)
+    {
+        if (p.opaque.l > p.opaque.r || p.opaque.t > p.opaque.b)
+            return;
+        LayoutPicture pic{toBox(p.opaque), nOrder, isPanel(p), (int)p.dwId, nullptr};
+        if (pic.bPanel)
+            pic.shows = shows(p);
+        scene.pictures.push_back(std::move(pic));
+    };
+    for (const Placement& p : rec.back)
+        add(p, -1);
+    for (size_t i = 0; i < rec.lastFrame.size(); ++i)
+        add(rec.lastFrame[i], (int)i);
+    for (const ScreenText& st : shown)
+    {
+        const TextRec& t = *st.pRec;
+        if (t.text.empty())
+            continue;
+        LayoutText lt;
+        lt.text = t.text;
+        lt.colour = t.colour;
+        lt.opacity = t.opacity;
+        lt.nOrder = st.nOrder;
+        if (const Placement* p = st.pCarrier)
+        {
+            const int dx = p->x, dy = p->y;
+            lt.ink = LayoutBox{t.ink.l + dx, t.ink.t + dy, t.ink.r + dx, t.ink.b + dy};
+            lt.picture =
+                LayoutBox{dx, dy, dx + p->pImage->GetWidth() - 1, dy + p->pImage->GetHeight() - 1};
+            for (const Blit& b : rec.blits)
+                if (b.pDest == t.pTarget)
+                    lt.marks.push_back(
+                        LayoutBox{b.rc.l + dx, b.rc.t + dy, b.rc.r + dx, b.rc.b + dy});
+        }
+        else
+        {
+            lt.ink = toBox(t.ink);
+            lt.picture = LayoutBox{0, 0, scene.w - 1, scene.h - 1};
+        }
+        // A picture shown twice at one place is seen as drawn last.
+        auto same = std::find_if(scene.texts.begin(), scene.texts.end(),
+                                 [&](const LayoutText& o)
+                                 {
+                                     return o.text == lt.text && o.ink.l == lt.ink.l &&
+                                            o.ink.t == lt.ink.t && o.ink.r == lt.ink.r &&
+                                            o.ink.b == lt.ink.b;
+                                 });
+        if (same == scene.texts.end())
+            scene.texts.push_back(lt);
+        else if (same->nOrder < lt.nOrder)
+            *same = lt;
+    }
+    for (const Control& c : rec.lastControls)
+    {
+        // A control whose picture was not seen (fading in) stands on top.
+        int nOrder = (int)rec.lastFrame.size();
+        for (size_t i = 0; i < rec.lastFrame.size(); ++i)
+            if (rec.lastFrame[i].dwId == (DWORD)c.nId && Inside(rec.lastFrame[i].drawn, c.rc))
+                nOrder = (int)i;
+        scene.controls.push_back(LayoutControl{c.nId, toBox(c.rc), nOrder});
+    }
+    for (const std::string& f : LayoutCheck_Rules(scene))
+        out.push_back(f);
+
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+namespace
+{
+
+double Luminance(unsigned long c)
+{
+    auto lin = [](unsigned v)
+    {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin((c >> 16) & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin(c & 0xFF);
+}
+
+Box FromLayout(const LayoutBox& b)
+{
+    return Box{b.l, b.t, b.r, b.b};
+}
+
+std::string Size(const LayoutBox& b)
+{
+    return std::to_string(b.r - b.l + 1) + "x" + std::to_string(b.b - b.t + 1);
+}
+
+int Area(const LayoutBox& b)
+{
+    return (b.r - b.l + 1) * (b.b - b.t + 1);
+}
+
+// What a text stands on: the commonest colour (by 16 steps a channel) of
+// the pixels in and just around its letters' box, on the screen and within
+// its picture, leaving out those of the text's own colour. False with none.
+bool AroundColour(const LayoutScene& sc, const Box& ink, const Box& within, unsigned long text,
+                  unsigned long* out)
+{
+    std::map<unsigned, std::pair<int, std::array<long, 3>>> bins;
+    const std::vector<uint8_t>& rows = *sc.pPixels;
+    const int tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
+    for (int y = std::max({ink.t - 3, within.t, 0}); y <= std::min({ink.b + 3, within.b, sc.h - 1});
+         ++y)
+        for (int x = std::max({ink.l - 3, within.l, 0});
+             x <= std::min({ink.r + 3, within.r, sc.w - 1}); ++x)
+        {
+            const uint8_t* p = &rows[((size_t)y * sc.w + x) * 4];
+            if (std::abs(p[0] - tr) + std::abs(p[1] - tg) + std::abs(p[2] - tb) < 48)
+                continue;
+            auto& bin = bins[(unsigned)(p[0] >> 4) << 8 | (unsigned)(p[1] >> 4) << 4 |
+                             (unsigned)(p[2] >> 4)];
+            ++bin.first;
+            for (int c = 0; c < 3; ++c)
+                bin.second[(size_t)c] += p[c];
+        }
+    if (bins.empty())
+        return false;
+    auto best = std::max_element(bins.begin(), bins.end(),
+                                 [](const auto& a, const auto& b)
+                                 { return a.second.first < b.second.first; });
+    const int n = best->second.first;
+    const auto& sum = best->second.second;
+    *out = (unsigned long)(sum[0] / n) << 16 | (unsigned long)(sum[1] / n) << 8 |
+           (unsigned long)(sum[2] / n);
+    return true;
+}
+
+unsigned long Blend(unsigned long fg, unsigned long bg, unsigned char opacity)
+{
+    unsigned long out = 0;
+    for (int sh = 0; sh <= 16; sh += 8)
+    {
+        const unsigned f = (fg >> sh) & 0xFF, b = (bg >> sh) & 0xFF;
+        out |= (unsigned long)((f * opacity + b * (255u - opacity)) / 255u) << sh;
+    }
+    return out;
+}
+
+} // namespace
+
+double LayoutCheck_Contrast(unsigned long a, unsigned long b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
+{
+    std::vector<std::string> out;
+    const Box screen{0, 0, sc.w - 1, sc.h - 1};
+    auto say = [&](const std::string& s) { out.push_back(s); };
+    for (const LayoutText& t : sc.texts)
+    {
+        const Box ink = FromLayout(t.ink), pic = FromLayout(t.picture);
+        const std::string q = Quote(t.text);
+        // Cut by its picture's edge, or by the screen's.
+        const bool bScreen =
+            pic.l == screen.l && pic.t == screen.t && pic.r == screen.r && pic.b == screen.b;
+        if (!Inside(ink, pic))
+            say("text " + q + (bScreen ? " runs past the screen" : " runs past its picture"));
+        else if (!Inside(ink, screen))
+            say("text " + q + " runs past the screen");
+        // What the player sees of it.
+        Box seen{std::max(ink.l, std::max(pic.l, 0)), std::max(ink.t, std::max(pic.t, 0)),
+                 std::min(ink.r, std::min(pic.r, sc.w - 1)),
+                 std::min(ink.b, std::min(pic.b, sc.h - 1))};
+        if (seen.l > seen.r || seen.t > seen.b)
+            continue;
+        // Marks put into its picture over its letters (a plate it stands on
+        // holds the whole text).
+        for (const LayoutBox& m : t.marks)
+            if (Overlap(FromLayout(m), seen, 1) && !Inside(seen, FromLayout(m)))
+                say(Area(m) < kLayoutPanelArea
+                        ? "picture " + Size(m) + " over text " + q
+                        : "text " + q + " runs past the edge of a " + Size(m) + " panel");
+        // Sprites drawn after its picture over its letters.
+        bool bCovered = false;
+        for (const LayoutPicture& p : sc.pictures)
+        {
+            if (p.nOrder <= t.nOrder || p.nId == kGoalCheckSpriteId ||
+                !Overlap(FromLayout(p.drawn), seen, 1))
+                continue;
+            bCovered = true;
+            if (!p.bPanel)
+                say("sprite " + std::to_string(p.nId) + " (" + Size(p.drawn) + ") over text " + q);
+        }
+        // Its colour against what is around its letters on the drawn frame.
+        unsigned long around = 0;
+        if (!sc.pPixels || bCovered || t.opacity == 0 ||
+            !AroundColour(sc, seen, pic, t.colour, &around))
+            continue;
+        if (LayoutCheck_Contrast(Blend(t.colour, around, t.opacity), around) < kLayoutMinContrast)
+            say("text " + q + " reads under 3:1 against what is around it");
+    }
+    for (const LayoutControl& c : sc.controls)
+    {
+        const Box rc = FromLayout(c.rc);
+        if (!Inside(rc, screen))
+            say("control " + std::to_string(c.nId) + " runs past the screen");
+        // The panel it stands on (the last drawn under it that shows under
+        // its middle, not its own picture): it stands inside that panel's
+        // border.
+        const int mx = (rc.l + rc.r) / 2, my = (rc.t + rc.b) / 2;
+        const LayoutPicture* under = nullptr;
+        for (const LayoutPicture& p : sc.pictures)
+            if (p.bPanel && p.nOrder < c.nOrder && (p.nId == 0 || p.nId != c.nId) &&
+                Overlap(rc, FromLayout(p.drawn), 0) && (!p.shows || p.shows(mx, my)) &&
+                (!under || p.nOrder >= under->nOrder))
+                under = &p;
+        if (!under)
+            continue;
+        const Box d = FromLayout(under->drawn);
+        const Box inner{d.l + 4, d.t + 4, d.r - 4, d.b - 4};
+        // A panel the size of the screen has no edge to run past.
+        if (Inside(rc, inner) || (d.l <= 0 && d.t <= 0 && d.r >= sc.w - 1 && d.b >= sc.h - 1))
+            continue;
+        say("control " + std::to_string(c.nId) + " runs past the edge of a " + Size(under->drawn) +
+            " panel");
+    }
     return out;
 }
 

@@ -1,10 +1,16 @@
 // tvtool game --layout: while the game draws, the rectangle of every text,
-// every picture put on a page and every control is recorded; at a shot the
-// screen is checked for a text outside its own box, a text over another text
-// or partly over a control, and a cover or map sprite over a control, the
-// top bar or the bar.
+// every picture put on a page or into another picture and every control is
+// recorded; at a shot the screen is checked for a text outside its own box,
+// past its picture or the screen, over another text or partly over a
+// control; a picture or sprite over a text's ink; a text too close in
+// colour to what is around it on the drawn frame; a control past the screen
+// or the edge of the panel it stands on (one that shows under its middle);
+// and a cover or map sprite over a
+// control, the top bar or the bar.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +22,64 @@ void LayoutCheck_Start();
 void LayoutCheck_Stop();
 // A picture was presented: what the next frame draws starts afresh.
 void LayoutCheck_Presented();
-// The findings on the screen as last presented, one line each.
-std::vector<std::string> LayoutCheck_Findings();
+// The findings on the screen as last presented, one line each; the rules
+// that look at the drawn frame need its pixels (RGBA rows, w x h).
+std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScreen = nullptr,
+                                              int w = 0, int h = 0);
+
+// The screen as the rules below see it, in screen pixels (boxes inclusive).
+struct LayoutBox
+{
+    int l = 0, t = 0, r = 0, b = 0;
+};
+
+struct LayoutText
+{
+    std::string text;
+    LayoutBox ink;     // as laid out, wherever that is
+    LayoutBox picture; // the picture it is drawn into, or the screen
+    // Drawing order of that picture among the sprites; -1 under all of them.
+    int nOrder = -1;
+    unsigned long colour = 0xFFFFFF; // 0xRRGGBB
+    unsigned char opacity = 255;
+    // Pictures put into the same picture.
+    std::vector<LayoutBox> marks;
+};
+
+struct LayoutPicture
+{
+    LayoutBox drawn;
+    int nOrder = -1;     // -1: on the back page, under every sprite
+    bool bPanel = false; // large, or carrying texts of its own
+    int nId = 0;         // the sprite's id, 0 for a tile
+    // Whether it shows at a screen point; unset: everywhere in its box.
+    std::function<bool(int x, int y)> shows;
+};
+
+struct LayoutControl
+{
+    int nId = 0;
+    LayoutBox rc;
+    int nOrder = -1; // of its own picture, among the sprites
+};
+
+struct LayoutScene
+{
+    int w = 1024, h = 768;
+    std::vector<LayoutText> texts;
+    std::vector<LayoutPicture> pictures;
+    std::vector<LayoutControl> controls;
+    const std::vector<uint8_t>* pPixels = nullptr; // RGBA rows, w x h
+};
+
+// A picture at least this large (pixels) is a panel, not a mark.
+const int kLayoutPanelArea = 200 * 120;
+// Text against what is around its ink reads at this ratio or better.
+const double kLayoutMinContrast = 3.0;
+
+// The findings of the rules on one scene.
+std::vector<std::string> LayoutCheck_Rules(const LayoutScene& scene);
+// The contrast ratio of two colours (0xRRGGBB), 1 to 21.
+double LayoutCheck_Contrast(unsigned long a, unsigned long b);
 
 } // namespace tvtool

@@ -16,7 +16,7 @@ inline void BusyTown_SetUp()
     g_nTrack = 2;
     g_nLevel = 23;
     g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
     g_dwGameTime = 0;
     g_dwDeltaTime = 16;
     g_GameStats.Init();

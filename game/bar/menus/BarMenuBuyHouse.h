@@ -8,9 +8,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUBUYHOUSE_CMD_INCREASE 3370
-#define BARMENUBUYHOUSE_CMD_DECREASE 3371
-#define BARMENUBUYHOUSE_CMD_BUY 3372
 #define BARMENUBUYHOUSE_NUMBER_ID 40007
 // The offer's bounds: at most this, and above the floor.
 #define BARMENUBUYHOUSE_MAX_OFFER 9000000

@@ -89,7 +89,7 @@ bool CBarMenuConstruct::AddGuiButtons()
         x += s.nStep;
     }
     if (HasBackButton())
-        AddRowButton(BARMENU_CONSTRUCT_BACK, x - s.nBackShift, "GAME_BAR_BUTTONS_BACK", false);
+        AddRowButton(BARMENU_CMD_BACK, x - s.nBackShift, "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 
@@ -101,7 +101,7 @@ void CBarMenuConstruct::RemoveGuiButtons()
     const ConstructMenu_struct& s = MenuKind();
     for (int i = 0; i < s.nNumButtons; ++i)
         pGui->RemoveControl(s.pButtons[i].nCommand);
-    pGui->RemoveControl(BARMENU_CONSTRUCT_BACK);
+    pGui->RemoveControl(BARMENU_CMD_BACK);
 }
 
 // ---- commands
@@ -113,7 +113,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
         return false;
     if (MenuKind().bClickEndsRadius)
         BarRadius().Deactivate();
-    if (nCommand == BARMENU_CONSTRUCT_BACK)
+    if (nCommand == BARMENU_CMD_BACK)
     {
         g_Bar.SetMenu(BARMENU_LOT, true);
         return true;
@@ -176,7 +176,7 @@ bool CBarMenuConstruct::RenderPlate()
     CBarMenuBase::RenderPlate();
     DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
     int nID = GetMouseID();
-    if (nID == BARMENU_CONSTRUCT_BACK)
+    if (nID == BARMENU_CMD_BACK)
         return RenderPlate_Back();
     if (int nModel = GetModelOfCommand(nID))
         return RenderPlate_Model(nModel);

@@ -10,9 +10,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENU_CONSTRUCT_BACK 3354
-#define BARMENU_CONSTRUCT_MOREHOUSES 3356
-
 // A model button: its command (also the control's id), model and image name
 // after "GAME_BAR_BUTTONS_".
 struct ConstructButton_struct
@@ -128,7 +125,7 @@ public:
     bool HasBackButton() const override;
     bool OnCommand(int nCommand) override;
     void RemoveGuiButtons() override;
-    // The more-houses plate (mouse id 3356).
+    // The more-houses plate (mouse id BARMENU_CONSTRUCT_MOREHOUSES).
     bool RenderPlate_MoreHouses();
     // Model 0: its base value; another: base value and rent.
     bool DrawFooterText(int nModel);
@@ -219,7 +216,7 @@ protected:
 
 // The second page of houses (11): the two largest house models and a back
 // button to the lot menu, its plates written out in English. The construct
-// house menu answers command 3356 with it, but no button carries that
+// house menu answers command BARMENU_CONSTRUCT_MOREHOUSES with it, but no button carries that
 // command.
 class CBarMenuConstructHouseMore : public CBarMenuBase
 {

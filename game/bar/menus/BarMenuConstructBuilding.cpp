@@ -1,3 +1,5 @@
+// The construct-building menu: the workshop, stonemason and quarry buttons
+// and the models each command builds.
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/levels/LevelMgr.h"
 
@@ -7,10 +9,10 @@ namespace
 const int kStoneMason = 20;
 
 const ConstructButton_struct s_aCommands[] = {
-    {3202, 8, "WORKSHOP"},
-    {3214, kStoneMason, "STONEMASON"},
-    {3203, 9, "QUARRY"},
-    {3217, 40, "TAXOFFICE"},
+    {BARMENUCONSTRUCTBUILDING_CMD_WORKSHOP, 8, "WORKSHOP"},
+    {BARMENUCONSTRUCTBUILDING_CMD_STONEMASON, kStoneMason, "STONEMASON"},
+    {BARMENUCONSTRUCTBUILDING_CMD_QUARRY, 9, "QUARRY"},
+    {BARMENUCONSTRUCTBUILDING_CMD_TAXOFFICE, 40, "TAXOFFICE"},
 };
 
 const ConstructMenu_struct s_Spec = {
@@ -51,7 +53,7 @@ int CBarMenuConstructBuilding::GetFirstX() const
 
 int CBarMenuConstructBuilding::_GetModelFromCommand(int nCommand)
 {
-    if (nCommand == 3217)
+    if (nCommand == BARMENUCONSTRUCTBUILDING_CMD_TAXOFFICE)
         return 40;
     int nModel = nCommand - 3194;
     if ((nModel >= 8 && nModel <= 17) || (nModel >= 19 && nModel <= 22))

@@ -1,10 +1,12 @@
+// The construct-farm menu: the two farm models and what a disabled farm
+// button says.
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/menus/BarMenuConstruct.h"
 
 namespace
 {
 
-const int nCommandBase = 4210;
+const int nCommandBase = BARMENUCONSTRUCTFARM_CMD_FIRST;
 
 const ConstructButton_struct s_aModels[] = {
     {nCommandBase, 42, "FARM01"},

@@ -1,3 +1,5 @@
+// The construct-hotel menu: the hotel models, shown once the player owns
+// enough houses, and what a disabled hotel button says.
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/town/Player.h"
@@ -6,7 +8,7 @@
 namespace
 {
 
-const int nCommandBase = 4201;
+const int nCommandBase = BARMENUCONSTRUCTHOTEL_CMD_FIRST;
 // The houses a player owns beyond which hotels may be built.
 const int kHotelHouses = 4;
 

@@ -1,3 +1,5 @@
+// The construct-house menu: the six house models, the back button outside
+// the tutorial, the more-houses plate and the footer's value and rent.
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "game/bar/Bar.h"
@@ -10,8 +12,12 @@ namespace
 {
 
 const ConstructButton_struct s_aCmd[] = {
-    {3061, 1, "HOUSE01"}, {3062, 2, "HOUSE02"}, {3063, 3, "HOUSE03"},
-    {3064, 4, "HOUSE04"}, {3065, 5, "HOUSE05"}, {3066, 6, "HOUSE06"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST, 1, "HOUSE01"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 1, 2, "HOUSE02"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 2, 3, "HOUSE03"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 3, 4, "HOUSE04"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 4, 5, "HOUSE05"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 5, 6, "HOUSE06"},
 };
 
 const ConstructMenu_struct s_Spec = {

@@ -1,3 +1,4 @@
+// The unused construct-more-houses menu: its buttons, plates and pictures.
 #include <cstdio>
 
 #include "cpp/UtilsFormat.h"
@@ -16,16 +17,17 @@ namespace
 {
 
 const int kRowY = BARMENU_CENTER_Y - 14;
-const int kFirstHouseCommand = 3061, kLastHouseCommand = 3066;
-const int kCommandToModel = 3060;
+const int kFirstHouseCommand = BARMENUCONSTRUCTHOUSE_CMD_FIRST;
+const int kLastHouseCommand = BARMENUCONSTRUCTHOUSE_CMD_FIRST + 5;
+const int kCommandToModel = BARMENUCONSTRUCTHOUSE_CMD_FIRST - 1;
 // No text key names it: the header of 98.
 const int kMoreHousesHeader = 98;
 const int kNameMax = 60;
 const int kBodyBuffer = 404;
 
 const ConstructButton_struct s_aButtons[] = {
-    {3065, 5, "GAME_BAR_BUTTONS_VICTORIAN"},
-    {3066, 6, "GAME_BAR_BUTTONS_PALACE"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 4, 5, "GAME_BAR_BUTTONS_VICTORIAN"},
+    {BARMENUCONSTRUCTHOUSE_CMD_FIRST + 5, 6, "GAME_BAR_BUTTONS_PALACE"},
 };
 const int s_aButtonX[] = {428, 498};
 const int kBackX = 568;
@@ -67,7 +69,7 @@ bool CBarMenuConstructHouseMore::AddGuiButtons()
                           !pPlot->CanStartConstructJob(s_aButtons[i].nModel), false))
             return false;
     // Made directly: no trim, and a cursor resting on it is not picked up.
-    return AddSpriteButton(BARMENU_CONSTRUCT_BACK, kBackX, kRowY, "GAME_BAR_BUTTONS_BACK",
+    return AddSpriteButton(BARMENU_CMD_BACK, kBackX, kRowY, "GAME_BAR_BUTTONS_BACK",
                            VEKGUI_HOVERHILITE) != nullptr;
 }
 
@@ -78,7 +80,7 @@ void CBarMenuConstructHouseMore::RemoveGuiButtons()
         return;
     for (const ConstructButton_struct& b : s_aButtons)
         pGui->RemoveControl(b.nCommand);
-    pGui->RemoveControl(BARMENU_CONSTRUCT_BACK);
+    pGui->RemoveControl(BARMENU_CMD_BACK);
 }
 
 bool CBarMenuConstructHouseMore::OnCommand(int nCommand)
@@ -86,7 +88,7 @@ bool CBarMenuConstructHouseMore::OnCommand(int nCommand)
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    if (nCommand == BARMENU_CONSTRUCT_BACK)
+    if (nCommand == BARMENU_CMD_BACK)
     {
         g_Bar.SetMenu(BARMENU_LOT, true);
         return true;
@@ -107,7 +109,7 @@ bool CBarMenuConstructHouseMore::RenderPlate()
 {
     CBarMenuBase::RenderPlate();
     int nID = GetMouseID();
-    if (nID == BARMENU_CONSTRUCT_BACK)
+    if (nID == BARMENU_CMD_BACK)
         return RenderPlate_Back();
     if (int nModel = ModelOfID(nID))
         return RenderPlate_Model(nModel);

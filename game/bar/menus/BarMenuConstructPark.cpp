@@ -1,3 +1,5 @@
+// The construct-park menu: the four park models, one of each per town, and
+// what the foreman says of a park already built.
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/town/HouseJob.h"
@@ -9,13 +11,13 @@ namespace
 {
 
 const int kCommandToModel = 3478;
-const int kFirstCommand = 3511;
+const int kFirstCommand = BARMENUCONSTRUCTPARK_CMD_FIRST;
 
 const ConstructButton_struct s_aModels[] = {
-    {3511, 33, "PUB"},
-    {3512, 34, "GARDENSPACE"},
-    {3513, 35, "THEATRE"},
-    {3514, 36, "ABBEY"},
+    {kFirstCommand, 33, "PUB"},
+    {kFirstCommand + 1, 34, "GARDENSPACE"},
+    {kFirstCommand + 2, 35, "THEATRE"},
+    {kFirstCommand + 3, 36, "ABBEY"},
 };
 
 const ConstructMenu_struct s_Spec = {

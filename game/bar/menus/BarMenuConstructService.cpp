@@ -1,3 +1,5 @@
+// The construct-service menu: the service models, the marketplace only on
+// the bonus track.
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/levels/LevelMgr.h"
 
@@ -9,8 +11,12 @@ const int kMarketplace = 18;
 const int kMarketTrack = 7;
 
 const ConstructButton_struct s_aButtons[] = {
-    {4101, 12, "WINDMILL"},   {4102, 31, "WELL"},      {4103, 32, "APOTHECARY"},
-    {4105, 41, "BLACKSMITH"}, {4106, 44, "CARPENTER"}, {4107, kMarketplace, "MARKETPLACE"},
+    {BARMENUCONSTRUCTSERVICE_CMD_WINDMILL, 12, "WINDMILL"},
+    {4102, 31, "WELL"},
+    {4103, 32, "APOTHECARY"},
+    {4105, 41, "BLACKSMITH"},
+    {4106, 44, "CARPENTER"},
+    {4107, kMarketplace, "MARKETPLACE"},
 };
 
 const ConstructMenu_struct s_Spec = {

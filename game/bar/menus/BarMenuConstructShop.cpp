@@ -1,13 +1,14 @@
+// The construct-shop menu: the four shop models.
 #include "game/bar/menus/BarMenuConstruct.h"
 
 namespace
 {
 
 const ConstructButton_struct s_aModels[] = {
-    {3601, 27, "COFFEE"},
-    {3602, 28, "FLORIST"},
-    {3603, 29, "BOOKSTORE"},
-    {3604, 30, "CAFE"},
+    {BARMENUCONSTRUCTSHOP_CMD_FIRST, 27, "COFFEE"},
+    {BARMENUCONSTRUCTSHOP_CMD_FIRST + 1, 28, "FLORIST"},
+    {BARMENUCONSTRUCTSHOP_CMD_FIRST + 2, 29, "BOOKSTORE"},
+    {BARMENUCONSTRUCTSHOP_CMD_FIRST + 3, 30, "CAFE"},
 };
 
 const ConstructMenu_struct s_Spec = {

@@ -1,7 +1,5 @@
 #include "game/bar/menus/BarMenuFarm.h"
 
-#include <cstdio>
-
 #include "cpp/UtilsText.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarAdvisor.h"
@@ -22,12 +20,10 @@ namespace
 const int kStep = 84;
 const int kDemolishShift = 40;
 const int kRowCentre = 615, kRowLeftmost = 380;
-const int kNameMax = 63;
-const int kHeaderMax = 127;
 
-const int kAllButtons[] = {BARMENUFARM_CMD_UPGRADE, BARMENUFARM_CMD_DEMOLISH,
-                           BARMENUFARM_CMD_RESTORE, BARMENUFARM_CMD_HARVEST,
-                           BARMENUFARM_CMD_LANDSCAPE};
+const int kAllButtons[] = {BARMENUHOUSE_CMD_UPGRADE, BARMENUHOUSE_CMD_DEMOLISH,
+                           BARMENUHOUSE_CMD_RESTORE, BARMENUFARM_CMD_HARVEST,
+                           BARMENUHOUSE_CMD_LANDSCAPE};
 
 bool LacksWorkers(int n)
 {
@@ -86,19 +82,19 @@ int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
         x = kRowLeftmost;
     if (bRundown)
     {
-        add(BARMENUFARM_CMD_RESTORE, x, "GAME_BAR_BUTTONS_RESTORE", !pPlot->CanStartRestoreJob());
-        add(BARMENUFARM_CMD_DEMOLISH, x + kStep + kDemolishShift, "GAME_BAR_BUTTONS_DEMOLISH",
+        add(BARMENUHOUSE_CMD_RESTORE, x, "GAME_BAR_BUTTONS_RESTORE", !pPlot->CanStartRestoreJob());
+        add(BARMENUHOUSE_CMD_DEMOLISH, x + kStep + kDemolishShift, "GAME_BAR_BUTTONS_DEMOLISH",
             !pPlot->CanStartDemolishJob());
         return n;
     }
     int nState = pPlot->GetState();
     bool bIdle = nState == 0;
-    add(BARMENUFARM_CMD_UPGRADE, x, "GAME_BAR_BUTTONS_FARMUPGRADE",
+    add(BARMENUHOUSE_CMD_UPGRADE, x, "GAME_BAR_BUTTONS_FARMUPGRADE",
         !bIdle || !pHouse->CanUpgradeAgain() || pHouse->GetAvailbleUpgradeVariant(0) < 0);
     if (bLandscape)
     {
         x += kStep;
-        add(BARMENUFARM_CMD_LANDSCAPE, x, "GAME_BAR_BUTTONS_LANDSCAPE",
+        add(BARMENUHOUSE_CMD_LANDSCAPE, x, "GAME_BAR_BUTTONS_LANDSCAPE",
             !bIdle || !pPlot->CanStartLandscapeJob());
     }
     if (bHarvest)
@@ -107,7 +103,7 @@ int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
         add(BARMENUFARM_CMD_HARVEST, x, "GAME_BAR_BUTTONS_HARVEST", !pPlot->CanStartHarvestJob());
     }
     x += kStep + kDemolishShift;
-    add(BARMENUFARM_CMD_DEMOLISH, x, "GAME_BAR_BUTTONS_DEMOLISH",
+    add(BARMENUHOUSE_CMD_DEMOLISH, x, "GAME_BAR_BUTTONS_DEMOLISH",
         (!bIdle && nState != PLOTSTATE_DAMAGED) || !pPlot->CanStartDemolishJob());
     return n;
 }
@@ -149,10 +145,10 @@ bool CBarMenuFarm::OnCommand(int nCommand)
         return true;
     switch (nCommand)
     {
-    case BARMENUFARM_CMD_UPGRADE: g_Bar.SetMenu(BARMENU_UPGRADEFARM, true); return true;
-    case BARMENUFARM_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
-    case BARMENUFARM_CMD_LANDSCAPE: pPlot->StartLandscapeJob(); break;
-    case BARMENUFARM_CMD_RESTORE: pPlot->StartRestoreJob(); break;
+    case BARMENUHOUSE_CMD_UPGRADE: g_Bar.SetMenu(BARMENU_UPGRADEFARM, true); return true;
+    case BARMENUHOUSE_CMD_DEMOLISH: pPlot->StartDemolishJob(); break;
+    case BARMENUHOUSE_CMD_LANDSCAPE: pPlot->StartLandscapeJob(); break;
+    case BARMENUHOUSE_CMD_RESTORE: pPlot->StartRestoreJob(); break;
     default: pPlot->StartHarvestJob(); break;
     }
     g_MapMgr.SetBarMenuForPlot(pPlot, true);
@@ -174,21 +170,21 @@ bool CBarMenuFarm::OnDisabledButtonClick(int nID)
     if (!pPlot || !pHouse)
         return false;
     const char* pszTopic = nullptr;
-    if (pHouse->IsDamaged() && nID != BARMENUFARM_CMD_DEMOLISH)
+    if (pHouse->IsDamaged() && nID != BARMENUHOUSE_CMD_DEMOLISH)
         pszTopic = "Worker_CantPerformActionBecauseFarmIsDamaged";
     else
         switch (nID)
         {
-        case BARMENUFARM_CMD_UPGRADE:
+        case BARMENUHOUSE_CMD_UPGRADE:
             pszTopic = pHouse->CanUpgradeAgain() ? "Worker_CantUpgradeFarm"
                                                  : "Worker_FarmAlreadyAtMaxUpgrade";
             break;
-        case BARMENUFARM_CMD_DEMOLISH: pszTopic = "Worker_CantDemolishFarm"; break;
-        case BARMENUFARM_CMD_LANDSCAPE:
+        case BARMENUHOUSE_CMD_DEMOLISH: pszTopic = "Worker_CantDemolishFarm"; break;
+        case BARMENUHOUSE_CMD_LANDSCAPE:
             pszTopic = pHouse->IsLandscaped() ? "Worker_HouseAlreadyLandscaped"
                                               : "Worker_CantLandscapeHouse";
             break;
-        case BARMENUFARM_CMD_RESTORE: pszTopic = "Worker_CantRestoreFarm"; break;
+        case BARMENUHOUSE_CMD_RESTORE: pszTopic = "Worker_CantRestoreFarm"; break;
         case BARMENUFARM_CMD_HARVEST:
             pszTopic =
                 pPlot->HasHarvest() ? "Worker_CantHarvestFarm" : "Worker_CantHarvestFarmNoHarvest";
@@ -210,10 +206,10 @@ bool CBarMenuFarm::RenderPlate()
         return RenderPlate_Upgrade();
     switch (GetMouseID())
     {
-    case BARMENUFARM_CMD_UPGRADE: return RenderPlate_Upgrade();
-    case BARMENUFARM_CMD_DEMOLISH: return RenderPlate_Demolish();
-    case BARMENUFARM_CMD_LANDSCAPE: return RenderPlate_Landscape();
-    case BARMENUFARM_CMD_RESTORE: return RenderPlate_Restore();
+    case BARMENUHOUSE_CMD_UPGRADE: return RenderPlate_Upgrade();
+    case BARMENUHOUSE_CMD_DEMOLISH: return RenderPlate_Demolish();
+    case BARMENUHOUSE_CMD_LANDSCAPE: return RenderPlate_Landscape();
+    case BARMENUHOUSE_CMD_RESTORE: return RenderPlate_Restore();
     case BARMENUFARM_CMD_HARVEST: return RenderPlate_Harvest();
     default: return RenderPlate_Default();
     }
@@ -221,30 +217,8 @@ bool CBarMenuFarm::RenderPlate()
 
 bool CBarMenuFarm::DrawHeaderText()
 {
-    CMapPlot* pPlot = GetSelectedPlot();
-    CHouse* pHouse = GetSelectedHouse();
-    if (!pPlot || !pHouse)
-        return false;
-    char szName[kNameMax + 1];
-    Vek_StrCopy(szName, sizeof(szName), pHouse->GetName());
-    char szState[kNameMax + 1];
-    Vek_StrCopy(szState, sizeof(szState), pPlot->GetStateName());
-    char szRundown[kNameMax + 1];
-    vkfstrcpy(szRundown, "VIS_FARM_RUNDOWN");
-    szRundown[kNameMax] = 0;
-    char sz[3 * (kNameMax + 1) + 8];
-    int nState = pPlot->GetState();
-    if (nState == PLOTSTATE_RUNDOWN)
-        std::snprintf(sz, sizeof(sz), "%s %s", szRundown, szName);
-    else if (nState == 0 || pPlot->HasHarvest())
-        Vek_StrCopy(sz, sizeof(sz), szName);
-    else if (pHouse->IsRundown())
-        std::snprintf(sz, sizeof(sz), "%s %s (%s)", szRundown, szName, szState);
-    else
-        std::snprintf(sz, sizeof(sz), "%s (%s)", szName, szState);
-    sz[kHeaderMax] = 0;
-    UpperIfEnglish(sz);
-    return CBarMenuBase::DrawHeaderText(sz);
+    // Rundown first in every language; a farm with a harvest shows its name.
+    return BarMenu_DrawStateHeader(*this, "VIS_FARM_RUNDOWN", false, true);
 }
 
 bool CBarMenuFarm::DrawDefaultPicture()

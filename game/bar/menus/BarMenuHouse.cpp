@@ -22,8 +22,12 @@ const int kRowCentre = 615, kRowLeftmost = 380;
 const int kNameMax = 63;
 const int kHeaderMax = 127;
 
-const int kAllButtons[] = {3024, 3032, 3033, 3025, 3026, 3027, 3028,
-                           3029, 3030, 3031, 3034, 3035, 3036};
+const int kAllButtons[] = {
+    BARMENUHOUSE_CMD_BUY,    BARMENUHOUSE_CMD_BUYOFFERLESS, BARMENUHOUSE_CMD_BUYLOWBALL,
+    BARMENUHOUSE_CMD_SELL,   BARMENUHOUSE_CMD_UNLIST,       BARMENUHOUSE_CMD_UPGRADE,
+    BARMENUHOUSE_CMD_REPAIR, BARMENUHOUSE_CMD_DEMOLISH,     BARMENUHOUSE_CMD_INSPECT,
+    BARMENUHOUSE_CMD_PERMIT, BARMENUHOUSE_CMD_PAINT,        BARMENUHOUSE_CMD_LANDSCAPE,
+    BARMENUHOUSE_CMD_RESTORE};
 
 bool IsBuy(int nID)
 {
@@ -245,10 +249,11 @@ bool CBarMenuHouse::IsNameFirst()
     return psz && !_stricmp(psz, "NAME_RUNDOWN");
 }
 
-bool CBarMenuHouse::DrawHeaderText()
+bool BarMenu_DrawStateHeader(CBarMenuBase& menu, const char* pszRundownKey, bool bNameFirst,
+                             bool bPlainWithHarvest)
 {
-    CMapPlot* pPlot = GetSelectedPlot();
-    CHouse* pHouse = GetSelectedHouse();
+    CMapPlot* pPlot = CBarMenuBase::GetSelectedPlot();
+    CHouse* pHouse = CBarMenuBase::GetSelectedHouse();
     if (!pPlot || !pHouse)
         return false;
     char szName[kNameMax + 1];
@@ -256,24 +261,28 @@ bool CBarMenuHouse::DrawHeaderText()
     char szState[kNameMax + 1];
     Vek_StrCopy(szState, sizeof(szState), pPlot->GetStateName());
     char szRundown[kNameMax + 1];
-    vkfstrcpy(szRundown, "VIS_HOUSE_RUNDOWN");
+    vkfstrcpy(szRundown, pszRundownKey);
     szRundown[kNameMax] = 0;
-    bool bNameFirst = IsNameFirst();
     const char* pszFirst = bNameFirst ? szName : szRundown;
     const char* pszSecond = bNameFirst ? szRundown : szName;
     char sz[3 * (kNameMax + 1) + 8];
     int nState = pPlot->GetState();
     if (nState == PLOTSTATE_RUNDOWN)
         std::snprintf(sz, sizeof(sz), "%s %s", pszFirst, pszSecond);
-    else if (nState == 0)
+    else if (nState == 0 || (bPlainWithHarvest && pPlot->HasHarvest()))
         Vek_StrCopy(sz, sizeof(sz), szName);
     else if (pHouse->IsRundown())
         std::snprintf(sz, sizeof(sz), "%s %s (%s)", pszFirst, pszSecond, szState);
     else
         std::snprintf(sz, sizeof(sz), "%s (%s)", szName, szState);
     sz[kHeaderMax] = 0;
-    UpperIfEnglish(sz);
-    return CBarMenuBase::DrawHeaderText(sz);
+    CBarMenuBase::UpperIfEnglish(sz);
+    return menu.DrawHeaderText(sz);
+}
+
+bool CBarMenuHouse::DrawHeaderText()
+{
+    return BarMenu_DrawStateHeader(*this, "VIS_HOUSE_RUNDOWN", IsNameFirst(), false);
 }
 
 bool CBarMenuHouse::DrawDefaultPicture()

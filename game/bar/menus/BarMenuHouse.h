@@ -7,21 +7,14 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUHOUSE_CMD_BUY 3024
-#define BARMENUHOUSE_CMD_SELL 3025
-#define BARMENUHOUSE_CMD_UNLIST 3026
-#define BARMENUHOUSE_CMD_UPGRADE 3027
-#define BARMENUHOUSE_CMD_REPAIR 3028
-#define BARMENUHOUSE_CMD_DEMOLISH 3029
-#define BARMENUHOUSE_CMD_INSPECT 3030
-#define BARMENUHOUSE_CMD_PERMIT 3031
-#define BARMENUHOUSE_CMD_BUYOFFERLESS 3032
-#define BARMENUHOUSE_CMD_BUYLOWBALL 3033
-#define BARMENUHOUSE_CMD_PAINT 3034
-#define BARMENUHOUSE_CMD_LANDSCAPE 3035
-#define BARMENUHOUSE_CMD_RESTORE 3036
-
 #define BARMENUHOUSE_ROW_MAX 8
+
+// A building's header: its name, the rundown word (key pszRundownKey; after
+// the name when bNameFirst) on a rundown building, and the plot's state in
+// brackets unless the plot is idle (or, with bPlainWithHarvest, has a
+// harvest); upper-cased in English. False without a selected building.
+bool BarMenu_DrawStateHeader(CBarMenuBase& menu, const char* pszRundownKey, bool bNameFirst,
+                             bool bPlainWithHarvest);
 
 class CBarMenuHouse : public CBarMenuBase
 {

@@ -4,9 +4,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUOFFER_CMD_ACCEPT 3351
-#define BARMENUOFFER_CMD_REJECT 3352
-
 class CBarMenuOffer : public CBarMenuBase
 {
 public:

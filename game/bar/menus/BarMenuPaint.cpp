@@ -60,7 +60,7 @@ bool CBarMenuPaint::AddGuiButtons()
     for (int c = 1; c <= BARMENUPAINT_NUM_COLORS; ++c)
         AddGuiButton(BARMENUPAINT_CMD_COLOR + c, kFirstX + (c - 1) * kStep, y, GetColorImage(c),
                      c == pHouse->GetPaintColor(), false, kTrim);
-    AddGuiButton(BARMENUPAINT_CMD_BACK, kFirstX + BARMENUPAINT_NUM_COLORS * kStep, y,
+    AddGuiButton(BARMENU_CMD_BACK, kFirstX + BARMENUPAINT_NUM_COLORS * kStep, y,
                  "GAME_BAR_BUTTONS_BACK", false, false, kTrim);
     return true;
 }
@@ -72,7 +72,7 @@ void CBarMenuPaint::RemoveGuiButtons()
         return;
     for (int c = 1; c <= BARMENUPAINT_NUM_COLORS; ++c)
         pGui->RemoveControl(BARMENUPAINT_CMD_COLOR + c);
-    pGui->RemoveControl(BARMENUPAINT_CMD_BACK);
+    pGui->RemoveControl(BARMENU_CMD_BACK);
 }
 
 bool CBarMenuPaint::OnCommand(int nCommand)
@@ -89,7 +89,7 @@ bool CBarMenuPaint::OnCommand(int nCommand)
         g_MapMgr.SetBarMenuForPlot(pPlot, true);
         return true;
     }
-    if (nCommand == BARMENUPAINT_CMD_BACK)
+    if (nCommand == BARMENU_CMD_BACK)
     {
         g_Bar.SetMenu(BARMENU_HOUSE, true);
         return true;
@@ -119,7 +119,7 @@ bool CBarMenuPaint::RenderPlate()
     CBarMenuBase::RenderPlate();
     DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
     int nID = GetMouseID();
-    if (nID == BARMENUPAINT_CMD_BACK)
+    if (nID == BARMENU_CMD_BACK)
         return RenderPlate_Back();
     if (int c = ColorOf(nID))
         return RenderPlate_PaintColor(c);

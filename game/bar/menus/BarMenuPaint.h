@@ -5,9 +5,7 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUPAINT_CMD_COLOR 3410
 #define BARMENUPAINT_NUM_COLORS 8
-#define BARMENUPAINT_CMD_BACK 3354
 
 class CBarMenuPaint : public CBarMenuBase
 {

@@ -7,12 +7,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUPARK_CMD_DEMOLISH 3701
-#define BARMENUPARK_CMD_CLEAN 3702
-#define BARMENUSHOP_CMD_DEMOLISH 3801
-#define BARMENUSHOP_CMD_ASSIGN 3802
-#define BARMENUSERVICE_CMD_DEMOLISH 4001
-
 // What tells the three menus apart.
 struct StructureMenu_struct
 {

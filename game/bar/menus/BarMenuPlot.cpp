@@ -36,7 +36,17 @@ const ConstructButton kConstructButtons[] = {
 };
 const int kConstructX = 481, kConstructStep = 84;
 
-const int kAllButtons[] = {3041, 3047, 3048, 3042, 3043, 3045, 3046, 3050, 3049, 3051, 3053};
+const int kAllButtons[] = {BARMENUPLOT_CMD_BUY,
+                           BARMENUPLOT_CMD_BUYOFFERLESS,
+                           BARMENUPLOT_CMD_BUYLOWBALL,
+                           BARMENUPLOT_CMD_SELL,
+                           BARMENUPLOT_CMD_UNLIST,
+                           BARMENUPLOT_CMD_CONSTRUCTHOUSE,
+                           BARMENUPLOT_CMD_CONSTRUCTBUILDING,
+                           BARMENUPLOT_CMD_CONSTRUCTPARK,
+                           BARMENUPLOT_CMD_CONSTRUCTSHOP,
+                           BARMENUPLOT_CMD_CONSTRUCTSERVICE,
+                           BARMENUPLOT_CMD_CONSTRUCTFARM};
 
 } // namespace
 

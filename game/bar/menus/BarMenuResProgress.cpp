@@ -1,3 +1,5 @@
+// The resource menus that show a purchase in progress (hire and heal
+// workers and farmers, deliver materials): their meter, sprites and fade.
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"

@@ -5,10 +5,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENURESPOND_CMD_WATER 3901
-#define BARMENURESPOND_CMD_UTILITY 3902
-#define BARMENURESPOND_CMD_MEDIC 3903
-
 class CBarMenuRespond : public CBarMenuBase
 {
 public:

@@ -5,8 +5,6 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUTAX_CMD_PAY 3395
-
 class CBarMenuTax : public CBarMenuBase
 {
 public:

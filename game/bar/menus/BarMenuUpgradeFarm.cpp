@@ -80,9 +80,8 @@ bool CBarMenuUpgradeFarm::AddGuiButtons()
         AddRowButton(BARMENUUPGRADEFARM_CMD_OPTION + s, x + s * kStep, szImage,
                      !IsOptionEnabled(s));
     }
-    AddRowButton(BARMENUUPGRADEFARM_CMD_BACK,
-                 x + BARMENUUPGRADEFARM_NUM_OPTIONS * kStep - kBackShort, "GAME_BAR_BUTTONS_BACK",
-                 false);
+    AddRowButton(BARMENU_CMD_BACK, x + BARMENUUPGRADEFARM_NUM_OPTIONS * kStep - kBackShort,
+                 "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 
@@ -93,7 +92,7 @@ void CBarMenuUpgradeFarm::RemoveGuiButtons()
         return;
     for (int s = 0; s < BARMENUUPGRADEFARM_NUM_OPTIONS; ++s)
         pGui->RemoveControl(BARMENUUPGRADEFARM_CMD_OPTION + s);
-    pGui->RemoveControl(BARMENUUPGRADEFARM_CMD_BACK);
+    pGui->RemoveControl(BARMENU_CMD_BACK);
 }
 
 bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
@@ -102,7 +101,7 @@ bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
     if (!pPlot)
         return false;
     BarRadius().Deactivate();
-    if (nCommand == BARMENUUPGRADEFARM_CMD_BACK)
+    if (nCommand == BARMENU_CMD_BACK)
     {
         g_Bar.SetMenu(BARMENU_FARM, true);
         return true;
@@ -148,7 +147,7 @@ bool CBarMenuUpgradeFarm::RenderPlate()
     CBarMenuBase::RenderPlate();
     DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
     int nID = GetMouseID();
-    if (nID == BARMENUUPGRADEFARM_CMD_BACK)
+    if (nID == BARMENU_CMD_BACK)
         return RenderPlate_Back();
     int s = SlotOf(nID);
     if (s >= 0)

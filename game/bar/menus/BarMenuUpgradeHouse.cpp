@@ -61,7 +61,7 @@ bool CBarMenuUpgradeHouse::AddGuiButtons()
                      !pPlot->CanStartUpgradeJob(nLevel, o));
     }
     if (!g_LevelMgr.IsTutorialLevel(-1))
-        AddRowButton(BARMENUUPGRADEHOUSE_CMD_BACK, x + 3 * kStep, "GAME_BAR_BUTTONS_BACK", false);
+        AddRowButton(BARMENU_CMD_BACK, x + 3 * kStep, "GAME_BAR_BUTTONS_BACK", false);
     return true;
 }
 
@@ -72,7 +72,7 @@ void CBarMenuUpgradeHouse::RemoveGuiButtons()
         return;
     for (int o = 0; o < BARMENUUPGRADEHOUSE_NUM_OPTIONS; ++o)
         pGui->RemoveControl(BARMENUUPGRADEHOUSE_CMD_OPTION + o);
-    pGui->RemoveControl(BARMENUUPGRADEHOUSE_CMD_BACK);
+    pGui->RemoveControl(BARMENU_CMD_BACK);
 }
 
 bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
@@ -81,7 +81,7 @@ bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
     CHouse* pHouse = GetSelectedHouse();
     if (!pPlot || !pHouse)
         return false;
-    if (nCommand == BARMENUUPGRADEHOUSE_CMD_BACK)
+    if (nCommand == BARMENU_CMD_BACK)
     {
         g_Bar.SetMenu(BARMENU_HOUSE, true);
         return true;
@@ -117,7 +117,7 @@ bool CBarMenuUpgradeHouse::RenderPlate()
     CBarMenuBase::RenderPlate();
     DrawImage("GAME_BAR_MENUS_HOUSE", 3, 589, 61);
     int nID = GetMouseID();
-    if (nID == BARMENUUPGRADEHOUSE_CMD_BACK)
+    if (nID == BARMENU_CMD_BACK)
         return RenderPlate_Back();
     int o = nID - BARMENUUPGRADEHOUSE_CMD_OPTION;
     if (o >= 0 && o < BARMENUUPGRADEHOUSE_NUM_OPTIONS)

@@ -5,9 +5,7 @@
 
 #include "game/bar/BarMenuBase.h"
 
-#define BARMENUUPGRADEHOUSE_CMD_OPTION 4220
 #define BARMENUUPGRADEHOUSE_NUM_OPTIONS 3
-#define BARMENUUPGRADEHOUSE_CMD_BACK 3354
 
 class CBarMenuUpgradeHouse : public CBarMenuBase
 {

@@ -63,10 +63,10 @@ protected:
 TEST_F(EventMgrTest, ManagerGates)
 {
     AllTimers(50000);
-    g_nPlaySubState = PLAYSUBSTATE_LEVELPASS;
+    g_nPlaySubState = PLAYSUB_LEVEL_PREPASS;
     EXPECT_FALSE(g_EventMgr.Update());
     EXPECT_EQ(g_EventMgr.GetTimer(EVENTKIND_SELL), 50000u);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
 
     m_Services.m_bGoalsMet = true;
     EXPECT_FALSE(g_EventMgr.Update());

@@ -179,11 +179,11 @@ TEST_F(MapPlotTest, PlayFrameClocksRentSpeedHealingLightning)
     g_LevelInPlay.bLevelDone = true;
     RunTown(16);
     EXPECT_EQ(g_LevelInPlay.dwLevelTime, 48u);
-    g_nPlaySubState = PLAYSUBSTATE_LEVELPASS;
+    g_nPlaySubState = PLAYSUB_LEVEL_PREPASS;
     g_LevelInPlay.bLevelDone = false;
     RunTown(16);
     EXPECT_EQ(g_LevelInPlay.dwLevelTime, 48u);
-    g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+    g_nPlaySubState = PLAYSUB_PLAY;
 
     // The rent speed follows the appeal: below 0 half, above 99 double.
     CMapPlot& house = Build(1);

@@ -19,7 +19,7 @@ protected:
     {
         g_dwGameTime = 0;
         g_dwDeltaTime = 16;
-        g_nPlaySubState = PLAYSUBSTATE_PLAYING;
+        g_nPlaySubState = PLAYSUB_PLAY;
         g_nPlayMode = 0;
         g_nTrack = 2;
         g_nLevel = 5;

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/PlatEvents.h"
+#include "platform/window/PlatInputInternal.h"
 #include "platform/window/PlatWindow.h"
 
 namespace
@@ -93,6 +96,46 @@ TEST(PlatWindowTest, OpensAWindowWithAContext)
     EXPECT_EQ(kWindowOk, OpenGameWindow(s));
     CloseGameWindow();
     EXPECT_FALSE(IsGameWindowOpen());
+    CloseGameWindow();
+}
+
+// Where no window manager carries out a full-screen request (a bare X
+// server), the window itself covers the display, and comes back as it was.
+TEST(PlatWindowTest, FullScreenWithoutAWindowManagerCoversTheDisplay)
+{
+    GameWindowSettings s;
+    s.logicalWidth = 320;
+    s.logicalHeight = 240;
+    s.ignoreHeadless = true;
+    if (OpenGameWindow(s) != kWindowOk)
+        GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
+    if (std::string(GetVideoDriverName()) != "x11" ||
+        HasWindowManager(const_cast<void*>(GetGameWindow())))
+    {
+        CloseGameWindow();
+        GTEST_SKIP() << "not a bare X server";
+    }
+    int w = 0, h = 0, dw = 0, dh = 0;
+    ASSERT_TRUE(GetDisplaySize(&w, &h));
+    EXPECT_TRUE(SetGameWindowFullScreen(true));
+    PumpGameWindowEvents();
+    GetDrawableSize(&dw, &dh);
+    EXPECT_EQ(w, dw);
+    EXPECT_EQ(h, dh);
+    int x = -1, y = -1, pw = 0, ph = 0;
+    GetPictureRect(&x, &y, &pw, &ph);
+    EXPECT_GT(pw, 320);
+    EXPECT_TRUE(SetGameWindowFullScreen(false));
+    PumpGameWindowEvents();
+    GetDrawableSize(&dw, &dh);
+    EXPECT_EQ(320, dw);
+    EXPECT_EQ(240, dh);
+    // Opened full screen, it covers the display at once.
+    s.fullScreen = true;
+    ASSERT_EQ(kWindowOk, OpenGameWindow(s));
+    GetDrawableSize(&dw, &dh);
+    EXPECT_EQ(w, dw);
+    EXPECT_EQ(h, dh);
     CloseGameWindow();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/PlatFile.h"
 #include "tools/tvtool/AniText.h"
 #include "tools/tvtool/data/DataKinds.h"
+#include "tools/tvtool/data/DataLook.h"
 
 namespace fs = std::filesystem;
 
@@ -135,8 +136,27 @@ bool PackAnis(const fs::path& ani, Context& ctx, int* count)
     return true;
 }
 
+bool RenderOne(const Record& r, Context& ctx)
+{
+    std::string err;
+    KindFn fn = FindKind(r.kind);
+    if (!fn)
+        err = "unknown kind [" + r.kind + "] (kinds: " + KindNames() + ")";
+    bool ok = fn && fn(r, ctx, err);
+    if (ok && r.Unread())
+    {
+        err = std::string("[") + r.kind + "] takes no parameter " + r.Unread();
+        ok = false;
+    }
+    if (!ok)
+        std::fprintf(stderr, "tvtool data build: %s\n  %s\n", r.Show().c_str(), err.c_str());
+    return ok;
+}
+
+// Records that lay pictures of other items over their own come last.
 bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
 {
+    std::vector<Record> later;
     std::error_code ec;
     std::vector<fs::path> manifests;
     for (fs::directory_iterator it(gen, ec), end; !ec && it != end; it.increment(ec))
@@ -156,23 +176,21 @@ bool RenderManifests(const fs::path& gen, Context& ctx, int* count)
         }
         for (const Record& r : records)
         {
-            KindFn fn = FindKind(r.kind);
-            if (!fn)
-                err = "unknown kind [" + r.kind + "] (kinds: " + KindNames() + ")";
-            bool ok = fn && fn(r, ctx, err);
-            if (ok && r.Unread())
+            if (HasPictures(r))
             {
-                err = std::string("[") + r.kind + "] takes no parameter " + r.Unread();
-                ok = false;
+                later.push_back(r);
+                continue;
             }
-            if (!ok)
-            {
-                std::fprintf(stderr, "tvtool data build: %s\n  %s\n", r.Show().c_str(),
-                             err.c_str());
+            if (!RenderOne(r, ctx))
                 return false;
-            }
             ++*count;
         }
+    }
+    for (const Record& r : later)
+    {
+        if (!RenderOne(r, ctx))
+            return false;
+        ++*count;
     }
     return true;
 }

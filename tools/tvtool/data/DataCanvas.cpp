@@ -167,6 +167,39 @@ void Canvas::Put(int x, int y, const std::vector<uint8_t>& px, int w, int h)
     Unlock();
 }
 
+void Canvas::Paste(double cx, double cy, const std::vector<uint8_t>& px, int w, int h, int percent)
+{
+    const double f = percent / 100.0;
+    const int dw = (int)std::lround(w * f), dh = (int)std::lround(h * f);
+    const int x0 = (int)std::lround(cx - dw / 2.0), y0 = (int)std::lround(cy - dh / 2.0);
+    if (dw < 1 || dh < 1 || px.size() < (size_t)w * h * 4)
+        return;
+    uint8_t* p = Lock();
+    if (!p)
+        return;
+    for (int j = 0; j < dh; ++j)
+    {
+        const int sy0 = (int)(j / f), sy1 = std::max(sy0 + 1, std::min(h, (int)((j + 1) / f)));
+        for (int i = 0; i < dw; ++i)
+        {
+            const int sx0 = (int)(i / f), sx1 = std::max(sx0 + 1, std::min(w, (int)((i + 1) / f)));
+            unsigned r = 0, g = 0, b = 0, n = 0, all = 0;
+            for (int y = sy0; y < sy1 && y < h; ++y)
+                for (int x = sx0; x < sx1 && x < w; ++x, ++all)
+                {
+                    const uint8_t* s = &px[((size_t)y * w + x) * 4];
+                    if (s[3] < 128)
+                        continue;
+                    r += s[0], g += s[1], b += s[2], ++n;
+                }
+            if (n * 2 > all)
+                Span(y0 + j, x0 + i, x0 + i + 1,
+                     Colour{(uint8_t)(r / n), (uint8_t)(g / n), (uint8_t)(b / n)}, p);
+        }
+    }
+    Unlock();
+}
+
 namespace
 {
 

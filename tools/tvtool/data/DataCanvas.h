@@ -44,6 +44,10 @@ public:
     void Grid(int step, Colour c);
     // Copies w x h red, green, blue rows (4 bytes a pixel) to (x, y).
     void Put(int x, int y, const std::vector<uint8_t>& px, int w, int h);
+    // Lays a w x h picture of red, green, blue, alpha rows over the canvas,
+    // centred at (cx, cy) and scaled to percent of its size: each pixel the
+    // average of the opaque pixels under it, left alone where most are clear.
+    void Paste(double cx, double cy, const std::vector<uint8_t>& px, int w, int h, int percent);
 
     // A label laid out in the rectangle with the text flags of the font set
     // (centred both ways when flags is 0); size in pixels. An optional shadow

@@ -66,14 +66,18 @@ std::string Join(const std::string& prefix, const char* name)
 // Image sets as the image manager names them: sub-folders first, then the
 // folder's own pictures into the set named by the prefix.
 void AddImageSets(CRezDir* dir, const std::string& prefix,
-                  std::map<std::string, std::set<int>>& sets)
+                  std::map<std::string, std::set<int>>& sets,
+                  std::map<std::string, std::map<int, CRezItm*>>& items)
 {
     for (CRezDir* d = dir->GetFirstSubDir(); d; d = dir->GetNextSubDir(d))
-        AddImageSets(d, Join(prefix, d->GetDirName()), sets);
+        AddImageSets(d, Join(prefix, d->GetDirName()), sets, items);
     for (CRezTyp* t = dir->GetFirstType(); t; t = dir->GetNextType(t))
         if (IsImageType(t->GetType()))
             for (CRezItm* i = dir->GetFirstItem(t); i; i = dir->GetNextItem(i))
+            {
                 sets[prefix].insert(FrameNumber(i->GetName()));
+                items[prefix][FrameNumber(i->GetName())] = i;
+            }
 }
 
 // Sounds as the sound manager names them, with their items.
@@ -281,10 +285,12 @@ struct Loaded
     std::map<std::string, CVekInfo> items; // information-file items of the archive, by path
     CVekText fonts;
     std::map<std::string, std::set<int>> sets;
+    std::map<std::string, std::map<int, CRezItm*>> frames; // each set's pictures by frame
     std::set<std::string> sounds;
     // Animation programs as the game registers them, those that load.
     CAniMgr anis{nullptr, 0, 0};
     std::string dataDir;
+    size_t pageFaults = 0;
 };
 
 CVekInfo& Loose(Loaded& l, const std::string& file)
@@ -331,6 +337,189 @@ bool CornersCutOut(CRezItm* item)
            pic.AlphaGet(r, b) == 0;
 }
 
+// What is wrong with a picture-book page, or "": a page fills the screen,
+// leaves the button row (from y 690 down) plain, and carries body text: in
+// some strip of 128 columns at least eight rows of ink, one above the other
+// (a heading or a picture alone makes one or two).
+std::string PageFault(CRezItm* item)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    CVekPicture pic;
+    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
+    item->UnLoad();
+    if (!ok)
+        return "not a PNG picture";
+    const int w = pic.GetWidth(), h = pic.GetHeight(), kButtonRow = 690;
+    if (w != 1024 || h != 768)
+        return "not 1024x768";
+    auto lum = [&](int x, int y)
+    {
+        const uint32_t c = pic.GetPixelColor(x, h - 1 - y);
+        return (int)(c & 255) * 3 + (int)((c >> 8) & 255) * 6 + (int)((c >> 16) & 255);
+    };
+    const int paper = lum(1, 1);
+    auto ink = [&](int x, int y) { return std::abs(lum(x, y) - paper) > 600; };
+    for (int y = kButtonRow; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink(x, y))
+                return "draws over the button row";
+    int most = 0;
+    for (int strip = 0; strip < w; strip += 128)
+    {
+        int rows = 0;
+        bool inRow = false;
+        for (int y = 0; y < kButtonRow; ++y)
+        {
+            bool any = false;
+            for (int x = strip; x < strip + 128 && !any; ++x)
+                any = ink(x, y);
+            rows += any && !inRow;
+            inRow = any;
+        }
+        most = std::max(most, rows);
+    }
+    return most < 8 ? "no body text" : "";
+}
+
+// A button's face shows a picture, not only a word: at least two colours
+// besides the face's own (the colour most of its opaque pixels have) each
+// fill a 4 x 4 square somewhere. A label's strokes, its shadow and the
+// face's rim and shine are all thinner than that.
+bool ShowsPicture(CRezItm* item)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    CVekPicture pic;
+    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
+    item->UnLoad();
+    if (!ok)
+        return false;
+    const int w = pic.GetWidth(), h = pic.GetHeight();
+    // Transparent pixels count as one colour that is never a picture's.
+    const uint32_t kClear = 0xFF000000u;
+    auto colour = [&pic, kClear](int x, int y)
+    { return pic.AlphaGet(x, y) < 128 ? kClear : pic.GetPixelColor(x, y) & 0xFFFFFF; };
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ++counts[colour(x, y)];
+    uint32_t face = kClear;
+    int most = 0;
+    for (const auto& c : counts)
+        if (c.first != kClear && c.second > most)
+        {
+            most = c.second;
+            face = c.first;
+        }
+    std::set<uint32_t> filled;
+    for (int y = 0; y + 4 <= h; ++y)
+        for (int x = 0; x + 4 <= w; ++x)
+        {
+            const uint32_t c = colour(x, y);
+            bool solid = c != face && c != kClear && !filled.count(c);
+            for (int k = 0; solid && k < 16; ++k)
+                solid = colour(x + k % 4, y + k / 4) == c;
+            if (solid)
+                filled.insert(c);
+        }
+    return filled.size() >= 2;
+}
+
+// The pixels of a rectangle of one frame of an image set ("SET FRAME
+// L,T,R,B", edges inclusive), red, green, blue; empty when the frame is
+// missing or the rectangle leaves it.
+std::vector<int> RegionPixels(Loaded& l, const std::string& where)
+{
+    char set[128] = {0};
+    int frame = 0, left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(where.c_str(), " %127s %d %d,%d,%d,%d", set, &frame, &left, &top, &right,
+                    &bottom) != 6)
+        return {};
+    auto it = l.frames.find(set);
+    auto item = it == l.frames.end() ? decltype(it->second.end())() : it->second.find(frame);
+    if (it == l.frames.end() || item == it->second.end())
+        return {};
+    const auto* data = static_cast<const unsigned char*>(item->second->Load());
+    CVekPicture pic;
+    const bool ok = data && pic.Decode(data, item->second->GetSize(), VEKPIC_FORMAT_PNG);
+    item->second->UnLoad();
+    if (!ok || left < 0 || top < 0 || right < left || bottom < top || right >= pic.GetWidth() ||
+        bottom >= pic.GetHeight())
+        return {};
+    // The picture's rows are counted from the bottom.
+    std::vector<int> px;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+        {
+            const uint32_t c = pic.GetPixelColor(x, pic.GetHeight() - 1 - y);
+            px.insert(px.end(), {(int)(c & 255), (int)(c >> 8 & 255), (int)(c >> 16 & 255)});
+        }
+    return px;
+}
+
+// A slider of the dialogs keeps no background: its bar (frame 2), drawn
+// before its knob (frame 1), must hide the knob wherever it stood on a track
+// of that length, so it is opaque and at least as high as the knob and as
+// wide as the track and the knob.
+bool SliderCovers(CRezDir* dir, int track)
+{
+    CVekPicture pics[2];
+    for (int f = 1; f <= 2; ++f)
+    {
+        CRezItm* item = nullptr;
+        for (CRezTyp* t = dir ? dir->GetFirstType() : nullptr; t && !item; t = dir->GetNextType(t))
+            if (IsImageType(t->GetType()))
+                for (CRezItm* i = dir->GetFirstItem(t); i && !item; i = dir->GetNextItem(i))
+                    if (FrameNumber(i->GetName()) == f)
+                        item = i;
+        if (!item)
+            return false;
+        const auto* data = static_cast<const unsigned char*>(item->Load());
+        const bool ok = data && pics[f - 1].Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
+        item->UnLoad();
+        if (!ok)
+            return false;
+    }
+    const CVekPicture &knob = pics[0], &bar = pics[1];
+    if (bar.GetWidth() < track + knob.GetWidth() || bar.GetHeight() < knob.GetHeight())
+        return false;
+    for (int y = 0; y < bar.GetHeight(); ++y)
+        for (int x = 0; x < bar.GetWidth(); ++x)
+            if ((bar.AlphaIsValid() && bar.AlphaGet(x, y) != 255) ||
+                (bar.GetPixelColor(x, y) & 0xFFFFFF) == 0xFF00FF)
+                return false;
+    return true;
+}
+
+// A screen whose ink (the pixels plainly unlike its top-left corner, not the
+// faint grain of its ground) is centred across the picture within 4 pixels.
+bool InkCentred(CRezItm* item, bool png)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    CVekPicture pic;
+    const bool ok =
+        png && data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG) && pic.GetWidth() > 0;
+    item->UnLoad();
+    if (!ok)
+        return false;
+    const uint32_t back = pic.GetPixelColor(0, 0);
+    auto unlike = [back](uint32_t c)
+    {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d += std::abs((int)(c >> shift & 0xFF) - (int)(back >> shift & 0xFF));
+        return d > 60;
+    };
+    int left = pic.GetWidth(), right = -1;
+    for (int y = 0; y < pic.GetHeight(); ++y)
+        for (int x = 0; x < pic.GetWidth(); ++x)
+            if (unlike(pic.GetPixelColor(x, y)))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right >= left && std::abs(left + right - (pic.GetWidth() - 1)) <= 8;
+}
+
 // Returns the frames missing (all of them as -1 when the need is unmet as a whole).
 bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
 {
@@ -345,7 +534,50 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                 missingFrames.push_back(f);
         return missingFrames.empty();
     }
-    if (kind == "folder" || kind == "cutout")
+    if (kind == "face")
+    {
+        auto it = l.frames.find(name);
+        if (it == l.frames.end())
+            return false;
+        for (int f = n.first; f <= n.last; ++f)
+        {
+            auto item = it->second.find(f);
+            if (item == it->second.end() || !ShowsPicture(item->second))
+                missingFrames.push_back(f);
+        }
+        return missingFrames.empty();
+    }
+    if (kind == "unlike")
+    {
+        // Pictures that must tell apart: each region whose pixels differ from
+        // an earlier one's by less than 4 a channel on average, or that
+        // cannot be read, is reported by its number (from 1).
+        std::vector<std::vector<int>> seen;
+        size_t at = 0;
+        for (int k = 1; at <= name.size(); ++k)
+        {
+            size_t bar = name.find('|', at);
+            if (bar == std::string::npos)
+                bar = name.size();
+            std::vector<int> px = RegionPixels(l, name.substr(at, bar - at));
+            bool alike = px.empty();
+            for (const auto& other : seen)
+            {
+                if (alike || other.size() != px.size())
+                    continue;
+                long diff = 0;
+                for (size_t i = 0; i < px.size(); ++i)
+                    diff += std::abs(px[i] - other[i]);
+                alike = diff < 4L * (long)px.size();
+            }
+            if (alike)
+                missingFrames.push_back(k);
+            seen.push_back(std::move(px));
+            at = bar + 1;
+        }
+        return missingFrames.empty();
+    }
+    if (kind == "folder" || kind == "cutout" || kind == "page")
     {
         CRezDir* dir = l.rez.GetDirFromPath(n.name);
         std::set<int> frames, opaque;
@@ -356,6 +588,13 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                     frames.insert(FrameNumber(i->GetName()));
                     if (kind == "cutout" && !CornersCutOut(i))
                         opaque.insert(FrameNumber(i->GetName()));
+                    const std::string fault = kind == "page" ? PageFault(i) : std::string();
+                    if (!fault.empty())
+                    {
+                        std::printf("page %s %d: %s\n", n.name, FrameNumber(i->GetName()),
+                                    fault.c_str());
+                        ++l.pageFaults;
+                    }
                 }
         if (frames.empty())
             return false;
@@ -364,11 +603,13 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                 missingFrames.push_back(f);
         return missingFrames.empty();
     }
+    if (kind == "slider")
+        return SliderCovers(l.rez.GetDirFromPath(n.name), n.first);
     if (kind == "sound")
         return l.sounds.count(name) != 0;
     if (kind == "ani")
         return l.anis.GetAni(n.name) != nullptr;
-    if (kind == "screen")
+    if (kind == "screen" || kind == "centred")
     {
         size_t slash = name.find('/');
         CRezDir* dir = slash == std::string::npos
@@ -376,8 +617,9 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                            : l.rez.GetDirFromPath(name.substr(0, slash).c_str());
         std::string item = "SCREENS\\" + name.substr(slash + 1);
         for (const char* ext : {"PCX", "JPG", "PNG", "JP2", "VKM"})
-            if (dir && dir->GetRezFromPath(item.c_str(), CRezMgr::StrToType(ext)))
-                return true;
+            if (CRezItm* i =
+                    dir ? dir->GetRezFromPath(item.c_str(), CRezMgr::StrToType(ext)) : nullptr)
+                return kind == "screen" || InkCentred(i, !strcmp(ext, "PNG"));
         return false;
     }
     if (kind == "text")
@@ -633,7 +875,7 @@ int Check(const ArchiveOptions& o)
     for (CRezDir* top = root->GetFirstSubDir(); top; top = root->GetNextSubDir(top))
     {
         if (CRezDir* images = top->GetDir("IMAGES"))
-            AddImageSets(images, top->GetDirName(), l.sets);
+            AddImageSets(images, top->GetDirName(), l.sets, l.frames);
         if (CRezDir* sounds = top->GetDir("SOUNDS"))
             AddSounds(sounds, top->GetDirName(), l.sounds, &levels);
         if (!std::strcmp(top->GetDirName(), "MUSIC") || !std::strcmp(top->GetDirName(), "AMBIENTS"))
@@ -663,6 +905,7 @@ int Check(const ArchiveOptions& o)
                 ++missing;
             }
         }
+    missing += l.pageFaults;
     missing += CheckLevels(levels);
     missing += CheckTowns(l.rez);
     if (CheckNames(l) || missing)

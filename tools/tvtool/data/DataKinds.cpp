@@ -154,6 +154,7 @@ bool Context::Claim(const std::string& given, std::string* file, std::string& er
         return false;
     }
     *file = out + path;
+    files[upper] = *file;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(*file).parent_path(), ec);
     if (ec)
@@ -161,6 +162,18 @@ bool Context::Claim(const std::string& given, std::string* file, std::string& er
         err = "cannot make the folder of " + *file;
         return false;
     }
+    return true;
+}
+
+bool Context::FileOf(const std::string& given, std::string* file) const
+{
+    std::string upper = given;
+    for (char& c : upper)
+        c = (char)std::toupper((unsigned char)c);
+    auto it = files.find(WithDelayMark(upper, upper));
+    if (it == files.end())
+        return false;
+    *file = it->second;
     return true;
 }
 

@@ -25,16 +25,20 @@ namespace datagen
 
 struct Context
 {
-    std::string out;                // output folder, ending in "/"
-    CDirectDrawMgr* draw = nullptr; // the memory device pictures are drawn on
-    CVekText* fonts = nullptr;      // "Title" and "Primary", from the copied fonts
-    std::set<std::string> written;  // archive paths written so far, upper case
+    std::string out;                          // output folder, ending in "/"
+    CDirectDrawMgr* draw = nullptr;           // the memory device pictures are drawn on
+    CVekText* fonts = nullptr;                // "Title" and "Primary", from the copied fonts
+    std::set<std::string> written;            // archive paths written so far, upper case
+    std::map<std::string, std::string> files; // their files, by the upper-case path
 
     // Claims an archive path for a new file: checks its name, refuses a second
     // file of the same archive name, makes its folders. The file's full path
     // goes to *file; a picture of a folder the game loads on demand gets the
     // delay-load mark "-IL" in its name there.
     bool Claim(const std::string& path, std::string* file, std::string& err);
+    // The file of an archive path written so far (with its delay-load mark
+    // when it has one); false when nothing wrote that path.
+    bool FileOf(const std::string& path, std::string* file) const;
 
     // Work that writes only files already claimed runs beside the rest of the
     // build on a few worker threads; it gives the reason it failed, or "".

@@ -1,10 +1,15 @@
 #include "tools/tvtool/data/DataLook.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <strings.h>
 
+#include "MacUtils/DDraw/DDrawPng.h"
 #include "lib/VekFont/VekText.h"
+#include "lib/VekInfo/VekInfo.h"
 
 namespace datagen
 {
@@ -33,12 +38,16 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
             flags = TEXTFLAG_LEFT;
         else if (!strcasecmp(align.c_str(), "right"))
             flags = TEXTFLAG_RIGHT;
+        else if (!strcasecmp(align.c_str(), "topleft"))
+            flags = TEXTFLAG_TOP | TEXTFLAG_LEFT;
+        else if (!strcasecmp(align.c_str(), "top"))
+            flags = TEXTFLAG_TOP;
         else if (strcasecmp(align.c_str(), "centre") != 0)
             flags = ~0u;
         if (in.fail() || size < 4 || size > 400 || words.empty() || flags == ~0u ||
             !PaletteColour(colour, &ink) || !one.Rects("box", &rects, err) || rects.size() != 1)
         {
-            err = key + " takes FONT SIZE COLOUR left|centre|right L,T,R,B TEXT";
+            err = key + " takes FONT SIZE COLOUR left|centre|right|top|topleft L,T,R,B TEXT";
             return false;
         }
         const Rect& b = rects[0];
@@ -50,6 +59,65 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
             return false;
         }
     }
+    return true;
+}
+
+bool HasPictures(const Record& r)
+{
+    for (const auto& p : r.params)
+        if (!strncasecmp(p.first.c_str(), "picture", 7))
+            return true;
+    return false;
+}
+
+bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err)
+{
+    for (int n = 1; n <= 39; ++n)
+    {
+        std::string key = "picture" + std::to_string(n);
+        const char* v = r.Find(key.c_str());
+        if (!v)
+            continue;
+        std::istringstream in(v);
+        std::string path, at, file;
+        in >> path >> at;
+        Record one;
+        one.params.push_back({"at", at});
+        std::vector<int> xy;
+        if (path.empty() || !one.Ints("at", 0, &xy, err) || xy.size() < 2 || xy.size() > 3 ||
+            (xy.size() == 3 && (xy[2] < 5 || xy[2] > 400)))
+        {
+            err = key + " takes PATH X,Y[,PERCENT 5-400]";
+            return false;
+        }
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!ctx.FileOf(path, &file) || !DDraw_ReadPng(file.c_str(), px, &w, &h))
+        {
+            err = key + ": " + path + " is not a picture made by the build";
+            return false;
+        }
+        c.Paste(xy[0], xy[1], px, w, h, xy.size() == 3 ? xy[2] : 100);
+    }
+    return true;
+}
+
+bool LabelText(const std::string& label, Context& ctx, std::string* out, std::string& err)
+{
+    *out = label;
+    if (label.size() < 2 || label[0] != '@')
+        return true;
+    CVekInfo texts;
+    texts.LoadFromFile((ctx.out + "info/lang-english.vkf").c_str());
+    const char* text = texts.GetVal("string", "ID", label.c_str() + 1, "val", nullptr, true);
+    if (!text || !*text)
+    {
+        err = "no text " + label.substr(1);
+        return false;
+    }
+    *out = text;
+    for (char& ch : *out)
+        ch = (char)std::toupper((unsigned char)ch);
     return true;
 }
 
@@ -66,6 +134,28 @@ bool RecordSize(const Record& r, int defW, int defH, int* w, int* h, std::string
         return false;
     }
     return true;
+}
+
+ButtonLook FrameLook(Colour face, Colour ink, Colour bright, int frame, bool blank)
+{
+    ButtonLook b{face, ink, Shade(face, -50)};
+    if (frame == 2)
+    {
+        b.face = Shade(face, -22);
+        b.edge = Shade(face, -60);
+        b.shift = 2;
+    }
+    else if (frame == 3)
+    {
+        // A light grey face with dark ink: greyed out, still read. A blank
+        // face gets the game's light text: its grey stays dark.
+        b.face = blank ? Shade(Grey(face), -20) : Shade(Grey(face), 30);
+        b.ink = Shade(b.face, -70);
+        b.edge = Shade(b.face, -35);
+    }
+    else if (frame == 4)
+        b.edge = bright; // the face stays: a lighter one let light labels fade
+    return b;
 }
 
 void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour border, Colour face)
@@ -129,6 +219,129 @@ void House(Canvas& c, double x, double base, double w, int floors, Colour walls,
                    {x + w * 0.08, top - roofH * 0.35}},
                   Shade(roof, -50));
     }
+}
+
+void Stamp(Canvas& c, int x, int y, const std::vector<uint8_t>& px, int w, int h, double dim)
+{
+    const double keep = 1.0 - dim;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+        {
+            const uint8_t* s = &px[((size_t)j * w + i) * 4];
+            if (s[3] < 128)
+                continue;
+            const double grey = 0.3 * s[0] + 0.59 * s[1] + 0.11 * s[2];
+            const double pale = 150 + grey * 0.35;
+            Colour col;
+            col.r = (uint8_t)(s[0] * keep + pale * dim);
+            col.g = (uint8_t)(s[1] * keep + pale * dim);
+            col.b = (uint8_t)(s[2] * keep + pale * dim);
+            c.Rect(x + i, y + j, x + i, y + j, col);
+        }
+}
+
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& px, int w, int h, int nw, int nh)
+{
+    std::vector<uint8_t> out((size_t)nw * nh * 4, 0);
+    for (int j = 0; j < nh; ++j)
+        for (int i = 0; i < nw; ++i)
+        {
+            const int x0 = i * w / nw, x1 = std::max(x0 + 1, (i + 1) * w / nw);
+            const int y0 = j * h / nh, y1 = std::max(y0 + 1, (j + 1) * h / nh);
+            double sum[3] = {0, 0, 0};
+            int opaque = 0, all = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x, ++all)
+                {
+                    const uint8_t* s = &px[((size_t)y * w + x) * 4];
+                    if (s[3] < 128)
+                        continue;
+                    ++opaque;
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += s[k];
+                }
+            uint8_t* d = &out[((size_t)j * nw + i) * 4];
+            if (opaque * 2 < all)
+                continue;
+            for (int k = 0; k < 3; ++k)
+                d[k] = (uint8_t)(sum[k] / opaque + 0.5);
+            d[3] = 255;
+        }
+    return out;
+}
+
+void Padlock(Canvas& c, double x, double y, double size)
+{
+    Colour body, dark, shackle;
+    PaletteColour("gold", &body);
+    PaletteColour("ink", &dark);
+    PaletteColour("slate", &shackle);
+    const double bw = size * 0.8, bh = size * 0.55, top = y + size / 2 - bh;
+    // The shackle: an arch of short strokes whose feet the body hides.
+    const double rx = bw * 0.3, ry = size * 0.32, thick = std::max(1.5, size * 0.12);
+    for (int k = 0; k < 12; ++k)
+    {
+        const double a0 = 3.14159265 * k / 12, a1 = 3.14159265 * (k + 1) / 12;
+        c.Line(x - rx * std::cos(a0), top - ry * std::sin(a0), x - rx * std::cos(a1),
+               top - ry * std::sin(a1), thick, shackle);
+    }
+    c.RoundRect((int)(x - bw / 2) - 1, (int)top - 1, (int)(x + bw / 2) + 1, (int)(top + bh) + 1, 2,
+                dark);
+    c.RoundRect((int)(x - bw / 2), (int)top, (int)(x + bw / 2), (int)(top + bh), 2, body);
+    c.Rect((int)(x - bw / 2) + 2, (int)top + 1, (int)(x + bw / 2) - 2, (int)top + 2,
+           Shade(body, 35));
+    // The keyhole.
+    c.Ellipse(x, top + bh * 0.42, size * 0.07 + 0.5, size * 0.07 + 0.5, dark);
+    c.Rect((int)x, (int)(top + bh * 0.42), (int)x, (int)(top + bh * 0.75), dark);
+}
+
+bool DrawViews(const Record& r, Context& ctx, Canvas& c, std::string& err)
+{
+    for (int n = 1; n <= 9; ++n)
+    {
+        std::string key = "view" + std::to_string(n);
+        const char* v = r.Find(key.c_str());
+        if (!v)
+            continue;
+        std::istringstream in(v);
+        std::string path, box, word;
+        in >> path >> box;
+        bool dim = false, lock = false, bad = in.fail();
+        while (in >> word)
+        {
+            dim = dim || word == "dim";
+            lock = lock || word == "lock";
+            bad = bad || (word != "dim" && word != "lock");
+        }
+        Record one;
+        one.params.push_back({"box", box});
+        std::vector<Rect> rects;
+        if (bad || !one.Rects("box", &rects, err) || rects.size() != 1 ||
+            rects[0].r < rects[0].l + 4 || rects[0].b < rects[0].t + 4)
+        {
+            err = key + " takes PATH L,T,R,B [dim] [lock]";
+            return false;
+        }
+        std::string upper = path;
+        for (char& ch : upper)
+            ch = (char)std::toupper((unsigned char)ch);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!ctx.written.count(upper) || !DDraw_ReadPng((ctx.out + path).c_str(), px, &w, &h))
+        {
+            err = key + ": " + path + " is not made yet (a manifest of an earlier name makes it)";
+            return false;
+        }
+        const Rect& b = rects[0];
+        Colour frame;
+        PaletteColour("ink", &frame);
+        c.Rect(b.l, b.t, b.r, b.b, frame);
+        const int nw = b.r - b.l - 1, nh = b.b - b.t - 1;
+        Stamp(c, b.l + 1, b.t + 1, Shrink(px, w, h, nw, nh), nw, nh, dim ? 0.55 : 0);
+        if (lock)
+            Padlock(c, (b.l + b.r) / 2.0, (b.t + b.b) / 2.0, std::min(nw, nh) * 0.6);
+    }
+    return true;
 }
 
 bool SavePicture(Canvas& c, Context& ctx, const std::string& path, std::string& err)

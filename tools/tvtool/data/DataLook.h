@@ -1,7 +1,9 @@
 // tvtool data: drawing helpers the kinds share.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/tvtool/data/DataCanvas.h"
 #include "tools/tvtool/data/DataKinds.h"
@@ -10,11 +12,35 @@ namespace datagen
 {
 
 // Reads "textN=FONT SIZE COLOUR ALIGN L,T,R,B WORDS..." records (N from 1 to
-// 9) and draws each; big texts get a soft shadow of the shadow colour.
+// 39; ALIGN left, centre or right, centred from top to bottom, or top and
+// topleft from the top) and draws each; big texts get a soft shadow of the
+// shadow colour.
 bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err);
+
+// Reads "pictureN=PATH X,Y[,PERCENT]" records (N from 1 to 39): an item
+// made earlier in the build, centred at (X, Y) and scaled to PERCENT (100
+// unless given). Records with pictures are made after all others.
+bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err);
+bool HasPictures(const Record& r);
+
+// A button's label: label=@KEY is the text of KEY in capitals, as the copied
+// language file has it; any other label as written.
+bool LabelText(const std::string& label, Context& ctx, std::string* out, std::string& err);
 
 // "size=W,H" with defaults and bounds.
 bool RecordSize(const Record& r, int defW, int defH, int* w, int* h, std::string& err);
+
+// A button's frame (1 normal, 2 pressed: darker and moved 2 pixels, 3
+// disabled: a light grey face with dark ink, greyed out but still read (a
+// blank face, which the game writes on in light text, a dark grey), 4
+// hilited: a bright rim): its face, ink and rim colours and how far it is
+// moved.
+struct ButtonLook
+{
+    Colour face, ink, edge;
+    int shift = 0;
+};
+ButtonLook FrameLook(Colour face, Colour ink, Colour bright, int frame, bool blank = false);
 
 // A rounded frame: border colour, then the face inset by thick pixels.
 void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour border,
@@ -26,9 +52,27 @@ void Panel(Canvas& c, int l, int t, int r, int b, int radius, int thick, Colour 
 void House(Canvas& c, double x, double base, double w, int floors, Colour walls, Colour roof,
            bool worn);
 
+// Building model m as the town draws it, filling the canvas, in its owner's
+// colours (0 the town's, 1 the player's); defined with the houses kind.
+void DrawModel(Canvas& c, int m, int owner);
+
 // A soft light of the colour over a cut-out background, brightest in the
 // middle; scale shrinks or widens the disc.
 void SoftGlow(Canvas& c, Colour col, double scale = 1.0);
+
+// Copies the opaque pixels of w x h red, green, blue, alpha rows to (x, y);
+// dim from 0 to 1 fades them towards a pale grey (a locked choice).
+void Stamp(Canvas& c, int x, int y, const std::vector<uint8_t>& px, int w, int h, double dim = 0);
+// The rows shrunk to nw x nh, each pixel the mean of the pixels it covers; a
+// pixel most of whose source is transparent stays transparent.
+std::vector<uint8_t> Shrink(const std::vector<uint8_t>& px, int w, int h, int nw, int nh);
+// A padlock size pixels high centred on (x, y).
+void Padlock(Canvas& c, double x, double y, double size);
+// Reads "viewN=PATH L,T,R,B [dim] [lock]" records (N from 1 to 9): the
+// picture an earlier record made at PATH (manifests run in name order),
+// shrunk into the rectangle inside a thin frame, dimmed with a padlock when
+// asked.
+bool DrawViews(const Record& r, Context& ctx, Canvas& c, std::string& err);
 
 // Writes the picture at its claimed archive path.
 bool SavePicture(Canvas& c, Context& ctx, const std::string& path, std::string& err);

@@ -7,14 +7,26 @@
 // Kinds and names:
 //   image   image set NAME as the program names it (folder X/IMAGES/A/B is set
 //           X_A_B), with every frame from first to last
+//   face    as image, each frame a button's face that shows a picture, not
+//           only a word
+//   unlike  "SET FRAME L,T,R,B|SET FRAME L,T,R,B|...": rectangles of
+//           pictures that differ from each other (a region like an earlier
+//           one is reported by its number from 1)
 //   folder  image set NAME read from the archive folder of the same path ("_"
 //           separates folders: MAPS_HOUSES_NORMAL_HOUSE3 is MAPS/HOUSES/NORMAL/
 //           HOUSE3), with every frame from first to last
+//   page    as folder, each frame a page of a picture book: 1024x768, with
+//           body text, and the button row from y 690 down left plain
 //   cutout  as folder, each frame with a cut-out background (its corners
 //           transparent): a picture drawn with alpha over the town
+//   slider  a dialog slider's pictures in the archive folder NAME (as folder):
+//           its bar (frame 2) opaque, as high as its knob (frame 1) and as
+//           wide as the knob and a track of `first` pixels
 //   sound   sound NAME (X/SOUNDS/A/Item is X_A_ITEM)
 //   ani     animation program NAME that loads (X/ANIS/A/Item is X_A_ITEM)
 //   screen  "STATE/Name": the screen picture SCREENS/Name of the state's folder
+//   centred as screen, a PNG whose ink (the pixels plainly unlike its top-left
+//           corner) is centred across the picture within 4 pixels
 //   text    a text key: a [string] record with that ID
 //   info    "[TYPE] PARAM" of the information files loaded at start-up, or
 //           "FILE [TYPE] PARAM" of a loose file of the data folder

@@ -1,5 +1,7 @@
 #include "tools/tvtool/data/DataPalette.h"
 
+#include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 namespace datagen
@@ -22,7 +24,8 @@ const Entry kPalette[] = {
     {"sky", {120, 176, 220}},    {"lake", {62, 118, 170}},   {"night", {28, 44, 84}},
     {"deep", {18, 28, 56}},      {"brick", {176, 64, 48}},   {"roof", {140, 48, 38}},
     {"gold", {236, 184, 56}},    {"orange", {242, 101, 34}}, {"stone", {150, 150, 146}},
-    {"ash", {205, 205, 200}},    {"slate", {90, 90, 88}},
+    {"ash", {205, 205, 200}},    {"slate", {90, 90, 88}},    {"ochre", {156, 108, 24}},
+    {"paper", {255, 255, 255}},
 };
 
 } // namespace
@@ -46,6 +49,13 @@ std::string PaletteNames()
     return s;
 }
 
+Colour Pal(const char* name)
+{
+    Colour c;
+    PaletteColour(name, &c);
+    return c;
+}
+
 Colour Shade(Colour c, int percent)
 {
     auto one = [percent](int v)
@@ -65,6 +75,21 @@ Colour Grey(Colour c)
 {
     uint8_t y = (uint8_t)((c.r * 30 + c.g * 59 + c.b * 11) / 100);
     return Colour{y, y, y};
+}
+
+double Contrast(Colour a, Colour b)
+{
+    auto lum = [](Colour c)
+    {
+        auto lin = [](uint8_t v)
+        {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 Random::Random(const std::string& seed) : m_state(0x243F6A8885A308D3ull)

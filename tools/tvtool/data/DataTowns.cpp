@@ -2,7 +2,9 @@
 // must hold the largest building picture (drawn centred on its point) inside
 // the town's part of the screen, clear of every other plot, of the streets
 // the plots file lists under [Roads] and of its decorations; its trucks must
-// have a road. The cover sprites of a level number stay clear of every plot
+// have a road and keep to the streets, and no decoration stands on a street
+// or under the top bar or the bar.
+// The cover sprites of a level number stay clear of every plot
 // of the towns that use that number, of the top bar and of the bar.
 #include "tools/tvtool/data/DataTowns.h"
 
@@ -152,6 +154,9 @@ public:
         // The streets the background draws.
         const int roads = info.GetValInt("Roads", nullptr, nullptr, "NumRoads", 0, true);
         const int half = info.GetValInt("Roads", nullptr, nullptr, "Width", 0, true) / 2;
+        if (roads <= 0)
+            Fault(name, "no streets under [Roads]");
+        std::vector<std::pair<std::string, Box>> streets;
         for (int r = 1; r <= roads; r++)
         {
             std::snprintf(sz, sizeof(sz), "Road%d", r);
@@ -167,12 +172,43 @@ public:
                                std::min(pts[k - 1].second, pts[k].second) - half,
                                std::max(pts[k - 1].first, pts[k].first) + half + 1,
                                std::max(pts[k - 1].second, pts[k].second) + half + 1};
+                streets.emplace_back(sz, road);
                 for (size_t p = 0; p < boxes.size(); p++)
                     if (road.Meets(boxes[p]))
                         Fault(name, "plot " + std::to_string(p + 1) +
                                         "'s largest building overlaps " + sz);
             }
         }
+        // The trucks drive along the streets; only the last step leaves
+        // them, up to the plot's front.
+        if (roads > 0)
+            for (int i = 1; i <= n; i++)
+            {
+                std::snprintf(sz, sizeof(sz), "Plot %d", i);
+                std::vector<std::pair<int, int>> way;
+                char kx[24], ky[24];
+                for (int k = 1; k <= 100; k++)
+                {
+                    std::snprintf(kx, sizeof(kx), "xPath%d", k);
+                    std::snprintf(ky, sizeof(ky), "yPath%d", k);
+                    if (!*info.GetVal(sz, nullptr, nullptr, kx, "", true))
+                        break;
+                    way.emplace_back(info.GetValInt(sz, nullptr, nullptr, kx, 0, true),
+                                     info.GetValInt(sz, nullptr, nullptr, ky, 0, true));
+                }
+                for (size_t k = 0; k + 1 < way.size(); k++)
+                {
+                    const Box at{way[k].first, way[k].second, way[k].first + 1, way[k].second + 1};
+                    if (std::none_of(streets.begin(), streets.end(),
+                                     [&](const std::pair<std::string, Box>& st)
+                                     { return st.second.Meets(at); }))
+                    {
+                        Fault(name, std::string(sz) + ": its trucks leave the streets at point " +
+                                        std::to_string(k + 1));
+                        break;
+                    }
+                }
+            }
         // The decorations.
         const int sprites =
             std::min(24, info.GetValInt("Sprites", nullptr, nullptr, "NumSprites", 0, true));
@@ -188,10 +224,18 @@ public:
             }
             const Box d = Centred(info.GetValInt(sz, nullptr, nullptr, "x", -999, true),
                                   info.GetValInt(sz, nullptr, nullptr, "y", -999, true), w, h);
+            if (d.l < 0 || d.t < kTownTop || d.r > kScreenW || d.b > kTownBottom)
+                Fault(name, std::string(sz) + " is not in the town's part of the screen");
             for (size_t p = 0; p < boxes.size(); p++)
                 if (d.Meets(boxes[p]))
                     Fault(name,
                           "plot " + std::to_string(p + 1) + "'s largest building overlaps " + sz);
+            for (const auto& st : streets)
+                if (d.Meets(st.second))
+                {
+                    Fault(name, std::string(sz) + " stands on " + st.first);
+                    break;
+                }
         }
         return boxes;
     }

@@ -1,23 +1,40 @@
 // buttons: the four frames of an engine-drawn button in one folder: 1 normal,
-// 2 pressed (darker, moved 2 pixels), 3 disabled (grey), 4 hilited (lighter,
-// with a bright outline); the label centred on the face (none with
+// 2 pressed (darker, moved 2 pixels), 3 disabled (grey), 4 hilited (a bright
+// outline round the same face); the label centred on the face (none with
 // blank=true: the game draws on it). label=@KEY writes the text of KEY in
 // capitals, as the copied language file has it: a model's button shows the
-// model's own name. "\n" breaks the label's line.
+// model's own name. "\n" breaks the label's line. The label is cream, or
+// dark on a face cream does not read on, unless ink= says; it must read at
+// least 3:1 against the face at rest, hilited and disabled, each line inside
+// the face.
 //
 //   path=GAME/IMAGES/BUTTONS/OK  label=OK  size=128,44  colour=wood  ink=cream
 #include "tools/tvtool/data/DataLook.h"
 
-#include <cctype>
-
 #include "lib/VekFont/VekText.h"
-#include "lib/VekInfo/VekInfo.h"
 
 namespace datagen
 {
 
 namespace
 {
+
+Colour Cream()
+{
+    Colour c;
+    PaletteColour("cream", &c);
+    return c;
+}
+
+// The face's colour as the record names it (wood when it names none or no
+// colour of the palette: RecordColour then says why).
+Colour Face(const Record& r)
+{
+    Colour c;
+    if (!PaletteColour(r.Str("colour", "wood"), &c))
+        PaletteColour("wood", &c);
+    return c;
+}
 
 bool RenderButtons(const Record& r, Context& ctx, std::string& err)
 {
@@ -26,25 +43,13 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
     int w = 0, h = 0, size = 0;
     if (!RecordPath(r, false, &folder, err) || !RecordSize(r, 128, 44, &w, &h, err) ||
         !RecordColour(r, "colour", "wood", &face, err) ||
-        !RecordColour(r, "ink", "cream", &ink, err) ||
+        !RecordColour(r, "ink", Contrast(Cream(), Face(r)) >= 3.0 ? "cream" : "ink", &ink, err) ||
         !RecordColour(r, "bright", "gold", &bright, err) ||
         !r.Int("textsize", 18, 6, 100, &size, err))
         return false;
     const bool bBlank = r.Str("blank") == "true";
-    if (label.size() > 1 && label[0] == '@')
-    {
-        CVekInfo texts;
-        texts.LoadFromFile((ctx.out + "info/lang-english.vkf").c_str());
-        const char* text = texts.GetVal("string", "ID", label.c_str() + 1, "val", nullptr, true);
-        if (!text || !*text)
-        {
-            err = "no text " + label.substr(1);
-            return false;
-        }
-        label = text;
-        for (char& ch : label)
-            ch = (char)std::toupper((unsigned char)ch);
-    }
+    if (!LabelText(label, ctx, &label, err))
+        return false;
     if (label.empty() && !bBlank)
     {
         err = "buttons need a label";
@@ -63,6 +68,8 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
     // each line fits.
     {
         Canvas probe(*ctx.draw, 8, 8);
+        // A small button (the play screen's close box) has no rim to keep clear.
+        const int room = w < 16 ? w : w - 11;
         // A face too low for two lines keeps the label on one.
         const bool oneLine = label.find('\n') == std::string::npos && h < size * 5 / 2;
         const char* breaks = label.find('\n') != std::string::npos ? "\n" : oneLine ? "" : " ";
@@ -72,35 +79,30 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
             if (end == std::string::npos)
                 end = label.size();
             const std::string word = label.substr(at, end - at);
-            if (size > 7 && probe.TextWidth(*ctx.fonts, "Title", size, word) > w - 11)
+            const int width = probe.TextWidth(*ctx.fonts, "Title", size, word);
+            if (size > 7 && width > w - 11)
             {
                 --size;
                 continue;
+            }
+            if (width > room)
+            {
+                err = "the label's \"" + word + "\" is wider than the face";
+                return false;
             }
             at = end + 1;
         }
     }
     for (int frame = 1; frame <= 4; ++frame)
     {
-        Colour f = face, text = ink, edge = Shade(face, -50);
-        int shift = 0;
-        if (frame == 2)
+        const ButtonLook look = FrameLook(face, ink, bright, frame, bBlank);
+        const Colour f = look.face, text = look.ink, edge = look.edge;
+        const int shift = look.shift;
+        if (!bBlank && frame != 2 && Contrast(text, f) < 3.0)
         {
-            f = Shade(face, -22);
-            edge = Shade(face, -60);
-            shift = 2;
-        }
-        else if (frame == 3)
-        {
-            // A light grey face with dark ink: greyed out, still read.
-            f = Shade(Grey(face), 30);
-            text = Shade(f, -70);
-            edge = Shade(f, -35);
-        }
-        else if (frame == 4)
-        {
-            f = Shade(face, 22);
-            edge = bright;
+            err = "the label reads under 3:1 on the face of frame " + std::to_string(frame) +
+                  " (ink= a darker or lighter colour)";
+            return false;
         }
         // The face leaves 2 pixels right and below for the pressed look.
         const int l = shift, t = shift, rr = w - 3 + shift, b = h - 3 + shift;

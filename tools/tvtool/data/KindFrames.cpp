@@ -2,7 +2,9 @@
 // 999): recoloured (colours=A,B,...), turned (turn=DEGREES a frame), scaled
 // (scales=PERCENT,...), lifted (heights=PIXELS,...), a text revealed letter
 // by letter, or alike; number=true draws the frame's number on each. A plate=COLOUR fills the picture first (text drawn
-// over the key would fringe).
+// over the key would fringe). place=DX,DY draws each picture that far from
+// the middle of a frame grown to keep it there (the game centres a frame on
+// its point, so the mark moves off the point without moving the point).
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
 //   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
@@ -12,10 +14,15 @@
 //           coming down, stage by frame)
 //         | goals (goals=KIND+KIND/...: a frame's goals side by side, frames
 //           parted by '/', or one list for every frame; kinds house,
-//           construct, upgrade, buy, sell, rent, money, blueprint, gift)
+//           construct, upgrade, buy, sell, rent, money, blueprint, gift;
+//           KIND:WORDS puts the words under the icon in the ink colour
+//           at textsize, each goal a column, the picture as wide as they
+//           need up to the size's width)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <numeric>
 #include <strings.h>
 
 #include "lib/VekFont/VekText.h"
@@ -317,7 +324,18 @@ void RubbleStage(Canvas& c, Colour col, double f)
     }
 }
 
-// The goals of each frame: "KIND+KIND/KIND/...".
+const char* const kGoalKinds =
+    "house, construct, upgrade, buy, sell, rent, money, blueprint or gift";
+
+// The width of a one-line label in the primary font.
+int LabelWidth(Context& ctx, const std::string& text, int size)
+{
+    Canvas probe(*ctx.draw, 1, 1);
+    return probe.TextWidth(*ctx.fonts, "Primary", size, text);
+}
+
+// The goals of each frame: "KIND+KIND/KIND/...", each KIND with its words
+// after a colon when it has them ("rent:$3,900 rent").
 std::vector<std::vector<std::string>> GoalFrames(const std::string& list)
 {
     std::vector<std::vector<std::string>> out(1);
@@ -344,6 +362,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     std::string folder, shape = r.Str("shape", "ball"), text = r.Str("text");
     int from = 0, count = 0, w = 0, h = 0, textSize = 0;
     Series s;
+    std::vector<int> place;
     Colour base, ink, plate;
     const bool hasPlate = r.Find("plate") != nullptr;
     if (!RecordPath(r, false, &folder, err) || !r.Int("from", 1, 0, 999, &from, err) ||
@@ -352,8 +371,15 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         !r.Ints("scales", 0, &s.scales, err) || !RecordColour(r, "colour", "gold", &base, err) ||
         !RecordColour(r, "ink", "cream", &ink, err) ||
         !RecordColour(r, "plate", "night", &plate, err) ||
-        !r.Int("textsize", 20, 6, 200, &textSize, err))
+        !r.Int("textsize", 20, 6, 200, &textSize, err) || !r.Ints("place", 2, &place, err))
         return false;
+    if (place.empty())
+        place = {0, 0};
+    if (std::abs(place[0]) > 400 || std::abs(place[1]) > 400)
+    {
+        err = "place= moves a picture at most 400 pixels";
+        return false;
+    }
     if (count < 1)
     {
         err = "frames need count=1 or more";
@@ -414,7 +440,29 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     }
     for (int i = 0; i < count; ++i)
     {
-        Canvas c(*ctx.draw, w, h);
+        // Goals with words: each goal a column of its icon over its words,
+        // the picture as wide as its columns.
+        const std::vector<std::string>* g =
+            isGoals ? &goals[goals.size() == 1 ? 0 : (size_t)i] : nullptr;
+        int frameW = w;
+        std::vector<int> colW;
+        bool labelled = false;
+        if (g)
+        {
+            int sum = 0;
+            for (const std::string& k : *g)
+            {
+                const size_t colon = k.find(':');
+                labelled = labelled || colon != std::string::npos;
+                const int words =
+                    colon == std::string::npos ? 0 : LabelWidth(ctx, k.substr(colon + 1), textSize);
+                colW.push_back(std::max(words, h / 2) + 24);
+                sum += colW.back();
+            }
+            if (labelled)
+                frameW = std::min(w, sum + 16);
+        }
+        Canvas c(*ctx.draw, frameW, h);
         if (hasPlate)
             c.Fill(plate);
         const Colour col = Pick(s.colours, i, base);
@@ -439,22 +487,43 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             else
                 RubbleStage(c, col, f);
         }
+        else if (isGoals && labelled)
+        {
+            // Each goal's icon on its round plate, its words under it.
+            const double side = h / 2.0;
+            double left = (frameW - 16 - std::accumulate(colW.begin(), colW.end(), 0)) / 2.0 + 8;
+            for (size_t k = 0; k < g->size(); ++k)
+            {
+                const std::string& item = (*g)[k];
+                const size_t colon = item.find(':');
+                const double cx = left + colW[k] / 2.0, y = 8;
+                c.Ellipse(cx, y + side / 2, side / 2 + 4, side / 2 + 4, Shade(col, -40));
+                c.Ellipse(cx, y + side / 2, side / 2 + 2, side / 2 + 2, col);
+                if (!GoalIcon(c, item.substr(0, colon), cx - side * 0.4, y + side * 0.1, side * 0.8,
+                              col))
+                {
+                    err = "goals: " + item.substr(0, colon) + " is not " + kGoalKinds;
+                    return false;
+                }
+                if (colon != std::string::npos)
+                    c.Text(*ctx.fonts, "Primary", textSize, ink, item.substr(colon + 1),
+                           (int)(left + 2), (int)(y + side + 8), (int)(left + colW[k] - 2), h - 4);
+                left += colW[k];
+            }
+        }
         else if (isGoals)
         {
             // The goals side by side on round plates, centred.
-            const std::vector<std::string>& g = goals[goals.size() == 1 ? 0 : (size_t)i];
-            const double side = std::min(h - 12.0, (w - 8.0) / std::max<size_t>(1, g.size()) - 8);
-            const double step = side + 12, left = (w - step * g.size() + 12) / 2.0;
-            for (size_t k = 0; k < g.size(); ++k)
+            const double side = std::min(h - 12.0, (w - 8.0) / std::max<size_t>(1, g->size()) - 8);
+            const double step = side + 12, left = (w - step * g->size() + 12) / 2.0;
+            for (size_t k = 0; k < g->size(); ++k)
             {
                 const double x = left + k * step, y = (h - side) / 2.0;
                 c.Ellipse(x + side / 2, y + side / 2, side / 2 + 4, side / 2 + 4, Shade(col, -40));
                 c.Ellipse(x + side / 2, y + side / 2, side / 2 + 2, side / 2 + 2, col);
-                if (!GoalIcon(c, g[k], x + side * 0.1, y + side * 0.1, side * 0.8, col))
+                if (!GoalIcon(c, (*g)[k], x + side * 0.1, y + side * 0.1, side * 0.8, col))
                 {
-                    err = "goals: " + g[k] +
-                          " is not house, construct, upgrade, buy, sell, rent, money, blueprint or "
-                          "gift";
+                    err = "goals: " + (*g)[k] + " is not " + kGoalKinds;
                     return false;
                 }
             }
@@ -473,6 +542,20 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         if (number)
             c.Text(*ctx.fonts, "Primary", 12, ink, std::to_string(from + i), 1, 1, w - 2, 14,
                    TEXTFLAG_LEFT | TEXTFLAG_TOP);
+        if (place[0] || place[1])
+        {
+            std::vector<uint8_t> px;
+            Canvas moved(*ctx.draw, w + 2 * std::abs(place[0]), h + 2 * std::abs(place[1]));
+            if (!c.Pixels(px))
+            {
+                err = "cannot read a picture back";
+                return false;
+            }
+            moved.Put(std::abs(place[0]) + place[0], std::abs(place[1]) + place[1], px, w, h);
+            if (!SavePicture(moved, ctx, FramePath(folder, from + i), err))
+                return false;
+            continue;
+        }
         if (!SavePicture(c, ctx, FramePath(folder, from + i), err))
             return false;
     }

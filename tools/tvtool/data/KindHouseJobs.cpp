@@ -21,13 +21,6 @@ namespace datagen
 namespace
 {
 
-Colour Pal(const char* name)
-{
-    Colour c;
-    PaletteColour(name, &c);
-    return c;
-}
-
 const Colour kKey = {255, 0, 255};
 
 int Floors(int type, int w, int h)

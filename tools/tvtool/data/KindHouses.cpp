@@ -9,7 +9,9 @@
 //   theme=Snow  look=snow  first=0  last=44  landscapeglow=true
 //
 // With landscapeglow=true each model also gets its landscaping's glow
-// (LandscapeGlow/00.png), a soft light over the front.
+// (LandscapeGlow/00.png), a soft light over the front. The game holds a glow
+// opaque over the building for a moment, so every glow shows the building
+// standing in its light.
 //
 // paint: the paint images 1-8 of the upgradeable models, the walls in each
 // colour, under GAME/IMAGES/HOUSES/MODELS/COMMON/HOUSE<m>/PAINT, with the
@@ -57,6 +59,110 @@ int Floors(int type, int w, int h)
     return std::max(1, std::min(want, fit));
 }
 
+// The six house models, each of its own shape: a low wide bungalow, a
+// farmhouse with its porch, a tall narrow townhome, a flat-roofed modern
+// house, a mansion with two wings and a palace between two towers.
+void HouseModel(Canvas& c, int m, double base, int owner, bool rundown, const Look& look)
+{
+    struct Style
+    {
+        double width;
+        int floors;
+        const char* walls;
+        const char* roof;
+    };
+    static const Style s_styles[7] = {{0, 0, "", ""},
+                                      {0.78, 1, "cream", "roof"},
+                                      {0.66, 1, "sand", "brick"},
+                                      {0.46, 2, "brick", "slate"},
+                                      {0.6, 2, "white", "slate"},
+                                      {0.5, 2, "cream", "slate"},
+                                      {0.48, 2, "white", "roof"}};
+    const Style& st = s_styles[m];
+    const bool player = owner == OWNER_PLAYER;
+    Colour walls = Named(player ? st.walls : "ash", look);
+    Colour roof = Named(look.snow ? "white" : (player ? st.roof : "slate"), look);
+    if (rundown)
+    {
+        walls = Shade(walls, -30);
+        roof = look.snow ? roof : Shade(roof, -30);
+    }
+    const double w = c.W() * st.width, x = c.W() / 2.0;
+    int floors = st.floors;
+    const double roofH = m == 4 ? 6 : w * 0.45;
+    while (floors > 1 && base - w * 0.42 * floors - roofH < 2)
+        --floors;
+    const Colour frame = Named("ink", look), glass = Named("sky", look);
+    if (m == 5)
+    {
+        // The mansion's wings, a floor lower, either side.
+        const double ww = c.W() * 0.2, wh = w * 0.42;
+        for (double wx : {x - w / 2 - ww / 2 + 2, x + w / 2 + ww / 2 - 2})
+        {
+            c.Rect((int)(wx - ww / 2), (int)(base - wh), (int)(wx + ww / 2), (int)base - 1,
+                   Shade(walls, -35));
+            c.Rect((int)(wx - ww / 2) + 1, (int)(base - wh) + 1, (int)(wx + ww / 2) - 1,
+                   (int)base - 1, Shade(walls, -8));
+            c.Rect((int)(wx - ww / 2) - 1, (int)(base - wh) - 3, (int)(wx + ww / 2) + 1,
+                   (int)(base - wh), roof);
+            c.Rect((int)(wx - ww * 0.2), (int)(base - wh * 0.7), (int)(wx + ww * 0.2),
+                   (int)(base - wh * 0.3), glass);
+        }
+    }
+    if (m == 6)
+    {
+        // The palace's towers with their pointed roofs.
+        const double tw = c.W() * 0.16, th = w * 0.42 * floors + w * 0.2;
+        for (double tx : {x - w / 2 - tw / 2 + 2, x + w / 2 + tw / 2 - 2})
+        {
+            c.Rect((int)(tx - tw / 2), (int)(base - th), (int)(tx + tw / 2), (int)base - 1,
+                   Shade(walls, -25));
+            c.Rect((int)(tx - tw / 2) + 1, (int)(base - th) + 1, (int)(tx + tw / 2) - 1,
+                   (int)base - 1, Shade(walls, -6));
+            c.Polygon({{tx - tw / 2 - 2, base - th},
+                       {tx, base - th - tw * 1.3},
+                       {tx + tw / 2 + 2, base - th}},
+                      roof);
+            c.Rect((int)(tx - tw * 0.2), (int)(base - th * 0.6), (int)(tx + tw * 0.2),
+                   (int)(base - th * 0.4), glass);
+            c.Rect((int)tx, (int)(base - th - tw * 1.3 - 5), (int)tx, (int)(base - th - tw * 1.3),
+                   frame);
+            c.Polygon({{tx + 1, base - th - tw * 1.3 - 5},
+                       {tx + 6, base - th - tw * 1.3 - 3.5},
+                       {tx + 1, base - th - tw * 1.3 - 2}},
+                      Named("gold", look));
+        }
+    }
+    if (m == 4)
+    {
+        // The modern house: a flat roof and wide windows.
+        const double h = w * 0.42 * floors, l = x - w / 2, r = x + w / 2, top = base - h;
+        c.Rect((int)l, (int)top, (int)r, (int)base - 1, Shade(walls, -35));
+        c.Rect((int)l + 1, (int)top + 1, (int)r - 1, (int)base - 1, walls);
+        c.Rect((int)l - 3, (int)top - 4, (int)r + 3, (int)top, Shade(roof, -10));
+        for (int f = 0; f < floors; ++f)
+        {
+            const double wy = base - w * 0.42 * (f + 0.75);
+            c.Rect((int)(l + w * 0.1), (int)wy, (int)(r - w * (f ? 0.1 : 0.35)),
+                   (int)(wy + w * 0.2), frame);
+            c.Rect((int)(l + w * 0.1) + 1, (int)wy + 1, (int)(r - w * (f ? 0.1 : 0.35)) - 1,
+                   (int)(wy + w * 0.2) - 1, glass);
+        }
+        c.Rect((int)(r - w * 0.25), (int)(base - w * 0.3), (int)(r - w * 0.1), (int)base - 1,
+               Named("darkwood", look));
+        return;
+    }
+    House(c, x, base, w, floors, walls, roof, rundown);
+    if (m == 2)
+    {
+        // The farmhouse's porch along its front.
+        const double l = x - w * 0.5, r = x + w * 0.5, ph = w * 0.2;
+        c.Rect((int)(l - 2), (int)(base - ph - 3), (int)(r + 2), (int)(base - ph), roof);
+        for (double px = l; px <= r; px += w / 4)
+            c.Rect((int)px, (int)(base - ph), (int)px + 1, (int)base - 1, Named("white", look));
+    }
+}
+
 // One standing building: its owner's colours, worn when rundown.
 void Building(Canvas& c, int m, int owner, bool rundown, const Look& look)
 {
@@ -94,6 +200,11 @@ void Building(Canvas& c, int m, int owner, bool rundown, const Look& look)
     {
         walls = Shade(walls, -30);
         roof = look.snow ? roof : Shade(roof, -30);
+    }
+    if (type == HOUSETYPE_HOUSE && m >= 1 && m <= 6)
+    {
+        HouseModel(c, m, base, owner, rundown, look);
+        return;
     }
     House(c, c.W() / 2.0, base, c.W() * 0.7, Floors(type, c.W(), c.H()), walls, roof, rundown);
 }
@@ -179,6 +290,7 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
         {
             Canvas c(*ctx.draw, w, h);
             SoftGlow(c, Named("grass", look));
+            Building(c, m, 1, false, look);
             if (!SavePicture(c, ctx, FramePath(folder + "/LandscapeGlow", 0), err))
                 return false;
         }
@@ -237,19 +349,25 @@ bool RenderPaint(const Record& r, Context& ctx, std::string& err)
             continue;
         for (int colour = 1; colour <= 8; ++colour)
         {
+            auto painted = [&](Canvas& c)
+            {
+                House(c, w / 2.0, h - 4, w * 0.7, Floors(type, w, h),
+                      Named(kPaints[colour - 1], Look()), Named("roof", Look()), false);
+            };
             Canvas c(*ctx.draw, w, h);
-            House(c, w / 2.0, h - 4, w * 0.7, Floors(type, w, h),
-                  Named(kPaints[colour - 1], Look()), Named("roof", Look()), false);
+            painted(c);
             if (!SavePicture(c, ctx, FramePath(ModelFolder(root, m) + "/Paint", colour), err))
                 return false;
             Canvas glow(*ctx.draw, w, h);
             SoftGlow(glow, Named(kPaints[colour - 1], Look()));
+            painted(glow);
             if (!SavePicture(glow, ctx, FramePath(ModelFolder(root, m) + "/PaintGlow", colour),
                              err))
                 return false;
         }
         Canvas glow(*ctx.draw, w, h);
         SoftGlow(glow, Named("gold", Look()));
+        Building(glow, m, 1, false, Look());
         if (!SavePicture(glow, ctx, FramePath(ModelFolder(root, m) + "/Upgrade", 0), err))
             return false;
     }
@@ -257,6 +375,11 @@ bool RenderPaint(const Record& r, Context& ctx, std::string& err)
 }
 
 } // namespace
+
+void DrawModel(Canvas& c, int m, int owner)
+{
+    Building(c, m, owner, false, Look());
+}
 
 DATA_KIND(houses, RenderHouses);
 DATA_KIND(paint, RenderPaint);

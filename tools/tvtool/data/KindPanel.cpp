@@ -3,7 +3,10 @@
 // dividers between text columns; look=ribbon is a header banner with folded
 // tails and its label; look=plate is a flat rounded plate with a darker rim
 // (a strip the program draws its own text on; inset=L,T,R,B leaves that much
-// transparent on each side); look=tip is a card of paper in
+// transparent on each side, or with back=COLOUR that colour: a plate laid on
+// a dialog's paper that covers what was drawn there; band=COLOUR L,T,R,B a
+// strip of another colour on it; viewN=PATH L,T,R,B [dim] [lock] puts a made
+// picture there, see DataLook.h); look=tip is a card of paper in
 // a rim inset by margin=M on every side, with pointer=1..9 (keypad side; 5
 // none) a pointer in the margin whose point touches the frame's edge there.
 //
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <strings.h>
 
 namespace datagen
@@ -108,12 +112,33 @@ bool Plate(const Record& r, Canvas& c, std::string& err)
         err = "the inset leaves no plate";
         return false;
     }
+    if (!r.Str("back").empty())
+    {
+        Colour back;
+        if (!RecordColour(r, "back", "cream", &back, err))
+            return false;
+        c.Rect(0, 0, c.W() - 1, c.H() - 1, back);
+    }
     // radius=N rounds the corners less than the half-round ends.
     int radius = 0;
     if (!r.Int("radius", std::min(rr - l + 1, b - t + 1) / 2, 2, 1000, &radius, err))
         return false;
     c.RoundRect(l, t, rr, b, radius, Shade(colour, -40));
     c.RoundRect(l + 1, t + 1, rr - 1, b - 1, radius - 1, colour);
+    // band=COLOUR L,T,R,B: a lighter strip the program's dark text reads on.
+    const std::string band = r.Str("band");
+    if (band.empty())
+        return true;
+    char name[32] = {0};
+    int bl = 0, bt = 0, br = 0, bb = 0;
+    Colour bandColour;
+    if (std::sscanf(band.c_str(), "%31s %d,%d,%d,%d", name, &bl, &bt, &br, &bb) != 5 ||
+        !PaletteColour(name, &bandColour) || bl > br || bt > bb)
+    {
+        err = "band=" + band + " is not COLOUR L,T,R,B with a colour of the palette";
+        return false;
+    }
+    c.RoundRect(bl, bt, br, bb, std::min(4, (bb - bt) / 2), bandColour);
     return true;
 }
 
@@ -185,7 +210,8 @@ bool RenderPanel(const Record& r, Context& ctx, std::string& err)
         err = "look=" + look + " is not box, ribbon, plate, bubble or tip";
         return false;
     }
-    return ok && DrawTexts(r, ctx, c, Colour{0, 0, 0}, err) && SavePicture(c, ctx, path, err);
+    return ok && DrawPictures(r, ctx, c, err) && DrawViews(r, ctx, c, err) &&
+           DrawTexts(r, ctx, c, Colour{0, 0, 0}, err) && SavePicture(c, ctx, path, err);
 }
 
 } // namespace

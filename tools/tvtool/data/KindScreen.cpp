@@ -8,6 +8,10 @@
 //   text1=Title 96 cream centre 0,220,1023,340 TOVARRA
 //   outline=317,705,707,724            (several: l,t,r,b;l,t,r,b)
 //   rect1=gold 110,294,700,297         (filled; rect1 to rect39)
+//   picture1=MAPS/HOUSES/NORMAL/HOUSE1/01.png 200,300,150
+//                                      (another item, centred, at 150 percent)
+//   view1=maps/images/bkgnds/Level33.png 158,208,241,270
+//                                      (a made picture shrunk into the box)
 #include "tools/tvtool/data/DataLook.h"
 
 #include <cmath>
@@ -100,12 +104,14 @@ bool RenderScreen(const Record& r, Context& ctx, std::string& err)
         }
         c.Rect(rects[0].l, rects[0].t, rects[0].r, rects[0].b, col);
     }
+    if (!DrawPictures(r, ctx, c, err))
+        return false;
     for (const Rect& o : outlines)
     {
         c.Rect(o.l - 3, o.t - 3, o.r + 3, o.b + 3, line);
         c.Rect(o.l - 1, o.t - 1, o.r + 1, o.b + 1, inside);
     }
-    if (!DrawTexts(r, ctx, c, Shade(bg, -60), err))
+    if (!DrawViews(r, ctx, c, err) || !DrawTexts(r, ctx, c, Shade(bg, -60), err))
         return false;
     return SavePicture(c, ctx, path, err);
 }

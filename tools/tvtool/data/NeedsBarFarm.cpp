@@ -21,7 +21,7 @@ void BarFarmNeeds(NeedBuilder& add)
         {
             char sz[64];
             std::snprintf(sz, sizeof(sz), "GAME_BAR_BUTTONS_FARMUPGRADE%02i_OPTION%02i", f, o);
-            add("image", sz, 1, 4);
+            add("face", sz, 1, 4);
         }
     for (const char* p : {"BROWN", "LIGHTBLUE", "PINK", "ORANGE", "RED", "YELLOW", "GREEN", "BLUE"})
     {

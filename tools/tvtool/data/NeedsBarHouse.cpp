@@ -24,7 +24,7 @@ void BuildBarHouseNeeds(NeedBuilder& add)
                 std::snprintf(sz, sizeof(sz),
                               "GAME_BAR_BUTTONS_HOUSEUPGRADES_HOUSE%02i_UPGRADE%02i_OPTION%02i", h,
                               u, o);
-                add("image", sz, 1, 4);
+                add("face", sz, 1, 4);
                 std::snprintf(sz, sizeof(sz), "VIS_HOUSE_UPGRADE_%iBR_LEVEL%i_OPTION%i", h, u, o);
                 add("text", sz, 0, 0);
             }

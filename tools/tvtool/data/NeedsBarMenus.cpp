@@ -27,8 +27,8 @@ void BuildBarMenuNeeds(NeedBuilder& add)
           "THEATRE",   "ABBEY",       "WINDMILL", "WELL",      "APOTHECARY", "BLACKSMITH",
           "CARPENTER", "MARKETPLACE", "FARM01",   "FARM02"})
     {
-        image(std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
-        image(std::string("GAME_BAR_BUTTONS_") + p + "_LOCKED", 1, 4);
+        add("face", std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
+        add("face", std::string("GAME_BAR_BUTTONS_") + p + "_LOCKED", 1, 4);
     }
     for (int m = 0; m < 45; ++m)
         image("GAME_BAR_HOUSES_MODELS_HOUSE" + std::to_string(m), 0, 1);

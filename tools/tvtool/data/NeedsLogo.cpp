@@ -8,7 +8,7 @@ namespace
 {
 
 const Need kLogoNeeds[] = {
-    {"screen", "LOADING/Loading"}, {"screen", "LOGO/Logo"},     {"image", "LOGO_BALL", 1, 5},
+    {"screen", "LOADING/Loading"}, {"centred", "LOGO/Logo"},    {"image", "LOGO_BALL", 1, 5},
     {"image", "LOGO_STAR", 0, 3},  {"image", "LOGO_URL", 1, 8}, {"sound", "LOGO_DRUMS"},
     {"sound", "LOGO_SYMBAL"},
 };

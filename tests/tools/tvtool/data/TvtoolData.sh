@@ -35,16 +35,25 @@ head -c 40 "$W/a/GAME/ANIS/CYCLE50.ani" > "$W/b/GAME/ANIS/CYCLE50.ani"
 sed 's/^ID=MSG_ABOUT$/ID=MSG_NOTABOUT/' "$W/a/info/lang-english.vkf" > "$W/b/info/lang-english.vkf"
 # A glow drawn with alpha over the town must be cut out, not on a background.
 cp "$W/a/LOGO/SCREENS/Logo.png" "$W/b/maps/houses/Normal/House1/LandscapeGlow/00.png"
+# A slider's bar too small to cover its knob wherever it stood.
+cp "$W/a/GAME/IMAGES/SLIDERKNOB/01.png" "$W/b/GAME/IMAGES/SLIDERKNOB/02.png"
 "$T" rez pack "$W/b" "$W/b.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
 [ "$out" = "missing ani GAME_CYCLE50
 missing ani GAME_HOUSES_HOUSE7
-missing screen LOGO/Logo
+missing slider GAME_IMAGES_SLIDERKNOB
+missing centred LOGO/Logo
 missing image LOGO_STAR 0
 missing text MSG_ABOUT
 missing sound GAME_BUTTONCLICK
 missing cutout MAPS_HOUSES_NORMAL_HOUSE1_LANDSCAPEGLOW 0" ] || fail "missing lines: $out"
+# A logo screen whose plaque stands off the middle.
+cp -r "$W/a" "$W/o"
+convert "$W/a/LOGO/SCREENS/Logo.png" -roll +60+0 "$W/o/LOGO/SCREENS/Logo.png"
+"$T" rez pack "$W/o" "$W/o.rez"
+if out=$("$T" data check --rez "$W/o.rez"); then fail "check passed an off-centre logo"; fi
+[ "$out" = "missing centred LOGO/Logo" ] || fail "off-centre logo: $out"
 # An overlay that brings them back, and the loose start-up file.
 mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/info"
 mkdir -p "$W/c/GAME/ANIS/HOUSES" "$W/c/maps/houses/Normal/House1/LandscapeGlow"
@@ -54,6 +63,8 @@ cp "$W/a/GAME/ANIS/HOUSES/HOUSE7.ani" "$W/c/GAME/ANIS/HOUSES/"
 cp "$W/a/GAME/SOUNDS/ButtonClick.wav" "$W/c/GAME/SOUNDS/"
 cp "$W/a/LOGO/IMAGES/STAR/00.png" "$W/c/LOGO/IMAGES/STAR/"
 cp "$W/a/LOGO/SCREENS/Logo.png" "$W/c/LOGO/SCREENS/"
+mkdir -p "$W/c/GAME/IMAGES/SLIDERKNOB"
+cp "$W/a/GAME/IMAGES/SLIDERKNOB/02.png" "$W/c/GAME/IMAGES/SLIDERKNOB/"
 cp "$W/a/info/lang-english.vkf" "$W/c/info/"
 "$T" data check --rez "$W/b.rez" --overlay "$W/c" > /dev/null || fail "overlay"
 rm "$W/startup.vkf"
@@ -63,7 +74,7 @@ rm "$W/startup.vkf"
 # One name per model: a house called otherwise, a name with other capitals, a
 # shire caption of another model, in a talk file, a text and a plot file.
 cp -r "$W/a" "$W/n"
-sed -i 's/^text1=Choose the Bungalow, the first house here.$/text1=Choose the Rambler, the first bungalow here./' \
+sed -i 's/^text1=Only the Bungalow, on the left, is open to you here. Choose it.$/text1=Choose the Rambler, the first bungalow here./' \
     "$W/n/talks/tracks/track2/levels/Level1.vkf"
 sed -i 's/^val=A Farmhouse with a view of the fields$/val=A Townhome with a view of the fields/' \
     "$W/n/info/lang-english.vkf"
@@ -82,6 +93,19 @@ mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: \"A Townhom
     fail "name lines: $out"
 rm "$W/startup.vkf"
 
+# A model's button whose face is only a word (a text button's frame), and two
+# locked endless maps with one picture.
+cp -r "$W/a" "$W/f"
+cp "$W/a/GAME/IMAGES/BAR/BUTTONS/BUY/01.png" "$W/f/GAME/IMAGES/BAR/BUTTONS/HOUSE01/01.png"
+cp "$W/a/ENDLESS/IMAGES/LOCKED/02.png" "$W/f/ENDLESS/IMAGES/LOCKED/05.png"
+"$T" rez pack "$W/f" "$W/f.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/f.rez"); then fail "check passed word faces and alike maps"; fi
+[ "$out" = "missing face GAME_BAR_BUTTONS_HOUSE01 1
+missing unlike ENDLESS_LOCKED 2 8,61,91,123|ENDLESS_LOCKED 3 8,61,91,123|ENDLESS_LOCKED 4 8,61,91,123|ENDLESS_LOCKED 5 8,61,91,123|ENDLESS_LOCKED 6 8,61,91,123|ENDLESS_LOCKED 7 8,61,91,123|ENDLESS_LOCKED 8 8,61,91,123 4" ] ||
+    fail "face and map lines: $out"
+rm "$W/startup.vkf"
+
 # A town whose plots, streets, decorations and cover sprites run into each
 # other: each fault is named and the check fails.
 cp -r "$W/a" "$W/t"
@@ -92,6 +116,12 @@ street=$(sed -n 's/^Road1=[0-9-]*,\([0-9]*\);.*/\1/p' "$P")
 sed -i -e "/^\[Plot 2\]\$/,/^yMap/ { s/^xMap=.*/xMap=$((x1 + 40))/; s/^yMap=.*/yMap=$y1/ }" \
     -e "/^\[Plot 3\]\$/,/^yMap/ s/^yMap=.*/yMap=$street/" \
     -e "/^\[Sprite 1\]\$/,/^y=/ { s/^x=.*/x=$x4/; s/^y=.*/y=$y4/ }" "$P"
+# A truck that cuts across the grass, a town without streets, a fountain on
+# the street, another under the bar.
+sed -i "/^\[Plot 4\]\$/,/^yPath2/ s/^yPath2=\(.*\)/echo yPath2=\$((\1 + 40))/e" "$P"
+sed -i '/^\[Roads\]/,$d' "$W/t/maps/plots/Level01.vkf"
+sed -i '/^\[Sprite 1\]$/,/^y=/ s/^y=.*/y=410/' "$W/t/maps/plots/Level02.vkf"
+sed -i '/^\[Sprite 1\]$/,/^y=/ s/^y=.*/y=690/' "$W/t/maps/plots/Level05.vkf"
 C="$W/t/maps/images/cutouts/Level06.vkf"
 sed -i -e "0,/^xstart=/ s/^xstart=.*/xstart=$x5/" -e "0,/^ystart=/ s/^ystart=.*/ystart=$y5/" "$C"
 "$T" rez pack "$W/t" "$W/t.rez"
@@ -100,10 +130,14 @@ if out=$("$T" data check --rez "$W/t.rez"); then fail "check passed a crowded to
 for want in "town plots Level06: Plot 2: its largest building overlaps plot 1's" \
     "town plots Level06: plot 3's largest building overlaps Road1" \
     "town plots Level06: plot 4's largest building overlaps Sprite 1" \
-    "town cover 6: sprite 1 covers plot 5 of Level06"; do
+    "town cover 6: sprite 1 covers plot 5 of Level06" \
+    "town plots Level06: Plot 4: its trucks leave the streets at point 2" \
+    "town plots Level01: no streets under [Roads]" \
+    "town plots Level02: Sprite 1 stands on Road2" \
+    "town plots Level05: Sprite 1 is not in the town's part of the screen"; do
     echo "$out" | grep -qxF "$want" || fail "no line '$want': $out"
 done
-echo "$out" | grep -v '^town plots Level06: \|^town cover 6: ' && fail "other towns: $out"
+echo "$out" | grep -v '^town plots Level0[1256]: \|^town cover 6: ' && fail "other towns: $out"
 rm "$W/startup.vkf"
 
 # Every picture loads through the loaders; every sound decodes in the one
@@ -201,6 +235,36 @@ manifest '[sound]' 'path=A/SOUNDS/Hush.wav' 'look=chime' 'gain=1'
 "$T" rez pack "$W/out" "$W/hush.rez" > /dev/null
 "$T" data check --rez "$W/hush.rez" | grep -q '^level A_HUSH is too quiet or too loud: ' ||
     fail "the quiet sound passed"
+
+# Another item's picture laid over a record made before it, scaled; an item
+# the build never made is refused.
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' 'grid=0' \
+    'picture1=A/IMAGES/F/01.png 100,100,200' '[frames]' 'path=A/IMAGES/F' 'shape=ball' 'count=1'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "a picture laid over a screen"
+for at in 100,100 70,100 100,130 10,10; do
+    convert "$W/out/A/SCREENS/S.png" -format "%[pixel:p{$at}]," info: >> "$W/px"
+done
+[ "$(cut -d, -f1-3 "$W/px" | tr ',' '\n' | sort -u | wc -l)" -gt 1 ] ||
+    fail "no picture at 100,100: $(cat "$W/px")"
+manifest '[screen]' 'path=A/SCREENS/S.png' 'picture1=A/IMAGES/NONE/01.png 10,10'
+refused 'picture1: A/IMAGES/NONE/01.png is not a picture made by the build'
+
+# The guides' pages: one with only its heading, one drawn over the button
+# row; each is named and the check fails.
+manifest '[screen]' 'path=STRATEGY/IMAGES/SCREENS/02-IL.png' 'colour=cream' \
+    'text1=Title 60 darkwood centre 0,120,1023,200 STRATEGY GUIDE' \
+    'text2=Primary 30 brown centre 0,320,1023,380 Page 2 of 4' \
+    '[screen]' 'path=MAKING/IMAGES/SCREENS/03.png' 'colour=cream' 'hills=grass,forest'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "two pages"
+cp -r "$W/a" "$W/g"
+cp "$W/out/STRATEGY/IMAGES/SCREENS/02-IL.png" "$W/g/STRATEGY/IMAGES/SCREENS/02-IL.png"
+cp "$W/out/MAKING/IMAGES/SCREENS/03.png" "$W/g/MAKING/IMAGES/SCREENS/03.png"
+"$T" rez pack "$W/g" "$W/g.rez" > /dev/null
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/g.rez"); then fail "check passed bare guide pages"; fi
+[ "$out" = "page STRATEGY_IMAGES_SCREENS 2: no body text
+page MAKING_IMAGES_SCREENS 3: draws over the button row" ] || fail "guide pages: $out"
+rm "$W/startup.vkf"
 
 # A tone switched on and off without a ramp clicks; a whistle in the top
 # octave hisses. Both are named by the check.

@@ -2,9 +2,7 @@
 // here so they link without the play screen: the click's place, the return
 // to the map, the state's end, the tip clock, the living play state and its
 // GUI manager.
-#include "game/core/PlayIds.h"
-
-#include "game/core/PlayNeighbours.h"
+#include "game/core/LivePlay.h"
 
 int g_xLeftClickPos = -1;
 int g_yLeftClickPos = -1;

@@ -1,0 +1,56 @@
+// The live play screen as its neighbours below it reach it (play and above
+// use g_pPlayState): what they read of the play session (the click's place,
+// the return to the map, the state's end, the tip clock), the living play
+// state and its GUI manager, the play trace. Defined in LivePlay.cpp, so they
+// link without the play screen.
+#pragma once
+
+#include "MacUtils/Win32/WinTypes.h"
+
+// Where the last left click went down.
+extern int g_xLeftClickPos, g_yLeftClickPos;
+// Leave the level for the map.
+extern bool g_bReturnToMap;
+// The play state is ending.
+extern bool g_bPlayStateTerm;
+// Game time of the last popup tip shown.
+extern DWORD g_dwLastTipTime;
+
+class CVekGuiMgr;
+
+// The living play state as its neighbours below it reach it; it sets
+// g_pLivePlay to itself from its Init to its Term (null otherwise).
+class CLivePlay
+{
+public:
+    virtual CVekGuiMgr* GetVekGui() = 0;
+    virtual void RemoveSkipTutorialButton() = 0;
+
+protected:
+    ~CLivePlay() = default;
+};
+extern CLivePlay* g_pLivePlay;
+
+// Whether a play state lives.
+bool Play_StateLives();
+// The living play state's skip-tutorial button goes (nothing without one).
+void Play_RemoveSkipTutorialButton();
+// Whether the level is one it rains on: none is (the ambient track's rain
+// timer runs only when a tool sets it).
+bool Play_IsRainLevel();
+// The foreman (PlayForeman) as the menu buttons ask: talking or on screen, on
+// screen.
+bool Worker_IsTalkingOrOnScreen();
+bool Worker_IsOnScreen();
+
+// Tools: told of each sub-state entered, schedule made or posted and
+// snapshot asked for, as a line ("substate 9", "schedule substate 10 at
+// 1234"); null: nothing.
+extern void (*g_pfnPlayTrace)(const char* pLine);
+// A line to g_pfnPlayTrace.
+void PlayTrace(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The play screen's GUI manager: the living play state's, else the one a
+// tool sets up in its place (g_pPlayVekGui); null when there is neither.
+extern CVekGuiMgr* g_pPlayVekGui;
+CVekGuiMgr* PlayState_GetVekGui();

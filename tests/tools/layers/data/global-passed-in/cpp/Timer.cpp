@@ -1,0 +1,2 @@
+// The countdown's library.
+#include "cpp/Timer.h"

@@ -1,0 +1,227 @@
+// The layout check's rules on scenes made by hand: a clean screen gives no
+// finding, and each rule is broken once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/tvtool/LayoutCheck.h"
+
+namespace
+{
+
+using tvtool::LayoutBox;
+using tvtool::LayoutScene;
+
+// A 200 x 100 screen: a dark panel with a light label on it, a button inside
+// the panel, the frame's pixels painted to match.
+struct Screen
+{
+    LayoutScene scene;
+    std::vector<uint8_t> px;
+
+    Screen()
+    {
+        scene.w = 200;
+        scene.h = 100;
+        px.assign(200 * 100 * 4, 0);
+        Paint({0, 0, 199, 99}, 0x2C2C54);
+        tvtool::LayoutPicture panel;
+        panel.drawn = {10, 10, 189, 89};
+        panel.nOrder = 0;
+        panel.bPanel = true;
+        scene.pictures.push_back(panel);
+        tvtool::LayoutText label;
+        label.text = "Rental income: $750";
+        label.ink = {30, 20, 120, 32};
+        label.picture = panel.drawn;
+        label.nOrder = 0;
+        label.colour = 0xFFFFFF;
+        Paint(label.ink, 0xFFFFFF);
+        scene.texts.push_back(label);
+        scene.controls.push_back({3025, {140, 60, 180, 80}, 1});
+        scene.pPixels = &px;
+    }
+
+    // The label's letters moved to another place.
+    void MoveInk(const LayoutBox& b)
+    {
+        Paint(scene.texts[0].ink, 0x2C2C54);
+        scene.texts[0].ink = b;
+        Paint(b, 0xFFFFFF);
+    }
+
+    // The label in the top bar's faint dark ink on a panel of that colour.
+    void Faint(unsigned long panel)
+    {
+        Paint({10, 10, 189, 89}, panel);
+        Paint(scene.texts[0].ink, 0x301A0A);
+        scene.texts[0].colour = 0x301A0A;
+        scene.texts[0].opacity = 128;
+    }
+
+    void Paint(const LayoutBox& b, unsigned long c)
+    {
+        for (int y = std::max(b.t, 0); y <= std::min(b.b, 99); ++y)
+            for (int x = std::max(b.l, 0); x <= std::min(b.r, 199); ++x)
+            {
+                uint8_t* p = &px[((size_t)y * 200 + x) * 4];
+                p[0] = (uint8_t)(c >> 16);
+                p[1] = (uint8_t)(c >> 8);
+                p[2] = (uint8_t)c;
+                p[3] = 255;
+            }
+    }
+};
+
+struct Case
+{
+    const char* name;
+    std::function<void(Screen&)> change;
+    std::vector<std::string> findings;
+};
+
+TEST(LayoutCheckTest, EachRuleFindsItsFault)
+{
+    const std::string label = "text \"Rental income: $750\"";
+    const std::vector<Case> cases = {
+        {"clean", [](Screen&) {}, {}},
+        // A plate under the whole text and a panel drawn over it are not marks.
+        {"plate under the text",
+         [](Screen& s) {
+             s.scene.texts[0].marks.push_back({20, 15, 130, 40});
+         },
+         {}},
+        {"panel over the text",
+         [](Screen& s) {
+             s.scene.pictures.push_back({{0, 0, 199, 99}, 5, true, 0, nullptr});
+         },
+         {}},
+        {"mark on the letters",
+         [](Screen& s) {
+             s.scene.texts[0].marks.push_back({100, 10, 136, 38});
+         },
+         {"picture 37x29 over " + label}},
+        // A panel put into the same picture, its edge through the letters.
+        {"text over a panel's edge",
+         [](Screen& s) {
+             s.scene.texts[0].marks.push_back({100, 10, 300, 150});
+         },
+         {label + " runs past the edge of a 201x141 panel"}},
+        {"sprite on the letters",
+         [](Screen& s) {
+             s.scene.pictures.push_back({{40, 25, 70, 60}, 3, false, 6401, nullptr});
+         },
+         {"sprite 6401 (31x36) over " + label}},
+        {"sprite under the text's picture",
+         [](Screen& s)
+         {
+             s.scene.texts[0].nOrder = 4;
+             s.scene.pictures.push_back({{40, 25, 70, 60}, 3, false, 0, nullptr});
+         },
+         {}},
+        {"cut by its picture's top",
+         [](Screen& s) {
+             s.MoveInk({30, 6, 120, 18});
+         },
+         {label + " runs past its picture"}},
+        {"cut by the screen",
+         [](Screen& s)
+         {
+             s.scene.texts[0].picture = {0, 0, 199, 99};
+             s.MoveInk({150, 20, 210, 32});
+         },
+         {label + " runs past the screen"}},
+        {"picture partly off the screen",
+         [](Screen& s)
+         {
+             s.scene.texts[0].picture = {-20, 10, 150, 89};
+             s.MoveInk({-10, 20, 60, 32});
+         },
+         {label + " runs past the screen"}},
+        // The panel turned yellow: white reads at 1.8:1 on it.
+        {"white on yellow",
+         [](Screen& s)
+         {
+             s.Paint({10, 10, 189, 89}, 0xECB838);
+             s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
+         },
+         {label + " reads under 3:1 against what is around it"}},
+        // Dark ink at half opacity on wood, as the top bar's title was.
+        {"faint brown on wood",
+         [](Screen& s) { s.Faint(0x966234); },
+         {label + " reads under 3:1 against what is around it"}},
+        {"faint brown on cream", [](Screen& s) { s.Faint(0xF6ECD6); }, {}},
+        {"button on the panel's border",
+         [](Screen& s) {
+             s.scene.controls[0].rc = {150, 60, 188, 80};
+         },
+         {"control 3025 runs past the edge of a 180x80 panel"}},
+        {"button hanging out of the panel",
+         [](Screen& s) {
+             s.scene.controls[0].rc = {160, 60, 199, 80};
+         },
+         {"control 3025 runs past the edge of a 180x80 panel"}},
+        {"button past the screen",
+         [](Screen& s) {
+             s.scene.controls[0].rc = {180, 85, 210, 105};
+         },
+         {"control 3025 runs past the screen",
+          "control 3025 runs past the edge of a 180x80 panel"}},
+        // A panel drawn over the button is not what it stands on.
+        {"panel over the button",
+         [](Screen& s)
+         {
+             s.scene.pictures[0].nOrder = 2;
+             s.scene.texts[0].nOrder = 2;
+             s.scene.controls[0].rc = {160, 60, 199, 80};
+         },
+         {}},
+        // A plate with a see-through corner (a name strip above, a picture
+        // to the left) does not carry a button standing in that corner.
+        {"button in the panel's see-through corner",
+         [](Screen& s)
+         {
+             s.scene.pictures[0].shows = [](int x, int y) { return x < 150 || y < 50; };
+             s.scene.controls[0].rc = {160, 60, 199, 80};
+         },
+         {}},
+        {"button half on the panel's shown part",
+         [](Screen& s)
+         {
+             s.scene.pictures[0].shows = [](int x, int y) { return x < 150 || y < 50; };
+             s.scene.controls[0].rc = {100, 60, 199, 80};
+         },
+         {"control 3025 runs past the edge of a 180x80 panel"}},
+    };
+    for (const Case& c : cases)
+    {
+        Screen s;
+        c.change(s);
+        EXPECT_EQ(tvtool::LayoutCheck_Rules(s.scene), c.findings) << c.name;
+    }
+}
+
+TEST(LayoutCheckTest, ContrastRatio)
+{
+    struct Pair
+    {
+        unsigned long a, b;
+        double ratio;
+    };
+    const Pair pairs[] = {
+        {0xFFFFFF, 0x000000, 21.0},
+        {0x808080, 0x808080, 1.0},
+        {0xFFFFFF, 0xECB838, 1.83},
+        {0xFFFFFF, 0x966234, 5.13},
+    };
+    for (const Pair& p : pairs)
+    {
+        EXPECT_NEAR(tvtool::LayoutCheck_Contrast(p.a, p.b), p.ratio, 0.05) << std::hex << p.a;
+        EXPECT_NEAR(tvtool::LayoutCheck_Contrast(p.b, p.a), p.ratio, 0.05) << std::hex << p.a;
+    }
+}
+
+} // namespace
