@@ -395,8 +395,8 @@ bool ShowsPicture(CRezItm* item)
         return false;
     const int w = pic.GetWidth(), h = pic.GetHeight();
     // Transparent pixels count as one colour that is never a picture's.
-    const uint32_t kClear = 0xFF000000u;
-    auto colour = [&pic, kClear](int x, int y)
+    constexpr uint32_t kClear = 0xFF000000u;
+    auto colour = [&pic](int x, int y)
     { return pic.AlphaGet(x, y) < 128 ? kClear : pic.GetPixelColor(x, y) & 0xFFFFFF; };
     std::map<uint32_t, int> counts;
     for (int y = 0; y < h; ++y)
