@@ -8,6 +8,8 @@
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
 //   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
+//         | arrow (dir=N: keypad direction, its tip at the frame's edge)
+//         | sign (a sale sign on its post, scaled from its foot)
 //         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
 //         | ring (a mark round the middle, open inside)
 //         | construct (a house going up, stage by frame) | rubble (a house
@@ -77,6 +79,61 @@ void Star(Canvas& c, Colour col, int turnDegrees, int scale)
     c.Polygon(points(outer, outer * 0.45), Shade(col, -40));
     c.Polygon(points(outer - 2.5, outer * 0.45 - 1.5), col);
     c.Ellipse(cx, cy, outer * 0.16, outer * 0.16, Shade(col, 60));
+}
+
+// An arrow pointing to keypad direction dir (2 down, 8 up, 4 left, 6 right,
+// 1, 3, 7, 9 the corners), its tip 4 pixels inside the frame's edge, where
+// the game puts the point it shows.
+void Arrow(Canvas& c, Colour col, int dir)
+{
+    const int dx = (dir == 3 || dir == 6 || dir == 9) - (dir == 1 || dir == 4 || dir == 7);
+    const int dy = (dir == 1 || dir == 2 || dir == 3) - (dir == 7 || dir == 8 || dir == 9);
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0, hw = c.W() / 2.0 - 4, hh = c.H() / 2.0 - 4;
+    const double len = std::hypot(dx, dy) > 0 ? std::hypot(dx, dy) : 1;
+    const double ux = dx / len, uy = (dx || dy) ? dy / len : 1, nx = -uy, ny = ux;
+    const Point tip{cx + (dx || dy ? dx : 0) * hw, cy + (dx || dy ? dy : 1) * hh};
+    const double size = std::min(hw, hh) * 2, headLen = size * 0.5, headW = size * 0.72,
+                 shaftW = size * 0.3;
+    const Point base{tip.x - ux * headLen, tip.y - uy * headLen};
+    const Point tail{tip.x - ux * size * 0.95, tip.y - uy * size * 0.95};
+    auto shape = [&](double grow)
+    {
+        const double h = headW / 2 + grow, s = shaftW / 2 + grow;
+        return std::vector<Point>{{tip.x + ux * grow, tip.y + uy * grow},
+                                  {base.x + nx * h, base.y + ny * h},
+                                  {base.x + nx * s, base.y + ny * s},
+                                  {tail.x + nx * s - ux * grow, tail.y + ny * s - uy * grow},
+                                  {tail.x - nx * s - ux * grow, tail.y - ny * s - uy * grow},
+                                  {base.x - nx * s, base.y - ny * s},
+                                  {base.x - nx * h, base.y - ny * h}};
+    };
+    c.Polygon(shape(0), Shade(col, -45));
+    // The inside, one pixel in from the dark rim.
+    std::vector<Point> in = shape(0);
+    double mx = 0, my = 0;
+    for (const Point& p : in)
+        mx += p.x / in.size(), my += p.y / in.size();
+    for (Point& p : in)
+    {
+        const double d = std::hypot(p.x - mx, p.y - my);
+        if (d > 2)
+            p = {p.x - (p.x - mx) * 1.6 / d, p.y - (p.y - my) * 1.6 / d};
+    }
+    c.Polygon(in, col);
+}
+
+// A sale sign on its post, growing from its foot: the board in the colour.
+void SaleSign(Canvas& c, Colour col, int scale)
+{
+    Colour wood, shadow;
+    PaletteColour("darkwood", &wood);
+    PaletteColour("slate", &shadow);
+    const double f = scale / 100.0, cx = c.W() / 2.0, foot = c.H() - 3.0;
+    const double bw = (c.W() - 4) * f, bh = bw * 0.62, top = foot - c.H() * 0.32 * f - bh;
+    c.Ellipse(cx, foot + 0.5, bw * 0.35, 1.8, Shade(shadow, -50));
+    c.Line(cx, foot, cx, top + bh, std::max(1.5, 2.5 * f), wood);
+    c.Rect((int)(cx - bw / 2), (int)top, (int)(cx + bw / 2), (int)(top + bh), Shade(col, -45));
+    c.Rect((int)(cx - bw / 2) + 1, (int)top + 1, (int)(cx + bw / 2) - 1, (int)(top + bh) - 1, col);
 }
 
 // A ring on the ground round the picture's middle, open inside: marks a plot
@@ -364,6 +421,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     Series s;
     std::vector<int> place;
     Colour base, ink, plate;
+    int dir = 2;
     const bool hasPlate = r.Find("plate") != nullptr;
     if (!RecordPath(r, false, &folder, err) || !r.Int("from", 1, 0, 999, &from, err) ||
         !r.Int("count", 0, 1, 99, &count, err) || !RecordSize(r, 64, 64, &w, &h, err) ||
@@ -371,7 +429,8 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         !r.Ints("scales", 0, &s.scales, err) || !RecordColour(r, "colour", "gold", &base, err) ||
         !RecordColour(r, "ink", "cream", &ink, err) ||
         !RecordColour(r, "plate", "night", &plate, err) ||
-        !r.Int("textsize", 20, 6, 200, &textSize, err) || !r.Ints("place", 2, &place, err))
+        !r.Int("textsize", 20, 6, 200, &textSize, err) || !r.Ints("place", 2, &place, err) ||
+        !r.Int("dir", 2, 1, 9, &dir, err))
         return false;
     if (place.empty())
         place = {0, 0};
@@ -418,13 +477,15 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isRing = !strcasecmp(shape.c_str(), "ring"),
                isGoals = !strcasecmp(shape.c_str(), "goals"),
                isConstruct = !strcasecmp(shape.c_str(), "construct"),
-               isRubble = !strcasecmp(shape.c_str(), "rubble");
+               isRubble = !strcasecmp(shape.c_str(), "rubble"),
+               isArrow = !strcasecmp(shape.c_str(), "arrow"),
+               isSign = !strcasecmp(shape.c_str(), "sign");
     if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing &&
-        !isGoals && !isConstruct && !isRubble)
+        !isGoals && !isConstruct && !isRubble && !isArrow && !isSign)
     {
         err = "shape=" + shape +
-              " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct or "
-              "rubble";
+              " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct, "
+              "rubble, arrow or sign";
         return false;
     }
     const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
@@ -469,6 +530,21 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         const int scale = Pick(s.scales, i, 100);
         if (isBall)
             Ball(c, col, Pick(s.heights, i, 0), scale);
+        else if (isArrow)
+            Arrow(c, col, dir);
+        else if (isSign)
+        {
+            SaleSign(c, col, scale);
+            // The dollar on the board once it is large enough to read.
+            const double bw = (c.W() - 4) * scale / 100.0;
+            if (bw >= 14)
+            {
+                const double bh = bw * 0.62, top = c.H() - 3.0 - c.H() * 0.32 * scale / 100.0 - bh;
+                c.Text(*ctx.fonts, "Primary", (int)(bh * 0.9), ink, "$",
+                       (int)(c.W() / 2.0 - bw / 2), (int)top, (int)(c.W() / 2.0 + bw / 2),
+                       (int)(top + bh), 0);
+            }
+        }
         else if (isStar)
             Star(c, col, s.turn * i, scale);
         else if (isCrew)
