@@ -86,7 +86,7 @@ bool CVekFontCustomCharHandler::GetBoundingRect(uint32_t&, int&, int&, int&, int
 
 CVekFont::CVekFont()
     : m_bLoaded(0), m_pFace(nullptr), m_dGamma(1.0), m_pLog(nullptr), m_pCustomCharHandler(nullptr),
-      m_pFTFont(nullptr), m_nGLFaceSize(0)
+      m_pFTFont(nullptr), m_pGLBytes(nullptr), m_nGLBytes(0), m_nGLFaceSize(0)
 {
     for (int i = 0; i < 256; ++i)
         m_aGamma[i] = (unsigned char)i;
@@ -146,16 +146,17 @@ bool CVekFont::Load(const unsigned char* data, long size, int index, int gamma)
     FT_Library lib = FaceLibrary();
     if (!lib)
         return false;
-    FTFont* ftgl = new (std::nothrow) FTPixmapFont(data, (size_t)size);
-    if (!ftgl)
-        return false;
     FT_Face face = nullptr;
-    if (ftgl->Error() != 0 || FT_New_Memory_Face(lib, data, (FT_Long)size, 0, &face) != 0)
-    {
-        delete ftgl;
+    if (FT_New_Memory_Face(lib, data, (FT_Long)size, 0, &face) != 0)
         return false;
-    }
-    return FinishLoad(ftgl, face, gamma);
+    // FTGL's face is opened on the first OpenGL draw, from the same bytes
+    // (FreeType has opened them here, so FTGL can too): building it, kerning
+    // cache included, costs more than this face, and most fonts never need it.
+    if (!FinishLoad(nullptr, face, gamma))
+        return false;
+    m_pGLBytes = data;
+    m_nGLBytes = size;
+    return true;
 }
 
 bool CVekFont::FinishLoad(FTFont* ftgl, FT_Face face, int gamma)
@@ -181,6 +182,8 @@ void CVekFont::UnLoad()
     m_pFace = nullptr;
     delete m_pFTFont;
     m_pFTFont = nullptr;
+    m_pGLBytes = nullptr;
+    m_nGLBytes = 0;
     m_nGLFaceSize = 0;
     m_bLoaded = 0;
 }

@@ -1,8 +1,9 @@
 // CVekFont: one TrueType face that measures and draws single lines of text.
 //
 // The face is opened through FTGL (a pixmap font, kept for drawing into
-// surfaces whose target takes foreign drawing) and, for metrics, kerning and
-// coverage, as a FreeType face of our own over the same file or memory block.
+// surfaces whose target takes foreign drawing; from a memory block only on the
+// first such draw) and, for metrics, kerning and coverage, as a FreeType face
+// of our own over the same file or memory block.
 // Coverage bitmaps are blended into the targets with a gamma table, an
 // opacity and per-pixel blending.
 //
@@ -183,6 +184,8 @@ private:
     unsigned char m_aGamma[256];
     CVekLog* m_pLog;
     CVekFontCustomCharHandler* m_pCustomCharHandler;
-    FTFont* m_pFTFont;
+    FTFont* m_pFTFont;               // null for a memory font until its first OpenGL draw
+    const unsigned char* m_pGLBytes; // a memory font's bytes, for FTGL
+    long m_nGLBytes;
     int m_nGLFaceSize;
 };

@@ -466,11 +466,25 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
 // The form for a surface whose OpenGL target is current (BeginTargetDrawing
 // succeeded): FTGL's pixmap font draws the text, UTF-8 bytes or one
 // character per wchar_t. No handler, clip or gamma.
-// False when the device refused the state, the target released again: the
-// caller then blends the text into the locked pixels instead.
+// False when the device refused the state or FTGL the face, the target
+// released again: the caller then blends the text into the locked pixels.
 bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars, int x, int y,
                       int sizeY, unsigned long colour, unsigned char opacity)
 {
+    if (!m_pFTFont && m_pGLBytes)
+    {
+        m_pFTFont = new (std::nothrow) FTPixmapFont(m_pGLBytes, (size_t)m_nGLBytes);
+        if (m_pFTFont && m_pFTFont->Error() != 0)
+        {
+            delete m_pFTFont;
+            m_pFTFont = nullptr;
+        }
+    }
+    if (!m_pFTFont)
+    {
+        surf->GetSurface()->DonePBuffer();
+        return false;
+    }
     int size = sizeY / 64;
     if (size != m_nGLFaceSize)
     {

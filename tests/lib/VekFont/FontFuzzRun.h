@@ -1,8 +1,8 @@
 // A font file the way the game uses one, for the fuzz target and the test
-// that shows its seeds get that far: loaded from memory, measured and drawn
-// line by line into a kit image, then loaded into a text set from the
-// archive and used to lay out text in a rectangle (word and character
-// wrapping, line breaks, alignment, a shadow, clipping).
+// that shows its seeds get that far: loaded into a text set from the
+// archive, measured and drawn line by line into a kit image, then used to lay
+// out text in a rectangle (word and character wrapping, line breaks,
+// alignment, a shadow, clipping).
 #pragma once
 
 #include <cstddef>
@@ -28,12 +28,20 @@ inline FontFuzzResult FontFuzzRun(const uint8_t* data, size_t size)
     FontFuzzResult r;
     if (size == 0 || size > (1u << 20))
         return r;
-    // A block of exactly the input's size, so a read past it is caught.
-    std::vector<unsigned char> font(data, data + size);
-    CVekFont f;
-    if (!f.Load(font.data(), (long)font.size(), 0, 3000))
+    // The bytes as an archive item of a text set; the archive hands out a
+    // block of exactly their size, so a read past it is caught. The face is
+    // opened once and serves the single lines and the layout alike: opening
+    // it again (and FreeType's first hinted load, which sizes its tables from
+    // the font) would run none of our code a second time.
+    CVkmMemSource rez;
+    rez.Add("f.ttf", std::vector<unsigned char>(data, data + size));
+    CVekText set;
+    set.Init(nullptr, &rez, nullptr, false);
+    CVekTextFont* entry = set.LoadFont("f.ttf", "f", false, 0, false, false, 3000);
+    if (!entry)
         return r;
     r.loaded = true;
+    CVekFont& f = *entry->GetFont();
     const uint32_t text[] = {'A', 'V', 10, 'g', '#', 0xE9, 0x2588, 0};
     int l, t, rt, b, commonTop, commonBottom;
     f.GetBoundingRect(text, l, t, rt, b, 16 * 64, 12 * 64, 0, 0, FONTFLAG_INKTOP, 0, &commonTop,
@@ -45,13 +53,7 @@ inline FontFuzzResult FontFuzzRun(const uint8_t* data, size_t size)
     f.Draw(&img, nullptr, nullptr, text + 3, 2, 2, 9 * 64, 0, 0x00FF00, 200, FONTFLAG_NOANTIALIAS,
            32);
 
-    // The same bytes as an archive item of a text set.
-    CVkmMemSource rez;
-    rez.Add("f.ttf", std::vector<unsigned char>(data, data + size));
-    CVekText set;
-    set.Init(nullptr, &rez, nullptr, false);
-    if (!set.LoadFont("f.ttf", "f", false, 0, false, false, 3000))
-        return r;
+    // Text laid out in a rectangle.
     const char* words = "Lay these words out, AV VA! in\nlines \xC3\xA9 \xE2\x96\x88 end";
     const unsigned flagSets[] = {0, TEXTFLAG_WRAPCHARS | TEXTFLAG_RIGHT | TEXTFLAG_BOTTOM,
                                  TEXTFLAG_NOWRAP | TEXTFLAG_CLIP | TEXTFLAG_LEFT | TEXTFLAG_TOP,

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,38 @@ TEST_F(VekFontGlTest, TextLandsWhereTheMemoryFormPutsItUpright)
             }
         mgr.RemoveSurface(page);
         mgr.RemoveSurface(ref);
+    }
+}
+
+// A font loaded from memory opens its FTGL face on the first draw into a
+// target: the text comes out as from the same font loaded from its file, and
+// again after the font is loaded anew.
+TEST_F(VekFontGlTest, MemoryFontDrawsLikeTheFileFont)
+{
+    std::ifstream in(TestFontPath(), std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    CVekFont fromMemory;
+    Picture want;
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(fromMemory.Load(bytes.data(), (long)bytes.size(), 0, 1000));
+        COffscreenSurf* a = Page();
+        COffscreenSurf* b = Page();
+        ASSERT_TRUE(a && b);
+        ASSERT_TRUE(font.Draw(nullptr, nullptr, a, "Hello, Tg!", 10, 8, 24 * 64, 24 * 64, kColour,
+                              255, FONTFLAG_TIGHT, 0));
+        ASSERT_TRUE(fromMemory.Draw(nullptr, nullptr, b, "Hello, Tg!", 10, 8, 24 * 64, 24 * 64,
+                                    kColour, 255, FONTFLAG_TIGHT, 0));
+        EXPECT_EQ(2, s_nBegun); // both through FTGL
+        s_nBegun = s_nEnded = 0;
+        want = Read(a);
+        const Picture got = Read(b);
+        EXPECT_GT(LitBox(got).count, 20);
+        EXPECT_TRUE(want.rgba == got.rgba);
+        mgr.RemoveSurface(a);
+        mgr.RemoveSurface(b);
     }
 }
 

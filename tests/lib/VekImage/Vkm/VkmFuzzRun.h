@@ -81,8 +81,10 @@ inline int VkmFuzzRun(const uint8_t* data, size_t size, CVekText* text,
     std::string script(reinterpret_cast<const char*>(data), size);
     // An odd length turns the alpha switch on; the script runs as it is.
     g_bUsePNGAlphaMasksInVkms = size & 1;
-    CVkmMemSource src = VkmFuzzArchive();
-    src.Add("self.vkm", script);
+    // The archive is copied once; only the input's own item changes.
+    static CVkmMemSource s_src = VkmFuzzArchive();
+    CVkmMemSource& src = s_src;
+    src.Set("self.vkm", script);
     CVekPicture img;
     int r = CreateImageFromVkmData(&src, size ? script.data() : nullptr, (long)size, img, 8, 24,
                                    text, deps, 0);

@@ -24,6 +24,17 @@ public:
     {
         m_Items.emplace_back(name, std::string(bytes.begin(), bytes.end()));
     }
+    // Replaces the bytes of an item added before, or adds it.
+    void Set(const std::string& name, const std::string& bytes)
+    {
+        for (auto& it : m_Items)
+            if (it.first == name)
+            {
+                it.second = bytes;
+                return;
+            }
+        Add(name, bytes);
+    }
     int m_nGets = 0;
 
     bool Get(const char* pName, void** ppData, long* pnSize, char** ppFoundName,
