@@ -7,9 +7,10 @@
 // its point, so the mark moves off the point without moving the point).
 //
 //   path=LOGO/IMAGES/STAR  shape=star  from=0  count=4  size=72,72  turn=18
-//   shape=ball | star | text (text=WORDS, textsize=N) | blank (clear frames)
+//   shape=ball (mark=SIGN: a sign in the ink colour on it) | star | text (text=WORDS, textsize=N) | blank (clear frames)
 //         | arrow (dir=N: keypad direction, its tip at the frame's edge)
 //         | sign (a sale sign on its post, scaled from its foot)
+//         | puff (a puff of smoke or chaff) | pin (a map pin, its point at the foot)
 //         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
 //         | ring (a mark round the middle, open inside)
 //         | construct (a house going up, stage by frame) | rubble (a house
@@ -48,10 +49,13 @@ const T& Pick(const std::vector<T>& v, int i, const T& def)
     return v.empty() ? def : v[(size_t)i % v.size()];
 }
 
-void Ball(Canvas& c, Colour col, int lift, int scale)
+// A ball on its shadow; *disc gets its middle and diameter.
+void Ball(Canvas& c, Colour col, int lift, int scale, Point* disc, double* diameter)
 {
     const double d = (c.W() - 8) * scale / 100.0, cx = c.W() / 2.0;
     const double cy = c.H() - 6 - d / 2 - lift;
+    *disc = {cx, cy};
+    *diameter = d;
     const double shadowW = d / 2 * (1.0 - 0.5 * lift / (double)c.H());
     Colour shadow;
     PaletteColour("slate", &shadow);
@@ -59,6 +63,34 @@ void Ball(Canvas& c, Colour col, int lift, int scale)
     c.Ellipse(cx, cy, d / 2, d / 2, Shade(col, -45));
     c.Ellipse(cx, cy, d / 2 - 2, d / 2 - 2, col);
     c.Ellipse(cx - d * 0.16, cy - d * 0.16, d * 0.16, d * 0.12, Shade(col, 55));
+}
+
+// A map pin: a round head on a needle whose point is the frame's foot.
+void Pin(Canvas& c, Colour col)
+{
+    Colour steel, shadow;
+    PaletteColour("ash", &steel);
+    PaletteColour("slate", &shadow);
+    const double d = c.W() - 8, cx = c.W() / 2.0, cy = 3 + d / 2, foot = c.H() - 2.0;
+    c.Ellipse(cx + 3, foot, d * 0.3, 1.8, Shade(shadow, -50));
+    c.Line(cx, cy, cx, foot, 2.2, Shade(steel, -40));
+    c.Line(cx - 0.5, cy, cx - 0.5, foot - 1, 1, steel);
+    c.Ellipse(cx, cy, d / 2, d / 2, Shade(col, -45));
+    c.Ellipse(cx, cy, d / 2 - 2, d / 2 - 2, col);
+    c.Ellipse(cx - d * 0.16, cy - d * 0.16, d * 0.16, d * 0.12, Shade(col, 55));
+}
+
+// A puff of smoke or chaff: three round lobes, a lighter top.
+void Puff(Canvas& c, Colour col, int scale)
+{
+    const double r = (std::min(c.W(), c.H()) - 4) / 2.0 * scale / 100.0;
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0 + r * 0.2;
+    const Point lobes[] = {{cx - r * 0.45, cy}, {cx + r * 0.45, cy}, {cx, cy - r * 0.4}};
+    for (const Point& p : lobes)
+        c.Ellipse(p.x, p.y, r * 0.55 + 1, r * 0.55 + 1, Shade(col, -35));
+    for (const Point& p : lobes)
+        c.Ellipse(p.x, p.y, r * 0.55, r * 0.55, col);
+    c.Ellipse(cx - r * 0.1, cy - r * 0.55, r * 0.3, r * 0.18, Shade(col, 40));
 }
 
 void Star(Canvas& c, Colour col, int turnDegrees, int scale)
@@ -92,8 +124,12 @@ void Arrow(Canvas& c, Colour col, int dir)
     const double len = std::hypot(dx, dy) > 0 ? std::hypot(dx, dy) : 1;
     const double ux = dx / len, uy = (dx || dy) ? dy / len : 1, nx = -uy, ny = ux;
     const Point tip{cx + (dx || dy ? dx : 0) * hw, cy + (dx || dy ? dy : 1) * hh};
-    const double size = std::min(hw, hh) * 2, headLen = size * 0.5, headW = size * 0.72,
-                 shaftW = size * 0.3;
+    // A straight arrow runs the frame's length and is as broad as the frame;
+    // a slanting one fits its smaller side.
+    const bool straight = !dx || !dy;
+    const double size = straight ? 2 * (dx ? hw : hh) : std::min(hw, hh) * 2;
+    const double across = straight ? 2 * (dx ? hh : hw) : size;
+    const double headLen = size * 0.5, headW = across * 0.72, shaftW = across * 0.3;
     const Point base{tip.x - ux * headLen, tip.y - uy * headLen};
     const Point tail{tip.x - ux * size * 0.95, tip.y - uy * size * 0.95};
     auto shape = [&](double grow)
@@ -416,7 +452,7 @@ std::vector<std::vector<std::string>> GoalFrames(const std::string& list)
 
 bool RenderFrames(const Record& r, Context& ctx, std::string& err)
 {
-    std::string folder, shape = r.Str("shape", "ball"), text = r.Str("text");
+    std::string folder, shape = r.Str("shape", "ball"), text = r.Str("text"), mark = r.Str("mark");
     int from = 0, count = 0, w = 0, h = 0, textSize = 0;
     Series s;
     std::vector<int> place;
@@ -479,19 +515,27 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isConstruct = !strcasecmp(shape.c_str(), "construct"),
                isRubble = !strcasecmp(shape.c_str(), "rubble"),
                isArrow = !strcasecmp(shape.c_str(), "arrow"),
-               isSign = !strcasecmp(shape.c_str(), "sign");
+               isSign = !strcasecmp(shape.c_str(), "sign"),
+               isPuff = !strcasecmp(shape.c_str(), "puff"),
+               isPin = !strcasecmp(shape.c_str(), "pin");
     if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing &&
-        !isGoals && !isConstruct && !isRubble && !isArrow && !isSign)
+        !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff && !isPin)
     {
         err = "shape=" + shape +
               " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct, "
-              "rubble, arrow or sign";
+              "rubble, arrow, sign, puff or pin";
         return false;
     }
     const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
     if (isGoals && goals.size() != (size_t)count && goals.size() != 1)
     {
         err = "shape=goals needs goals= with one list, or one a frame";
+        return false;
+    }
+    // A plot's icon says what it stands for: a plain ball says nothing.
+    if (isBall && mark.empty() && w >= 24 && folder.find("HOUSES/ICONS/") != std::string::npos)
+    {
+        err = "an icon drawn as a ball needs mark=SIGN";
         return false;
     }
     if (isText && text.empty())
@@ -529,7 +573,15 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         const Colour col = Pick(s.colours, i, base);
         const int scale = Pick(s.scales, i, 100);
         if (isBall)
-            Ball(c, col, Pick(s.heights, i, 0), scale);
+        {
+            Point mid;
+            double d = 0;
+            Ball(c, col, Pick(s.heights, i, 0), scale, &mid, &d);
+            // The icon's sign once its ball is large enough to read it.
+            if (!mark.empty() && d >= 12)
+                c.Text(*ctx.fonts, "Primary", (int)(d * 0.62), ink, mark, (int)(mid.x - d / 2),
+                       (int)(mid.y - d / 2), (int)(mid.x + d / 2), (int)(mid.y + d / 2), 0);
+        }
         else if (isArrow)
             Arrow(c, col, dir);
         else if (isSign)
@@ -547,6 +599,10 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         }
         else if (isStar)
             Star(c, col, s.turn * i, scale);
+        else if (isPuff)
+            Puff(c, col, scale);
+        else if (isPin)
+            Pin(c, col);
         else if (isCrew)
             Crew(c, col);
         else if (isField)

@@ -2,7 +2,7 @@
 // drawn centred on the plot like its picture:
 // Construct/01-08 (the building rising out of its scaffold), Demolish/01-08
 // (rubble sinking), Restore/01-08 (a worn front mended from the left) and
-// Ani/01-04 (smoke curling from the roof). Models in skip= are left out;
+// Ani/01-04 (smoke curling from the roof; clear for a lot or a park). Models in skip= are left out;
 // sets= names the sets to make (all four when missing).
 //
 //   theme=Snow  look=day|snow  first=0  last=44  skip=1,2,3  sets=Restore
@@ -71,8 +71,12 @@ bool Restore(Canvas& c, int m, bool snow, int i)
     return true;
 }
 
-bool Ani(Canvas& c, int, bool, int i)
+bool Ani(Canvas& c, int model, bool, int i)
 {
+    // An empty lot and a park have no roof to smoke from: their loop is clear.
+    const HouseData_struct* data = HD_GetDataStructFromModel(model);
+    if (model == HOUSEMODEL_LOT || !data || data->nType == HOUSETYPE_PARK)
+        return true;
     const double x = c.W() * 0.62, y = c.H() * 0.25 - 5 * i;
     c.Ellipse(x + (i % 2 ? 3 : -3), y, 5 + i, 4 + i, Pal("ash"));
     return true;

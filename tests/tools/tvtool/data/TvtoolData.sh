@@ -189,6 +189,9 @@ manifest '[sound]' 'path=A/SOUNDS/S.ogg' 'look=whistle'
 refused 'look=whistle'
 manifest '[buttons]' 'path=A/IMAGES/B' 'label=OK' 'colur=grass'
 refused '[buttons] path=A/IMAGES/B label=OK colur=grass' 'takes no parameter colur'
+# A plot's icon drawn as a plain ball says nothing of what it stands for.
+manifest '[frames]' 'path=GAME/IMAGES/HOUSES/ICONS/TAXES' 'shape=ball' 'count=20' 'size=28,28'
+refused 'an icon drawn as a ball needs mark=SIGN'
 
 # A numbered series from frame 0, and a loop of exactly its length.
 manifest '[frames]' 'path=A/IMAGES/F' 'shape=star' 'from=0' 'count=2' 'number=true' \
