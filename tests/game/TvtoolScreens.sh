@@ -69,7 +69,9 @@ pick maps tick0059.png endless_maps
 
 # The career: the globe, level 1's sign, the tutorial's bar menus (money,
 # lot, construct house, the job in progress) under the career's top bar.
-run road --ticks 1970 --shot 200 --shot 390 --shot 1100 --shot 1800 --shot 1900 --shot 1960 \
+# Each click follows the advisor's line that asks for it (the money tab after
+# "Rent is waiting", the lot after "Let us build a house"), as a player's would.
+run road --tip-log --ticks 2090 --shot 200 --shot 390 --shot 1210 --shot 1880 --shot 2015 --shot 2080 \
     -e "10 key Space
 $(click 20 512 662)
 $(click 40 400 604)
@@ -79,16 +81,21 @@ $(click 80 243 691)
 $(click 300 512 715)
 $(click 400 512 530)
 600 key Space
-$(click 1020 120 630)
-$(click 1720 380 330)
-$(click 1820 480 693)
-$(click 1910 379 693)"
+$(click 1130 120 630)
+$(click 1830 380 330)
+$(click 1930 480 693)
+$(click 2020 379 693)"
 pick road tick0200.png globe
 pick road tick0390.png level1_sign
-pick road tick1100.png money_menu
-pick road tick1800.png lot_menu
-pick road tick1900.png construct_menu
-pick road tick1960.png job_menu
+pick road tick1210.png money_menu
+pick road tick1880.png lot_menu
+pick road tick2015.png construct_menu
+pick road tick2080.png job_menu
+# The shots show what they are named for only when the lesson kept pace.
+for step in "collect-rent 1: money menu open" "construct 3: construct menu open" \
+    "construct 5: construction started"; do
+    grep -q "tips level 1 $step" "$t/road.txt" || fail "road: the lesson never reached '$step'"
+done
 
 # Level 4: its sign, a house of the player's, its demolition, the empty
 # lot, the Farmhouse built, the workers, materials and money tabs.
