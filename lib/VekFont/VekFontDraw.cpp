@@ -479,6 +479,9 @@ bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars
             delete m_pFTFont;
             m_pFTFont = nullptr;
         }
+        // Opened once: a face FTGL refuses is not tried again every frame.
+        if (!m_pFTFont)
+            m_pGLBytes = nullptr;
     }
     if (!m_pFTFont)
     {
