@@ -48,7 +48,7 @@ endfunction()
 #   with all their LIBS; each group runs in a process of its own with only the
 #   cases of its files (--tv-files, tests/support/TestMain.cpp), so groups
 #   share no state. A *Test.cpp file no line names is a group of its own,
-#   <folder>.<File> (game.GoalTest): adding a test file needs no CMake edit.
+#   <folder>.<File> (game.app.LevelSwitchTest): adding a test file needs no CMake edit.
 #   Tests run with the working directory set to the folder, so fixtures are
 #   found by relative path; TV_TEST_DATA is defined to that folder as well,
 #   TV_SOURCE_DIR to the source tree.

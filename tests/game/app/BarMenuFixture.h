@@ -1,0 +1,319 @@
+// A fixture for the bar menus over the level's town: the sample data's
+// pictures, the engine on the memory device, a GUI manager standing in for
+// the play screen's, the bar with every built menu, and the texts of the
+// sample data with each value replaced by its key and its conversions
+// ("VIS_PLOT_3 %s"), so a plate shows which key it drew with what. The
+// foreman (g_Worker) has a line for each topic the menus give him.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MacUtils/DDraw/DDrawBackend.h"
+#include "cpp/UtilsFormat.h"
+#include "cpp/UtilsText.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarMenuBase.h"
+#include "game/core/GameMgr.h"
+#include "game/core/LivePlay.h"
+#include "game/core/PlayNeighbours.h"
+#include "tests/game/play/TipTestUtil.h"
+#include "game/app/GameTownServices.h"
+#include "game/presentation/GeneralLogics.h"
+#include "game/levels/LevelMgr.h"
+#include "game/presentation/Logics.h"
+#include "game/talk/Person.h"
+#include "game/play/PlayState.h"
+#include "game/town/FrameGlobals.h"
+#include "game/presentation/RadiusMgr.h"
+#include "game/talk/TalkMgr.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
+#include "kel32/Kel.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekGui/VekGuiKel32Ctrl.h"
+#include "lib/VekFont/VekText.h"
+#include "lib/VekGui/VekGuiMgr.h"
+#include "lib/VekInfo/VekInfo.h"
+#include "platform/PlatEvents.h"
+#include "platform/window/PlatInput.h"
+#include "tests/game/town/MapTestUtil.h"
+
+class BarMenuTest : public MapTest
+{
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        m_Services.m_pBar = &g_GameTownServices;
+        DDraw_SetBackend(DDraw_GetMemoryBackend());
+        ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
+        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
+                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        g_Kel.GetImageMgr()->AddImageSets(g_RezMgr.GetDirFromPath("GAME/IMAGES"), "GAME", "_");
+        LoadKeyTexts();
+        GeneralLogics_Register();
+        Bar_Register();
+        AddLogics(&g_Kel);
+        m_Gui.Init(nullptr, nullptr);
+        g_pPlayVekGui = &m_Gui;
+        g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = false;
+        Cursor(0, 0);
+        g_GameMgr.ClearQueue();
+        BarPlate_SetObserver(&m_Plate);
+        const std::string fonts = "[font]\nname=Comic\nfile=/usr/share/fonts/truetype/dejavu/"
+                                  "DejaVuSans.ttf\ndefault=true\n";
+        ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
+        ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
+        std::string talks;
+        for (const char* t : {"Worker_CantPerformActionBecauseLotIsForSale",
+                              "Worker_CantBuyLotBecauseYouOwnIt",
+                              "Worker_CantAffordLot",
+                              "Worker_LotNotForSale",
+                              "Worker_NotTheOwnerOfLot",
+                              "Worker_CantConstructHouse",
+                              "Worker_CantConstructHouse_Locked",
+                              "Worker_CantConstructBuilding",
+                              "Worker_CantConstructBuilding_Locked",
+                              "Worker_CantConstructPark",
+                              "Worker_CantConstructPark_Locked",
+                              "Worker_CantConstructParkUnique",
+                              "Worker_CantConstructService",
+                              "Worker_CantConstructService_Locked",
+                              "Worker_CantConstructFarm",
+                              "Worker_CantConstructFarm_Locked",
+                              "Worker_CantConstructShop",
+                              "Worker_CantConstructHotel",
+                              "Worker_CantConstructHotel02",
+                              "Worker_CantConstructHotel03",
+                              "Worker_CantConstructHotel04",
+                              "Worker_CantConstructHotel05",
+                              "Worker_CantBuyWorkers",
+                              "Worker_CantBuyFarmers",
+                              "Worker_CantBuyMaterials",
+                              "Worker_CantBuyMaterialsOnTutorial",
+                              "Worker_CantAffordHouse",
+                              "Worker_HouseNotForSale",
+                              "Worker_NotTheOwnerOfHouse",
+                              "Worker_CantPerformActionBecauseHouseIsForSale",
+                              "Worker_CantPerformActionBecauseHouseIsDamaged",
+                              "Worker_CantBuyHouseBecauseYouOwnIt",
+                              "Worker_HouseAlreadyAtMaxUpgrade",
+                              "Worker_CantUpgradeHouse",
+                              "Worker_HouseNotDamaged",
+                              "Worker_CantRepairHouse",
+                              "Worker_CantDemolishHouse",
+                              "Worker_HouseAlreadyInspected",
+                              "Worker_CantInspectHouse",
+                              "Worker_CantBuyPermit",
+                              "Worker_CantPaintHouse",
+                              "Worker_HouseAlreadyLandscaped",
+                              "Worker_CantLandscapeHouse",
+                              "Worker_CantRestoreHouse",
+                              "Worker_CantHireBankAdvisor",
+                              "Worker_CantDemolishBuilding",
+                              "Worker_CantDemolishPark",
+                              "Worker_CantCleanPark",
+                              "Worker_CantDemolishShop",
+                              "Worker_CantAssignWorkerToShop",
+                              "Worker_CantDemolishService",
+                              "Worker_CantRespondWater",
+                              "Worker_CantRespondUtility",
+                              "Worker_CantRespondMedic"})
+            talks += std::string("[") + t + "]\nBubbleSize=worker\nLoop=true\ntext1=" + t + "\n";
+        CVekInfo info;
+        ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
+        g_TalkMgr.Term();
+        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Worker", info));
+        ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
+        m_nTalks = g_Worker.GetNumTalksStarted();
+        m_Talks.clear();
+        SetTutorialFlag(false);
+        g_RadiusMgr.Term();
+        ASSERT_TRUE(g_Bar.Init(1, 1));
+    }
+    void TearDown() override
+    {
+        g_Bar.Term();
+        g_Worker.Term();
+        g_TalkMgr.Term();
+        g_VekText.Term();
+        g_RadiusMgr.Term();
+        SetTutorialFlag(false);
+        BarPlate_SetObserver(nullptr);
+        m_Gui.Term();
+        g_pPlayVekGui = nullptr;
+        g_GameMgr.ClearQueue();
+        g_Kel.Term();
+        g_RezMgr.Close();
+        MapTest::TearDown();
+    }
+
+    // The sample texts, each value its key and conversions.
+    static void LoadKeyTexts()
+    {
+        static bool s_bLoaded = false;
+        if (s_bLoaded)
+            return;
+        s_bLoaded = true;
+        std::ifstream f(TV_SOURCE_DIR "/data/rez/info/lang-english.vkf", std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        std::string out, id, line;
+        while (std::getline(ss, line))
+        {
+            if (!line.compare(0, 3, "ID="))
+                id = line.substr(3);
+            else if (!line.compare(0, 4, "val=") && !id.empty())
+            {
+                std::string v = line.substr(4), echo = id;
+                for (size_t i = v.find('%'); i != std::string::npos; i = v.find('%', i))
+                {
+                    size_t j = v.find_first_not_of("-+ #0123456789.", i + 1);
+                    if (j == std::string::npos)
+                        break;
+                    if (v[j] != '%')
+                        echo += " " + v.substr(i, j - i + 1);
+                    i = j + 1;
+                }
+                line = "val=" + echo;
+                id.clear();
+            }
+            out += line + "\n";
+        }
+        ASSERT_TRUE(g_VekInfo.LoadFromBuf(out.c_str(), (long)out.size()));
+    }
+    static void Cursor(int x, int y)
+    {
+        plat::PostMouseMove(x, y);
+        plat::FlushAllEvents();
+        g_xCursor = x;
+        g_yCursor = y;
+    }
+
+    // An empty lot of the owner's in the state, selected.
+    CMapPlot& Lot(int nOwner = OWNER_PLAYER, int nState = 0)
+    {
+        CMapPlot& p = Build(HOUSEMODEL_LOT, nOwner);
+        p.SetStateSpecial(nState);
+        g_MapMgr.SetSelectedPlot(&p);
+        return p;
+    }
+    // Opens a menu at once; false when it did not open.
+    bool Open(int nType) { return g_Bar.SetMenu(nType, false) && g_Bar.GetCurMenuType() == nType; }
+    // The buttons: "ID X IMAGE STATE".
+    std::vector<std::string> Buttons()
+    {
+        std::vector<std::string> v;
+        for (CVekGuiCtrl* p = m_Gui.GetFirstControl(); p; p = m_Gui.GetNextControl())
+        {
+            const auto* b = dynamic_cast<const CVekGuiKel32SpriteButtonCtrl*>(p);
+            const CImageSet* pSet = b ? b->GetImageSet() : nullptr;
+            v.push_back(std::to_string(p->GetID()) + " " + std::to_string(p->GetCenterX() + 1) +
+                        " " + (pSet ? pSet->GetName() : "-") + (p->IsDisabled() ? " off" : " on"));
+        }
+        return v;
+    }
+    // A frame of the bar with the cursor there (a button's centre).
+    void Frame()
+    {
+        g_dwGameTime += 16;
+        g_Bar.Update();
+        Heard();
+    }
+    void Hover(int nID)
+    {
+        CVekGuiCtrl* p = m_Gui.GetControlFromID(nID);
+        ASSERT_TRUE(p) << nID;
+        Cursor(p->GetCenterX(), p->GetCenterY());
+        Frame();
+    }
+    // A click on a button: its command when enabled, else the disabled click.
+    void Click(int nID)
+    {
+        CVekGuiCtrl* p = m_Gui.GetControlFromID(nID);
+        ASSERT_TRUE(p) << nID;
+        Cursor(p->GetCenterX(), p->GetCenterY());
+        g_FrameInput.bRawLeftClick = true;
+        if (!p->IsDisabled())
+            g_Bar.OnCommand(nID);
+        else
+            Frame();
+        g_FrameInput.bRawLeftClick = false;
+        Heard();
+    }
+    // The foreman's new line, if any, noted and ended (so he takes the next).
+    void Heard()
+    {
+        if (g_Worker.GetNumTalksStarted() != m_nTalks && g_Worker.IsTalking())
+            m_Talks.push_back(g_Worker.GetTopicName());
+        m_nTalks = g_Worker.GetNumTalksStarted();
+        g_Worker.StopTalking();
+    }
+    // A tutorial script running on a tutorial level, or none on the level
+    // the test set.
+    void Script(bool bOn)
+    {
+        SetTutorialFlag(bOn);
+        if (bOn)
+        {
+            m_nScriptLevel = g_nLevel;
+            m_nScriptLevelMgr = g_LevelMgr.GetLevel();
+            m_nScriptMode = g_LevelMgr.GetMode();
+            m_nScriptTrack = g_LevelMgr.GetTrack();
+            g_nLevel = 1;
+            g_LevelMgr.SetLevel(1, LEVELMODE_CAREER, LEVELTRACK_CAREER);
+        }
+        else
+        {
+            g_nLevel = m_nScriptLevel;
+            g_LevelMgr.SetLevel(m_nScriptLevelMgr, m_nScriptMode, m_nScriptTrack);
+        }
+    }
+    // The plate's texts, without their places.
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> v;
+        for (const std::string& l : m_Plate.m_Lines)
+            if (!l.compare(0, 4, "text"))
+                v.push_back(l.substr(l.find('"') + 1, l.rfind('"') - l.find('"') - 1));
+        return v;
+    }
+    // The plate's line that holds the text, or "".
+    std::string PlateLine(const std::string& text)
+    {
+        for (const std::string& l : m_Plate.m_Lines)
+            if (l.find(text) != std::string::npos)
+                return l;
+        return "";
+    }
+    // The queued commands: "ID P".
+    std::vector<std::string> Queued()
+    {
+        std::vector<std::string> v;
+        for (size_t i = 0; i < g_GameMgr.GetQueueSize(); ++i)
+            v.push_back(std::to_string(g_GameMgr.GetQueuedCommand(i)->dwId) + " " +
+                        std::to_string(g_GameMgr.GetQueuedCommand(i)->lParam));
+        g_GameMgr.ClearQueue();
+        return v;
+    }
+    // The foreman's topics since the last look.
+    std::vector<std::string> Talks()
+    {
+        Heard();
+        std::vector<std::string> v;
+        v.swap(m_Talks);
+        return v;
+    }
+
+    CVekGuiMgr m_Gui;
+    CBarPlateLines m_Plate;
+    CVekInfo m_Fonts;
+    int m_nTalks = 0;
+    std::vector<std::string> m_Talks;
+    int m_nScriptLevel = 0, m_nScriptLevelMgr = 0, m_nScriptMode = 0, m_nScriptTrack = 0;
+};

@@ -1,0 +1,314 @@
+// The hints of the later career levels and of endless play on a fixture
+// town with the real mayor (no sprites) and the bar: each rule refused while
+// the mayor talks (no counter change, tried again the next frame) and acting
+// once; the chains, the accumulators and the rules that wait for a state.
+#include <functional>
+#include <string>
+
+#include "game/core/GameConfig.h"
+#include "game/goals/GoalMgr.h"
+#include "game/talk/TipMgr.h"
+#include "game/levels/User.h"
+#include "game/town/GameStats.h"
+#include "game/town/Player.h"
+#include "tests/game/app/BarMenuFixture.h"
+
+namespace
+{
+
+const char* const kTopics[] = {"Intro2",
+                               "DeadlineMeter",
+                               "DeadlineMeterPerfect",
+                               "UpgradeReminder",
+                               "SecondCottageHelp",
+                               "SecondCottageHelpHaveLot",
+                               "ExplainHoodHappiness",
+                               "ExplainHouseAppealIcon",
+                               "FoodInfestation",
+                               "BuyWorker",
+                               "DamageIntro",
+                               "BuildingConstruction",
+                               "ExplainStoneWalls",
+                               "IllnessWorker",
+                               "ExplainWell",
+                               "QuarryBuilt",
+                               "ApothocaryIntro",
+                               "TaxOffice",
+                               "PremiumLevelsUnlocked",
+                               "CarpenterIntro",
+                               "EndlessIntro_FirstDamage",
+                               "EndlessIntro_Inspections"};
+
+class TipHints : public BarMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        BarMenuTest::SetUp();
+        std::string talks;
+        for (const char* t : kTopics)
+            talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
+        CVekInfo info;
+        ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
+        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));
+        ASSERT_TRUE(g_Person.Init(1, false));
+        g_nPlaySubState = PLAYSUB_PLAY;
+        g_nPlayMode = 0;
+        g_Config.bPremium = false;
+        Reset(4);
+    }
+    void TearDown() override
+    {
+        g_TipMgr.Term();
+        g_Person.Term();
+        g_GoalMgr.Term();
+        g_User.ResetTipsFlags();
+        g_Config.bPremium = false;
+        BarMenuTest::TearDown();
+    }
+    // A fresh level of the track: an empty town, no tips, the clocks early,
+    // "Intro2" said and the mayor quiet.
+    void Reset(int nLevel, int nTrack = LEVELTRACK_CAREER)
+    {
+        g_MapMgr.Term();
+        g_GoalMgr.Term();
+        g_GameStats.Clear();
+        g_LevelStats.Clear();
+        g_User.ResetTipsFlags();
+        g_Player.Init();
+        g_Player.AddMoney(100000, false);
+        g_Player.AddMaterials(500);
+        g_nLevel = nLevel;
+        g_nTrack = nTrack;
+        g_LevelMgr.SetLevel(
+            nLevel, nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER, nTrack);
+        g_TipMgr.Init();
+        g_TipMgr.ReInitForLevel(nLevel);
+        g_TipMgr.SetLevelTip(2);
+        g_LevelInPlay.dwLevelTime = 1000;
+        g_LevelInPlay.dwLevelTimer = 600000;
+        Quiet();
+    }
+    static void Quiet(DWORD ms = 12000)
+    {
+        g_Person.StopTalking();
+        g_dwDeltaTime = 100;
+        for (DWORD t = 0; t < ms; t += 100)
+        {
+            g_dwGameTime += 100;
+            g_Person.Update();
+        }
+        g_dwDeltaTime = 16;
+    }
+    // One frame; the topic the mayor began.
+    static std::string Tick()
+    {
+        g_dwGameTime += g_dwDeltaTime;
+        g_TipMgr.Update();
+        return g_Person.IsTalking() ? g_Person.GetTopicName() : "";
+    }
+
+public:
+    CMapPlot& House(int nModel, int nState, int nOwner = OWNER_PLAYER)
+    {
+        CMapPlot& p = Build(nModel, nOwner);
+        p.SetStateSpecial(nState);
+        return p;
+    }
+};
+
+struct HintRow
+{
+    const char* pName;
+    int nLevel;
+    std::function<void(TipHints*)> setUp;
+    const char* pTopic; // "" for a rule without speech
+    bool bProfile;
+    int nTip;
+};
+
+int Counter(const HintRow& r)
+{
+    return r.bProfile ? g_TipMgr.GetUserTip(r.nTip) : g_TipMgr.GetLevelTip(r.nTip);
+}
+
+} // namespace
+
+TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks)
+{
+    const HintRow rows[] = {
+        {"deadline", 4, [](TipHints*) { g_LevelInPlay.dwLevelTime = 3000; }, "DeadlineMeter", false,
+         51},
+        {"perfect", 4,
+         [](TipHints*)
+         {
+             g_TipMgr.SetLevelTip(51, 1);
+             g_LevelInPlay.dwLevelTime = 61000;
+         },
+         "DeadlineMeterPerfect", false, 51},
+        {"secondcottage", 4,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(51, 2);
+             g_LevelInPlay.dwLevelTime = 61000;
+             t->House(1, PLOTSTATE_NORMAL);
+             t->House(1, PLOTSTATE_NORMAL);
+             t->House(0, PLOTSTATE_NORMAL);
+         },
+         "SecondCottageHelpHaveLot", false, 90},
+        {"happiness", 5, [](TipHints*) {}, "ExplainHoodHappiness", false, 93},
+        {"appealicon", 5,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(93, 2);
+             t->House(1, PLOTSTATE_RUNDOWN);
+         },
+         "ExplainHouseAppealIcon", false, 88},
+        {"infestation", 7, [](TipHints*) { g_TipMgr.SetLevelTip(97, 1); }, "FoodInfestation", false,
+         97},
+        {"buyworker", 7,
+         [](TipHints*)
+         {
+             g_TipMgr.SetLevelTip(97, 4);
+             g_LevelInPlay.dwLevelTime = 30000;
+             g_Player.AddWorkers(3 - g_Player.GetTotalWorkers());
+         },
+         "BuyWorker", false, 62},
+        {"stonewalls", 12, [](TipHints*) {}, "ExplainStoneWalls", false, 93},
+        {"illness", 13, [](TipHints*) { g_LevelInPlay.dwLevelTime = 11000; }, "IllnessWorker",
+         false, 93},
+        {"well", 14, [](TipHints*) { g_LevelInPlay.dwLevelTime = 8000; }, "ExplainWell", false, 73},
+        {"quarry", 16, [](TipHints* t) { t->House(9, PLOTSTATE_NORMAL); }, "QuarryBuilt", false,
+         73},
+        {"apothecary", 20,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(97, 1);
+             t->House(32, PLOTSTATE_NORMAL);
+         },
+         "ApothocaryIntro", false, 73},
+        {"taxoffice", 24,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(73, 1);
+             t->House(40, PLOTSTATE_NORMAL);
+         },
+         "TaxOffice", false, 73},
+        {"premium", 26,
+         [](TipHints*)
+         {
+             g_Config.bPremium = true;
+             g_LevelInPlay.dwLevelTime = 8000;
+         },
+         "PremiumLevelsUnlocked", true, 33},
+        {"carpenter", 35, [](TipHints* t) { t->House(44, PLOTSTATE_NORMAL); }, "CarpenterIntro",
+         false, 73},
+        {"constructbutton", 4,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(51, 2);
+             g_LevelInPlay.dwLevelTime = 21000;
+             g_MapMgr.SetSelectedPlot(&t->House(0, PLOTSTATE_NORMAL));
+         },
+         "", false, 74},
+    };
+    for (const HintRow& r : rows)
+    {
+        SCOPED_TRACE(r.pName);
+        Reset(r.nLevel);
+        r.setUp(this);
+        const int nBefore = Counter(r);
+        if (*r.pTopic)
+        {
+            // The mayor busy: refused, nothing changed, tried again next frame.
+            ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, false));
+            Tick();
+            EXPECT_EQ(nBefore, Counter(r));
+            Quiet();
+        }
+        EXPECT_EQ(r.pTopic, Tick());
+        EXPECT_EQ(nBefore + 1, Counter(r));
+        // Once (the next link of a chain has no line here).
+        Quiet();
+        const std::string next = Tick();
+        if (*r.pTopic)
+        {
+            EXPECT_NE(r.pTopic, next);
+        }
+        EXPECT_EQ(nBefore + 1, Counter(r));
+        g_Config.bPremium = false;
+    }
+}
+
+TEST_F(TipHints, SmokeOnLevel7MovesTheChainOnlyFromFifteenSeconds)
+{
+    Reset(7);
+    House(1, PLOTSTATE_SMOKING);
+    g_LevelInPlay.dwLevelTime = 14999;
+    Tick();
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(97));
+    g_LevelInPlay.dwLevelTime = 15000;
+    Tick();
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(97));
+    EXPECT_EQ("FoodInfestation", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(97));
+    // The next link's topic missing: the chain waits there.
+    Quiet();
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(97));
+}
+
+TEST_F(TipHints, DamageIntroNeedsTwoSecondsOfUnrepairedDamageAndRestartsOnARepair)
+{
+    Reset(9);
+    g_TipMgr.SetLevelTip(67, 2);
+    g_TipMgr.SetLevelTip(77, 1);
+    CMapPlot& p = House(1, PLOTSTATE_DAMAGED);
+    g_dwDeltaTime = 100;
+    for (int i = 0; i < 15; i++)
+        EXPECT_EQ("", Tick());
+    EXPECT_EQ(1500, g_TipMgr.GetLevelTip(82));
+    p.SetStateSpecial(PLOTSTATE_REPAIRING);
+    Tick();
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(82));
+    p.SetStateSpecial(PLOTSTATE_DAMAGED);
+    int nFrames = 0;
+    while (g_TipMgr.GetLevelTip(53) == 0 && nFrames < 100)
+    {
+        Tick();
+        ++nFrames;
+    }
+    EXPECT_EQ(21, nFrames);
+    EXPECT_EQ("DamageIntro", std::string(g_Person.GetTopicName()));
+}
+
+TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
+{
+    for (bool bUnlocked : {false, true})
+    {
+        SCOPED_TRACE(bUnlocked);
+        Reset(1, LEVELTRACK_ENDLESS);
+        g_User.IncUserTip(11); // the inspections hint given already
+        if (bUnlocked)
+            g_User.UnlockLevels(LEVELTRACK_ENDLESS);
+        g_LevelInPlay.dwLevelTime = 20000;
+        House(1, PLOTSTATE_DAMAGED);
+        g_dwDeltaTime = 100;
+        std::string said;
+        for (int i = 0; i < 40 && said.empty(); i++)
+            said = Tick();
+        EXPECT_EQ(bUnlocked ? "" : "EndlessIntro_FirstDamage", said);
+        EXPECT_EQ(bUnlocked ? 0 : 1, g_TipMgr.GetUserTip(15));
+    }
+}
+
+TEST_F(TipHints, EndlessInspectionsOnceTheMayorHasBeenSilentSixSeconds)
+{
+    Reset(1, LEVELTRACK_ENDLESS);
+    g_LevelInPlay.dwLevelTime = 9000;
+    EXPECT_EQ("", Tick());
+    g_LevelInPlay.dwLevelTime = 11000;
+    EXPECT_EQ("EndlessIntro_Inspections", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(11));
+}

@@ -1,0 +1,334 @@
+// The guided scripts of career levels 1-3 on a fixture town with the real
+// mayor (no sprites) and bar: one step a frame of the first phase not yet
+// past, the values that count as past, the hover counts, the closing after
+// a skip and a resumed record.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/talk/TipMgr.h"
+#include "game/town/Player.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Sprite.h"
+#include "tests/game/app/BarMenuFixture.h"
+
+namespace
+{
+
+const char* const kTopics[] = {"Intro2",
+                               "TutYouOwnHouses",
+                               "TutYouCollectRent",
+                               "TutMoneyMenu",
+                               "TutMoneyMenuGoals",
+                               "TutConstructHouse0",
+                               "TutConstructHouse2",
+                               "TutConstructHouse4",
+                               "TutUpdatedGoals0",
+                               "TutUpdatedGoals2",
+                               "TutReviewGoals0",
+                               "TutBuyHouse0",
+                               "TutUpgradeHouse0",
+                               "TutUpgradeHouse1",
+                               "TutUpgradeHouse3",
+                               "TutUpgradeHouse_HoverOverUpgrade",
+                               "TutSellHouse0",
+                               "TutFinalGoals0",
+                               "TutFinalGoals2",
+                               "TutSkipTutorial"};
+
+class TipLevels : public BarMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        BarMenuTest::SetUp();
+        std::string talks;
+        for (const char* t : kTopics)
+            talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
+        // Used up after its first line.
+        talks += "[TutClickMoney]\ntext1=TutClickMoney\n";
+        CVekInfo info;
+        ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
+        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Level", info));
+        ASSERT_TRUE(g_Person.Init(1, false));
+        g_nPlaySubState = PLAYSUB_PLAY;
+        g_nPlayMode = 0;
+        g_Player.Init();
+        g_Player.AddMoney(100000, false);
+        g_LevelInPlay.dwLevelTimer = 600000;
+        g_TipMgr.m_pfnTrace = [](const char* p) { s_pTrace->push_back(p); };
+        s_pTrace = &m_Trace;
+    }
+    void TearDown() override
+    {
+        g_TipMgr.m_pfnTrace = nullptr;
+        g_TipMgr.Term();
+        g_Person.Term();
+        BarMenuTest::TearDown();
+    }
+    // A tutorial level started, "Intro2" said already.
+    static void Level(int n)
+    {
+        g_nLevel = n;
+        g_nTrack = LEVELTRACK_CAREER;
+        g_LevelMgr.SetLevel(n, LEVELMODE_CAREER, LEVELTRACK_CAREER);
+        g_TipMgr.Init();
+        g_TipMgr.ReInitForLevel(n);
+        g_TipMgr.SetLevelTip(2);
+        Quiet();
+    }
+    // The mayor silent for a while.
+    static void Quiet(DWORD ms = 3000)
+    {
+        g_Person.StopTalking();
+        g_dwDeltaTime = 100;
+        for (DWORD t = 0; t < ms; t += 100)
+        {
+            g_dwGameTime += 100;
+            g_Person.Update();
+        }
+        g_dwDeltaTime = 16;
+    }
+    // One frame; the topic the mayor began this frame ("" for none).
+    std::string Tick()
+    {
+        const int nTalks = g_Person.GetNumTalksStarted();
+        g_dwGameTime += g_dwDeltaTime;
+        g_TipMgr.Update();
+        return g_Person.GetNumTalksStarted() != nTalks ? g_Person.GetTopicName() : "";
+    }
+    static int Arrows()
+    {
+        int n = 0;
+        for (CSprite* p = g_Kel.GetDynamicMgr()->GetFirstSprite(); p;
+             p = g_Kel.GetDynamicMgr()->GetNextSprite())
+            n += p->GetID() == TIPARROW_SPRITE_ID &&
+                 p->GetLogic()->GetState() != LOGICSTATE_FADEOUT &&
+                 p->GetLogic()->GetState() != LOGICSTATE_FADINGOUT;
+        return n;
+    }
+
+    std::vector<std::string> m_Trace;
+    static std::vector<std::string>* s_pTrace;
+};
+
+std::vector<std::string>* TipLevels::s_pTrace = nullptr;
+
+using Tips = std::vector<std::pair<int, int>>;
+
+} // namespace
+
+// The step run is that of the first phase whose counter matches a step;
+// values no step has (99 after a skip, a counter moved past its end) count
+// as past, 99 of level 2's upgrade phase is one of its steps.
+TEST_F(TipLevels, TheFirstPhaseNotPastRunsOneStep)
+{
+    struct Row
+    {
+        const char* pName;
+        int nLevel;
+        Tips tips;
+        const char* pTopic;
+        Tips after;
+    };
+    const Row rows[] = {
+        {"level 1 starts", 1, {}, "TutYouOwnHouses", {{4, 1}, {5, 0}}},
+        {"own houses past", 1, {{4, 1}}, "TutYouCollectRent", {{5, 1}, {6, 0}}},
+        {"skipped phases", 1, {{4, 99}, {5, 99}, {6, 99}}, "TutConstructHouse0", {{8, 1}}},
+        {"a value past the steps", 1, {{4, 1}, {5, 7}}, "TutMoneyMenu", {{6, 1}, {5, 7}}},
+        {"money menu's second step", 1, {{4, 1}, {5, 2}, {6, 1}}, "TutMoneyMenuGoals", {{6, 2}}},
+        {"level 2 starts", 2, {}, "TutReviewGoals0", {{31, 1}}},
+        {"level 2 buys", 2, {{31, 3}}, "TutBuyHouse0", {{22, 1}}},
+        {"upgrade step 1", 2, {{31, 3}, {22, 7}, {20, 1}}, "TutUpgradeHouse1", {{20, 99}}},
+        {"upgrade step 99 without its menu",
+         2,
+         {{31, 3}, {22, 7}, {20, 99}},
+         "TutUpgradeHouse1",
+         {{20, 99}, {26, 0}}},
+        {"upgrade past after a skip",
+         2,
+         {{31, 99}, {22, 99}, {20, 8}},
+         "TutUpdatedGoals0",
+         {{26, 1}}},
+        {"level 3 starts", 3, {}, "TutReviewGoals0", {{31, 1}}},
+        {"the built house leads on at once",
+         3,
+         {{31, 3}, {8, 20}},
+         "TutUpdatedGoals0",
+         {{8, 21}, {26, 1}}},
+        {"level 3 sells", 3, {{31, 3}, {8, 21}, {26, 3}}, "TutSellHouse0", {{21, 1}}},
+        {"level 3's last goals",
+         3,
+         {{31, 3}, {8, 21}, {26, 3}, {21, 8}, {36, 2}},
+         "TutFinalGoals2",
+         {{36, 3}}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.pName);
+        g_MapMgr.Term();
+        g_Bar.SetMenu(BARMENU_NONE, false);
+        Level(r.nLevel);
+        for (const auto& t : r.tips)
+            g_TipMgr.SetLevelTip(t.first, t.second);
+        // The mayor busy: the step waits.
+        ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, false));
+        const int nTalks = g_Person.GetNumTalksStarted();
+        Tick();
+        EXPECT_EQ(nTalks, g_Person.GetNumTalksStarted());
+        Quiet();
+        EXPECT_EQ(r.pTopic, Tick());
+        for (const auto& t : r.after)
+            EXPECT_EQ(t.second, g_TipMgr.GetLevelTip(t.first)) << "tip " << t.first;
+        // One step a frame: the next waits for the mayor.
+        const std::vector<int> before = []
+        {
+            std::vector<int> v;
+            for (int i = 0; i < TIPMGR_NUM_TIPS; i++)
+                v.push_back(g_TipMgr.GetLevelTip(i));
+            return v;
+        }();
+        Tick();
+        for (int i = 0; i < TIPMGR_NUM_TIPS; i++)
+            EXPECT_EQ(before[i], g_TipMgr.GetLevelTip(i)) << "tip " << i;
+        g_TipMgr.Term();
+    }
+}
+
+// A reminder re-adds its arrow whenever the mayor is ready, its line said
+// while there is one and silent once the topic is used up.
+TEST_F(TipLevels, AReminderPointsAgainWhenItsLineIsUsedUp)
+{
+    Level(1);
+    g_TipMgr.SetLevelTip(4, 1);
+    g_TipMgr.SetLevelTip(5, 1);
+    EXPECT_EQ("TutClickMoney", Tick());
+    EXPECT_EQ(1, Arrows());
+    Quiet();
+    m_Trace.clear();
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(2, Arrows());
+    EXPECT_EQ((std::vector<std::string>{"arrow to tab 1", "arrow at 84,588 dir 2 delay 0",
+                                        "level 1 collect-rent 1: reminder TutClickMoney (silent)"}),
+              m_Trace);
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(5));
+    // The money menu open: the rent collected, the step done.
+    ASSERT_TRUE(Open(1));
+    Tick();
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(5));
+    EXPECT_TRUE(g_Player.GetMoneyResGet().IsValid());
+}
+
+// Level 2's variants must be hovered for 3000 ms in all, not at once;
+// 20000 ms elsewhere repeat the hover hint and restart that count.
+TEST_F(TipLevels, TheUpgradeVariantsCountOnlyWhileHovered)
+{
+    Level(2);
+    for (int n : {31, 22})
+        g_TipMgr.SetLevelTip(n, 99);
+    g_TipMgr.SetLevelTip(20, 2);
+    CMapPlot& p = Build(1, OWNER_PLAYER);
+    g_MapMgr.SetSelectedPlot(&p);
+    ASSERT_TRUE(Open(42));
+    g_dwDeltaTime = 100;
+    auto frames = [this](int n)
+    {
+        for (int i = 0; i < n; i++)
+        {
+            g_Bar.Update();
+            Tick();
+        }
+    };
+    Hover(4220);
+    ASSERT_EQ(4220, g_Bar.GetMenuMouseID());
+    frames(15);
+    Cursor(0, 0);
+    Frame();
+    ASSERT_EQ(0, g_Bar.GetMenuMouseID());
+    g_dwDeltaTime = 100;
+    frames(10);
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+    Hover(4222);
+    g_dwDeltaTime = 100;
+    frames(14);
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+    EXPECT_EQ(2900, g_TipMgr.GetLevelTip(32));
+    frames(1);
+    EXPECT_EQ(3, g_TipMgr.GetLevelTip(20));
+
+    // Away from the variants: the hint at 20000 ms, the count restarted.
+    g_TipMgr.SetLevelTip(20, 2);
+    g_TipMgr.SetLevelTip(32, 0);
+    g_TipMgr.SetLevelTip(33, 0);
+    Cursor(0, 0);
+    Frame();
+    g_dwDeltaTime = 100;
+    Quiet();
+    g_dwDeltaTime = 100;
+    std::string said;
+    for (int i = 0; i < 200 && said.empty(); i++)
+    {
+        g_Person.Update();
+        said = Tick();
+    }
+    EXPECT_EQ("TutUpgradeHouse_HoverOverUpgrade", said);
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(33));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+}
+
+// Command 45233's skip on each level: the closing on the next frame (the
+// tutorial over) and "TutSkipTutorial" once the mayor is ready, in that
+// frame or a later one.
+TEST_F(TipLevels, ASkipLeadsToTheClosingAndItsLine)
+{
+    for (int nLevel = 1; nLevel <= 3; nLevel++)
+    {
+        for (bool bBusy : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(nLevel) + (bBusy ? " busy" : " ready"));
+            Level(nLevel);
+            ASSERT_TRUE(g_TipMgr.IsTutorialActive());
+            EXPECT_NE("", Tick());
+            ASSERT_TRUE(g_TipMgr.SkipTutorialInstructions());
+            EXPECT_FALSE(g_Person.IsTalking());
+            if (bBusy)
+            {
+                ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, false));
+            }
+            EXPECT_EQ(bBusy ? "" : "TutSkipTutorial", Tick());
+            EXPECT_FALSE(g_TipMgr.IsTutorialActive());
+            EXPECT_EQ(2, g_TipMgr.GetLevelTip(28));
+            EXPECT_EQ(bBusy ? 1 : 2, g_TipMgr.GetLevelTip(29));
+            Quiet();
+            EXPECT_EQ(bBusy ? "TutSkipTutorial" : "", Tick());
+            EXPECT_EQ(2, g_TipMgr.GetLevelTip(29));
+            Quiet();
+            EXPECT_NE("TutSkipTutorial", Tick());
+            // Not twice.
+            EXPECT_FALSE(g_TipMgr.SkipTutorialInstructions());
+            g_TipMgr.Term();
+        }
+    }
+}
+
+// A saved record resumes the script at its step; "Intro2" is not said
+// again, as it is on a fresh start.
+TEST_F(TipLevels, ARestoredRecordGoesOnAtItsStep)
+{
+    Level(1);
+    for (int n : {4, 8})
+        g_TipMgr.SetLevelTip(n, n == 4 ? 1 : 2);
+    for (int n : {5, 6})
+        g_TipMgr.SetLevelTip(n, 2);
+    unsigned char rec[TIPMGR_RECORD_SIZE];
+    ASSERT_EQ(rec + sizeof(rec), g_TipMgr.Save(rec));
+    g_TipMgr.Term();
+    g_TipMgr.Init();
+    g_TipMgr.ReInitForLevel(1);
+    EXPECT_EQ("Intro2", Tick());
+    Quiet();
+    ASSERT_EQ(rec + sizeof(rec), g_TipMgr.Load(rec));
+    EXPECT_TRUE(g_TipMgr.IsTutorialActive());
+    EXPECT_EQ("TutConstructHouse2", Tick());
+    EXPECT_EQ(3, g_TipMgr.GetLevelTip(8));
+}

@@ -1,0 +1,418 @@
+// The tutorial manager's rules on a fixture town with the real mayor and
+// foreman (no sprites) and the bar: each common and general rule acting
+// once its conditions hold and refused (no counter change, tried again the
+// next frame), the rent goal's accumulator and the earnings milestones.
+#include <functional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "game/goals/GoalMgr.h"
+#include "game/talk/TipMgr.h"
+#include "game/levels/User.h"
+#include "game/town/GameStats.h"
+#include "game/town/Player.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Sprite.h"
+#include "tests/game/app/BarMenuFixture.h"
+
+namespace
+{
+
+const char* const kHints[] = {"TrySelling",
+                              "GoalMetWithDamage",
+                              "GoalMetWithService",
+                              "GoalMetWithServices",
+                              "GoalMetWithDamageAndServices",
+                              "CellPhoneClickReminder",
+                              "FirstMail",
+                              "FirstMailEndless",
+                              "FirstInspection",
+                              "HealWorker",
+                              "HealFarmer",
+                              "HowToMultiTask",
+                              "OfferLessButton",
+                              "WhyOfferLessFailed0",
+                              "WhyOfferLessFailed1",
+                              "WhyLowBallFailed0",
+                              "FirstRepaint",
+                              "FirstDirtyPark",
+                              "LandmarkMaintenance",
+                              "FirstHelpWanted",
+                              "FirstRowdyNeighbors",
+                              "FirstMedicalEmergency",
+                              "Intro2",
+                              "FirstCareerEarnings",
+                              "DeadlineApproaching",
+                              "GoalMetExceptRent",
+                              "HowToIncreaseRent",
+                              "GoalReminder",
+                              "Earnings_0",
+                              "Earnings_1",
+                              "Earnings_2",
+                              "Earnings_3",
+                              "Worker_GeneralButtonHelp",
+                              "Worker_GeneralButtonHelp2"};
+
+class TipRules : public BarMenuTest
+{
+public:
+    CTownServicesRecorder& Services() { return m_Services; }
+
+protected:
+    void SetUp() override
+    {
+        BarMenuTest::SetUp();
+        std::string talks;
+        for (const char* t : kHints)
+            talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
+        CVekInfo info;
+        ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
+        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));
+        ASSERT_TRUE(g_Person.Init(1, false));
+        g_User.ResetTipsFlags();
+        m_Services.m_llProfileCareerEarnings = 0;
+        g_nPlaySubState = PLAYSUB_PLAY;
+        g_nPlayMode = 0;
+        Level(5);
+        g_Player.Init();
+        g_Player.AddMoney(100000, false);
+        g_Player.AddMaterials(500);
+        g_LevelInPlay.dwLevelTime = 1000;
+        g_LevelInPlay.dwLevelTimer = 600000;
+        m_Trace.clear();
+        g_TipMgr.m_pfnTrace = [](const char* p) { s_pTrace->push_back(p); };
+        s_pTrace = &m_Trace;
+        // Intro2 said already.
+        g_TipMgr.SetLevelTip(2);
+        Quiet();
+    }
+    void TearDown() override
+    {
+        g_TipMgr.m_pfnTrace = nullptr;
+        g_TipMgr.Term();
+        g_Person.Term();
+        g_GoalMgr.Term();
+        g_User.ResetTipsFlags();
+        m_Services.m_llProfileCareerEarnings = 0;
+        BarMenuTest::TearDown();
+    }
+    static void Level(int n, int nMode = LEVELMODE_CAREER, int nTrack = LEVELTRACK_CAREER)
+    {
+        g_nLevel = n;
+        g_nTrack = nTrack;
+        g_LevelMgr.SetLevel(n, nMode, nTrack);
+        g_TipMgr.Init();
+        g_TipMgr.ReInitForLevel(n);
+    }
+    // The mayor silent for a while: both advisors' clocks run.
+    static void Quiet(DWORD ms = 12000)
+    {
+        g_Person.StopTalking();
+        g_Worker.StopTalking();
+        g_dwDeltaTime = 100;
+        for (DWORD t = 0; t < ms; t += 100)
+        {
+            g_dwGameTime += 100;
+            g_Person.Update();
+            g_Worker.Update();
+        }
+        g_dwDeltaTime = 16;
+    }
+    // One frame of the manager; the topic the mayor (or the foreman) began.
+    std::string Tick()
+    {
+        g_dwGameTime += g_dwDeltaTime;
+        g_TipMgr.Update();
+        std::string s = g_Person.IsTalking() ? g_Person.GetTopicName() : "";
+        if (g_Worker.IsTalking())
+            s = std::string("foreman ") + g_Worker.GetTopicName();
+        return s;
+    }
+
+public:
+    CMapPlot& House(int nState, int nOwner = OWNER_PLAYER)
+    {
+        CMapPlot& p = Build(1, nOwner);
+        p.SetStateSpecial(nState);
+        return p;
+    }
+
+protected:
+    int Arrows() const
+    {
+        int n = 0;
+        for (CSprite* p = g_Kel.GetDynamicMgr()->GetFirstSprite(); p;
+             p = g_Kel.GetDynamicMgr()->GetNextSprite())
+            n += p->GetID() == TIPARROW_SPRITE_ID;
+        return n;
+    }
+
+    std::vector<std::string> m_Trace;
+    static std::vector<std::string>* s_pTrace;
+};
+
+std::vector<std::string>* TipRules::s_pTrace = nullptr;
+
+// Which counter a rule raises.
+enum Kind
+{
+    PROFILE,
+    LEVEL,
+    GAME
+};
+
+struct RuleRow
+{
+    const char* pName;
+    std::function<void(TipRules*)> setUp;
+    const char* pTopic;
+    Kind kind;
+    int nTip;
+};
+
+int Counter(Kind k, int n)
+{
+    return k == PROFILE ? g_TipMgr.GetUserTip(n)
+           : k == LEVEL ? g_TipMgr.GetLevelTip(n)
+                        : g_TipMgr.GetGameTip(n);
+}
+
+} // namespace
+
+// Each rule refused while the mayor talks (nothing changes, the next frame
+// tries again) and acting once he is quiet, its counter raised once.
+TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
+{
+    const RuleRow rows[] = {
+        {"trysell",
+         [](TipRules* t)
+         {
+             t->House(PLOTSTATE_NORMAL);
+             g_Player.Init();
+         },
+         "TrySelling", PROFILE, 18},
+        {"damage", [](TipRules* t) { t->House(PLOTSTATE_DAMAGED); }, "GoalMetWithDamage", LEVEL, 3},
+        {"service", [](TipRules* t) { t->House(PLOTSTATE_ROWDY); }, "GoalMetWithService", LEVEL,
+         59},
+        {"services",
+         [](TipRules* t)
+         {
+             t->House(PLOTSTATE_ROWDY);
+             t->House(PLOTSTATE_SMOKING);
+         },
+         "GoalMetWithServices", LEVEL, 59},
+        {"both",
+         [](TipRules* t)
+         {
+             t->House(PLOTSTATE_DAMAGED);
+             t->House(PLOTSTATE_EMERGENCY);
+         },
+         "GoalMetWithDamageAndServices", LEVEL, 60},
+        {"mail", [](TipRules* t) { t->House(PLOTSTATE_CHANCE); }, "FirstMail", PROFILE, 1},
+        {"inspection", [](TipRules*) { g_GameStats.IncInspections(); }, "FirstInspection", PROFILE,
+         19},
+        {"sickworker",
+         [](TipRules*)
+         {
+             g_Player.AddWorkers(2);
+             g_Player.AddSickWorkers(1);
+         },
+         "HealWorker", PROFILE, 29},
+        {"sickfarmer",
+         [](TipRules*)
+         {
+             g_Player.AddFarmers(2);
+             g_Player.AddSickFarmers(1);
+         },
+         "HealFarmer", PROFILE, 30},
+        {"dirtypark", [](TipRules* t) { t->House(PLOTSTATE_PARKDIRTY); }, "FirstDirtyPark", PROFILE,
+         24},
+        {"helpwanted", [](TipRules* t) { t->House(PLOTSTATE_HELPWANTED); }, "FirstHelpWanted",
+         PROFILE, 25},
+        {"offerless", [](TipRules*) { g_bDoOfferLessSorryTip = true; }, "WhyOfferLessFailed0",
+         PROFILE, 31},
+        {"lowball", [](TipRules*) { g_bDoLowBallSorryTip = true; }, "WhyLowBallFailed0", PROFILE,
+         32},
+        {"intro", [](TipRules*) { g_TipMgr.SetLevelTip(2, 0); }, "Intro2", LEVEL, 2},
+        {"deadline", [](TipRules*) { g_LevelInPlay.dwLevelTimer = 60000; }, "DeadlineApproaching",
+         LEVEL, 24},
+        {"earnings", [](TipRules* t) { t->Services().m_llProfileCareerEarnings = 6000; },
+         "FirstCareerEarnings", PROFILE, 8},
+    };
+    for (const RuleRow& r : rows)
+    {
+        SCOPED_TRACE(r.pName);
+        g_MapMgr.Term();
+        g_GoalMgr.Term();
+        g_GameStats.Clear();
+        g_Player.Init();
+        g_Player.AddMoney(100000, false);
+        g_Player.AddMaterials(500);
+        g_User.ResetTipsFlags();
+        m_Services.m_llProfileCareerEarnings = 0;
+        g_LevelInPlay.dwLevelTimer = 600000;
+        Level(5);
+        g_TipMgr.SetLevelTip(2);
+        r.setUp(this);
+        const bool bSorry = g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip;
+        // The mayor busy: refused, nothing changed.
+        ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, false));
+        const int nBefore = Counter(r.kind, r.nTip);
+        Tick();
+        EXPECT_EQ(nBefore, Counter(r.kind, r.nTip));
+        Quiet();
+        if (bSorry)
+            r.setUp(this); // the flags last one frame
+        EXPECT_EQ(r.pTopic, Tick());
+        EXPECT_EQ(nBefore + 1, Counter(r.kind, r.nTip));
+        // Said once.
+        Quiet();
+        EXPECT_NE(r.pTopic, Tick());
+        EXPECT_EQ(nBefore + 1, Counter(r.kind, r.nTip));
+        g_Person.StopTalking();
+        g_TipMgr.Term();
+    }
+}
+
+TEST_F(TipRules, AMissingTopicLeavesTheCounterAndIsTriedAgain)
+{
+    House(PLOTSTATE_CHANCE);
+    g_TalkMgr.Term();
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(1));
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(1));
+    EXPECT_EQ(0, Arrows());
+}
+
+TEST_F(TipRules, OvertakenMilestonesAreSkippedOnePerFrame)
+{
+    g_User.IncUserTip(8);
+    m_Services.m_llProfileCareerEarnings = 3000000;
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(10));
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetUserTip(10));
+    EXPECT_EQ("Earnings_2", Tick());
+    EXPECT_EQ(3, g_TipMgr.GetUserTip(10));
+    // Not on the tutorial levels.
+    Level(2);
+    g_User.ResetTipsFlags();
+    g_User.IncUserTip(8);
+    Quiet();
+    Tick();
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(10));
+}
+
+TEST_F(TipRules, RentGoalAloneMustHoldForThreeAndAHalfSeconds)
+{
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(9, 1000000, 0, 0, 0));
+    g_User.IncUserTip(5);
+    g_dwDeltaTime = 100;
+    int nFrames = 0;
+    while (g_TipMgr.GetLevelTip(50) == 0 && nFrames < 100)
+    {
+        Tick();
+        g_Person.Update();
+        ++nFrames;
+    }
+    EXPECT_EQ(36, nFrames);
+    EXPECT_EQ("GoalMetExceptRent", std::string(g_Person.GetTopicName()));
+}
+
+TEST_F(TipRules, SorryFlagsLastOneFrameAndNothingRunsOutsidePlay)
+{
+    g_bDoOfferLessSorryTip = true;
+    g_nPlaySubState = 9;
+    EXPECT_FALSE(g_TipMgr.Update());
+    EXPECT_FALSE(g_bDoOfferLessSorryTip);
+    g_nPlaySubState = PLAYSUB_PLAY;
+    EXPECT_EQ("", Tick());
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(31));
+}
+
+// "GoalMetWithDamage" points at the damaged house; the repair clicked in its
+// house menu takes the arrows away and silences the mayor without ending
+// the frame, so a later rule speaks at once.
+TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
+{
+    Build(44); // the carpenter and the stonemason repair
+    Build(HOUSEMODEL_STONEMASON);
+    CMapPlot& p = House(PLOTSTATE_DAMAGED);
+    ASSERT_TRUE(p.SetHouseDamage(2, 0));
+    p.SetStateSpecial(PLOTSTATE_DAMAGED);
+    g_Player.AddWorkers(3);
+    EXPECT_EQ("GoalMetWithDamage", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(1, Arrows());
+    g_MapMgr.SetSelectedPlot(&p);
+    ASSERT_TRUE(Open(13));
+    // Another command of the menu: the hint goes on.
+    g_Bar.OnCommand(3030);
+    Tick();
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(3));
+    EXPECT_TRUE(g_Person.IsTalking());
+    g_Player.AddSickWorkers(1);
+    ASSERT_TRUE(g_Bar.OnCommand(3028));
+    ASSERT_EQ(PLOTSTATE_REPAIRING, p.GetState());
+    m_Trace.clear();
+    EXPECT_EQ("HealWorker", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(29));
+    ASSERT_GE(m_Trace.size(), 2u);
+    EXPECT_EQ("common rule 4a: repair clicked, arrows out, mayor silenced", m_Trace[0]);
+    // The damage arrow leaves.
+    for (CSprite* s = g_Kel.GetDynamicMgr()->GetFirstSprite(); s;
+         s = g_Kel.GetDynamicMgr()->GetNextSprite())
+        if (s->GetID() == TIPARROW_SPRITE_ID && s->GetLogic()->m_aData[TIPARROW_SLOT_DIR] == 2 &&
+            s->GetLogic()->m_aData[TIPARROW_SLOT_STAY] == 0)
+        {
+            EXPECT_EQ(LOGICSTATE_FADEOUT, s->GetLogic()->GetState());
+        }
+    // Once only.
+    g_Bar.OnCommand(3028);
+    Quiet();
+    Tick();
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
+}
+
+// The park's menu opened after the dirty-park hint: rule 18 holds the frame
+// whether or not its line starts, so level 2's free-play accumulator (tip 81,
+// which runs without a quiet mayor) stands; once the line is said, or with
+// the menu closed, the level's layer runs again.
+TEST_F(TipRules, ParkMenuAfterTheDirtyParkHintHoldsTheLaterLayer)
+{
+    Level(2);
+    // Level 2's tutorial closed: its free play runs.
+    const std::pair<int, int> kPast[] = {{2, 1}, {31, 99}, {22, 99}, {20, 8}, {26, 7}, {28, 2}};
+    for (const auto& t : kPast)
+        g_TipMgr.SetLevelTip(t.first, t.second);
+    Build(1, OWNER_PRIVATE);
+    CMapPlot& park = Build(23); // a play park
+    park.SetStateSpecial(PLOTSTATE_PARKDIRTY);
+    EXPECT_EQ("FirstDirtyPark", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
+    g_MapMgr.SetSelectedPlot(&park);
+    ASSERT_TRUE(Open(27));
+    // The mayor still talks: the line does not start, the frame is held.
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ("FirstDirtyPark", Tick());
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(81));
+    // The menu closed: the level's layer runs.
+    g_Bar.SetMenu(BARMENU_NONE, false);
+    Tick();
+    EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
+    // Opened again with the mayor quiet: the line, the clean button's arrow.
+    ASSERT_TRUE(Open(27));
+    Quiet();
+    const int nArrows = Arrows();
+    EXPECT_EQ("LandmarkMaintenance", Tick());
+    EXPECT_EQ(2, g_TipMgr.GetUserTip(24));
+    EXPECT_EQ(nArrows + 1, Arrows());
+    EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
+    // Said once: the menu no longer holds the frame.
+    Tick();
+    EXPECT_EQ(32, g_TipMgr.GetLevelTip(81));
+}

@@ -1,0 +1,48 @@
+#!/bin/sh
+# tvtool game on the sample data: the loading picture with its full bar and the
+# logo with its ball against the goldens, the log's start-up and shut-down in
+# order, skipping the logo to the title, the quit command queued and native, an empty data
+# folder. $1 tvtool, $2 the data folder, $3 the goldens' folder.
+set -e
+. "$(dirname "$0")/../../support/golden.sh"
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+
+# 200 ticks: start-up, then the logo.
+out=$("$1" game --data "$2" --home "$t/h" --ticks 200 --out "$t/a" --shot p3 --shot 100)
+[ "$out" = "ticks 200 state 1 LOGO" ]
+tv_golden "$t/a/p0003.png" "$3/game_loading_full.png"
+tv_golden "$t/a/tick0100.png" "$3/game_logo_tick100.png"
+steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Initializing KEL' -e '^Loading global' \
+  -e '^Added MAIN' -e '^Terminating the log system' -e '^Saving options' "$t/a/TOVARRA5.log" | tr '\n' '|')
+[ "$steps" = "CGameMgr::Init() - Enter|Added MAIN rez file|Initializing KEL with Flags value = 5248|Loading global images...|Loading global sounds...|Loading global animations...|Setting starting state (1)...|CGameMgr::Init() - Exit|CGameMgr::Term() - Enter|Saving options...|Terminating the log system - END|" ]
+
+# The server queue starts right after its log line and ends at shut-down.
+grep -A1 '^Initializing network communications' "$t/a/TOVARRA5.log" | grep -qx 'CVekServerPost::Init'
+grep -A2 '^Terminating the network communications' "$t/a/TOVARRA5.log" | tr '\n' '|' |
+  grep -qx 'Terminating the network communications...|CVekServerPost::Term start|CVekServerPost::Term end|'
+
+# The same run again gives the same pictures.
+"$1" game --data "$2" --home "$t/h2" --ticks 100 --out "$t/b" --shot 100 >/dev/null
+tv_golden "$t/b/tick0100.png" "$3/game_logo_tick100.png"
+
+# Space skips the logo: the title, then the shut-down with status 0.
+"$1" game --data "$2" --home "$t/h" --ticks 50 --out "$t/c" -e "10 key Space" >"$t/c.out" 2>"$t/c.err"
+grep -qx 'ticks 50 state 3 TITLE' "$t/c.out"
+grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
+
+# The quit command through the queue, and as a native command.
+"$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post 40002" | grep -q '^ticks [5-9] state '
+"$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command 40002" | grep -q '^ticks [5-6] state '
+
+# An empty data folder: the fatal alert, nothing after the archive step, no
+# settings written, non-zero status.
+mkdir -p "$t/empty"
+XDG_CONFIG_HOME="$t/e/config" "$1" prefs set Options MusicVolume 7
+before=$(find "$t/e/config" -type f -exec cat {} +)
+if "$1" game --data "$t/empty" --home "$t/e" --out "$t/e/out" >/dev/null 2>"$t/e.err"; then exit 1; fi
+grep -q "Can't load main data file" "$t/e.err"
+if grep -q -e 'Attempting to add' -e '^Setting starting state' "$t/e/out/TOVARRA5.log"; then exit 1; fi
+grep -q '^Terminating the log system - END' "$t/e/out/TOVARRA5.log"
+[ "$before" = "$(find "$t/e/config" -type f -exec cat {} +)" ]
+exit 0

@@ -1,0 +1,33 @@
+#!/bin/sh
+# The building, shop and respond menus under tvtool town run: a Bank with the
+# donation offered (a career level off the career track), a Coffee Shop
+# wanting help, a flooded house; each selected, its bar and plates printed
+# against a transcript; the Bank's plate with its interest meter as a
+# picture.
+# $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
+# writes the transcript and the picture instead of comparing them.
+set -eu
+. "$(dirname "$0")/../../support/golden.sh"
+T="$1"
+D=$(cd "$2" && pwd)
+GOLD="$3/bar"
+TEXTS="$4"
+W=$(mktemp -d)
+trap 'rm -rf "$W"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+run() { "$T" town run --data "$D" --texts "$TEXTS" --track 5 --level 1 --mode 0 --money 1000000 \
+  --workers 40 --materials 100000 "$@"; }
+{
+  echo "# bank, the donation offered"
+  run --owns 7 -e "bar; select 0; menu 15; print bar; print plate; plates"
+  echo "# shop wanting help"
+  run --owns 27 -e "bar; state 0 13; select 0; menu 28; print bar; print plate; plates"
+  echo "# flooded house"
+  run --owns 1 -e "bar; state 0 20; select 0; menu 30; print bar; print plate; plates"
+} > "$W/building_plates.txt"
+tv_golden "$W/building_plates.txt" "$GOLD/building_plates.txt" || fail "building plates transcript"
+
+run --owns 7 -e "bar; job 0 5 60; select 0; menu 15; run 20000; shot $W/bank.png" > /dev/null
+tv_golden "$W/bank.png" "$GOLD/bank_meter.png" || fail "bank picture"
+echo ok

@@ -1,0 +1,141 @@
+#!/bin/sh
+# tvtool game: who takes a click (the town, the GUI, the ignore time), the
+# keys, the developer keys with their condition met and not (a golden), and
+# the play commands in and outside their sender's condition (refused,
+# nothing changed), a chance card from the selected plot.
+# $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
+# the transcripts instead of comparing them.
+set -e
+. "$(dirname "$0")/../../support/golden.sh"
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3/input
+fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+run() {
+    name=$1; shift
+    "$TV" game --data "$DATA" --home "$t/h-$name" --trace --sound-log "$@" >"$t/$name.raw" 2>/dev/null ||
+        true
+    grep -v -e ' snapshot' -e BIRDS -e ' sound end ' -e ' sound unload ' "$t/$name.raw" >"$t/$name.txt"
+}
+golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
+has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+START="10 sign end
+10 post 43034 10"
+
+# Clicks: the town, one during the ignore time, the town again once it has
+# passed, the menu button (the GUI) and Escape posting the menu.
+run clicks --play 2:4 --ticks 120 -e "$START
+35 ldown 150 170
+35 lup 150 170
+40 ignore 1000
+41 ldown 380 170
+41 lup 380 170
+90 ldown 380 170
+90 lup 380 170
+100 key Escape"
+has clicks '35 @900 click 150,170 town'
+has clicks '41 @1050 click 380,170 ignored'
+has clicks '90 @2275 click 380,170 town'
+has clicks 'key 27 posts the menu'
+hasnt clicks 'devkey'
+
+# The developer keys, each with its condition failing (before play, no plot
+# selected) and met; Escape still reaches them; character 19 is left to the
+# game manager.
+run devkeys --play 2:4 --ticks 120 -e "5 post 42039
+8 key Down
+8 key Up ctrl
+8 key Left
+8 key U shift
+8 key L shift
+8 key T shift ctrl
+8 key S 19
+9 key S 19
+$START
+40 key q
+41 print play
+42 key 0 ctrl
+42 key K shift ctrl
+42 key B shift
+42 key E shift
+42 key A shift
+43 print play
+60 ldown 150 170
+61 key U shift
+70 key Right
+100 key Escape"
+golden devkeys
+hasnt devkeys 'key 19 posts the menu'
+has devkeys 'key 27 posts the menu'
+has devkeys 'devkey 27 no row'
+
+# The play commands outside their sender's condition change nothing; inside
+# it they act.
+run commands --play 2:4 --ticks 140 -e "5 print play
+6 post 42053 45241
+6 post 42053 44094
+6 post 44204
+6 post 45247
+12 print play
+$START
+40 post 45248 0
+42 print play
+43 post 45248 500
+43 post 45265 200
+47 print play
+50 post 45247
+60 post 42053 45241"
+golden commands
+has commands 'command 42053 45241 refused: not in play'
+has commands 'command 42053 44094 refused: not in career play'
+has commands 'command 44204 0 refused: not in play'
+has commands 'command 45247 0 refused: no plot selected'
+has commands '12 @[0-9]* play money 75000 materials 750 workers 3 '
+has commands '42 @[0-9]* play money 75000 '
+has commands '47 @[0-9]* play money 75300 '
+has commands 'sound start GAME_MONEYADD'
+
+# The gift and rating signs and the ambient sound on and off by command.
+run signcmds --play 2:4 --ticks 160 -e "$START
+30 post 45235
+60 sign end
+70 post 45253
+100 post 44233
+140 post 44233"
+has signcmds 'handled 45235 by PLAY'
+has signcmds '@[0-9]* signs StartSign 4 0$'
+has signcmds 'handled 45253 by PLAY'
+has signcmds '@[0-9]* signs StartSign 5 500$'
+has signcmds 'handled 44233 by PLAY'
+grep -q '^101 @[0-9]* sound fade [A-Z_0-9]* vol 0 ms 250 stop 1' "$t/signcmds.raw" ||
+    fail "signcmds: the track does not fade out"
+grep -q '^141 @[0-9]* sound fade [A-Z_0-9]* vol [1-9][0-9]* ms 250 stop 0' "$t/signcmds.raw" ||
+    fail "signcmds: the track does not fade in"
+
+# A chance card from the selected plot: the mail dialog opens over play,
+# its answer adds the card's money.
+run mailcard --play 2:4 --ticks 200 -e "$START
+40 ldown 150 170
+40 lup 150 170
+50 post 45247
+150 ldown 512 384
+150 lup 512 384
+195 print play"
+golden mailcard
+has mailcard '51 state push 48 MAIL'
+has mailcard 'mail opened money 200 '
+has mailcard 'post 45248 200'
+has mailcard '195 @[0-9]* play money 75200 '
+
+# 44205 fails the level outside play too.
+run fail --play 2:4 --ticks 20 -e "5 post 44205"
+has fail ' substate 8$'
+
+# The skip-tutorial box answered Yes on a level that is not a tutorial.
+run skip --play 2:4 --ticks 60 -e "$START
+40 post 45251
+45 key Return"
+has skip 'refused: not a tutorial level'
+hasnt skip 'command 42023 46'
+echo ok
