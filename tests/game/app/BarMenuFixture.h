@@ -20,7 +20,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
-#include "tests/game/play/TipTestUtil.h"
+#include "tests/game/app/TipTestUtil.h"
 #include "game/app/GameTownServices.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/levels/LevelMgr.h"

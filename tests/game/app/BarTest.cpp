@@ -17,7 +17,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
-#include "tests/game/play/TipTestUtil.h"
+#include "tests/game/app/TipTestUtil.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
@@ -39,7 +39,7 @@
 #include "platform/PlatBytes.h"
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
-#include "tests/game/play/BarTestMenu.h"
+#include "tests/game/app/BarTestMenu.h"
 
 namespace
 {
