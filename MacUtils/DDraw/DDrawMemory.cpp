@@ -9,6 +9,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPixels.h"
 #include "MacUtils/DDraw/DDrawTargetRows.h"
+#include "platform/PlatMemory.h"
 
 namespace
 {
@@ -32,8 +33,8 @@ uint64_t s_nNextPictureId = 1;
 
 struct MemTarget
 {
-    std::vector<uint8_t> picture; // width x height x 4, rows top first
-    PictureHistory history;       // goes with the picture
+    plat::PageBuffer picture; // width x height x 4, rows top first
+    PictureHistory history;   // goes with the picture
     int width = 0;
     int height = 0;
     int chunk = 16; // pixels a mark stands for: at most 64 marks a row
@@ -188,7 +189,6 @@ public:
         t->history.id = s_nNextPictureId++;
         try
         {
-            t->picture.resize((size_t)t->width * t->height * 4);
             t->history.marks.resize((size_t)t->height);
         }
         catch (...)
@@ -196,7 +196,13 @@ public:
             delete t;
             return false;
         }
+        if (!t->picture.Reset((size_t)t->width * t->height * 4))
+        {
+            delete t;
+            return false;
+        }
         // A new target is cleared to opaque black.
+        plat::PrefaultPages(t->picture.data(), t->picture.size());
         for (size_t i = 3; i < t->picture.size(); i += 4)
             t->picture[i] = 255;
         s->m_pTarget->backend = t;
