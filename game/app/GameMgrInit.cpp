@@ -138,42 +138,6 @@ bool QueueFromWindow(HWND, unsigned long dwId, long lParam)
     return true;
 }
 
-// Every screen, logic and menu maker.
-void RegisterMakers()
-{
-    LogoStates_Register();
-    MessageBoxState_Register();
-    UserListState_Register();
-    UserNameState_Register();
-    ScoreNameState_Register();
-    TellFriendState_Register();
-    WorkingTellAFriendState_Register();
-    ScoresState_Register();
-    MenuState_Register();
-    OptionsState_Register();
-    ModeState_Register();
-    GameplayState_Register();
-    EndlessState_Register();
-    GuideState_Register();
-    EmailCaptureState_Register();
-    NetStates_Register();
-    MailState_Register();
-    GoalMgrView_Register();
-    Bar_Register();
-    GeneralLogics_Register();
-    Effects_Register();
-    Person_Register();
-    TipMgr_Register();
-    PlayState_Register();
-    TopLogics_Register();
-    LevelLogics_Register();
-    PopupTipState_Register();
-    LevelState_Register();
-    TitleState_Register();
-    GlobeState_Register();
-    ShireState_Register();
-}
-
 // The run starts afresh: nothing started or loaded, the app log off, the
 // pictures' alpha masks on; the window's commands go to the queue.
 void ResetRunFlags()
@@ -321,6 +285,41 @@ void LoadSharedData()
 
 } // namespace
 
+void GameMgr_RegisterMakers()
+{
+    LogoStates_Register();
+    MessageBoxState_Register();
+    UserListState_Register();
+    UserNameState_Register();
+    ScoreNameState_Register();
+    TellFriendState_Register();
+    WorkingTellAFriendState_Register();
+    ScoresState_Register();
+    MenuState_Register();
+    OptionsState_Register();
+    ModeState_Register();
+    GameplayState_Register();
+    EndlessState_Register();
+    GuideState_Register();
+    EmailCaptureState_Register();
+    NetStates_Register();
+    MailState_Register();
+    GoalMgrView_Register();
+    Bar_Register();
+    GeneralLogics_Register();
+    Effects_Register();
+    Person_Register();
+    TipMgr_Register();
+    PlayState_Register();
+    TopLogics_Register();
+    LevelLogics_Register();
+    PopupTipState_Register();
+    LevelState_Register();
+    TitleState_Register();
+    GlobeState_Register();
+    ShireState_Register();
+}
+
 bool CGameMgr::CheckWindowMode()
 {
     if (m_Options.m_bStartFullScreen || m_nDesktopHeight > 767)
@@ -376,7 +375,7 @@ bool CGameMgr::InitServices(CVekGameWnd* pWnd, const char* pszCommandLine)
 {
     // The screens, logics and menus register their makers.
     m_bRunning = true;
-    RegisterMakers();
+    GameMgr_RegisterMakers();
     ClearQueue();
     ResetRunFlags();
     OpenUserFolderAndLog();

@@ -11,3 +11,6 @@ extern bool g_bScreenChanging;
 extern bool g_bRestoring;
 // Tools: a log file to write to whatever the settings say (empty: none).
 extern char g_sGameLogPath[1024];
+
+// Every screen, logic and menu maker the start-up installs, in its order.
+void GameMgr_RegisterMakers();

@@ -13,6 +13,7 @@
 #include "game/presentation/CoverSprites.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
+#include "game/app/GameMgrRun.h"
 #include "game/app/GameWnd.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/Logics.h"
@@ -536,74 +537,11 @@ TEST(LoadingBar, ExternalScreenOnlyAPlainName)
     EXPECT_FALSE(IsPlainFileName(nullptr));
 }
 
-// The registrars the game's start-up runs, in its order.
-void LogoStates_Register();
-void MessageBoxState_Register();
-void UserListState_Register();
-void UserNameState_Register();
-void ScoreNameState_Register();
-void TellFriendState_Register();
-void WorkingTellAFriendState_Register();
-void ScoresState_Register();
-void MenuState_Register();
-void OptionsState_Register();
-void ModeState_Register();
-void GameplayState_Register();
-void EndlessState_Register();
-void GuideState_Register();
-void EmailCaptureState_Register();
-void NetStates_Register();
-void MailState_Register();
-void GoalMgrView_Register();
-void Bar_Register();
-void GeneralLogics_Register();
-void Effects_Register();
-void Person_Register();
-void TipMgr_Register();
-void PlayState_Register();
-void TopLogics_Register();
-void LevelLogics_Register();
-void PopupTipState_Register();
-void LevelState_Register();
-void TitleState_Register();
-void GlobeState_Register();
-void ShireState_Register();
-
 // After the game's registrars every logic of the table has its owner's
 // function. Kept last: the tests above see the table before them.
 TEST(Logics, EveryLogicInstalledByTheGamesRegistrars)
 {
-    LogoStates_Register();
-    MessageBoxState_Register();
-    UserListState_Register();
-    UserNameState_Register();
-    ScoreNameState_Register();
-    TellFriendState_Register();
-    WorkingTellAFriendState_Register();
-    ScoresState_Register();
-    MenuState_Register();
-    OptionsState_Register();
-    ModeState_Register();
-    GameplayState_Register();
-    EndlessState_Register();
-    GuideState_Register();
-    EmailCaptureState_Register();
-    NetStates_Register();
-    MailState_Register();
-    GoalMgrView_Register();
-    Bar_Register();
-    GeneralLogics_Register();
-    Effects_Register();
-    Person_Register();
-    TipMgr_Register();
-    PlayState_Register();
-    TopLogics_Register();
-    LevelLogics_Register();
-    PopupTipState_Register();
-    LevelState_Register();
-    TitleState_Register();
-    GlobeState_Register();
-    ShireState_Register();
+    GameMgr_RegisterMakers();
     int n = 0;
     const GameLogicEntry* p = GetGameLogics(&n);
     ASSERT_EQ(n, 138);
