@@ -143,14 +143,16 @@ BOOL CImage::Init(CRezItm* item, int useColorKey)
     if (type == 0)
         return FALSE;
     CImageMgr* images = m_pKel ? m_pKel->GetImageMgr() : nullptr;
+    const BOOL systemMemory = IsSystemMemoryName(item->GetName());
     if (type == IMAGETYPE_PNG && images)
         if (std::unique_ptr<DirectSurfDecodedPng> png = images->TakeDecodedAhead(item))
-            return InitDecodedPng(*png, useColorKey, IsSystemMemoryName(item->GetName()));
+            return InitDecodedPng(*png, useColorKey, systemMemory);
     unsigned char* data = (unsigned char*)item->Load();
     if (!data)
         return FALSE;
-    BOOL ok = Init(data, type, (int)item->GetSize(), useColorKey,
-                   IsSystemMemoryName(item->GetName()) ? 1 : 0);
+    BOOL ok = type == IMAGETYPE_PNG && images && images->DefersDecoding()
+                  ? InitDeferredPng(data, (int)item->GetSize(), useColorKey, systemMemory)
+                  : Init(data, type, (int)item->GetSize(), useColorKey, systemMemory ? 1 : 0);
     item->UnLoad();
     return ok;
 }
@@ -188,6 +190,20 @@ BOOL CImage::InitDecodedPng(DirectSurfDecodedPng& png, int useColorKey, BOOL sys
         return FALSE;
     return TakeSurface(mgr->AddDecodedPngSurface(png, systemMemory ? DDLOAD_CAPS_SYSTEMMEMORY : 0,
                                                  GetKey(useColorKey)));
+}
+
+// The PNG form of Init(data, ...) that decodes on first use.
+BOOL CImage::InitDeferredPng(const unsigned char* data, int size, int useColorKey,
+                             BOOL systemMemory)
+{
+    m_nAdjX = 0;
+    m_nAdjY = 0;
+    CDirectDrawMgr* mgr = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    if (!mgr || !data || size <= 0)
+        return FALSE;
+    return TakeSurface(mgr->AddDeferredPngSurface(data, (unsigned long)size,
+                                                  systemMemory ? DDLOAD_CAPS_SYSTEMMEMORY : 0,
+                                                  GetKey(useColorKey)));
 }
 
 BOOL CImage::InitRle(unsigned char* data, int size)

@@ -112,6 +112,7 @@ protected:
     virtual int BltRle(RECT* dest, CDirectSurf* page, RECT* src, int mirror, int invert);
     BOOL InitRle(unsigned char* data, int size);
     BOOL InitDecodedPng(DirectSurfDecodedPng& png, int useColorKey, BOOL systemMemory);
+    BOOL InitDeferredPng(const unsigned char* data, int size, int useColorKey, BOOL systemMemory);
     BOOL TakeSurface(CDirectSurf* surface);
     DWORD GetKey(int useColorKey) const;
 

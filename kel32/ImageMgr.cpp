@@ -254,7 +254,7 @@ std::unique_ptr<CImagePrefetch> CImageMgr::DecodeAhead(CRezDir* folder, const ch
                                                        const char* separator)
 {
     const int workers = CImagePrefetch::DefaultWorkers();
-    if (workers <= 0 || (m_pKel && m_pKel->IsFlagSet(KELFLAG_FIRSTIMAGEONLY)))
+    if (workers <= 0 || m_bDeferDecoding || (m_pKel && m_pKel->IsFlagSet(KELFLAG_FIRSTIMAGEONLY)))
         return nullptr;
     // The PNG items AddImages will load, in the walk's order.
     const bool noDelay = m_pKel && m_pKel->IsFlagSet(KELFLAG_NODELAYLOAD);

@@ -91,6 +91,12 @@ public:
     // and with setGoes the set itself.
     void ForgetImages(CImageSet* set, CImage* image, BOOL setGoes);
 
+    // PNG items loaded from here on make their surfaces from the header and
+    // decode the pixels when first drawn or read (see
+    // CDirectDrawMgr::AddDeferredPngSurface); nothing is decoded ahead then.
+    void SetDeferDecoding(BOOL on) { m_bDeferDecoding = on; }
+    BOOL DefersDecoding() const { return m_bDeferDecoding; }
+
     // While AddImageSets loads a tree: the item's picture when it was
     // decoded ahead, else null (the image then decodes it itself).
     std::unique_ptr<DirectSurfDecodedPng> TakeDecodedAhead(CRezItm* item);
@@ -112,4 +118,5 @@ protected:
     std::unordered_map<std::string, CImageSet*> m_Sets;
     std::vector<CKel*> m_Users;
     CImagePrefetch* m_pPrefetch = nullptr; // set while AddImageSets runs
+    BOOL m_bDeferDecoding = FALSE;
 };

@@ -538,6 +538,20 @@ void DIRECTDRAWSURFACE3::SetPixelSource(DDPixelSource* source)
         delete source;
 }
 
+bool DIRECTDRAWSURFACE3::DeferPixels(DDPixelSource* source)
+{
+    if (!source || m_bReleased || m_pTarget || m_bPixelsOnDevice ||
+        (m_dwCaps & (DDSCAPS_BACKBUFFER | DDSCAPS_PRIMARYSURFACE)))
+    {
+        delete source;
+        return false;
+    }
+    DDraw_FreePixels(this);
+    delete m_pSource;
+    m_pSource = source;
+    return true;
+}
+
 bool DIRECTDRAWSURFACE3::DropPristinePixels()
 {
     if (!m_pSource || !m_pPixels || !m_pPixelPages || m_pTarget ||

@@ -338,6 +338,10 @@ public:
     // which every read and write goes through) they may be freed, and are
     // then made again from the source. Takes ownership.
     void SetPixelSource(DDPixelSource* source);
+    // A plain surface made for a picture it does not hold yet: its pixels go,
+    // and source makes them when they are first asked for. Takes ownership;
+    // false (the source deleted, the surface as it was) for any other surface.
+    bool DeferPixels(DDPixelSource* source);
     // Frees the pixels of a plain surface that was not used since its source
     // was set and has pages of its own; true when they were freed.
     bool DropPristinePixels();

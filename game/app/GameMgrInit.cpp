@@ -262,6 +262,10 @@ void LoadSharedData()
     // The loading screen shows while the shared pictures and sounds load.
     g_StateMgr.SetState(LOADING_STATE_ID, 0, nullptr, 0);
 
+    // Pictures are decoded when first shown, not all before the first screen.
+    if (g_Kel.GetImageMgr())
+        g_Kel.GetImageMgr()->SetDeferDecoding(TRUE);
+
     GameMgr_LoadSharedImages();
     CoverSprites_Create();
 

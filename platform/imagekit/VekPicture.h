@@ -81,6 +81,21 @@ int VekPicture_OverflowFromName(const char* name);
 bool VekPicture_DecodePcxRuns(const unsigned char* src, size_t srcLen, unsigned char* dst,
                               size_t dstLen, size_t* consumed);
 
+// What a PNG decodes to, read from its header chunks without decoding the
+// pixels: its size and whether the picture gets an alpha plane (as
+// CVekPicture::Decode gives it). `intact` is true when every chunk is whole,
+// its checksum right and the file ends with IEND; a file that is not may
+// still decode, so only a full decode decides for it. False when the header
+// itself does not read.
+struct VekPngShape
+{
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+    bool intact = false;
+};
+bool VekPicture_ReadPngShape(const unsigned char* data, size_t len, VekPngShape& out);
+
 // True when the size is within the kit's limits.
 inline bool VekPicture_SizeOk(int64_t width, int64_t height)
 {

@@ -5,6 +5,7 @@
 #include "platform/imagekit/VekPictureDecoders.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdlib>
@@ -60,13 +61,11 @@ void SplitRow(unsigned char* __restrict d, unsigned char* __restrict a,
             a[x] = s[x * 4 + 3];
 }
 
-// Runs libpng; every libpng error comes back here through longjmp. The state
-// lives in the caller's frame so nothing here is left indeterminate.
-bool DecodeInner(PngState* st, CVekPicture& out)
+// Every read's start: the reader, its limits, the chunks before the pixels
+// and the header's fields.
+void ReadHeader(PngState* st, png_uint_32* width, png_uint_32* height, int* bitDepth,
+                int* colorType)
 {
-    if (setjmp(png_jmpbuf(st->png)))
-        return false;
-
     png_set_read_fn(st->png, st, ReadFn);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Fuzz builds only: mutated files go on past chunk and zlib checksums.
@@ -76,11 +75,35 @@ bool DecodeInner(PngState* st, CVekPicture& out)
     png_set_user_limits(st->png, VEKPIC_MAX_DIMENSION, VEKPIC_MAX_DIMENSION);
     png_set_chunk_malloc_max(st->png, 64u << 20);
     png_read_info(st->png, st->info);
+    int interlace = 0;
+    png_get_IHDR(st->png, st->info, width, height, bitDepth, colorType, &interlace, nullptr,
+                 nullptr);
+}
+
+// A picture without a palette becomes three- or four-byte BGR(A) pixels:
+// eight bits a channel, grey spread to colour, a transparent colour as alpha.
+void ToBgr(PngState* st, int colorType, int bitDepth)
+{
+    png_set_strip_16(st->png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(st->png);
+    if (png_get_valid(st->png, st->info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(st->png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(st->png);
+    png_set_bgr(st->png);
+}
+
+// Runs libpng; every libpng error comes back here through longjmp. The state
+// lives in the caller's frame so nothing here is left indeterminate.
+bool DecodeInner(PngState* st, CVekPicture& out)
+{
+    if (setjmp(png_jmpbuf(st->png)))
+        return false;
 
     png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colorType = 0, interlace = 0;
-    png_get_IHDR(st->png, st->info, &width, &height, &bitDepth, &colorType, &interlace, nullptr,
-                 nullptr);
+    int bitDepth = 0, colorType = 0;
+    ReadHeader(st, &width, &height, &bitDepth, &colorType);
     if (!out.DecodeSizeOk(width, height))
     {
         st->error = "PNG size out of range";
@@ -95,14 +118,7 @@ bool DecodeInner(PngState* st, CVekPicture& out)
     }
     else
     {
-        png_set_strip_16(st->png);
-        if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && bitDepth < 8)
-            png_set_expand_gray_1_2_4_to_8(st->png);
-        if (png_get_valid(st->png, st->info, PNG_INFO_tRNS))
-            png_set_tRNS_to_alpha(st->png);
-        if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
-            png_set_gray_to_rgb(st->png);
-        png_set_bgr(st->png);
+        ToBgr(st, colorType, bitDepth);
     }
     png_set_interlace_handling(st->png);
     png_read_update_info(st->png, st->info);
@@ -201,4 +217,90 @@ bool VekDecodePng(const unsigned char* data, size_t len, CVekPicture& out)
     if (!ok)
         out.SetLastError(st.error ? st.error : "PNG decoding failed");
     return ok;
+}
+
+namespace
+{
+
+// The header chunks through libpng with the decoder's own transforms, so the
+// channels it reports are the ones a decode would have.
+bool ShapeInner(PngState* st, VekPngShape& out)
+{
+    if (setjmp(png_jmpbuf(st->png)))
+        return false;
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    ReadHeader(st, &width, &height, &bitDepth, &colorType);
+    if (!VekPicture_SizeOk(width, height))
+        return false;
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+    {
+        png_bytep trans = nullptr;
+        int numTrans = 0;
+        out.alpha =
+            png_get_tRNS(st->png, st->info, &trans, &numTrans, nullptr) && trans && numTrans > 0;
+    }
+    else
+    {
+        ToBgr(st, colorType, bitDepth);
+        png_set_interlace_handling(st->png);
+        png_read_update_info(st->png, st->info);
+        out.alpha = png_get_channels(st->png, st->info) == 4;
+    }
+    out.width = (int)width;
+    out.height = (int)height;
+    return true;
+}
+
+uint32_t Be32(const unsigned char* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+
+// Every chunk whole with a right checksum, at least one IDAT, IEND last.
+bool ChunksIntact(const unsigned char* data, size_t len)
+{
+    size_t pos = 8;
+    bool idat = false;
+    while (len - pos >= 12)
+    {
+        const uint32_t n = Be32(data + pos);
+        if (n > 0x7FFFFFFFu || n > len - pos - 12)
+            return false;
+        const unsigned char* type = data + pos + 4;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, (uInt)(n + 4));
+        if (crc != Be32(data + pos + 8 + n))
+            return false;
+        idat = idat || std::memcmp(type, "IDAT", 4) == 0;
+        pos += 12 + (size_t)n;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return idat && pos == len;
+    }
+    return false;
+}
+
+} // namespace
+
+bool VekPicture_ReadPngShape(const unsigned char* data, size_t len, VekPngShape& out)
+{
+    out = VekPngShape();
+    if (!data || len < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return false;
+    PngState st;
+    std::memset(&st, 0, sizeof(st));
+    st.data = data;
+    st.len = len;
+    st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, ErrorFn, WarningFn);
+    if (!st.png)
+        return false;
+    st.info = png_create_info_struct(st.png);
+    const bool ok = st.info && ShapeInner(&st, out);
+    png_destroy_read_struct(&st.png, st.info ? &st.info : nullptr, nullptr);
+    if (!ok)
+    {
+        out = VekPngShape();
+        return false;
+    }
+    out.intact = ChunksIntact(data, len);
+    return true;
 }

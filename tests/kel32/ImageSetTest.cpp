@@ -478,6 +478,142 @@ TEST_F(ImageSets, FreedPicturesComeBackByteForByte)
     CImageMgr::SetSourceColorKey(0);
 }
 
+// A PNG's bytes with one byte of its first IDAT's data changed and the
+// chunk's checksum made right again: whole chunks, data that does not decode.
+static void SpoilCompressedData(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    auto be32 = [&](size_t at)
+    {
+        return (uint32_t)b[at] << 24 | (uint32_t)b[at + 1] << 16 | (uint32_t)b[at + 2] << 8 |
+               b[at + 3];
+    };
+    size_t pos = 8;
+    while (pos + 12 <= b.size() && std::memcmp(&b[pos + 4], "IDAT", 4) != 0)
+        pos += 12 + be32(pos);
+    ASSERT_LT(pos + 12, b.size());
+    const uint32_t n = be32(pos);
+    ASSERT_GT(n, 8u);
+    // The zlib header's method nibble: nothing after it inflates.
+    b[pos + 8] ^= 0x0F;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = pos + 4; i < pos + 8 + n; ++i)
+    {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k)
+        b[pos + 8 + n + k] = (unsigned char)(crc >> (24 - 8 * k));
+    std::ofstream(p, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+TEST_F(ImageSets, PicturesDecodedOnFirstUseMatchThoseDecodedAtLoad)
+{
+    // Small and paged pictures, with alpha and key colours; a cut file and
+    // one with a wrong checksum (both load at once and fail as before); one
+    // whose chunks are whole but whose data does not decode.
+    for (int n = 1; n <= 6; ++n)
+        Png("D/A/" + std::to_string(n) + ".PNG", n, "", n % 2 == 0 ? 128 : 3);
+    Png("D/B/1.PNG", 7, "", 16);
+    std::filesystem::resize_file(std::filesystem::path(m_dir.Path()) / "D/B/1.PNG", 60);
+    Png("D/B/2.PNG", 8, "", 16);
+    {
+        // A byte of the last IDAT's data, IEND being the last 12.
+        const std::filesystem::path p = std::filesystem::path(m_dir.Path()) / "D/B/2.PNG";
+        const auto size = (std::streamoff)std::filesystem::file_size(p);
+        std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekg(size - 20);
+        const char c = (char)f.get();
+        f.seekp(size - 20);
+        f.put((char)(c ^ 0x5A));
+    }
+    Png("D/B/3.PNG", 9, "", 16);
+    SpoilCompressedData(std::filesystem::path(m_dir.Path()) / "D/B/3.PNG");
+    Png("D/B/4.PNG", 10, "", 16);
+    // Both the surface's pixels and its memory copy's, the copy read first
+    // when copyFirst.
+    auto both = [](CImage* image, bool copyFirst)
+    {
+        CDirectSurf* s = image->GetSurface();
+        auto read = [&](bool copy)
+        {
+            unsigned char* p = copy ? s->SysMemCopy_LockBytes(nullptr) : s->LockBytes(nullptr);
+            if (!p)
+                return std::string(copy && !s->SysMemCopy_GetSurface() ? "" : "unreadable");
+            std::string out(p, p + (size_t)s->GetLineIndex(s->GetHeight() - 1) + s->GetWidth() * 4);
+            if (copy)
+                s->SysMemCopy_Unlock();
+            else
+                s->Unlock();
+            return out;
+        };
+        std::string first = read(copyFirst), second = read(!copyFirst);
+        return copyFirst ? second + "|" + first : first + "|" + second;
+    };
+    const unsigned char alphaSwitch = g_bLoadPngAlphaMasks;
+    CDirectDrawMgr* dd = m_kel->GetDirectDrawMgr();
+    for (int r = 0; r < 8; ++r)
+    {
+        SCOPED_TRACE(r);
+        const bool copyFirst = r % 2 == 1;
+        dd->SetKeepVidMemCopyInSysMem(r / 2 % 2);
+        g_bLoadPngAlphaMasks = r < 4 ? 0 : 1;
+        Images()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        std::vector<std::string> at[2];
+        for (int deferred = 0; deferred < 2; ++deferred)
+        {
+            Images()->SetDeferDecoding(deferred);
+            EXPECT_EQ(2, Images()->AddImageSets(Open("D"), "D", "_"));
+            for (CImageSet* set : Images()->GetImageSets())
+                for (int i = 0; i < set->GetNumImages(); ++i)
+                {
+                    CImage* image = set->GetImage(i);
+                    if (!image)
+                    {
+                        at[deferred].push_back("none");
+                        continue;
+                    }
+                    CDirectSurf* s = image->GetSurface();
+                    // Nothing decoded before the first use.
+                    if (deferred && std::string(set->GetName()) == "D_A")
+                    {
+                        EXPECT_EQ(nullptr, s->GetSurface()->m_pPixels);
+                        if (s->SysMemCopy_GetSurface())
+                        {
+                            EXPECT_EQ(nullptr, s->SysMemCopy_GetSurface()->m_pPixels);
+                        }
+                    }
+                    at[deferred].push_back(std::to_string(image->GetWidth()) + "x" +
+                                           std::to_string(image->GetHeight()) + " " +
+                                           std::to_string(s->IsSystemMemory()) +
+                                           std::to_string(s->IsTransparent()) + " " +
+                                           both(image, copyFirst));
+                }
+            Images()->RemoveImageSets();
+        }
+        Images()->SetDeferDecoding(FALSE);
+        ASSERT_EQ(at[0].size(), at[1].size());
+        // The spoilt one: skipped at load, or of its size and unreadable.
+        for (size_t i = 0; i < at[0].size(); ++i)
+            if (at[0][i] == "none" && at[1][i] != "none")
+            {
+                EXPECT_NE(std::string::npos, at[1][i].find("unreadable")) << i;
+                at[1][i] = "none";
+            }
+        EXPECT_EQ(at[0], at[1]);
+        // The three bad ones and each set's empty place 0.
+        EXPECT_EQ(5, std::count(at[0].begin(), at[0].end(), "none"));
+    }
+    dd->SetKeepVidMemCopyInSysMem(0);
+    g_bLoadPngAlphaMasks = alphaSwitch;
+    CImageMgr::SetSourceColorKey(0);
+    m_rez.Close();
+}
+
 TEST_F(ImageSets, WrittenOrUsedPicturesAreNeverFreed)
 {
     for (int n = 1; n <= 7; ++n)

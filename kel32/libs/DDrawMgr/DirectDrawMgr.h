@@ -87,6 +87,12 @@ public:
                                            unsigned long colorKey);
     COffscreenSurf* AddDecodedPngSurface(DirectSurfDecodedPng& png, unsigned long caps,
                                          unsigned long colorKey);
+    // A PNG whose pixels are decoded when first asked for: the surface is made
+    // from the header alone and keeps a copy of the bytes. A file whose chunks
+    // are not all intact, and any form but the plain 32-bit one, loads at once
+    // as AddOffscreenSurface does.
+    COffscreenSurf* AddDeferredPngSurface(const unsigned char* data, unsigned long length,
+                                          unsigned long caps, unsigned long colorKey);
     int AddOffscreenSurfaces(COffscreenSurf** out, int first, int count, const char* prefix,
                              const char* extension, unsigned long caps, unsigned long colorKey);
     COverlaySurf* AddOverlaySurface(int width, int height, unsigned long caps);

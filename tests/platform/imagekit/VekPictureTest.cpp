@@ -137,6 +137,45 @@ TEST(VekPictureDecode, TruncatedAndGarbageFailCleanly)
     }
 }
 
+TEST(VekPictureDecode, PngShapeFromTheHeaderIsWhatTheDecodeGives)
+{
+    for (const Fixture& f : kFixtures)
+    {
+        if (f.format != VEKPIC_FORMAT_PNG)
+            continue;
+        SCOPED_TRACE(f.file);
+        std::vector<uint8_t> bytes = tvtest::ReadBytes(Data(f.file));
+        CVekPicture pic(bytes.data(), bytes.size(), VEKPIC_FORMAT_PNG);
+        ASSERT_TRUE(pic.IsValid());
+        ASSERT_TRUE(pic.IncreaseBpp(24));
+        VekPngShape shape;
+        ASSERT_TRUE(VekPicture_ReadPngShape(bytes.data(), bytes.size(), shape));
+        EXPECT_EQ(pic.GetWidth(), shape.width);
+        EXPECT_EQ(pic.GetHeight(), shape.height);
+        EXPECT_EQ(pic.AlphaIsValid(), shape.alpha);
+        EXPECT_TRUE(shape.intact);
+        // Not intact: a byte after IEND, a cut in the pixel data, a wrong
+        // checksum in the last IDAT (the header still reads for each).
+        std::vector<uint8_t> longer = bytes;
+        longer.push_back(0);
+        std::vector<uint8_t> flipped = bytes;
+        flipped[flipped.size() - 20] ^= 0x5A;
+        for (const std::vector<uint8_t>& bad :
+             {longer, std::vector<uint8_t>(bytes.begin(), bytes.end() - bytes.size() / 3), flipped})
+        {
+            ASSERT_TRUE(VekPicture_ReadPngShape(bad.data(), bad.size(), shape));
+            EXPECT_FALSE(shape.intact);
+        }
+        // No header: refused.
+        EXPECT_FALSE(VekPicture_ReadPngShape(bytes.data(), 20, shape));
+        EXPECT_EQ(0, shape.width);
+    }
+    std::vector<uint8_t> jpg = tvtest::ReadBytes(Data("jpeg.jpg"));
+    VekPngShape shape;
+    EXPECT_FALSE(VekPicture_ReadPngShape(jpg.data(), jpg.size(), shape));
+    EXPECT_FALSE(VekPicture_ReadPngShape(nullptr, 0, shape));
+}
+
 TEST(VekPictureDecode, HugeDimensionsAreRefused)
 {
     // TGA 65535 x 65535 true colour with a few bytes of data.

@@ -2,6 +2,7 @@
 // The extension table is DirectSurf_ImageTypeFromName's.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/DDrawMgr/SourceColorKey.h"
+#include "platform/imagekit/VekPicture.h"
 
 int COffscreenSurf::Init(CDirectDrawMgr* mgr, const char* path, unsigned long caps,
                          unsigned long colorKey)
@@ -120,21 +122,32 @@ int CDirectSurf::Save(const char* path, int type, CDirectPal* palette, unsigned 
 namespace
 {
 
-// The bytes a picture was loaded from and how: loads them again the same way
-// into a surface of its own and hands its pixel buffer over.
-class LoadedBytesSource : public DDPixelSource
+// The bytes a picture was loaded from and how, shared by the surfaces that
+// wait for it: a surface and, with KELFLAG_SYSMEMCOPY, its memory copy. The
+// first of them asked for loads the bytes again the same way into a surface
+// of its own and hands each one still waiting its pixel buffer.
+class PendingPicture
 {
 public:
-    LoadedBytesSource(CDirectDrawMgr* mgr, std::vector<unsigned char> bytes, int type,
-                      unsigned long caps, unsigned long colorKey)
+    enum
+    {
+        MAIN,
+        COPY,
+    };
+
+    PendingPicture(CDirectDrawMgr* mgr, std::vector<unsigned char> bytes, int type,
+                   unsigned long caps, unsigned long colorKey)
         : m_pMgr(mgr), m_Bytes(std::move(bytes)), m_nType(type), m_dwCaps(caps),
           m_dwColorKey(colorKey), m_Form(DirectSurf_PngForm(mgr))
     {
     }
 
-    bool Fill(DIRECTDRAWSURFACE3* surface) override
+    // The surfaces still waiting, by side; a side's source clears its own.
+    DIRECTDRAWSURFACE3* m_pWaiting[2] = {nullptr, nullptr};
+
+    bool Fill(DIRECTDRAWSURFACE3* asked)
     {
-        if (!m_pMgr || m_pMgr->GetDepth() != m_Form.depth || !surface->m_pPixels)
+        if (!m_pMgr || m_pMgr->GetDepth() != m_Form.depth || !asked->m_pPixels)
             return false;
         // The settings the pixels depend on, as they were at the first load.
         const unsigned long key = DDrawMgr_GetSourceColorKey();
@@ -146,14 +159,31 @@ public:
                                  m_dwCaps, m_dwColorKey);
         DDrawMgr_SetSourceColorKey(key);
         g_bLoadPngAlphaMasks = alpha;
-        DIRECTDRAWSURFACE3* s = ok ? made.GetSurface() : nullptr;
-        if (!s || made.SysMemCopy_GetSurface() || !s->EnsurePixels() ||
-            s->Width() != surface->Width() || s->Height() != surface->Height() ||
-            s->m_ddsd.lPitch != surface->m_ddsd.lPitch)
+        if (!ok)
             return false;
-        // The made picture's pixels become the surface's.
-        DDraw_SwapPixels(surface, s);
-        return true;
+        DIRECTDRAWSURFACE3* parts[2] = {made.GetSurface(), made.SysMemCopy_GetSurface()};
+        bool filled = false;
+        for (int side = MAIN; side <= COPY; ++side)
+        {
+            DIRECTDRAWSURFACE3* target = m_pWaiting[side];
+            DIRECTDRAWSURFACE3* from = parts[side];
+            if (!target || !from || !from->EnsurePixels() || from->Width() != target->Width() ||
+                from->Height() != target->Height() || from->m_ddsd.lPitch != target->m_ddsd.lPitch)
+                continue;
+            if (target == asked)
+            {
+                // The made picture's pixels become the surface's.
+                DDraw_SwapPixels(target, from);
+                filled = true;
+            }
+            else if (!target->m_pPixels && target->IsPristine())
+            {
+                // The other one takes its pixels now; its source goes.
+                DDraw_SwapPixels(target, from);
+                target->KeepPixels();
+            }
+        }
+        return filled;
     }
 
 private:
@@ -165,6 +195,45 @@ private:
     DirectSurfPngForm m_Form;
 };
 
+// One waiting surface's side of a pending picture.
+class PendingPictureSource : public DDPixelSource
+{
+public:
+    PendingPictureSource(std::shared_ptr<PendingPicture> picture, int side,
+                         DIRECTDRAWSURFACE3* surface)
+        : m_pPicture(std::move(picture)), m_nSide(side)
+    {
+        m_pPicture->m_pWaiting[side] = surface;
+    }
+    ~PendingPictureSource() override { m_pPicture->m_pWaiting[m_nSide] = nullptr; }
+
+    bool Fill(DIRECTDRAWSURFACE3* surface) override
+    {
+        // Kept alive while the other side's source may go during the fill.
+        std::shared_ptr<PendingPicture> picture = m_pPicture;
+        return picture->Fill(surface);
+    }
+
+private:
+    std::shared_ptr<PendingPicture> m_pPicture;
+    int m_nSide;
+};
+
+// Gives surface (and copy, when there is one) the picture's sources; false,
+// with neither left waiting, when one cannot take it.
+bool WaitForPicture(std::shared_ptr<PendingPicture> picture, DIRECTDRAWSURFACE3* surface,
+                    DIRECTDRAWSURFACE3* copy)
+{
+    if (copy)
+    {
+        auto* half = new (std::nothrow) PendingPictureSource(picture, PendingPicture::COPY, copy);
+        if (!half || !copy->DeferPixels(half))
+            return false;
+    }
+    auto* half = new (std::nothrow) PendingPictureSource(picture, PendingPicture::MAIN, surface);
+    return half && surface->DeferPixels(half);
+}
+
 } // namespace
 
 void DirectSurf_KeepSource(CDirectSurf* surf, CDirectDrawMgr* mgr, std::vector<unsigned char> bytes,
@@ -174,8 +243,9 @@ void DirectSurf_KeepSource(CDirectSurf* surf, CDirectDrawMgr* mgr, std::vector<u
     // Small pictures keep their pixels: their bytes would save little.
     if (!s || !mgr || bytes.empty() || surf->SysMemCopy_GetSurface() || !s->m_pPixelPages)
         return;
+    auto picture = std::make_shared<PendingPicture>(mgr, std::move(bytes), type, caps, colorKey);
     if (DDPixelSource* source =
-            new (std::nothrow) LoadedBytesSource(mgr, std::move(bytes), type, caps, colorKey))
+            new (std::nothrow) PendingPictureSource(picture, PendingPicture::MAIN, s))
         s->SetPixelSource(source);
 }
 
@@ -213,6 +283,33 @@ COffscreenSurf* CDirectDrawMgr::AddDecodedPngSurface(DirectSurfDecodedPng& png, 
     if (s && asLoaded)
         DirectSurf_KeepSource(s, this, std::move(png.bytes), IMAGETYPE_PNG, caps, colorKey);
     return s;
+}
+
+COffscreenSurf* CDirectDrawMgr::AddDeferredPngSurface(const unsigned char* data,
+                                                      unsigned long length, unsigned long caps,
+                                                      unsigned long colorKey)
+{
+    unsigned char* bytes = const_cast<unsigned char*>(data);
+    VekPngShape shape;
+    if (!data || GetDepth() != 32 || !VekPicture_ReadPngShape(data, length, shape) || !shape.intact)
+        return AddOffscreenSurface(bytes, IMAGETYPE_PNG, length, caps, colorKey);
+    // The caps the loader would make it with: a picture with alpha, read into
+    // the pixels, lives in system memory.
+    unsigned long made = caps | DDSCAPS_OFFSCREENPLAIN;
+    if (shape.alpha && g_bLoadPngAlphaMasks)
+        made = (made | DDLOAD_CAPS_SYSTEMMEMORY) & ~DDLOAD_CAPS_VIDEOMEMORY;
+    COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
+    if (!s)
+        return nullptr;
+    s = Register(s, s->Init(this, shape.width, shape.height, 0, made, colorKey));
+    if (!s)
+        return AddOffscreenSurface(bytes, IMAGETYPE_PNG, length, caps, colorKey);
+    auto picture = std::make_shared<PendingPicture>(
+        this, std::vector<unsigned char>(data, data + length), IMAGETYPE_PNG, caps, colorKey);
+    if (WaitForPicture(picture, s->GetSurface(), s->SysMemCopy_GetSurface()))
+        return s;
+    RemoveSurface(s);
+    return AddOffscreenSurface(bytes, IMAGETYPE_PNG, length, caps, colorKey);
 }
 
 COffscreenSurf* CDirectDrawMgr::AddSystemMemorySurface(const char* path, unsigned long caps,

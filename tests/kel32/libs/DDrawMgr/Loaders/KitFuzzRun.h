@@ -2,6 +2,7 @@
 // takes in the game: decoded by the kit, then loaded by type code into a new
 // surface (rows converted to the display depth, 8-bit pictures through their
 // palette, alpha into the pixels or the separate mask), refilled in place,
+// a PNG also made from its header and decoded on first use,
 // and the decoded kit picture handed over directly. Shared by the fuzz
 // targets and the test that shows their seeds get that far.
 #pragma once
@@ -56,6 +57,11 @@ inline bool FuzzSurfaceHasAlpha(CDirectSurf& s)
 inline KitFuzzResult KitFuzzRun(const uint8_t* data, size_t size, int format, int type)
 {
     KitFuzzResult r;
+    if (format == VEKPIC_FORMAT_PNG)
+    {
+        VekPngShape shape;
+        VekPicture_ReadPngShape(data, size, shape);
+    }
     // Large pictures stop at the kit's header check: decoding and filling
     // surfaces of their size only slows the run.
     CVekPicture pic;
@@ -82,6 +88,15 @@ inline KitFuzzResult KitFuzzRun(const uint8_t* data, size_t size, int format, in
             if (s.Load(mgr, copy.data(), type, (unsigned long)size, 0))
                 r.surfaces += FuzzSurfaceHasPixels(s, w, h);
         }
+        // A PNG decoded on first use (most mutated files are not intact and
+        // load at once).
+        if (type == IMAGETYPE_PNG)
+            if (COffscreenSurf* d = mgr->AddDeferredPngSurface(copy.data(), (unsigned long)size, 0,
+                                                               DIRECTSURF_NOCOLORKEY))
+            {
+                r.surfaces += FuzzSurfaceHasPixels(*d, w, h);
+                mgr->RemoveSurface(d);
+            }
         COffscreenSurf k;
         if (k.Init(mgr, (unsigned char*)&pic, IMAGETYPE_CXIMAGE, 1, 0, DIRECTSURF_NOCOLORKEY))
         {

@@ -25,8 +25,9 @@ struct SeedCase
 {
     const char* file;
     int format, type;
-    // Surfaces filled: for each alpha switch the new one, its refill and the
-    // kit picture handed over (24-bit kit pictures only), then the direct form.
+    // Surfaces filled: for each alpha switch the new one, its refill, a PNG
+    // decoded on first use and the kit picture handed over (24-bit kit
+    // pictures only), then the direct form.
     int surfaces;
     bool alphaPixels, alphaMask;
 };
@@ -34,10 +35,10 @@ struct SeedCase
 TEST(FuzzSeeds, KitFormatsReachTheSurfaces)
 {
     const SeedCase cases[] = {
-        {"png/rgb.png", VEKPIC_FORMAT_PNG, IMAGETYPE_PNG, 7, false, false},
-        {"png/rgba.png", VEKPIC_FORMAT_PNG, IMAGETYPE_PNG, 7, true, false},
-        // Kept at 8 bits by the kit: only the PNG loader (which raises it) fills.
-        {"png/palette_trns.png", VEKPIC_FORMAT_PNG, IMAGETYPE_PNG, 4, true, false},
+        {"png/rgb.png", VEKPIC_FORMAT_PNG, IMAGETYPE_PNG, 9, false, false},
+        {"png/rgba.png", VEKPIC_FORMAT_PNG, IMAGETYPE_PNG, 9, true, false},
+        // Kept at 8 bits by the kit: only the PNG loaders (which raise it) fill.
+        {"png/palette_trns.png", VEKPIC_FORMAT_PNG, IMAGETYPE_PNG, 6, true, false},
         {"jpeg/jpeg.jpg", VEKPIC_FORMAT_JPG, IMAGETYPE_JPG, 7, false, false},
         {"jpeg/jpeg_progressive.jpg", VEKPIC_FORMAT_JPG, IMAGETYPE_JPG, 7, false, false},
         {"jp2/jp2_rgba.jp2", VEKPIC_FORMAT_JP2, IMAGETYPE_JP2, 7, true, true},
