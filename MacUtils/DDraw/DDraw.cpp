@@ -63,6 +63,7 @@ DIRECTDRAW2::DIRECTDRAW2()
     m_pBackend = DDraw_GetBackend();
     m_dwDisplayID = m_pBackend->GetDisplayID();
     m_bFullScreen = 0;
+    m_bPixelsLater = 0;
     int w = 0, h = 0, depth = 0;
     m_pBackend->GetScreenSize(&w, &h, &depth);
     m_rcScreen.top = 0;
@@ -361,7 +362,10 @@ HRESULT DIRECTDRAW2::CreateSurface(_DDSURFACEDESC* desc, DIRECTDRAWSURFACE3** ou
     }
     else
     {
-        if (!DDraw_AllocPixels(s))
+        const bool later =
+            m_bPixelsLater &&
+            !(s->m_dwCaps & (DDSCAPS_RENDERTARGET | DDSCAPS_FLIP | DDSCAPS_BACKBUFFER));
+        if (!later && !DDraw_AllocPixels(s))
         {
             delete s;
             return DDERR_OUTOFMEMORY;

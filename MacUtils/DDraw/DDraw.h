@@ -274,6 +274,9 @@ public:
     BYTE m_bFullScreen;
     DDPlatRect m_rcScreen;
     void* m_ctxMain;
+    // Plain surfaces made while this is set get no pixels: their maker gives
+    // each a source at once (DIRECTDRAWSURFACE3::DeferPixels).
+    BYTE m_bPixelsLater;
 
 private:
     CDDrawBackend* m_pBackend;

@@ -291,7 +291,8 @@ COffscreenSurf* CDirectDrawMgr::AddDeferredPngSurface(const unsigned char* data,
 {
     unsigned char* bytes = const_cast<unsigned char*>(data);
     VekPngShape shape;
-    if (!data || GetDepth() != 32 || !VekPicture_ReadPngShape(data, length, shape) || !shape.intact)
+    if (!data || GetDepth() != 32 || !GetDirectDraw() ||
+        !VekPicture_ReadPngShape(data, length, shape) || !shape.intact)
         return AddOffscreenSurface(bytes, IMAGETYPE_PNG, length, caps, colorKey);
     // The caps the loader would make it with: a picture with alpha, read into
     // the pixels, lives in system memory.
@@ -301,7 +302,10 @@ COffscreenSurf* CDirectDrawMgr::AddDeferredPngSurface(const unsigned char* data,
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
         return nullptr;
+    // Made without pixels (the source gives them), the memory copy too.
+    GetDirectDraw()->m_bPixelsLater = 1;
     s = Register(s, s->Init(this, shape.width, shape.height, 0, made, colorKey));
+    GetDirectDraw()->m_bPixelsLater = 0;
     if (!s)
         return AddOffscreenSurface(bytes, IMAGETYPE_PNG, length, caps, colorKey);
     auto picture = std::make_shared<PendingPicture>(
