@@ -222,8 +222,7 @@ bool VekDecodePng(const unsigned char* data, size_t len, CVekPicture& out)
 namespace
 {
 
-// The header chunks through libpng with the decoder's own transforms, so the
-// channels it reports are the ones a decode would have.
+// The header chunks through libpng (no pixels, so no inflate state).
 bool ShapeInner(PngState* st, VekPngShape& out)
 {
     if (setjmp(png_jmpbuf(st->png)))
@@ -242,10 +241,9 @@ bool ShapeInner(PngState* st, VekPngShape& out)
     }
     else
     {
-        ToBgr(st, colorType, bitDepth);
-        png_set_interlace_handling(st->png);
-        png_read_update_info(st->png, st->info);
-        out.alpha = png_get_channels(st->png, st->info) == 4;
+        // ToBgr's fourth channel: the file's alpha or a transparent colour.
+        out.alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                    png_get_valid(st->png, st->info, PNG_INFO_tRNS) != 0;
     }
     out.width = (int)width;
     out.height = (int)height;
