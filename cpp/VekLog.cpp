@@ -85,9 +85,17 @@ bool CVekLog::Init(const char* pPath, bool bFlushEach, bool bKeepCopy)
             m_bKeepCopy = false;
     }
     if (m_szPath[0])
-        m_pFile = plat::OpenAppendPrivate(m_szPath);
+        Open();
     m_bInit = true;
     return true;
+}
+
+void CVekLog::Open()
+{
+    m_pFile = plat::OpenAppendPrivate(m_szPath);
+    // The log's own buffer: a line per open would otherwise take a new one.
+    if (m_pFile)
+        std::setvbuf(m_pFile, m_aBuffer, _IOFBF, sizeof(m_aBuffer));
 }
 
 void CVekLog::Term()
@@ -133,7 +141,7 @@ bool CVekLog::printf(const char* pFormat, ...)
         if (m_bFlushEach)
         {
             std::fclose(m_pFile);
-            m_pFile = plat::OpenAppendPrivate(m_szPath);
+            Open();
         }
     }
     if (m_bKeepCopy && m_pCopyBuffer)

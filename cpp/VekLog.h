@@ -51,6 +51,8 @@ public:
 
 private:
     void Clear();
+    // Opens the file at m_szPath for appending (m_pFile null when it fails).
+    void Open();
 
     bool m_bInit;
     FILE* m_pFile;
@@ -58,6 +60,7 @@ private:
     char m_szPath[PATH_SIZE];
     bool m_bKeepCopy;
     char* m_pCopyBuffer;
+    char m_aBuffer[BUFSIZ];
 };
 
 // The program's log; written only when g_bUseAppLog is set.
