@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
@@ -405,12 +406,12 @@ bool CTalkMgr::Init(int nTrack, int nLevel, int nHood, int nPerson)
 
 bool CTalkMgr::AddGroup(const char* pName, const char* pFile)
 {
-    if (!pName || !pFile || m_nNumGroups >= TALK_MAX_GROUPS)
+    if (!pName || !pFile || m_nNumGroups >= TALK_MAX_GROUPS || !MakeGroups())
         return false;
     MarkGroupUsed(m_nNumGroups);
-    if (!m_aGroups[m_nNumGroups].Init(pName, pFile))
+    if (!m_pGroups[m_nNumGroups].Init(pName, pFile))
     {
-        m_aGroups[m_nNumGroups].Term();
+        m_pGroups[m_nNumGroups].Term();
         return false;
     }
     m_nNumGroups++;
@@ -419,10 +420,10 @@ bool CTalkMgr::AddGroup(const char* pName, const char* pFile)
 
 bool CTalkMgr::AddGroupFromInfo(const char* pName, CVekInfo& info)
 {
-    if (m_nNumGroups >= TALK_MAX_GROUPS)
+    if (m_nNumGroups >= TALK_MAX_GROUPS || !MakeGroups())
         return false;
     MarkGroupUsed(m_nNumGroups);
-    if (!m_aGroups[m_nNumGroups].InitFromInfo(pName, info))
+    if (!m_pGroups[m_nNumGroups].InitFromInfo(pName, info))
         return false;
     m_nNumGroups++;
     return true;
@@ -431,14 +432,14 @@ bool CTalkMgr::AddGroupFromInfo(const char* pName, CVekInfo& info)
 CTalkGroup* CTalkMgr::GetGroup(const char* pName)
 {
     for (int i = 0; pName && i < m_nNumGroups; i++)
-        if (m_aGroups[i].IsNameMatch(pName))
-            return &m_aGroups[i];
+        if (m_pGroups[i].IsNameMatch(pName))
+            return &m_pGroups[i];
     return nullptr;
 }
 
 CTalkGroup* CTalkMgr::GetGroupAtIndex(int i)
 {
-    return i >= 0 && i < m_nNumGroups ? &m_aGroups[i] : nullptr;
+    return i >= 0 && i < m_nNumGroups ? &m_pGroups[i] : nullptr;
 }
 
 CTalkTopic* CTalkMgr::GetGroupTopic(const char* pGroup, const char* pTopic)
@@ -485,7 +486,7 @@ size_t CTalkMgr::GetRecordSize() const
 {
     size_t n = 4;
     for (int i = 0; i < m_nNumGroups; i++)
-        n += TALK_GROUP_RECORD_SIZE + (size_t)TALK_TOPIC_RECORD_SIZE * m_aGroups[i].m_nNumTopics;
+        n += TALK_GROUP_RECORD_SIZE + (size_t)TALK_TOPIC_RECORD_SIZE * m_pGroups[i].m_nNumTopics;
     return n;
 }
 
@@ -496,7 +497,7 @@ unsigned char* CTalkMgr::Save(unsigned char* p) const
     p = PutInt(p, m_nNumGroups);
     for (int i = 0; i < m_nNumGroups; i++)
     {
-        const CTalkGroup& group = m_aGroups[i];
+        const CTalkGroup& group = m_pGroups[i];
         std::memcpy(p, group.m_szName, TALK_NAME_SIZE);
         p = PutInt(p + TALK_NAME_SIZE, group.m_nNumTopics);
         for (int t = 0; t < group.m_nNumTopics; t++)
@@ -555,7 +556,7 @@ const unsigned char* CTalkMgr::Load(const unsigned char* p, const unsigned char*
             q += (size_t)TALK_TOPIC_RECORD_SIZE * nTopics;
             continue;
         }
-        CTalkGroup& group = m_aGroups[i];
+        CTalkGroup& group = m_pGroups[i];
         Vek_StrCopy(group.m_szName, sizeof(group.m_szName), (const char*)pName);
         if (nTopics < group.m_nNumTopics)
             group.m_nNumTopics = nTopics;
@@ -586,15 +587,22 @@ void CTalkMgr::Clear()
 {
     m_nNumGroups = 0;
     for (int i = 0; i < m_nGroupsUsed && i < TALK_MAX_GROUPS; i++)
-        m_aGroups[i].Clear();
+        m_pGroups[i].Clear();
     m_nGroupsUsed = 0;
 }
 
 void CTalkMgr::Term()
 {
     for (int i = 0; i < m_nGroupsUsed && i < TALK_MAX_GROUPS; i++)
-        m_aGroups[i].Term();
+        m_pGroups[i].Term();
     Clear();
+}
+
+bool CTalkMgr::MakeGroups()
+{
+    if (!m_pGroups)
+        m_pGroups.reset(new (std::nothrow) CTalkGroup[TALK_MAX_GROUPS]);
+    return m_pGroups != nullptr;
 }
 
 void CTalkMgr::MarkGroupUsed(int i)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "game/core/PlayNeighbours.h"
 
@@ -140,7 +141,7 @@ private:
 class CTalkMgr : public CPlayTalk
 {
 public:
-    CTalkMgr() : m_nGroupsUsed(TALK_MAX_GROUPS) { Clear(); }
+    CTalkMgr() : m_nNumGroups(0), m_nGroupsUsed(0) {}
     ~CTalkMgr() override { Term(); }
 
     // Loads General, Worker and the track's Glober file (each required), then
@@ -183,8 +184,11 @@ public:
 
 private:
     void MarkGroupUsed(int i);
+    // The group slots, made for the first group added: they are large and
+    // most runs of the program never load a talk file. False without memory.
+    bool MakeGroups();
 
-    CTalkGroup m_aGroups[TALK_MAX_GROUPS];
+    std::unique_ptr<CTalkGroup[]> m_pGroups;
     int32_t m_nNumGroups;
     // Group slots written since the last clear; Clear and Term go no further.
     int32_t m_nGroupsUsed;
