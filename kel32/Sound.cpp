@@ -44,6 +44,9 @@ CSound::~CSound()
 
 void CSound::Term()
 {
+    m_WaitBytes.clear();
+    m_WaitBytes.shrink_to_fit();
+    m_pWaitDecoder = nullptr;
     if (m_pBuffer)
     {
         CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
@@ -126,6 +129,37 @@ BOOL CSound::Init(WAVEFORMATEX* format, unsigned long bytes, unsigned long caps)
     return m_pBuffer != nullptr;
 }
 
+BOOL CSound::InitWaiting(const unsigned char* data, unsigned long size, CSoundDecoderBase* decoder)
+{
+    CDirectSoundMgr* dev = m_pKel ? m_pKel->GetDirectSoundMgr() : nullptr;
+    if (!dev || !data || !decoder || !decoder->IsWhole(data, size))
+        return FALSE;
+    Term();
+    m_WaitBytes.assign(data, data + size);
+    m_pWaitDecoder = decoder;
+    m_dwWaitSettings = decoder->GetSettings();
+    return TRUE;
+}
+
+CDirectSoundBuffer* CSound::MakeBuffer()
+{
+    if (m_pBuffer || !m_pWaitDecoder)
+        return m_pBuffer;
+    std::vector<unsigned char> bytes;
+    bytes.swap(m_WaitBytes);
+    CSoundDecoderBase* decoder = m_pWaitDecoder;
+    m_pWaitDecoder = nullptr;
+    DecodedSound pcm;
+    pcm.decoder = decoder;
+    // The sound stays as it was set up (Init starts it afresh).
+    const DWORD flags = m_dwTypeFlags;
+    if (decoder->DecodeWith(m_dwWaitSettings, bytes.data(), (unsigned long)bytes.size(),
+                            &pcm.format, &pcm.samples, &pcm.bytes))
+        Init(pcm);
+    m_dwTypeFlags = flags;
+    return m_pBuffer;
+}
+
 void CSound::Tell(SoundEvent::Kind kind, int volume, int pan, int loop, int ms, int stopAtEnd)
 {
     if (CSoundMgr* mgr = m_pKel ? m_pKel->GetSoundMgr() : nullptr)
@@ -134,7 +168,7 @@ void CSound::Tell(SoundEvent::Kind kind, int volume, int pan, int loop, int ms, 
 
 int CSound::Play(int volume, int pan, int frequency, int loop)
 {
-    if (!s_bSoundOn || !m_pBuffer || (DWORD)(CKelObj::s_timeCur - m_dwLastStart) < m_dwNoReplay)
+    if (!s_bSoundOn || !MakeBuffer() || (DWORD)(CKelObj::s_timeCur - m_dwLastStart) < m_dwNoReplay)
     {
         Tell(SoundEvent::Drop, volume, pan, loop, 0, 0);
         return 0;
@@ -147,7 +181,7 @@ int CSound::Play(int volume, int pan, int frequency, int loop)
 
 int CSound::PlayDirectional(int x, int referenceX, int limit, int panDistance)
 {
-    if (!s_bSoundOn || !m_pBuffer)
+    if (!s_bSoundOn || !MakeBuffer())
         return 0;
     if (referenceX < 1)
     {
@@ -176,8 +210,8 @@ int CSound::PlayDirectional(int x, int referenceX, int limit, int panDistance)
 
 int CSound::PlayBuf(int volume, int pan, int frequency, int loop)
 {
-    int r =
-        s_bSoundOn && m_pBuffer ? m_pBuffer->Play(volume, pan, (unsigned int)frequency, loop) : 0;
+    int r = s_bSoundOn && MakeBuffer() ? m_pBuffer->Play(volume, pan, (unsigned int)frequency, loop)
+                                       : 0;
     // A buffer that was playing goes on at the new volume: a start too.
     bool plays = s_bSoundOn && m_pBuffer && m_pBuffer->IsPlaying();
     Tell(r || plays ? SoundEvent::Start : SoundEvent::Drop, volume, pan, loop, 0, 0);
@@ -186,7 +220,7 @@ int CSound::PlayBuf(int volume, int pan, int frequency, int loop)
 
 int CSound::StopBuf()
 {
-    if (!m_pBuffer)
+    if (!MakeBuffer())
         return 0;
     Tell(SoundEvent::Stop, 0, 0, 0, 0, 0);
     return m_pBuffer->Stop();
@@ -199,7 +233,7 @@ int CSound::IsBufPlaying()
 
 int CSound::SetBufVolume(int volume)
 {
-    if (!m_pBuffer)
+    if (!MakeBuffer())
         return 0;
     Tell(SoundEvent::Volume, volume, 0, 0, 0, 0);
     return m_pBuffer->SetVolume(volume);
@@ -207,7 +241,7 @@ int CSound::SetBufVolume(int volume)
 
 int CSound::FadeBufVolume(int volume, int ms, int stopAtEnd)
 {
-    if (!s_bSoundOn || !m_pBuffer)
+    if (!s_bSoundOn || !MakeBuffer())
         return 0;
     Tell(SoundEvent::Fade, volume, 0, 0, ms, stopAtEnd);
     return m_pBuffer->FadeVolume(volume, (unsigned int)ms, stopAtEnd);
@@ -215,7 +249,7 @@ int CSound::FadeBufVolume(int volume, int ms, int stopAtEnd)
 
 int CSound::Stop()
 {
-    if (!m_pBuffer)
+    if (!MakeBuffer())
         return 0;
     Tell(SoundEvent::Stop, 0, 0, 0, 0, 0);
     m_pBuffer->StopAllInst();
@@ -232,7 +266,7 @@ BOOL CSound::IsAnyPlaying() const
     return FALSE;
 }
 
-unsigned long CSound::GetBufferSize() const
+unsigned long CSound::GetBufferSize()
 {
-    return m_pBuffer ? m_pBuffer->GetBufferSize() : 0;
+    return MakeBuffer() ? m_pBuffer->GetBufferSize() : 0;
 }

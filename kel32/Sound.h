@@ -6,6 +6,8 @@
 #include "MacUtils/DSound/MacDSound.h"
 #include "kel32/KelObj.h"
 
+#include <vector>
+
 class CDirectSoundBuffer;
 class CRezItm;
 
@@ -19,6 +21,19 @@ public:
     virtual ~CSoundDecoderBase() {}
     virtual BOOL Decode(unsigned char const* data, unsigned long size, WAVEFORMATEX** format,
                         unsigned char** samples, unsigned long* sampleBytes) = 0;
+    // Whether Decode takes the bytes, told without decoding them: a sound
+    // may then wait to be decoded until it is first used. False when the
+    // decoder cannot tell.
+    virtual bool IsWhole(const unsigned char* data, unsigned long size) { return false; }
+    // What Decode gives depends on these besides the bytes: their value now,
+    // and Decode as it was under a value taken earlier.
+    virtual unsigned long GetSettings() const { return 0; }
+    virtual BOOL DecodeWith(unsigned long settings, unsigned char const* data, unsigned long size,
+                            WAVEFORMATEX** format, unsigned char** samples,
+                            unsigned long* sampleBytes)
+    {
+        return Decode(data, size, format, samples, sampleBytes);
+    }
 
     // The archive type code of the items it decodes (three letters).
     DWORD GetType() const { return m_dwType; }
@@ -83,7 +98,7 @@ public:
     CSound(CKel* engine, DWORD id, DWORD flags);
     ~CSound() override;
 
-    BOOL IsValid() override { return m_pBuffer != nullptr; }
+    BOOL IsValid() override { return m_pBuffer != nullptr || m_pWaitDecoder != nullptr; }
     void Term() override;
     using CKelObj::Init;
     // A RIFF WAVE image of size bytes.
@@ -97,6 +112,14 @@ public:
     BOOL Init(DecodedSound& pcm);
     // An empty buffer of the format.
     virtual BOOL Init(WAVEFORMATEX* format, unsigned long bytes, unsigned long caps);
+    // Keeps the bytes and decodes them when the sound is first used (played,
+    // stopped, its volume or size asked for: MakeBuffer); FALSE, nothing
+    // kept, when the decoder cannot vouch for them (IsWhole).
+    BOOL InitWaiting(const unsigned char* data, unsigned long size, CSoundDecoderBase* decoder);
+    // The buffer, decoded first when the sound waits for it; null when there
+    // is none (or the bytes did not decode after all).
+    CDirectSoundBuffer* MakeBuffer();
+    BOOL IsWaiting() const { return m_pWaitDecoder != nullptr; }
 
     // 0 with sound off or within the no-replay time of the last start.
     int Play(int volume, int pan, int frequency, int loop);
@@ -112,8 +135,9 @@ public:
     // The buffer or any of its instances plays.
     BOOL IsAnyPlaying() const;
 
+    // Null while the sound waits to be decoded (see MakeBuffer).
     CDirectSoundBuffer* GetBuffer() const { return m_pBuffer; }
-    unsigned long GetBufferSize() const;
+    unsigned long GetBufferSize();
     void SetNoReplayTime(DWORD ms) { m_dwNoReplay = ms; }
     DWORD GetNoReplayTime() const { return m_dwNoReplay; }
     DWORD GetLastStartTime() const { return m_dwLastStart; }
@@ -129,6 +153,11 @@ protected:
     void Tell(SoundEvent::Kind kind, int volume, int pan, int loop, int ms, int stopAtEnd);
 
     CDirectSoundBuffer* m_pBuffer;
+    // A sound waiting to be decoded: its bytes, decoder and the decoder's
+    // settings when it was loaded.
+    std::vector<unsigned char> m_WaitBytes;
+    CSoundDecoderBase* m_pWaitDecoder = nullptr;
+    unsigned long m_dwWaitSettings = 0;
     DWORD m_dwLastStart;
     DWORD m_dwNoReplay;
     DWORD m_dwTypeFlags;

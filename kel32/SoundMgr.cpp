@@ -136,6 +136,14 @@ CSound* CSoundMgr::AddSound(const char* name, CRezItm* item, CSoundDecoderBase* 
     std::unique_ptr<DecodedSound> pcm = m_pAhead && decoder ? m_pAhead->Take(item) : nullptr;
     if (pcm && pcm->decoder == decoder)
         return Enter(sound, sound->Init(*pcm), name);
+    if (m_bDeferDecoding && decoder && item)
+        if (const unsigned char* data = (const unsigned char*)item->Load())
+        {
+            const BOOL waits = sound->InitWaiting(data, item->GetSize(), decoder);
+            item->UnLoad();
+            if (waits)
+                return Enter(sound, TRUE, name);
+        }
     return Enter(sound, sound->Init(item, decoder), name);
 }
 
@@ -165,7 +173,7 @@ std::unique_ptr<CSoundPrefetch> CSoundMgr::DecodeAhead(CRezDir* folder, const ch
                                                        const char* separator)
 {
     const int workers = CSoundPrefetch::DefaultWorkers();
-    if (workers <= 0)
+    if (workers <= 0 || m_bDeferDecoding)
         return nullptr;
     // The items AddSounds will decode, in its order, each with its decoder.
     std::vector<CRezItm*> items;
@@ -507,7 +515,7 @@ int CSoundMgr::SetVolumeForType(DWORD bits, int volume)
 
 int CSoundMgr::SetPrimaryBufferFormat(CSound* sound, int makeStereo, int loop)
 {
-    if (!sound || !m_pDevice || !sound->GetBuffer())
+    if (!sound || !m_pDevice || !sound->MakeBuffer())
         return 0;
     WAVEFORMATEX format;
     std::memset(&format, 0, sizeof(format));

@@ -43,6 +43,10 @@ public:
     // decoded ahead on worker threads; buffers, progress calls and failures
     // stay on this thread in the same order.
     int AddSounds(CRezDir* folder, const char* prefix, const char* separator);
+    // Sounds added through a decoder from here on wait to be decoded until
+    // first used (CSound::InitWaiting) when the decoder vouches for their
+    // bytes; nothing is decoded ahead then.
+    void SetDeferDecoding(BOOL on) { m_bDeferDecoding = on; }
 
     CSound* GetSound(const char* name) const;
     BOOL ExistSound(const char* name) const { return GetSound(name) != nullptr; }
@@ -127,4 +131,5 @@ protected:
     CSoundListener* m_pListener;
     std::set<CSound*> m_Sounding;       // started and not yet seen to end (with a listener)
     CSoundPrefetch* m_pAhead = nullptr; // set while AddSounds runs
+    BOOL m_bDeferDecoding = FALSE;
 };

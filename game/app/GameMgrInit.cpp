@@ -67,6 +67,7 @@
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/KelDefs.h"
+#include "kel32/SoundMgr.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekFont.h"
@@ -262,9 +263,12 @@ void LoadSharedData()
     // The loading screen shows while the shared pictures and sounds load.
     g_StateMgr.SetState(LOADING_STATE_ID, 0, nullptr, 0);
 
-    // Pictures are decoded when first shown, not all before the first screen.
+    // Pictures and sounds are decoded when first shown or played, not all
+    // before the first screen.
     if (g_Kel.GetImageMgr())
         g_Kel.GetImageMgr()->SetDeferDecoding(TRUE);
+    if (g_Kel.GetSoundMgr())
+        g_Kel.GetSoundMgr()->SetDeferDecoding(TRUE);
 
     GameMgr_LoadSharedImages();
     CoverSprites_Create();

@@ -26,9 +26,25 @@ BOOL CVekOggVorbisDecoderKel32::Decode(unsigned char const* pData, unsigned long
                                        WAVEFORMATEX** ppFormat, unsigned char** ppSamples,
                                        unsigned long* pBytes)
 {
+    return DecodeWith(GetSettings(), pData, nSize, ppFormat, ppSamples, pBytes);
+}
+
+bool CVekOggVorbisDecoderKel32::IsWhole(const unsigned char* pData, unsigned long nSize)
+{
+    return VekOggIsWhole(pData, nSize);
+}
+
+unsigned long CVekOggVorbisDecoderKel32::GetSettings() const
+{
+    return g_Options.bConvertSoundsTo8Bit ? VEKOGG_OPT_8BIT : 0;
+}
+
+BOOL CVekOggVorbisDecoderKel32::DecodeWith(unsigned long nSettings, unsigned char const* pData,
+                                           unsigned long nSize, WAVEFORMATEX** ppFormat,
+                                           unsigned char** ppSamples, unsigned long* pBytes)
+{
     return VekDecodeOggFromMemToMem(pData, nSize, ppFormat, ppSamples, pBytes, VEKOGG_NEVER_HALVE,
-                                    g_Options.bConvertSoundsTo8Bit ? VEKOGG_OPT_8BIT : 0) ==
-           VEKOGG_OK;
+                                    nSettings) == VEKOGG_OK;
 }
 
 CVekVkmDirectSurfCustomImageDecoder::CVekVkmDirectSurfCustomImageDecoder()

@@ -13,6 +13,12 @@ public:
     // True when the stream decoded; 8-bit samples with g_Options.bConvertSoundsTo8Bit.
     BOOL Decode(unsigned char const* pData, unsigned long nSize, WAVEFORMATEX** ppFormat,
                 unsigned char** ppSamples, unsigned long* pBytes) override;
+    bool IsWhole(const unsigned char* pData, unsigned long nSize) override;
+    // The 8-bit switch as VekDecodeOggFromMemToMem's options.
+    unsigned long GetSettings() const override;
+    BOOL DecodeWith(unsigned long nSettings, unsigned char const* pData, unsigned long nSize,
+                    WAVEFORMATEX** ppFormat, unsigned char** ppSamples,
+                    unsigned long* pBytes) override;
 };
 
 // The image-script decoder over the archives and the game's text object.

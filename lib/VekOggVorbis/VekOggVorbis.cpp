@@ -165,6 +165,78 @@ void WriteBlock(COutput& out, float** pcm, int c, int n)
 
 } // namespace
 
+namespace
+{
+
+// The decoder's rule for the output size.
+bool OrigSizeUsable(vorbis_comment& vc)
+{
+    const char* origText = vorbis_comment_query(&vc, "ORIGSIZE", 0);
+    long orig = origText ? std::atol(origText) : 0;
+    return orig > 0 && static_cast<unsigned long>(orig) <= s_dwMaxOrigSize;
+}
+
+} // namespace
+
+bool VekOggIsWhole(const unsigned char* data, unsigned long size)
+{
+    if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0 || size > 0x7FFFFFFFul)
+        return false;
+    ogg_sync_state oy;
+    ogg_sync_init(&oy);
+    char* buf = ogg_sync_buffer(&oy, (long)size);
+    if (!buf)
+    {
+        ogg_sync_clear(&oy);
+        return false;
+    }
+    std::memcpy(buf, data, size);
+    ogg_sync_wrote(&oy, (long)size);
+    ogg_stream_state os;
+    vorbis_info vi;
+    vorbis_comment vc;
+    vorbis_info_init(&vi);
+    vorbis_comment_init(&vc);
+    bool stream = false, ok = true, eos = false;
+    int headers = 0;
+    ogg_page og;
+    ogg_packet op;
+    for (int r; ok && (r = ogg_sync_pageout(&oy, &og)) != 0;)
+    {
+        // A gap or a bad checksum, or a page after the last.
+        if (r < 0 || eos)
+        {
+            ok = false;
+            break;
+        }
+        if (!stream)
+        {
+            ok = ogg_page_bos(&og) != 0;
+            ogg_stream_init(&os, ogg_page_serialno(&og));
+            stream = true;
+        }
+        // Another stream's page is refused here.
+        if (ok && ogg_stream_pagein(&os, &og) < 0)
+            ok = false;
+        while (ok && headers < 3 && (r = ogg_stream_packetout(&os, &op)) != 0)
+        {
+            if (r < 0 || vorbis_synthesis_headerin(&vi, &vc, &op) < 0)
+                ok = false;
+            else
+                ++headers;
+        }
+        eos = ogg_page_eos(&og) != 0;
+    }
+    // Every byte in whole pages, the last one ending the stream.
+    ok = ok && eos && headers == 3 && oy.fill == oy.returned && OrigSizeUsable(vc);
+    if (stream)
+        ogg_stream_clear(&os);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    ogg_sync_clear(&oy);
+    return ok;
+}
+
 void VekOggSetMaxOrigSize(unsigned long bytes)
 {
     s_dwMaxOrigSize = bytes;
@@ -265,11 +337,10 @@ int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVE
                 return fail(VEKOGG_ERR_STREAM);
         }
 
-        const char* origText = vorbis_comment_query(&vc, "ORIGSIZE", 0);
-        long orig = origText ? std::atol(origText) : 0;
-        if (orig <= 0 || static_cast<unsigned long>(orig) > s_dwMaxOrigSize)
+        if (!OrigSizeUsable(vc))
             return fail(VEKOGG_ERR_SIZE);
-        unsigned long n = static_cast<unsigned long>(orig);
+        unsigned long n =
+            static_cast<unsigned long>(std::atol(vorbis_comment_query(&vc, "ORIGSIZE", 0)));
 
         // A further stream replaces what an earlier one gave.
         out.Free();

@@ -22,6 +22,12 @@ int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVE
                              unsigned char** samples, unsigned long* bytes,
                              unsigned long rateThreshold, unsigned long options);
 
+// True when the bytes are one whole Ogg Vorbis stream that
+// VekDecodeOggFromMemToMem takes: every page whole with its right checksum,
+// in order from the first to the last, nothing after it; the three headers
+// read and a usable "ORIGSIZE". The audio packets are not decoded.
+bool VekOggIsWhole(const unsigned char* data, unsigned long size);
+
 // The largest "ORIGSIZE" accepted (bytes of 16-bit PCM); larger values fail
 // with VEKOGG_ERR_SIZE. 256 MiB unless changed.
 void VekOggSetMaxOrigSize(unsigned long bytes);

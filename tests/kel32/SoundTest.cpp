@@ -52,7 +52,8 @@ public:
     {
         if (!plat::IsMainThread())
             ++m_nElsewhere;
-        if (!size || data[0] == 'X')
+        ++m_nDecodes;
+        if (!size || data[0] == 'X' || data[0] == 'Y')
             return FALSE;
         WAVEFORMATEX* f = (WAVEFORMATEX*)std::calloc(1, sizeof(WAVEFORMATEX));
         f->wFormatTag = 1;
@@ -67,7 +68,22 @@ public:
         *sampleBytes = size;
         return TRUE;
     }
+    // "X" is seen to be damaged without decoding; "Y" only when decoded.
+    bool IsWhole(const unsigned char* data, unsigned long size) override
+    {
+        return size && data[0] != 'X';
+    }
+    unsigned long GetSettings() const override { return m_nSettings; }
+    BOOL DecodeWith(unsigned long settings, unsigned char const* data, unsigned long size,
+                    WAVEFORMATEX** format, unsigned char** samples,
+                    unsigned long* sampleBytes) override
+    {
+        m_nDecodedWith = settings;
+        return Decode(data, size, format, samples, sampleBytes);
+    }
     std::atomic<int> m_nElsewhere{0};
+    std::atomic<int> m_nDecodes{0};
+    unsigned long m_nSettings = 0, m_nDecodedWith = 0;
 };
 
 class EngineSounds : public ::testing::Test
@@ -236,6 +252,62 @@ TEST_F(EngineSounds, DecodedAheadLoadsAsTheMainThreadAlone)
     m_kel.SetLoadProgressFunc(nullptr);
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(22u, s_progressNames.size());
+}
+
+TEST_F(EngineSounds, WaitingSoundsDecodeOnFirstUse)
+{
+    m_dir.Write("W/SND/1.RAW", std::string(30, '\x41'));
+    m_dir.Write("W/SND/2.RAW", "X seen to be damaged");
+    m_dir.Write("W/SND/3.RAW", std::string(60, '\x43'));
+    m_dir.Write("W/SND/4.RAW", "Y damaged inside");
+    CRezMgr rez;
+    ASSERT_TRUE(rez.Open((m_dir / "W").c_str(), true, false));
+    CRawDecoder raw;
+    ASSERT_TRUE(m_sounds->AddSoundFormat(&raw));
+    m_sounds->SetDeferDecoding(TRUE);
+    raw.m_nSettings = 7;
+    // The one seen to be damaged is decoded at once and refused, as before.
+    EXPECT_EQ(3, m_sounds->AddSounds(rez.GetDirFromPath("SND"), "S", "_"));
+    EXPECT_EQ(1, raw.m_nDecodes.load());
+    CSound* one = m_sounds->GetSound("S_1");
+    CSound* three = m_sounds->GetSound("S_3");
+    CSound* four = m_sounds->GetSound("S_4");
+    ASSERT_TRUE(one && three && four);
+    EXPECT_EQ(nullptr, m_sounds->GetSound("S_2"));
+    for (CSound* s : {one, three, four})
+    {
+        EXPECT_TRUE(s->IsValid());
+        EXPECT_TRUE(s->IsWaiting());
+        EXPECT_EQ(nullptr, s->GetBuffer());
+    }
+    // Asking whether they play, or stopping a type, decodes nothing.
+    EXPECT_TRUE(m_sounds->SetTypeFlags("S_1", 2));
+    m_sounds->StopSoundsForType(2);
+    EXPECT_FALSE(one->IsAnyPlaying());
+    EXPECT_FALSE(one->IsBufPlaying());
+    EXPECT_EQ(1, raw.m_nDecodes.load());
+    // The first play decodes, once, under the settings of the load.
+    raw.m_nSettings = 9;
+    EXPECT_EQ(1, one->Play());
+    EXPECT_EQ(2, raw.m_nDecodes.load());
+    EXPECT_EQ(7u, raw.m_nDecodedWith);
+    EXPECT_FALSE(one->IsWaiting());
+    EXPECT_EQ(2u, one->GetTypeFlags());
+    EXPECT_TRUE(one->IsAnyPlaying());
+    ClockAt(1000);
+    EXPECT_EQ(1, one->Play());
+    EXPECT_EQ(2, raw.m_nDecodes.load());
+    // Its size and its format for the primary buffer decode it too.
+    EXPECT_EQ(60u, three->GetBufferSize());
+    EXPECT_EQ(1, m_sounds->SetPrimaryBufferFormat(three, 1, 0));
+    EXPECT_EQ(3, raw.m_nDecodes.load());
+    // Damaged inside: valid until the play that finds out, then dropped.
+    EXPECT_EQ(0, four->Play());
+    EXPECT_FALSE(four->IsValid());
+    EXPECT_EQ(0, four->Play());
+    EXPECT_EQ(4, raw.m_nDecodes.load());
+    m_sounds->SetDeferDecoding(FALSE);
+    EXPECT_EQ(3, m_sounds->RemoveSounds("S", "_"));
 }
 
 TEST_F(EngineSounds, TenDecoderSlots)

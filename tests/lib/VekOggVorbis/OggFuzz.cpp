@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the Ogg Vorbis decoder with each option.
+// Feeds arbitrary bytes to the Ogg Vorbis decoder with each option, and to
+// the check of whole streams (which a stream it passes must then decode).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Keep allocations small while fuzzing.
     VekOggSetMaxOrigSize(1u << 20);
+    const bool whole = VekOggIsWhole(data, static_cast<unsigned long>(size));
     const struct
     {
         unsigned long threshold, options;
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::free(f);
             std::free(s);
         }
+        else if (whole)
+            std::abort();
     }
     return 0;
 }

@@ -289,3 +289,37 @@ TEST_F(OggTest, DamagedAudioEndsInSilence)
 }
 
 } // namespace
+
+TEST_F(OggTest, WholeStreamsAreToldWithoutDecoding)
+{
+    // Whole: each fixture that decodes.
+    for (const std::vector<unsigned char>* ok : {&s_tone22, &s_silence, &s_stereo, &s_long})
+    {
+        EXPECT_TRUE(VekOggIsWhole(ok->data(), (unsigned long)ok->size()));
+        EXPECT_EQ(Decode(*ok).result, VEKOGG_OK);
+    }
+    // Not whole, whatever the decoder makes of them: a cut, a damaged page,
+    // bytes after the end, a second stream, headers the decoder refuses.
+    std::vector<size_t> pages = Pages(s_long);
+    ASSERT_GE(pages.size(), 5u);
+    std::vector<unsigned char> hit = s_long;
+    hit[pages[3] + 40] ^= 0x5A;
+    std::vector<unsigned char> little = s_tone22;
+    little.insert(little.end(), 100, 'j');
+    std::vector<unsigned char> chained = s_tone22;
+    chained.insert(chained.end(), s_stereo.begin(), s_stereo.end());
+    const std::vector<unsigned char> cases[] = {
+        std::vector<unsigned char>(s_long.begin(), s_long.begin() + pages[pages.size() - 2]),
+        hit,
+        little,
+        chained,
+        s_tone22None,
+        s_tone22Zero,
+        s_tone22Huge,
+        std::vector<unsigned char>(s_tone22.begin(), s_tone22.begin() + 200),
+        std::vector<unsigned char>(10000, 'x'),
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+        EXPECT_FALSE(VekOggIsWhole(cases[i].data(), (unsigned long)cases[i].size())) << i;
+    EXPECT_FALSE(VekOggIsWhole(nullptr, 0));
+}
