@@ -168,12 +168,15 @@ void WriteBlock(COutput& out, float** pcm, int c, int n)
 namespace
 {
 
-// The decoder's rule for the output size.
-bool OrigSizeUsable(vorbis_comment& vc)
+// The output size from the "ORIGSIZE" comment; 0 when it is missing or
+// out of range.
+unsigned long OrigSize(vorbis_comment& vc)
 {
     const char* origText = vorbis_comment_query(&vc, "ORIGSIZE", 0);
     long orig = origText ? std::atol(origText) : 0;
-    return orig > 0 && static_cast<unsigned long>(orig) <= s_dwMaxOrigSize;
+    return orig > 0 && static_cast<unsigned long>(orig) <= s_dwMaxOrigSize
+               ? static_cast<unsigned long>(orig)
+               : 0;
 }
 
 } // namespace
@@ -228,7 +231,7 @@ bool VekOggIsWhole(const unsigned char* data, unsigned long size)
         eos = ogg_page_eos(&og) != 0;
     }
     // Every byte in whole pages, the last one ending the stream.
-    ok = ok && eos && headers == 3 && oy.fill == oy.returned && OrigSizeUsable(vc);
+    ok = ok && eos && headers == 3 && oy.fill == oy.returned && OrigSize(vc) != 0;
     if (stream)
         ogg_stream_clear(&os);
     vorbis_comment_clear(&vc);
@@ -337,10 +340,9 @@ int VekDecodeOggFromMemToMem(const unsigned char* data, unsigned long size, WAVE
                 return fail(VEKOGG_ERR_STREAM);
         }
 
-        if (!OrigSizeUsable(vc))
+        const unsigned long n = OrigSize(vc);
+        if (n == 0)
             return fail(VEKOGG_ERR_SIZE);
-        unsigned long n =
-            static_cast<unsigned long>(std::atol(vorbis_comment_query(&vc, "ORIGSIZE", 0)));
 
         // A further stream replaces what an earlier one gave.
         out.Free();

@@ -298,7 +298,7 @@ COffscreenSurf* CDirectDrawMgr::AddDeferredPngSurface(const unsigned char* data,
     // the pixels, lives in system memory.
     unsigned long made = caps | DDSCAPS_OFFSCREENPLAIN;
     if (shape.alpha && g_bLoadPngAlphaMasks)
-        made = (made | DDLOAD_CAPS_SYSTEMMEMORY) & ~DDLOAD_CAPS_VIDEOMEMORY;
+        made = DirectSurf_SysMemCaps(made);
     COffscreenSurf* s = new (std::nothrow) COffscreenSurf();
     if (!s)
         return nullptr;

@@ -62,11 +62,6 @@ int CreateSurface(CDirectSurf* s, CDirectDrawMgr* mgr, int width, int height, un
     return s->Init(mgr, width, height, 0, flags);
 }
 
-unsigned long SysMemCaps(unsigned long flags)
-{
-    return (flags | DDLOAD_CAPS_SYSTEMMEMORY) & ~DDLOAD_CAPS_VIDEOMEMORY;
-}
-
 // The kit image's alpha into the fourth byte of every pixel (32-bit surfaces).
 int AlphaIntoPixels(CDirectSurf* s, CVekPicture& img)
 {
@@ -144,7 +139,7 @@ int LoadKitImage(CDirectSurf* s, CDirectDrawMgr* mgr, CVekPicture& img, bool cre
     if (create)
     {
         if (alpha)
-            flags = SysMemCaps(flags);
+            flags = DirectSurf_SysMemCaps(flags);
         if (!CreateSurface(s, mgr, img.GetWidth(), img.GetHeight(), flags))
             return 0;
     }
@@ -295,7 +290,7 @@ static int PidBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
     if (create)
     {
         if (hdr.dwFlags & PIDFLAG_SYSMEM)
-            flags = SysMemCaps(flags);
+            flags = DirectSurf_SysMemCaps(flags);
         else if (hdr.dwFlags & PIDFLAG_NOSYSMEM)
             flags &= ~DDLOAD_CAPS_SYSTEMMEMORY;
     }
@@ -380,6 +375,11 @@ static int PngBody(CDirectSurf* s, CDirectDrawMgr* mgr, unsigned char* data, uns
         return 0;
     return LoadKitImage(s, mgr, img, create, flags, depth, false,
                         g_bLoadPngAlphaMasks ? ALPHA_PIXELS : ALPHA_NONE);
+}
+
+unsigned long DirectSurf_SysMemCaps(unsigned long flags)
+{
+    return (flags | DDLOAD_CAPS_SYSTEMMEMORY) & ~DDLOAD_CAPS_VIDEOMEMORY;
 }
 
 DirectSurfPngForm DirectSurf_PngForm(CDirectDrawMgr* mgr)

@@ -193,6 +193,10 @@ bool DirectSurf_DecodePngFor(const unsigned char* data, size_t len, const Direct
 int DirectSurf_InitDecodedPng(CDirectSurf* surf, CDirectDrawMgr* mgr, DirectSurfDecodedPng& png,
                               unsigned long flags);
 
+// The caps a picture whose alpha goes into its pixels is made with: system
+// memory, not video memory.
+unsigned long DirectSurf_SysMemCaps(unsigned long flags);
+
 // Gives a picture just loaded from bytes of the type a source that makes it
 // again from a copy of them, the same way (type, caps, key, the PNG form
 // of the time), so its pixels can be freed while unused (see
