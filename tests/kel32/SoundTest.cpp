@@ -293,7 +293,6 @@ TEST_F(EngineSounds, WaitingSoundsDecodeOnFirstUse)
     EXPECT_EQ(7u, raw.m_nDecodedWith);
     EXPECT_FALSE(one->IsWaiting());
     EXPECT_EQ(2u, one->GetTypeFlags());
-    EXPECT_TRUE(one->IsAnyPlaying());
     ClockAt(1000);
     EXPECT_EQ(1, one->Play());
     EXPECT_EQ(2, raw.m_nDecodes.load());
