@@ -103,55 +103,68 @@ void AddSounds(CRezDir* dir, const std::string& prefix, std::set<std::string>& s
 struct Level
 {
     double ms = 0, peak = -200, loud = -200, step = 0, top = -200;
+    unsigned long rate = 0; // samples a second
 };
 
-// In place, a fast Fourier transform of a block whose length is a power of two.
-void Transform(std::vector<std::complex<double>>& a)
+// In place, a fast Fourier transform of a block whose length m is a power of
+// two; w[j] is e^(-2 pi i j / (2 m)) for j < m.
+void Transform(std::vector<std::complex<double>>& a, const std::vector<std::complex<double>>& w)
 {
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
+    const size_t m = a.size();
+    for (size_t i = 1, j = 0; i < m; ++i)
     {
-        size_t bit = n >> 1;
+        size_t bit = m >> 1;
         for (; j & bit; bit >>= 1)
             j ^= bit;
         j ^= bit;
         if (i < j)
             std::swap(a[i], a[j]);
     }
-    for (size_t len = 2; len <= n; len <<= 1)
+    for (size_t len = 2; len <= m; len <<= 1)
     {
-        const std::complex<double> w = std::polar(1.0, -2 * M_PI / (double)len);
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> t = 1;
-            for (size_t k = 0; k < len / 2; ++k, t *= w)
+        const size_t step = 2 * m / len;
+        for (size_t i = 0; i < m; i += len)
+            for (size_t k = 0; k < len / 2; ++k)
             {
-                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * t;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
+                const std::complex<double> t = w[k * step], u = a[i + k], b = a[i + k + len / 2];
+                const double vr = b.real() * t.real() - b.imag() * t.imag();
+                const double vi = b.real() * t.imag() + b.imag() * t.real();
+                a[i + k] = {u.real() + vr, u.imag() + vi};
+                a[i + k + len / 2] = {u.real() - vr, u.imag() - vi};
             }
-        }
     }
 }
 
 // The top octave's share of the energy, in dB: blocks of 4096 samples under
-// a Hann window, half overlapping, the last one padded with silence.
-double TopOctave(const std::vector<double>& s)
+// a Hann window, half overlapping, the last one padded with silence. A real
+// block of n samples is transformed as n / 2 complex ones, its even samples
+// the real parts, its odd ones the imaginary parts.
+double TopOctave(const double* s, size_t size)
 {
-    const size_t n = 4096;
+    const size_t n = 4096, m = n / 2;
     std::vector<double> window(n);
     for (size_t i = 0; i < n; ++i)
         window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * (double)i / n);
+    std::vector<std::complex<double>> w(m);
+    for (size_t j = 0; j < m; ++j)
+        w[j] = std::polar(1.0, -2 * M_PI * (double)j / n);
     double top = 0, all = 1e-30;
-    std::vector<std::complex<double>> a(n);
-    for (size_t at = 0; at < s.size(); at += n / 2)
+    std::vector<std::complex<double>> z(m);
+    for (size_t at = 0; at < size; at += n / 2)
     {
-        for (size_t i = 0; i < n; ++i)
-            a[i] = at + i < s.size() ? s[at + i] * window[i] : 0.0;
-        Transform(a);
-        for (size_t k = 1; k < n / 2; ++k)
+        for (size_t i = 0; i < n; i += 2)
+            z[i / 2] = {at + i < size ? s[at + i] * window[i] : 0.0,
+                        at + i + 1 < size ? s[at + i + 1] * window[i + 1] : 0.0};
+        Transform(z, w);
+        for (size_t k = 1; k < m; ++k)
         {
-            const double p = std::norm(a[k]);
+            // Bin k of the real block from bins k and m - k of the half-length one.
+            const std::complex<double> zk = z[k], zc = std::conj(z[m - k]);
+            const std::complex<double> even = 0.5 * (zk + zc), d = 0.5 * (zk - zc);
+            const std::complex<double> odd{d.imag(), -d.real()}; // d / i
+            const double xr = even.real() + w[k].real() * odd.real() - w[k].imag() * odd.imag();
+            const double xi = even.imag() + w[k].real() * odd.imag() + w[k].imag() * odd.real();
+            const double p = xr * xr + xi * xi;
             all += p;
             if (k >= n / 4)
                 top += p;
@@ -160,7 +173,8 @@ double TopOctave(const std::vector<double>& s)
     return 10 * std::log10(std::max(top / all, 1e-20));
 }
 
-bool Measure(CRezItm* item, bool loop, Level* out)
+// v: room for the samples, kept from one sound to the next.
+bool Measure(CRezItm* item, bool loop, Level* out, std::vector<double>& v)
 {
     const unsigned char* data = static_cast<const unsigned char*>(item->Load());
     if (!data)
@@ -189,13 +203,13 @@ bool Measure(CRezItm* item, bool loop, Level* out)
     if (ok)
     {
         const size_t n = bytes / 2;
-        std::vector<double> power(n), v(n);
+        if (v.size() < n)
+            v.resize(n);
         double peak = 0;
         for (size_t i = 0; i < n; ++i)
         {
             v[i] = (int16_t)(samples[2 * i] | samples[2 * i + 1] << 8) / 32768.0;
             peak = std::max(peak, std::fabs(v[i]));
-            power[i] = v[i] * v[i];
             if (i)
                 out->step = std::max(out->step, std::fabs(v[i] - v[i - 1]));
         }
@@ -205,16 +219,17 @@ bool Measure(CRezItm* item, bool loop, Level* out)
             out->step = std::max(out->step, std::fabs(v[0] - v[n - 1]));
         else if (n)
             out->step = std::max({out->step, std::fabs(v[0]), std::fabs(v[n - 1])});
-        out->top = TopOctave(v);
+        out->top = TopOctave(v.data(), n);
         const size_t window = std::min(n, (size_t)(format.nSamplesPerSec * 2 / 5));
         double sum = 0, best = 0;
         for (size_t i = 0; i < n; ++i)
         {
-            sum += power[i];
+            sum += v[i] * v[i];
             if (i >= window)
-                sum -= power[i - window];
+                sum -= v[i - window] * v[i - window];
             best = std::max(best, sum);
         }
+        out->rate = format.nSamplesPerSec;
         out->ms = 1000.0 * n / format.nSamplesPerSec;
         out->peak = 20 * std::log10(std::max(peak, 1e-10));
         out->loud = 10 * std::log10(std::max(best / std::max<size_t>(window, 1), 1e-20));
@@ -224,25 +239,30 @@ bool Measure(CRezItm* item, bool loop, Level* out)
     return ok;
 }
 
-// Every sound sits with the others: not clipped, neither whispering nor
-// shouting; an effect lasts a few seconds at most, a music track a minute at
-// least. Nothing clicks: no sample steps far from the one before (music,
-// soft under everything, less than the effects), and nothing hisses or
-// whistles in the top octave. The sounds that do not are printed; their count.
-const double kMusicStep = 0.22, kEffectStep = 0.45; // of full scale
-const double kMusicTop = -40, kEffectTop = -30;     // dB of the whole
+// Every sound sits with the others: one format (16-bit mono; music at half
+// the rate of the rest), not clipped, neither whispering nor shouting; an
+// effect lasts a few seconds at most, a music track a minute at least.
+// Nothing clicks: no sample steps far from the one before (music, soft under
+// everything, less than the effects), and nothing hisses or whistles in the
+// top octave. The sounds that do not are printed; their count.
+const unsigned long kMusicRate = 22050, kEffectRate = 44100; // samples a second
+const double kMusicStep = 0.22, kEffectStep = 0.45;          // of full scale
+const double kMusicTop = -40, kEffectTop = -30;              // dB of the whole
 
 size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
 {
     size_t bad = 0;
+    std::vector<double> samples;
     for (const auto& it : items)
     {
         const bool music = it.first.rfind("MUSIC_", 0) == 0;
         const bool loop = music || it.first.rfind("AMBIENTS_", 0) == 0;
         Level l;
         const char* why = nullptr;
-        if (!Measure(it.second, loop, &l))
+        if (!Measure(it.second, loop, &l, samples))
             why = "cannot be decoded";
+        else if (l.rate != (music ? kMusicRate : kEffectRate))
+            why = music ? "is music not at 22050 Hz" : "is not at 44100 Hz";
         else if (l.peak > -0.5)
             why = "clips";
         else if (l.loud < -26 || l.loud > -12)
@@ -257,9 +277,9 @@ size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
             why = "hisses in its top octave";
         if (!why)
             continue;
-        std::printf("level %s %s: peak %.1f dB, loudness %.1f dB, %.0f ms, step %.2f, top octave "
-                    "%.1f dB\n",
-                    it.first.c_str(), why, l.peak, l.loud, l.ms, l.step, l.top);
+        std::printf("level %s %s: peak %.1f dB, loudness %.1f dB, %.0f ms, %lu Hz, step %.2f, "
+                    "top octave %.1f dB\n",
+                    it.first.c_str(), why, l.peak, l.loud, l.ms, l.rate, l.step, l.top);
         ++bad;
     }
     return bad;

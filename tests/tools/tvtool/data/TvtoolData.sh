@@ -140,16 +140,12 @@ done
 echo "$out" | grep -v '^town plots Level0[1256]: \|^town cover 6: ' && fail "other towns: $out"
 rm "$W/startup.vkf"
 
-# Every picture loads through the loaders; every sound decodes in the one
-# format, the music pieces at half the rate.
+# Every picture loads through the loaders (every sound's format is the
+# check's, above).
 n=$(find "$W/a" -name '*.png' | wc -l)
 find "$W/a" -name '*.png' -print0 | xargs -0 "$T" img convert --check > /dev/null ||
     fail "a picture does not load"
 [ "$n" -gt 60 ] || fail "only $n pictures"
-for f in $(find "$W/a" -name '*.ogg' -o -name '*.wav'); do
-    case "$f" in */MUSIC/*) hz=22050 ;; *) hz=44100 ;; esac
-    "$T" snd decode "$f" "$W/x.wav" | grep -q "^$hz Hz, 1 channels, 16 bits" || fail "sound $f"
-done
 
 # Every picture on the sheets, as reviewed: sheet.png, sheet-2.png, ...
 mkdir -p "$W/sheets"
@@ -270,14 +266,15 @@ page MAKING_IMAGES_SCREENS 3: draws over the button row" ] || fail "guide pages:
 rm "$W/startup.vkf"
 
 # A tone switched on and off without a ramp clicks; a whistle in the top
-# octave hisses. Both are named by the check.
+# octave hisses; an effect at half the rate is music's format. Each is named
+# by the check.
 manifest '[sound]' 'path=A/SOUNDS/Calm.wav' 'look=chime'
 mkdir -p "$W/src/rez/A/SOUNDS"
 python3 - "$W/src/rez/A/SOUNDS" <<'PY'
 import math, struct, sys
-def wav(path, samples):
+def wav(path, samples, rate=44100):
     d = struct.pack("<%dh" % len(samples), *[int(round(v * 32767)) for v in samples])
-    fmt = struct.pack("<HHIIHH", 1, 1, 44100, 88200, 2, 16)
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, 2 * rate, 2, 16)
     open(path, "wb").write(b"RIFF" + struct.pack("<I", 36 + len(d)) + b"WAVEfmt " +
                            struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", len(d)) + d)
 r = 44100
@@ -287,13 +284,17 @@ wav(sys.argv[1] + "/Whistle.wav",
     [min(1, i / 441, (r - i) / 441) * (0.3 * math.sin(2 * math.pi * 500 * i / r) +
                                        0.1 * math.sin(2 * math.pi * 15000 * i / r))
      for i in range(r)])
+wav(sys.argv[1] + "/Slow.wav",
+    [min(1, i / 441, (r // 2 - i) / 441) * 0.3 * math.sin(2 * math.pi * 500 * i / (r // 2))
+     for i in range(r // 2)], r // 2)
 PY
 "$T" data build "$W/src" "$W/out" > /dev/null || fail "sounds that click"
 "$T" rez pack "$W/out" "$W/click.rez" > /dev/null
 out=$("$T" data check --rez "$W/click.rez" | grep '^level ') || true
 echo "$out" | grep -q '^level A_STEP clicks: .* step 0.60,' || fail "the step passed: $out"
 echo "$out" | grep -q '^level A_WHISTLE hisses in its top octave: ' || fail "the whistle passed: $out"
-[ "$(echo "$out" | wc -l)" = 2 ] || fail "more than the two: $out"
+echo "$out" | grep -q '^level A_SLOW is not at 44100 Hz: .* 22050 Hz,' || fail "the rate passed: $out"
+[ "$(echo "$out" | wc -l)" = 3 ] || fail "more than the three: $out"
 
 # The output folder must be new, and the system fonts must be there.
 if "$T" data build "$W/src" "$W/out" 2>/dev/null; then fail "filled a full folder"; fi
