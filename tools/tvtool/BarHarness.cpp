@@ -29,6 +29,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
 #include "tools/tvtool/KelEffects.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 
 namespace tvtool
 {
@@ -69,6 +70,7 @@ bool Harness_StartKel(bool* pStarted)
         return false;
     *pStarted = true;
     g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    tvtool::DecodeOnFirstUse(&g_Kel);
     if (CRezDir* pImages = g_RezMgr.GetDirFromPath("GAME/IMAGES"))
         g_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
     if (CRezDir* pSounds = g_RezMgr.GetDirFromPath("GAME/SOUNDS"))

@@ -31,6 +31,7 @@
 #include "tools/tvtool/TownRun.h"
 #include "tools/tvtool/TvArgs.h"
 #include "tools/tvtool/TvGoals.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 #include "tools/tvtool/TvLevel.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 
@@ -229,6 +230,7 @@ int WriteMini(const tvtool::Args& a, const char* pPath)
                     KELFLAG_WINDOWED | KELFLAG_NOSOUND))
         return a.Fail("the engine did not start");
     g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    tvtool::DecodeOnFirstUse(&g_Kel);
     if (CRezDir* pImages = g_RezMgr.GetDirFromPath("GAME/IMAGES"))
         g_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
     g_VekText.Init(&g_VekInfo, &g_VekRezWrapRezMgr, nullptr, true);

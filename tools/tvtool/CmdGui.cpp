@@ -480,6 +480,7 @@ bool StartEngine(CKel& kel, HWND hWnd, CRezMgr* pRez)
     AddLogics(&kel);
     if (pRez)
     {
+        tvtool::DecodeOnFirstUse(&kel);
         if (CRezDir* images = pRez->GetDirFromPath("GAME/IMAGES"))
             kel.GetImageMgr()->AddImageSets(images, "GAME", "_");
         if (CRezDir* sounds = pRez->GetDirFromPath("GAME/SOUNDS"))

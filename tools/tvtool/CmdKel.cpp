@@ -265,6 +265,7 @@ public:
     void LoadShared()
     {
         m_pRez = &g_RezMgr;
+        tvtool::DecodeOnFirstUse(&g_Kel);
         GameMgr_LoadSharedImages();
         GameMgr_LoadSharedSoundsAndAnis();
         Sounds_SetStartupNoReplayTimes();

@@ -112,7 +112,10 @@ bool OpenWorld(const tvtool::Args& a, const tvtool::ArchiveOptions& archive, CRe
     }
     if (archive.Given())
         if (CRezDir* images = rez.GetDirFromPath("GAME/IMAGES"))
+        {
+            tvtool::DecodeOnFirstUse(e.kel.get());
             e.kel->GetImageMgr()->AddImageSets(images, "GAME", "_");
+        }
     return LoadWorld(a, e.kel->GetWorldMgr(), path);
 }
 

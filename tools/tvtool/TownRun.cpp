@@ -26,6 +26,7 @@
 #include "kel32/LogicMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/window/PlatInput.h"
+#include "tools/tvtool/TvHeadlessRun.h"
 
 namespace
 {
@@ -129,6 +130,7 @@ CTownRun::CTownRun(bool bOwnTown) : m_Kel(g_Kel), m_bOwnTown(bOwnTown)
 void CTownRun::AddGameImages()
 {
     m_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+    tvtool::DecodeOnFirstUse(&m_Kel);
     if (CRezDir* pImages = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_IMAGES") : nullptr)
         m_Kel.GetImageMgr()->AddImageSets(pImages, "GAME", "_");
     if (CRezDir* pAnis = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath("GAME_ANIS") : nullptr)

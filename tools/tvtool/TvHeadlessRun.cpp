@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawPng.h"
+#include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/PageMgr.h"
+#include "kel32/SoundMgr.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
@@ -75,6 +77,14 @@ bool WriteViewPage(CKel* kel, const char* path)
     OutputPath out(path);
     return out.Get() && ReadSurfaceRows(*kel->GetDirectDrawMgr(), *screen, w, h, px) &&
            DDraw_WritePng(out.Get(), px.data(), w, h, w * 4) && out.Finish();
+}
+
+void DecodeOnFirstUse(CKel* kel)
+{
+    if (CImageMgr* images = kel->GetImageMgr())
+        images->SetDeferDecoding(TRUE);
+    if (CSoundMgr* sounds = kel->GetSoundMgr())
+        sounds->SetDeferDecoding(TRUE);
 }
 
 } // namespace tvtool

@@ -33,4 +33,8 @@ int ParseScriptInput(const Args& a, const char* pszFile, const char* pszText,
 // The engine's view page written as PNG ("-": stdout); false on failure.
 bool WriteViewPage(CKel* kel, const char* path);
 
+// Pictures and sounds added from now on are decoded when first drawn or
+// played, as the game loads its shared ones.
+void DecodeOnFirstUse(CKel* kel);
+
 } // namespace tvtool

@@ -54,6 +54,8 @@ protected:
         ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                                KELFLAG_WINDOWED | KELFLAG_NOSOUND));
         g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        // As the game loads them: each picture decoded when first drawn.
+        g_Kel.GetImageMgr()->SetDeferDecoding(TRUE);
         g_Kel.GetImageMgr()->AddImageSets(g_RezMgr.GetDirFromPath("GAME/IMAGES"), "GAME", "_");
         LoadKeyTexts();
         GeneralLogics_Register();

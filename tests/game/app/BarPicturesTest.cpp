@@ -98,6 +98,8 @@ protected:
         ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
         ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
+        // As the game loads them: each picture decoded when first drawn.
+        g_Kel.GetImageMgr()->SetDeferDecoding(TRUE);
         g_Kel.GetImageMgr()->AddImageSets(g_RezMgr.GetDirFromPath("GAME/IMAGES"), "GAME", "_");
         ClearTexts();
         ASSERT_TRUE(g_VekInfo.Load("info\\game.vkf", &g_VekRezWrapRezMgr));
