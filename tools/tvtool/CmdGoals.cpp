@@ -160,67 +160,80 @@ void PrintHex(const std::vector<unsigned char>& bytes)
     std::printf("\n");
 }
 
-// goals record --goal TYPE,D1,D2,D3,D4 [--trigger TYPE,D1,D2,D3,D4] | --load HEX
+// A goal made from its words, holding the trigger goal when one is given
+// (and hidden then); an exit status.
+int MakeRecordGoal(tvtool::Args& a, const char* pGoal, const char* pTrigger,
+                   std::unique_ptr<CGoalBase>& p)
+{
+    GoalSpec g, t;
+    if (!ParseGoal(a, "--goal", pGoal, g) || (pTrigger && !ParseGoal(a, "--trigger", pTrigger, t)))
+        return tvtool::kExitUsage;
+    p = MakeGoal(a, g);
+    if (!p)
+        return tvtool::kExitFail;
+    if (pTrigger)
+    {
+        std::unique_ptr<CGoalBase> pT = MakeGoal(a, t);
+        if (!pT)
+            return tvtool::kExitFail;
+        p->SetTrigger(pT.release());
+        p->SetHidden();
+    }
+    return tvtool::kExitOk;
+}
+
+// A goal read from its type word and record in hexadecimal; an exit status.
+int LoadRecordGoal(tvtool::Args& a, const char* pLoad, std::unique_ptr<CGoalBase>& p)
+{
+    std::vector<unsigned char> bytes;
+    size_t n = std::strlen(pLoad);
+    for (size_t i = 0; i + 1 < n + 1 && n % 2 == 0; i += 2)
+    {
+        char sz[3] = {pLoad[i], pLoad[i + 1], 0};
+        char* pEnd = nullptr;
+        long v = std::strtol(sz, &pEnd, 16);
+        if (*pEnd || !std::isxdigit((unsigned char)sz[0]))
+            return a.UsageError("--load: not hexadecimal");
+        bytes.push_back((unsigned char)v);
+    }
+    if (bytes.size() != n / 2 || n % 2 || bytes.size() < 4)
+        return a.UsageError("--load: not a type word and a record in hexadecimal");
+    const unsigned char* q = bytes.data();
+    int nType = Town_GetInt(q);
+    p.reset(CGoalMgr::CreateGoalObjectFromType(nType));
+    if (!p)
+        return a.Fail("type %d is no goal type", nType);
+    Town_ClearLoadError();
+    const unsigned char* pEnd = p->Load(q, bytes.data() + bytes.size());
+    if (!pEnd)
+        return a.Fail("record refused: %s", Town_GetLoadError());
+    if (pEnd != bytes.data() + bytes.size())
+        return a.Fail("%zu bytes after the record", (size_t)(bytes.data() + bytes.size() - pEnd));
+    return tvtool::kExitOk;
+}
+
+// goals record --goal TYPE,D1,D2,D3,D4 ... [--trigger TYPE,D1,D2,D3,D4] | --load HEX ...
 int RunRecord(tvtool::Args& a)
 {
-    const char *pGoal = nullptr, *pTrigger = nullptr, *pLoad = nullptr;
-    a.Text("--goal", &pGoal).Text("--trigger", &pTrigger).Text("--load", &pLoad);
+    std::vector<const char*> goals, loads;
+    const char* pTrigger = nullptr;
+    a.Texts("--goal", &goals).Text("--trigger", &pTrigger).Texts("--load", &loads);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
-    if (!pGoal == !pLoad || (pTrigger && !pGoal))
+    if (goals.empty() == loads.empty() || (pTrigger && goals.empty()))
         return a.UsageError("give --goal (and perhaps --trigger), or --load");
-    std::unique_ptr<CGoalBase> p;
-    if (pGoal)
+    for (size_t i = 0; i < goals.size() + loads.size(); ++i)
     {
-        GoalSpec g, t;
-        if (!ParseGoal(a, "--goal", pGoal, g) ||
-            (pTrigger && !ParseGoal(a, "--trigger", pTrigger, t)))
-            return tvtool::kExitUsage;
-        p = MakeGoal(a, g);
-        if (!p)
-            return tvtool::kExitFail;
-        if (pTrigger)
-        {
-            std::unique_ptr<CGoalBase> pT = MakeGoal(a, t);
-            if (!pT)
-                return tvtool::kExitFail;
-            p->SetTrigger(pT.release());
-            p->SetHidden();
-        }
+        std::unique_ptr<CGoalBase> p;
+        const int rc = i < goals.size() ? MakeRecordGoal(a, goals[i], pTrigger, p)
+                                        : LoadRecordGoal(a, loads[i - goals.size()], p);
+        if (rc != tvtool::kExitOk)
+            return rc;
+        std::vector<unsigned char> rec(4 + p->GetRecordSize());
+        Town_PutInt(rec.data(), p->GetType());
+        p->Save(rec.data() + 4);
+        PrintHex(rec);
     }
-    else
-    {
-        // The type word, then the record.
-        std::vector<unsigned char> bytes;
-        size_t n = std::strlen(pLoad);
-        for (size_t i = 0; i + 1 < n + 1 && n % 2 == 0; i += 2)
-        {
-            char sz[3] = {pLoad[i], pLoad[i + 1], 0};
-            char* pEnd = nullptr;
-            long v = std::strtol(sz, &pEnd, 16);
-            if (*pEnd || !std::isxdigit((unsigned char)sz[0]))
-                return a.UsageError("--load: not hexadecimal");
-            bytes.push_back((unsigned char)v);
-        }
-        if (bytes.size() != n / 2 || n % 2 || bytes.size() < 4)
-            return a.UsageError("--load: not a type word and a record in hexadecimal");
-        const unsigned char* q = bytes.data();
-        int nType = Town_GetInt(q);
-        p.reset(CGoalMgr::CreateGoalObjectFromType(nType));
-        if (!p)
-            return a.Fail("type %d is no goal type", nType);
-        Town_ClearLoadError();
-        const unsigned char* pEnd = p->Load(q, bytes.data() + bytes.size());
-        if (!pEnd)
-            return a.Fail("record refused: %s", Town_GetLoadError());
-        if (pEnd != bytes.data() + bytes.size())
-            return a.Fail("%zu bytes after the record",
-                          (size_t)(bytes.data() + bytes.size() - pEnd));
-    }
-    std::vector<unsigned char> rec(4 + p->GetRecordSize());
-    Town_PutInt(rec.data(), p->GetType());
-    p->Save(rec.data() + 4);
-    PrintHex(rec);
     return tvtool::kExitOk;
 }
 
@@ -250,8 +263,10 @@ TV_COMMAND("goals eval", "--goal TYPE,D1,D2,D3,D4 ... [--texts FILE]...\n" TOWN_
            "--texts: information files of texts, read in order (the first text of a key "
            "wins).\n" TOWN_HELP,
            RunEval);
-TV_COMMAND("goals record", "--goal TYPE,D1,D2,D3,D4 [--trigger TYPE,D1,D2,D3,D4] | --load HEX",
+TV_COMMAND("goals record",
+           "--goal TYPE,D1,D2,D3,D4 ... [--trigger TYPE,D1,D2,D3,D4] | --load HEX ...",
            "print a goal's record in hexadecimal: its type word, then its record\n"
-           "--trigger: a trigger goal the goal holds (the goal is then hidden); --load: read\n"
-           "a type word and record and print them as saved again (exit 1 when refused).",
+           "A line for each --goal, in order. --trigger: a trigger goal each goal holds (the\n"
+           "goal is then hidden); --load: read a type word and record and print them as saved\n"
+           "again, a line for each (exit 1 at the first refused).",
            RunRecord);

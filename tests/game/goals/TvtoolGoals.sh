@@ -60,15 +60,20 @@ out=$("$T" goals eval --texts data/goals.vkf $X --goal BUY,3 --goal HOUSE,2,3 -e
 @0 goal 2 type 2 unmet "Own 3 Farmhouses" mini "3 Farmhouses"' ] || fail "custom: $out"
 
 # Every kind's record, with and without a trigger goal, reads back byte for byte.
+goals=""
 for g in NONE MONEY,0 HOUSE,2,3 COUNT,2 BLUEPRINT,4 BUY,3 SELL,2 CONSTRUCT,2 RENT,0 10,2 \
   INSPECT,1 PERMIT,1 PREMIER,3,2 DONATE,1 UPGRADE,2,0,7,2 FOURSTAR,1 FULL EMPTY,3 WORKERS,5 \
   DEMOLISH,1 REPAIR,2 APPEAL,-10 PAINT,2,0,5 LANDSCAPE LANDSCAPEFARMS NONNEGAPPEAL \
   HOUSEAPPEAL,2,10,4 MINAPPEAL,-3 OWNTYPE,2,2,3 29,1 NORUNDOWN BUYTYPE,3,2 FARMERS,2 \
   SICKNESS,2 UPGRADE5,1,1 BLUE,1 HOUSEAPPEAL_6BR,1,1; do
-  for t in "" "--trigger BUYTYPE,3,2" "--trigger HOUSEAPPEAL,2,10,4"; do
-    rec=$("$T" goals record --goal "$g" $t)
-    [ "$("$T" goals record --load "$rec")" = "$rec" ] || fail "record $g $t"
-  done
+  goals="$goals --goal $g"
+done
+for t in "" "--trigger BUYTYPE,3,2" "--trigger HOUSEAPPEAL,2,10,4"; do
+  # shellcheck disable=SC2086
+  recs=$("$T" goals record $goals $t) || fail "records $t"
+  [ "$(echo "$recs" | wc -l)" = 37 ] || fail "records $t: $recs"
+  # shellcheck disable=SC2046
+  [ "$("$T" goals record $(printf ' --load %s' $recs))" = "$recs" ] || fail "read back $t"
 done
 # A house goal of model 3 hidden behind a paint trigger goal of colour 7.
 [ "$("$T" goals record --goal HOUSE,3,1 --trigger GREEN,1)" = \
