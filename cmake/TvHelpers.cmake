@@ -127,8 +127,9 @@ function(_tv_test_folder)
   endif()
   add_executable(${_prog} ${_src})
   _tv_test_code(${_prog})
+  target_precompile_headers(${_prog} REUSE_FROM tv_test_pch)
   target_link_libraries(${_prog} PRIVATE ${_libs} tv_test_main GTest::gtest Threads::Threads)
-  target_compile_definitions(${_prog} PRIVATE TV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+  target_compile_definitions(${_prog} PRIVATE _REENTRANT TV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
                                               TV_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                               TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -24,14 +24,18 @@ def clang_command(entry):
     is_c = entry["file"].endswith(".c")
     out = ["clang" if is_c else "clang++"]
     skip = False
-    for a in args[1:]:
+    for i, a in enumerate(args[1:], 1):
         if skip:
             skip = False
             continue
         if a in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
             continue
-        if a in ("-MD", "-MMD", "-c"):
+        if a in ("-MD", "-MMD", "-c", "-Winvalid-pch"):
+            continue
+        # The build's precompiled header is gcc's: each source is read whole.
+        if a == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"):
+            skip = True
             continue
         out.append(a)
     out.append("-fsyntax-only")
@@ -56,7 +60,7 @@ def main():
     seen, todo = set(), []
     for e in entries:
         key = os.path.join(e["directory"], e["file"])
-        if key not in seen and not e["file"].endswith(".S"):
+        if key not in seen and not e["file"].endswith((".S", "cmake_pch.hxx.cxx")):
             seen.add(key)
             todo.append(e)
     failed = 0

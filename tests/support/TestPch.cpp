@@ -1,0 +1,5 @@
+// The holder of the test programs' precompiled headers; it tests nothing.
+int main()
+{
+    return 0;
+}
