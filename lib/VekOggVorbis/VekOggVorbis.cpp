@@ -4,6 +4,7 @@
 #include <vorbis/codec.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 #include <vector>
@@ -187,14 +188,6 @@ bool VekOggIsWhole(const unsigned char* data, unsigned long size)
         return false;
     ogg_sync_state oy;
     ogg_sync_init(&oy);
-    char* buf = ogg_sync_buffer(&oy, (long)size);
-    if (!buf)
-    {
-        ogg_sync_clear(&oy);
-        return false;
-    }
-    std::memcpy(buf, data, size);
-    ogg_sync_wrote(&oy, (long)size);
     ogg_stream_state os;
     vorbis_info vi;
     vorbis_comment vc;
@@ -204,8 +197,28 @@ bool VekOggIsWhole(const unsigned char* data, unsigned long size)
     int headers = 0;
     ogg_page og;
     ogg_packet op;
-    for (int r; ok && (r = ogg_sync_pageout(&oy, &og)) != 0;)
+    // Fed a piece at a time: the sync state holds a page or two, not the
+    // whole stream.
+    const unsigned long kPiece = 1ul << 14;
+    unsigned long fed = 0;
+    for (int r; ok;)
     {
+        if ((r = ogg_sync_pageout(&oy, &og)) == 0)
+        {
+            if (fed == size)
+                break;
+            const unsigned long n = std::min(kPiece, size - fed);
+            char* buf = ogg_sync_buffer(&oy, (long)n);
+            if (!buf)
+                ok = false;
+            else
+            {
+                std::memcpy(buf, data + fed, n);
+                ogg_sync_wrote(&oy, (long)n);
+                fed += n;
+            }
+            continue;
+        }
         // A gap or a bad checksum, or a page after the last.
         if (r < 0 || eos)
         {
@@ -218,9 +231,12 @@ bool VekOggIsWhole(const unsigned char* data, unsigned long size)
             ogg_stream_init(&os, ogg_page_serialno(&og));
             stream = true;
         }
-        // Another stream's page is refused here.
-        if (ok && ogg_stream_pagein(&os, &og) < 0)
-            ok = false;
+        // Another stream's page is refused here. Past the headers no packet
+        // is wanted: a page is told apart as the stream would, not copied in.
+        if (ok && headers < 3)
+            ok = ogg_stream_pagein(&os, &og) == 0;
+        else if (ok)
+            ok = ogg_page_version(&og) == 0 && ogg_page_serialno(&og) == os.serialno;
         while (ok && headers < 3 && (r = ogg_stream_packetout(&os, &op)) != 0)
         {
             if (r < 0 || vorbis_synthesis_headerin(&vi, &vc, &op) < 0)

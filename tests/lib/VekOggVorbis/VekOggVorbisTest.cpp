@@ -304,6 +304,16 @@ TEST_F(OggTest, WholeStreamsAreToldWithoutDecoding)
     ASSERT_GE(pages.size(), 5u);
     std::vector<unsigned char> hit = s_long;
     hit[pages[3] + 40] ^= 0x5A;
+    // Far into the stream, past the headers and the first pieces read.
+    std::vector<unsigned char> lateHit = s_long;
+    lateHit[pages[pages.size() - 2] + 40] ^= 0x5A;
+    ASSERT_GT(pages[pages.size() - 2], 40000u);
+    // A whole page of another stream among the audio pages.
+    std::vector<unsigned char> foreign = s_long;
+    const std::vector<size_t> other = Pages(s_stereo);
+    ASSERT_GE(other.size(), 3u);
+    foreign.insert(foreign.begin() + (long)pages[4], s_stereo.begin() + (long)other[1],
+                   s_stereo.begin() + (long)other[2]);
     std::vector<unsigned char> little = s_tone22;
     little.insert(little.end(), 100, 'j');
     std::vector<unsigned char> chained = s_tone22;
@@ -311,6 +321,8 @@ TEST_F(OggTest, WholeStreamsAreToldWithoutDecoding)
     const std::vector<unsigned char> cases[] = {
         std::vector<unsigned char>(s_long.begin(), s_long.begin() + pages[pages.size() - 2]),
         hit,
+        lateHit,
+        foreign,
         little,
         chained,
         s_tone22None,
