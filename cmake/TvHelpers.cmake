@@ -134,6 +134,35 @@ function(_tv_test_folder)
                                               TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
+# tv_script_test(<name> <script> [GAME] [GOLDENS] [ARGS <args...>] [TIMEOUT <s>]
+#                [COST <n>] [ENVIRONMENT <vars...>])
+#   The test <name>: sh runs <script> of the calling folder with the path of
+#   tvtool, then with GAME the built game's data folder, with GOLDENS the game
+#   folders' shared goldens (../data), then the ARGS. TIMEOUT, COST and
+#   ENVIRONMENT set those properties of the test.
+function(tv_script_test name script)
+  if(NOT TV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "GAME;GOLDENS" "TIMEOUT;COST" "ARGS;ENVIRONMENT" ${ARGN})
+  if(A_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tv_script_test(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
+  endif()
+  set(_args $<TARGET_FILE:tvtool>)
+  if(A_GAME)
+    list(APPEND _args "$<TARGET_FILE_DIR:tovarra5>/data")
+  endif()
+  if(A_GOLDENS)
+    list(APPEND _args "${CMAKE_CURRENT_SOURCE_DIR}/../data")
+  endif()
+  add_test(NAME ${name} COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/${script}" ${_args} ${A_ARGS})
+  foreach(p TIMEOUT COST ENVIRONMENT)
+    if(DEFINED A_${p})
+      set_property(TEST ${name} PROPERTY ${p} ${A_${p}})
+    endif()
+  endforeach()
+endfunction()
+
 # tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
 #   With TV_FUZZ: a libFuzzer binary <name> (with the address checker's
 #   settings of tests/fuzz/FuzzAsanOptions.cpp). Otherwise the target joins the one
