@@ -104,48 +104,49 @@ void CTipMgr::ResetLevelTipTime(int n)
 bool CTipMgr::UpdateLevel4()
 {
     const char* const L = "level 4";
-    if (GetLevelTip(51) == 0 && g_LevelInPlay.dwLevelTime > 2000 && Quiet(3500) &&
-        Say(L, "rule 1", "DeadlineMeter", 0, false))
+    if (GetLevelTip(LEVELTIP_L4_DEADLINEMETER) == 0 && g_LevelInPlay.dwLevelTime > 2000 &&
+        Quiet(3500) && Say(L, "rule 1", "DeadlineMeter", 0, false))
     {
         AddTipArrowSprite(85, 38, 8, false, 0);
-        IncLevelTip(51);
+        IncLevelTip(LEVELTIP_L4_DEADLINEMETER);
         return true;
     }
-    if (GetLevelTip(51) == 1 && g_LevelInPlay.dwLevelTime > 60000 && Quiet(3500) &&
-        Say(L, "rule 2", "DeadlineMeterPerfect", 0, false))
+    if (GetLevelTip(LEVELTIP_L4_DEADLINEMETER) == 1 && g_LevelInPlay.dwLevelTime > 60000 &&
+        Quiet(3500) && Say(L, "rule 2", "DeadlineMeterPerfect", 0, false))
     {
         AddTipArrowSprite(94, 38, 8, false, 0);
-        IncLevelTip(51);
+        IncLevelTip(LEVELTIP_L4_DEADLINEMETER);
         return true;
     }
-    if (GetLevelTip(74) == 0 && g_LevelInPlay.dwLevelTime > 20000 && NoJobs() &&
-        g_LevelStats.GetNumConstructs() == 0)
+    if (GetLevelTip(LEVELTIP_L4_CONSTRUCTBUTTON) == 0 && g_LevelInPlay.dwLevelTime > 20000 &&
+        NoJobs() && g_LevelStats.GetNumConstructs() == 0)
     {
         CMapPlot* p = SelectedOwn();
         if (p && p->GetHouseModel() == MODEL_LOT)
         {
             Trace("%s rule 3: the construct button shown", L);
             AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE, 3, true, 500);
-            IncLevelTip(74);
+            IncLevelTip(LEVELTIP_L4_CONSTRUCTBUTTON);
             return true;
         }
     }
-    if (GetLevelTip(56) == 0 && g_LevelInPlay.dwLevelTime > 125000 &&
+    if (GetLevelTip(LEVELTIP_L4_UPGRADEREMINDER) == 0 && g_LevelInPlay.dwLevelTime > 125000 &&
         g_GameStats.GetNumUpgrades() == 0 && NoJobs() &&
         g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) >= 3 && Quiet(3500) &&
         Say(L, "rule 4", "UpgradeReminder", 0, false))
     {
         AddTipArrowsToPlots_ModelOwner(MODEL_COTTAGE, OWNER_PLAYER, false, true, 0);
         AddTipArrowsToPlots_ModelOwner(MODEL_HOUSE2, OWNER_PLAYER, false, true, 0);
-        IncLevelTip(56);
+        IncLevelTip(LEVELTIP_L4_UPGRADEREMINDER);
         return true;
     }
-    if (GetLevelTip(90) == 0 && Quiet(3500) && g_LevelInPlay.dwLevelTime > 60000 &&
-        Owned(MODEL_COTTAGE) > 1 && Owned(MODEL_HOUSE2) <= 1 && NoJobs() &&
+    if (GetLevelTip(LEVELTIP_L4_SECONDCOTTAGE) == 0 && Quiet(3500) &&
+        g_LevelInPlay.dwLevelTime > 60000 && Owned(MODEL_COTTAGE) > 1 && Owned(MODEL_HOUSE2) <= 1 &&
+        NoJobs() &&
         Say(L, "rule 5", Owns(MODEL_LOT) ? "SecondCottageHelpHaveLot" : "SecondCottageHelp", 500,
             false))
     {
-        IncLevelTip(90);
+        IncLevelTip(LEVELTIP_L4_SECONDCOTTAGE);
         AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false, true,
                                             500);
         return true;
@@ -156,18 +157,20 @@ bool CTipMgr::UpdateLevel4()
 bool CTipMgr::UpdateLevel5()
 {
     const char* const L = "level 5";
-    if (GetLevelTip(93) == 0 && Quiet(2200) && Say(L, "rule 1", "ExplainHoodHappiness", 500, false))
+    if (GetLevelTip(LEVELTIP_L5_HOODHAPPINESS) == 0 && Quiet(2200) &&
+        Say(L, "rule 1", "ExplainHoodHappiness", 500, false))
     {
         AddTipArrowSprite(180, 44, 8, false, 500);
-        IncLevelTip(93);
+        IncLevelTip(LEVELTIP_L5_HOODHAPPINESS);
         return true;
     }
-    if (GetLevelTip(93) == 1 && Quiet(2200) && Say(L, "rule 1b", "ExplainHoodHappiness2", 0, false))
+    if (GetLevelTip(LEVELTIP_L5_HOODHAPPINESS) == 1 && Quiet(2200) &&
+        Say(L, "rule 1b", "ExplainHoodHappiness2", 0, false))
     {
-        IncLevelTip(93);
+        IncLevelTip(LEVELTIP_L5_HOODHAPPINESS);
         return true;
     }
-    if (GetLevelTip(88) == 0 && Quiet(2200))
+    if (GetLevelTip(LEVELTIP_L5_RUNDOWN) == 0 && Quiet(2200))
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_RUNDOWN, OWNER_PLAYER, HOUSETYPE_HOUSE);
         if (!p)
@@ -175,51 +178,51 @@ bool CTipMgr::UpdateLevel5()
         if (p && Say(L, "rule 2", "ExplainHouseAppealIcon", 700, false))
         {
             AddTipArrowSprite(p->GetMapX() - 70, p->GetMapY() + 70, 9, false, 700);
-            IncLevelTip(88);
+            IncLevelTip(LEVELTIP_L5_RUNDOWN);
             return true;
         }
     }
-    if (GetLevelTip(88) == 1 && Quiet(2200) &&
+    if (GetLevelTip(LEVELTIP_L5_RUNDOWN) == 1 && Quiet(2200) &&
         Say(L, "rule 3", "ExplainRundownHouses", 1000, false))
     {
         AddTipArrowsToPlots_StateOwner(PLOTSTATE_RUNDOWN, OWNER_PLAYER, false, true, 500);
-        IncLevelTip(88);
+        IncLevelTip(LEVELTIP_L5_RUNDOWN);
         return true;
     }
-    if (GetLevelTip(88) == 2 && Quiet(2200) && g_LevelStats.GetNumRestores() == 0)
+    if (GetLevelTip(LEVELTIP_L5_RUNDOWN) == 2 && Quiet(2200) && g_LevelStats.GetNumRestores() == 0)
     {
         CMapPlot* p = SelectedOwn();
         if (p && p->GetHouse()->IsRundown() && !p->IsJobInProgress() &&
             Say(L, "rule 4", "ClickRestoreButton", 1000, false))
         {
             AddTipArrowToButton(BARMENUHOUSE_CMD_RESTORE, 2, true, 500);
-            IncLevelTip(88);
+            IncLevelTip(LEVELTIP_L5_RUNDOWN);
             return true;
         }
     }
-    if (GetLevelTip(89) == 0 && Quiet(2200) && g_LevelStats.GetNumRestores() == 1 &&
-        Say(L, "rule 5", "HouseRestored", 1000, false))
+    if (GetLevelTip(LEVELTIP_L5_HOUSERESTORED) == 0 && Quiet(2200) &&
+        g_LevelStats.GetNumRestores() == 1 && Say(L, "rule 5", "HouseRestored", 1000, false))
     {
-        IncLevelTip(89);
+        IncLevelTip(LEVELTIP_L5_HOUSERESTORED);
         return true;
     }
-    if (GetLevelTip(66) == 0 && Quiet(2200) &&
+    if (GetLevelTip(LEVELTIP_L5_LOTFORSALE) == 0 && Quiet(2200) &&
         g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, OWNER_PRIVATE, HOUSETYPE_LOT) != 0 &&
         Say(L, "rule 6", "TryBuyingEmptyLot", 1000, false))
     {
         AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
                                             true, 500);
-        IncLevelTip(66);
+        IncLevelTip(LEVELTIP_L5_LOTFORSALE);
         return true;
     }
-    if (GetLevelTip(91) == 0 && Quiet(2200))
+    if (GetLevelTip(LEVELTIP_L5_RUNDOWNFORSALE) == 0 && Quiet(2200))
     {
         CMapPlot* p = g_MapMgr.GetRundownHouseForSale();
         if (p && g_LevelInPlay.nAppeal < 5 &&
             Say(L, "rule 7", "TryBuyingRundownHouse", 2000, false))
         {
             AddTipArrowAtPlot(p, true, 500);
-            IncLevelTip(91);
+            IncLevelTip(LEVELTIP_L5_RUNDOWNFORSALE);
             return true;
         }
     }
@@ -235,7 +238,7 @@ bool CTipMgr::UpdateLevel7()
 {
     const char* const L = "level 7";
     // The smoke chain: forced until a house smokes, then explained.
-    switch (GetLevelTip(97))
+    switch (GetLevelTip(LEVELTIP_FORCEDEVENT))
     {
     case 0:
         if (g_LevelInPlay.dwLevelTime >= 15000)
@@ -244,7 +247,7 @@ bool CTipMgr::UpdateLevel7()
             if (PlayerHouses(PLOTSTATE_SMOKING) > 0)
             {
                 Trace("%s rule 1: a house smokes", L);
-                IncLevelTip(97);
+                IncLevelTip(LEVELTIP_FORCEDEVENT);
                 return true;
             }
         }
@@ -253,14 +256,14 @@ bool CTipMgr::UpdateLevel7()
         if (Say(L, "rule 1b", "FoodInfestation", 1000, false))
         {
             AddTipArrowsToPlots_StateOwner(PLOTSTATE_SMOKING, OWNER_PLAYER, false, true, 0);
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
     case 2:
         if (Say(L, "rule 1c", "FoodInfestation2", 1000, false))
         {
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
@@ -271,40 +274,42 @@ bool CTipMgr::UpdateLevel7()
             for (int nId :
                  {BARMENURESPOND_CMD_WATER, BARMENURESPOND_CMD_UTILITY, BARMENURESPOND_CMD_MEDIC})
                 AddTipArrowToButton(nId, 2, true, 500);
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
     default: break;
     }
     const int nWorkers = g_Player.GetTotalWorkers();
-    if (GetLevelTip(62) == 0 && g_LevelInPlay.dwLevelTime >= 30000 && nWorkers == 3 &&
-        Tab() != BARTAB_WORKERS && Quiet(2200) && Say(L, "rule 2", "BuyWorker", 0, false))
+    if (GetLevelTip(LEVELTIP_L7_BUYWORKER) == 0 && g_LevelInPlay.dwLevelTime >= 30000 &&
+        nWorkers == 3 && Tab() != BARTAB_WORKERS && Quiet(2200) &&
+        Say(L, "rule 2", "BuyWorker", 0, false))
     {
         AddTipArrowToTab(BARTAB_WORKERS, 2, true, 500);
-        IncLevelTip(62);
+        IncLevelTip(LEVELTIP_L7_BUYWORKER);
         return true;
     }
-    if (GetLevelTip(62) == 1 && nWorkers == 3 && Tab() == BARTAB_WORKERS &&
+    if (GetLevelTip(LEVELTIP_L7_BUYWORKER) == 1 && nWorkers == 3 && Tab() == BARTAB_WORKERS &&
         Say(L, "rule 3", "ClickBuyWorkerButton", 0, false))
     {
         AddTipArrowToButton(BARMENURES_CMD_HIREWORKERS, 3, true, 500);
-        IncLevelTip(62);
+        IncLevelTip(LEVELTIP_L7_BUYWORKER);
         return true;
     }
-    if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_CROPFARM) &&
-        Tab() == BARTAB_PLOT && Say(L, "rule 4", "ConstructCropFarm", 0, false))
+    if (GetLevelTip(LEVELTIP_L7_CROPFARM) == 0 && Quiet(2200) && nWorkers > 3 &&
+        !Owns(MODEL_CROPFARM) && Tab() == BARTAB_PLOT &&
+        Say(L, "rule 4", "ConstructCropFarm", 0, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTFARM, 3, true, 1000);
-        IncLevelTip(90);
+        IncLevelTip(LEVELTIP_L7_CROPFARM);
         return true;
     }
-    if (GetLevelTip(91) == 0 && Menu() == BARMENU_CONSTRUCTFARM && nWorkers >= 4 &&
-        !Owns(MODEL_CROPFARM))
+    if (GetLevelTip(LEVELTIP_L7_CROPFARMBUTTON) == 0 && Menu() == BARMENU_CONSTRUCTFARM &&
+        nWorkers >= 4 && !Owns(MODEL_CROPFARM))
     {
         Trace("%s rule 5: the crop farm button shown", L);
         AddTipArrowToButton(BARMENUCONSTRUCTFARM_CMD_FIRST, 3, true, 500);
-        IncLevelTip(91);
+        IncLevelTip(LEVELTIP_L7_CROPFARMBUTTON);
         return true;
     }
     return false;
@@ -314,79 +319,81 @@ bool CTipMgr::UpdateLevel8()
 {
     const char* const L = "level 8";
     const int nWorkers = g_Player.GetTotalWorkers();
-    if (GetLevelTip(90) == 0 && Quiet(2200) && nWorkers > 3 && !Owns(MODEL_WINDMILL) &&
-        Tab() == BARTAB_PLOT && Say(L, "rule 1", "ConstructWindmill", 750, false))
+    if (GetLevelTip(LEVELTIP_L8_WINDMILL) == 0 && Quiet(2200) && nWorkers > 3 &&
+        !Owns(MODEL_WINDMILL) && Tab() == BARTAB_PLOT &&
+        Say(L, "rule 1", "ConstructWindmill", 750, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTSERVICE, 3, true, 1000);
-        IncLevelTip(90);
+        IncLevelTip(LEVELTIP_L8_WINDMILL);
         return true;
     }
-    if (GetLevelTip(91) == 0 && Menu() == BARMENU_CONSTRUCTSERVICE && nWorkers >= 4 &&
-        !Owns(MODEL_WINDMILL))
+    if (GetLevelTip(LEVELTIP_L8_WINDMILLBUTTON) == 0 && Menu() == BARMENU_CONSTRUCTSERVICE &&
+        nWorkers >= 4 && !Owns(MODEL_WINDMILL))
     {
         Trace("%s rule 2: the windmill button shown", L);
         AddTipArrowToButton(BARMENUCONSTRUCTSERVICE_CMD_WINDMILL, 3, true, 500);
-        IncLevelTip(91);
+        IncLevelTip(LEVELTIP_L8_WINDMILLBUTTON);
         return true;
     }
-    if (GetLevelTip(73) == 0 && Owns(MODEL_WINDMILL) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_WINDMILL) &&
         Say(L, "rule 3", "WindmillIntro", 1250, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
-    if (GetLevelTip(62) == 0 && Tab() != BARTAB_FARMERS && Owned(MODEL_CROPFARM) == 1 &&
-        g_Player.GetTotalFarmers() <= 1 && Quiet(2200) &&
+    if (GetLevelTip(LEVELTIP_L8_FARMERS) == 0 && Tab() != BARTAB_FARMERS &&
+        Owned(MODEL_CROPFARM) == 1 && g_Player.GetTotalFarmers() <= 1 && Quiet(2200) &&
         Say(L, "rule 4", "FarmerIntro", 1000, false))
     {
         AddTipArrowToTab(BARTAB_FARMERS, 2, true, 1500);
-        IncLevelTip(62);
+        IncLevelTip(LEVELTIP_L8_FARMERS);
         return true;
     }
-    if (GetLevelTip(62) == 1 && Tab() == BARTAB_FARMERS &&
+    if (GetLevelTip(LEVELTIP_L8_FARMERS) == 1 && Tab() == BARTAB_FARMERS &&
         Say(L, "rule 5", "FarmerIntro2", 0, false))
     {
         AddTipArrowToButton(BARMENURES_CMD_HIREFARMERS, 3, true, 500);
-        IncLevelTip(62);
+        IncLevelTip(LEVELTIP_L8_FARMERS);
         return true;
     }
-    if (GetLevelTip(62) == 2 && Say(L, "rule 6", "FarmerIntro3", 0, false))
+    if (GetLevelTip(LEVELTIP_L8_FARMERS) == 2 && Say(L, "rule 6", "FarmerIntro3", 0, false))
     {
-        IncLevelTip(62);
+        IncLevelTip(LEVELTIP_L8_FARMERS);
         return true;
     }
     const int nFarms0 = g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 0);
     const int nMaterials = g_Player.GetMaterials();
     const int nFarmers = g_Player.GetNumAvailableFarmers();
-    if (GetLevelTip(93) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_FARM &&
-        (nMaterials < 150 || nFarmers < 2) &&
+    if (GetLevelTip(LEVELTIP_L8_FARMREQUIREMENTS) == 0 && nFarms0 == 1 && Quiet(2200) &&
+        Menu() == BARMENU_FARM && (nMaterials < 150 || nFarmers < 2) &&
         Say(L, "rule 7", "FarmUpgradeRequirements", 750, false))
     {
         AddTipArrowToButton(BARMENUHOUSE_CMD_UPGRADE, 3, false, 0);
-        IncLevelTip(93);
+        IncLevelTip(LEVELTIP_L8_FARMREQUIREMENTS);
         return true;
     }
-    if (GetLevelTip(94) == 0 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_FARM &&
-        (nMaterials > 149 || nFarmers > 1) && Say(L, "rule 8", "UpgradeFarm1", 750, false))
+    if (GetLevelTip(LEVELTIP_L8_UPGRADEFARM) == 0 && nFarms0 == 1 && Quiet(2200) &&
+        Menu() == BARMENU_FARM && (nMaterials > 149 || nFarmers > 1) &&
+        Say(L, "rule 8", "UpgradeFarm1", 750, false))
     {
         AddTipArrowToButton(BARMENUHOUSE_CMD_UPGRADE, 3, false, 0);
-        IncLevelTip(94);
+        IncLevelTip(LEVELTIP_L8_UPGRADEFARM);
         return true;
     }
-    if (GetLevelTip(94) == 1 && nFarms0 == 1 && Quiet(2200) && Menu() == BARMENU_UPGRADEFARM &&
-        Say(L, "rule 9", "UpgradeFarm2", 750, false))
+    if (GetLevelTip(LEVELTIP_L8_UPGRADEFARM) == 1 && nFarms0 == 1 && Quiet(2200) &&
+        Menu() == BARMENU_UPGRADEFARM && Say(L, "rule 9", "UpgradeFarm2", 750, false))
     {
         for (int nId : {BARMENUUPGRADEFARM_CMD_OPTION, BARMENUUPGRADEFARM_CMD_OPTION + 1,
                         BARMENUUPGRADEFARM_CMD_OPTION + 2})
             AddTipArrowToButton(nId, 2, false, 0);
-        IncLevelTip(94);
+        IncLevelTip(LEVELTIP_L8_UPGRADEFARM);
         return true;
     }
-    if (GetLevelTip(95) == 0 &&
+    if (GetLevelTip(LEVELTIP_L8_FARMUPGRADED) == 0 &&
         g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 1) == 1 && Quiet(2200) &&
         Say(L, "rule 10", "UpgradedFarm", 1250, false))
     {
-        IncLevelTip(95);
+        IncLevelTip(LEVELTIP_L8_FARMUPGRADED);
         return true;
     }
     return false;
@@ -395,7 +402,7 @@ bool CTipMgr::UpdateLevel8()
 bool CTipMgr::UpdateLevel9()
 {
     const char* const L = "level 9";
-    if (GetLevelTip(67) == 0 && g_LevelStats.GetNumDemolishes() == 0 &&
+    if (GetLevelTip(LEVELTIP_L9_DEMOLISH) == 0 && g_LevelStats.GetNumDemolishes() == 0 &&
         g_LevelInPlay.dwLevelTime > 30000 && NoJobs() &&
         Say(L, "rule 1", "DemolishHouses", 0, false))
     {
@@ -407,27 +414,27 @@ bool CTipMgr::UpdateLevel9()
                     AddTipArrowsToPlots_ModelStateOwner(nModel, PLOTSTATE_NORMAL, OWNER_PLAYER,
                                                         false, true, 500);
         }
-        IncLevelTip(67);
+        IncLevelTip(LEVELTIP_L9_DEMOLISH);
         return true;
     }
-    if (GetLevelTip(67) == 1 && Menu() == BARMENU_HOUSE)
+    if (GetLevelTip(LEVELTIP_L9_DEMOLISH) == 1 && Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
         if (p && (p->GetHouseModel() == MODEL_COTTAGE || p->GetHouseModel() == MODEL_HOUSE2))
         {
             Trace("%s rule 2: the demolish button shown", L);
             AddTipArrowToButton(BARMENUHOUSE_CMD_DEMOLISH, 3, true, 0);
-            IncLevelTip(67);
+            IncLevelTip(LEVELTIP_L9_DEMOLISH);
             return true;
         }
     }
     // A damage forced once the player's houses have been sound for 10 s.
-    if (GetLevelTip(77) == 0)
+    if (GetLevelTip(LEVELTIP_L9_DAMAGE) == 0)
     {
         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_DAMAGED) > 0)
         {
             Trace("%s rule 3: a house is damaged", L);
-            IncLevelTip(77);
+            IncLevelTip(LEVELTIP_L9_DAMAGE);
             return true;
         }
         if (g_LevelStats.GetNumRepairs() == 0 &&
@@ -435,38 +442,39 @@ bool CTipMgr::UpdateLevel9()
             g_LevelInPlay.dwLevelTime > 45000 && PlayerHouses(PLOTSTATE_DAMAGED) == 0 &&
             PlayerHouses(PLOTSTATE_REPAIRING) == 0)
         {
-            AddLevelTipTime(88);
-            if (GetLevelTip(88) > 10000 && g_EventMgr.ForceDamageEventEx(3000))
+            AddLevelTipTime(LEVELTIP_L9_DAMAGE_MS);
+            if (GetLevelTip(LEVELTIP_L9_DAMAGE_MS) > 10000 && g_EventMgr.ForceDamageEventEx(3000))
             {
                 Trace("%s rule 3: damage forced", L);
-                IncLevelTip(77);
+                IncLevelTip(LEVELTIP_L9_DAMAGE);
                 return true;
             }
         }
     }
-    if (GetLevelTip(53) == 0)
+    if (GetLevelTip(LEVELTIP_L9_DAMAGEINTRO) == 0)
     {
         if (DamagedNotRepairing() && Quiet(2200))
         {
-            AddLevelTipTime(82);
-            if (GetLevelTip(82) > 2000 && Say(L, "rule 4", "DamageIntro", 0, false))
+            AddLevelTipTime(LEVELTIP_DAMAGEINTRO_MS);
+            if (GetLevelTip(LEVELTIP_DAMAGEINTRO_MS) > 2000 &&
+                Say(L, "rule 4", "DamageIntro", 0, false))
             {
                 AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, true, 0);
-                IncLevelTip(53);
+                IncLevelTip(LEVELTIP_L9_DAMAGEINTRO);
                 return true;
             }
         }
         else
-            ResetLevelTipTime(82);
+            ResetLevelTipTime(LEVELTIP_DAMAGEINTRO_MS);
     }
-    if (GetLevelTip(53) == 1 && Menu() == BARMENU_HOUSE)
+    if (GetLevelTip(LEVELTIP_L9_DAMAGEINTRO) == 1 && Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
         if (p && p->GetState() == PLOTSTATE_DAMAGED)
         {
             Trace("%s rule 5: the repair button shown", L);
             AddTipArrowToButton(BARMENUHOUSE_CMD_REPAIR, 3, true, 0);
-            IncLevelTip(53);
+            IncLevelTip(LEVELTIP_L9_DAMAGEINTRO);
             return true;
         }
     }
@@ -476,17 +484,17 @@ bool CTipMgr::UpdateLevel9()
 bool CTipMgr::UpdateLevel10()
 {
     const char* const L = "level 10";
-    if (GetLevelTip(74) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) && Menu() == BARMENU_LOT &&
-        Say(L, "rule 1", "BuildingConstruction", 500, false))
+    if (GetLevelTip(LEVELTIP_L10_BUILDINGBUTTON) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) &&
+        Menu() == BARMENU_LOT && Say(L, "rule 1", "BuildingConstruction", 500, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, true, 500);
-        IncLevelTip(74);
+        IncLevelTip(LEVELTIP_L10_BUILDINGBUTTON);
         return true;
     }
-    if (GetLevelTip(73) == 0 && Owns(MODEL_WORKSHOP) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_WORKSHOP) &&
         Say(L, "rule 2", "BuildingConstructed", 0, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -500,14 +508,14 @@ bool CTipMgr::UpdateLevel11()
 bool CTipMgr::UpdateLevel12()
 {
     const char* const L = "level 12";
-    switch (GetLevelTip(93))
+    switch (GetLevelTip(LEVELTIP_L12_STONEWALLS))
     {
     case 0:
         if (Quiet(2200) && Say(L, "rule 1", "ExplainStoneWalls", 500, false))
         {
             AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false,
                                                 true, 1000);
-            IncLevelTip(93);
+            IncLevelTip(LEVELTIP_L12_STONEWALLS);
             return true;
         }
         break;
@@ -515,7 +523,7 @@ bool CTipMgr::UpdateLevel12()
         if (Menu() == BARMENU_LOT && Say(L, "rule 1b", "ExplainStoneWalls2", 0, false))
         {
             AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, false, 0);
-            IncLevelTip(93);
+            IncLevelTip(LEVELTIP_L12_STONEWALLS);
             return true;
         }
         break;
@@ -524,34 +532,35 @@ bool CTipMgr::UpdateLevel12()
         {
             Trace("%s rule 1c: the stonemason button shown", L);
             AddTipArrowToButton(BARMENUCONSTRUCTBUILDING_CMD_STONEMASON, 3, true, 250);
-            IncLevelTip(93);
+            IncLevelTip(LEVELTIP_L12_STONEWALLS);
             return true;
         }
         break;
     default: break;
     }
-    if (GetLevelTip(94) == 0 && Owns(MODEL_STONEMASON) &&
+    if (GetLevelTip(LEVELTIP_L12_STONEMASONBUILT) == 0 && Owns(MODEL_STONEMASON) &&
         Say(L, "rule 2", "StoneMasonConstructed", 1500, false))
     {
-        IncLevelTip(94);
+        IncLevelTip(LEVELTIP_L12_STONEMASONBUILT);
         return true;
     }
-    if (GetLevelTip(90) == 0 &&
+    if (GetLevelTip(LEVELTIP_L12_LANDSCAPED) == 0 &&
         (g_MapMgr.GetNumLandscapedType(HOUSETYPE_HOUSE) > 0 ||
          g_MapMgr.GetNumLandscapedType(HOUSETYPE_FARM) > 0) &&
         Say(L, "rule 3", "ExplainStoneWalls3", 1500, false))
     {
-        IncLevelTip(90);
+        IncLevelTip(LEVELTIP_L12_LANDSCAPED);
         return true;
     }
-    if (GetLevelTip(87) == 0 && Quiet(2200) && Owns(MODEL_STONEMASON) && Menu() == BARMENU_HOUSE)
+    if (GetLevelTip(LEVELTIP_L12_TRYSTONEWALL) == 0 && Quiet(2200) && Owns(MODEL_STONEMASON) &&
+        Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
         const CHouse* h = p ? p->GetHouse() : nullptr;
         if (h && !h->IsDamaged() && !h->IsRundown() && !h->IsLandscaped() &&
             Say(L, "rule 4", "TryStoneWall", 250, false))
         {
-            IncLevelTip(87);
+            IncLevelTip(LEVELTIP_L12_TRYSTONEWALL);
             AddTipArrowToButton(BARMENUHOUSE_CMD_LANDSCAPE, 3, true, 250);
             return true;
         }
@@ -562,38 +571,38 @@ bool CTipMgr::UpdateLevel12()
 bool CTipMgr::UpdateLevel13()
 {
     const char* const L = "level 13";
-    if (GetLevelTip(93) == 0 && Quiet(2200) && g_LevelInPlay.dwLevelTime > 10000 &&
-        Say(L, "rule 1", "IllnessWorker", 1000, false))
+    if (GetLevelTip(LEVELTIP_L13_ILLNESS) == 0 && Quiet(2200) &&
+        g_LevelInPlay.dwLevelTime > 10000 && Say(L, "rule 1", "IllnessWorker", 1000, false))
     {
         g_EventMgr.ForceIllnessEvent_Worker();
         AddTipArrowToTab(BARTAB_WORKERS, 2, true, 1500);
-        IncLevelTip(93);
+        IncLevelTip(LEVELTIP_L13_ILLNESS);
         return true;
     }
-    if (GetLevelTip(93) == 1 && Menu() == BARMENU_WORKERS)
+    if (GetLevelTip(LEVELTIP_L13_ILLNESS) == 1 && Menu() == BARMENU_WORKERS)
     {
         Trace("%s rule 1b: the heal button shown", L);
         AddTipArrowToButton(BARMENURES_CMD_HEALWORKERS, 2, true, 500);
-        IncLevelTip(93);
+        IncLevelTip(LEVELTIP_L13_ILLNESS);
         return true;
     }
-    if (GetLevelTip(94) == 0 && g_Player.GetNumSickWorkers() > 0)
+    if (GetLevelTip(LEVELTIP_L13_WORKERHEALED) == 0 && g_Player.GetNumSickWorkers() > 0)
     {
         Trace("%s rule 2: a worker is sick", L);
-        IncLevelTip(94);
+        IncLevelTip(LEVELTIP_L13_WORKERHEALED);
         return true;
     }
-    if (GetLevelTip(94) == 1 && Quiet(2200) && g_Player.GetNumSickWorkers() == 0 &&
-        Say(L, "rule 2b", "WorkerHealed", 1000, false))
+    if (GetLevelTip(LEVELTIP_L13_WORKERHEALED) == 1 && Quiet(2200) &&
+        g_Player.GetNumSickWorkers() == 0 && Say(L, "rule 2b", "WorkerHealed", 1000, false))
     {
-        IncLevelTip(94);
+        IncLevelTip(LEVELTIP_L13_WORKERHEALED);
         return true;
     }
     // The outage chain: forced until one strikes, explained, then again once
     // every outage is over.
     auto outages = [](int nState)
     { return PlayerHouses(nState) + g_MapMgr.GetNumPlotsEx(nState, OWNER_PLAYER, HOUSETYPE_FARM); };
-    switch (GetLevelTip(97))
+    switch (GetLevelTip(LEVELTIP_FORCEDEVENT))
     {
     case 0:
         if (g_LevelInPlay.dwLevelTime >= 120000 && outages(PLOTSTATE_ROWDY) == 0)
@@ -601,7 +610,7 @@ bool CTipMgr::UpdateLevel13()
         if (outages(PLOTSTATE_ROWDY) > 0)
         {
             Trace("%s rule 3: an outage", L);
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
@@ -609,7 +618,7 @@ bool CTipMgr::UpdateLevel13()
         if (Say(L, "rule 3b", "DroughtIntro", 1000, true))
         {
             AddTipArrowsToPlots_StateOwner(PLOTSTATE_ROWDY, OWNER_PLAYER, false, true, 500);
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
@@ -617,14 +626,14 @@ bool CTipMgr::UpdateLevel13()
         if (outages(PLOTSTATE_ROWDY) == 0 && outages(PLOTSTATE_UTILITYRESPONDING) == 0)
         {
             Trace("%s rule 3c: the outages are over", L);
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
     case 3:
         if (Say(L, "rule 3d", "DroughtIntro2", 1000, true))
         {
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
         break;
@@ -637,15 +646,16 @@ bool CTipMgr::UpdateLevel13()
 bool CTipMgr::UpdateLevel14()
 {
     const char* const L = "level 14";
-    if (GetLevelTip(73) == 0 && g_LevelInPlay.dwLevelTime > 7000 &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && g_LevelInPlay.dwLevelTime > 7000 &&
         Say(L, "rule 1", "ExplainWell", 0, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
-    if (GetLevelTip(73) == 1 && Owns(MODEL_WELL) && Say(L, "rule 2", "BuildWell", 1000, false))
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 1 && Owns(MODEL_WELL) &&
+        Say(L, "rule 2", "BuildWell", 1000, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -653,10 +663,10 @@ bool CTipMgr::UpdateLevel14()
 
 bool CTipMgr::UpdateLevel16()
 {
-    if (GetLevelTip(73) == 0 && Owns(MODEL_QUARRY) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_QUARRY) &&
         Say("level 16", "rule 1", "QuarryBuilt", 1000, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -671,20 +681,20 @@ bool CTipMgr::UpdateLevel20()
 {
     const char* const L = "level 20";
     // Illness forced until a worker or farmer is sick.
-    if (GetLevelTip(97) == 0 && g_LevelInPlay.dwLevelTime >= 15000)
+    if (GetLevelTip(LEVELTIP_FORCEDEVENT) == 0 && g_LevelInPlay.dwLevelTime >= 15000)
     {
         g_EventMgr.ForceIllnessEvent();
         if (g_Player.GetNumSickWorkers() > 0 || g_Player.GetNumSickFarmers() > 0)
         {
             Trace("%s rule 1: someone is sick", L);
-            IncLevelTip(97);
+            IncLevelTip(LEVELTIP_FORCEDEVENT);
             return true;
         }
     }
-    if (GetLevelTip(73) == 0 && Owns(MODEL_APOTHECARY) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_APOTHECARY) &&
         Say(L, "rule 2", "ApothocaryIntro", 0, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -694,7 +704,7 @@ bool CTipMgr::UpdateLevel23()
 {
     const char* const L = "level 23";
     // A harvest forced on every frame until the speech starts.
-    if (GetLevelTip(97) == 0)
+    if (GetLevelTip(LEVELTIP_FORCEDEVENT) == 0)
     {
         CMapPlot* p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, HOUSETYPE_FARM);
         if (p && p->GetStateTime() > 10000)
@@ -704,15 +714,15 @@ bool CTipMgr::UpdateLevel23()
             {
                 AddTipArrowsToPlots_StateOwner(PLOTSTATE_HARVESTREADY, OWNER_PLAYER, false, true,
                                                1500);
-                IncLevelTip(97);
+                IncLevelTip(LEVELTIP_FORCEDEVENT);
                 return true;
             }
         }
     }
-    if (GetLevelTip(93) == 0 && g_LevelStats.GetNumHarvests() >= 1 &&
+    if (GetLevelTip(LEVELTIP_L23_HARVESTEXPLAINED) == 0 && g_LevelStats.GetNumHarvests() >= 1 &&
         Say(L, "rule 2", "HarvestExplain", 500, true))
     {
-        IncLevelTip(93);
+        IncLevelTip(LEVELTIP_L23_HARVESTEXPLAINED);
         return true;
     }
     return false;
@@ -721,16 +731,17 @@ bool CTipMgr::UpdateLevel23()
 bool CTipMgr::UpdateLevel24()
 {
     const char* const L = "level 24";
-    if (GetLevelTip(73) == 0 && Menu() == BARMENU_LOT &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Menu() == BARMENU_LOT &&
         Say(L, "rule 1", "TaxOfficeAvailable", 500, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, true, 500);
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
-    if (GetLevelTip(73) == 1 && Owns(MODEL_TAXOFFICE) && Say(L, "rule 2", "TaxOffice", 500, false))
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 1 && Owns(MODEL_TAXOFFICE) &&
+        Say(L, "rule 2", "TaxOffice", 500, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -746,10 +757,10 @@ bool CTipMgr::UpdateLevel26()
         IncUserTip(USERTIP_PREMIUMLEVELS);
         return true;
     }
-    if (GetLevelTip(73) == 0 && Owns(MODEL_BLACKSMITH) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_BLACKSMITH) &&
         Say(L, "rule 2", "BlacksmithIntro", 1000, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -767,10 +778,10 @@ bool CTipMgr::UpdateLevel34()
 
 bool CTipMgr::UpdateLevel35()
 {
-    if (GetLevelTip(73) == 0 && Owns(MODEL_CARPENTER) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_CARPENTER) &&
         Say("level 35", "rule 1", "CarpenterIntro", 500, false))
     {
-        IncLevelTip(73);
+        IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     return false;
@@ -782,13 +793,14 @@ bool CTipMgr::UpdateEndless()
     const bool bReady = !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 &&
                         g_LevelInPlay.dwLevelTime > 10000;
     const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
-    // Rule 1: damage explained once it has lasted 2 s unrepaired (level tip 82 in ms).
+    // Rule 1: damage explained once it has lasted 2 s unrepaired.
     if (nHighest < 6 && GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) == 0)
     {
         if (DamagedNotRepairing() && bReady)
         {
-            AddLevelTipTime(82);
-            if (GetLevelTip(82) > 2000 && Say(L, "rule 1", "EndlessIntro_FirstDamage", 0, false))
+            AddLevelTipTime(LEVELTIP_DAMAGEINTRO_MS);
+            if (GetLevelTip(LEVELTIP_DAMAGEINTRO_MS) > 2000 &&
+                Say(L, "rule 1", "EndlessIntro_FirstDamage", 0, false))
             {
                 AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, true, 0);
                 IncUserTip(USERTIP_ENDLESS_FIRSTDAMAGE);
@@ -796,7 +808,7 @@ bool CTipMgr::UpdateEndless()
             }
         }
         else
-            ResetLevelTipTime(82);
+            ResetLevelTipTime(LEVELTIP_DAMAGEINTRO_MS);
     }
     if (!bReady)
         return false;

@@ -323,7 +323,7 @@ struct TipScript
         }
     }
 
-    // The review-goals phase of levels 2 and 3 (tip 31): the rent collected
+    // The review-goals phase of levels 2 and 3: the rent collected
     // from the money menu, then the goals pointed at.
     bool ReviewGoals(int x, int y) const
     {
@@ -363,22 +363,22 @@ struct TipScript
     // the skip's line; true when the frame ends there.
     bool Closing(DWORD dwSkipDelay, bool bSkipSells) const
     {
-        if (Value() == 5 || m.GetLevelTip(28) == 1)
+        if (Value() == 5 || m.GetLevelTip(LEVELTIP_TUT_CLOSING) == 1)
         {
             Acts("closing, the tutorial ends");
             m.m_bTutorialActive = false;
             g_Bar.EnableAllInput();
-            if (m.GetLevelTip(29) == 0)
+            if (m.GetLevelTip(LEVELTIP_TUT_SKIPLINE) == 0)
                 g_Person.ClearAlwaysAppear();
             Play_RemoveSkipTutorialButton();
             Next();
-            m.IncLevelTip(28);
+            m.IncLevelTip(LEVELTIP_TUT_CLOSING);
             if (m.m_nLevel == 3)
-                m.SetLevelTip(43, g_LevelStats.GetNumSells());
+                m.SetLevelTip(LEVELTIP_TUT_SALESATCLOSING, g_LevelStats.GetNumSells());
         }
-        if (m.GetLevelTip(29) == 1 && Ready())
+        if (m.GetLevelTip(LEVELTIP_TUT_SKIPLINE) == 1 && Ready())
         {
-            const TipScript skip{m, "free", 29};
+            const TipScript skip{m, "free", LEVELTIP_TUT_SKIPLINE};
             if (skip.Say("TutSkipTutorial", dwSkipDelay, false))
             {
                 g_Person.ClearAlwaysAppear();
@@ -554,47 +554,47 @@ bool CTipMgr::UpdateLevel1()
 {
     bool bResult = false;
     // The skip button's hint once "Intro2" has run for a while.
-    if (GetLevelTip(25) == 0 && IsLevelTipSet(LEVELTIP_INTRO2) && g_Person.IsTalking() &&
-        g_Person.GetTalkCurTime() > 1500)
+    if (GetLevelTip(LEVELTIP_TUT_SKIPBUTTON) == 0 && IsLevelTipSet(LEVELTIP_INTRO2) &&
+        g_Person.IsTalking() && g_Person.GetTalkCurTime() > 1500)
     {
         CVekGuiMgr* pGui = PlayState_GetVekGui();
         if (CVekGuiCtrl* pSkip = pGui ? pGui->GetControlFromID(PLAYCMD_SKIPTUTORIAL) : nullptr)
         {
-            const TipScript hint{*this, "skip-button", 25};
+            const TipScript hint{*this, "skip-button", LEVELTIP_TUT_SKIPBUTTON};
             hint.Acts("the skip button flashes");
             pSkip->SetFlashing(9500, 300);
             AddTipArrowSprite(173, 91, 7, false, 3000);
             hint.Next();
         }
     }
-    const TipScript own{*this, "own-houses", 4};
+    const TipScript own{*this, "own-houses", LEVELTIP_TUT_OWNHOUSES};
     if (own.Value() == 0)
     {
         if (Ready() && own.Say("TutYouOwnHouses", 0, false))
         {
             AddTipArrowsToPlots_StateOwner(PLOTSTATE_NORMAL, OWNER_PLAYER, false, false, 0);
-            SetLevelTip(4, 1);
+            SetLevelTip(LEVELTIP_TUT_OWNHOUSES, 1);
         }
         return true;
     }
-    if (RunPhase({*this, "collect-rent", 5}, kLevel1Rent, bResult))
+    if (RunPhase({*this, "collect-rent", LEVELTIP_TUT_COLLECTRENT}, kLevel1Rent, bResult))
         return bResult;
-    if (RunPhase({*this, "money-menu", 6}, kLevel1Money, bResult))
+    if (RunPhase({*this, "money-menu", LEVELTIP_TUT_MONEYMENU}, kLevel1Money, bResult))
         return bResult;
-    if (RunPhase({*this, "construct", 8}, kLevel1Build, bResult))
+    if (RunPhase({*this, "construct", LEVELTIP_TUT_CONSTRUCT}, kLevel1Build, bResult))
         return bResult;
-    if (RunGoalsPhase({*this, "updated-goals", 26}, "TutUpdatedGoals0", kLevel1Goals, 750, false,
-                      bResult))
+    if (RunGoalsPhase({*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS}, "TutUpdatedGoals0",
+                      kLevel1Goals, 750, false, bResult))
         return bResult;
     // Free play.
-    const TipScript emptyLot{*this, "free", 27};
+    const TipScript emptyLot{*this, "free", LEVELTIP_TUT_EMPTYLOTSALE};
     if (emptyLot.Value() == 0 && g_MapMgr.GetNumPlotsInStateAndModel(PLOTSTATE_FORSALE, 0) > 0 &&
         Ready() && emptyLot.Say("TutDontSellEmptyLot", 1500, false))
     {
         emptyLot.Next();
         return true;
     }
-    const TipScript oneMore{*this, "free", 30};
+    const TipScript oneMore{*this, "free", LEVELTIP_TUT_ONEMORECOTTAGE};
     if (oneMore.Value() == 0 && PlayerModel1Houses() == 1 &&
         g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 && Ready() &&
         oneMore.Say("TutOnlyOneMoreRambler", 1500, false))
@@ -691,7 +691,7 @@ const TipStep kLevel2Up[] = {
          {
              g_Bar.TutorialHouseOnlyUpgrade();
              up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
-             up.m.SetLevelTip(20, 99);
+             up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 99);
          }
          return true;
      }},
@@ -707,7 +707,7 @@ const TipStep kLevel2Up[] = {
                       {BARMENUUPGRADEHOUSE_CMD_OPTION, BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
                        BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
                      up.ArrowAtButton(nButton);
-                 up.m.SetLevelTip(20, 2);
+                 up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 2);
              }
          }
          else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
@@ -720,22 +720,22 @@ const TipStep kLevel2Up[] = {
          const int nHover = g_Bar.GetMenuMouseID();
          up.AddTime(nHover >= BARMENUUPGRADEHOUSE_CMD_OPTION &&
                             nHover <= BARMENUUPGRADEHOUSE_CMD_OPTION + 2
-                        ? 32
-                        : 33);
-         if (up.m.GetLevelTip(32) >= 3000)
+                        ? LEVELTIP_TUT_HOVER_MS
+                        : LEVELTIP_TUT_NOHOVER_MS);
+         if (up.m.GetLevelTip(LEVELTIP_TUT_HOVER_MS) >= 3000)
          {
              up.Finish("the variants hovered");
              g_Bar.TutorialLiveUpgrade();
              g_Bar.TutorialLiveUpgradeOptions();
              up.Next();
          }
-         else if (up.m.GetLevelTip(33) > 19999)
+         else if (up.m.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS) > 19999)
          {
              g_Person.EndTalking();
              up.m.RemoveTipArrowSprites();
              if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
              {
-                 up.ZeroTime(33);
+                 up.ZeroTime(LEVELTIP_TUT_NOHOVER_MS);
                  up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
              }
          }
@@ -830,21 +830,21 @@ const TipStep kLevel2Goals[] = {
 bool CTipMgr::UpdateLevel2()
 {
     bool bResult = false;
-    if (TipScript{*this, "review-goals", 31}.ReviewGoals(750, 685))
+    if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals(750, 685))
         return true;
-    if (RunPhase({*this, "buy", 22}, kLevel2Buy, bResult))
+    if (RunPhase({*this, "buy", LEVELTIP_TUT_BUY}, kLevel2Buy, bResult))
         return bResult;
-    if (RunPhase({*this, "upgrade", 20}, kLevel2Up, bResult))
+    if (RunPhase({*this, "upgrade", LEVELTIP_TUT_UPGRADE}, kLevel2Up, bResult))
         return bResult;
-    if (RunGoalsPhase({*this, "updated-goals", 26}, "TutUpdatedGoals0", kLevel2Goals, 1000, true,
-                      bResult))
+    if (RunGoalsPhase({*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS}, "TutUpdatedGoals0",
+                      kLevel2Goals, 1000, true, bResult))
         return bResult;
     // Free play.
-    const TipScript extraSale{*this, "free", 34};
+    const TipScript extraSale{*this, "free", LEVELTIP_TUT_EXTRASALE};
     if (extraSale.Value() == 0 && g_MapMgr.GetNumHouseModelOwnedByGame(1) > 0)
     {
-        extraSale.AddTime(81);
-        if (GetLevelTip(81) > 6000)
+        extraSale.AddTime(LEVELTIP_TUT_EXTRASALE_MS);
+        if (GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS) > 6000)
         {
             extraSale.Acts("a house goes up for sale");
             g_EventMgr.ForceSellEvent();
@@ -852,23 +852,25 @@ bool CTipMgr::UpdateLevel2()
         }
     }
     const bool bUpgrading = g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0;
-    const TipScript upgradeHint{*this, "free", 40};
+    const TipScript upgradeHint{*this, "free", LEVELTIP_TUT_UPGRADEREMINDER};
     if (upgradeHint.Value() == 0 && PlayerModel1Houses() == 3 &&
         g_LevelStats.GetNumUpgrades() == 0 && !bUpgrading)
     {
-        upgradeHint.AddTime(83);
-        if (GetLevelTip(83) > 15000 && upgradeHint.Say("TutUpgradeReminder", 0, false))
+        upgradeHint.AddTime(LEVELTIP_TUT_UPGRADEREMINDER_MS);
+        if (GetLevelTip(LEVELTIP_TUT_UPGRADEREMINDER_MS) > 15000 &&
+            upgradeHint.Say("TutUpgradeReminder", 0, false))
         {
             upgradeHint.Next();
             return true;
         }
     }
-    const TipScript oneMore{*this, "free", 41};
+    const TipScript oneMore{*this, "free", LEVELTIP_TUT_UPGRADEONEMORE};
     if (oneMore.Value() == 0 && PlayerModel1Houses() == 3 && g_LevelStats.GetNumUpgrades() == 1 &&
         !bUpgrading)
     {
-        oneMore.AddTime(84);
-        if (GetLevelTip(84) > 7000 && oneMore.Say("TutUpgradeOneMore", 0, false))
+        oneMore.AddTime(LEVELTIP_TUT_UPGRADEONEMORE_MS);
+        if (GetLevelTip(LEVELTIP_TUT_UPGRADEONEMORE_MS) > 7000 &&
+            oneMore.Say("TutUpgradeOneMore", 0, false))
         {
             oneMore.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
             oneMore.Next();
@@ -976,31 +978,32 @@ const TipStep kLevel3Last[] = {
 bool CTipMgr::UpdateLevel3()
 {
     bool bResult = false;
-    if (TipScript{*this, "review-goals", 31}.ReviewGoals(855, 700))
+    if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals(855, 700))
         return true;
     if (UpdateLevel3Construct())
         return true;
-    const TipScript goals{*this, "updated-goals", 26};
+    const TipScript goals{*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS};
     if (goals.MoneyTab("TutUpdatedGoals0"))
         return true;
     if (goals.Value() == 2)
         return goals.SayPointing("TutUpdatedGoals2", 0, 910, 691, 4);
     CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-    if (RunPhase({*this, "sell", 21}, kLevel3Sell, bResult))
+    if (RunPhase({*this, "sell", LEVELTIP_TUT_SELL}, kLevel3Sell, bResult))
         return bResult;
-    if (RunGoalsPhase({*this, "final-goals", 36}, "TutFinalGoals0", kLevel3Last, 750, false,
-                      bResult))
+    if (RunGoalsPhase({*this, "final-goals", LEVELTIP_TUT_FINALGOALS}, "TutFinalGoals0",
+                      kLevel3Last, 750, false, bResult))
         return bResult;
     // Free play.
-    const TipScript materials{*this, "free", 42};
+    const TipScript materials{*this, "free", LEVELTIP_TUT_MATERIALSREMINDER};
     if (materials.Value() == 0 && Ready())
     {
-        materials.AddTime(85);
-        if (GetLevelTip(85) > 3500 && g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE &&
-            g_Player.GetMaterials() <= 74)
+        materials.AddTime(LEVELTIP_TUT_MATERIALSREMINDER_MS);
+        if (GetLevelTip(LEVELTIP_TUT_MATERIALSREMINDER_MS) > 3500 &&
+            g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE && g_Player.GetMaterials() <= 74)
         {
-            materials.AddTime(86);
-            if (GetLevelTip(86) > 1000 && materials.Say("TutMaterialsReminder", 0, false))
+            materials.AddTime(LEVELTIP_TUT_REMINDER_MS);
+            if (GetLevelTip(LEVELTIP_TUT_REMINDER_MS) > 1000 &&
+                materials.Say("TutMaterialsReminder", 0, false))
             {
                 AddTipArrowToTab(BARTAB_MATERIALS, 2, true, 0);
                 materials.Next();
@@ -1009,25 +1012,27 @@ bool CTipMgr::UpdateLevel3()
         }
     }
     const int nConstructs = g_LevelStats.GetNumConstructs();
-    const TipScript construct{*this, "free", 45};
+    const TipScript construct{*this, "free", LEVELTIP_TUT_CONSTRUCTREMINDER};
     if (construct.Value() == 0 && Ready() && nConstructs < 2 && g_Player.GetMaterials() > 100 &&
         !(pSel && pSel->GetHouseModel() == 0))
     {
-        construct.AddTime(87);
-        if (GetLevelTip(87) > 10000 && construct.Say("TutConstructReminder", 0, false))
+        construct.AddTime(LEVELTIP_TUT_CONSTRUCTREMINDER_MS);
+        if (GetLevelTip(LEVELTIP_TUT_CONSTRUCTREMINDER_MS) > 10000 &&
+            construct.Say("TutConstructReminder", 0, false))
         {
             construct.ArrowsAtPlayersLots(false, true);
             construct.Next();
             return true;
         }
     }
-    const TipScript sellHint{*this, "free", 44};
+    const TipScript sellHint{*this, "free", LEVELTIP_TUT_SELLREMINDER};
     if (sellHint.Value() == 0 && Ready() && nConstructs >= 2 &&
-        g_LevelStats.GetNumSells() == GetLevelTip(43) &&
+        g_LevelStats.GetNumSells() == GetLevelTip(LEVELTIP_TUT_SALESATCLOSING) &&
         g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, OWNER_PLAYER, HOUSETYPE_HOUSE) == 0)
     {
-        sellHint.AddTime(86);
-        if (GetLevelTip(86) > 2000 && sellHint.Say("TutSellReminder", 0, false))
+        sellHint.AddTime(LEVELTIP_TUT_REMINDER_MS);
+        if (GetLevelTip(LEVELTIP_TUT_REMINDER_MS) > 2000 &&
+            sellHint.Say("TutSellReminder", 0, false))
         {
             sellHint.Next();
             return true;
@@ -1043,7 +1048,7 @@ bool CTipMgr::UpdateLevel3()
     return true;
 }
 
-// Level 3's construct-with-materials phase (tip 8); false once past.
+// Level 3's construct-with-materials phase; false once past.
 const TipStep kLevel3ConstructBuild[] = {
     {0,
      [](const TipScript& build) -> bool
@@ -1077,21 +1082,24 @@ const TipStep kLevel3ConstructBuild[] = {
     {5,
      [](const TipScript& build) -> bool
      {
-         build.AddTime(g_Bar.GetMenuMouseID() == BARMENUCONSTRUCTHOUSE_CMD_FIRST ? 32 : 33);
-         build.AddTime(46);
-         if (build.m.GetLevelTip(32) > 1999 && build.m.GetLevelTip(46) > 6000)
+         build.AddTime(g_Bar.GetMenuMouseID() == BARMENUCONSTRUCTHOUSE_CMD_FIRST
+                           ? LEVELTIP_TUT_HOVER_MS
+                           : LEVELTIP_TUT_NOHOVER_MS);
+         build.AddTime(LEVELTIP_TUT_MODELSTEP_MS);
+         if (build.m.GetLevelTip(LEVELTIP_TUT_HOVER_MS) > 1999 &&
+             build.m.GetLevelTip(LEVELTIP_TUT_MODELSTEP_MS) > 6000)
          {
              build.Finish("the house model hovered");
              build.Next();
          }
-         else if (build.m.GetLevelTip(33) > 19999)
+         else if (build.m.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS) > 19999)
          {
              g_Person.EndTalking();
              build.m.RemoveTipArrowSprites();
              if (Ready() && build.Say("TutConstructHouse_HoverOverRambler", 0, true))
              {
-                 build.ZeroTime(33);
-                 build.ZeroTime(46);
+                 build.ZeroTime(LEVELTIP_TUT_NOHOVER_MS);
+                 build.ZeroTime(LEVELTIP_TUT_MODELSTEP_MS);
                  build.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
              }
          }
@@ -1231,7 +1239,7 @@ const TipStep kLevel3ConstructBuild[] = {
 bool CTipMgr::UpdateLevel3Construct()
 {
     bool bResult = false;
-    if (RunPhase({*this, "construct", 8}, kLevel3ConstructBuild, bResult))
+    if (RunPhase({*this, "construct", LEVELTIP_TUT_CONSTRUCT}, kLevel3ConstructBuild, bResult))
         return bResult;
     return false;
 }

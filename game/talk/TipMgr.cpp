@@ -329,23 +329,26 @@ bool CTipMgr::SkipTutorialInstructions()
     switch (m_nLevel)
     {
     case 1:
-        for (int n : {4, 5, 6, 8, 26})
-            SetLevelTip(n, 99);
+        for (int n : {LEVELTIP_TUT_OWNHOUSES, LEVELTIP_TUT_COLLECTRENT, LEVELTIP_TUT_MONEYMENU,
+                      LEVELTIP_TUT_CONSTRUCT, LEVELTIP_TUT_UPDATEDGOALS})
+            SetLevelTip(n, LEVELTIP_SKIPPED);
         break;
     case 2:
-        for (int n : {31, 22, 26})
-            SetLevelTip(n, 99);
-        SetLevelTip(20, 8);
+        for (int n : {LEVELTIP_TUT_REVIEWGOALS, LEVELTIP_TUT_BUY, LEVELTIP_TUT_UPDATEDGOALS})
+            SetLevelTip(n, LEVELTIP_SKIPPED);
+        // The upgrade phase has a step 99: past its last step instead.
+        SetLevelTip(LEVELTIP_TUT_UPGRADE, 8);
         break;
     case 3:
-        for (int n : {31, 8, 21, 26, 36})
-            SetLevelTip(n, 99);
+        for (int n : {LEVELTIP_TUT_REVIEWGOALS, LEVELTIP_TUT_CONSTRUCT, LEVELTIP_TUT_SELL,
+                      LEVELTIP_TUT_UPDATEDGOALS, LEVELTIP_TUT_FINALGOALS})
+            SetLevelTip(n, LEVELTIP_SKIPPED);
         break;
     default: return false;
     }
     g_Person.StopTalking();
-    SetLevelTip(29, 1);
-    SetLevelTip(28, 1);
+    SetLevelTip(LEVELTIP_TUT_SKIPLINE, 1);
+    SetLevelTip(LEVELTIP_TUT_CLOSING, 1);
     Trace("skip: tutorial instructions skipped");
     return true;
 }

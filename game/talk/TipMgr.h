@@ -87,20 +87,123 @@ enum GameTipId : int
     GAMETIP_OFFERWAITING = 2,
 };
 
-// The level tip counters of the rules valid on every level (GetLevelTip).
-// The level scripts number their own: on another level the same index is
-// another step.
+// The level tip counters (GetLevelTip), cleared at each level start. Most
+// count one hint given or one step passed; the _MS ones add up milliseconds
+// while a rule's condition holds. Only one level's script runs at a time, so
+// an index may serve a different rule on each level: the names say which.
 enum LevelTipId : int
 {
+    // The rules valid on every level.
     LEVELTIP_INTRO2 = 2,
-    LEVELTIP_GOALMETDAMAGE = 3,
+    LEVELTIP_GOALMETDAMAGE = 3, // said, then the repair clicked
     LEVELTIP_DEADLINE = 24,
     LEVELTIP_RENTONLY = 50,
     LEVELTIP_GOALREMINDER = 54,
     LEVELTIP_GOALMETSERVICES = 59,
     LEVELTIP_GOALMETDAMAGESERVICES = 60,
-    LEVELTIP_RENTONLY_MS = 81, // how long the rent goal alone is left, in ms
+    LEVELTIP_RENTONLY_MS = 81, // how long the rent goal alone is left
+
+    // The guided tutorial of career levels 1-3. A phase's counter holds its
+    // step; LEVELTIP_SKIPPED puts it past its steps.
+    LEVELTIP_TUT_OWNHOUSES = 4,     // level 1
+    LEVELTIP_TUT_COLLECTRENT = 5,   // level 1
+    LEVELTIP_TUT_MONEYMENU = 6,     // level 1
+    LEVELTIP_TUT_CONSTRUCT = 8,     // level 1; level 3 with the materials
+    LEVELTIP_TUT_UPGRADE = 20,      // level 2: steps 0, 1, 99, then 2-7
+    LEVELTIP_TUT_SELL = 21,         // level 3
+    LEVELTIP_TUT_BUY = 22,          // level 2
+    LEVELTIP_TUT_SKIPBUTTON = 25,   // level 1: the skip button's hint given
+    LEVELTIP_TUT_UPDATEDGOALS = 26, // levels 1-3
+    LEVELTIP_TUT_REVIEWGOALS = 31,  // levels 2 and 3
+    LEVELTIP_TUT_FINALGOALS = 36,   // level 3
+    // 1 asks for the closing, which raises it.
+    LEVELTIP_TUT_CLOSING = 28,
+    // 1: "TutSkipTutorial" to be said, 2: said.
+    LEVELTIP_TUT_SKIPLINE = 29,
+    // The hover steps (level 2's upgrade variants, level 3's first house
+    // model): how long hovered, how long not.
+    LEVELTIP_TUT_HOVER_MS = 32,
+    LEVELTIP_TUT_NOHOVER_MS = 33,
+    // Level 3: how long its construct step waiting for the hover has run.
+    LEVELTIP_TUT_MODELSTEP_MS = 46,
+    // The free play after the tutorial. Level 1:
+    LEVELTIP_TUT_EMPTYLOTSALE = 27,
+    LEVELTIP_TUT_ONEMORECOTTAGE = 30,
+    // Level 2 (its sale timer shares the index of LEVELTIP_RENTONLY_MS,
+    // whose rule never runs on a tutorial level):
+    LEVELTIP_TUT_EXTRASALE = 34,
+    LEVELTIP_TUT_EXTRASALE_MS = 81, // how long the game has owned a cottage
+    LEVELTIP_TUT_UPGRADEREMINDER = 40,
+    LEVELTIP_TUT_UPGRADEREMINDER_MS = 83,
+    LEVELTIP_TUT_UPGRADEONEMORE = 41,
+    LEVELTIP_TUT_UPGRADEONEMORE_MS = 84,
+    // Level 3:
+    LEVELTIP_TUT_MATERIALSREMINDER = 42,
+    LEVELTIP_TUT_MATERIALSREMINDER_MS = 85, // how long the mayor was ready
+    // The materials reminder's time in the construct menu, and the sell
+    // reminder's wait: one timer for both.
+    LEVELTIP_TUT_REMINDER_MS = 86,
+    LEVELTIP_TUT_SALESATCLOSING = 43, // the level's sales when the tutorial closed
+    LEVELTIP_TUT_SELLREMINDER = 44,   // said, then the sell button shown
+    LEVELTIP_TUT_CONSTRUCTREMINDER = 45,
+    LEVELTIP_TUT_CONSTRUCTREMINDER_MS = 87,
+
+    // The hints of the later career levels and the endless maps.
+    // The building the level brings: its line once built (levels 14 and 24:
+    // introduced first, then built).
+    LEVELTIP_NEWBUILDING = 73,
+    // The event the level forces (smoke, outage, illness, harvest): 0 while
+    // it is forced, then the steps of its explanation.
+    LEVELTIP_FORCEDEVENT = 97,
+    // How long a player house has been damaged and unrepaired while the
+    // mayor was quiet (level 9 and endless).
+    LEVELTIP_DAMAGEINTRO_MS = 82,
+    // Level 4.
+    LEVELTIP_L4_DEADLINEMETER = 51, // the meter, then the perfect score
+    LEVELTIP_L4_CONSTRUCTBUTTON = 74,
+    LEVELTIP_L4_UPGRADEREMINDER = 56,
+    LEVELTIP_L4_SECONDCOTTAGE = 90,
+    // Level 5.
+    LEVELTIP_L5_HOODHAPPINESS = 93, // two lines
+    // The appeal icon, the rundown houses, the restore button.
+    LEVELTIP_L5_RUNDOWN = 88,
+    LEVELTIP_L5_HOUSERESTORED = 89,
+    LEVELTIP_L5_LOTFORSALE = 66,
+    LEVELTIP_L5_RUNDOWNFORSALE = 91,
+    // Level 7.
+    LEVELTIP_L7_BUYWORKER = 62, // the workers tab, then its button
+    LEVELTIP_L7_CROPFARM = 90,
+    LEVELTIP_L7_CROPFARMBUTTON = 91,
+    // Level 8.
+    LEVELTIP_L8_WINDMILL = 90,
+    LEVELTIP_L8_WINDMILLBUTTON = 91,
+    LEVELTIP_L8_FARMERS = 62, // three lines
+    LEVELTIP_L8_FARMREQUIREMENTS = 93,
+    LEVELTIP_L8_UPGRADEFARM = 94, // the upgrade button, then the variants
+    LEVELTIP_L8_FARMUPGRADED = 95,
+    // Level 9.
+    LEVELTIP_L9_DEMOLISH = 67, // said, then the demolish button shown
+    LEVELTIP_L9_DAMAGE = 77,   // a damage seen or forced
+    // How long the player's houses have stood sound before a damage is
+    // forced (never restarted).
+    LEVELTIP_L9_DAMAGE_MS = 88,
+    LEVELTIP_L9_DAMAGEINTRO = 53, // said, then the repair button shown
+    // Level 10.
+    LEVELTIP_L10_BUILDINGBUTTON = 74,
+    // Level 12.
+    LEVELTIP_L12_STONEWALLS = 93, // the lots, the lot menu, the stonemason
+    LEVELTIP_L12_STONEMASONBUILT = 94,
+    LEVELTIP_L12_LANDSCAPED = 90,
+    LEVELTIP_L12_TRYSTONEWALL = 87,
+    // Level 13.
+    LEVELTIP_L13_ILLNESS = 93,      // said, then the heal button shown
+    LEVELTIP_L13_WORKERHEALED = 94, // a worker sick, then the line
+    // Level 23.
+    LEVELTIP_L23_HARVESTEXPLAINED = 93,
 };
+
+// A phase's counter set past its steps by a skip.
+#define LEVELTIP_SKIPPED 99
 
 class CTipMgr : public CPlayTips
 {

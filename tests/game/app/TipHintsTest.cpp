@@ -84,7 +84,7 @@ protected:
             nLevel, nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER, nTrack);
         g_TipMgr.Init();
         g_TipMgr.ReInitForLevel(nLevel);
-        g_TipMgr.SetLevelTip(2);
+        g_TipMgr.SetLevelTip(LEVELTIP_INTRO2);
         g_LevelInPlay.dwLevelTime = 1000;
         g_LevelInPlay.dwLevelTimer = 600000;
         Quiet();
@@ -138,79 +138,81 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
 {
     const HintRow rows[] = {
         {"deadline", 4, [](TipHints*) { g_LevelInPlay.dwLevelTime = 3000; }, "DeadlineMeter", false,
-         51},
+         LEVELTIP_L4_DEADLINEMETER},
         {"perfect", 4,
          [](TipHints*)
          {
-             g_TipMgr.SetLevelTip(51, 1);
+             g_TipMgr.SetLevelTip(LEVELTIP_L4_DEADLINEMETER, 1);
              g_LevelInPlay.dwLevelTime = 61000;
          },
-         "DeadlineMeterPerfect", false, 51},
+         "DeadlineMeterPerfect", false, LEVELTIP_L4_DEADLINEMETER},
         {"secondcottage", 4,
          [](TipHints* t)
          {
-             g_TipMgr.SetLevelTip(51, 2);
+             g_TipMgr.SetLevelTip(LEVELTIP_L4_DEADLINEMETER, 2);
              g_LevelInPlay.dwLevelTime = 61000;
              t->House(1, PLOTSTATE_NORMAL);
              t->House(1, PLOTSTATE_NORMAL);
              t->House(0, PLOTSTATE_NORMAL);
          },
-         "SecondCottageHelpHaveLot", false, 90},
-        {"happiness", 5, [](TipHints*) {}, "ExplainHoodHappiness", false, 93},
+         "SecondCottageHelpHaveLot", false, LEVELTIP_L4_SECONDCOTTAGE},
+        {"happiness", 5, [](TipHints*) {}, "ExplainHoodHappiness", false,
+         LEVELTIP_L5_HOODHAPPINESS},
         {"appealicon", 5,
          [](TipHints* t)
          {
-             g_TipMgr.SetLevelTip(93, 2);
+             g_TipMgr.SetLevelTip(LEVELTIP_L5_HOODHAPPINESS, 2);
              t->House(1, PLOTSTATE_RUNDOWN);
          },
-         "ExplainHouseAppealIcon", false, 88},
-        {"infestation", 7, [](TipHints*) { g_TipMgr.SetLevelTip(97, 1); }, "FoodInfestation", false,
-         97},
+         "ExplainHouseAppealIcon", false, LEVELTIP_L5_RUNDOWN},
+        {"infestation", 7, [](TipHints*) { g_TipMgr.SetLevelTip(LEVELTIP_FORCEDEVENT, 1); },
+         "FoodInfestation", false, LEVELTIP_FORCEDEVENT},
         {"buyworker", 7,
          [](TipHints*)
          {
-             g_TipMgr.SetLevelTip(97, 4);
+             g_TipMgr.SetLevelTip(LEVELTIP_FORCEDEVENT, 4);
              g_LevelInPlay.dwLevelTime = 30000;
              g_Player.AddWorkers(3 - g_Player.GetTotalWorkers());
          },
-         "BuyWorker", false, 62},
-        {"stonewalls", 12, [](TipHints*) {}, "ExplainStoneWalls", false, 93},
+         "BuyWorker", false, LEVELTIP_L7_BUYWORKER},
+        {"stonewalls", 12, [](TipHints*) {}, "ExplainStoneWalls", false, LEVELTIP_L12_STONEWALLS},
         {"illness", 13, [](TipHints*) { g_LevelInPlay.dwLevelTime = 11000; }, "IllnessWorker",
-         false, 93},
-        {"well", 14, [](TipHints*) { g_LevelInPlay.dwLevelTime = 8000; }, "ExplainWell", false, 73},
+         false, LEVELTIP_L13_ILLNESS},
+        {"well", 14, [](TipHints*) { g_LevelInPlay.dwLevelTime = 8000; }, "ExplainWell", false,
+         LEVELTIP_NEWBUILDING},
         {"quarry", 16, [](TipHints* t) { t->House(9, PLOTSTATE_NORMAL); }, "QuarryBuilt", false,
-         73},
+         LEVELTIP_NEWBUILDING},
         {"apothecary", 20,
          [](TipHints* t)
          {
-             g_TipMgr.SetLevelTip(97, 1);
+             g_TipMgr.SetLevelTip(LEVELTIP_FORCEDEVENT, 1);
              t->House(32, PLOTSTATE_NORMAL);
          },
-         "ApothocaryIntro", false, 73},
+         "ApothocaryIntro", false, LEVELTIP_NEWBUILDING},
         {"taxoffice", 24,
          [](TipHints* t)
          {
-             g_TipMgr.SetLevelTip(73, 1);
+             g_TipMgr.SetLevelTip(LEVELTIP_NEWBUILDING, 1);
              t->House(40, PLOTSTATE_NORMAL);
          },
-         "TaxOffice", false, 73},
+         "TaxOffice", false, LEVELTIP_NEWBUILDING},
         {"premium", 26,
          [](TipHints*)
          {
              g_Config.bPremium = true;
              g_LevelInPlay.dwLevelTime = 8000;
          },
-         "PremiumLevelsUnlocked", true, 33},
+         "PremiumLevelsUnlocked", true, USERTIP_PREMIUMLEVELS},
         {"carpenter", 35, [](TipHints* t) { t->House(44, PLOTSTATE_NORMAL); }, "CarpenterIntro",
-         false, 73},
+         false, LEVELTIP_NEWBUILDING},
         {"constructbutton", 4,
          [](TipHints* t)
          {
-             g_TipMgr.SetLevelTip(51, 2);
+             g_TipMgr.SetLevelTip(LEVELTIP_L4_DEADLINEMETER, 2);
              g_LevelInPlay.dwLevelTime = 21000;
              g_MapMgr.SetSelectedPlot(&t->House(0, PLOTSTATE_NORMAL));
          },
-         "", false, 74},
+         "", false, LEVELTIP_L4_CONSTRUCTBUTTON},
     };
     for (const HintRow& r : rows)
     {
@@ -246,35 +248,35 @@ TEST_F(TipHints, SmokeOnLevel7MovesTheChainOnlyFromFifteenSeconds)
     House(1, PLOTSTATE_SMOKING);
     g_LevelInPlay.dwLevelTime = 14999;
     Tick();
-    EXPECT_EQ(0, g_TipMgr.GetLevelTip(97));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
     g_LevelInPlay.dwLevelTime = 15000;
     Tick();
-    EXPECT_EQ(1, g_TipMgr.GetLevelTip(97));
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
     EXPECT_EQ("FoodInfestation", Tick());
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(97));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
     // The next link's topic missing: the chain waits there.
     Quiet();
     EXPECT_EQ("", Tick());
     EXPECT_EQ("", Tick());
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(97));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
 }
 
 TEST_F(TipHints, DamageIntroNeedsTwoSecondsOfUnrepairedDamageAndRestartsOnARepair)
 {
     Reset(9);
-    g_TipMgr.SetLevelTip(67, 2);
-    g_TipMgr.SetLevelTip(77, 1);
+    g_TipMgr.SetLevelTip(LEVELTIP_L9_DEMOLISH, 2);
+    g_TipMgr.SetLevelTip(LEVELTIP_L9_DAMAGE, 1);
     CMapPlot& p = House(1, PLOTSTATE_DAMAGED);
     g_dwDeltaTime = 100;
     for (int i = 0; i < 15; i++)
         EXPECT_EQ("", Tick());
-    EXPECT_EQ(1500, g_TipMgr.GetLevelTip(82));
+    EXPECT_EQ(1500, g_TipMgr.GetLevelTip(LEVELTIP_DAMAGEINTRO_MS));
     p.SetStateSpecial(PLOTSTATE_REPAIRING);
     Tick();
-    EXPECT_EQ(0, g_TipMgr.GetLevelTip(82));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_DAMAGEINTRO_MS));
     p.SetStateSpecial(PLOTSTATE_DAMAGED);
     int nFrames = 0;
-    while (g_TipMgr.GetLevelTip(53) == 0 && nFrames < 100)
+    while (g_TipMgr.GetLevelTip(LEVELTIP_L9_DAMAGEINTRO) == 0 && nFrames < 100)
     {
         Tick();
         ++nFrames;
@@ -289,7 +291,7 @@ TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
     {
         SCOPED_TRACE(bUnlocked);
         Reset(1, LEVELTRACK_ENDLESS);
-        g_User.IncUserTip(11); // the inspections hint given already
+        g_User.IncUserTip(USERTIP_ENDLESS_INSPECTIONS); // that hint given already
         if (bUnlocked)
             g_User.UnlockLevels(LEVELTRACK_ENDLESS);
         g_LevelInPlay.dwLevelTime = 20000;
@@ -299,7 +301,7 @@ TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
         for (int i = 0; i < 40 && said.empty(); i++)
             said = Tick();
         EXPECT_EQ(bUnlocked ? "" : "EndlessIntro_FirstDamage", said);
-        EXPECT_EQ(bUnlocked ? 0 : 1, g_TipMgr.GetUserTip(15));
+        EXPECT_EQ(bUnlocked ? 0 : 1, g_TipMgr.GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE));
     }
 }
 
@@ -310,5 +312,5 @@ TEST_F(TipHints, EndlessInspectionsOnceTheMayorHasBeenSilentSixSeconds)
     EXPECT_EQ("", Tick());
     g_LevelInPlay.dwLevelTime = 11000;
     EXPECT_EQ("EndlessIntro_Inspections", Tick());
-    EXPECT_EQ(1, g_TipMgr.GetUserTip(11));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(USERTIP_ENDLESS_INSPECTIONS));
 }

@@ -74,7 +74,7 @@ protected:
         g_LevelMgr.SetLevel(n, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         g_TipMgr.Init();
         g_TipMgr.ReInitForLevel(n);
-        g_TipMgr.SetLevelTip(2);
+        g_TipMgr.SetLevelTip(LEVELTIP_INTRO2);
         Quiet();
     }
     // The mayor silent for a while.
@@ -132,36 +132,76 @@ TEST_F(TipLevels, TheFirstPhaseNotPastRunsOneStep)
         Tips after;
     };
     const Row rows[] = {
-        {"level 1 starts", 1, {}, "TutYouOwnHouses", {{4, 1}, {5, 0}}},
-        {"own houses past", 1, {{4, 1}}, "TutYouCollectRent", {{5, 1}, {6, 0}}},
-        {"skipped phases", 1, {{4, 99}, {5, 99}, {6, 99}}, "TutConstructHouse0", {{8, 1}}},
-        {"a value past the steps", 1, {{4, 1}, {5, 7}}, "TutMoneyMenu", {{6, 1}, {5, 7}}},
-        {"money menu's second step", 1, {{4, 1}, {5, 2}, {6, 1}}, "TutMoneyMenuGoals", {{6, 2}}},
-        {"level 2 starts", 2, {}, "TutReviewGoals0", {{31, 1}}},
-        {"level 2 buys", 2, {{31, 3}}, "TutBuyHouse0", {{22, 1}}},
-        {"upgrade step 1", 2, {{31, 3}, {22, 7}, {20, 1}}, "TutUpgradeHouse1", {{20, 99}}},
+        {"level 1 starts",
+         1,
+         {},
+         "TutYouOwnHouses",
+         {{LEVELTIP_TUT_OWNHOUSES, 1}, {LEVELTIP_TUT_COLLECTRENT, 0}}},
+        {"own houses past",
+         1,
+         {{LEVELTIP_TUT_OWNHOUSES, 1}},
+         "TutYouCollectRent",
+         {{LEVELTIP_TUT_COLLECTRENT, 1}, {LEVELTIP_TUT_MONEYMENU, 0}}},
+        {"skipped phases",
+         1,
+         {{LEVELTIP_TUT_OWNHOUSES, 99},
+          {LEVELTIP_TUT_COLLECTRENT, 99},
+          {LEVELTIP_TUT_MONEYMENU, 99}},
+         "TutConstructHouse0",
+         {{LEVELTIP_TUT_CONSTRUCT, 1}}},
+        {"a value past the steps",
+         1,
+         {{LEVELTIP_TUT_OWNHOUSES, 1}, {LEVELTIP_TUT_COLLECTRENT, 7}},
+         "TutMoneyMenu",
+         {{LEVELTIP_TUT_MONEYMENU, 1}, {LEVELTIP_TUT_COLLECTRENT, 7}}},
+        {"money menu's second step",
+         1,
+         {{LEVELTIP_TUT_OWNHOUSES, 1}, {LEVELTIP_TUT_COLLECTRENT, 2}, {LEVELTIP_TUT_MONEYMENU, 1}},
+         "TutMoneyMenuGoals",
+         {{LEVELTIP_TUT_MONEYMENU, 2}}},
+        {"level 2 starts", 2, {}, "TutReviewGoals0", {{LEVELTIP_TUT_REVIEWGOALS, 1}}},
+        {"level 2 buys",
+         2,
+         {{LEVELTIP_TUT_REVIEWGOALS, 3}},
+         "TutBuyHouse0",
+         {{LEVELTIP_TUT_BUY, 1}}},
+        {"upgrade step 1",
+         2,
+         {{LEVELTIP_TUT_REVIEWGOALS, 3}, {LEVELTIP_TUT_BUY, 7}, {LEVELTIP_TUT_UPGRADE, 1}},
+         "TutUpgradeHouse1",
+         {{LEVELTIP_TUT_UPGRADE, 99}}},
         {"upgrade step 99 without its menu",
          2,
-         {{31, 3}, {22, 7}, {20, 99}},
+         {{LEVELTIP_TUT_REVIEWGOALS, 3}, {LEVELTIP_TUT_BUY, 7}, {LEVELTIP_TUT_UPGRADE, 99}},
          "TutUpgradeHouse1",
-         {{20, 99}, {26, 0}}},
+         {{LEVELTIP_TUT_UPGRADE, 99}, {LEVELTIP_TUT_UPDATEDGOALS, 0}}},
         {"upgrade past after a skip",
          2,
-         {{31, 99}, {22, 99}, {20, 8}},
+         {{LEVELTIP_TUT_REVIEWGOALS, 99}, {LEVELTIP_TUT_BUY, 99}, {LEVELTIP_TUT_UPGRADE, 8}},
          "TutUpdatedGoals0",
-         {{26, 1}}},
-        {"level 3 starts", 3, {}, "TutReviewGoals0", {{31, 1}}},
+         {{LEVELTIP_TUT_UPDATEDGOALS, 1}}},
+        {"level 3 starts", 3, {}, "TutReviewGoals0", {{LEVELTIP_TUT_REVIEWGOALS, 1}}},
         {"the built house leads on at once",
          3,
-         {{31, 3}, {8, 20}},
+         {{LEVELTIP_TUT_REVIEWGOALS, 3}, {LEVELTIP_TUT_CONSTRUCT, 20}},
          "TutUpdatedGoals0",
-         {{8, 21}, {26, 1}}},
-        {"level 3 sells", 3, {{31, 3}, {8, 21}, {26, 3}}, "TutSellHouse0", {{21, 1}}},
+         {{LEVELTIP_TUT_CONSTRUCT, 21}, {LEVELTIP_TUT_UPDATEDGOALS, 1}}},
+        {"level 3 sells",
+         3,
+         {{LEVELTIP_TUT_REVIEWGOALS, 3},
+          {LEVELTIP_TUT_CONSTRUCT, 21},
+          {LEVELTIP_TUT_UPDATEDGOALS, 3}},
+         "TutSellHouse0",
+         {{LEVELTIP_TUT_SELL, 1}}},
         {"level 3's last goals",
          3,
-         {{31, 3}, {8, 21}, {26, 3}, {21, 8}, {36, 2}},
+         {{LEVELTIP_TUT_REVIEWGOALS, 3},
+          {LEVELTIP_TUT_CONSTRUCT, 21},
+          {LEVELTIP_TUT_UPDATEDGOALS, 3},
+          {LEVELTIP_TUT_SELL, 8},
+          {LEVELTIP_TUT_FINALGOALS, 2}},
          "TutFinalGoals2",
-         {{36, 3}}},
+         {{LEVELTIP_TUT_FINALGOALS, 3}}},
     };
     for (const Row& r : rows)
     {
@@ -200,8 +240,8 @@ TEST_F(TipLevels, TheFirstPhaseNotPastRunsOneStep)
 TEST_F(TipLevels, AReminderPointsAgainWhenItsLineIsUsedUp)
 {
     Level(1);
-    g_TipMgr.SetLevelTip(4, 1);
-    g_TipMgr.SetLevelTip(5, 1);
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_OWNHOUSES, 1);
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_COLLECTRENT, 1);
     EXPECT_EQ("TutClickMoney", Tick());
     EXPECT_EQ(1, Arrows());
     Quiet();
@@ -211,11 +251,11 @@ TEST_F(TipLevels, AReminderPointsAgainWhenItsLineIsUsedUp)
     EXPECT_EQ((std::vector<std::string>{"arrow to tab 1", "arrow at 84,588 dir 2 delay 0",
                                         "level 1 collect-rent 1: reminder TutClickMoney (silent)"}),
               m_Trace);
-    EXPECT_EQ(1, g_TipMgr.GetLevelTip(5));
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_TUT_COLLECTRENT));
     // The money menu open: the rent collected, the step done.
     ASSERT_TRUE(Open(1));
     Tick();
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(5));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_COLLECTRENT));
     EXPECT_TRUE(g_Player.GetMoneyResGet().IsValid());
 }
 
@@ -224,9 +264,9 @@ TEST_F(TipLevels, AReminderPointsAgainWhenItsLineIsUsedUp)
 TEST_F(TipLevels, TheUpgradeVariantsCountOnlyWhileHovered)
 {
     Level(2);
-    for (int n : {31, 22})
+    for (int n : {LEVELTIP_TUT_REVIEWGOALS, LEVELTIP_TUT_BUY})
         g_TipMgr.SetLevelTip(n, 99);
-    g_TipMgr.SetLevelTip(20, 2);
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_UPGRADE, 2);
     CMapPlot& p = Build(1, OWNER_PLAYER);
     g_MapMgr.SetSelectedPlot(&p);
     ASSERT_TRUE(Open(42));
@@ -247,19 +287,19 @@ TEST_F(TipLevels, TheUpgradeVariantsCountOnlyWhileHovered)
     ASSERT_EQ(0, g_Bar.GetMenuMouseID());
     g_dwDeltaTime = 100;
     frames(10);
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_UPGRADE));
     Hover(4222);
     g_dwDeltaTime = 100;
     frames(14);
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
-    EXPECT_EQ(2900, g_TipMgr.GetLevelTip(32));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_UPGRADE));
+    EXPECT_EQ(2900, g_TipMgr.GetLevelTip(LEVELTIP_TUT_HOVER_MS));
     frames(1);
-    EXPECT_EQ(3, g_TipMgr.GetLevelTip(20));
+    EXPECT_EQ(3, g_TipMgr.GetLevelTip(LEVELTIP_TUT_UPGRADE));
 
     // Away from the variants: the hint at 20000 ms, the count restarted.
-    g_TipMgr.SetLevelTip(20, 2);
-    g_TipMgr.SetLevelTip(32, 0);
-    g_TipMgr.SetLevelTip(33, 0);
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_UPGRADE, 2);
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_HOVER_MS, 0);
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_NOHOVER_MS, 0);
     Cursor(0, 0);
     Frame();
     g_dwDeltaTime = 100;
@@ -272,8 +312,8 @@ TEST_F(TipLevels, TheUpgradeVariantsCountOnlyWhileHovered)
         said = Tick();
     }
     EXPECT_EQ("TutUpgradeHouse_HoverOverUpgrade", said);
-    EXPECT_EQ(0, g_TipMgr.GetLevelTip(33));
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(20));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_UPGRADE));
 }
 
 // Command 45233's skip on each level: the closing on the next frame (the
@@ -297,11 +337,11 @@ TEST_F(TipLevels, ASkipLeadsToTheClosingAndItsLine)
             }
             EXPECT_EQ(bBusy ? "" : "TutSkipTutorial", Tick());
             EXPECT_FALSE(g_TipMgr.IsTutorialActive());
-            EXPECT_EQ(2, g_TipMgr.GetLevelTip(28));
-            EXPECT_EQ(bBusy ? 1 : 2, g_TipMgr.GetLevelTip(29));
+            EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_CLOSING));
+            EXPECT_EQ(bBusy ? 1 : 2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_SKIPLINE));
             Quiet();
             EXPECT_EQ(bBusy ? "TutSkipTutorial" : "", Tick());
-            EXPECT_EQ(2, g_TipMgr.GetLevelTip(29));
+            EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_SKIPLINE));
             Quiet();
             EXPECT_NE("TutSkipTutorial", Tick());
             // Not twice.
@@ -316,9 +356,8 @@ TEST_F(TipLevels, ASkipLeadsToTheClosingAndItsLine)
 TEST_F(TipLevels, ARestoredRecordGoesOnAtItsStep)
 {
     Level(1);
-    for (int n : {4, 8})
-        g_TipMgr.SetLevelTip(n, n == 4 ? 1 : 2);
-    for (int n : {5, 6})
+    g_TipMgr.SetLevelTip(LEVELTIP_TUT_OWNHOUSES, 1);
+    for (int n : {LEVELTIP_TUT_COLLECTRENT, LEVELTIP_TUT_MONEYMENU, LEVELTIP_TUT_CONSTRUCT})
         g_TipMgr.SetLevelTip(n, 2);
     unsigned char rec[TIPMGR_RECORD_SIZE];
     ASSERT_EQ(rec + sizeof(rec), g_TipMgr.Save(rec));
@@ -330,5 +369,5 @@ TEST_F(TipLevels, ARestoredRecordGoesOnAtItsStep)
     ASSERT_EQ(rec + sizeof(rec), g_TipMgr.Load(rec));
     EXPECT_TRUE(g_TipMgr.IsTutorialActive());
     EXPECT_EQ("TutConstructHouse2", Tick());
-    EXPECT_EQ(3, g_TipMgr.GetLevelTip(8));
+    EXPECT_EQ(3, g_TipMgr.GetLevelTip(LEVELTIP_TUT_CONSTRUCT));
 }

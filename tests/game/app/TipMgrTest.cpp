@@ -113,7 +113,7 @@ protected:
 
 TEST_F(TipMgr, CountersRefuseIndicesOutsideTheirRange)
 {
-    for (int n : {-1, 120, 1000})
+    for (int n : {-1, TIPMGR_NUM_TIPS, 1000})
     {
         g_TipMgr.IncGameTip(n);
         g_TipMgr.SetLevelTip(n, 7);
@@ -122,27 +122,29 @@ TEST_F(TipMgr, CountersRefuseIndicesOutsideTheirRange)
         EXPECT_EQ(0, g_TipMgr.GetLevelTip(n)) << n;
         EXPECT_FALSE(g_TipMgr.IsLevelTipSet(n)) << n;
     }
-    for (int n : {-1, 36})
+    for (int n : {-1, USER_NUM_TIPS})
     {
         g_TipMgr.IncUserTip(n);
         EXPECT_EQ(0, g_TipMgr.GetUserTip(n)) << n;
     }
-    g_TipMgr.IncGameTip(119);
-    g_TipMgr.IncLevelTip(119);
-    g_TipMgr.IncLevelTip(119);
-    g_TipMgr.IncUserTip(35);
-    EXPECT_EQ(1, g_TipMgr.GetGameTip(119));
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(119));
-    EXPECT_EQ(1, g_User.GetUserTip(35));
-    g_TipMgr.SetLevelTip(0);
-    EXPECT_TRUE(g_TipMgr.IsLevelTipSet(0));
+    // The first and the last index are taken.
+    const int nFirst = 0, nLast = TIPMGR_NUM_TIPS - 1, nLastUser = USER_NUM_TIPS - 1;
+    g_TipMgr.IncGameTip(nLast);
+    g_TipMgr.IncLevelTip(nLast);
+    g_TipMgr.IncLevelTip(nLast);
+    g_TipMgr.IncUserTip(nLastUser);
+    EXPECT_EQ(1, g_TipMgr.GetGameTip(nLast));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(nLast));
+    EXPECT_EQ(1, g_User.GetUserTip(nLastUser));
+    g_TipMgr.SetLevelTip(nFirst);
+    EXPECT_TRUE(g_TipMgr.IsLevelTipSet(nFirst));
 }
 
 TEST_F(TipMgr, LevelStartsClearOnlyTheLevelTipsAndTakeTheTutorialFlagFromTheLevel)
 {
     EXPECT_FALSE(g_TipMgr.IsTutorialActive());
-    g_TipMgr.IncGameTip(2);
-    g_TipMgr.SetLevelTip(3, 5);
+    g_TipMgr.IncGameTip(GAMETIP_OFFERWAITING);
+    g_TipMgr.SetLevelTip(LEVELTIP_GOALMETDAMAGE, 5);
     const struct
     {
         int nLevel, nMode, nTrack;
@@ -154,19 +156,19 @@ TEST_F(TipMgr, LevelStartsClearOnlyTheLevelTipsAndTakeTheTutorialFlagFromTheLeve
     for (const auto& r : rows)
     {
         SetLevel(r.nLevel, r.nMode, r.nTrack);
-        g_TipMgr.SetLevelTip(3, 5);
+        g_TipMgr.SetLevelTip(LEVELTIP_GOALMETDAMAGE, 5);
         EXPECT_TRUE(g_TipMgr.ReInitForLevel(r.nLevel));
         EXPECT_EQ(r.bTutorial, g_TipMgr.IsTutorialActive()) << r.nLevel;
         EXPECT_EQ(r.nLevel, g_TipMgr.GetLevel());
-        EXPECT_EQ(0, g_TipMgr.GetLevelTip(3));
-        EXPECT_EQ(1, g_TipMgr.GetGameTip(2));
+        EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_GOALMETDAMAGE));
+        EXPECT_EQ(1, g_TipMgr.GetGameTip(GAMETIP_OFFERWAITING));
     }
     // Init clears everything and both sorry flags.
     g_bDoOfferLessSorryTip = g_bDoLowBallSorryTip = true;
     SetLevel(2, LEVELMODE_CAREER, LEVELTRACK_CAREER);
     EXPECT_TRUE(g_TipMgr.Init());
     EXPECT_TRUE(g_TipMgr.IsTutorialActive());
-    EXPECT_EQ(0, g_TipMgr.GetGameTip(2));
+    EXPECT_EQ(0, g_TipMgr.GetGameTip(GAMETIP_OFFERWAITING));
     EXPECT_EQ(0, g_TipMgr.GetLevel());
     EXPECT_FALSE(g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip);
 }
@@ -175,10 +177,12 @@ TEST_F(TipMgr, RecordKeepsItsWordsAndRefusesWhatDoesNotFit)
 {
     SetLevel(2, LEVELMODE_CAREER, LEVELTRACK_CAREER);
     g_TipMgr.ReInitForLevel(2);
-    g_TipMgr.IncGameTip(0);
-    g_TipMgr.IncGameTip(119);
-    g_TipMgr.SetLevelTip(0, -3);
-    g_TipMgr.SetLevelTip(119, 99);
+    // The first and the last of each table.
+    const int nFirst = 0, nLast = TIPMGR_NUM_TIPS - 1;
+    g_TipMgr.IncGameTip(nFirst);
+    g_TipMgr.IncGameTip(nLast);
+    g_TipMgr.SetLevelTip(nFirst, -3);
+    g_TipMgr.SetLevelTip(nLast, 99);
     std::vector<unsigned char> rec(TIPMGR_RECORD_SIZE + 4, 0xAA);
     ASSERT_EQ(968, TIPMGR_RECORD_SIZE);
     EXPECT_EQ(rec.data() + 968, g_TipMgr.SaveRecord(rec.data(), rec.data() + rec.size()));
@@ -196,8 +200,8 @@ TEST_F(TipMgr, RecordKeepsItsWordsAndRefusesWhatDoesNotFit)
     EXPECT_EQ(rec.data() + 968, g_TipMgr.LoadRecord(rec.data(), rec.data() + 968));
     EXPECT_TRUE(g_TipMgr.IsTutorialActive());
     EXPECT_EQ(2, g_TipMgr.GetLevel());
-    EXPECT_EQ(99, g_TipMgr.GetLevelTip(119));
-    EXPECT_EQ(-3, g_TipMgr.GetLevelTip(0));
+    EXPECT_EQ(99, g_TipMgr.GetLevelTip(nLast));
+    EXPECT_EQ(-3, g_TipMgr.GetLevelTip(nFirst));
     // Short or null: null, nothing changed.
     g_TipMgr.Clear();
     EXPECT_EQ(nullptr, g_TipMgr.LoadRecord(rec.data(), rec.data() + 967));
@@ -213,16 +217,16 @@ TEST_F(TipMgr, CountersLoadedAtTheirLargestStayThere)
     std::vector<unsigned char> rec(TIPMGR_RECORD_SIZE, 0);
     ASSERT_EQ(rec.data() + TIPMGR_RECORD_SIZE,
               g_TipMgr.SaveRecord(rec.data(), rec.data() + rec.size()));
-    // Game tip 5 and level tip 7 as a saved game may give them.
-    plat::SetLe32(rec.data() + 4 * (2 + 5), 0x7FFFFFFF);
-    plat::SetLe32(rec.data() + 4 * (122 + 7), 0x7FFFFFFF);
+    // A game tip and a level tip as a saved game may give them.
+    plat::SetLe32(rec.data() + 4 * (2 + GAMETIP_OFFERWAITING), 0x7FFFFFFF);
+    plat::SetLe32(rec.data() + 4 * (2 + TIPMGR_NUM_TIPS + LEVELTIP_NEWBUILDING), 0x7FFFFFFF);
     ASSERT_EQ(rec.data() + TIPMGR_RECORD_SIZE,
               g_TipMgr.LoadRecord(rec.data(), rec.data() + rec.size()));
-    g_TipMgr.IncGameTip(5);
-    g_TipMgr.IncLevelTip(7);
-    EXPECT_EQ(0x7FFFFFFF, g_TipMgr.GetGameTip(5));
-    EXPECT_EQ(0x7FFFFFFF, g_TipMgr.GetLevelTip(7));
-    EXPECT_TRUE(g_TipMgr.IsLevelTipSet(7));
+    g_TipMgr.IncGameTip(GAMETIP_OFFERWAITING);
+    g_TipMgr.IncLevelTip(LEVELTIP_NEWBUILDING);
+    EXPECT_EQ(0x7FFFFFFF, g_TipMgr.GetGameTip(GAMETIP_OFFERWAITING));
+    EXPECT_EQ(0x7FFFFFFF, g_TipMgr.GetLevelTip(LEVELTIP_NEWBUILDING));
+    EXPECT_TRUE(g_TipMgr.IsLevelTipSet(LEVELTIP_NEWBUILDING));
 }
 
 TEST_F(TipMgr, SkipSetsEachLevelsPhasesPastAndAsksForTheClosing)
@@ -232,9 +236,23 @@ TEST_F(TipMgr, SkipSetsEachLevelsPhasesPastAndAsksForTheClosing)
         int nLevel;
         std::vector<std::pair<int, int>> tips;
     } rows[] = {
-        {1, {{4, 99}, {5, 99}, {6, 99}, {8, 99}, {26, 99}}},
-        {2, {{31, 99}, {22, 99}, {26, 99}, {20, 8}}},
-        {3, {{31, 99}, {8, 99}, {21, 99}, {26, 99}, {36, 99}}},
+        {1,
+         {{LEVELTIP_TUT_OWNHOUSES, 99},
+          {LEVELTIP_TUT_COLLECTRENT, 99},
+          {LEVELTIP_TUT_MONEYMENU, 99},
+          {LEVELTIP_TUT_CONSTRUCT, 99},
+          {LEVELTIP_TUT_UPDATEDGOALS, 99}}},
+        {2,
+         {{LEVELTIP_TUT_REVIEWGOALS, 99},
+          {LEVELTIP_TUT_BUY, 99},
+          {LEVELTIP_TUT_UPDATEDGOALS, 99},
+          {LEVELTIP_TUT_UPGRADE, 8}}},
+        {3,
+         {{LEVELTIP_TUT_REVIEWGOALS, 99},
+          {LEVELTIP_TUT_CONSTRUCT, 99},
+          {LEVELTIP_TUT_SELL, 99},
+          {LEVELTIP_TUT_UPDATEDGOALS, 99},
+          {LEVELTIP_TUT_FINALGOALS, 99}}},
     };
     for (const auto& r : rows)
     {
@@ -247,8 +265,8 @@ TEST_F(TipMgr, SkipSetsEachLevelsPhasesPastAndAsksForTheClosing)
         EXPECT_EQ((int)r.tips.size() + 2, nSet) << r.nLevel;
         for (const auto& t : r.tips)
             EXPECT_EQ(t.second, g_TipMgr.GetLevelTip(t.first)) << r.nLevel << " " << t.first;
-        EXPECT_EQ(1, g_TipMgr.GetLevelTip(28));
-        EXPECT_EQ(1, g_TipMgr.GetLevelTip(29));
+        EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_TUT_CLOSING));
+        EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_TUT_SKIPLINE));
     }
     // Refused without the flag and off the tutorial levels.
     g_TipMgr.ReInitForLevel(1);
@@ -257,7 +275,7 @@ TEST_F(TipMgr, SkipSetsEachLevelsPhasesPastAndAsksForTheClosing)
     SetLevel(4, LEVELMODE_CAREER, LEVELTRACK_CAREER);
     g_TipMgr.ReInitForLevel(4);
     EXPECT_FALSE(g_TipMgr.SkipTutorialInstructions());
-    EXPECT_EQ(0, g_TipMgr.GetLevelTip(28));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_TUT_CLOSING));
 }
 
 TEST_F(TipMgr, PercentOfTheLevelTimeLeft)

@@ -84,7 +84,7 @@ protected:
         g_TipMgr.m_pfnTrace = [](const char* p) { s_pTrace->push_back(p); };
         s_pTrace = &m_Trace;
         // Intro2 said already.
-        g_TipMgr.SetLevelTip(2);
+        g_TipMgr.SetLevelTip(LEVELTIP_INTRO2);
         Quiet();
     }
     void TearDown() override
@@ -191,54 +191,57 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
              t->House(PLOTSTATE_NORMAL);
              g_Player.Init();
          },
-         "TrySelling", PROFILE, 18},
-        {"damage", [](TipRules* t) { t->House(PLOTSTATE_DAMAGED); }, "GoalMetWithDamage", LEVEL, 3},
+         "TrySelling", PROFILE, USERTIP_TRYSELLING},
+        {"damage", [](TipRules* t) { t->House(PLOTSTATE_DAMAGED); }, "GoalMetWithDamage", LEVEL,
+         LEVELTIP_GOALMETDAMAGE},
         {"service", [](TipRules* t) { t->House(PLOTSTATE_ROWDY); }, "GoalMetWithService", LEVEL,
-         59},
+         LEVELTIP_GOALMETSERVICES},
         {"services",
          [](TipRules* t)
          {
              t->House(PLOTSTATE_ROWDY);
              t->House(PLOTSTATE_SMOKING);
          },
-         "GoalMetWithServices", LEVEL, 59},
+         "GoalMetWithServices", LEVEL, LEVELTIP_GOALMETSERVICES},
         {"both",
          [](TipRules* t)
          {
              t->House(PLOTSTATE_DAMAGED);
              t->House(PLOTSTATE_EMERGENCY);
          },
-         "GoalMetWithDamageAndServices", LEVEL, 60},
-        {"mail", [](TipRules* t) { t->House(PLOTSTATE_CHANCE); }, "FirstMail", PROFILE, 1},
+         "GoalMetWithDamageAndServices", LEVEL, LEVELTIP_GOALMETDAMAGESERVICES},
+        {"mail", [](TipRules* t) { t->House(PLOTSTATE_CHANCE); }, "FirstMail", PROFILE,
+         USERTIP_FIRSTMAIL},
         {"inspection", [](TipRules*) { g_GameStats.IncInspections(); }, "FirstInspection", PROFILE,
-         19},
+         USERTIP_FIRSTINSPECTION},
         {"sickworker",
          [](TipRules*)
          {
              g_Player.AddWorkers(2);
              g_Player.AddSickWorkers(1);
          },
-         "HealWorker", PROFILE, 29},
+         "HealWorker", PROFILE, USERTIP_HEALWORKER},
         {"sickfarmer",
          [](TipRules*)
          {
              g_Player.AddFarmers(2);
              g_Player.AddSickFarmers(1);
          },
-         "HealFarmer", PROFILE, 30},
+         "HealFarmer", PROFILE, USERTIP_HEALFARMER},
         {"dirtypark", [](TipRules* t) { t->House(PLOTSTATE_PARKDIRTY); }, "FirstDirtyPark", PROFILE,
-         24},
+         USERTIP_DIRTYPARK},
         {"helpwanted", [](TipRules* t) { t->House(PLOTSTATE_HELPWANTED); }, "FirstHelpWanted",
-         PROFILE, 25},
+         PROFILE, USERTIP_FIRSTHELPWANTED},
         {"offerless", [](TipRules*) { g_bDoOfferLessSorryTip = true; }, "WhyOfferLessFailed0",
-         PROFILE, 31},
+         PROFILE, USERTIP_OFFERLESSREFUSED},
         {"lowball", [](TipRules*) { g_bDoLowBallSorryTip = true; }, "WhyLowBallFailed0", PROFILE,
-         32},
-        {"intro", [](TipRules*) { g_TipMgr.SetLevelTip(2, 0); }, "Intro2", LEVEL, 2},
+         USERTIP_LOWBALLREFUSED},
+        {"intro", [](TipRules*) { g_TipMgr.SetLevelTip(LEVELTIP_INTRO2, 0); }, "Intro2", LEVEL,
+         LEVELTIP_INTRO2},
         {"deadline", [](TipRules*) { g_LevelInPlay.dwLevelTimer = 60000; }, "DeadlineApproaching",
-         LEVEL, 24},
+         LEVEL, LEVELTIP_DEADLINE},
         {"earnings", [](TipRules* t) { t->Services().m_llProfileCareerEarnings = 6000; },
-         "FirstCareerEarnings", PROFILE, 8},
+         "FirstCareerEarnings", PROFILE, USERTIP_FIRSTEARNINGS},
     };
     for (const RuleRow& r : rows)
     {
@@ -253,7 +256,7 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
         m_Services.m_llProfileCareerEarnings = 0;
         g_LevelInPlay.dwLevelTimer = 600000;
         Level(5);
-        g_TipMgr.SetLevelTip(2);
+        g_TipMgr.SetLevelTip(LEVELTIP_INTRO2);
         r.setUp(this);
         const bool bSorry = g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip;
         // The mayor busy: refused, nothing changed.
@@ -280,38 +283,38 @@ TEST_F(TipRules, AMissingTopicLeavesTheCounterAndIsTriedAgain)
     House(PLOTSTATE_CHANCE);
     g_TalkMgr.Term();
     EXPECT_EQ("", Tick());
-    EXPECT_EQ(0, g_TipMgr.GetUserTip(1));
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(USERTIP_FIRSTMAIL));
     EXPECT_EQ("", Tick());
-    EXPECT_EQ(0, g_TipMgr.GetUserTip(1));
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(USERTIP_FIRSTMAIL));
     EXPECT_EQ(0, Arrows());
 }
 
 TEST_F(TipRules, OvertakenMilestonesAreSkippedOnePerFrame)
 {
-    g_User.IncUserTip(8);
+    g_User.IncUserTip(USERTIP_FIRSTEARNINGS);
     m_Services.m_llProfileCareerEarnings = 3000000;
     EXPECT_EQ("", Tick());
-    EXPECT_EQ(1, g_TipMgr.GetUserTip(10));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(USERTIP_EARNINGSMILESTONE));
     EXPECT_EQ("", Tick());
-    EXPECT_EQ(2, g_TipMgr.GetUserTip(10));
+    EXPECT_EQ(2, g_TipMgr.GetUserTip(USERTIP_EARNINGSMILESTONE));
     EXPECT_EQ("Earnings_2", Tick());
-    EXPECT_EQ(3, g_TipMgr.GetUserTip(10));
+    EXPECT_EQ(3, g_TipMgr.GetUserTip(USERTIP_EARNINGSMILESTONE));
     // Not on the tutorial levels.
     Level(2);
     g_User.ResetTipsFlags();
-    g_User.IncUserTip(8);
+    g_User.IncUserTip(USERTIP_FIRSTEARNINGS);
     Quiet();
     Tick();
-    EXPECT_EQ(0, g_TipMgr.GetUserTip(10));
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(USERTIP_EARNINGSMILESTONE));
 }
 
 TEST_F(TipRules, RentGoalAloneMustHoldForThreeAndAHalfSeconds)
 {
     ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(9, 1000000, 0, 0, 0));
-    g_User.IncUserTip(5);
+    g_User.IncUserTip(USERTIP_RAISERENT);
     g_dwDeltaTime = 100;
     int nFrames = 0;
-    while (g_TipMgr.GetLevelTip(50) == 0 && nFrames < 100)
+    while (g_TipMgr.GetLevelTip(LEVELTIP_RENTONLY) == 0 && nFrames < 100)
     {
         Tick();
         g_Person.Update();
@@ -329,7 +332,7 @@ TEST_F(TipRules, SorryFlagsLastOneFrameAndNothingRunsOutsidePlay)
     EXPECT_FALSE(g_bDoOfferLessSorryTip);
     g_nPlaySubState = PLAYSUB_PLAY;
     EXPECT_EQ("", Tick());
-    EXPECT_EQ(0, g_TipMgr.GetUserTip(31));
+    EXPECT_EQ(0, g_TipMgr.GetUserTip(USERTIP_OFFERLESSREFUSED));
 }
 
 // "GoalMetWithDamage" points at the damaged house; the repair clicked in its
@@ -344,22 +347,22 @@ TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
     p.SetStateSpecial(PLOTSTATE_DAMAGED);
     g_Player.AddWorkers(3);
     EXPECT_EQ("GoalMetWithDamage", Tick());
-    EXPECT_EQ(1, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_GOALMETDAMAGE));
     EXPECT_EQ(1, Arrows());
     g_MapMgr.SetSelectedPlot(&p);
     ASSERT_TRUE(Open(13));
     // Another command of the menu: the hint goes on.
     g_Bar.OnCommand(3030);
     Tick();
-    EXPECT_EQ(1, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_GOALMETDAMAGE));
     EXPECT_TRUE(g_Person.IsTalking());
     g_Player.AddSickWorkers(1);
     ASSERT_TRUE(g_Bar.OnCommand(3028));
     ASSERT_EQ(PLOTSTATE_REPAIRING, p.GetState());
     m_Trace.clear();
     EXPECT_EQ("HealWorker", Tick());
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
-    EXPECT_EQ(1, g_TipMgr.GetUserTip(29));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_GOALMETDAMAGE));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(USERTIP_HEALWORKER));
     ASSERT_GE(m_Trace.size(), 2u);
     EXPECT_EQ("common rule 4a: repair clicked, arrows out, mayor silenced", m_Trace[0]);
     // The damage arrow leaves.
@@ -374,45 +377,47 @@ TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
     g_Bar.OnCommand(3028);
     Quiet();
     Tick();
-    EXPECT_EQ(2, g_TipMgr.GetLevelTip(3));
+    EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_GOALMETDAMAGE));
 }
 
 // The park's menu opened after the dirty-park hint: rule 18 holds the frame
-// whether or not its line starts, so level 2's free-play accumulator (tip 81,
-// which runs without a quiet mayor) stands; once the line is said, or with
+// whether or not its line starts, so level 2's free-play accumulator (which
+// runs without a quiet mayor) stands; once the line is said, or with
 // the menu closed, the level's layer runs again.
 TEST_F(TipRules, ParkMenuAfterTheDirtyParkHintHoldsTheLaterLayer)
 {
     Level(2);
     // Level 2's tutorial closed: its free play runs.
-    const std::pair<int, int> kPast[] = {{2, 1}, {31, 99}, {22, 99}, {20, 8}, {26, 7}, {28, 2}};
+    const std::pair<int, int> kPast[] = {
+        {LEVELTIP_INTRO2, 1},      {LEVELTIP_TUT_REVIEWGOALS, 99}, {LEVELTIP_TUT_BUY, 99},
+        {LEVELTIP_TUT_UPGRADE, 8}, {LEVELTIP_TUT_UPDATEDGOALS, 7}, {LEVELTIP_TUT_CLOSING, 2}};
     for (const auto& t : kPast)
         g_TipMgr.SetLevelTip(t.first, t.second);
     Build(1, OWNER_PRIVATE);
     CMapPlot& park = Build(23); // a play park
     park.SetStateSpecial(PLOTSTATE_PARKDIRTY);
     EXPECT_EQ("FirstDirtyPark", Tick());
-    EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(USERTIP_DIRTYPARK));
     g_MapMgr.SetSelectedPlot(&park);
     ASSERT_TRUE(Open(27));
     // The mayor still talks: the line does not start, the frame is held.
     for (int i = 0; i < 5; i++)
         EXPECT_EQ("FirstDirtyPark", Tick());
-    EXPECT_EQ(1, g_TipMgr.GetUserTip(24));
-    EXPECT_EQ(0, g_TipMgr.GetLevelTip(81));
+    EXPECT_EQ(1, g_TipMgr.GetUserTip(USERTIP_DIRTYPARK));
+    EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS));
     // The menu closed: the level's layer runs.
     g_Bar.SetMenu(BARMENU_NONE, false);
     Tick();
-    EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
+    EXPECT_EQ(16, g_TipMgr.GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS));
     // Opened again with the mayor quiet: the line, the clean button's arrow.
     ASSERT_TRUE(Open(27));
     Quiet();
     const int nArrows = Arrows();
     EXPECT_EQ("LandmarkMaintenance", Tick());
-    EXPECT_EQ(2, g_TipMgr.GetUserTip(24));
+    EXPECT_EQ(2, g_TipMgr.GetUserTip(USERTIP_DIRTYPARK));
     EXPECT_EQ(nArrows + 1, Arrows());
-    EXPECT_EQ(16, g_TipMgr.GetLevelTip(81));
+    EXPECT_EQ(16, g_TipMgr.GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS));
     // Said once: the menu no longer holds the frame.
     Tick();
-    EXPECT_EQ(32, g_TipMgr.GetLevelTip(81));
+    EXPECT_EQ(32, g_TipMgr.GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS));
 }
