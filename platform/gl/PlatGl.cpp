@@ -126,12 +126,39 @@ struct TexRec
     uint64_t key;
 };
 
+// A drawing into a target: its key (what it draws, from what, how) and the
+// rectangle it may change. Its result at a pixel depends only on the pixel's
+// colour before and on the drawing, so two pictures made from equal ones by
+// drawings equal one by one differ only inside the rectangles of the
+// drawings that are not.
+struct Op
+{
+    uint64_t key;
+    Rect rect;
+};
+
+// "This picture is the one with this key and these drawings since." A target
+// keeps the newest few such facts, so a present can draw only where the
+// window's picture differs.
+struct Since
+{
+    uint64_t key;
+    std::vector<Op> ops;
+};
+
+const size_t kHistory = 4;
+const size_t kMaxOps = 2048;
+const size_t kMaxClips = 16;
+
+typedef std::vector<Since> History; // empty: nothing known about the picture
+
 struct TargetRec
 {
     GLuint fbo;
     Texture texture;
     int width, height;
     uint64_t key;
+    History since; // empty: nothing known, all of it may have changed
 };
 
 bool s_bReady = false;
@@ -160,6 +187,20 @@ struct Shown
     int dw, dh;
     unsigned redraws;
 } s_shown = {false, 0, 0, 0, 0, 0};
+// A scaled picture is drawn into a window-sized buffer kept between presents
+// (the window's back buffer is not), which is then copied to the window
+// whole. While valid it holds the last present: the picture at this place and
+// scale, equal to the pictures in `shown` outside their rectangles.
+struct PresentBuffer
+{
+    GLuint fbo, tex;
+    int w, h;
+    bool valid;
+    int px, py, pw, ph, tw, th;
+    unsigned redraws;
+    History shown;
+} s_pres = {};
+Rect s_presented = {0, 0, 0, 0};
 bool s_bCapture = false;
 std::vector<uint8_t> s_capture;
 int s_nCaptureW = 0, s_nCaptureH = 0;
@@ -339,14 +380,59 @@ uint64_t FloatKey(float a, float b)
     return ((uint64_t)x << 32) | y;
 }
 
-// The key of what a texture holds: a target's texture has its target's.
-uint64_t SourceKey(Texture tex)
+const TargetRec* TargetOfTexture(Texture tex)
 {
     for (const auto& t : s_targets)
         if (t.second.texture == tex)
-            return t.second.key;
+            return &t.second;
+    return nullptr;
+}
+
+// The key of what a texture holds: a target's texture has its target's.
+uint64_t SourceKey(Texture tex)
+{
+    if (const TargetRec* t = TargetOfTexture(tex))
+        return t->key;
     TexRec* r = FindTexture(tex);
     return r ? r->key : NewKey();
+}
+
+bool IsEmpty(const Rect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+Rect Union(const Rect& a, const Rect& b)
+{
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// The history of a picture just replaced whole by the one with this key,
+// followed by that one's own history.
+History Replaced(uint64_t key, const History* older)
+{
+    History h(1, Since{key, {}});
+    for (size_t i = 0; older && i < older->size() && h.size() < kHistory; ++i)
+        h.push_back((*older)[i]);
+    return h;
+}
+
+// A drawing into a target, added to every fact of its history (one with too
+// many drawings is forgotten).
+void AddOp(TargetRec& t, uint64_t op, const Rect& r)
+{
+    t.key = Mix(t.key, op);
+    const Rect in{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, t.width),
+                  std::min(r.bottom, t.height)};
+    for (Since& s : t.since)
+        s.ops.push_back(Op{op, in});
+    while (!t.since.empty() && t.since.back().ops.size() > kMaxOps)
+        t.since.pop_back();
 }
 
 void SetTexParams()
@@ -399,8 +485,11 @@ bool SizeOk(int w, int h)
     return w > 0 && h > 0 && w <= max && h <= max;
 }
 
+void DeletePresentBuffer();
+
 void DeleteAll()
 {
+    DeletePresentBuffer();
     for (auto& t : s_targets)
         f.DeleteFramebuffers(1, &t.second.fbo);
     for (auto& t : s_textures)
@@ -466,6 +555,7 @@ void Term()
     s_foreignTarget = 0;
     s_scratch = 0;
     s_shown.valid = false;
+    s_pres = PresentBuffer{};
 }
 
 bool IsReady()
@@ -572,7 +662,7 @@ Target CreateTarget(int width, int height)
     Texture tex = MakeTexture(width, height, nullptr, GL_BGRA);
     if (!tex)
         return 0;
-    TargetRec rec = {0, tex, width, height, NewKey()};
+    TargetRec rec = {0, tex, width, height, NewKey(), History{}};
     f.GenFramebuffers(1, &rec.fbo);
     f.BindFramebuffer(GL_FRAMEBUFFER, rec.fbo);
     f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -639,10 +729,7 @@ bool CopyTargetRect(const TargetRec& dest, Texture src, const Rect& dr, const Re
         dr.right - dr.left != sr.right - sr.left || dr.bottom - dr.top != sr.bottom - sr.top ||
         !Inside(dr, dest.width, dest.height))
         return false;
-    const TargetRec* from = nullptr;
-    for (const auto& it : s_targets)
-        if (it.second.texture == src)
-            from = &it.second;
+    const TargetRec* from = TargetOfTexture(src);
     if (!from || !Inside(sr, from->width, from->height))
         return false;
     f.BindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
@@ -663,7 +750,7 @@ bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float
         return false;
     if (dr.right <= dr.left || dr.bottom <= dr.top || sr.right <= sr.left || sr.bottom <= sr.top)
         return true;
-    TargetRec target = *t;
+    const TargetRec& target = *t;
     TexRec source = *tex;
     const uint64_t srcKey = SourceKey(src);
     int sw = 0, sh = 0;
@@ -671,10 +758,17 @@ bool DrawTexture(Target dest, const Rect& dr, Texture src, const Rect& sr, float
     if (src != target.texture && blend == kBlendNone && alpha >= 1.0f && sw == target.width &&
         sh == target.height && dr.left == 0 && dr.top == 0 && dr.right == sw && dr.bottom == sh &&
         sr.left == 0 && sr.top == 0 && sr.right == sw && sr.bottom == sh)
-        t->key = srcKey; // the whole picture replaced by the source's
+    {
+        // The whole picture replaced by the source's.
+        t->key = srcKey;
+        const TargetRec* from = TargetOfTexture(src);
+        t->since = Replaced(srcKey, from ? &from->since : nullptr);
+    }
     else
-        t->key = Mix(Mix(Mix(t->key, RectKey(dr)), Mix(RectKey(sr), srcKey)),
-                     FloatKey(alpha, (float)blend));
+    {
+        AddOp(*t, Mix(Mix(RectKey(dr), Mix(RectKey(sr), srcKey)), FloatKey(alpha, (float)blend)),
+              dr);
+    }
     if (CopyTargetRect(target, src, dr, sr, alpha, blend))
         return true;
     GLuint copy = 0;
@@ -712,7 +806,7 @@ bool Fill(Target dest, const Rect& r, float red, float green, float blue, float 
         return false;
     if (r.right <= r.left || r.bottom <= r.top)
         return true;
-    t->key = Mix(Mix(Mix(t->key, RectKey(r)), FloatKey(red, green)), Mix(FloatKey(blue, a), blend));
+    AddOp(*t, Mix(Mix(RectKey(r), FloatKey(red, green)), Mix(FloatKey(blue, a), blend)), r);
     BindTargetForDrawing(*t);
     // No texture: the one left bound may be this target's own.
     f.BindTexture(GL_TEXTURE_2D, 0);
@@ -730,6 +824,7 @@ bool BindTarget(Target target)
     if (!t)
         return false;
     t->key = NewKey(); // other code may draw into it
+    t->since.clear();
     f.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     f.Viewport(0, 0, t->width, t->height);
     f.UseProgram(0);
@@ -754,7 +849,10 @@ void CopyTurnedOver(const TargetRec& dest, const TargetRec& src)
     if (!tex)
         return;
     if (TargetRec* d = FindTarget(IdOf(dest)))
+    {
         d->key = NewKey();
+        d->since.clear();
+    }
     BindTargetForDrawing(dest);
     f.BindTexture(GL_TEXTURE_2D, tex->name);
     f.Uniform2f(s_uTexScale, 1.0f / src.width, 1.0f / src.height);
@@ -787,7 +885,7 @@ bool BeginForeignDrawing(Target target)
         if (!scratch)
             return false;
     }
-    const TargetRec dest = *FindTarget(target);
+    const TargetRec& dest = *FindTarget(target);
     CopyTurnedOver(*scratch, dest);
 
     // Fixed-function state, all of it saved first.
@@ -932,6 +1030,245 @@ void ClearAround(int dw, int dh, int px, int py, int pw, int ph)
     f.Disable(GL_SCISSOR_TEST);
 }
 
+// Draws a target scaled into a rectangle of the bound framebuffer (x, y its
+// first row), its top row first or, for the window, last (up). With clips
+// (framebuffer rectangles) the same quad is drawn once per clip, its
+// fragments outside it left out.
+void DrawPicture(const TargetRec& t, const TexRec& tex, int x, int y, int pw, int ph,
+                 bool topFirst, const std::vector<Rect>* clips = nullptr)
+{
+    f.Viewport(x, y, pw, ph);
+    f.UseProgram(s_program);
+    if (topFirst)
+        f.Uniform4f(s_uPosXform, 2.0f / t.width, 2.0f / t.height, -1.0f, -1.0f);
+    else
+        f.Uniform4f(s_uPosXform, 2.0f / t.width, -2.0f / t.height, -1.0f, 1.0f);
+    f.BindTexture(GL_TEXTURE_2D, tex.name);
+    const GLint filter = (pw == t.width && ph == t.height) ? GL_NEAREST : GL_LINEAR;
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    f.Uniform2f(s_uTexScale, 1.0f / t.width, 1.0f / t.height);
+    f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    f.Uniform1f(s_uUseTex, 1.0f);
+    SetBlend(kBlendNone);
+    if (!clips)
+        DrawQuad(0, 0, (float)t.width, (float)t.height, 0, 0, (float)t.width, (float)t.height);
+    else if (!clips->empty())
+    {
+        f.Enable(GL_SCISSOR_TEST);
+        bool first = true;
+        for (const Rect& c : *clips)
+        {
+            f.Scissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
+            if (first)
+                DrawQuad(0, 0, (float)t.width, (float)t.height, 0, 0, (float)t.width,
+                         (float)t.height);
+            else
+                f.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
+            first = false;
+        }
+        f.Disable(GL_SCISSOR_TEST);
+    }
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void DeletePresentBuffer()
+{
+    if (s_pres.fbo)
+        f.DeleteFramebuffers(1, &s_pres.fbo);
+    if (s_pres.tex)
+        f.DeleteTextures(1, &s_pres.tex);
+    s_pres = PresentBuffer{};
+}
+
+// The present buffer at the drawable's size, made when missing; false when
+// it cannot be had (then the window is drawn directly).
+bool BindPresentBuffer(int dw, int dh)
+{
+    if (!s_blitFramebuffer)
+        return false;
+    if (!s_pres.fbo || s_pres.w != dw || s_pres.h != dh)
+    {
+        DeletePresentBuffer();
+        if (!SizeOk(dw, dh))
+            return false;
+        f.GetError();
+        f.GenTextures(1, &s_pres.tex);
+        f.BindTexture(GL_TEXTURE_2D, s_pres.tex);
+        SetTexParams();
+        // The window's byte order, so the copy to it is a plain one. Only
+        // the unsized format lets the driver take the order of the data.
+        f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, dw, dh, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        f.GenFramebuffers(1, &s_pres.fbo);
+        f.BindFramebuffer(GL_FRAMEBUFFER, s_pres.fbo);
+        f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_pres.tex, 0);
+        const bool ok = f.GetError() == GL_NO_ERROR &&
+                        f.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok)
+        {
+            DeletePresentBuffer();
+            return false;
+        }
+        s_pres.w = dw;
+        s_pres.h = dh;
+    }
+    f.BindFramebuffer(GL_FRAMEBUFFER, s_pres.fbo);
+    return true;
+}
+
+// The rectangles (in picture pixels) outside which two pictures made from
+// the same one are equal. Drawings are paired in order, equal keys with equal
+// keys, a few skipped where one picture has drawings the other lacks; at a
+// pixel outside the rectangles of the drawings left unpaired both pictures
+// had the same drawings in the same order.
+std::vector<Rect> Differing(const std::vector<Op>& a, const std::vector<Op>& b)
+{
+    const size_t kLook = 16;
+    std::vector<Rect> out;
+    auto inside = [](const Rect& r, const Rect& o)
+    { return o.left <= r.left && o.top <= r.top && o.right >= r.right && o.bottom >= r.bottom; };
+    auto add = [&out, &inside](const Rect& r)
+    {
+        if (IsEmpty(r) || std::any_of(out.begin(), out.end(),
+                                      [&](const Rect& o) { return inside(r, o); }))
+            return;
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [&](const Rect& o) { return inside(o, r); }),
+                  out.end());
+        out.push_back(r);
+    };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        if (a[i].key == b[j].key)
+        {
+            ++i, ++j;
+            continue;
+        }
+        // The nearest pairing a few drawings on, in either picture.
+        size_t skipA = kLook + 1, skipB = kLook + 1;
+        for (size_t k = 1; k <= kLook && skipA > kLook && i + k < a.size(); ++k)
+            if (a[i + k].key == b[j].key)
+                skipA = k;
+        for (size_t k = 1; k <= kLook && skipB > kLook && j + k < b.size(); ++k)
+            if (b[j + k].key == a[i].key)
+                skipB = k;
+        if (skipA <= kLook && skipA <= skipB)
+            for (; skipA > 0; --skipA)
+                add(a[i++].rect);
+        else if (skipB <= kLook)
+            for (; skipB > 0; --skipB)
+                add(b[j++].rect);
+        else
+        {
+            add(a[i++].rect);
+            add(b[j++].rect);
+        }
+    }
+    for (; i < a.size(); ++i)
+        add(a[i].rect);
+    for (; j < b.size(); ++j)
+        add(b[j].rect);
+    return out;
+}
+
+long long Area(const std::vector<Rect>& rects)
+{
+    long long n = 0;
+    for (const Rect& r : rects)
+        n += (long long)(r.right - r.left) * (r.bottom - r.top);
+    return n;
+}
+
+// Where a picture may differ from the one in the present buffer: the
+// smallest answer over the earlier pictures both are known to come from.
+// False when they share none.
+bool ChangedSincePresented(const History& now, std::vector<Rect>* changed)
+{
+    bool found = false;
+    long long best = 0;
+    for (const Since& x : now)
+        for (const Since& y : s_pres.shown)
+        {
+            if (x.key != y.key)
+                continue;
+            std::vector<Rect> rects = Differing(x.ops, y.ops);
+            const long long area = Area(rects);
+            if (!found || area < best)
+            {
+                changed->swap(rects);
+                best = area;
+                found = true;
+            }
+        }
+    return found;
+}
+
+// The window pixels (rows top first) whose colour may take a texel of the
+// picture's rectangle r: a pixel takes the texels within half a texel of its
+// centre's place in the picture, and one texel more each side leaves room for
+// rounding.
+Rect WindowRectOf(const Rect& r, int tw, int th, int px, int py, int pw, int ph)
+{
+    auto lo = [](int v, int n, int d) { return v <= 0 ? 0 : (int)((long long)v * n / d); };
+    auto hi = [](int v, int n, int d)
+    { return v >= d ? n : (int)(((long long)v * n + d - 1) / d); };
+    return Rect{px + lo(r.left - 1, pw, tw), py + lo(r.top - 1, ph, th),
+                px + hi(r.right + 1, pw, tw), py + hi(r.bottom + 1, ph, th)};
+}
+
+// A scaled picture drawn into the present buffer, only where it differs from
+// the one there when that is known, then copied to the window whole.
+bool PresentScaled(const TargetRec& t, const TexRec& tex, int dw, int dh, int px, int py, int pw,
+                   int ph, unsigned redraws)
+{
+    const bool same = s_pres.valid && s_pres.w == dw && s_pres.h == dh && s_pres.px == px &&
+                      s_pres.py == py && s_pres.pw == pw && s_pres.ph == ph &&
+                      s_pres.tw == t.width && s_pres.th == t.height && s_pres.redraws == redraws;
+    if (!BindPresentBuffer(dw, dh))
+        return false;
+    History now = Replaced(t.key, &t.since);
+    std::vector<Rect> changed;
+    f.Viewport(0, 0, dw, dh);
+    if (same && ChangedSincePresented(now, &changed))
+    {
+        // Only where the pictures differ; many small parts as one, each
+        // draw costing a pass over the quad.
+        s_presented = Rect{0, 0, 0, 0};
+        for (Rect& r : changed)
+        {
+            r = WindowRectOf(r, t.width, t.height, px, py, pw, ph);
+            s_presented = Union(s_presented, r);
+        }
+        if (changed.size() > kMaxClips)
+            changed.assign(1, s_presented);
+        DrawPicture(t, tex, px, py, pw, ph, true, &changed);
+    }
+    else
+    {
+        ClearAround(dw, dh, px, dh - py - ph, pw, ph);
+        DrawPicture(t, tex, px, py, pw, ph, true);
+    }
+    s_pres.valid = true;
+    s_pres.px = px;
+    s_pres.py = py;
+    s_pres.pw = pw;
+    s_pres.ph = ph;
+    s_pres.tw = t.width;
+    s_pres.th = t.height;
+    s_pres.redraws = redraws;
+    s_pres.shown.swap(now);
+    f.BindFramebuffer(GL_READ_FRAMEBUFFER, s_pres.fbo);
+    f.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Turned over (the window's rows count from its bottom), which the
+    // driver does as a plain copy.
+    s_blitFramebuffer(0, 0, dw, dh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
 } // namespace
 
 bool Present(Target target)
@@ -950,35 +1287,25 @@ bool Present(Target target)
     if (s_shown.valid && s_shown.target == target && s_shown.key == t->key && s_shown.dw == dw &&
         s_shown.dh == dh && s_shown.redraws == redraws)
         return true;
-    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    f.Viewport(0, 0, dw, dh);
-    ClearAround(dw, dh, px, py, pw, ph);
-    if (s_blitFramebuffer && pw == t->width && ph == t->height)
+    const bool scaled = pw != t->width || ph != t->height;
+    s_presented = Rect{0, 0, dw, dh};
+    if (!scaled || !PresentScaled(*t, *tex, dw, dh, px, py, pw, ph, redraws))
     {
-        // At its own size a copy, turned over: the window's rows count from
-        // its bottom.
-        f.BindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
-        s_blitFramebuffer(0, 0, pw, ph, px, dh - py, px + pw, dh - py - ph, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        s_pres.valid = false;
         f.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    else
-    {
-        // The picture's top row goes up.
-        f.Viewport(px, dh - py - ph, pw, ph);
-        f.UseProgram(s_program);
-        f.Uniform4f(s_uPosXform, 2.0f / t->width, -2.0f / t->height, -1.0f, 1.0f);
-        f.BindTexture(GL_TEXTURE_2D, tex->name);
-        const GLint filter = (pw == t->width && ph == t->height) ? GL_NEAREST : GL_LINEAR;
-        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        f.Uniform2f(s_uTexScale, 1.0f / t->width, 1.0f / t->height);
-        f.Uniform4f(s_uColor, 1.0f, 1.0f, 1.0f, 1.0f);
-        f.Uniform1f(s_uUseTex, 1.0f);
-        SetBlend(kBlendNone);
-        DrawQuad(0, 0, (float)t->width, (float)t->height, 0, 0, (float)t->width, (float)t->height);
-        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        f.Viewport(0, 0, dw, dh);
+        ClearAround(dw, dh, px, py, pw, ph);
+        if (s_blitFramebuffer && !scaled)
+        {
+            // At its own size a copy, turned over: the window's rows count
+            // from its bottom.
+            f.BindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+            s_blitFramebuffer(0, 0, pw, ph, px, dh - py, px + pw, dh - py - ph,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        else
+            DrawPicture(*t, *tex, px, dh - py - ph, pw, ph, false);
     }
     if (s_bCapture)
     {
@@ -995,6 +1322,11 @@ bool Present(Target target)
     SwapGameWindow();
     s_shown = Shown{true, target, t->key, dw, dh, redraws};
     return true;
+}
+
+Rect GetPresentedRect()
+{
+    return s_presented;
 }
 
 void SetPresentCapture(bool on)

@@ -110,6 +110,10 @@ bool ReadTexture(Texture tex, void* out);
 // same drawable, no expose or size change: GetWindowRedrawCount) nothing is
 // drawn or swapped.
 bool Present(Target target);
+// The window rectangle (rows top first) the last drawing Present drew anew:
+// all of the window, or where a scaled picture differed from the one shown
+// before (empty when it differed nowhere).
+Rect GetPresentedRect();
 // Test hook: while on, each Present keeps what it drew into the window
 // (rows top first) before the swap; turning it on makes the next Present
 // draw.
