@@ -374,6 +374,163 @@ TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
     EXPECT_EQ(0, lit);
 }
 
+// A picture of varied pixels (a hash of place and seed), so a filtered
+// present shows any texel out of place.
+std::vector<uint8_t> Noise(int w, int h, uint32_t seed, bool opaque)
+{
+    std::vector<uint8_t> px((size_t)w * h * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+    {
+        uint32_t v = (uint32_t)i * 2654435761u ^ seed * 40503u;
+        v ^= v >> 13;
+        v *= 0x5bd1e995u;
+        px[i] = (uint8_t)(v >> 24);
+        if (opaque && i % 4 == 3)
+            px[i] = 255;
+    }
+    return px;
+}
+
+// A scaled present draws again only where the picture differs from the one
+// the window shows; what the window shows is byte for byte what a present
+// of the whole picture gives. The engine's frame as before: the back page
+// (itself made from a picture and drawn into) copied over the work page,
+// drawings into it, the work page copied to the screen, the screen shown.
+TEST_F(PlatGlTest, APresentOfOnlyTheChangedPartsShowsWhatAWholeOneWould)
+{
+    const int w = 64, h = 48;
+    GameWindowSettings s;
+    s.logicalWidth = w;
+    s.logicalHeight = h;
+    s.ignoreHeadless = true;
+    ASSERT_EQ(kWindowOk, OpenGameWindow(s));
+    if (std::string(GetVideoDriverName()) == "offscreen")
+    {
+        SetUpTestSuite();
+        GTEST_SKIP() << "SDL's offscreen driver keeps its drawing surface at the first size";
+    }
+    ASSERT_TRUE(SetGameWindowSize(150, 100)); // 133x100 in the middle: not a whole scale
+    ASSERT_TRUE(gl::Init()) << gl::GetError();
+    const gl::Rect full{0, 0, w, h};
+    std::vector<uint8_t> field = Noise(w, h, 1, true), spritePx = Noise(8, 6, 2, false);
+    gl::Texture fieldTex = gl::CreateTexture(w, h, field.data());
+    gl::Texture sprite = gl::CreateTexture(8, 6, spritePx.data());
+    gl::Target back = gl::CreateTarget(w, h), work = gl::CreateTarget(w, h),
+               screen = gl::CreateTarget(w, h);
+    ASSERT_TRUE(fieldTex && sprite && back && work && screen);
+    ASSERT_TRUE(gl::DrawTexture(back, full, fieldTex, full, 1.f, gl::kBlendNone));
+    ASSERT_TRUE(gl::Fill(back, gl::Rect{10, 10, 30, 20}, 0.9f, 0.1f, 0.4f, 0.5f, gl::kBlendAlpha));
+    // The window system may take a moment to give the window its new size.
+    int dw = 0, dh = 0, px, py, pw, ph;
+    for (int i = 0; i < 20; ++i)
+    {
+        PumpGameWindowEvents();
+        gl::Present(back);
+        SleepMs(20);
+    }
+    GetDrawableSize(&dw, &dh);
+    GetPictureRect(&px, &py, &pw, &ph);
+    if (pw == w && ph == h)
+    {
+        SetUpTestSuite();
+        GTEST_SKIP() << "the window kept its size";
+    }
+    gl::SetPresentCapture(true);
+
+    enum Change
+    {
+        kNone,
+        kBackFilled,      // the back page drawn into
+        kScreenFilled,    // drawn into the screen after its copy
+        kForeign,         // other code drew into the work page
+        kRedraw           // the window asked to be drawn again
+    };
+    struct Frame
+    {
+        const char* what;
+        std::vector<gl::Rect> sprites; // into the work page, blended
+        uint8_t textByte;              // a text box at 40,30 of these bytes
+        Change change;
+        bool partial;
+    } frames[] = {
+        {"the first frame (its back page shown before)", {{3, 2, 11, 8}}, 10, kNone, true},
+        {"a sprite moved", {{4, 3, 12, 9}}, 10, kNone, true},
+        {"the text box changed", {{4, 3, 12, 9}}, 11, kNone, true},
+        {"sprites at the picture's edges", {{4, 3, 12, 9}, {0, 0, 8, 6}, {56, 42, 64, 48}}, 11,
+         kNone, true},
+        {"a sprite fewer, one stretched", {{4, 3, 12, 9}, {50, 20, 66, 32}}, 11, kNone, true},
+        {"the back page drawn into", {{4, 3, 12, 9}, {50, 20, 66, 32}}, 11, kBackFilled, true},
+        {"drawn into the screen after its copy", {{4, 3, 12, 9}}, 12, kScreenFilled, true},
+        {"a foreign drawing into the work page", {{4, 3, 12, 9}}, 12, kForeign, false},
+        {"the frame after it (the window's picture unknown)", {{5, 3, 13, 9}}, 12, kNone, false},
+        {"and the next", {{5, 3, 13, 9}}, 13, kNone, true},
+        {"the window asked to be drawn again", {{5, 3, 13, 9}}, 12, kRedraw, false},
+        {"the frame after that", {{5, 4, 13, 10}}, 13, kNone, true},
+    };
+    for (const Frame& f : frames)
+    {
+        if (f.change == kBackFilled)
+        {
+            ASSERT_TRUE(
+                gl::Fill(back, gl::Rect{30, 40, 34, 44}, 0.f, 1.f, 0.f, 1.f, gl::kBlendNone));
+        }
+        ASSERT_TRUE(
+            gl::DrawTexture(work, full, gl::GetTargetTexture(back), full, 1.f, gl::kBlendNone));
+        for (const gl::Rect& r : f.sprites)
+            ASSERT_TRUE(
+                gl::DrawTexture(work, r, sprite, gl::Rect{0, 0, 8, 6}, 1.f, gl::kBlendAlpha));
+        std::vector<uint8_t> textPx = Noise(4, 4, f.textByte, false);
+        gl::Texture text = gl::CreateTexture(4, 4, textPx.data());
+        ASSERT_TRUE(gl::DrawTexture(work, gl::Rect{40, 30, 44, 34}, text, gl::Rect{0, 0, 4, 4}, 1.f,
+                                    gl::kBlendPremultiplied));
+        gl::DeleteTexture(text);
+        if (f.change == kForeign)
+        {
+            ASSERT_TRUE(gl::BindTarget(work));
+            ASSERT_TRUE(gl::Fill(work, gl::Rect{20, 20, 22, 22}, 1.f, 1.f, 1.f, 1.f,
+                                 gl::kBlendNone));
+        }
+        ASSERT_TRUE(
+            gl::DrawTexture(screen, full, gl::GetTargetTexture(work), full, 1.f, gl::kBlendNone));
+        if (f.change == kScreenFilled)
+        {
+            ASSERT_TRUE(
+                gl::Fill(screen, gl::Rect{60, 0, 64, 4}, 0.f, 0.f, 1.f, 0.7f, gl::kBlendAlpha));
+        }
+        if (f.change == kRedraw)
+        {
+            ASSERT_TRUE(SetGameWindowSize(dw, dh));
+        }
+
+        ASSERT_TRUE(gl::Present(screen)) << f.what;
+        const gl::Rect drawn = gl::GetPresentedRect();
+        const bool whole = drawn.left == 0 && drawn.top == 0 && drawn.right == dw &&
+                           drawn.bottom == dh;
+        EXPECT_EQ(f.partial, !whole) << f.what;
+        const uint8_t* cap = nullptr;
+        int cw = 0, ch = 0;
+        ASSERT_TRUE(gl::GetPresentCapture(&cap, &cw, &ch));
+        std::vector<uint8_t> shown(cap, cap + (size_t)cw * ch * 4);
+        // The same picture presented whole: the window asked to be drawn again.
+        ASSERT_TRUE(SetGameWindowSize(dw, dh));
+        ASSERT_TRUE(gl::Present(screen));
+        ASSERT_TRUE(gl::GetPresentCapture(&cap, &cw, &ch));
+        std::vector<uint8_t> whole2(cap, cap + (size_t)cw * ch * 4);
+        ASSERT_EQ(whole2.size(), shown.size()) << f.what;
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differ += shown[i] != whole2[i];
+        EXPECT_EQ(0u, differ) << f.what;
+        for (size_t i = 0; i < shown.size() && differ; ++i)
+            if (shown[i] != whole2[i])
+            {
+            }
+    }
+    gl::SetPresentCapture(false);
+    SetUpTestSuite();
+    ASSERT_TRUE(s_bGl);
+}
+
 TEST_F(PlatGlTest, SizesAboveTheMaximumAreRefusedAndStaleHandlesIgnored)
 {
     EXPECT_GE(gl::MaxTextureSize(), 1024);
