@@ -24,6 +24,25 @@ class PlatGlTest : public GlWindowFixture
 {
 protected:
     void SetUpGl() override { gl::SetMaxTextureSizeLimit(0); }
+
+    // A shown window for a picture of w x h, given another size, with the
+    // service started on it; skipped where the size cannot change. The test
+    // puts the suite's window back (SetUpTestSuite).
+    void OpenShownWindow(int w, int h, int width, int height)
+    {
+        GameWindowSettings s;
+        s.logicalWidth = w;
+        s.logicalHeight = h;
+        s.ignoreHeadless = true;
+        ASSERT_EQ(kWindowOk, OpenGameWindow(s));
+        if (std::string(GetVideoDriverName()) == "offscreen")
+        {
+            SetUpTestSuite();
+            GTEST_SKIP() << "SDL's offscreen driver keeps its drawing surface at the first size";
+        }
+        ASSERT_TRUE(SetGameWindowSize(width, height));
+        ASSERT_TRUE(gl::Init()) << gl::GetError();
+    }
 };
 
 // A picture whose four corners differ: red top left, green top right, blue
@@ -322,18 +341,9 @@ TEST_F(PlatGlTest, ALargerWindowShowsThePictureScaledInTheMiddle)
 {
     // A shown window made wider than the picture; the suite's window after.
     const int w = 64, h = 48;
-    GameWindowSettings s;
-    s.logicalWidth = w;
-    s.logicalHeight = h;
-    s.ignoreHeadless = true;
-    ASSERT_EQ(kWindowOk, OpenGameWindow(s));
-    if (std::string(GetVideoDriverName()) == "offscreen")
-    {
-        SetUpTestSuite();
-        GTEST_SKIP() << "SDL's offscreen driver keeps its drawing surface at the first size";
-    }
-    ASSERT_TRUE(SetGameWindowSize(160, 90));
-    ASSERT_TRUE(gl::Init()) << gl::GetError();
+    ASSERT_NO_FATAL_FAILURE(OpenShownWindow(w, h, 160, 90));
+    if (IsSkipped())
+        return;
     gl::Target t = gl::CreateTarget(w, h);
     ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, w, h}, 1.f, 1.f, 1.f, 1.f, gl::kBlendNone));
     ASSERT_TRUE(gl::Fill(t, gl::Rect{0, 0, w / 2, h / 2}, 1.f, 0.f, 0.f, 1.f, gl::kBlendNone));
@@ -399,18 +409,10 @@ std::vector<uint8_t> Noise(int w, int h, uint32_t seed, bool opaque)
 TEST_F(PlatGlTest, APresentOfOnlyTheChangedPartsShowsWhatAWholeOneWould)
 {
     const int w = 64, h = 48;
-    GameWindowSettings s;
-    s.logicalWidth = w;
-    s.logicalHeight = h;
-    s.ignoreHeadless = true;
-    ASSERT_EQ(kWindowOk, OpenGameWindow(s));
-    if (std::string(GetVideoDriverName()) == "offscreen")
-    {
-        SetUpTestSuite();
-        GTEST_SKIP() << "SDL's offscreen driver keeps its drawing surface at the first size";
-    }
-    ASSERT_TRUE(SetGameWindowSize(150, 100)); // 133x100 in the middle: not a whole scale
-    ASSERT_TRUE(gl::Init()) << gl::GetError();
+    // 133x100 in the middle: not a whole scale.
+    ASSERT_NO_FATAL_FAILURE(OpenShownWindow(w, h, 150, 100));
+    if (IsSkipped())
+        return;
     const gl::Rect full{0, 0, w, h};
     std::vector<uint8_t> field = Noise(w, h, 1, true), spritePx = Noise(8, 6, 2, false);
     gl::Texture fieldTex = gl::CreateTexture(w, h, field.data());
