@@ -591,7 +591,8 @@ namespace
 {
 
 // Targets take the byte order of the window's buffers, so presenting one at
-// its own size is a plain copy.
+// its own size is a plain copy. Only an unsized format lets the driver keep
+// the order of the data.
 Texture MakeTexture(int width, int height, const void* pixels, GLenum order)
 {
     if (!IsReady() || !SizeOk(width, height))
@@ -602,7 +603,8 @@ Texture MakeTexture(int width, int height, const void* pixels, GLenum order)
     f.BindTexture(GL_TEXTURE_2D, rec.name);
     SetTexParams();
     f.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, order, GL_UNSIGNED_BYTE, pixels);
+    const GLint format = order == GL_BGRA ? GL_RGBA : GL_RGBA8;
+    f.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, order, GL_UNSIGNED_BYTE, pixels);
     if (f.GetError() != GL_NO_ERROR)
     {
         f.DeleteTextures(1, &rec.name);
