@@ -187,14 +187,13 @@ struct Shown
     int dw, dh;
     unsigned redraws;
 } s_shown = {false, 0, 0, 0, 0, 0};
-// A scaled picture is drawn into a window-sized buffer kept between presents
-// (the window's back buffer is not), which is then copied to the window
-// whole. While valid it holds the last present: the picture at this place and
-// scale, equal to the pictures in `shown` outside their rectangles.
+// A scaled picture is drawn into a window-sized target kept between presents
+// (the window's back buffer is not), its rows top first, which is then copied
+// to the window whole. While valid it holds the last present: the picture
+// (whose history is `shown`) at this place and scale.
 struct PresentBuffer
 {
-    GLuint fbo, tex;
-    int w, h;
+    Target target;
     bool valid;
     int px, py, pw, ph, tw, th;
     unsigned redraws;
@@ -485,11 +484,8 @@ bool SizeOk(int w, int h)
     return w > 0 && h > 0 && w <= max && h <= max;
 }
 
-void DeletePresentBuffer();
-
 void DeleteAll()
 {
-    DeletePresentBuffer();
     for (auto& t : s_targets)
         f.DeleteFramebuffers(1, &t.second.fbo);
     for (auto& t : s_textures)
@@ -1075,49 +1071,24 @@ void DrawPicture(const TargetRec& t, const TexRec& tex, int x, int y, int pw, in
     f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void DeletePresentBuffer()
-{
-    if (s_pres.fbo)
-        f.DeleteFramebuffers(1, &s_pres.fbo);
-    if (s_pres.tex)
-        f.DeleteTextures(1, &s_pres.tex);
-    s_pres = PresentBuffer{};
-}
-
-// The present buffer at the drawable's size, made when missing; false when
-// it cannot be had (then the window is drawn directly).
-bool BindPresentBuffer(int dw, int dh)
+// The present buffer at the drawable's size, made when missing, bound;
+// null when it cannot be had (then the window is drawn directly).
+const TargetRec* BindPresentBuffer(int dw, int dh)
 {
     if (!s_blitFramebuffer)
-        return false;
-    if (!s_pres.fbo || s_pres.w != dw || s_pres.h != dh)
+        return nullptr;
+    const TargetRec* buf = FindTarget(s_pres.target);
+    if (!buf || buf->width != dw || buf->height != dh)
     {
-        DeletePresentBuffer();
-        if (!SizeOk(dw, dh))
-            return false;
-        f.GetError();
-        f.GenTextures(1, &s_pres.tex);
-        f.BindTexture(GL_TEXTURE_2D, s_pres.tex);
-        SetTexParams();
-        // The window's byte order, so the copy to it is a plain one. Only
-        // the unsized format lets the driver take the order of the data.
-        f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, dw, dh, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        f.GenFramebuffers(1, &s_pres.fbo);
-        f.BindFramebuffer(GL_FRAMEBUFFER, s_pres.fbo);
-        f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_pres.tex, 0);
-        const bool ok = f.GetError() == GL_NO_ERROR &&
-                        f.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        f.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!ok)
-        {
-            DeletePresentBuffer();
-            return false;
-        }
-        s_pres.w = dw;
-        s_pres.h = dh;
+        DeleteTarget(s_pres.target);
+        s_pres = PresentBuffer{};
+        s_pres.target = CreateTarget(dw, dh);
+        buf = FindTarget(s_pres.target);
+        if (!buf)
+            return nullptr;
     }
-    f.BindFramebuffer(GL_FRAMEBUFFER, s_pres.fbo);
-    return true;
+    f.BindFramebuffer(GL_FRAMEBUFFER, buf->fbo);
+    return buf;
 }
 
 // The rectangles (in picture pixels) outside which two pictures made from
@@ -1226,11 +1197,12 @@ Rect WindowRectOf(const Rect& r, int tw, int th, int px, int py, int pw, int ph)
 bool PresentScaled(const TargetRec& t, const TexRec& tex, int dw, int dh, int px, int py, int pw,
                    int ph, unsigned redraws)
 {
-    const bool same = s_pres.valid && s_pres.w == dw && s_pres.h == dh && s_pres.px == px &&
-                      s_pres.py == py && s_pres.pw == pw && s_pres.ph == ph &&
-                      s_pres.tw == t.width && s_pres.th == t.height && s_pres.redraws == redraws;
-    if (!BindPresentBuffer(dw, dh))
+    const TargetRec* buf = BindPresentBuffer(dw, dh);
+    if (!buf)
         return false;
+    const bool same = s_pres.valid && s_pres.px == px && s_pres.py == py && s_pres.pw == pw &&
+                      s_pres.ph == ph && s_pres.tw == t.width && s_pres.th == t.height &&
+                      s_pres.redraws == redraws;
     History now = Replaced(t.key, &t.since);
     std::vector<Rect> changed;
     f.Viewport(0, 0, dw, dh);
@@ -1262,7 +1234,7 @@ bool PresentScaled(const TargetRec& t, const TexRec& tex, int dw, int dh, int px
     s_pres.th = t.height;
     s_pres.redraws = redraws;
     s_pres.shown.swap(now);
-    f.BindFramebuffer(GL_READ_FRAMEBUFFER, s_pres.fbo);
+    f.BindFramebuffer(GL_READ_FRAMEBUFFER, buf->fbo);
     f.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Turned over (the window's rows count from its bottom), which the
     // driver does as a plain copy.

@@ -108,7 +108,8 @@ bool ReadTexture(Texture tex, void* out);
 // the window black) and swaps the window's buffers. When the window shows
 // this target's picture already (same target, nothing drawn into it since,
 // same drawable, no expose or size change: GetWindowRedrawCount) nothing is
-// drawn or swapped.
+// drawn or swapped. A scaled picture is drawn again only where it may differ
+// from the one shown, as far as what was drawn into the targets tells.
 bool Present(Target target);
 // The window rectangle (rows top first) the last drawing Present drew anew:
 // all of the window, or where a scaled picture differed from the one shown
