@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <time.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace plat
 {
@@ -24,11 +27,27 @@ std::chrono::steady_clock::duration Uptime()
     return std::chrono::steady_clock::now().time_since_epoch();
 }
 
-// A sleep wakes after its deadline by the timer slack (50 us) and the
-// scheduler's delay: 150 us at the median and 225 at the 90th percentile on
-// a busy machine. The margin covers that and leaves the spin short, for it
-// is most of an idle frame's cost.
-const uint32_t kSpinMarginUs = 400;
+// A sleep wakes after its deadline by the timer slack and the scheduler's
+// delay. With the default slack (50 us) that was 150 us at the median and 225
+// at the 90th percentile on a busy machine; a waiting thread's slack is cut
+// to nothing (SetFineTimerSlack), which takes 55 us off both. The margin
+// covers that and leaves the spin short, for it is most of an idle frame's
+// cost.
+const uint32_t kSpinMarginUs = 300;
+
+// Lets this thread's timed sleeps end at their deadline rather than up to
+// the default slack later, where the system allows it.
+void SetFineTimerSlack()
+{
+#if defined(__linux__)
+    thread_local bool s_bSet = false;
+    if (!s_bSet)
+    {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        s_bSet = true;
+    }
+#endif
+}
 
 } // namespace
 
@@ -88,6 +107,7 @@ uint32_t WaitPastTick(uint32_t start, uint32_t ms)
             uint64_t marginNs = kSpinMarginUs * 1000ULL;
             if (markNs - nowNs > marginNs)
             {
+                SetFineTimerSlack();
                 uint64_t wake = markNs - marginNs;
                 timespec ts;
                 ts.tv_sec = static_cast<time_t>(wake / 1000000000ULL);
