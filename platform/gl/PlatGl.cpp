@@ -1032,8 +1032,8 @@ void ClearAround(int dw, int dh, int px, int py, int pw, int ph)
 // first row), its top row first or, for the window, last (up). With clips
 // (framebuffer rectangles) the same quad is drawn once per clip, its
 // fragments outside it left out.
-void DrawPicture(const TargetRec& t, const TexRec& tex, int x, int y, int pw, int ph,
-                 bool topFirst, const std::vector<Rect>* clips = nullptr)
+void DrawPicture(const TargetRec& t, const TexRec& tex, int x, int y, int pw, int ph, bool topFirst,
+                 const std::vector<Rect>* clips = nullptr)
 {
     f.Viewport(x, y, pw, ph);
     f.UseProgram(s_program);
@@ -1104,12 +1104,12 @@ std::vector<Rect> Differing(const std::vector<Op>& a, const std::vector<Op>& b)
     { return o.left <= r.left && o.top <= r.top && o.right >= r.right && o.bottom >= r.bottom; };
     auto add = [&out, &inside](const Rect& r)
     {
-        if (IsEmpty(r) || std::any_of(out.begin(), out.end(),
-                                      [&](const Rect& o) { return inside(r, o); }))
+        if (IsEmpty(r) ||
+            std::any_of(out.begin(), out.end(), [&](const Rect& o) { return inside(r, o); }))
             return;
-        out.erase(std::remove_if(out.begin(), out.end(),
-                                 [&](const Rect& o) { return inside(o, r); }),
-                  out.end());
+        out.erase(
+            std::remove_if(out.begin(), out.end(), [&](const Rect& o) { return inside(o, r); }),
+            out.end());
         out.push_back(r);
     };
     size_t i = 0, j = 0;
@@ -1274,8 +1274,8 @@ bool Present(Target target)
             // At its own size a copy, turned over: the window's rows count
             // from its bottom.
             f.BindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
-            s_blitFramebuffer(0, 0, pw, ph, px, dh - py, px + pw, dh - py - ph,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            s_blitFramebuffer(0, 0, pw, ph, px, dh - py, px + pw, dh - py - ph, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             f.BindFramebuffer(GL_FRAMEBUFFER, 0);
         }
         else

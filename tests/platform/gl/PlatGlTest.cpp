@@ -442,10 +442,10 @@ TEST_F(PlatGlTest, APresentOfOnlyTheChangedPartsShowsWhatAWholeOneWould)
     enum Change
     {
         kNone,
-        kBackFilled,      // the back page drawn into
-        kScreenFilled,    // drawn into the screen after its copy
-        kForeign,         // other code drew into the work page
-        kRedraw           // the window asked to be drawn again
+        kBackFilled,   // the back page drawn into
+        kScreenFilled, // drawn into the screen after its copy
+        kForeign,      // other code drew into the work page
+        kRedraw        // the window asked to be drawn again
     };
     struct Frame
     {
@@ -458,8 +458,11 @@ TEST_F(PlatGlTest, APresentOfOnlyTheChangedPartsShowsWhatAWholeOneWould)
         {"the first frame (its back page shown before)", {{3, 2, 11, 8}}, 10, kNone, true},
         {"a sprite moved", {{4, 3, 12, 9}}, 10, kNone, true},
         {"the text box changed", {{4, 3, 12, 9}}, 11, kNone, true},
-        {"sprites at the picture's edges", {{4, 3, 12, 9}, {0, 0, 8, 6}, {56, 42, 64, 48}}, 11,
-         kNone, true},
+        {"sprites at the picture's edges",
+         {{4, 3, 12, 9}, {0, 0, 8, 6}, {56, 42, 64, 48}},
+         11,
+         kNone,
+         true},
         {"a sprite fewer, one stretched", {{4, 3, 12, 9}, {50, 20, 66, 32}}, 11, kNone, true},
         {"the back page drawn into", {{4, 3, 12, 9}, {50, 20, 66, 32}}, 11, kBackFilled, true},
         {"drawn into the screen after its copy", {{4, 3, 12, 9}}, 12, kScreenFilled, true},
@@ -489,8 +492,8 @@ TEST_F(PlatGlTest, APresentOfOnlyTheChangedPartsShowsWhatAWholeOneWould)
         if (f.change == kForeign)
         {
             ASSERT_TRUE(gl::BindTarget(work));
-            ASSERT_TRUE(gl::Fill(work, gl::Rect{20, 20, 22, 22}, 1.f, 1.f, 1.f, 1.f,
-                                 gl::kBlendNone));
+            ASSERT_TRUE(
+                gl::Fill(work, gl::Rect{20, 20, 22, 22}, 1.f, 1.f, 1.f, 1.f, gl::kBlendNone));
         }
         ASSERT_TRUE(
             gl::DrawTexture(screen, full, gl::GetTargetTexture(work), full, 1.f, gl::kBlendNone));
@@ -506,8 +509,8 @@ TEST_F(PlatGlTest, APresentOfOnlyTheChangedPartsShowsWhatAWholeOneWould)
 
         ASSERT_TRUE(gl::Present(screen)) << f.what;
         const gl::Rect drawn = gl::GetPresentedRect();
-        const bool whole = drawn.left == 0 && drawn.top == 0 && drawn.right == dw &&
-                           drawn.bottom == dh;
+        const bool whole =
+            drawn.left == 0 && drawn.top == 0 && drawn.right == dw && drawn.bottom == dh;
         EXPECT_EQ(f.partial, !whole) << f.what;
         const uint8_t* cap = nullptr;
         int cw = 0, ch = 0;
