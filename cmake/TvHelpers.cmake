@@ -240,8 +240,9 @@ endfunction()
 #   Called once every folder is added. Writes tv_libraries.txt into the build
 #   folder (a line a library: target, folder, sources, direct dependencies,
 #   the link-only ones among them; tab-separated) and adds the tests that compare it with the code:
-#   tools/check-layers.py (includes against DEPS and the layer order) and
-#   tools/check-env.py (environment variables against ARCHITECTURE.md).
+#   tools/check-layers.py (includes against DEPS and the layer order),
+#   tools/check-env.py (environment variables against ARCHITECTURE.md) and
+#   tools/check-commands.py (one name a command id).
 function(tv_check_structure)
   get_property(_libs GLOBAL PROPERTY TV_LIBRARIES)
   set(_out "")
@@ -284,5 +285,9 @@ function(tv_check_structure)
     add_test(NAME layers_check_trees
              COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tests/tools/layers/CheckLayersTest.py")
     add_test(NAME env_check COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/check-env.py")
+    add_test(NAME commands_check
+             COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/check-commands.py")
+    add_test(NAME commands_check_trees
+             COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tests/tools/commands/CheckCommandsTest.py")
   endif()
 endfunction()

@@ -8,6 +8,8 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
+#include "game/core/GameCommands.h"
+#include "game/net/NetCommands.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatDirs.h"
@@ -182,8 +184,9 @@ void InstallStartupKeyEquivalents()
         uint32_t command;
     };
     static const Item s_aItems[] = {
-        {"I", 40007}, {"P", 40020}, {"G", 43041}, {"O", 40014},
-        {"D", 43039}, {"T", 42104}, {"R", 42059}, {"Q", 40002},
+        {"I", GAMECMD_ABOUT},   {"P", GAMECMD_HIDDENITEM2}, {"G", GAMECMD_HIDDENITEM3},
+        {"O", GAMECMD_OPTIONS}, {"D", GAMECMD_HIDDENITEM6}, {"T", TELLFRIEND_PASTE},
+        {"R", GAMECMD_REFRESH}, {"Q", GAMECMD_QUIT},
     };
     plat::KeyEquivalent table[sizeof(s_aItems) / sizeof(s_aItems[0])];
     int n = 0;

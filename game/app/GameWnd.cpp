@@ -18,7 +18,7 @@ bool CGameWnd::OnKeyDown(int nChar, long lKeyCode)
 {
     if (lKeyCode == plat::kKeyF1)
     {
-        PostCommand(GAMECMD_TIPSBOOK, 0);
+        PostCommand(PLAYCMD_HELP, 0);
         return true;
     }
     // The base handler would only ask the game manager again: a declined

@@ -4,9 +4,6 @@
 
 #include "lib/VekFrameWork/VekGameWnd.h"
 
-// The tips book (handled by the play screen).
-#define GAMECMD_TIPSBOOK 42060
-
 class CGameWnd : public CVekGameWnd
 {
 public:

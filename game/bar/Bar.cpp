@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/core/GameCommands.h"
 #include "game/bar/BarCommands.h"
 #include "game/bar/BarLogics.h"
 #include "game/bar/BarMenuBase.h"
@@ -231,7 +232,7 @@ bool CBar::SetMenu(int nType, bool bDeferred)
 {
     if (bDeferred)
     {
-        PostMessageTVR5(g_hWnd, 273, BAR_SETMENU_COMMAND, nType);
+        PostMessageTVR5(g_hWnd, 273, PLAYCMD_SETBARMENU, nType);
         return true;
     }
     return m_MenuMgr.SetMenu(nType);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "platform/PlatTime.h"
 
@@ -73,26 +74,26 @@ int CCheatMgr::SetNonCheat(const char* pName, int nCommand)
 
 void CCheatMgr::SetDefaultCheats()
 {
-    SetNonCheat("QXBADGE", 40001);
-    SetNonCheat("QXMAKER", 40001);
-    SetNonCheat("QXRATE", 44150);
-    SetNonCheat("QXTRAC", 45021);
-    SetNonCheat("QXPAINTBEST", 44151);
-    SetNonCheat("QXPAINT0", 44152);
-    SetNonCheat("QXPAINT1", 44153);
-    SetNonCheat("QXPAINT3", 44154);
-    SetNonCheat("QXPAINT4", 44155);
-    SetNonCheat("QXSTORM", 42040);
-    SetCheat("QXCODEMODE", 42039, 0);
-    SetCheat("QXTESTLOG", 44056, 0);
-    SetCheat("QXWINGAME", 44204, 0);
-    SetCheat("QXLOSEALL", 44205, 0);
-    SetCheat("QXBOOM", 45234, 0);
-    SetCheat("QXFORWARDLV", 45242, 0);
-    SetCheat("QXBACKWARDL", 45243, 0);
-    SetCheat("QXMONEYS", 45245, 0);
-    SetCheat("QXSUPPLY", 45246, 0);
-    SetCheat("QXALLUP", 45256, 0);
+    SetNonCheat("QXBADGE", GAMECMD_TITLE);
+    SetNonCheat("QXMAKER", GAMECMD_TITLE);
+    SetNonCheat("QXRATE", PLAYCMD_FPS);
+    SetNonCheat("QXTRAC", PLAYCMD_CHEATTRAC);
+    SetNonCheat("QXPAINTBEST", PLAYCMD_BLIT_AUTO);
+    SetNonCheat("QXPAINT0", PLAYCMD_BLIT_AUTO + 1);
+    SetNonCheat("QXPAINT1", PLAYCMD_BLIT_AUTO + 2);
+    SetNonCheat("QXPAINT3", PLAYCMD_BLIT_AUTO + 3);
+    SetNonCheat("QXPAINT4", PLAYCMD_BLIT_LAST);
+    SetNonCheat("QXSTORM", PLAYCMD_RAIN);
+    SetCheat("QXCODEMODE", PLAYCMD_DEVMODE, 0);
+    SetCheat("QXTESTLOG", PLAYCMD_CHEATSOUND, 0);
+    SetCheat("QXWINGAME", PLAYCMD_PASS, 0);
+    SetCheat("QXLOSEALL", PLAYCMD_FAIL, 0);
+    SetCheat("QXBOOM", PLAYCMD_DEMOLISHCHEAT, 0);
+    SetCheat("QXFORWARDLV", PLAYCMD_NEXTCITY, 0);
+    SetCheat("QXBACKWARDL", PLAYCMD_PREVCITY, 0);
+    SetCheat("QXMONEYS", PLAYCMD_MONEYCHEAT, 0);
+    SetCheat("QXSUPPLY", PLAYCMD_RESOURCECHEAT, 0);
+    SetCheat("QXALLUP", PLAYCMD_LEVEL30, 0);
 }
 
 const CCheatMgr::_Cheat* CCheatMgr::GetCheat(const char* pText) const

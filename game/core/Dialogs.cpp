@@ -22,7 +22,6 @@ char g_sNetCheckUrl[256] = "";
 bool s_bExitAfterLaunch = false;
 bool g_bAlreadyCheckedAndPassed = false;
 
-const int kNotice = 42064;
 const char* const kGameName = "Tovarra: The Heritage Era";
 
 // The longest looked-up texts of the shortcuts.
@@ -51,7 +50,7 @@ void OpenWaitingLink()
 {
     g_bAlreadyCheckedAndPassed = true;
     if (!Utils_BrowseWeb(g_sNetCheckUrl))
-        Dlg_DoVkfMessage("VIS_ERROR_CANTLAUNCHWEBLINK", false, kNotice);
+        Dlg_DoVkfMessage("VIS_ERROR_CANTLAUNCHWEBLINK", false, GAMEBOX_NOTICE);
     else if (s_bExitAfterLaunch)
         PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
 }
@@ -155,7 +154,7 @@ void Dlg_DoAbout()
     static char s_szText[3023];
     VekInfoLoadString("MSG_ABOUT", s_szFormat, (int)sizeof(s_szFormat), "");
     Dlg_FormatAbout(s_szText, sizeof(s_szText), s_szFormat, g_Config.sVersionString);
-    CMessageBoxState::Do(kNotice, "", s_szText, MSGBOX_OK, 0, 0, 0, false, 12, true, 2, 16);
+    CMessageBoxState::Do(GAMEBOX_NOTICE, "", s_szText, MSGBOX_OK, 0, 0, 0, false, 12, true, 2, 16);
 }
 
 // ---- Links after the connection check -------------------------------------

@@ -33,7 +33,7 @@ char g_sVkfMsgID[128] = "";
 namespace
 {
 const unsigned kFrameTimeMax = 100;
-// The studio's site (command 42212).
+// The studio's site (GAMECMD_STUDIOSITE).
 const char* const kStudioSiteUrl = "https://www.quillfern.example/";
 } // namespace
 
@@ -230,13 +230,12 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
          [](CGameMgr&, long l, bool*) { g_StateMgr.SetState((unsigned)l, 0, nullptr, 0); }},
         {GAMECMD_PUSHSTATE,
          [](CGameMgr&, long l, bool*) { g_StateMgr.PushState((unsigned)l, 0, nullptr, 0); }},
-        {GAMECMD_MSGBOXCLOSED,
+        {MSGBOX_CLOSED,
          [](CGameMgr&, long l, bool*)
          {
-             if (l == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
+             if (l == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == MSGBOX_YES)
                  PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
-             else if (l == GAMEBOX_RESETRECORDS &&
-                      CMessageBoxState::m_nButtonPressed == GAMEBTN_YES)
+             else if (l == GAMEBOX_RESETRECORDS && CMessageBoxState::m_nButtonPressed == MSGBOX_YES)
                  HighScores_ClearLocal();
          }},
         {GAMECMD_OPTIONSREPLY,

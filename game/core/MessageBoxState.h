@@ -2,7 +2,7 @@
 // state: a frame picture in the middle of the screen, a title (a header
 // picture or a text), a body and up to four standard buttons. Callers fill
 // the class statics through Do or DoVkf, which push the state; the button or
-// key that closes it is kept in m_nButtonPressed, and command 42045 with the
+// key that closes it is kept in m_nButtonPressed, and MSGBOX_CLOSED with the
 // box id follows a tick later. Game time spent in a dialog does not count.
 #pragma once
 
@@ -11,25 +11,10 @@
 #include "MacUtils/Win32/WinTypes.h"
 #include "cpp/MessageBoxDraw.h"
 #include "game/core/BaseState.h"
+#include "game/core/GameCommands.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
 #define MSGBOX_NUM_BUTTONS 13
-
-// Standard buttons.
-#define MSGBOX_OK 42032
-#define MSGBOX_CANCEL 42033
-#define MSGBOX_NEXT 42034
-#define MSGBOX_BACK 42035
-#define MSGBOX_YES 42036
-#define MSGBOX_NO 42037
-#define MSGBOX_MOREGAMES 42101
-#define MSGBOX_NOTHANKS 42102
-#define MSGBOX_SUBMIT 42103
-#define MSGBOX_SEND 42120
-#define MSGBOX_CONTINUEGAME 42121
-#define MSGBOX_NEWGAME 42122
-// Posted with the box id when a dialog has closed.
-#define MSGBOX_CLOSED 42045
 
 class CMessageBoxState : public CBaseState
 {

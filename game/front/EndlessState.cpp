@@ -7,6 +7,7 @@
 #include "game/core/Dialogs.h"
 #include "game/presentation/Fades.h"
 #include "game/core/GameCommands.h"
+#include "game/front/FrontCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/core/GameKel.h"
@@ -33,7 +34,6 @@ DWORD s_dwStateTime = 0;
 
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kButtonDepth = 10;
-const int kCmdShiftU = 45239;
 
 void Post(unsigned long dwId, long lParam = 0)
 {
@@ -229,7 +229,7 @@ bool CEndlessState::OnKeyDown(int nKey, long)
     }
     if (nKey == 'U' && plat::IsKeyDown(plat::kKeyShift))
     {
-        Post(kCmdShiftU);
+        Post(TITLECMD_RESTART);
         return true;
     }
     return false;

@@ -15,6 +15,7 @@
 #include "game/talk/Person.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
+#include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -427,7 +428,7 @@ bool CGlobeMgr::OnCommand(int nId)
     ClearAllButtonIgnoreFlags();
     SetSelectedLevel(nLevel);
     SetButtonIgnoreFlag(nId - 23000);
-    if (CVekGuiCtrl* p = m_pGuiMgr ? m_pGuiMgr->GetControlFromID(GLOBE_PLAYBUTTON) : nullptr)
+    if (CVekGuiCtrl* p = m_pGuiMgr ? m_pGuiMgr->GetControlFromID(GLOBECMD_PLAY) : nullptr)
         p->SetFlashing(5000, 333);
     return true;
 }
@@ -514,14 +515,14 @@ void CGlobeMgr::LevelDialog_AdjustGuiButtons()
         LevelDialog_AdjustGuiButton(s_nCurPage, r);
     if (!m_pGuiMgr)
         return;
-    if (CVekGuiCtrl* p = m_pGuiMgr->GetControlFromID(GLOBE_PREVPAGE))
+    if (CVekGuiCtrl* p = m_pGuiMgr->GetControlFromID(MSGBOX_PREVIOUS))
     {
         if (s_nCurPage == s_nFirstPage)
             p->SetDisabled();
         else
             p->ClearDisabled();
     }
-    if (CVekGuiCtrl* p = m_pGuiMgr->GetControlFromID(GLOBE_NEXTPAGE))
+    if (CVekGuiCtrl* p = m_pGuiMgr->GetControlFromID(MSGBOX_NEXT))
     {
         if (s_nCurPage == s_nLastPage)
             p->SetDisabled();

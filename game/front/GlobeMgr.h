@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/front/FrontCommands.h"
 
 class CDynamic;
 class CImage;
@@ -29,9 +30,6 @@ class CVekGuiMgr;
 // Level buttons (rows 1 to 5), page buttons and the play button.
 #define GLOBE_LEVELBUTTON_FIRST 23001
 #define GLOBE_LEVELBUTTON_LAST 23050
-#define GLOBE_NEXTPAGE 42034
-#define GLOBE_PREVPAGE 42038
-#define GLOBE_PLAYBUTTON 45237
 
 // A pin's logic data: slot 0 the drop state, 1 and 2 the target point.
 #define GLOBE_PIN_STANDING 0

@@ -487,11 +487,11 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         return true;
     switch (dwId)
     {
-    case GLOBE_NEXTPAGE:
+    case MSGBOX_NEXT:
         OnUpdate();
         g_GlobeMgr.NextPage();
         return true;
-    case GLOBE_PREVPAGE:
+    case MSGBOX_PREVIOUS:
         OnUpdate();
         g_GlobeMgr.PrevPage();
         return true;

@@ -6,14 +6,9 @@
 #pragma once
 
 #include "game/front/GuiScreenState.h"
+#include "game/front/FrontCommands.h"
 
 class CVekGuiMgr;
-
-// Commands and control ids.
-#define GLOBECMD_MENU 45236
-#define GLOBECMD_PLAY 45237
-#define GLOBECMD_TUTORIAL 45266
-#define GLOBECMD_SHIRE 45280
 
 // Sprites the screen adds.
 #define GLOBE_TITLE_ID 1701

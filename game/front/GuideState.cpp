@@ -113,9 +113,9 @@ void CGuideState::AddGuiControls()
         int nCommand, x;
         const char* pSet;
     };
-    const Button kButtons[] = {{GUIDECMD_PREVIOUS, 262, "GAME_BUTTONS_GUIDE_PREVIOUS"},
+    const Button kButtons[] = {{MSGBOX_PREVIOUS, 262, "GAME_BUTTONS_GUIDE_PREVIOUS"},
                                {GUIDECMD_RETURN, 512, "GAME_BUTTONS_GUIDE_RETURN"},
-                               {GUIDECMD_NEXT, 762, "GAME_BUTTONS_GUIDE_NEXT"}};
+                               {MSGBOX_NEXT, 762, "GAME_BUTTONS_GUIDE_NEXT"}};
     for (const Button& b : kButtons)
     {
         auto* p = new CVekGuiKel32SpriteButtonCtrl;
@@ -129,14 +129,14 @@ void CGuideState::UpdateGuiControls()
 {
     if (!GetScreenImageSet())
         return;
-    if (CVekGuiCtrl* p = m_GuiMgr.GetControlFromID(GUIDECMD_PREVIOUS))
+    if (CVekGuiCtrl* p = m_GuiMgr.GetControlFromID(MSGBOX_PREVIOUS))
     {
         if (m_nCurScreen > m_nFirstScreen)
             p->ClearDisabled();
         else
             p->SetDisabled();
     }
-    if (CVekGuiCtrl* p = m_GuiMgr.GetControlFromID(GUIDECMD_NEXT))
+    if (CVekGuiCtrl* p = m_GuiMgr.GetControlFromID(MSGBOX_NEXT))
     {
         if (m_nCurScreen < m_nLastScreen)
             p->ClearDisabled();
@@ -221,8 +221,8 @@ bool CGuideState::OnCommand(unsigned short, unsigned long dwId, long)
     switch (dwId)
     {
     case GUIDECMD_RETURN: OnReturnToTitle(); break;
-    case GUIDECMD_PREVIOUS: OnPrevScreen(); break;
-    case GUIDECMD_NEXT: OnNextScreen(); break;
+    case MSGBOX_PREVIOUS: OnPrevScreen(); break;
+    case MSGBOX_NEXT: OnNextScreen(); break;
     default: break;
     }
     return false;

@@ -6,10 +6,7 @@
 
 #include "game/core/BaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
-
-#define GUIDECMD_PREVIOUS 42038
-#define GUIDECMD_RETURN 42111
-#define GUIDECMD_NEXT 42034
+#include "game/front/FrontCommands.h"
 
 class CImageSet;
 class CVekGuiKel32SpriteButtonCtrl;

@@ -23,28 +23,6 @@ namespace
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kMusicType = 2;
 
-enum
-{
-    kCmdFullScreenOff = 42055,
-    kCmdFullScreenOn = 42061,
-    kCmdConnectedOff = 42056,
-    kCmdConnectedOn = 42062,
-    kCmdRecordsOn = 42163,
-    kCmdRecordsOff = 42164,
-    kCmdSoundPress = 42112,
-    kCmdSoundRelease = 42113,
-    kCmdSoundMove = 42114,
-    kCmdMusicPress = 42115,
-    kCmdMusicRelease = 42116,
-    kCmdMusicMove = 42117,
-    kCmdTipsOff = 42207,
-    kCmdTipsOn = 42208,
-    kCmdAlwaysDownloadOff = 42195,
-    kCmdAlwaysDownloadOn = 42196,
-    kCmdNeverDownloadOff = 42197,
-    kCmdNeverDownloadOn = 42198,
-};
-
 int Clamp(int n)
 {
     return n < 0 ? 0 : (n > 100 ? 100 : n);
@@ -139,8 +117,8 @@ bool COptionsState::AddGuiControls()
     };
     auto* pFull = new CMessageBoxRadioCtrl;
     m_pFullScreenCtrl =
-        add(pFull, pFull->Init(2, L + 160, T + 117, kCmdFullScreenOff, kCmdFullScreenOn, &g_Kel,
-                               "GAME_CHECKBOXES", 0, kFlags))
+        add(pFull, pFull->Init(2, L + 160, T + 117, OPTIONSCMD_FULLSCREENOFF,
+                               OPTIONSCMD_FULLSCREENON, &g_Kel, "GAME_CHECKBOXES", 0, kFlags))
             ? pFull
             : nullptr;
     if (m_pFullScreenCtrl)
@@ -149,10 +127,11 @@ bool COptionsState::AddGuiControls()
     if (!g_Config.bForceDisableInternetHighScores)
     {
         auto* pRec = new CMessageBoxRadioCtrl;
-        m_pRecordsCtrl = add(pRec, pRec->Init(2, L + 160, T + 142, kCmdRecordsOff, kCmdRecordsOn,
-                                              &g_Kel, "GAME_CHECKBOXES", 0, kFlags))
-                             ? pRec
-                             : nullptr;
+        m_pRecordsCtrl =
+            add(pRec, pRec->Init(2, L + 160, T + 142, OPTIONSCMD_RECORDSOFF, OPTIONSCMD_RECORDSON,
+                                 &g_Kel, "GAME_CHECKBOXES", 0, kFlags))
+                ? pRec
+                : nullptr;
         if (m_pRecordsCtrl)
             m_pRecordsCtrl->ExtendRectToRight(168);
     }
@@ -163,19 +142,19 @@ bool COptionsState::AddGuiControls()
     add(pClear, pClear->Init(99, L + m_nBoxHalfWidth + 1, T + 208, GAMEBTN_RESETRECORDS, &g_Kel,
                              "GAME_BUTTONS_CLEARRECORDS", 0, kFlags));
     auto* pSound = new CMessageBoxSliderCtrl;
-    m_pSoundSlider =
-        add(pSound, pSound->Init(3, kCmdSoundPress, kCmdSoundMove, kCmdSoundRelease, &g_Kel,
-                                 "GAME_SLIDERKNOB", L + 71, T + 282, L + 323, T + 282, 0, 100,
-                                 Clamp(CSoundMgr::GetMasterVolume()), L + 197, T + 282, true,
-                                 nullptr, 0, VEKGUI_HOVERHILITE))
-            ? pSound
-            : nullptr;
+    m_pSoundSlider = add(pSound, pSound->Init(3, OPTIONSCMD_SOUNDPRESS, OPTIONSCMD_SOUNDMOVE,
+                                              OPTIONSCMD_SOUNDRELEASE, &g_Kel, "GAME_SLIDERKNOB",
+                                              L + 71, T + 282, L + 323, T + 282, 0, 100,
+                                              Clamp(CSoundMgr::GetMasterVolume()), L + 197, T + 282,
+                                              true, nullptr, 0, VEKGUI_HOVERHILITE))
+                         ? pSound
+                         : nullptr;
     auto* pMusic = new CMessageBoxSliderCtrl;
     m_pMusicSlider =
-        add(pMusic, pMusic->Init(3, kCmdMusicPress, kCmdMusicMove, kCmdMusicRelease, &g_Kel,
-                                 "GAME_SLIDERKNOB", L + 71, T + 352, L + 323, T + 352, 0, 100,
-                                 Clamp(g_Options.nMusicVolume), L + 197, T + 352, true, nullptr, 0,
-                                 VEKGUI_HOVERHILITE))
+        add(pMusic, pMusic->Init(3, OPTIONSCMD_MUSICPRESS, OPTIONSCMD_MUSICMOVE,
+                                 OPTIONSCMD_MUSICRELEASE, &g_Kel, "GAME_SLIDERKNOB", L + 71,
+                                 T + 352, L + 323, T + 352, 0, 100, Clamp(g_Options.nMusicVolume),
+                                 L + 197, T + 352, true, nullptr, 0, VEKGUI_HOVERHILITE))
             ? pMusic
             : nullptr;
     GetGameSettings(false);
@@ -261,7 +240,7 @@ void COptionsState::Close(int nButton)
         pBelow->OnRePaint(true);
     // Popping ends and deletes this state.
     g_StateMgr.PopState();
-    PostMessageTVR5(g_hWnd, WM_COMMAND, OPTIONS_CLOSED, (LPARAM)nButton);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_OPTIONSREPLY, (LPARAM)nButton);
 }
 
 void COptionsState::Leave(int nButton)
@@ -293,49 +272,49 @@ void COptionsState::Leave(int nButton)
             CMessageBoxState::SetCommandAfterClose(GAMECMD_OPTIONSDIALOG, 0);
     }
     else
-        PostMessageTVR5(g_hWnd, WM_COMMAND, OPTIONS_CLOSED, (LPARAM)nButton);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_OPTIONSREPLY, (LPARAM)nButton);
 }
 
 bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case kCmdFullScreenOff: m_bFullScreen = false; return true;
-    case kCmdFullScreenOn: m_bFullScreen = true; return true;
-    case kCmdRecordsOn: m_bRecordsOff = true; return true;
-    case kCmdRecordsOff: m_bRecordsOff = false; return true;
-    case kCmdConnectedOff: m_bAlwaysConnected = false; return true;
-    case kCmdConnectedOn: m_bAlwaysConnected = true; return true;
-    case kCmdTipsOff: m_bTipsOn = false; return true;
-    case kCmdTipsOn: m_bTipsOn = true; return true;
-    case kCmdAlwaysDownloadOff: m_bAlwaysDownload = false; return true;
-    case kCmdAlwaysDownloadOn:
+    case OPTIONSCMD_FULLSCREENOFF: m_bFullScreen = false; return true;
+    case OPTIONSCMD_FULLSCREENON: m_bFullScreen = true; return true;
+    case OPTIONSCMD_RECORDSON: m_bRecordsOff = true; return true;
+    case OPTIONSCMD_RECORDSOFF: m_bRecordsOff = false; return true;
+    case OPTIONSCMD_CONNECTEDOFF: m_bAlwaysConnected = false; return true;
+    case OPTIONSCMD_CONNECTEDON: m_bAlwaysConnected = true; return true;
+    case OPTIONSCMD_TIPSOFF: m_bTipsOn = false; return true;
+    case OPTIONSCMD_TIPSON: m_bTipsOn = true; return true;
+    case OPTIONSCMD_ALWAYSDOWNLOADOFF: m_bAlwaysDownload = false; return true;
+    case OPTIONSCMD_ALWAYSDOWNLOADON:
         m_bAlwaysDownload = true;
         m_bNeverDownload = false;
         return true;
-    case kCmdNeverDownloadOff: m_bNeverDownload = false; return true;
-    case kCmdNeverDownloadOn:
+    case OPTIONSCMD_NEVERDOWNLOADOFF: m_bNeverDownload = false; return true;
+    case OPTIONSCMD_NEVERDOWNLOADON:
         m_bNeverDownload = true;
         m_bAlwaysDownload = false;
         return true;
-    case kCmdSoundPress:
-    case kCmdSoundMove:
+    case OPTIONSCMD_SOUNDPRESS:
+    case OPTIONSCMD_SOUNDMOVE:
         if (m_pSoundSlider)
             m_nSoundVolume = Clamp(m_pSoundSlider->GetVal());
         CSoundMgr::SetMasterVolume(m_nSoundVolume);
-        if (dwId == kCmdSoundMove)
+        if (dwId == OPTIONSCMD_SOUNDMOVE)
             PlayAt("GAME_TICK", m_nSoundVolume);
         return true;
-    case kCmdSoundRelease: Sounds_Cheat(); return true;
-    case kCmdMusicPress:
-    case kCmdMusicMove:
+    case OPTIONSCMD_SOUNDRELEASE: Sounds_Cheat(); return true;
+    case OPTIONSCMD_MUSICPRESS:
+    case OPTIONSCMD_MUSICMOVE:
         if (m_pMusicSlider)
             m_nMusicVolume = Clamp(m_pMusicSlider->GetVal());
         SetMusicVolume(m_nMusicVolume);
-        if (dwId == kCmdMusicMove)
+        if (dwId == OPTIONSCMD_MUSICMOVE)
             PlayAt("GAME_TICK", m_nMusicVolume);
         return true;
-    case kCmdMusicRelease: return true;
+    case OPTIONSCMD_MUSICRELEASE: return true;
     case MSGBOX_OK:
         SetGameSettings();
         Close(MSGBOX_OK);

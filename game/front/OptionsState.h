@@ -4,11 +4,10 @@
 #pragma once
 
 #include "game/core/MessageBoxState.h"
+#include "game/front/FrontCommands.h"
 
 class CMessageBoxRadioCtrl;
 class CMessageBoxSliderCtrl;
-
-#define OPTIONS_CLOSED 42054
 
 class COptionsState : public CMessageBoxState
 {

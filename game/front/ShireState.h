@@ -7,11 +7,9 @@
 #pragma once
 
 #include "game/front/GuiScreenState.h"
+#include "game/front/FrontCommands.h"
 
 class CVekGuiMgr;
-
-#define SHIRECMD_PLAY 45268
-#define SHIRECMD_SHEEP 45269
 
 #define SHIRESUB_INTRO 1
 #define SHIRESUB_SHOWSHIRE 2

@@ -100,8 +100,6 @@ const int kSpecialDepth = 9999;
 // What the no-sender command switches to: no screen has this id, so the
 // state manager refuses the switch and the title stays.
 const int kNoScreenStateId = 20;
-// What the continue box's new-game button posts: no screen handles it.
-const int kUnhandledNewGameCmd = 42193;
 
 // Logo sprite.
 const int kLogoX = 500;
@@ -613,7 +611,7 @@ void CTitleState::OnBoxClosed(long nBox)
     switch (nBox)
     {
     case TITLEBOX_DELETEPROFILE:
-        if (nButton == GAMEBTN_YES)
+        if (nButton == MSGBOX_YES)
         {
             g_UserMgr.DeleteUser(g_User.GetGuid());
             g_User.Term();
@@ -623,7 +621,7 @@ void CTitleState::OnBoxClosed(long nBox)
         break;
     case TITLEBOX_PROFILENOTICE: Post(TITLECMD_CHANGEPROFILE); break;
     case TITLEBOX_SAVEWARNING:
-        if (nButton != GAMEBTN_YES)
+        if (nButton != MSGBOX_YES)
             break;
         if (g_nPlayMode == LEVELMODE_CAREER)
         {
@@ -638,7 +636,7 @@ void CTitleState::OnBoxClosed(long nBox)
         if (nButton == MSGBOX_CONTINUEGAME)
             Post(TITLECMD_CONTINUE);
         else if (nButton == MSGBOX_NEWGAME)
-            Post(kUnhandledNewGameCmd);
+            Post(TITLECMD_NEWGAMEUNHANDLED);
         break;
     default: break;
     }
@@ -714,7 +712,7 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
              t.OnUpdate();
              PushDialog(OPTIONS_STATE_ID);
          }},
-        {GAMECMD_MSGBOXCLOSED, [](CTitleState& t, long l) { t.OnBoxClosed(l); }},
+        {MSGBOX_CLOSED, [](CTitleState& t, long l) { t.OnBoxClosed(l); }},
         {TITLECMD_PREMIUM, [](CTitleState&, long) { PushDialog(PREMIUM_STATE_ID); }},
         {TITLECMD_CONTINUE, [](CTitleState& t, long) { t.Continue(); }},
         {TITLECMD_NAMECLOSED,

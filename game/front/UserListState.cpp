@@ -209,7 +209,7 @@ void CUserListState::Close(int nCommand)
     // picture; no fades run here.
     // Popping ends and deletes this state.
     g_StateMgr.PopState();
-    PostMessageTVR5(g_hWnd, WM_COMMAND, USERLIST_ANSWER, (LPARAM)nCommand);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, TITLECMD_LISTCLOSED, (LPARAM)nCommand);
 }
 
 bool CUserListState::OnCommand(unsigned short, unsigned long dwId, long)

@@ -4,11 +4,8 @@
 #pragma once
 
 #include "game/core/MessageBoxState.h"
+#include "game/front/FrontCommands.h"
 
-#define USERLIST_ANSWER 44074
-#define USERLIST_ACCEPT 44071
-#define USERLIST_DELETE 44072
-#define USERLIST_NEW 44073
 // Profile buttons: this plus the list position.
 #define USERLIST_USER 51001
 // At most this long between two profile clicks that make a double click.

@@ -105,7 +105,7 @@ void CUserNameState::Close(int nAnswer)
         pBelow->OnRePaint(true);
     // Popping ends and deletes this state.
     g_StateMgr.PopState();
-    PostMessageTVR5(g_hWnd, WM_COMMAND, USERNAME_ANSWER, (LPARAM)nAnswer);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, TITLECMD_NAMECLOSED, (LPARAM)nAnswer);
 }
 
 bool CUserNameState::OnCommand(unsigned short, unsigned long dwId, long)

@@ -1,14 +1,13 @@
 // The player name dialog (USERNAME_STATE_ID, "USERNAME"): one text field of at most 17
 // characters and OK. An accepted name makes its profile current (a new one
 // when no profile has it); the title screen hears the answer through the
-// command USERNAME_ANSWER.
+// command TITLECMD_NAMECLOSED.
 #pragma once
 
 #include "game/core/MessageBoxState.h"
 #include "lib/VekGui/BasicEditCtrl.h"
+#include "game/front/FrontCommands.h"
 
-#define USERNAME_ANSWER 44069
-#define USERNAME_ACCEPTED 44070
 #define USERNAME_MAX_CHARS 17
 
 class CUserNameState : public CMessageBoxState

@@ -7,6 +7,7 @@
 #include "MacUtils/NibDialog/NibDialog.h"
 #include "MacUtils/Win32/Win32.h"
 #include "game/core/Dialogs.h"
+#include "game/core/PlayIds.h"
 #include "game/goals/GoalBase.h"
 #include "game/goals/GoalMgr.h"
 #include "game/goals/GoalTown.h"
@@ -353,7 +354,7 @@ int CGoalDlg::DoDialog()
         g_bLoadLevelsFromFile = true;
         g_bLoadGoalsFromFile = true;
         g_bLoadLayoutFromFile = true;
-        PostMessageTVR5(nullptr, WM_COMMAND, 43034, 1);
+        PostMessageTVR5(nullptr, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_RESET);
     }
     return nResult;
 }

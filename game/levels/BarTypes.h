@@ -52,9 +52,5 @@ enum BarTabType : int
     BARTAB_PLOT = 6,
 };
 
-// Opens the bar menu of the type in the parameter, posted for a deferred
-// switch.
-#define BAR_SETMENU_COMMAND 45223
-
 // A click on a resource tab posts this plus the tab's type as a command.
 #define BARTAB_COMMAND_BASE 2999

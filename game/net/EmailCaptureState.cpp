@@ -1,5 +1,6 @@
 #include "game/net/EmailCaptureState.h"
 
+#include "game/core/GameCommands.h"
 #include "game/core/GameKeys.h"
 #include <cstring>
 
@@ -27,8 +28,6 @@ DWORD s_nCursorCharAppendedTime = 0;
 // Read only by the dormant GetNoNewsletter.
 bool s_bNoNewsletter = false;
 
-const int kCmdNewsletter = 42132;
-const int kCmdNoNewsletter = 42133;
 const int kMaxLength = 78;
 
 CVekGameState* MakeEmailCapture()
@@ -179,7 +178,7 @@ void CEmailCaptureState::Close(int nButton)
     if (CBaseState* pBelow = Below())
         pBelow->OnRePaint(true);
     g_StateMgr.PopState();
-    PostMessageTVR5(g_hWnd, WM_COMMAND, EMAILCAPTURE_CLOSED, (LPARAM)nButton);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_EMAILEXIT, (LPARAM)nButton);
 }
 
 bool CEmailCaptureState::OnCommand(unsigned short, unsigned long dwId, long)
@@ -201,8 +200,8 @@ bool CEmailCaptureState::OnCommand(unsigned short, unsigned long dwId, long)
         }
         return true;
     case MSGBOX_NOTHANKS: Close(MSGBOX_NOTHANKS); return true;
-    case kCmdNewsletter: s_bNoNewsletter = false; return true;
-    case kCmdNoNewsletter: s_bNoNewsletter = true; return true;
+    case EMAILCMD_NEWSLETTER: s_bNoNewsletter = false; return true;
+    case EMAILCMD_NONEWSLETTER: s_bNoNewsletter = true; return true;
     default: return false;
     }
 }

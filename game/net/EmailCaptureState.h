@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/core/MessageBoxState.h"
+#include "game/net/NetCommands.h"
 
-#define EMAILCAPTURE_CLOSED 42085
 // The field holds at most 80 characters and its terminator.
 #define EMAILCAPTURE_TEXT_SIZE 82
 

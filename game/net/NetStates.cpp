@@ -2,6 +2,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
+#include "game/core/GameCommands.h"
 #include "game/core/Dialogs.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameKeys.h"
@@ -24,7 +25,7 @@ const char* const kCheckBoxes = "GAME_CHECKBOXES";
 void AddCheckBox(CVekGuiMgr& gui, int x, int y, int nWiden, bool bChecked)
 {
     CMessageBoxRadioCtrl* p = new CMessageBoxRadioCtrl;
-    if (p->Init(2, x, y, NETCMD_CHECKOFF, NETCMD_CHECKON, &g_Kel, kCheckBoxes, 0,
+    if (p->Init(2, x, y, MSGBOX_CHECKOFF, MSGBOX_CHECKON, &g_Kel, kCheckBoxes, 0,
                 VEKGUI_HOVERHILITE))
     {
         p->ExtendRectToRight(nWiden);
@@ -121,7 +122,7 @@ void CNetCheckState::UpdateCheck(bool bCancel)
         return;
     // A check that never started or failed, or one cut short, is a failure.
     m_Check.Term();
-    CloseAndPost(NETCMD_NETCHECKEXIT, nState == 2 ? MSGBOX_OK : MSGBOX_CANCEL);
+    CloseAndPost(GAMECMD_NETCHECKEXIT, nState == 2 ? MSGBOX_OK : MSGBOX_CANCEL);
 }
 
 // ---- No connection ----------------------------------------------------------
@@ -161,12 +162,12 @@ bool CNoNetState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case NETCMD_CHECKON: g_Options.bAlwaysNetConnected = true; return true;
-    case NETCMD_CHECKOFF: g_Options.bAlwaysNetConnected = false; return true;
+    case MSGBOX_CHECKON: g_Options.bAlwaysNetConnected = true; return true;
+    case MSGBOX_CHECKOFF: g_Options.bAlwaysNetConnected = false; return true;
     case MSGBOX_YES:
     case MSGBOX_NO:
         m_nButtonPressed = (int)dwId;
-        CloseAndPost(NETCMD_NONETEXIT, (int)dwId);
+        CloseAndPost(GAMECMD_NONETEXIT, (int)dwId);
         return true;
     default: return false;
     }
@@ -199,10 +200,10 @@ bool CNoCommState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case NETCMD_CHECKON:
-    case NETCMD_CHECKOFF:
+    case MSGBOX_CHECKON:
+    case MSGBOX_CHECKOFF:
         if (!g_Config.bForceDisableInternetHighScores)
-            g_Options.bDisableRecordsServerCommunications = dwId == NETCMD_CHECKON;
+            g_Options.bDisableRecordsServerCommunications = dwId == MSGBOX_CHECKON;
         return true;
     case MSGBOX_OK:
         m_nButtonPressed = MSGBOX_OK;
@@ -229,7 +230,7 @@ bool CMoreGamesState::AddGuiControls()
 {
     CMessageBoxState::AddGuiControls();
     CMessageBoxButtonCtrl* p = new CMessageBoxButtonCtrl;
-    p->Init(99, m_nBoxLeft + m_nBoxWidth / 2 + 1, m_nBoxTop + 215, NETCMD_MOREGAMES, &g_Kel,
+    p->Init(99, m_nBoxLeft + m_nBoxWidth / 2 + 1, m_nBoxTop + 215, GAMECMD_MOREGAMES, &g_Kel,
             "GAME_BUTTONS_MOREGAMES", 0, VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND);
     if (!m_GuiMgr.AddControl(p, true))
         delete p;
@@ -238,10 +239,10 @@ bool CMoreGamesState::AddGuiControls()
 
 bool CMoreGamesState::OnCommand(unsigned short, unsigned long dwId, long)
 {
-    if (dwId != MSGBOX_OK && dwId != NETCMD_MOREGAMES)
+    if (dwId != MSGBOX_OK && dwId != GAMECMD_MOREGAMES)
         return false;
     m_nButtonPressed = (int)dwId;
-    CloseAndPost(NETCMD_MOREGAMESEXIT, (int)dwId);
+    CloseAndPost(GAMECMD_MOREGAMESREPLY, (int)dwId);
     return true;
 }
 

@@ -8,16 +8,8 @@
 #include <cstdint>
 
 #include "game/core/MessageBoxState.h"
+#include "game/net/NetCommands.h"
 #include "lib/VekNet/VekCheckINetConn.h"
-
-// Commands of the boxes.
-#define NETCMD_NETCHECKEXIT 42097
-#define NETCMD_NONETEXIT 42098
-#define NETCMD_CHECKOFF 42099
-#define NETCMD_CHECKON 42100
-#define NETCMD_NOCOMMEXIT 42166
-#define NETCMD_MOREGAMES 42094
-#define NETCMD_MOREGAMESEXIT 42214
 
 // The box shows at least this long, however fast the check is.
 #define NETCHECK_MIN_SHOW_MS 750

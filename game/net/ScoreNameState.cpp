@@ -348,11 +348,11 @@ bool CScoreNameState::OnCommand(unsigned short, unsigned long dwId, long)
         }
         Close(MSGBOX_CANCEL);
         return true;
-    case SCORENAME_EXCHANGEON:
+    case MSGBOX_CHECKOFF: // the box clear: scores are exchanged
         if (!g_Config.bForceDisableInternetHighScores)
             g_Options.bDisableRecordsServerCommunications = false;
         return true;
-    case SCORENAME_EXCHANGEOFF:
+    case MSGBOX_CHECKON:
         if (!g_Config.bForceDisableInternetHighScores)
             g_Options.bDisableRecordsServerCommunications = true;
         return true;
@@ -600,8 +600,8 @@ bool CScoreNameState::AddGuiControls()
         // Ticked: the exchange off. It shows the switch as it is, so a
         // repaint after a click keeps the tick.
         CMessageBoxRadioCtrl* p = new CMessageBoxRadioCtrl;
-        if (p->Init(2, m_nBoxLeft + 58, m_nBoxTop + 303, SCORENAME_EXCHANGEON,
-                    SCORENAME_EXCHANGEOFF, &g_Kel, "GAME_CHECKBOXES", 0, VEKGUI_HOVERHILITE))
+        if (p->Init(2, m_nBoxLeft + 58, m_nBoxTop + 303, MSGBOX_CHECKOFF, MSGBOX_CHECKON, &g_Kel,
+                    "GAME_CHECKBOXES", 0, VEKGUI_HOVERHILITE))
         {
             p->ExtendRectToRight(200);
             p->SetState(g_Options.bDisableRecordsServerCommunications ? 1 : 0);

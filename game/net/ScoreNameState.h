@@ -13,13 +13,10 @@
 #include <cstdint>
 
 #include "game/core/MessageBoxState.h"
+#include "game/net/NetCommands.h"
 
 class CHighScoreMgr;
 
-#define SCORENAME_EXCHANGEON 42099
-#define SCORENAME_EXCHANGEOFF 42100
-// Posted with the closing command as its parameter.
-#define SCORENAME_CLOSED 42066
 #define SCORENAME_TEXT_SIZE 130
 #define SCORENAME_MAX_BYTES 127
 

@@ -6,15 +6,11 @@
 #pragma once
 
 #include "game/core/BaseState.h"
+#include "game/net/NetCommands.h"
 
 class CDirectSurf;
 class CHighScoreMgr;
 
-// Tab n posts this plus n (1 to 8).
-#define SCORESCMD_TAB 4300
-#define SCORESCMD_NOTHING 42065
-#define SCORESCMD_PLAY 42073
-#define SCORESCMD_MENU 42075
 #define SCORES_TABSPRITE_ID 202
 #define SCORES_LOGO_ID 1701
 

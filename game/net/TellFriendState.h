@@ -6,14 +6,11 @@
 
 #include "game/core/MessageBoxState.h"
 #include "lib/VekGui/BasicEditCtrl.h"
+#include "game/net/NetCommands.h"
 
 #define TELLFRIEND_NUM_FIELDS 6
 #define TELLFRIEND_FIELD_LENGTH 62
 #define TELLFRIEND_TEXT_SIZE 99
-// The menu's paste item.
-#define TELLFRIEND_PASTE 42104
-// Posted to the title screen when the form closes.
-#define TITLECMD_TELLFRIENDCLOSED 45166
 
 class CTellFriendState : public CMessageBoxState
 {

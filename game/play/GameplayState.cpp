@@ -27,15 +27,6 @@ namespace
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const char* const kTipsSet = "GAME_TIPS";
 
-enum
-{
-    kCmdResume = 42032,
-    kCmdClose = 42033,
-    kCmdPrevious = 42204,
-    kCmdCloseOther = 42205,
-    kCmdNext = 42206,
-};
-
 const int s_aMaxFrames[2] = {21, 20};
 const int s_aCareerFrames[24] = {0,  1, 2,  3,  4,  5,  6,  7,  8,  21, 16, 17,
                                  15, 9, 10, 11, 18, 12, 13, 20, 14, 22, 0,  0};
@@ -78,8 +69,8 @@ bool CGameplayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     SetImageInfo();
     m_nBoxYAdjust = -70;
     Setup(nId, nFlags, pData, nLen);
-    m_nEnterCommand = kCmdResume;
-    m_nEscapeCommand = kCmdClose;
+    m_nEnterCommand = MSGBOX_OK;
+    m_nEscapeCommand = MSGBOX_CANCEL;
     Sounds_GameplayTip();
     return true;
 }
@@ -139,9 +130,9 @@ bool CGameplayState::AddGuiControls()
         bool bDisabled;
     };
     const Button kButtons[] = {
-        {1001, kCmdResume, 0, "GAME_BUTTONS_TIPS_RESUME", false},
-        {1008, kCmdNext, 170, "GAME_BUTTONS_TIPS_NEXT", g_nTipFrame >= g_nHighestTipFrame},
-        {1009, kCmdPrevious, -170, "GAME_BUTTONS_TIPS_PREVIOUS", g_nTipFrame <= 1},
+        {1001, MSGBOX_OK, 0, "GAME_BUTTONS_TIPS_RESUME", false},
+        {1008, TIPSBOOK_NEXT, 170, "GAME_BUTTONS_TIPS_NEXT", g_nTipFrame >= g_nHighestTipFrame},
+        {1009, TIPSBOOK_PREVIOUS, -170, "GAME_BUTTONS_TIPS_PREVIOUS", g_nTipFrame <= 1},
     };
     for (const Button& b : kButtons)
     {
@@ -184,19 +175,19 @@ bool CGameplayState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case kCmdResume:
-    case kCmdClose:
-    case kCmdCloseOther:
+    case MSGBOX_OK:
+    case MSGBOX_CANCEL:
+    case TIPSBOOK_CLOSEOTHER:
     {
         m_nButtonPressed = (int)dwId;
         OnUpdate();
         if (CBaseState* pBelow = Below())
             pBelow->OnRePaint(true);
         g_StateMgr.PopState();
-        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMEPLAY_CLOSED, (LPARAM)dwId);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, TIPSBOOK_CLOSED, (LPARAM)dwId);
         return true;
     }
-    case kCmdPrevious:
+    case TIPSBOOK_PREVIOUS:
         if (g_nTipFrame <= 1)
         {
             Sounds_BadClick();
@@ -205,7 +196,7 @@ bool CGameplayState::OnCommand(unsigned short, unsigned long dwId, long)
         --g_nTipFrame;
         TurnPage((int)dwId);
         return true;
-    case kCmdNext:
+    case TIPSBOOK_NEXT:
         if (g_nTipFrame >= g_nHighestTipFrame)
         {
             Sounds_BadClick();
@@ -221,7 +212,7 @@ bool CGameplayState::OnCommand(unsigned short, unsigned long dwId, long)
 bool CGameplayState::OnKeyDown(int nKey, long)
 {
     if (nKey == kCharReturn || nKey == kCharEscape || nKey == kCharSpace)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, kCmdResume, (LPARAM)m_nID);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_OK, (LPARAM)m_nID);
     return true;
 }
 

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "game/core/MessageBoxState.h"
-
-#define GAMEPLAY_CLOSED 42200
+#include "game/play/PlayDialogCommands.h"
 
 extern int g_nTipFrame;
 extern int g_nHighestTipFrame;

@@ -211,13 +211,13 @@ void AdjustButtons(int nPage)
         pCtrl->SetDirty();
     }
     if (nPage <= s_nFirstPage)
-        s_GuiMgr.DisableControl(LEVELDLG_PREVIOUS);
+        s_GuiMgr.DisableControl(MSGBOX_PREVIOUS);
     else
-        s_GuiMgr.EnableControl(LEVELDLG_PREVIOUS);
+        s_GuiMgr.EnableControl(MSGBOX_PREVIOUS);
     if (nPage >= s_nLastPage)
-        s_GuiMgr.DisableControl(LEVELDLG_NEXT);
+        s_GuiMgr.DisableControl(MSGBOX_NEXT);
     else
-        s_GuiMgr.EnableControl(LEVELDLG_NEXT);
+        s_GuiMgr.EnableControl(MSGBOX_NEXT);
 }
 
 void AddButtons()
@@ -229,8 +229,8 @@ void AddButtons()
         int dx, dy;
     };
     const Place others[] = {{LEVELDLG_CLOSE, "LEVEL_BUTTONS_CLOSE", 0, 210},
-                            {LEVELDLG_PREVIOUS, "LEVEL_BUTTONS_PREVIOUS", -200, 210},
-                            {LEVELDLG_NEXT, "LEVEL_BUTTONS_NEXT", 200, 210}};
+                            {MSGBOX_PREVIOUS, "LEVEL_BUTTONS_PREVIOUS", -200, 210},
+                            {MSGBOX_NEXT, "LEVEL_BUTTONS_NEXT", 200, 210}};
     auto add = [](int nId, const char* pSet, int dx, int dy)
     {
         auto* p = new CVekGuiKel32SpriteButtonCtrl;
@@ -387,16 +387,16 @@ bool CLevelState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case LEVELDLG_NEXT:
+    case MSGBOX_NEXT:
         if (s_nCurPage < s_nLastPage)
             LevelDialog_ChangePage(++s_nCurPage);
         return true;
-    case LEVELDLG_PREVIOUS:
+    case MSGBOX_PREVIOUS:
         if (s_nCurPage > s_nFirstPage)
             LevelDialog_ChangePage(--s_nCurPage);
         return true;
     case LEVELDLG_CLOSE: StartClosing(); return true;
-    case LEVELDLG_END:
+    case DLGCMD_FADEDOUT:
     {
         OnUpdate();
         PlayBar().ClearIgnoreMouseEvents();
@@ -570,7 +570,7 @@ int LevelDialogLogic(CDynamic* pObj)
         break;
     case kLogicEnding:
         pLogic->SetState(kLogicIdle);
-        PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELDLG_END, 0);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, DLGCMD_FADEDOUT, 0);
         break;
     default: break;
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/core/BaseState.h"
+#include "game/play/PlayDialogCommands.h"
 
 class CDynamic;
 class CVekGuiMgr;
@@ -16,10 +17,6 @@ class CVekGuiMgr;
 #define LEVELDLG_ROW 53200
 #define LEVELDLG_ROWS 5
 #define LEVELDLG_CLOSE 53401
-#define LEVELDLG_PREVIOUS 42038
-#define LEVELDLG_NEXT 42034
-// Posted by the dialog sprite's logic when the fade-out has ended.
-#define LEVELDLG_END 45228
 #define LEVELDLG_SPRITE 6601
 
 class CLevelState : public CBaseState

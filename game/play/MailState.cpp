@@ -1,5 +1,6 @@
 #include "game/play/MailState.h"
 
+#include "game/core/GameCommands.h"
 #include "game/core/GameKeys.h"
 #include <cstdio>
 #include <cstring>
@@ -208,7 +209,7 @@ bool Dialog_SetSubState(CSprite* pSprite, int n)
         return true;
     }
     case MAILSUB_READ:
-        Dialog_AddGuiButton(pSprite, MAIL_BUTTON_OK, 0, kButtonDY, "GAME_BUTTONS_OK");
+        Dialog_AddGuiButton(pSprite, MSGBOX_OK, 0, kButtonDY, "GAME_BUTTONS_OK");
         Cue("HouseSounds_MailButtonAppear");
         l->SetState(kLogicRead);
         return true;
@@ -341,8 +342,8 @@ int MailDialogLogic(CDynamic* pObj)
             break;
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
         Dialog_SetSubState(p, MAILSUB_NONE);
-        Dialog_RemoveGuiButton(MAIL_BUTTON_OK);
-        Post(MAILCMD_DONE, 0);
+        Dialog_RemoveGuiButton(MSGBOX_OK);
+        Post(DLGCMD_FADEDOUT, 0);
         if (pCover)
             s_SecKel.GetDynamicMgr()->Remove(pCover);
         // Closed: the command above is posted once.
@@ -417,8 +418,8 @@ bool CMailState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case MAIL_BUTTON_OK:
-        Dialog_FadeOutGuiButton(MAIL_BUTTON_OK);
+    case MSGBOX_OK:
+        Dialog_FadeOutGuiButton(MSGBOX_OK);
         s_nNewSubState = MAILSUB_FADEOUT;
         if (CSprite* p = Sprite(MAIL_SPRITE_ID))
             p->GetLogic()->SetTimeDelay(400);
@@ -433,15 +434,15 @@ bool CMailState::OnCommand(unsigned short, unsigned long dwId, long)
             Cue("Sounds_BadClick");
         Dialog_CleanCoverImage();
         return true;
-    case MAILCMD_DONE:
+    case DLGCMD_FADEDOUT:
     {
         OnUpdate();
         TownServices().BarSetIgnoreMouseEvents(false);
         int nMoney = s_MailItem.GetMoney();
         if (nMoney > 0)
-            Post(MAILCMD_ADDMONEY, nMoney);
+            Post(PLAYCMD_MAILMONEY, nMoney);
         else if (nMoney < 0)
-            Post(MAILCMD_SUBMONEY, -nMoney);
+            Post(PLAYCMD_MAILLOSS, -nMoney);
         // Popping ends and deletes this state.
         g_StateMgr.PopState();
         return true;
@@ -453,7 +454,7 @@ bool CMailState::OnCommand(unsigned short, unsigned long dwId, long)
 bool CMailState::OnKeyDown(int nKey, long)
 {
     if (nKey == kCharEscape || nKey == kCharReturn)
-        Post(MAIL_BUTTON_OK, 0);
+        Post(MSGBOX_OK, 0);
     else if (g_bDevMode && nKey == kCharSpace)
         Post(MAILCMD_NEXTCARD, 0);
     return true;

@@ -7,21 +7,14 @@
 #pragma once
 
 #include "game/core/BaseState.h"
+#include "game/play/PlayDialogCommands.h"
 
-// Sprites and the OK button of the dialog.
+// Sprites of the dialog.
 #define MAIL_SPRITE_ID 5601
 #define MAIL_COVER_SPRITE_ID 5602
 #define MAIL_SPRITE_DEPTH 2000
 #define MAIL_COVER_DEPTH 2005
 #define MAIL_BUTTON_DEPTH 2010
-#define MAIL_BUTTON_OK 42032
-
-// Commands: the fade-out has ended, the developer card walk, and the money
-// posted when the dialog closes (paid, charged by its magnitude).
-#define MAILCMD_DONE 45228
-#define MAILCMD_NEXTCARD 45250
-#define MAILCMD_ADDMONEY 45248
-#define MAILCMD_SUBMONEY 45265
 
 // Sub-states of the dialog.
 #define MAILSUB_NONE 0

@@ -2,6 +2,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
+#include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MessageBoxCtrls.h"
 #include "game/play/PlayState.h"
@@ -19,22 +20,6 @@ namespace
 {
 
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
-
-enum
-{
-    kMenuEnd = 42048,
-    kMenuQuitConfirm = 42049,
-    kMenuOptions = 42051,
-    kMenuResume = 42052,
-    kMenuHelp = 42050,
-    kMenuQuitSave = 44092,
-    kMenuTips = 44093,
-    kMenuPassport = 44094,
-    kMenuRestart = 45241,
-    kQuitToTitle = 44088,
-    kQuitToDesktop = 44089,
-    kQuitGoToMap = 44234,
-};
 
 void LoadBoxFrame(const char* pSet, int nFrame)
 {
@@ -89,7 +74,7 @@ bool CMenuState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_nBoxYAdjust = -50;
     LoadBoxFrame(m_sBoxSetName, m_nBoxFrame);
     Setup(nId, nFlags, pData, nLen);
-    m_nEnterCommand = m_nEscapeCommand = kMenuResume;
+    m_nEnterCommand = m_nEscapeCommand = PLAYMENU_RESUME;
     return true;
 }
 
@@ -112,14 +97,15 @@ bool CMenuState::AddGuiControls()
     const int x = m_nBoxLeft + m_nBoxHalfWidth, nStep = bEndless ? 56 : 46;
     const bool bLocked = !CanLeaveLevel();
     int y = m_nBoxTop + 182;
-    AddButton(m_GuiMgr, 1, x, y, kMenuResume, "GAME_BUTTONS_INGAMEMENU_RESUME");
-    AddButton(m_GuiMgr, 1, x, y += nStep, kMenuQuitSave, "GAME_BUTTONS_INGAMEMENU_QUITSAVE");
+    AddButton(m_GuiMgr, 1, x, y, PLAYMENU_RESUME, "GAME_BUTTONS_INGAMEMENU_RESUME");
+    AddButton(m_GuiMgr, 1, x, y += nStep, PLAYMENU_QUIT, "GAME_BUTTONS_INGAMEMENU_QUITSAVE");
     if (!bEndless)
-        AddButton(m_GuiMgr, 1, x, y += nStep, kMenuPassport, "GAME_BUTTONS_INGAMEMENU_PASSPORT",
+        AddButton(m_GuiMgr, 1, x, y += nStep, PLAYMENU_PASSPORT, "GAME_BUTTONS_INGAMEMENU_PASSPORT",
                   bLocked);
-    AddButton(m_GuiMgr, 1, x, y += nStep, kMenuRestart, "GAME_BUTTONS_INGAMEMENU_RESTART", bLocked);
-    AddButton(m_GuiMgr, 2, x, y += nStep, kMenuOptions, "GAME_BUTTONS_INGAMEMENU_OPTIONS");
-    AddButton(m_GuiMgr, 2, x, y + nStep, kMenuHelp, "GAME_BUTTONS_INGAMEMENU_HELP");
+    AddButton(m_GuiMgr, 1, x, y += nStep, PLAYMENU_RESTART, "GAME_BUTTONS_INGAMEMENU_RESTART",
+              bLocked);
+    AddButton(m_GuiMgr, 2, x, y += nStep, PLAYMENU_OPTIONS, "GAME_BUTTONS_INGAMEMENU_OPTIONS");
+    AddButton(m_GuiMgr, 2, x, y + nStep, PLAYMENU_HELP, "GAME_BUTTONS_INGAMEMENU_HELP");
     return true;
 }
 
@@ -127,27 +113,27 @@ bool CMenuState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     switch (dwId)
     {
-    case kMenuEnd:
-    case kMenuQuitConfirm:
-    case kMenuHelp:
-    case kMenuOptions:
-    case kMenuResume:
-    case kMenuQuitSave:
-    case kMenuTips:
-    case kMenuPassport:
-    case kMenuRestart: break;
+    case PLAYMENU_END:
+    case PLAYMENU_QUITCONFIRM:
+    case PLAYMENU_HELP:
+    case PLAYMENU_OPTIONS:
+    case PLAYMENU_RESUME:
+    case PLAYMENU_QUIT:
+    case PLAYMENU_TIPS:
+    case PLAYMENU_PASSPORT:
+    case PLAYMENU_RESTART: break;
     default: return false;
     }
     m_nButtonPressed = (int)dwId;
     OnUpdate();
     // Resume and the passport show the play screen again; the others lead to
     // another dialog, which repaints it itself.
-    if (dwId == kMenuResume || dwId == kMenuTips || dwId == kMenuPassport)
+    if (dwId == PLAYMENU_RESUME || dwId == PLAYMENU_TIPS || dwId == PLAYMENU_PASSPORT)
         if (CBaseState* pBelow = Below())
             pBelow->OnRePaint(true);
     const int nPressed = m_nButtonPressed;
     g_StateMgr.PopState();
-    PostMessageTVR5(g_hWnd, WM_COMMAND, MENU_ANSWER, (LPARAM)nPressed);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_MENUITEM, (LPARAM)nPressed);
     return true;
 }
 
@@ -189,16 +175,18 @@ bool CQuitState::AddGuiControls()
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);
     const int x = m_nBoxLeft + m_nBoxHalfWidth, y = m_nBoxTop + m_nBoxHalfHeight;
-    AddButton(m_GuiMgr, 44066, x, y + 47, MSGBOX_CANCEL, "QUIT_BUTTONS_RESUMEGAME");
-    AddButton(m_GuiMgr, kQuitToTitle, x, y + 95, kQuitToTitle, "QUIT_BUTTONS_QUITTOTITLE");
-    AddButton(m_GuiMgr, kQuitToDesktop, x, y + 143, kQuitToDesktop, "QUIT_BUTTONS_QUITTODESKTOP");
+    AddButton(m_GuiMgr, MSGBOX_RESUME, x, y + 47, MSGBOX_CANCEL, "QUIT_BUTTONS_RESUMEGAME");
+    AddButton(m_GuiMgr, PLAYMENU_QUITTOTITLE, x, y + 95, PLAYMENU_QUITTOTITLE,
+              "QUIT_BUTTONS_QUITTOTITLE");
+    AddButton(m_GuiMgr, PLAYMENU_QUITTODESKTOP, x, y + 143, PLAYMENU_QUITTODESKTOP,
+              "QUIT_BUTTONS_QUITTODESKTOP");
     return true;
 }
 
 bool CQuitState::OnCommand(unsigned short, unsigned long dwId, long)
 {
-    if (dwId != MSGBOX_CANCEL && dwId != kQuitToTitle && dwId != kQuitToDesktop &&
-        dwId != kQuitGoToMap)
+    if (dwId != MSGBOX_CANCEL && dwId != PLAYMENU_QUITTOTITLE && dwId != PLAYMENU_QUITTODESKTOP &&
+        dwId != PLAYMENU_QUITTOMAP)
         return false;
     m_nButtonPressed = (int)dwId;
     OnUpdate();
@@ -207,12 +195,12 @@ bool CQuitState::OnCommand(unsigned short, unsigned long dwId, long)
         pBelow->OnRePaint(true);
     switch (dwId)
     {
-    case kQuitGoToMap:
+    case PLAYMENU_QUITTOMAP:
         m_bExitApp = false;
         m_bGoToMap = true;
         break;
-    case kQuitToTitle: m_bExitApp = false; break;
-    case kQuitToDesktop: m_bExitApp = true; break;
+    case PLAYMENU_QUITTOTITLE: m_bExitApp = false; break;
+    case PLAYMENU_QUITTODESKTOP: m_bExitApp = true; break;
     default: m_bEscDialog = true; break;
     }
     g_StateMgr.PopState();

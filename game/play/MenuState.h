@@ -5,8 +5,7 @@
 #pragma once
 
 #include "game/core/MessageBoxState.h"
-
-#define MENU_ANSWER 42053
+#include "game/play/PlayDialogCommands.h"
 
 class CMenuState : public CMessageBoxState
 {

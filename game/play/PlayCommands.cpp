@@ -95,7 +95,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
          g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);
          return true;
      }},
-    {PLAYCMD_REACTIVATED,
+    {GAMECMD_REACTIVATED,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
          if (PlayTalkTester().IsActive())
@@ -137,7 +137,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
          play.ToggleRain();
          return true;
      }},
-    {GAMECMD_MSGBOXCLOSED,
+    {MSGBOX_CLOSED,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      { return play.OnBoxAnswer((int)lParam); }},
     {PLAYCMD_MENUITEM,
@@ -176,7 +176,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
          CMessageBoxState::DoVkf(GAMEBOX_QUITCONFIRM, "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION",
-                                 g_sQuitConfirmationPlayVkfID, GAMEBTN_YES, GAMEBTN_NO, 0, 0, true,
+                                 g_sQuitConfirmationPlayVkfID, MSGBOX_YES, MSGBOX_NO, 0, 0, true,
                                  16, true, 1);
          return true;
      }},
@@ -268,7 +268,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
          play.SetTipRequestValues(0, 0, 0, 0, 0);
          return true;
      }},
-    {BAR_SETMENU_COMMAND,
+    {PLAYCMD_SETBARMENU,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
          PlayBar().SetMenu((int)lParam, false);
@@ -451,19 +451,19 @@ void CPlayState::AddMoneyFromMail(long lAmount, bool bLose)
 
 bool CPlayState::OnBoxAnswer(int nBox)
 {
-    const bool bYes = CMessageBoxState::m_nButtonPressed == GAMEBTN_YES;
+    const bool bYes = CMessageBoxState::m_nButtonPressed == MSGBOX_YES;
     if (nBox == PLAYBOX_SKIPTUTORIAL && bYes)
     {
         // The button fades out with the tutorial; a late answer skips
         // nothing.
         if (!Play_IsTutorialLevel())
         {
-            Refused(GAMECMD_MSGBOXCLOSED, nBox, "not a tutorial level");
+            Refused(MSGBOX_CLOSED, nBox, "not a tutorial level");
             return false;
         }
         g_User.SkipEntireTutorial(g_nTrack);
         g_nLevel = 4;
-        GetVekGui()->RemoveControl(PLAYCTRL_SKIPTUTORIAL);
+        GetVekGui()->RemoveControl(PLAYCMD_SKIPTUTORIAL);
         g_PlaySession.bDoTravelScreen = g_bReturnToMap = true;
         if (!g_LevelMgr.IsLevelUnlocked(g_nTrack, 4))
             g_User.SetGlobeSelectLevel(true);

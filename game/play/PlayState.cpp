@@ -558,11 +558,11 @@ void CPlayState::StartDefaultAmbientTrackForCurLevel()
 
 void CPlayState::AddSkipTutorialButton()
 {
-    if (s_VekGui.GetControlFromID(PLAYCTRL_SKIPTUTORIAL_OLD) ||
-        s_VekGui.GetControlFromID(PLAYCTRL_SKIPTUTORIAL))
+    if (s_VekGui.GetControlFromID(PLAYCMD_SKIPINSTRUCTIONS) ||
+        s_VekGui.GetControlFromID(PLAYCMD_SKIPTUTORIAL))
         return;
     auto* p = new CVekGuiKel32SpriteButtonCtrl;
-    if (!p->Init(PLAYCTRL_SKIPTUTORIAL, 105, 70, 10, PLAYCMD_SKIPTUTORIAL, &g_Kel,
+    if (!p->Init(PLAYCMD_SKIPTUTORIAL, 105, 70, 10, PLAYCMD_SKIPTUTORIAL, &g_Kel,
                  "PLAY_BUTTONS_SKIPENTIRETUTORIAL", 4736) ||
         !s_VekGui.AddControl(p, true))
     {
@@ -574,14 +574,14 @@ void CPlayState::AddSkipTutorialButton()
 
 void CPlayState::RemoveSkipTutorialButton()
 {
-    if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(PLAYCTRL_SKIPTUTORIAL))
+    if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(PLAYCMD_SKIPTUTORIAL))
         p->SetFlag(VEKGUI_FADEOUT);
 }
 
 void CPlayState::AddGuiControls()
 {
     auto* pMenu = new CVekGuiKel32SpriteButtonCtrl;
-    if (!pMenu->Init(PLAYCTRL_MENU, 960, 659, 10, PLAYCMD_MENU, &g_Kel, "PLAY_BUTTONS_MENU", 640) ||
+    if (!pMenu->Init(PLAYCMD_MENU, 960, 659, 10, PLAYCMD_MENU, &g_Kel, "PLAY_BUTTONS_MENU", 640) ||
         !s_VekGui.AddControl(pMenu, true))
         delete pMenu;
     auto* pClose = new CVekGuiKel32SpriteButtonCtrl;

@@ -9,31 +9,15 @@
 #include "game/core/BaseState.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
+#include "game/play/PlayDialogCommands.h"
 
 class CGoalMayor;
 class CVekGuiMgr;
 struct PlayChainReport;
 
-// In-game menu items (42053's parameter).
-#define PLAYMENU_HELP 42050
-#define PLAYMENU_OPTIONS 42051
-#define PLAYMENU_QUIT 44092
-#define PLAYMENU_PASSPORT 44094
-#define PLAYMENU_RESTART 45241
-
-// Boxes the play screen answers, and the save request's.
-#define PLAYBOX_SKIPTUTORIAL 45252
-#define PLAYBOX_SAVECONFIRM 43043
-
-// The box asking whether to leave the game after the quit dialog.
-#define PLAYBOX_QUITWARNING 45267
-
 // Controls.
-#define PLAYCTRL_MENU 40019
 #define PLAYCTRL_CLOSE 2803
 #define PLAYCTRL_WINDOWS 2802
-#define PLAYCTRL_SKIPTUTORIAL 45251
-#define PLAYCTRL_SKIPTUTORIAL_OLD 45233
 #define PLAYCTRL_SAVE 1010
 
 // Sprites the reset takes off the screen.

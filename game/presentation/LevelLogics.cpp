@@ -72,7 +72,7 @@ bool DismissAsked()
 // The sign has gone: its command once, then it goes.
 void Done(CDynamic* pObj, CLogic* l)
 {
-    PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELEND_DONE_COMMAND, 0);
+    PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SIGNNEXTLEVEL, 0);
     l->SetState(kGone);
     pObj->Remove();
 }

@@ -15,7 +15,6 @@ class CDynamic;
 #define LEVELEND_OTHER_ID 908
 #define LEVELEND_SERVER_ID 909
 #define LEVELEND_LIGHTS_ID 910
-#define LEVELEND_DONE_COMMAND 45043
 
 // The sign's own states beyond 0, 5 and 15.
 #define LEVELEND_STATE_SLIDE 18001

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MacUtils/Win32/Win32.h"
+#include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -195,7 +196,7 @@ void CValueMeter::Update()
     if (m_nTotal != 0 && !m_bDirty && g_StateMgr.GetCurStateID() == PLAY_STATE_ID &&
         m_nShownPicture == m_nTargetPicture && m_nCurrent >= m_nTotal && !m_dwRefillTime)
     {
-        PostMessageTVR5(g_hWnd, WM_COMMAND, VALUEMETER_FULL_COMMAND, m_nType);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_METERFULL, m_nType);
         m_dwRefillTime = g_dwGameTime + kRefillDelay;
     }
 }

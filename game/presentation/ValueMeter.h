@@ -8,7 +8,6 @@
 class CImageSet;
 
 #define VALUEMETER_RECORD_SIZE 52
-#define VALUEMETER_FULL_COMMAND 43036
 
 class CValueMeter
 {

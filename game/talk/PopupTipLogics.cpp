@@ -265,8 +265,8 @@ void PopupTip_AddButtons(bool bFade)
         int nId, x, nCommand;
         const char* pSet;
     } kButtons[] = {
-        {POPUPTIP_OK_ID, kOkX, POPUPTIP_CMD_SIGNOK, "GAME_POPUPS_BUTTONS_OK"},
-        {POPUPTIP_DISABLE_ID, kDisableX, POPUPTIP_CMD_SIGNOFF, "GAME_POPUPS_BUTTONS_DISABLE"}};
+        {POPUPTIP_OK_ID, kOkX, PLAYCMD_POPUPTIPOK, "GAME_POPUPS_BUTTONS_OK"},
+        {POPUPTIP_DISABLE_ID, kDisableX, PLAYCMD_POPUPTIPOFF, "GAME_POPUPS_BUTTONS_DISABLE"}};
     for (const auto& b : kButtons)
     {
         auto* pButton = new CVekGuiKel32SpriteButtonCtrl;

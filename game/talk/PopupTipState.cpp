@@ -182,7 +182,7 @@ bool CPopupTipState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
     m_bTitleTextIsImageName = false;
     Setup(nId, nFlags, pData, nLen);
-    m_nEnterCommand = m_nEscapeCommand = POPUPTIP_CMD_RESUME;
+    m_nEnterCommand = m_nEscapeCommand = MSGBOX_RESUME;
     Sounds_PopupTip();
     return true;
 }
@@ -196,11 +196,11 @@ bool CPopupTipState::AddGuiControls()
     const int y = m_nBoxTop + m_nBoxHeight - 54;
     const int xResume = m_nBoxLeft + m_nBoxHalfWidth / 2 + 20;
     const int xDisable = m_nBoxLeft + m_nBoxHalfWidth * 3 / 2 - 20;
+    const DWORD kCommands[2] = {MSGBOX_RESUME, POPUPTIP_CMD_DISABLE};
     for (int i = 0; i < 2; i++)
     {
         auto* pButton = new CMessageBoxButtonCtrl;
-        if (!pButton->Init(1, i ? xDisable : xResume, y,
-                           i ? POPUPTIP_CMD_DISABLE : POPUPTIP_CMD_RESUME, &g_Kel,
+        if (!pButton->Init(1, i ? xDisable : xResume, y, kCommands[i], &g_Kel,
                            i ? kDisableSet : kResumeSet, 0, VEKGUI_HOVERHILITE) ||
             !m_GuiMgr.AddControl(pButton, true))
             delete pButton; // a missing set: a click elsewhere still resumes
@@ -229,13 +229,13 @@ bool CPopupTipState::OnLButtonUp(unsigned short wKeys, int x, int y)
     if (GetTickCount() - m_dwSetupTick < kClickGuardMs)
         return true;
     if (!m_GuiMgr.OnLButtonUp(wKeys, x, y))
-        PostMessageTVR5(g_hWnd, WM_COMMAND, POPUPTIP_CMD_RESUME, 0);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, MSGBOX_RESUME, 0);
     return true;
 }
 
 bool CPopupTipState::OnCommand(unsigned short, unsigned long dwId, long)
 {
-    if (dwId != POPUPTIP_CMD_RESUME && dwId != POPUPTIP_CMD_DISABLE)
+    if (dwId != MSGBOX_RESUME && dwId != POPUPTIP_CMD_DISABLE)
         return false;
     m_nButtonPressed = (int)dwId;
     if (dwId == POPUPTIP_CMD_DISABLE)

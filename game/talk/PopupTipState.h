@@ -8,6 +8,7 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/core/MessageBoxState.h"
+#include "game/talk/TalkCommands.h"
 
 class CDynamic;
 
@@ -17,12 +18,6 @@ class CDynamic;
 #define POPUPTIP_ARROW_ID 1304
 #define POPUPTIP_OK_ID 2804
 #define POPUPTIP_DISABLE_ID 2805
-
-// The dialog's buttons, the sign's buttons' commands.
-#define POPUPTIP_CMD_RESUME 44066
-#define POPUPTIP_CMD_DISABLE 44067
-#define POPUPTIP_CMD_SIGNOK 45104
-#define POPUPTIP_CMD_SIGNOFF 45105
 
 // Pointer directions as on a numeric keypad; 5 none, 99 chosen from the
 // point, 100 the cursor hint.

@@ -14,6 +14,7 @@
 #include "game/core/PlayIds.h"
 #include "game/talk/SignBase.h"
 #include "game/talk/SignLogics.h"
+#include "game/talk/TalkCommands.h"
 #include "game/talk/TalkTestMgr.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
@@ -33,9 +34,6 @@ CSignMgr g_SignMgr;
 namespace
 {
 
-// Commands of the screens a sign leads to.
-const DWORD kCmdNextLevelGlobe = 45244;
-
 const char* const kRed = "GAME_PARTICLES_CONFETTI_RED";
 const char* const kGreen = "GAME_PARTICLES_CONFETTI_GREEN";
 const char* const kBlue = "GAME_PARTICLES_CONFETTI_BLUE";
@@ -53,11 +51,11 @@ DWORD PassFinalCommand(int nCommand, const SignCommandContext& c)
         return 0;
     bool bMayEnd = nCommand == SIGNCMD_PASS_CONTINUE;
     if (bMayEnd && c.bAllPerfect && !c.bFinishedPerfect)
-        return SIGNCMD_ENDSIGN;
+        return PLAYCMD_CAMPAIGNEND;
     if (bMayEnd && c.bAllPlayed && !c.bFinished)
-        return SIGNCMD_ENDSIGN;
+        return PLAYCMD_CAMPAIGNEND;
     if (bMayEnd && c.bLastMainLevel)
-        return SIGNCMD_ENDSIGN;
+        return PLAYCMD_CAMPAIGNEND;
     if (c.bReturnToMap)
         return c.bFinished ? PLAYCMD_NEXTLEVEL : PLAYCMD_TRAVEL;
     return PLAYCMD_NEXTLEVEL;
@@ -98,7 +96,7 @@ SignCommandAction SignMgr_DecideCommand(int nCommand, const SignCommandContext& 
     case SIGNCMD_PASS_CONTINUE:
     case SIGNCMD_PASS_NOEND: a.dwFinal = PassFinalCommand(nCommand, c); break;
     case SIGNCMD_NEXTLEVEL_A:
-    case SIGNCMD_NEXTLEVEL_B: a.dwPostNow = kCmdNextLevelGlobe; return a;
+    case SIGNCMD_NEXTLEVEL_B: a.dwPostNow = SIGNCMD_NEXTLEVELGLOBE; return a;
     case SIGNCMD_GIFT_CONTINUE:
         a.dwFinal = c.bReturnToMap ? PLAYCMD_TRAVEL : PLAYCMD_NEXTLEVEL;
         break;

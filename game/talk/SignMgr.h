@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/talk/TalkCommands.h"
 
 // Sign kinds.
 #define SIGN_INTRO 1
@@ -13,26 +14,6 @@
 #define SIGN_RATE 5
 #define SIGN_END 6
 #define SIGN_SHIREINTRO 7
-
-// Commands of the sign buttons.
-#define SIGNCMD_FIRST 19501
-#define SIGNCMD_LAST 19599
-#define SIGNCMD_INTRO_CONTINUE 19501
-#define SIGNCMD_PASS_CONTINUE 19502
-#define SIGNCMD_NEXTLEVEL_A 19503
-#define SIGNCMD_GIFT_CONTINUE 19504
-#define SIGNCMD_NEXTLEVEL_B 19505
-#define SIGNCMD_REPLAY 19506
-#define SIGNCMD_QUIT 19507
-#define SIGNCMD_RATE_CONTINUE 19508
-#define SIGNCMD_SHIRE 19509
-#define SIGNCMD_MAINMENU 19510
-#define SIGNCMD_PASS_NOEND 19511
-#define SIGNCMD_PASSPORT 19512
-#define SIGNCMD_SHIREINTRO_CONTINUE 19513
-
-// The final command that starts the end sign.
-#define SIGNCMD_ENDSIGN 45261
 
 // What a sign command depends on.
 struct SignCommandContext

@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "game/levels/BarTypes.h"
+#include "game/town/TownCommands.h"
 
 class CImageSet;
 class CAni;
-
-// Commands the town posts to open a mail card on the board.
-#define PLAYCMD_CHANCE 45247
-#define PLAYCMD_ROYALTY 45254
-#define PLAYCMD_CHEST 45264
 
 // The sort of a mail card.
 #define MAILCARD_NONE 0

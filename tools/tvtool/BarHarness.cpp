@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/GameCommands.h"
 #include "game/bar/BarLogics.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/GeneralLogics.h"
@@ -184,9 +185,9 @@ void CBarHarness::AfterFrame()
 void CBarHarness::Answer(unsigned dwId, int nParam)
 {
     Line("cmd %u %d", dwId, nParam);
-    if (dwId == BAR_SETMENU_COMMAND)
+    if (dwId == PLAYCMD_SETBARMENU)
         g_Bar.SetMenu(nParam, false);
-    else if (dwId == BAR_NEXTTHEME_COMMAND)
+    else if (dwId == PLAYCMD_NEXTTHEME)
         g_Bar.SetNextTheme();
     else
         g_Bar.OnCommand((int)dwId);

@@ -159,8 +159,6 @@ public:
 };
 SoundLog s_SoundLog;
 
-const int kDialogId = 42064;
-
 // Links and folders the game asked the desktop to open since the last look.
 void WatchOpened(GameRun& run)
 {
@@ -375,20 +373,22 @@ bool DialogVerb(const plat::InputScript::Args& args, bool bRun, std::string* pEr
     if (bAbout)
         Dlg_DoAbout();
     else if (!title.empty())
-        CMessageBoxState::DoVkf(kDialogId, title.c_str(), pBody, b1, b2, 0, 0, false, 16, false, 1);
+        CMessageBoxState::DoVkf(GAMEBOX_NOTICE, title.c_str(), pBody, b1, b2, 0, 0, false, 16,
+                                false, 1);
     else
-        CMessageBoxState::DoVkf(kDialogId, image.empty() ? DLG_DEFAULT_HEADER : image.c_str(),
+        CMessageBoxState::DoVkf(GAMEBOX_NOTICE, image.empty() ? DLG_DEFAULT_HEADER : image.c_str(),
                                 pBody, b1, b2, 0, 0, true, 16, false, 1);
     GameRun& run = *static_cast<GameRun*>(pUser);
     if (g_StateMgr.GetCurStateID() != MSGBOX_STATE_ID || run.bDialogUp)
     {
-        std::printf("%u dialog %d not opened\n", run.nTick, kDialogId);
+        std::printf("%u dialog %d not opened\n", run.nTick, (int)GAMEBOX_NOTICE);
         return true;
     }
     run.bDialogUp = true;
-    run.nDialogId = kDialogId;
+    run.nDialogId = GAMEBOX_NOTICE;
     run.dwDialogOpened = g_dwGameTime;
-    std::printf("%u dialog %d opened game time %u\n", run.nTick, kDialogId, (unsigned)g_dwGameTime);
+    std::printf("%u dialog %d opened game time %u\n", run.nTick, (int)GAMEBOX_NOTICE,
+                (unsigned)g_dwGameTime);
     return true;
 }
 

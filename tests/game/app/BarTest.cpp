@@ -11,6 +11,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsText.h"
+#include "game/core/GameCommands.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarLogics.h"
 #include "game/bar/BarSounds.h"
@@ -197,7 +198,7 @@ TEST_F(BarTest, DeferredSwitchPostsTheCommandAndChangesNothing)
 {
     EXPECT_TRUE(g_Bar.SetMenu(BARMENU_HOUSE, true));
     EXPECT_EQ(0, g_Bar.GetCurMenuType());
-    EXPECT_EQ((std::vector<std::pair<unsigned, int>>{{BAR_SETMENU_COMMAND, 13}}), Commands());
+    EXPECT_EQ((std::vector<std::pair<unsigned, int>>{{PLAYCMD_SETBARMENU, 13}}), Commands());
 }
 
 TEST_F(BarTest, CommandsOnlyInPlayAndTheTabCommandsChooseByThePlayersState)

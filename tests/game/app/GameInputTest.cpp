@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/app/GameWnd.h"
 #include "game/core/StateMgr.h"
@@ -130,7 +131,7 @@ TEST_F(GameInputTest, WithoutAStateInputIsUnhandledButF1StillQueuesTheTipsBook)
     EXPECT_FALSE(s_mgr.OnKeyDown(19, 1));
     EXPECT_FALSE(g_GameWnd.OnMouseMove(0, 1, 1));
     EXPECT_TRUE(g_GameWnd.OnKeyDown(16, 122));
-    EXPECT_EQ(std::vector<unsigned long>{GAMECMD_TIPSBOOK}, s_queued);
+    EXPECT_EQ(std::vector<unsigned long>{PLAYCMD_HELP}, s_queued);
 }
 
 TEST_F(GameInputTest, InputReachesTheCurrentState)
@@ -146,7 +147,7 @@ TEST_F(GameInputTest, InputReachesTheCurrentState)
         "state.OnChar 97",
     };
     EXPECT_EQ(want, s_calls);
-    EXPECT_EQ(std::vector<unsigned long>{GAMECMD_TIPSBOOK}, s_queued);
+    EXPECT_EQ(std::vector<unsigned long>{PLAYCMD_HELP}, s_queued);
 }
 
 TEST_F(GameInputTest, CharacterNineteenTogglesTheDeveloperPause)

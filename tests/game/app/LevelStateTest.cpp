@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
+#include "game/core/GameCommands.h"
 #include "game/core/BaseState.h"
 #include "game/core/GameMgr.h"
 #include "game/core/PlayNeighbours.h"
@@ -129,8 +130,8 @@ protected:
     static std::vector<bool> Enabled()
     {
         std::vector<bool> v;
-        const int ids[] = {
-            53201, 53202, 53203, 53204, 53205, LEVELDLG_CLOSE, LEVELDLG_PREVIOUS, LEVELDLG_NEXT};
+        const int ids[] = {53201, 53202,          53203,           53204,
+                           53205, LEVELDLG_CLOSE, MSGBOX_PREVIOUS, MSGBOX_NEXT};
         for (int nId : ids)
         {
             CVekGuiCtrl* p = CLevelState::GetGuiMgr().GetControlFromID(nId);
@@ -172,13 +173,13 @@ TEST_F(LevelStateTest, ButtonsFollowTheProfileAndThePage)
     EXPECT_EQ(B({true, true, true, false, false, true, false, true}), Enabled());
     // The last page: only 41 open, next disabled; next there does nothing.
     for (int i = 0; i < 8; i++)
-        EXPECT_TRUE(Send(LEVELDLG_NEXT));
+        EXPECT_TRUE(Send(MSGBOX_NEXT));
     EXPECT_EQ(9, CLevelState::GetCurPage());
     EXPECT_EQ(B({true, false, false, false, false, true, true, false}), Enabled());
-    EXPECT_TRUE(Send(LEVELDLG_NEXT));
+    EXPECT_TRUE(Send(MSGBOX_NEXT));
     EXPECT_EQ(9, CLevelState::GetCurPage());
     for (int i = 0; i < 9; i++)
-        EXPECT_TRUE(Send(LEVELDLG_PREVIOUS));
+        EXPECT_TRUE(Send(MSGBOX_PREVIOUS));
     EXPECT_EQ(1, CLevelState::GetCurPage());
 
     // Bonus track, page 2: level 6 open.
@@ -268,7 +269,7 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
         EXPECT_TRUE(Send(LEVELDLG_CLOSE));
         g_GameMgr.ClearQueue();
         s_calls.clear();
-        EXPECT_TRUE(Send(LEVELDLG_END));
+        EXPECT_TRUE(Send(DLGCMD_FADEDOUT));
         EXPECT_EQ(kBelowId, g_StateMgr.GetCurStateID());
         EXPECT_FALSE(g_StateMgr.ExistSaveState());
         EXPECT_EQ(c.after, Queued());
@@ -325,7 +326,7 @@ TEST_F(LevelStateTest, GlowFollowsTheRowOfTheCurrentLevel)
     EXPECT_TRUE(pGlow->IsDrawFlagSet(DRAWFLAG_ALPHA));
     EXPECT_EQ(77, pGlow->GetAlphaValue());
     // Another page: hidden.
-    EXPECT_TRUE(Send(LEVELDLG_NEXT));
+    EXPECT_TRUE(Send(MSGBOX_NEXT));
     LevelGlowLogic(pGlow);
     EXPECT_TRUE(pGlow->IsDrawFlagSet(DRAWFLAG_HIDDEN));
 }

@@ -320,7 +320,7 @@ TEST_F(GlobeEngine, TestMadeLevelButtons)
     };
     for (int r = 1; r <= 5; r++)
         add(23000 + r, 40, 20 + 40 * r, ("GLOBE_BUTTONS_LEVELBUTTON0" + std::to_string(r)).c_str());
-    add(GLOBE_PLAYBUTTON, 200, 200, "GLOBE_BUTTONS_PLAY");
+    add(GLOBECMD_PLAY, 200, 200, "GLOBE_BUTTONS_PLAY");
     g_User.SetLevelStatus(LEVELTRACK_CAREER, 7, 2);
     g_User.SetLevelStatus(LEVELTRACK_CAREER, 8, 1);
     g_nTrack = LEVELTRACK_BONUS;
@@ -343,7 +343,7 @@ TEST_F(GlobeEngine, TestMadeLevelButtons)
     ASSERT_TRUE(g_GlobeMgr.OnCommand(23003));
     EXPECT_EQ(8, g_GlobeMgr.GetCurLevel());
     EXPECT_TRUE(gui.GetControlFromID(23003)->IsFlagSet(VEKGUI_IGNOREMOUSE));
-    EXPECT_TRUE(gui.GetControlFromID(GLOBE_PLAYBUTTON)->IsFlashing());
+    EXPECT_TRUE(gui.GetControlFromID(GLOBECMD_PLAY)->IsFlashing());
     ASSERT_TRUE(g_GlobeMgr.OnCommand(23002));
     EXPECT_FALSE(gui.GetControlFromID(23003)->IsFlagSet(VEKGUI_IGNOREMOUSE));
     // The glow follows an enabled row under the mouse.

@@ -408,7 +408,7 @@ TEST_F(MsgBox, LinkCheckEscapeWaitsThenPromptSetsTheSwitch)
     CMessageBoxState* p = Box();
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(3, p->GetGuiMgr().GetNumControls());
-    EXPECT_TRUE(p->OnCommand(0, NETCMD_CHECKON, 0));
+    EXPECT_TRUE(p->OnCommand(0, MSGBOX_CHECKON, 0));
     EXPECT_TRUE(g_Options.bAlwaysNetConnected);
     p->OnKeyDown(27, 0);
     RunTicks(10);

@@ -439,13 +439,13 @@ TEST_F(ScoreExchangeTest, EscapeWhileWorkingShowsTheErrorBoxWhoseCheckBoxSwitche
     // Frames with the error box up neither pop nor restart anything.
     p->OnUpdate();
     EXPECT_EQ(SCORENAME_STATE_ID, g_StateMgr.GetCurStateID());
-    EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEOFF, 0));
+    EXPECT_TRUE(p->OnCommand(0, MSGBOX_CHECKON, 0));
     EXPECT_TRUE(g_Options.bDisableRecordsServerCommunications);
-    EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEON, 0));
+    EXPECT_TRUE(p->OnCommand(0, MSGBOX_CHECKOFF, 0));
     EXPECT_FALSE(g_Options.bDisableRecordsServerCommunications);
     // Forced off, the check box changes nothing.
     g_Config.bForceDisableInternetHighScores = true;
-    EXPECT_TRUE(p->OnCommand(0, SCORENAME_EXCHANGEOFF, 0));
+    EXPECT_TRUE(p->OnCommand(0, MSGBOX_CHECKON, 0));
     EXPECT_FALSE(g_Options.bDisableRecordsServerCommunications);
     g_Config.bForceDisableInternetHighScores = false;
     // Escape in the error box is OK: the dialog closes.

@@ -14,6 +14,7 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
+#include "game/core/GameCommands.h"
 #include "game/core/BaseState.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
@@ -162,7 +163,7 @@ protected:
                     g_StateMgr.GetCurState()->OnKeyDown(nKey, 0);
             }
             if (s == MAILSUB_READ && !m_bButtonSeen)
-                m_bButtonSeen = CMailState::GetGuiMgr().GetControlFromID(MAIL_BUTTON_OK) != nullptr;
+                m_bButtonSeen = CMailState::GetGuiMgr().GetControlFromID(MSGBOX_OK) != nullptr;
             for (const std::string& line : m_Services.TakeCalls())
                 m_Calls.push_back(line);
             nAfter += !Up();
@@ -228,7 +229,7 @@ TEST_F(MailState, ChanceCardZoomsFadesWaitsForOkAndPays)
                                   "cue HouseSounds_MailButtonAppear", "cue HouseSounds_MailFadeOut",
                                   "bar ignoremouse 0"}),
         cues);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{MAILCMD_ADDMONEY, 500}}), CPlayStandIn::commands);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{PLAYCMD_MAILMONEY, 500}}), CPlayStandIn::commands);
     EXPECT_EQ(0, g_GameStats.GetNumRoyaltyChecks());
 }
 
@@ -242,7 +243,7 @@ TEST_F(MailState, ReturnDuringTheZoomFadesOutAfterTheWait)
     EXPECT_GE(At(MAILSUB_FADEOUT) - At(MAILSUB_ZOOM), 400);
     EXPECT_LE(At(MAILSUB_FADEOUT) - At(MAILSUB_ZOOM), 450);
     EXPECT_FALSE(m_bButtonSeen);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{MAILCMD_ADDMONEY, 500}}), CPlayStandIn::commands);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{PLAYCMD_MAILMONEY, 500}}), CPlayStandIn::commands);
 }
 
 TEST_F(MailState, TheCardsMoneyDecidesTheCommand)
@@ -257,22 +258,22 @@ TEST_F(MailState, TheCardsMoneyDecidesTheCommand)
     };
     const Row kRows[] = {
         {"[C]\nIsChance=1\nText=Nothing\nMoney=0\n", false, "Nothing", {}, true},
-        {"[C]\nText=Fee\nMoney=-5000\n", true, "Fee", {{MAILCMD_SUBMONEY, 5000}}, false},
+        {"[C]\nText=Fee\nMoney=-5000\n", true, "Fee", {{PLAYCMD_MAILLOSS, 5000}}, false},
         {"[C]\nText=Huge fee\nMoney=-2147483648\nFontAdj=2147483647\n",
          true,
          "Huge fee",
-         {{MAILCMD_SUBMONEY, 99999999}},
+         {{PLAYCMD_MAILLOSS, 99999999}},
          false},
         {"[C]\nText=Huge gift\nMoney=2147483647\nFontAdj=-2147483648\n",
          true,
          "Huge gift",
-         {{MAILCMD_ADDMONEY, 99999999}},
+         {{PLAYCMD_MAILMONEY, 99999999}},
          false},
         // No chance card for level 5: the built-in card.
         {"[C]\nIsChance=1\nText=Later\nMinLevel=6\n[D]\nText=Chest\n",
          false,
          "You are doing a great job!",
-         {{MAILCMD_ADDMONEY, 100}},
+         {{PLAYCMD_MAILMONEY, 100}},
          false},
     };
     for (const Row& row : kRows)
@@ -337,7 +338,7 @@ TEST_F(MailState, RoyaltyCheckCountsItselfAndFormatsItsText)
     EXPECT_EQ(1, g_GameStats.GetNumRoyaltyChecks());
     Run(200, MAILSUB_READ, 27);
     EXPECT_FALSE(Up());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{MAILCMD_ADDMONEY, nMoney}}),
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{PLAYCMD_MAILMONEY, nMoney}}),
               CPlayStandIn::commands);
     EXPECT_EQ(1, g_GameStats.GetNumRoyaltyChecks());
 }
@@ -378,7 +379,7 @@ TEST_F(MailState, DeveloperWalkShowsTheDeckInOrder)
     g_StateMgr.GetCurState()->OnKeyDown(13, 0);
     Run(200);
     EXPECT_FALSE(Up());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{MAILCMD_SUBMONEY, 2}}), CPlayStandIn::commands);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{PLAYCMD_MAILLOSS, 2}}), CPlayStandIn::commands);
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+// The command table of the front end: one name a number; see
+// game/core/GameCommands.h.
+#pragma once
+
+// The title screen's button commands (each also its control's id) and the
+// commands posted to it.
+enum TitleCommand
+{
+    TITLECMD_PLAYCAREER = 24201,
+    TITLECMD_PLAYENDLESS = 24202,
+    TITLECMD_ENDLESSLOCKED = 24203,
+    // What the continue box's new-game button posts: no screen handles it.
+    TITLECMD_NEWGAMEUNHANDLED = 42193,
+    TITLECMD_PREMIUM = 43077,
+    TITLECMD_CONTINUE = 43078,
+    // The profile name dialog has closed; the parameter is its answer.
+    TITLECMD_NAMECLOSED = 44069,
+    // The profile list has closed; the parameter is its answer.
+    TITLECMD_LISTCLOSED = 44074,
+    TITLECMD_CHANGEPROFILE = 44075,
+    TITLECMD_NOSENDER = 44221,
+    TITLECMD_SAVEWARNING = 45163,
+    TITLECMD_TELLFRIEND = 45165,
+    TITLECMD_TELLFRIENDSENT = 45175,
+    TITLECMD_TELLFRIENDBAD = 45176,
+    TITLECMD_TELLFRIENDFAILED = 45177,
+    // Every third restarts the title; the endless map select posts it on Shift+U,
+    // when no handler takes it.
+    TITLECMD_RESTART = 45239,
+    TITLECMD_HOUSEARRIVED = 45240,
+    TITLECMD_HIGHSCORES = 45243,
+};
+
+// Message boxes the title opens.
+enum TitleBox
+{
+    TITLEBOX_NEWGAME = 42199,
+    TITLEBOX_DELETEPROFILE = 44076,
+    TITLEBOX_PROFILENOTICE = 44077,
+    TITLEBOX_CONTINUE = 44091,
+    TITLEBOX_SAVEWARNING = 45164,
+};
+
+// The profiles' dialogs' buttons.
+enum ProfileCommand
+{
+    USERNAME_ACCEPTED = 44070,
+    USERLIST_ACCEPT = 44071,
+    USERLIST_DELETE = 44072,
+    USERLIST_NEW = 44073,
+};
+
+// The options dialog's controls: each check box's off and on commands, each
+// slider's press, release and move.
+enum OptionsCommand
+{
+    OPTIONSCMD_FULLSCREENOFF = 42055,
+    OPTIONSCMD_CONNECTEDOFF = 42056,
+    OPTIONSCMD_FULLSCREENON = 42061,
+    OPTIONSCMD_CONNECTEDON = 42062,
+    OPTIONSCMD_SOUNDPRESS = 42112,
+    OPTIONSCMD_SOUNDRELEASE = 42113,
+    OPTIONSCMD_SOUNDMOVE = 42114,
+    OPTIONSCMD_MUSICPRESS = 42115,
+    OPTIONSCMD_MUSICRELEASE = 42116,
+    OPTIONSCMD_MUSICMOVE = 42117,
+    OPTIONSCMD_RECORDSON = 42163,
+    OPTIONSCMD_RECORDSOFF = 42164,
+    OPTIONSCMD_ALWAYSDOWNLOADOFF = 42195,
+    OPTIONSCMD_ALWAYSDOWNLOADON = 42196,
+    OPTIONSCMD_NEVERDOWNLOADOFF = 42197,
+    OPTIONSCMD_NEVERDOWNLOADON = 42198,
+    OPTIONSCMD_TIPSOFF = 42207,
+    OPTIONSCMD_TIPSON = 42208,
+};
+
+// The globe's, the shire's and the guides' buttons.
+enum MapCommand
+{
+    GUIDECMD_RETURN = 42111,
+    GLOBECMD_MENU = 45236,
+    GLOBECMD_PLAY = 45237,
+    GLOBECMD_TUTORIAL = 45266,
+    SHIRECMD_PLAY = 45268,
+    SHIRECMD_SHEEP = 45269,
+    GLOBECMD_SHIRE = 45280,
+};

@@ -1,0 +1,33 @@
+// The command table of tutorial and talk: one name a number; see
+// game/core/GameCommands.h.
+#pragma once
+
+// The popup tip dialog's switch-tips-off button (its resume button is
+// MSGBOX_RESUME).
+enum PopupTipCommand
+{
+    POPUPTIP_CMD_DISABLE = 44067,
+};
+
+// The sign buttons' commands (SIGNCMD_FIRST to SIGNCMD_LAST), and what a sign
+// posts beyond the play screen's commands.
+enum SignCommand
+{
+    SIGNCMD_FIRST = 19501,
+    SIGNCMD_INTRO_CONTINUE = 19501,
+    SIGNCMD_PASS_CONTINUE = 19502,
+    SIGNCMD_NEXTLEVEL_A = 19503,
+    SIGNCMD_GIFT_CONTINUE = 19504,
+    SIGNCMD_NEXTLEVEL_B = 19505,
+    SIGNCMD_REPLAY = 19506,
+    SIGNCMD_QUIT = 19507,
+    SIGNCMD_RATE_CONTINUE = 19508,
+    SIGNCMD_SHIRE = 19509,
+    SIGNCMD_MAINMENU = 19510,
+    SIGNCMD_PASS_NOEND = 19511,
+    SIGNCMD_PASSPORT = 19512,
+    SIGNCMD_SHIREINTRO_CONTINUE = 19513,
+    SIGNCMD_LAST = 19599,
+    // The next-level button of a sign that goes to the globe.
+    SIGNCMD_NEXTLEVELGLOBE = 45244,
+};
