@@ -165,28 +165,233 @@ bool CGameMgr::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
     return CVekGameMgr::OnCommand(wCode, dwId, lParam);
 }
 
+namespace
+{
+
+// The global commands' handlers: the game manager, the command's parameter,
+// and the result OnCommand returns (true unless set). Those marked in the
+// table run after two extra frames.
+using GlobalHandler = void (*)(CGameMgr& mgr, long lParam, bool* pResult);
+
+void OnQuit(CGameMgr&, long, bool* pResult)
+{
+    PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+    *pResult = false;
+}
+
+void OnNewGame(CGameMgr& mgr, long, bool*)
+{
+    mgr.IncModePlay(g_nPlayMode);
+    g_dwSaveDataSize = 0;
+    g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
+}
+
+void OnAbout(CGameMgr&, long, bool*)
+{
+    Dlg_DoAbout();
+}
+
+void OnToggleScreen(CGameMgr& mgr, long, bool*)
+{
+    if (!mgr.OnScreenChange())
+        Vek_Trace("Toggle Screen failed!!!\n");
+}
+
+void OnSetState(CGameMgr&, long l, bool*)
+{
+    g_StateMgr.SetState((unsigned)l, 0, nullptr, 0);
+}
+
+void OnPushState(CGameMgr&, long l, bool*)
+{
+    g_StateMgr.PushState((unsigned)l, 0, nullptr, 0);
+}
+
+// A box the game manager asked with has closed: quit, or clear the records.
+void OnBoxClosed(CGameMgr&, long l, bool*)
+{
+    if (l == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == MSGBOX_YES)
+        PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+    else if (l == GAMEBOX_RESETRECORDS && CMessageBoxState::m_nButtonPressed == MSGBOX_YES)
+        HighScores_ClearLocal();
+}
+
+// The options dialog has closed; its reset-records button asks first.
+void OnOptionsReply(CGameMgr&, long l, bool*)
+{
+    if (l != GAMEBTN_RESETRECORDS)
+        return;
+    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+        pImages->LoadImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, &g_RezMgr,
+                           "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
+    CMessageBoxState::SetNextDestructive();
+    Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES",
+                                 "MSG_RESETHOMERECORDSCONFIRMATON", false, GAMEBOX_RESETRECORDS);
+}
+
+void OnRefresh(CGameMgr&, long, bool*)
+{
+    if (CBaseState* p = CBaseState::FromState(g_StateMgr.GetCurState()))
+    {
+        p->OnRefresh();
+        p->OnRePaint(false);
+    }
+}
+
+// The platform string table, which only code fills: empty when missing.
+void OnStringBox(CGameMgr&, long l, bool*)
+{
+    CMessageBoxState::Do(GAMEBOX_NOTICE, DLG_DEFAULT_HEADER, (int)l, MSGBOX_OK, 0, 0, 0, true, 16,
+                         false, 1, 17);
+}
+
+void OnRepaintFlip(CGameMgr&, long, bool*)
+{
+    if (CBaseState* p = CBaseState::FromState(g_StateMgr.GetCurState()))
+        p->OnRePaint(false);
+}
+
+void OnVkfMessage(CGameMgr&, long, bool*)
+{
+    Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID, false,
+                                   GAMEBOX_NOTICE);
+}
+
+void OnTitleUnless(CGameMgr&, long, bool*)
+{
+    if (g_StateMgr.GetCurStateID() != TITLESTATE_ID)
+        g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
+}
+
+void OnEmailExit(CGameMgr&, long l, bool*)
+{
+    Dlg_OnEmailCaptureExit((int)l);
+}
+
+void OnEmailCapture(CGameMgr&, long, bool*)
+{
+    Dlg_DoEmailCapture();
+}
+
+// The more-games buttons: the connection check before the link.
+void OnMoreGames(CGameMgr&, long, bool*)
+{
+    Dlg_DoNetCheck(g_Config.sMoreGamesUrl, false);
+}
+
+void OnNetCheckExit(CGameMgr&, long l, bool*)
+{
+    Dlg_OnNetCheckExit((int)l);
+}
+
+void OnNoNetExit(CGameMgr&, long l, bool*)
+{
+    Dlg_OnNoNetExit((int)l);
+}
+
+void OnSetClosing(CGameMgr& mgr, long, bool*)
+{
+    if (mgr.GetGameWnd())
+        mgr.GetGameWnd()->SetClosingFlag(true);
+}
+
+void OnClearClosing(CGameMgr& mgr, long, bool*)
+{
+    if (mgr.GetGameWnd())
+        mgr.GetGameWnd()->SetClosingFlag(false);
+}
+
+void OnStudioSite(CGameMgr&, long, bool*)
+{
+    Dlg_DoNetCheck(kStudioSiteUrl, false);
+}
+
+// The more-games box has closed: the link after all, or the game ends.
+void OnMoreGamesReply(CGameMgr&, long l, bool*)
+{
+    if (l == GAMECMD_MOREGAMES)
+        Dlg_DoNetCheck(g_Config.sMoreGamesUrl, true);
+    else
+        PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+}
+
+// The saved game of the track; without one, the globe (career) or a notice.
+void OnContinue(CGameMgr& mgr, long, bool*)
+{
+    if (mgr.LoadGame())
+        return;
+    if (g_nPlayMode == 0)
+    {
+        Utils_LogTrace("Load game data failure, going to globe screen...\n");
+        mgr.QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);
+    }
+    else
+        Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
+}
+
+void OnLoadError(CGameMgr&, long, bool*)
+{
+    Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
+}
+
+// The commands that only switch to a screen or push one, some after two
+// frames.
+const struct
+{
+    unsigned long dwId;
+    bool bTwoFrames;
+    bool bPush;
+    unsigned nState;
+} kScreenCommands[] = {
+    {GAMECMD_TITLE, false, false, TITLESTATE_ID},
+    {GAMECMD_TITLE2, false, false, TITLESTATE_ID},
+    {GAMECMD_OPTIONS, false, true, OPTIONS_STATE_ID},
+    {GAMECMD_MENU, false, true, MENU_STATE_ID},
+    {GAMECMD_OPTIONSDIALOG, true, true, OPTIONS_STATE_ID},
+    {GAMECMD_SCORENAME, true, true, SCORENAME_STATE_ID},
+    {GAMECMD_SCORES, true, false, SCORES_STATE_ID},
+    {GAMECMD_PLAY, true, false, PLAY_STATE_ID},
+    {GAMECMD_TELLFRIEND, true, true, WORKINGTELLAFRIEND_STATE_ID},
+};
+
+const struct
+{
+    unsigned long dwId;
+    bool bTwoFrames;
+    GlobalHandler pfn;
+} kGlobalHandlers[] = {
+    {GAMECMD_QUIT, true, OnQuit},
+    {GAMECMD_NEWGAME, true, OnNewGame},
+    {GAMECMD_ABOUT, false, OnAbout},
+    {GAMECMD_TOGGLESCREEN, false, OnToggleScreen},
+    {GAMECMD_SETSTATE, false, OnSetState},
+    {GAMECMD_PUSHSTATE, false, OnPushState},
+    {MSGBOX_CLOSED, false, OnBoxClosed},
+    {GAMECMD_OPTIONSREPLY, false, OnOptionsReply},
+    {GAMECMD_REFRESH, false, OnRefresh},
+    {GAMECMD_STRINGBOX, false, OnStringBox},
+    {GAMECMD_REPAINTFLIP, false, OnRepaintFlip},
+    {GAMECMD_VKFMSG, false, OnVkfMessage},
+    {GAMECMD_TITLEUNLESS, false, OnTitleUnless},
+    {GAMECMD_EMAILEXIT, false, OnEmailExit},
+    {GAMECMD_EMAILCAPTURE, false, OnEmailCapture},
+    {GAMECMD_MOREGAMES, true, OnMoreGames},
+    {GAMECMD_MOREGAMES2, true, OnMoreGames},
+    {GAMECMD_NETCHECKEXIT, false, OnNetCheckExit},
+    {GAMECMD_NONETEXIT, false, OnNoNetExit},
+    {GAMECMD_SETCLOSING, false, OnSetClosing},
+    {GAMECMD_CLEARCLOSING, false, OnClearClosing},
+    {GAMECMD_STUDIOSITE, true, OnStudioSite},
+    {GAMECMD_MOREGAMESREPLY, false, OnMoreGamesReply},
+    {GAMECMD_CONTINUE, true, OnContinue},
+    {GAMECMD_LOADERROR, false, OnLoadError},
+};
+
+} // namespace
+
 bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult)
 {
-    // The commands that only switch to a screen or push one, some after two
-    // frames.
-    static const struct
-    {
-        unsigned long dwId;
-        bool bTwoFrames;
-        bool bPush;
-        unsigned nState;
-    } kScreens[] = {
-        {GAMECMD_TITLE, false, false, TITLESTATE_ID},
-        {GAMECMD_TITLE2, false, false, TITLESTATE_ID},
-        {GAMECMD_OPTIONS, false, true, OPTIONS_STATE_ID},
-        {GAMECMD_MENU, false, true, MENU_STATE_ID},
-        {GAMECMD_OPTIONSDIALOG, true, true, OPTIONS_STATE_ID},
-        {GAMECMD_SCORENAME, true, true, SCORENAME_STATE_ID},
-        {GAMECMD_SCORES, true, false, SCORES_STATE_ID},
-        {GAMECMD_PLAY, true, false, PLAY_STATE_ID},
-        {GAMECMD_TELLFRIEND, true, true, WORKINGTELLAFRIEND_STATE_ID},
-    };
-    for (const auto& c : kScreens)
+    for (const auto& c : kScreenCommands)
     {
         if (c.dwId != dwId)
             continue;
@@ -198,156 +403,12 @@ bool CGameMgr::HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResul
             g_StateMgr.SetState(c.nState, 0, nullptr, 0);
         return true;
     }
-    using Handler = void (*)(CGameMgr & mgr, long lParam, bool* pResult);
-    static const struct
-    {
-        unsigned long dwId;
-        Handler pfn;
-    } kHandlers[] = {
-        {GAMECMD_QUIT,
-         [](CGameMgr& mgr, long, bool* pResult)
-         {
-             mgr.TwoFrames();
-             PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
-             *pResult = false;
-         }},
-        {GAMECMD_NEWGAME,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             mgr.TwoFrames();
-             mgr.IncModePlay(g_nPlayMode);
-             g_dwSaveDataSize = 0;
-             g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
-         }},
-        {GAMECMD_ABOUT, [](CGameMgr&, long, bool*) { Dlg_DoAbout(); }},
-        {GAMECMD_TOGGLESCREEN,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             if (!mgr.OnScreenChange())
-                 Vek_Trace("Toggle Screen failed!!!\n");
-         }},
-        {GAMECMD_SETSTATE,
-         [](CGameMgr&, long l, bool*) { g_StateMgr.SetState((unsigned)l, 0, nullptr, 0); }},
-        {GAMECMD_PUSHSTATE,
-         [](CGameMgr&, long l, bool*) { g_StateMgr.PushState((unsigned)l, 0, nullptr, 0); }},
-        {MSGBOX_CLOSED,
-         [](CGameMgr&, long l, bool*)
-         {
-             if (l == GAMEBOX_QUITCONFIRM && CMessageBoxState::m_nButtonPressed == MSGBOX_YES)
-                 PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
-             else if (l == GAMEBOX_RESETRECORDS && CMessageBoxState::m_nButtonPressed == MSGBOX_YES)
-                 HighScores_ClearLocal();
-         }},
-        {GAMECMD_OPTIONSREPLY,
-         [](CGameMgr&, long l, bool*)
-         {
-             if (l != GAMEBTN_RESETRECORDS)
-                 return;
-             if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
-                 pImages->LoadImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, &g_RezMgr,
-                                    "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
-             CMessageBoxState::SetNextDestructive();
-             Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES",
-                                          "MSG_RESETHOMERECORDSCONFIRMATON", false,
-                                          GAMEBOX_RESETRECORDS);
-         }},
-        {GAMECMD_REFRESH,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             if (CBaseState* p = CBaseState::FromState(mgr.CurState()))
-             {
-                 p->OnRefresh();
-                 p->OnRePaint(false);
-             }
-         }},
-        {GAMECMD_STRINGBOX,
-         [](CGameMgr&, long l, bool*)
-         {
-             // The platform string table, which only code fills: empty when missing.
-             CMessageBoxState::Do(GAMEBOX_NOTICE, DLG_DEFAULT_HEADER, (int)l, MSGBOX_OK, 0, 0, 0,
-                                  true, 16, false, 1, 17);
-         }},
-        {GAMECMD_REPAINTFLIP,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             if (CBaseState* p = CBaseState::FromState(mgr.CurState()))
-                 p->OnRePaint(false);
-         }},
-        {GAMECMD_VKFMSG,
-         [](CGameMgr&, long, bool*)
-         {
-             Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID,
-                                            false, GAMEBOX_NOTICE);
-         }},
-        {GAMECMD_TITLEUNLESS,
-         [](CGameMgr&, long, bool*)
-         {
-             if (g_StateMgr.GetCurStateID() != TITLESTATE_ID)
-                 g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
-         }},
-        {GAMECMD_EMAILEXIT, [](CGameMgr&, long l, bool*) { Dlg_OnEmailCaptureExit((int)l); }},
-        {GAMECMD_EMAILCAPTURE, [](CGameMgr&, long, bool*) { Dlg_DoEmailCapture(); }},
-        {GAMECMD_MOREGAMES,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             mgr.TwoFrames();
-             Dlg_DoNetCheck(g_Config.sMoreGamesUrl, false);
-         }},
-        {GAMECMD_MOREGAMES2,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             mgr.TwoFrames();
-             Dlg_DoNetCheck(g_Config.sMoreGamesUrl, false);
-         }},
-        {GAMECMD_NETCHECKEXIT, [](CGameMgr&, long l, bool*) { Dlg_OnNetCheckExit((int)l); }},
-        {GAMECMD_NONETEXIT, [](CGameMgr&, long l, bool*) { Dlg_OnNoNetExit((int)l); }},
-        {GAMECMD_SETCLOSING,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             if (mgr.GetGameWnd())
-                 mgr.GetGameWnd()->SetClosingFlag(true);
-         }},
-        {GAMECMD_CLEARCLOSING,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             if (mgr.GetGameWnd())
-                 mgr.GetGameWnd()->SetClosingFlag(false);
-         }},
-        {GAMECMD_STUDIOSITE,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             mgr.TwoFrames();
-             Dlg_DoNetCheck(kStudioSiteUrl, false);
-         }},
-        {GAMECMD_MOREGAMESREPLY,
-         [](CGameMgr&, long l, bool*)
-         {
-             if (l == GAMECMD_MOREGAMES)
-                 Dlg_DoNetCheck(g_Config.sMoreGamesUrl, true);
-             else
-                 PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
-         }},
-        {GAMECMD_CONTINUE,
-         [](CGameMgr& mgr, long, bool*)
-         {
-             mgr.TwoFrames();
-             if (mgr.LoadGame())
-                 return;
-             if (g_nPlayMode == 0)
-             {
-                 Utils_LogTrace("Load game data failure, going to globe screen...\n");
-                 mgr.QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);
-             }
-             else
-                 Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
-         }},
-        {GAMECMD_LOADERROR,
-         [](CGameMgr&, long, bool*) { Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE); }},
-    };
-    for (const auto& h : kHandlers)
+    for (const auto& h : kGlobalHandlers)
     {
         if (h.dwId == dwId)
         {
+            if (h.bTwoFrames)
+                TwoFrames();
             h.pfn(*this, lParam, pResult);
             return true;
         }
