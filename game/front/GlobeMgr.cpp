@@ -91,14 +91,14 @@ int CycleLogic(CDynamic* pObj, const char* pSet)
     CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !pLogic)
         return 1;
-    if (pLogic->GetState() == 0)
+    if (pLogic->GetState() == LOGICSTATE_START)
     {
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
         p->SetAni("GAME_CYCLE100", 0);
         pLogic->SetState(LOGICSTATE_SHOW);
         return 1;
     }
-    if (pLogic->GetState() != 15)
+    if (pLogic->GetState() != LOGICSTATE_SHOW)
         return 1;
     CImageSet* pImages = FindSet(pSet);
     if (pImages && p->GetImageSet() != pImages)
@@ -651,7 +651,7 @@ int GlobePinLogic(CDynamic* pObj)
     CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !pLogic)
         return 1;
-    if (pLogic->GetState() == 0)
+    if (pLogic->GetState() == LOGICSTATE_START)
         pLogic->SetState(LOGICSTATE_SHOW);
     LONG* d = pLogic->m_aData;
     switch (d[kSlotDrop])
@@ -708,17 +708,17 @@ int GlobeAwardLogic(CDynamic* pObj)
     LONG* d = pLogic->m_aData;
     switch (pLogic->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
         pLogic->SetState(LOGICSTATE_FADEIN);
         break;
     case LOGICSTATE_FADEIN:
     case LOGICSTATE_FADINGIN: FadeIn(p, pLogic, Sounds_GlobeAwardAppear); break;
-    case 15:
+    case LOGICSTATE_SHOW:
         d[kSlotTimer] = 10000;
-        pLogic->SetState(5);
+        pLogic->SetState(LOGICSTATE_WAIT);
         break;
-    case 5:
+    case LOGICSTATE_WAIT:
     {
         DWORD dwTimer = (DWORD)d[kSlotTimer];
         if (!g_Person.IsTalking())
@@ -754,7 +754,7 @@ int GlobeGiftLogic(CDynamic* pObj)
         return 1;
     switch (pLogic->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         p->SetDrawFlag(DRAWFLAG_HIDDEN);
         pLogic->SetState(LOGICSTATE_FADEIN);
         break;
@@ -771,7 +771,7 @@ int GlobeCloudLogic(CDynamic* pObj)
     CLogic* pLogic = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !pLogic)
         return 1;
-    if (pLogic->GetState() == 0)
+    if (pLogic->GetState() == LOGICSTATE_START)
         pLogic->SetState(LOGICSTATE_SHOW);
     p->SetX(p->GetX() + 1);
     if (p->GetX() > 1524)

@@ -526,7 +526,7 @@ int ShireHouseAniLogic(CDynamic* pObj)
     auto* r = static_cast<sShireSprite*>(pLogic->m_pData1);
     switch (pLogic->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         pLogic->m_aData[kSlotModel] = -1;
         p->SetClipRect(0, kClipTop, 1023, kClipBottom);
         pLogic->SetState(LOGICSTATE_SHOW);
@@ -550,7 +550,7 @@ int ShireHouseAniLogic(CDynamic* pObj)
         return 1;
     default: break;
     }
-    if (pLogic->GetState() != 15 || !r)
+    if (pLogic->GetState() != LOGICSTATE_SHOW || !r)
         return 1;
     if (r->nModel != pLogic->m_aData[kSlotModel])
     {
@@ -571,13 +571,13 @@ int ShireHoverBarLogic(CDynamic* pObj)
     if (!p || !pLogic)
         return 1;
     auto* r = static_cast<sShireSprite*>(pLogic->m_pData1);
-    if (pLogic->GetState() == 15)
+    if (pLogic->GetState() == LOGICSTATE_SHOW)
     {
         if (r && r == pLogic->m_pData2)
             return 1;
-        pLogic->SetState(0);
+        pLogic->SetState(LOGICSTATE_START);
     }
-    if (pLogic->GetState() != 0)
+    if (pLogic->GetState() != LOGICSTATE_START)
         return 1;
     pLogic->m_pData2 = r;
     if (!r)
@@ -616,7 +616,7 @@ int ShireRainDropLogic(CDynamic* pObj)
         return 1;
     LONG* d = pLogic->m_aData;
     const LONG now = (LONG)g_dwGameTime;
-    if (pLogic->GetState() == 0)
+    if (pLogic->GetState() == LOGICSTATE_START)
     {
         const bool bSheep = g_bStartShireRain;
         d[kSlotX0] = Vek_GetRandom(-35, 1024);
@@ -636,7 +636,7 @@ int ShireRainDropLogic(CDynamic* pObj)
         pLogic->SetState(LOGICSTATE_SHOW);
         return 1;
     }
-    if (pLogic->GetState() != 15 || now < d[kSlotFrom])
+    if (pLogic->GetState() != LOGICSTATE_SHOW || now < d[kSlotFrom])
         return 1;
     if (now >= d[kSlotTo])
     {
@@ -645,7 +645,7 @@ int ShireRainDropLogic(CDynamic* pObj)
         else
         {
             p->SetDrawFlag(DRAWFLAG_HIDDEN);
-            pLogic->SetState(0);
+            pLogic->SetState(LOGICSTATE_START);
         }
         return 1;
     }

@@ -978,7 +978,7 @@ int TitleLogoLogic(CDynamic* pObj)
     LONG* d = pLogic->m_aData;
     switch (pLogic->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
         pSprite->SetX(kLogoX);
         pSprite->SetY(kLogoTop);
@@ -1044,6 +1044,9 @@ int TitleCloudLogic(CDynamic* pObj)
     return 1;
 }
 
+// The rising house's state once it stands on the ground.
+const DWORD kHouseLanded = 10;
+
 int TitleHouseLogic(CDynamic* pObj)
 {
     CSprite* pSprite = AsSprite(pObj);
@@ -1054,7 +1057,7 @@ int TitleHouseLogic(CDynamic* pObj)
     LONG* d = pLogic->m_aData;
     switch (pLogic->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
         pSprite->SetX(532);
         pSprite->SetY(920);
@@ -1069,7 +1072,7 @@ int TitleHouseLogic(CDynamic* pObj)
         s_bHouseRising = true;
         pLogic->SetState(LOGICSTATE_SHOW);
         break;
-    case 15:
+    case LOGICSTATE_SHOW:
         pSprite->ClearDrawFlag(DRAWFLAG_HIDDEN);
         if (now < d[kSlotEnd])
         {
@@ -1087,14 +1090,14 @@ int TitleHouseLogic(CDynamic* pObj)
             Sounds_TitleHouseStop();
             pSprite->SetX((int)d[kSlotX]);
             pSprite->SetY(363);
-            pLogic->SetState(10);
+            pLogic->SetState(kHouseLanded);
             pLogic->SetTimeDelay(750);
         }
         break;
-    case 10:
+    case kHouseLanded:
         s_bDrawHouse = true;
         Post(TITLECMD_HOUSEARRIVED);
-        pLogic->SetState(5);
+        pLogic->SetState(LOGICSTATE_WAIT);
         break;
     default: break;
     }

@@ -51,7 +51,15 @@ const int kDialogDepth = 2000;
 const int kRowSpacing = 68;
 const int kShadowOpacity = 200;
 
-// Logic states of the dialog sprite besides the sub-states 2 to 4.
+// The dialog's sub-states, which its sprite's logic takes as states too.
+enum
+{
+    kSubFadeIn = 2,
+    kSubActive = 3,
+    kSubFadeOut = 4,
+};
+
+// Logic states of the dialog sprite besides the sub-states.
 enum
 {
     kLogicIdle = 11,
@@ -259,7 +267,7 @@ void StartClosing()
     s_bClosing = true;
     for (CVekGuiCtrl* p = s_GuiMgr.GetFirstControl(); p; p = s_GuiMgr.GetNextControl())
         p->SetFlag(VEKGUI_FADEOUT);
-    s_nNewSubState = 4;
+    s_nNewSubState = kSubFadeOut;
     CDynamicMgr* pMgr = s_SecKel.GetDynamicMgr();
     CDynamic* pDialog = pMgr ? pMgr->GetDynamicFromID(LEVELDLG_SPRITE) : nullptr;
     if (pDialog && pDialog->GetLogic())
@@ -521,15 +529,15 @@ int LevelDialogLogic(CDynamic* pObj)
     }
     switch (pLogic->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         pSprite->SetX(s_xStart);
         pSprite->SetY(s_yStart);
         pSprite->SetImage("LEVEL_DIALOG", 1);
         pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
-        s_nCurSubState = 2;
-        pLogic->SetState(2);
+        s_nCurSubState = kSubFadeIn;
+        pLogic->SetState(kSubFadeIn);
         break;
-    case 2:
+    case kSubFadeIn:
         start = now;
         end = now + kFadeMs;
         pLogic->SetState(kLogicFadingIn);
@@ -544,12 +552,12 @@ int LevelDialogLogic(CDynamic* pObj)
         else
         {
             pSprite->ClearDrawFlag(DRAWFLAG_HIDDEN | DRAWFLAG_ALPHA);
-            s_nNewSubState = 3;
+            s_nNewSubState = kSubActive;
             pLogic->SetTimeDelay(kActiveWait);
         }
         break;
-    case 3: pLogic->SetState(kLogicActive); break;
-    case 4:
+    case kSubActive: pLogic->SetState(kLogicActive); break;
+    case kSubFadeOut:
         start = now;
         end = now + kFadeMs;
         pSprite->SetAlphaValue(0);

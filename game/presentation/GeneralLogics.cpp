@@ -632,6 +632,13 @@ int FadeInOutSignLogic(CDynamic* pObj)
     return 1;
 }
 
+// A menu button's states while the foreman hides it and after.
+enum
+{
+    kButtonShowing = 10,
+    kButtonHiding = 11,
+};
+
 int MenuButtonLogic(CDynamic* pObj)
 {
     CSprite* p = SpriteOf(pObj);
@@ -648,11 +655,11 @@ int MenuButtonLogic(CDynamic* pObj)
         {
             pCtrl->ClearFlag(8192);
             SetWindow(l, Now() + 250, Now() + 900);
-            l->SetState(11);
+            l->SetState(kButtonHiding);
             l->SetTimeDelay(250);
         }
         break;
-    case 11:
+    case kButtonHiding:
         Fade(p, l, false);
         if (WindowEnded(l))
         {
@@ -666,10 +673,10 @@ int MenuButtonLogic(CDynamic* pObj)
             pCtrl->ClearFlag(4096);
             p->SetDrawFlag(DRAWFLAG_HIDDEN);
             SetWindow(l, Now(), Now() + 650);
-            l->SetState(10);
+            l->SetState(kButtonShowing);
         }
         break;
-    case 10:
+    case kButtonShowing:
         Fade(p, l, true);
         if (WindowEnded(l))
         {

@@ -321,7 +321,7 @@ int PopupTipSignLogic(CDynamic* pObj)
     LONG* d = l->m_aData;
     switch (l->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         p->SetX(kSignX);
         p->SetY(kSignStartY);
         p->SetClipRect(kSignClip);
@@ -409,7 +409,7 @@ int PopupTipArrowLogic(CDynamic* pObj)
     LONG* d = l->m_aData;
     switch (l->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         p->SetFlag(OBJFLAG_NOHIT);
         p->SetAni("GAME_CYCLE100", false);
         SetAlpha(p, 255);

@@ -147,7 +147,7 @@ int TipArrowLogic(CDynamic* pObj)
     LONG* d = l->m_aData;
     switch (l->GetState())
     {
-    case 0:
+    case LOGICSTATE_START:
         p->SetFlag(OBJFLAG_NOHIT);
         p->SetAni("GAME_CYCLE100", false);
         p->SetAlphaValue(255);

@@ -170,7 +170,7 @@ int PlotHardhatDriveLogic(CDynamic* pObj)
         return 0;
     }
     const DWORD dwNow = g_dwGameTime;
-    if (pLogic->GetState() == 0)
+    if (pLogic->GetState() == LOGICSTATE_START)
     {
         pLogic->m_pData1 = nullptr;
         pObj->SetFlag(OBJFLAG_REMOVENOTIFY);
