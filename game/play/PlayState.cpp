@@ -388,7 +388,7 @@ void CPlayState::Term()
     Clear();
     g_pPlayState = nullptr;
     g_pLivePlay = nullptr;
-    g_nPlaySubState = 0;
+    g_nPlaySubState = PLAYSUB_NONE;
     g_nStartLevel = 1;
     g_bPlayStateTerm = false;
     Utils_LogTrace("CPlayState::Term() - Exit\n");

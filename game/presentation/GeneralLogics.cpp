@@ -13,6 +13,7 @@
 #include "game/presentation/PatNum.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
+#include "game/town/PlaySubIds.h"
 #include "game/town/MapPlot.h"
 #include "game/town/Player.h"
 #include "game/town/TownTypes.h"
@@ -242,7 +243,8 @@ bool StaticHintEnds(CSprite* p, CLogic*)
 bool PartyHintEnds(CSprite*, CLogic*)
 {
     int n = g_nPlaySubState;
-    if (n != 2 && n != 9 && n != 10 && n != 11)
+    if (n != PLAYSUB_PLAY && n != PLAYSUB_INTRO_LEVEL && n != PLAYSUB_INTRO_GAMEPLAY &&
+        n != PLAYSUB_INTRO_GO)
         return true;
     return AnyClick(false, false);
 }

@@ -15,6 +15,7 @@
 #include "game/presentation/SpriteNum.h"
 #include "game/levels/User.h"
 #include "game/town/MapMgr.h"
+#include "game/town/PlaySubIds.h"
 #include "game/town/TownServices.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
@@ -741,7 +742,7 @@ int HouseAppealLogic(CDynamic* pObj)
     if (bUp && c.l->m_aData[kSlotUp] == 0)
     {
         c.l->m_aData[kSlotUp] = 1;
-        if (g_nPlaySubState == 1)
+        if (g_nPlaySubState == PLAYSUB_RESET)
         {
             // The level's set-up shows its badges at once.
             c.p->SetAlphaValue(0);
