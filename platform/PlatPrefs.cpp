@@ -145,6 +145,10 @@ std::string TempPrefix(const std::string& path)
 // Why the last write failed: the step, the file and the system's error.
 std::string s_writeError;
 int s_writeErrno = 0;
+// Why the copy of the last write, whose file was written, was not; the next
+// sync writes both again while it is pending.
+std::string s_copyError;
+bool s_copyPending = false;
 
 bool WriteFailed(const char* step, const std::string& file, int err)
 {
@@ -198,24 +202,66 @@ bool WriteFileAtomic(const std::string& path, const std::string& data,
     return true;
 }
 
-// The settings file itself: through a symbolic link to what it names, so
-// that writing replaces the link's target, not the link.
+// The settings file itself: through a symbolic link to what it names when
+// that is a regular file, so that writing replaces the link's target, not the
+// link; else the path as given (a link to anything else is unreadable).
 std::string ResolvedPath(const std::string& path)
 {
     std::string cur = path;
     for (int hops = 0; hops < 16; hops++)
     {
         struct stat st;
-        if (lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return cur;
+        if (lstat(cur.c_str(), &st) != 0)
+            return path;
+        if (!S_ISLNK(st.st_mode))
+            return S_ISREG(st.st_mode) ? cur : path;
         char target[4096];
         ssize_t n = readlink(cur.c_str(), target, sizeof(target) - 1);
         if (n <= 0)
-            return cur;
+            return path;
         target[n] = 0;
         cur = target[0] == '/' ? std::string(target) : FolderOf(cur) + "/" + target;
     }
     return path;
+}
+
+// Whether anything, a dangling link too, is at path.
+bool Present(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Why the file at path (which cannot be read) cannot be read.
+std::string UnreadableWhy(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    std::string link;
+    if (S_ISLNK(st.st_mode))
+    {
+        if (stat(path.c_str(), &st) != 0)
+            return errno == ELOOP    ? "it is a link that loops"
+                   : errno == ENOENT ? "it is a link to nothing"
+                                     : std::string("it is a link: ") + std::strerror(errno);
+        link = "a link to ";
+    }
+    const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                       : S_ISFIFO(st.st_mode)                       ? "a named pipe"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                       : !S_ISREG(st.st_mode)                       ? "no regular file"
+                                                                    : nullptr;
+    if (kind)
+        return "it is " + link + kind;
+    if (static_cast<unsigned long long>(st.st_size) > PLAT_PREFS_MAX_FILE)
+        return "it is larger than " + std::to_string(PLAT_PREFS_MAX_FILE >> 20) + " MB";
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return "it cannot be read";
 }
 
 // CRC-32 (the zlib polynomial) of the bytes.
@@ -340,11 +386,28 @@ bool ReadBestKept(const std::string& path, Kept* best)
     return found;
 }
 
-// Keeps a damaged file beside the store as ".bad", the earlier ones as
-// ".bad.1" to ".bad.3" (the oldest dropped): a copy when part of it was read,
-// else the file itself moved. Returns the message for the error stream.
+// Where a kept file's settings came from, for the notes.
+std::string TakenFrom(const Kept& kept)
+{
+    std::string from = "the settings of " + kept.file;
+    if (kept.number)
+        from += " (write " + std::to_string(kept.number) + ")";
+    return from + " are used";
+}
+
+std::string Noted(const std::string& note)
+{
+    std::fprintf(stderr, "%s: %s\n", PLAT_APP_FOLDER, note.c_str());
+    return note;
+}
+
+// Keeps a damaged file beside the store (path: the settings file as given,
+// in the store's folder) as ".bad", the earlier ones as ".bad.1" to ".bad.3"
+// (the oldest dropped): a copy when part of it was read, else the file itself
+// moved (a link moved as a link, what it names untouched; why: why it could
+// not be read). Returns the message, also on the error stream.
 std::string KeepDamagedLocked(const std::string& path, const std::string* data,
-                              const Kept* restored)
+                              const Kept* restored, const std::string& why = std::string())
 {
     std::string bad = path + ".bad";
     for (int i = PLAT_PREFS_MAX_BAD - 1; i >= 1; i--)
@@ -355,22 +418,16 @@ std::string KeepDamagedLocked(const std::string& path, const std::string* data,
     // A copy for the player's eyes: not synced.
     bool kept = data ? WriteFileAtomic(bad, *data, std::string(), false)
                      : rename(path.c_str(), bad.c_str()) == 0;
-    std::string from;
-    if (restored)
-    {
-        from = "the settings of " + restored->file;
-        if (restored->number)
-            from += " (write " + std::to_string(restored->number) + ")";
-        from += " are used";
-    }
-    std::string note = std::string("the settings file ") + path + " is damaged; " +
-                       (restored ? from
-                        : data   ? std::string("what could be read is used")
-                                 : std::string("it cannot be read")) +
-                       "; " +
-                       (kept ? "the damaged file is kept as " + bad : "no copy could be kept");
-    std::fprintf(stderr, "%s: %s\n", PLAT_APP_FOLDER, note.c_str());
-    return note;
+    std::string note =
+        std::string("the settings file ") + path +
+        (data ? " is damaged" : " cannot be read (" + why + ")") + "; " +
+        (restored ? TakenFrom(*restored)
+         : data   ? std::string("what could be read is used")
+                  : std::string("no settings are used")) +
+        "; " +
+        (kept ? "the " + std::string(data ? "damaged" : "unreadable") + " file is kept as " + bad
+              : "no copy could be kept");
+    return Noted(note);
 }
 
 void LoadLocked()
@@ -384,18 +441,18 @@ void LoadLocked()
     s_keptBad.clear();
     s_changed.clear();
     s_values.clear();
-    std::string path = ResolvedPath(PathLocked());
+    std::string given = PathLocked();
+    std::string path = ResolvedPath(given);
     if (!s_swept)
     {
         // Temporary files of writes cut short: every writer holds the lock
         // while its own exist.
         s_swept = true;
-        std::string dir = FolderOf(path);
-        FolderLock lock(dir);
+        FolderLock lock(FolderOf(given));
         if (lock.Held())
         {
-            RemoveStaleTemps(dir, TempPrefix(path), "", 0);
-            RemoveStaleTemps(dir, TempPrefix(path + PLAT_PREFS_COPY_SUFFIX), "", 0);
+            RemoveStaleTemps(FolderOf(path), TempPrefix(path), "", 0);
+            RemoveStaleTemps(FolderOf(given), TempPrefix(given + PLAT_PREFS_COPY_SUFFIX), "", 0);
         }
     }
     std::string data;
@@ -403,14 +460,24 @@ void LoadLocked()
     bool read = ReadFile(path, &data);
     if (read && ReadForm(data, &s_values, &number) != Form::Damaged)
         return;
-    if (!read && access(path.c_str(), F_OK) != 0)
-        return; // no settings yet
-    s_damaged = true;
     Kept best;
-    bool restored = ReadBestKept(path, &best);
+    bool restored = ReadBestKept(given, &best);
+    if (!read && !Present(given))
+    {
+        if (!restored)
+            return; // no settings yet
+        // Gone (moved aside as unreadable by an earlier run that then wrote
+        // nothing): the kept copy of the latest write goes on.
+        s_damaged = true;
+        s_values.swap(best.values);
+        s_note = Noted("the settings file " + given + " is missing; " + TakenFrom(best));
+        return;
+    }
+    s_damaged = true;
     if (restored)
         s_values.swap(best.values);
-    s_note = KeepDamagedLocked(path, read ? &data : nullptr, restored ? &best : nullptr);
+    s_note = KeepDamagedLocked(given, read ? &data : nullptr, restored ? &best : nullptr,
+                               read ? std::string() : UnreadableWhy(given));
     if (read)
         s_keptBad = data;
 }
@@ -519,10 +586,11 @@ bool PrefsSync()
 {
     std::lock_guard<std::mutex> guard(s_lock);
     LoadLocked();
-    if (!s_dirty)
+    if (!s_dirty && !s_copyPending)
         return true;
-    std::string path = ResolvedPath(PathLocked());
-    std::string dir = FolderOf(path);
+    std::string given = PathLocked();
+    std::string path = ResolvedPath(given);
+    std::string dir = FolderOf(given);
     if (!MakeDirs(dir))
         return WriteFailed("create the folder", dir, errno == EEXIST ? ENOTDIR : errno);
     // Under the folder's lock the file is read again and only this process's
@@ -537,17 +605,23 @@ bool PrefsSync()
     bool good = read && ReadForm(data, &merged, &number) != Form::Damaged;
     if (!good)
     {
-        // Damaged since it was read, or gone: the newest kept file goes on
-        // from where the latest complete write left off.
+        // Damaged or unreadable since it was read, or gone: the newest kept
+        // file goes on from where the latest complete write left off.
         Kept best;
-        bool restored = ReadBestKept(path, &best);
+        bool restored = ReadBestKept(given, &best);
         number = restored ? best.number : 0;
         if (read && data != s_keptBad)
         {
             s_keptBad = data;
-            s_note = KeepDamagedLocked(path, &data, restored ? &best : nullptr);
+            s_note = KeepDamagedLocked(given, &data, restored ? &best : nullptr);
         }
-        if (read && restored)
+        else if (!read && Present(given))
+        {
+            s_note =
+                KeepDamagedLocked(given, nullptr, restored ? &best : nullptr, UnreadableWhy(given));
+            path = given;
+        }
+        if (restored)
             merged.swap(best.values);
         else
             merged = s_values;
@@ -564,13 +638,15 @@ bool PrefsSync()
         }
     }
     std::string text = PrefsFormat(merged, number + 1);
-    if (!WriteFileAtomic(path, text, good ? path + PLAT_PREFS_LAST_SUFFIX : std::string()) ||
-        !WriteFileAtomic(path + PLAT_PREFS_COPY_SUFFIX, text))
+    if (!WriteFileAtomic(path, text, good ? given + PLAT_PREFS_LAST_SUFFIX : std::string()))
         return false;
+    // The file holds the store: only its copy may still fail.
     s_values.swap(merged);
     s_changed.clear();
     s_writes++;
     s_dirty = false;
+    s_copyPending = !WriteFileAtomic(given + PLAT_PREFS_COPY_SUFFIX, text);
+    s_copyError = s_copyPending ? s_writeError : std::string();
     s_writeError.clear();
     s_writeErrno = 0;
     return true;
@@ -580,6 +656,12 @@ std::string PrefsWriteError()
 {
     std::lock_guard<std::mutex> guard(s_lock);
     return s_writeError;
+}
+
+std::string PrefsCopyError()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    return s_copyError;
 }
 
 int PrefsWriteErrno()
@@ -613,6 +695,8 @@ void PrefsSetFilePath(const char* path)
     s_overridePath = path ? path : "";
     s_loaded = false;
     s_dirty = false;
+    s_copyPending = false;
+    s_copyError.clear();
     s_swept = false;
     s_values.clear();
     s_changed.clear();

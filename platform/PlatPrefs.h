@@ -44,14 +44,19 @@ bool PrefsRemove(const char* key);
 // last write change, so two processes keep each other's changes. The good
 // file replaced stays as PrefsFilePath() + PLAT_PREFS_LAST_SUFFIX, and the
 // new text is written again as PrefsFilePath() + PLAT_PREFS_COPY_SUFFIX. A
-// link in place of the file is written through to its target. On a failure
-// the changes stay pending and PrefsWriteError() says why.
+// link in place of the file is written through to its target when that is a
+// regular file (the kept files stay beside the link); nothing else outside
+// the file's folder is written, moved or renamed. On a failure the changes
+// stay pending and PrefsWriteError() says why.
 bool PrefsSync();
 // Why the last PrefsSync failed, as "cannot STEP PATH: REASON"; empty after
 // a write that succeeded. PrefsWriteErrno() gives the system's error number
 // (0 when there was none).
 std::string PrefsWriteError();
 int PrefsWriteErrno();
+// After a PrefsSync that wrote the file but not its copy (which the next
+// PrefsSync writes again): why, as PrefsWriteError says it; else empty.
+std::string PrefsCopyError();
 size_t PrefsCount();
 // How many times this process wrote the store to its file.
 size_t PrefsWriteCount();
@@ -64,10 +69,12 @@ void PrefsSetFilePath(const char* path);
 // Forgets the in-memory store; the next use reads the file again.
 void PrefsReload();
 // Whether the last read found the file damaged (unreadable, too large, no
-// regular file, empty, cut or altered, of neither form, or with lines that
-// are not "key=value"). The damaged file is kept as PrefsFilePath() + ".bad"
-// (earlier ones numbered); the store holds the newest whole file among the
-// copy and the last good file (by write number), else what could be read. A
+// regular file or a link to none, empty, cut or altered, of neither form, or
+// with lines that are not "key=value") or missing beside a kept copy. The
+// damaged file is kept as PrefsFilePath() + ".bad" (earlier ones numbered; an
+// unreadable one moved there, a link as a link); the store holds the newest
+// whole file among the copy and the last good file (by write number), else
+// what could be read. A
 // file is read as the earlier form only when it begins with that form's first
 // line and holds no end line. Temporary files of earlier writes cut short are
 // removed at the first read.

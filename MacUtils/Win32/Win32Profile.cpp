@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "MacUtils/Win32/Win32ProfileReport.h"
 #include "platform/PlatPrefs.h"
 
 namespace
@@ -14,6 +15,7 @@ namespace
 
 // Nesting depth of SetProfileSavesDeferred(TRUE).
 int s_deferSaves = 0;
+void (*s_report)(BOOL stored, const char* why) = nullptr;
 
 // "section:key" in a 64-byte buffer: false when either is missing or the
 // joined form needs more than 63 characters.
@@ -51,24 +53,29 @@ bool ParseInt(const std::string& text, int* out)
     return true;
 }
 
-// Writes the store; a failure is said on the error stream, once until the
-// reason changes or a write succeeds.
+// Writes the store; a failure, or a copy not written beside a file that was,
+// is said on the error stream, once until the reason changes or a write
+// succeeds whole.
 BOOL Sync()
 {
     static std::string s_sSaid;
-    if (plat::PrefsSync())
-    {
-        s_sSaid.clear();
-        return TRUE;
-    }
-    std::string why = plat::PrefsWriteError();
-    if (why != s_sSaid)
+    BOOL stored = plat::PrefsSync() ? TRUE : FALSE;
+    std::string why = stored ? plat::PrefsCopyError() : plat::PrefsWriteError();
+    if (why.empty() || why == s_sSaid)
     {
         s_sSaid = why;
+        return stored;
+    }
+    s_sSaid = why;
+    if (stored)
+        std::fprintf(stderr, "%s: The settings are stored in %s, but not their copy: %s\n",
+                     PLAT_APP_FOLDER, plat::PrefsFilePath().c_str(), why.c_str());
+    else
         std::fprintf(stderr, "%s: Unable to store the settings: %s\n", PLAT_APP_FOLDER,
                      why.c_str());
-    }
-    return FALSE;
+    if (s_report)
+        s_report(stored, why.c_str());
+    return stored;
 }
 
 DWORD CopyCut(LPSTR out, DWORD size, const char* text)
@@ -126,4 +133,9 @@ void SetProfileSavesDeferred(BOOL defer)
         s_deferSaves++;
     else if (s_deferSaves > 0)
         s_deferSaves--;
+}
+
+void SetProfileStoreReport(void (*report)(BOOL stored, const char* why))
+{
+    s_report = report;
 }

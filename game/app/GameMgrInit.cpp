@@ -7,6 +7,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "MacUtils/Win32/Win32.h"
+#include "MacUtils/Win32/Win32ProfileReport.h"
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
@@ -463,6 +464,7 @@ void CGameMgr::LoadOptionsAndProfiles()
     g_UserMgr.Load(g_sIniFile);
     g_UserMgr.UpdateDefaultUser();
     g_bProfilesLoaded = true;
+    SetProfileStoreReport(GameMgr_ReportSettingsNotStored);
     if (g_Options.sLastVersionSuffix[0] &&
         _stricmp(g_Options.sLastVersionSuffix, g_Config.sVersionSuffix) != 0 &&
         !IsInternalSuffix(g_Options.sLastVersionSuffix) &&

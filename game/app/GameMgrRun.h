@@ -4,6 +4,8 @@
 // start-up; the screen switch and surface restoration guard each other.
 #pragma once
 
+#include "MacUtils/Win32/Win32.h"
+
 extern bool g_GameStartedOk;
 extern bool g_bOptionsLoaded;
 extern bool g_bProfilesLoaded;
@@ -14,3 +16,9 @@ extern char g_sGameLogPath[1024];
 
 // Every screen, logic and menu maker the start-up installs, in its order.
 void GameMgr_RegisterMakers();
+
+// Shows a failed settings write to the player as a failed save is shown: a
+// message box over the screen while the screens run, an alert once they
+// have ended (shut-down). A copy not written beside a stored file is left
+// to the error stream.
+void GameMgr_ReportSettingsNotStored(BOOL bStored, const char* pWhy);

@@ -1,6 +1,7 @@
 // Shut-down, the window title, the screen switch and surface restoration.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cpp/UtilsLog.h"
 #include "cpp/UtilsSettings.h"
@@ -8,6 +9,7 @@
 #include "cpp/VekLog.h"
 #include "MacUtils/Win32/Win32.h"
 #include "game/core/BaseState.h"
+#include "game/core/Dialogs.h"
 #include "game/presentation/CoverSprites.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameConfig.h"
@@ -46,14 +48,34 @@ bool g_bRestoring = false;
 
 namespace
 {
+// The screens have ended: reports go to an alert.
+bool s_bScreensEnded = false;
 bool s_bTermOneShot = true;
 bool s_bSurveyOpened = false;
 bool s_bRestoreRetry = true;
 } // namespace
 
+void GameMgr_ReportSettingsNotStored(BOOL bStored, const char* pWhy)
+{
+    if (bStored)
+        return;
+    Utils_LogTrace("Unable to store the settings: %s\n", pWhy);
+    char szText[1024], szTitle[256];
+    VekInfoLoadString("ERROR_SAVESETTINGS", szText, (int)sizeof(szText), "");
+    std::string text = std::string(szText) + "\n\n" + pWhy;
+    if (!s_bScreensEnded)
+    {
+        Dlg_DoRawMessage(text.c_str(), false, GAMEBOX_NOTICE);
+        return;
+    }
+    VekInfoLoadString("GAME_TITLE", szTitle, (int)sizeof(szTitle), "");
+    MessageBox(g_hWnd, text.c_str(), szTitle, MB_OK | MB_ICONSTOP);
+}
+
 void CGameMgr::ShutDown()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
+    s_bScreensEnded = true;
     // The settings written while shutting down reach the file in one write.
     SetProfileSavesDeferred(TRUE);
     Utils_LogTrace("Terminating the state manager...\n");

@@ -2,11 +2,15 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -265,7 +269,8 @@ TEST_F(PrefsTest, TwoWritersKeepEachOthersChanges)
     EXPECT_TRUE(plat::PrefsGet("Child:1", nullptr));
 }
 
-// A link in place of the file is written through; a named pipe or another
+// A link in place of the file is written through, the kept files beside the
+// link; a named pipe or another
 // file that is no regular file is refused at once; temporary files of a
 // write cut short are removed at the first read.
 TEST_F(PrefsTest, OddFilesInPlaceOfTheSettings)
@@ -273,6 +278,7 @@ TEST_F(PrefsTest, OddFilesInPlaceOfTheSettings)
     std::filesystem::create_directories(m_dir + "/sub");
     std::filesystem::create_directories(m_dir + "/real");
     std::string target = m_dir + "/real/prefs";
+    std::ofstream(target) << plat::PrefsFormat({{"A:B", "0"}});
     std::filesystem::create_symlink("../real/prefs", m_file);
     ASSERT_TRUE(plat::PrefsSet("A:B", "1"));
     ASSERT_TRUE(plat::PrefsSync());
@@ -280,8 +286,10 @@ TEST_F(PrefsTest, OddFilesInPlaceOfTheSettings)
     ASSERT_TRUE(plat::PrefsSync());
     EXPECT_TRUE(std::filesystem::is_symlink(m_file));
     EXPECT_NE(tvtest::ReadText(target).find("A:B=2\n"), std::string::npos);
-    EXPECT_NE(tvtest::ReadText(target + PLAT_PREFS_LAST_SUFFIX).find("A:B=1\n"), std::string::npos);
-    std::filesystem::remove(m_file);
+    EXPECT_NE(tvtest::ReadText(m_file + PLAT_PREFS_LAST_SUFFIX).find("A:B=1\n"), std::string::npos);
+    EXPECT_EQ(tvtest::ReadText(m_file + PLAT_PREFS_COPY_SUFFIX), tvtest::ReadText(target));
+    for (const char* kept : {"", PLAT_PREFS_COPY_SUFFIX, PLAT_PREFS_LAST_SUFFIX})
+        std::filesystem::remove(m_file + kept);
 
     ASSERT_EQ(mkfifo(m_file.c_str(), 0600), 0);
     plat::PrefsReload();
@@ -298,6 +306,100 @@ TEST_F(PrefsTest, OddFilesInPlaceOfTheSettings)
     for (const char* name : stale)
         EXPECT_FALSE(std::filesystem::exists(m_dir + "/sub/" + name)) << name;
     EXPECT_TRUE(std::filesystem::exists(m_dir + "/sub/other.tmp.1"));
+}
+
+// A settings file that cannot be read, in every form: every reader takes the
+// kept copy and says why, the next writer goes on from it, and nothing
+// outside the settings' folder is renamed, moved or written.
+TEST_F(PrefsTest, UnreadableFileKeepsTheCopyThroughReadersAndWriters)
+{
+    const std::string sub = m_dir + "/sub";
+    const std::string outside = m_dir + "/outside";
+    std::filesystem::create_directories(outside + "/folder");
+    ASSERT_EQ(mkfifo((outside + "/fifo").c_str(), 0600), 0);
+    const bool devices = mknod((outside + "/null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    auto link = [this](const std::string& to) { std::filesystem::create_symlink(to, m_file); };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* reason; // in the note
+        bool device;
+    };
+    const Case cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(m_file); }, "a folder", false},
+        {"named pipe", [&] { mkfifo(m_file.c_str(), 0600); }, "a named pipe", false},
+        {"device node", [&] { mknod(m_file.c_str(), S_IFCHR | 0600, makedev(1, 3)); }, "a device",
+         true},
+        {"over the size limit",
+         [&]
+         {
+             std::ofstream(m_file) << PLAT_PREFS_HEADER;
+             std::filesystem::resize_file(m_file, PLAT_PREFS_MAX_FILE + 1);
+         },
+         "larger than", false},
+        {"dangling link", [&] { link("../nowhere"); }, "link to nothing", false},
+        {"looping link", [&] { link("prefs"); }, "link that loops", false},
+        {"link to a folder", [&] { link(outside + "/folder"); }, "link to a folder", false},
+        {"link to a named pipe", [&] { link("../outside/fifo"); }, "link to a named pipe", false},
+        {"link to a device node", [&] { link(outside + "/null"); }, "link to a device", true},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.device && !devices)
+        {
+            std::cout << "skipped (no device nodes here): " << c.what << "\n";
+            continue;
+        }
+        std::filesystem::remove_all(sub);
+        std::filesystem::create_directories(sub);
+        plat::PrefsReload();
+        ASSERT_TRUE(plat::PrefsSet("User0:Name", "alice"));
+        ASSERT_TRUE(plat::PrefsSync());
+        std::filesystem::remove(m_file);
+        c.make();
+        // Two runs that only read, then one that writes, then a reader.
+        for (int run = 0; run < 4; run++)
+        {
+            plat::PrefsReload();
+            std::string v;
+            EXPECT_TRUE(plat::PrefsGet("User0:Name", &v) && v == "alice")
+                << c.what << ", run " << run << ": " << v;
+            if (run < 2)
+            {
+                EXPECT_TRUE(plat::PrefsWasDamaged()) << c.what;
+                EXPECT_NE(plat::PrefsDamageNote().find(PLAT_PREFS_COPY_SUFFIX), std::string::npos)
+                    << c.what << ": " << plat::PrefsDamageNote();
+            }
+            if (run == 0)
+            {
+                EXPECT_NE(plat::PrefsDamageNote().find(c.reason), std::string::npos)
+                    << c.what << ": " << plat::PrefsDamageNote();
+            }
+            if (run == 2)
+            {
+                ASSERT_TRUE(plat::PrefsSet("Misc:NumUsers", "1"));
+                EXPECT_TRUE(plat::PrefsSync()) << c.what << ": " << plat::PrefsWriteError();
+            }
+            if (run == 3)
+            {
+                EXPECT_FALSE(plat::PrefsWasDamaged()) << c.what;
+                EXPECT_TRUE(plat::PrefsGet("Misc:NumUsers", nullptr)) << c.what;
+                EXPECT_TRUE(
+                    std::filesystem::is_regular_file(std::filesystem::symlink_status(m_file)))
+                    << c.what;
+            }
+        }
+        // What the links named is as it was, and nothing was added beside it.
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(outside))
+            names.insert(e.path().filename());
+        EXPECT_EQ(names, (std::set<std::string>{"folder", "fifo", devices ? "null" : "fifo"}))
+            << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(outside + "/folder")) << c.what;
+        EXPECT_TRUE(std::filesystem::is_fifo(outside + "/fifo")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/nowhere")) << c.what;
+    }
 }
 
 TEST_F(PrefsTest, RefusesBadKeysAndValues)
@@ -322,6 +424,27 @@ TEST_F(PrefsTest, SyncFailureKeepsChangesPending)
     EXPECT_FALSE(plat::PrefsSync()); // still pending, still failing
     std::string v;
     EXPECT_TRUE(plat::PrefsGet("A:B", &v));
+}
+
+// The file written but not its copy: the value is stored, the copy's failure
+// is said apart, and the next write brings the copy up to date.
+TEST_F(PrefsTest, CopyFailureStillStoresTheFile)
+{
+    std::filesystem::create_directories(m_file + PLAT_PREFS_COPY_SUFFIX);
+    ASSERT_TRUE(plat::PrefsSet("A:B", "1"));
+    EXPECT_TRUE(plat::PrefsSync()) << plat::PrefsWriteError();
+    EXPECT_EQ(plat::PrefsWriteError(), "");
+    EXPECT_NE(plat::PrefsCopyError().find("cannot rename the new file over " + m_file +
+                                          PLAT_PREFS_COPY_SUFFIX),
+              std::string::npos)
+        << plat::PrefsCopyError();
+    plat::PrefsReload();
+    std::string v;
+    EXPECT_TRUE(plat::PrefsGet("A:B", &v) && v == "1");
+    std::filesystem::remove(m_file + PLAT_PREFS_COPY_SUFFIX);
+    EXPECT_TRUE(plat::PrefsSync());
+    EXPECT_EQ(plat::PrefsCopyError(), "");
+    EXPECT_EQ(tvtest::ReadText(m_file + PLAT_PREFS_COPY_SUFFIX), tvtest::ReadText(m_file));
 }
 
 TEST_F(PrefsTest, DefaultFileLivesUnderXdgConfigHome)

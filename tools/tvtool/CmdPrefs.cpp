@@ -26,6 +26,10 @@ int RunSet(tvtool::Args& a)
                       PLAT_PREFS_MAX_VALUE);
     if (!plat::PrefsSync())
         return a.Fail("cannot store \"%s\": %s", key, plat::PrefsWriteError().c_str());
+    std::string copy = plat::PrefsCopyError();
+    if (!copy.empty())
+        std::fprintf(stderr, "stored \"%s\" in %s, but not its copy: %s\n", key,
+                     plat::PrefsFilePath().c_str(), copy.c_str());
     return tvtool::kExitOk;
 }
 

@@ -56,6 +56,17 @@ mkdir -p "$t/g/config"
 "$1" game --data "$2" --home "$t/g" --ticks 20 >/dev/null 2>"$t/err" || true
 grep -q "TOVARRA5: Unable to store the settings: cannot create the folder .*: Not a directory" \
   "$t/err" || fail "game: $(cat "$t/err")"
+# ... and to the player, in the alert of a failed shut-down save.
+grep -q "^\[stop\] .*: The settings and profiles could not be stored" "$t/err" ||
+  fail "game: no alert: $(cat "$t/err")"
+
+# Room for the file but not its copy: the value is stored, and said so.
+mkdir -p "$t/c/TOVARRA5/TOVARRA5.prefs.copy"
+XDG_CONFIG_HOME="$t/c" "$1" prefs set Audio Volume 70 2>"$t/err" ||
+  fail "prefs set without its copy: $(cat "$t/err")"
+grep -q "stored \"Audio:Volume\" in .*TOVARRA5.prefs, but not its copy: cannot rename" "$t/err" ||
+  fail "copy: $(cat "$t/err")"
+[ "$(XDG_CONFIG_HOME="$t/c" "$1" prefs get Audio Volume 2>/dev/null)" = 70 ] || fail "copy: not stored"
 
 # A fresh install: the latest write's high score survives a cut file, and a
 # file cut to nothing gives back the profile with a note naming the copy.
