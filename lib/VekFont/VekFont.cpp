@@ -162,6 +162,9 @@ bool CVekFont::Load(const unsigned char* data, long size, int index, int gamma)
 bool CVekFont::FinishLoad(FTFont* ftgl, FT_Face face, int gamma)
 {
     UnLoad();
+    // Without a Unicode map, a symbol font's map is the one its codes use.
+    if (!face->charmap || face->charmap->encoding != FT_ENCODING_UNICODE)
+        FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
     m_pFTFont = ftgl;
     m_pFace = face;
     m_nGLFaceSize = 0;
@@ -321,7 +324,7 @@ bool CVekFont::GetBoundingRect(const uint32_t* text, int& left, int& top, int& r
         if (IsControl(ch))
             continue;
 
-        FT_UInt glyph = FT_Get_Char_Index(face, ch);
+        FT_UInt glyph = CharIndex(face, ch);
         if (prev != -1 && kerning)
         {
             FT_Vector k;
@@ -396,7 +399,7 @@ bool CVekFont::GetGlyphMask(uint32_t ch, int sizeX, int sizeY, int& width, int& 
     if (!m_bLoaded || !m_pFace || !SetSize(m_pFace, sizeX, sizeY))
         return false;
     FT_Int32 loadFlags = (flags & FONTFLAG_HINTED) ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING;
-    if (FT_Load_Glyph(m_pFace, FT_Get_Char_Index(m_pFace, ch), loadFlags) != 0)
+    if (FT_Load_Glyph(m_pFace, CharIndex(m_pFace, ch), loadFlags) != 0)
         return false;
     if (m_pFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;

@@ -224,11 +224,16 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
         // They go to FTGL as characters of their own: its byte strings are
         // UTF-8, where 0x80..0xFF would start sequences that swallow (or read
         // past) what follows.
+        // A symbol font's codes are where CharIndex finds them.
+        const bool symbol = m_pFace->charmap && m_pFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
         wchar_t chars[1025];
         int n = 0;
         for (int i = 0; text[i] && n < 1024; ++i)
             if (!IsControl(text[i]))
-                chars[n++] = (wchar_t)(text[i] & 0xFF);
+            {
+                wchar_t c = (wchar_t)(text[i] & 0xFF);
+                chars[n++] = symbol && c >= 0x20 ? 0xF000 + c : c;
+            }
         chars[n] = 0;
         if (DrawGL(surf, nullptr, chars, x, y, sizeY, colour, opacity))
             return true;
@@ -366,7 +371,7 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
         if (IsControl(ch))
             continue;
 
-        FT_UInt glyph = FT_Get_Char_Index(face, ch);
+        FT_UInt glyph = CharIndex(face, ch);
         if (k == 0)
         {
             FT_Set_Transform(face, nullptr, nullptr);

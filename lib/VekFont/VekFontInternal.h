@@ -44,6 +44,16 @@ inline const unsigned char* BitmapRow(const FT_Bitmap& bm, int j)
     return bm.buffer + (size_t)(bm.rows - 1 - (unsigned)j) * (size_t)(-bm.pitch);
 }
 
+// The glyph of a character. A symbol font (its character map the symbol one)
+// holds the byte codes 0x20 to 0xFF at 0xF020 to 0xF0FF.
+inline FT_UInt CharIndex(FT_Face face, uint32_t ch)
+{
+    FT_UInt glyph = FT_Get_Char_Index(face, ch);
+    if (!glyph && ch < 0x100 && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL)
+        glyph = FT_Get_Char_Index(face, 0xF000 + ch);
+    return glyph;
+}
+
 // The library the faces are opened with (null when FreeType cannot start).
 FT_Library FaceLibrary();
 

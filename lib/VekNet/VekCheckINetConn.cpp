@@ -64,20 +64,15 @@ void CVekCheckINetConn::ThreadMain()
 {
     plat::HttpTransfer::Options o;
     o.method = "GET";
+    // The body is never used: the transfer ends once BODY_KEEP bytes of it
+    // are held, so an endless one is not read on.
     o.keepMax = BODY_KEEP;
-    o.stopWhenFull = false;
+    o.stopWhenFull = true;
     bool bOk = false;
     if (!m_bStop && m_transfer.Start(m_sUrl, o))
     {
         while (!m_bStop && !m_transfer.Done())
-        {
             m_transfer.StepWait(100);
-            // The body is not kept.
-            char szDrop[4096];
-            while (m_transfer.Read(szDrop, sizeof(szDrop)))
-            {
-            }
-        }
         bOk =
             !m_bStop && m_transfer.Ended() && m_transfer.Status() > 0 && m_transfer.Status() < 400;
     }

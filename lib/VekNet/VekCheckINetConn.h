@@ -1,6 +1,7 @@
 // The connection check before a web link is opened: one GET of the link on a
 // worker task, under the platform's transfer policy. Reachable when the whole
-// reply arrived with a status below 400; the body is dropped after 64 KB.
+// reply arrived with a status below 400, or its first 64 KB did (the rest is
+// not read).
 #pragma once
 
 #include <atomic>

@@ -182,6 +182,19 @@ unsigned long OrigSize(vorbis_comment& vc)
 
 } // namespace
 
+const char* VekOggErrorText(int result)
+{
+    switch (result)
+    {
+    case VEKOGG_OK: return "no error";
+    case VEKOGG_ERR_STREAM: return "no Ogg Vorbis stream, or its headers are damaged or missing";
+    case VEKOGG_ERR_SIZE:
+        return "the \"ORIGSIZE\" comment that gives the decoded size is missing, not a "
+               "positive number or above the limit, or there is no memory for the samples";
+    default: return "unknown error";
+    }
+}
+
 bool VekOggIsWhole(const unsigned char* data, unsigned long size)
 {
     if (!data || size < 4 || std::memcmp(data, "OggS", 4) != 0 || size > 0x7FFFFFFFul)

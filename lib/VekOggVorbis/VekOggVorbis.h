@@ -8,6 +8,9 @@
 #define VEKOGG_ERR_STREAM 1 // no Ogg Vorbis stream, or a corrupt or missing header
 #define VEKOGG_ERR_SIZE 4   // no usable "ORIGSIZE" comment, or no memory for the outputs
 
+// What a result code means, for messages.
+const char* VekOggErrorText(int result);
+
 // Options.
 #define VEKOGG_OPT_8BIT 0x1
 // Rate threshold that never halves the rate.

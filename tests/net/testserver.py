@@ -18,6 +18,7 @@ the path's last part (query ignored):
   /slow/S      waits S seconds (at most 30), then "retval=ok"
   /truncated   announces 100 bytes, sends 10 and closes
   /big/N       N bytes of "x" (at most 8 MiB)
+  /endless     status 200 and "x" without end (for at most 60 seconds), no length
   /VekMarrowbyServlet/...  the bytes of DIR/update.reply, else "retval=ok"
   /VekLeaderBoard1Servlet/...  the bytes of DIR/scores.reply, else "retval=ok"
   /VekTellAFriendServer/...  a body beginning "action=tellfriend" (the send):
@@ -249,6 +250,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, lobby_reply(body, arg == "join"))
         elif head == "big" and arg.isdigit():
             self.reply(200, b"x" * min(int(arg), 8 << 20))
+        elif head == "endless":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            end = time.time() + 60
+            try:
+                while time.time() < end:
+                    self.wfile.write(b"x" * 65536)
+            except OSError:
+                pass
         else:
             self.reply(404, b"not found")
 

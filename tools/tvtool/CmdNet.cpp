@@ -153,15 +153,22 @@ int RunGet(tvtool::Args& a)
     if (!check.Init(a[0], nTimeout))
         return a.Fail("the check cannot start");
     int nState;
-    while ((nState = check.GetState()) == VekCheckINetConn_Working)
+    bool bTimedOut = false;
+    while ((nState = check.GetState()) == VekCheckINetConn_Working && !bTimedOut)
+    {
         plat::SleepMs(20);
+        bTimedOut = check.CheckForTimeout();
+    }
     check.Term();
     if (nState == VekCheckINetConn_Reachable)
     {
         std::printf("reachable\n");
         return tvtool::kExitOk;
     }
-    std::printf("not reachable\n");
+    if (bTimedOut)
+        std::printf("not reachable: no answer within %d s\n", nTimeout);
+    else
+        std::printf("not reachable\n");
     return tvtool::kExitFail;
 }
 
@@ -187,5 +194,6 @@ TV_COMMAND("net queue",
            "not checked, 16 simple-binary scrambling. --size 0: no reply wanted.",
            RunQueue);
 TV_COMMAND("net get", "[--timeout S] [--config F] [--connect-to ADDR:PORT] URL",
-           "check that a link can be reached: prints reachable (exit 0) or not reachable (exit 1)",
+           "check that a link can be reached: prints reachable (exit 0) or not reachable (exit 1)\n"
+           "--timeout S: give up after S seconds (default 15).",
            RunGet);

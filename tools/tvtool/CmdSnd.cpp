@@ -49,7 +49,7 @@ bool Decode(const tvtool::Args& a, const std::vector<unsigned char>& data, unsig
                                          &s, bytes, VEKOGG_NEVER_HALVE, options);
         if (r != VEKOGG_OK)
         {
-            a.Fail("Ogg Vorbis decoding failed (%d)", r);
+            a.Fail("Ogg Vorbis decoding failed (%d): %s", r, VekOggErrorText(r));
             return false;
         }
         *format = *f;
@@ -156,6 +156,9 @@ int RunPlay(tvtool::Args& a)
                 result = tvtool::kExitOk;
             }
         }
+        else if (!CDirectSoundMgr::WaveFormatProblem(&snd.format).empty())
+            a.Fail("cannot make the sound: %s",
+                   CDirectSoundMgr::WaveFormatProblem(&snd.format).c_str());
         else
             a.Fail("cannot make the sound");
         mgr.Term();

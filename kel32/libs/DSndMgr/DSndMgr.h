@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "MacUtils/DSound/MacDSound.h"
 #include "kel32/libs/Shared/BaseList.h"
@@ -297,6 +298,11 @@ public:
     static int GetWaveData(const unsigned char* image, unsigned long imageBytes,
                            WAVEFORMATEX* format, const unsigned char** samples,
                            unsigned long* bytes);
+    // Why the format cannot be played, naming it; empty when it can: 8- and
+    // 16-bit PCM as they are, 24- and 32-bit PCM and 32-bit float made 16-bit
+    // (also under the extensible record). A sound of another format is
+    // refused with this text on the trace output.
+    static std::string WaveFormatProblem(const WAVEFORMATEX* format);
     CDirectSoundBuffer* CreateBufferFromWaveData(const unsigned char* image,
                                                  unsigned long imageBytes, unsigned long flags,
                                                  unsigned long conversion);
@@ -329,6 +335,8 @@ public:
     static void SetErrorOutput(void (*trace)(const char* text),
                                int (*message)(const char* text, const char* caption, int style));
     static const char* GetErrorName(long code);
+    // Writes the text to the trace output.
+    static void TraceText(const char* text);
     static const char* GetErrorMessage(long code);
 
     static int s_bTraceErrors;

@@ -411,6 +411,11 @@ const char* CDirectSoundMgr::GetErrorMessage(long code)
     return e ? e->message : "Unknown Error Message";
 }
 
+void CDirectSoundMgr::TraceText(const char* text)
+{
+    s_pTraceOut(text);
+}
+
 int CDirectSoundMgr::ReportError(const char* file, int line, long code)
 {
     if (s_bBeepErrors)

@@ -1,8 +1,11 @@
 #include "kel32/libs/DSndMgr/DSndMgr.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "platform/PlatBytes.h"
@@ -16,6 +19,91 @@ bool IsCode(const unsigned char* p, const char* code)
 {
     return std::memcmp(p, code, 4) == 0 ||
            (p[0] == code[3] && p[1] == code[2] && p[2] == code[1] && p[3] == code[0]);
+}
+
+#define WAVE_FORMAT_IEEE_FLOAT 3
+#define WAVE_FORMAT_EXTENSIBLE 0xFFFE
+
+// The sub-format of an extensible record: a format code in the first two
+// bytes, then the fixed rest of the registered sub-format GUIDs.
+const unsigned char kSubFormatRest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+const char* FormatName(unsigned tag)
+{
+    switch (tag)
+    {
+    case WAVE_FORMAT_PCM: return "PCM";
+    case 2: return "ADPCM";
+    case WAVE_FORMAT_IEEE_FLOAT: return "IEEE float";
+    case 6: return "A-law";
+    case 7: return "mu-law";
+    case 0x11: return "IMA ADPCM";
+    case 0x55: return "MPEG layer 3";
+    case WAVE_FORMAT_EXTENSIBLE: return "extensible, of an unknown sub-format";
+    default: return "unknown";
+    }
+}
+
+// Whether the mixer takes the format as it is (8- or 16-bit PCM), or after
+// ToMixerForm makes it 16-bit.
+bool MixerTakes(const WAVEFORMATEX& f)
+{
+    return f.wFormatTag == WAVE_FORMAT_PCM && (f.wBitsPerSample == 8 || f.wBitsPerSample == 16);
+}
+
+bool Converts(const WAVEFORMATEX& f)
+{
+    return (f.wFormatTag == WAVE_FORMAT_PCM &&
+            (f.wBitsPerSample == 24 || f.wBitsPerSample == 32)) ||
+           (f.wFormatTag == WAVE_FORMAT_IEEE_FLOAT && f.wBitsPerSample == 32);
+}
+
+int16_t Clamp16(long long v)
+{
+    return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+// 24- and 32-bit PCM and 32-bit float samples as 16-bit PCM in *held, the
+// format and the sample pointers changed to match; rounded to the nearest.
+void ToMixerForm(WAVEFORMATEX* f, const unsigned char** samples, unsigned long* bytes,
+                 std::vector<unsigned char>* held)
+{
+    unsigned width = f->wBitsPerSample / 8;
+    unsigned long count = *bytes / width;
+    held->resize(static_cast<size_t>(count) * 2);
+    const unsigned char* s = *samples;
+    for (unsigned long i = 0; i < count; i++, s += width)
+    {
+        int16_t v;
+        if (f->wFormatTag == WAVE_FORMAT_IEEE_FLOAT)
+        {
+            uint32_t bits = plat::GetLe32(s);
+            float x;
+            std::memcpy(&x, &bits, sizeof(x));
+            v = std::isnan(x) ? 0 : Clamp16(std::llround(static_cast<double>(x) * 32767.0));
+        }
+        else if (width == 3)
+        {
+            int32_t x =
+                static_cast<int32_t>(static_cast<uint32_t>(s[0] | s[1] << 8 | s[2] << 16) << 8) >>
+                8;
+            v = Clamp16((static_cast<long long>(x) + 128) >> 8);
+        }
+        else
+            v = Clamp16((static_cast<long long>(static_cast<int32_t>(plat::GetLe32(s))) + 32768) >>
+                        16);
+        (*held)[2 * i] = static_cast<unsigned char>(static_cast<uint16_t>(v) & 0xFF);
+        (*held)[2 * i + 1] = static_cast<unsigned char>(static_cast<uint16_t>(v) >> 8);
+    }
+    unsigned channels = f->nChannels ? f->nChannels : 1;
+    f->wFormatTag = WAVE_FORMAT_PCM;
+    f->wBitsPerSample = 16;
+    f->nBlockAlign = static_cast<WORD>(channels * 2);
+    f->nAvgBytesPerSec = f->nSamplesPerSec * f->nBlockAlign;
+    f->cbSize = 0;
+    *samples = held->data();
+    *bytes = static_cast<unsigned long>(held->size());
 }
 
 // A WAVE file's bytes; false when it cannot be read or is empty.
@@ -59,6 +147,11 @@ int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long image
             wfx.nBlockAlign = plat::GetLe16(f + 12);
             wfx.wBitsPerSample = plat::GetLe16(f + 14);
             wfx.cbSize = (size >= 18 && avail >= 18) ? plat::GetLe16(f + 16) : 0;
+            // An extensible record of a registered sub-format reads as that
+            // format.
+            if (wfx.wFormatTag == WAVE_FORMAT_EXTENSIBLE && size >= 40 && avail >= 40 &&
+                std::memcmp(f + 26, kSubFormatRest, sizeof(kSubFormatRest)) == 0)
+                wfx.wFormatTag = plat::GetLe16(f + 24);
             if (format)
                 *format = wfx;
             haveFormat = true;
@@ -74,6 +167,18 @@ int CDirectSoundMgr::GetWaveData(const unsigned char* image, unsigned long image
         pos = body + size + (size & 1);
     }
     return 0;
+}
+
+std::string CDirectSoundMgr::WaveFormatProblem(const WAVEFORMATEX* format)
+{
+    if (!format || MixerTakes(*format) || Converts(*format))
+        return std::string();
+    char text[200];
+    std::snprintf(text, sizeof(text),
+                  "WAVE format %u (%s) of %u bits cannot be played: the game plays 8-, 16-, "
+                  "24- and 32-bit PCM and 32-bit float",
+                  format->wFormatTag, FormatName(format->wFormatTag), format->wBitsPerSample);
+    return text;
 }
 
 bool CDirectSoundMgr::PrepareFormat(const WAVEFORMATEX* in, unsigned long bytes,
@@ -132,11 +237,21 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBufferFromSplitWaveData(const WAVEFOR
 {
     if (!m_bInitialized || !format || !samples || bytes == 0)
         return nullptr;
-    // The caller's record stays as it is: the 8-bit form is made in a copy.
+    std::string problem = WaveFormatProblem(format);
+    if (!problem.empty())
+    {
+        TraceText((problem + "\n").c_str());
+        return nullptr;
+    }
+    // The caller's record stays as it is: the mixer's form is made in a copy.
+    WAVEFORMATEX in = *format;
+    std::vector<unsigned char> held;
+    if (Converts(in))
+        ToMixerForm(&in, &samples, &bytes, &held);
     WAVEFORMATEX wfx;
     unsigned long outBytes = 0;
     int convert = 0;
-    if (!PrepareFormat(format, bytes, conversion, &wfx, &outBytes, &convert))
+    if (!PrepareFormat(&in, bytes, conversion, &wfx, &outBytes, &convert))
         return nullptr;
     CDirectSoundBuffer* buf = CreateBuffer(&wfx, outBytes, flags);
     if (!buf)
@@ -191,8 +306,12 @@ int CDirectSoundMgr::RestoreBufferFromWaveData(CDirectSoundBuffer* buffer,
     const unsigned char* samples = nullptr;
     unsigned long bytes = 0, outBytes = 0;
     int convert = 0;
-    if (!GetWaveData(image, imageBytes, &in, &samples, &bytes) || bytes == 0)
+    if (!GetWaveData(image, imageBytes, &in, &samples, &bytes) || bytes == 0 ||
+        !WaveFormatProblem(&in).empty())
         return 0;
+    std::vector<unsigned char> held;
+    if (Converts(in))
+        ToMixerForm(&in, &samples, &bytes, &held);
     if (!PrepareFormat(&in, bytes, conversion, &wfx, &outBytes, &convert))
         return 0;
     if (!RestoreBuffer(buffer, &wfx, outBytes))

@@ -661,6 +661,27 @@ TEST(VekFontLoad, MinimalSeedFontLoadsKernsAndDraws)
     EXPECT_EQ(0, FindInk(img).left);
 }
 
+// A symbol font (no Unicode map) draws the byte codes, as its own map holds
+// them, rather than a blank picture.
+TEST(VekFontLoad, SymbolFontDrawsItsByteCodes)
+{
+    std::vector<unsigned char> data = tvtest::ReadBytes("../../fuzz/corpus/font/symbol.ttf");
+    ASSERT_FALSE(data.empty());
+    CVekFont f;
+    ASSERT_TRUE(f.Load(data.data(), (long)data.size(), 0, 1000));
+    const uint32_t text[] = {'A', '#', 0};
+    int l, t, r, b;
+    ASSERT_TRUE(f.GetBoundingRect(text, l, t, r, b, 40 * 64, 40 * 64, 0, 0, FONTFLAG_TIGHT, 0,
+                                  nullptr, nullptr));
+    CVekPicture img;
+    img.Init(120, 60, 24, 0);
+    ASSERT_TRUE(f.Draw(&img, nullptr, nullptr, text, 0, 0, 40 * 64, 40 * 64, 0xFFFFFF, 255,
+                       FONTFLAG_TIGHT, 0));
+    Ink ink = FindInk(img);
+    EXPECT_GT(ink.count, 200);
+    EXPECT_GT(ink.right - ink.left, 60) << "both glyphs drawn";
+}
+
 // Only the part of a glyph that can show is rendered: a box glyph thousands of
 // pixels across over a small picture inks all of it, evenly.
 TEST(VekFontLoad, GlyphFarLargerThanThePictureFillsWhatItCovers)

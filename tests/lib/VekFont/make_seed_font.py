@@ -2,7 +2,8 @@
 """Writes the small TrueType fonts of the font fuzz seed corpus: seed.ttf with
 glyphs for 'A', 'V' (a kerned pair) and '#', no name table, and a truncated
 copy; layout.ttf with a glyph for every printable ASCII character (the space
-empty), U+00E9 and U+2588, enough for text to be laid out in lines."""
+empty), U+00E9 and U+2588, enough for text to be laid out in lines; symbol.ttf
+with the printable ASCII codes under the symbol map only."""
 import struct
 import sys
 
@@ -29,7 +30,7 @@ def simple_glyph(points):
     return out + b"\0" * (len(out) % 2)
 
 
-def build(glyphs, advances, segs, pairs):
+def build(glyphs, advances, segs, pairs, encoding=1):
     """segs: (first code, last code, first glyph); pairs: (left, right, kerning)."""
     glyf = b"".join(glyphs)
     offsets = [0]
@@ -49,7 +50,7 @@ def build(glyphs, advances, segs, pairs):
     sub = struct.pack(">%dH" % n, *ends) + b"\0\0" + struct.pack(">%dH" % n, *starts)
     sub += struct.pack(">%dH" % n, *deltas) + b"\0\0" * n
     sub = struct.pack(">HHHHHHH", 4, 14 + len(sub), 0, n * 2, 4, 1, n * 2 - 4) + sub
-    cmap = struct.pack(">HHHHI", 0, 1, 3, 1, 12) + sub
+    cmap = struct.pack(">HHHHI", 0, 1, 3, encoding, 12) + sub
     kern_sub = struct.pack(">HHHH", len(pairs), 12, 1, 0) + b"".join(struct.pack(">HHh", *p) for p in pairs)
     kern = struct.pack(">HH", 0, 1) + struct.pack(">HHH", 0, 6 + len(kern_sub), 1) + kern_sub
     tables = sorted({b"cmap": cmap, b"glyf": glyf, b"head": head, b"hhea": hhea, b"hmtx": hmtx,
@@ -86,6 +87,14 @@ def layout_font():
     return build(glyphs, advances, segs, [(a, v, -150), (v, a, -150)])
 
 
+def symbol_font():
+    # A symbol font: its only map (platform 3, encoding 0) holds the byte
+    # codes 0x20 .. 0x7E at 0xF020 .. 0xF07E.
+    glyphs = [b"", b""] + [simple_glyph([UP, DOWN, BOX][i % 3]) for i in range(94)]
+    advances = [(500, 0), (300, 0)] + [(1000, 0)] * 94
+    return build(glyphs, advances, [(0xF020, 0xF07E, 1)], [], encoding=0)
+
+
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     data = font()
@@ -93,3 +102,4 @@ if __name__ == "__main__":
     open(folder + "/seed_truncated.ttf", "wb").write(data[: len(data) // 2])
     open(folder + "/not_a_font.bin", "wb").write(b"OTTO" + b"\xff" * 60)
     open(folder + "/layout.ttf", "wb").write(layout_font())
+    open(folder + "/symbol.ttf", "wb").write(symbol_font())

@@ -7,6 +7,8 @@ T="$1"
 W="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 SRC="$2"
+# Room for a slow machine: the server outlives every command below.
+LIFETIME=300
 . "$SRC/tests/net/StartServer.sh"
 to="--connect-to=127.0.0.1:$port"
 printf '[servers]\nallow=net.test\ncafile=%s\n' "$W/srv/cert.pem" > "$W/net.vkf"
@@ -52,6 +54,11 @@ printf '%s\n' "$out" | grep -qx 'state 4' || fail "queue state 4: $out"
 closed=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 [ "$("$T" net get "$cfg" --connect-to=127.0.0.1:$closed https://www.net.test/ok)" = "not reachable" ] \
   || fail "get refused"
+# A time-out is kept: a link that answers late is not waited for.
+start=$(date +%s)
+out=$("$T" net get --timeout 1 "$cfg" "$to" https://www.net.test/slow/20) && fail "get slow"
+[ "$out" = "not reachable: no answer within 1 s" ] || fail "get slow: $out"
+[ $(($(date +%s) - start)) -lt 10 ] || fail "get slow took $(($(date +%s) - start)) s"
 # net sync: the older score client and its helpers.
 printf 'retval=ok&name[1]=Ann&rank[1]=4' > "$W/srv/board"
 out=$("$T" net sync "$cfg" "$to" --file file/board --game g --version 2 get hood 1 5)

@@ -57,6 +57,14 @@ TEST(VekCheckINetConn, ReachableOnlyForACompleteReplyBelow400)
         EXPECT_EQ(VekCheckINetConn_NotStarted, check.GetState());
     }
     EXPECT_EQ(6u, server.Lines().size()) << "refused links made no request";
+    // An endless body: judged once the first 64 KB are read, not read on.
+    {
+        CVekCheckINetConn check;
+        ASSERT_TRUE(check.Init("https://www.net.test/endless", 15));
+        uint32_t start = plat::TickMs();
+        EXPECT_EQ(VekCheckINetConn_Reachable, Finish(check));
+        EXPECT_LT(plat::TickMs() - start, 5000u);
+    }
     // An untrusted certificate.
     server.Apply(false);
     CVekCheckINetConn check;

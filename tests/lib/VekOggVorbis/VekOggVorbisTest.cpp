@@ -218,6 +218,11 @@ TEST_F(OggTest, RefusedInputs)
                                          static_cast<unsigned long>(c.data.size()), &f, &s, &n,
                                          VEKOGG_NEVER_HALVE, 0);
         EXPECT_EQ(r, c.result) << c.name;
+        // The failure's text names what is wrong.
+        EXPECT_NE(std::string(VekOggErrorText(r))
+                      .find(r == VEKOGG_ERR_SIZE ? "\"ORIGSIZE\" comment" : "Ogg Vorbis stream"),
+                  std::string::npos)
+            << c.name << ": " << VekOggErrorText(r);
         // The outputs are not touched on failure.
         EXPECT_EQ(f, reinterpret_cast<WAVEFORMATEX*>(0x1)) << c.name;
         EXPECT_EQ(s, reinterpret_cast<unsigned char*>(0x2)) << c.name;

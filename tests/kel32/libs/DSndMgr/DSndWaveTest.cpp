@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "tests/kel32/libs/DSndMgr/DSndTestUtil.h"
@@ -135,6 +137,99 @@ TEST_F(WaveTest, RefusedImages)
         EXPECT_EQ(FromImage(images[i]), nullptr) << "image " << i;
     EXPECT_EQ(m_mgr.CreateBufferFromWaveData(nullptr, 100, 0, 0), nullptr);
     EXPECT_EQ(m_mgr.GetBufList()->GetFirst(), nullptr);
+}
+
+// 24- and 32-bit PCM and 32-bit float, plain or under the extensible record,
+// play as the 16-bit samples they hold; other formats are refused by name.
+TEST_F(WaveTest, WiderSamplesBecomeSixteenBit)
+{
+    std::vector<int16_t> s = Ramp(2205);
+    s[0] = 32767;
+    s[1] = -32768;
+    // Each sample in the wider form, with low bits that round away.
+    auto wide = [&](unsigned tag, unsigned bits)
+    {
+        std::vector<unsigned char> body;
+        for (int16_t v : s)
+        {
+            uint32_t word = static_cast<uint32_t>(static_cast<int32_t>(v) * 65536 + 0x4000);
+            if (tag == 3)
+            {
+                float f = static_cast<float>(v) / 32767.0f;
+                std::memcpy(&word, &f, 4);
+            }
+            for (unsigned k = 4 - bits / 8; k < 4; ++k)
+                body.push_back(static_cast<unsigned char>(word >> (8 * k)));
+        }
+        return body;
+    };
+    struct Case
+    {
+        const char* what;
+        unsigned tag, bits, channels;
+        bool extensible;
+    } cases[] = {
+        {"24-bit PCM", 1, 24, 1, false},           {"24-bit PCM stereo", 1, 24, 2, false},
+        {"32-bit PCM", 1, 32, 1, false},           {"32-bit float", 3, 32, 1, false},
+        {"extensible 24-bit PCM", 1, 24, 1, true}, {"extensible 32-bit float", 3, 32, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        WaveImage w;
+        w.Riff();
+        w.Fmt(c.extensible ? 0xFFFE : c.tag, c.channels, 22050, c.bits, false,
+              c.extensible ? 40 : 16);
+        if (c.extensible)
+        {
+            // cbSize, valid bits, channel mask, then the sub-format GUID.
+            const unsigned char ext[24] = {22,   0,    static_cast<unsigned char>(c.bits),
+                                           0,    3,    0,
+                                           0,    0,    static_cast<unsigned char>(c.tag),
+                                           0,    0,    0,
+                                           0,    0,    0x10,
+                                           0,    0x80, 0,
+                                           0,    0xAA, 0,
+                                           0x38, 0x9B, 0x71};
+            std::memcpy(&w.bytes[w.bytes.size() - 24], ext, sizeof(ext));
+        }
+        w.Chunk("data", wide(c.tag, c.bits));
+        CDirectSoundBuffer* b = FromImage(w.Done());
+        ASSERT_NE(b, nullptr) << c.what;
+        EXPECT_EQ(b->GetBufferSize(), s.size() * 2) << c.what;
+        EXPECT_EQ(b->GetOrigFrequency(), 22050u) << c.what;
+        EXPECT_EQ(b->GetDuration(), 100u / c.channels) << c.what;
+        std::vector<unsigned char> got = Bytes(b);
+        EXPECT_EQ(std::memcmp(got.data(), s.data(), got.size()), 0) << c.what;
+        // Made 8-bit on the way as a 16-bit sound is.
+        b = FromImage(w.bytes, DSMGR_CONVERT_8BIT);
+        ASSERT_NE(b, nullptr) << c.what;
+        EXPECT_EQ(b->GetBufferSize(), s.size()) << c.what;
+        EXPECT_EQ(Bytes(b)[0], 255) << c.what;
+    }
+
+    struct Refused
+    {
+        unsigned tag, bits;
+        const char* named;
+    } refused[] = {{2, 4, "ADPCM"},
+                   {7, 8, "mu-law"},
+                   {1, 12, "PCM) of 12 bits"},
+                   {3, 64, "float) of 64 bits"},
+                   {0xFFFE, 24, "extensible"},
+                   {0x1234, 16, "4660"}};
+    for (const Refused& r : refused)
+    {
+        WAVEFORMATEX f = {};
+        f.wFormatTag = static_cast<WORD>(r.tag);
+        f.nChannels = 1;
+        f.nSamplesPerSec = 22050;
+        f.wBitsPerSample = static_cast<WORD>(r.bits);
+        std::string why = CDirectSoundMgr::WaveFormatProblem(&f);
+        EXPECT_NE(why.find(r.named), std::string::npos) << why;
+        std::vector<unsigned char> samples(64);
+        EXPECT_EQ(m_mgr.CreateBufferFromSplitWaveData(&f, samples.data(), 64, 0x100EA, 0), nullptr)
+            << why;
+    }
 }
 
 TEST_F(WaveTest, SizesBeyondTheImageAreBounded)
