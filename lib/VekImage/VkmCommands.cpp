@@ -4,6 +4,7 @@
 
 #include "lib/VekImage/VekMaskFromColor.h"
 #include "lib/VekImage/VkmProcessor.h"
+#include "platform/imagekit/VekPictureSample.h"
 
 namespace
 {
@@ -520,6 +521,22 @@ bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CVekPicture& image)
     return true;
 }
 
+namespace
+{
+
+// The work of a filtered turn or resample: its pixels, each at one unit per
+// 8 source pixels its filter reads (at least one): a 1024 x 768 turn or
+// resample fits the budget with every filter but the sinc; -1 (refused) past
+// any budget.
+int64_t FilteredWork(int64_t pixels, int interp, double scaleX, double scaleY)
+{
+    int64_t taps = VekPicture_SampleTaps(interp, scaleX, scaleY);
+    int64_t units = (taps + 7) / 8;
+    return units > INT64_MAX / 4 / (pixels > 0 ? pixels : 1) ? -1 : pixels * units;
+}
+
+} // namespace
+
 bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CVekPicture& image)
 {
     int angle;
@@ -535,17 +552,13 @@ bool CVkmProcessor::CmdRotate(const char* cmd, int& pos, CVekPicture& image)
     GetBool(cmd, pos, keepSize);
     const float degrees = (float)angle / 1000.0f;
     int w = 0, h = 0;
-    if (image.RotatedSize(degrees, optimize, keepSize, w, h) && !TakeWork((int64_t)w * h))
+    if (image.RotatedSize(degrees, optimize, keepSize, w, h) &&
+        !TakeWork(FilteredWork((int64_t)w * h, interp, 1.0, 1.0)))
         return false;
     // The kit caps the grown size; what it reports does not matter here.
     image.Rotate(degrees, interp, overflow, colour, optimize, keepSize);
     return true;
 }
-
-namespace
-{
-
-} // namespace
 
 bool CVkmProcessor::ResampleTo(const char* cmd, int& pos, CVekPicture& image, int64_t w, int64_t h)
 {
@@ -556,7 +569,10 @@ bool CVkmProcessor::ResampleTo(const char* cmd, int& pos, CVekPicture& image, in
     GetBool(cmd, pos, noAverage);
     if (!image.IsValid() || !VekPicture_SizeOk(w, h))
         return true;
-    if (!TakeWork(w * h))
+    // With averaging, shrinking reads every source pixel under each new one.
+    double fx = noAverage ? 1.0 : (double)image.GetWidth() / (double)w;
+    double fy = noAverage ? 1.0 : (double)image.GetHeight() / (double)h;
+    if (!TakeWork(FilteredWork(w * h, interp, fx, fy)))
         return false;
     image.Resample((int)w, (int)h, interp, overflow, noAverage);
     return true;

@@ -1,5 +1,6 @@
 // Geometry and tone operations of the kit.
 #include "platform/imagekit/VekPicture.h"
+#include "platform/imagekit/VekPictureSample.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -498,6 +499,20 @@ bool CVekPicture::Rotate(float angle, int interpolation, int overflow, uint32_t 
     dst.m_dwBackground = m_dwBackground;
     Swap(dst);
     return true;
+}
+
+int64_t VekPicture_SampleTaps(int interpolation, double scaleX, double scaleY)
+{
+    if (interpolation <= VEKPIC_IM_NEAREST_NEIGHBOUR || interpolation > VEKPIC_IM_CATROM)
+        return 1;
+    // As Sampler::Sample spans it: floor(s - r) .. ceil(s + r).
+    auto span = [&](double scale)
+    {
+        double r = Radius(interpolation) * (scale > 1.0 ? scale : 1.0);
+        return r < (double)VEKPIC_MAX_DIMENSION ? (int64_t)std::ceil(2.0 * r) + 2
+                                                : (int64_t)2 * VEKPIC_MAX_DIMENSION + 2;
+    };
+    return span(scaleX) * span(scaleY);
 }
 
 bool CVekPicture::Resample(int newWidth, int newHeight, int interpolation, int overflow,
