@@ -373,6 +373,30 @@ TEST(VkmProcessor, NestedRunsAreCounted)
     EXPECT_EQ(src.m_nGets, 2 * (1 + 20 + 13 * 20 + 12 * 20 + 2));
 }
 
+// Filtered turns and resamples count the source pixels their filter reads: a
+// small picture turns and shrinks with a wide filter, but a large one averaged
+// down to a few pixels (every source pixel under each new one) is refused at
+// once rather than read millions of times.
+TEST(VkmProcessor, FilteredWorkCountsWhatTheFilterReads)
+{
+    struct Case
+    {
+        const char* script;
+        int width; // the picture's width after it
+    } cases[] = {
+        {"startsize 160 120\nrotate 45000 LANCZOS\n", 160},
+        {"startsize 160 120\nresample 9 4 LANCZOS MIRROR FALSE\n", 9},
+        {"startsize 2000 2000\nresample 9 4 LANCZOS MIRROR FALSE\n", 2000},
+        {"startsize 2000 2000\nresamplepercent 5 2 SINC MIRROR FALSE\n", 2000},
+    };
+    for (const Case& c : cases)
+    {
+        CVekPicture img;
+        EXPECT_EQ(RunVkm(std::string("VKM 1.0\n") + c.script, img), 2) << c.script;
+        EXPECT_EQ(img.GetWidth(), c.width) << c.script;
+    }
+}
+
 TEST(VkmProcessor, WorkBudgetCoversTheWholeRun)
 {
     // Twelve full 1024 x 768 layers fit; the first command past them fails,
