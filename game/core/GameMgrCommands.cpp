@@ -320,7 +320,7 @@ void OnContinue(CGameMgr& mgr, long, bool*)
 {
     if (mgr.LoadGame())
         return;
-    if (g_nPlayMode == 0)
+    if (g_nPlayMode == LEVELMODE_CAREER)
     {
         Utils_LogTrace("Load game data failure, going to globe screen...\n");
         mgr.QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);

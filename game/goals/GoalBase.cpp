@@ -8,6 +8,7 @@
 #include "cpp/UtilsText.h"
 #include "game/goals/GoalMgr.h"
 #include "game/goals/GoalTown.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/House.h"
 #include "game/town/HouseData.h"
@@ -81,7 +82,7 @@ bool CGoalBase::GetCustomLabelString(char* pOut, size_t nSize)
     if (!pOut || nSize == 0)
         return false;
     CGoalTown& town = GoalTown();
-    if (town.GetTrack() != 2 || town.GetPlayMode() != 0)
+    if (town.GetTrack() != LEVELTRACK_CAREER || town.GetPlayMode() != LEVELMODE_CAREER)
         return false;
     int nIndex = GetGoalIndex();
     if (nIndex < 0)

@@ -13,7 +13,7 @@ bool g_bLoadGoalsFromFile = false;
 
 bool CGoalMgr::ReadHiddenGoals()
 {
-    if (GoalTown().GetPlayMode() != 0)
+    if (GoalTown().GetPlayMode() != LEVELMODE_CAREER)
         return false;
     if (g_bDevMode && g_bLoadGoalsFromFile)
     {
@@ -27,7 +27,7 @@ bool CGoalMgr::ReadHiddenGoals()
 
 bool CGoalMgr::ReadHiddenGoals_FromFile()
 {
-    if (GoalTown().GetPlayMode() != 0)
+    if (GoalTown().GetPlayMode() != LEVELMODE_CAREER)
         return false;
     char szPath[4096];
     if (!CLevelMgr::GetLooseLevelFilePath(GoalTown().GetTrack(), GoalTown().GetLevel(), szPath,

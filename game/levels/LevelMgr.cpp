@@ -483,7 +483,7 @@ const char* CLevelMgr::GetCityName(int nCity, bool bUpper) const
 {
     char szKey[64];
     szKey[0] = 0;
-    if (g_nPlayMode != 0)
+    if (g_nPlayMode != LEVELMODE_CAREER)
     {
         if (nCity >= 1 && nCity <= 9)
             std::snprintf(szKey, sizeof(szKey), "VIS_LEVELMGR_CASUAL_%d", nCity);
@@ -505,7 +505,7 @@ const char* CLevelMgr::GetLevelTitle(int nLevel) const
     if (!pEntry)
         return nullptr;
     const char* pCity = GetCityName(pEntry->CityID, true);
-    if (g_nPlayMode != 0)
+    if (g_nPlayMode != LEVELMODE_CAREER)
         vkfsprintf(s_szLevelTitle, "VIS_LEVELMGR_TITLE_CASUAL", pCity);
     else if (IsTutorialLevel(-1))
         vkfsprintf(s_szLevelTitle, "VIS_LEVELMGR_TITLE_TUTORIAL", pCity, nLevel);
@@ -558,7 +558,8 @@ const unsigned char* CLevelMgr::Load(const unsigned char* p, size_t nSize)
     int nLevel = (int32_t)plat::GetLe32(p);
     int nMode = (int32_t)plat::GetLe32(p + 4);
     int nTrack = (int32_t)plat::GetLe32(p + 8);
-    if (nLevel < 1 || nLevel > LEVEL_MAX || (nMode != 0 && nMode != 1))
+    if (nLevel < 1 || nLevel > LEVEL_MAX ||
+        (nMode != LEVELMODE_CAREER && nMode != LEVELMODE_ENDLESS))
         return nullptr;
     LevelData_struct desc;
     if (!LevelData_Read(p + 12, desc))

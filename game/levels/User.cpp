@@ -132,7 +132,8 @@ uint32_t CUser::GetLevelBestTime(int nTrack, int nLevel) const
 
 bool CUser::SetLevelBestTimeIfBetter(int nTrack, int nLevel, uint32_t dwTime)
 {
-    if (!InRange(nLevel, USER_NUM_LEVELS) || !InRange(nTrack, USER_NUM_TRACKS) || g_nPlayMode != 0)
+    if (!InRange(nLevel, USER_NUM_LEVELS) || !InRange(nTrack, USER_NUM_TRACKS) ||
+        g_nPlayMode != LEVELMODE_CAREER)
         return false;
     uint32_t& dwBest = m_dwBestTimes[nTrack][nLevel];
     if (dwBest != 0 && dwTime >= dwBest)
@@ -196,7 +197,7 @@ bool CUser::IsTrackLocked(int nTrack) const
 
 bool CUser::IsTutorialComplete(int nTrack) const
 {
-    return nTrack != 2 || IsLevelPassed(2, 3);
+    return nTrack != LEVELTRACK_CAREER || IsLevelPassed(2, 3);
 }
 
 bool CUser::AreAllTrackLevelsPlayed(int nTrack) const
@@ -358,7 +359,7 @@ void CUser::SetFinishedGamePerfect(int nTrack)
 
 void CUser::AddCareerEarnings(int64_t nAmount)
 {
-    if (g_nPlayMode != 0 || (g_nTrack == 2 && g_nLevel <= 3))
+    if (g_nPlayMode != LEVELMODE_CAREER || (g_nTrack == LEVELTRACK_CAREER && g_nLevel <= 3))
         return;
     // Saturates before the cap: no sum can overflow.
     int64_t nSum;
@@ -369,7 +370,7 @@ void CUser::AddCareerEarnings(int64_t nAmount)
 
 bool CUser::HasNewShireGift(int, int nLevel) const
 {
-    if (g_nTrack != 2 || !g_pfnUserFindTopic)
+    if (g_nTrack != LEVELTRACK_CAREER || !g_pfnUserFindTopic)
         return false;
     char szTopic[32];
     std::snprintf(szTopic, sizeof(szTopic), "ShireGift%02i", nLevel);
@@ -378,6 +379,6 @@ bool CUser::HasNewShireGift(int, int nLevel) const
 
 void CUser::ClaimShireGift(int, int nLevel)
 {
-    if (g_nTrack == 2)
+    if (g_nTrack == LEVELTRACK_CAREER)
         m_nLastShireGift = nLevel;
 }

@@ -225,7 +225,7 @@ void CAmbientMgr::SetVolume(int nVolume)
 BOOL CAmbientMgr::SetupForLevel(int)
 {
     m_dwRainCountdown = RainPause();
-    m_bRainLevel = g_nPlayMode == 0 && IsRainLevel();
+    m_bRainLevel = g_nPlayMode == LEVELMODE_CAREER && IsRainLevel();
     return m_bRainLevel;
 }
 

@@ -49,16 +49,16 @@ bool CGameplayState::Do(bool bDarken)
 
 int CGameplayState::GetTipImage(int nPlayMode, int nPage)
 {
-    if (nPlayMode == 0 && nPage >= 1 && nPage <= s_aMaxFrames[0])
+    if (nPlayMode == LEVELMODE_CAREER && nPage >= 1 && nPage <= s_aMaxFrames[0])
         return s_aCareerFrames[nPage];
-    if (nPlayMode == 1 && nPage >= 1 && nPage <= s_aMaxFrames[1])
+    if (nPlayMode == LEVELMODE_ENDLESS && nPage >= 1 && nPage <= s_aMaxFrames[1])
         return s_aEndlessFrames[nPage];
     return 1;
 }
 
 int CGameplayState::GetMaxTipFrame(int nPlayMode)
 {
-    g_nHighestTipFrame = nPlayMode == 1 ? s_aMaxFrames[1] : s_aMaxFrames[0];
+    g_nHighestTipFrame = nPlayMode == LEVELMODE_ENDLESS ? s_aMaxFrames[1] : s_aMaxFrames[0];
     return g_nHighestTipFrame;
 }
 

@@ -35,7 +35,7 @@ bool IsDrawable(CMailItem& item, int nLevel, int nKind)
 
 const char* Mail_GetFileName(int nPlayMode)
 {
-    return nPlayMode == 1 ? "Mail\\EndlessMail.vkf" : "Mail\\CareerMail.vkf";
+    return nPlayMode == LEVELMODE_ENDLESS ? "Mail\\EndlessMail.vkf" : "Mail\\CareerMail.vkf";
 }
 
 CMailMgr::CMailMgr()

@@ -93,7 +93,7 @@ bool CMenuState::AddGuiControls()
     m_GuiMgr.Term();
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);
-    const bool bEndless = g_nPlayMode == 1;
+    const bool bEndless = g_nPlayMode == LEVELMODE_ENDLESS;
     const int x = m_nBoxLeft + m_nBoxHalfWidth, nStep = bEndless ? 56 : 46;
     const bool bLocked = !CanLeaveLevel();
     int y = m_nBoxTop + 182;

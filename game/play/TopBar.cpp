@@ -188,9 +188,9 @@ void CTopBar::Term()
 bool CTopBar::AddSprites()
 {
     RemoveSprites();
-    if (m_nMode == 1)
+    if (m_nMode == LEVELMODE_ENDLESS)
         return AddSprites_Endless();
-    if (m_nMode == 0)
+    if (m_nMode == LEVELMODE_CAREER)
         return AddSprites_Career();
     return false;
 }
@@ -261,7 +261,7 @@ bool CTopBar::SetGoalCheckSpriteX(int nIndex, int x)
 
 void CTopBar::Update()
 {
-    if (m_nMode == 1)
+    if (m_nMode == LEVELMODE_ENDLESS)
         Update_Endless();
     else
         Update_Career();
@@ -320,7 +320,7 @@ CImage* CTopBar::GetMainImage()
 void CTopBar::Draw()
 {
     CleanMainImage();
-    if (m_nMode == 1)
+    if (m_nMode == LEVELMODE_ENDLESS)
         Draw_Endless();
     else
         Draw_Career();

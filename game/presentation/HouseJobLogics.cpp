@@ -256,7 +256,7 @@ int GetBarAdjust(const CMapPlot* pPlot)
 
 int GetBarLimitAdjust(int, int y)
 {
-    const int nLimit = g_nPlayMode == 1 ? 25 : 45;
+    const int nLimit = g_nPlayMode == LEVELMODE_ENDLESS ? 25 : 45;
     return y <= nLimit ? nLimit - y : 0;
 }
 

@@ -404,13 +404,13 @@ int Sign_PassButtons(const SignPassContext& c, SignButtonSpec aOut[3])
 
 bool Sign_IsPerfect(int nPlayMode, bool bTutorial, DWORD dwLevelTime, DWORD dwExpertTime)
 {
-    return nPlayMode == 0 && !bTutorial && dwLevelTime <= dwExpertTime;
+    return nPlayMode == LEVELMODE_CAREER && !bTutorial && dwLevelTime <= dwExpertTime;
 }
 
 bool CSignPass::AddGuiButtons()
 {
     SignPassContext c;
-    c.bEndless = g_nPlayMode == 1;
+    c.bEndless = g_nPlayMode == LEVELMODE_ENDLESS;
     c.bTutorial = g_LevelMgr.IsTutorialLevel(-1);
     c.bAllPerfect = g_User.AreAllTotalLevelsPerfect(g_nTrack);
     c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_nTrack);
@@ -427,9 +427,9 @@ bool CSignPass::AddGuiButtons()
 bool CSignPass::DrawImage()
 {
     CSignBase::DrawImage();
-    if (g_nPlayMode == 0)
+    if (g_nPlayMode == LEVELMODE_CAREER)
         DrawTalkTopicText("Pass");
-    else if (g_nPlayMode == 1)
+    else if (g_nPlayMode == LEVELMODE_ENDLESS)
         DrawEndlessPassText();
     if (Sign_IsPerfect(g_nPlayMode, g_LevelMgr.IsTutorialLevel(-1), g_LevelInPlay.dwLevelTime,
                        g_LevelMgr.GetLevelExpertTimeInMillis()))
@@ -559,7 +559,7 @@ bool CSignEnd::DrawImage()
         AppendPlain(szTopic, sizeof(szTopic), "Expert");
         bExpert = true;
     }
-    if (g_nTrack == 7)
+    if (g_nTrack == LEVELTRACK_BONUS)
         AppendPlain(szTopic, sizeof(szTopic), "Premium");
     g_User.SetGlobeSelectLevel(true);
     DrawTalkTopicText(szTopic);

@@ -45,9 +45,9 @@ const char* const kBlack = "GAME_PARTICLES_CONFETTI_BLACK";
 // The pass sign's Continue: the end sign, the next level or the map.
 DWORD PassFinalCommand(int nCommand, const SignCommandContext& c)
 {
-    if (c.nPlayMode == 1)
+    if (c.nPlayMode == LEVELMODE_ENDLESS)
         return PLAYCMD_ENDLESSDONE;
-    if (c.nPlayMode != 0)
+    if (c.nPlayMode != LEVELMODE_CAREER)
         return 0;
     bool bMayEnd = nCommand == SIGNCMD_PASS_CONTINUE;
     if (bMayEnd && c.bAllPerfect && !c.bFinishedPerfect)
@@ -149,7 +149,7 @@ const char* SignMgr_ConfettiImageSet(int nPlayMode, int nCityId, int nRandom)
         "GAME_PARTICLES_MONEY_FLIP1", "GAME_PARTICLES_MONEY_FLIP2", "GAME_PARTICLES_MONEY_FLIP3"};
     if (nRandom < 0)
         nRandom = -nRandom;
-    if (nPlayMode != 0)
+    if (nPlayMode != LEVELMODE_CAREER)
         return kMoney[nRandom % 3];
     const char* apNames[7];
     int n = SignMgr_ConfettiPalette(nCityId, apNames);
@@ -158,7 +158,7 @@ const char* SignMgr_ConfettiImageSet(int nPlayMode, int nCityId, int nRandom)
 
 int SignMgr_ConfettiCount(int nPlayMode)
 {
-    return nPlayMode == 1 ? 60 : 120;
+    return nPlayMode == LEVELMODE_ENDLESS ? 60 : 120;
 }
 
 CSignMgr::CSignMgr() : m_pCurSign(nullptr)
@@ -331,7 +331,8 @@ bool CSignMgr::StartConfetti()
             pMgr->AddSprite(SIGN_CONFETTI_ID, x, y, SIGN_CONFETTI_DEPTH, "SignConfettiLogic", 0);
         if (!p || !p->GetLogic())
             continue;
-        int nPick = g_nPlayMode == 0 ? Vek_GetRandom(0, 6 * 5 * 7 - 1) : Vek_GetRandom(0, 2);
+        int nPick =
+            g_nPlayMode == LEVELMODE_CAREER ? Vek_GetRandom(0, 6 * 5 * 7 - 1) : Vek_GetRandom(0, 2);
         p->SetImage(SignMgr_ConfettiImageSet(g_nPlayMode, nCity, nPick), 0);
         p->GetLogic()->SetTimeDelay(3500 + Vek_GetRandom(0, 2000));
     }

@@ -30,7 +30,7 @@ bool Quiet(int nMs)
 
 bool IsCareerTutorialLevel()
 {
-    return g_nTrack == 2 && g_nLevel >= 1 && g_nLevel <= 3;
+    return g_nTrack == LEVELTRACK_CAREER && g_nLevel >= 1 && g_nLevel <= 3;
 }
 
 int PlayerHouses(int nState)
@@ -233,7 +233,8 @@ struct CommonRules
         if (!p)
             p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_COMMUNITYCHEST, OWNER_PLAYER);
         if (p && Quiet(2200) &&
-            m.Say(L, "rule 8", g_nPlayMode == 1 ? "FirstMailEndless" : "FirstMail", 500, false))
+            m.Say(L, "rule 8", g_nPlayMode == LEVELMODE_ENDLESS ? "FirstMailEndless" : "FirstMail",
+                  500, false))
         {
             m.IncUserTip(USERTIP_FIRSTMAIL);
             m.AddTipArrowAtPlot(p, true, 500);
@@ -477,16 +478,16 @@ bool CTipMgr::UpdateGeneral()
     }
     // Rule 5: raising the rent.
     if (GetUserTip(USERTIP_RAISERENT) == 0 && Quiet(2200) && GetLevelTip(LEVELTIP_RENTONLY) > 0 &&
-        g_nTrack == 2 && g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
+        g_nTrack == LEVELTRACK_CAREER && g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
         Say(L, "rule 5", "HowToIncreaseRent", 0, false))
     {
         IncUserTip(USERTIP_RAISERENT);
         return true;
     }
     // Rule 6: the goals, pointing at the money tab, when time runs short.
-    if (GetLevelTip(LEVELTIP_GOALREMINDER) == 0 && !bTutorialLevel && g_nTrack == 2 &&
-        g_nLevel <= 10 && g_Bar.GetCurrentTabType() != BARTAB_MONEY &&
-        GetLevelTimePercentRemaining() <= 50 &&
+    if (GetLevelTip(LEVELTIP_GOALREMINDER) == 0 && !bTutorialLevel &&
+        g_nTrack == LEVELTRACK_CAREER && g_nLevel <= 10 &&
+        g_Bar.GetCurrentTabType() != BARTAB_MONEY && GetLevelTimePercentRemaining() <= 50 &&
         (g_GoalMgr.GetNumGoalsRemaining() > 1 || g_GoalMgr.GetNumGoalsMet() == 0) &&
         Say(L, "rule 6", "GoalReminder", 0, false))
     {

@@ -68,7 +68,7 @@ void CGameStats::IncModelBuys(int nModel)
 
 void CGameStats::AddCareerEarnings(long long llAmount)
 {
-    if (g_nPlayMode != 0 || (g_nTrack == 2 && g_nLevel <= 3))
+    if (g_nPlayMode != LEVELMODE_CAREER || (g_nTrack == LEVELTRACK_CAREER && g_nLevel <= 3))
         return;
     if (llAmount > GAMESTATS_MAX_CAREER_EARNINGS - m_llCareerEarnings)
         m_llCareerEarnings = GAMESTATS_MAX_CAREER_EARNINGS;

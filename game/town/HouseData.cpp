@@ -5,6 +5,7 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
+#include "game/levels/LevelMgr.h"
 #include "game/town/TownLink.h"
 
 // clang-format off
@@ -876,7 +877,7 @@ int RD_ModelFirstAvailableLevel(int nModel, int nPlayMode, int nTrack)
 {
     if (nModel <= 0 || nModel >= HOUSEMODEL_NUM)
         return 99;
-    if (nTrack != 2)
+    if (nTrack != LEVELTRACK_CAREER)
         return 0;
     switch (nModel)
     {

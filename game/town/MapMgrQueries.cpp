@@ -504,7 +504,7 @@ int CMapMgr::CalculatePotentialPlayerNetWorth() const
 
 int CMapMgr::DoAddEarningsSequence()
 {
-    if (g_nPlayMode != 0 || g_LevelMgr.IsTutorialLevel(0))
+    if (g_nPlayMode != LEVELMODE_CAREER || g_LevelMgr.IsTutorialLevel(0))
         return 0;
     int nPlayerPlots = 0;
     for (int i = 0; i < m_nNumPlots; i++)

@@ -166,7 +166,8 @@ bool CMapPlot::DoSplashAni()
 
 bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
 {
-    if (g_nPlayMode == 1 || (g_nTrack == 2 && g_nLevel >= 1 && g_nLevel <= 3) || !IsPlayers())
+    if (g_nPlayMode == LEVELMODE_ENDLESS ||
+        (g_nTrack == LEVELTRACK_CAREER && g_nLevel >= 1 && g_nLevel <= 3) || !IsPlayers())
         return false;
     CSprite* pSprite = AddEffect(PLOT_EARNINGS_SPRITE_ID, m_nMapX, m_nMapY, kEarningsZ,
                                  "HouseAddValueToEarningsLogic", 0);
@@ -259,7 +260,7 @@ bool CMapPlot::DoModelConstructAni(int nModel)
               500);
     TownServices().PlayCue("HouseSounds_FireworkLaunch");
     CTownServices& s = TownServices();
-    const bool bCareer = g_nPlayMode == 0;
+    const bool bCareer = g_nPlayMode == LEVELMODE_CAREER;
     if (bCareer && nModel == 15)
         s.ProfileSetHouseConstructed(15);
     if (s.IsTutorialActive() || !CHouse::IsValidModel(nModel) ||

@@ -2,13 +2,10 @@
 // the bonus track.
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/levels/LevelMgr.h"
+#include "game/town/TownTypes.h"
 
 namespace
 {
-
-const int kMarketplace = 18;
-// The marketplace is built on the bonus track only.
-const int kMarketTrack = 7;
 
 const ConstructButton_struct s_aButtons[] = {
     {BARMENUCONSTRUCTSERVICE_CMD_WINDMILL, 12, "WINDMILL"},
@@ -16,7 +13,7 @@ const ConstructButton_struct s_aButtons[] = {
     {4103, 32, "APOTHECARY"},
     {4105, 41, "BLACKSMITH"},
     {4106, 44, "CARPENTER"},
-    {4107, kMarketplace, "MARKETPLACE"},
+    {4107, HOUSEMODEL_MARKETPLACE, "MARKETPLACE"},
 };
 
 const ConstructMenu_struct s_Spec = {
@@ -51,7 +48,7 @@ const ConstructMenu_struct& CBarMenuConstructService::MenuKind() const
 
 int CBarMenuConstructService::GetFirstX() const
 {
-    int nCount = g_nTrack == kMarketTrack ? 7 : 5;
+    int nCount = g_nTrack == LEVELTRACK_BONUS ? 7 : 5;
     int x = 625 - nCount * s_Spec.nStep / 2;
     return x < 380 ? 380 : x;
 }
@@ -69,7 +66,8 @@ int CBarMenuConstructService::GetModelOfCommand(int nCommand) const
     return _GetServiceModelFromCommand(nCommand);
 }
 
+// The marketplace is built on the bonus track only.
 bool CBarMenuConstructService::IsButtonShown(const ConstructButton_struct& b) const
 {
-    return b.nModel != kMarketplace || g_nTrack == kMarketTrack;
+    return b.nModel != HOUSEMODEL_MARKETPLACE || g_nTrack == LEVELTRACK_BONUS;
 }
