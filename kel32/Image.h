@@ -68,9 +68,6 @@ public:
     void Draw(CVirtPage* page, int x, int y, RECT* clip, DWORD drawFlags);
 
     BOOL Copy(CImage* source);
-    // Forgets the surface without giving it back (the surface manager
-    // already discarded it).
-    void SpecialClearSurface() { m_pSurface = nullptr; }
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }

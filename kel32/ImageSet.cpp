@@ -366,19 +366,13 @@ int CImageSet::ReCreateImages(CRezDir* folder)
 BOOL CImageSet::ReCreateImage(CRezItm* item, int index, int useColorKey)
 {
     CImage* image = GetImage(index);
-    if (!image)
-        return FALSE;
-    image->SpecialClearSurface();
-    return image->ReCreate(item, useColorKey);
+    return image ? image->ReCreate(item, useColorKey) : FALSE;
 }
 
 BOOL CImageSet::ReCreateImage(const char* path, int index, int useColorKey)
 {
     CImage* image = GetImage(index);
-    if (!image)
-        return FALSE;
-    image->SpecialClearSurface();
-    return image->ReCreate(path, useColorKey);
+    return image ? image->ReCreate(path, useColorKey) : FALSE;
 }
 
 // ---------------------------------------------------------------------------

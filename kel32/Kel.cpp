@@ -289,8 +289,7 @@ BOOL CKel::SetFullScreen()
     if (view && m_pDirectDrawMgr)
     {
         int width = view->GetWidth(), height = view->GetHeight();
-        m_pPageMgr->Term();
-        m_pDirectDrawMgr->Term(1);
+        m_pPageMgr->EndDisplay();
         ok = m_pPageMgr->Init(width, height, m_nDepth, 0);
     }
     if (ok)

@@ -224,7 +224,20 @@ BOOL CPageMgr::Rebuild()
     int width = m_pViewPage->GetWidth();
     int height = m_pViewPage->GetHeight();
     int depth = m_pViewPage->GetDepth();
-    Term();
-    dd->Term(1);
+    EndDisplay();
     return Init(width, height, depth, 0);
+}
+
+void CPageMgr::EndDisplay()
+{
+    CDirectDrawMgr* dd = m_pKel ? m_pKel->GetDirectDrawMgr() : nullptr;
+    CDirectSurf* screen = m_pViewPage ? m_pViewPage->GetSurface() : nullptr;
+    // The work page's wrapper of the screen's back buffer goes before the
+    // screen that owns it.
+    Term();
+    if (!dd)
+        return;
+    if (screen)
+        dd->RemoveSurface(screen);
+    dd->RestoreDisplayMode();
 }

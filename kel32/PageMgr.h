@@ -53,6 +53,10 @@ public:
     // Both rebuild the pages for the engine's current mode.
     BOOL SetWindowed() { return Rebuild(); }
     BOOL SetFullScreen() { return Rebuild(); }
+    // Ends the pages, their surfaces and the display mode. Every other
+    // surface stays, so the pictures images and other owners hold outlive a
+    // switch of the display.
+    void EndDisplay();
 
 protected:
     BOOL Rebuild();

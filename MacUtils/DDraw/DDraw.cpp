@@ -110,6 +110,12 @@ HRESULT DIRECTDRAW2::RestoreDisplayMode()
     {
         bool ok = m_pBackend->LeaveFullScreen();
         s_bDisplayModeSet = false;
+        // The next screen surface is a window's again.
+        m_bFullScreen = 0;
+        int w = 0, h = 0, depth = 0;
+        m_pBackend->GetScreenSize(&w, &h, &depth);
+        m_rcScreen.bottom = (int16_t)h;
+        m_rcScreen.right = (int16_t)w;
         if (!ok)
             return DDERR_GENERIC;
     }

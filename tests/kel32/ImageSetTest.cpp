@@ -732,3 +732,49 @@ TEST_F(ImageSets, SpritesForgetRemovedImagesAndSets)
 }
 
 } // namespace
+
+// A switch of the display rebuilds the pages only: every picture, whether
+// loaded from the archive (freed while unused or not) or drawn by hand,
+// stays with its pixels through switches both ways, and the restore and the
+// re-creation that follow each switch give the same pictures back without
+// leaving surfaces behind.
+TEST_F(ImageSets, PicturesOutliveSwitchesOfTheDisplay)
+{
+    Png("S/A/1.PNG", 3, "", 128);
+    Png("S/A/2.PNG", 4);
+    Bmp("S/B/5.BMP", 0x102030, 3, 2);
+    CRezDir* root = Open("S");
+    ASSERT_NE(nullptr, root);
+    struct Row
+    {
+        const char* name;
+        int (CImageMgr::*after)(CRezDir*, const char*, const char*);
+    };
+    for (const Row& row : {Row{"restore", &CImageMgr::RestoreImageSets},
+                           Row{"re-create", &CImageMgr::ReCreateImageSets}})
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(2, Images()->AddImageSets(root, "S", "_"));
+        // Drawn by hand, with no item to come back from.
+        CImage* drawn = Images()->AddImage(6, 3, "DRAWN", 0, 0);
+        ASSERT_NE(nullptr, drawn);
+        Paint(drawn, [](int c, int r) { return keltest::PicColour(r, c); });
+        EXPECT_EQ(1, m_kel->GetDirectDrawMgr()->DropPristinePictures());
+        ASSERT_TRUE(Freed(Images()->GetImage("S_A", 1)));
+        const std::vector<std::string> kept = Listing(Images(), &Bytes);
+        const int surfaces = m_kel->GetDirectDrawMgr()->GetSurfaceCount();
+        for (int n = 1; n <= 4; ++n)
+        {
+            SCOPED_TRACE(n);
+            ASSERT_TRUE(m_kel->ToggleScreen());
+            EXPECT_EQ(n % 2 == 1, m_kel->IsFullScreen());
+            EXPECT_EQ(2, (Images()->*row.after)(root, "S", "_"));
+            EXPECT_EQ(kept, Listing(Images(), &Bytes));
+            EXPECT_EQ(surfaces, m_kel->GetDirectDrawMgr()->GetSurfaceCount());
+            m_page->Fill(0);
+            drawn->Draw(m_page.get(), 3, 2, 0);
+            EXPECT_EQ(keltest::Copied(keltest::PicColour(0, 1)), Page(1, 1));
+        }
+        Images()->RemoveImageSets();
+    }
+}

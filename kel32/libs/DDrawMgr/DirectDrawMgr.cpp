@@ -22,17 +22,20 @@ int CDirectDrawMgr::Init(void* window, const void** guid, int width, int height,
     {
         m_pDD = s_pDD;
     }
+    else if (m_pOwnedDD && m_lstSurfaces.GetCount() > 0)
+    {
+        // The surfaces that outlived a switch of the display refer to it.
+        m_pDD = m_pOwnedDD;
+    }
     else
     {
-        // An earlier display object of this manager stays allocated while surfaces may refer to it.
         DIRECTDRAW2* dd = new (std::nothrow) DIRECTDRAW2();
         if (!dd)
         {
             SetInitError(DDMGR_INITERR_COOPLEVEL);
             return 0;
         }
-        if (m_pOwnedDD && m_lstSurfaces.GetCount() == 0)
-            delete m_pOwnedDD;
+        delete m_pOwnedDD;
         m_pOwnedDD = dd;
         m_pDD = dd;
     }

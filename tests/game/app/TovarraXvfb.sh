@@ -53,15 +53,9 @@ steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Terminating the 
 for c in Xvfb xdotool xwininfo; do
   command -v "$c" >/dev/null || { echo "no $c"; exit 77; }
 done
-for n in $(seq 130 160); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xpid=$!
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export DISPLAY=":$n"
-  break
-done
-[ -n "$xpid" ] || { echo "no free display"; exit 1; }
+own_display_from=130
+. "$(dirname "$0")/../../support/own_display.sh"
+xpid=$own_display_pid
 rm -rf "$t/config" "$t/data" "$t/state"
 "$2" prefs set Internal EnableLogging 1 >/dev/null
 "$1" >"$t/out2" 2>&1 &
