@@ -370,7 +370,7 @@ void GameMgr_LoadSharedSoundsAndAnis()
 }
 
 const CGameMgr::Root CGameMgr::kAppRoot = {&CGameMgr::StartUp, &CGameMgr::ShutDown,
-                                           &CGameMgr::ChangeScreen};
+                                           &CGameMgr::ChangeScreen, &CGameMgr::StoreSettings};
 
 bool CGameMgr::StartUp(CVekGameWnd* pWnd, const char* pszCommandLine)
 {

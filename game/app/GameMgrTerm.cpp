@@ -53,6 +53,26 @@ bool s_bScreensEnded = false;
 bool s_bTermOneShot = true;
 bool s_bSurveyOpened = false;
 bool s_bRestoreRetry = true;
+
+// The options, when they were loaded, into the settings store; the
+// shut-down's write also ends the local score tables.
+void SaveLoadedOptions(GameOptions_struct& options, bool bWindowed, bool bEndScoreTables)
+{
+    if (!g_bOptionsLoaded)
+        return;
+    OptionsEngineState engine = GameKel_OptionsState();
+    engine.bFullScreen = engine.bValid && !bWindowed;
+    SaveOptions(options, engine, nullptr, bEndScoreTables);
+}
+
+// The profiles, when they were loaded, the current one's changes first.
+void SaveLoadedProfiles()
+{
+    if (!g_bProfilesLoaded)
+        return;
+    g_UserMgr.StoreUser(g_User);
+    g_UserMgr.Save(g_sIniFile, g_User.GetGuid()[0] ? g_User.GetGuid() : nullptr);
+}
 } // namespace
 
 void GameMgr_ReportSettingsNotStored(BOOL bStored, const char* pWhy)
@@ -72,6 +92,21 @@ void GameMgr_ReportSettingsNotStored(BOOL bStored, const char* pWhy)
     MessageBox(g_hWnd, text.c_str(), szTitle, MB_OK | MB_ICONSTOP);
 }
 
+bool CGameMgr::StoreSettings()
+{
+    // Only while the game runs: the shut-down writes the last time.
+    if (!m_bRunning || !(g_bOptionsLoaded || g_bProfilesLoaded))
+        return false;
+    SetProfileSavesDeferred(TRUE);
+    SaveLoadedOptions(m_Options, IsWindowed(), false);
+    SaveLoadedProfiles();
+    SetProfileSavesDeferred(FALSE);
+    if (WritePrivateProfileString(nullptr, nullptr, nullptr, g_sIniFile))
+        return true;
+    Utils_LogTrace("CGameMgr::StoreSettings() - Unable to store the settings!\n");
+    return false;
+}
+
 void CGameMgr::ShutDown()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
@@ -89,18 +124,9 @@ void CGameMgr::ShutDown()
         return;
     }
     Utils_LogTrace("Saving options...\n");
-    if (g_bOptionsLoaded)
-    {
-        OptionsEngineState engine = GameKel_OptionsState();
-        engine.bFullScreen = engine.bValid && !IsWindowed();
-        SaveOptions(m_Options, engine);
-    }
+    SaveLoadedOptions(m_Options, IsWindowed(), true);
     Utils_LogTrace("Saving users...\n");
-    if (g_bProfilesLoaded)
-    {
-        g_UserMgr.StoreUser(g_User);
-        g_UserMgr.Save(g_sIniFile, g_User.GetGuid()[0] ? g_User.GetGuid() : nullptr);
-    }
+    SaveLoadedProfiles();
     s_bTermOneShot = false;
     m_bRunning = false;
     Utils_LogTrace("Terminating the User manager...\n");
@@ -254,6 +280,8 @@ bool CGameMgr::ChangeScreen()
     if (CBaseState* pCur = CBaseState::FromState(CurState()))
         pCur->OnRePaint(false);
     plat::SetCursorShape(plat::kCursorArrow);
+    // The mode is kept as the options' full-screen choice.
+    StoreSettings();
     return true;
 }
 

@@ -39,6 +39,11 @@ bool CGameMgr::OnScreenChange()
     return s_pRoot && (this->*s_pRoot->pfnScreenChange)();
 }
 
+bool CGameMgr::WriteSettings()
+{
+    return s_pRoot && (this->*s_pRoot->pfnWriteSettings)();
+}
+
 CGameMgr::CGameMgr()
 {
     Clear();

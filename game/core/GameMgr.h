@@ -7,9 +7,9 @@
 //   the queue and the global commands (GameMgrCommands.cpp), the input
 //   (GameMgrInput.cpp), the saved game's file and the score name
 //   (GameMgrSnapshot.cpp);
-// - app (tv_game): the root's start-up, shut-down, screen switch and version
-//   adjustments (GameMgrInit.cpp, GameMgrTerm.cpp), reached from core only
-//   through the wired Root;
+// - app (tv_game): the root's start-up, shut-down, screen switch, settings
+//   write and version adjustments (GameMgrInit.cpp, GameMgrTerm.cpp),
+//   reached from core only through the wired Root;
 // - play (tv_game_play): the play state's chain into the snapshot and the
 //   file (GameMgrSave.cpp), called only by play and above.
 #pragma once
@@ -38,14 +38,15 @@ public:
 
     // What the composition root (game/app) adds to the manager: the start-up
     // of every service and screen, their shut-down and the screen switch.
-    // The app defines kAppRoot and wires it at load (SetRoot); Init, Term
-    // and OnScreenChange run the wired root's, and without one Init fails
-    // and the others do nothing.
+    // The app defines kAppRoot and wires it at load (SetRoot); Init, Term,
+    // OnScreenChange and WriteSettings run the wired root's, and without one
+    // Init fails and the others do nothing.
     struct Root
     {
         bool (CGameMgr::*pfnInit)(CVekGameWnd* pWnd, const char* pszCommandLine);
         void (CGameMgr::*pfnTerm)();
         bool (CGameMgr::*pfnScreenChange)();
+        bool (CGameMgr::*pfnWriteSettings)();
     };
     static const Root kAppRoot;
     static void SetRoot(const Root* pRoot);
@@ -53,6 +54,11 @@ public:
     CGameMgr();
     ~CGameMgr() override;
 
+    // Writes the options and the profiles to the settings file now, as the
+    // shut-down does (one safe replacement of the file); false when nothing
+    // was loaded to write or the file could not be replaced. Called when a
+    // profile is made or deleted, the options close with OK and a level ends.
+    bool WriteSettings();
     // The wired root's start-up: every service, then the first screen; false
     // ends the program (Term runs then).
     bool Init(CVekGameWnd* pWnd, const char* pszCommandLine) override;
@@ -154,6 +160,7 @@ protected:
     bool StartUp(CVekGameWnd* pWnd, const char* pszCommandLine);
     void ShutDown();
     bool ChangeScreen();
+    bool StoreSettings();
     bool InitServices(CVekGameWnd* pWnd, const char* pszCommandLine);
     // The start-up's steps that need the manager, in order: the base
     // manager, clock and desktop; the configuration, texts, window title,

@@ -170,7 +170,8 @@ void LoadOptions(GameOptions_struct& o)
     }
 }
 
-void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, OptionsWriteFn onWrite)
+void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, OptionsWriteFn onWrite,
+                 bool bEndScoreTables)
 {
     Writer w(onWrite);
     char sz[64];
@@ -211,7 +212,7 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
         w.Int("Misc", sz, o.m_nNumModePlays[i]);
     }
     w.Int("Misc", "NumScoreSubmits", o.m_nNumScoreSubmits);
-    Utils_SaveLocalScoreTables();
+    Utils_SaveLocalScoreTables(bEndScoreTables);
     w.Int("Misc", "DisableWorldRecords", g_Options.bDisableRecordsServerCommunications);
     w.Text("Misc", "AppGuid", g_Options.sAppGuid);
     if (g_Config.bDoEmailCapture)

@@ -57,8 +57,10 @@ struct OptionsEngineState
 typedef void (*OptionsWriteFn)(const char* pSection, const char* pKey, const char* pValue);
 
 void LoadOptions(GameOptions_struct& options);
+// bEndScoreTables: the local score tables end once saved (the shut-down's
+// write); a write while the game runs keeps them.
 void SaveOptions(GameOptions_struct& options, const OptionsEngineState& engine,
-                 OptionsWriteFn onWrite = nullptr);
+                 OptionsWriteFn onWrite = nullptr, bool bEndScoreTables = true);
 // Each value clamped to 0..100; the effects value goes to the engine through
 // the hook (when set), the music value to g_Options.nMusicVolume.
 void UpdateAudioVolumes(int nEffects, int nMusic);

@@ -758,11 +758,12 @@ void Utils_LoadLocalScoreTables()
     }
 }
 
-void Utils_SaveLocalScoreTables()
+void Utils_SaveLocalScoreTables(bool bEnd)
 {
     for (int i = 0; i < HIGHSCORE_NUM_BOARDS; ++i)
     {
         g_aryHighScoresLocal[i].SaveEntries(g_sIniFile, "Scores%i");
-        g_aryHighScoresLocal[i].Term();
+        if (bEnd)
+            g_aryHighScoresLocal[i].Term();
     }
 }

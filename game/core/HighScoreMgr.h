@@ -215,6 +215,7 @@ CHighScoreMgr* Utils_GetScoresForMode(int nMode, int nLevel);
 bool Utils_AddScoreName(const char* pName, bool bFlag);
 // Dormant (no caller).
 bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel);
-// The local tables' start-up load and shut-down save (the options call them).
+// The local tables' start-up load and their save (the options call them);
+// bEnd ends the tables once saved (the shut-down's save).
 void Utils_LoadLocalScoreTables();
-void Utils_SaveLocalScoreTables();
+void Utils_SaveLocalScoreTables(bool bEnd = true);

@@ -317,6 +317,7 @@ bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
     case OPTIONSCMD_MUSICRELEASE: return true;
     case MSGBOX_OK:
         SetGameSettings();
+        g_GameMgr.WriteSettings();
         Close(MSGBOX_OK);
         return true;
     case MSGBOX_CANCEL:

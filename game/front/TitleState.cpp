@@ -616,6 +616,7 @@ void CTitleState::OnBoxClosed(long nBox)
             g_UserMgr.DeleteUser(g_User.GetGuid());
             g_User.Term();
             g_UserMgr.UpdateDefaultUser();
+            g_GameMgr.WriteSettings();
         }
         Post(TITLECMD_CHANGEPROFILE);
         break;

@@ -135,6 +135,7 @@ bool CUserNameState::OnCommand(unsigned short, unsigned long dwId, long)
         g_User.Copy(*pUser);
     else
         g_UserMgr.AddUser(pName, true);
+    g_GameMgr.WriteSettings();
     Close(USERNAME_ACCEPTED);
     return true;
 }

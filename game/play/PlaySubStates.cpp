@@ -309,6 +309,7 @@ bool CPlayState::SetSub_Level_Fail()
     g_MapMgr.ClearSelectedPlot();
     PlayBar().SetMenu(BARMENU_MONEY, false);
     PlaySigns().StartSign(2, 500);
+    g_GameMgr.WriteSettings();
     return true;
 }
 
@@ -350,6 +351,7 @@ bool CPlayState::SetSub_Level_Pass()
     }
     PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_LevelInPlay.dwLevelTime,
               g_bReturnToMap ? " back to the globe" : "");
+    g_GameMgr.WriteSettings();
     // The level-passed sign and confetti.
     PlaySigns().StartSign(3, 500);
     PlaySigns().StartConfetti();

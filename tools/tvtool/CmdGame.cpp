@@ -3,6 +3,7 @@
 #include "tools/tvtool/TvArgs.h"
 
 #include <chrono>
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -485,6 +486,23 @@ bool SleepVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     return true;
 }
 
+// "TICK kill": the process ends at once by SIGKILL, as a kill -9 or a power
+// cut ends the game: no shut-down runs and nothing more is written.
+bool KillVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    if (!args.empty())
+    {
+        *pError = "kill takes no arguments";
+        return false;
+    }
+    if (bRun)
+    {
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+    }
+    return true;
+}
+
 // "TICK netwait MS": waits until no connection check is working, at most MS.
 bool NetWaitVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
 {
@@ -909,6 +927,7 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
+    script.AddVerb("kill", KillVerb, nullptr);
     script.AddVerb("netwait", NetWaitVerb, nullptr);
     script.AddVerb("level", LevelVerb, &run);
     script.AddVerb("play", PlayVerb, nullptr);
@@ -1061,7 +1080,8 @@ TV_COMMAND(
     "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
     "card, each sub-state and its closing (a card the game opens prints \"TICK mail\n"
     "opened money M TEXT\" and the same); \"TICK sleep\n"
-    "MS\" waits in real time for the game's worker tasks, \"TICK netwait MS\" until\n"
+    "MS\" waits in real time for the game's worker tasks, \"TICK kill\" ends the process\n"
+    "by SIGKILL (no shut-down, as a kill -9), \"TICK netwait MS\" until\n"
     "no connection check works and the server queue (and the tell-a-friend check)\n"
     "works on no request (at most\n"
     "MS); \"TICK level [TRACK LEVEL]\"\n"
