@@ -34,12 +34,14 @@ namespace
 // The advisors' portraits and bubbles.
 const uint32_t kMayorPortrait = 5701, kMayorBubble = 5703;
 const uint32_t kForemanPortrait = 5704, kForemanBubble = 5706;
-const uint32_t kTalkingState = 15;
 
-CSprite* Sprite(uint32_t id)
+// A portrait or bubble that is on screen: shown by its logic and not hidden.
+// One that has left keeps its sprite, picture and place, and must not take
+// the clicks meant for what lies under it.
+CSprite* ShownSprite(uint32_t id)
 {
-    CDynamicMgr* p = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-    return p ? p->GetSpriteFromID(id) : nullptr;
+    CSprite* p = Utils_GetSpriteWithIDAndLogicState(id, LOGICSTATE_SHOW);
+    return p && !p->IsDrawFlagSet(DRAWFLAG_HIDDEN) ? p : nullptr;
 }
 
 // The click on an advisor's portrait or bubble: the advisor, or null.
@@ -49,14 +51,14 @@ CPlayPerson* AdvisorAt(int x, int y)
         return nullptr;
     // In full screen the portrait's top and bottom 14 pixels do not count.
     const int nMarginY = g_GameMgr.IsWindowed() ? 0 : -14;
-    if (CSprite* p = Utils_GetSpriteWithIDAndLogicState(kMayorPortrait, kTalkingState))
+    if (CSprite* p = ShownSprite(kMayorPortrait))
         if (Utils_IsPointInSprite(p, x, y, 0, nMarginY))
             return &PlayMayor();
-    if (CSprite* p = Utils_GetSpriteWithIDAndLogicState(kMayorBubble, kTalkingState))
+    if (CSprite* p = ShownSprite(kMayorBubble))
         if (Utils_IsPointInSprite(p, x, y, 0, 0))
             return &PlayMayor();
     for (uint32_t id : {kForemanPortrait, kForemanBubble})
-        if (CSprite* p = Sprite(id))
+        if (CSprite* p = ShownSprite(id))
             if (Utils_IsPointInSprite(p, x, y, 0, 0))
                 return &PlayForeman();
     return nullptr;

@@ -1,8 +1,9 @@
 #!/bin/sh
-# tvtool game: who takes a click (the town, the GUI, the ignore time), the
-# keys, the developer keys with their condition met and not (a golden), and
-# the play commands in and outside their sender's condition (refused,
-# nothing changed), a chance card from the selected plot.
+# tvtool game: who takes a click (the town, the GUI, the ignore time, an
+# advisor shown and gone), the keys, the developer keys with their condition
+# met and not (a golden), and the play commands in and outside their
+# sender's condition (refused, nothing changed), a chance card from the
+# selected plot.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -39,6 +40,27 @@ has clicks '41 @1050 click 380,170 ignored'
 has clicks '90 @2275 click 380,170 town'
 has clicks 'key 27 posts the menu'
 hasnt clicks 'devkey'
+
+# An advisor takes a click only while his portrait or bubble is shown: once
+# the foreman's bubble is clicked away and he has left, the bottom row's
+# houses under them are the town's again. Each row: tick, x, y, the taker.
+advisor="70 705 492 foreman
+120 705 492 town
+122 600 470 town
+124 945 525 town"
+script="$START
+30 talk foreman 4000"
+for row in $(echo "$advisor" | tr ' ' ,); do
+    set -- $(echo "$row" | tr , ' ')
+    script="$script
+$1 ldown $2 $3
+$1 lup $2 $3"
+done
+run advisor --play 2:4 --ticks 130 -e "$script"
+for row in $(echo "$advisor" | tr ' ' ,); do
+    set -- $(echo "$row" | tr , ' ')
+    has advisor "^$1 @[0-9]* click $2,$3 $4\$"
+done
 
 # The developer keys, each with its condition failing (before play, no plot
 # selected) and met; Escape still reaches them; character 19 is left to the
