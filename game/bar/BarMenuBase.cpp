@@ -151,14 +151,16 @@ bool CBarMenuBase::Draw()
 }
 
 int CBarMenuBase::ControlUnderCursor(int nLeft, int nTop, int nRight, int nBottom, bool* pInside,
-                                     bool* pDisabled)
+                                     bool* pPressedDisabled)
 {
     CVekGuiMgr* pGui = GetGuiMgr();
     CVekGuiCtrl* pCtrl = pGui ? pGui->GetControlFromPoint(g_xCursor, g_yCursor) : nullptr;
     *pInside =
         !(g_xCursor < nLeft || g_xCursor > nRight || g_yCursor < nTop || g_yCursor > nBottom);
-    if (pDisabled)
-        *pDisabled = pCtrl && pCtrl->IsDisabled();
+    // Only the control the press landed on: one that a command of this very
+    // click put under the mouse was never clicked.
+    if (pPressedDisabled)
+        *pPressedDisabled = pCtrl && pCtrl->IsDisabled() && pCtrl == pGui->GetPressedControl();
     return pCtrl ? pCtrl->GetID() : 0;
 }
 
@@ -166,14 +168,14 @@ bool CBarMenuBase::Update()
 {
     if (!GetGuiMgr())
         return true;
-    bool bInside = false, bDisabled = false;
-    int nID = ControlUnderCursor(320, 660, 999, 760, &bInside, &bDisabled);
+    bool bInside = false, bPressedDisabled = false;
+    int nID = ControlUnderCursor(320, 660, 999, 760, &bInside, &bPressedDisabled);
     if (nID != m_nMouseID && (bInside || nID == 0))
     {
         m_nMouseID = nID;
         OnButtonHoverChange(nID);
     }
-    if (g_FrameInput.bRawLeftClick && bInside && nID && bDisabled &&
+    if (g_FrameInput.bRawLeftClick && bInside && nID && bPressedDisabled &&
         g_nPlaySubState == PLAYSUB_PLAY)
         OnDisabledButtonClick(m_nMouseID);
     return true;

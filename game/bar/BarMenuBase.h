@@ -239,7 +239,8 @@ private:
     // the icon when the text was drawn.
     template <class... A>
     bool LineItem(int i, const char* pszIcon, int nFrame, const char* pszKey, const A&... values);
-    // The control under the cursor inside the area, or 0.
+    // The control under the cursor inside the area, or 0; with
+    // pPressedDisabled, whether it is disabled and the last press landed on it.
     int ControlUnderCursor(int nLeft, int nTop, int nRight, int nBottom, bool* pInside,
-                           bool* pDisabled);
+                           bool* pPressedDisabled);
 };

@@ -50,10 +50,10 @@ void CVekGuiMgr::Clear()
     m_nNumControls = 0;
     for (CVekGuiCtrl*& p : m_apControls)
         p = nullptr;
-    m_pFocus = m_pHover = m_pMouse = nullptr;
+    m_pFocus = m_pHover = m_pMouse = m_pPressed = nullptr;
     m_nIterIndex = 0;
     m_pSoundMgr = nullptr;
-    m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = 0;
+    m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = m_nSavedPressedID = 0;
 }
 
 int CVekGuiMgr::IndexOf(const CVekGuiCtrl* pCtrl) const
@@ -90,6 +90,8 @@ bool CVekGuiMgr::RemoveControl(CVekGuiCtrl* pCtrl)
         m_pHover = nullptr;
     if (m_pMouse == pCtrl)
         m_pMouse = nullptr;
+    if (m_pPressed == pCtrl)
+        m_pPressed = nullptr;
     for (int i = at; i + 1 < m_nNumControls; i++)
         m_apControls[i] = m_apControls[i + 1];
     m_apControls[--m_nNumControls] = nullptr;
@@ -252,6 +254,7 @@ bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, unsigned short wKeys, int x, int
 {
     ClearFocus();
     CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
+    m_pPressed = pCtrl;
     if (!pCtrl)
         return false;
     if (IsDeaf(pCtrl))
@@ -318,6 +321,7 @@ void CVekGuiMgr::SaveControlInfo()
     m_nSavedFocusID = m_pFocus ? m_pFocus->GetID() : 0;
     m_nSavedHoverID = m_pHover ? m_pHover->GetID() : 0;
     m_nSavedMouseID = m_pMouse ? m_pMouse->GetID() : 0;
+    m_nSavedPressedID = m_pPressed ? m_pPressed->GetID() : 0;
 }
 
 void CVekGuiMgr::RestoreControlInfo()
@@ -325,5 +329,6 @@ void CVekGuiMgr::RestoreControlInfo()
     m_pFocus = GetControlFromID(m_nSavedFocusID);
     m_pHover = GetControlFromID(m_nSavedHoverID);
     m_pMouse = GetControlFromID(m_nSavedMouseID);
-    m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = 0;
+    m_pPressed = GetControlFromID(m_nSavedPressedID);
+    m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = m_nSavedPressedID = 0;
 }

@@ -47,6 +47,10 @@ public:
     CVekGuiCtrl* GetHoverControl() const { return m_pHover; }
     void SetMouseControl(CVekGuiCtrl* pCtrl) { m_pMouse = pCtrl; }
     CVekGuiCtrl* GetMouseControl() const { return m_pMouse; }
+    // The control the last button press landed on, disabled or not; null when
+    // it landed on none or that control has left the manager. A control that
+    // appears under the mouse after the press was never pressed.
+    CVekGuiCtrl* GetPressedControl() const { return m_pPressed; }
 
     // One iteration at a time in the order of adding.
     CVekGuiCtrl* GetFirstControl();
@@ -95,11 +99,13 @@ private:
     CVekGuiCtrl* m_pFocus;
     CVekGuiCtrl* m_pHover;
     CVekGuiCtrl* m_pMouse;
+    CVekGuiCtrl* m_pPressed;
     int m_nIterIndex;
     CVekSoundMgr* m_pSoundMgr;
     int m_nSavedFocusID;
     int m_nSavedHoverID;
     int m_nSavedMouseID;
+    int m_nSavedPressedID;
 
     // Frames without a held button since the focus control's release; one
     // counter for every manager.

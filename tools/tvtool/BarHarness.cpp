@@ -241,12 +241,15 @@ void CBarHarness::Press(CVekGuiCtrl* p)
 {
     Cursor(p->GetCenterX(), p->GetCenterY());
     g_FrameInput.bRawLeftClick = true;
-    // A live, enabled button posts its command; the others take the click.
+    // A live, enabled button posts its command; the others take the click,
+    // pressed as the play screen passes it on.
     if (!p->IsDisabled() && !p->IsFlagSet(BARMENU_INERT))
     {
         g_FrameInput.bGuiButtonClick = true;
         PostMessageTVR5(g_hWnd, 273, (WPARAM)p->GetID(), 0);
     }
+    else
+        m_pGui->OnLButtonDown(0, p->GetCenterX(), p->GetCenterY());
 }
 
 void CBarHarness::Plates(FILE* pOut)

@@ -137,9 +137,15 @@ protected:
         SetTutorialFlag(false);
         g_RadiusMgr.Term();
         ASSERT_TRUE(g_Bar.Init(1, 1));
+        m_nPlayTrack = g_nTrack;
+        m_nPlayMode = g_nPlayMode;
+        m_nPlayLevel = g_nLevel;
     }
     void TearDown() override
     {
+        g_nTrack = m_nPlayTrack;
+        g_nPlayMode = m_nPlayMode;
+        g_nLevel = m_nPlayLevel;
         g_Bar.Term();
         g_Worker.Term();
         g_TalkMgr.Term();
@@ -234,13 +240,19 @@ protected:
         Cursor(p->GetCenterX(), p->GetCenterY());
         Frame();
     }
+    // The press of a click at the point, as the play screen passes it on.
+    void Press(int x, int y)
+    {
+        Cursor(x, y);
+        g_FrameInput.bRawLeftClick = true;
+        m_Gui.OnLButtonDown(0, x, y);
+    }
     // A click on a button: its command when enabled, else the disabled click.
     void Click(int nID)
     {
         CVekGuiCtrl* p = m_Gui.GetControlFromID(nID);
         ASSERT_TRUE(p) << nID;
-        Cursor(p->GetCenterX(), p->GetCenterY());
-        g_FrameInput.bRawLeftClick = true;
+        Press(p->GetCenterX(), p->GetCenterY());
         if (!p->IsDisabled())
             g_Bar.OnCommand(nID);
         else
@@ -318,4 +330,6 @@ protected:
     int m_nTalks = 0;
     std::vector<std::string> m_Talks;
     int m_nScriptLevel = 0, m_nScriptLevelMgr = 0, m_nScriptMode = 0, m_nScriptTrack = 0;
+    // The play's track, mode and level, put back after each test.
+    int m_nPlayTrack = 0, m_nPlayMode = 0, m_nPlayLevel = 0;
 };

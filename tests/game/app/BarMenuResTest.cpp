@@ -330,8 +330,7 @@ TEST_F(BarMenuResTest, DisabledClicksHaveTheForemanSayWhy)
     m_nTalks = g_Worker.GetNumTalksStarted();
     CVekGuiCtrl* p = m_Gui.GetControlFromID(3009);
     ASSERT_TRUE(p);
-    Cursor(p->GetCenterX(), p->GetCenterY());
-    g_FrameInput.bRawLeftClick = true;
+    Press(p->GetCenterX(), p->GetCenterY());
     Frame();
     g_FrameInput.bRawLeftClick = false;
     EXPECT_EQ(m_nTalks, g_Worker.GetNumTalksStarted());

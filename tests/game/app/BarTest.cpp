@@ -430,6 +430,7 @@ TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
     g_Bar.SetMenu(BARMENU_WORKERS, false);
     Cursor(625, 694); // 3027, disabled
     g_FrameInput.bRawLeftClick = true;
+    m_Gui.OnLButtonDown(0, 625, 694);
     g_nPlaySubState = 9;
     Frame();
     EXPECT_TRUE(Talks().empty());
