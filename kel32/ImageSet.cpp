@@ -269,8 +269,10 @@ int CImageSet::AddImages(CRezDir* folder)
             const int index = atoi(item->GetName());
             if (!AddImage(item, index, 1))
             {
-                // A free index that would not take the picture: its data.
-                if (IsValidIndex(index) && !HasEntry(index))
+                // A picture at a free index that would not load: its data.
+                // Other items (a sprite set's information file) are no
+                // pictures and fail without a word.
+                if (IsValidImageRezType(item->GetType()) && IsValidIndex(index) && !HasEntry(index))
                     Kel_ReportDamagedItem(item);
                 continue;
             }

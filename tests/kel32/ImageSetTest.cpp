@@ -212,6 +212,9 @@ TEST_F(ImageSets, DamagedItemsAreNamedOnceInTheLog)
     // A BMP of text and a PNG cut after its signature: neither decodes.
     std::ofstream(m_dir.Path() + "/D/02.BMP") << "not a picture";
     std::ofstream(m_dir.Path() + "/D/03.PNG", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    // An information file beside the pictures (a sprite set's) is no picture
+    // and not damaged: passed over without a word.
+    std::ofstream(m_dir.Path() + "/D/Normal01.vkf") << "[SPRITE]\nimagenum=0\n";
     const std::string log = m_dir.Path() + "/log.txt";
     g_bUseAppLog = true;
     ASSERT_TRUE(g_Log.Init(log.c_str(), true, false));
