@@ -62,6 +62,7 @@
 #include "platform/window/PlatWindow.h"
 #include "tools/tvtool/BarHarness.h"
 #include "tools/tvtool/GameFront.h"
+#include "tools/tvtool/GameMonkey.h"
 #include "tools/tvtool/GameTips.h"
 #include "tools/tvtool/GameTitle.h"
 #include "tools/tvtool/KelGame.h"
@@ -113,6 +114,8 @@ struct GameRun
     // The mail dialog the script opened: its sub-state last printed.
     bool bMailUp = false;
     int nMailSubState = 0;
+    // --monkey: random input and the checks after each tick.
+    bool bMonkey = false;
 };
 
 // A track, level and mode chosen as the level-select does: "TRACK:LEVEL"
@@ -303,6 +306,9 @@ void OnTick(unsigned nTick, void* pUser)
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_CONTINUE, 0);
     WatchDialog(run);
     GameTips_Tick();
+    // A failed check ends the run.
+    if (run.bMonkey && !tvtool::Monkey_Tick(nTick))
+        plat::PostQuitRequest();
 }
 
 void OnAfter(unsigned nTicks, void* pUser)
@@ -312,6 +318,8 @@ void OnAfter(unsigned nTicks, void* pUser)
     run.nTick = nTicks;
     WatchDialog(run);
     run.nLastState = g_StateMgr.GetCurStateID();
+    if (run.bMonkey)
+        tvtool::Monkey_After(nTicks);
 }
 
 // "TICK post ID [PARAM]": a command through the game's post routine.
@@ -840,6 +848,10 @@ static int RunGame(tvtool::Args& a)
     const char* pszPlay = nullptr;
     const char* pszCrop = nullptr;
     const char* pszBackend = "memory";
+    const char* pszMonkeyLog = nullptr;
+    int nMonkey = -1;
+    bool bMonkeyNoScreen = false;
+    bool bMonkeyNoQuit = false;
     bool bTrace = false;
     bool bSoundLog = false;
     bool bPersonLog = false;
@@ -871,6 +883,10 @@ static int RunGame(tvtool::Args& a)
         .Flag("--online-scores", &bOnlineScores)
         .Flag("--email-capture", &bEmailCapture)
         .Flag("--trace", &bTrace)
+        .Int("--monkey", &nMonkey, 0, 2000000000)
+        .Flag("--monkey-noscreen", &bMonkeyNoScreen)
+        .Flag("--monkey-noquit", &bMonkeyNoQuit)
+        .Text("--monkey-log", &pszMonkeyLog)
         .Int("--ticks", &nTicks, 0, 10000000);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
@@ -878,6 +894,10 @@ static int RunGame(tvtool::Args& a)
         return a.UsageError("give at most one of --script and -e");
     if (pszPlay && bContinue)
         return a.UsageError("give at most one of --play and --continue");
+    if (nMonkey < 0 && (bMonkeyNoScreen || bMonkeyNoQuit || pszMonkeyLog))
+        return a.UsageError("--monkey-noscreen, --monkey-noquit and --monkey-log need --monkey");
+    if (nMonkey >= 0 && bLayout)
+        return a.UsageError("give at most one of --monkey and --layout");
     GameRun run;
     for (const char* p : shots)
     {
@@ -969,6 +989,9 @@ static int RunGame(tvtool::Args& a)
             return a.Fail("cannot make a temporary folder");
         home = szTemplate;
     }
+    FILE* pMonkeyLog = nullptr;
+    if (pszMonkeyLog && !(pMonkeyLog = std::fopen(pszMonkeyLog, "w")))
+        return a.Fail("cannot write %s", pszMonkeyLog);
     EnvScope env;
     SetHome(env, home);
     if (pszOut)
@@ -1031,7 +1054,33 @@ static int RunGame(tvtool::Args& a)
     for (std::string& w : words)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
+    if (nMonkey >= 0)
+    {
+        tvtool::MonkeyOptions monkey;
+        monkey.nSeed = (unsigned)nMonkey;
+        monkey.bScreenMode = !bMonkeyNoScreen;
+        monkey.bQuit = !bMonkeyNoQuit;
+        monkey.pLog = pMonkeyLog;
+        tvtool::Monkey_Start(monkey);
+        run.bMonkey = true;
+    }
     int rc = Game_Main((int)words.size(), argv.data());
+    // A monkey's game that quit starts again in the same home (from the
+    // title), until the ticks are spent or a check fails.
+    for (unsigned nLeft = (unsigned)nTicks; run.bMonkey && rc == 0 && !tvtool::Monkey_Failed() &&
+                                            hooks.nTicksRun > 0 && hooks.nTicksRun < nLeft;)
+    {
+        nLeft -= hooks.nTicksRun;
+        hooks.nTicks = nLeft;
+        hooks.bNoFirstState = false;
+        run.play.clear();
+        run.bContinue = false;
+        plat::FlushAllEvents();
+        plat::ResetInputState();
+        GameMgr_ResetRun();
+        tvtool::Monkey_NewLife();
+        rc = Game_Main((int)words.size(), argv.data());
+    }
 
     g_pGameRunHooks = nullptr;
     tvtool::LayoutCheck_Stop();
@@ -1055,6 +1104,16 @@ static int RunGame(tvtool::Args& a)
         std::printf("loading items %d\n", run.nLoadItems);
     std::printf("ticks %u state %u %s\n", hooks.nTicksRun, run.nLastState,
                 CStateMgr::GetStateName(run.nLastState));
+    if (run.bMonkey)
+    {
+        std::printf("%s\n", tvtool::Monkey_Summary().c_str());
+        const bool bFailed = tvtool::Monkey_Failed();
+        tvtool::Monkey_Stop();
+        if (pMonkeyLog)
+            std::fclose(pMonkeyLog);
+        if (bFailed)
+            return tvtool::kExitFail;
+    }
     if (run.bNoGl)
     {
         std::fprintf(stderr, "tvtool game: no OpenGL context\n");
@@ -1071,7 +1130,8 @@ TV_COMMAND(
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
     "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] "
-    "[--tip-log] [--layout] [--backend memory|gl]",
+    "[--tip-log] [--layout] [--backend memory|gl] [--monkey SEED [--monkey-noscreen] "
+    "[--monkey-noquit] [--monkey-log FILE]]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine and \"TICK dialog ok|yesno|about\n"
@@ -1140,5 +1200,16 @@ TV_COMMAND(
     "--tip-log: \"TICK @GAMETIME tips init|level N [tutorial]\" as the tutorial manager\n"
     "starts, \"TICK @GAMETIME tips LAYER RULE|PHASE STEP: WHAT\" for each hint or\n"
     "tutorial step that acts (layers common, general, level N, endless) and \"TICK\n"
-    "@GAMETIME tips game|level|profile tip N OLD -> NEW\" for each counter change.",
+    "@GAMETIME tips game|level|profile tip N OLD -> NEW\" for each counter change.\n"
+    "--monkey SEED: seeded random input each tick (clicks, most on the screen's\n"
+    "controls and the town's plots, moves, keys, Escape, the Control shortcuts,\n"
+    "the screen-mode command, the quit shortcut and the close request seldom),\n"
+    "and after each tick the\n"
+    "checks: a screen is up, no profile's level status goes back, in play the\n"
+    "money is the level's income less its spending; a failure prints \"TICK\n"
+    "monkey FAIL ...\" with the last inputs, ends the run and exits 1. A game\n"
+    "that quits starts again in the same home until the ticks are spent. Prints\n"
+    "\"monkey seed S ticks T inputs I lives L failures F\". --monkey-noscreen and\n"
+    "--monkey-noquit leave out the screen-mode command and quitting, --monkey-log\n"
+    "writes every input as a script line (\"# life N\" between games).",
     RunGame);

@@ -1,0 +1,28 @@
+#!/bin/sh
+# tvtool game --monkey from one starting point: a short run of seeded random
+# input must end with every check after every tick holding (a screen up, no
+# level status going back, the money the level's books say) and nothing
+# found by the sanitizers. $1 tvtool, $2 the data folder, $3 the goldens,
+# $4 the starting point: fresh (a new player at the logo), tutorial2 (in the
+# second tutorial level), progressed (a profile that won career level 4, at
+# the title), endless (the first endless map); $5 the seed.
+set -e
+t=$(mktemp -d)
+[ -n "$TV_SOFT" ] && echo "kept $t" || trap 'rm -rf "$t"' EXIT
+TV=$1 DATA=$2 GOLD=$3/monkey
+fail() { echo "FAIL: $*"; exit 1; }
+case $4 in
+fresh) start="" ;;
+tutorial2) start="--play 2:2" ;;
+progressed)
+    mkdir -p "$t/h/config/TOVARRA5"
+    cp "$GOLD/progressed.prefs" "$t/h/config/TOVARRA5/TOVARRA5.prefs"
+    start="" ;;
+endless) start="--play 5:1:endless" ;;
+*) fail "unknown starting point $4" ;;
+esac
+# shellcheck disable=SC2086
+"$TV" game --data "$DATA" --home "$t/h" --ticks 160 --monkey "$5" --monkey-noquit --monkey-noscreen \
+    --monkey-log "$t/inputs.txt" $start >"$t/out.txt" 2>&1 || fail "$4: status $?: $(grep -m 30 -e 'monkey' -e ERROR "$t/out.txt")"
+grep -q "^monkey seed $5 ticks 160 inputs [1-9]" "$t/out.txt" || fail "$4: $(tail -3 "$t/out.txt")"
+echo ok
