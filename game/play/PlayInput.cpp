@@ -25,6 +25,7 @@
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
+#include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/window/PlatInput.h"
 
@@ -44,23 +45,43 @@ CSprite* ShownSprite(uint32_t id)
     return p && !p->IsDrawFlagSet(DRAWFLAG_HIDDEN) ? p : nullptr;
 }
 
-// The click on an advisor's portrait or bubble: the advisor, or null.
-CPlayPerson* AdvisorAt(int x, int y)
+// The depth of the highest control picture of the screen at the point, or
+// -1: a sign's buttons are drawn over the advisors.
+int ControlDepthAt(CVekGuiMgr& gui, int x, int y)
+{
+    int nZ = -1;
+    for (int i = 0; i < gui.GetNumControls(); i++)
+    {
+        const auto* p = dynamic_cast<const CVekGuiKel32SpriteButtonCtrl*>(gui.GetControlAt(i));
+        const CDynamic* pSprite = p && p->IsPointInRect(x, y) ? p->GetSprite() : nullptr;
+        if (pSprite && pSprite->GetZ() > nZ)
+            nZ = pSprite->GetZ();
+    }
+    return nZ;
+}
+
+// The click on an advisor's portrait or bubble that no control is drawn
+// over: the advisor, or null.
+CPlayPerson* AdvisorAt(CVekGuiMgr& gui, int x, int y)
 {
     if (!g_Kel.IsValid())
         return nullptr;
+    const int nControlZ = ControlDepthAt(gui, x, y);
     // In full screen the portrait's top and bottom 14 pixels do not count.
     const int nMarginY = g_GameMgr.IsWindowed() ? 0 : -14;
-    if (CSprite* p = ShownSprite(kMayorPortrait))
-        if (Utils_IsPointInSprite(p, x, y, 0, nMarginY))
-            return &PlayMayor();
-    if (CSprite* p = ShownSprite(kMayorBubble))
-        if (Utils_IsPointInSprite(p, x, y, 0, 0))
-            return &PlayMayor();
-    for (uint32_t id : {kForemanPortrait, kForemanBubble})
-        if (CSprite* p = ShownSprite(id))
-            if (Utils_IsPointInSprite(p, x, y, 0, 0))
-                return &PlayForeman();
+    const struct
+    {
+        uint32_t id;
+        int nMarginY;
+        CPlayPerson& person;
+    } kSprites[] = {{kMayorPortrait, nMarginY, PlayMayor()},
+                    {kMayorBubble, 0, PlayMayor()},
+                    {kForemanPortrait, 0, PlayForeman()},
+                    {kForemanBubble, 0, PlayForeman()}};
+    for (const auto& s : kSprites)
+        if (CSprite* p = ShownSprite(s.id))
+            if (p->GetZ() > nControlZ && Utils_IsPointInSprite(p, x, y, 0, s.nMarginY))
+                return &s.person;
     return nullptr;
 }
 
@@ -264,7 +285,7 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
         return true;
     }
     // Then an advisor.
-    if (CPlayPerson* p = AdvisorAt(x, y))
+    if (CPlayPerson* p = AdvisorAt(*GetVekGui(), x, y))
     {
         PlayTrace("click %d,%d %s", x, y, p == &PlayMayor() ? "mayor" : "foreman");
         p->DoTalkClick();

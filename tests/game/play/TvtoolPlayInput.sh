@@ -1,9 +1,9 @@
 #!/bin/sh
 # tvtool game: who takes a click (the town, the GUI, the ignore time, an
-# advisor shown and gone), the keys, the developer keys with their condition
-# met and not (a golden), and the play commands in and outside their
-# sender's condition (refused, nothing changed), a chance card from the
-# selected plot.
+# advisor shown and gone, a sign's button over him), the keys, the developer
+# keys with their condition met and not (a golden), and the play commands in
+# and outside their sender's condition (refused, nothing changed), a chance
+# card from the selected plot.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -60,6 +60,22 @@ run advisor --play 2:4 --ticks 130 -e "$script"
 for row in $(echo "$advisor" | tr ' ' ,); do
     set -- $(echo "$row" | tr , ' ')
     has advisor "^$1 @[0-9]* click $2,$3 $4\$"
+done
+
+# The fail sign's buttons are drawn over the foreman's bubble and take the
+# click whether his bubble is up under them or has left: PASSPORT opens the
+# level dialog, REPLAY (its right half under the bubble) replays at once.
+# Each row: name, the foreman's line (ms), the click, what it must give.
+for row in "passport-talking 9000 712 530 state.push.49.LEVEL" \
+    "passport-left 1000 712 530 state.push.49.LEVEL" "replay-talking 9000 560 530 command.19506"; do
+    set -- $row
+    run "sign-$1" --play 2:4 --ticks 210 -e "$START
+30 talk foreman $2
+40 post 44205
+200 ldown $3 $4
+200 lup $3 $4"
+    has "sign-$1" "^200 @[0-9]* click $3,$4 gui\$"
+    has "sign-$1" "^20[0-9] $(echo "$5" | tr . ' ')"
 done
 
 # The developer keys, each with its condition failing (before play, no plot
