@@ -1,10 +1,12 @@
 #include "platform/PlatEvents.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <signal.h>
 #include <vector>
 
 #include "platform/PlatThread.h"
@@ -311,6 +313,13 @@ std::condition_variable s_queueCond;
 std::deque<Event> s_queue;
 std::atomic<EventPumpProc> s_pump{nullptr};
 std::atomic<bool> s_quit{false};
+std::atomic<void (*)()> s_quitSignalProc{nullptr};
+volatile sig_atomic_t s_quitSignal = 0;
+
+void OnQuitSignal(int)
+{
+    s_quitSignal = 1;
+}
 
 bool TakeLocked(Event* out)
 {
@@ -413,9 +422,32 @@ void SetEventPump(EventPumpProc pump)
 
 void CollectPlatformEvents()
 {
-    EventPumpProc pump = s_pump.load();
-    if (pump && IsMainThread())
+    if (!IsMainThread())
+        return;
+    if (s_quitSignal)
+    {
+        s_quitSignal = 0;
+        if (void (*proc)() = s_quitSignalProc.load())
+            proc();
+    }
+    if (EventPumpProc pump = s_pump.load())
         pump();
+}
+
+void InstallQuitSignals(void (*proc)())
+{
+    s_quitSignalProc.store(proc);
+    struct sigaction action = {};
+    action.sa_handler = proc ? OnQuitSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitSignalPending()
+{
+    return s_quitSignal != 0;
 }
 
 // ---- Event loop ---------------------------------------------------------------------
@@ -567,7 +599,6 @@ int RunEventLoopOnce(uint32_t maxWaitMs)
 
 void RunApplicationEventLoop()
 {
-    s_quit.store(false);
     s_loopDepth.fetch_add(1);
     while (!s_quit.load())
         RunEventLoopOnce(100);

@@ -174,6 +174,13 @@ typedef void (*EventPumpProc)();
 void SetEventPump(EventPumpProc pump);
 void CollectPlatformEvents();
 
+// SIGINT and SIGTERM become a quit request instead of ending the process: the
+// handler only marks the signal, and the next collection of platform events
+// (on the main thread) calls proc once for it. Null restores the default.
+void InstallQuitSignals(void (*proc)());
+// Whether such a signal came and was not yet handed to proc.
+bool QuitSignalPending();
+
 // ---- The event loop ------------------------------------------------------------
 
 typedef void (*TimerProc)(void* userData);
@@ -185,7 +192,8 @@ TimerId InstallEventLoopTimer(uint32_t firstDelayMs, uint32_t intervalMs, TimerP
                               void* userData);
 void RemoveEventLoopTimer(TimerId id);
 
-// Dispatches events and fires timers until QuitApplicationEventLoop.
+// Dispatches events and fires timers until QuitApplicationEventLoop; a quit
+// asked before the loop began (during start-up) ends it at once.
 void RunApplicationEventLoop();
 void QuitApplicationEventLoop();
 bool IsEventLoopRunning();

@@ -195,8 +195,21 @@ void InstallStartupKeyEquivalents()
     plat::SetKeyEquivalents(table, n);
 }
 
+namespace
+{
+
+void PostQuit()
+{
+    plat::PostQuitRequest();
+}
+
+} // namespace
+
 int Game_Main(int argc, char** argv)
 {
+    // SIGINT and SIGTERM quit as the window's close does, at any moment,
+    // with or without a display.
+    plat::InstallQuitSignals(PostQuit);
     bool bStartupOptions = false;
     for (int i = 1; i < argc; ++i)
     {

@@ -38,6 +38,8 @@ CVekGameApp::CVekGameApp()
     std::memset(&m_CreateStruct, 0, sizeof(m_CreateStruct));
     m_pWndClass = nullptr;
     m_bUpdating = false;
+    m_bStarting = false;
+    m_bWindowFailed = false;
     Clear();
 }
 
@@ -73,6 +75,7 @@ bool CVekGameApp::Init(VekGameAppInit_struct* pInit, void** ppWndClass, CREATEST
         return false;
     m_bUpdating = true;
     m_bAborting = false;
+    m_bWindowFailed = false;
     m_nAbortCode1 = m_nAbortCode2 = 0;
     std::memcpy(&m_Init, pInit, sizeof(m_Init));
     // The caller's texts may lack their terminators.
@@ -102,15 +105,22 @@ bool CVekGameApp::Init(VekGameAppInit_struct* pInit, void** ppWndClass, CREATEST
         return false;
     if (!m_pGameWnd->Init(&m_CreateStruct, this, !(m_Init.dwStyle & VEKGAMEAPP_HIDDEN)))
     {
+        m_bWindowFailed = true;
         OnDestroyGameWindow();
         return false;
     }
-    if (!m_pGameMgr->Init(m_pGameWnd, m_Init.szCommandLine))
+    m_bStarting = true;
+    bool bStarted = m_pGameMgr->Init(m_pGameWnd, m_Init.szCommandLine);
+    m_bStarting = false;
+    if (!bStarted)
     {
         OnDestroyGameManager();
         OnDestroyGameWindow();
         return false;
     }
+    // A quit during the start-up closes the window now that it is whole.
+    if (m_pGameWnd->TakeDeferredClose())
+        m_pGameWnd->OnClose();
     return true;
 }
 
@@ -148,6 +158,8 @@ void CVekGameApp::StopFrameTimer()
 
 bool CVekGameApp::Run()
 {
+    if (m_pGameWnd && m_pGameWnd->IsClosing())
+        return true;
     if (!StartFrameTimer())
         return false;
     plat::RunApplicationEventLoop();
@@ -158,7 +170,7 @@ bool CVekGameApp::Run()
 unsigned CVekGameApp::RunTicks(unsigned nTicks, const plat::InputScript* pScript,
                                void (*pfnTick)(unsigned, void*), void* pUser)
 {
-    if (!StartFrameTimer())
+    if ((m_pGameWnd && m_pGameWnd->IsClosing()) || !StartFrameTimer())
         return 0;
     unsigned n = plat::RunTicks(nTicks, pScript, pfnTick, pUser);
     StopFrameTimer();

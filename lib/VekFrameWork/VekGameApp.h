@@ -83,6 +83,10 @@ public:
     void SetActive(bool b) { m_bActive = b; }
     bool IsActive() const { return m_bActive; }
     bool IsUpdating() const { return m_bUpdating; }
+    // While the frame manager's Init runs.
+    bool IsStarting() const { return m_bStarting; }
+    // Whether the last Init failed because the window could not be made.
+    bool WindowFailed() const { return m_bWindowFailed; }
     void GetAbortCodes(int* pCode1, int* pCode2) const;
     CVekGameMgr* GetGameMgr() const { return m_pGameMgr; }
     CVekGameWnd* GetGameWnd() const { return m_pGameWnd; }
@@ -101,6 +105,8 @@ protected:
     CREATESTRUCT m_CreateStruct;
     bool m_bActive;
     bool m_bUpdating;
+    bool m_bStarting;
+    bool m_bWindowFailed;
     bool m_bAborting;
     int m_nAbortCode1;
     int m_nAbortCode2;

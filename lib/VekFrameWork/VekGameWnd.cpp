@@ -70,6 +70,7 @@ bool CVekGameWnd::Init(CREATESTRUCT* pCreate, CVekGameApp* pApp, int nShow)
     m_pGameMgr = pApp->GetGameMgr();
     s_pVekGameWnd = this;
     m_bClosing = false;
+    m_bDeferredClose = false;
 
     const VekGameAppInit_struct& init = pApp->GetInitRecord();
     plat::GameWindowSettings ws;
@@ -135,6 +136,7 @@ void CVekGameWnd::Term()
 void CVekGameWnd::Clear()
 {
     m_bClosing = false;
+    m_bDeferredClose = false;
     m_hWnd = nullptr;
     m_pGameApp = nullptr;
     m_pGameMgr = nullptr;
@@ -148,8 +150,13 @@ void CVekGameWnd::Clear()
 bool CVekGameWnd::GameWndProc(plat::Event& event, void* pUser)
 {
     CVekGameWnd* pWnd = static_cast<CVekGameWnd*>(pUser);
-    // No window input in the background.
-    if (!pWnd->IsValid() || !pWnd->m_pGameApp || !pWnd->m_pGameApp->IsActive())
+    if (!pWnd->IsValid() || !pWnd->m_pGameApp)
+        return false;
+    // No window input in the background; the close button is no input: it
+    // works on a window in the background or still starting.
+    bool bClose = event.GetClass() == plat::kClassWindow &&
+                  (event.GetKind() == plat::kWindowClose || event.GetKind() == plat::kWindowClosed);
+    if (!pWnd->m_pGameApp->IsActive() && !bClose)
         return false;
     if (pWnd->OnMessageMac(event))
         return true;
@@ -326,10 +333,24 @@ bool CVekGameWnd::OnCreate(CREATESTRUCT*)
     return false;
 }
 
+bool CVekGameWnd::TakeDeferredClose()
+{
+    bool b = m_bDeferredClose;
+    m_bDeferredClose = false;
+    return b;
+}
+
 bool CVekGameWnd::OnClose()
 {
     if (m_bClosing)
         return true;
+    // The frame manager's start-up dispatches events; ending it halfway would
+    // leave it to go on over what its shut-down ended.
+    if (m_pGameApp && m_pGameApp->IsStarting())
+    {
+        m_bDeferredClose = true;
+        return true;
+    }
     m_bClosing = true;
     if (IsValid())
     {

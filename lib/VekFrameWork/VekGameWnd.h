@@ -59,6 +59,8 @@ public:
     bool IsValid() const { return m_hWnd != nullptr; }
     bool IsClosing() const { return m_bClosing; }
     void SetClosingFlag(bool b) { m_bClosing = b; }
+    // A close asked while the frame manager was starting waits for its end.
+    bool TakeDeferredClose();
     CVekGameApp* GetGameApp() const { return m_pGameApp; }
     CVekGameMgr* GetGameMgr() const { return m_pGameMgr; }
     bool PostWindowMessage(int nMsg, unsigned long wParam);
@@ -88,6 +90,7 @@ protected:
     CVekGameApp* m_pGameApp;
     CVekGameMgr* m_pGameMgr;
     bool m_bClosing;
+    bool m_bDeferredClose;
     bool m_bWindowless;
     plat::HandlerId m_nWndHandler;
     plat::HandlerId m_nAppHandler;

@@ -661,6 +661,9 @@ void RunDialogModal(DialogWindow* dialog, DialogHitFn onHit, void* context,
     while (!done)
     {
         dialog->Draw();
+        // A quit signal ends the dialog and stays for the game to take.
+        if (QuitSignalPending())
+            break;
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 100))
             continue;

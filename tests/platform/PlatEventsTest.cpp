@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -263,4 +265,52 @@ TEST_F(EventsTest, OneShotTimerAndRemovalInsideLoop)
     EXPECT_EQ(state.ticks, 1);
     ASSERT_EQ(state.times.size(), 1u);
     EXPECT_EQ(state.times[0], 0xEu); // 0xFFFFFFF0 + 30 wrapped
+}
+
+// A quit asked before the loop runs (by a start-up that dispatched a close)
+// ends the loop at once instead of being dropped; the next loop runs again.
+TEST_F(EventsTest, QuitAskedBeforeTheLoopEndsIt)
+{
+    plat::SetManualClock(true, 1000);
+    LoopState state;
+    plat::TimerId timer = plat::InstallEventLoopTimer(50, 25, Tick, &state);
+    plat::QuitApplicationEventLoop();
+    plat::RunApplicationEventLoop();
+    EXPECT_EQ(state.ticks, 0);
+    plat::RunApplicationEventLoop(); // Tick quits at its fourth call
+    EXPECT_EQ(state.ticks, 4);
+    plat::RemoveEventLoopTimer(timer);
+}
+
+namespace
+{
+int s_nQuitCalls = 0;
+void CountQuit()
+{
+    s_nQuitCalls++;
+}
+} // namespace
+
+// SIGINT and SIGTERM leave the process running: each becomes one call on the
+// main thread at the next collection of events, never inside the handler.
+TEST_F(EventsTest, QuitSignalsBecomeOneCallWhenEventsAreCollected)
+{
+    plat::InstallQuitSignals(CountQuit);
+    for (int sig : {SIGTERM, SIGINT})
+    {
+        s_nQuitCalls = 0;
+        ASSERT_EQ(raise(sig), 0);
+        EXPECT_TRUE(plat::QuitSignalPending());
+        EXPECT_EQ(s_nQuitCalls, 0);
+        std::thread([] { plat::CollectPlatformEvents(); }).join(); // not the main thread
+        EXPECT_EQ(s_nQuitCalls, 0);
+        plat::CollectPlatformEvents();
+        plat::CollectPlatformEvents();
+        EXPECT_EQ(s_nQuitCalls, 1);
+        EXPECT_FALSE(plat::QuitSignalPending());
+    }
+    plat::InstallQuitSignals(nullptr);
+    struct sigaction action = {};
+    sigaction(SIGTERM, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
 }

@@ -283,3 +283,103 @@ TEST_F(VekGameAppTest, RemoveMessageDropsPendingKeyAndMouseDowns)
 }
 
 } // namespace
+
+namespace
+{
+
+// A start-up that, as the game's does, dispatches the events queued so far,
+// after a quit came in.
+class CQuitAtStartMgr : public CVekGameMgr
+{
+public:
+    bool Init(CVekGameWnd* pWnd, const char* pszCommandLine) override
+    {
+        if (!CVekGameMgr::Init(pWnd, pszCommandLine))
+            return false;
+        m_pfnQuit(pWnd);
+        plat::Event e;
+        while (plat::ReceiveNextEvent(0, &e))
+            plat::DispatchEvent(e);
+        s_calls.push_back("mgr started");
+        return true;
+    }
+    void (*m_pfnQuit)(CVekGameWnd*) = nullptr;
+};
+
+// Its manager is its own, as the game's is.
+class CQuitAtStartApp : public CVekGameApp
+{
+public:
+    ~CQuitAtStartApp() override { Term(); }
+    CVekGameMgr* OnCreateGameManager() override { return &m_Mgr; }
+    void OnDestroyGameManager() override
+    {
+        if (m_pGameMgr)
+        {
+            m_Mgr.Term();
+            s_calls.push_back("mgr ended");
+        }
+        m_pGameMgr = nullptr;
+    }
+    CQuitAtStartMgr m_Mgr;
+};
+
+void PostCloseButton(CVekGameWnd* pWnd)
+{
+    plat::Event e(plat::kClassWindow, plat::kWindowClose);
+    e.SetTarget(plat::WindowTarget(pWnd->GetHandle()));
+    plat::PostEvent(e);
+}
+
+bool s_bCutOff = false;
+
+} // namespace
+
+// A quit during the start-up (a signal's quit request or the window's close
+// button, each once or again) ends the run once the start-up is whole: the
+// manager is not ended under its own Init, and the event loop does not start
+// over the quit and run for ever.
+TEST_F(VekGameAppTest, QuitDuringStartUpEndsTheRunOnceStarted)
+{
+    struct Case
+    {
+        const char* what;
+        void (*quit)(CVekGameWnd*);
+    } cases[] = {
+        {"quit request", [](CVekGameWnd*) { plat::PostQuitRequest(); }},
+        {"close button", PostCloseButton},
+        {"both, twice",
+         [](CVekGameWnd* w)
+         {
+             plat::PostQuitRequest();
+             PostCloseButton(w);
+             plat::PostQuitRequest();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        s_calls.clear();
+        CQuitAtStartApp app;
+        app.m_Mgr.m_pfnQuit = c.quit;
+        char cmd[] = "";
+        ASSERT_TRUE(app.Init(nullptr, "Title", "CLASSNAME", cmd,
+                             VEKGAMEAPP_WINDOWED | VEKGAMEAPP_HIDDEN, 1024, 768))
+            << c.what;
+        // A loop that would never end is cut off after a minute of its clock.
+        s_bCutOff = false;
+        plat::TimerId guard = plat::InstallEventLoopTimer(
+            60000, 0,
+            [](void*)
+            {
+                s_bCutOff = true;
+                plat::QuitApplicationEventLoop();
+            },
+            nullptr);
+        app.Run();
+        plat::RemoveEventLoopTimer(guard);
+        EXPECT_FALSE(s_bCutOff) << c.what;
+        std::vector<std::string> want = {"mgr started", "mgr ended"};
+        EXPECT_EQ(want, s_calls) << c.what;
+        EXPECT_TRUE(app.GetGameWnd()->IsClosing()) << c.what;
+    }
+}

@@ -1,0 +1,70 @@
+#!/bin/sh
+# SIGTERM and SIGINT at several moments of tovarra5's start-up, headless and
+# (with a display) in a window: each is the quit request. The start-up ends
+# whole, then the shut-down runs once, the settings are stored and the game
+# exits with status 0 within seconds; it never hangs in its event loop nor
+# dies without its shut-down.
+# $1 tovarra5, $2 tvtool.
+set -e
+t=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$t"' EXIT
+# The leak checker's own tracer can crash at the end of these runs on two
+# cores; leaks of the game are checked by the whole-game road.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_AUDIODRIVER=dummy
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$t/out" ] && cat "$t/out"
+  [ -f "$log" ] && tail -n 5 "$log"
+  exit 1
+}
+
+# quit MODE SIGNAL LINE: starts the game, sends the signal once the log has
+# the line, and checks the end.
+quit() {
+  if [ "$1" = headless ]; then export TV_HEADLESS=1; fi
+  rm -rf "$t/config" "$t/data" "$t/state"
+  export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/state"
+  "$tv" prefs set Internal EnableLogging 1 >/dev/null
+  log="$t/state/TOVARRA5/TOVARRA5.log"
+  what="$1, SIG$2 after \"$3\""
+  "$game" >"$t/out" 2>&1 </dev/null &
+  pid=$!
+  i=0
+  until grep -q "^$3" "$log" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt 600 ] || fail "$what: the line never came"
+    kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before the line"
+    sleep 0.05
+  done
+  kill "-$2" "$pid"
+  i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt 600 ] || fail "$what: the game still runs 30 s after the quit"
+    sleep 0.05
+  done
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "$what: status $status"
+  steps=$(grep -e '^CGameMgr::Init() - Exit' -e '^CGameMgr::Term() - Enter' \
+    -e '^Terminating the log system' "$log" | tr '\n' '|')
+  [ "$steps" = "CGameMgr::Init() - Exit|CGameMgr::Term() - Enter|Terminating the log system - END|" ] ||
+    fail "$what: start-up and shut-down ran as $steps"
+  [ "$("$tv" prefs get Info Game)" = "Tovarra: The Heritage Era" ] ||
+    fail "$what: the settings were not stored"
+}
+
+game=$1
+tv=$2
+quit headless TERM "Initializing KEL with Flags"
+quit headless INT "Loading global images"
+if [ -n "${DISPLAY:-}" ]; then
+  unset TV_HEADLESS
+  quit window TERM "Application started."
+  quit window INT "Initializing the State manager"
+fi
+exit 0
