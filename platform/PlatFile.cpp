@@ -263,4 +263,38 @@ bool CanReadFile(const char* path)
     return ok;
 }
 
+std::FILE* OpenRegularFile(const char* path, const char* mode)
+{
+    if (!path || !mode || !std::strchr("rwa", mode[0]))
+    {
+        errno = EINVAL;
+        return nullptr;
+    }
+    bool update = std::strchr(mode, '+') != nullptr;
+    int flags = update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (mode[0] != 'r')
+        flags |= O_CREAT;
+    if (mode[0] == 'a')
+        flags |= O_APPEND;
+    // Without waiting, so that a named pipe answers at once; a new file is
+    // truncated only once it is known to be a regular one.
+    int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (mode[0] == 'w' && ftruncate(fd, 0) != 0))
+    {
+        int err = S_ISREG(st.st_mode) ? errno : EINVAL;
+        close(fd);
+        errno = err;
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, mode);
+    if (!f)
+        close(fd);
+    return f;
+}
+
 } // namespace plat

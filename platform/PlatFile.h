@@ -82,4 +82,9 @@ std::FILE* OpenAppendPrivate(const char* path);
 // without waiting, so a named pipe answers at once: false).
 bool CanReadFile(const char* path);
 
+// fopen for regular files only: a named pipe, a device or a folder is refused
+// at once (null, errno EINVAL) instead of being waited on or truncated. The
+// modes are fopen's ("r", "w", "a", each with "+" and "b" as wished).
+std::FILE* OpenRegularFile(const char* path, const char* mode);
+
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "MacUtils/Mfc/File.h"
 
 #include "MacUtils/Mfc/FileNoCase.h"
+#include "platform/PlatFile.h"
 
 CFile::CFile() : m_pFile(nullptr), m_nLastOp(0) {}
 
@@ -39,14 +40,9 @@ bool CFile::Open(const char* pszFileName, unsigned long nOpenFlags, void* pError
         pszMode = "rb";
 
     m_nLastOp = 0;
-    m_pFile = std::fopen(pszFileName, pszMode);
-    if (!m_pFile && !(nOpenFlags & modeCreate))
-    {
-        // An existing file may differ from the asked name in letter case only.
-        CString sPath;
-        if (Mfc_ResolvePathNoCase(pszFileName, sPath))
-            m_pFile = std::fopen(sPath, pszMode);
-    }
+    // An existing file may differ from the asked name in letter case only.
+    m_pFile = (nOpenFlags & modeCreate) ? plat::OpenRegularFile(pszFileName, pszMode)
+                                        : Mfc_OpenFileNoCase(pszFileName, pszMode);
     return m_pFile != nullptr;
 }
 

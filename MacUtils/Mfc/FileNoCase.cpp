@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/PlatFile.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -123,11 +125,11 @@ FILE* Mfc_OpenFileNoCase(const char* pszPath, const char* pszMode)
 {
     if (!pszPath || !pszMode)
         return nullptr;
-    FILE* pFile = std::fopen(pszPath, pszMode);
+    FILE* pFile = plat::OpenRegularFile(pszPath, pszMode);
     if (pFile || pszMode[0] != 'r')
         return pFile;
     CString sPath;
     if (!Mfc_ResolvePathNoCase(pszPath, sPath))
         return nullptr;
-    return std::fopen(sPath, pszMode);
+    return plat::OpenRegularFile(sPath, pszMode);
 }

@@ -18,5 +18,6 @@ bool Mfc_FindFileNoCase(const char* pszFolder, const char* pszName, CString& sPa
 bool Mfc_ResolvePathNoCase(const char* pszPath, CString& sPath);
 
 // fopen with the case-insensitive fallback for the modes that need an existing
-// file ("r", "rb", "r+", "r+b"); other modes open the exact path.
+// file ("r", "rb", "r+", "r+b"); other modes open the exact path. Only regular
+// files open: a named pipe or a device gives null at once.
 FILE* Mfc_OpenFileNoCase(const char* pszPath, const char* pszMode);

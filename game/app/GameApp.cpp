@@ -1,11 +1,16 @@
 #include "game/app/GameApp.h"
 
+#include <cstdio>
+#include <string>
+
 #include "MacUtils/Win32/Win32.h"
 #include "game/app/GameEntry.h"
 #include "game/core/GameMgr.h"
 #include "game/app/GameWnd.h"
+#include "platform/PlatAlert.h"
 #include "platform/PlatMemory.h"
 #include "platform/window/PlatInputScript.h"
+#include "platform/window/PlatWindow.h"
 
 CGameApp g_GameApp;
 GameRunHooks* g_pGameRunHooks = nullptr;
@@ -40,12 +45,31 @@ void CGameApp::OnDestroyGameManager()
     m_pGameMgr = nullptr;
 }
 
+namespace
+{
+
+void ReportWindowFailure()
+{
+    std::string sText = std::string("ERROR - Can't open the game window: ") +
+                        plat::GetGameWindowError() + ". Please check the display's OpenGL.";
+    std::fprintf(stderr, "tovarra5: %s\n", sText.c_str());
+    if (plat::HasDisplay())
+        plat::ShowAlert(plat::kAlertStop, plat::kAlertOk, "Tovarra 5 - The Heritage Era",
+                        sText.c_str());
+}
+
+} // namespace
+
 int Game_RunApplication(int nStyle, int nWidth, int nHeight)
 {
     char szCommandLine[1] = "";
     if (!g_GameApp.Init(nullptr, "Tovarra: The Heritage Era", "TOVARRA5", szCommandLine,
                         (unsigned long)nStyle, nWidth, nHeight))
     {
+        // The game manager's failures were told where they happened; the
+        // window's is told here, before anything could show it.
+        if (g_GameApp.WindowFailed())
+            ReportWindowFailure();
         g_GameApp.Term();
         return 1;
     }

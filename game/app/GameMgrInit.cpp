@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
@@ -70,6 +72,7 @@
 #include "kel32/KelDefs.h"
 #include "kel32/SoundMgr.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
+#include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekFont.h"
 #include "lib/VekFont/VekText.h"
@@ -82,6 +85,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
+#include "platform/PlatFile.h"
 #include "platform/PlatPrefs.h"
 
 namespace
@@ -103,17 +107,51 @@ void DrainEvents()
         plat::DispatchEvent(e);
 }
 
+// An archive whose directory or items lie past its end was cut short: the
+// game would start without them.
+bool KeepIfWhole(bool bOpened, bool* pCut)
+{
+    if (bOpened && !g_RezMgr.IsWhole())
+    {
+        *pCut = true;
+        g_RezMgr.Close();
+        return false;
+    }
+    return bOpened;
+}
+
+// Why the main archive at pPath could not be opened, for the error stream.
+std::string MainArchiveProblem(const char* pPath, bool bCut)
+{
+    std::string sDataDir = RezData_GetDataDirProblem();
+    if (!sDataDir.empty())
+        return sDataDir;
+    std::string sPath = pPath;
+    if (bCut)
+        return sPath + " is cut short or damaged: parts of it lie past its end";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(sPath), ec))
+        return "there is no " + sPath;
+    if (!plat::CanReadFile(pPath) && !CRezMgr::IsDirectory(pPath))
+        return sPath + " is no regular file that can be read";
+    return sPath + " is no data archive of this game";
+}
+
 bool OpenMainArchive()
 {
     char szPath[1300];
     std::snprintf(szPath, sizeof(szPath), "%s%s.rez", g_sExePath, kClassName);
-    if (g_RezMgr.Open(szPath, true, false))
+    bool bCut = false;
+    if (KeepIfWhole(g_RezMgr.Open(szPath, true, false), &bCut))
         return true;
-    if (g_RezMgr.OpenFromResource(nullptr, "MAIN"))
+    if (KeepIfWhole(g_RezMgr.OpenFromResource(nullptr, "MAIN"), &bCut))
         return true;
-    if (g_RezMgr.Open(szPath, true, false))
+    if (KeepIfWhole(g_RezMgr.Open(szPath, true, false), &bCut))
         return true;
     Vek_Trace("ERROR - Can't open MAIN rez file: %s\n", szPath);
+    std::string sProblem = MainArchiveProblem(szPath, bCut);
+    Utils_LogTrace("%s\n", sProblem.c_str());
+    std::fprintf(stderr, "tovarra5: %s\n", sProblem.c_str());
     return false;
 }
 

@@ -72,3 +72,18 @@ std::string RezData_GetDataDir()
     }
     return IsDir(TV_INSTALL_DATADIR) ? WithSlash(TV_INSTALL_DATADIR) : std::string();
 }
+
+std::string RezData_GetDataDirProblem()
+{
+    if (!RezData_GetDataDir().empty())
+        return std::string();
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        if (!s_option.empty())
+            return "the data folder given by --data is not a folder: " + s_option;
+    }
+    const char* pEnv = std::getenv("TOVARRA5_DATA");
+    if (pEnv && pEnv[0])
+        return std::string("TOVARRA5_DATA names no folder: ") + pEnv;
+    return "no data folder was found (set TOVARRA5_DATA or give --data)";
+}

@@ -11,3 +11,6 @@ void RezData_SetDataDir(const char* pPath);
 // The data folder ending in "/", or "" when none of the candidates exists. A
 // folder set by the option or the variable is the answer even when missing ("").
 std::string RezData_GetDataDir();
+// Why RezData_GetDataDir gives "": names the option's or the variable's folder
+// that is missing, or says that no candidate exists. "" when it gives a folder.
+std::string RezData_GetDataDirProblem();

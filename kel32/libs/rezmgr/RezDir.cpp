@@ -476,6 +476,9 @@ bool CRezDir::ReadDirBlockGuarded(CBaseRezFile* pFile, uint32_t nPos, uint32_t n
         pItm->m_nSize = nDataSize;
         pItm->m_nDataPos = nDataPos;
         pItm->m_nTime = nTime;
+        // An item past the file's end is kept (reading it fails) and reported.
+        if (!Rez_RangeFits(nDataPos, 0, nDataSize, pFile->GetLength()))
+            bOk = false;
         m_nTotalSize += nDataSize;
         if (nDataPos < m_nLowestPos)
             m_nLowestPos = nDataPos;

@@ -45,7 +45,8 @@ public:
     bool IsGoodChar(int c) const;
 
     // Reads a block and every block below it. Blocks are bounded by the source's
-    // length, read at most once each, and at most kMaxDepth deep.
+    // length, read at most once each, and at most kMaxDepth deep. False when a
+    // block could not be read whole or an item lies past the source's end.
     bool ReadAllDirs(CBaseRezFile* pFile, uint32_t nPos, uint32_t nSize, bool bReplace);
     bool ReadDirBlock(CBaseRezFile* pFile, uint32_t nPos, uint32_t nSize, bool bReplace);
 

@@ -6,6 +6,7 @@
 #include "MacUtils/Mfc/FileNoCase.h"
 #include "kel32/libs/rezmgr/RezBytes.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "platform/PlatFile.h"
 
 bool CBaseRezFile::Retry()
 {
@@ -36,7 +37,7 @@ bool CRezFile::Open(const char* pName, bool bReadOnly, bool bCreate)
     const char* pMode = bCreate ? "w+b" : bReadOnly ? "rb" : "r+b";
     for (;;)
     {
-        m_pFile = bCreate ? std::fopen(pName, pMode) : Mfc_OpenFileNoCase(pName, pMode);
+        m_pFile = bCreate ? plat::OpenRegularFile(pName, pMode) : Mfc_OpenFileNoCase(pName, pMode);
         if (m_pFile || !Retry())
             break;
     }
@@ -255,7 +256,7 @@ bool CRezFileSingleFile::ReallyOpen()
     const char* pMode = e->m_bCreate ? "w+b" : e->m_bReadOnly ? "rb" : "r+b";
     for (;;)
     {
-        m_pFile = std::fopen(m_pPath, pMode);
+        m_pFile = plat::OpenRegularFile(m_pPath, pMode);
         if (m_pFile || !Retry())
             break;
     }

@@ -91,6 +91,7 @@ void CRezMgr::Init()
 {
     m_bContiguous = true;
     m_bOpen = false;
+    m_bWhole = true;
     m_nNextID = REZ_FIRST_RUNNING_ID;
     m_nRootPos = m_nRootSize = m_nRootTime = m_nNextWritePos = 0;
     m_bReadOnly = true;
@@ -205,7 +206,7 @@ bool CRezMgr::OpenMain(CBaseRezFile* pFile, const char* pPath)
     m_bContiguous = hdr.nContiguous != 0;
     m_pRootDir = pRoot;
     // A block that cannot be read leaves its part of the tree empty.
-    pRoot->ReadAllDirs(pFile, hdr.nRootPos, hdr.nRootSize, false);
+    m_bWhole = pRoot->ReadAllDirs(pFile, hdr.nRootPos, hdr.nRootSize, false);
     AddFile(pFile);
     m_pMainFile = pFile;
     m_pPath = Rez_HeapCopy(pPath);

@@ -58,6 +58,9 @@ public:
     bool VerifyFileOpen();
 
     bool IsOpen() const { return m_bOpen; }
+    // False when a directory block or an item of the main archive lies outside
+    // its file (a file cut short or damaged): the open succeeds all the same.
+    bool IsWhole() const { return m_bWhole; }
     CRezDir* GetRootDir() const { return m_pRootDir; }
     CRezDir* GetDirFromPath(const char* pPath) const;
     CRezItm* GetRezFromPath(const char* pPath, uint32_t nType) const;
@@ -115,6 +118,7 @@ private:
     char* m_pDirSeparators;
     bool m_bContiguous;
     bool m_bOpen;
+    bool m_bWhole;
     CBaseRezFileList m_Files; // newest first
     int m_nNumFiles;
     CBaseRezFile* m_pMainFile;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "MacUtils/Mfc/File.h"
 #include "MacUtils/Mfc/FileNoCase.h"
@@ -180,4 +183,38 @@ TEST(FileNoCase, ExactNameFirstThenAnyCase)
     std::fclose(f);
     EXPECT_EQ(Mfc_OpenFileNoCase((dir / "info/NEW.txt").c_str(), "wb"),
               nullptr); // folder case differs
+}
+
+// A named pipe, a folder or a device is never opened, in any mode, and never
+// waited on: a pipe without a writer would hang a read open, one without a
+// reader a write open. A regular file opens in every mode.
+TEST(CFile, OnlyRegularFilesOpen)
+{
+    tvtest::TempDir dir;
+    std::string pipe = dir / "pipe.rez";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.rez");
+    dir.Write("file.rez", "data");
+    const char* const modes[] = {"rb", "r+b", "wb", "ab", "w+b"};
+    for (const char* mode : modes)
+    {
+        for (std::string path : {pipe, dir / "folder.rez", std::string("/dev/null")})
+        {
+            FILE* f = Mfc_OpenFileNoCase(path.c_str(), mode);
+            EXPECT_EQ(f, nullptr) << path << " " << mode;
+            if (f)
+                std::fclose(f);
+        }
+        FILE* f = Mfc_OpenFileNoCase((dir / "file.rez").c_str(), mode);
+        EXPECT_NE(f, nullptr) << mode;
+        if (f)
+            std::fclose(f);
+    }
+    for (unsigned long flags : {0x0000ul, 0x2001ul, 0x1001ul})
+    {
+        CFile file;
+        EXPECT_FALSE(file.Open(pipe.c_str(), flags, nullptr)) << flags;
+    }
+    // The device was not emptied or made a file.
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }

@@ -1,6 +1,8 @@
 // Archives are untrusted: broken directory blocks and positions fail cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "tests/kel32/libs/rezmgr/RezTestUtil.h"
 
@@ -223,4 +225,58 @@ TEST(RezMalformed, OverlayWithBrokenTreeLeavesTheMainTree)
     uint8_t buf[4];
     EXPECT_EQ(mgr.GetRezFromDosPath("A.PNG")->Read(buf, 4, 0), 0u); // replaced, unreadable
     EXPECT_EQ(ItemText(mgr.GetRezFromDosPath("GAME/B.PNG")), "b");
+}
+
+// An archive cut short (a copy that stopped, a full disk) still opens, so that
+// what it holds can be listed, but says it is not whole; its header alone or a
+// cut inside a directory block alike. An overlay does not change the answer.
+TEST(RezMalformed, CutArchivesAreNotWhole)
+{
+    TreeDir tree;
+    tree.Add("A", "PNG", std::string(300, 'a')).Add("B", "WAV", std::string(200, 'b'));
+    tree.Sub("GAME").Add("C", "OGG", std::string(400, 'c'));
+    const std::vector<uint8_t> whole = tree.Image();
+    struct Case
+    {
+        const char* what;
+        size_t size;
+    } cases[] = {
+        {"whole", whole.size()},
+        {"half", whole.size() / 2},
+        {"100 bytes short", whole.size() - 100},
+        {"one byte short", whole.size() - 1},
+        {"inside the root block", REZ_HEADER_SIZE + 10},
+        {"the header alone", REZ_HEADER_SIZE},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + (long)c.size);
+        Opened o(cut);
+        for (CRezMgr* m : {&o.mem, &o.file})
+        {
+            EXPECT_TRUE(m->IsOpen()) << c.what;
+            EXPECT_EQ(m->IsWhole(), c.size == whole.size()) << c.what;
+        }
+        std::vector<uint8_t> over = TreeDir().Add("D", "PNG", "d").Image();
+        EXPECT_TRUE(o.mem.OpenAdditionalFromMemory(over.data(), (uint32_t)over.size(), true));
+        EXPECT_EQ(o.mem.IsWhole(), c.size == whole.size()) << c.what;
+        o.mem.Close();
+        EXPECT_TRUE(o.mem.IsWhole()) << c.what; // nothing open is nothing cut
+    }
+}
+
+// A named pipe where the archive should be is refused at once, as the main
+// archive and as an overlay (a read would wait for a writer for ever).
+TEST(RezMalformed, NamedPipeIsNoArchive)
+{
+    TempDir t;
+    std::string pipe = t / "TOVARRA5.rez";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CRezMgr mgr;
+    EXPECT_FALSE(mgr.Open(pipe.c_str(), true, false));
+    EXPECT_FALSE(mgr.IsOpen());
+    std::vector<uint8_t> main = TreeDir().Add("A", "PNG", "a").Image();
+    ASSERT_TRUE(mgr.OpenFromMemory(main.data(), (uint32_t)main.size()));
+    EXPECT_FALSE(mgr.OpenAdditional(pipe.c_str(), true));
+    EXPECT_EQ(ItemText(mgr.GetRezFromDosPath("A.PNG")), "a");
 }
