@@ -2,7 +2,6 @@
 // 1-3 and the hints of the later levels. Each phase is a step machine on a
 // level tip; each frame runs one step of the first phase not yet past (a
 // value no step has, such as 99 after a skip, is past).
-#include "MacUtils/Win32/Win32.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarCommands.h"
 #include "game/talk/Person.h"
@@ -701,9 +700,6 @@ const TipStep kLevel2Up[] = {
      {
          if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
          {
-             // The line that asked for the upgrade button ends once it was clicked.
-             if (g_Person.IsTalking() && !_stricmp(g_Person.GetTopicName(), "TutUpgradeHouse1"))
-                 g_Person.EndTalking();
              g_Bar.TutorialInertUpgradeOptions();
              if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
              {

@@ -299,11 +299,6 @@ int RunLevel(tvtool::Args& a)
 // archive's level file.
 void GoalsTool_SetUpGoals(const char* pFile)
 {
-    if (!pFile)
-    {
-        g_GoalMgr.SetUpLevel();
-        return;
-    }
     g_GoalMgr.Init();
     for (int i = 0; i < LEVEL_NUM_GOALS; i++)
     {
@@ -311,9 +306,14 @@ void GoalsTool_SetUpGoals(const char* pFile)
         if (g_LevelMgr.GetPlayerGoalInfo(i, n[0], n[1], n[2], n[3], n[4]))
             g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
     }
-    CVekInfo info;
-    if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
-        g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
+    if (pFile)
+    {
+        CVekInfo info;
+        if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
+            g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
+    }
+    else
+        g_GoalMgr.ReadHiddenGoals();
     g_GoalMgr.UpdateMiniGoalSpriteText();
 }
 
