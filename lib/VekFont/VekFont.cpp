@@ -5,6 +5,7 @@
 #include <FTGL/ftgl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -34,7 +35,23 @@ bool SetSize(FT_Face face, int sizeX, int sizeY)
     if (sizeX > kMaxSize64 || sizeY > kMaxSize64)
         return false;
     FT_Set_Transform(face, nullptr, nullptr);
-    return FT_Set_Char_Size(face, sizeX, sizeY, 72, 72) == 0;
+    if (FT_IS_SCALABLE(face))
+        return FT_Set_Char_Size(face, sizeX, sizeY, 72, 72) == 0;
+    // A bitmap face (PCF, BDF) has fixed strikes: the one nearest the height
+    // asked for (pixels at 72 dpi, 26.6 like y_ppem) draws.
+    const long want = sizeY ? sizeY : sizeX;
+    int best = -1;
+    long bestDiff = LONG_MAX;
+    for (int i = 0; i < face->num_fixed_sizes; ++i)
+    {
+        long diff = std::labs((long)face->available_sizes[i].y_ppem - want);
+        if (diff < bestDiff)
+        {
+            bestDiff = diff;
+            best = i;
+        }
+    }
+    return best >= 0 && FT_Select_Size(face, best) == 0;
 }
 
 int MostCommon(const int* values, int count)
@@ -165,6 +182,10 @@ bool CVekFont::FinishLoad(FTFont* ftgl, FT_Face face, int gamma)
     // Without a Unicode map, a symbol font's map is the one its codes use.
     if (!face->charmap || face->charmap->encoding != FT_ENCODING_UNICODE)
         FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
+    // A face with neither (a bitmap font without its character set named)
+    // takes its first map: its own codes.
+    if (!face->charmap && face->num_charmaps > 0)
+        FT_Set_Charmap(face, face->charmaps[0]);
     m_pFTFont = ftgl;
     m_pFace = face;
     m_nGLFaceSize = 0;

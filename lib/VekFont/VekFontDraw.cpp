@@ -162,6 +162,19 @@ struct VisibleArea
     long left, top, right, bottom; // inclusive; empty when left > right or top > bottom
 };
 
+// bm: a grey bitmap of width x rows over `bits`, cleared.
+void GreyBitmap(int width, int rows, std::vector<unsigned char>& bits, FT_Bitmap& bm)
+{
+    bits.assign((size_t)width * (size_t)rows, 0);
+    std::memset(&bm, 0, sizeof(bm));
+    bm.width = (unsigned)width;
+    bm.rows = (unsigned)rows;
+    bm.pitch = width;
+    bm.buffer = bits.data();
+    bm.num_grays = 256;
+    bm.pixel_mode = FT_PIXEL_MODE_GRAY;
+}
+
 // Renders the part of the slot's outline that falls in the visible area into
 // `bits`, so a huge glyph (a font's outline far beyond its em, or a size from
 // data) costs no more than the area it can cover. False when none of it does.
@@ -178,20 +191,35 @@ bool RenderVisiblePart(FT_GlyphSlot slot, const VisibleArea& v, long rowBase,
     if (x0 >= x1 || y0 >= y1)
         return false;
     const int width = (int)(x1 - x0), rows = (int)(y1 - y0);
-    bits.assign((size_t)width * (size_t)rows, 0);
-    std::memset(&bm, 0, sizeof(bm));
-    bm.width = (unsigned)width;
-    bm.rows = (unsigned)rows;
-    bm.pitch = width;
-    bm.buffer = bits.data();
-    bm.num_grays = 256;
-    bm.pixel_mode = FT_PIXEL_MODE_GRAY;
+    GreyBitmap(width, rows, bits, bm);
     FT_Outline_Translate(&slot->outline, -x0 * 64, -y0 * 64);
     FT_Error err = FT_Outline_Get_Bitmap(slot->library, &slot->outline, &bm);
     FT_Outline_Translate(&slot->outline, x0 * 64, y0 * 64);
     left = (int)x0;
     top = (int)y1;
     return err == 0;
+}
+
+// A bitmap glyph (a bitmap face's, or a strike embedded in an outline face)
+// as coverage: one bit a pixel becomes 0 or 255, grey stays. False for other
+// kinds (colour).
+bool BitmapCoverage(const FT_Bitmap& src, std::vector<unsigned char>& bits, FT_Bitmap& bm)
+{
+    if (!src.buffer ||
+        (src.pixel_mode != FT_PIXEL_MODE_MONO && src.pixel_mode != FT_PIXEL_MODE_GRAY))
+        return false;
+    const int width = (int)src.width, rows = (int)src.rows;
+    GreyBitmap(width, rows, bits, bm);
+    for (int j = 0; j < rows; ++j)
+    {
+        const unsigned char* row = BitmapRow(src, j);
+        unsigned char* out = bits.data() + (size_t)j * (size_t)width;
+        for (int i = 0; i < width; ++i)
+            out[i] = src.pixel_mode == FT_PIXEL_MODE_GRAY
+                         ? row[i]
+                         : (unsigned char)((row[i >> 3] & (0x80 >> (i & 7))) ? 255 : 0);
+    }
+    return true;
 }
 
 // Set while the UTF-8 form hands a text to the UTF-32 form after the device
@@ -407,12 +435,24 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
 
         if (skipNext)
             skipNext = false;
-        else if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        else
         {
             FT_Bitmap bm;
             int bmLeft = 0, bmTop = 0;
-            if (RenderVisiblePart(face->glyph, visible, paint.rowBase, glyphBits, bm, bmLeft,
-                                  bmTop))
+            bool drawn = false;
+            if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+                drawn = RenderVisiblePart(face->glyph, visible, paint.rowBase, glyphBits, bm,
+                                          bmLeft, bmTop);
+            else if (face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+                     BitmapCoverage(face->glyph->bitmap, glyphBits, bm))
+            {
+                // A bitmap takes no transform: its origin goes to the nearest
+                // whole pixel of the pen's.
+                bmLeft = face->glyph->bitmap_left + (int)(((long)penX + 32) >> 6);
+                bmTop = face->glyph->bitmap_top + (int)((delta.y + 32) >> 6);
+                drawn = true;
+            }
+            if (drawn)
             {
                 BlendBitmap(bm, bmLeft, bmTop, paint, image, targets, targetCount);
                 if (sysMemCopy)
@@ -476,6 +516,12 @@ bool CVekFont::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
 bool CVekFont::DrawGL(CDirectSurf* surf, const char* bytes, const wchar_t* chars, int x, int y,
                       int sizeY, unsigned long colour, unsigned char opacity)
 {
+    // FTGL sizes its faces by scaling: a bitmap face is blended instead.
+    if (!FT_IS_SCALABLE(m_pFace))
+    {
+        surf->GetSurface()->DonePBuffer();
+        return false;
+    }
     if (!m_pFTFont && m_pGLBytes)
     {
         m_pFTFont = new (std::nothrow) FTPixmapFont(m_pGLBytes, (size_t)m_nGLBytes);

@@ -57,7 +57,8 @@ inline FT_UInt CharIndex(FT_Face face, uint32_t ch)
 // The library the faces are opened with (null when FreeType cannot start).
 FT_Library FaceLibrary();
 
-// Sets the character size at 72 dpi with no transform; false when refused.
+// Sets the character size at 72 dpi with no transform (a bitmap face: its
+// nearest strike); false when refused.
 bool SetSize(FT_Face face, int sizeX, int sizeY);
 
 // The most frequent value, ties to the one seen first; 0 for no values.

@@ -682,6 +682,49 @@ TEST(VekFontLoad, SymbolFontDrawsItsByteCodes)
     EXPECT_GT(ink.right - ink.left, 60) << "both glyphs drawn";
 }
 
+// A bitmap face (PCF, or the BDF it was made from; neither names its
+// character set) lays out and draws at the strike nearest the size asked
+// for, bit for bit, whatever the size.
+TEST(VekFontLoad, BitmapFacesDrawTheirNearestStrike)
+{
+    // The fixture's 8-pixel strike: A and V, ascent 7.
+    const std::string kAV = "...##....#....#.\n"
+                            "..#..#...#....#.\n"
+                            ".#....#..#....#.\n"
+                            ".#....#..#....#.\n"
+                            ".######...#..#..\n"
+                            ".#....#...#..#..\n"
+                            ".#....#....##...\n";
+    const uint32_t text[] = {'A', 'V', 0};
+    for (const char* name : {"bitmap.pcf", "bitmap.bdf"})
+        for (int size : {8, 5, 30})
+        {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size));
+            std::vector<unsigned char> data =
+                tvtest::ReadBytes((std::string("../../fuzz/corpus/font/") + name).c_str());
+            ASSERT_FALSE(data.empty());
+            CVekFont f;
+            ASSERT_TRUE(f.Load(data.data(), (long)data.size(), 0, 1000));
+            int l, t, r, b;
+            ASSERT_TRUE(f.GetBoundingRect(text, l, t, r, b, size * 64, size * 64, 0, 0,
+                                          FONTFLAG_TIGHT | FONTFLAG_INKTOP, 0, nullptr, nullptr));
+            EXPECT_EQ(16, r - l);
+            CVekPicture img;
+            img.Init(24, 12, 24, 0);
+            ASSERT_TRUE(f.Draw(&img, nullptr, nullptr, text, 2, 3, size * 64, size * 64, 0xFFFFFF,
+                               255, FONTFLAG_TIGHT | FONTFLAG_INKTOP, 0));
+            std::string drawn;
+            for (int y = 0; y < 7; ++y)
+            {
+                for (int x = 0; x < 16; ++x)
+                    drawn += PixelAt(img, 2 + x, 3 + y) ? '#' : '.';
+                drawn += "\n";
+            }
+            EXPECT_EQ(kAV, drawn);
+            EXPECT_EQ(32, FindInk(img).count) << "no ink outside the glyphs";
+        }
+}
+
 // Only the part of a glyph that can show is rendered: a box glyph thousands of
 // pixels across over a small picture inks all of it, evenly.
 TEST(VekFontLoad, GlyphFarLargerThanThePictureFillsWhatItCovers)
