@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/PlatEnv.h"
 
@@ -27,6 +28,38 @@ const char* KindName(AlertKind kind)
     case kAlertNote: return "note";
     default: return "alert";
     }
+}
+
+// The text in lines of at most `columns` characters, broken between words:
+// SDL's boxes break lines only where the text does, so one long line would
+// run off the screen.
+std::string Wrapped(const char* text, size_t columns)
+{
+    std::string out, line;
+    const std::string whole(text);
+    size_t pos = 0;
+    while (pos <= whole.size())
+    {
+        size_t end = whole.find_first_of(" \n", pos);
+        if (end == std::string::npos)
+            end = whole.size();
+        const std::string word = whole.substr(pos, end - pos);
+        if (!line.empty() && line.size() + 1 + word.size() > columns)
+        {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        if (end == whole.size() || whole[end] == '\n')
+        {
+            out += line;
+            if (end < whole.size())
+                out += "\n";
+            line.clear();
+        }
+        pos = end + 1;
+    }
+    return out;
 }
 
 // A native message box; false when none could be shown.
@@ -62,7 +95,8 @@ bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const c
     box.flags = flags;
     box.window = nullptr;
     box.title = title;
-    box.message = text;
+    const std::string lines = Wrapped(text, 72);
+    box.message = lines.c_str();
     box.numbuttons = count;
     box.buttons = data;
     int hit = -1;

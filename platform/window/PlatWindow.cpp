@@ -23,6 +23,7 @@ namespace
 SDL_Window* s_pWindow = nullptr;
 SDL_GLContext s_context = nullptr;
 bool s_bVideoStarted = false;
+bool s_bVideoOurs = false; // StartVideo began the driver, not someone before it
 int s_nLogicalWidth = 1024;
 int s_nLogicalHeight = 768;
 bool s_bFullScreen = false;
@@ -55,15 +56,15 @@ bool StartVideo()
         s_bVideoStarted = true;
         return true;
     }
-    if (HasNativeDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    bool ok = HasNativeDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!ok)
     {
-        s_bVideoStarted = true;
-        return true;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    if (ok)
     {
-        s_bVideoStarted = true;
+        s_bVideoStarted = s_bVideoOurs = true;
         return true;
     }
     s_sError = std::string("no video driver: ") + SDL_GetError();
@@ -73,11 +74,23 @@ bool StartVideo()
 
 // Keeps the OpenGL library loaded for the rest of the run, so closing and
 // opening the window again does not unload and reload the driver.
+bool s_bGLHeld = false;
 void HoldGLLibrary()
 {
-    static bool s_bHeld = false;
-    if (!s_bHeld && SDL_GL_LoadLibrary(nullptr) == 0)
-        s_bHeld = true;
+    if (!s_bGLHeld && SDL_GL_LoadLibrary(nullptr) == 0)
+        s_bGLHeld = true;
+}
+
+// Ends the video driver StartVideo began. After a window that could not be
+// made: a message box then speaks to the display itself, where the driver
+// that failed (one without OpenGL, SDL's dummy) would fail it or crash.
+void StopVideo()
+{
+    if (!s_bVideoOurs)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s_bVideoStarted = s_bVideoOurs = false;
+    s_bGLHeld = false; // the driver's end unloaded it
 }
 
 // What the windowing system says the window has; SDL's own figures only
@@ -168,6 +181,7 @@ int OpenGameWindow(const GameWindowSettings& settings)
     if (!s_pWindow)
     {
         s_sError = std::string("cannot create the window: ") + SDL_GetError();
+        StopVideo();
         return kWindowNoContext;
     }
     s_context = SDL_GL_CreateContext(s_pWindow);
@@ -176,6 +190,7 @@ int OpenGameWindow(const GameWindowSettings& settings)
         s_sError = std::string("cannot create an OpenGL context: ") + SDL_GetError();
         SDL_DestroyWindow(s_pWindow);
         s_pWindow = nullptr;
+        StopVideo();
         return kWindowNoContext;
     }
     SDL_GL_MakeCurrent(s_pWindow, s_context);

@@ -3,7 +3,8 @@
 # status 2, a start-up that cannot go on gives 1 and says why on the error
 # stream, and none of them leaves a sanitizer report (a static object ending
 # after the engine it uses, for one). A main archive cut short or that is no
-# regular file is refused at once. $1 tovarra5, $2 the data folder.
+# regular file is refused at once. With a display but no OpenGL, the alert
+# shows on the display. $1 tovarra5, $2 the data folder.
 set -e
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
@@ -71,4 +72,45 @@ run 1 "-TOVARRA5.rez is no regular file" "$1" --data "$t/cut"
   export SDL_VIDEODRIVER=dummy
   run 1 "-Can't open the game window" "$1"
 )
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  (
+    unset TV_HEADLESS
+    own_display_from=211
+    . "$(dirname "$0")/../../support/own_display.sh"
+    trap 'kill "$own_display_pid" 2>/dev/null; rm -rf "$t"' EXIT
+    export SDL_VIDEODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    (
+      s=0
+      "$1" >"$t/out" 2>&1 || s=$?
+      echo "$s" >"$t/status"
+    ) &
+    # The box's line of the window tree: ID "TITLE": ()  WxH+X+Y ...
+    box=
+    for _ in $(seq 1 300); do
+      box=$(xwininfo -root -tree | grep -m 1 '"Tovarra 5 - The Heritage Era"') && break
+      [ ! -e "$t/status" ] || break
+      sleep 0.1
+    done
+    [ -n "$box" ] || { echo "FAIL: no alert on the display"; cat "$t/out"; exit 1; }
+    # shellcheck disable=SC2046
+    set -- $(echo "$box" | sed -n 's/.*: ()  *\([0-9]*\)x\([0-9]*\)+\(-*[0-9]*\)+\(-*[0-9]*\) .*/\1 \2 \3 \4/p')
+    # All of it on the 1280x1024 screen: its lines are broken to fit.
+    [ "$#" = 4 ] && [ "$3" -ge 0 ] && [ $(($3 + $1)) -le 1280 ] ||
+      { echo "FAIL: the alert runs off the screen: $box"; exit 1; }
+    # Its OK button, in the middle of its foot, clicked once it shows (the
+    # box takes the button the pointer last moved onto).
+    for _ in $(seq 1 20); do
+      sleep 1
+      xdotool mousemove $(($3 + $1 / 2)) $(($4 + $2 / 3)) sleep 0.2 \
+        mousemove $(($3 + $1 / 2)) $(($4 + $2 - 42)) sleep 0.2 click 1
+      [ ! -e "$t/status" ] || break
+    done
+    sleep 1
+    [ "$(cat "$t/status" 2>/dev/null)" = 1 ] ||
+      { echo "FAIL: OK did not end the game with status 1 ($(cat "$t/status" 2>/dev/null))"; cat "$t/out"; exit 1; }
+    ! grep -q -e 'runtime error' -e 'Sanitizer' "$t/out" || { cat "$t/out"; exit 1; }
+  )
+else
+  echo "no Xvfb or xdotool: the alert on a display not checked"
+fi
 exit 0
