@@ -9,6 +9,7 @@
 // other timing is 0, so it takes its default.
 #pragma once
 
+#include "game/levels/GoalTypes.h"
 #include "game/levels/LevelMgr.h"
 
 #define LEVEL_SHARED_HARVEST 10, 150, 150
@@ -19,7 +20,7 @@
     {                                                                                              \
         type, data1, data2, 0, 0                                                                   \
     }
-#define LEVEL_NO_GOAL LEVEL_GOAL(0, 0, 0)
+#define LEVEL_NO_GOAL LEVEL_GOAL(GOALTYPE_NONE, 0, 0)
 
 #define LEVEL_ROW(level, map, plots, layout, desc, info, time, expert, seed, sell, damage, rowdy,  \
                   money, workers, farmers, materials, stage, person, city, hood, ...)              \

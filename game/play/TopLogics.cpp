@@ -147,7 +147,7 @@ int TopBarGoalCheckLogic(CDynamic* pObj)
     CSprite* p = SpriteOf(pObj);
     CLogic* l = pObj->GetLogic();
     CGoalBase* pGoal = g_GoalMgr.GetGoalAtIndex((int)l->m_aData[TOPBAR_GOAL_SLOT]);
-    if (!pGoal || pGoal->GetType() == 0)
+    if (!pGoal || pGoal->GetType() == GOALTYPE_NONE)
     {
         Show(p, false);
         return 1;

@@ -465,7 +465,8 @@ bool CTipMgr::UpdateGeneral()
     // Rule 4: the rent goal alone left for a while (level tip 81 in ms).
     if (GetLevelTip(LEVELTIP_RENTONLY) == 0 && !bTutorialLevel && Quiet(2200))
     {
-        if (Damaged() == 0 && g_GoalMgr.ExistGoal(9) && g_GoalMgr.AreAllGoalsMetExceptRent())
+        if (Damaged() == 0 && g_GoalMgr.ExistGoal(GOALTYPE_RENT) &&
+            g_GoalMgr.AreAllGoalsMetExceptRent())
             m_aLevelTips[LEVELTIP_RENTONLY_MS] += (int32_t)g_dwDeltaTime;
         else
             m_aLevelTips[LEVELTIP_RENTONLY_MS] = 0;

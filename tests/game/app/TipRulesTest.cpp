@@ -310,7 +310,7 @@ TEST_F(TipRules, OvertakenMilestonesAreSkippedOnePerFrame)
 
 TEST_F(TipRules, RentGoalAloneMustHoldForThreeAndAHalfSeconds)
 {
-    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(9, 1000000, 0, 0, 0));
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(GOALTYPE_RENT, 1000000, 0, 0, 0));
     g_User.IncUserTip(USERTIP_RAISERENT);
     g_dwDeltaTime = 100;
     int nFrames = 0;

@@ -52,19 +52,19 @@ protected:
 TEST_F(GoalMgrTest, LevelEntriesFillSlotsInOrder)
 {
     // Type-0 entries add nothing: later goals move up.
-    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(0, 0, 0, 0, 0));
-    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(1, 500, 0, 0, 0));
-    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(0, 9, 9, 9, 9));
-    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(6, 3, 0, 0, 0));
+    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_NONE, 0, 0, 0, 0));
+    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_MONEY, 500, 0, 0, 0));
+    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_NONE, 9, 9, 9, 9));
+    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_BUY, 3, 0, 0, 0));
     EXPECT_EQ((std::vector<int>{1, 6, -1, -1}), Types(m_Mgr));
     EXPECT_EQ(1, m_Mgr.GetGoalAtIndex(1)->GetGoalIndex());
     // Refused words, no goal type: nothing added.
-    EXPECT_FALSE(m_Mgr.AddGoalFromRawData(6, -1, 0, 0, 0));
+    EXPECT_FALSE(m_Mgr.AddGoalFromRawData(GOALTYPE_BUY, -1, 0, 0, 0));
     EXPECT_FALSE(m_Mgr.AddGoalFromRawData(5, 1, 0, 0, 0));
     EXPECT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_FULL, 0, 0, 0, 0));
-    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(26, 2, 10, 0, 0));
+    EXPECT_TRUE(m_Mgr.AddGoalFromRawData(GOALTYPE_HOUSEAPPEAL, 2, 10, 0, 0));
     // A fifth goal is refused.
-    EXPECT_FALSE(m_Mgr.AddGoalFromRawData(1, 5, 0, 0, 0));
+    EXPECT_FALSE(m_Mgr.AddGoalFromRawData(GOALTYPE_MONEY, 5, 0, 0, 0));
     EXPECT_EQ(4, m_Mgr.GetNumGoals());
     int n1 = 0, n2 = 0, n3 = 0, n4 = 0;
     m_Mgr.GetGoalAtIndex(3)->GetRawDataValues(n1, n2, n3, n4);
@@ -78,7 +78,7 @@ TEST_F(GoalMgrTest, LevelEntriesFillSlotsInOrder)
 
     CGoalMgr empty;
     for (int i = 0; i < 4; i++)
-        EXPECT_TRUE(empty.AddGoalFromRawData(0, 0, 0, 0, 0));
+        EXPECT_TRUE(empty.AddGoalFromRawData(GOALTYPE_NONE, 0, 0, 0, 0));
     EXPECT_EQ(0, empty.GetNumGoals());
     EXPECT_TRUE(empty.AreAllGoalsMet());
     EXPECT_EQ(nullptr, empty.GetFirstGoal());

@@ -204,7 +204,7 @@ TEST(GoalKinds, RefusalsAndDefaults)
         std::unique_ptr<CGoalBase> p(CGoalMgr::CreateGoalObjectFromType(r.nType));
         ASSERT_TRUE(p);
         // A goal set up before keeps its trigger goal and words when refused.
-        p->SetTrigger(CGoalMgr::CreateGoalObjectFromType(1));
+        p->SetTrigger(CGoalMgr::CreateGoalObjectFromType(GOALTYPE_MONEY));
         p->SetHidden();
         Raw before = RawOf(*p);
         bool bOk = CGoalMgr::InitGoalObjectFromRawData(p.get(), r.nType, r.d1, r.d2, r.d3, r.d4);

@@ -275,8 +275,8 @@ TEST_F(TopBars, DeadlineBarAndNotch)
 TEST_F(TopBars, CheckMarks)
 {
     CGoalTownFake town;
-    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(1, 500, 0, 0, 0));
-    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(1, 900, 0, 0, 0));
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(GOALTYPE_MONEY, 500, 0, 0, 0));
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(GOALTYPE_MONEY, 900, 0, 0, 0));
     town.m_nMoney = 600;
     g_GoalMgr.GetGoalAtIndex(0)->Update(false);
     ASSERT_TRUE(g_TopBar.Init(0));
@@ -306,9 +306,9 @@ TEST_F(TopBars, CheckMarks)
 // is skipped.
 TEST_F(TopBars, GoalLineMarksFollowThePen)
 {
-    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(1, 500, 0, 0, 0));
-    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(1, 600, 0, 0, 0));
-    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(1, 700, 0, 0, 0));
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(GOALTYPE_MONEY, 500, 0, 0, 0));
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(GOALTYPE_MONEY, 600, 0, 0, 0));
+    ASSERT_TRUE(g_GoalMgr.AddGoalFromRawData(GOALTYPE_MONEY, 700, 0, 0, 0));
     g_GoalMgr.GetGoalAtIndex(1)->SetHidden();
     ASSERT_TRUE(g_TopBar.Init(0));
     // The marks go off screen first.
