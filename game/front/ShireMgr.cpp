@@ -261,7 +261,7 @@ void CShireMgr::DrawPlotButton(CVekGuiMgr*, int nPlot, bool bFadeIn)
         if (CSprite* q = AddSprite(SHIRE_HOUSE_ID, r->x, r->y, r->z + 11, "DoNothing"))
         {
             // Only the houses have upgrade parts.
-            if (r->nModel >= 1 && r->nModel <= 6)
+            if (r->nModel >= HOUSEMODEL_1BR && r->nModel <= HOUSEMODEL_6BR)
             {
                 const int nId = HD_GetUpgradeID(r->nModel, 2, 0);
                 CImageSet* pSet = GetHouseUpgradePartImageSet(r->nModel, nId, 1);

@@ -366,7 +366,8 @@ int TitleHouseLandscapeLogic(CDynamic* pObj)
     const DWORD s = l->GetState();
     const int nModel = pPlot->GetHouseModel();
     // Landscaping lifted over a paint job's sweep.
-    if ((s == LOGICSTATE_WAIT || s == LOGICSTATE_START) && (nModel == 4 || nModel == 6) &&
+    if ((s == LOGICSTATE_WAIT || s == LOGICSTATE_START) &&
+        (nModel == HOUSEMODEL_4BR || nModel == HOUSEMODEL_6BR) &&
         pPlot->GetJobType() == JOBTYPE_PAINT && pPlot->IsJobStarted() &&
         pPlot->GetHouse()->IsLandscaped())
     {
@@ -411,7 +412,7 @@ int TitleHousePaintLogic(CDynamic* pObj)
             CImage* pFirst = pSet->GetImage(pSet->GetFirstImageIndex());
             const int w = pFirst ? pFirst->GetWidth() : 0;
             const int h = w / 2;
-            const bool bModel1 = pPlot->GetHouseModel() == 1;
+            const bool bModel1 = pPlot->GetHouseModel() == HOUSEMODEL_1BR;
             const int nLeft = 0, nRight = bModel1 ? 9 : 0;
             p->SetImage(pPlot->GetJobData());
             p->SetClipRect(
@@ -450,10 +451,10 @@ int TitleHouseDemolishLogic(CDynamic* pObj)
             const int nModel = pPlot->GetHouseModel();
             const bool bPark = pPlot->GetHouseType() == HOUSETYPE_PARK;
             CImageSet* pSet = p->GetImageSet();
-            const int nLast = nModel > 1 && !bPark ? 7 : pSet->GetLastImageIndex();
+            const int nLast = nModel > HOUSEMODEL_1BR && !bPark ? 7 : pSet->GetLastImageIndex();
             ProgressFrame(p, pPlot, nLast);
-            if (p->GetImageIndex() == 4 && nModel > 1 && !bPark && nModel != 21 &&
-                pSet != g_TitleMapMgr.GetHouseDemolishImageSet(1))
+            if (p->GetImageIndex() == 4 && nModel > HOUSEMODEL_1BR && !bPark &&
+                nModel != HOUSEMODEL_REFINERY && pSet != g_TitleMapMgr.GetHouseDemolishImageSet(1))
                 if (CImageSet* pOne = g_TitleMapMgr.GetHouseDemolishImageSet(1))
                     p->SetImage(pOne, 4);
         });
@@ -856,10 +857,10 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj)
             nFrame = 2;
         switch (pPlot->GetJobType())
         {
-        case 13: nFrame = 3; break;
-        case 14: nFrame = 4; break;
-        case 15: nFrame = 5; break;
-        case 16: nFrame = pPlot->IsJobLightning() ? 7 : 6; break;
+        case JOBTYPE_WATERRESPOND: nFrame = 3; break;
+        case JOBTYPE_UTILITYCORESPOND: nFrame = 4; break;
+        case JOBTYPE_MEDICRESPOND: nFrame = 5; break;
+        case JOBTYPE_FARMUPGRADE: nFrame = pPlot->IsJobLightning() ? 7 : 6; break;
         default: break;
         }
         p->SetImage("GAME_HOUSES_ICONS_DRIVE", (unsigned long)nFrame);

@@ -41,7 +41,11 @@ public:
     int GetValue() const;
     const char* GetName() const;
     bool IsPaintableType() const;
-    static bool IsBankType(int nModel) { return nModel == 7 || nModel == 18 || nModel == 40; }
+    static bool IsBankType(int nModel)
+    {
+        return nModel == HOUSEMODEL_BANK || nModel == HOUSEMODEL_MARKETPLACE ||
+               nModel == HOUSEMODEL_TAXOFFICE;
+    }
     static bool IsValidModel(int n) { return n >= 0 && n <= TITLE_MAX_MODEL; }
     static bool IsValidOwner(int n) { return n == OWNER_PRIVATE || n == OWNER_PLAYER; }
     int GetPlotIndex() const { return m_nPlotIndex; }

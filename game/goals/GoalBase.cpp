@@ -209,7 +209,7 @@ const char* CGoalBase::GetHouseModelName(int nModel, bool bPlural, bool bGeneric
     sName[0] = 0;
     if (!CHouse::IsValidModel(nModel))
         return sName;
-    if (nModel != 0)
+    if (nModel != HOUSEMODEL_LOT)
     {
         const char* p = bPlural ? HD_GetPluralNameForModel(nModel) : HD_GetNameForModel(nModel);
         return p ? p : sName;

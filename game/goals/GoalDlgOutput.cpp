@@ -14,6 +14,7 @@
 #include "game/goals/GoalMgr.h"
 #include "game/goals/GoalTown.h"
 #include "game/levels/LevelMgr.h"
+#include "game/town/TownTypes.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatDirs.h"
@@ -250,12 +251,12 @@ void CGoalDlg::GetLevelFileWords(const CGoalBase* pGoal, bool bTrigger, int& nTy
         pData[0] = p->m_nCount;
         pData[1] = p->m_nAppeal;
         pData[2] = p->m_nModel;
-        if (!bTrigger && p->m_nModel >= 1 && p->m_nModel <= 6)
+        if (!bTrigger && p->m_nModel >= HOUSEMODEL_1BR && p->m_nModel <= HOUSEMODEL_6BR)
         {
             nType = GOALTYPE_HOUSEAPPEAL_1BR - 1 + p->m_nModel;
             pData[2] = 0;
         }
-        else if (!bTrigger && p->m_nModel == 0)
+        else if (!bTrigger && p->m_nModel == HOUSEMODEL_LOT)
             pData[2] = 0;
     }
 }

@@ -244,10 +244,10 @@ int GetBarAdjust(const CMapPlot* pPlot)
     if (IsJobOf(pPlot, JOBTYPE_CONSTRUCT))
         nModel = pPlot->GetJobData();
     else if (IsJobOf(pPlot, JOBTYPE_DEMOLISH))
-        nModel = 0;
-    if (nModel == 0)
+        nModel = HOUSEMODEL_LOT;
+    if (nModel == HOUSEMODEL_LOT)
         return 32;
-    if (nModel == 2 || nModel == 6)
+    if (nModel == HOUSEMODEL_2BR || nModel == HOUSEMODEL_6BR)
         return 25;
     int w = 0, h = 0, o = 0;
     HD_GetModelRectInfo(nModel, w, h, o);
@@ -290,7 +290,7 @@ bool SetImageSetforJobType(CSprite* pSprite, const CMapPlot* pPlot)
 void GetPaintClipAdjustmentsForHouseModel(int nModel, int& nLeft, int& nRight)
 {
     nLeft = 0;
-    nRight = nModel == 1 ? 9 : 0;
+    nRight = nModel == HOUSEMODEL_1BR ? 9 : 0;
 }
 
 // The meter's height over the plot for the job now, kept below the limit.
@@ -497,11 +497,11 @@ int HouseDemolishLogic(CDynamic* pObj)
     }
     const bool bPark = c.plot->GetHouseType() == HOUSETYPE_PARK;
     const int nFirst = pSet->GetFirstImageIndex();
-    const int nLast = nModel > 1 && !bPark ? 7 : pSet->GetLastImageIndex();
+    const int nLast = nModel > HOUSEMODEL_1BR && !bPark ? 7 : pSet->GetLastImageIndex();
     const int nFrame = Utils_ScaleToRange(0, 95, nFirst, nLast, c.plot->GetJobCompletionPercent());
     // Past frame 4 the rubble is model 1's for every building but parks and
     // model 21.
-    if (nModel > 1 && !bPark && nModel != 21 && nFrame >= 4)
+    if (nModel > HOUSEMODEL_1BR && !bPark && nModel != HOUSEMODEL_REFINERY && nFrame >= 4)
     {
         CImageSet* pRubble = g_MapMgr.GetHouseDemolishImageSet(1);
         if (pRubble && pRubble != pSet)
@@ -610,8 +610,8 @@ int HouseLandscapeLogic(CDynamic* pObj)
             Show(c.p);
             c.l->SetState(LOGICSTATE_SHOW);
         }
-        else if ((nModel == 4 || nModel == 6) && IsStartedJobOf(c.plot, JOBTYPE_PAINT) &&
-                 pHouse->IsLandscaped())
+        else if ((nModel == HOUSEMODEL_4BR || nModel == HOUSEMODEL_6BR) &&
+                 IsStartedJobOf(c.plot, JOBTYPE_PAINT) && pHouse->IsLandscaped())
         {
             // The garden lies over the new colour: the picture loses it and
             // the sprite shows it above the paint.

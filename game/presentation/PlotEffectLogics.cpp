@@ -206,7 +206,7 @@ enum PopKind
 
 bool IsTrainModel(int nModel)
 {
-    return nModel == 18 || nModel == 40;
+    return nModel == HOUSEMODEL_MARKETPLACE || nModel == HOUSEMODEL_TAXOFFICE;
 }
 
 const char* PopImage(PopKind kind, const CLogic* l, const CMapPlot* plot)

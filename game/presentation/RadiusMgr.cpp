@@ -186,7 +186,7 @@ int RadiusCircleLogic(CDynamic* pObj)
         return 0;
     int x = 0, y = 0;
     CMapMgr::GetPlotAdjustedCenterCoord(pCenter, x, y);
-    if (pCenter->GetHouseModel() == 0)
+    if (pCenter->GetHouseModel() == HOUSEMODEL_LOT)
         y += 11;
     p->SetX(x);
     p->SetY(y);

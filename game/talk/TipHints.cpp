@@ -1,6 +1,8 @@
 // The tutorial manager's hints of the later career levels and of the
 // endless maps: each waits for its moment, lets the mayor explain, points
 // with arrows and on some levels forces the event it explains.
+#include <initializer_list>
+
 #include "game/bar/Bar.h"
 #include "game/bar/BarCommands.h"
 #include "game/core/GameConfig.h"
@@ -18,24 +20,6 @@
 
 namespace
 {
-
-// Building models the hints ask about.
-enum
-{
-    MODEL_LOT = 0,
-    MODEL_COTTAGE = 1,
-    MODEL_HOUSE2 = 2,
-    MODEL_WORKSHOP = 8,
-    MODEL_QUARRY = 9,
-    MODEL_WINDMILL = 12,
-    MODEL_STONEMASON = 20,
-    MODEL_WELL = 31,
-    MODEL_APOTHECARY = 32,
-    MODEL_TAXOFFICE = 40,
-    MODEL_BLACKSMITH = 41,
-    MODEL_CROPFARM = 42,
-    MODEL_CARPENTER = 44
-};
 
 bool Quiet(int nMs)
 {
@@ -122,7 +106,7 @@ bool CTipMgr::UpdateLevel4()
         NoJobs() && g_LevelStats.GetNumConstructs() == 0)
     {
         CMapPlot* p = SelectedOwn();
-        if (p && p->GetHouseModel() == MODEL_LOT)
+        if (p && p->GetHouseModel() == HOUSEMODEL_LOT)
         {
             Trace("%s rule 3: the construct button shown", L);
             AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE, 3, true, 500);
@@ -135,20 +119,20 @@ bool CTipMgr::UpdateLevel4()
         g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0) >= 3 && Quiet(3500) &&
         Say(L, "rule 4", "UpgradeReminder", 0, false))
     {
-        AddTipArrowsToPlots_ModelOwner(MODEL_COTTAGE, OWNER_PLAYER, false, true, 0);
-        AddTipArrowsToPlots_ModelOwner(MODEL_HOUSE2, OWNER_PLAYER, false, true, 0);
+        AddTipArrowsToPlots_ModelOwner(HOUSEMODEL_1BR, OWNER_PLAYER, false, true, 0);
+        AddTipArrowsToPlots_ModelOwner(HOUSEMODEL_2BR, OWNER_PLAYER, false, true, 0);
         IncLevelTip(LEVELTIP_L4_UPGRADEREMINDER);
         return true;
     }
     if (GetLevelTip(LEVELTIP_L4_SECONDCOTTAGE) == 0 && Quiet(3500) &&
-        g_LevelInPlay.dwLevelTime > 60000 && Owned(MODEL_COTTAGE) > 1 && Owned(MODEL_HOUSE2) <= 1 &&
-        NoJobs() &&
-        Say(L, "rule 5", Owns(MODEL_LOT) ? "SecondCottageHelpHaveLot" : "SecondCottageHelp", 500,
-            false))
+        g_LevelInPlay.dwLevelTime > 60000 && Owned(HOUSEMODEL_1BR) > 1 &&
+        Owned(HOUSEMODEL_2BR) <= 1 && NoJobs() &&
+        Say(L, "rule 5", Owns(HOUSEMODEL_LOT) ? "SecondCottageHelpHaveLot" : "SecondCottageHelp",
+            500, false))
     {
         IncLevelTip(LEVELTIP_L4_SECONDCOTTAGE);
-        AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false, true,
-                                            500);
+        AddTipArrowsToPlots_ModelStateOwner(HOUSEMODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false,
+                                            true, 500);
         return true;
     }
     return false;
@@ -210,7 +194,7 @@ bool CTipMgr::UpdateLevel5()
         g_MapMgr.GetNumPlotsEx(PLOTSTATE_FORSALE, OWNER_PRIVATE, HOUSETYPE_LOT) != 0 &&
         Say(L, "rule 6", "TryBuyingEmptyLot", 1000, false))
     {
-        AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
+        AddTipArrowsToPlots_ModelStateOwner(HOUSEMODEL_LOT, PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
                                             true, 500);
         IncLevelTip(LEVELTIP_L5_LOTFORSALE);
         return true;
@@ -297,7 +281,7 @@ bool CTipMgr::UpdateLevel7()
         return true;
     }
     if (GetLevelTip(LEVELTIP_L7_CROPFARM) == 0 && Quiet(2200) && nWorkers > 3 &&
-        !Owns(MODEL_CROPFARM) && Tab() == BARTAB_PLOT &&
+        !Owns(HOUSEMODEL_FARM_CROP) && Tab() == BARTAB_PLOT &&
         Say(L, "rule 4", "ConstructCropFarm", 0, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTFARM, 3, true, 1000);
@@ -305,7 +289,7 @@ bool CTipMgr::UpdateLevel7()
         return true;
     }
     if (GetLevelTip(LEVELTIP_L7_CROPFARMBUTTON) == 0 && Menu() == BARMENU_CONSTRUCTFARM &&
-        nWorkers >= 4 && !Owns(MODEL_CROPFARM))
+        nWorkers >= 4 && !Owns(HOUSEMODEL_FARM_CROP))
     {
         Trace("%s rule 5: the crop farm button shown", L);
         AddTipArrowToButton(BARMENUCONSTRUCTFARM_CMD_FIRST, 3, true, 500);
@@ -320,7 +304,7 @@ bool CTipMgr::UpdateLevel8()
     const char* const L = "level 8";
     const int nWorkers = g_Player.GetTotalWorkers();
     if (GetLevelTip(LEVELTIP_L8_WINDMILL) == 0 && Quiet(2200) && nWorkers > 3 &&
-        !Owns(MODEL_WINDMILL) && Tab() == BARTAB_PLOT &&
+        !Owns(HOUSEMODEL_WINDMILL) && Tab() == BARTAB_PLOT &&
         Say(L, "rule 1", "ConstructWindmill", 750, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTSERVICE, 3, true, 1000);
@@ -328,21 +312,21 @@ bool CTipMgr::UpdateLevel8()
         return true;
     }
     if (GetLevelTip(LEVELTIP_L8_WINDMILLBUTTON) == 0 && Menu() == BARMENU_CONSTRUCTSERVICE &&
-        nWorkers >= 4 && !Owns(MODEL_WINDMILL))
+        nWorkers >= 4 && !Owns(HOUSEMODEL_WINDMILL))
     {
         Trace("%s rule 2: the windmill button shown", L);
         AddTipArrowToButton(BARMENUCONSTRUCTSERVICE_CMD_WINDMILL, 3, true, 500);
         IncLevelTip(LEVELTIP_L8_WINDMILLBUTTON);
         return true;
     }
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_WINDMILL) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_WINDMILL) &&
         Say(L, "rule 3", "WindmillIntro", 1250, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
     if (GetLevelTip(LEVELTIP_L8_FARMERS) == 0 && Tab() != BARTAB_FARMERS &&
-        Owned(MODEL_CROPFARM) == 1 && g_Player.GetTotalFarmers() <= 1 && Quiet(2200) &&
+        Owned(HOUSEMODEL_FARM_CROP) == 1 && g_Player.GetTotalFarmers() <= 1 && Quiet(2200) &&
         Say(L, "rule 4", "FarmerIntro", 1000, false))
     {
         AddTipArrowToTab(BARTAB_FARMERS, 2, true, 1500);
@@ -361,7 +345,7 @@ bool CTipMgr::UpdateLevel8()
         IncLevelTip(LEVELTIP_L8_FARMERS);
         return true;
     }
-    const int nFarms0 = g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 0);
+    const int nFarms0 = g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(HOUSEMODEL_FARM_CROP, 0);
     const int nMaterials = g_Player.GetMaterials();
     const int nFarmers = g_Player.GetNumAvailableFarmers();
     if (GetLevelTip(LEVELTIP_L8_FARMREQUIREMENTS) == 0 && nFarms0 == 1 && Quiet(2200) &&
@@ -383,15 +367,16 @@ bool CTipMgr::UpdateLevel8()
     if (GetLevelTip(LEVELTIP_L8_UPGRADEFARM) == 1 && nFarms0 == 1 && Quiet(2200) &&
         Menu() == BARMENU_UPGRADEFARM && Say(L, "rule 9", "UpgradeFarm2", 750, false))
     {
-        for (int nId : {BARMENUUPGRADEFARM_CMD_OPTION, BARMENUUPGRADEFARM_CMD_OPTION + 1,
-                        BARMENUUPGRADEFARM_CMD_OPTION + 2})
+        for (int nId : std::initializer_list<int>{BARMENUUPGRADEFARM_CMD_OPTION,
+                                                  BARMENUUPGRADEFARM_CMD_OPTION + 1,
+                                                  BARMENUUPGRADEFARM_CMD_OPTION + 2})
             AddTipArrowToButton(nId, 2, false, 0);
         IncLevelTip(LEVELTIP_L8_UPGRADEFARM);
         return true;
     }
     if (GetLevelTip(LEVELTIP_L8_FARMUPGRADED) == 0 &&
-        g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(MODEL_CROPFARM, 1) == 1 && Quiet(2200) &&
-        Say(L, "rule 10", "UpgradedFarm", 1250, false))
+        g_MapMgr.GetNumPlayerHouseModelsWithUpgradeLevel(HOUSEMODEL_FARM_CROP, 1) == 1 &&
+        Quiet(2200) && Say(L, "rule 10", "UpgradedFarm", 1250, false))
     {
         IncLevelTip(LEVELTIP_L8_FARMUPGRADED);
         return true;
@@ -410,7 +395,7 @@ bool CTipMgr::UpdateLevel9()
         {
             AddTipArrowsToPlots_StateOwner(PLOTSTATE_RUNDOWN, OWNER_PLAYER, false, true, 500);
             if (g_MapMgr.GetNumRundownHouses() - g_MapMgr.GetNumRundownHousesOwnedByGame() < 2)
-                for (int nModel : {MODEL_COTTAGE, MODEL_HOUSE2})
+                for (int nModel : {HOUSEMODEL_1BR, HOUSEMODEL_2BR})
                     AddTipArrowsToPlots_ModelStateOwner(nModel, PLOTSTATE_NORMAL, OWNER_PLAYER,
                                                         false, true, 500);
         }
@@ -420,7 +405,7 @@ bool CTipMgr::UpdateLevel9()
     if (GetLevelTip(LEVELTIP_L9_DEMOLISH) == 1 && Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
-        if (p && (p->GetHouseModel() == MODEL_COTTAGE || p->GetHouseModel() == MODEL_HOUSE2))
+        if (p && (p->GetHouseModel() == HOUSEMODEL_1BR || p->GetHouseModel() == HOUSEMODEL_2BR))
         {
             Trace("%s rule 2: the demolish button shown", L);
             AddTipArrowToButton(BARMENUHOUSE_CMD_DEMOLISH, 3, true, 0);
@@ -484,14 +469,15 @@ bool CTipMgr::UpdateLevel9()
 bool CTipMgr::UpdateLevel10()
 {
     const char* const L = "level 10";
-    if (GetLevelTip(LEVELTIP_L10_BUILDINGBUTTON) == 0 && Quiet(2200) && !Owns(MODEL_WORKSHOP) &&
-        Menu() == BARMENU_LOT && Say(L, "rule 1", "BuildingConstruction", 500, false))
+    if (GetLevelTip(LEVELTIP_L10_BUILDINGBUTTON) == 0 && Quiet(2200) &&
+        !Owns(HOUSEMODEL_WORKSHOP) && Menu() == BARMENU_LOT &&
+        Say(L, "rule 1", "BuildingConstruction", 500, false))
     {
         AddTipArrowToButton(BARMENUPLOT_CMD_CONSTRUCTBUILDING, 3, true, 500);
         IncLevelTip(LEVELTIP_L10_BUILDINGBUTTON);
         return true;
     }
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_WORKSHOP) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_WORKSHOP) &&
         Say(L, "rule 2", "BuildingConstructed", 0, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
@@ -513,8 +499,8 @@ bool CTipMgr::UpdateLevel12()
     case 0:
         if (Quiet(2200) && Say(L, "rule 1", "ExplainStoneWalls", 500, false))
         {
-            AddTipArrowsToPlots_ModelStateOwner(MODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER, false,
-                                                true, 1000);
+            AddTipArrowsToPlots_ModelStateOwner(HOUSEMODEL_LOT, PLOTSTATE_NORMAL, OWNER_PLAYER,
+                                                false, true, 1000);
             IncLevelTip(LEVELTIP_L12_STONEWALLS);
             return true;
         }
@@ -538,7 +524,7 @@ bool CTipMgr::UpdateLevel12()
         break;
     default: break;
     }
-    if (GetLevelTip(LEVELTIP_L12_STONEMASONBUILT) == 0 && Owns(MODEL_STONEMASON) &&
+    if (GetLevelTip(LEVELTIP_L12_STONEMASONBUILT) == 0 && Owns(HOUSEMODEL_STONEMASON) &&
         Say(L, "rule 2", "StoneMasonConstructed", 1500, false))
     {
         IncLevelTip(LEVELTIP_L12_STONEMASONBUILT);
@@ -552,7 +538,7 @@ bool CTipMgr::UpdateLevel12()
         IncLevelTip(LEVELTIP_L12_LANDSCAPED);
         return true;
     }
-    if (GetLevelTip(LEVELTIP_L12_TRYSTONEWALL) == 0 && Quiet(2200) && Owns(MODEL_STONEMASON) &&
+    if (GetLevelTip(LEVELTIP_L12_TRYSTONEWALL) == 0 && Quiet(2200) && Owns(HOUSEMODEL_STONEMASON) &&
         Menu() == BARMENU_HOUSE)
     {
         CMapPlot* p = SelectedOwn();
@@ -652,7 +638,7 @@ bool CTipMgr::UpdateLevel14()
         IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 1 && Owns(MODEL_WELL) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 1 && Owns(HOUSEMODEL_WELL) &&
         Say(L, "rule 2", "BuildWell", 1000, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
@@ -663,7 +649,7 @@ bool CTipMgr::UpdateLevel14()
 
 bool CTipMgr::UpdateLevel16()
 {
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_QUARRY) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_QUARRY) &&
         Say("level 16", "rule 1", "QuarryBuilt", 1000, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
@@ -691,7 +677,7 @@ bool CTipMgr::UpdateLevel20()
             return true;
         }
     }
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_APOTHECARY) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_APOTHECARY) &&
         Say(L, "rule 2", "ApothocaryIntro", 0, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
@@ -738,7 +724,7 @@ bool CTipMgr::UpdateLevel24()
         IncLevelTip(LEVELTIP_NEWBUILDING);
         return true;
     }
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 1 && Owns(MODEL_TAXOFFICE) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 1 && Owns(HOUSEMODEL_TAXOFFICE) &&
         Say(L, "rule 2", "TaxOffice", 500, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
@@ -757,7 +743,7 @@ bool CTipMgr::UpdateLevel26()
         IncUserTip(USERTIP_PREMIUMLEVELS);
         return true;
     }
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_BLACKSMITH) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_BLACKSMITH) &&
         Say(L, "rule 2", "BlacksmithIntro", 1000, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);
@@ -778,7 +764,7 @@ bool CTipMgr::UpdateLevel34()
 
 bool CTipMgr::UpdateLevel35()
 {
-    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(MODEL_CARPENTER) &&
+    if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_CARPENTER) &&
         Say("level 35", "rule 1", "CarpenterIntro", 500, false))
     {
         IncLevelTip(LEVELTIP_NEWBUILDING);

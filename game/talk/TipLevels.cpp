@@ -2,6 +2,8 @@
 // 1-3 and the hints of the later levels. Each phase is a step machine on a
 // level tip; each frame runs one step of the first phase not yet past (a
 // value no step has, such as 99 after a skip, is past).
+#include <initializer_list>
+
 #include "game/bar/Bar.h"
 #include "game/bar/BarCommands.h"
 #include "game/talk/Person.h"
@@ -35,7 +37,7 @@ bool MoneyMenuOpen()
 bool SelectedIsPlayersLot()
 {
     CMapPlot* p = g_MapMgr.GetSelectedPlot();
-    return p && p->GetOwner() == OWNER_PLAYER && p->GetHouseModel() == 0;
+    return p && p->GetOwner() == OWNER_PLAYER && p->GetHouseModel() == HOUSEMODEL_LOT;
 }
 
 // The selected plot's job has started and is at least 10 % done.
@@ -95,7 +97,7 @@ struct TipScript
 
     void ArrowsAtPlayersLots(bool bClearNoSelect, bool bStay = false) const
     {
-        m.AddTipArrowsToPlots_ModelOwner(0, OWNER_PLAYER, bClearNoSelect, bStay, 0);
+        m.AddTipArrowsToPlots_ModelOwner(HOUSEMODEL_LOT, OWNER_PLAYER, bClearNoSelect, bStay, 0);
     }
     void ArrowAtTab(int nTab) const { m.AddTipArrowToTab(nTab, 2, false, 0); }
     void ArrowAtButton(int nButton, bool bStay = false) const
@@ -646,7 +648,7 @@ const TipStep kLevel2Buy[] = {
      [](const TipScript& buy) -> bool
      {
          CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         return buy.AwaitHouse(pSel && pSel->GetHouseModel() == 1 && pSel->IsForSale(),
+         return buy.AwaitHouse(pSel && pSel->GetHouseModel() == HOUSEMODEL_1BR && pSel->IsForSale(),
                                "the house for sale selected", &CBar::TutorialInertBuyButtons,
                                PLOTSTATE_FORSALE, OWNER_PRIVATE, "TutBuyHouseClickHouse");
      }},
@@ -703,9 +705,9 @@ const TipStep kLevel2Up[] = {
              g_Bar.TutorialInertUpgradeOptions();
              if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
              {
-                 for (int nButton :
-                      {BARMENUUPGRADEHOUSE_CMD_OPTION, BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
-                       BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
+                 for (int nButton : std::initializer_list<int>{BARMENUUPGRADEHOUSE_CMD_OPTION,
+                                                               BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
+                                                               BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
                      up.ArrowAtButton(nButton);
                  up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 2);
              }
@@ -758,9 +760,9 @@ const TipStep kLevel2Up[] = {
          }
          else if (Ready())
          {
-             for (int nButton :
-                  {BARMENUHOUSE_CMD_UPGRADE, BARMENUUPGRADEHOUSE_CMD_OPTION,
-                   BARMENUUPGRADEHOUSE_CMD_OPTION + 1, BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
+             for (int nButton : std::initializer_list<int>{
+                      BARMENUHOUSE_CMD_UPGRADE, BARMENUUPGRADEHOUSE_CMD_OPTION,
+                      BARMENUUPGRADEHOUSE_CMD_OPTION + 1, BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
                  up.ArrowAtButton(nButton);
              up.Remind("TutUpgradeHouseClickUpgrade");
          }
@@ -816,7 +818,7 @@ const TipStep kLevel2Goals[] = {
      [](const TipScript& goals) -> bool
      {
          CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == 1 &&
+         if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == HOUSEMODEL_1BR &&
              pSel->IsForSale())
          {
              goals.Finish("a house for sale selected");
@@ -841,7 +843,7 @@ bool CTipMgr::UpdateLevel2()
         return bResult;
     // Free play.
     const TipScript extraSale{*this, "free", LEVELTIP_TUT_EXTRASALE};
-    if (extraSale.Value() == 0 && g_MapMgr.GetNumHouseModelOwnedByGame(1) > 0)
+    if (extraSale.Value() == 0 && g_MapMgr.GetNumHouseModelOwnedByGame(HOUSEMODEL_1BR) > 0)
     {
         extraSale.AddTime(LEVELTIP_TUT_EXTRASALE_MS);
         if (GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS) > 6000)
@@ -899,9 +901,9 @@ const TipStep kLevel3Sell[] = {
      [](const TipScript& sell) -> bool
      {
          CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         return sell.AwaitHouse(pSel && pSel->GetHouseModel() == 1, "the house selected",
-                                &CBar::TutorialHouseOnlySell, PLOTSTATE_NORMAL, OWNER_PLAYER,
-                                "TutSellHouseClickHouse");
+         return sell.AwaitHouse(pSel && pSel->GetHouseModel() == HOUSEMODEL_1BR,
+                                "the house selected", &CBar::TutorialHouseOnlySell,
+                                PLOTSTATE_NORMAL, OWNER_PLAYER, "TutSellHouseClickHouse");
      }},
     {2,
      [](const TipScript& sell) -> bool
@@ -1014,7 +1016,7 @@ bool CTipMgr::UpdateLevel3()
     const int nConstructs = g_LevelStats.GetNumConstructs();
     const TipScript construct{*this, "free", LEVELTIP_TUT_CONSTRUCTREMINDER};
     if (construct.Value() == 0 && Ready() && nConstructs < 2 && g_Player.GetMaterials() > 100 &&
-        !(pSel && pSel->GetHouseModel() == 0))
+        !(pSel && pSel->GetHouseModel() == HOUSEMODEL_LOT))
     {
         construct.AddTime(LEVELTIP_TUT_CONSTRUCTREMINDER_MS);
         if (GetLevelTip(LEVELTIP_TUT_CONSTRUCTREMINDER_MS) > 10000 &&

@@ -781,7 +781,7 @@ int HD_GetUpgradeID(int nModel, int nLevel, int nOption)
 {
     if (nLevel < 0 || nLevel > 2 || nOption < 0 || nOption > 2)
         return 0;
-    if (nModel < 2 || nModel > 6)
+    if (nModel < HOUSEMODEL_2BR || nModel > HOUSEMODEL_6BR)
         nModel = 1;
     return (nModel - 1) * 9 + nLevel * 3 + nOption + 1;
 }
@@ -875,36 +875,36 @@ const char* HD_GetHouseTypeName(int nType, bool bPlural)
 
 int RD_ModelFirstAvailableLevel(int nModel, int nPlayMode, int nTrack)
 {
-    if (nModel <= 0 || nModel >= HOUSEMODEL_NUM)
+    if (nModel <= HOUSEMODEL_LOT || nModel >= HOUSEMODEL_NUM)
         return 99;
     if (nTrack != LEVELTRACK_CAREER)
         return 0;
     switch (nModel)
     {
-    case 1:
-    case 18: return 0;
-    case 2: return 4;
-    case 3: return 9;
-    case 4: return 15;
-    case 5: return 23;
-    case 6: return 36;
-    case 8: return 10;
-    case 9: return 16;
-    case 12: return 8;
-    case 20: return 12;
-    case 31: return 14;
-    case 32: return 20;
-    case 33: return 11;
-    case 34: return 19;
-    case 35: return 32;
-    case 36: return 41;
-    case 40: return 24;
-    case 41: return 26;
-    case 42: return 7;
-    case 43: return 17;
-    case 44: return 35;
-    case 7:
-    case 21: return 99;
+    case HOUSEMODEL_1BR:
+    case HOUSEMODEL_MARKETPLACE: return 0;
+    case HOUSEMODEL_2BR: return 4;
+    case HOUSEMODEL_3BR: return 9;
+    case HOUSEMODEL_4BR: return 15;
+    case HOUSEMODEL_5BR: return 23;
+    case HOUSEMODEL_6BR: return 36;
+    case HOUSEMODEL_WORKSHOP: return 10;
+    case HOUSEMODEL_QUARRY: return 16;
+    case HOUSEMODEL_WINDMILL: return 8;
+    case HOUSEMODEL_STONEMASON: return 12;
+    case HOUSEMODEL_WELL: return 14;
+    case HOUSEMODEL_APOTHECARY: return 20;
+    case HOUSEMODEL_PUB: return 11;
+    case HOUSEMODEL_GARDENSPACE: return 19;
+    case HOUSEMODEL_THEATRE: return 32;
+    case HOUSEMODEL_ABBEY: return 41;
+    case HOUSEMODEL_TAXOFFICE: return 24;
+    case HOUSEMODEL_BLACKSMITH: return 26;
+    case HOUSEMODEL_FARM_CROP: return 7;
+    case HOUSEMODEL_FARM_LIVESTOCK: return 17;
+    case HOUSEMODEL_CARPENTER: return 35;
+    case HOUSEMODEL_BANK:
+    case HOUSEMODEL_REFINERY: return 99;
     default: return 99;
     }
 }

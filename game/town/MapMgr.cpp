@@ -137,7 +137,7 @@ bool CMapMgr::InitPlotHouse(CMapPlot* pPlot, int nModel, int nOwner, bool bRundo
     if (!ExistPlot(pPlot))
         return false;
     if (bPrime)
-        pPlot->SetPrime(nModel == 0 ? 99 : nModel);
+        pPlot->SetPrime(nModel == HOUSEMODEL_LOT ? 99 : nModel);
     if (!pPlot->GetHouse()->Init(pPlot->GetPlotIndex(), nModel, nOwner))
         return false;
     if (bRundown)

@@ -140,7 +140,7 @@ int CMapMgr::GetNumRundownHousesOwnedByGame() const
 int CMapMgr::GetNumLandscapedModels(int nModel) const
 {
     COUNT_PLOTS(p.GetOwner() == OWNER_PLAYER && h.IsLandscaped() &&
-                (nModel == 0 || p.GetHouseModel() == nModel));
+                (nModel == HOUSEMODEL_LOT || p.GetHouseModel() == nModel));
 }
 
 int CMapMgr::GetNumLandscapedType(int nType) const
@@ -152,7 +152,7 @@ int CMapMgr::GetNumLandscapedType(int nType) const
 int CMapMgr::GetNumPaintedModels(int nModel, int nColor) const
 {
     COUNT_PLOTS(p.GetOwner() == OWNER_PLAYER && h.IsPainted() &&
-                (nModel == 0 || p.GetHouseModel() == nModel) &&
+                (nModel == HOUSEMODEL_LOT || p.GetHouseModel() == nModel) &&
                 (nColor == 0 || h.GetPaintColor() == nColor));
 }
 
@@ -170,7 +170,7 @@ int CMapMgr::GetNumHousesWithoutMinAppeal(int nMin, bool bPlayerOnly) const
 int CMapMgr::GetNumHouseModelsWithAppeal(int nModel, int nMin) const
 {
     COUNT_PLOTS(p.GetHouseType() == HOUSETYPE_HOUSE &&
-                (nModel == 0 || p.GetHouseModel() == nModel) && h.GetAppeal() >= nMin);
+                (nModel == HOUSEMODEL_LOT || p.GetHouseModel() == nModel) && h.GetAppeal() >= nMin);
 }
 
 int CMapMgr::GetNumHousesWithNegativeAppeal(bool bPlayerOnly) const
@@ -318,22 +318,22 @@ int CMapMgr::GetAppealForModel(int nModel)
 {
     switch (nModel)
     {
-    case 7:
-    case 21:
-    case 40: return -20;
-    case 9:
-    case 22: return -15;
-    case 20: return -10;
-    case 8:
-    case 19: return -5;
-    case 23:
-    case 33: return 5;
-    case 24:
-    case 34: return 10;
-    case 25:
-    case 35: return 15;
-    case 26:
-    case 36: return 20;
+    case HOUSEMODEL_BANK:
+    case HOUSEMODEL_REFINERY:
+    case HOUSEMODEL_TAXOFFICE: return -20;
+    case HOUSEMODEL_QUARRY:
+    case HOUSEMODEL_BUSINESS: return -15;
+    case HOUSEMODEL_STONEMASON: return -10;
+    case HOUSEMODEL_WORKSHOP:
+    case HOUSEMODEL_RECYCLING: return -5;
+    case HOUSEMODEL_KIDPARK:
+    case HOUSEMODEL_PUB: return 5;
+    case HOUSEMODEL_PICNICPARK:
+    case HOUSEMODEL_GARDENSPACE: return 10;
+    case HOUSEMODEL_ZENPARK:
+    case HOUSEMODEL_THEATRE: return 15;
+    case HOUSEMODEL_FORMALPARK:
+    case HOUSEMODEL_ABBEY: return 20;
     default: return 0;
     }
 }

@@ -333,10 +333,10 @@ int ShopProfitBase(int nModel)
 {
     switch (nModel)
     {
-    case 27: return 1500;
-    case 28: return 2500;
-    case 29: return 4000;
-    case 30: return 5500;
+    case HOUSEMODEL_COFFEE: return 1500;
+    case HOUSEMODEL_FLORIST: return 2500;
+    case HOUSEMODEL_BOOKSTORE: return 4000;
+    case HOUSEMODEL_CAFE: return 5500;
     default: return 1;
     }
 }

@@ -261,15 +261,16 @@ bool CMapPlot::DoModelConstructAni(int nModel)
     TownServices().PlayCue("HouseSounds_FireworkLaunch");
     CTownServices& s = TownServices();
     const bool bCareer = g_nPlayMode == LEVELMODE_CAREER;
-    if (bCareer && nModel == 15)
-        s.ProfileSetHouseConstructed(15);
+    if (bCareer && nModel == HOUSEMODEL_SURFSHOP)
+        s.ProfileSetHouseConstructed(HOUSEMODEL_SURFSHOP);
     if (s.IsTutorialActive() || !CHouse::IsValidModel(nModel) ||
         !s.ProfileIsFirstTimeHouseConstruction(nModel))
         return true;
-    if (bCareer && (nModel == 23 || (nModel == HOUSEMODEL_WINDMILL && g_nLevel == 8) ||
-                    (nModel == HOUSEMODEL_STONEMASON && g_nLevel == 12) ||
-                    (nModel == HOUSEMODEL_QUARRY && g_nLevel == 16) ||
-                    (nModel == HOUSEMODEL_TAXOFFICE && g_nLevel == 24)))
+    if (bCareer &&
+        (nModel == HOUSEMODEL_KIDPARK || (nModel == HOUSEMODEL_WINDMILL && g_nLevel == 8) ||
+         (nModel == HOUSEMODEL_STONEMASON && g_nLevel == 12) ||
+         (nModel == HOUSEMODEL_QUARRY && g_nLevel == 16) ||
+         (nModel == HOUSEMODEL_TAXOFFICE && g_nLevel == 24)))
         return true;
     char szTopic[32];
     std::snprintf(szTopic, sizeof(szTopic), "FirstTimeHouse_%i", nModel);

@@ -119,7 +119,7 @@ bool CBarMenuConstruct::OnCommand(int nCommand)
         return true;
     }
     int nModel = GetModelOfCommand(nCommand);
-    if (nModel == 0)
+    if (nModel == HOUSEMODEL_LOT)
         return false;
     // The button's rule holds for a posted command too: a locked model, a
     // second park of a model or a model without its button is refused.

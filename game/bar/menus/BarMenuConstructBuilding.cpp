@@ -2,6 +2,7 @@
 // and the models each command builds.
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/levels/LevelMgr.h"
+#include "game/town/TownTypes.h"
 
 namespace
 {
@@ -56,7 +57,8 @@ int CBarMenuConstructBuilding::_GetModelFromCommand(int nCommand)
     if (nCommand == BARMENUCONSTRUCTBUILDING_CMD_TAXOFFICE)
         return 40;
     int nModel = nCommand - 3194;
-    if ((nModel >= 8 && nModel <= 17) || (nModel >= 19 && nModel <= 22))
+    if ((nModel >= HOUSEMODEL_WORKSHOP && nModel <= HOUSEMODEL_MARINA) ||
+        (nModel >= HOUSEMODEL_RECYCLING && nModel <= HOUSEMODEL_BUSINESS))
         return nModel;
     return 0;
 }

@@ -108,7 +108,7 @@ bool CBarMenuConstructHouse::DrawFooterText(int nModel)
     Utils_FormatMoneyString(szValue, p->nValue);
     Utils_FormatMoneyString(szRent, p->nRent);
     char sz[256];
-    if (nModel != 0)
+    if (nModel != HOUSEMODEL_LOT)
         vkfsprintf(sz, "VIS_CONSTRUCT_HOUSE_13", (const char*)szValue, (const char*)szRent);
     else
         vkfsprintf(sz, "VIS_CONSTRUCT_HOUSE_12", (const char*)szValue);

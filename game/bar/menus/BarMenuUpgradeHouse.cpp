@@ -134,7 +134,7 @@ bool CBarMenuUpgradeHouse::DrawHeaderText()
     if (!HD_GetDataStructFromModel(nModel))
         return false;
     char sz[kHeaderMax + 1];
-    if (nModel == 0)
+    if (nModel == HOUSEMODEL_LOT)
         vkfsprintf(sz, "VIS_CONSTRUCT_HOUSE_11");
     else
     {

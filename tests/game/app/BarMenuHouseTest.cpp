@@ -531,7 +531,7 @@ TEST_F(BarMenuHouseTest, UpgradeMenuRefusals)
     // model whose first options differ so.
     CMapPlot* pPlot = nullptr;
     int w0 = 0, w1 = 0, w2 = 0, m = 0, s = 0;
-    for (int nModel = 1; nModel <= 6 && !pPlot; ++nModel)
+    for (int nModel = HOUSEMODEL_1BR; nModel <= HOUSEMODEL_6BR && !pPlot; ++nModel)
     {
         CMapPlot& q = Build(nModel);
         ASSERT_TRUE(q.GetUpgradeJobResources(0, 0, w0, m, s));

@@ -117,9 +117,10 @@ TEST_F(BarMenuJobTest, ConstructionOnALotNamesTheModel)
         int nPlot = lot.GetPlotIndex();
         Rows want = {"VIS_JOB_IN_PROGRESS_16",
                      std::string("VIS_JOB_IN_PROGRESS_3 ") + HD_GetNameForModel(nModel)};
-        if (nModel == 2)
+        if (nModel == HOUSEMODEL_2BR)
         {
-            want.push_back("VIS_GENERAL_RENTAL_INCOME " + Money(HD_GetRentForModel(nPlot, 2, 0)));
+            want.push_back("VIS_GENERAL_RENTAL_INCOME " +
+                           Money(HD_GetRentForModel(nPlot, HOUSEMODEL_2BR, 0)));
             want.push_back("VIS_GENERAL_HOUSE_VALUE " + Money(HD_GetValueForModel(nPlot, 2)));
         }
         else

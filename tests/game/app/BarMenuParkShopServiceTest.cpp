@@ -20,8 +20,9 @@ namespace
 
 using Rows = std::vector<std::string>;
 
-const int kPlayPark = 23, kAbbey = 36, kCoffee = 27, kCafe = 30;
-const int kModel10 = 10, kWell = 31;
+const int kPlayPark = HOUSEMODEL_KIDPARK, kAbbey = HOUSEMODEL_ABBEY, kCoffee = HOUSEMODEL_COFFEE,
+          kCafe = HOUSEMODEL_CAFE;
+const int kModel10 = HOUSEMODEL_CCNCHANCEOFFICE, kWell = HOUSEMODEL_WELL;
 
 class BarMenuParkShopServiceTest : public BarMenuTest
 {
