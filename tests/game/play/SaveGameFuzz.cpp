@@ -8,50 +8,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "game/bar/Bar.h"
 #include "game/core/GameMgr.h"
-#include "game/levels/LevelMgr.h"
-#include "game/talk/Person.h"
-#include "game/play/PlayState.h"
 #include "game/core/SaveFile.h"
-#include "game/town/HouseImageMgr.h"
-#include "game/town/PlotLogics.h"
-#include "game/town/TownFrame.h"
-#include "kel32/Kel.h"
+#include "game/levels/LevelMgr.h"
 #include "platform/PlatBytes.h"
-#include "platform/window/PlatInput.h"
-
-namespace
-{
-
-bool StartEngine()
-{
-    g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-               KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND);
-    Town_RegisterPlotLogics(&g_Kel);
-    Town_SetEngine(&g_Kel);
-    g_HouseImageMgr.Init();
-    // Before the engine's own statics go.
-    std::atexit(
-        []
-        {
-            g_Bar.Term();
-            g_Person.Term();
-            g_Worker.Term();
-            g_Kel.Term();
-        });
-    return true;
-}
-
-} // namespace
+#include "tests/game/play/PlayStateFuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_bStarted = StartEngine();
+    static bool s_bStarted = PlayFuzz_StartEngine();
     (void)s_bStarted;
     if (size < 2)
         return 0;
@@ -73,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
-    if (snap.empty() || snap.size() > SAVEFILE_MAX_SNAPSHOT || snap.size() > SAVEDATA_SIZE)
+    if (snap.empty() || snap.size() > SAVEFILE_MAX_SNAPSHOT || snap.size() > SAVEFILE_SIZE)
         __builtin_trap();
     // As the game resumes: the snapshot in its buffer, the mode from the file,
     // the track from the level record.
@@ -81,15 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_dwSaveDataSize = (DWORD)snap.size();
     g_nPlayMode = info.nMode;
     g_nTrack = snap.size() >= 20 ? (int)plat::GetLe32(snap.data() + 16) : 2;
-    CPlayState play;
-    const unsigned char* pEnd = play.Load(g_SaveData, g_SaveData + g_dwSaveDataSize);
-    if (!pEnd)
-        return 0;
-    if (pEnd < g_SaveData || pEnd > g_SaveData + g_dwSaveDataSize)
-        __builtin_trap();
-    static std::vector<unsigned char> s_out(SAVEDATA_SIZE);
-    unsigned char* p = play.Save(s_out.data(), s_out.data() + s_out.size());
-    if (!p || !play.Load(s_out.data(), p))
-        __builtin_trap();
+    PlayFuzz_RoundTrip(g_SaveData, g_SaveData + g_dwSaveDataSize);
     return 0;
 }
