@@ -20,6 +20,7 @@
 #include "MacUtils/Win32/WinTypes.h"
 #include "cpp/UtilsSprites.h"
 #include "game/core/GameOptions.h"
+#include "game/core/SaveFile.h"
 #include "lib/VekFrameWork/VekGameMgr.h"
 
 class CVekGameState;
@@ -203,10 +204,10 @@ extern char g_sUserDataPath[256];
 extern bool g_bEnableLogging;
 extern int64_t g_int64AppStartTime;
 extern char g_sVkfMsgID[128];
-// The snapshot of the game in progress: its bytes, their count (0: none),
-// and whether the play state builds the game from it.
-#define SAVEDATA_SIZE 210000
-extern unsigned char g_SaveData[SAVEDATA_SIZE];
+// The snapshot of the game in progress: its bytes (a buffer as large as the
+// save file), their count (0: none), and whether the play state builds the
+// game from it.
+extern unsigned char g_SaveData[SAVEFILE_SIZE];
 extern DWORD g_dwSaveDataSize;
 extern bool g_bUseSaveGameData;
 

@@ -16,7 +16,7 @@
 #include "game/levels/User.h"
 #include "kel32/Kel.h"
 
-unsigned char g_SaveData[SAVEDATA_SIZE];
+unsigned char g_SaveData[SAVEFILE_SIZE];
 DWORD g_dwSaveDataSize = 0;
 bool g_bUseSaveGameData = false;
 

@@ -184,7 +184,7 @@ void AddTipArrow(int x, int y)
 {
     CDynamicMgr* pMgr = Dynamics();
     CSprite* p =
-        pMgr ? pMgr->AddSprite(TITLE_TIPARROW_SPRITE, x, y, 2210, "TipArrowLogic", 0) : nullptr;
+        pMgr ? pMgr->AddSprite(TIPARROW_SPRITE_ID, x, y, 2210, "TipArrowLogic", 0) : nullptr;
     if (!p)
         return;
     p->SetDrawFlag(DRAWFLAG_HIDDEN);
@@ -471,7 +471,7 @@ bool CTitleState::OnUpdate()
         if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(TITLECMD_PLAYCAREER))
             p->SetFlashing(10000, 250);
     }
-    if (!s_bDidTipArrow && s_dwStateTime > 45000 && !ExistSprite(TITLE_TIPARROW_SPRITE))
+    if (!s_bDidTipArrow && s_dwStateTime > 45000 && !ExistSprite(TIPARROW_SPRITE_ID))
     {
         s_bDidTipArrow = true;
         AddTipArrow(185, 650);
@@ -827,13 +827,13 @@ bool CTitleState::OnKeyDown(int nKey, long)
 bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The arrow stays until the next click.
-    RemoveSprites(TITLE_TIPARROW_SPRITE);
+    RemoveSprites(TIPARROW_SPRITE_ID);
     if (s_VekGui.OnLButtonDown(wKeys, x, y))
         return true;
     if (y > 0 && y <= 659 && s_dwStateTime > 5000)
     {
         Sounds_BadClick();
-        if (!ExistSprite(TITLE_TIPARROW_SPRITE))
+        if (!ExistSprite(TIPARROW_SPRITE_ID))
             AddTipArrow(197, 662);
     }
     return false;

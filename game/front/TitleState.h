@@ -14,7 +14,6 @@ class CVekGuiMgr;
 
 // Sprites.
 #define TITLE_LOGO_SPRITE 1701
-#define TITLE_TIPARROW_SPRITE 1305
 
 class CTitleState : public CGuiScreenState
 {

@@ -22,6 +22,7 @@
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/presentation/ValueMeter.h"
+#include "game/talk/TipMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -122,7 +123,7 @@ void SetError(const char* pFormat, ...)
 // The write goes to scratch first: an owner that starts within the limit
 // writes at most one record past it, and every record is far below the
 // slack.
-const size_t kScratchSize = 2 * SAVEDATA_SIZE;
+const size_t kScratchSize = 2 * SAVEFILE_SIZE;
 unsigned char s_aScratch[kScratchSize];
 
 // Fixed record sizes of the owners whose readers take no end; 0 for the
@@ -223,7 +224,7 @@ bool QuietMoment(bool bStrict)
 {
     if (bStrict && Utils_ExistSpriteID(PLAY_COIN_SPRITE_ID))
         return false;
-    return !Utils_ExistSpriteID(PLAY_TIPARROW_SPRITE_ID) && !PlaySigns().IsSignActive() &&
+    return !Utils_ExistSpriteID(TIPARROW_SPRITE_ID) && !PlaySigns().IsSignActive() &&
            !Utils_ExistSpriteID(PLAY_EXPLOSION_SPRITE_ID) &&
            !Utils_ExistSpriteID(PLAY_TRUCK_SPRITE_ID);
 }
@@ -256,7 +257,7 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
     if (!p || !pEnd || pEnd < p)
         return nullptr;
     const size_t nLimit = (size_t)(pEnd - p);
-    if (nLimit > SAVEDATA_SIZE)
+    if (nLimit > SAVEFILE_SIZE)
         return nullptr;
     unsigned char* const pBase = s_aScratch;
     unsigned char* const pLimit = pBase + nLimit;

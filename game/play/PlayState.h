@@ -22,7 +22,6 @@ struct PlayChainReport;
 
 // Sprites the reset takes off the screen.
 #define PLAY_COIN_SPRITE_ID 201
-#define PLAY_TIPARROW_SPRITE_ID 1305
 #define PLAY_TRUCK_SPRITE_ID 5306
 #define PLAY_EARNINGS_SPRITE_ID 6002
 // Sprites that keep a refresh of the snapshot waiting.
@@ -167,7 +166,7 @@ protected:
     int m_nTipRequestDir;
     int m_nTipRequestX, m_nTipRequestY;
     DWORD m_dwSaveTimer;
-    // A 42021 the schedule posted is still queued.
+    // A PLAYCMD_SUBSTATE the schedule posted is still queued.
     bool m_bScheduledPosted;
     // Init ran, so Term has something to end.
     bool m_bEntered;
@@ -178,7 +177,7 @@ protected:
 DWORD Play_WinDelay(bool bMayorTalks, bool bForemanTalks, DWORD dwNow, DWORD dwMayorStop);
 // The earnings hand-over's delay: 250, or by the mayor's line.
 DWORD Play_EarningsDelay(bool bMayorTalks, DWORD dwNow, DWORD dwMayorStop);
-// Sub-state 5's delay before the next one, by its time so far.
+// PLAYSUB_LEVEL_PREPASS's delay before the next one, by its time so far.
 DWORD Play_PrePassDelay(DWORD dwSubStateTime);
 // The cover sprites' level index of a level of a track and mode.
 int Play_CoverIndex(int nTrack, int nPlayMode, int nLevel);

@@ -16,6 +16,7 @@
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
+#include "game/talk/TipMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -197,7 +198,7 @@ bool CPlayState::SetSub_Reset()
     g_LevelStats.ResetStats();
     g_bReturnToMap = false;
     Utils_RemoveSpriteID(PLAY_COIN_SPRITE_ID, false);
-    Utils_RemoveSpriteID(PLAY_TIPARROW_SPRITE_ID, false);
+    Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, false);
     Utils_RemoveSpriteID(PLAY_TRUCK_SPRITE_ID, false);
     // The profile's last and highest level.
     g_GameMgr.SetLastLevel(g_nLevel, g_nPlayMode);

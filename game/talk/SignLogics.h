@@ -49,5 +49,4 @@ void SignShower_Fade(CSprite* p, CLogic* l);
 #define SIGN_LANDING_Y 315
 #define SIGN_SPLASH_ID 1701
 #define SIGN_SPLASH_DEPTH 9030
-#define SIGN_ARROW_ID 1305
 #define SIGN_ARROW_DEPTH 9100

@@ -18,6 +18,7 @@
 #include "game/talk/TalkTestMgr.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
+#include "game/talk/TipMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
@@ -237,7 +238,7 @@ void CSignMgr::OnSignGone()
     if (SignPeople().IsTalkTesterActive())
     {
         Utils_RemoveSpriteID(SIGN_RATING_ID, false);
-        Utils_RemoveSpriteID(SIGN_ARROW_ID, false);
+        Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, false);
     }
 }
 
@@ -257,7 +258,7 @@ void CSignMgr::ForceRemoveSign()
     EndSign();
     DeleteSign();
     Utils_RemoveSpriteID(SIGN_RATING_ID, false);
-    Utils_RemoveSpriteID(SIGN_ARROW_ID, false);
+    Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, false);
 }
 
 void CSignMgr::Update()

@@ -23,6 +23,7 @@
 #include "game/talk/SignLogics.h"
 #include "game/talk/SignMgr.h"
 #include "game/core/GameMgr.h"
+#include "game/talk/TipMgr.h"
 #include "kel32/Logic.h"
 #include "game/presentation/ScoreSplash.h"
 #include "game/presentation/Spotlights.h"
@@ -934,12 +935,12 @@ TEST_F(Effects, RateSignStarsAndArrowsGoWithTheSign)
     EXPECT_TRUE(Sprites(SIGN_RATING_ID)[0]->IsDrawFlagSet(DRAWFLAG_HIDDEN));
     // After 2 s of frames the two arrows, once.
     SignFrames(95);
-    EXPECT_EQ(0u, Sprites(SIGN_ARROW_ID).size());
+    EXPECT_EQ(0u, Sprites(TIPARROW_SPRITE_ID).size());
     SignFrames(10);
-    std::vector<CSprite*> arrows = Sprites(SIGN_ARROW_ID);
+    std::vector<CSprite*> arrows = Sprites(TIPARROW_SPRITE_ID);
     ASSERT_EQ(2u, arrows.size());
     SignFrames(100);
-    EXPECT_EQ(2u, Sprites(SIGN_ARROW_ID).size());
+    EXPECT_EQ(2u, Sprites(TIPARROW_SPRITE_ID).size());
     CSprite* pStars = Sprites(SIGN_RATING_ID)[0];
     EXPECT_EQ(467, pStars->GetY());
     EXPECT_FALSE(pStars->IsDrawFlagSet(DRAWFLAG_HIDDEN));

@@ -59,7 +59,7 @@ protected:
     }
     std::vector<unsigned char> Chain()
     {
-        std::vector<unsigned char> buf(SAVEDATA_SIZE);
+        std::vector<unsigned char> buf(SAVEFILE_SIZE);
         unsigned char* p = m_play.Save(buf.data(), buf.data() + buf.size());
         EXPECT_TRUE(p);
         buf.resize(p ? (size_t)(p - buf.data()) : 0);
