@@ -216,8 +216,8 @@ void CGameMgr::PerformVersionAdjustments()
 bool CGameMgr::ChangeScreen()
 {
     unsigned nCur = g_StateMgr.GetCurStateID();
-    if (!g_Kel.IsValid() || !CurState() || nCur == 1 || nCur == 2 || nCur == 51 || nCur == 52 ||
-        nCur == 53)
+    if (!g_Kel.IsValid() || !CurState() || nCur == LOGO_STATE_ID || nCur == LOGO2_STATE_ID ||
+        nCur == LOGO3_STATE_ID || nCur == LOGO4_STATE_ID || nCur == LOGO5_STATE_ID)
         return false;
     if (!IsWindowed() && m_nDesktopHeight <= 767)
     {

@@ -7,12 +7,12 @@
 class CGameWnd : public CVekGameWnd
 {
 public:
-    // The zoom box in a window asks for full screen (40009); a menu about to
+    // The zoom box in a window asks for full screen (GAMECMD_TOGGLESCREEN); a menu about to
     // open updates the menus.
     bool OnMessage(unsigned long dwMsg, unsigned long wParam, long lParam) override;
     // A second close request does nothing.
     bool OnClose() override;
-    // Becoming active posts 40026.
+    // Becoming active posts GAMECMD_REACTIVATED.
     bool OnActivateApp(unsigned long bActive, unsigned long dwThreadId) override;
     bool OnKeyDown(int nChar, long lKeyCode) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;

@@ -1,7 +1,7 @@
 // The bottom panel of the play screen: the tab headers with their counters
 // and one menu on the plate. The one entry point the game talks to the panel
 // through: it is made, updated, drawn, saved and loaded by the play state,
-// switches menus at once or on a later tick (command 45223), locks its input
+// switches menus at once or on a later tick (PLAYCMD_SETBARMENU), locks its input
 // for the tutorial and signs, flashes and splashes tab headers.
 #pragma once
 

@@ -41,7 +41,7 @@ public:
     bool LoadScreen(const char* pName, int nPage, bool bUpdate);
     bool OnRestore();
     bool OnScreenChange();
-    // The refresh command (42059) before the repaint.
+    // The refresh command (GAMECMD_REFRESH) before the repaint.
     virtual bool OnRefresh() { return true; }
     bool DrawStatusInfo(const char* pText);
 

@@ -41,7 +41,7 @@ int Dlg_FormatAbout(char* pDest, size_t nDestSize, const char* pFormat, const ch
 // Opens the link after the connection check; with bExitAfterLaunch the game
 // closes once it is open.
 void Dlg_DoNetCheck(const char* pUrl, bool bExitAfterLaunch);
-// 42032: the check passed; anything else: the no-connection prompt.
+// MSGBOX_OK: the check passed; anything else: the no-connection prompt.
 void Dlg_OnNetCheckExit(int nResult);
 bool Dlg_DoNoNet();
 void Dlg_OnNoNetExit(int nButton);

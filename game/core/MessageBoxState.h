@@ -65,7 +65,7 @@ public:
     // Yes or the key Y says yes, N and Escape say no. The next Do takes the
     // mark even when it opens nothing.
     static void SetNextDestructive();
-    // A command posted behind the 42045 of the generic box now up, when it
+    // A command posted behind the MSGBOX_CLOSED of the generic box now up, when it
     // closes (a dialog that gave way to the box comes back).
     static void SetCommandAfterClose(int nCommand, long lParam);
     // One column of a body split at '|' into the buffer (cut to fit); the

@@ -52,7 +52,7 @@ public:
     virtual void Term() = 0;
     virtual void Update() = 0;
     virtual void Draw() = 0;
-    // Opens a menu type (0 none) at once, or deferred: command 45223 with
+    // Opens a menu type (0 none) at once, or deferred: PLAYCMD_SETBARMENU with
     // the type, which the play state answers on a later tick.
     virtual bool SetMenu(int nType, bool bDeferred) = 0;
     virtual int GetCurMenuType() = 0;

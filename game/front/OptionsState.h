@@ -1,6 +1,6 @@
 // The options dialog (OPTIONS_STATE_ID, "OPTIONS"): full screen, the effects and music
 // volumes (heard while the knobs move), About and Clear records. Its closing
-// goes to the game manager as command 42054 with the button.
+// goes to the game manager as GAMECMD_OPTIONSREPLY with the button.
 #pragma once
 
 #include "game/core/MessageBoxState.h"

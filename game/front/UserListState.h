@@ -1,6 +1,6 @@
 // The player list (USERLIST_STATE_ID, "USERLIST"): a button per profile, New, Delete
 // and Accept. A profile click makes that profile current; the title screen
-// hears how the list closed through command 44074.
+// hears how the list closed through TITLECMD_LISTCLOSED.
 #pragma once
 
 #include "game/core/MessageBoxState.h"

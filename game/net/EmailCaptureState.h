@@ -1,7 +1,7 @@
 // The e-mail capture dialog (EMAILCAPTURE_STATE_ID, "EMAILCAPTURE"): one address field
 // with a blinking "_" and the buttons Submit and No thanks. A valid address
-// goes into g_sEmail; the closing button reaches the game manager as command
-// 42085, whose post sends the address for Submit.
+// goes into g_sEmail; the closing button reaches the game manager as
+// GAMECMD_EMAILEXIT, whose post sends the address for Submit.
 #pragma once
 
 #include "game/core/MessageBoxState.h"
@@ -27,8 +27,8 @@ public:
     void DrawName(bool bToScratch);
     // The field's text with a shown cursor.
     const char* GetText() const { return m_sEmailText; }
-    // Dormant (no caller): the newsletter choice last received (42132 wants
-    // it, 42133 not).
+    // Dormant (no caller): the newsletter choice last received
+    // (EMAILCMD_NEWSLETTER wants it, EMAILCMD_NONEWSLETTER not).
     static bool GetNoNewsletter();
 
 private:

@@ -118,11 +118,12 @@ void CNetCheckState::UpdateCheck(bool bCancel)
     if (Vek_GetSystemTime_MS() - m_nShownMs <= NETCHECK_MIN_SHOW_MS)
         return;
     const int nState = m_Check.GetState();
-    if (nState == 1 && !bCancel)
+    if (nState == VekCheckINetConn_Working && !bCancel)
         return;
     // A check that never started or failed, or one cut short, is a failure.
     m_Check.Term();
-    CloseAndPost(GAMECMD_NETCHECKEXIT, nState == 2 ? MSGBOX_OK : MSGBOX_CANCEL);
+    CloseAndPost(GAMECMD_NETCHECKEXIT,
+                 nState == VekCheckINetConn_Reachable ? MSGBOX_OK : MSGBOX_CANCEL);
 }
 
 // ---- No connection ----------------------------------------------------------

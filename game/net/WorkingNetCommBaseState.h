@@ -29,13 +29,13 @@ public:
     bool AddGuiControls() override;
     bool BuildBox(bool bFromWorkPage) override;
 
-    // The derived screen's exchange: StartComm leaves sub-state 1 when it
-    // started and 2 when not; UpdateComm (once a frame in sub-state 1) and
-    // CancelComm leave 2 once it is over.
+    // The derived screen's exchange: StartComm leaves WORKING_SUBSTATE_WORKING
+    // when it started and WORKING_SUBSTATE_DONE when not; UpdateComm (once a
+    // frame while working) and CancelComm leave DONE once it is over.
     virtual bool StartComm() = 0;
     virtual bool CancelComm() = 0;
     virtual bool UpdateComm() = 0;
-    // The error box (sub-state 3); it shows no text.
+    // The error box (WORKING_SUBSTATE_ERROR); it shows no text.
     virtual void DisplayComError();
     virtual void UpdateWorkingDisplay();
     // Cancels a running exchange, else marks the box done.

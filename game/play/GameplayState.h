@@ -1,6 +1,6 @@
 // The tips book (GAMEPLAY_STATE_ID, "GAMEPLAY"): a picture of "GAME_TIPS" a page,
 // turned with Previous and Next and closed with Resume; the career's book has
-// 21 pages, the endless mode's 20. Its closing posts 42200.
+// 21 pages, the endless mode's 20. Its closing posts TIPSBOOK_CLOSED.
 #pragma once
 
 #include "game/core/MessageBoxState.h"

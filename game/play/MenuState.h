@@ -1,5 +1,5 @@
 // The in-game menu (MENU_STATE_ID, "MENU") and the quit dialog (QUIT_STATE_ID, "QUIT"),
-// pushed over the play screen. The menu answers with command 42053 and the
+// pushed over the play screen. The menu answers with PLAYCMD_MENUITEM and the
 // chosen button; the quit dialog leaves its answer in class flags that the
 // play screen reads when it pops.
 #pragma once
@@ -20,7 +20,7 @@ public:
     bool BuildBox(bool bFromWorkPage) override;
 
     // Whether Passport and Restart can be chosen: no play screen, or one in
-    // play (sub-state 2).
+    // play (PLAYSUB_PLAY).
     static bool CanLeaveLevel();
 };
 
@@ -35,7 +35,7 @@ public:
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool AddGuiControls() override;
 
-    // Resume; quit to the desktop; go to the map (44234).
+    // Resume; quit to the desktop; go to the map (PLAYMENU_QUITTOMAP).
     static bool m_bEscDialog;
     static bool m_bExitApp;
     static bool m_bGoToMap;

@@ -61,7 +61,7 @@ bool GoToCityLevel(int n)
     return true;
 }
 
-// The instruction sets 44151 to 44155 force.
+// The instruction sets PLAYCMD_BLIT_AUTO to PLAYCMD_BLIT_LAST force.
 const int kBlitChoices[] = {-1, 0, 1, 3, 4};
 
 } // namespace
@@ -487,7 +487,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
     }
     else if (nBox == PLAYBOX_SAVECONFIRM && bYes)
         g_GameMgr.OnCommand(0, PLAYCMD_SAVEGAME, 0);
-    // The game manager answers 42045 too.
+    // The game manager answers MSGBOX_CLOSED too.
     return false;
 }
 

@@ -134,7 +134,7 @@ struct HintRule
     int nRestAlpha;  // alpha while waiting
     int nLifetime;   // ms from the set-up
     int nFadeOut;    // ms
-    int nAfterDelay; // invisible this long (state 11) before removal; 0: removed at once
+    int nAfterDelay; // invisible this long (in kHintRemoveState) before removal; 0: removed at once
     bool bCursor;    // placed at the mouse, 32 pixels up
 };
 

@@ -1,7 +1,7 @@
 // The end-of-level sign's logics: the sign that slides up while golden stars
 // burst out, its rating strip that follows the mouse, the bonus sign that
 // zooms in and the sign shown while data is asked of a server. Registered by
-// name; only the mode manager starts the sign (which posts 45043 once it is
+// name; only the mode manager starts the sign (which posts PLAYCMD_SIGNNEXTLEVEL once it is
 // gone), and the game-over sign.
 #pragma once
 
@@ -33,7 +33,8 @@ class CDynamic;
 #define LEVELEND_STATE_SERVERWAIT 18017
 
 // The game-over sign (id 701): slides up after a second, adds its prompt
-// (id 901) and on a click or Space posts 42021 with 14 once.
+// (id 901) and on a click or Space posts PLAYCMD_SUBSTATE with
+// PLAYSUB_OVER_FINAL once.
 #define GAMEOVER_PROMPT_ID 901
 #define GAMEOVER_STATE_SLIDE 18001
 #define GAMEOVER_STATE_SLIDING 18002

@@ -1,6 +1,6 @@
 // A gem meter: a row of pictures of the shared set "GAME_METERS_GEM" that
 // fills as a value approaches a total, animates towards its new picture and,
-// when full, posts 43036 with its type and starts again 200 ms later.
+// when full, posts PLAYCMD_METERFULL with its type and starts again 200 ms later.
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"

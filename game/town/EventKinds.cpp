@@ -318,7 +318,7 @@ bool CEventOffer::ForceEvent()
     return Strike(g_MapMgr.GetOfferPlotForPlayer());
 }
 
-// Tax: kept for the tax menu and plot state 8; nothing arms an attempt.
+// Tax: kept for the tax menu and PLOTSTATE_TAXED; nothing arms an attempt.
 
 bool CEventTax::Strike(CMapPlot* pPlot)
 {

@@ -273,7 +273,7 @@ private:
     // A random plot among those the test accepts, gathered in index order.
     template <typename Test>
     CMapPlot* GetRandomPlot(Test test);
-    // In the random order, the plot longest in state 0 (at least the minimum)
+    // In the random order, the plot longest in PLOTSTATE_NORMAL (at least the minimum)
     // among those the test accepts; on equal time, with bModelTies, the
     // higher model replaces.
     template <typename Test>

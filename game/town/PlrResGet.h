@@ -25,7 +25,7 @@ public:
     void SetModifier(float fModifier) { m_fModifier = fModifier; }
     float GetModifier() const { return m_fModifier; }
 
-    // Runs only in play sub-state 2; whether the timer is complete.
+    // Runs only in PLAYSUB_PLAY; whether the timer is complete.
     bool Update();
     bool IsComplete() const { return m_bValid && m_dwTime >= m_dwDuration; }
     DWORD GetDeltaCompletionTime() const;

@@ -88,7 +88,7 @@ int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
         return n;
     }
     int nState = pPlot->GetState();
-    bool bIdle = nState == 0;
+    bool bIdle = nState == PLOTSTATE_NORMAL;
     add(BARMENUHOUSE_CMD_UPGRADE, x, "GAME_BAR_BUTTONS_FARMUPGRADE",
         !bIdle || !pHouse->CanUpgradeAgain() || pHouse->GetAvailbleUpgradeVariant(0) < 0);
     if (bLandscape)

@@ -70,7 +70,8 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
     if (bForSale)
         add(BARMENUHOUSE_CMD_UNLIST, x, "GAME_BAR_BUTTONS_UNLIST", false);
     else
-        add(BARMENUHOUSE_CMD_SELL, x, "GAME_BAR_BUTTONS_SELL", !bRundown && nState != 0);
+        add(BARMENUHOUSE_CMD_SELL, x, "GAME_BAR_BUTTONS_SELL",
+            !bRundown && nState != PLOTSTATE_NORMAL);
     if (bRundown)
     {
         add(BARMENUHOUSE_CMD_RESTORE, x + kStep, "GAME_BAR_BUTTONS_RESTORE",
@@ -79,7 +80,7 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
             bForSale || !pPlot->CanStartDemolishJob());
         return n;
     }
-    bool bIdle = nState == 0;
+    bool bIdle = nState == PLOTSTATE_NORMAL;
     x += kStep;
     add(BARMENUHOUSE_CMD_UPGRADE, x, "GAME_BAR_BUTTONS_HOUSEUPGRADE",
         !bIdle || !pHouse->CanUpgradeAgain() ||
@@ -269,7 +270,7 @@ bool BarMenu_DrawStateHeader(CBarMenuBase& menu, const char* pszRundownKey, bool
     int nState = pPlot->GetState();
     if (nState == PLOTSTATE_RUNDOWN)
         std::snprintf(sz, sizeof(sz), "%s %s", pszFirst, pszSecond);
-    else if (nState == 0 || (bPlainWithHarvest && pPlot->HasHarvest()))
+    else if (nState == PLOTSTATE_NORMAL || (bPlainWithHarvest && pPlot->HasHarvest()))
         Vek_StrCopy(sz, sizeof(sz), szName);
     else if (pHouse->IsRundown())
         std::snprintf(sz, sizeof(sz), "%s %s (%s)", pszFirst, pszSecond, szState);
