@@ -540,6 +540,58 @@ bool InkCentred(CRezItm* item, bool png)
     return right >= left && std::abs(left + right - (pic.GetWidth() - 1)) <= 8;
 }
 
+// The ink of a picture (its pixels neither clear nor the cut-out colour):
+// its box, top row 0, and how many of its pixels are plainly green (green
+// well above red and blue) and plainly red. False when it cannot be read or
+// has no ink.
+struct Ink
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int green = 0, red = 0;
+};
+
+bool ReadInk(CRezItm* item, Ink* out)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    CVekPicture pic;
+    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
+    item->UnLoad();
+    if (!ok)
+        return false;
+    const int w = pic.GetWidth(), h = pic.GetHeight();
+    Ink ink;
+    ink.left = w;
+    ink.top = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t c = pic.GetPixelColor(x, y) & 0xFFFFFF;
+            if ((pic.AlphaIsValid() && pic.AlphaGet(x, y) < 128) || c == 0xFF00FF)
+                continue;
+            // The picture's rows are counted from the bottom.
+            const int row = h - 1 - y;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, row);
+            ink.bottom = std::max(ink.bottom, row);
+            const int r = (int)(c & 255), g = (int)(c >> 8 & 255), b = (int)(c >> 16 & 255);
+            ink.green += g > r + 40 && g > b + 40;
+            ink.red += r > g + 60 && r > b + 60;
+        }
+    *out = ink;
+    return ink.right >= ink.left;
+}
+
+// The ink of one frame of a set; false when it is missing or blank.
+bool FrameInk(Loaded& l, const std::string& set, int frame, Ink* out)
+{
+    auto it = l.frames.find(set);
+    if (it == l.frames.end())
+        return false;
+    auto item = it->second.find(frame);
+    return item != it->second.end() && ReadInk(item->second, out);
+}
+
 // Returns the frames missing (all of them as -1 when the need is unmet as a whole).
 bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
 {
@@ -595,6 +647,30 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
             seen.push_back(std::move(px));
             at = bar + 1;
         }
+        return missingFrames.empty();
+    }
+    if (kind == "number")
+    {
+        // A number's comma (frame 11) stands on the digits' line: its ink
+        // reaches the foot of the 0's and lies below the 0's middle.
+        Ink zero, comma;
+        if (!FrameInk(l, name, 0, &zero) || !FrameInk(l, name, 11, &comma))
+            return false;
+        if (comma.bottom < zero.bottom - 1 || comma.top <= (zero.top + zero.bottom) / 2)
+            missingFrames.push_back(11);
+        return missingFrames.empty();
+    }
+    if (kind == "met")
+    {
+        // Frame `last` marks a goal met, frame `first` one not yet met: the
+        // met mark is the green one, and the other is not green.
+        Ink unmet, met;
+        if (!FrameInk(l, name, n.first, &unmet) || !FrameInk(l, name, n.last, &met))
+            return false;
+        if (met.green <= met.red || met.green <= unmet.green)
+            missingFrames.push_back(n.last);
+        if (unmet.green > unmet.red && unmet.green > 0)
+            missingFrames.push_back(n.first);
         return missingFrames.empty();
     }
     if (kind == "folder" || kind == "cutout" || kind == "page")

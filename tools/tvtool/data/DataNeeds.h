@@ -12,6 +12,10 @@
 //   unlike  "SET FRAME L,T,R,B|SET FRAME L,T,R,B|...": rectangles of
 //           pictures that differ from each other (a region like an earlier
 //           one is reported by its number from 1)
+//   number  as image, a number's characters (0-9, then the suffix, comma,
+//           prefix and minus): the comma (11) sits on the digits' line
+//   met     as image, frame `first` the mark of a goal not yet met and frame
+//           `last` that of a met goal: the met mark is green, the other not
 //   folder  image set NAME read from the archive folder of the same path ("_"
 //           separates folders: MAPS_HOUSES_NORMAL_HOUSE3 is MAPS/HOUSES/NORMAL/
 //           HOUSE3), with every frame from first to last

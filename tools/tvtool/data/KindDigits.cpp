@@ -33,9 +33,16 @@ bool RenderDigits(const Record& r, Context& ctx, std::string& err)
         const int w = probe.TextWidth(*ctx.fonts, "Title", size, ch) + 4;
         Canvas c(*ctx.draw, w, size + 8);
         const Colour shadow = Shade(col, -80);
-        // Hard edges: a soft one would blend with the cut-out colour.
-        c.Text(*ctx.fonts, "Title", size, col, ch, 1, 0, w - 2, size + 7,
-               TEXTFLAG_LEFT | TEXTFLAG_NOANTIALIAS, &shadow, 1, 1);
+        // Hard edges: a soft one would blend with the cut-out colour. Every
+        // character stands on the line (a comma at its foot, not centred by
+        // its own ink), ringed in its dark shade so that it reads on any roof
+        // or lawn.
+        const unsigned flags = TEXTFLAG_LEFT | TEXTFLAG_NOANTIALIAS | TEXTFLAG_LINEBOX;
+        for (int k = 0; k < 9; ++k)
+            if (k != 4)
+                c.Text(*ctx.fonts, "Title", size, shadow, ch, k % 3, k / 3 - 1, w - 3 + k % 3,
+                       size + 6 + k / 3, flags);
+        c.Text(*ctx.fonts, "Title", size, col, ch, 1, 0, w - 2, size + 7, flags, &shadow, 1, 1);
         if (!SavePicture(c, ctx, FramePath(folder, (int)i), err))
             return false;
     }

@@ -13,6 +13,8 @@
 //         | puff (a puff of smoke or chaff) | pin (a map pin, its point at the foot)
 //         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
 //         | ring (a mark round the middle, open inside)
+//         | stamp (text=WORDS in a rubber stamp's double frame, clear inside,
+//           worn in places and turned by turn=DEGREES)
 //         | construct (a house going up, stage by frame) | rubble (a house
 //           coming down, stage by frame)
 //         | goals (goals=KIND+KIND/...: a frame's goals side by side, frames
@@ -185,6 +187,54 @@ void Ring(Canvas& c, Colour col)
             c.Ellipse(cx + rx * std::cos(a), cy + ry * std::sin(a), pass ? 1.6 : 2.8,
                       pass ? 1.6 : 2.8, pass ? col : rim);
         }
+}
+
+// A rubber stamp: the words between two stars in a double frame, all in the
+// colour with the inside left clear, worn in places and turned by `turn`
+// degrees about the middle. False when the picture cannot be read back.
+bool Stamp(Canvas& c, Context& ctx, Colour col, const std::string& words, int size, int turn)
+{
+    const int w = c.W(), h = c.H();
+    const double a = turn * M_PI / 180, ca = std::cos(a), sa = std::sin(std::fabs(a));
+    // The largest box of the picture's proportions that still fits once turned.
+    const double k = std::min((w - 4) / (w * ca + h * sa), (h - 4) / (w * sa + h * ca));
+    const int bw = (int)(w * k), bh = (int)(h * k), l = (w - bw) / 2, t = (h - bh) / 2;
+    const Colour key{255, 0, 255};
+    Canvas flat(*ctx.draw, w, h);
+    flat.RoundRect(l, t, l + bw - 1, t + bh - 1, 10, col);
+    flat.RoundRect(l + 4, t + 4, l + bw - 5, t + bh - 5, 7, key);
+    flat.RoundRect(l + 6, t + 6, l + bw - 7, t + bh - 7, 6, col);
+    flat.RoundRect(l + 8, t + 8, l + bw - 9, t + bh - 9, 5, key);
+    const unsigned hard = TEXTFLAG_NOANTIALIAS;
+    const int star = std::max(8, size * 2 / 3), gap = 12 + star;
+    flat.Text(*ctx.fonts, "Title", size, col, words, l + gap, t + 8, l + bw - 1 - gap, t + bh - 9,
+              hard);
+    flat.Text(*ctx.fonts, "Primary", star, col, "★", l + 10, t + 8, l + gap, t + bh - 9, hard);
+    flat.Text(*ctx.fonts, "Primary", star, col, "★", l + bw - 1 - gap, t + 8, l + bw - 11,
+              t + bh - 9, hard);
+    std::vector<uint8_t> src, out((size_t)w * h * 4);
+    if (!flat.Pixels(src))
+        return false;
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, sn = std::sin(a);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            // Nearest pixel of the upright stamp; a fixed scatter of worn ink.
+            const int sx = (int)std::lround(cx + (x - cx) * ca + (y - cy) * sn);
+            const int sy = (int)std::lround(cy - (x - cx) * sn + (y - cy) * ca);
+            uint8_t* q = &out[((size_t)y * w + x) * 4];
+            unsigned wear = (unsigned)(x / 2) * 73856093u ^ (unsigned)(y / 2) * 19349663u;
+            wear = (wear ^ wear >> 13) * 0x5bd1e995u;
+            const bool ink = sx >= 0 && sy >= 0 && sx < w && sy < h &&
+                             src[((size_t)sy * w + sx) * 4 + 3] != 0 && (wear >> 15) % 9 != 0;
+            const uint8_t* p = ink ? &src[((size_t)sy * w + sx) * 4] : nullptr;
+            q[0] = p ? p[0] : 255;
+            q[1] = p ? p[1] : 0;
+            q[2] = p ? p[2] : 255;
+            q[3] = 255;
+        }
+    c.Put(0, 0, out, w, h);
+    return true;
 }
 
 // Three workers side by side: heads under hard hats, shoulders in the colour.
@@ -517,13 +567,15 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isArrow = !strcasecmp(shape.c_str(), "arrow"),
                isSign = !strcasecmp(shape.c_str(), "sign"),
                isPuff = !strcasecmp(shape.c_str(), "puff"),
-               isPin = !strcasecmp(shape.c_str(), "pin");
+               isPin = !strcasecmp(shape.c_str(), "pin"),
+               isStamp = !strcasecmp(shape.c_str(), "stamp");
     if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing &&
-        !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff && !isPin)
+        !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff && !isPin &&
+        !isStamp)
     {
         err = "shape=" + shape +
               " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct, "
-              "rubble, arrow, sign, puff or pin";
+              "rubble, arrow, sign, puff, pin or stamp";
         return false;
     }
     const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
@@ -538,9 +590,9 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         err = "an icon drawn as a ball needs mark=SIGN";
         return false;
     }
-    if (isText && text.empty())
+    if ((isText || isStamp) && text.empty())
     {
-        err = "shape=text needs text=WORDS";
+        err = "shape=" + shape + " needs text=WORDS";
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -605,6 +657,11 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             Pin(c, col);
         else if (isCrew)
             Crew(c, col);
+        else if (isStamp && !Stamp(c, ctx, col, text, textSize, s.turn))
+        {
+            err = "cannot read a picture back";
+            return false;
+        }
         else if (isField)
             Field(c, col);
         else if (isBricks)

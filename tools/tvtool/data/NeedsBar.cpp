@@ -24,6 +24,7 @@ void BuildBarNeeds(NeedBuilder& add)
                          Set{"GAME_BAR_ICONS_UNIQUE", 1, 36}, Set{"GAME_BAR_ICONS_UPGRADES", 1, 5},
                          Set{"GAME_BAR_ICONS_GOALS", 1, 2}})
         add("image", s.name, s.first, s.last);
+    add("met", "GAME_BAR_ICONS_GOALS", 1, 2);
     for (const char* p : {"MONEY", "WORKERS", "MATERIALS", "FARMERS", "PLOT"})
     {
         add("image", std::string("GAME_BAR_TABS_") + p, 1, 4);

@@ -1,4 +1,5 @@
-// The top bar: its picture and working copy, the smileys and check marks,
+// The top bar: its picture and working copy, the smileys and check marks
+// (the met one green),
 // the deadline meter, bar and notch, the label texts and the splash the
 // appeal number plays.
 #include "tools/tvtool/data/DataNeeds.h"
@@ -12,6 +13,7 @@ namespace
 const Need kTopBarNeeds[] = {
     {"image", "GAME_TOPBAR_MAIN", 0, 1},
     {"image", "GAME_TOPBAR_ICONS", 2, 6},
+    {"met", "GAME_TOPBAR_ICONS", 5, 6},
     {"image", "GAME_BAR_OPP_METER", 1, 5},
     {"image", "GAME_BAR_SPLASH_WHITE", 0, 3},
     {"text", "VIS_TOPBAR_CAREER_EARNINGS"},
