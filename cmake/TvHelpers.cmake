@@ -169,7 +169,7 @@ endfunction()
 #   corpus runner, tv_fuzz_corpus (its LLVMFuzzerTestOneInput compiled as
 #   tv_fuzz_<name>), and the test <name>_corpus feeds it every file of the
 #   seed corpus once. TV_SOURCE_DIR names the source tree (for fixtures a
-#   target reads at start).
+#   target reads at start), TV_BINARY_DIR the build folder (the built data).
 function(tv_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(TV_FUZZ)
@@ -177,13 +177,15 @@ function(tv_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${A_LIBS})
-    target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                 TV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   elseif(TV_TESTS)
     _tv_test_folder_once()
     add_library(${name}_entry OBJECT ${A_SOURCES})
     _tv_test_code(${name}_entry)
     target_link_libraries(${name}_entry PRIVATE ${A_LIBS})
     target_compile_definitions(${name}_entry PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                     TV_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                                      LLVMFuzzerTestOneInput=tv_fuzz_${name})
     set_property(GLOBAL APPEND PROPERTY TV_FUZZ_TARGETS ${name})
     set_property(GLOBAL APPEND PROPERTY TV_FUZZ_LIBS ${A_LIBS})

@@ -1,8 +1,8 @@
 #!/bin/sh
 # tvtool game --monkey from one starting point: a short run of seeded random
-# input must end with every check after every tick holding (a screen up, no
-# level status going back, the money the level's books say) and nothing
-# found by the sanitizers. $1 tvtool, $2 the data folder, $3 the goldens,
+# input, the screen-mode switch among it, must end with every check after
+# every tick holding (a screen up, no level status going back, the money the
+# level's books say) and nothing found by the sanitizers. $1 tvtool, $2 the data folder, $3 the goldens,
 # $4 the starting point: fresh (a new player at the logo), tutorial2 (in the
 # second tutorial level), progressed (a profile that won career level 4, at
 # the title), endless (the first endless map); $5 the seed.
@@ -22,7 +22,8 @@ endless) start="--play 5:1:endless" ;;
 *) fail "unknown starting point $4" ;;
 esac
 # shellcheck disable=SC2086
-"$TV" game --data "$DATA" --home "$t/h" --ticks 160 --monkey "$5" --monkey-noquit --monkey-noscreen \
+"$TV" game --data "$DATA" --home "$t/h" --ticks 160 --monkey "$5" --monkey-noquit \
     --monkey-log "$t/inputs.txt" $start >"$t/out.txt" 2>&1 || fail "$4: status $?: $(grep -m 30 -e 'monkey' -e ERROR "$t/out.txt")"
 grep -q "^monkey seed $5 ticks 160 inputs [1-9]" "$t/out.txt" || fail "$4: $(tail -3 "$t/out.txt")"
+grep -q " command 40009$" "$t/inputs.txt" || fail "$4: seed $5 never switches the screen mode"
 echo ok
