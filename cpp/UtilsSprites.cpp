@@ -27,6 +27,46 @@ KelStore s_KelStore;
 
 CKel& g_Kel = s_KelStore.kel;
 
+CPageMgr* Utils_KelPageMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+}
+
+CDynamicMgr* Utils_KelDynamicMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+}
+
+CFixedMgr* Utils_KelFixedMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+}
+
+CImageMgr* Utils_KelImageMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+}
+
+CLogicMgr* Utils_KelLogicMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetLogicMgr() : nullptr;
+}
+
+CSoundMgr* Utils_KelSoundMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+}
+
+CAniMgr* Utils_KelAniMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetAniMgr() : nullptr;
+}
+
+CDirectDrawMgr* Utils_KelDirectDrawMgr()
+{
+    return g_Kel.IsValid() ? g_Kel.GetDirectDrawMgr() : nullptr;
+}
+
 namespace
 {
 

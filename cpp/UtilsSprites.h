@@ -5,13 +5,32 @@
 
 #include <cstdint>
 
+class CAniMgr;
+class CDirectDrawMgr;
+class CDynamicMgr;
+class CFixedMgr;
+class CImageMgr;
 class CKel;
+class CLogicMgr;
+class CPageMgr;
+class CSoundMgr;
 class CSprite;
 
 // The primary engine; the game defines it. It is never destroyed, so the
 // static objects that remove their sprites as they end find it at exit
 // whatever order they end in; its resources end with its Term.
 extern CKel& g_Kel;
+
+// The primary engine's managers while it runs; null before its Init and
+// after its Term.
+CPageMgr* Utils_KelPageMgr();
+CDynamicMgr* Utils_KelDynamicMgr();
+CFixedMgr* Utils_KelFixedMgr();
+CImageMgr* Utils_KelImageMgr();
+CLogicMgr* Utils_KelLogicMgr();
+CSoundMgr* Utils_KelSoundMgr();
+CAniMgr* Utils_KelAniMgr();
+CDirectDrawMgr* Utils_KelDirectDrawMgr();
 
 // The id of every flying sprite.
 #define UTILS_FLYING_SPRITE_ID 201

@@ -25,7 +25,7 @@ unsigned long PackRgb(int r, int g, int b)
 
 CDirectSurf* PageSurface(bool bBack)
 {
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pPage = !pPages ? nullptr : bBack ? pPages->GetBackPage() : pPages->GetWorkPage();
     return pPage ? pPage->GetSurface() : nullptr;
 }

@@ -231,7 +231,7 @@ bool CGameMgr::ChangeScreen()
     if (GetGameWnd())
         GetGameWnd()->WillSwitchWindowMode(bToFullScreen);
     int nDesktopDepth = GameKel_GetDesktopDepth();
-    int nDepthBefore = g_Kel.GetViewDepth();
+    int nDepthBefore = GameKel_GetViewDepth();
     bool bQuick = nDesktopDepth == 32 && nDepthBefore != 16 && !g_Options.bDisableQuickSwitch;
     if (!g_Kel.ToggleScreen())
     {
@@ -239,7 +239,7 @@ bool CGameMgr::ChangeScreen()
         g_bScreenChanging = false;
         return false;
     }
-    bQuick = bQuick && g_Kel.GetViewDepth() == nDepthBefore;
+    bQuick = bQuick && GameKel_GetViewDepth() == nDepthBefore;
     plat::SetCursorShape(plat::kCursorWatch);
     if (CImageMgr* pImages = g_Kel.GetImageMgr())
         pImages->SetSourceColorKeyForBitDepth(255, 0, 255);

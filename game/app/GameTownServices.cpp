@@ -1,6 +1,7 @@
 #include "game/app/GameTownServices.h"
 
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarSounds.h"
 #include "game/core/GameMgr.h"
@@ -26,7 +27,7 @@ void CGameTownServices::PlayCue(const char* pName)
 // The engine's sound of that name, or null (no engine, no such sound).
 static CSound* LoopSound(const char* pName)
 {
-    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    CSoundMgr* pSounds = Utils_KelSoundMgr();
     return pSounds && pName ? pSounds->GetSound(pName) : nullptr;
 }
 

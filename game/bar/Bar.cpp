@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameCommands.h"
 #include "game/bar/BarCommands.h"
 #include "game/bar/BarLogics.h"
@@ -292,7 +293,7 @@ bool CBar::DoTabFlash(CBarTab* pTab)
 {
     if (!pTab)
         return false;
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p =
         pMgr ? pMgr->AddSprite(BAR_FLASH_SPRITE_ID, 0, 0, kFlashZ, "BarMenuTabFlashLogic", 0)
              : nullptr;
@@ -308,7 +309,7 @@ bool CBar::DoSplashAni(int x, int y, const char* pszSuffix)
     int n = std::snprintf(szName, sizeof(szName), "GAME_BAR_SPLASH%s", pszSuffix ? pszSuffix : "");
     if (n < 0 || n > BAR_SPLASH_NAME_MAX)
         return false;
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p =
         pMgr ? pMgr->AddSprite(BAR_FLASH_SPRITE_ID, x, y, kSplashZ, "AniAlphaForwardCustomLogic", 0)
              : nullptr;

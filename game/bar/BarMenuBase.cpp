@@ -6,6 +6,7 @@
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsImages.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/bar/Bar.h"
@@ -57,14 +58,9 @@ const int kPlateTextBuffer = 510;
 const int kMoneyLabelBuffer = 120;
 const int kLineBuffer = 128;
 
-CImageMgr* Images()
-{
-    return g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
-}
-
 CImage* ImageOf(const char* pszSet, int nFrame)
 {
-    CImageMgr* p = Images();
+    CImageMgr* p = Utils_KelImageMgr();
     return p && pszSet ? p->GetImage(pszSet, nFrame) : nullptr;
 }
 

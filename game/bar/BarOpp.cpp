@@ -36,7 +36,7 @@ void CBarOpp::Clear()
 
 bool CBarOpp::AddDeadlineMeterSprite()
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr && pMgr->AddSprite(40008, 84, 17, 10, "BarOppDeadlineMeterLogic", 0);
 }
 

@@ -15,7 +15,7 @@ const int kFadeUpMs = 500;
 
 CSound* Find(const char* pszName)
 {
-    CSoundMgr* p = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    CSoundMgr* p = Utils_KelSoundMgr();
     return p && pszName ? p->GetSound(pszName) : nullptr;
 }
 

@@ -135,7 +135,7 @@ bool CBarTab::AddHeaderSprite()
     if (m_nTabType < 1 || m_nTabType > 6)
         return false;
     RemoveHeaderSprite();
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p = pMgr ? pMgr->AddSprite(BARTAB_HEADER_SPRITE_ID, m_nHeaderX, m_nHeaderY, kHeaderZ,
                                         "BarTabHeaderLogic", 0)
                       : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/core/GameKel.h"
@@ -204,7 +205,7 @@ bool CBaseState::OnScreenChange()
 
 bool CBaseState::DrawStatusInfo(const char* pText)
 {
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pWork = pPages ? pPages->GetWorkPage() : nullptr;
     if (!pWork || !pWork->GetSurface())
         return false;

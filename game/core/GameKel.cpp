@@ -33,10 +33,6 @@ void Presented()
         g_pfnGamePresented(g_pGamePresentedUser);
 }
 
-CPageMgr* Pages()
-{
-    return g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
-}
 } // namespace
 
 bool GameKel_Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
@@ -111,37 +107,37 @@ void GameKel_PlaySound(const char* pName)
 
 bool GameKel_IsDrawOK()
 {
-    return Pages() && g_Kel.IsDrawOK();
+    return Utils_KelPageMgr() && g_Kel.IsDrawOK();
 }
 
 bool GameKel_LoadPage(CRezItm* pItem, int nPage)
 {
-    CPageMgr* p = Pages();
+    CPageMgr* p = Utils_KelPageMgr();
     return p && pItem && p->AddPage(pItem, nPage == 2 ? 2 : 1);
 }
 
 bool GameKel_LoadPageFile(const char* pPath, int nPage)
 {
-    CPageMgr* p = Pages();
+    CPageMgr* p = Utils_KelPageMgr();
     return p && pPath && p->AddPage(pPath, nPage == 2 ? 2 : 1);
 }
 
 void GameKel_CopyBackToWork()
 {
-    if (CPageMgr* p = Pages())
+    if (CPageMgr* p = Utils_KelPageMgr())
         p->CopyBackPageToWorkPage();
 }
 
 void GameKel_UpdateView()
 {
-    CPageMgr* p = Pages();
+    CPageMgr* p = Utils_KelPageMgr();
     if (p && p->GetViewPage() && p->GetViewPage()->Update())
         Presented();
 }
 
 bool GameKel_FullSwap()
 {
-    if (!Pages() || !g_Kel.FullSwap())
+    if (!Utils_KelPageMgr() || !g_Kel.FullSwap())
         return false;
     Presented();
     return true;
@@ -149,7 +145,7 @@ bool GameKel_FullSwap()
 
 bool GameKel_FillWork(int nLeft, int nTop, int nRight, int nBottom, DWORD dwColour)
 {
-    CPageMgr* p = Pages();
+    CPageMgr* p = Utils_KelPageMgr();
     CDirectSurf* pSurf = p && p->GetWorkPage() ? p->GetWorkPage()->GetSurface() : nullptr;
     if (!pSurf)
         return false;
@@ -172,14 +168,14 @@ int GameKel_GetViewDepth()
 
 void GameKel_DisplayClearPages(DWORD dwColour)
 {
-    CPageMgr* p = Pages();
+    CPageMgr* p = Utils_KelPageMgr();
     if (p && p->DisplayClearPages(dwColour))
         Presented();
 }
 
 bool GameKel_ReadView(std::vector<uint8_t>& px, int* pWidth, int* pHeight)
 {
-    CPageMgr* p = Pages();
+    CPageMgr* p = Utils_KelPageMgr();
     CDirectSurf* pSurf = p && p->GetViewPage() ? p->GetViewPage()->GetSurface() : nullptr;
     // What the memory device shows: the screen's picture.
     const uint8_t* pPixels = pSurf ? DDraw_GetMemoryTargetPixels(pSurf->GetSurface()) : nullptr;

@@ -3,6 +3,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
+#include "cpp/UtilsSprites.h"
 #include "game/core/BaseState.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameCommands.h"
@@ -221,7 +222,7 @@ void OnOptionsReply(CGameMgr&, long l, bool*)
 {
     if (l != GAMEBTN_RESETRECORDS)
         return;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         pImages->LoadImage("GAME_MESSAGEBOXHEADERS_HIGHSCORES", 1, &g_RezMgr,
                            "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES");
     CMessageBoxState::SetNextDestructive();

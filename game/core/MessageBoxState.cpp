@@ -1,5 +1,6 @@
 #include "game/core/MessageBoxState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cctype>
 #include <cstring>
@@ -319,7 +320,7 @@ bool CMessageBoxState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen
     s_bResetControlBackgrounds = false;
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
     m_nBoxFrame = m_nBoxID;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage(kBoxSet, m_nBoxFrame))
             pImages->LoadImage(kBoxSet, m_nBoxFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
     m_nEnterCommand = m_nEscapeCommand = MSGBOX_OK;
@@ -335,7 +336,7 @@ bool CMessageBoxState::Setup(unsigned nId, int nFlags, void* pData, unsigned nLe
     m_dwSavedGameTime = g_dwGameTime;
     m_bSetUp = true;
     s_pMBDraw = &m_MBDraw;
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
     if (!pBack || !pBack->GetSurface())
         return false;
@@ -397,7 +398,7 @@ bool CMessageBoxState::UpdateMBDisplay(bool bForce)
 
 bool CMessageBoxState::BuildBoxSetup(bool bFromWorkPage)
 {
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     if (!pPages)
         return false;
     if (bFromWorkPage)

@@ -22,14 +22,14 @@ const int kOwnCommand = 50001;
 
 CImage* Frame(const char* pSet, int nIndex)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImageSet* pImageSet = pImages ? pImages->GetImageSet(pSet) : nullptr;
     return pImageSet ? pImageSet->GetImage(nIndex) : nullptr;
 }
 
 void AddSign(DWORD id, const char* pLogic)
 {
-    if (CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr)
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
         pMgr->AddSprite(id, 0, 0, MODEMGR_SIGN_Z, pLogic, 0);
 }
 

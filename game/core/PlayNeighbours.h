@@ -19,7 +19,8 @@
 //   (page loads, fills, swaps, view updates) go through core/GameKel.h's
 //   GameKel_* functions, which count the pictures tools watch (the score
 //   tables' own swap is the one left on g_Kel); sprites, images, logics,
-//   sounds and drawing into a page are g_Kel's own (cpp/UtilsSprites.h).
+//   sounds and drawing into a page are g_Kel's own, its managers through
+//   cpp/UtilsSprites.h's Utils_Kel* helpers (null while it is not running).
 #pragma once
 
 #include <cstdarg>

@@ -1,5 +1,6 @@
 #include "game/front/EndlessState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cstdio>
 
@@ -98,7 +99,7 @@ bool CEndlessState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_nPlayMode = LEVELMODE_ENDLESS;
     AddGuiControls();
     Sounds_MusicTrack(99, 3000);
-    if (CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr)
+    if (CDynamicMgr* pDyn = Utils_KelDynamicMgr())
         if (CSprite* p = pDyn->AddSprite(ENDLESS_TITLE_SPRITE, 179, 66, 1890, "DoNothing", 0))
             p->SetImage("ENDLESS_TITLE", 1);
     DrawMainObjects();
@@ -125,7 +126,7 @@ void CEndlessState::AddGuiControls()
 
 void CEndlessState::DrawMainObjects()
 {
-    CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+    CFixedMgr* pFixed = Utils_KelFixedMgr();
     if (!pFixed)
         return;
     pFixed->AddTile(512, 384, "ENDLESS_SCREENS", 1, 0);

@@ -58,14 +58,9 @@ const int kSlotEnd = 1;
 const int kSlotSound = 2;
 const int kSlotTimer = 3;
 
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-}
-
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(pName) : nullptr;
 }
 
@@ -281,7 +276,7 @@ void CGlobeMgr::Clear()
 
 int CGlobeMgr::Draw()
 {
-    if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+    if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         if (CImageSet* pSet = FindSet("GLOBE_SCREENS"))
             if (CImage* p = pSet->GetImage(g_nTrack))
                 pFixed->AddTile(512, 384, p, 0);
@@ -293,7 +288,7 @@ int CGlobeMgr::Draw()
 
 bool CGlobeMgr::LoadPinSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return false;
     if (pImages->ExistImageSet(pName))
@@ -315,7 +310,7 @@ void CGlobeMgr::DrawLevelPin(int nLevel)
         return;
     const char* pSetName = kPinSets[nStatus];
     const int nFrame = nStatus == 1 ? 0 : GetPlotDir(nLevel);
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr || !LoadPinSet(pSetName))
         return;
     CImageSet* pSet = FindSet(pSetName);
@@ -347,7 +342,7 @@ void CGlobeMgr::RemoveLevelPin(int nLevel)
 void CGlobeMgr::DropLevelPin(int nLevel)
 {
     // A level outside the pin table has no pin.
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!IsPinLevel(nLevel) || !m_adwPinBrands[nLevel] || !pMgr)
         return;
     CSprite* p = pMgr->GetSpriteFromBrand(m_adwPinBrands[nLevel]);
@@ -357,7 +352,7 @@ void CGlobeMgr::DropLevelPin(int nLevel)
 
 bool CGlobeMgr::IsPinDropped(int nLevel)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!IsPinLevel(nLevel) || !m_adwPinBrands[nLevel] || !pMgr)
         return true;
     CSprite* p = pMgr->GetSpriteFromBrand(m_adwPinBrands[nLevel]);
@@ -375,10 +370,10 @@ void CGlobeMgr::SetSelectedLevel(int nLevel)
     if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_nTrack) ||
         !GetPlotPoint(nLevel, &x, &y))
         return;
-    if (CDynamicMgr* pMgr = Dynamics())
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
         pMgr->AddSprite(GLOBE_MARKER_ID, x, y, GLOBE_MARKER_Z, "GlobeButtonMarkerLogic", 0);
     LevelDialog_AdjustGuiButtons();
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (CSprite* p = pMgr ? pMgr->GetSpriteFromID(GLOBE_DATA_ID) : nullptr)
     {
         if (p->GetLogic())
@@ -416,7 +411,7 @@ void CGlobeMgr::RedrawHover(int nId)
     int x = 0, y = 0;
     if (!GetPlotPoint(nLevel, &x, &y))
         return;
-    if (CDynamicMgr* pMgr = Dynamics())
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
         pMgr->AddSprite(GLOBE_GLOW_ID, x, y, GLOBE_MARKER_Z, "GlobeButtonGlowLogic", 0);
 }
 
@@ -782,7 +777,7 @@ int GlobeCloudLogic(CDynamic* pObj)
 
 bool GlobeMgr_RegisterAwardLogic()
 {
-    CLogicMgr* pLogics = g_Kel.IsValid() ? g_Kel.GetLogicMgr() : nullptr;
+    CLogicMgr* pLogics = Utils_KelLogicMgr();
     if (!pLogics)
         return false;
     if (!pLogics->GetLogic("GlobeAwardLogic"))

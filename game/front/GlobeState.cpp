@@ -51,13 +51,8 @@ const DWORD kReminderMs = 15000;
 
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(pName) : nullptr;
-}
-
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
 }
 
 void Post(unsigned long dwId, long lParam = 0)
@@ -80,7 +75,7 @@ void AddButton(int nId, int x, const char* pSet)
 
 void RemoveAllSpritesNow()
 {
-    if (CDynamicMgr* pMgr = Dynamics())
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
         pMgr->RemoveAll();
 }
 
@@ -170,7 +165,7 @@ bool CGlobeState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     AddGuiControls();
     g_GlobeMgr.LevelDialog_AdjustGuiButtons();
     Sounds_MusicTrack(99, 3000);
-    if (CDynamicMgr* pMgr = Dynamics())
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
     {
         if (CSprite* p = pMgr->AddSprite(GLOBE_TITLE_ID, 169, 66, 1890, "DoNothing", 0))
             p->SetImage("GLOBE_TITLE", 1);
@@ -190,7 +185,7 @@ void CGlobeState::Term()
         return;
     CBaseState::Term();
     RemoveAllSpritesNow();
-    if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+    if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         pFixed->RemoveAll();
     g_TalkMgr.Term();
     g_GlobeMgr.Term();
@@ -454,7 +449,7 @@ void CGlobeState::UpdateSubState_FinishedGamePerfect()
 
 bool CGlobeState::DisplayAward(bool bPerfect)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr || !GlobeMgr_RegisterAwardLogic())
         return false;
     CSprite* p = pMgr->AddSprite(GLOBE_AWARD_ID, 512, 384, 9999, "GlobeAwardLogic", 0);
@@ -558,7 +553,7 @@ bool CGlobeState::OnScreenChange()
 
 void CGlobeState::DrawMainObjects()
 {
-    if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+    if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         if (CImageSet* pSet = FindSet("GLOBE_SCREENS"))
             if (CImage* p = pSet->GetImage(g_nTrack))
                 pFixed->AddTile(512, 384, p, 0);

@@ -1,5 +1,6 @@
 #include "game/front/GuideState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cstdio>
 
@@ -25,11 +26,6 @@ namespace
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kButtonDepth = 10;
 
-CImageMgr* Images()
-{
-    return g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
-}
-
 CVekGameState* MakeStrategy()
 {
     return new CStrategyGuideState;
@@ -46,7 +42,7 @@ CImageSet* CGuideState::GetScreenImageSet()
 {
     char szName[64];
     std::snprintf(szName, sizeof(szName), "%s_SCREENS", GetStateName());
-    CImageMgr* pImages = Images();
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(szName) : nullptr;
 }
 
@@ -192,7 +188,7 @@ void CGuideState::DrawCurrentScreen()
         plat::SetCursorShape(plat::kCursorArrow);
     }
     CImage* pPicture = pSet->GetImage(m_nCurScreen);
-    CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+    CFixedMgr* pFixed = Utils_KelFixedMgr();
     if (pPicture && pFixed)
         pFixed->AddTile(512, 384, pPicture, 0);
 }

@@ -1,6 +1,7 @@
 #include "game/front/OptionsState.h"
 
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "game/play/AmbientMgr.h"
 #include "game/core/Dialogs.h"
@@ -28,20 +29,15 @@ int Clamp(int n)
     return n < 0 ? 0 : (n > 100 ? 100 : n);
 }
 
-CSoundMgr* Sounds()
-{
-    return g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
-}
-
 void SetMusicVolume(int nVolume)
 {
-    if (CSoundMgr* p = Sounds())
+    if (CSoundMgr* p = Utils_KelSoundMgr())
         p->SetVolumeForType(kMusicType, nVolume);
 }
 
 void PlayAt(const char* pName, int nVolume)
 {
-    if (CSoundMgr* p = Sounds())
+    if (CSoundMgr* p = Utils_KelSoundMgr())
         p->PlaySound(pName, nVolume, 0, 0, 0);
 }
 
@@ -83,7 +79,7 @@ bool COptionsState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_nSoundVolumeAtEntry = m_nMusicVolumeAtEntry = 100;
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
     m_nBoxFrame = 4;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage(m_sBoxSetName, m_nBoxFrame))
             pImages->LoadImage(m_sBoxSetName, m_nBoxFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
     m_nBoxYAdjust = -60;

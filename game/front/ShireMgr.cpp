@@ -49,19 +49,9 @@ const int kSlotModel = 0;
 const int kSlotX0 = 0, kSlotY0 = 1, kSlotX1 = 2, kSlotY1 = 3, kSlotAlpha = 4, kSlotFrom = 5,
           kSlotTo = 6;
 
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-}
-
-CImageMgr* Images()
-{
-    return g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
-}
-
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* p = Images();
+    CImageMgr* p = Utils_KelImageMgr();
     return p ? p->GetImageSet(pName) : nullptr;
 }
 
@@ -72,7 +62,7 @@ CSprite* AsSprite(CDynamic* pObj)
 
 CSprite* SpriteOf(DWORD dwBrand)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return dwBrand && pMgr ? pMgr->GetSpriteFromBrand(dwBrand) : nullptr;
 }
 
@@ -87,7 +77,7 @@ void RemoveBrand(DWORD& dwBrand)
 
 CSprite* AddSprite(DWORD dwId, int x, int y, int z, const char* pLogic)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr ? pMgr->AddSprite(dwId, x, y, z, pLogic, 0) : nullptr;
 }
 
@@ -207,7 +197,7 @@ void CShireMgr::ReadInfo(const CVekInfo& info)
 
 bool CShireMgr::Draw(CVekGuiMgr* pGui)
 {
-    if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+    if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         if (CImageSet* pSet = FindSet("SHIRE_SCREENS"))
             if (CImage* p = pSet->GetImage(1))
                 pFixed->AddTile(512, 384, p, 0);
@@ -301,7 +291,7 @@ void CShireMgr::DrawMapSprite(CVekGuiMgr*, int nDecoration)
     if (r->x < 0 || r->y < 0 || r->sImage.empty())
         return;
     const char* pName = r->sImage.c_str();
-    CImageMgr* pImages = Images();
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return;
     if (!pImages->ExistImageSet(pName))
@@ -391,7 +381,7 @@ CImageSet* CShireMgr::GetHouseAniImageSet(int nModel)
 
 CAni* CShireMgr::GetHouseAniAni(int nModel)
 {
-    CAniMgr* pAnis = g_Kel.IsValid() ? g_Kel.GetAniMgr() : nullptr;
+    CAniMgr* pAnis = Utils_KelAniMgr();
     char szAni[48];
     std::snprintf(szAni, sizeof(szAni), "GAME_HOUSES_HOUSE%i", nModel);
     return pAnis ? pAnis->GetAni(szAni) : nullptr;

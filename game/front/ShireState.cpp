@@ -56,11 +56,6 @@ bool SameKey(int nKey, int nWanted)
     return nKey == nWanted;
 }
 
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-}
-
 void Post(unsigned long dwId, long lParam = 0)
 {
     PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)dwId, (LPARAM)lParam);
@@ -68,7 +63,7 @@ void Post(unsigned long dwId, long lParam = 0)
 
 void RemoveAllSpritesNow()
 {
-    if (CDynamicMgr* pMgr = Dynamics())
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
         pMgr->RemoveAll();
 }
 
@@ -155,7 +150,7 @@ void CShireState::Term()
         return;
     CBaseState::Term();
     RemoveAllSpritesNow();
-    if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+    if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         pFixed->RemoveAll();
     g_TalkMgr.Term();
     g_Person.Term();
@@ -389,7 +384,7 @@ bool CShireState::OnMouseMove(unsigned short wKeys, int x, int y)
     s_VekGui.OnMouseMove(wKeys, x, y);
     if (g_SignMgr.IsSignActive())
         return true;
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return true;
     CSprite* pBox = m_dwCaptionBrand ? pMgr->GetSpriteFromBrand(m_dwCaptionBrand) : nullptr;

@@ -102,7 +102,7 @@ void Translucent(CSprite* p, int alpha)
 
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(pName) : nullptr;
 }
 

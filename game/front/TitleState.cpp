@@ -7,6 +7,7 @@
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSettings.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "cpp/UtilsValues.h"
 #include "cpp/VekDrawText.h"
@@ -124,19 +125,14 @@ CSprite* AsSprite(CDynamic* pObj)
 
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(pName) : nullptr;
-}
-
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
 }
 
 // A live sprite with the id (one marked for removal does not count).
 bool ExistSprite(DWORD dwId)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return false;
     CDynamicWalk walk(pMgr, true);
@@ -148,7 +144,7 @@ bool ExistSprite(DWORD dwId)
 
 void RemoveSprites(DWORD dwId)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return;
     CDynamicWalk walk(pMgr, true);
@@ -182,7 +178,7 @@ bool AddButton(int nId, int x, int y, int z, int nCommand, const char* pSet, int
 // The idle and bad-click tip arrow.
 void AddTipArrow(int x, int y)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p =
         pMgr ? pMgr->AddSprite(TIPARROW_SPRITE_ID, x, y, 2210, "TipArrowLogic", 0) : nullptr;
     if (!p)
@@ -195,7 +191,7 @@ void AddTipArrow(int x, int y)
 
 void StopTitleMusicNow()
 {
-    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    CSoundMgr* pSounds = Utils_KelSoundMgr();
     if (CSound* p = pSounds ? pSounds->GetSound("MUSIC_TITLE") : nullptr)
     {
         p->FadeBufVolume(0, 0, 1);
@@ -308,7 +304,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_TitleMapMgr.Init(g_Config.bMoreGamesButton || g_Config.bTellFriendButton);
     AddGuiControls();
     // The logo.
-    if (CDynamicMgr* pMgr = Dynamics())
+    if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
         if (CSprite* p = pMgr->AddSprite(TITLE_LOGO_SPRITE, 0, 0, 99999, "TitleLogoLogic", 0))
             p->GetLogic()->SetTimeDelay(500);
     StartAmbience();
@@ -393,7 +389,7 @@ void CTitleState::AddGuiControls()
         verified(0, 935, 712, GAMECMD_STUDIOSITE, "TITLE_BUTTONS_MOSSCOVE");
         return;
     }
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     const struct
     {
         int y;
@@ -484,7 +480,7 @@ bool CTitleState::OnUpdate()
     if (!s_bPicturesDropped)
     {
         s_bPicturesDropped = true;
-        if (CDirectDrawMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDirectDrawMgr() : nullptr)
+        if (CDirectDrawMgr* pMgr = Utils_KelDirectDrawMgr())
             pMgr->DropPristinePictures();
     }
     return true;
@@ -868,7 +864,7 @@ void CTitleState::DrawMainObjects()
 {
     // An empty town still shows its ground.
     if (!g_TitleMapMgr.Draw(true))
-        if (CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr)
+        if (CFixedMgr* pFixed = Utils_KelFixedMgr())
             if (CImageSet* pSet = FindSet("TITLE_SCREENS"))
                 if (CImage* p = pSet->GetImage(1))
                     pFixed->AddTile(512, 384, p, 0);
@@ -877,7 +873,7 @@ void CTitleState::DrawMainObjects()
     if (g_Config.bDoTitleLogo2)
     {
         bool bDrawn = g_sExternalTitleLogo2[0] && DoExternalLogo2();
-        CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+        CFixedMgr* pFixed = Utils_KelFixedMgr();
         if (!bDrawn && pFixed && FindSet("TITLE_LOGO2"))
             pFixed->AddTile(g_Config.xTitleLogo2, g_Config.yTitleLogo2, "TITLE_LOGO2", 1, 0);
     }

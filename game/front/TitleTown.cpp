@@ -42,19 +42,9 @@ namespace
 int s_nLastTheme = -1;
 CVekRandom s_hrTheme;
 
-CImageMgr* Images()
-{
-    return g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
-}
-
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-}
-
 CSprite* AddSprite(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p = pMgr ? pMgr->AddSprite(dwId, x, y, z, pLogic, 0) : nullptr;
     if (p && p->GetLogic())
         p->GetLogic()->SetTimeDelay(dwDelay);
@@ -86,7 +76,7 @@ bool LoadItem(CVekInfo& info, const std::string& sDir, const char* pName)
 
 void RemoveSpritesWithId(DWORD dwId)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return;
     CDynamicWalk walk(pMgr, true);
@@ -651,7 +641,7 @@ CSound* CTitleMapPlot::GetJobSound(int nType)
     case 6: pName = "GAME_HOUSE_INSPECT"; break;
     default: return nullptr;
     }
-    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    CSoundMgr* pSounds = Utils_KelSoundMgr();
     return pSounds ? pSounds->GetSound(pName) : nullptr;
 }
 
@@ -709,7 +699,7 @@ bool CTitleMapDisplay::Init(const char* pMapName, const char* pTheme)
     Term();
     std::snprintf(m_szMap, sizeof(m_szMap), "%s", pMapName);
     std::snprintf(m_szTheme, sizeof(m_szTheme), "%s", pTheme);
-    CImageMgr* pImages = Images();
+    CImageMgr* pImages = Utils_KelImageMgr();
     m_pMapSet = pImages ? pImages->GetImageSet("GAME_DUMMY_MAPS") : nullptr;
     if (!m_pMapSet || !AddMapImages())
     {
@@ -734,7 +724,7 @@ bool CTitleMapDisplay::AddMapImages()
 {
     if (!m_pMapSet || !m_szMap[0] || m_pMapSet->GetNumImages() <= 1)
         return false;
-    CImageMgr* pImages = Images();
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImage* pSource = pImages ? pImages->GetImage("TITLE_SCREENS", 1) : nullptr;
     if (!pSource || !GetPicture(0) || !GetPicture(1))
         return false;
@@ -766,7 +756,7 @@ bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const REC
     const int nOwner = pHouse->GetOwner();
     char szSet[TITLE_NAME_SIZE + 16];
     std::snprintf(szSet, sizeof(szSet), "%s_HOUSE%i", m_szHouseSet, nModel);
-    CImageMgr* pImages = Images();
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImage* pImage = pImages ? pImages->GetImage(szSet, nOwner) : nullptr;
     if (!pImage)
     {
@@ -863,7 +853,7 @@ bool CTitleMapDisplay::DrawPlotRectToScreen(CTitleMapPlot* pPlot)
 bool CTitleMapDisplay::DrawToScreen()
 {
     CImage* pPicture = GetPicture(1);
-    CFixedMgr* pFixed = g_Kel.IsValid() ? g_Kel.GetFixedMgr() : nullptr;
+    CFixedMgr* pFixed = Utils_KelFixedMgr();
     return pPicture && pFixed && pFixed->AddTile(512, 384, pPicture, 0);
 }
 
@@ -1312,7 +1302,7 @@ CImageSet* CTitleMapMgr::HouseSet(const char* pPrefix, int nModel, const char* p
 {
     char szName[160];
     std::snprintf(szName, sizeof(szName), "%s_HOUSE%i%s", pPrefix, nModel, pSuffix);
-    CImageMgr* pImages = Images();
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(szName) : nullptr;
 }
 
@@ -1349,7 +1339,7 @@ CAni* CTitleMapMgr::GetHouseAniAni(int nModel)
 {
     char szName[64];
     std::snprintf(szName, sizeof(szName), "GAME_HOUSES_HOUSE%i", nModel);
-    CAniMgr* pAnis = g_Kel.IsValid() ? g_Kel.GetAniMgr() : nullptr;
+    CAniMgr* pAnis = Utils_KelAniMgr();
     return pAnis ? pAnis->GetAni(szName) : nullptr;
 }
 

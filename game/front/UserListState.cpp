@@ -1,5 +1,6 @@
 #include "game/front/UserListState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ const int kFrames[] = {1, 2, 4};
 
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(pName) : nullptr;
 }
 

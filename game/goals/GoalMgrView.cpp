@@ -36,7 +36,7 @@ void CGoalMgrViewGame::RemoveMarkers()
 
 void CGoalMgrViewGame::AddMarker(bool bLoaded)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p =
         pMgr ? pMgr->AddSprite(GOALMINI_SPRITE_ID, 0, 0, kMarkerZ, "GoalMiniLogic", 0) : nullptr;
     if (!p || !bLoaded)
@@ -48,7 +48,7 @@ void CGoalMgrViewGame::AddMarker(bool bLoaded)
 
 bool CGoalMgrViewGame::RenderMini(const char* pStrip)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return false;
     return GoalMini_Render(pImages->GetImage(kMiniSet, 0), pImages->GetImage(kMiniSet, 1), pStrip);

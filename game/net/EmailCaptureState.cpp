@@ -1,5 +1,6 @@
 #include "game/net/EmailCaptureState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameKeys.h"
 #include <cstring>
@@ -51,7 +52,7 @@ bool CEmailCaptureState::Init(unsigned nId, int nFlags, void* pData, unsigned nL
 {
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
     m_nBoxFrame = 7;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage(m_sBoxSetName, m_nBoxFrame))
             pImages->LoadImage(m_sBoxSetName, m_nBoxFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
     std::memset(m_sEmailText, 0, sizeof(m_sEmailText));
@@ -78,7 +79,7 @@ bool CEmailCaptureState::BuildBox(bool bFromWorkPage)
 void CEmailCaptureState::DrawName(bool)
 {
     // The dialog draws straight onto the back page (no scratch surface).
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
     CDirectSurf* pSurf = pBack ? pBack->GetSurface() : nullptr;
     if (!pSurf)

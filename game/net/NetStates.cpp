@@ -1,6 +1,7 @@
 #include "game/net/NetStates.h"
 
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameCommands.h"
 #include "game/core/Dialogs.h"
@@ -50,7 +51,7 @@ bool CNetBoxState::InitBox(int nFrame, unsigned nId, int nFlags, void* pData, un
     SetResetControlBackgrounds(false);
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
     m_nBoxFrame = nFrame;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage(kBoxSet, nFrame))
             pImages->LoadImage(kBoxSet, nFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
     m_nEnterCommand = m_nEscapeCommand = MSGBOX_OK;

@@ -1,5 +1,6 @@
 #include "game/net/ScoreNameState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cctype>
 #include <cstring>
@@ -53,7 +54,7 @@ const char kCursor[] = "_";
 
 void LoadBox(int nFrame)
 {
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage(kBoxSet, nFrame))
             pImages->LoadImage(kBoxSet, nFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
 }
@@ -543,7 +544,7 @@ bool CScoreNameState::BuildBox(bool bFromWorkPage)
 
 void CScoreNameState::DrawName(bool)
 {
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
     CDirectSurf* pSurf = pBack ? pBack->GetSurface() : nullptr;
     if (!pSurf)
@@ -626,7 +627,7 @@ void CScoreNameState::AddGuiControls2(const char* pButtonImageSet)
     for (int b : {m_nButton1, m_nButton2, m_nButton3, m_nButton4})
         if (b > 0)
             aButtons[n++] = b;
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImage* pImage = pImages ? pImages->GetImage(pButtonImageSet, 1) : nullptr;
     const int nWidth = pImage ? pImage->GetWidth() : 0;
     const int nGap = 10;
@@ -766,7 +767,7 @@ void CScoreNameState::UpdateWorkingDisplay()
         return;
     m_nLastWorkingFrameTime = nNow;
     m_nWorkingFrame = m_nWorkingFrame >= kWorkingFrames ? 1 : m_nWorkingFrame + 1;
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
     if (pBack && pBack->GetSurface())
         m_MBDraw.Draw(kWorkingX, kWorkingY, kWorkingAnimation, m_nWorkingFrame);

@@ -79,7 +79,7 @@ const Column kTime = {824, 909, kRightLine};
 
 CImage* FindImage(const char* pSet, int nIndex)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImageSet* pImageSet = pImages ? pImages->GetImageSet(pSet) : nullptr;
     return pImageSet ? pImageSet->GetImage(nIndex) : nullptr;
 }
@@ -88,7 +88,7 @@ CImage* FindImage(const char* pSet, int nIndex)
 bool DrawImage(const char* pSet, int nIndex, int x, int y)
 {
     CImage* pImage = FindImage(pSet, nIndex);
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CDirectSurf* pSrc = pImage ? pImage->GetSurface() : nullptr;
     CVirtPage* pWork = pPages ? pPages->GetWorkPage() : nullptr;
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
@@ -201,7 +201,7 @@ bool CScoresState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     plat::SetCursorShape(plat::kCursorArrow);
     m_nSmallTab = 1;
     m_nLargeTab = g_nLevel >= 1 && g_nLevel <= kNumTabs ? g_nLevel : 1;
-    CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pDyn = Utils_KelDynamicMgr();
     for (int n = 1; n <= kNumTabs; ++n)
     {
         s_aryLargeTabSprites[n] = nullptr;
@@ -257,7 +257,7 @@ void CScoresState::Clear()
 
 bool CScoresState::OnExit(unsigned nNextId)
 {
-    CSoundMgr* pSounds = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    CSoundMgr* pSounds = Utils_KelSoundMgr();
     CSound* pMusic = pSounds ? pSounds->GetSound("MUSIC_TITLE") : nullptr;
     if (pMusic && nNextId != TITLESTATE_ID)
     {
@@ -429,7 +429,7 @@ void CScoresState::DisplayScoresNormal(bool bTransition)
     s_VekGui.Draw(true);
     DrawImage("SCORES_HEADERS", m_nLargeTab, 0, 0);
     CHighScoreMgr* pTable = ViewTable(m_nSmallTab, m_nLargeTab);
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     if (!pTable || !pPages)
         return;
     g_LastGame.nLocalRank = 0;

@@ -1,5 +1,6 @@
 #include "game/net/TellFriendState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cstring>
 
@@ -58,7 +59,7 @@ bool CTellFriendState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen
 {
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
     m_nBoxFrame = kBoxFrame;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage("GAME_MESSAGEBOXES", kBoxFrame))
             pImages->LoadImage("GAME_MESSAGEBOXES", kBoxFrame, &g_RezMgr,
                                "GAME_IMAGES_MESSAGEBOXES");
@@ -121,7 +122,7 @@ void CTellFriendState::DrawEditControl(CBasicEditCtrl* pCtrl)
 {
     const int x = m_nBoxLeft + pCtrl->GetX(), y = m_nBoxTop + pCtrl->GetY();
     const bool bFocus = pCtrl->IsFocus();
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         m_MBDraw.DrawByCenter(x, y, pImages->GetImageSet("TELLFRIEND_EDIT"), bFocus ? 2 : 1);
     const RECT rc = {x - 156, y - 10, x + 156, y + 10};
     Utils_DrawVekTextToPages(bFocus ? pCtrl->GetTextWithCursor() : pCtrl->GetText(), &rc, "TITLE",

@@ -1,6 +1,7 @@
 #include "game/net/WorkingNetCommBaseState.h"
 
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameKel.h"
 #include "game/core/GameKeys.h"
@@ -94,9 +95,9 @@ void CWorkingNetCommBaseState::UpdateWorkingDisplay()
         return;
     m_nLastWorkingFrameTime = nNow;
     m_nWorkingFrame = m_nWorkingFrame >= kAnimationFrames ? 1 : m_nWorkingFrame + 1;
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (pBack && pBack->GetSurface() && pImages)
         m_MBDraw.DrawByCenter(kAnimationX, kAnimationY,
                               pImages->GetImageSet("GAME_WORKING_ANIMATION"), m_nWorkingFrame);
@@ -170,7 +171,7 @@ void CWorkingNetCommBaseState::SetupNewBox(const char* pBoxImageSetName, int nBo
 void CWorkingNetCommBaseState::DisplayComError()
 {
     SetSubState(WORKING_SUBSTATE_ERROR);
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage("GAME_MESSAGEBOXES", 1))
             pImages->LoadImage("GAME_MESSAGEBOXES", 1, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
     // The box draws no text: the picture is the message.

@@ -1,5 +1,6 @@
 #include "game/play/GameplayState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 
 #include "MacUtils/Win32/Win32.h"
@@ -79,7 +80,7 @@ void CGameplayState::SetImageInfo()
 {
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kTipsSet);
     m_nBoxFrame = GetTipImage(g_nPlayMode, g_nTipFrame);
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return;
     const bool bBusy = !pImages->GetImage(kTipsSet, m_nBoxFrame);
@@ -100,9 +101,9 @@ bool CGameplayState::BuildBox(bool bFromWorkPage)
 
 bool CGameplayState::DrawTheImage()
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImage* pPicture = pImages ? pImages->GetImage(kTipsSet, m_nBoxFrame) : nullptr;
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pBack = pPages ? pPages->GetBackPage() : nullptr;
     if (!pPicture || !pPicture->GetSurface() || !pBack || !pBack->GetSurface())
         return false;

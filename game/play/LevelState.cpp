@@ -1,5 +1,6 @@
 #include "game/play/LevelState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameKeys.h"
 #include <cstdio>
 
@@ -78,7 +79,7 @@ const DWORD kEndWait = 100;
 
 CImageSet* FindSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(pName) : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "game/play/MailState.h"
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameKeys.h"
 #include <cstdio>
@@ -159,7 +160,7 @@ bool Dialog_DrawMailTextToCoverImage(CImage* pCover)
 // The blank cover (image 0) over image 1, then the card's text on it.
 bool Dialog_CleanCoverImage()
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return false;
     char szSet[64];

@@ -1,6 +1,7 @@
 #include "game/play/MenuState.h"
 
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
@@ -23,7 +24,7 @@ const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 
 void LoadBoxFrame(const char* pSet, int nFrame)
 {
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         if (!pImages->GetImage(pSet, nFrame))
             pImages->LoadImage(pSet, nFrame, &g_RezMgr, "GAME_IMAGES_MESSAGEBOXES");
 }

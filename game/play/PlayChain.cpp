@@ -444,7 +444,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     rep.nRecords = PLAYCHAIN_NUM_RECORDS;
     // The sub-state and the level's sign pictures.
     g_nPlaySubState = m_nSubState;
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
     {
         pImages->LoadImage("GAME_SIGNS_GOALS", g_LevelMgr.GetLevel(), &g_RezMgr,
                            "GAME_IMAGES_SIGNS_GOALS");

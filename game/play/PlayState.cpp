@@ -1,5 +1,6 @@
 // The play state's life cycle, its frame, its screen and its controls.
 #include "game/play/PlayState.h"
+#include "cpp/UtilsSprites.h"
 #include "game/presentation/PlotEffectLogics.h"
 
 #include <cstdio>
@@ -691,7 +692,7 @@ void Play_ColourFormatName(int nDepth, int nRedRight, int nGreenRight, int nBlue
 
 void CPlayState::DrawFpsInfo()
 {
-    CPageMgr* pPages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pPages = Utils_KelPageMgr();
     CVirtPage* pWork = pPages ? pPages->GetWorkPage() : nullptr;
     CDirectSurf* pSurf = pWork ? pWork->GetSurface() : nullptr;
     char szVideo[32];

@@ -39,7 +39,7 @@ const char* const kJingle = "GAME_GOALSCOMPLETED";
 
 CSound* FindSound(const char* pName)
 {
-    CSoundMgr* p = g_Kel.IsValid() ? g_Kel.GetSoundMgr() : nullptr;
+    CSoundMgr* p = Utils_KelSoundMgr();
     return p ? p->GetSound(pName) : nullptr;
 }
 
@@ -253,7 +253,7 @@ bool CPlayState::SetSub_Reset()
     if (IsCareer() && g_nLevel == 11)
         PlayEffects().AddRain();
     // The goal signs' pictures.
-    if (CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr)
+    if (CImageMgr* pImages = Utils_KelImageMgr())
         pImages->LoadImage("GAME_SIGNS_GOALS", g_nLevel, &g_RezMgr, "GAME_IMAGES_SIGNS_GOALS");
     // The bar, with the money menu outside the tutorial.
     PlayBar().Init();
@@ -498,7 +498,7 @@ void CPlayState::UpdateEarningsSubState()
 {
     if (ExistSubStateDelay())
         return;
-    CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pDyn = Utils_KelDynamicMgr();
     if (pDyn && pDyn->GetSpriteFromID(PLAY_EARNINGS_SPRITE_ID))
         return;
     const bool bMayorTalks = PlayMayor().IsTalking();

@@ -50,20 +50,15 @@ const size_t kTitleMax = 256;
 // The passes of a drawn text: the text and its shadow.
 const unsigned char kTextOpacity = 255, kShadowOpacity = 128;
 
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-}
-
 CSprite* Add(DWORD id, int x, int y, int z, const char* pLogic)
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr ? pMgr->AddSprite(id, x, y, z, pLogic, 0) : nullptr;
 }
 
 CImage* MainFrame(int n)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImageSet* pSet = pImages ? pImages->GetImageSet(kMain) : nullptr;
     return pSet ? pSet->GetImage(n) : nullptr;
 }
@@ -251,7 +246,7 @@ unsigned long CTopBar::GetGoalCheckBrand(int nIndex) const
 bool CTopBar::SetGoalCheckSpriteX(int nIndex, int x)
 {
     const unsigned long dwBrand = GetGoalCheckBrand(nIndex);
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p = dwBrand && pMgr ? pMgr->GetSpriteFromBrand(dwBrand) : nullptr;
     if (!p)
         return false;
@@ -394,7 +389,7 @@ bool CTopBar::DrawGoalText(const char* pText, int x, int y, int nColour, int nWi
 
 bool CTopBar::DrawIcon(int nFrame, int x, int y)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImageSet* pSet = pImages ? pImages->GetImageSet(kIcons) : nullptr;
     CImage* pIcon = pSet ? pSet->GetImage(nFrame) : nullptr;
     CImage* pMain = GetMainImage();

@@ -108,7 +108,7 @@ void SetNumberSet(CSpriteNum* pNum, const char* pName)
     CImageSet* pCur = pNum->GetImageSet();
     if (pCur && pCur->GetName() && !std::strcmp(pCur->GetName(), pName))
         return;
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (CImageSet* pSet = pImages ? pImages->GetImageSet(pName) : nullptr)
         pNum->SetImage(pSet);
 }
@@ -395,7 +395,7 @@ bool PlayStateSound(int nState)
 
 void AddEarningsGlitter()
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return;
     DWORD dwDelay = 0;

@@ -48,7 +48,7 @@ const DWORD kStarAgain = 90001, kStarReady = 90011;
 
 CSprite* Add(DWORD id, int x, int y, int z, const char* pLogic)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr ? pMgr->AddSprite(id, x, y, z, pLogic, 0) : nullptr;
 }
 

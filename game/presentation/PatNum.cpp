@@ -59,7 +59,7 @@ bool CPatNum::Init(const char* pImageSet, int x, int y, int nDigits, int nFlags)
     m_nDigits = nDigits;
     m_nSpacing = 0;
     m_nFlags = nFlags;
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     m_pImageSet = pImages && pImageSet ? pImages->GetImageSet(pImageSet) : nullptr;
     CImage* pZero = Image(0);
     if (!pZero)
@@ -78,7 +78,7 @@ bool CPatNum::SetNumber(int nValue, bool bForce)
 
 bool CPatNum::SetEraseInfo(int x, int y, const char* pImageSet, int nIndex)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImageSet* pSet = pImages && pImageSet ? pImages->GetImageSet(pImageSet) : nullptr;
     CImage* pImage = pSet ? pSet->GetImage(nIndex) : nullptr;
     m_pEraseImage = pImage;
@@ -205,7 +205,7 @@ bool CPatNum::AddDigitSplash(const char* pText, int nDepth)
         return false;
     if (m_nFlags & PATNUM_HIDDEN)
         return true;
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return true;
     char szText[80];
@@ -226,7 +226,7 @@ bool CPatNum::AddDigitSplash(const char* pText, int nDepth)
 
 bool CPatNum::SetImageSet(const char* pName)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImageSet* pSet = pImages && pName ? pImages->GetImageSet(pName) : nullptr;
     if (!pSet)
         return false;
@@ -275,7 +275,7 @@ unsigned char* CPatNum::Load(unsigned char* p)
     m_nCommaImage = a[9];
     m_nSuffixImage = a[10];
     m_nPrefixImage = a[11];
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     m_pImageSet = pName[0] && pImages ? pImages->GetImageSet(pName) : nullptr;
     return p + PATNUM_RECORD_SIZE;
 }

@@ -49,7 +49,7 @@ void SetUp(CSprite* p, const char* pSet)
 
 int Add(DWORD dwId, int nCount, const char* pLogic)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     for (int i = 0; i < nCount && pMgr; i++)
         pMgr->AddSprite(dwId, 0, 0, WEATHER_Z, pLogic, 0);
     return nCount;

@@ -282,7 +282,7 @@ const char* CPerson::GetImageSetDirStringForID(int nId)
 
 CImageSet* CPerson::GetMoodImageSet() const
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(GetImageSetDirString()) : nullptr;
 }
 
@@ -294,7 +294,7 @@ bool CPerson::SetImageForSprite(CSprite* pSprite) const
 
 bool CPerson::SetBlinkImageForSprite(CSprite* pSprite) const
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pSprite || !pImages)
         return false;
     char szSet[80];
@@ -321,7 +321,7 @@ void CPerson::GetPortraitPos(int& x, int& y) const
 bool CPerson::AddPersonSprites()
 {
     RemovePersonSprites();
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     int x = 0, y = 0;
     GetPortraitPos(x, y);
     CSprite* pSprite =
@@ -345,7 +345,7 @@ void CPerson::RemovePersonSprites()
 bool CPerson::DrawTalkTextToBubbleImage()
 {
     const char* pSet = Person_BubbleSet(m_nTalkBubbleSize);
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pSet || !pImages)
         return false;
     CImage* pBlank = pImages->GetImage(pSet, 0);

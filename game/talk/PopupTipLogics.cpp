@@ -69,7 +69,7 @@ const DWORD kArrowFadingOut = 18024;
 
 CImage* FindImage(const char* pSet, int n)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImage(pSet, n) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameKel.h"
 #include "game/core/GameMgr.h"
@@ -156,7 +157,7 @@ bool CPopupTipState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_dwLastTipTime = g_dwGameTime;
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
     m_nBoxFrame = s_nArrowDir;
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return false;
     if (!pImages->GetImage(kBoxSet, m_nBoxFrame))

@@ -66,7 +66,7 @@ CSignPeopleGame s_GamePeople;
 
 CImage* FindImage(const char* pSet, int nIndex)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages && pSet ? pImages->GetImage(pSet, nIndex) : nullptr;
 }
 
@@ -75,7 +75,7 @@ CImage* LoadOnDemand(const char* pSet, int nIndex, const char* pFolder)
 {
     if (CImage* p = FindImage(pSet, nIndex))
         return p;
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return nullptr;
     pImages->LoadImage(pSet, nIndex, &g_RezMgr, pFolder);
@@ -137,7 +137,7 @@ void CSignBase::Term()
 
 CImageSet* CSignBase::GetImageSet()
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImageSet(SIGN_IMAGESET) : nullptr;
 }
 
@@ -530,7 +530,7 @@ bool CSignRate::AddRatingSprites()
 
 bool CSignRate::AddRatingSprite(int nId, int x, int y)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr && pMgr->AddSprite((DWORD)nId, x, y, SIGN_RATING_DEPTH, "SignRatingLogic", 0);
 }
 

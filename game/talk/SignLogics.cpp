@@ -57,7 +57,7 @@ const int kPeriod = 69;
 
 CSprite* Board()
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr ? pMgr->GetSpriteFromID(SIGN_BOARD_ID) : nullptr;
 }
 
@@ -110,7 +110,7 @@ void FollowParentSprite(CSprite* pParent, CSprite* pChild, int dx, int dy)
 
 CSprite* DoRatingSplash(int x, int y, DWORD dwDelay)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p = pMgr ? pMgr->AddSprite(SIGN_SPLASH_ID, x, y, SIGN_SPLASH_DEPTH,
                                         "AniAlphaForwardCustomLogic", 0)
                       : nullptr;

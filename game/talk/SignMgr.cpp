@@ -210,7 +210,7 @@ bool CSignMgr::StartSign(int nKind, DWORD dwDelayMs)
     if (!m_pCurSign->Init())
         return false;
     m_pCurSign->DrawImage();
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* pBoard =
         pMgr ? pMgr->AddSprite(SIGN_BOARD_ID, 0, -100, SIGN_BOARD_DEPTH, "SignLogic", 0) : nullptr;
     if (!pBoard || !pBoard->GetLogic())

@@ -38,7 +38,7 @@ const int kJumpSteps = 10;
 
 CImage* MenuImage(int n)
 {
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     return pImages ? pImages->GetImage(TALKTEST_MENU_SET, n) : nullptr;
 }
 
@@ -159,7 +159,7 @@ bool CTalkTestMgr::SetMenu(int nMenu)
     PrepMenuImage(nMenu);
     if (!Utils_ExistSpriteID(TALKTEST_PANEL_ID))
     {
-        CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+        CDynamicMgr* pMgr = Utils_KelDynamicMgr();
         CSprite* pPanel =
             pMgr ? pMgr->AddSprite(TALKTEST_PANEL_ID, m_x, m_y, TALKTEST_PANEL_Z, "DoNothing", 0)
                  : nullptr;

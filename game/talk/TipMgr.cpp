@@ -82,7 +82,7 @@ CSprite* TipArrow_Add(int x, int y, int nDir, bool bStay, DWORD dwDelay, int nDe
 {
     char szSet[48];
     std::snprintf(szSet, sizeof(szSet), "GAME_POPUPS_ARROWS_DIR%i", nDir);
-    CImageMgr* pImages = g_Kel.IsValid() ? g_Kel.GetImageMgr() : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
     CImage* pImage = pImages ? pImages->GetImage(szSet, 1) : nullptr;
     if (!pImage)
         return nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameCommands.h"
 #include "game/bar/BarLogics.h"
 #include "game/core/GameMgr.h"
@@ -301,7 +302,7 @@ void CBarHarness::Script(bool bOn)
 void CBarHarness::AddBarLogics()
 {
     Bar_Register();
-    CLogicMgr* pLogics = g_Kel.IsValid() ? g_Kel.GetLogicMgr() : nullptr;
+    CLogicMgr* pLogics = Utils_KelLogicMgr();
     if (!pLogics)
         return;
     static const struct

@@ -17,6 +17,7 @@
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
 #include "MacUtils/Win32/Win32.h"
+#include "cpp/UtilsSprites.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
 #include "game/core/GameKel.h"
@@ -211,7 +212,7 @@ void WatchDialog(GameRun& run)
 // The screen as OpenGL shows it (the memory device's picture is read directly).
 bool ReadGlView(std::vector<uint8_t>& px, int* pWidth, int* pHeight)
 {
-    CPageMgr* pages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+    CPageMgr* pages = Utils_KelPageMgr();
     CViewPage* view = pages ? pages->GetViewPage() : nullptr;
     CDirectSurf* screen = view ? view->GetSurface() : nullptr;
     if (!screen)
@@ -691,7 +692,7 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
                 (unsigned)g_LevelInPlay.dwLevelTimer, g_LevelInPlay.bLevelDone ? 1 : 0,
                 g_LevelInPlay.nAppeal, g_Player.GetMoneyResGet().GetModifier(),
                 g_LevelInPlay.bHaveLightning ? 1 : 0);
-    CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pDyn = Utils_KelDynamicMgr();
     std::printf("%u @%u play earnings sprites %d\n", nTick, (unsigned)g_dwGameTime,
                 pDyn ? pDyn->GetNumIDs(PLAY_EARNINGS_SPRITE_ID) : 0);
     std::printf("%u @%u play money %d materials %d workers %d sick %d farmers %d sick %d\n", nTick,

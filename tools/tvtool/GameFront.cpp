@@ -43,7 +43,7 @@ bool Refuse(std::string* pError, const char* pUsage)
 
 CSprite* Sprite(DWORD dwId)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     return pMgr ? pMgr->GetSpriteFromID(dwId) : nullptr;
 }
 
@@ -85,7 +85,7 @@ void PrintGlobe()
                     pSprite ? pSprite->GetY() : p->GetCenterY(), pSet ? pSet->GetName() : "-",
                     p->IsDisabled() ? " disabled" : "", p->IsFlashing() ? " flashing" : "");
     }
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     for (int i = 0; pMgr && i < GLOBE_MAX_PINS; i++)
     {
         CSprite* p = g_GlobeMgr.GetPinBrand(i) ? pMgr->GetSpriteFromBrand(g_GlobeMgr.GetPinBrand(i))
@@ -128,7 +128,7 @@ bool GlobeVerb(const Args& a, bool bRun, std::string* pError, void*)
 
 int CountRain(bool bSheep)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return 0;
     int n = 0;
@@ -165,7 +165,7 @@ void PrintShire()
     if (CVekGuiCtrl* p = CShireState::GetVekGui().GetControlFromID(SHIRECMD_PLAY))
         std::printf("%u @%u shire button %d%s\n", t, ms, p->GetID(),
                     p->IsDisabled() ? " disabled" : "");
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* pBox = pMgr && pState->GetCaptionBrand()
                         ? pMgr->GetSpriteFromBrand(pState->GetCaptionBrand())
                         : nullptr;

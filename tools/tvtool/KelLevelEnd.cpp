@@ -54,11 +54,6 @@ int s_nLastStars = -1;
 int s_nLastSeconds = -1;
 int s_nLastAppeal = 0x7fffffff;
 
-CDynamicMgr* Dynamics()
-{
-    return g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
-}
-
 // The scene's mode manager in use.
 CModeMgr& ModeMgr()
 {
@@ -124,7 +119,7 @@ bool VerbBonusSign(const VerbArgs& a, bool run, std::string* error, void*)
         return Refuse(error, "bonussign takes SET");
     if (!run)
         return true;
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p =
         pMgr ? pMgr->AddSprite(kBonusSignId, 0, 0, 3005, "LevelEndBonusSignLogic", 0) : nullptr;
     if (p)
@@ -309,7 +304,7 @@ bool Traced(unsigned long id)
 
 void Trace()
 {
-    CDynamicMgr* pMgr = Dynamics();
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!pMgr)
         return;
     const unsigned t = (unsigned)g_dwGameTime;

@@ -53,7 +53,7 @@ const char* Name(const CPerson* p)
 // The logic state of the person's sprite with the id, -1 without one.
 long StateOf(DWORD dwId)
 {
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p = pMgr ? pMgr->GetSpriteFromID(dwId) : nullptr;
     return p && p->GetLogic() ? (long)p->GetLogic()->GetState() : -1;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cpp/UtilsImages.h"
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameMgr.h"
 #include "game/play/PlayState.h"
 #include "game/core/StateMgr.h"
@@ -155,7 +156,7 @@ public:
 
     const void* PageSurf(bool bBack) const
     {
-        CPageMgr* pages = g_Kel.IsValid() ? g_Kel.GetPageMgr() : nullptr;
+        CPageMgr* pages = Utils_KelPageMgr();
         CVirtPage* page = pages ? (bBack ? pages->GetBackPage() : pages->GetWorkPage()) : nullptr;
         return page ? page->GetSurface() : nullptr;
     }

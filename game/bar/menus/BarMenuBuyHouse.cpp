@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cpp/UtilsSprites.h"
 #include "game/bar/BarTab.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/SpriteNum.h"
@@ -58,7 +59,7 @@ int CBarMenuBuyHouse::GetStepForValue(int nValue)
 CSpriteNum* CBarMenuBuyHouse::GetOfferNumber() const
 {
     // The engine may have dropped it (a level reset ends every sprite).
-    CDynamicMgr* pMgr = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     if (!m_pOfferNumber || !pMgr ||
         pMgr->GetDynamicFromBrand(m_dwOfferBrand) != static_cast<CDynamic*>(m_pOfferNumber))
         return nullptr;
