@@ -70,7 +70,7 @@ bool CBarMenuPlot::AddGuiButtons()
     if (!IsPlayers(pHouse))
         return AddBuyButtons(BARMENUPLOT_CMD_BUY, BARMENUPLOT_CMD_BUYOFFERLESS,
                              BARMENUPLOT_CMD_BUYLOWBALL);
-    bool bBusy = pPlot->GetState() != 0;
+    bool bBusy = pPlot->GetState() != PLOTSTATE_NORMAL;
     if (pPlot->IsForSale())
         AddRowButton(BARMENUPLOT_CMD_UNLIST, kSellX, "GAME_BAR_BUTTONS_UNLIST", false);
     else
@@ -186,7 +186,7 @@ bool CBarMenuPlot::DrawHeaderText()
     Vek_StrCopy(szName, sizeof(szName), pHouse->GetName());
     // The header holds at most 127 characters.
     char sz[2 * kNameMax + 5];
-    if (pPlot->GetState() != 0)
+    if (pPlot->GetState() != PLOTSTATE_NORMAL)
     {
         char szState[kNameMax + 1];
         Vek_StrCopy(szState, sizeof(szState), pPlot->GetStateName());
