@@ -56,6 +56,11 @@ void House(Canvas& c, double x, double base, double w, int floors, Colour walls,
 // colours (0 the town's, 1 the player's); defined with the houses kind.
 void DrawModel(Canvas& c, int m, int owner);
 
+// What upgrade id adds to a building (a porch, a turret, a silo ...),
+// standing on base centred on x, u pixels a unit (about 12 units wide and 10
+// high); defined with the picture buttons.
+void DrawUpgradePart(Canvas& c, int id, double x, double base, double u);
+
 // A soft light of the colour over a cut-out background, brightest in the
 // middle; scale shrinks or widens the disc.
 void SoftGlow(Canvas& c, Colour col, double scale = 1.0);

@@ -18,6 +18,7 @@
 // paint's glows 1-8 (PaintGlow) and the upgrade's glow (Upgrade/00.png).
 #include "tools/tvtool/data/DataLook.h"
 
+#include <algorithm>
 #include <strings.h>
 
 #include "game/town/House.h"
@@ -314,11 +315,15 @@ bool RenderHouses(const Record& r, Context& ctx, std::string& err)
 }
 
 // houseportraits: the bar plate's picture of each model, the building itself
-// in the town's colours (frame 0) and the player's (frame 1):
+// in the town's colours (frame 0) and the player's (frame 1); a house with its
+// third upgrade is shown with what that upgrade added beside it, framed by
+// the upgrade's id, in the player's colours (Upgrades) and the town's
+// (Upgrades/None):
 //
 //   path=GAME/IMAGES/BAR/HOUSES/MODELS  size=100,80  first=0  last=44
 //
-// makes GAME/IMAGES/BAR/HOUSES/MODELS/HOUSE<m>/00.png and 01.png.
+// makes GAME/IMAGES/BAR/HOUSES/MODELS/HOUSE<m>/00.png and 01.png, and for a
+// house HOUSE<m>/Upgrades/<id>.png and HOUSE<m>/Upgrades/None/<id>.png.
 bool RenderHousePortraits(const Record& r, Context& ctx, std::string& err)
 {
     std::string root;
@@ -330,10 +335,45 @@ bool RenderHousePortraits(const Record& r, Context& ctx, std::string& err)
     for (int m = first; m <= last; ++m)
         for (int owner = 0; owner < 2; ++owner)
         {
+            const std::string folder = root + "/HOUSE" + std::to_string(m);
             Canvas c(*ctx.draw, w, h);
             Building(c, m, owner, false, Look());
-            if (!SavePicture(c, ctx, FramePath(root + "/HOUSE" + std::to_string(m), owner), err))
+            if (!SavePicture(c, ctx, FramePath(folder, owner), err))
                 return false;
+            if (CHouse::GetType(m) != HOUSETYPE_HOUSE)
+                continue;
+            // The house a little smaller on the left, the third upgrade's
+            // part on the right, standing on one ground.
+            const int bw = w * 2 / 3, pw = w / 2, ph = h * 4 / 5;
+            Canvas house(*ctx.draw, bw, h);
+            Building(house, m, owner, false, Look());
+            std::vector<uint8_t> housePx;
+            if (!house.Pixels(housePx))
+            {
+                err = "cannot read the house's picture";
+                return false;
+            }
+            for (int o = 0; o < 3; ++o)
+            {
+                const int id = HD_GetUpgradeID(m, 2, o);
+                Canvas part(*ctx.draw, pw, ph);
+                DrawUpgradePart(part, id, pw / 2.0, ph - 1, std::min(pw / 12.0, ph / 10.5));
+                std::vector<uint8_t> partPx;
+                if (!part.Pixels(partPx))
+                {
+                    err = "cannot read the upgrade's picture";
+                    return false;
+                }
+                Canvas u(*ctx.draw, w, h);
+                u.Ellipse(w / 2.0, h - 4, w * 0.48, 5, Shade(Named("sand", Look()), -15));
+                Stamp(u, 0, 0, housePx, bw, h);
+                // The town's houses are grey: so is what was added to them.
+                Stamp(u, w - pw, h - 3 - ph, partPx, pw, ph, owner == OWNER_PLAYER ? 0 : 0.45);
+                const std::string set =
+                    folder + (owner == OWNER_PLAYER ? "/Upgrades" : "/Upgrades/None");
+                if (!SavePicture(u, ctx, FramePath(set, id), err))
+                    return false;
+            }
         }
     return true;
 }

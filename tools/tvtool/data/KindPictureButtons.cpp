@@ -436,29 +436,36 @@ bool RenderPictureButtons(const Record& r, Context& ctx, std::string& err)
     return true;
 }
 
+// The part an upgrade id of the model table adds.
+int PartOfUpgrade(int id)
+{
+    for (int l = 0; l < 3; ++l)
+        for (int o = 0; o < 3; ++o)
+            for (int m = 1; m <= 6; ++m)
+                if (id == HD_GetUpgradeID(m, l, o))
+                    return l * 3 + o;
+    for (int s = 0; s < HOUSE_NUM_UPGRADES; ++s)
+    {
+        if (id == HD_GetFarmUpgradeID(HOUSEMODEL_FARM_CROP, s))
+            return 9 + s;
+        if (id == HD_GetFarmUpgradeID(HOUSEMODEL_FARM_LIVESTOCK, s))
+            return 14 + s;
+    }
+    return kNumParts - 1;
+}
+
 bool RenderUpgradePictures(const Record& r, Context& ctx, std::string& err)
 {
     std::string folder;
     int w = 0, h = 0;
     if (!RecordPath(r, false, &folder, err) || !RecordSize(r, 100, 80, &w, &h, err))
         return false;
-    // Every id of the model table, by the part it adds.
-    std::vector<int> partOf(kNumUpgradeIds + 1, kNumParts - 1);
-    for (int l = 0; l < 3; ++l)
-        for (int o = 0; o < 3; ++o)
-            for (int m = 1; m <= 6; ++m)
-                partOf[HD_GetUpgradeID(m, l, o)] = l * 3 + o;
-    for (int s = 0; s < HOUSE_NUM_UPGRADES; ++s)
-    {
-        partOf[HD_GetFarmUpgradeID(HOUSEMODEL_FARM_CROP, s)] = 9 + s;
-        partOf[HD_GetFarmUpgradeID(HOUSEMODEL_FARM_LIVESTOCK, s)] = 14 + s;
-    }
     for (int id = 1; id <= kNumUpgradeIds; ++id)
     {
         Canvas c(*ctx.draw, w, h);
         c.Ellipse(w / 2.0, h - 6, w * 0.46, 6, Shade(Pal("sand"), -15));
         const double u = std::min(w / 13.0, (h - 4) / 11.0);
-        Part(c, partOf[id], w / 2.0, h - 5, u);
+        Part(c, PartOfUpgrade(id), w / 2.0, h - 5, u);
         if (!SavePicture(c, ctx, FramePath(folder, id), err))
             return false;
     }
@@ -466,6 +473,11 @@ bool RenderUpgradePictures(const Record& r, Context& ctx, std::string& err)
 }
 
 } // namespace
+
+void DrawUpgradePart(Canvas& c, int id, double x, double base, double u)
+{
+    Part(c, PartOfUpgrade(id), x, base, u);
+}
 
 DATA_KIND(picturebuttons, RenderPictureButtons);
 DATA_KIND(upgradepictures, RenderUpgradePictures);
