@@ -93,6 +93,10 @@ public:
     bool ReadHiddenGoals_FromVekInfo(CVekInfo& info);
     // The trigger goal of one slot; false for none or one refused.
     bool ReadTriggerGoal(CVekInfo& info, int nIndex);
+    // The level's goals as its start sets them up: the list emptied, the
+    // level manager's four entries in slot order, the trigger goals of its
+    // level file, the strip. The result of the strip's update.
+    bool SetUpLevel();
 
     // Appends the goal and takes it; false for null or a full list.
     bool AddGoal(CGoalBase* pGoal);

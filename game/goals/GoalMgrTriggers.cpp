@@ -25,6 +25,19 @@ bool CGoalMgr::ReadHiddenGoals()
            ReadHiddenGoals_FromVekInfo(info);
 }
 
+bool CGoalMgr::SetUpLevel()
+{
+    Init();
+    for (int i = 0; i < LEVEL_NUM_GOALS; i++)
+    {
+        int nType = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+        if (g_LevelMgr.GetPlayerGoalInfo(i, nType, n1, n2, n3, n4))
+            AddGoalFromRawData(nType, n1, n2, n3, n4);
+    }
+    ReadHiddenGoals();
+    return UpdateMiniGoalSpriteText();
+}
+
 bool CGoalMgr::ReadHiddenGoals_FromFile()
 {
     if (GoalTown().GetPlayMode() != LEVELMODE_CAREER)

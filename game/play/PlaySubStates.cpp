@@ -232,15 +232,7 @@ bool CPlayState::SetSub_Reset()
         PlayMayor().SetAlwaysAppear();
     PlayForeman().Init(11, true);
     // The goals.
-    g_GoalMgr.Init();
-    for (int i = 0; i < LEVEL_NUM_GOALS; i++)
-    {
-        int nType = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
-        if (g_LevelMgr.GetPlayerGoalInfo(i, nType, n1, n2, n3, n4))
-            g_GoalMgr.AddGoalFromRawData(nType, n1, n2, n3, n4);
-    }
-    g_GoalMgr.ReadHiddenGoals();
-    g_GoalMgr.UpdateMiniGoalSpriteText();
+    g_GoalMgr.SetUpLevel();
     g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
     // Snow on a snow town.
     if (!_stricmp(g_MapMgr.GetTheme(), "Snow"))

@@ -4,6 +4,7 @@
 // value no step has, such as 99 after a skip, is past).
 #include <initializer_list>
 
+#include "MacUtils/Win32/Win32.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarCommands.h"
 #include "game/talk/Person.h"
@@ -702,6 +703,9 @@ const TipStep kLevel2Up[] = {
      {
          if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
          {
+             // The line that asked for the upgrade button ends once it was clicked.
+             if (g_Person.IsTalking() && !_stricmp(g_Person.GetTopicName(), "TutUpgradeHouse1"))
+                 g_Person.EndTalking();
              g_Bar.TutorialInertUpgradeOptions();
              if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
              {

@@ -299,6 +299,11 @@ int RunLevel(tvtool::Args& a)
 // archive's level file.
 void GoalsTool_SetUpGoals(const char* pFile)
 {
+    if (!pFile)
+    {
+        g_GoalMgr.SetUpLevel();
+        return;
+    }
     g_GoalMgr.Init();
     for (int i = 0; i < LEVEL_NUM_GOALS; i++)
     {
@@ -306,14 +311,9 @@ void GoalsTool_SetUpGoals(const char* pFile)
         if (g_LevelMgr.GetPlayerGoalInfo(i, n[0], n[1], n[2], n[3], n[4]))
             g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
     }
-    if (pFile)
-    {
-        CVekInfo info;
-        if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
-            g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
-    }
-    else
-        g_GoalMgr.ReadHiddenGoals();
+    CVekInfo info;
+    if (g_nPlayMode == 0 && info.LoadFromFile(pFile))
+        g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
     g_GoalMgr.UpdateMiniGoalSpriteText();
 }
 

@@ -2,6 +2,7 @@
 // mayor (no sprites) and bar: one step a frame of the first phase not yet
 // past, the values that count as past, the hover counts, the closing after
 // a skip and a resumed record.
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -314,6 +315,42 @@ TEST_F(TipLevels, TheUpgradeVariantsCountOnlyWhileHovered)
     EXPECT_EQ("TutUpgradeHouse_HoverOverUpgrade", said);
     EXPECT_EQ(0, g_TipMgr.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS));
     EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_TUT_UPGRADE));
+}
+
+// "Click the upgrade button" leaves the bubble once the upgrade menu is open,
+// and the next line asks for the upgrades; a line of another topic stays.
+TEST_F(TipLevels, TheUpgradeButtonLineEndsWhenItsMenuOpens)
+{
+    for (const char* pTopic : {"TutUpgradeHouse1", "Intro2"})
+    {
+        SCOPED_TRACE(pTopic);
+        Level(2);
+        for (int n : {LEVELTIP_TUT_REVIEWGOALS, LEVELTIP_TUT_BUY})
+            g_TipMgr.SetLevelTip(n, 99);
+        g_TipMgr.SetLevelTip(LEVELTIP_TUT_UPGRADE, 99);
+        CMapPlot& p = Build(1, OWNER_PLAYER);
+        g_MapMgr.SetSelectedPlot(&p);
+        ASSERT_TRUE(g_Person.StartTalking(pTopic, 0, false));
+        ASSERT_TRUE(Open(42));
+        Tick();
+        g_dwDeltaTime = 100;
+        for (int i = 0; i < 4; i++)
+        {
+            g_dwGameTime += 100;
+            g_Person.Update();
+        }
+        g_dwDeltaTime = 16;
+        const bool bAsked = !std::strcmp(pTopic, "TutUpgradeHouse1");
+        EXPECT_EQ(!bAsked, g_Person.IsTalking());
+        if (bAsked)
+        {
+            Quiet();
+            EXPECT_EQ("TutUpgradeHouse3", Tick());
+        }
+        g_Bar.SetMenu(BARMENU_NONE, false);
+        g_MapMgr.Term();
+        g_TipMgr.Term();
+    }
 }
 
 // Command 45233's skip on each level: the closing on the next frame (the

@@ -113,7 +113,7 @@ run drop --ticks 700 -e "5 level 2 3
 20 globe print"
 hasre drop '^20 @[0-9]* globe substate 2 step 0 level 3 current 3 select 1 drop 1 '
 hasre drop '^20 @[0-9]* globe pin 3 drop 1 at .* hidden$'
-hasre drop 'mayor line TVRMAP_Level_03_1 '
+hasre drop 'mayor line TVRMAP_Level_03_2 '
 drop=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBEPINDROP .*/\2/p' "$t/drop.txt")
 land=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBEPINLAND .*/\2/p' "$t/drop.txt")
 crown=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBECROWNAPPEAR .*/\2/p' "$t/drop.txt")

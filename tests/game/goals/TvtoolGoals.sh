@@ -91,10 +91,10 @@ N@3400 E@3500 Y@3600 S@3700 B@3800 Q@3900 X@4000 R@4100 A@4200 T@4300 E@4400")
 cheater 1 record 01000000' ] || fail "cheats: $out"
 # A level's goals as a level start sets them up, with the trigger goal of its
 # level file; the record round-trips byte for byte and a cut one is refused.
-L=../../data/rez/maps/tracks/track2/levels/Level05.vkf
+L=../../data/rez/maps/tracks/track2/levels/Level03.vkf
 tmp=$(mktemp -d)
-out=$("$T" goals level --track 2 --level 5 --file $L --save "$tmp/rec")
-echo "$out" | grep -q '^slot 1 type 2 hidden trigger 9 timer 120000$' || fail "level: $out"
+out=$("$T" goals level --track 2 --level 3 --file $L --save "$tmp/rec")
+echo "$out" | grep -q '^slot 2 type 7 hidden trigger 8 timer 5000$' || fail "level: $out"
 [ "$("$T" goals level --load "$tmp/rec" --save "$tmp/rec2")" = "$out" ] || fail "level load"
 cmp -s "$tmp/rec" "$tmp/rec2" || fail "level record"
 head -c 20 "$tmp/rec" >"$tmp/cut"

@@ -10,9 +10,9 @@ trap 'rm -rf "$t"' EXIT
 
 "$1" talk --data "$2" 2 1 1 1 -e "topic intro; next Intro 3; topic Nobody" >"$t/a"
 grep -qx 'init 1' "$t/a"
-grep -qx 'slot 3 Level topics 21' "$t/a"
+grep -qx 'slot 3 Level topics 22' "$t/a"
 grep -q '^topic Intro group Level mood 2 bubble 0 colour 0 loop 0 chain 1 seed 0 next 0 lines 2$' "$t/a"
-grep -q '^  line 1 adj 0,0 bytes 70 ms 8958 "Welcome' "$t/a"
+grep -q '^  line 1 adj 0,0 bytes 112 ms 13333 "Welcome' "$t/a"
 [ "$(grep -c '^next Intro' "$t/a")" = 3 ]
 grep -q '^next Intro "Come in, come in, my friend' "$t/a"
 grep -qx 'topic Nobody none' "$t/a"

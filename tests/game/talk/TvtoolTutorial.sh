@@ -94,7 +94,7 @@ $(click 1200 $BUY)
 $(click 1950 $UPGRADE)
 2200 move 540 693
 $(click 2350 456 693)
-2470 key Space
+2530 key Space
 3000 print play
 $(click 3204 $MONEY)
 3600 print play

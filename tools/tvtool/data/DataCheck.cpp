@@ -29,6 +29,7 @@
 #include "platform/imagekit/VekPicture.h"
 #include "tools/tvtool/data/DataArchives.h"
 #include "tools/tvtool/data/DataRecord.h"
+#include "tools/tvtool/data/DataTalk.h"
 #include "tools/tvtool/data/DataTowns.h"
 
 namespace fs = std::filesystem;
@@ -1004,6 +1005,7 @@ int Check(const ArchiveOptions& o)
     missing += l.pageFaults;
     missing += CheckLevels(levels);
     missing += CheckTowns(l.rez);
+    missing += CheckTalk(l.rez, *l.info);
     if (CheckNames(l) || missing)
         return 1;
     std::printf("ok %zu\n", count);

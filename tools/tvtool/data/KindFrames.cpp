@@ -19,7 +19,8 @@
 //           coming down, stage by frame)
 //         | goals (goals=KIND+KIND/...: a frame's goals side by side, frames
 //           parted by '/', or one list for every frame; kinds house,
-//           construct, upgrade, buy, sell, rent, money, blueprint, gift;
+//           construct, upgrade, buy, sell, rent, money, blueprint, gift,
+//           permit;
 //           KIND:WORDS puts the words under the icon in the ink colour
 //           at textsize, each goal a column, the picture as wide as they
 //           need up to the size's width)
@@ -404,6 +405,17 @@ bool GoalIcon(Canvas& c, const std::string& kind, double x, double y, double s, 
         c.Ellipse(x + s * 0.38, y + s * 0.3, s * 0.12, s * 0.08, ribbon);
         c.Ellipse(x + s * 0.62, y + s * 0.3, s * 0.12, s * 0.08, ribbon);
     }
+    else if (kind == "permit")
+    {
+        // A paper with lines and its seal.
+        const int l = (int)(x + s * 0.2), r = (int)(x + s * 0.8), t = (int)(y + s * 0.14),
+                  b = (int)(y + s * 0.9);
+        c.Rect(l, t, r, b, Shade(paper, -60));
+        c.Rect(l + 2, t + 2, r - 2, b - 2, paper);
+        for (int k = 0; k < 3; ++k)
+            c.Line(l + 6, t + 10 + 8 * k, r - 6, t + 10 + 8 * k, 2, Shade(paper, -90));
+        c.Ellipse(x + s * 0.62, y + s * 0.74, s * 0.11, s * 0.11, roof);
+    }
     else if (kind == "money")
         for (int k = 0; k < 4; ++k)
             CoinIcon(c, x + s * (0.35 + 0.3 * (k % 2)), y + s * (0.78 - 0.16 * k), s * 0.2);
@@ -468,7 +480,7 @@ void RubbleStage(Canvas& c, Colour col, double f)
 }
 
 const char* const kGoalKinds =
-    "house, construct, upgrade, buy, sell, rent, money, blueprint or gift";
+    "house, construct, upgrade, buy, sell, rent, money, blueprint, gift or permit";
 
 // The width of a one-line label in the primary font.
 int LabelWidth(Context& ctx, const std::string& text, int size)

@@ -34,8 +34,10 @@ void BuildGlobeNeeds(NeedBuilder& add)
     for (int i = 0; i <= 2; i++)
         add("talk", kGlober + "MTVRMAP_NewGame_" + std::to_string(i) + "]", 0, 0);
     char sz[64];
+    // A newly opened town: its pin drops at once (no first line to wait
+    // through), then the guide names the town and its mayor.
     for (int n = 1; n <= 6; n++)
-        for (int k = 1; k <= 3; k++)
+        for (int k = 2; k <= 3; k++)
         {
             std::snprintf(sz, sizeof(sz), "TVRMAP_Level_%02d_%d]", n, k);
             add("talk", kGlober + sz, 0, 0);

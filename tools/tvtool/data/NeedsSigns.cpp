@@ -16,8 +16,11 @@ const Need kSignNeeds[] = {
     {"folder", "GAME_IMAGES_SIGNS_MAYORMESSAGE", 1, 1},
     {"image", "GAME_SIGNS_HEADERS", 1, 7},
     {"image", "GAME_SIGNS_HEADERS", 11, 11},
-    {"image", "GAME_SIGNS_GOALS_TRACK2", 1, 5},
-    {"folder", "GAME_IMAGES_SIGNS_GOALS_TRACK2", 1, 5},
+    // The welcome sign's goals of every career and bonus level.
+    {"image", "GAME_SIGNS_GOALS_TRACK2", 1, 45},
+    {"folder", "GAME_IMAGES_SIGNS_GOALS_TRACK2", 1, 45},
+    {"image", "GAME_SIGNS_GOALS_TRACK7", 1, 10},
+    {"folder", "GAME_IMAGES_SIGNS_GOALS_TRACK7", 1, 10},
     {"image", "GAME_SIGNS_RATINGS", 1, 1},
     {"image", "GAME_SIGNS_RATINGS_STARS", 0, 4},
     {"image", "GAME_SIGNS_PERFECT", 1, 1},

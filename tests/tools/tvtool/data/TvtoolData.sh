@@ -93,6 +93,41 @@ mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: \"A Townhom
     fail "name lines: $out"
 rm "$W/startup.vkf"
 
+# The advisors' lines, each rule broken once: a town of another level, a town
+# the game has not, an action a level does not offer (paint nowhere, landscaping
+# not yet), a promise of what a control does not do, a play-screen control named
+# off the play screen, a bar text giving the farmers the workers' trades, a
+# passport text naming another town.
+cp -r "$W/a" "$W/k"
+L="$W/k/talks/tracks/track2/levels"
+sed -i 's/^text1=Welcome to Willowby! /text1=Welcome to Harrow! /' "$L/Level4.vkf"
+sed -i 's/^text1=A new town has called for you: Willowby!$/text1=Brookfield is next on the globe./' \
+    "$W/k/talks/tracks/track2/Glober.vkf"
+sed -i 's/^text1=Your next town is marked on the globe. Press Play to go there.$/text1=Open the money tab first./' \
+    "$W/k/talks/tracks/track2/Glober.vkf"
+sed -i 's/^text1=Upgrade your houses to raise their rent.$/text1=Upgrade and paint your houses./' \
+    "$W/k/talks/General.vkf"
+sed -i 's/^text1=Another house would help. Buy an empty lot and build on it.$/text1=Landscape a yard./' \
+    "$L/Level4.vkf"
+sed -i 's/^text1=Your houses pay their rent when the rent bar in the money tab fills. Click the money tab to start it.$/text1=Click the money tab to collect it./' \
+    "$L/Level1.vkf"
+sed -i 's/^val=Farmers work your farms: they upgrade them and bring in the harvests. Hire a crew here.$/val=Farmers build your houses./' \
+    "$W/k/info/lang-english.vkf"
+sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
+"$T" rez pack "$W/k" "$W/k.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
+[ "$out" = "talk Talks/General.vkf [HowToIncreaseRent] text1: names painting, which level 1 does not offer
+talk Talks/Tracks/Track2/Glober.vkf [TVRMAP_Level_04_2] text1: names Brookfield, which is no town of the game
+talk Talks/Tracks/Track2/Glober.vkf [Glober_ContinueLevel_1] text1: names the money tab off the play screen
+talk Talks/Tracks/Track2/Levels/Level1.vkf [TutYouCollectRent] text1: promises \"to collect\" of the money tab
+talk Talks/Tracks/Track2/Levels/Level1.vkf [TutYouCollectRent] text1: promises \"collect it\" of the money tab
+talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelp] text1: names landscaping, which level 4 does not offer
+talk Talks/Tracks/Track2/Levels/Level4.vkf [Intro] text1: names Harrow, but level 4 is in Willowby
+talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
+talk text VIS_FARMERS_1: promises \"build\" of the farmers" ] || fail "talk lines: $out"
+rm "$W/startup.vkf"
+
 # A model's button whose face is only a word (a text button's frame), and two
 # locked endless maps with one picture.
 cp -r "$W/a" "$W/f"

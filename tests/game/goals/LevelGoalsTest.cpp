@@ -1,0 +1,136 @@
+// Every career level, bonus level and endless map with the game's texts: the
+// goals its welcome sign lists (the words the sign pictures are drawn with),
+// the goals the level holds at its start and the top bar's goal line are one
+// set in one wording, goal by goal. (The money tab lists the same goals:
+// tests/game/app/MoneyTabGoalsTest.cpp.)
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cpp/UtilsText.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
+#include "game/levels/LevelMgr.h"
+#include "game/town/HouseData.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekInfo/VekInfo.h"
+
+namespace
+{
+
+using Words = std::vector<std::string>;
+
+std::vector<std::string> Split(const std::string& s, char c)
+{
+    std::vector<std::string> v;
+    size_t b = 0;
+    for (size_t e = s.find(c); e != std::string::npos; b = e + 1, e = s.find(c, b))
+        v.push_back(s.substr(b, e - b));
+    v.push_back(s.substr(b));
+    return v;
+}
+
+// The welcome signs' goals by track and level: each goal's words, its
+// picture's kind left off.
+std::map<std::pair<int, int>, Words> SignGoals(const char* pManifest)
+{
+    std::map<std::pair<int, int>, Words> out;
+    CVekInfo info;
+    if (!info.LoadFromFile(pManifest))
+        return out;
+    CVekInfoType* t = info.GetType("frames");
+    for (CVekInfoElem* e = t ? t->GetFirstElem() : nullptr; e; e = e->Next())
+    {
+        int nTrack = 0;
+        const std::string path = e->GetVal("path", "");
+        if (std::sscanf(path.c_str(), "GAME/IMAGES/SIGNS/GOALS/TRACK%d", &nTrack) != 1)
+            continue;
+        const std::vector<std::string> frames = Split(e->GetVal("goals", ""), '/');
+        const int nFrom = e->GetValInt("from", 0), nCount = e->GetValInt("count", 1);
+        for (int i = 0; i < nCount; i++)
+        {
+            Words& w = out[{nTrack, nFrom + i}];
+            for (const std::string& g : Split(frames.size() == 1 ? frames[0] : frames[i], '+'))
+                w.push_back(g.substr(g.find(':') + 1));
+        }
+    }
+    return out;
+}
+
+class LevelGoalsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_VekInfo.LoadFromFile(TV_SOURCE_DIR "/data/rez/info/lang-english.vkf"));
+        HD_Setup();
+        ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
+    }
+    void TearDown() override
+    {
+        g_GoalMgr.Term();
+        g_RezMgr.Close();
+    }
+};
+
+// The top bar's line: "# " before each shown goal's mini label.
+Words TopBar()
+{
+    char sz[GOAL_BAR_TEXT_SIZE];
+    g_GoalMgr.FillBarGoalText(sz, sizeof(sz));
+    Words v;
+    std::vector<std::string> parts = Split(sz, '#');
+    for (size_t i = 1; i < parts.size(); i++)
+    {
+        std::string s = parts[i];
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        v.push_back(s);
+    }
+    return v;
+}
+
+TEST_F(LevelGoalsTest, SignLevelAndTopBarAgree)
+{
+    const auto signs = SignGoals(TV_SOURCE_DIR "/data/gen/signs.vkf");
+    const struct
+    {
+        int nTrack, nMode;
+        bool bSign;
+    } tracks[] = {{LEVELTRACK_CAREER, LEVELMODE_CAREER, true},
+                  {7, LEVELMODE_CAREER, true},
+                  {5, LEVELMODE_ENDLESS, false}};
+    for (const auto& t : tracks)
+        for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(t.nMode, t.nTrack); n++)
+        {
+            SCOPED_TRACE("track " + std::to_string(t.nTrack) + " level " + std::to_string(n));
+            g_nTrack = t.nTrack;
+            g_nPlayMode = t.nMode;
+            g_nLevel = n;
+            g_LevelMgr.Init(n, t.nMode, t.nTrack);
+            g_GoalMgr.SetUpLevel();
+            // What the level holds at its start, goal by goal.
+            Words mini;
+            for (int i = 0; i < GOALMGR_MAX_GOALS; i++)
+            {
+                CGoalBase* p = g_GoalMgr.GetGoalAtIndex(i);
+                if (!p || p->IsHidden())
+                    continue;
+                char sz[GOAL_LABEL_SIZE] = "";
+                ASSERT_TRUE(p->FormatMiniLabelString(sz));
+                mini.push_back(sz);
+            }
+            EXPECT_FALSE(mini.empty());
+            EXPECT_EQ(mini, TopBar());
+            auto s = signs.find({t.nTrack, n});
+            if (t.bSign)
+                EXPECT_EQ(mini, s == signs.end() ? Words{} : s->second);
+            else
+                EXPECT_TRUE(s == signs.end());
+        }
+}
+
+} // namespace

@@ -1,0 +1,407 @@
+// tvtool data check: the advisors' lines. Each talk file is said on some
+// levels: a level's own file on that level, a mayor's or a neighbourhood's on
+// every level with that mayor or neighbourhood, the common files on all of
+// them (their endless hints on the endless maps), the globe's level lines on
+// the level they open. A line that names a control or an action of the play
+// screen names one the player can reach on every level it is said on, and
+// promises nothing it does not do; a line, or a level's passport text, names
+// no town but the town of its levels.
+#include "tools/tvtool/data/DataTalk.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/levels/LevelMgr.h"
+#include "kel32/libs/rezmgr/RezDir.h"
+#include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekInfo/VekInfo.h"
+
+namespace datagen
+{
+
+namespace
+{
+
+struct Level
+{
+    int track, mode, level;
+    int person, hood;
+    std::string town;
+    std::string textIds[2]; // the passport's description and info
+};
+
+// The controls and actions a line may name. A phrase ending in '*' names
+// every word it begins; the others are whole words. A topic whose name holds
+// `answers` answers a try of the action, so it is said only where the player
+// reached it. `reach` says whether the player can reach it on a level (null:
+// on every level); `never` are phrases a line naming it must not hold (what
+// it does not do); `texts`: the bar's texts are read for it too.
+struct Control
+{
+    const char* name;
+    std::vector<const char*> phrases;
+    const char* answers;
+    std::function<bool(const Level&)> reach;
+    std::vector<const char*> never;
+    bool texts;
+};
+
+bool Reaches(const Level& l, bool (CLevelMgr::*pfn)() const)
+{
+    const int nTrack = g_nTrack;
+    g_nTrack = l.track;
+    CLevelMgr m;
+    m.SetLevel(l.level, l.mode, l.track);
+    const bool b = (m.*pfn)();
+    g_nTrack = nTrack;
+    return b;
+}
+
+const std::vector<Control>& Controls()
+{
+    static const std::vector<Control> s_controls = {
+        {"the money tab",
+         {"money tab"},
+         nullptr,
+         nullptr,
+         {"to collect", "collect it", "collect your rent", "collect the rent"},
+         false},
+        {"a sale",
+         {"sell", "selling", "sells"},
+         nullptr,
+         nullptr,
+         {"at once", "quick money", "right away", "instantly"},
+         false},
+        // The house menu has no paint button.
+        {"painting",
+         {"paint*", "repaint*"},
+         "paint",
+         [](const Level&) { return false; },
+         {},
+         false},
+        {"landscaping",
+         {"landscap*"},
+         "landscape",
+         [](const Level& l) { return Reaches(l, &CLevelMgr::IsLandscapeAvailable); },
+         {},
+         false},
+        {"an inspection",
+         {"inspect*"},
+         "inspect",
+         [](const Level& l) { return Reaches(l, &CLevelMgr::IsInspectionAvailable); },
+         {},
+         false},
+        // Farmers work the farms; the workers build and repair.
+        {"the farmers", {"farmers"}, nullptr, nullptr, {"build", "repair"}, true},
+    };
+    return s_controls;
+}
+
+// Phrases that put a town's name after them, or before.
+const char* const kTownBefore[] = {"mayor of ", "town of ", "village of ", "welcome to ",
+                                   "back to "};
+const char* const kTownAfter[] = {" is next", " has plans", " has more work"};
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = (char)std::tolower((unsigned char)c);
+    return s;
+}
+
+bool IsLetter(char c)
+{
+    return std::isalpha((unsigned char)c) != 0;
+}
+
+// Whether low (a lower-case line) names the phrase.
+bool Names(const std::string& low, const char* phrase)
+{
+    std::string p = phrase;
+    const bool prefix = !p.empty() && p.back() == '*';
+    if (prefix)
+        p.pop_back();
+    for (size_t at = low.find(p); at != std::string::npos; at = low.find(p, at + 1))
+    {
+        const size_t end = at + p.size();
+        if ((at == 0 || !IsLetter(low[at - 1])) &&
+            (prefix || end == low.size() || !IsLetter(low[end])))
+            return true;
+    }
+    return false;
+}
+
+bool NamesWhole(const std::string& text, const std::string& name)
+{
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+    {
+        const size_t end = at + name.size();
+        if ((at == 0 || !IsLetter(text[at - 1])) && (end == text.size() || !IsLetter(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// The capitalised words (a name of one or more) that begin at or end before `at`.
+std::string NameAfter(const std::string& s, size_t at)
+{
+    size_t e = at;
+    while (e < s.size() && std::isupper((unsigned char)s[e]))
+    {
+        while (e < s.size() && IsLetter(s[e]))
+            ++e;
+        if (e + 1 < s.size() && s[e] == ' ' && std::isupper((unsigned char)s[e + 1]))
+            ++e;
+        else
+            break;
+    }
+    return s.substr(at, e - at);
+}
+
+std::string NameBefore(const std::string& s, size_t end)
+{
+    size_t b = end;
+    while (b > 0 && IsLetter(s[b - 1]))
+        --b;
+    return b < end && std::isupper((unsigned char)s[b]) ? s.substr(b, end - b) : std::string();
+}
+
+class TalkCheck
+{
+public:
+    TalkCheck(CRezMgr& rez, CVekInfo& info) : m_rez(rez), m_info(info)
+    {
+        const struct
+        {
+            int track, mode;
+        } tracks[] = {{2, 0}, {7, 0}, {5, 1}};
+        for (const auto& t : tracks)
+            for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(t.mode, t.track); n++)
+                m_levels.push_back(Describe(t.track, t.mode, n));
+        for (int c = 1; c <= 30; c++)
+            AddTown("VIS_LEVELMGR_CITY_", c);
+        for (int c = 1; c <= 9; c++)
+            AddTown("VIS_LEVELMGR_CASUAL_", c);
+    }
+
+    size_t Run()
+    {
+        File("Talks\\General.vkf", [](const char*, const Level&) { return true; });
+        File("Talks\\Worker.vkf", [](const char*, const Level&) { return true; });
+        for (int track : {2, 5, 7})
+        {
+            char path[96];
+            std::snprintf(path, sizeof(path), "Talks\\Tracks\\Track%d\\Glober.vkf", track);
+            File(path,
+                 [track](const char* topic, const Level& l)
+                 {
+                     int n = 0, k = 0;
+                     return std::sscanf(topic, "TVRMAP_Level_%d_%d", &n, &k) == 2 &&
+                            l.track == track && l.level == n;
+                 });
+            for (int n = 1; n <= 45; n++)
+            {
+                std::snprintf(path, sizeof(path), "Talks\\Tracks\\Track%d\\Levels\\Level%d.vkf",
+                              track, n);
+                File(path, [track, n](const char*, const Level& l)
+                     { return l.track == track && l.level == n; });
+            }
+        }
+        for (int n = 1; n <= 40; n++)
+        {
+            char path[64];
+            std::snprintf(path, sizeof(path), "Talks\\Hoods\\Hood%d.vkf", n);
+            File(path, [n](const char*, const Level& l) { return l.hood == n; });
+            std::snprintf(path, sizeof(path), "Talks\\People\\Person%d.vkf", n);
+            File(path, [n](const char*, const Level& l) { return l.person == n; });
+        }
+        for (const Level& l : m_levels)
+            for (const std::string& id : l.textIds)
+                if (const char* text = String(id.c_str()))
+                    Towns("text " + id, text, {&l});
+        Strings();
+        return m_count;
+    }
+
+private:
+    Level Describe(int track, int mode, int n)
+    {
+        CLevelMgr m;
+        m.SetLevel(n, mode, track);
+        char path[80];
+        std::snprintf(path, sizeof(path), "Maps\\Tracks\\Track%d\\Levels\\Level%02d.vkf", track, n);
+        CVekInfo file;
+        if (Load(path, file))
+            m.LoadExternalLevelData_FromVekInfo(file);
+        Level l{track, mode, n, m.GetPersonID(), m.GetHoodID(), "", {}};
+        char key[40];
+        std::snprintf(key, sizeof(key), "%s%d",
+                      mode ? "VIS_LEVELMGR_CASUAL_" : "VIS_LEVELMGR_CITY_", m.GetCityID());
+        if (const char* town = String(key))
+            l.town = town;
+        l.textIds[0] = m.GetLevelDesc()->DescriptionID;
+        l.textIds[1] = m.GetLevelDesc()->InfoID;
+        return l;
+    }
+
+    void AddTown(const char* prefix, int n)
+    {
+        std::string key = prefix + std::to_string(n);
+        if (const char* town = String(key.c_str()))
+            if (*town)
+                m_towns.push_back(town);
+    }
+
+    const char* String(const char* id)
+    {
+        return m_info.GetVal("string", "ID", id, "val", nullptr, true);
+    }
+
+    bool Load(const char* path, CVekInfo& out)
+    {
+        CRezItm* item = m_rez.GetRezFromDosPath(path);
+        const char* data = item ? static_cast<const char*>(item->Load()) : nullptr;
+        if (!data)
+            return false;
+        out.LoadFromBuf(data, (long)item->GetSize());
+        item->UnLoad();
+        return true;
+    }
+
+    // Every line of a talk file, said on the levels `on` admits for its topic.
+    void File(const char* path, const std::function<bool(const char*, const Level&)>& on)
+    {
+        CVekInfo info;
+        if (!Load(path, info))
+            return;
+        for (CVekInfoType* t = info.GetFirstType(); t; t = t->Next())
+        {
+            const char* topic = t->GetTypeName();
+            const bool endless = !std::strncmp(topic, "EndlessIntro_", 13);
+            std::vector<const Level*> where;
+            for (const Level& l : m_levels)
+                if (on(topic, l) && (!endless || l.mode == 1))
+                    where.push_back(&l);
+            for (CVekInfoElem* e = t->GetFirstElem(); e; e = e->Next())
+                for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+                    if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))
+                    {
+                        std::string line = std::string(path) + " [" + topic + "] " + p->GetName();
+                        for (char& c : line)
+                            c = c == '\\' ? '/' : c;
+                        Towns(line, p->GetVal(), where);
+                        Actions(line, topic, p->GetVal(), where, false);
+                    }
+        }
+    }
+
+    // The bar's texts, said on every level.
+    void Strings()
+    {
+        std::vector<const Level*> all;
+        for (const Level& l : m_levels)
+            all.push_back(&l);
+        if (CVekInfoType* strings = m_info.GetType("string"))
+            for (CVekInfoElem* e = strings->GetFirstElem(); e; e = e->Next())
+                if (const char* val = e->GetVal("val", nullptr))
+                    Actions(std::string("text ") + e->GetVal("ID", ""), "", val, all, true);
+    }
+
+    void Towns(const std::string& where, const std::string& text,
+               const std::vector<const Level*>& on)
+    {
+        std::vector<std::string> named;
+        for (const std::string& t : m_towns)
+            if (NamesWhole(text, t))
+                named.push_back(t);
+        for (const char* before : kTownBefore)
+            for (size_t at = Lower(text).find(before); at != std::string::npos;
+                 at = Lower(text).find(before, at + 1))
+                Unknown(where, NameAfter(text, at + std::strlen(before)), named);
+        for (const char* after : kTownAfter)
+            for (size_t at = text.find(after); at != std::string::npos;
+                 at = text.find(after, at + 1))
+                Unknown(where, NameBefore(text, at), named);
+        for (const std::string& t : named)
+        {
+            if (on.empty())
+                Report(where, "names " + t + ", but is said in no town's level");
+            for (const Level* l : on)
+                if (l->town != t)
+                {
+                    Report(where, "names " + t + ", but " + Name(*l) + " is in " + l->town);
+                    break;
+                }
+        }
+    }
+
+    void Unknown(const std::string& where, const std::string& name,
+                 const std::vector<std::string>& named)
+    {
+        if (name.empty())
+            return;
+        for (const std::string& t : named)
+            if (t == name)
+                return;
+        Report(where, "names " + name + ", which is no town of the game");
+    }
+
+    void Actions(const std::string& where, const char* topic, const std::string& text,
+                 const std::vector<const Level*>& on, bool texts)
+    {
+        const std::string low = Lower(text), lowTopic = Lower(topic);
+        for (const Control& c : Controls())
+        {
+            if (texts && !c.texts)
+                continue;
+            bool named = false;
+            for (const char* p : c.phrases)
+                named = named || Names(low, p);
+            if (!named || (c.answers && lowTopic.find(c.answers) != std::string::npos))
+                continue;
+            for (const char* n : c.never)
+                if (Names(low, n))
+                    Report(where, "promises \"" + std::string(n) + "\" of " + c.name);
+            if (on.empty())
+                Report(where, "names " + std::string(c.name) + " off the play screen");
+            for (const Level* l : on)
+                if (c.reach && !c.reach(*l))
+                {
+                    Report(where, "names " + std::string(c.name) + ", which " + Name(*l) +
+                                      " does not offer");
+                    break;
+                }
+        }
+    }
+
+    static std::string Name(const Level& l)
+    {
+        const char* kind = l.mode ? "endless map" : l.track == 7 ? "bonus level" : "level";
+        return std::string(kind) + " " + std::to_string(l.level);
+    }
+
+    void Report(const std::string& where, const std::string& what)
+    {
+        std::printf("talk %s: %s\n", where.c_str(), what.c_str());
+        ++m_count;
+    }
+
+    CRezMgr& m_rez;
+    CVekInfo& m_info;
+    std::vector<Level> m_levels;
+    std::vector<std::string> m_towns;
+    size_t m_count = 0;
+};
+
+} // namespace
+
+size_t CheckTalk(CRezMgr& rez, CVekInfo& info)
+{
+    return TalkCheck(rez, info).Run();
+}
+
+} // namespace datagen
