@@ -250,9 +250,17 @@ struct TipScript
         }
         return true;
     }
-    bool JobUnderWay(const char* pTopic, bool bHold) const
+    // The line about the selected plot's job once a tenth is done. A job
+    // that ends while the mayor still talks passes the step unsaid: the
+    // line would no longer be true, and the lesson must not wait for it.
+    bool JobUnderWay(const char* pTopic, bool bHold, int nJobType) const
     {
-        if (SelectedJobUnderWay() && Ready() && Say(pTopic, 0, bHold))
+        if (g_MapMgr.GetNumJobs(nJobType) == 0)
+        {
+            Acts("the job ended before the line");
+            Next();
+        }
+        else if (SelectedJobUnderWay() && Ready() && Say(pTopic, 0, bHold))
             Next();
         return true;
     }
@@ -535,7 +543,8 @@ const TipStep kLevel1Build[] = {
     {4, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse4"); }},
     {5, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
     {6,
-     [](const TipScript& build) -> bool { return build.JobUnderWay("TutConstructHouse6", false); }},
+     [](const TipScript& build) -> bool
+     { return build.JobUnderWay("TutConstructHouse6", false, JOBTYPE_CONSTRUCT); }},
     {7, [](const TipScript& build) -> bool { return build.HouseBuilt(); }},
     {8,
      [](const TipScript& build) -> bool
@@ -774,11 +783,7 @@ const TipStep kLevel2Up[] = {
      }},
     {5,
      [](const TipScript& up) -> bool
-     {
-         if (SelectedJobUnderWay() && Ready() && up.Say("TutUpgradeHouse5", 0, true))
-             up.Next();
-         return true;
-     }},
+     { return up.JobUnderWay("TutUpgradeHouse5", true, JOBTYPE_UPGRADE); }},
     {6,
      [](const TipScript& up) -> bool
      {
@@ -1230,7 +1235,7 @@ const TipStep kLevel3ConstructBuild[] = {
     {17, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
     {18,
      [](const TipScript& build) -> bool
-     { return build.JobUnderWay("TutConstructHouse18", false); }},
+     { return build.JobUnderWay("TutConstructHouse18", false, JOBTYPE_CONSTRUCT); }},
     {19, [](const TipScript& build) -> bool { return build.HouseBuilt(); }},
     {20,
      [](const TipScript& build) -> bool

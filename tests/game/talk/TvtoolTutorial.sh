@@ -87,13 +87,14 @@ hasnt cont1 'own-houses\|collect-rent\|money-menu'
 # play: it is bought, the town's extra sale is forced and the mayor asks for
 # one more upgrade.
 BUY="632 693" UPGRADE="572 693"
-run level2 h2 --play 2:2 --ticks 3980 -e "$START
+UPGRADED="$START
 $(click 450 $MONEY)
 $(click 1100 610 490)
 $(click 1200 $BUY)
 $(click 1950 $UPGRADE)
 2200 move 540 693
-$(click 2350 456 693)
+$(click 2350 456 693)"
+run level2 h2 --play 2:2 --ticks 3980 -e "$UPGRADED
 2530 key Space
 3000 print play
 $(click 3204 $MONEY)
@@ -106,6 +107,12 @@ has level2 'tips level 2 updated-goals 5: closing, the tutorial ends'
 has level2 'tips level 2 free 0: say TutUpgradeOneMore'
 [ "$(clock level2 1)" = "$(clock level2 2)" ] || fail "level2: the clock ran in the tutorial"
 [ "$(clock level2 3)" -lt "$(clock level2 2)" ] || fail "level2: the clock stood after the closing"
+# A player who leaves "Intro2" open until the upgrade is done: the line on
+# the workers is left unsaid and the lesson goes on.
+run slow2 hs2 --play 2:2 --ticks 2900 -e "$UPGRADED"
+has slow2 'tips level 2 upgrade 5: the job ended before the line'
+hasnt slow2 'say TutUpgradeHouse5'
+has slow2 'tips level 2 upgrade 7: say TutUpgradeHouse7'
 
 # Level 3: the goals reviewed; a Rambler chosen, the materials ordered and
 # delivered, the Rambler built on the first lot ("Intro2" comes while it is
