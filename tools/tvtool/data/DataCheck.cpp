@@ -344,13 +344,20 @@ CVekInfo& Item(Loaded& l, const std::string& path)
     return info;
 }
 
+// Decodes an archive item as a PNG picture; false when it is none.
+bool DecodePng(CRezItm* item, CVekPicture* pic)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    const bool ok = data && pic->Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
+    item->UnLoad();
+    return ok;
+}
+
 // A picture drawn over the town with alpha shows nothing at its corners.
 bool CornersCutOut(CRezItm* item)
 {
-    const auto* data = static_cast<const unsigned char*>(item->Load());
     CVekPicture pic;
-    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
-    item->UnLoad();
+    const bool ok = DecodePng(item, &pic);
     if (!ok || !pic.AlphaIsValid())
         return false;
     const int r = pic.GetWidth() - 1, b = pic.GetHeight() - 1;
@@ -364,10 +371,8 @@ bool CornersCutOut(CRezItm* item)
 // (a heading or a picture alone makes one or two).
 std::string PageFault(CRezItm* item)
 {
-    const auto* data = static_cast<const unsigned char*>(item->Load());
     CVekPicture pic;
-    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
-    item->UnLoad();
+    const bool ok = DecodePng(item, &pic);
     if (!ok)
         return "not a PNG picture";
     const int w = pic.GetWidth(), h = pic.GetHeight(), kButtonRow = 690;
@@ -408,10 +413,8 @@ std::string PageFault(CRezItm* item)
 // face's rim and shine are all thinner than that.
 bool ShowsPicture(CRezItm* item)
 {
-    const auto* data = static_cast<const unsigned char*>(item->Load());
     CVekPicture pic;
-    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
-    item->UnLoad();
+    const bool ok = DecodePng(item, &pic);
     if (!ok)
         return false;
     const int w = pic.GetWidth(), h = pic.GetHeight();
@@ -553,10 +556,8 @@ struct Ink
 
 bool ReadInk(CRezItm* item, Ink* out)
 {
-    const auto* data = static_cast<const unsigned char*>(item->Load());
     CVekPicture pic;
-    const bool ok = data && pic.Decode(data, item->GetSize(), VEKPIC_FORMAT_PNG);
-    item->UnLoad();
+    const bool ok = DecodePng(item, &pic);
     if (!ok)
         return false;
     const int w = pic.GetWidth(), h = pic.GetHeight();
