@@ -25,7 +25,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "platform/window/PlatInput.h"
-#include "tests/game/app/BarTestMenu.h"
+#include "tests/game/bar/BarTestMenu.h"
 
 namespace
 {

@@ -8,8 +8,6 @@
 #include "game/app/BarPlay.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarAdvisor.h"
-#include "game/bar/BarRadius.h"
-#include "game/presentation/RadiusMgr.h"
 #include "game/talk/TipMgr.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
@@ -119,22 +117,8 @@ public:
     }
 };
 
-// The appeal radius (g_RadiusMgr) as the bar's menus drive it.
-class CPlayBarRadius : public CBarRadius
-{
-public:
-    bool ActivateCenterPlot(CMapPlot* pPlot, int nKind) override
-    {
-        return g_RadiusMgr.ActivateCenterPlot(pPlot, nKind);
-    }
-    void SetHoverModel(int nModel) override { g_RadiusMgr.SetHoverModel(nModel); }
-    void Deactivate() override { g_RadiusMgr.Deactivate(); }
-    int GetKind() override { return g_RadiusMgr.GetRadiusType(); }
-};
-
 CPlayBarGame s_PlayBar;
 CPlayBarAdvisor s_PlayAdvisor;
-CPlayBarRadius s_PlayRadius;
 
 } // namespace
 
@@ -146,9 +130,4 @@ CPlayBar& Bar_PlayBar()
 CBarAdvisor& BarPlay_Advisor()
 {
     return s_PlayAdvisor;
-}
-
-CBarRadius& BarPlay_Radius()
-{
-    return s_PlayRadius;
 }

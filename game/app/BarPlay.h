@@ -1,10 +1,7 @@
-// The play screen's forms of what the bar asks (BarPlay.cpp), which the
-// app wires at load: its advisors, the foreman and the tutorial, and the
-// appeal radius, g_RadiusMgr.
+// The play screen's form of the bar's advisors (BarPlay.cpp), which the app
+// wires at load: the foreman and the tutorial.
 #pragma once
 
 class CBarAdvisor;
-class CBarRadius;
 
 CBarAdvisor& BarPlay_Advisor();
-CBarRadius& BarPlay_Radius();

@@ -29,7 +29,7 @@ bool Wire()
                         &g_TalkTestMgr, &g_TipMgr, &Sign_PlaySigns(), &Weather_PlayEffects(),
                         &g_RadiusMgr});
     Bar_SetAdvisor(&BarPlay_Advisor());
-    Bar_SetRadius(&BarPlay_Radius());
+    Bar_SetRadius(&Bar_AppealRadius());
     return true;
 }
 

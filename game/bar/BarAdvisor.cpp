@@ -3,6 +3,7 @@
 #include "game/bar/BarAdvisor.h"
 
 #include "game/bar/BarRadius.h"
+#include "game/presentation/RadiusMgr.h"
 
 namespace
 {
@@ -23,8 +24,22 @@ public:
     int GetKind() override { return 0; }
 };
 
+// The appeal radius (g_RadiusMgr) as the bar's menus drive it.
+class CAppealRadius : public CBarRadius
+{
+public:
+    bool ActivateCenterPlot(CMapPlot* pPlot, int nKind) override
+    {
+        return g_RadiusMgr.ActivateCenterPlot(pPlot, nKind);
+    }
+    void SetHoverModel(int nModel) override { g_RadiusMgr.SetHoverModel(nModel); }
+    void Deactivate() override { g_RadiusMgr.Deactivate(); }
+    int GetKind() override { return g_RadiusMgr.GetRadiusType(); }
+};
+
 CSilentAdvisor s_SilentAdvisor;
 CNoRadius s_NoRadius;
+CAppealRadius s_AppealRadius;
 CBarAdvisor* s_pAdvisor = nullptr;
 CBarRadius* s_pRadius = nullptr;
 
@@ -48,4 +63,9 @@ CBarRadius& BarRadius()
 void Bar_SetRadius(CBarRadius* pRadius)
 {
     s_pRadius = pRadius;
+}
+
+CBarRadius& Bar_AppealRadius()
+{
+    return s_AppealRadius;
 }

@@ -27,3 +27,5 @@ CBarRadius& BarRadius();
 // Sets the radius (null: the one that shows nothing); the caller keeps it
 // alive.
 void Bar_SetRadius(CBarRadius* pRadius);
+// The game's radius, g_RadiusMgr, which the app wires.
+CBarRadius& Bar_AppealRadius();

@@ -11,7 +11,7 @@
 #include "game/levels/User.h"
 #include "game/town/GameStats.h"
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/app/TipTestUtil.h"
 
 namespace
 {
@@ -39,12 +39,12 @@ const char* const kTopics[] = {"Intro2",
                                "EndlessIntro_FirstDamage",
                                "EndlessIntro_Inspections"};
 
-class TipHints : public BarMenuTest
+class TipHints : public TipBarTest
 {
 protected:
     void SetUp() override
     {
-        BarMenuTest::SetUp();
+        TipBarTest::SetUp();
         std::string talks;
         for (const char* t : kTopics)
             talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
@@ -64,7 +64,7 @@ protected:
         g_GoalMgr.Term();
         g_User.ResetTipsFlags();
         g_Config.bPremium = false;
-        BarMenuTest::TearDown();
+        TipBarTest::TearDown();
     }
     // A fresh level of the track: an empty town, no tips, the clocks early,
     // "Intro2" said and the mayor quiet.

@@ -11,7 +11,7 @@
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Sprite.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/app/TipTestUtil.h"
 
 namespace
 {
@@ -37,12 +37,12 @@ const char* const kTopics[] = {"Intro2",
                                "TutFinalGoals2",
                                "TutSkipTutorial"};
 
-class TipLevels : public BarMenuTest
+class TipLevels : public TipBarTest
 {
 protected:
     void SetUp() override
     {
-        BarMenuTest::SetUp();
+        TipBarTest::SetUp();
         std::string talks;
         for (const char* t : kTopics)
             talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
@@ -65,7 +65,7 @@ protected:
         g_TipMgr.m_pfnTrace = nullptr;
         g_TipMgr.Term();
         g_Person.Term();
-        BarMenuTest::TearDown();
+        TipBarTest::TearDown();
     }
     // A tutorial level started, "Intro2" said already.
     static void Level(int n)

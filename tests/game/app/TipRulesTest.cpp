@@ -14,7 +14,7 @@
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Sprite.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/app/TipTestUtil.h"
 
 namespace
 {
@@ -54,7 +54,7 @@ const char* const kHints[] = {"TrySelling",
                               "Worker_GeneralButtonHelp",
                               "Worker_GeneralButtonHelp2"};
 
-class TipRules : public BarMenuTest
+class TipRules : public TipBarTest
 {
 public:
     CTownServicesRecorder& Services() { return m_Services; }
@@ -62,7 +62,7 @@ public:
 protected:
     void SetUp() override
     {
-        BarMenuTest::SetUp();
+        TipBarTest::SetUp();
         std::string talks;
         for (const char* t : kHints)
             talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
@@ -95,7 +95,7 @@ protected:
         g_GoalMgr.Term();
         g_User.ResetTipsFlags();
         m_Services.m_llProfileCareerEarnings = 0;
-        BarMenuTest::TearDown();
+        TipBarTest::TearDown();
     }
     static void Level(int n, int nMode = LEVELMODE_CAREER, int nTrack = LEVELTRACK_CAREER)
     {

@@ -2,7 +2,7 @@
 // goals its welcome sign lists (the words the sign pictures are drawn with),
 // the goals the level holds at its start and the top bar's goal line are one
 // set in one wording, goal by goal. (The money tab lists the same goals:
-// tests/game/app/MoneyTabGoalsTest.cpp.)
+// tests/game/bar/MoneyTabGoalsTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <map>

@@ -3,7 +3,8 @@
 // the play screen's, the bar with every built menu, and the texts of the
 // sample data with each value replaced by its key and its conversions
 // ("VIS_PLOT_3 %s"), so a plate shows which key it drew with what. The
-// foreman (g_Worker) has a line for each topic the menus give him.
+// advisors and the radius are the bar's stand-ins (BarStandIns.h): the
+// foreman notes every topic the menus give him.
 #pragma once
 
 #include <cstdio>
@@ -19,17 +20,11 @@
 #include "game/bar/BarMenuBase.h"
 #include "game/core/GameMgr.h"
 #include "game/core/LivePlay.h"
-#include "game/core/PlayNeighbours.h"
-#include "tests/game/app/TipTestUtil.h"
-#include "game/app/GameTownServices.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
-#include "game/talk/Person.h"
-#include "game/play/PlayState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/presentation/RadiusMgr.h"
-#include "game/talk/TalkMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
@@ -40,6 +35,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
+#include "tests/game/bar/BarStandIns.h"
 #include "tests/game/town/MapTestUtil.h"
 
 class BarMenuTest : public MapTest
@@ -48,7 +44,7 @@ protected:
     void SetUp() override
     {
         MapTest::SetUp();
-        m_Services.m_pBar = &g_GameTownServices;
+        m_Services.m_pBar = &m_StandIns.services;
         DDraw_SetBackend(DDraw_GetMemoryBackend());
         ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
         ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
@@ -71,70 +67,6 @@ protected:
                                   "DejaVuSans.ttf\ndefault=true\n";
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
-        std::string talks;
-        for (const char* t : {"Worker_CantPerformActionBecauseLotIsForSale",
-                              "Worker_CantBuyLotBecauseYouOwnIt",
-                              "Worker_CantAffordLot",
-                              "Worker_LotNotForSale",
-                              "Worker_NotTheOwnerOfLot",
-                              "Worker_CantConstructHouse",
-                              "Worker_CantConstructHouse_Locked",
-                              "Worker_CantConstructBuilding",
-                              "Worker_CantConstructBuilding_Locked",
-                              "Worker_CantConstructPark",
-                              "Worker_CantConstructPark_Locked",
-                              "Worker_CantConstructParkUnique",
-                              "Worker_CantConstructService",
-                              "Worker_CantConstructService_Locked",
-                              "Worker_CantConstructFarm",
-                              "Worker_CantConstructFarm_Locked",
-                              "Worker_CantConstructShop",
-                              "Worker_CantConstructHotel",
-                              "Worker_CantConstructHotel02",
-                              "Worker_CantConstructHotel03",
-                              "Worker_CantConstructHotel04",
-                              "Worker_CantConstructHotel05",
-                              "Worker_CantBuyWorkers",
-                              "Worker_CantBuyFarmers",
-                              "Worker_CantBuyMaterials",
-                              "Worker_CantBuyMaterialsOnTutorial",
-                              "Worker_CantAffordHouse",
-                              "Worker_HouseNotForSale",
-                              "Worker_NotTheOwnerOfHouse",
-                              "Worker_CantPerformActionBecauseHouseIsForSale",
-                              "Worker_CantPerformActionBecauseHouseIsDamaged",
-                              "Worker_CantBuyHouseBecauseYouOwnIt",
-                              "Worker_HouseAlreadyAtMaxUpgrade",
-                              "Worker_CantUpgradeHouse",
-                              "Worker_HouseNotDamaged",
-                              "Worker_CantRepairHouse",
-                              "Worker_CantDemolishHouse",
-                              "Worker_HouseAlreadyInspected",
-                              "Worker_CantInspectHouse",
-                              "Worker_CantBuyPermit",
-                              "Worker_CantPaintHouse",
-                              "Worker_HouseAlreadyLandscaped",
-                              "Worker_CantLandscapeHouse",
-                              "Worker_CantRestoreHouse",
-                              "Worker_CantHireBankAdvisor",
-                              "Worker_CantDemolishBuilding",
-                              "Worker_CantDemolishPark",
-                              "Worker_CantCleanPark",
-                              "Worker_CantDemolishShop",
-                              "Worker_CantAssignWorkerToShop",
-                              "Worker_CantDemolishService",
-                              "Worker_CantRespondWater",
-                              "Worker_CantRespondUtility",
-                              "Worker_CantRespondMedic"})
-            talks += std::string("[") + t + "]\nBubbleSize=worker\nLoop=true\ntext1=" + t + "\n";
-        CVekInfo info;
-        ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
-        g_TalkMgr.Term();
-        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Worker", info));
-        ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
-        m_nTalks = g_Worker.GetNumTalksStarted();
-        m_Talks.clear();
-        SetTutorialFlag(false);
         g_RadiusMgr.Term();
         ASSERT_TRUE(g_Bar.Init(1, 1));
         m_nPlayTrack = g_nTrack;
@@ -147,11 +79,8 @@ protected:
         g_nPlayMode = m_nPlayMode;
         g_nLevel = m_nPlayLevel;
         g_Bar.Term();
-        g_Worker.Term();
-        g_TalkMgr.Term();
         g_VekText.Term();
         g_RadiusMgr.Term();
-        SetTutorialFlag(false);
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
@@ -263,16 +192,14 @@ protected:
     // The foreman's new line, if any, noted and ended (so he takes the next).
     void Heard()
     {
-        if (g_Worker.GetNumTalksStarted() != m_nTalks && g_Worker.IsTalking())
-            m_Talks.push_back(g_Worker.GetTopicName());
-        m_nTalks = g_Worker.GetNumTalksStarted();
-        g_Worker.StopTalking();
+        for (std::string& t : m_StandIns.advisor.Heard())
+            m_Talks.push_back(t);
     }
     // A tutorial script running on a tutorial level, or none on the level
     // the test set.
     void Script(bool bOn)
     {
-        SetTutorialFlag(bOn);
+        m_StandIns.advisor.m_bScript = bOn;
         if (bOn)
         {
             m_nScriptLevel = g_nLevel;
@@ -324,10 +251,10 @@ protected:
         return v;
     }
 
+    BarStandIns m_StandIns;
     CVekGuiMgr m_Gui;
     CBarPlateLines m_Plate;
     CVekInfo m_Fonts;
-    int m_nTalks = 0;
     std::vector<std::string> m_Talks;
     int m_nScriptLevel = 0, m_nScriptLevelMgr = 0, m_nScriptMode = 0, m_nScriptTrack = 0;
     // The play's track, mode and level, put back after each test.

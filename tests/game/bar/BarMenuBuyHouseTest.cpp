@@ -8,7 +8,7 @@
 #include "game/bar/menus/BarMenuConstruct.h"
 #include "game/presentation/SpriteNum.h"
 #include "kel32/DynamicMgr.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

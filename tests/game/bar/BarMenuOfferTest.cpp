@@ -7,7 +7,7 @@
 #include "game/bar/menus/BarMenuOffer.h"
 #include "game/core/GameConfig.h"
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

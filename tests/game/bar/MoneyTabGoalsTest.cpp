@@ -10,7 +10,7 @@
 #include "game/goals/GoalBase.h"
 #include "game/goals/GoalMgr.h"
 #include "game/levels/LevelMgr.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

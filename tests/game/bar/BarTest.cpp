@@ -17,14 +17,10 @@
 #include "game/bar/BarSounds.h"
 #include "game/core/GameMgr.h"
 #include "game/core/LivePlay.h"
+#include "game/core/PlayIds.h"
 #include "game/core/PlayNeighbours.h"
-#include "tests/game/app/TipTestUtil.h"
 #include "game/presentation/GeneralLogics.h"
-#include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
-#include "game/talk/Person.h"
-#include "game/play/PlayState.h"
-#include "game/talk/TalkMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
@@ -40,7 +36,8 @@
 #include "platform/PlatBytes.h"
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
-#include "tests/game/app/BarTestMenu.h"
+#include "tests/game/bar/BarStandIns.h"
+#include "tests/game/bar/BarTestMenu.h"
 
 namespace
 {
@@ -101,28 +98,16 @@ protected:
         g_Player.Clear();
         g_GameMgr.ClearQueue();
         BarPlate_SetObserver(&m_Plate);
-        // The foreman with a line to explain a refused order.
         const std::string fonts = "[font]\nname=Comic\nfile=/usr/share/fonts/truetype/dejavu/"
                                   "DejaVuSans.ttf\ndefault=true\n";
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
-        AddSet("GAME_BAR_OPP_BUBBLES_WORKER", 0, 1, 360, 100);
-        const char kTalks[] = "[Worker_Cant]\nBubbleSize=worker\nLoop=true\ntext1=no can do\n";
-        CVekInfo talks;
-        ASSERT_TRUE(talks.LoadFromBuf(kTalks, (long)sizeof(kTalks) - 1));
-        g_TalkMgr.Term();
-        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Worker", talks));
-        ASSERT_TRUE(g_Worker.Init(PERSON_ID_WORKER, false));
-        SetTutorialFlag(false);
         ASSERT_TRUE(g_Bar.Init(1, 1));
     }
     void TearDown() override
     {
         g_Bar.Term();
-        g_Worker.Term();
-        g_TalkMgr.Term();
         g_VekText.Term();
-        SetTutorialFlag(false);
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
         g_pPlayVekGui = nullptr;
@@ -172,6 +157,7 @@ protected:
         return nullptr;
     }
 
+    BarStandIns m_StandIns;
     CVekGuiMgr m_Gui;
     CBarPlateLines m_Plate;
     CVekInfo m_Fonts;
@@ -414,53 +400,30 @@ TEST_F(BarTest, HoverCountsInsideTheAreaAndLeavingEveryButtonClearsIt)
 
 TEST_F(BarTest, DisabledClicksReachTheMenuOnlyInPlay)
 {
-    // The foreman's lines since the last call: their topics.
-    int nSeen = 0;
-    auto Talks = [&nSeen]
-    {
-        std::vector<std::string> v;
-        if (g_Worker.GetNumTalksStarted() != nSeen)
-            v.push_back(g_Worker.GetTopicName());
-        nSeen = g_Worker.GetNumTalksStarted();
-        g_Worker.StopTalking();
-        return v;
-    };
-    const int nLevel = g_LevelMgr.GetLevel(), nMode = g_LevelMgr.GetMode(),
-              nTrack = g_LevelMgr.GetTrack(), nPlayLevel = g_nLevel;
+    // The foreman explains the refusal, except while a tutorial script runs
+    // (when a script runs is the advisor's: tests/game/app/BarPlayTest.cpp).
+    CBarTestAdvisor& foreman = m_StandIns.advisor;
     g_Bar.SetMenu(BARMENU_WORKERS, false);
     Cursor(625, 694); // 3027, disabled
     g_FrameInput.bRawLeftClick = true;
     m_Gui.OnLButtonDown(0, 625, 694);
     g_nPlaySubState = 9;
     Frame();
-    EXPECT_TRUE(Talks().empty());
+    EXPECT_TRUE(foreman.Heard().empty());
     g_nPlaySubState = PLAYSUB_PLAY;
     Frame();
-    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
-    // A tutorial script keeps him silent on a tutorial level only.
-    SetTutorialFlag(true);
+    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, foreman.Heard());
+    foreman.m_bScript = true;
     Frame();
-    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
-    g_nLevel = 1;
-    g_LevelMgr.SetLevel(1, LEVELMODE_CAREER, LEVELTRACK_CAREER);
+    EXPECT_TRUE(foreman.Heard().empty());
+    foreman.m_bScript = false;
     Frame();
-    EXPECT_TRUE(Talks().empty());
-    SetTutorialFlag(false);
-    Frame();
-    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, Talks());
-    g_nLevel = nPlayLevel;
-    g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
-    // While he talks he takes no other line.
-    ASSERT_TRUE(g_Worker.StartTalking("Worker_Cant", 0, true));
-    nSeen = g_Worker.GetNumTalksStarted();
-    Frame();
-    EXPECT_EQ(nSeen, g_Worker.GetNumTalksStarted());
-    g_Worker.StopTalking();
+    EXPECT_EQ(std::vector<std::string>{"Worker_Cant"}, foreman.Heard());
     Cursor(485, 694); // enabled
     Frame();
     Cursor(450, 694); // empty bar space
     Frame();
-    EXPECT_TRUE(Talks().empty());
+    EXPECT_TRUE(foreman.Heard().empty());
 }
 
 TEST_F(BarTest, AButtonMadeUnderTheRestingCursorIsHighlightedAtOnce)

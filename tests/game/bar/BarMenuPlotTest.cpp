@@ -8,7 +8,7 @@
 #include "cpp/UtilsFormat.h"
 #include "game/bar/menus/BarMenuPlot.h"
 #include "game/core/GameConfig.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

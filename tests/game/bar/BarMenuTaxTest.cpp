@@ -5,7 +5,7 @@
 #include "cpp/UtilsFormat.h"
 #include "game/bar/menus/BarMenuTax.h"
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

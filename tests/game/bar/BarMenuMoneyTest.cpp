@@ -14,7 +14,7 @@
 #include "kel32/Sprite.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekRez/VekRez.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "kel32/ImageSet.h"
 #include "kel32/Logic.h"
 #include "kel32/Sprite.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {
@@ -326,14 +326,13 @@ TEST_F(BarMenuResTest, DisabledClicksHaveTheForemanSayWhy)
     // While he talks he takes no other topic.
     g_LevelMgr.SetLevel(5, LEVELMODE_CAREER, LEVELTRACK_CAREER);
     ASSERT_TRUE(Open(2));
-    ASSERT_TRUE(g_Worker.StartTalking("Worker_CantAffordLot", 0, false));
-    m_nTalks = g_Worker.GetNumTalksStarted();
+    m_StandIns.advisor.m_bTalking = true;
     CVekGuiCtrl* p = m_Gui.GetControlFromID(3009);
     ASSERT_TRUE(p);
     Press(p->GetCenterX(), p->GetCenterY());
     Frame();
     g_FrameInput.bRawLeftClick = false;
-    EXPECT_EQ(m_nTalks, g_Worker.GetNumTalksStarted());
+    EXPECT_TRUE(Talks().empty());
 }
 
 TEST_F(BarMenuResTest, PlatesFollowTheHoveredButton)

@@ -12,8 +12,7 @@
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
-#include "tests/game/app/BarMenuTopics.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {
@@ -26,12 +25,6 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        ASSERT_TRUE(BarMenuTopics(
-            {"Worker_CantPerformActionBecauseFarmIsDamaged", "Worker_FarmAlreadyAtMaxUpgrade",
-             "Worker_CantUpgradeFarm", "Worker_CantDemolishFarm", "Worker_HouseAlreadyLandscaped",
-             "Worker_CantLandscapeHouse", "Worker_CantRestoreFarm", "Worker_CantHarvestFarm",
-             "Worker_CantHarvestFarmNoHarvest", "Worker_CantUpgradeFarmAlreadyDone",
-             "Worker_CantUpgradeFarmLandscape"}));
         m_nTrack = g_nTrack;
         m_nMode = g_nPlayMode;
         m_nLevel = g_nLevel;

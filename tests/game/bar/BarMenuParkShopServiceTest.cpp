@@ -13,7 +13,7 @@
 #include "kel32/DynamicMgr.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Sprite.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

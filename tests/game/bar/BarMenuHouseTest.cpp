@@ -11,7 +11,7 @@
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

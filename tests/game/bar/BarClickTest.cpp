@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

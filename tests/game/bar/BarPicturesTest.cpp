@@ -31,7 +31,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
-#include "tests/game/app/BarTestMenu.h"
+#include "tests/game/bar/BarTestMenu.h"
 #include "tests/kel32/KelTestUtil.h"
 #include "tests/support/Golden.h"
 #include "tools/tvtool/TvSurfaceRows.h"

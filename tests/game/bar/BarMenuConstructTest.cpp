@@ -12,7 +12,7 @@
 #include "game/town/Player.h"
 #include "game/town/TownTypes.h"
 #include "game/town/TownRecord.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {

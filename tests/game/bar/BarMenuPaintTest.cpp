@@ -6,8 +6,7 @@
 #include "cpp/UtilsFormat.h"
 #include "game/bar/menus/BarMenuPaint.h"
 #include "game/town/Player.h"
-#include "tests/game/app/BarMenuFixture.h"
-#include "tests/game/app/BarMenuTopics.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {
@@ -23,7 +22,6 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        ASSERT_TRUE(BarMenuTopics({"Worker_AlreadyPaintedThatColor"}));
         g_Player.Init();
         g_Player.m_nMoney = 100000;
         g_Player.m_nTotalWorkers = 50;

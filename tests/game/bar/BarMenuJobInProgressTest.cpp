@@ -10,7 +10,7 @@
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageSet.h"
 #include "kel32/Sprite.h"
-#include "tests/game/app/BarMenuFixture.h"
+#include "tests/game/bar/BarMenuFixture.h"
 
 namespace
 {
