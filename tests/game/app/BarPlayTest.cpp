@@ -7,7 +7,7 @@
 
 #include "game/app/BarPlay.h"
 #include "game/levels/LevelMgr.h"
-#include "tests/game/app/TipTestUtil.h"
+#include "tests/game/talk/TipTestUtil.h"
 
 namespace
 {

@@ -11,7 +11,6 @@
 #include "game/talk/Person.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
-#include "game/play/PlayState.h"
 #include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"

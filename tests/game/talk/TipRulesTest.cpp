@@ -14,7 +14,7 @@
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Sprite.h"
-#include "tests/game/app/TipTestUtil.h"
+#include "tests/game/talk/TipTestUtil.h"
 
 namespace
 {

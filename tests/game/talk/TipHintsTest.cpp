@@ -11,7 +11,7 @@
 #include "game/levels/User.h"
 #include "game/town/GameStats.h"
 #include "game/town/Player.h"
-#include "tests/game/app/TipTestUtil.h"
+#include "tests/game/talk/TipTestUtil.h"
 
 namespace
 {
