@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/goals/GoalBase.h"
 #include "game/goals/GoalMgr.h"
-#include "game/levels/LevelMgr.h"
 #include "tests/game/bar/BarMenuFixture.h"
+#include "tests/game/goals/EachLevelGoals.h"
 
 namespace
 {
@@ -42,39 +41,18 @@ protected:
 
 TEST_F(MoneyTabGoalsTest, ListsTheLevelsShownGoals)
 {
-    const struct
-    {
-        int nTrack, nMode;
-    } tracks[] = {
-        {LEVELTRACK_CAREER, LEVELMODE_CAREER}, {7, LEVELMODE_CAREER}, {5, LEVELMODE_ENDLESS}};
-    for (const auto& t : tracks)
-        for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(t.nMode, t.nTrack); n++)
+    ForEachLevelGoals(
+        [&](int, int, int)
         {
-            SCOPED_TRACE("track " + std::to_string(t.nTrack) + " level " + std::to_string(n));
-            g_nTrack = t.nTrack;
-            g_nPlayMode = t.nMode;
-            g_nLevel = n;
-            g_LevelMgr.Init(n, t.nMode, t.nTrack);
-            g_GoalMgr.SetUpLevel();
-            Words full;
-            int nStrip = 0;
-            for (int i = 0; i < GOALMGR_MAX_GOALS; i++)
-            {
-                CGoalBase* p = g_GoalMgr.GetGoalAtIndex(i);
-                if (!p || p->IsHidden())
-                    continue;
-                char sz[GOAL_LABEL_SIZE] = "";
-                ASSERT_TRUE(p->FormatLabelString(sz));
-                full.push_back(sz);
-            }
+            const Words full = ShownGoalLabels(false);
             char sz[GOAL_BAR_TEXT_SIZE];
             g_GoalMgr.FillBarGoalText(sz, sizeof(sz));
+            int nStrip = 0;
             for (const char* c = sz; *c; c++)
                 nStrip += *c == '#';
-            EXPECT_FALSE(full.empty());
             EXPECT_EQ((int)full.size(), nStrip);
             EXPECT_EQ(full, MoneyTab());
-        }
+        });
 }
 
 } // namespace

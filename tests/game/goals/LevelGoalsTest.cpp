@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "cpp/UtilsText.h"
-#include "game/goals/GoalBase.h"
 #include "game/goals/GoalMgr.h"
-#include "game/levels/LevelMgr.h"
 #include "game/town/HouseData.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "tests/game/goals/EachLevelGoals.h"
 
 namespace
 {
@@ -96,41 +95,18 @@ Words TopBar()
 TEST_F(LevelGoalsTest, SignLevelAndTopBarAgree)
 {
     const auto signs = SignGoals(TV_SOURCE_DIR "/data/gen/signs.vkf");
-    const struct
-    {
-        int nTrack, nMode;
-        bool bSign;
-    } tracks[] = {{LEVELTRACK_CAREER, LEVELMODE_CAREER, true},
-                  {7, LEVELMODE_CAREER, true},
-                  {5, LEVELMODE_ENDLESS, false}};
-    for (const auto& t : tracks)
-        for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(t.nMode, t.nTrack); n++)
+    ForEachLevelGoals(
+        [&](int nTrack, int nMode, int nLevel)
         {
-            SCOPED_TRACE("track " + std::to_string(t.nTrack) + " level " + std::to_string(n));
-            g_nTrack = t.nTrack;
-            g_nPlayMode = t.nMode;
-            g_nLevel = n;
-            g_LevelMgr.Init(n, t.nMode, t.nTrack);
-            g_GoalMgr.SetUpLevel();
             // What the level holds at its start, goal by goal.
-            Words mini;
-            for (int i = 0; i < GOALMGR_MAX_GOALS; i++)
-            {
-                CGoalBase* p = g_GoalMgr.GetGoalAtIndex(i);
-                if (!p || p->IsHidden())
-                    continue;
-                char sz[GOAL_LABEL_SIZE] = "";
-                ASSERT_TRUE(p->FormatMiniLabelString(sz));
-                mini.push_back(sz);
-            }
-            EXPECT_FALSE(mini.empty());
+            const Words mini = ShownGoalLabels(true);
             EXPECT_EQ(mini, TopBar());
-            auto s = signs.find({t.nTrack, n});
-            if (t.bSign)
+            auto s = signs.find({nTrack, nLevel});
+            if (nMode != LEVELMODE_ENDLESS)
                 EXPECT_EQ(mini, s == signs.end() ? Words{} : s->second);
             else
                 EXPECT_TRUE(s == signs.end());
-        }
+        });
 }
 
 } // namespace
