@@ -1,14 +1,12 @@
 // The town's save records: the first byte picks the record kind (0 building,
 // 1 job, 2 player, 3 statistics, 4 plot 0 of a town, 5 the town, 6 the timed
-// events, 7 the mail deck), the rest is the record. A record that loads saves again and loads
-// to the same bytes.
+// events; 7, the mail deck, is the play library's: MailRecFuzz.cpp), the rest
+// is the record. A record that loads saves again and loads to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "game/play/MailMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"
@@ -65,48 +63,6 @@ static void RoundTripTown(const uint8_t* data, size_t size)
     g_MapMgr.Term();
 }
 
-// The mail deck's record has its own length; a refused one leaves the deck
-// as it was.
-static void RoundTripMail(const uint8_t* data, size_t size)
-{
-    auto pDeck = std::make_unique<CMailMgr>();
-    std::vector<unsigned char> before(pDeck->GetRecordSize());
-    pDeck->Save(before.data());
-    const unsigned char* pEnd = data + size;
-    const unsigned char* p = pDeck->Load(data, pEnd);
-    if (!p)
-    {
-        std::vector<unsigned char> after(pDeck->GetRecordSize());
-        if (pDeck->Save(after.data()) == nullptr || before != after)
-            std::abort();
-        return;
-    }
-    if (p > pEnd)
-        std::abort();
-    std::vector<unsigned char> saved(pDeck->GetRecordSize()), again(saved.size());
-    if (pDeck->Save(saved.data()) != saved.data() + saved.size() ||
-        (size_t)(p - data) != saved.size() || std::memcmp(data, saved.data(), 8) != 0)
-        std::abort();
-    // Each card as read: its text up to its NUL (what follows saves as zeros),
-    // its numbers. A trigger goal's record is the goal's own: the round trip
-    // below checks it.
-    size_t nAt = 8;
-    for (int i = 0; i < pDeck->GetNumItems(); ++i)
-    {
-        unsigned char card[MAIL_ITEM_RECORD_SIZE];
-        std::memcpy(card, data + nAt, sizeof(card));
-        const size_t nLen = strnlen(reinterpret_cast<const char*>(card), MAIL_TEXT_SIZE);
-        std::memset(card + nLen, 0, MAIL_TEXT_SIZE - nLen);
-        if (std::memcmp(card, saved.data() + nAt, sizeof(card)) != 0)
-            std::abort();
-        nAt += pDeck->GetItem(i)->GetRecordSize();
-    }
-    auto pAgain = std::make_unique<CMailMgr>();
-    if (pAgain->Load(saved.data(), saved.data() + saved.size()) != saved.data() + saved.size() ||
-        pAgain->Save(again.data()) == nullptr || saved != again)
-        std::abort();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
@@ -120,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 4: RoundTripPlot(data + 1, size - 1); break;
     case 5: RoundTripTown(data + 1, size - 1); break;
     case 6: RoundTrip<CEventMgr>(data + 1, size - 1, EVENTMGR_RECORD_SIZE); break;
-    case 7: RoundTripMail(data + 1, size - 1); break;
     default: break;
     }
     return 0;
