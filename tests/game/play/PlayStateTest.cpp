@@ -1,10 +1,11 @@
 // The play state's tables: the delays of the win, the earnings and the
 // wind-down after a win, the cover sprites' level of each mode and track,
 // the texts of the frames-per-second line; sub-states without an entry, the
-// schedule, and a state that never entered.
+// schedule, and a state that never entered; the ambient track and its record.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game/play/AmbientMgr.h"
 #include "game/play/PlayState.h"
@@ -127,4 +128,35 @@ TEST(PlayAmbient, AThemeWithoutATrackChangesNothing)
     EXPECT_STREQ("", g_AmbientMgr.GetName());
     EXPECT_STREQ("", g_AmbientMgr.GetPendingName());
     g_MapMgr.Term();
+}
+
+TEST(AmbientRecord, RoundTripsAndRefusesUnterminatedNames)
+{
+    CAmbientMgr mgr;
+    std::string sPath(63, 'P'), sName(63, 'N');
+    mgr.Clear();
+    // Without an engine nothing loads: the names are set through a record.
+    unsigned char rec[AMBIENT_RECORD_SIZE] = {};
+    std::memcpy(rec, sPath.c_str(), 63);
+    std::memcpy(rec + 64, sName.c_str(), 63);
+    EXPECT_EQ(rec + AMBIENT_RECORD_SIZE, mgr.Load(rec));
+    EXPECT_EQ(sPath, mgr.GetPath());
+    EXPECT_EQ(sName, mgr.GetName());
+    unsigned char out[AMBIENT_RECORD_SIZE + 4];
+    std::memset(out, 0xEE, sizeof(out));
+    EXPECT_EQ(out + AMBIENT_RECORD_SIZE, mgr.Save(out));
+    EXPECT_EQ(0, std::memcmp(rec, out, AMBIENT_RECORD_SIZE));
+    EXPECT_EQ(0xEE, out[AMBIENT_RECORD_SIZE]);
+    EXPECT_EQ(nullptr, mgr.Save(nullptr));
+    EXPECT_EQ(nullptr, mgr.Load(nullptr));
+
+    for (int at : {0, 64})
+    {
+        unsigned char bad[AMBIENT_RECORD_SIZE];
+        std::memcpy(bad, rec, sizeof(bad));
+        std::memset(bad + at, 'X', 64);
+        EXPECT_EQ(nullptr, mgr.Load(bad)) << at;
+        EXPECT_EQ(sName, mgr.GetName()) << at;
+    }
+    mgr.Clear();
 }

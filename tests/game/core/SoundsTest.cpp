@@ -1,5 +1,5 @@
-// The sound cues' scalings and names, the music loader's queue and the
-// ambient track's record, on the game's engine with the capture device.
+// The sound cues' scalings and names and the music loader's queue, on the
+// game's engine with the capture device.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "MacUtils/DDraw/DDrawBackend.h"
-#include "game/play/AmbientMgr.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameOptions.h"
-#include "game/app/GameTownServices.h"
 #include "game/core/HouseSounds.h"
 #include "game/core/MusicLoader.h"
 #include "game/core/Sounds.h"
@@ -20,78 +17,10 @@
 #include "lib/VekRandom/VekRandom.h"
 #include "platform/audio/PlatAudio.h"
 #include "platform/window/PlatInput.h"
+#include "tests/game/core/GameSoundsFixture.h"
 
 namespace
 {
-
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
-
-std::vector<std::string> s_plays;
-void OnPlay(const char* pName, void*)
-{
-    s_plays.push_back(pName);
-}
-
-struct Starts : CSoundListener
-{
-    std::vector<SoundEvent> events;
-    std::vector<std::string> names;
-    void OnSoundEvent(const SoundEvent& e) override
-    {
-        events.push_back(e);
-        names.push_back(e.name);
-    }
-};
-
-class GameSounds : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(plat::audio::OpenCapture());
-        s_dwNow = 100000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_DSPRIORITY));
-        m_pMgr = g_Kel.GetSoundMgr();
-        m_pMgr->SetPlayListener(OnPlay, nullptr);
-        m_pMgr->SetListener(&m_Starts);
-        CSoundMgr::SetMasterVolume(100);
-        s_plays.clear();
-        g_MusicLoader.Init();
-    }
-    void TearDown() override
-    {
-        g_MusicLoader.Term();
-        g_AmbientMgr.Clear();
-        m_pMgr->SetListener(nullptr);
-        m_pMgr->SetPlayListener(nullptr, nullptr);
-        g_Kel.Term();
-        CKelObj::SetClock(nullptr);
-        plat::audio::Close();
-        GameOptions_Reset();
-    }
-    // A second of silence at 22,050 Hz, 8 bits, under the name.
-    CSound* Add(const std::string& name)
-    {
-        WAVEFORMATEX f = {};
-        f.wFormatTag = 1;
-        f.nChannels = 1;
-        f.nSamplesPerSec = 22050;
-        f.nAvgBytesPerSec = 22050;
-        f.nBlockAlign = 1;
-        f.wBitsPerSample = 8;
-        return m_pMgr->AddSound(name.c_str(), &f, 22050, 0x100EA);
-    }
-
-    CSoundMgr* m_pMgr = nullptr;
-    Starts m_Starts;
-};
 
 TEST(SoundScaling, VolumesAgainstTheMasterAndTheMusicVolume)
 {
@@ -228,44 +157,6 @@ TEST_F(GameSounds, SoundOffPlaysNothing)
     EXPECT_TRUE(Sounds_PlayCue("Sounds_Cheat"));
 }
 
-// The town's job loops through the game's services: started looping at the
-// scaled volume, set, faded, stopped with and without the fade; a missing
-// sound is never playing and plays nothing.
-TEST_F(GameSounds, TownJobLoopsThroughTheGameServices)
-{
-    ASSERT_NE(nullptr, Add("GAME_HOUSE_REPAIR"));
-    CSoundMgr::SetMasterVolume(80);
-    CTownServices& s = g_GameTownServices;
-    EXPECT_FALSE(s.IsSoundLoopPlaying("GAME_HOUSE_REPAIR"));
-    s.PlaySoundLoop("GAME_HOUSE_REPAIR", 100);
-    EXPECT_TRUE(s.IsSoundLoopPlaying("GAME_HOUSE_REPAIR"));
-    s.SetSoundLoopVolume("GAME_HOUSE_REPAIR", 40);
-    s.FadeSoundLoop("GAME_HOUSE_REPAIR", 100, 500);
-    s.StopSoundLoop("GAME_HOUSE_REPAIR", true);
-    ASSERT_EQ(4u, m_Starts.events.size());
-    const SoundEvent::Kind kinds[] = {SoundEvent::Start, SoundEvent::Volume, SoundEvent::Fade,
-                                      SoundEvent::Fade};
-    const int vols[] = {80, 32, 80, 0};
-    for (size_t i = 0; i < 4; ++i)
-    {
-        EXPECT_EQ(kinds[i], m_Starts.events[i].kind) << i;
-        EXPECT_EQ(vols[i], m_Starts.events[i].volume) << i;
-    }
-    EXPECT_EQ(1, m_Starts.events[0].loop);
-    EXPECT_EQ(0, m_Starts.events[2].stopAtEnd);
-    EXPECT_EQ(500, m_Starts.events[3].ms);
-    EXPECT_EQ(1, m_Starts.events[3].stopAtEnd);
-    s.StopSoundLoop("GAME_HOUSE_REPAIR", false);
-    EXPECT_FALSE(s.IsSoundLoopPlaying("GAME_HOUSE_REPAIR"));
-
-    m_Starts.events.clear();
-    s.PlaySoundLoop("GAME_NO_SUCH_LOOP", 100);
-    s.StopSoundLoop("GAME_NO_SUCH_LOOP", false);
-    EXPECT_FALSE(s.IsSoundLoopPlaying("GAME_NO_SUCH_LOOP"));
-    EXPECT_TRUE(m_Starts.events.empty());
-    CSoundMgr::SetMasterVolume(100);
-}
-
 TEST_F(GameSounds, UnloadQueueHoldsTwentyNamesWithoutRegardToCase)
 {
     EXPECT_FALSE(g_MusicLoader.QueueMusicForUnloading("MUSIC_PLAY1")); // not loaded
@@ -305,37 +196,6 @@ TEST_F(GameSounds, MissingTrackKeepsTheGlobals)
     EXPECT_EQ(3, g_Options.nMusicTrack);
     EXPECT_EQ(3, g_nLastMusicTrack);
     g_nLastMusicTrack = 0;
-}
-
-TEST(AmbientRecord, RoundTripsAndRefusesUnterminatedNames)
-{
-    CAmbientMgr mgr;
-    std::string sPath(63, 'P'), sName(63, 'N');
-    mgr.Clear();
-    // Without an engine nothing loads: the names are set through a record.
-    unsigned char rec[AMBIENT_RECORD_SIZE] = {};
-    std::memcpy(rec, sPath.c_str(), 63);
-    std::memcpy(rec + 64, sName.c_str(), 63);
-    EXPECT_EQ(rec + AMBIENT_RECORD_SIZE, mgr.Load(rec));
-    EXPECT_EQ(sPath, mgr.GetPath());
-    EXPECT_EQ(sName, mgr.GetName());
-    unsigned char out[AMBIENT_RECORD_SIZE + 4];
-    std::memset(out, 0xEE, sizeof(out));
-    EXPECT_EQ(out + AMBIENT_RECORD_SIZE, mgr.Save(out));
-    EXPECT_EQ(0, std::memcmp(rec, out, AMBIENT_RECORD_SIZE));
-    EXPECT_EQ(0xEE, out[AMBIENT_RECORD_SIZE]);
-    EXPECT_EQ(nullptr, mgr.Save(nullptr));
-    EXPECT_EQ(nullptr, mgr.Load(nullptr));
-
-    for (int at : {0, 64})
-    {
-        unsigned char bad[AMBIENT_RECORD_SIZE];
-        std::memcpy(bad, rec, sizeof(bad));
-        std::memset(bad + at, 'X', 64);
-        EXPECT_EQ(nullptr, mgr.Load(bad)) << at;
-        EXPECT_EQ(sName, mgr.GetName()) << at;
-    }
-    mgr.Clear();
 }
 
 } // namespace
