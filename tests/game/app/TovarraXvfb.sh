@@ -40,11 +40,11 @@ p=$pid
 pid=
 [ "$status" -eq 0 ] || { echo "status $status"; cat "$t/out"; exit 1; }
 
-# The logo's background at the middle of the screen.
+# The logo's background left of the middle, clear of its words.
 w=$(identify -format '%w' "$t/grab.png")
 h=$(identify -format '%h' "$t/grab.png")
-convert "$t/grab.png" -crop "1x1+$((w / 2))+$((h * 2 / 3))" +repage "$t/a.png"
-convert "$3" -alpha off -crop 1x1+512+500 +repage "$t/b.png"
+convert "$t/grab.png" -crop "1x1+$((w / 8))+$((h * 2 / 3))" +repage "$t/a.png"
+convert "$3" -alpha off -crop 1x1+128+500 +repage "$t/b.png"
 [ "$(compare -metric AE -fuzz 6% "$t/a.png" "$t/b.png" null: 2>&1)" = "0" ]
 
 steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Terminating the log system' "$log" | tr '\n' '|')

@@ -231,6 +231,29 @@ run skipped --play 2:1 --ticks 700 --shot 690 -e "100 post 45251
 110 key Y y"
 pick skipped tick0690.png globe_after_skip
 
+# Level 4's locked construct menus over an empty lot of the player's (each
+# model its own picture under the padlock): the services with the Windmill's
+# plate, the buildings with the Workshop's, the parks with Back under the
+# mouse; the high-score table of a new player, still empty.
+run locked --play 2:4 --ticks 210 --shot 100 --shot 150 --shot 200 -e "10 sign end
+10 post 43034 10
+20 build 6 0 1
+$(click 40 610 350)
+$(click 80 649 693)
+90 move 418 694
+$(click 110 829 694)
+$(click 130 733 693)
+140 move 449 694
+$(click 160 819 694)
+$(click 180 817 693)
+190 move 815 694"
+pick locked tick0100.png locked_services
+pick locked tick0150.png locked_buildings
+pick locked tick0200.png locked_parks_back
+run noscores --ticks 60 --shot 59 -e "10 key Space
+30 post 42023 9"
+pick noscores tick0059.png score_table_empty
+
 # The check finds a fault: a box's title too long for its header line.
 "$TV" game --data "$DATA" --home "$t/long" --ticks 40 --layout --out "$t/long" --shot 39 -e "10 key Space
 30 dialog yesno title:Reset_the_records_of_every_player" >"$t/long.txt" 2>&1 || fail "long: status $?"

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "kel32/AniMgr.h"
+#include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "kel32/libs/DSndMgr/DSndMgr.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "kel32/libs/rezmgr/RezDir.h"
@@ -282,6 +283,91 @@ size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
                     "top octave %.1f dB\n",
                     it.first.c_str(), why, l.peak, l.loud, l.ms, l.rate, l.step, l.top);
         ++bad;
+    }
+    return bad;
+}
+
+// The archive path of an item, "DIR/DIR/NAME.TYPE".
+std::string ItemPathOf(CRezDir* dir, CRezItm* item)
+{
+    char type[5];
+    CRezMgr::TypeToStr(item->GetType(), type);
+    std::string path = std::string(item->GetName()) + "." + type;
+    for (CRezDir* d = dir; d && d->GetParentDir(); d = d->GetParentDir())
+        path = std::string(d->GetDirName()) + "/" + path;
+    return path;
+}
+
+// Whether a picture's bytes decode as the engine's loaders read its type.
+bool PictureDecodes(CRezItm* item)
+{
+    const auto* data = static_cast<const unsigned char*>(item->Load());
+    if (!data)
+        return false;
+    const size_t size = (size_t)item->GetSize();
+    char ext[5];
+    CRezMgr::TypeToStr(item->GetType(), ext);
+    const std::string type = ext;
+    bool ok = true;
+    if (type == "PNG")
+    {
+        // A whole file with right checksums decodes; any other only a full
+        // decode decides.
+        VekPngShape shape;
+        ok = VekPicture_ReadPngShape(data, size, shape) && shape.intact &&
+             VekPicture_SizeOk(shape.width, shape.height);
+        CVekPicture pic;
+        ok = ok || DirectSurf_DecodePng(data, size, pic);
+    }
+    else if (type == "BMP" || type == "PCX" || type == "PID")
+    {
+        DDLoadedImage img{};
+        ok = type == "BMP"   ? DDLoad_ParseBmp(data, size, &img)
+             : type == "PCX" ? DDLoad_DecodePcx(data, size, true, &img)
+                             : DDLoad_DecodePid(data, size, &img);
+        DDLoadedImage_Free(&img);
+    }
+    else if (type == "JPG" || type == "JP2" || type == "TGA")
+    {
+        CVekPicture pic;
+        ok = pic.Decode(data, size,
+                        type == "JPG"   ? VEKPIC_FORMAT_JPG
+                        : type == "JP2" ? VEKPIC_FORMAT_JP2
+                                        : VEKPIC_FORMAT_TGA);
+    }
+    item->UnLoad();
+    return ok;
+}
+
+// Items the engine passes by as damaged: a picture anywhere in the archive
+// that does not decode, an animation program (anis: those that loaded, by
+// name) that does not load; a sound that does not decode is a level finding.
+// Each is printed; their count.
+size_t CheckDamaged(CRezDir* dir, const std::string& prefix, const CAniMgr& anis)
+{
+    size_t bad = 0;
+    for (CRezDir* d = dir->GetFirstSubDir(); d; d = dir->GetNextSubDir(d))
+        bad += CheckDamaged(d, Join(prefix, d->GetDirName()), anis);
+    // Below a top folder's ANIS folder, animations are named by their path
+    // without it: TOP_ANIS_SUB holds TOP_SUB_NAME.
+    const size_t top = prefix.find('_');
+    const bool inAnis = top != std::string::npos && prefix.compare(top, 5, "_ANIS") == 0 &&
+                        (prefix.size() == top + 5 || prefix[top + 5] == '_');
+    for (CRezTyp* t = dir->GetFirstType(); t; t = dir->GetNextType(t))
+    {
+        const bool picture = IsImageType(t->GetType()) && t->GetType() != CRezMgr::StrToType("VKM");
+        const bool ani = inAnis && t->GetType() == CRezMgr::StrToType("ANI");
+        for (CRezItm* i = dir->GetFirstItem(t); i && (picture || ani); i = dir->GetNextItem(i))
+        {
+            std::string name = Join(prefix, i->GetName());
+            if (ani)
+                name.erase(top, 5);
+            if (picture ? !PictureDecodes(i) : !anis.GetAni(name.c_str()))
+            {
+                std::printf("damaged %s\n", ItemPathOf(dir, i).c_str());
+                ++bad;
+            }
+        }
     }
     return bad;
 }
@@ -981,6 +1067,7 @@ int Check(const ArchiveOptions& o)
         if (CRezDir* anis = top->GetDir("ANIS"))
             l.anis.AddAnis(anis, top->GetDirName(), "_");
     }
+    const size_t damaged = CheckDamaged(root, "", l.anis);
 
     size_t tables = 0, count = 0, missing = 0;
     const NeedTable* t = NeedTables(&tables);
@@ -1003,6 +1090,7 @@ int Check(const ArchiveOptions& o)
                 ++missing;
             }
         }
+    missing += damaged;
     missing += l.pageFaults;
     missing += CheckLevels(levels);
     missing += CheckTowns(l.rez);

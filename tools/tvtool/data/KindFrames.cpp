@@ -116,6 +116,42 @@ void Star(Canvas& c, Colour col, int turnDegrees, int scale)
     c.Ellipse(cx, cy, outer * 0.16, outer * 0.16, Shade(col, 60));
 }
 
+// A flower seen from above: five round petals round a gold heart.
+void Flower(Canvas& c, Colour col, int turnDegrees, int scale)
+{
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0;
+    const double r = (std::min(c.W(), c.H()) / 2.0 - 1) * scale / 100.0, pr = r * 0.42;
+    for (int k = 0; k < 5; ++k)
+    {
+        const double a = (turnDegrees - 90 + k * 72) * M_PI / 180.0;
+        c.Ellipse(cx + (r - pr) * std::cos(a), cy + (r - pr) * std::sin(a), pr, pr, col);
+    }
+    c.Ellipse(cx, cy, r * 0.32, r * 0.32, Pal("gold"));
+}
+
+// A firework's burst: sparks on rays from the middle, as far out as the
+// scale says; from a scale of 80 on, the sparks thin out as they burn.
+void Burst(Canvas& c, Colour col, int turnDegrees, int scale)
+{
+    const double cx = c.W() / 2.0, cy = c.H() / 2.0;
+    const double reach = (std::min(c.W(), c.H()) / 2.0 - 3) * scale / 100.0;
+    const int rays = 12;
+    const double spark = std::max(1.2, std::min(c.W(), c.H()) / 30.0);
+    for (int k = 0; k < rays; ++k)
+    {
+        const double a = (turnDegrees + k * 360.0 / rays) * M_PI / 180.0;
+        for (int d = 1; d <= 3; ++d)
+        {
+            const double f = reach * (0.4 + 0.2 * d);
+            if (scale > 80 && d < 3)
+                continue;
+            const double size = spark * (d == 3 ? 1.4 : 1.0);
+            c.Ellipse(cx + f * std::cos(a), cy + f * std::sin(a), size, size,
+                      d == 3 ? Shade(col, 45) : col);
+        }
+    }
+}
+
 // An arrow pointing to keypad direction dir (2 down, 8 up, 4 left, 6 right,
 // 1, 3, 7, 9 the corners), its tip 4 pixels inside the frame's edge, where
 // the game puts the point it shows.
@@ -580,14 +616,16 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isSign = !strcasecmp(shape.c_str(), "sign"),
                isPuff = !strcasecmp(shape.c_str(), "puff"),
                isPin = !strcasecmp(shape.c_str(), "pin"),
-               isStamp = !strcasecmp(shape.c_str(), "stamp");
+               isStamp = !strcasecmp(shape.c_str(), "stamp"),
+               isFlower = !strcasecmp(shape.c_str(), "flower"),
+               isBurst = !strcasecmp(shape.c_str(), "burst");
     if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing &&
         !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff && !isPin &&
-        !isStamp)
+        !isStamp && !isFlower && !isBurst)
     {
         err = "shape=" + shape +
               " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct, "
-              "rubble, arrow, sign, puff, pin or stamp";
+              "rubble, arrow, sign, puff, pin, stamp, flower or burst";
         return false;
     }
     const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
@@ -663,6 +701,10 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         }
         else if (isStar)
             Star(c, col, s.turn * i, scale);
+        else if (isFlower)
+            Flower(c, col, s.turn * i, scale);
+        else if (isBurst)
+            Burst(c, col, s.turn * i, scale);
         else if (isPuff)
             Puff(c, col, scale);
         else if (isPin)

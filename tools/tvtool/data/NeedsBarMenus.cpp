@@ -3,10 +3,9 @@
 // pictures, the plate's house frame, the money picture, the job meters, the
 // damage and upgrade pictures, their texts and the foreman's topics.
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "game/town/House.h"
-#include "game/town/HouseData.h"
-#include "game/town/TownTypes.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -33,16 +32,39 @@ void BuildBarMenuNeeds(NeedBuilder& add)
         add("face", std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
         add("face", std::string("GAME_BAR_BUTTONS_") + p + "_LOCKED", 1, 4);
     }
-    for (int m = 0; m < HOUSEMODEL_NUM; ++m)
-    {
-        const std::string set = "GAME_BAR_HOUSES_MODELS_HOUSE" + std::to_string(m);
-        image(set, 0, 1);
-        // A house with its third upgrade shows that upgrade's picture, the
-        // player's or the town's.
-        if (CHouse::GetType(m) == HOUSETYPE_HOUSE)
-            for (const char* owner : {"_UPGRADES", "_UPGRADES_NONE"})
-                image(set + owner, HD_GetUpgradeID(m, 2, 0), HD_GetUpgradeID(m, 2, 2));
-    }
+    // Each construct menu's buttons, open or locked, and the plate's pictures
+    // of their models show each model's own picture (the well above the
+    // caption; the whole portrait).
+    const std::vector<std::vector<std::pair<const char*, int>>> menus = {
+        {{"HOUSE01", 1},
+         {"HOUSE02", 2},
+         {"HOUSE03", 3},
+         {"HOUSE04", 4},
+         {"HOUSE05", 5},
+         {"HOUSE06", 6}},
+        {{"WORKSHOP", 8}, {"STONEMASON", 20}, {"QUARRY", 9}, {"TAXOFFICE", 40}},
+        {{"PUB", 33}, {"GARDENSPACE", 34}, {"THEATRE", 35}, {"ABBEY", 36}},
+        {{"WINDMILL", 12},
+         {"WELL", 31},
+         {"APOTHECARY", 32},
+         {"BLACKSMITH", 41},
+         {"CARPENTER", 44},
+         {"MARKETPLACE", 18}},
+        {{"FARM01", 42}, {"FARM02", 43}}};
+    for (const auto& menu : menus)
+        for (const char* suffix : {"", "_LOCKED", "portrait"})
+        {
+            std::string regions;
+            for (const auto& b : menu)
+                regions += (regions.empty() ? "" : "|") +
+                           (*suffix == 'p' ? "GAME_BAR_HOUSES_MODELS_HOUSE" +
+                                                 std::to_string(b.second) + " 1 0,0,75,59"
+                                           : std::string("GAME_BAR_BUTTONS_") + b.first + suffix +
+                                                 " 1 4,3,69,30");
+            add("unlike", regions, 0, 0);
+        }
+    for (int m = 0; m < 45; ++m)
+        image("GAME_BAR_HOUSES_MODELS_HOUSE" + std::to_string(m), 0, 1);
     image("GAME_BAR_MENUS_HOUSE", 1, 3);
     image("GAME_BAR_MENUS_MONEY", 1, 1);
     image("GAME_BAR_MENUS_PICTURES_DAMAGES", 1, 4);

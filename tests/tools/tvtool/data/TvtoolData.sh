@@ -30,8 +30,10 @@ echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
 cp -r "$W/a" "$W/b"
 rm "$W/b/GAME/SOUNDS/ButtonClick.wav" "$W/b/LOGO/IMAGES/STAR/00.png" "$W/b/LOGO/SCREENS/Logo.png"
 rm "$W/b/GAME/ANIS/HOUSES/HOUSE7.ani"
-# A program that does not load counts as missing.
+# A program that does not load counts as missing, and it and a picture cut
+# short are named as damaged: the game would pass them by.
 head -c 40 "$W/a/GAME/ANIS/CYCLE50.ani" > "$W/b/GAME/ANIS/CYCLE50.ani"
+head -c 200 "$W/a/TITLE/IMAGES/CUTOUTS/Normal01/01.png" > "$W/b/TITLE/IMAGES/CUTOUTS/Normal01/01.png"
 sed 's/^ID=MSG_ABOUT$/ID=MSG_NOTABOUT/' "$W/a/info/lang-english.vkf" > "$W/b/info/lang-english.vkf"
 # A glow drawn with alpha over the town must be cut out, not on a background.
 cp "$W/a/LOGO/SCREENS/Logo.png" "$W/b/maps/houses/Normal/House1/LandscapeGlow/00.png"
@@ -40,7 +42,9 @@ cp "$W/a/GAME/IMAGES/SLIDERKNOB/01.png" "$W/b/GAME/IMAGES/SLIDERKNOB/02.png"
 "$T" rez pack "$W/b" "$W/b.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
-[ "$out" = "missing ani GAME_CYCLE50
+[ "$out" = "damaged TITLE/IMAGES/CUTOUTS/NORMAL01/01.PNG
+damaged GAME/ANIS/CYCLE50.ANI
+missing ani GAME_CYCLE50
 missing ani GAME_HOUSES_HOUSE7
 missing slider GAME_IMAGES_SLIDERKNOB
 missing centred LOGO/Logo
@@ -59,6 +63,8 @@ mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/in
 mkdir -p "$W/c/GAME/ANIS/HOUSES" "$W/c/maps/houses/Normal/House1/LandscapeGlow"
 cp "$W/a/maps/houses/Normal/House1/LandscapeGlow/00.png" "$W/c/maps/houses/Normal/House1/LandscapeGlow/"
 cp "$W/a/GAME/ANIS/CYCLE50.ani" "$W/c/GAME/ANIS/"
+mkdir -p "$W/c/TITLE/IMAGES/CUTOUTS/Normal01"
+cp "$W/a/TITLE/IMAGES/CUTOUTS/Normal01/01.png" "$W/c/TITLE/IMAGES/CUTOUTS/Normal01/"
 cp "$W/a/GAME/ANIS/HOUSES/HOUSE7.ani" "$W/c/GAME/ANIS/HOUSES/"
 cp "$W/a/GAME/SOUNDS/ButtonClick.wav" "$W/c/GAME/SOUNDS/"
 cp "$W/a/LOGO/IMAGES/STAR/00.png" "$W/c/LOGO/IMAGES/STAR/"
