@@ -5,6 +5,7 @@
 #include "game/bar/Bar.h"
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/menus/BarMenuFarm.h"
+#include "game/bar/menus/BarMenuHouse.h"
 #include "game/bar/BarRadius.h"
 #include "game/bar/BarTab.h"
 #include "game/town/House.h"
@@ -157,8 +158,9 @@ bool CBarMenuUpgradeFarm::RenderPlate()
 
 bool CBarMenuUpgradeFarm::DrawHeaderText(int nKind)
 {
+    // BACK leads to the farm menu: its plate is headed as that menu is.
     if (nKind == 99)
-        return DrawHeaderTextVkf("VIS_CONSTRUCT_FARM_17");
+        return BarMenu_DrawStateHeader(*this, "VIS_FARM_RUNDOWN", false, true);
     char sz[kHeaderMax + 1];
     vkfsprintf(sz, "VIS_CONSTRUCT_FARM_11");
     return CBarMenuBase::DrawHeaderText(sz);

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/town/House.h"
+#include "game/town/HouseData.h"
+#include "game/town/TownTypes.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -63,8 +66,16 @@ void BuildBarMenuNeeds(NeedBuilder& add)
                                                  " 1 4,3,69,30");
             add("unlike", regions, 0, 0);
         }
-    for (int m = 0; m < 45; ++m)
-        image("GAME_BAR_HOUSES_MODELS_HOUSE" + std::to_string(m), 0, 1);
+    for (int m = 0; m < HOUSEMODEL_NUM; ++m)
+    {
+        const std::string set = "GAME_BAR_HOUSES_MODELS_HOUSE" + std::to_string(m);
+        image(set, 0, 1);
+        // A house with its third upgrade shows that upgrade's picture, the
+        // player's or the town's.
+        if (CHouse::GetType(m) == HOUSETYPE_HOUSE)
+            for (const char* owner : {"_UPGRADES", "_UPGRADES_NONE"})
+                image(set + owner, HD_GetUpgradeID(m, 2, 0), HD_GetUpgradeID(m, 2, 2));
+    }
     image("GAME_BAR_MENUS_HOUSE", 1, 3);
     image("GAME_BAR_MENUS_MONEY", 1, 1);
     image("GAME_BAR_MENUS_PICTURES_DAMAGES", 1, 4);
