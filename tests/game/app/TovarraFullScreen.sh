@@ -4,8 +4,9 @@
 # title, first with a fresh profile (the pictures re-created after each
 # switch) and then with a player's who won career level 4 (the pictures
 # kept, quick switch): after each switch the window has the new mode's
-# size, and the game ends by SIGTERM with status 0. Then headless, with
-# both: the switch both ways in a level and over its in-game menu. $1 tovarra5, $2 tvtool, $3 the player's settings.
+# size, and the game ends by SIGTERM with status 0. Beside them, headless,
+# with both: the switch both ways in a level and over its in-game menu.
+# $1 tovarra5, $2 tvtool, $3 the player's settings.
 # TV_SHOTS=DIR keeps a grab of the screen after each switch.
 set -e
 for c in Xvfb xdotool xwininfo; do
@@ -14,7 +15,8 @@ done
 t=$(mktemp -d)
 pid=
 xpid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$t"' EXIT
+lpid=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$lpid" ] && kill "$lpid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$t"' EXIT
 own_display_from=171
 . "$(dirname "$0")/../../support/own_display.sh"
 xpid=$own_display_pid
@@ -123,10 +125,19 @@ $(for k in 140 150 160 170; do echo "$k post 40009"; done)") || fail "$1 in a le
   echo "$1-level: switched"
 }
 GAME=$1 TV=$2
+# The headless runs need no display: they go on while the window plays.
+(
+  unset DISPLAY
+  export TV_HEADLESS=1
+  levels fresh-h
+  levels player-h "$3"
+) >"$t/levels" 2>&1 &
+lpid=$!
 play fresh
 play player "$3"
-unset DISPLAY
-export TV_HEADLESS=1
-levels fresh-h
-levels player-h "$3"
+status=0
+wait "$lpid" || status=$?
+lpid=
+cat "$t/levels"
+[ "$status" -eq 0 ] || exit 1
 exit 0
