@@ -264,6 +264,13 @@ extern void (*g_pfnPlayNeighbourTrace)(const char* pLine);
 // when pfn is null.
 void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list args);
 
+// A neighbour's traced call: formatted and handed to g_pfnPlayNeighbourTrace.
+void Play_NeighbourTrace(const char* pFormat, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 class CVekGuiMgr;
 
 // Formats a trace line and discards it (trace output is off).

@@ -26,6 +26,14 @@ void Play_FormatTrace(void (*pfn)(const char*), const char* pFormat, va_list arg
     pfn(szBuf);
 }
 
+void Play_NeighbourTrace(const char* pFormat, ...)
+{
+    va_list args;
+    va_start(args, pFormat);
+    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
+    va_end(args);
+}
+
 void (*g_pfnPlayTrace)(const char* pLine) = nullptr;
 
 void PlayTrace(const char* pFormat, ...)

@@ -1,6 +1,5 @@
 #include "game/play/TopBar.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -440,22 +439,13 @@ unsigned char* CTopBar::Load(unsigned char* p)
 namespace
 {
 
-void Record(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char* pFormat, ...)
-{
-    va_list args;
-    va_start(args, pFormat);
-    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
-    va_end(args);
-}
-
 // g_TopBar as the play screen sees it, its Init traced.
 class CPlayTopBarGame : public CPlayTopBar
 {
 public:
     bool Init(int nPlayMode) override
     {
-        Record("topbar Init %d", nPlayMode);
+        Play_NeighbourTrace("topbar Init %d", nPlayMode);
         return g_TopBar.Init(nPlayMode);
     }
     void Term() override { g_TopBar.Term(); }

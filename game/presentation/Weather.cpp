@@ -1,6 +1,5 @@
 #include "game/presentation/Weather.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "cpp/UtilsFormat.h"
@@ -211,15 +210,6 @@ namespace
 
 CPlayWeather s_Weather;
 
-void Record(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char* pFormat, ...)
-{
-    va_list args;
-    va_start(args, pFormat);
-    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
-    va_end(args);
-}
-
 } // namespace
 
 CPlayWeather& Weather_PlayEffects()
@@ -229,14 +219,14 @@ CPlayWeather& Weather_PlayEffects()
 
 void CPlayWeather::AddRain()
 {
-    Record("effects AddRain");
+    Play_NeighbourTrace("effects AddRain");
     Effects_AddRain();
 }
 
 void CPlayWeather::StopRain()
 {
     if (Effects_ExistRain() && !g_bStopRain)
-        Record("effects StopRain");
+        Play_NeighbourTrace("effects StopRain");
     Effects_StopRain();
 }
 
@@ -247,19 +237,19 @@ void CPlayWeather::RemoveRain()
 
 void CPlayWeather::AddSnow()
 {
-    Record("effects AddSnow");
+    Play_NeighbourTrace("effects AddSnow");
     Effects_AddSnow();
 }
 
 void CPlayWeather::RemoveSnow()
 {
     if (Effects_ExistSnow())
-        Record("effects RemoveSnow");
+        Play_NeighbourTrace("effects RemoveSnow");
     Effects_RemoveSnow();
 }
 
 void CPlayWeather::DoRandomTransition(DWORD dwMs)
 {
-    Record("effects DoRandomTransition %u", (unsigned)dwMs);
+    Play_NeighbourTrace("effects DoRandomTransition %u", (unsigned)dwMs);
     Fades_DoRandomTransition(dwMs);
 }

@@ -26,6 +26,7 @@
 #include "kel32/Sprite.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/window/PlatInput.h"
+#include "tests/game/play/PlayWiring.h"
 
 namespace
 {
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         setenv("TV_HEADLESS", "1", 1);
+        PlayTest_WireNeighbours();
         CKelObj::SetClock(&Clock);
         DDraw_SetBackend(DDraw_GetMemoryBackend());
         ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,

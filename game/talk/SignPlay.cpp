@@ -1,21 +1,10 @@
 // The signs as the play screen sees them: g_SignMgr behind the play state's
 // narrow signs interface, each call traced.
-#include <cstdarg>
-
 #include "game/core/PlayNeighbours.h"
 #include "game/talk/SignMgr.h"
 
 namespace
 {
-
-void Record(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char* pFormat, ...)
-{
-    va_list args;
-    va_start(args, pFormat);
-    Play_FormatTrace(g_pfnPlayNeighbourTrace, pFormat, args);
-    va_end(args);
-}
 
 class CPlaySignsGame : public CPlaySigns
 {
@@ -25,33 +14,33 @@ public:
     void Update() override { g_SignMgr.Update(); }
     bool StartSign(int nKind, DWORD dwDelayMs) override
     {
-        Record("signs StartSign %d %u", nKind, (unsigned)dwDelayMs);
+        Play_NeighbourTrace("signs StartSign %d %u", nKind, (unsigned)dwDelayMs);
         return g_SignMgr.StartSign(nKind, dwDelayMs);
     }
     bool IsSignActive() override { return g_SignMgr.IsSignActive(); }
     void SetFinalCommand(unsigned long dwCommand, long lParam) override
     {
-        Record("signs SetFinalCommand %lu %ld", dwCommand, lParam);
+        Play_NeighbourTrace("signs SetFinalCommand %lu %ld", dwCommand, lParam);
         g_SignMgr.SetFinalCommand(dwCommand, lParam);
     }
     void EndSign() override
     {
-        Record("signs EndSign");
+        Play_NeighbourTrace("signs EndSign");
         g_SignMgr.EndSign();
     }
     void DoStarBurst(int nPairs) override
     {
-        Record("signs DoStarBurst %d", nPairs);
+        Play_NeighbourTrace("signs DoStarBurst %d", nPairs);
         g_SignMgr.DoStarBurst(nPairs);
     }
     void StartConfetti() override
     {
-        Record("signs StartConfetti");
+        Play_NeighbourTrace("signs StartConfetti");
         g_SignMgr.StartConfetti();
     }
     void EndConfetti(bool bRemoveNow) override
     {
-        Record("signs EndConfetti%s", bRemoveNow ? " now" : "");
+        Play_NeighbourTrace("signs EndConfetti%s", bRemoveNow ? " now" : "");
         g_SignMgr.EndConfetti(bRemoveNow);
     }
     bool ExistConfettiSprites() override { return g_SignMgr.ExistConfettiSprites(); }
