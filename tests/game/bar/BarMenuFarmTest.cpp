@@ -478,8 +478,9 @@ TEST_F(BarMenuFarmTest, UpgradeMenuOptionsByFarmAndSlot)
     EXPECT_EQ("VIS_FARM_22", t[5]);
     EXPECT_NE("", PlateLine("frame GAME_BAR_MENUS_PICTURES_UPGRADES " +
                             std::to_string(option.GetUpgradeID())));
+    // BACK leads to the farm menu: headed as that menu is, by the farm's name.
     Hover(3354);
-    EXPECT_EQ((Rows{"VIS_CONSTRUCT_FARM_17", "Click to go back to the previous menu."}), Texts());
+    EXPECT_EQ((Rows{"FARM (CROP)", "Click to go back to the previous menu."}), Texts());
     Cursor(0, 0);
     Frame();
     EXPECT_EQ((Rows{"VIS_CONSTRUCT_FARM_11", "VIS_CONSTRUCT_FARM_14 " + Money(pHouse->GetValue(0)),
