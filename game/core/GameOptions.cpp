@@ -32,24 +32,124 @@ int ReadInt(const char* pSection, const char* pKey, int nDefault)
     return GetPrivateProfileInt(pSection, pKey, nDefault, g_sIniFile);
 }
 
-// A stored value outside its range takes the nearest bound: volumes are
-// percents, levels level numbers, counters leave room to count on.
+// Volumes are percents, levels level numbers, counters leave room to count on.
 const int kMaxCount = 1000000000;
-
-int ReadInRange(const char* pSection, const char* pKey, int nDefault, int nMin, int nMax)
-{
-    const int n = ReadInt(pSection, pKey, nDefault);
-    return n < nMin ? nMin : n > nMax ? nMax : n;
-}
-
-bool ReadFlag(const char* pSection, const char* pKey, bool bDefault)
-{
-    return ReadInt(pSection, pKey, bDefault ? 1 : 0) != 0;
-}
 
 const char* TrueFalse(bool b)
 {
     return b ? "true" : "false";
+}
+
+OptionPlace FlagAt(bool& b)
+{
+    OptionPlace p;
+    p.pb = &b;
+    return p;
+}
+
+OptionPlace IntAt(int& n)
+{
+    OptionPlace p;
+    p.pn = &n;
+    return p;
+}
+
+template <int N>
+OptionPlace TextAt(char (&s)[N])
+{
+    OptionPlace p;
+    p.ps = s;
+    p.nSize = N;
+    return p;
+}
+
+OptionPlace FixedText(const char* pText)
+{
+    OptionPlace p;
+    p.pFixed = pText;
+    return p;
+}
+
+using O = GameOptions_struct;
+using E = OptionsEngineState;
+using T = OptionType;
+using H = OptionHome;
+const unsigned R = OPTION_READ, W = OPTION_WRITE, RW = OPTION_READ | OPTION_WRITE;
+const int K = kOptionKeep;
+
+// clang-format off
+const OptionSetting kSettings[] = {
+    {"Levels", "LastLevel0", T::Int, H::GameMgr, RW, 20, 0, LEVEL_MAX, [](O& o) { return IntAt(o.m_nLastLevel[0]); }, nullptr},
+    {"Levels", "MaxLevel0", T::Int, H::GameMgr, RW, 20, 0, LEVEL_MAX, [](O& o) { return IntAt(o.m_nMaxLevel[0]); }, nullptr},
+    {"Levels", "LastLevel1", T::Int, H::GameMgr, RW, 20, 0, LEVEL_MAX, [](O& o) { return IntAt(o.m_nLastLevel[1]); }, nullptr},
+    {"Levels", "MaxLevel1", T::Int, H::GameMgr, RW, 20, 0, LEVEL_MAX, [](O& o) { return IntAt(o.m_nMaxLevel[1]); }, nullptr},
+    {"Info", "Game", T::Text, H::Fixed, W, 0, 0, 0, [](O&) { return FixedText("Tovarra: The Heritage Era"); }, nullptr},
+    {"Info", "Version", T::Text, H::Fixed, W, 0, 0, 0, [](O&) { return FixedText(g_Config.sVersionString); }, nullptr},
+    {"Content", "AlwaysDownload", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bAlwaysDownload); }, nullptr},
+    {"Content", "NeverDownload", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bNeverDownload); }, nullptr},
+    {"Audio", "MuteSound", T::Flag, H::Engine, W, 0, 0, 1, nullptr, [](const E& e) { return e.bSoundOff ? 1 : 0; }},
+    {"Audio", "EffectsVolume", T::Int, H::Engine, RW, 100, 0, 100, [](O&) { return IntAt(g_Options.nTempEffectsVol); }, [](const E& e) { return e.nMasterVolume; }},
+    {"Audio", "MusicVolume", T::Int, H::Options, RW, 100, 0, 100, [](O&) { return IntAt(g_Options.nMusicVolume); }, nullptr},
+    // Written only: each run starts with a track of its own.
+    {"Audio", "MusicTrack", T::Int, H::Options, W, 1, 1, 5, [](O&) { return IntAt(g_Options.nMusicTrack); }, nullptr},
+    {"Audio", "DisableAllAudio", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableAllAudio); }, nullptr},
+    {"Audio", "DisableFreqControl", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bDisableFreqControl); }, nullptr},
+    {"Audio", "ForceAudioDS", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bForceAudioDS); }, nullptr},
+    {"Display", "FullScreen", T::Flag, H::Engine, RW, 1, 0, 1, [](O& o) { return FlagAt(o.m_bStartFullScreen); }, [](const E& e) { return e.bFullScreen ? 1 : 0; }},
+    {"Display", "DisableSysMemToVid", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableSysMemToVid); }, nullptr},
+    {"Display", "FullScreen32Bit", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bFullScreen32Bit); }, nullptr},
+    {"Display", "DisableOptiBlits", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bDisableOptmizedBlits); }, nullptr},
+    {"Display", "DisableQuickSwitch", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bDisableQuickSwitch); }, nullptr},
+    {"Internal", "PreLoadAllImages", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bPreLoadAllImages); }, nullptr},
+    {"Net", "AlwaysConnected", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bAlwaysNetConnected); }, nullptr},
+    // Read, then counts this run.
+    {"Misc", "NumRuns", T::Int, H::GameMgr, RW, 0, 0, kMaxCount, [](O& o) { return IntAt(o.m_nNumRuns); }, nullptr},
+    {"Misc", "NumModeRuns0", T::Int, H::GameMgr, RW, 0, 0, kMaxCount, [](O& o) { return IntAt(o.m_nNumModePlays[0]); }, nullptr},
+    {"Misc", "NumModeRuns1", T::Int, H::GameMgr, RW, 0, 0, kMaxCount, [](O& o) { return IntAt(o.m_nNumModePlays[1]); }, nullptr},
+    {"Misc", "NumScoreSubmits", T::Int, H::GameMgr, RW, 0, 0, kMaxCount, [](O& o) { return IntAt(o.m_nNumScoreSubmits); }, nullptr},
+    // The local score tables, each under keys of its own: LoadOptions reads
+    // them once the rows are read.
+    {"Scores", nullptr, T::ScoreTables, H::Fixed, W, 0, 0, 0, nullptr, nullptr},
+    // Set whatever is stored while the run forces the online scores off.
+    {"Misc", "DisableWorldRecords", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableRecordsServerCommunications); }, nullptr},
+    // Empty: a new one is made at start-up.
+    {"Misc", "AppGuid", T::Text, H::Options, RW, 0, 0, 0, [](O&) { return TextAt(g_Options.sAppGuid); }, nullptr},
+    {"Misc", "EmailPosted", T::Flag, H::Email, RW, 0, 0, 1, [](O&) { return FlagAt(g_bEmailPosted); }, nullptr},
+    {"Misc", "DidEmailDlg", T::Flag, H::Email, RW, 0, 0, 1, [](O&) { return FlagAt(g_bDidEmailDlg); }, nullptr},
+    {"Misc", "Email", T::Text, H::Email, RW, 0, 0, 0, [](O&) { return TextAt(g_sEmail); }, nullptr},
+    // Read as the last run's; written as this run's.
+    {"Misc", "VersionSuffix", T::Text, H::Options, RW, 0, 0, 0, [](O&) { return TextAt(g_Options.sLastVersionSuffix); }, nullptr},
+};
+// clang-format on
+
+bool Used(const OptionSetting& s, unsigned nUse, bool bEngineValid)
+{
+    if (!(s.nUse & nUse))
+        return false;
+    if (s.home == OptionHome::Email && !g_Config.bDoEmailCapture)
+        return false;
+    return s.home != OptionHome::Engine || nUse == OPTION_READ || bEngineValid;
+}
+
+void Read(const OptionSetting& s, GameOptions_struct& o)
+{
+    const OptionPlace p = s.pfnPlace(o);
+    switch (s.type)
+    {
+    case OptionType::Flag:
+        *p.pb = ReadInt(s.pSection, s.pKey, s.nDefault == kOptionKeep ? *p.pb : s.nDefault) != 0;
+        break;
+    case OptionType::Int:
+    {
+        const int n = ReadInt(s.pSection, s.pKey, s.nDefault == kOptionKeep ? *p.pn : s.nDefault);
+        *p.pn = n < s.nMin ? s.nMin : n > s.nMax ? s.nMax : n;
+        break;
+    }
+    case OptionType::Text:
+        GetPrivateProfileString(s.pSection, s.pKey, "", p.ps, p.nSize, g_sIniFile);
+        break;
+    case OptionType::ScoreTables: break;
+    }
 }
 
 class Writer
@@ -74,12 +174,56 @@ public:
         if (m_fn)
             m_fn(g_sRegistryFolder, pKey, pValue);
     }
+    void Setting(const OptionSetting& s, GameOptions_struct& o, const OptionsEngineState& engine,
+                 bool bEndScoreTables)
+    {
+        if (s.type == OptionType::ScoreTables)
+        {
+            Utils_SaveLocalScoreTables(bEndScoreTables);
+            return;
+        }
+        if (s.home == OptionHome::Engine)
+        {
+            Int(s.pSection, s.pKey, s.pfnEngine(engine));
+            return;
+        }
+        const OptionPlace p = s.pfnPlace(o);
+        if (p.pb)
+            Int(s.pSection, s.pKey, *p.pb ? 1 : 0);
+        else if (p.pn)
+            Int(s.pSection, s.pKey, *p.pn);
+        else
+            Text(s.pSection, s.pKey, p.ps ? p.ps : p.pFixed);
+    }
 
 private:
     OptionsWriteFn m_fn;
 };
 
 } // namespace
+
+const OptionSetting* GameOptions_Settings(int* pCount)
+{
+    *pCount = (int)(sizeof(kSettings) / sizeof(kSettings[0]));
+    return kSettings;
+}
+
+const OptionSetting* GameOptions_Find(const char* pSection, const char* pKey)
+{
+    for (const OptionSetting& s : kSettings)
+        if (s.pKey && std::strcmp(s.pSection, pSection) == 0 && std::strcmp(s.pKey, pKey) == 0)
+            return &s;
+    return nullptr;
+}
+
+bool* GameOptions_Flag(const char* pSection, const char* pKey)
+{
+    const OptionSetting* s = GameOptions_Find(pSection, pKey);
+    if (!s || s->type != OptionType::Flag || s->home != OptionHome::Options)
+        return nullptr;
+    GameOptions_struct unused;
+    return s->pfnPlace(unused).pb;
+}
 
 void GameOptions_Reset()
 {
@@ -100,68 +244,24 @@ void GameOptions_Reset()
 
 void LoadOptions(GameOptions_struct& o)
 {
-    char szKey[32];
-    for (int i = 0; i < 2; ++i)
-    {
-        std::snprintf(szKey, sizeof(szKey), "LastLevel%i", i);
-        o.m_nLastLevel[i] = ReadInRange("Levels", szKey, 20, 0, LEVEL_MAX);
-    }
-    for (int i = 0; i < 2; ++i)
-    {
-        std::snprintf(szKey, sizeof(szKey), "MaxLevel%i", i);
-        o.m_nMaxLevel[i] = ReadInRange("Levels", szKey, 20, 0, LEVEL_MAX);
-    }
-    g_Options.bAlwaysDownload = ReadFlag("Content", "AlwaysDownload", false);
-    g_Options.bNeverDownload = ReadFlag("Content", "NeverDownload", false);
-    g_Options.nMusicVolume = ReadInRange("Audio", "MusicVolume", 100, 0, 100);
-    g_Options.nTempEffectsVol = ReadInRange("Audio", "EffectsVolume", 100, 0, 100);
-    g_Options.bDisableAllAudio = ReadFlag("Audio", "DisableAllAudio", false);
-    g_Options.bDisableFreqControl =
-        ReadFlag("Audio", "DisableFreqControl", g_Options.bDisableFreqControl);
-    g_Options.bForceAudioDS = ReadFlag("Audio", "ForceAudioDS", g_Options.bForceAudioDS);
+    for (const OptionSetting& s : kSettings)
+        if (Used(s, OPTION_READ, false))
+            Read(s, o);
     if (g_Options.bForceAudioDS)
         g_Options.bConvertSoundsTo8Bit = true;
     Utils_LogTrace("g_bConvertSounds44to22 = %s\n", TrueFalse(g_Options.bConvertSounds44to22));
     Utils_LogTrace("g_bConvertSoundsTo8Bit = %s\n", TrueFalse(g_Options.bConvertSoundsTo8Bit));
     Utils_LogTrace("g_bDisableFreqControl = %s\n", TrueFalse(g_Options.bDisableFreqControl));
     Sounds_SetRandomMusicTrack();
-    o.m_bStartFullScreen = ReadFlag("Display", "FullScreen", true);
-    g_Options.bDisableSysMemToVid = ReadFlag("Display", "DisableSysMemToVid", false);
-    g_Options.bFullScreen32Bit = ReadFlag("Display", "FullScreen32Bit", g_Options.bFullScreen32Bit);
-    g_Options.bPreLoadAllImages = ReadFlag("Internal", "PreLoadAllImages", false);
-    g_Options.bDisableOptmizedBlits =
-        ReadFlag("Display", "DisableOptiBlits", g_Options.bDisableOptmizedBlits);
     if (g_Options.bDisableOptmizedBlits)
     {
         Utils_LogTrace("Disabling optimized blits\n");
         CDirectSurf::SetLowFuncs(0);
     }
-    g_Options.bDisableQuickSwitch =
-        ReadFlag("Display", "DisableQuickSwitch", g_Options.bDisableQuickSwitch);
-    g_Options.bAlwaysNetConnected = ReadFlag("Net", "AlwaysConnected", false);
-    o.m_nNumRuns = ReadInRange("Misc", "NumRuns", 0, 0, kMaxCount) + 1;
-    for (int i = 0; i < 2; ++i)
-    {
-        std::snprintf(szKey, sizeof(szKey), "NumModeRuns%i", i);
-        o.m_nNumModePlays[i] = ReadInRange("Misc", szKey, 0, 0, kMaxCount);
-    }
-    o.m_nNumScoreSubmits = ReadInRange("Misc", "NumScoreSubmits", 0, 0, kMaxCount);
+    ++o.m_nNumRuns;
     Utils_LoadLocalScoreTables();
     if (g_Config.bForceDisableInternetHighScores)
         g_Options.bDisableRecordsServerCommunications = true;
-    else
-        g_Options.bDisableRecordsServerCommunications =
-            ReadFlag("Misc", "DisableWorldRecords", false);
-    GetPrivateProfileString("Misc", "AppGuid", "", g_Options.sAppGuid, sizeof(g_Options.sAppGuid),
-                            g_sIniFile);
-    GetPrivateProfileString("Misc", "VersionSuffix", "", g_Options.sLastVersionSuffix,
-                            sizeof(g_Options.sLastVersionSuffix), g_sIniFile);
-    if (g_Config.bDoEmailCapture)
-    {
-        g_bEmailPosted = ReadFlag("Misc", "EmailPosted", false);
-        g_bDidEmailDlg = ReadFlag("Misc", "DidEmailDlg", false);
-        GetPrivateProfileString("Misc", "Email", "", g_sEmail, sizeof(g_sEmail), g_sIniFile);
-    }
     if (!g_Options.sAppGuid[0])
     {
         char szGuid[UTILS_GUID_SIZE];
@@ -183,47 +283,11 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
     std::snprintf(sz, sizeof(sz), "%i", nMinor);
     w.Reg("VersionMinor", sz);
     w.Reg("ExePath", g_sExePath);
-
-    for (int i = 0; i < 2; ++i)
-    {
-        std::snprintf(sz, sizeof(sz), "LastLevel%i", i);
-        w.Int("Levels", sz, o.m_nLastLevel[i]);
-        std::snprintf(sz, sizeof(sz), "MaxLevel%i", i);
-        w.Int("Levels", sz, o.m_nMaxLevel[i]);
-    }
-    w.Text("Info", "Game", "Tovarra: The Heritage Era");
-    w.Text("Info", "Version", g_Config.sVersionString);
-    w.Int("Content", "AlwaysDownload", g_Options.bAlwaysDownload);
-    w.Int("Content", "NeverDownload", g_Options.bNeverDownload);
-    if (engine.bValid)
-    {
-        w.Int("Audio", "MuteSound", engine.bSoundOff ? 1 : 0);
-        w.Int("Audio", "EffectsVolume", engine.nMasterVolume);
-    }
-    w.Int("Audio", "MusicVolume", g_Options.nMusicVolume);
-    w.Int("Audio", "MusicTrack", g_Options.nMusicTrack);
-    if (engine.bValid)
-        w.Int("Display", "FullScreen", engine.bFullScreen ? 1 : 0);
-    w.Int("Net", "AlwaysConnected", g_Options.bAlwaysNetConnected);
-    w.Int("Misc", "NumRuns", o.m_nNumRuns);
-    for (int i = 0; i < 2; ++i)
-    {
-        std::snprintf(sz, sizeof(sz), "NumModeRuns%i", i);
-        w.Int("Misc", sz, o.m_nNumModePlays[i]);
-    }
-    w.Int("Misc", "NumScoreSubmits", o.m_nNumScoreSubmits);
-    Utils_SaveLocalScoreTables(bEndScoreTables);
-    w.Int("Misc", "DisableWorldRecords", g_Options.bDisableRecordsServerCommunications);
-    w.Text("Misc", "AppGuid", g_Options.sAppGuid);
-    if (g_Config.bDoEmailCapture)
-    {
-        w.Int("Misc", "EmailPosted", g_bEmailPosted);
-        w.Int("Misc", "DidEmailDlg", g_bDidEmailDlg);
-        w.Text("Misc", "Email", g_sEmail);
-    }
     Vek_StrCopy(g_Options.sLastVersionSuffix, sizeof(g_Options.sLastVersionSuffix),
                 g_Config.sVersionSuffix);
-    w.Text("Misc", "VersionSuffix", g_Options.sLastVersionSuffix);
+    for (const OptionSetting& s : kSettings)
+        if (Used(s, OPTION_WRITE, engine.bValid))
+            w.Setting(s, o, engine, bEndScoreTables);
 }
 
 void UpdateAudioVolumes(int nEffects, int nMusic)

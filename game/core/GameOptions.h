@@ -52,6 +52,63 @@ struct OptionsEngineState
     bool bFullScreen = false;
 };
 
+// Where a setting's value lives.
+enum class OptionHome
+{
+    Options, // g_Options
+    GameMgr, // the game manager's counters (GameOptions_struct)
+    Engine,  // read for the engine's start; saved from the running engine, only while it is valid
+    Email,   // the e-mail capture's, only while the build captures e-mail
+    Fixed,   // the game's name and version: written, never read
+};
+
+enum class OptionType
+{
+    Flag,       // "0" or "1"; read as any number, non-zero is set
+    Int,        // "%i", a stored value out of range takes the nearest bound
+    Text,       // at most the buffer's size less one
+    ScoreTables // the local score tables, each under keys of its own
+};
+
+// A setting's value: one of its pointers is set, by its type.
+struct OptionPlace
+{
+    bool* pb = nullptr;
+    int* pn = nullptr;
+    char* ps = nullptr;
+    int nSize = 0;
+    const char* pFixed = nullptr;
+};
+
+enum : unsigned
+{
+    OPTION_READ = 1,  // LoadOptions reads it
+    OPTION_WRITE = 2, // SaveOptions writes it
+};
+
+// A setting of the settings store, "section:key".
+struct OptionSetting
+{
+    const char* pSection;
+    const char* pKey;
+    OptionType type;
+    OptionHome home;
+    unsigned nUse;  // OPTION_READ, OPTION_WRITE
+    int nDefault;   // a flag's (0, 1) or number's; kOptionKeep: the value before the read
+    int nMin, nMax; // numbers only
+    OptionPlace (*pfnPlace)(GameOptions_struct& o);
+    int (*pfnEngine)(const OptionsEngineState& e); // OptionHome::Engine: the value written
+};
+const int kOptionKeep = -2147483647 - 1;
+
+// The settings in the order SaveOptions writes them (LoadOptions reads the
+// same rows); the registry values go before them.
+const OptionSetting* GameOptions_Settings(int* pCount);
+// The setting of that section and key, or null.
+const OptionSetting* GameOptions_Find(const char* pSection, const char* pKey);
+// The flag of that section and key where it lives in g_Options, or null.
+bool* GameOptions_Flag(const char* pSection, const char* pKey);
+
 // Called for each key as it is written: section (the registry folder for the
 // registry values), key, value.
 typedef void (*OptionsWriteFn)(const char* pSection, const char* pKey, const char* pValue);

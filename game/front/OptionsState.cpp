@@ -46,15 +46,36 @@ CVekGameState* MakeOptions()
     return new COptionsState;
 }
 
+// The settings the dialog edits as flags, in the order of its copies: the
+// commands that clear and set each. Only the records box has a control.
+struct EditedFlag
+{
+    const char* pSection;
+    const char* pKey;
+    unsigned nOff, nOn;
+};
+const EditedFlag kEditedFlags[COptionsState::kNumFlags] = {
+    {"Net", "AlwaysConnected", OPTIONSCMD_CONNECTEDOFF, OPTIONSCMD_CONNECTEDON},
+    // Ticked: the online records are off.
+    {"Misc", "DisableWorldRecords", OPTIONSCMD_RECORDSOFF, OPTIONSCMD_RECORDSON},
+    {"Content", "AlwaysDownload", OPTIONSCMD_ALWAYSDOWNLOADOFF, OPTIONSCMD_ALWAYSDOWNLOADON},
+    {"Content", "NeverDownload", OPTIONSCMD_NEVERDOWNLOADOFF, OPTIONSCMD_NEVERDOWNLOADON},
+};
+const int kRecordsOff = 1, kAlwaysDownload = 2, kNeverDownload = 3;
+
+// The records switch is the player's only while the run lets the online
+// scores be exchanged.
+bool Editable(int i)
+{
+    return i != kRecordsOff || !g_Config.bForceDisableInternetHighScores;
+}
+
 // What the dialog was editing when it gave way to the About box; it comes
 // back with these when the box closes.
 struct Resume
 {
     bool bValid = false;
-    int nSoundAtEntry = 100, nMusicAtEntry = 100;
-    int nSound = 100, nMusic = 100;
-    bool bAlwaysConnected = false, bRecordsOff = false, bFullScreen = false, bTipsOn = true;
-    bool bAlwaysDownload = false, bNeverDownload = false;
+    COptionsState::Edits edits;
 } s_Resume;
 
 } // namespace
@@ -76,7 +97,7 @@ bool COptionsState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     m_pFullScreenCtrl = m_pRecordsCtrl = nullptr;
     m_pSoundSlider = m_pMusicSlider = nullptr;
-    m_nSoundVolumeAtEntry = m_nMusicVolumeAtEntry = 100;
+    m_Edits = Edits();
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
     m_nBoxFrame = 4;
     if (CImageMgr* pImages = Utils_KelImageMgr())
@@ -159,66 +180,49 @@ bool COptionsState::AddGuiControls()
 
 void COptionsState::GetGameSettings(bool bRepaint)
 {
-    if (!bRepaint && s_Resume.bValid)
+    const bool bResume = !bRepaint && s_Resume.bValid;
+    if (bResume)
     {
         // Back from the About box: the edits go on, the knobs where they were
         // left (the volumes heard are still theirs).
         s_Resume.bValid = false;
-        m_nSoundVolume = s_Resume.nSound;
-        m_nMusicVolume = s_Resume.nMusic;
+        m_Edits = s_Resume.edits;
         if (m_pSoundSlider)
-            m_pSoundSlider->SetVal(m_nSoundVolume);
+            m_pSoundSlider->SetVal(m_Edits.nSound);
         if (m_pMusicSlider)
-            m_pMusicSlider->SetVal(m_nMusicVolume);
-        m_nSoundVolumeAtEntry = s_Resume.nSoundAtEntry;
-        m_nMusicVolumeAtEntry = s_Resume.nMusicAtEntry;
-        m_bAlwaysConnected = s_Resume.bAlwaysConnected;
-        m_bAlwaysDownload = s_Resume.bAlwaysDownload;
-        m_bNeverDownload = s_Resume.bNeverDownload;
-        m_bTipsOn = s_Resume.bTipsOn;
-        m_bRecordsOff = s_Resume.bRecordsOff;
-        if (m_pRecordsCtrl)
-            m_pRecordsCtrl->SetState(m_bRecordsOff ? 1 : 0);
-        m_bFullScreenAtEntry = g_Kel.IsValid() && g_Kel.IsFullScreen();
-        m_bFullScreen = s_Resume.bFullScreen;
-        if (m_pFullScreenCtrl)
-            m_pFullScreenCtrl->SetState(m_bFullScreen ? 1 : 0);
-        return;
+            m_pMusicSlider->SetVal(m_Edits.nMusic);
     }
-    if (!bRepaint)
+    else if (!bRepaint)
     {
-        m_nSoundVolume = m_nSoundVolumeAtEntry = Clamp(CSoundMgr::GetMasterVolume());
-        m_nMusicVolume = m_nMusicVolumeAtEntry = Clamp(g_Options.nMusicVolume);
-        m_bAlwaysConnected = g_Options.bAlwaysNetConnected;
-        m_bAlwaysDownload = g_Options.bAlwaysDownload;
-        m_bNeverDownload = g_Options.bNeverDownload;
-        m_bTipsOn = !g_User.IsDisableTips();
-        if (!g_Config.bForceDisableInternetHighScores)
-        {
-            m_bRecordsOff = g_Options.bDisableRecordsServerCommunications;
-            if (m_pRecordsCtrl)
-                m_pRecordsCtrl->SetState(m_bRecordsOff ? 1 : 0);
-        }
+        m_Edits.nSound = m_Edits.nSoundAtEntry = Clamp(CSoundMgr::GetMasterVolume());
+        m_Edits.nMusic = m_Edits.nMusicAtEntry = Clamp(g_Options.nMusicVolume);
+        m_Edits.bTipsOn = !g_User.IsDisableTips();
+        for (int i = 0; i < kNumFlags; ++i)
+            if (Editable(i))
+                m_Edits.abFlags[i] =
+                    *GameOptions_Flag(kEditedFlags[i].pSection, kEditedFlags[i].pKey);
     }
-    m_bFullScreenAtEntry = m_bFullScreen = g_Kel.IsValid() && g_Kel.IsFullScreen();
+    if (!bRepaint && m_pRecordsCtrl)
+        m_pRecordsCtrl->SetState(m_Edits.abFlags[kRecordsOff] ? 1 : 0);
+    m_bFullScreenAtEntry = g_Kel.IsValid() && g_Kel.IsFullScreen();
+    if (!bResume)
+        m_Edits.bFullScreen = m_bFullScreenAtEntry;
     if (m_pFullScreenCtrl)
-        m_pFullScreenCtrl->SetState(m_bFullScreen ? 1 : 0);
+        m_pFullScreenCtrl->SetState(m_Edits.bFullScreen ? 1 : 0);
 }
 
 void COptionsState::SetGameSettings()
 {
-    g_Options.bAlwaysNetConnected = m_bAlwaysConnected;
-    if (!g_Config.bForceDisableInternetHighScores)
-        g_Options.bDisableRecordsServerCommunications = m_bRecordsOff;
-    g_Options.bAlwaysDownload = m_bAlwaysDownload;
-    g_Options.bNeverDownload = m_bNeverDownload;
+    for (int i = 0; i < kNumFlags; ++i)
+        if (Editable(i))
+            *GameOptions_Flag(kEditedFlags[i].pSection, kEditedFlags[i].pKey) = m_Edits.abFlags[i];
     const bool bWasDisabled = g_User.IsDisableTips();
-    g_User.SetDisableTips(!m_bTipsOn);
+    g_User.SetDisableTips(!m_Edits.bTipsOn);
     if (bWasDisabled != g_User.IsDisableTips())
         g_User.ResetTipsFlags();
-    if (m_nSoundVolume != m_nSoundVolumeAtEntry || m_nMusicVolume != m_nMusicVolumeAtEntry)
-        GameMgr_UpdateAudioVolumes(m_nSoundVolume, m_nMusicVolume);
-    if (m_bFullScreen != m_bFullScreenAtEntry)
+    if (m_Edits.nSound != m_Edits.nSoundAtEntry || m_Edits.nMusic != m_Edits.nMusicAtEntry)
+        GameMgr_UpdateAudioVolumes(m_Edits.nSound, m_Edits.nMusic);
+    if (m_Edits.bFullScreen != m_bFullScreenAtEntry)
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TOGGLESCREEN, 0);
 }
 
@@ -244,18 +248,7 @@ void COptionsState::Leave(int nButton)
     m_nButtonPressed = nButton;
     OnUpdate();
     if (nButton == GAMECMD_ABOUT)
-    {
-        s_Resume.nSound = m_nSoundVolume;
-        s_Resume.nMusic = m_nMusicVolume;
-        s_Resume.nSoundAtEntry = m_nSoundVolumeAtEntry;
-        s_Resume.nMusicAtEntry = m_nMusicVolumeAtEntry;
-        s_Resume.bAlwaysConnected = m_bAlwaysConnected;
-        s_Resume.bRecordsOff = m_bRecordsOff;
-        s_Resume.bFullScreen = m_bFullScreen;
-        s_Resume.bTipsOn = m_bTipsOn;
-        s_Resume.bAlwaysDownload = m_bAlwaysDownload;
-        s_Resume.bNeverDownload = m_bNeverDownload;
-    }
+        s_Resume.edits = m_Edits;
     if (CBaseState* pBelow = Below())
         pBelow->OnRePaint(true);
     g_StateMgr.PopState();
@@ -273,42 +266,40 @@ void COptionsState::Leave(int nButton)
 
 bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
 {
+    for (int i = 0; i < kNumFlags; ++i)
+        if (dwId == kEditedFlags[i].nOff || dwId == kEditedFlags[i].nOn)
+        {
+            const bool bOn = dwId == kEditedFlags[i].nOn;
+            m_Edits.abFlags[i] = bOn;
+            // Always and never download exclude each other.
+            if (bOn && i == kAlwaysDownload)
+                m_Edits.abFlags[kNeverDownload] = false;
+            if (bOn && i == kNeverDownload)
+                m_Edits.abFlags[kAlwaysDownload] = false;
+            return true;
+        }
     switch (dwId)
     {
-    case OPTIONSCMD_FULLSCREENOFF: m_bFullScreen = false; return true;
-    case OPTIONSCMD_FULLSCREENON: m_bFullScreen = true; return true;
-    case OPTIONSCMD_RECORDSON: m_bRecordsOff = true; return true;
-    case OPTIONSCMD_RECORDSOFF: m_bRecordsOff = false; return true;
-    case OPTIONSCMD_CONNECTEDOFF: m_bAlwaysConnected = false; return true;
-    case OPTIONSCMD_CONNECTEDON: m_bAlwaysConnected = true; return true;
-    case OPTIONSCMD_TIPSOFF: m_bTipsOn = false; return true;
-    case OPTIONSCMD_TIPSON: m_bTipsOn = true; return true;
-    case OPTIONSCMD_ALWAYSDOWNLOADOFF: m_bAlwaysDownload = false; return true;
-    case OPTIONSCMD_ALWAYSDOWNLOADON:
-        m_bAlwaysDownload = true;
-        m_bNeverDownload = false;
-        return true;
-    case OPTIONSCMD_NEVERDOWNLOADOFF: m_bNeverDownload = false; return true;
-    case OPTIONSCMD_NEVERDOWNLOADON:
-        m_bNeverDownload = true;
-        m_bAlwaysDownload = false;
-        return true;
+    case OPTIONSCMD_FULLSCREENOFF: m_Edits.bFullScreen = false; return true;
+    case OPTIONSCMD_FULLSCREENON: m_Edits.bFullScreen = true; return true;
+    case OPTIONSCMD_TIPSOFF: m_Edits.bTipsOn = false; return true;
+    case OPTIONSCMD_TIPSON: m_Edits.bTipsOn = true; return true;
     case OPTIONSCMD_SOUNDPRESS:
     case OPTIONSCMD_SOUNDMOVE:
         if (m_pSoundSlider)
-            m_nSoundVolume = Clamp(m_pSoundSlider->GetVal());
-        CSoundMgr::SetMasterVolume(m_nSoundVolume);
+            m_Edits.nSound = Clamp(m_pSoundSlider->GetVal());
+        CSoundMgr::SetMasterVolume(m_Edits.nSound);
         if (dwId == OPTIONSCMD_SOUNDMOVE)
-            PlayAt("GAME_TICK", m_nSoundVolume);
+            PlayAt("GAME_TICK", m_Edits.nSound);
         return true;
     case OPTIONSCMD_SOUNDRELEASE: Sounds_Cheat(); return true;
     case OPTIONSCMD_MUSICPRESS:
     case OPTIONSCMD_MUSICMOVE:
         if (m_pMusicSlider)
-            m_nMusicVolume = Clamp(m_pMusicSlider->GetVal());
-        SetMusicVolume(m_nMusicVolume);
+            m_Edits.nMusic = Clamp(m_pMusicSlider->GetVal());
+        SetMusicVolume(m_Edits.nMusic);
         if (dwId == OPTIONSCMD_MUSICMOVE)
-            PlayAt("GAME_TICK", m_nMusicVolume);
+            PlayAt("GAME_TICK", m_Edits.nMusic);
         return true;
     case OPTIONSCMD_MUSICRELEASE: return true;
     case MSGBOX_OK:
@@ -317,8 +308,8 @@ bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
         Close(MSGBOX_OK);
         return true;
     case MSGBOX_CANCEL:
-        CSoundMgr::SetMasterVolume(m_nSoundVolumeAtEntry);
-        SetMusicVolume(m_nMusicVolumeAtEntry);
+        CSoundMgr::SetMasterVolume(m_Edits.nSoundAtEntry);
+        SetMusicVolume(m_Edits.nMusicAtEntry);
         Close(MSGBOX_CANCEL);
         return true;
     case GAMECMD_ABOUT:

@@ -22,9 +22,22 @@ public:
     bool AddGuiControls() override;
     bool BuildBox(bool bFromWorkPage) override;
 
-    int GetSoundVolume() const { return m_nSoundVolume; }
-    int GetMusicVolume() const { return m_nMusicVolume; }
-    bool GetFullScreenChosen() const { return m_bFullScreen; }
+    // The settings the dialog edits as flags (EditedFlag in its file), in
+    // that order.
+    static const int kNumFlags = 4;
+    // What the dialog edits: kept across the About box as one.
+    struct Edits
+    {
+        int nSound = 100, nMusic = 100;
+        int nSoundAtEntry = 100, nMusicAtEntry = 100;
+        bool bFullScreen = false;
+        bool bTipsOn = true;
+        bool abFlags[kNumFlags] = {};
+    };
+
+    int GetSoundVolume() const { return m_Edits.nSound; }
+    int GetMusicVolume() const { return m_Edits.nMusic; }
+    bool GetFullScreenChosen() const { return m_Edits.bFullScreen; }
 
 private:
     void GetGameSettings(bool bRepaint);
@@ -38,14 +51,8 @@ private:
     CMessageBoxRadioCtrl* m_pRecordsCtrl = nullptr;
     CMessageBoxSliderCtrl* m_pSoundSlider = nullptr;
     CMessageBoxSliderCtrl* m_pMusicSlider = nullptr;
-    int m_nSoundVolume = 100, m_nMusicVolume = 100;
-    int m_nSoundVolumeAtEntry = 100, m_nMusicVolumeAtEntry = 100;
-    bool m_bAlwaysConnected = false;
-    bool m_bRecordsOff = false;
-    bool m_bFullScreen = false;
+    Edits m_Edits;
     bool m_bFullScreenAtEntry = false;
-    bool m_bTipsOn = true;
-    bool m_bAlwaysDownload = false, m_bNeverDownload = false;
 };
 
 // Both volumes clamped to 0..100: the effects volume becomes the engine's

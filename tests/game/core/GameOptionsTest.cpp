@@ -5,6 +5,8 @@
 
 #include "../../cpp/CppTestUtil.h"
 #include "MacUtils/Win32/Win32.h"
+#include "game/core/Dialogs.h"
+#include "game/core/GameConfig.h"
 #include "game/core/GameOptions.h"
 
 namespace
@@ -160,4 +162,191 @@ TEST(GameOptions, StoredValuesOutOfRangeTakeTheNearestBound)
         EXPECT_EQ(c.get(o), c.expected) << c.key << "=" << c.stored;
     }
     GameOptions_Reset();
+}
+
+namespace
+{
+
+using Get = std::string (*)(const GameOptions_struct&);
+
+std::string Num(int n)
+{
+    return std::to_string(n);
+}
+
+// Captures e-mail and lets the stored world-records switch count for the
+// life of the object.
+struct EveryKeyRead
+{
+    EveryKeyRead()
+    {
+        GameConfig_Reset();
+        g_Config.bDoEmailCapture = true;
+        g_Config.bForceDisableInternetHighScores = false;
+        GameOptions_Reset();
+    }
+    ~EveryKeyRead()
+    {
+        GameConfig_Reset();
+        GameOptions_Reset();
+        g_sEmail[0] = 0;
+        g_bEmailPosted = g_bDidEmailDlg = false;
+    }
+};
+
+} // namespace
+
+TEST(GameOptions, AStoreOfEveryKeyLoadsToTheSameValues)
+{
+    // Each key a store may hold: its value when the store holds none, and
+    // when it holds the one given (none of them the default).
+    struct
+    {
+        const char* section;
+        const char* key;
+        const char* stored;
+        Get get;
+        const char* fresh;
+        const char* loaded;
+    } cases[] = {
+        {"Levels", "LastLevel0", "7",
+         [](const GameOptions_struct& o) { return Num(o.m_nLastLevel[0]); }, "20", "7"},
+        {"Levels", "LastLevel1", "8",
+         [](const GameOptions_struct& o) { return Num(o.m_nLastLevel[1]); }, "20", "8"},
+        {"Levels", "MaxLevel0", "30",
+         [](const GameOptions_struct& o) { return Num(o.m_nMaxLevel[0]); }, "20", "30"},
+        {"Levels", "MaxLevel1", "31",
+         [](const GameOptions_struct& o) { return Num(o.m_nMaxLevel[1]); }, "20", "31"},
+        {"Content", "AlwaysDownload", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bAlwaysDownload); }, "0", "1"},
+        {"Content", "NeverDownload", "5",
+         [](const GameOptions_struct&) { return Num(g_Options.bNeverDownload); }, "0", "1"},
+        {"Audio", "MusicVolume", "40",
+         [](const GameOptions_struct&) { return Num(g_Options.nMusicVolume); }, "100", "40"},
+        {"Audio", "EffectsVolume", "60",
+         [](const GameOptions_struct&) { return Num(g_Options.nTempEffectsVol); }, "100", "60"},
+        {"Audio", "DisableAllAudio", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bDisableAllAudio); }, "0", "1"},
+        {"Audio", "DisableFreqControl", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bDisableFreqControl); }, "0", "1"},
+        {"Audio", "ForceAudioDS", "1",
+         [](const GameOptions_struct&)
+         { return Num(g_Options.bForceAudioDS) + Num(g_Options.bConvertSoundsTo8Bit); },
+         "00", "11"},
+        {"Display", "FullScreen", "0",
+         [](const GameOptions_struct& o) { return Num(o.m_bStartFullScreen); }, "1", "0"},
+        {"Display", "DisableSysMemToVid", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bDisableSysMemToVid); }, "0", "1"},
+        {"Display", "FullScreen32Bit", "0",
+         [](const GameOptions_struct&) { return Num(g_Options.bFullScreen32Bit); }, "1", "0"},
+        {"Display", "DisableQuickSwitch", "0",
+         [](const GameOptions_struct&) { return Num(g_Options.bDisableQuickSwitch); }, "1", "0"},
+        {"Internal", "PreLoadAllImages", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bPreLoadAllImages); }, "0", "1"},
+        {"Net", "AlwaysConnected", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bAlwaysNetConnected); }, "0", "1"},
+        {"Misc", "NumRuns", "4", [](const GameOptions_struct& o) { return Num(o.m_nNumRuns); }, "1",
+         "5"},
+        {"Misc", "NumModeRuns0", "3",
+         [](const GameOptions_struct& o) { return Num(o.m_nNumModePlays[0]); }, "0", "3"},
+        {"Misc", "NumModeRuns1", "9",
+         [](const GameOptions_struct& o) { return Num(o.m_nNumModePlays[1]); }, "0", "9"},
+        {"Misc", "NumScoreSubmits", "2",
+         [](const GameOptions_struct& o) { return Num(o.m_nNumScoreSubmits); }, "0", "2"},
+        {"Misc", "DisableWorldRecords", "1",
+         [](const GameOptions_struct&)
+         { return Num(g_Options.bDisableRecordsServerCommunications); },
+         "0", "1"},
+        {"Misc", "AppGuid", "1-2-3-4-5-6-7-8-9-A-B",
+         [](const GameOptions_struct&) { return std::string(g_Options.sAppGuid); }, nullptr,
+         "1-2-3-4-5-6-7-8-9-A-B"},
+        {"Misc", "VersionSuffix", "old.mac",
+         [](const GameOptions_struct&) { return std::string(g_Options.sLastVersionSuffix); }, "",
+         "old.mac"},
+        {"Misc", "EmailPosted", "1", [](const GameOptions_struct&) { return Num(g_bEmailPosted); },
+         "0", "1"},
+        {"Misc", "DidEmailDlg", "1", [](const GameOptions_struct&) { return Num(g_bDidEmailDlg); },
+         "0", "1"},
+        {"Misc", "Email", "a@b.example",
+         [](const GameOptions_struct&) { return std::string(g_sEmail); }, "", "a@b.example"},
+    };
+    for (const auto& c : cases)
+    {
+        EveryKeyRead reads;
+        tvtest::PrefsFile prefs;
+        GameOptions_struct fresh;
+        LoadOptions(fresh);
+        if (c.fresh) // else made anew (the GUID)
+        {
+            EXPECT_EQ(c.get(fresh), c.fresh) << c.key << " with nothing stored";
+        }
+        WritePrivateProfileString(c.section, c.key, c.stored, nullptr);
+        GameOptions_Reset();
+        GameOptions_struct o;
+        LoadOptions(o);
+        EXPECT_EQ(c.get(o), c.loaded) << c.key << "=" << c.stored;
+    }
+}
+
+// Read and written where it lives (not the engine's, nor the game's name).
+bool Kept(const OptionSetting& s)
+{
+    return s.nUse == (OPTION_READ | OPTION_WRITE) &&
+           (s.home == OptionHome::Options || s.home == OptionHome::GameMgr ||
+            s.home == OptionHome::Email);
+}
+
+TEST(GameOptions, WhatASaveWritesTheNextLoadReads)
+{
+    // Every setting kept where it lives is set apart from its default, saved
+    // and read back into values put back to the defaults.
+    EveryKeyRead reads;
+    tvtest::PrefsFile prefs;
+    GameOptions_struct o;
+    int nCount = 0;
+    const OptionSetting* pSettings = GameOptions_Settings(&nCount);
+    auto value = [](const OptionSetting& s, int i) -> std::string
+    {
+        return s.type == OptionType::Text
+                   ? "t" + Num(i)
+                   : Num(s.type == OptionType::Flag ? 1 : s.nMin + 1 + i % 3);
+    };
+    for (int i = 0; i < nCount; ++i)
+    {
+        const OptionSetting& s = pSettings[i];
+        if (!Kept(s))
+            continue;
+        const OptionPlace p = s.pfnPlace(o);
+        const std::string v = value(s, i);
+        if (p.pb)
+            *p.pb = true;
+        else if (p.pn)
+            *p.pn = std::stoi(v);
+        else
+            std::snprintf(p.ps, p.nSize, "%s", v.c_str());
+    }
+    SaveOptions(o, OptionsEngineState(), nullptr, false);
+
+    GameOptions_Reset();
+    g_sEmail[0] = 0;
+    g_bEmailPosted = g_bDidEmailDlg = false;
+    GameOptions_struct again;
+    LoadOptions(again);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const OptionSetting& s = pSettings[i];
+        if (!Kept(s))
+            continue;
+        const OptionPlace p = s.pfnPlace(again);
+        std::string want = value(s, i);
+        if (std::string(s.pKey) == "NumRuns")
+            want = Num(std::stoi(want) + 1);
+        if (std::string(s.pKey) == "VersionSuffix")
+            want = g_Config.sVersionSuffix; // this run's
+        EXPECT_EQ(p.pb   ? Num(*p.pb)
+                  : p.pn ? Num(*p.pn)
+                         : std::string(p.ps),
+                  want)
+            << s.pSection << ":" << s.pKey;
+    }
 }

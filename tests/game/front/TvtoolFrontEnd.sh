@@ -94,9 +94,13 @@ run o2 --ticks 70 -e "10 key Space
 
 # About over the options: its OK brings the options back as they were (the
 # full-screen box ticked before stays ticked, the music knob where it was
-# left), and their OK then applies them.
+# left, the switches that have no box: always connected, never download,
+# which unset always download), and their OK then applies them.
 out=$(run ab --ticks 90 --trace -e "10 key Space
 30 post 40014
+31 post 42062
+32 post 42196
+33 post 42198
 34 ldown 625 441
 36 move 450 441
 38 lup 450 441
@@ -108,6 +112,9 @@ echo "$out" | grep -q '^4[5-9] state push 5 MESSAGEBOX'
 echo "$out" | grep -q '^6[0-9] state push 7 OPTIONS'
 [ "$(echo "$out" | grep -c ' command 40009 ')" = 1 ]
 [ "$(XDG_CONFIG_HOME="$t/ab/config" "$TV" prefs get Audio MusicVolume)" = 29 ]
+for kv in Net:AlwaysConnected:1 Content:AlwaysDownload:0 Content:NeverDownload:1; do
+    [ "$(XDG_CONFIG_HOME="$t/ab/config" "$TV" prefs get $(echo "$kv" | cut -d: -f1,2 | tr : ' '))" = "${kv##*:}" ]
+done
 
 # A box that deletes a profile is not answered by Return, Space or letters
 # typed into it: N and Escape keep the profile, a click on Yes or Y deletes.
