@@ -171,7 +171,8 @@ bool CBar::SetPrevTheme()
 
 CImage* CBar::GetThemeImage()
 {
-    m_pThemeImageSet = g_Kel.IsValid() ? g_Kel.GetImageMgr()->GetImageSet(kThemeSet) : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
+    m_pThemeImageSet = pImages ? pImages->GetImageSet(kThemeSet) : nullptr;
     return m_pThemeImageSet ? m_pThemeImageSet->GetImage(m_nTheme) : nullptr;
 }
 
@@ -294,9 +295,8 @@ bool CBar::DoTabFlash(CBarTab* pTab)
     if (!pTab)
         return false;
     CDynamicMgr* pMgr = Utils_KelDynamicMgr();
-    CSprite* p =
-        pMgr ? pMgr->AddSprite(BAR_FLASH_SPRITE_ID, 0, 0, kFlashZ, "BarMenuTabFlashLogic", 0)
-             : nullptr;
+    CSprite* p = pMgr ? pMgr->AddSprite(EFFECT_SPRITE_ID, 0, 0, kFlashZ, "BarMenuTabFlashLogic", 0)
+                      : nullptr;
     if (!p || !p->GetLogic())
         return false;
     p->GetLogic()->m_aData[kFlashTypeSlot] = pTab->GetType();
@@ -311,7 +311,7 @@ bool CBar::DoSplashAni(int x, int y, const char* pszSuffix)
         return false;
     CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* p =
-        pMgr ? pMgr->AddSprite(BAR_FLASH_SPRITE_ID, x, y, kSplashZ, "AniAlphaForwardCustomLogic", 0)
+        pMgr ? pMgr->AddSprite(EFFECT_SPRITE_ID, x, y, kSplashZ, "AniAlphaForwardCustomLogic", 0)
              : nullptr;
     if (!p || !p->GetLogic())
         return false;

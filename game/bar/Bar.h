@@ -17,7 +17,6 @@ class CImage;
 class CImageSet;
 class CPlayBar;
 
-#define BAR_FLASH_SPRITE_ID 1701
 #define BAR_RECORD_HEAD 24
 // The record without a current menu; a menu adds its one word.
 #define BAR_RECORD_SIZE                                                                            \

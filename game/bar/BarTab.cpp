@@ -50,7 +50,8 @@ const TabSets* SetsOf(int nType)
 
 CImageSet* SetNamed(const char* pszName)
 {
-    return pszName && g_Kel.IsValid() ? g_Kel.GetImageMgr()->GetImageSet(pszName) : nullptr;
+    CImageMgr* pImages = Utils_KelImageMgr();
+    return pszName && pImages ? pImages->GetImageSet(pszName) : nullptr;
 }
 
 CImage* FrameOf(CImageSet* pSet, int nFrame)

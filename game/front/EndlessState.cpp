@@ -18,6 +18,7 @@
 #include "game/core/StateMgr.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/Kel.h"
@@ -100,7 +101,7 @@ bool CEndlessState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     AddGuiControls();
     Sounds_MusicTrack(99, 3000);
     if (CDynamicMgr* pDyn = Utils_KelDynamicMgr())
-        if (CSprite* p = pDyn->AddSprite(ENDLESS_TITLE_SPRITE, 179, 66, 1890, "DoNothing", 0))
+        if (CSprite* p = pDyn->AddSprite(EFFECT_SPRITE_ID, 179, 66, 1890, "DoNothing", 0))
             p->SetImage("ENDLESS_TITLE", 1);
     DrawMainObjects();
     Fades_DoRandomTransition(750);

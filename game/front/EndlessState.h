@@ -12,7 +12,6 @@
 // Map m open: 200 + m; locked: 300 + m.
 #define ENDLESSCMD_PLAY 200
 #define ENDLESSCMD_LOCKED 300
-#define ENDLESS_TITLE_SPRITE 1701
 
 class CVekGuiMgr;
 

@@ -19,6 +19,7 @@
 #include "game/talk/TalkMgr.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/ImageMgr.h"
@@ -167,7 +168,7 @@ bool CGlobeState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     Sounds_MusicTrack(99, 3000);
     if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
     {
-        if (CSprite* p = pMgr->AddSprite(GLOBE_TITLE_ID, 169, 66, 1890, "DoNothing", 0))
+        if (CSprite* p = pMgr->AddSprite(EFFECT_SPRITE_ID, 169, 66, 1890, "DoNothing", 0))
             p->SetImage("GLOBE_TITLE", 1);
         if (CSprite* p = pMgr->AddSprite(GLOBE_DATA_ID, 855, 277, 1890, "GlobeLevelData", 0))
             if (p->GetLogic())

@@ -11,7 +11,6 @@
 class CVekGuiMgr;
 
 // Sprites the screen adds.
-#define GLOBE_TITLE_ID 1701
 #define GLOBE_AWARD_ID 5801
 
 // Talk sequences.

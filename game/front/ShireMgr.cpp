@@ -14,6 +14,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseImageMgr.h"
+#include "game/town/TownTypes.h"
 #include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
@@ -219,7 +220,7 @@ void CShireMgr::DrawPlotButton(CVekGuiMgr*, int nPlot, bool bFadeIn)
     UseHouseTheme();
     g_HouseImageMgr.LoadHouseImageSet(r->nModel, HOUSEIMAGE_HOUSE);
     RemoveBaseSprite(nPlot);
-    CSprite* p = AddSprite(SHIRE_HOUSE_ID, r->x, r->y, r->z, "ShirePlotLogic");
+    CSprite* p = AddSprite(EFFECT_SPRITE_ID, r->x, r->y, r->z, "ShirePlotLogic");
     if (!p || !p->GetLogic())
         return;
     r->dwHouseBrand = p->GetBrand();
@@ -240,7 +241,7 @@ void CShireMgr::DrawPlotButton(CVekGuiMgr*, int nPlot, bool bFadeIn)
     const int nUnlocked = GetUnlockedLevel();
     RemoveLandscapeSprite(nPlot);
     if (nUnlocked >= m_nLandscapeLevel)
-        if (CSprite* q = AddSprite(SHIRE_HOUSE_ID, r->x, r->y, r->z + 12, "DoNothing"))
+        if (CSprite* q = AddSprite(EFFECT_SPRITE_ID, r->x, r->y, r->z + 12, "DoNothing"))
         {
             if (CImageSet* pSet = GetHouseLandscapeImageSet(r->nModel, 1))
                 q->SetImage(pSet, (unsigned long)pSet->GetLastImageIndex());
@@ -248,7 +249,7 @@ void CShireMgr::DrawPlotButton(CVekGuiMgr*, int nPlot, bool bFadeIn)
         }
     RemoveUpgradeSprite(nPlot);
     if (nUnlocked >= m_nUpgradeLevel)
-        if (CSprite* q = AddSprite(SHIRE_HOUSE_ID, r->x, r->y, r->z + 11, "DoNothing"))
+        if (CSprite* q = AddSprite(EFFECT_SPRITE_ID, r->x, r->y, r->z + 11, "DoNothing"))
         {
             // Only the houses have upgrade parts.
             if (r->nModel >= HOUSEMODEL_1BR && r->nModel <= HOUSEMODEL_6BR)

@@ -22,7 +22,6 @@ class CVekGuiMgr;
 #define SHIRE_NUM_DECORATIONS 52
 
 // Sprites.
-#define SHIRE_HOUSE_ID 1701
 #define SHIRE_ANI_ID 5521
 #define SHIRE_DECORATION_ID 7101
 #define SHIRE_CAPTION_ID 6707

@@ -14,6 +14,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseImageMgr.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -893,7 +894,7 @@ int TitlePlotHardhatDriveLogic(CDynamic* pObj)
         if (Utils_UpdateCountdownTimer(dwTrail, 20, g_dwDeltaTime))
         {
             CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
-            CSprite* pTrail = pMgr ? pMgr->AddSprite(TITLE_EFFECT_ID, p->GetX(), p->GetY(),
+            CSprite* pTrail = pMgr ? pMgr->AddSprite(EFFECT_SPRITE_ID, p->GetX(), p->GetY(),
                                                      p->GetZ(), "AlphaTrailLogic", 0)
                                    : nullptr;
             if (pTrail && pTrail->GetLogic())

@@ -39,6 +39,7 @@
 #include "game/net/WorkingTellAFriendState.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/Image.h"
@@ -305,7 +306,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     AddGuiControls();
     // The logo.
     if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
-        if (CSprite* p = pMgr->AddSprite(TITLE_LOGO_SPRITE, 0, 0, 99999, "TitleLogoLogic", 0))
+        if (CSprite* p = pMgr->AddSprite(EFFECT_SPRITE_ID, 0, 0, 99999, "TitleLogoLogic", 0))
             p->GetLogic()->SetTimeDelay(500);
     StartAmbience();
     // The cover sprites of the town's theme.

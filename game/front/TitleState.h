@@ -12,9 +12,6 @@ class CDynamic;
 class CTitleMapMgr;
 class CVekGuiMgr;
 
-// Sprites.
-#define TITLE_LOGO_SPRITE 1701
-
 class CTitleState : public CGuiScreenState
 {
 public:

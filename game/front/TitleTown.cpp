@@ -15,6 +15,7 @@
 #include "game/town/HouseData.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/TownTypes.h"
 #include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
@@ -501,7 +502,8 @@ bool CTitleMapPlot::DoHardhatDriveAniForJob()
     const DWORD dwStep = (DWORD)Utils_ScaleToRange(1, 10, 400, 200, n);
     for (int i = 0; i < n; i++)
     {
-        if (CSprite* p = AddSprite(TITLE_TRUCK_ID, 0, 0, 1, "TitlePlotHardhatDriveLogic", dwDelay))
+        if (CSprite* p =
+                AddSprite(PLOT_VEHICLE_SPRITE_ID, 0, 0, 1, "TitlePlotHardhatDriveLogic", dwDelay))
         {
             p->GetLogic()->m_pData2 = this;
             p->GetLogic()->m_aData[15] = i == 0 ? 1 : 0;
@@ -516,8 +518,8 @@ bool CTitleMapPlot::DoModelConstructAni(int)
     int w, h, off;
     ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
     const int yCentre = m_nMapY + off / 2;
-    return AddSprite(TITLE_EFFECT_ID, m_nMapX, yCentre - 30, 1890, "TitlePlotFireworkLogic", 500) !=
-           nullptr;
+    return AddSprite(EFFECT_SPRITE_ID, m_nMapX, yCentre - 30, 1890, "TitlePlotFireworkLogic",
+                     500) != nullptr;
 }
 
 bool CTitleMapPlot::DoUpgradeAni()
@@ -528,11 +530,11 @@ bool CTitleMapPlot::DoUpgradeAni()
     DWORD dwDelay = 0;
     for (int i = 0; i < 12; i++)
     {
-        AddSprite(TITLE_EFFECT_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
+        AddSprite(EFFECT_SPRITE_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
                   Vek_GetRandom(yCentre - h / 4, yCentre), 1890, "TitlePlotStarLogic", dwDelay);
         dwDelay += (DWORD)Vek_GetRandom(50, 250);
     }
-    if (CSprite* p = AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY, 0, "TitlePlotGlowLogic", 0))
+    if (CSprite* p = AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY, 0, "TitlePlotGlowLogic", 0))
         p->GetLogic()->m_aData[27] = m_House.GetModel();
     m_dwStateTime = 0;
     return true;
@@ -546,12 +548,12 @@ bool CTitleMapPlot::DoLandscapeAni()
     DWORD dwDelay = 0;
     for (int i = 0; i < 17; i++)
     {
-        AddSprite(TITLE_EFFECT_ID, Vek_GetRandom(m_nMapX - w / 4, m_nMapX + w / 4),
+        AddSprite(EFFECT_SPRITE_ID, Vek_GetRandom(m_nMapX - w / 4, m_nMapX + w / 4),
                   Vek_GetRandom(yCentre, yCentre + h / 3), 1890, "TitlePlotFlowerLogic", dwDelay);
         dwDelay += (DWORD)Vek_GetRandom(80, 175);
     }
     if (CSprite* p =
-            AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY, 0, "TitlePlotLandscapeGlowLogic", 0))
+            AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY, 0, "TitlePlotLandscapeGlowLogic", 0))
         p->GetLogic()->m_aData[27] = m_House.GetModel();
     return true;
 }
@@ -564,7 +566,7 @@ bool CTitleMapPlot::DoPaintAni()
     DWORD dwDelay = 0;
     for (int i = 0; i < 12; i++)
     {
-        CSprite* p = AddSprite(TITLE_EFFECT_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
+        CSprite* p = AddSprite(EFFECT_SPRITE_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
                                Vek_GetRandom(yCentre - h / 2, yCentre + h / 2), 1890,
                                "AniCycleRemove", dwDelay);
         if (p)
@@ -576,7 +578,7 @@ bool CTitleMapPlot::DoPaintAni()
         }
         dwDelay += (DWORD)Vek_GetRandom(150, 250);
     }
-    if (CSprite* p = AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY, 0, "TitlePlotPaintGlowLogic", 0))
+    if (CSprite* p = AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY, 0, "TitlePlotPaintGlowLogic", 0))
     {
         p->GetLogic()->m_aData[27] = m_House.GetModel();
         p->GetLogic()->m_aData[28] = m_House.GetPaintColor();
@@ -586,7 +588,7 @@ bool CTitleMapPlot::DoPaintAni()
 
 bool CTitleMapPlot::DoSoldAni()
 {
-    CSprite* p = AddSprite(TITLE_EFFECT_ID, 0, 0, 1890, "TitlePlotSoldAniLogic", 700);
+    CSprite* p = AddSprite(EFFECT_SPRITE_ID, 0, 0, 1890, "TitlePlotSoldAniLogic", 700);
     if (!p)
         return false;
     p->GetLogic()->m_pData1 = this;
@@ -597,7 +599,7 @@ bool CTitleMapPlot::DoCollectRentAni()
 {
     if (m_House.GetType() != HOUSETYPE_HOUSE)
         return false;
-    CSprite* p = AddSprite(TITLE_EFFECT_ID, 0, 0, 1890, "TitlePlotCollectRentAniLogic", 0);
+    CSprite* p = AddSprite(EFFECT_SPRITE_ID, 0, 0, 1890, "TitlePlotCollectRentAniLogic", 0);
     if (p)
         p->GetLogic()->m_pData1 = this;
     m_dwStateTime = 0;
@@ -609,7 +611,7 @@ bool CTitleMapPlot::DoSplashAni()
     int w = 0, h = 0, off = 0;
     ModelRect(m_House.GetModel(), 0, 0, 0, &w, &h, &off);
     CSprite* p =
-        AddSprite(TITLE_EFFECT_ID, m_nMapX, m_nMapY + off, 1890, "AniAlphaForwardCustomLogic", 0);
+        AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY + off, 1890, "AniAlphaForwardCustomLogic", 0);
     if (!p)
         return false;
     p->SetImage("GAME_HOUSES_SPLASH", 0);
@@ -899,7 +901,7 @@ bool CTitleMapMgr::OnRestore()
 void CTitleMapMgr::Term()
 {
     StopLoopingSounds();
-    RemoveSpritesWithId(TITLE_MAPSPRITE_ID);
+    RemoveSpritesWithId(MAPSPRITE_ID);
     for (CTitleMapPlot& p : m_aPlots)
         p.Term();
     for (CMapSprite& s : m_aMapSprites)
@@ -1036,7 +1038,7 @@ bool ReadPlots(CTitleMapMgr& town, CMapSprite* pSprites, int* pNumSprites, const
         }
         pPlot->AddPathPoint(x, y + 40);
     }
-    RemoveSpritesWithId(TITLE_MAPSPRITE_ID);
+    RemoveSpritesWithId(MAPSPRITE_ID);
     const int nSprites = Cap(GetInt(info, "Sprites", "NumSprites", 0), TITLE_MAX_SPRITES);
     for (int n = 1; n <= nSprites; n++)
     {

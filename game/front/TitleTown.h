@@ -15,9 +15,6 @@
 #define TITLE_NAME_SIZE 64
 #define TITLE_MAX_MAP_COORD 32767
 // Sprite ids.
-#define TITLE_MAPSPRITE_ID 7101
-#define TITLE_TRUCK_ID 5306
-#define TITLE_EFFECT_ID 1701
 #define TITLE_EXPLO_ID 5509
 
 class CImage;

@@ -18,6 +18,7 @@
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -223,7 +224,7 @@ bool CScoresState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_nSmallTab = ChooseView();
     s_bUiAdded = true;
     if (pDyn)
-        if (CSprite* p = pDyn->AddSprite(SCORES_LOGO_ID, 179, 66, 1890, "DoNothing", 0))
+        if (CSprite* p = pDyn->AddSprite(EFFECT_SPRITE_ID, 179, 66, 1890, "DoNothing", 0))
             p->SetImage("SCORES_LOGO", 1ul);
     if (!g_bIsPlayingTitleMusic)
     {

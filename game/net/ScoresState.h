@@ -12,7 +12,6 @@ class CDirectSurf;
 class CHighScoreMgr;
 
 #define SCORES_TABSPRITE_ID 202
-#define SCORES_LOGO_ID 1701
 
 class CScoresState : public CBaseState
 {

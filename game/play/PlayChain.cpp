@@ -226,7 +226,7 @@ bool QuietMoment(bool bStrict)
         return false;
     return !Utils_ExistSpriteID(TIPARROW_SPRITE_ID) && !PlaySigns().IsSignActive() &&
            !Utils_ExistSpriteID(PLAY_EXPLOSION_SPRITE_ID) &&
-           !Utils_ExistSpriteID(PLAY_TRUCK_SPRITE_ID);
+           !Utils_ExistSpriteID(PLOT_VEHICLE_SPRITE_ID);
 }
 
 } // namespace
@@ -396,9 +396,9 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     if (!std::memchr(pGuid, 0, sizeof(g_PlaySession.sGameGuid)))
         return Fail(PLAYCHAIN_TRAILER, "the game's GUID has no end");
     if (!PlayChain_IsSavedSubState(nSub) &&
-        !(nSub == 0 && bTravel && g_nPlayMode == LEVELMODE_CAREER))
+        !(nSub == PLAYSUB_NONE && bTravel && g_nPlayMode == LEVELMODE_CAREER))
         return Fail(PLAYCHAIN_TRAILER, "the sub-state is not one a game is saved in");
-    if (nDelaySub != 0 && !PlayChain_IsSavedSubState(nDelaySub))
+    if (nDelaySub != PLAYSUB_NONE && !PlayChain_IsSavedSubState(nDelaySub))
         return Fail(PLAYCHAIN_TRAILER, "the scheduled sub-state is not one a game is saved in");
     if (w[TW_DELAYCOMMAND - 1] != 0)
         return Fail(PLAYCHAIN_TRAILER, "a command is scheduled");

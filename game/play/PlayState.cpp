@@ -184,8 +184,8 @@ CPlayState::~CPlayState()
 void CPlayState::Clear()
 {
     CBaseState::Clear();
-    m_nSubState = 0;
-    m_nDelaySubState = 0;
+    m_nSubState = PLAYSUB_NONE;
+    m_nDelaySubState = PLAYSUB_NONE;
     m_dwDelaySubStateTime = 0;
     m_nDelayCommand = 0;
     m_dwDelayCommandTime = 0;
@@ -431,10 +431,10 @@ bool CPlayState::OnUpdate()
     long lExitParam = 0;
     UpdateSubStateWork(&dwExit, &lExitParam);
     // A scheduled sub-state falls due.
-    if (m_nDelaySubState && g_dwGameTime >= m_dwDelaySubStateTime)
+    if (ExistSubStateDelay() && g_dwGameTime >= m_dwDelaySubStateTime)
     {
         const int n = m_nDelaySubState;
-        m_nDelaySubState = 0;
+        m_nDelaySubState = PLAYSUB_NONE;
         m_dwDelaySubStateTime = 0;
         m_bScheduledPosted = true;
         PlayTrace("post substate %d", n);

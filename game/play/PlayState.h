@@ -20,10 +20,8 @@ struct PlayChainReport;
 #define PLAYCTRL_WINDOWS 2802
 #define PLAYCTRL_SAVE 1010
 
-// Sprites the reset takes off the screen.
+// The coins, which the reset takes off the screen with the plots' vehicles.
 #define PLAY_COIN_SPRITE_ID 201
-#define PLAY_TRUCK_SPRITE_ID 5306
-#define PLAY_EARNINGS_SPRITE_ID 6002
 // Sprites that keep a refresh of the snapshot waiting.
 #define PLAY_EXPLOSION_SPRITE_ID 5509
 
@@ -90,7 +88,7 @@ public:
     bool SetSubState(int n);
     int GetSubState() const { return m_nSubState; }
     void SetSubStateDelay(int n, DWORD dwMs);
-    bool ExistSubStateDelay() const { return m_nDelaySubState != 0; }
+    bool ExistSubStateDelay() const { return m_nDelaySubState != PLAYSUB_NONE; }
     // Dormant (no caller).
     void SetCommandDelay(int nId, DWORD dwMs);
     bool SetSub_Reset();

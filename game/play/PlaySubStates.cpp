@@ -133,7 +133,7 @@ bool CPlayState::SetSubState(int n)
     {
     case PLAYSUB_RESET:
         // A schedule made for the old level dies with it.
-        m_nDelaySubState = 0;
+        m_nDelaySubState = PLAYSUB_NONE;
         m_dwDelaySubStateTime = 0;
         m_nDelayCommand = 0;
         m_dwDelayCommandTime = 0;
@@ -160,7 +160,7 @@ bool CPlayState::SetSubState(int n)
     {
         // An entry that called SetSubState itself has left its own number.
         if (m_nSubState == n)
-            m_nSubState = 0;
+            m_nSubState = PLAYSUB_NONE;
         PlayTrace("substate %d refused", n);
         return false;
     }
@@ -199,7 +199,7 @@ bool CPlayState::SetSub_Reset()
     g_bReturnToMap = false;
     Utils_RemoveSpriteID(PLAY_COIN_SPRITE_ID, false);
     Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, false);
-    Utils_RemoveSpriteID(PLAY_TRUCK_SPRITE_ID, false);
+    Utils_RemoveSpriteID(PLOT_VEHICLE_SPRITE_ID, false);
     // The profile's last and highest level.
     g_GameMgr.SetLastLevel(g_nLevel, g_nPlayMode);
     g_GameMgr.SetMaxLevel(g_nLevel, g_nPlayMode);
@@ -491,7 +491,7 @@ void CPlayState::UpdateEarningsSubState()
     if (ExistSubStateDelay())
         return;
     CDynamicMgr* pDyn = Utils_KelDynamicMgr();
-    if (pDyn && pDyn->GetSpriteFromID(PLAY_EARNINGS_SPRITE_ID))
+    if (pDyn && pDyn->GetSpriteFromID(PLOT_EARNINGS_SPRITE_ID))
         return;
     const bool bMayorTalks = PlayMayor().IsTalking();
     DWORD dwStop = 0;

@@ -500,7 +500,8 @@ int FlyingObjectLogic(CDynamic* pObj)
     {
         CDynamicMgr* pMgr = p->GetKel() ? p->GetKel()->GetDynamicMgr() : nullptr;
         CSprite* pTrail =
-            pMgr ? pMgr->AddSprite(1701, x, y, p->GetZ() - 1, "AlphaTrailLogic", 0) : nullptr;
+            pMgr ? pMgr->AddSprite(EFFECT_SPRITE_ID, x, y, p->GetZ() - 1, "AlphaTrailLogic", 0)
+                 : nullptr;
         if (pTrail)
         {
             pTrail->SetImage(p->GetImageSet(), (unsigned long)p->GetImageIndex());

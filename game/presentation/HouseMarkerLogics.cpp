@@ -405,7 +405,7 @@ void AddEarningsGlitter()
             dwDelay += static_cast<DWORD>(Vek_GetRandom(30, 60));
         const int x = 330 + Vek_GetRandom(-50, 50);
         const int y = 22 + Vek_GetRandom(-14, 14);
-        CSprite* s = pMgr->AddSprite(PLOT_EFFECT_SPRITE_ID, x, y, 51, "AniCycleRemove", 0);
+        CSprite* s = pMgr->AddSprite(EFFECT_SPRITE_ID, x, y, 51, "AniCycleRemove", 0);
         if (!s)
             continue;
         Hide(s);

@@ -215,8 +215,8 @@ void CPopupTipState::RemoveSignInstant()
 
 void CPopupTipState::RemoveSignFade()
 {
-    CSprite* pSign =
-        g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(POPUPTIP_SIGN_ID) : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
+    CSprite* pSign = pMgr ? pMgr->GetSpriteFromID(POPUPTIP_SIGN_ID) : nullptr;
     if (!pSign || !pSign->GetLogic())
         return;
     const DWORD dwState = pSign->GetLogic()->GetState();
@@ -226,8 +226,8 @@ void CPopupTipState::RemoveSignFade()
 
 bool CPopupTipState::OnRestore()
 {
-    CSprite* pSign =
-        g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(POPUPTIP_SIGN_ID) : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
+    CSprite* pSign = pMgr ? pMgr->GetSpriteFromID(POPUPTIP_SIGN_ID) : nullptr;
     if (pSign && pSign->GetLogic())
         DrawTipTextToSign((int)pSign->GetLogic()->m_aData[kSlotTip]);
     return true;

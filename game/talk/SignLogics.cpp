@@ -13,6 +13,7 @@
 #include "game/talk/SignMgr.h"
 #include "game/core/Sounds.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -111,7 +112,7 @@ void FollowParentSprite(CSprite* pParent, CSprite* pChild, int dx, int dy)
 CSprite* DoRatingSplash(int x, int y, DWORD dwDelay)
 {
     CDynamicMgr* pMgr = Utils_KelDynamicMgr();
-    CSprite* p = pMgr ? pMgr->AddSprite(SIGN_SPLASH_ID, x, y, SIGN_SPLASH_DEPTH,
+    CSprite* p = pMgr ? pMgr->AddSprite(EFFECT_SPRITE_ID, x, y, SIGN_SPLASH_DEPTH,
                                         "AniAlphaForwardCustomLogic", 0)
                       : nullptr;
     if (!p || !p->GetLogic())

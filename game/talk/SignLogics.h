@@ -47,6 +47,5 @@ void SignShower_Fade(CSprite* p, CLogic* l);
 #define SIGN_STATE_FALLING 28002
 #define SIGN_STATE_GONE 11
 #define SIGN_LANDING_Y 315
-#define SIGN_SPLASH_ID 1701
 #define SIGN_SPLASH_DEPTH 9030
 #define SIGN_ARROW_DEPTH 9100

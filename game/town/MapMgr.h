@@ -18,8 +18,6 @@ class CAni;
 
 #define MAPMGR_MAX_PLOTS 24
 #define MAPMGR_MAX_SPRITES 24
-// The id of every map sprite.
-#define MAPSPRITE_ID 7101
 // The markers of the selected and the hovered plot.
 #define MAPMGR_SELECTION_SPRITE_ID 5304
 #define MAPMGR_HOVER_SPRITE_ID 5305

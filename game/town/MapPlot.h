@@ -6,7 +6,7 @@
 #include "game/town/House.h"
 #include "game/town/HouseJob.h"
 #include "game/town/HouseSprites.h"
-#include "game/town/TownTypes.h" // PLOTSTATE_*
+#include "game/town/TownTypes.h" // PLOTSTATE_*, the sprite ids
 
 #define PLOT_MAX_PATH_POINTS 100
 // Map points lie in 1 .. this; path points within +- this, but for the
@@ -30,11 +30,6 @@
 // Tips the tip manager shows after a refused discounted purchase.
 extern bool g_bDoOfferLessSorryTip;
 extern bool g_bDoLowBallSorryTip;
-
-// Sprite ids of the plot's effects and vehicles.
-#define PLOT_EFFECT_SPRITE_ID 1701
-#define PLOT_VEHICLE_SPRITE_ID 5306
-#define PLOT_EARNINGS_SPRITE_ID 6002
 
 struct PlotPoint_struct
 {

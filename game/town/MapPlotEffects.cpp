@@ -102,26 +102,24 @@ static bool AddMark(CSprite* pSprite, CMapPlot* pPlot)
 
 bool CMapPlot::DoSoldAni()
 {
-    return AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotSoldAniLogic", kMarkDelay),
-                   this);
+    return AddMark(AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotSoldAniLogic", kMarkDelay), this);
 }
 
 bool CMapPlot::DoOfferRejectAni()
 {
-    return AddMark(
-        AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotRejectOfferAniLogic", kMarkDelay),
-        this);
+    return AddMark(AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotRejectOfferAniLogic", kMarkDelay),
+                   this);
 }
 
 bool CMapPlot::DoCompoundAni()
 {
-    return AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCompoundAniLogic", 0), this);
+    return AddMark(AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCompoundAniLogic", 0), this);
 }
 
 bool CMapPlot::DoHarvestAni(int nKind)
 {
     CSprite* pSprite =
-        AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotDoHarvestAniLogic", kMarkDelay);
+        AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotDoHarvestAniLogic", kMarkDelay);
     if (!AddMark(pSprite, this))
         return false;
     pSprite->GetLogic()->m_aData[15] = nKind;
@@ -131,30 +129,27 @@ bool CMapPlot::DoHarvestAni(int nKind)
 bool CMapPlot::DoCollectInterestAni()
 {
     return CHouse::IsBankType(GetHouseModel()) &&
-           AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0),
-                   this);
+           AddMark(AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0), this);
 }
 
 bool CMapPlot::DoCollectProfitAni()
 {
     return GetHouseType() == HOUSETYPE_SHOP &&
-           AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0),
-                   this);
+           AddMark(AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0), this);
 }
 
 bool CMapPlot::DoCollectRentAni()
 {
     return m_House.IsRentalType() &&
-           AddMark(AddEffect(PLOT_EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0),
-                   this);
+           AddMark(AddEffect(EFFECT_SPRITE_ID, 0, 0, kMarkZ, "PlotCollectRentAniLogic", 0), this);
 }
 
 bool CMapPlot::DoSplashAni()
 {
     int w = 0, h = 0, o = 0;
     HD_GetModelRectInfo(GetHouseModel(), w, h, o);
-    CSprite* pSprite = AddEffect(PLOT_EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o, kMarkZ,
-                                 "AniAlphaForwardCustomLogic", 0);
+    CSprite* pSprite =
+        AddEffect(EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o, kMarkZ, "AniAlphaForwardCustomLogic", 0);
     if (!pSprite)
         return false;
     pSprite->SetImage("GAME_HOUSES_SPLASH");
@@ -198,12 +193,12 @@ bool DoBurst(CMapPlot* pPlot,
             dwDelay += static_cast<DWORD>(Vek_GetRandom(b.nStepLow, b.nStepHigh));
         int x = Vek_GetRandom(xLow, xHigh);
         int y = Vek_GetRandom(yLow, yHigh);
-        CSprite* pSprite = (pPlot->*pfnAdd)(PLOT_EFFECT_SPRITE_ID, x, y, kMarkZ, b.pLogic, dwDelay);
+        CSprite* pSprite = (pPlot->*pfnAdd)(EFFECT_SPRITE_ID, x, y, kMarkZ, b.pLogic, dwDelay);
         if (pSprite && pImage)
             pSprite->SetImage(pImage);
     }
-    *ppGlow = (pPlot->*pfnAdd)(PLOT_EFFECT_SPRITE_ID, pPlot->GetMapX(), pPlot->GetMapY(), kGlowZ,
-                               b.pGlow, 0);
+    *ppGlow =
+        (pPlot->*pfnAdd)(EFFECT_SPRITE_ID, pPlot->GetMapX(), pPlot->GetMapY(), kGlowZ, b.pGlow, 0);
     if (*ppGlow)
         (*ppGlow)->GetLogic()->m_aData[27] = pPlot->GetHouseModel();
     TownServices().PlayCue(b.pCue);
@@ -256,8 +251,7 @@ bool CMapPlot::DoModelConstructAni(int nModel)
 {
     int w = 0, h = 0, o = 0;
     HD_GetModelRectInfo(nModel, w, h, o);
-    AddEffect(PLOT_EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o / 2 - 30, kMarkZ, "PlotFireworkLogic",
-              500);
+    AddEffect(EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o / 2 - 30, kMarkZ, "PlotFireworkLogic", 500);
     TownServices().PlayCue("HouseSounds_FireworkLaunch");
     CTownServices& s = TownServices();
     const bool bCareer = g_nPlayMode == LEVELMODE_CAREER;

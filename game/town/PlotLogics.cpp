@@ -28,7 +28,6 @@ const int kSlotStepEnd = 67;
 const int kSlotTrail = 69;
 const int kStartX = 191;
 const int kStartY = 616;
-const DWORD kTrailId = 1701;
 
 // The drive icon of the job: lightning, the three service responses, the
 // farmers (later rules win).
@@ -52,8 +51,8 @@ int DriveIcon(const CMapPlot* pPlot)
 void AddTrail(CSprite* pTruck)
 {
     CDynamicMgr* pMgr = s_pKel ? s_pKel->GetDynamicMgr() : nullptr;
-    CSprite* p = pMgr ? pMgr->AddSprite(kTrailId, pTruck->GetX(), pTruck->GetY(), pTruck->GetZ(),
-                                        "AlphaTrailLogic", 0)
+    CSprite* p = pMgr ? pMgr->AddSprite(EFFECT_SPRITE_ID, pTruck->GetX(), pTruck->GetY(),
+                                        pTruck->GetZ(), "AlphaTrailLogic", 0)
                       : nullptr;
     CLogic* l = p ? p->GetLogic() : nullptr;
     if (!l)

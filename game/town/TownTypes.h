@@ -1,6 +1,15 @@
-// Numbers shared by the town: house types, owners, job types, plot states
-// and the player's limits.
+// Numbers shared by the town: house types, owners, job types, plot states,
+// the player's limits and the sprite ids the screens share.
 #pragma once
+
+// Sprite ids: the effects and one-off sprites nothing finds by id (the
+// plots', and the title's, signs', screens' and bar's), the vehicles, the
+// earnings flight.
+#define EFFECT_SPRITE_ID 1701
+#define PLOT_VEHICLE_SPRITE_ID 5306
+#define PLOT_EARNINGS_SPRITE_ID 6002
+// The id of every map sprite.
+#define MAPSPRITE_ID 7101
 
 #define HOUSETYPE_LOT 0
 #define HOUSETYPE_HOUSE 1

@@ -51,6 +51,7 @@
 #include "lib/VekNet/VekServerPost.h"
 #include "game/levels/User.h"
 #include "game/net/WorkingTellAFriendState.h"
+#include "game/town/TownTypes.h"
 #include "cpp/UtilsValues.h"
 #include "platform/PlatAlert.h"
 #include "platform/PlatDirs.h"
@@ -694,7 +695,7 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
                 g_LevelInPlay.bHaveLightning ? 1 : 0);
     CDynamicMgr* pDyn = Utils_KelDynamicMgr();
     std::printf("%u @%u play earnings sprites %d\n", nTick, (unsigned)g_dwGameTime,
-                pDyn ? pDyn->GetNumIDs(PLAY_EARNINGS_SPRITE_ID) : 0);
+                pDyn ? pDyn->GetNumIDs(PLOT_EARNINGS_SPRITE_ID) : 0);
     std::printf("%u @%u play money %d materials %d workers %d sick %d farmers %d sick %d\n", nTick,
                 (unsigned)g_dwGameTime, g_Player.GetMoney(), g_Player.GetMaterials(),
                 g_Player.GetTotalWorkers(), g_Player.GetNumSickWorkers(),

@@ -45,7 +45,8 @@ void Line(const char* pWhat, Seen& seen, const std::string& now)
 
 std::string Describe(DWORD id)
 {
-    CSprite* p = g_Kel.IsValid() ? g_Kel.GetDynamicMgr()->GetSpriteFromID(id) : nullptr;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
+    CSprite* p = pMgr ? pMgr->GetSpriteFromID(id) : nullptr;
     if (!p)
         return "none";
     // The engine's alpha: 0 opaque, 255 gone.

@@ -23,6 +23,7 @@
 #include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -607,7 +608,7 @@ TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
 
 TEST_F(BarTest, AFlashLastsFiftyMillisecondsAndNeverOverTheCurrentTab)
 {
-    auto flashes = []() { return Utils_GetNumSpritesWithID(BAR_FLASH_SPRITE_ID); };
+    auto flashes = []() { return Utils_GetNumSpritesWithID(EFFECT_SPRITE_ID); };
     g_Bar.SetMenu(BARMENU_WORKERS, false);
     EXPECT_FALSE(g_Bar.DoTabFlash(nullptr));
     EXPECT_TRUE(g_Bar.DoTabFlash(g_Bar.GetTab(2)));

@@ -16,6 +16,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -164,7 +165,7 @@ TEST_F(ShireEngine, DrawByTheCareersHighestOpenLevel)
         g_ShireMgr.Draw(nullptr);
         Frame(0);
         const int nExtra = (c.bLandscape ? c.nHouses : 0) + (c.bUpgrade ? c.nHouses : 0);
-        EXPECT_EQ(c.nHouses + nExtra, Count(SHIRE_HOUSE_ID)) << c.nOpen;
+        EXPECT_EQ(c.nHouses + nExtra, Count(EFFECT_SPRITE_ID)) << c.nOpen;
         EXPECT_EQ(c.nAnis, Count(SHIRE_ANI_ID)) << c.nOpen;
         EXPECT_EQ(c.nDecorations, Count(SHIRE_DECORATION_ID)) << c.nOpen;
         if (c.bUpgrade)
@@ -185,10 +186,10 @@ TEST_F(ShireEngine, DrawByTheCareersHighestOpenLevel)
     // Term removes every sprite the village shows.
     g_ShireMgr.Draw(nullptr);
     Frame(0);
-    EXPECT_GT(Count(SHIRE_HOUSE_ID), 0);
+    EXPECT_GT(Count(EFFECT_SPRITE_ID), 0);
     g_ShireMgr.Term();
     Frame(0);
-    EXPECT_EQ(0, Count(SHIRE_HOUSE_ID) + Count(SHIRE_ANI_ID) + Count(SHIRE_DECORATION_ID));
+    EXPECT_EQ(0, Count(EFFECT_SPRITE_ID) + Count(SHIRE_ANI_ID) + Count(SHIRE_DECORATION_ID));
 }
 
 TEST_F(ShireEngine, CaptionsPlotsFirstAndTheBoxPlace)

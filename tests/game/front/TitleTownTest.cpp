@@ -15,6 +15,7 @@
 #include "game/front/TitleTown.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -375,8 +376,8 @@ TEST_F(TitleLogics, LightningTruckFrameSpeedAndFirstStarts)
     ASSERT_TRUE(plot->StartConstructJob(3));
     plot->GetJob()->SetLightning(true, 3000);
     // A second truck that is not the first does not start the job.
-    CSprite* pSecond =
-        g_Kel.GetDynamicMgr()->AddSprite(TITLE_TRUCK_ID, 0, 0, 1, "TitlePlotHardhatDriveLogic", 0);
+    CSprite* pSecond = g_Kel.GetDynamicMgr()->AddSprite(PLOT_VEHICLE_SPRITE_ID, 0, 0, 1,
+                                                        "TitlePlotHardhatDriveLogic", 0);
     pSecond->GetLogic()->m_pData2 = plot;
     Frame(0);
     // (-40, 140) to (100, 140): 140 pixels at 0.35 px/ms = 400 ms.

@@ -19,6 +19,7 @@
 #include "game/play/TopBar.h"
 #include "game/play/TopLogics.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -164,7 +165,7 @@ TEST_F(TopBars, AppealPrefixAndSplash)
     ASSERT_TRUE(g_TopBar.Init(0));
     g_LevelInPlay.nAppeal = 5;
     g_TopBar.Update();
-    EXPECT_EQ(0, Count(BAR_FLASH_SPRITE_ID));
+    EXPECT_EQ(0, Count(EFFECT_SPRITE_ID));
     g_nPlaySubState = PLAYSUB_PLAY;
     struct Step
     {
@@ -180,7 +181,7 @@ TEST_F(TopBars, AppealPrefixAndSplash)
         g_LevelInPlay.nAppeal = s.appeal;
         g_TopBar.Update();
         pNum->Update();
-        EXPECT_EQ(s.splashes, Count(BAR_FLASH_SPRITE_ID)) << s.appeal;
+        EXPECT_EQ(s.splashes, Count(EFFECT_SPRITE_ID)) << s.appeal;
         EXPECT_EQ(s.appeal, pNum->GetNumber());
         EXPECT_STREQ(s.text, pNum->GetText()) << s.appeal;
         CSprite* pFirst = pNum->GetFirstSprite();
@@ -190,7 +191,7 @@ TEST_F(TopBars, AppealPrefixAndSplash)
             EXPECT_EQ(s.appeal < 0 ? 15 : 14, pFirst->GetImageIndex()) << s.appeal;
         }
     }
-    CSprite* pSplash = Get(BAR_FLASH_SPRITE_ID);
+    CSprite* pSplash = Get(EFFECT_SPRITE_ID);
     EXPECT_EQ(TOPBAR_SPLASH_X, pSplash->GetX());
     EXPECT_EQ(TOPBAR_SPLASH_Y, pSplash->GetY());
 }
@@ -427,7 +428,7 @@ TEST_F(TopBars, AppealFlow)
     EXPECT_EQ(16, p->GetY());
     EXPECT_EQ(11, g_TopBar.GetAppealNum()->GetNumber());
     // The first number's splash and the landing's.
-    EXPECT_EQ(2, Count(BAR_FLASH_SPRITE_ID));
+    EXPECT_EQ(2, Count(EFFECT_SPRITE_ID));
     g_dwGameTime = 1235;
     Pass();
     EXPECT_EQ(127, p->GetAlphaValue());

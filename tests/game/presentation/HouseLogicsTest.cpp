@@ -16,6 +16,7 @@
 #include "game/levels/User.h"
 #include "game/town/HouseData.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/TownTypes.h"
 #include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
@@ -578,7 +579,7 @@ TEST_F(HouseLogicsTest, AnEarningsFlightLandsWithItsSparklesAndRaisesTheEarnings
     int nSparkles = 0;
     CDynamicWalk walk(g_Kel.GetDynamicMgr(), true);
     while (CDynamic* p = walk.Next())
-        if (p->GetID() == PLOT_EFFECT_SPRITE_ID)
+        if (p->GetID() == EFFECT_SPRITE_ID)
         {
             nSparkles++;
             EXPECT_LE(std::abs(p->GetX() - 330), 50);

@@ -11,6 +11,7 @@
 #include "cpp/UtilsSprites.h"
 #include "game/presentation/PlotEffectLogics.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
@@ -173,7 +174,7 @@ TEST_F(PlotEffects, TrailsFollowTheTruck)
     for (int i = 0; i < 12; i++)
     {
         Frames(1);
-        std::vector<CSprite*> trails = Sprites(PLOT_EFFECT_SPRITE_ID);
+        std::vector<CSprite*> trails = Sprites(EFFECT_SPRITE_ID);
         added.push_back(trails.size() > nSeen);
         if (trails.size() > nSeen)
         {
@@ -193,12 +194,12 @@ TEST_F(PlotEffects, TrailsFollowTheTruck)
     EXPECT_EQ(kAdded, added);
     // A frame longer than the countdown still adds only one.
     unsigned long nLast = 0;
-    for (CSprite* t : Sprites(PLOT_EFFECT_SPRITE_ID))
+    for (CSprite* t : Sprites(EFFECT_SPRITE_ID))
         nLast = std::max(nLast, static_cast<unsigned long>(t->GetBrand()));
     g_dwGameTime += 80;
     g_Kel.UpdateObjects(1);
     int nNew = 0;
-    for (CSprite* t : Sprites(PLOT_EFFECT_SPRITE_ID))
+    for (CSprite* t : Sprites(EFFECT_SPRITE_ID))
         nNew += static_cast<unsigned long>(t->GetBrand()) > nLast;
     EXPECT_EQ(1, nNew);
 }
@@ -438,7 +439,7 @@ TEST_F(PlotEffects, IconPopsRunTheirStepsAndCues)
         for (int i = 0; i < 400 && !dwGone; i++)
         {
             Frames(1);
-            std::vector<CSprite*> v = Sprites(PLOT_EFFECT_SPRITE_ID);
+            std::vector<CSprite*> v = Sprites(EFFECT_SPRITE_ID);
             if (v.empty())
                 dwGone = g_dwGameTime - dwStart;
             else if (set.empty())
@@ -459,11 +460,11 @@ TEST_F(PlotEffects, TaxCompoundingOnTheLevelsTownPlaysItsAnimation)
     ASSERT_EQ(&Town(), static_cast<CTownLink*>(&g_MapMgr));
     plot.GetHouse()->UpdateCompoundTaxes(29999);
     Frames(1);
-    EXPECT_TRUE(Sprites(PLOT_EFFECT_SPRITE_ID).empty());
+    EXPECT_TRUE(Sprites(EFFECT_SPRITE_ID).empty());
     plot.GetHouse()->UpdateCompoundTaxes(30000);
     EXPECT_EQ(1, plot.GetHouse()->GetTaxCompounds());
     Frames(1);
-    std::vector<CSprite*> v = Sprites(PLOT_EFFECT_SPRITE_ID);
+    std::vector<CSprite*> v = Sprites(EFFECT_SPRITE_ID);
     ASSERT_EQ(1u, v.size());
     EXPECT_STREQ("GAME_HOUSES_ICONS_COMPOUND", SetName(v[0]));
 }
@@ -474,7 +475,7 @@ TEST_F(PlotEffects, TrainIncome)
     CMapPlot* p = g_MapMgr.AddPlot(500, 300, 0);
     ASSERT_TRUE(p && g_MapMgr.InitPlotHouse(p, 18, OWNER_PLAYER, false, false));
     Cues();
-    CSprite* s = g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 0, 0, 1890,
+    CSprite* s = g_Kel.GetDynamicMgr()->AddSprite(EFFECT_SPRITE_ID, 0, 0, 1890,
                                                   "PlotCollectRentAniLogic", 0);
     ASSERT_TRUE(s);
     s->GetLogic()->m_pData1 = p;
@@ -487,18 +488,18 @@ TEST_F(PlotEffects, TrainIncome)
 TEST_F(PlotEffects, MissingSets)
 {
     CSprite* pStar =
-        g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 10, 10, 1890, "PlotStarLogic", 0);
-    CSprite* pGlow = g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 10, 10, 0,
-                                                      "PlotLandscapeGlowLogic", 0);
+        g_Kel.GetDynamicMgr()->AddSprite(EFFECT_SPRITE_ID, 10, 10, 1890, "PlotStarLogic", 0);
+    CSprite* pGlow =
+        g_Kel.GetDynamicMgr()->AddSprite(EFFECT_SPRITE_ID, 10, 10, 0, "PlotLandscapeGlowLogic", 0);
     ASSERT_TRUE(pStar && pGlow);
     pGlow->GetLogic()->m_aData[27] = 5;
     Frames(1);
-    ASSERT_EQ(1u, Sprites(PLOT_EFFECT_SPRITE_ID).size());
+    ASSERT_EQ(1u, Sprites(EFFECT_SPRITE_ID).size());
     EXPECT_EQ(12042u, pGlow->GetLogic()->GetState());
     Frames((500 + 1500 + 500) / 16);
-    EXPECT_EQ(1u, Sprites(PLOT_EFFECT_SPRITE_ID).size());
+    EXPECT_EQ(1u, Sprites(EFFECT_SPRITE_ID).size());
     Frames(3);
-    EXPECT_TRUE(Sprites(PLOT_EFFECT_SPRITE_ID).empty());
+    EXPECT_TRUE(Sprites(EFFECT_SPRITE_ID).empty());
 }
 
 // A particle rises from where it was put, fading out over 600 ms through its
@@ -509,8 +510,8 @@ TEST_F(PlotEffects, ParticlesRiseAndFade)
     AddSet("GAME_PARTICLES_FLOWERS_FLOWER2", 1, 4);
     AddSet("GAME_PARTICLES_FLOWERS_FLOWER3", 1, 4);
     AddSet("GAME_PARTICLES_FLOWERS_FLOWER4", 1, 4);
-    CSprite* p = g_Kel.GetDynamicMgr()->AddSprite(PLOT_EFFECT_SPRITE_ID, 300, 400, 1890,
-                                                  "PlotFlowerLogic", 0);
+    CSprite* p =
+        g_Kel.GetDynamicMgr()->AddSprite(EFFECT_SPRITE_ID, 300, 400, 1890, "PlotFlowerLogic", 0);
     ASSERT_TRUE(p);
     Frames(1);
     CLogic* l = p->GetLogic();
@@ -527,5 +528,5 @@ TEST_F(PlotEffects, ParticlesRiseAndFade)
     EXPECT_EQ(3, p->GetImageIndex());
     EXPECT_LT(p->GetY(), 400 - 60);
     Frames(2);
-    EXPECT_TRUE(Sprites(PLOT_EFFECT_SPRITE_ID).empty());
+    EXPECT_TRUE(Sprites(EFFECT_SPRITE_ID).empty());
 }
