@@ -56,8 +56,8 @@ struct BarScene
         g_pPlayVekGui = &gui;
         g_nPlaySubState = PLAYSUB_PLAY;
         g_Player.AddWorkers(8);
-        g_xCursor = 485;
-        g_yCursor = 694;
+        g_GameFrame.xCursor = 485;
+        g_GameFrame.yCursor = 694;
         bOk = g_Bar.Init(1, 1) && g_Bar.SetMenu(2, false);
         for (int i = 0; i < 3; ++i)
             g_Bar.Update();

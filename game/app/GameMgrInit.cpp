@@ -185,9 +185,9 @@ void ResetRunFlags()
     g_bUseAppLog = false;
     g_bUsePNGAlphaMasksInVkms = 1;
     g_bLoadPngAlphaMasks = 1;
-    g_GameStartedOk = false;
-    g_bOptionsLoaded = false;
-    g_bProfilesLoaded = false;
+    g_GameMgrRun.bStartedOk = false;
+    g_GameMgrRun.bOptionsLoaded = false;
+    g_GameMgrRun.bProfilesLoaded = false;
     CVekGameWnd::SetPostCommandHook(QueueFromWindow);
 }
 
@@ -414,7 +414,7 @@ bool CGameMgr::StartUp(CVekGameWnd* pWnd, const char* pszCommandLine)
 {
     bool bOk = InitServices(pWnd, pszCommandLine);
     if (bOk)
-        g_GameStartedOk = true;
+        g_GameMgrRun.bStartedOk = true;
     return bOk;
 }
 
@@ -452,7 +452,7 @@ bool CGameMgr::StartFrameManager(CVekGameWnd* pWnd, const char* pszCommandLine)
     // The drawing back end is chosen before the desktop is read.
     g_hWnd = pWnd ? pWnd->GetHandle() : nullptr;
     g_int64AppStartTime = (int64_t)Vek_GetSystemTime();
-    g_dwClockTime = GetTickCount();
+    g_GameFrame.dwClockTime = GetTickCount();
     CDDrawBackend* pBackend = DDrawGl_SelectBackend(false);
     int nDepth = 32;
     if (pBackend)
@@ -494,14 +494,14 @@ void CGameMgr::LoadOptionsAndProfiles()
     LoadOptions(m_Options);
     if (plat::PrefsWasDamaged())
         Utils_LogTrace("%s\n", plat::PrefsDamageNote().c_str());
-    g_bOptionsLoaded = true;
+    g_GameMgrRun.bOptionsLoaded = true;
 
     // The profiles; a run of another edition starts them afresh.
     Utils_LogTrace("Initializing and loading the user manager...\n");
     g_UserMgr.Init();
     g_UserMgr.Load(g_sIniFile);
     g_UserMgr.UpdateDefaultUser();
-    g_bProfilesLoaded = true;
+    g_GameMgrRun.bProfilesLoaded = true;
     SetProfileStoreReport(GameMgr_ReportSettingsNotStored);
     if (g_Options.sLastVersionSuffix[0] &&
         _stricmp(g_Options.sLastVersionSuffix, g_Config.sVersionSuffix) != 0 &&

@@ -6,11 +6,22 @@
 
 #include "MacUtils/Win32/Win32.h"
 
-extern bool g_GameStartedOk;
-extern bool g_bOptionsLoaded;
-extern bool g_bProfilesLoaded;
-extern bool g_bScreenChanging;
-extern bool g_bRestoring;
+// The run, from the start-up to the shut-down: cleared at once by
+// GameMgr_ResetRun (g_GameMgrRun = {}).
+struct GameMgrRun
+{
+    bool bStartedOk = false;
+    bool bOptionsLoaded = false;
+    bool bProfilesLoaded = false;
+    bool bScreenChanging = false;
+    bool bRestoring = false;
+    // The screens have ended: reports go to an alert.
+    bool bScreensEnded = false;
+    bool bTermOneShot = true;
+    bool bSurveyOpened = false;
+    bool bRestoreRetry = true;
+};
+extern GameMgrRun g_GameMgrRun;
 // Tools: a log file to write to whatever the settings say (empty: none).
 extern char g_sGameLogPath[1024];
 

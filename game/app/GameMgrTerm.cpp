@@ -39,26 +39,17 @@
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/window/PlatWindow.h"
 
-bool g_GameStartedOk = false;
-bool g_bOptionsLoaded = false;
-bool g_bProfilesLoaded = false;
+GameMgrRun g_GameMgrRun;
 char g_sGameLogPath[1024] = "";
-bool g_bScreenChanging = false;
-bool g_bRestoring = false;
 
 namespace
 {
-// The screens have ended: reports go to an alert.
-bool s_bScreensEnded = false;
-bool s_bTermOneShot = true;
-bool s_bSurveyOpened = false;
-bool s_bRestoreRetry = true;
 
 // The options, when they were loaded, into the settings store; the
 // shut-down's write also ends the local score tables.
 void SaveLoadedOptions(GameOptions_struct& options, bool bWindowed, bool bEndScoreTables)
 {
-    if (!g_bOptionsLoaded)
+    if (!g_GameMgrRun.bOptionsLoaded)
         return;
     OptionsEngineState engine = GameKel_OptionsState();
     engine.bFullScreen = engine.bValid && !bWindowed;
@@ -68,7 +59,7 @@ void SaveLoadedOptions(GameOptions_struct& options, bool bWindowed, bool bEndSco
 // The profiles, when they were loaded, the current one's changes first.
 void SaveLoadedProfiles()
 {
-    if (!g_bProfilesLoaded)
+    if (!g_GameMgrRun.bProfilesLoaded)
         return;
     g_UserMgr.StoreUser(g_User);
     g_UserMgr.Save(g_sIniFile, g_User.GetGuid()[0] ? g_User.GetGuid() : nullptr);
@@ -83,7 +74,7 @@ void GameMgr_ReportSettingsNotStored(BOOL bStored, const char* pWhy)
     char szText[1024], szTitle[256];
     VekInfoLoadString("ERROR_SAVESETTINGS", szText, (int)sizeof(szText), "");
     std::string text = std::string(szText) + "\n\n" + pWhy;
-    if (!s_bScreensEnded)
+    if (!g_GameMgrRun.bScreensEnded)
     {
         Dlg_DoRawMessage(text.c_str(), false, GAMEBOX_NOTICE);
         return;
@@ -95,7 +86,7 @@ void GameMgr_ReportSettingsNotStored(BOOL bStored, const char* pWhy)
 bool CGameMgr::StoreSettings()
 {
     // Only while the game runs: the shut-down writes the last time.
-    if (!m_bRunning || !(g_bOptionsLoaded || g_bProfilesLoaded))
+    if (!m_bRunning || !(g_GameMgrRun.bOptionsLoaded || g_GameMgrRun.bProfilesLoaded))
         return false;
     SetProfileSavesDeferred(TRUE);
     SaveLoadedOptions(m_Options, IsWindowed(), false);
@@ -110,13 +101,13 @@ bool CGameMgr::StoreSettings()
 void CGameMgr::ShutDown()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
-    s_bScreensEnded = true;
+    g_GameMgrRun.bScreensEnded = true;
     // The settings written while shutting down reach the file in one write.
     SetProfileSavesDeferred(TRUE);
     Utils_LogTrace("Terminating the state manager...\n");
     g_StateMgr.Term();
     // Ending the states ends the play screen, which saves the game first.
-    if (!s_bTermOneShot)
+    if (!g_GameMgrRun.bTermOneShot)
     {
         SetProfileSavesDeferred(FALSE);
         WritePrivateProfileString(nullptr, nullptr, nullptr, g_sIniFile);
@@ -127,7 +118,7 @@ void CGameMgr::ShutDown()
     SaveLoadedOptions(m_Options, IsWindowed(), true);
     Utils_LogTrace("Saving users...\n");
     SaveLoadedProfiles();
-    s_bTermOneShot = false;
+    g_GameMgrRun.bTermOneShot = false;
     m_bRunning = false;
     Utils_LogTrace("Terminating the User manager...\n");
     g_UserMgr.Term();
@@ -138,9 +129,9 @@ void CGameMgr::ShutDown()
         Utils_LogTrace("CGameMgr::Term() - Unable to store the settings!\n");
     Utils_LogTrace("Terminating the music loader...\n");
     g_MusicLoader.Term();
-    if (!s_bSurveyOpened && g_Config.bDoSurveyLink && g_GameStartedOk)
+    if (!g_GameMgrRun.bSurveyOpened && g_Config.bDoSurveyLink && g_GameMgrRun.bStartedOk)
     {
-        s_bSurveyOpened = true;
+        g_GameMgrRun.bSurveyOpened = true;
         Utils_BrowseWeb(g_Config.sSurveyLink);
     }
     CoverSprites_Delete();
@@ -184,12 +175,7 @@ void CGameMgr::ShutDown()
 // Tools and tests run start-up more than once in a process.
 void GameMgr_ResetRun()
 {
-    s_bTermOneShot = true;
-    s_bSurveyOpened = false;
-    s_bRestoreRetry = true;
-    g_GameStartedOk = false;
-    g_bOptionsLoaded = false;
-    g_bProfilesLoaded = false;
+    g_GameMgrRun = {};
     // The information files are loaded again by the next start.
     GameConfig_Reset();
 }
@@ -226,7 +212,7 @@ bool CGameMgr::ChangeScreen()
         return false;
     }
     g_Kel.SetNoDraw();
-    g_bScreenChanging = true;
+    g_GameMgrRun.bScreenChanging = true;
     bool bToFullScreen = IsWindowed();
     if (GetGameWnd())
         GetGameWnd()->WillSwitchWindowMode(bToFullScreen);
@@ -236,7 +222,7 @@ bool CGameMgr::ChangeScreen()
     if (!g_Kel.ToggleScreen())
     {
         g_Kel.ClearNoDraw();
-        g_bScreenChanging = false;
+        g_GameMgrRun.bScreenChanging = false;
         return false;
     }
     bQuick = bQuick && GameKel_GetViewDepth() == nDepthBefore;
@@ -256,7 +242,7 @@ bool CGameMgr::ChangeScreen()
             Vek_Trace("Unable to recreate global game image sets after screen change\n");
             g_Kel.ClearNoDraw();
             plat::SetCursorShape(plat::kCursorArrow);
-            g_bScreenChanging = false;
+            g_GameMgrRun.bScreenChanging = false;
             return false;
         }
         Vek_Trace("%i global game image sets recreated due to screen change\n", n);
@@ -276,7 +262,7 @@ bool CGameMgr::ChangeScreen()
             pBase->OnScreenChange();
     }
     g_Kel.ClearNoDraw();
-    g_bScreenChanging = false;
+    g_GameMgrRun.bScreenChanging = false;
     if (CBaseState* pCur = CBaseState::FromState(CurState()))
         pCur->OnRePaint(false);
     plat::SetCursorShape(plat::kCursorArrow);
@@ -287,7 +273,8 @@ bool CGameMgr::ChangeScreen()
 
 void CGameMgr::OnDisplayChange()
 {
-    if (!g_Kel.IsValid() || !IsWindowed() || g_bRestoring || g_bScreenChanging)
+    if (!g_Kel.IsValid() || !IsWindowed() || g_GameMgrRun.bRestoring ||
+        g_GameMgrRun.bScreenChanging)
         return;
     int nDepth = 0;
     if (CDDrawBackend* pBackend = DDraw_GetBackend())
@@ -301,11 +288,11 @@ bool RestorationHandler()
     Utils_LogTrace("RestorationHandler() - ENTER\n");
     CVekGameApp* pApp = g_GameMgr.GetGameApp();
     if (!g_Kel.GetImageMgr() || !g_StateMgr.GetCurState() || (pApp && !pApp->IsActive()) ||
-        !s_bRestoreRetry)
+        !g_GameMgrRun.bRestoreRetry)
         return false;
-    s_bRestoreRetry = false;
+    g_GameMgrRun.bRestoreRetry = false;
     Utils_LogTrace("RestorationHandler() - BEGIN\n");
-    g_bRestoring = true;
+    g_GameMgrRun.bRestoring = true;
     Utils_LogTrace("RestorationHandler() - Restore the pages...\n");
     plat::SetCursorShape(plat::kCursorWatch);
     bool bOk = true;
@@ -333,14 +320,14 @@ bool RestorationHandler()
         }
     }
     plat::SetCursorShape(plat::kCursorArrow);
-    g_bRestoring = false;
+    g_GameMgrRun.bRestoring = false;
     if (!bOk)
     {
         g_GameMgr.QueueCommand(GAMECMD_REFRESH, 0);
         return false;
     }
-    g_dwUpdateRefresh = g_dwUpdateCounter + 1;
-    s_bRestoreRetry = true;
+    g_GameFrame.dwUpdateRefresh = g_GameFrame.dwUpdateCounter + 1;
+    g_GameMgrRun.bRestoreRetry = true;
     Utils_LogTrace("RestorationHandler() - SUCCESS\n");
     return true;
 }

@@ -78,13 +78,15 @@ int BarTabHeaderLogic(CDynamic* pObj)
         SetFrame(p, kFrameCurrent);
         return 1;
     }
-    bool bHover = !pTab->IsLocked() && Utils_IsPointInSprite(p, g_xCursor, g_yCursor, 0, 0);
+    bool bHover = !pTab->IsLocked() &&
+                  Utils_IsPointInSprite(p, g_GameFrame.xCursor, g_GameFrame.yCursor, 0, 0);
     if (!bHover)
     {
         SetFrame(p, kFrameRest);
         return 1;
     }
-    if (g_FrameInput.bLeftClick && Utils_IsPointInSprite(p, g_xLeftClickPos, g_yLeftClickPos, 0, 0))
+    if (g_FrameInput.bLeftClick &&
+        Utils_IsPointInSprite(p, g_PlayScreen.xLeftClickPos, g_PlayScreen.yLeftClickPos, 0, 0))
     {
         PostMessageTVR5(g_hWnd, 273, (WPARAM)(BARTAB_COMMAND_BASE + pTab->GetType()), 0);
         BarSounds_TabClick();

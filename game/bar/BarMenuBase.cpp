@@ -150,9 +150,10 @@ int CBarMenuBase::ControlUnderCursor(int nLeft, int nTop, int nRight, int nBotto
                                      bool* pPressedDisabled)
 {
     CVekGuiMgr* pGui = GetGuiMgr();
-    CVekGuiCtrl* pCtrl = pGui ? pGui->GetControlFromPoint(g_xCursor, g_yCursor) : nullptr;
-    *pInside =
-        !(g_xCursor < nLeft || g_xCursor > nRight || g_yCursor < nTop || g_yCursor > nBottom);
+    CVekGuiCtrl* pCtrl =
+        pGui ? pGui->GetControlFromPoint(g_GameFrame.xCursor, g_GameFrame.yCursor) : nullptr;
+    *pInside = !(g_GameFrame.xCursor < nLeft || g_GameFrame.xCursor > nRight ||
+                 g_GameFrame.yCursor < nTop || g_GameFrame.yCursor > nBottom);
     // Only the control the press landed on: one that a command of this very
     // click put under the mouse was never clicked.
     if (pPressedDisabled)
@@ -436,9 +437,10 @@ bool CBarMenuBase::AddGuiButton(int nID, int x, int y, const char* pszImageSet, 
         rc.right -= 6;
         pCtrl->SetRect(rc, false);
     }
-    plat::GetCursorPosition(&g_xCursor, &g_yCursor);
-    if (pCtrl->IsPointInRect(g_xCursor, g_yCursor) &&
-        pCtrl->OnMouseMove(0, g_xCursor - pCtrl->GetRectLeft(), g_yCursor - pCtrl->GetRectTop()) &&
+    plat::GetCursorPosition(&g_GameFrame.xCursor, &g_GameFrame.yCursor);
+    if (pCtrl->IsPointInRect(g_GameFrame.xCursor, g_GameFrame.yCursor) &&
+        pCtrl->OnMouseMove(0, g_GameFrame.xCursor - pCtrl->GetRectLeft(),
+                           g_GameFrame.yCursor - pCtrl->GetRectTop()) &&
         pCtrl->IsHilited())
     {
         pGui->SetHoverControl(pCtrl);

@@ -11,16 +11,19 @@
 #include "lib/VekNet/VekServerPost.h"
 #include "platform/window/PlatWindow.h"
 
-char g_sEmail[256] = "";
-bool g_bEmailPosted = false;
-bool g_bDidEmailDlg = false;
+EmailCapture g_EmailCapture;
 
 namespace
 {
 
-char g_sNetCheckUrl[256] = "";
-bool s_bExitAfterLaunch = false;
-bool g_bAlreadyCheckedAndPassed = false;
+// The link waiting for the connection check, and whether a check passed
+// (it holds for the run): cleared at once by Dlg_ResetNetCheck.
+struct NetCheck
+{
+    char sUrl[256] = "";
+    bool bExitAfterLaunch = false;
+    bool bAlreadyCheckedAndPassed = false;
+} s_NetCheck;
 
 const char* const kGameName = "Tovarra: The Heritage Era";
 
@@ -48,10 +51,10 @@ void Open(int nID, const char* pTitle, bool bTitleIsImage, const char* pBody, in
 
 void OpenWaitingLink()
 {
-    g_bAlreadyCheckedAndPassed = true;
-    if (!Utils_BrowseWeb(g_sNetCheckUrl))
+    s_NetCheck.bAlreadyCheckedAndPassed = true;
+    if (!Utils_BrowseWeb(s_NetCheck.sUrl))
         Dlg_DoVkfMessage("VIS_ERROR_CANTLAUNCHWEBLINK", false, GAMEBOX_NOTICE);
-    else if (s_bExitAfterLaunch)
+    else if (s_NetCheck.bExitAfterLaunch)
         PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
 }
 
@@ -161,23 +164,21 @@ void Dlg_DoAbout()
 
 const char* Dlg_GetNetCheckUrl()
 {
-    return g_sNetCheckUrl;
+    return s_NetCheck.sUrl;
 }
 
 void Dlg_ResetNetCheck()
 {
-    g_sNetCheckUrl[0] = 0;
-    s_bExitAfterLaunch = false;
-    g_bAlreadyCheckedAndPassed = false;
+    s_NetCheck = {};
 }
 
 void Dlg_DoNetCheck(const char* pUrl, bool bExitAfterLaunch)
 {
     if (!pUrl || !*pUrl)
         return;
-    Vek_StrCopy(g_sNetCheckUrl, sizeof(g_sNetCheckUrl), pUrl);
-    s_bExitAfterLaunch = bExitAfterLaunch;
-    if (g_Options.bAlwaysNetConnected || g_bAlreadyCheckedAndPassed)
+    Vek_StrCopy(s_NetCheck.sUrl, sizeof(s_NetCheck.sUrl), pUrl);
+    s_NetCheck.bExitAfterLaunch = bExitAfterLaunch;
+    if (g_Options.bAlwaysNetConnected || s_NetCheck.bAlreadyCheckedAndPassed)
         Dlg_OnNetCheckExit(MSGBOX_OK);
     else
         CMessageBoxState::PushDialog(NETCHECK_STATE_ID, true);
@@ -192,12 +193,12 @@ void Dlg_OnNetCheckExit(int nResult)
         Sleep(100);
         Dlg_DoNoNet();
     }
-    s_bExitAfterLaunch = false;
+    s_NetCheck.bExitAfterLaunch = false;
 }
 
 bool Dlg_DoNoNet()
 {
-    if (!g_sNetCheckUrl[0])
+    if (!s_NetCheck.sUrl[0])
         return false;
     if (g_Options.bAlwaysNetConnected)
         return true;
@@ -206,7 +207,7 @@ bool Dlg_DoNoNet()
 
 void Dlg_OnNoNetExit(int nButton)
 {
-    if (g_sNetCheckUrl[0] && (nButton == MSGBOX_OK || nButton == MSGBOX_YES))
+    if (s_NetCheck.sUrl[0] && (nButton == MSGBOX_OK || nButton == MSGBOX_YES))
         OpenWaitingLink();
 }
 
@@ -241,17 +242,17 @@ void Dlg_DoEmailCapture()
     if (!g_Config.bDoEmailCapture)
         return;
     if (CMessageBoxState::PushDialog(EMAILCAPTURE_STATE_ID, true))
-        g_bDidEmailDlg = true;
+        g_EmailCapture.bDidDialog = true;
 }
 
 void Dlg_OnEmailCaptureExit(int nButton)
 {
-    if (g_bEmailPosted || nButton != MSGBOX_SUBMIT || !g_sEmail[0])
+    if (g_EmailCapture.bPosted || nButton != MSGBOX_SUBMIT || !g_EmailCapture.sEmail[0])
         return;
     // The post's form comes from data: one "%s" for the address, nothing else.
     // The address goes in percent-encoded, so it cannot add form fields.
-    char szAddress[3 * sizeof(g_sEmail)];
-    Dlg_EncodeFormValue(g_sEmail, szAddress, sizeof(szAddress));
+    char szAddress[3 * sizeof(g_EmailCapture.sEmail)];
+    Dlg_EncodeFormValue(g_EmailCapture.sEmail, szAddress, sizeof(szAddress));
     char szPost[1024];
     if (Vek_Format(szPost, sizeof(szPost), g_Config.sEmailPostString, (const char*)szAddress) < 0)
         return;
@@ -262,7 +263,7 @@ void Dlg_OnEmailCaptureExit(int nButton)
                              : g_VekServerPost.Post(g_Config.sEmailServer, g_Config.sEmailFile,
                                                     szPost, 15, nullptr, 0, nullptr, 0, 60, 1, 60);
     if (bQueued)
-        g_bEmailPosted = true;
+        g_EmailCapture.bPosted = true;
     plat::SetCursorShape(plat::kCursorArrow);
 }
 

@@ -66,8 +66,12 @@ int Dlg_AskYesNoQuestion(const char* pText, const char* pCaption, HWND hParent);
 // Texts of the keys; the caption defaults to the game's name.
 int Dlg_DoVkfMessageBox(const char* pTextKey, const char* pCaptionKey, HWND hParent, UINT nType);
 
-// The player's e-mail address and whether it was posted or the dialog shown
-// (the settings keep them).
-extern char g_sEmail[256];
-extern bool g_bEmailPosted;
-extern bool g_bDidEmailDlg;
+// The player's e-mail address and whether it was posted or the dialog shown:
+// the settings keep them, for the run.
+struct EmailCapture
+{
+    char sEmail[256] = "";
+    bool bPosted = false;
+    bool bDidDialog = false;
+};
+extern EmailCapture g_EmailCapture;

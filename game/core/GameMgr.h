@@ -191,13 +191,19 @@ extern bool g_bDevMode;
 extern bool g_bTotalPause;
 extern HWND g_hWnd;
 
-// Frame globals.
-extern DWORD g_dwClockTime;
-// Dormant (written, never read).
-extern DWORD g_dwClockDeltaTime;
-extern int g_xCursor, g_yCursor;
-extern DWORD g_dwUpdateCounter;
-extern DWORD g_dwUpdateRefresh;
+// The game manager's frame, for the whole run: each frame sets the clock,
+// the cursor and the count (headless runs set the cursor by hand).
+struct GameFrame
+{
+    DWORD dwClockTime = 0;
+    // Dormant (written, never read).
+    DWORD dwClockDeltaTime = 0;
+    int xCursor = 0, yCursor = 0;
+    DWORD dwUpdateCounter = 0;
+    // The count at which the screen is painted again (0: none asked).
+    DWORD dwUpdateRefresh = 0;
+};
+extern GameFrame g_GameFrame;
 
 // Start-up globals.
 extern char g_sUserDataPath[256];

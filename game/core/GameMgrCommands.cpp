@@ -23,12 +23,7 @@
 #include "lib/VekFrameWork/VekGameWnd.h"
 #include "platform/window/PlatInput.h"
 
-DWORD g_dwClockTime = 0;
-DWORD g_dwClockDeltaTime = 0;
-int g_xCursor = 0;
-int g_yCursor = 0;
-DWORD g_dwUpdateCounter = 0;
-DWORD g_dwUpdateRefresh = 0;
+GameFrame g_GameFrame;
 char g_sVkfMsgID[128] = "";
 
 namespace
@@ -102,15 +97,16 @@ bool CGameMgr::OnUpdate()
     g_dwDeltaTime = GetFrameTime() > kFrameTimeMax ? kFrameTimeMax : GetFrameTime();
     g_dwGameTime += g_dwDeltaTime;
     DWORD dwNow = GetTickCount();
-    g_dwClockDeltaTime = dwNow - g_dwClockTime;
-    g_dwClockTime = dwNow;
+    g_GameFrame.dwClockDeltaTime = dwNow - g_GameFrame.dwClockTime;
+    g_GameFrame.dwClockTime = dwNow;
     // The cursor in the content's pixels.
-    plat::GetCursorPosition(&g_xCursor, &g_yCursor);
+    plat::GetCursorPosition(&g_GameFrame.xCursor, &g_GameFrame.yCursor);
     // A scheduled refresh.
-    ++g_dwUpdateCounter;
-    if (g_dwUpdateRefresh != 0 && g_dwUpdateRefresh == g_dwUpdateCounter)
+    ++g_GameFrame.dwUpdateCounter;
+    if (g_GameFrame.dwUpdateRefresh != 0 &&
+        g_GameFrame.dwUpdateRefresh == g_GameFrame.dwUpdateCounter)
     {
-        g_dwUpdateRefresh = 0;
+        g_GameFrame.dwUpdateRefresh = 0;
         if (CBaseState* p = CBaseState::FromState(CurState()))
         {
             p->OnRefresh();

@@ -114,9 +114,9 @@ const OptionSetting kSettings[] = {
     {"Misc", "DisableWorldRecords", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableRecordsServerCommunications); }, nullptr},
     // Empty: a new one is made at start-up.
     {"Misc", "AppGuid", T::Text, H::Options, RW, 0, 0, 0, [](O&) { return TextAt(g_Options.sAppGuid); }, nullptr},
-    {"Misc", "EmailPosted", T::Flag, H::Email, RW, 0, 0, 1, [](O&) { return FlagAt(g_bEmailPosted); }, nullptr},
-    {"Misc", "DidEmailDlg", T::Flag, H::Email, RW, 0, 0, 1, [](O&) { return FlagAt(g_bDidEmailDlg); }, nullptr},
-    {"Misc", "Email", T::Text, H::Email, RW, 0, 0, 0, [](O&) { return TextAt(g_sEmail); }, nullptr},
+    {"Misc", "EmailPosted", T::Flag, H::Email, RW, 0, 0, 1, [](O&) { return FlagAt(g_EmailCapture.bPosted); }, nullptr},
+    {"Misc", "DidEmailDlg", T::Flag, H::Email, RW, 0, 0, 1, [](O&) { return FlagAt(g_EmailCapture.bDidDialog); }, nullptr},
+    {"Misc", "Email", T::Text, H::Email, RW, 0, 0, 0, [](O&) { return TextAt(g_EmailCapture.sEmail); }, nullptr},
     // Read as the last run's; written as this run's.
     {"Misc", "VersionSuffix", T::Text, H::Options, RW, 0, 0, 0, [](O&) { return TextAt(g_Options.sLastVersionSuffix); }, nullptr},
 };

@@ -4,11 +4,7 @@
 // GUI manager.
 #include "game/core/LivePlay.h"
 
-int g_xLeftClickPos = -1;
-int g_yLeftClickPos = -1;
-bool g_bReturnToMap = false;
-bool g_bPlayStateTerm = false;
-DWORD g_dwLastTipTime = 0;
+PlayScreenValues g_PlayScreen;
 CLivePlay* g_pLivePlay = nullptr;
 CVekGuiMgr* g_pPlayVekGui = nullptr;
 

@@ -7,14 +7,21 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 
-// Where the last left click went down.
-extern int g_xLeftClickPos, g_yLeftClickPos;
-// Leave the level for the map.
-extern bool g_bReturnToMap;
-// The play state is ending.
-extern bool g_bPlayStateTerm;
-// Game time of the last popup tip shown.
-extern DWORD g_dwLastTipTime;
+// What the neighbours read of the play screen, from the play state's Init
+// to its end: cleared at once as it starts (g_PlayScreen = {}); the tip
+// clock also travels in the saved game.
+struct PlayScreenValues
+{
+    // Where the last left click went down.
+    int xLeftClickPos = -1, yLeftClickPos = -1;
+    // Leave the level for the map.
+    bool bReturnToMap = false;
+    // The play state is ending.
+    bool bPlayStateTerm = false;
+    // Game time of the last popup tip shown.
+    DWORD dwLastTipTime = 0;
+};
+extern PlayScreenValues g_PlayScreen;
 
 class CVekGuiMgr;
 

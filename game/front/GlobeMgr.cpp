@@ -389,7 +389,7 @@ int CGlobeMgr::Update()
 {
     if (!m_pGuiMgr)
         return 0;
-    CVekGuiCtrl* p = m_pGuiMgr->GetControlFromPoint(g_xCursor, g_yCursor);
+    CVekGuiCtrl* p = m_pGuiMgr->GetControlFromPoint(g_GameFrame.xCursor, g_GameFrame.yCursor);
     const int nId = p ? p->GetID() : -1;
     if (nId != g_nHoverID)
     {

@@ -68,32 +68,42 @@ char g_sExternalTitleLogo2[1024] = "titlelogo2.jpg";
 namespace
 {
 
-CVekGuiMgr s_VekGui;
-DWORD s_dwStateTime = 0;
-bool s_bExitingToScoreName = false;
-bool s_bDrawHouse = false;
-bool s_bHouseRising = false;
-// Dormant (written, never read).
-DWORD s_dwShakeTimer = 500;
-bool s_bDidButtonFlash = false;
-bool s_bDidTipArrow = false;
-// Dormant (written, never read).
-bool s_bMusicPlayed = false;
-// The pictures nothing used gave their pixels up since the title started.
-bool s_bPicturesDropped = false;
-DWORD s_dwMusicRestartTime = 5000;
+// One visit to the title, from its start to its end: cleared at once as it
+// starts (s_Visit = {}).
+struct TitleVisit
+{
+    DWORD dwStateTime = 0;
+    bool bExitingToScoreName = false;
+    bool bDrawHouse = false;
+    bool bHouseRising = false;
+    // Dormant (written, never read).
+    DWORD dwShakeTimer = 500;
+    bool bDidButtonFlash = false;
+    bool bDidTipArrow = false;
+    // Dormant (written, never read).
+    bool bMusicPlayed = false;
+    // The pictures nothing used gave their pixels up since the title started.
+    bool bPicturesDropped = false;
+} s_Visit;
 
-// UpdatePlots' countdowns and draw; they outlive visits.
-DWORD s_dwConstructWaitTimer = 2000;
-DWORD s_dwDemolishWaitTimer = 5000;
-DWORD s_dwLandscapeWaitTimer = 1000;
-DWORD s_dwSellWaitTimer = 1000;
-DWORD s_dwAniWaitTimer = 3000;
-DWORD s_dwGlowWaitTimer = 3000;
-CVekRandom s_hrConstructs;
-CVekRandom s_hrAmbs;
-bool s_bEmailOneShot = false;
-int s_nCounter = 0;
+// What outlives the visits, for the whole run: the screen's controls, when
+// the title music starts again (0: it does not), UpdatePlots' countdowns and
+// draws, the e-mail step taken once, the restarts counted.
+struct TitleRun
+{
+    CVekGuiMgr gui;
+    DWORD dwMusicRestartTime = 5000;
+    DWORD dwConstructWaitTimer = 2000;
+    DWORD dwDemolishWaitTimer = 5000;
+    DWORD dwLandscapeWaitTimer = 1000;
+    DWORD dwSellWaitTimer = 1000;
+    DWORD dwAniWaitTimer = 3000;
+    DWORD dwGlowWaitTimer = 3000;
+    CVekRandom hrConstructs;
+    CVekRandom hrAmbs;
+    bool bEmailOneShot = false;
+    int nCounter = 0;
+} s_Run;
 
 const int kButtonFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kSpecialFlags = kButtonFlags | VEKGUI_FADEIN;
@@ -168,7 +178,7 @@ bool PushDialog(unsigned nState)
 bool AddButton(int nId, int x, int y, int z, int nCommand, const char* pSet, int nFlags)
 {
     auto* p = new CVekGuiKel32SpriteButtonCtrl;
-    if (!p->Init(nId, x, y, z, nCommand, &g_Kel, pSet, nFlags) || !s_VekGui.AddControl(p, true))
+    if (!p->Init(nId, x, y, z, nCommand, &g_Kel, pSet, nFlags) || !s_Run.gui.AddControl(p, true))
     {
         delete p;
         return false;
@@ -206,12 +216,12 @@ void StartAmbience()
     const char* pTheme = g_TitleMapMgr.GetTheme();
     if (_stricmp(pTheme, "normal") == 0)
     {
-        if (!s_hrAmbs.IsInitialized())
-            s_hrAmbs.Init(1, 3);
+        if (!s_Run.hrAmbs.IsInitialized())
+            s_Run.hrAmbs.Init(1, 3);
         static const char* const kTracks[][2] = {{"AMBIENTS_BIRDSINPARK", "BIRDSINPARK"},
                                                  {"AMBIENTS_BURBBIRDS", "BURBBIRDS"},
                                                  {"AMBIENTS_COUNTRYBIRDS", "COUNTRYBIRDS"}};
-        const int n = s_hrAmbs.GetUniqueValue(1, true);
+        const int n = s_Run.hrAmbs.GetUniqueValue(1, true);
         g_AmbientMgr.PlayAmbientTrack(kTracks[n - 1][0], kTracks[n - 1][1], 1000);
     }
     else if (_stricmp(pTheme, "Night") == 0)
@@ -231,18 +241,18 @@ int CoverLevelForTheme(const char* pTheme)
 
 void EmailStep()
 {
-    if (!g_Config.bDoEmailCapture || s_bEmailOneShot)
+    if (!g_Config.bDoEmailCapture || s_Run.bEmailOneShot)
         return;
-    s_bEmailOneShot = true;
-    if (g_bEmailPosted)
+    s_Run.bEmailOneShot = true;
+    if (g_EmailCapture.bPosted)
         return;
-    if (!g_sEmail[0] && !g_bDidEmailDlg)
+    if (!g_EmailCapture.sEmail[0] && !g_EmailCapture.bDidDialog)
     {
         Sleep(333);
         Post(GAMECMD_EMAILCAPTURE);
-        g_bDidEmailDlg = true;
+        g_EmailCapture.bDidDialog = true;
     }
-    else if (g_sEmail[0])
+    else if (g_EmailCapture.sEmail[0])
         Post(GAMECMD_EMAILEXIT, 42032);
 }
 
@@ -260,12 +270,12 @@ CVekGameState* MakeTitleState()
 
 CVekGuiMgr& CTitleState::GetGuiMgr()
 {
-    return s_VekGui;
+    return s_Run.gui;
 }
 
 unsigned long CTitleState::GetStateTime()
 {
-    return s_dwStateTime;
+    return s_Visit.dwStateTime;
 }
 
 int CTitleState::UserTextSize(int nNameLength)
@@ -292,11 +302,8 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     }
     plat::SetCursorShape(plat::kCursorArrow);
     // The screen's flags.
-    s_dwStateTime = 0;
-    s_bExitingToScoreName = s_bDrawHouse = s_bHouseRising = false;
-    s_bDidButtonFlash = s_bDidTipArrow = s_bMusicPlayed = s_bPicturesDropped = false;
+    s_Visit = {};
     g_bTitleShakeLogo = false;
-    s_dwShakeTimer = 500;
     g_nLevel = 1;
     g_nStartLevel = 1;
     g_bGameActive = false;
@@ -322,7 +329,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     if (!g_bIsPlayingTitleMusic)
     {
         Sounds_StopMusicTrack(750);
-        s_dwMusicRestartTime = g_dwGameTime + 3500;
+        s_Run.dwMusicRestartTime = g_dwGameTime + 3500;
     }
     AddSpecialButtons();
     EmailStep();
@@ -344,7 +351,7 @@ void CTitleState::Term()
         if (CFixedMgr* pFixed = g_Kel.GetFixedMgr())
             pFixed->RemoveAll();
     }
-    s_VekGui.Term();
+    s_Run.gui.Term();
     Clear();
 }
 
@@ -365,8 +372,8 @@ bool CTitleState::OnExit(unsigned nNextId)
 
 void CTitleState::AddGuiControls()
 {
-    s_VekGui.Term();
-    s_VekGui.Init(g_hWnd, nullptr);
+    s_Run.gui.Term();
+    s_Run.gui.Init(g_hWnd, nullptr);
     auto verified = [](int nId, int x, int y, int nCommand, const char* pSet)
     {
         if (FindSet(pSet))
@@ -405,10 +412,10 @@ void CTitleState::AddGuiControls()
 void CTitleState::UpdateGuiAfterUserDialog()
 {
     const bool bUnlocked = EndlessUnlocked(1);
-    if ((s_VekGui.GetControlFromID(TITLECMD_PLAYENDLESS) != nullptr) == bUnlocked)
+    if ((s_Run.gui.GetControlFromID(TITLECMD_PLAYENDLESS) != nullptr) == bUnlocked)
         return;
-    s_VekGui.RemoveControl(TITLECMD_PLAYENDLESS);
-    s_VekGui.RemoveControl(TITLECMD_ENDLESSLOCKED);
+    s_Run.gui.RemoveControl(TITLECMD_PLAYENDLESS);
+    s_Run.gui.RemoveControl(TITLECMD_ENDLESSLOCKED);
     if (bUnlocked)
         AddButton(TITLECMD_PLAYENDLESS, 780, 691, kButtonDepth, TITLECMD_PLAYENDLESS,
                   "TITLE_BUTTONS_PLAYENDLESS", kButtonFlags);
@@ -429,7 +436,7 @@ void CTitleState::AddSpecialButtons()
         if (AddButton(nId, xAt, yAt, kSpecialDepth, nId, pSet, kSpecialFlags))
         {
             auto* pCtrl =
-                static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_VekGui.GetControlFromID(nId));
+                static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_Run.gui.GetControlFromID(nId));
             if (CDynamic* pSprite = pCtrl ? pCtrl->GetSprite() : nullptr)
             {
                 pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
@@ -449,38 +456,39 @@ void CTitleState::AddSpecialButtons()
 
 bool CTitleState::OnUpdate()
 {
-    if (s_bExitingToScoreName)
+    if (s_Visit.bExitingToScoreName)
         return true;
-    s_dwStateTime += g_dwDeltaTime;
+    s_Visit.dwStateTime += g_dwDeltaTime;
     g_TitleMapMgr.Update();
     UpdatePlots();
     g_AmbientMgr.Update();
-    if (s_VekGui.GetNumControls() == 0)
+    if (s_Run.gui.GetNumControls() == 0)
         AddGuiControls();
-    if (!g_bIsPlayingTitleMusic && s_dwMusicRestartTime && g_dwGameTime >= s_dwMusicRestartTime)
+    if (!g_bIsPlayingTitleMusic && s_Run.dwMusicRestartTime &&
+        g_dwGameTime >= s_Run.dwMusicRestartTime)
     {
         PlayMusicLoop();
-        s_dwMusicRestartTime = 0;
+        s_Run.dwMusicRestartTime = 0;
     }
-    if (!s_bDidButtonFlash && s_dwStateTime > 20000)
+    if (!s_Visit.bDidButtonFlash && s_Visit.dwStateTime > 20000)
     {
-        s_bDidButtonFlash = true;
-        if (CVekGuiCtrl* p = s_VekGui.GetControlFromID(TITLECMD_PLAYCAREER))
+        s_Visit.bDidButtonFlash = true;
+        if (CVekGuiCtrl* p = s_Run.gui.GetControlFromID(TITLECMD_PLAYCAREER))
             p->SetFlashing(10000, 250);
     }
-    if (!s_bDidTipArrow && s_dwStateTime > 45000 && !ExistSprite(TIPARROW_SPRITE_ID))
+    if (!s_Visit.bDidTipArrow && s_Visit.dwStateTime > 45000 && !ExistSprite(TIPARROW_SPRITE_ID))
     {
-        s_bDidTipArrow = true;
+        s_Visit.bDidTipArrow = true;
         AddTipArrow(185, 650);
     }
-    s_VekGui.Update();
-    s_VekGui.Draw(false);
+    s_Run.gui.Update();
+    s_Run.gui.Draw(false);
     UpdateKel32();
     // Once the title shows, pictures loaded but not used yet free their
     // pixels until first used.
-    if (!s_bPicturesDropped)
+    if (!s_Visit.bPicturesDropped)
     {
-        s_bPicturesDropped = true;
+        s_Visit.bPicturesDropped = true;
         if (CDirectDrawMgr* pMgr = Utils_KelDirectDrawMgr())
             pMgr->DropPristinePictures();
     }
@@ -490,93 +498,93 @@ bool CTitleState::OnUpdate()
 void CTitleState::UpdatePlots()
 {
     CTitleMapMgr& town = g_TitleMapMgr;
-    if (Utils_UpdateCountdownTimer(s_dwConstructWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwConstructWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(25))
-            s_dwConstructWaitTimer = 1000;
+            s_Run.dwConstructWaitTimer = 1000;
         else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 0))
         {
-            if (!s_hrConstructs.IsInitialized())
-                s_hrConstructs.Init(0, TITLE_NUM_MODELS - 1);
-            const int i = s_hrConstructs.GetUniqueValue(0, true);
+            if (!s_Run.hrConstructs.IsInitialized())
+                s_Run.hrConstructs.Init(0, TITLE_NUM_MODELS - 1);
+            const int i = s_Run.hrConstructs.GetUniqueValue(0, true);
             if (p->StartConstructJob(gModels[i]))
-                s_dwConstructWaitTimer = 3000;
+                s_Run.dwConstructWaitTimer = 3000;
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwDemolishWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwDemolishWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(20))
-            s_dwDemolishWaitTimer = 1000;
+            s_Run.dwDemolishWaitTimer = 1000;
         else if (CTitleMapPlot* p =
                      town.GetRandomHouseOrBuildingPlot(PLOTSTATE_NORMAL, OWNER_PLAYER))
         {
             if (p->StartDemolishJob())
-                s_dwDemolishWaitTimer = town.GetNumEmptyPlots() <= 1 ? 2000 : 4000;
+                s_Run.dwDemolishWaitTimer = town.GetNumEmptyPlots() <= 1 ? 2000 : 4000;
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwLandscapeWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwLandscapeWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(15))
-            s_dwLandscapeWaitTimer = 1000;
+            s_Run.dwLandscapeWaitTimer = 1000;
         else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
         {
             if (p->GetStateTime() > 2000 && !p->GetHouse()->IsLandscaped())
             {
                 p->StartLandscapeJob();
-                s_dwLandscapeWaitTimer = 4000;
+                s_Run.dwLandscapeWaitTimer = 4000;
             }
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwSellWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(15))
-            s_dwSellWaitTimer = 1000;
+            s_Run.dwSellWaitTimer = 1000;
         else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
         {
             if (p->GetStateTime() > 3000)
             {
                 p->SetState(PLOTSTATE_FORSALE);
-                s_dwSellWaitTimer = 7000;
+                s_Run.dwSellWaitTimer = 7000;
             }
         }
     }
     // The buy step shares the sell step's countdown.
-    if (Utils_UpdateCountdownTimer(s_dwSellWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwSellWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(25))
-            s_dwSellWaitTimer = 1000;
+            s_Run.dwSellWaitTimer = 1000;
         else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_FORSALE, OWNER_PLAYER, 1))
         {
             if (p->GetStateTime() > 3000)
             {
                 p->DoBuy();
-                s_dwSellWaitTimer = 5000;
+                s_Run.dwSellWaitTimer = 5000;
             }
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwAniWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwAniWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(25))
-            s_dwAniWaitTimer = 1000;
+            s_Run.dwAniWaitTimer = 1000;
         else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
         {
             if (p->GetStateTime() > 5000)
             {
                 p->DoCollectRentAni();
-                s_dwAniWaitTimer = 7500;
+                s_Run.dwAniWaitTimer = 7500;
             }
         }
     }
-    if (Utils_UpdateCountdownTimer(s_dwGlowWaitTimer, 0, g_dwDeltaTime))
+    if (Utils_UpdateCountdownTimer(s_Run.dwGlowWaitTimer, 0, g_dwDeltaTime))
     {
         if (!Vek_IsRandomChance(15))
-            s_dwGlowWaitTimer = 1000;
+            s_Run.dwGlowWaitTimer = 1000;
         else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
         {
             if (p->GetStateTime() > 1000)
             {
                 p->DoUpgradeAni();
-                s_dwGlowWaitTimer = 7500;
+                s_Run.dwGlowWaitTimer = 7500;
             }
         }
     }
@@ -680,7 +688,7 @@ void CTitleState::OnListClosed(long nButton)
 
 void CTitleState::Restart()
 {
-    if (++s_nCounter % 3 == 0)
+    if (++s_Run.nCounter % 3 == 0)
     {
         StopTitleMusicNow();
         g_bIsPlayingTitleMusic = false;
@@ -747,9 +755,9 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
         {TITLECMD_TELLFRIENDCLOSED,
          [](CTitleState&, long)
          {
-             if (g_bTellFriendBadParams)
+             if (g_TellFriendResult.bBadParams)
                  Post(TITLECMD_TELLFRIENDBAD);
-             else if (g_bTellFriendReadyToSend)
+             else if (g_TellFriendResult.bReadyToSend)
                  Post(GAMECMD_TELLFRIEND);
          }},
         {TITLECMD_TELLFRIENDSENT, [](CTitleState&, long) {}},
@@ -798,7 +806,7 @@ bool CTitleState::OnPop(unsigned nPoppedId)
             Post(TITLECMD_TELLFRIENDFAILED);
         break;
     case 8:
-        s_bExitingToScoreName = true;
+        s_Visit.bExitingToScoreName = true;
         Post(GAMECMD_SCORES);
         break;
     default:
@@ -825,9 +833,9 @@ bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The arrow stays until the next click.
     RemoveSprites(TIPARROW_SPRITE_ID);
-    if (s_VekGui.OnLButtonDown(wKeys, x, y))
+    if (s_Run.gui.OnLButtonDown(wKeys, x, y))
         return true;
-    if (y > 0 && y <= 659 && s_dwStateTime > 5000)
+    if (y > 0 && y <= 659 && s_Visit.dwStateTime > 5000)
     {
         Sounds_BadClick();
         if (!ExistSprite(TIPARROW_SPRITE_ID))
@@ -870,7 +878,7 @@ void CTitleState::DrawMainObjects()
                 if (CImage* p = pSet->GetImage(1))
                     pFixed->AddTile(512, 384, p, 0);
     DrawHouse();
-    s_VekGui.Draw(true);
+    s_Run.gui.Draw(true);
     if (g_Config.bDoTitleLogo2)
     {
         bool bDrawn = g_sExternalTitleLogo2[0] && DoExternalLogo2();
@@ -889,7 +897,7 @@ void CTitleState::DrawMainObjects()
 
 bool CTitleState::DrawHouse()
 {
-    return s_bDrawHouse;
+    return s_Visit.bDrawHouse;
 }
 
 void CTitleState::DrawUserText()
@@ -1067,7 +1075,7 @@ int TitleHouseLogic(CDynamic* pObj)
         d[kSlotShake] = now;
         Sounds_TitleHouseStart();
         Sounds_TitleHouseRise();
-        s_bHouseRising = true;
+        s_Visit.bHouseRising = true;
         pLogic->SetState(LOGICSTATE_SHOW);
         break;
     case LOGICSTATE_SHOW:
@@ -1084,7 +1092,7 @@ int TitleHouseLogic(CDynamic* pObj)
         }
         else
         {
-            s_bHouseRising = false;
+            s_Visit.bHouseRising = false;
             Sounds_TitleHouseStop();
             pSprite->SetX((int)d[kSlotX]);
             pSprite->SetY(363);
@@ -1093,7 +1101,7 @@ int TitleHouseLogic(CDynamic* pObj)
         }
         break;
     case kHouseLanded:
-        s_bDrawHouse = true;
+        s_Visit.bDrawHouse = true;
         Post(TITLECMD_HOUSEARRIVED);
         pLogic->SetState(LOGICSTATE_WAIT);
         break;

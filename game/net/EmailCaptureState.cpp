@@ -190,7 +190,7 @@ bool CEmailCaptureState::OnCommand(unsigned short, unsigned long dwId, long)
         RemoveCursor();
         if (Utils_IsValidEmail(m_sEmailText))
         {
-            Vek_StrCopy(g_sEmail, sizeof(g_sEmail), m_sEmailText);
+            Vek_StrCopy(g_EmailCapture.sEmail, sizeof(g_EmailCapture.sEmail), m_sEmailText);
             Close(MSGBOX_SUBMIT);
         }
         else

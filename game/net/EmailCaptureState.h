@@ -1,6 +1,6 @@
 // The e-mail capture dialog (EMAILCAPTURE_STATE_ID, "EMAILCAPTURE"): one address field
 // with a blinking "_" and the buttons Submit and No thanks. A valid address
-// goes into g_sEmail; the closing button reaches the game manager as
+// goes into g_EmailCapture.sEmail; the closing button reaches the game manager as
 // GAMECMD_EMAILEXIT, whose post sends the address for Submit.
 #pragma once
 

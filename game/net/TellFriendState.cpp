@@ -19,14 +19,19 @@
 #include "lib/VekNet/VekHTTPPost.h"
 #include "platform/window/PlatInput.h"
 
-char g_sTellFriendYourName[TELLFRIEND_TEXT_SIZE];
-char g_sTellFriendYourEmail[TELLFRIEND_TEXT_SIZE];
-char g_sTellFriendFriendEmail[4][TELLFRIEND_TEXT_SIZE];
-bool g_bTellFriendBadParams = false;
-bool g_bTellFriendReadyToSend = false;
+TellFriendResult g_TellFriendResult;
 
 namespace
 {
+
+// The last input, kept for the run (the friends' addresses cleared as the
+// form opens).
+struct Input
+{
+    char sYourName[TELLFRIEND_TEXT_SIZE] = "";
+    char sYourEmail[TELLFRIEND_TEXT_SIZE] = "";
+    char sFriendEmail[4][TELLFRIEND_TEXT_SIZE] = {};
+} s_Input;
 
 const int kBoxFrame = 29;
 const unsigned long kBlinkPeriod = 250;
@@ -67,17 +72,15 @@ bool CTellFriendState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen
     {
         m_aEditCtrls[i].Init(kFields[i].nId, kFields[i].x, kFields[i].y, TELLFRIEND_FIELD_LENGTH,
                              kBlinkPeriod);
-        m_aEditCtrls[i].SetText(i == 0   ? g_sTellFriendYourName
-                                : i == 1 ? g_sTellFriendYourEmail
-                                         : "");
+        m_aEditCtrls[i].SetText(i == 0 ? s_Input.sYourName : i == 1 ? s_Input.sYourEmail : "");
     }
-    for (char* p : g_sTellFriendFriendEmail)
+    for (char* p : s_Input.sFriendEmail)
         p[0] = 0;
     Focus(0);
     Setup(nId, nFlags, pData, nLen);
     m_nEnterCommand = MSGBOX_SEND;
     m_nEscapeCommand = MSGBOX_CANCEL;
-    g_bTellFriendReadyToSend = g_bTellFriendBadParams = false;
+    g_TellFriendResult = {};
     return true;
 }
 
@@ -263,33 +266,31 @@ void CTellFriendState::Close(int nCommand)
 
 void CTellFriendState::SendEmail()
 {
-    Vek_StrCopy(g_sTellFriendYourName, TELLFRIEND_TEXT_SIZE, m_aEditCtrls[0].GetText());
-    Vek_StrCopy(g_sTellFriendYourEmail, TELLFRIEND_TEXT_SIZE, m_aEditCtrls[1].GetText());
+    Vek_StrCopy(s_Input.sYourName, TELLFRIEND_TEXT_SIZE, m_aEditCtrls[0].GetText());
+    Vek_StrCopy(s_Input.sYourEmail, TELLFRIEND_TEXT_SIZE, m_aEditCtrls[1].GetText());
     bool bFriend = false;
     for (int i = 0; i < 4; ++i)
     {
-        Vek_StrCopy(g_sTellFriendFriendEmail[i], TELLFRIEND_TEXT_SIZE,
-                    m_aEditCtrls[2 + i].GetText());
-        bFriend = bFriend || std::strchr(g_sTellFriendFriendEmail[i], '@');
+        Vek_StrCopy(s_Input.sFriendEmail[i], TELLFRIEND_TEXT_SIZE, m_aEditCtrls[2 + i].GetText());
+        bFriend = bFriend || std::strchr(s_Input.sFriendEmail[i], '@');
     }
-    if (!g_sTellFriendYourName[0] || !std::strchr(g_sTellFriendYourEmail, '@') || !bFriend)
+    if (!s_Input.sYourName[0] || !std::strchr(s_Input.sYourEmail, '@') || !bFriend)
     {
-        g_bTellFriendBadParams = true;
+        g_TellFriendResult.bBadParams = true;
         return;
     }
     using W = CWorkingTellAFriendState;
     char* const aTo[4] = {W::m_sToEMail1, W::m_sToEMail2, W::m_sToEMail3, W::m_sToEMail4};
     bool bOk =
-        VekEncodeSpecialHTTPChars(g_sTellFriendYourEmail, W::m_sFromEMail, TELLFRIEND_VALUE_SIZE) &&
-        VekEncodeSpecialHTTPChars(g_sTellFriendYourName, W::m_sFromName, TELLFRIEND_VALUE_SIZE);
+        VekEncodeSpecialHTTPChars(s_Input.sYourEmail, W::m_sFromEMail, TELLFRIEND_VALUE_SIZE) &&
+        VekEncodeSpecialHTTPChars(s_Input.sYourName, W::m_sFromName, TELLFRIEND_VALUE_SIZE);
     for (int i = 0; i < 4; ++i)
-        bOk =
-            VekEncodeSpecialHTTPChars(g_sTellFriendFriendEmail[i], aTo[i], TELLFRIEND_VALUE_SIZE) &&
-            bOk;
+        bOk = VekEncodeSpecialHTTPChars(s_Input.sFriendEmail[i], aTo[i], TELLFRIEND_VALUE_SIZE) &&
+              bOk;
     if (!bOk)
-        g_bTellFriendBadParams = true;
+        g_TellFriendResult.bBadParams = true;
     else
-        g_bTellFriendReadyToSend = true;
+        g_TellFriendResult.bReadyToSend = true;
 }
 
 void TellFriendState_Register()

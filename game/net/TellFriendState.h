@@ -48,12 +48,13 @@ private:
     CBasicEditCtrl m_aEditCtrls[TELLFRIEND_NUM_FIELDS];
 };
 
-// The last input, kept for the run.
-extern char g_sTellFriendYourName[TELLFRIEND_TEXT_SIZE];
-extern char g_sTellFriendYourEmail[TELLFRIEND_TEXT_SIZE];
-extern char g_sTellFriendFriendEmail[4][TELLFRIEND_TEXT_SIZE];
-// Set by the tell-a-friend form when it closes.
-extern bool g_bTellFriendBadParams;
-extern bool g_bTellFriendReadyToSend;
+// What the tell-a-friend form's Send found: set when it closes, cleared at
+// once as it opens (g_TellFriendResult = {}).
+struct TellFriendResult
+{
+    bool bBadParams = false;
+    bool bReadyToSend = false;
+};
+extern TellFriendResult g_TellFriendResult;
 
 void TellFriendState_Register();

@@ -286,7 +286,7 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
                               (uint32_t)g_nTurns,
                               (uint32_t)g_nStartLevel,
                               (uint32_t)g_PlaySession.nMulti,
-                              g_dwLastTipTime,
+                              g_PlayScreen.dwLastTipTime,
                               g_PlaySession.bCheater,
                               g_bDevMode,
                               g_PlaySession.bGameOver,
@@ -408,7 +408,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     g_nTurns = (int)w[2];
     g_nStartLevel = (int)w[3];
     g_PlaySession.nMulti = (int)w[4];
-    g_dwLastTipTime = w[5];
+    g_PlayScreen.dwLastTipTime = w[5];
     g_PlaySession.bCheater = w[6] != 0;
     g_bDevMode = w[7] != 0;
     g_PlaySession.bGameOver = w[8] != 0;

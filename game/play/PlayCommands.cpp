@@ -464,7 +464,7 @@ bool CPlayState::OnBoxAnswer(int nBox)
         g_User.SkipEntireTutorial(g_nTrack);
         g_nLevel = 4;
         GetVekGui()->RemoveControl(PLAYCMD_SKIPTUTORIAL);
-        g_PlaySession.bDoTravelScreen = g_bReturnToMap = true;
+        g_PlaySession.bDoTravelScreen = g_PlayScreen.bReturnToMap = true;
         if (!g_LevelMgr.IsLevelUnlocked(g_nTrack, 4))
             g_User.SetGlobeSelectLevel(true);
         g_User.SetLevelStatusIfBetter(g_nTrack, 4, 1);

@@ -276,8 +276,8 @@ bool CPlayState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The click is noted for the frame.
     g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = true;
-    g_xLeftClickPos = x;
-    g_yLeftClickPos = y;
+    g_PlayScreen.xLeftClickPos = x;
+    g_PlayScreen.yLeftClickPos = y;
     // The bar first.
     if (PlayBar().OnLButtonDown(wKeys, x, y))
     {

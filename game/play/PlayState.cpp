@@ -237,8 +237,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     g_bGameActive = true;
     g_FrameInput = {};
     g_LevelInPlay.bLevelDone = false;
-    g_xLeftClickPos = g_yLeftClickPos = -1;
-    g_bReturnToMap = false;
+    g_PlayScreen = {};
     m_dwSaveTimer = 0;
     g_PlaySession.nNewGiftCity = 0;
     g_Options.nMusicTrack = 0;
@@ -330,7 +329,7 @@ void CPlayState::Term()
     }
     m_bEntered = false;
     Utils_LogTrace("CPlayState::Term() - Enter\n");
-    g_bPlayStateTerm = true;
+    g_PlayScreen.bPlayStateTerm = true;
     // A game left mid-level is saved.
     if (!g_PlaySession.bGameOver && g_pPlayState)
     {
@@ -391,7 +390,7 @@ void CPlayState::Term()
     g_pLivePlay = nullptr;
     g_nPlaySubState = PLAYSUB_NONE;
     g_nStartLevel = 1;
-    g_bPlayStateTerm = false;
+    g_PlayScreen.bPlayStateTerm = false;
     Utils_LogTrace("CPlayState::Term() - Exit\n");
 }
 

@@ -192,11 +192,11 @@ bool CPlayState::SetSub_Reset()
     EnableSaveButton(false);
     g_PlaySession.nMulti = 1;
     g_PlaySession.bOkToSave = false;
-    g_dwLastTipTime = g_dwGameTime;
+    g_PlayScreen.dwLastTipTime = g_dwGameTime;
     g_FrameInput.bGuiButtonClick = g_FrameInput.bRawLeftClick = false;
     // The level's statistics and leftover sprites.
     g_LevelStats.ResetStats();
-    g_bReturnToMap = false;
+    g_PlayScreen.bReturnToMap = false;
     Utils_RemoveSpriteID(PLAY_COIN_SPRITE_ID, false);
     Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, false);
     Utils_RemoveSpriteID(PLOT_VEHICLE_SPRITE_ID, false);
@@ -334,16 +334,16 @@ bool CPlayState::SetSub_Level_Pass()
     }
     else
     {
-        g_bReturnToMap = false;
+        g_PlayScreen.bReturnToMap = false;
         if (g_LevelMgr.IsLastCityLevel(g_nLevel))
         {
-            g_bReturnToMap = true;
+            g_PlayScreen.bReturnToMap = true;
             g_User.SetGlobeSelectLevel(true);
         }
         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel + 1, 1);
     }
     PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_LevelInPlay.dwLevelTime,
-              g_bReturnToMap ? " back to the globe" : "");
+              g_PlayScreen.bReturnToMap ? " back to the globe" : "");
     g_GameMgr.WriteSettings();
     // The level-passed sign and confetti.
     PlaySigns().StartSign(3, 500);

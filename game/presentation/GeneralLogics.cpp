@@ -155,8 +155,8 @@ int Hint(CDynamic* pObj, const HintRule& r, HintEnds pfnEnds)
     CLogic* l = pObj->GetLogic();
     if (r.bCursor)
     {
-        p->SetX(g_xCursor);
-        p->SetY(g_yCursor - 32);
+        p->SetX(g_GameFrame.xCursor);
+        p->SetY(g_GameFrame.yCursor - 32);
     }
     DWORD s = l->GetState();
     if (s == LOGICSTATE_START)
@@ -235,7 +235,7 @@ bool StaticHintEnds(CSprite* p, CLogic*)
 {
     if (g_nPlaySubState != PLAYSUB_PLAY)
         return true;
-    if (!Utils_IsPointInSprite(p, g_xCursor, g_yCursor + 32, 16, 16))
+    if (!Utils_IsPointInSprite(p, g_GameFrame.xCursor, g_GameFrame.yCursor + 32, 16, 16))
         return true;
     return AnyClick(false, false);
 }

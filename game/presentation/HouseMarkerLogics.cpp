@@ -589,7 +589,7 @@ int HouseAddValueToEarningsLogic(CDynamic* pObj)
         c.l->SetState(kMakeNumber);
         return 0;
     case LOGICSTATE_REMOVE:
-        if (EngineValid() && !g_bPlayStateTerm)
+        if (EngineValid() && !g_PlayScreen.bPlayStateTerm)
             DropNumber(c.l);
         return 0;
     case kMakeNumber:

@@ -396,11 +396,11 @@ int LevelEndRatingLogic(CDynamic* pObj)
     }
     if (l->GetState() != LOGICSTATE_SHOW)
         return 1;
-    if (Utils_IsPointInSprite(p, g_xCursor, g_yCursor, 0, 0))
+    if (Utils_IsPointInSprite(p, g_GameFrame.xCursor, g_GameFrame.yCursor, 0, 0))
     {
         const int nLeft = (int)d[kRateLeft], nRight = (int)d[kRateRight];
-        const int nOffset = Utils_ScaleToRange(nLeft, nRight, 4, 60, g_xCursor);
-        s_nRating = Utils_ScaleToRange(nLeft, nRight, 1, 5, g_xCursor + nOffset);
+        const int nOffset = Utils_ScaleToRange(nLeft, nRight, 4, 60, g_GameFrame.xCursor);
+        s_nRating = Utils_ScaleToRange(nLeft, nRight, 1, 5, g_GameFrame.xCursor + nOffset);
         p->SetImage(s_nRating);
     }
     else

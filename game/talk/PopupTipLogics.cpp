@@ -376,7 +376,7 @@ int PopupTipSignLogic(CDynamic* pObj)
     }
         [[fallthrough]];
     case POPUPTIP_SIGN_REMOVE:
-        g_dwLastTipTime = g_dwGameTime;
+        g_PlayScreen.dwLastTipTime = g_dwGameTime;
         pObj->Remove();
         PopupTip_RemoveButtons();
         PopupTip_RemoveArrows();

@@ -154,7 +154,7 @@ CPopupTipState::~CPopupTipState() {}
 bool CPopupTipState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     m_dwSetupTick = GetTickCount();
-    g_dwLastTipTime = g_dwGameTime;
+    g_PlayScreen.dwLastTipTime = g_dwGameTime;
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kBoxSet);
     m_nBoxFrame = s_nArrowDir;
     CImageMgr* pImages = Utils_KelImageMgr();

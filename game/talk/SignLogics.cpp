@@ -139,8 +139,8 @@ bool IsClickInButton(CVekGuiCtrl* pCtrl)
     if (!pCtrl || !g_FrameInput.bRawLeftClick)
         return false;
     const RECT& rc = pCtrl->GetRect();
-    return g_xCursor >= rc.left && g_xCursor < rc.right && g_yCursor >= rc.top &&
-           g_yCursor < rc.bottom;
+    return g_GameFrame.xCursor >= rc.left && g_GameFrame.xCursor < rc.right &&
+           g_GameFrame.yCursor >= rc.top && g_GameFrame.yCursor < rc.bottom;
 }
 
 CSprite* AddTipArrowSprite(int x, int y, int nDirection, bool bFlag, DWORD dwDelay)
@@ -445,7 +445,7 @@ int SignRatingLogic(CDynamic* pObj)
         }
         if (Sign_GetVekGui())
         {
-            bool bInside = Utils_IsPointInSprite(p, g_xCursor, g_yCursor, 0, 0);
+            bool bInside = Utils_IsPointInSprite(p, g_GameFrame.xCursor, g_GameFrame.yCursor, 0, 0);
             bool bGoOn = true;
             if (l->m_aData[kRated])
             {
@@ -464,8 +464,9 @@ int SignRatingLogic(CDynamic* pObj)
                 }
                 else
                 {
-                    int nStars = Sign_RatingStars((int)l->m_aData[kRectLeft],
-                                                  (int)l->m_aData[kRectLeft + 2], g_xCursor);
+                    int nStars =
+                        Sign_RatingStars((int)l->m_aData[kRectLeft], (int)l->m_aData[kRectLeft + 2],
+                                         g_GameFrame.xCursor);
                     if (nStars != p->GetImageIndex())
                         Sounds_StarRating(nStars);
                     p->SetImage(nStars);
@@ -473,7 +474,7 @@ int SignRatingLogic(CDynamic* pObj)
                     {
                         l->m_aData[kRated] = 1;
                         Sounds_StarRated();
-                        DoRatingSplash(g_xCursor, g_yCursor, 0);
+                        DoRatingSplash(g_GameFrame.xCursor, g_GameFrame.yCursor, 0);
                     }
                 }
             }

@@ -69,7 +69,7 @@ SignCommandContext SignMgr_CurrentContext()
     SignCommandContext c;
     c.bTalkTester = g_TalkTestMgr.IsActive();
     c.nPlayMode = g_nPlayMode;
-    c.bReturnToMap = g_bReturnToMap;
+    c.bReturnToMap = g_PlayScreen.bReturnToMap;
     c.bAllPerfect = g_User.AreAllTrackLevelsPerfect(g_nTrack);
     c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_nTrack);
     c.bAllPlayed = g_User.AreAllTrackLevelsPlayed(g_nTrack);

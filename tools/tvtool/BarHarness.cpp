@@ -126,8 +126,8 @@ bool CBarHarness::Start(int nTheme, std::string* pError)
         m_nTalks = g_Worker.GetNumTalksStarted();
         m_nRadiusKind = g_RadiusMgr.GetRadiusType();
         m_nRadiusModel = g_RadiusMgr.GetHoverModel();
-        m_xMouse = g_xCursor;
-        m_yMouse = g_yCursor;
+        m_xMouse = g_GameFrame.xCursor;
+        m_yMouse = g_GameFrame.yCursor;
         m_bUp = true;
     }
     if (!g_Bar.Init(nTheme, nTheme))
@@ -165,8 +165,8 @@ void CBarHarness::Frame()
 {
     if (!m_bUp)
         return;
-    if (g_xCursor != m_xMouse || g_yCursor != m_yMouse)
-        Cursor(g_xCursor, g_yCursor);
+    if (g_GameFrame.xCursor != m_xMouse || g_GameFrame.yCursor != m_yMouse)
+        Cursor(g_GameFrame.xCursor, g_GameFrame.yCursor);
     g_Bar.Update();
     if (m_bOwnGui)
         m_Gui.Update();
@@ -225,8 +225,8 @@ void CBarHarness::Cursor(int x, int y)
 {
     plat::PostMouseMove(x, y);
     plat::FlushAllEvents();
-    g_xCursor = m_xMouse = x;
-    g_yCursor = m_yMouse = y;
+    g_GameFrame.xCursor = m_xMouse = x;
+    g_GameFrame.yCursor = m_yMouse = y;
     m_pGui->OnMouseMove(0, x, y);
 }
 

@@ -491,7 +491,7 @@ void CKelGame::TakeInput()
             // A script's command as a button would post it.
             g_GameMgr.QueueCommand(cmd.commandID, (int32_t)cmd.attributes);
     }
-    plat::GetCursorPosition(&g_xCursor, &g_yCursor);
+    plat::GetCursorPosition(&g_GameFrame.xCursor, &g_GameFrame.yCursor);
 }
 
 void CKelGame::BeforeEngine(unsigned dwStep)

@@ -56,12 +56,12 @@ TEST_F(BarClickTest, AClickGoesOnlyToTheButtonItPressed)
         EXPECT_TRUE(g_Bar.OnCommand(c.nPressed));
         EXPECT_EQ(Rows{"45223 " + std::to_string(c.nNextMenu)}, Queued());
         ASSERT_TRUE(Open(c.nNextMenu));
-        CVekGuiCtrl* pUnder = m_Gui.GetControlFromPoint(g_xCursor, g_yCursor);
+        CVekGuiCtrl* pUnder = m_Gui.GetControlFromPoint(g_GameFrame.xCursor, g_GameFrame.yCursor);
         ASSERT_TRUE(pUnder && pUnder->GetID() == c.nUnder && pUnder->IsDisabled());
         Frame();
         g_FrameInput.bRawLeftClick = false;
         EXPECT_TRUE(Talks().empty());
-        Press(g_xCursor, g_yCursor);
+        Press(g_GameFrame.xCursor, g_GameFrame.yCursor);
         Frame();
         g_FrameInput.bRawLeftClick = false;
         EXPECT_EQ(Rows{c.pTopic}, Talks());

@@ -145,8 +145,8 @@ protected:
     {
         plat::PostMouseMove(x, y);
         plat::FlushAllEvents();
-        g_xCursor = x;
-        g_yCursor = y;
+        g_GameFrame.xCursor = x;
+        g_GameFrame.yCursor = y;
     }
     void Frame()
     {

@@ -129,8 +129,8 @@ protected:
     {
         plat::PostMouseMove(x, y);
         plat::FlushAllEvents();
-        g_xCursor = x;
-        g_yCursor = y;
+        g_GameFrame.xCursor = x;
+        g_GameFrame.yCursor = y;
     }
     void Frame(DWORD ms = 16)
     {
@@ -586,8 +586,8 @@ TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
     Frame();
     EXPECT_EQ(3, pMoney->GetImageIndex());
     g_FrameInput.bLeftClick = true;
-    g_xLeftClickPos = 84;
-    g_yLeftClickPos = 618;
+    g_PlayScreen.xLeftClickPos = 84;
+    g_PlayScreen.yLeftClickPos = 618;
     Frame();
     g_FrameInput.bLeftClick = false;
     EXPECT_EQ((std::vector<std::pair<unsigned, int>>{{3000, 0}}), Commands());
@@ -599,7 +599,7 @@ TEST_F(BarTest, HeadersRiseOnceUnderTheMouseAndPostTheirCommandWhenClicked)
     g_Bar.LockAllTabs(0);
     Cursor(409, 618);
     g_FrameInput.bLeftClick = true;
-    g_xLeftClickPos = 409;
+    g_PlayScreen.xLeftClickPos = 409;
     Frame();
     g_FrameInput.bLeftClick = false;
     EXPECT_EQ(2, Header(3)->GetImageIndex());

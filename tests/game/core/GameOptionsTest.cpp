@@ -189,8 +189,7 @@ struct EveryKeyRead
     {
         GameConfig_Reset();
         GameOptions_Reset();
-        g_sEmail[0] = 0;
-        g_bEmailPosted = g_bDidEmailDlg = false;
+        g_EmailCapture = {};
     }
 };
 
@@ -263,12 +262,13 @@ TEST(GameOptions, AStoreOfEveryKeyLoadsToTheSameValues)
         {"Misc", "VersionSuffix", "old.mac",
          [](const GameOptions_struct&) { return std::string(g_Options.sLastVersionSuffix); }, "",
          "old.mac"},
-        {"Misc", "EmailPosted", "1", [](const GameOptions_struct&) { return Num(g_bEmailPosted); },
-         "0", "1"},
-        {"Misc", "DidEmailDlg", "1", [](const GameOptions_struct&) { return Num(g_bDidEmailDlg); },
-         "0", "1"},
+        {"Misc", "EmailPosted", "1",
+         [](const GameOptions_struct&) { return Num(g_EmailCapture.bPosted); }, "0", "1"},
+        {"Misc", "DidEmailDlg", "1",
+         [](const GameOptions_struct&) { return Num(g_EmailCapture.bDidDialog); }, "0", "1"},
         {"Misc", "Email", "a@b.example",
-         [](const GameOptions_struct&) { return std::string(g_sEmail); }, "", "a@b.example"},
+         [](const GameOptions_struct&) { return std::string(g_EmailCapture.sEmail); }, "",
+         "a@b.example"},
     };
     for (const auto& c : cases)
     {
@@ -328,8 +328,7 @@ TEST(GameOptions, WhatASaveWritesTheNextLoadReads)
     SaveOptions(o, OptionsEngineState(), nullptr, false);
 
     GameOptions_Reset();
-    g_sEmail[0] = 0;
-    g_bEmailPosted = g_bDidEmailDlg = false;
+    g_EmailCapture = {};
     GameOptions_struct again;
     LoadOptions(again);
     for (int i = 0; i < nCount; ++i)

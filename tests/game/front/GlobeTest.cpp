@@ -347,14 +347,14 @@ TEST_F(GlobeEngine, TestMadeLevelButtons)
     ASSERT_TRUE(g_GlobeMgr.OnCommand(23002));
     EXPECT_FALSE(gui.GetControlFromID(23003)->IsFlagSet(VEKGUI_IGNOREMOUSE));
     // The glow follows an enabled row under the mouse.
-    g_xCursor = 40;
-    g_yCursor = 20 + 40 * 2;
+    g_GameFrame.xCursor = 40;
+    g_GameFrame.yCursor = 20 + 40 * 2;
     g_GlobeMgr.Update();
     Frame(25);
     CSprite* p = g_Kel.GetDynamicMgr()->GetSpriteFromID(GLOBE_GLOW_ID);
     ASSERT_NE(nullptr, p);
-    g_xCursor = 40;
-    g_yCursor = 20 + 40 * 4;
+    g_GameFrame.xCursor = 40;
+    g_GameFrame.yCursor = 20 + 40 * 4;
     g_GlobeMgr.Update();
     Frame(25);
     EXPECT_EQ(0, g_Kel.GetDynamicMgr()->GetNumIDs(GLOBE_GLOW_ID));

@@ -101,7 +101,7 @@ class TellFriendForm : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_bTellFriendBadParams = g_bTellFriendReadyToSend = false;
+        g_TellFriendResult = {};
         for (char* p : {W::m_sFromName, W::m_sFromEMail, W::m_sToEMail1, W::m_sToEMail2,
                         W::m_sToEMail3, W::m_sToEMail4})
             p[0] = 0;
@@ -135,15 +135,15 @@ TEST_F(TellFriendForm, UsableInputNeedsANameAnAddressAndOneFriend)
     {
         SetUp();
         Send(c.fields);
-        EXPECT_EQ(c.usable, g_bTellFriendReadyToSend) << c.fields[0] << " " << c.fields[1];
-        EXPECT_EQ(!c.usable, g_bTellFriendBadParams);
+        EXPECT_EQ(c.usable, g_TellFriendResult.bReadyToSend) << c.fields[0] << " " << c.fields[1];
+        EXPECT_EQ(!c.usable, g_TellFriendResult.bBadParams);
     }
 }
 
 TEST_F(TellFriendForm, OnlyTheFourthFriendGoesInTheBody)
 {
     Send({"A b", "a@x", "", "", "", "d&e@x"});
-    ASSERT_TRUE(g_bTellFriendReadyToSend);
+    ASSERT_TRUE(g_TellFriendResult.bReadyToSend);
     EXPECT_STREQ("", W::m_sToEMail1);
     std::snprintf(g_Config.sVersionStringWithTimeStamp,
                   sizeof(g_Config.sVersionStringWithTimeStamp), "5.0");

@@ -314,7 +314,7 @@ TEST_F(PopupTip, SignSlidesInWaitsThenFadesOut)
     Frame(250);
     g_Kel.UpdateObjects(1);
     EXPECT_EQ(nullptr, Sprite(POPUPTIP_SIGN_ID));
-    EXPECT_EQ(g_dwGameTime, g_dwLastTipTime);
+    EXPECT_EQ(g_dwGameTime, g_PlayScreen.dwLastTipTime);
 }
 
 TEST_F(PopupTip, SignLeavesWithPlayAndFadesOnItsButtons)

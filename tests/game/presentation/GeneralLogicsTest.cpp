@@ -319,7 +319,7 @@ TEST_F(GeneralLogics, HintClicksAndTheStaticHintsBlock)
 
     // The static hint: the mouse away ends it; it stays, invisible, 6 s.
     g_dwGameTime = 0;
-    g_xCursor = 1000;
+    g_GameFrame.xCursor = 1000;
     CSprite* p = Add("PopupStaticHintLogic");
     p->SetImage("EIGHT", 0);
     DWORD b = p->GetBrand();
@@ -334,7 +334,7 @@ TEST_F(GeneralLogics, HintClicksAndTheStaticHintsBlock)
     for (int i = 0; i < 20; ++i)
         Frame(50);
     EXPECT_TRUE(Gone(b));
-    g_xCursor = 0;
+    g_GameFrame.xCursor = 0;
     g_nPlaySubState = 0;
 }
 
