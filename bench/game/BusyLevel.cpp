@@ -12,6 +12,7 @@
 #include "game/core/GameCommands.h"
 #include "game/app/GameEntry.h"
 #include "game/core/GameMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/talk/SignMgr.h"
 #include "game/core/StateMgr.h"
@@ -138,7 +139,7 @@ void OnTick(unsigned nTick, void* pUser)
         // As the globe starts a career level.
         g_nTrack = kTrack;
         g_nPlayMode = LEVELMODE_CAREER;
-        g_nLevel = g_nStartLevel = kLevel;
+        g_nLevel = g_Level.nStartLevel = kLevel;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
         return;
     }

@@ -196,7 +196,7 @@ bool CEndlessState::OnCommand(unsigned short, unsigned long dwId, long)
 {
     if (dwId > ENDLESSCMD_PLAY && dwId <= ENDLESSCMD_PLAY + ENDLESS_NUM_MAPS)
     {
-        g_nStartLevel = (int)(dwId - ENDLESSCMD_PLAY);
+        g_Level.nStartLevel = (int)(dwId - ENDLESSCMD_PLAY);
         Post(GAMECMD_NEWGAME);
         return true;
     }

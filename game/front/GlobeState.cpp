@@ -497,15 +497,15 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         return true;
     case GLOBECMD_PLAY:
         OnUpdate();
-        g_nStartLevel = g_nLevel = g_GlobeMgr.GetCurLevel();
+        g_Level.nStartLevel = g_nLevel = g_GlobeMgr.GetCurLevel();
         if (g_User.AreAllTotalLevelsPlayed(g_nTrack))
             Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
-        else if (g_nStartLevel >= 1)
+        else if (g_Level.nStartLevel >= 1)
             Post(GAMECMD_NEWGAME);
         return true;
     case GLOBECMD_TUTORIAL:
         OnUpdate();
-        g_nStartLevel = g_nLevel = 1;
+        g_Level.nStartLevel = g_nLevel = 1;
         Post(GAMECMD_NEWGAME);
         return true;
     case GLOBECMD_SHIRE:

@@ -305,7 +305,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     s_Visit = {};
     g_bTitleShakeLogo = false;
     g_nLevel = 1;
-    g_nStartLevel = 1;
+    g_Level.nStartLevel = 1;
     g_bGameActive = false;
     // The title town.
     Town_SetEngine(&g_Kel);

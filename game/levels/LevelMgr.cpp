@@ -11,9 +11,10 @@
 #include "game/levels/User.h"
 #include "platform/PlatBytes.h"
 
-int g_nPlayMode = 0;
-int g_nTrack = 2;
-int g_nLevel = 1;
+LevelIdentity g_Level;
+int& g_nPlayMode = g_Level.Chosen.nMode;
+int& g_nTrack = g_Level.Chosen.nTrack;
+int& g_nLevel = g_Level.Chosen.nLevel;
 bool g_bLoadLevelsFromFile = false;
 
 CLevelMgr g_LevelMgr;
@@ -176,15 +177,14 @@ bool CLevelMgr::Init(int nLevel, int nMode, int nTrack)
     return true;
 }
 
-void Level_LoadChosen()
+LevelId LevelIdentity::Loaded() const
 {
-    g_LevelMgr.Init(g_nLevel, g_nPlayMode, g_nTrack);
+    return {g_LevelMgr.GetMode(), g_LevelMgr.GetTrack(), g_LevelMgr.GetLevel()};
 }
 
-bool Level_IsChosenLoaded()
+void LevelIdentity::LoadChosen() const
 {
-    return g_LevelMgr.GetLevel() == g_nLevel && g_LevelMgr.GetMode() == g_nPlayMode &&
-           g_LevelMgr.GetTrack() == g_nTrack;
+    g_LevelMgr.Init(Chosen.nLevel, Chosen.nMode, Chosen.nTrack);
 }
 
 void CLevelMgr::SetLevel(int nLevel, int nMode, int nTrack)

@@ -7,28 +7,17 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/levels/LevelIdentity.h"
 
 class CVekInfo;
 
-// The level chosen to play: the front end's screens and the play state's
-// commands choose it here; the play state's level start loads it into
-// g_LevelMgr (Level_LoadChosen), and a saved game's level record restores
-// the manager and, from it, the level. While a level is played the two agree
-// (Level_IsChosenLoaded); between a choice and the next level start they may
-// not.
-extern int g_nPlayMode; // 0 career, 1 endless
-extern int g_nTrack;    // 2 career, 5 endless, 7 bonus
-extern int g_nLevel;
+// The chosen level's old names, while their readers move to g_Level.Chosen.
+extern int& g_nPlayMode;
+extern int& g_nTrack;
+extern int& g_nLevel;
 
 // Developer switch: the next Init reads the loose level file (cleared there).
 extern bool g_bLoadLevelsFromFile;
-
-#define LEVELMODE_CAREER 0
-#define LEVELMODE_ENDLESS 1
-
-#define LEVELTRACK_CAREER 2
-#define LEVELTRACK_ENDLESS 5
-#define LEVELTRACK_BONUS 7
 
 #define LEVEL_NAME_LEN 128
 #define LEVEL_TEXTID_LEN 32
@@ -243,11 +232,6 @@ private:
 };
 
 extern CLevelMgr g_LevelMgr;
-
-// Loads the chosen level, mode and track into g_LevelMgr (its Init).
-void Level_LoadChosen();
-// True when g_LevelMgr holds the chosen level, mode and track.
-bool Level_IsChosenLoaded();
 
 // Seconds as milliseconds, 0 to INT32_MAX.
 DWORD Level_SecsToMillis(int32_t nSecs);

@@ -290,7 +290,7 @@ void StartChosenLevel()
 {
     if (!g_pPlayState)
     {
-        g_nStartLevel = g_nLevel;
+        g_Level.nStartLevel = g_nLevel;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
     }
     else if (PlaySigns().IsSignActive())

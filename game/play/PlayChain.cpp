@@ -284,7 +284,7 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
     const uint32_t aHead[] = {(uint32_t)g_nLevel,
                               (uint32_t)g_PlaySession.nScore,
                               (uint32_t)g_nTurns,
-                              (uint32_t)g_nStartLevel,
+                              (uint32_t)g_Level.nStartLevel,
                               (uint32_t)g_PlaySession.nMulti,
                               g_PlayScreen.dwLastTipTime,
                               g_PlaySession.bCheater,
@@ -406,7 +406,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     g_nLevel = (int)w[0];
     g_PlaySession.nScore = (int)w[1];
     g_nTurns = (int)w[2];
-    g_nStartLevel = (int)w[3];
+    g_Level.nStartLevel = (int)w[3];
     g_PlaySession.nMulti = (int)w[4];
     g_PlayScreen.dwLastTipTime = w[5];
     g_PlaySession.bCheater = w[6] != 0;

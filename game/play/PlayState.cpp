@@ -55,7 +55,6 @@
 #include "platform/window/PlatWindow.h"
 
 PlaySession g_PlaySession;
-int g_nStartLevel = 1;
 int g_nTurns = 20;
 DWORD g_dwPlayTime = 0;
 bool g_bFps = false;
@@ -256,7 +255,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     if (bResume)
     {
         g_PlaySession.bDoTravelScreen = false;
-        g_nLevel = g_nStartLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
+        g_nLevel = g_Level.nStartLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
         const bool bLoaded = Load(g_SaveData, g_SaveData + g_dwSaveDataSize) != nullptr;
         if (bLoaded && g_PlaySession.bDoTravelScreen && g_nPlayMode == LEVELMODE_CAREER)
         {
@@ -304,15 +303,15 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 
 void CPlayState::ResetValuesForNewGame()
 {
-    if (g_nStartLevel < 1)
-        g_nStartLevel = 1;
+    if (g_Level.nStartLevel < 1)
+        g_Level.nStartLevel = 1;
     g_PlaySession = {};
     g_bDevMode = false;
     g_PlaySession.int64GameStartTime = (int64_t)Vek_GetSystemTime();
     Utils_CreateGuid(g_PlaySession.sGameGuid, false);
     g_dwGameTime = 0;
     g_bGameActive = true;
-    g_nLevel = g_nStartLevel;
+    g_nLevel = g_Level.nStartLevel;
     g_LevelInPlay.nAppeal = 0;
     g_LevelInPlay.bLevelDone = g_LevelInPlay.bHaveLightning = false;
     g_UserMgr.UpdateDefaultUser();
@@ -389,7 +388,7 @@ void CPlayState::Term()
     g_pPlayState = nullptr;
     g_pLivePlay = nullptr;
     g_nPlaySubState = PLAYSUB_NONE;
-    g_nStartLevel = 1;
+    g_Level.nStartLevel = 1;
     g_PlayScreen.bPlayStateTerm = false;
     Utils_LogTrace("CPlayState::Term() - Exit\n");
 }

@@ -9,6 +9,7 @@
 #include "game/core/BaseState.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayDialogCommands.h"
 
 class CGoalMayor;
@@ -210,10 +211,9 @@ struct PlaySession
 };
 extern PlaySession g_PlaySession;
 
-// What outlives a game: the start level the front end chooses, the turns
-// and the play time (a new game keeps them; a saved game restores them), the
-// developer's frame-rate line and the quit question's text.
-extern int g_nStartLevel;
+// What outlives a game: the turns and the play time (a new game keeps them; a
+// saved game restores them), the developer's frame-rate line and the quit
+// question's text. The start level the front end chooses: g_Level.
 extern int g_nTurns;
 extern DWORD g_dwPlayTime;
 // g_bGameActive: game/presentation/ValueMeter.h.

@@ -174,7 +174,7 @@ bool CPlayState::SetSub_Reset()
     PlaySigns().EndConfetti(true);
     PlayEffects().RemoveRain();
     // The level's data.
-    Level_LoadChosen();
+    g_Level.LoadChosen();
     g_bLoadLevelsFromFile = false;
     // The level's flags and clock.
     g_LevelInPlay = {};

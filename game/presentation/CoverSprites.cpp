@@ -3,14 +3,13 @@
 #include <cstdio>
 
 #include "game/core/GameMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/SpriteSet.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 
 CSpriteSet* g_pCoverSpriteSet = nullptr;
-int g_nCoverSpriteLevel = 0;
-int g_nCoverSpriteTrack = 0;
 
 namespace
 {
@@ -31,7 +30,7 @@ void RemoveCoverImageSets()
 CRezDir* FindImageFolder(char* pFolder, int nFolder, char* pItem, int nItem, char* pImages,
                          int nImages)
 {
-    if (!SetupCoverSpritePaths(g_nCoverSpriteTrack, g_nCoverSpriteLevel, pFolder, nFolder, pItem,
+    if (!SetupCoverSpritePaths(g_Level.nCoverTrack, g_Level.nCoverLevel, pFolder, nFolder, pItem,
                                nItem, pImages, nImages))
         return nullptr;
     return g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath(pImages) : nullptr;
@@ -68,9 +67,9 @@ bool SetupCoverSpritePaths(int, int nLevel, char* pFolder, int nFolderSize, char
 
 void CreateCoverSpritesForLevel(int nTrack, int nLevel)
 {
-    if (!g_pCoverSpriteSet || (nLevel == g_nCoverSpriteLevel && nTrack == g_nCoverSpriteTrack))
+    if (!g_pCoverSpriteSet || (nLevel == g_Level.nCoverLevel && nTrack == g_Level.nCoverTrack))
         return;
-    if (g_nCoverSpriteLevel != 0 || g_nCoverSpriteTrack != 0)
+    if (g_Level.nCoverLevel != 0 || g_Level.nCoverTrack != 0)
     {
         g_pCoverSpriteSet->Term(true);
         RemoveCoverImageSets();
@@ -83,8 +82,8 @@ void CreateCoverSpritesForLevel(int nTrack, int nLevel)
         CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath(szImages) : nullptr;
         if (!pDir)
         {
-            g_nCoverSpriteLevel = 0;
-            g_nCoverSpriteTrack = 0;
+            g_Level.nCoverLevel = 0;
+            g_Level.nCoverTrack = 0;
             return;
         }
         if (CImageMgr* pImages = g_Kel.GetImageMgr())
@@ -92,8 +91,8 @@ void CreateCoverSpritesForLevel(int nTrack, int nLevel)
         g_pCoverSpriteSet->Init(szFolder, szItem, kSetName, szImages, kCoverZ, kCoverSpriteId,
                                 nullptr, true);
     }
-    g_nCoverSpriteLevel = nLevel;
-    g_nCoverSpriteTrack = nTrack;
+    g_Level.nCoverLevel = nLevel;
+    g_Level.nCoverTrack = nTrack;
 }
 
 namespace
@@ -102,15 +101,15 @@ namespace
 // folder that is gone unloads the set.
 void RebuildCoverImages(int (CImageMgr::*pfn)(CRezDir*, const char*, const char*))
 {
-    if (g_nCoverSpriteLevel == 0)
+    if (g_Level.nCoverLevel == 0)
         return;
     char szFolder[64], szItem[64], szImages[64];
     CRezDir* pDir = FindImageFolder(szFolder, sizeof(szFolder), szItem, sizeof(szItem), szImages,
                                     sizeof(szImages));
     if (!pDir)
     {
-        g_nCoverSpriteLevel = 0;
-        g_nCoverSpriteTrack = 0;
+        g_Level.nCoverLevel = 0;
+        g_Level.nCoverTrack = 0;
         return;
     }
     if (CImageMgr* pImages = g_Kel.GetImageMgr())
@@ -132,18 +131,18 @@ void CoverSprites_Create()
 {
     if (!g_pCoverSpriteSet)
         g_pCoverSpriteSet = new CSpriteSet(&g_Kel, true);
-    g_nCoverSpriteLevel = 0;
-    g_nCoverSpriteTrack = 0;
+    g_Level.nCoverLevel = 0;
+    g_Level.nCoverTrack = 0;
 }
 
 void CoverSprites_Delete()
 {
     delete g_pCoverSpriteSet;
     g_pCoverSpriteSet = nullptr;
-    if (g_nCoverSpriteLevel != 0 || g_nCoverSpriteTrack != 0)
+    if (g_Level.nCoverLevel != 0 || g_Level.nCoverTrack != 0)
     {
         RemoveCoverImageSets();
-        g_nCoverSpriteLevel = 0;
-        g_nCoverSpriteTrack = 0;
+        g_Level.nCoverLevel = 0;
+        g_Level.nCoverTrack = 0;
     }
 }

@@ -4,9 +4,8 @@
 
 class CSpriteSet;
 
+// The track and level whose set is laid: g_Level.nCoverTrack, nCoverLevel.
 extern CSpriteSet* g_pCoverSpriteSet;
-extern int g_nCoverSpriteLevel;
-extern int g_nCoverSpriteTrack;
 
 // The folder of the layout item, the item and the image folder of a level
 // (the track takes no part); false for level 0.

@@ -147,7 +147,7 @@ void StartPlay(const std::string& text)
         return;
     g_nTrack = nTrack;
     g_nPlayMode = bEndless ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-    g_nLevel = g_nStartLevel = nLevel;
+    g_nLevel = g_Level.nStartLevel = nLevel;
     PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
 }
 
@@ -476,7 +476,7 @@ bool LevelVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
         g_nLevel = (int)n[1];
     }
     std::printf("%u level %d %d start %d\n", static_cast<GameRun*>(pUser)->nTick, g_nTrack,
-                g_nLevel, g_nStartLevel);
+                g_nLevel, g_Level.nStartLevel);
     return true;
 }
 
@@ -687,7 +687,7 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     }
     std::printf("%u @%u play substate %d level %d track %d mode %d start %d\n", nTick,
                 (unsigned)g_dwGameTime, g_nPlaySubState, g_nLevel, g_nTrack, g_nPlayMode,
-                g_nStartLevel);
+                g_Level.nStartLevel);
     std::printf("%u @%u play leveltime %u timer %u done %d appeal %d rentspeed %g lightning %d\n",
                 nTick, (unsigned)g_dwGameTime, (unsigned)g_LevelInPlay.dwLevelTime,
                 (unsigned)g_LevelInPlay.dwLevelTimer, g_LevelInPlay.bLevelDone ? 1 : 0,

@@ -189,7 +189,7 @@ int RunLevelScript(tvtool::Args& a)
                     g_LevelMgr.LoadExternalLevelData_FromVekInfo(info);
                 }
                 else
-                    Level_LoadChosen();
+                    g_Level.LoadChosen();
                 GoalsTool_SetUpGoals(pFile);
             }
             std::string sWhy;

@@ -309,7 +309,7 @@ struct TownSetup
         if ((bArchiveTown || archives.Given()) && !archives.Open(a, g_RezMgr))
             return tvtool::kExitFail;
         if (bArchiveTown)
-            Level_LoadChosen();
+            g_Level.LoadChosen();
         else
             g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
         g_TownRandom.SRand(

@@ -3,6 +3,7 @@
 // sprites, and the screen written as PNG.
 #include <cstdio>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/CoverSprites.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
@@ -69,7 +70,7 @@ static int VerbCover(CTownRun& run, int argc, char** argv)
     if (!g_pCoverSpriteSet)
         CoverSprites_Create();
     CreateCoverSpritesForLevel(g_nTrack, n);
-    std::fprintf(run.m_pOut, "cover %d: level %d\n", n, g_nCoverSpriteLevel);
+    std::fprintf(run.m_pOut, "cover %d: level %d\n", n, g_Level.nCoverLevel);
     return 0;
 }
 TOWN_VERB(cover, 1, 1, "cover LEVEL               the level's cover sprites (0: none)", VerbCover);

@@ -10,6 +10,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSettings.h"
 #include "game/core/BaseState.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/CoverSprites.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
@@ -310,8 +311,8 @@ protected:
 TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
 {
     CreateCoverSpritesForLevel(2, 1);
-    EXPECT_EQ(g_nCoverSpriteLevel, 1);
-    EXPECT_EQ(g_nCoverSpriteTrack, 2);
+    EXPECT_EQ(g_Level.nCoverLevel, 1);
+    EXPECT_EQ(g_Level.nCoverTrack, 2);
     const std::vector<std::string> level1 = {"23,251", "1000,224", "21,459"};
     EXPECT_EQ(Sprites(), level1);
     EXPECT_TRUE(g_Kel.GetImageMgr()->ExistImageSet("MAPCOVERSPRITES"));
@@ -331,13 +332,13 @@ TEST_F(CoverSet, LevelOneTwiceThenMissingFolderThenTitleScene)
     CreateCoverSpritesForLevel(2, 46);
     g_Kel.GetDynamicMgr()->RemoveAllFlagged();
     EXPECT_TRUE(Sprites().empty());
-    EXPECT_EQ(g_nCoverSpriteLevel, 0);
-    EXPECT_EQ(g_nCoverSpriteTrack, 0);
+    EXPECT_EQ(g_Level.nCoverLevel, 0);
+    EXPECT_EQ(g_Level.nCoverTrack, 0);
     EXPECT_FALSE(g_Kel.GetImageMgr()->ExistImageSet("MAPCOVERSPRITES"));
 
     // The title scenes have no pictures in the sample data either.
     CreateCoverSpritesForLevel(0, -7);
-    EXPECT_EQ(g_nCoverSpriteLevel, 0);
+    EXPECT_EQ(g_Level.nCoverLevel, 0);
 }
 
 // Start-up's shared folders: image sets and animation programs under "GAME".

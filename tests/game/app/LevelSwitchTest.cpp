@@ -70,7 +70,7 @@ void Tick(unsigned nTick, void* pUser)
     {
         g_nPlayMode = path.nMode;
         g_nTrack = path.nTrack;
-        g_nLevel = g_nStartLevel = path.nLevel;
+        g_nLevel = g_Level.nStartLevel = path.nLevel;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
         return;
     }
@@ -79,7 +79,7 @@ void Tick(unsigned nTick, void* pUser)
         r.bChoiceAhead = false;
     if (bPlaying && !r.bChoiceAhead)
     {
-        if (!Level_IsChosenLoaded())
+        if (!g_Level.IsChosenLoaded())
         {
             if (!r.nDisagree++)
                 r.firstDisagreement =
@@ -106,7 +106,7 @@ void Tick(unsigned nTick, void* pUser)
     if (nState == s.nState && (s.nSubState < 0 || g_nPlaySubState == s.nSubState))
     {
         PostMessageTVR5(g_hWnd, WM_COMMAND, s.dwCommand, 0);
-        r.nStartAtLastStep = g_nStartLevel;
+        r.nStartAtLastStep = g_Level.nStartLevel;
         r.bChoiceAhead = bPlaying;
         r.nStep++;
         r.nStepTick = nTick;

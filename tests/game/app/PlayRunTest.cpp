@@ -10,6 +10,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
 #include "game/core/GameMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/talk/SignMgr.h"
 #include "game/core/StateMgr.h"
@@ -36,7 +37,7 @@ void Tick(unsigned nTick, void*)
     {
         g_nTrack = 2;
         g_nPlayMode = 0;
-        g_nLevel = g_nStartLevel = 5;
+        g_nLevel = g_Level.nStartLevel = 5;
         PostMessageTVR5(g_hWnd, WM_COMMAND, 40005, 0);
     }
     else if (nTick == 10)

@@ -82,7 +82,7 @@ protected:
         g_nTrack = 2;
         g_nPlayMode = 0;
         g_nLevel = 1;
-        g_nStartLevel = 1;
+        g_Level.nStartLevel = 1;
         g_pPlayState = nullptr;
         PlaySigns().Init();
         s_calls.clear();
@@ -259,7 +259,7 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
     {
         SCOPED_TRACE(testing::Message() << c.bChoose << c.bPlaying << c.bSign);
         g_nLevel = 1;
-        g_nStartLevel = 1;
+        g_Level.nStartLevel = 1;
         g_pPlayState = c.bPlaying ? &play : nullptr;
         if (c.bSign)
             PlaySigns().StartSign(1, 0);
@@ -275,7 +275,7 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
         EXPECT_EQ(kBelowId, g_StateMgr.GetCurStateID());
         EXPECT_FALSE(g_StateMgr.ExistSaveState());
         EXPECT_EQ(c.after, Queued());
-        EXPECT_EQ(c.nStartLevel, g_nStartLevel);
+        EXPECT_EQ(c.nStartLevel, g_Level.nStartLevel);
         EXPECT_EQ(c.bChoose ? 2 : 1, g_nLevel);
         EXPECT_EQ(c.bSign && !c.bChoose, PlaySigns().IsSignActive());
         Calls expected = {"bar ClearIgnoreMouseEvents"};
