@@ -9,6 +9,7 @@
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/core/Dialogs.h"
+#include "game/levels/LevelIdentity.h"
 #include "kel32/SoundMgr.h"
 #include "game/core/MusicLoader.h"
 #include "game/core/PlayNeighbours.h"
@@ -178,7 +179,7 @@ void OnQuit(CGameMgr&, long, bool* pResult)
 
 void OnNewGame(CGameMgr& mgr, long, bool*)
 {
-    mgr.IncModePlay(g_nPlayMode);
+    mgr.IncModePlay(g_Level.Chosen.nMode);
     g_dwSaveDataSize = 0;
     g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
 }
@@ -317,7 +318,7 @@ void OnContinue(CGameMgr& mgr, long, bool*)
 {
     if (mgr.LoadGame())
         return;
-    if (g_nPlayMode == LEVELMODE_CAREER)
+    if (g_Level.Chosen.nMode == LEVELMODE_CAREER)
     {
         Utils_LogTrace("Load game data failure, going to globe screen...\n");
         mgr.QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);

@@ -35,7 +35,7 @@ bool ProfileFile(char (&szName)[SAVEFILE_NAME_SIZE], int nTrack)
 bool CGameMgr::WriteSnapshot(const char* pszFunction, DWORD n)
 {
     char szName[SAVEFILE_NAME_SIZE];
-    if (!ProfileFile(szName, g_nTrack) || n == 0)
+    if (!ProfileFile(szName, g_Level.Chosen.nTrack) || n == 0)
         return false;
     if (n > SAVEFILE_MAX_SNAPSHOT)
     {
@@ -43,7 +43,7 @@ bool CGameMgr::WriteSnapshot(const char* pszFunction, DWORD n)
                        (unsigned)n);
         return false;
     }
-    if (!SaveFile_Write(szName, g_SaveData, n, g_nPlayMode))
+    if (!SaveFile_Write(szName, g_SaveData, n, g_Level.Chosen.nMode))
     {
         int nErr = errno;
         Utils_LogTrace("CGameMgr::%s() - Unable to write the save file!\n", pszFunction);
@@ -57,14 +57,14 @@ bool CGameMgr::WriteSnapshot(const char* pszFunction, DWORD n)
 bool CGameMgr::LoadGame()
 {
     char szName[SAVEFILE_NAME_SIZE];
-    if (!g_Kel.IsValid() || !ProfileFile(szName, g_nTrack))
+    if (!g_Kel.IsValid() || !ProfileFile(szName, g_Level.Chosen.nTrack))
         return false;
     // Into scratch: a refused file leaves the snapshot in memory as it was.
     std::vector<unsigned char> data;
     SaveFileInfo info;
     SaveFileResult r = SaveFile_Read(szName, &data, &info);
     if (info.nMode >= 0)
-        g_nPlayMode = info.nMode;
+        g_Level.Chosen.nMode = info.nMode;
     if (r == SAVEFILE_MISSING)
         return false;
     if (r != SAVEFILE_OK)

@@ -97,7 +97,7 @@ bool CEndlessState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     if (!bOk)
         return false;
     s_dwStateTime = 0;
-    g_nPlayMode = LEVELMODE_ENDLESS;
+    g_Level.Chosen.nMode = LEVELMODE_ENDLESS;
     AddGuiControls();
     Sounds_MusicTrack(99, 3000);
     if (CDynamicMgr* pDyn = Utils_KelDynamicMgr())

@@ -169,7 +169,8 @@ void ReadGlobe(const CVekInfo& info, GlobeTable& t)
 void CGlobeMgr::LoadPlots()
 {
     char szPath[96];
-    std::snprintf(szPath, sizeof(szPath), "MAPS_TRACKS_TRACK%i_GLOBE/GLOBE01.VKF", g_nTrack);
+    std::snprintf(szPath, sizeof(szPath), "MAPS_TRACKS_TRACK%i_GLOBE/GLOBE01.VKF",
+                  g_Level.Chosen.nTrack);
     CVekInfo info;
     if (!g_pVekRez || !info.Load(szPath, g_pVekRez))
         return;
@@ -245,15 +246,15 @@ bool CGlobeMgr::Init(CVekGuiMgr* pGuiMgr, bool bSelectLevel)
     m_bSelectLevel = bSelectLevel;
     LoadPlots();
     g_nHoverID = -1;
-    const int nLast = CLevelMgr::GetLastMainLevel(g_nTrack);
-    if (g_nLevel > nLast)
-        g_nLevel = 1;
-    if (g_User.AreAllTotalLevelsPlayed(g_nTrack))
+    const int nLast = CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack);
+    if (g_Level.Chosen.nLevel > nLast)
+        g_Level.Chosen.nLevel = 1;
+    if (g_User.AreAllTotalLevelsPlayed(g_Level.Chosen.nTrack))
         m_nCurLevel = -1;
     else if (bSelectLevel)
-        m_nCurLevel = g_nLevel = g_User.GetFirstUnlockedLevel(g_nTrack);
+        m_nCurLevel = g_Level.Chosen.nLevel = g_User.GetFirstUnlockedLevel(g_Level.Chosen.nTrack);
     else
-        m_nCurLevel = g_nLevel;
+        m_nCurLevel = g_Level.Chosen.nLevel;
     RedrawHover(-1);
     return true;
 }
@@ -278,10 +279,10 @@ int CGlobeMgr::Draw()
 {
     if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         if (CImageSet* pSet = FindSet("GLOBE_SCREENS"))
-            if (CImage* p = pSet->GetImage(g_nTrack))
+            if (CImage* p = pSet->GetImage(g_Level.Chosen.nTrack))
                 pFixed->AddTile(512, 384, p, 0);
     for (int i = 0; i < GLOBE_MAX_PINS; i++)
-        if (g_User.GetLevelStatus(g_nTrack, i) != 0)
+        if (g_User.GetLevelStatus(g_Level.Chosen.nTrack, i) != 0)
             DrawLevelPin(i);
     return 1;
 }
@@ -305,7 +306,7 @@ void CGlobeMgr::DrawLevelPin(int nLevel)
     int x = 0, y = 0;
     if (!GetPlotPoint(nLevel, &x, &y) || x < 0 || y < 0)
         return;
-    const int nStatus = g_User.GetLevelStatus(g_nTrack, nLevel);
+    const int nStatus = g_User.GetLevelStatus(g_Level.Chosen.nTrack, nLevel);
     if (nStatus < 1 || nStatus > 3)
         return;
     const char* pSetName = kPinSets[nStatus];
@@ -367,7 +368,7 @@ void CGlobeMgr::SetSelectedLevel(int nLevel)
     Utils_RemoveSpriteID(GLOBE_MARKER_ID, false);
     // A level outside the plot table has no point.
     int x = 0, y = 0;
-    if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_nTrack) ||
+    if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack) ||
         !GetPlotPoint(nLevel, &x, &y))
         return;
     if (CDynamicMgr* pMgr = Utils_KelDynamicMgr())
@@ -437,14 +438,14 @@ int CGlobeMgr::LevelDialog_GetLevelFromPageRow(int nPage, int nRow) const
 
 int CGlobeMgr::LevelDialog_GetPageForLevel(int nLevel) const
 {
-    if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_nTrack))
+    if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack))
         return -1;
     return (nLevel - 1) / 5 + 1;
 }
 
 bool CGlobeMgr::LevelDialog_IsLevelOnPage(int nLevel, int nPage, int* pRow) const
 {
-    if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_nTrack))
+    if (nLevel < 1 || nLevel > CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack))
         return false;
     if (nLevel < 5 * nPage - 4 || nLevel > 5 * nPage)
         return false;
@@ -458,7 +459,7 @@ int CGlobeMgr::LevelDialog_GetLevelStatusFromPageRow(int nPage, int nRow) const
     const int nLevel = LevelDialog_GetLevelFromPageRow(nPage, nRow);
     if (nLevel < 1)
         return 0;
-    return g_User.GetLevelStatus(g_nTrack, nLevel);
+    return g_User.GetLevelStatus(g_Level.Chosen.nTrack, nLevel);
 }
 
 void CGlobeMgr::LevelDialog_AdjustGuiButton(int nPage, int nRow)
@@ -470,7 +471,7 @@ void CGlobeMgr::LevelDialog_AdjustGuiButton(int nPage, int nRow)
         dynamic_cast<CVekGuiKel32SpriteButtonCtrl*>(m_pGuiMgr->GetControlFromID(23000 + nRow));
     if (!pCtrl)
         return;
-    if (nLevel > CLevelMgr::GetLastMainLevel(g_nTrack))
+    if (nLevel > CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack))
         nLevel = 0;
     const bool bSelected = m_nCurLevel == nLevel;
     CImageSet* pBase =
@@ -487,7 +488,9 @@ void CGlobeMgr::LevelDialog_AdjustGuiButton(int nPage, int nRow)
         if (!pTo || !pFrom || !Utils_ImageCopy(pTo, pFrom, false))
             return;
         const LevelData_struct* pDesc =
-            nLevel > 0 ? CLevelMgr::GetCustomLevelData(g_nPlayMode, g_nTrack, nLevel) : nullptr;
+            nLevel > 0
+                ? CLevelMgr::GetCustomLevelData(g_Level.Chosen.nMode, g_Level.Chosen.nTrack, nLevel)
+                : nullptr;
         if (pDesc)
         {
             char szText[VEK_TEXT_MAX + 1];
@@ -498,7 +501,7 @@ void CGlobeMgr::LevelDialog_AdjustGuiButton(int nPage, int nRow)
     }
     pCtrl->SetImageSet(pTarget);
     pCtrl->SetDirty();
-    if (nLevel == 0 || g_User.GetLevelStatus(g_nTrack, nLevel) == 0)
+    if (nLevel == 0 || g_User.GetLevelStatus(g_Level.Chosen.nTrack, nLevel) == 0)
         pCtrl->SetDisabled();
     else
         pCtrl->ClearDisabled();

@@ -10,6 +10,7 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/front/FrontCommands.h"
+#include "game/levels/LevelIdentity.h"
 
 class CDynamic;
 class CImage;
@@ -49,7 +50,7 @@ public:
     void Term();
     void Clear();
 
-    // The globe file of g_nTrack; the table stays as it was on any failure.
+    // The globe file of g_Level.Chosen.nTrack; the table stays as it was on any failure.
     void LoadPlots();
     // The same from a file's bytes; false (table unchanged) when they do not
     // parse.

@@ -136,22 +136,22 @@ bool CGlobeState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     m_bReminder = false;
     s_VekGui.Term();
     s_VekGui.Init(g_hWnd, nullptr);
-    g_TalkMgr.Init(g_nTrack, g_nLevel, 1, PERSON_ID_GLOBER);
+    g_TalkMgr.Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1, PERSON_ID_GLOBER);
     g_Person.Init(PERSON_ID_GLOBER, true);
     Utils_UpdateSpriteLogicFunctionForID(g_Person.GetPortraitID());
     Utils_UpdateSpriteLogicFunctionForID(g_Person.GetPortraitID());
     g_GlobeMgr.Init(&s_VekGui, g_User.GlobeSelectLevel());
     g_User.SetGlobeSelectLevel(false);
     // The sequence: the first row that holds.
-    const int nStatus = g_User.GetLevelStatus(g_nTrack, g_nLevel);
+    const int nStatus = g_User.GetLevelStatus(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel);
     const bool bSelect = g_GlobeMgr.IsSelectLevel();
     g_GlobeMgr.SetDropPin(false);
-    if (g_User.AreAllTotalLevelsPlayed(g_nTrack))
+    if (g_User.AreAllTotalLevelsPlayed(g_Level.Chosen.nTrack))
     {
         s_nSubState = GLOBESUB_SELECTLEVEL;
-        g_nLevel = -1;
+        g_Level.Chosen.nLevel = -1;
     }
-    else if (g_nLevel == 1 && g_User.GetLevelStatus(g_nTrack, 2) == 0)
+    else if (g_Level.Chosen.nLevel == 1 && g_User.GetLevelStatus(g_Level.Chosen.nTrack, 2) == 0)
         s_nSubState = GLOBESUB_NEWGAME;
     else if (!bSelect && nStatus >= 1)
         s_nSubState = GLOBESUB_CONTINUELEVEL;
@@ -218,11 +218,11 @@ void CGlobeState::AddGuiControls()
 {
     s_bAddBackButton = s_bAddPlayButton = true;
     int anX[3];
-    const int n = ButtonXs(g_nTrack, anX);
+    const int n = ButtonXs(g_Level.Chosen.nTrack, anX);
     AddButton(GLOBECMD_MENU, anX[0], "GLOBE_BUTTONS_MENU");
     AddButton(GLOBECMD_PLAY, anX[1],
-              g_User.AreAllTotalLevelsPlayed(g_nTrack) ? "GLOBE_BUTTONS_JOURNAL"
-                                                       : "GLOBE_BUTTONS_PLAY");
+              g_User.AreAllTotalLevelsPlayed(g_Level.Chosen.nTrack) ? "GLOBE_BUTTONS_JOURNAL"
+                                                                    : "GLOBE_BUTTONS_PLAY");
     if (n == 3)
         AddButton(GLOBECMD_SHIRE, anX[2], "GLOBE_BUTTONS_SHIRE");
 }
@@ -281,7 +281,7 @@ void CGlobeState::UpdateSubState_NewGame()
         m_nNewGameTalk = 0;
         g_GlobeMgr.SetPage(1);
         IncSeq();
-        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+        g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1);
         g_GlobeMgr.SetPageForLevel(1);
     }
     if (m_nStep == 1)
@@ -312,33 +312,33 @@ void CGlobeState::UpdateSubState_NewCity()
     case 0:
         if (!MayTalk())
             return;
-        std::snprintf(szTopic, sizeof(szTopic), "TVRMAP_Level_%02i_1", g_nLevel);
+        std::snprintf(szTopic, sizeof(szTopic), "TVRMAP_Level_%02i_1", g_Level.Chosen.nLevel);
         Say(szTopic);
         IncSeq();
         break;
     case 1:
         if (!MayTalk())
             return;
-        g_GlobeMgr.DropLevelPin(g_nLevel);
+        g_GlobeMgr.DropLevelPin(g_Level.Chosen.nLevel);
         IncSeq();
         break;
     case 2:
-        if (MayTalk() && g_GlobeMgr.IsPinDropped(g_nLevel))
+        if (MayTalk() && g_GlobeMgr.IsPinDropped(g_Level.Chosen.nLevel))
             IncSeq();
         break;
     case 3:
         if (m_dwStepTime <= 2000)
             return;
         Sounds_GlobeCrownAppear();
-        g_GlobeMgr.SetSelectedLevel(g_nLevel);
-        std::snprintf(szTopic, sizeof(szTopic), "TVRMAP_Level_%02i_2", g_nLevel);
+        g_GlobeMgr.SetSelectedLevel(g_Level.Chosen.nLevel);
+        std::snprintf(szTopic, sizeof(szTopic), "TVRMAP_Level_%02i_2", g_Level.Chosen.nLevel);
         Say(szTopic);
         IncSeq();
         break;
     case 4:
         if (!MayTalk())
             return;
-        std::snprintf(szTopic, sizeof(szTopic), "TVRMAP_Level_%02i_3", g_nLevel);
+        std::snprintf(szTopic, sizeof(szTopic), "TVRMAP_Level_%02i_3", g_Level.Chosen.nLevel);
         Say(szTopic);
         IncSeq();
         break;
@@ -358,8 +358,8 @@ void CGlobeState::UpdateSubState_SelectLevel()
     switch (m_nStep)
     {
     case 0:
-        g_GlobeMgr.SetPageForLevel(g_nLevel);
-        g_GlobeMgr.SetSelectedLevel(g_nLevel);
+        g_GlobeMgr.SetPageForLevel(g_Level.Chosen.nLevel);
+        g_GlobeMgr.SetSelectedLevel(g_Level.Chosen.nLevel);
         IncSeq();
         break;
     case 1:
@@ -385,8 +385,8 @@ void CGlobeState::UpdateSubState_ContinueLevel()
         if (m_dwStepTime <= 500)
             return;
         IncSeq();
-        g_GlobeMgr.SetPageForLevel(g_nLevel);
-        g_GlobeMgr.SetSelectedLevel(g_nLevel);
+        g_GlobeMgr.SetPageForLevel(g_Level.Chosen.nLevel);
+        g_GlobeMgr.SetSelectedLevel(g_Level.Chosen.nLevel);
         break;
     case 1:
         if (MayTalk() && !g_GlobeMgr.IsDoingIntro() && Say("Glober_ContinueLevel_1", 1000))
@@ -408,7 +408,8 @@ void CGlobeState::UpdateSubState_FinishedGame()
 {
     if (m_nStep != 0)
         return;
-    if (g_User.DidFinishedGame(g_nTrack) || g_User.DidFinishedGamePerfect(g_nTrack))
+    if (g_User.DidFinishedGame(g_Level.Chosen.nTrack) ||
+        g_User.DidFinishedGamePerfect(g_Level.Chosen.nTrack))
         m_nStep = 3;
     else if (m_dwStepTime > 1000)
     {
@@ -422,7 +423,7 @@ void CGlobeState::UpdateSubState_FinishedGamePerfect()
     switch (m_nStep)
     {
     case 0:
-        if (g_User.DidFinishedGamePerfect(g_nTrack))
+        if (g_User.DidFinishedGamePerfect(g_Level.Chosen.nTrack))
             m_nStep = 3;
         else if (m_dwStepTime > 1000)
         {
@@ -497,15 +498,15 @@ bool CGlobeState::OnCommand(unsigned short, unsigned long dwId, long)
         return true;
     case GLOBECMD_PLAY:
         OnUpdate();
-        g_Level.nStartLevel = g_nLevel = g_GlobeMgr.GetCurLevel();
-        if (g_User.AreAllTotalLevelsPlayed(g_nTrack))
+        g_Level.nStartLevel = g_Level.Chosen.nLevel = g_GlobeMgr.GetCurLevel();
+        if (g_User.AreAllTotalLevelsPlayed(g_Level.Chosen.nTrack))
             Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
         else if (g_Level.nStartLevel >= 1)
             Post(GAMECMD_NEWGAME);
         return true;
     case GLOBECMD_TUTORIAL:
         OnUpdate();
-        g_Level.nStartLevel = g_nLevel = 1;
+        g_Level.nStartLevel = g_Level.Chosen.nLevel = 1;
         Post(GAMECMD_NEWGAME);
         return true;
     case GLOBECMD_SHIRE:
@@ -528,7 +529,7 @@ bool CGlobeState::OnKeyDown(int nKey, long)
     if (IsLetter(nKey, 'R'))
         g_User.ResetForNewCareer();
     else if (IsLetter(nKey, 'P'))
-        g_User.ForceAllLevelsPerfect(g_nTrack);
+        g_User.ForceAllLevelsPerfect(g_Level.Chosen.nTrack);
     else if (!IsLetter(nKey, 'C'))
         return false;
     g_User.SetGlobeSelectLevel(true);
@@ -556,7 +557,7 @@ void CGlobeState::DrawMainObjects()
 {
     if (CFixedMgr* pFixed = Utils_KelFixedMgr())
         if (CImageSet* pSet = FindSet("GLOBE_SCREENS"))
-            if (CImage* p = pSet->GetImage(g_nTrack))
+            if (CImage* p = pSet->GetImage(g_Level.Chosen.nTrack))
                 pFixed->AddTile(512, 384, p, 0);
     s_VekGui.Draw(true);
     g_GlobeMgr.Draw();

@@ -71,7 +71,7 @@ bool CModeState::Do(bool bDarken)
 bool CModeState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "MODE_MESSAGEBOXES");
-    m_nBoxFrame = g_nTrack == LEVELTRACK_BONUS ? 3 : g_nPlayMode + 1;
+    m_nBoxFrame = g_Level.Chosen.nTrack == LEVELTRACK_BONUS ? 3 : g_Level.Chosen.nMode + 1;
     Enter(*this);
     Setup(nId, nFlags, pData, nLen);
     Sounds_DialogPopup();
@@ -88,7 +88,7 @@ bool CModeState::AddGuiControls()
     m_GuiMgr.Term();
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);
-    if (g_nPlayMode != LEVELMODE_CAREER)
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER)
         AddGuiControls_Endless();
     else
         AddGuiControls_Career();
@@ -97,9 +97,9 @@ bool CModeState::AddGuiControls()
 
 void CModeState::AddGuiControls_Career()
 {
-    const bool bContinue = g_GameMgr.ExistValidSaveFile(g_nTrack);
-    const bool bShire =
-        g_nTrack == LEVELTRACK_CAREER && g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER) > 3;
+    const bool bContinue = g_GameMgr.ExistValidSaveFile(g_Level.Chosen.nTrack);
+    const bool bShire = g_Level.Chosen.nTrack == LEVELTRACK_CAREER &&
+                        g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER) > 3;
     const int nShown = (bContinue ? 1 : 0) + (bShire ? 1 : 0);
     const int nStep = nShown == 2 ? 135 : 150;
     const int nCentre = m_nBoxLeft + m_nBoxHalfWidth;
@@ -152,16 +152,16 @@ bool CModeState::OnCommand(unsigned short, unsigned long dwId, long)
     case MODECMD_CONTINUE: Post(TITLECMD_CONTINUE); break;
     case MODECMD_NEWCAREER:
         g_User.ResetForNewCareer();
-        g_GameMgr.DeleteSaveFile(g_nTrack);
+        g_GameMgr.DeleteSaveFile(g_Level.Chosen.nTrack);
         Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
         break;
     case MODECMD_SELECTLEVEL:
         g_User.SetGlobeSelectLevel(true);
-        if (g_GameMgr.ExistValidSaveFile(g_nTrack) && !g_User.DidSaveGameWarning())
+        if (g_GameMgr.ExistValidSaveFile(g_Level.Chosen.nTrack) && !g_User.DidSaveGameWarning())
             Post(TITLECMD_SAVEWARNING);
         else
         {
-            g_nLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
+            g_Level.Chosen.nLevel = g_User.GetHighestUnlockedLevel(g_Level.Chosen.nTrack);
             Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
         }
         break;
@@ -235,8 +235,8 @@ bool CPremiumState::OnCommand(unsigned short, unsigned long dwId, long)
             Dlg_DoVkfMessage("VIS_PREMIUM_CAMPAIGN_LOCKED", false, GAMEBOX_NOTICE);
             break;
         }
-        g_nPlayMode = LEVELMODE_CAREER;
-        g_nTrack = LEVELTRACK_BONUS;
+        g_Level.Chosen.nMode = LEVELMODE_CAREER;
+        g_Level.Chosen.nTrack = LEVELTRACK_BONUS;
         if (g_User.GetLevelStatus(LEVELTRACK_BONUS, 1) < 2 &&
             !g_GameMgr.ExistValidSaveFile(LEVELTRACK_BONUS))
             Post(GAMECMD_SETSTATE, GLOBESTATE_ID);

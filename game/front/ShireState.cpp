@@ -116,7 +116,7 @@ bool CShireState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     // The signs put their buttons on this screen's controls.
     g_pPlayVekGui = &s_VekGui;
     Town_SetEngine(&g_Kel);
-    g_TalkMgr.Init(g_nTrack, g_nLevel, 1, PERSON_ID_GLOBER);
+    g_TalkMgr.Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1, PERSON_ID_GLOBER);
     Utils_UpdateSpriteLogicFunctionForID(g_Person.GetPortraitID());
     Utils_UpdateSpriteLogicFunctionForID(g_Person.GetPortraitID());
     g_ShireMgr.Init();

@@ -304,7 +304,7 @@ bool CTitleState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     // The screen's flags.
     s_Visit = {};
     g_bTitleShakeLogo = false;
-    g_nLevel = 1;
+    g_Level.Chosen.nLevel = 1;
     g_Level.nStartLevel = 1;
     g_bGameActive = false;
     // The title town.
@@ -593,8 +593,8 @@ void CTitleState::UpdatePlots()
 void CTitleState::PlayCareer()
 {
     OnUpdate();
-    g_nPlayMode = LEVELMODE_CAREER;
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nMode = LEVELMODE_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     if (g_User.GetLevelStatus(LEVELTRACK_CAREER, 1) <= 1 &&
         !g_GameMgr.ExistValidSaveFile(LEVELTRACK_CAREER))
         Post(GAMECMD_SETSTATE, GLOBESTATE_ID);
@@ -605,8 +605,8 @@ void CTitleState::PlayCareer()
 void CTitleState::PlayEndless()
 {
     OnUpdate();
-    g_nPlayMode = LEVELMODE_ENDLESS;
-    g_nTrack = LEVELTRACK_ENDLESS;
+    g_Level.Chosen.nMode = LEVELMODE_ENDLESS;
+    g_Level.Chosen.nTrack = LEVELTRACK_ENDLESS;
     PushDialog(MODE_STATE_ID);
 }
 
@@ -629,9 +629,9 @@ void CTitleState::OnBoxClosed(long nBox)
     case TITLEBOX_SAVEWARNING:
         if (nButton != MSGBOX_YES)
             break;
-        if (g_nPlayMode == LEVELMODE_CAREER)
+        if (g_Level.Chosen.nMode == LEVELMODE_CAREER)
         {
-            g_nLevel = g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER);
+            g_Level.Chosen.nLevel = g_User.GetHighestUnlockedLevel(LEVELTRACK_CAREER);
             Post(GAMECMD_PUSHSTATE, LEVELSTATE_ID);
         }
         else
@@ -651,8 +651,8 @@ void CTitleState::OnBoxClosed(long nBox)
 void CTitleState::Continue()
 {
     OnUpdate();
-    if (g_GameMgr.ExistValidSaveFile(g_nTrack))
-        g_GameMgr.OnCommand(0, GAMECMD_CONTINUE, g_nPlayMode);
+    if (g_GameMgr.ExistValidSaveFile(g_Level.Chosen.nTrack))
+        g_GameMgr.OnCommand(0, GAMECMD_CONTINUE, g_Level.Chosen.nMode);
     else
         Sounds_BadClick();
 }

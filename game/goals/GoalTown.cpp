@@ -203,12 +203,12 @@ int CGoalTownGame::GetAppeal()
 
 int CGoalTownGame::GetTrack()
 {
-    return g_nTrack;
+    return g_Level.Chosen.nTrack;
 }
 
 int CGoalTownGame::GetPlayMode()
 {
-    return g_nPlayMode;
+    return g_Level.Chosen.nMode;
 }
 
 int CGoalTownGame::GetLevel()

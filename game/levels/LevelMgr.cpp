@@ -376,9 +376,9 @@ namespace
 // Track 2 from nCareerLevel on, track 5 always, other tracks always.
 bool AvailableFrom(int nLevel, int nCareerLevel)
 {
-    if (g_nTrack == LEVELTRACK_CAREER)
+    if (g_Level.Chosen.nTrack == LEVELTRACK_CAREER)
         return nLevel >= nCareerLevel;
-    if (g_nTrack == LEVELTRACK_ENDLESS)
+    if (g_Level.Chosen.nTrack == LEVELTRACK_ENDLESS)
         return nLevel >= 1;
     return true;
 }
@@ -483,7 +483,7 @@ const char* CLevelMgr::GetCityName(int nCity, bool bUpper) const
 {
     char szKey[64];
     szKey[0] = 0;
-    if (g_nPlayMode != LEVELMODE_CAREER)
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER)
     {
         if (nCity >= 1 && nCity <= 9)
             std::snprintf(szKey, sizeof(szKey), "VIS_LEVELMGR_CASUAL_%d", nCity);
@@ -501,11 +501,12 @@ const char* CLevelMgr::GetLevelTitle(int nLevel) const
 {
     if (nLevel < 1)
         nLevel = m_nLevel;
-    const LevelData_struct* pEntry = GetCustomLevelData(g_nPlayMode, g_nTrack, nLevel);
+    const LevelData_struct* pEntry =
+        GetCustomLevelData(g_Level.Chosen.nMode, g_Level.Chosen.nTrack, nLevel);
     if (!pEntry)
         return nullptr;
     const char* pCity = GetCityName(pEntry->CityID, true);
-    if (g_nPlayMode != LEVELMODE_CAREER)
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER)
         vkfsprintf(s_szLevelTitle, "VIS_LEVELMGR_TITLE_CASUAL", pCity);
     else if (IsTutorialLevel(-1))
         vkfsprintf(s_szLevelTitle, "VIS_LEVELMGR_TITLE_TUTORIAL", pCity, nLevel);

@@ -185,7 +185,7 @@ public:
     bool GetPlayerGoalInfo(int nIndex, int& nType, int& nData1, int& nData2, int& nData3,
                            int& nData4) const;
 
-    // Availability by g_nTrack and the current level.
+    // Availability by the chosen track and the loaded level.
     bool IsLandscapeAvailable() const;
     bool IsHarvestAvailable() const;
     bool IsInspectionAvailable() const;

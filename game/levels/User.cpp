@@ -133,7 +133,7 @@ uint32_t CUser::GetLevelBestTime(int nTrack, int nLevel) const
 bool CUser::SetLevelBestTimeIfBetter(int nTrack, int nLevel, uint32_t dwTime)
 {
     if (!InRange(nLevel, USER_NUM_LEVELS) || !InRange(nTrack, USER_NUM_TRACKS) ||
-        g_nPlayMode != LEVELMODE_CAREER)
+        g_Level.Chosen.nMode != LEVELMODE_CAREER)
         return false;
     uint32_t& dwBest = m_dwBestTimes[nTrack][nLevel];
     if (dwBest != 0 && dwTime >= dwBest)
@@ -359,7 +359,8 @@ void CUser::SetFinishedGamePerfect(int nTrack)
 
 void CUser::AddCareerEarnings(int64_t nAmount)
 {
-    if (g_nPlayMode != LEVELMODE_CAREER || (g_nTrack == LEVELTRACK_CAREER && g_nLevel <= 3))
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER ||
+        (g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel <= 3))
         return;
     // Saturates before the cap: no sum can overflow.
     int64_t nSum;
@@ -370,7 +371,7 @@ void CUser::AddCareerEarnings(int64_t nAmount)
 
 bool CUser::HasNewShireGift(int, int nLevel) const
 {
-    if (g_nTrack != LEVELTRACK_CAREER || !g_pfnUserFindTopic)
+    if (g_Level.Chosen.nTrack != LEVELTRACK_CAREER || !g_pfnUserFindTopic)
         return false;
     char szTopic[32];
     std::snprintf(szTopic, sizeof(szTopic), "ShireGift%02i", nLevel);
@@ -379,6 +380,6 @@ bool CUser::HasNewShireGift(int, int nLevel) const
 
 void CUser::ClaimShireGift(int, int nLevel)
 {
-    if (g_nTrack == LEVELTRACK_CAREER)
+    if (g_Level.Chosen.nTrack == LEVELTRACK_CAREER)
         m_nLastShireGift = nLevel;
 }

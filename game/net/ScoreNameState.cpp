@@ -14,6 +14,7 @@
 #include "game/core/GameOptions.h"
 #include "game/core/HighScoreMgr.h"
 #include "game/core/MessageBoxCtrls.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
@@ -728,7 +729,7 @@ bool CScoreNameState::UpdateGetHighScoreData()
         return false;
     }
     // The fetched boards give the ranks.
-    const int nBoard = Utils_GetScoresIndexForMode(g_nPlayMode, g_nLevel);
+    const int nBoard = Utils_GetScoresIndexForMode(g_Level.Chosen.nMode, g_Level.Chosen.nLevel);
     if (nBoard >= 0 && nBoard < HIGHSCORE_NUM_BOARDS)
     {
         JoinLeaderboard(&g_aryHighScoresDaily[nBoard], g_LastGame.nDailyRank);

@@ -201,7 +201,8 @@ bool CScoresState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     }
     plat::SetCursorShape(plat::kCursorArrow);
     m_nSmallTab = 1;
-    m_nLargeTab = g_nLevel >= 1 && g_nLevel <= kNumTabs ? g_nLevel : 1;
+    m_nLargeTab =
+        g_Level.Chosen.nLevel >= 1 && g_Level.Chosen.nLevel <= kNumTabs ? g_Level.Chosen.nLevel : 1;
     CDynamicMgr* pDyn = Utils_KelDynamicMgr();
     for (int n = 1; n <= kNumTabs; ++n)
     {
@@ -442,8 +443,8 @@ void CScoresState::DisplayScoresNormal(bool bTransition)
                 g_LastGame.nLocalRank = i + 1;
                 break;
             }
-    const bool bLastGame =
-        g_LastGame.pEntry && m_nLargeTab == g_nLevel && g_LastGame.pEntry->GetType() != 2;
+    const bool bLastGame = g_LastGame.pEntry && m_nLargeTab == g_Level.Chosen.nLevel &&
+                           g_LastGame.pEntry->GetType() != 2;
     CVirtPage* pBack = pPages->GetBackPage();
     CDirectSurf* pSurf = pBack ? pBack->GetSurface() : nullptr;
     int nHighlight = 0;

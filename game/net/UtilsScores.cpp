@@ -28,7 +28,7 @@ bool Utils_AddScoreName(const char* pName, bool)
 {
     if (!pName || !pName[0])
         return false;
-    CHighScoreMgr* pTable = Utils_GetScoresForMode(g_nPlayMode, g_nLevel);
+    CHighScoreMgr* pTable = Utils_GetScoresForMode(g_Level.Chosen.nMode, g_Level.Chosen.nLevel);
     if (!pTable)
         return false;
     g_LastGame = {};

@@ -7,6 +7,7 @@
 #include "cpp/UtilsValues.h"
 #include "game/core/GameMgr.h"
 #include "game/core/PlayNeighbours.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/core/MusicLoader.h"
 #include "game/town/FrameGlobals.h"
@@ -225,7 +226,7 @@ void CAmbientMgr::SetVolume(int nVolume)
 BOOL CAmbientMgr::SetupForLevel(int)
 {
     m_dwRainCountdown = RainPause();
-    m_bRainLevel = g_nPlayMode == LEVELMODE_CAREER && IsRainLevel();
+    m_bRainLevel = g_Level.Chosen.nMode == LEVELMODE_CAREER && IsRainLevel();
     return m_bRainLevel;
 }
 

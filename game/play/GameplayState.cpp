@@ -7,6 +7,7 @@
 #include "cpp/UtilsText.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MessageBoxCtrls.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/core/StateMgr.h"
@@ -66,7 +67,7 @@ int CGameplayState::GetMaxTipFrame(int nPlayMode)
 bool CGameplayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     g_nTipFrame = 1;
-    GetMaxTipFrame(g_nPlayMode);
+    GetMaxTipFrame(g_Level.Chosen.nMode);
     SetImageInfo();
     m_nBoxYAdjust = -70;
     Setup(nId, nFlags, pData, nLen);
@@ -79,7 +80,7 @@ bool CGameplayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 void CGameplayState::SetImageInfo()
 {
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), kTipsSet);
-    m_nBoxFrame = GetTipImage(g_nPlayMode, g_nTipFrame);
+    m_nBoxFrame = GetTipImage(g_Level.Chosen.nMode, g_nTipFrame);
     CImageMgr* pImages = Utils_KelImageMgr();
     if (!pImages)
         return;

@@ -96,14 +96,15 @@ int RowLevel(int nPage, int nRow)
 
 const LevelData_struct* TableEntry(int nLevel)
 {
-    return CLevelMgr::GetCustomLevelData(g_nPlayMode, g_nTrack, nLevel);
+    return CLevelMgr::GetCustomLevelData(g_Level.Chosen.nMode, g_Level.Chosen.nTrack, nLevel);
 }
 
 // A level of the track the player may start: in its table and open.
 bool IsOpenLevel(int nLevel)
 {
-    return nLevel >= 1 && nLevel <= CLevelMgr::GetLastMainLevel(g_nTrack) &&
-           TableEntry(nLevel) != nullptr && g_User.GetLevelStatus(g_nTrack, nLevel) > 0;
+    return nLevel >= 1 && nLevel <= CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack) &&
+           TableEntry(nLevel) != nullptr &&
+           g_User.GetLevelStatus(g_Level.Chosen.nTrack, nLevel) > 0;
 }
 
 VekFontInfo_struct TextStyle(int nHeight, DWORD dwColour, DWORD dwFlags)
@@ -128,7 +129,7 @@ void DrawRow(CImage* pPage, int x0, int y, int nLevel)
     const LevelData_struct* pEntry = TableEntry(nLevel);
     if (!pEntry)
         return;
-    const int nStatus = g_User.GetLevelStatus(g_nTrack, nLevel);
+    const int nStatus = g_User.GetLevelStatus(g_Level.Chosen.nTrack, nLevel);
     if (nStatus > 0)
         if (CImage* pFlag = FindImage("LEVEL_FLAGS", nLevel))
             Utils_ImageToImageBlitTrans(pPage, pFlag, x0 - 59, y + 3);
@@ -201,7 +202,7 @@ bool DrawRowFaces(int nRow, int nLevel, bool bBeyondEnd)
 
 void AdjustButtons(int nPage)
 {
-    const int nLast = CLevelMgr::GetLastMainLevel(g_nTrack);
+    const int nLast = CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack);
     for (int nRow = 1; nRow <= LEVELDLG_ROWS; nRow++)
     {
         int nLevel = RowLevel(nPage, nRow);
@@ -279,7 +280,7 @@ void StartClosing()
 // kept out by their disabled buttons.
 void ChooseRow(int nRow)
 {
-    g_nLevel = RowLevel(s_nCurPage, nRow);
+    g_Level.Chosen.nLevel = RowLevel(s_nCurPage, nRow);
     s_bChangeLevel = true;
     PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELDLG_CLOSE, 0);
     s_bClosing = true;
@@ -290,7 +291,7 @@ void StartChosenLevel()
 {
     if (!g_pPlayState)
     {
-        g_Level.nStartLevel = g_nLevel;
+        g_Level.nStartLevel = g_Level.Chosen.nLevel;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
     }
     else if (PlaySigns().IsSignActive())
@@ -338,8 +339,8 @@ bool CLevelState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     s_nCurSubState = s_nNewSubState = 0;
     s_bClosing = s_bChangeLevel = false;
     s_nFirstPage = 1;
-    s_nLastPage = CLevelMgr::GetLastMainLevel(g_nTrack) / 5;
-    s_nCurPage = (g_nLevel - 1) / 5 + 1;
+    s_nLastPage = CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack) / 5;
+    s_nCurPage = (g_Level.Chosen.nLevel - 1) / 5 + 1;
     if (s_nCurPage < s_nFirstPage)
         s_nCurPage = s_nFirstPage;
     if (s_nCurPage > s_nLastPage)
@@ -606,7 +607,7 @@ int LevelGlowLogic(CDynamic* pObj)
         pLogic->SetState(kGlowWaiting);
         return 1;
     }
-    const int nRow = g_nLevel - RowLevel(s_nCurPage, 0);
+    const int nRow = g_Level.Chosen.nLevel - RowLevel(s_nCurPage, 0);
     CVekGuiCtrl* pRow = nRow >= 1 && nRow <= LEVELDLG_ROWS
                             ? s_GuiMgr.GetControlFromID(LEVELDLG_ROW + nRow)
                             : nullptr;

@@ -51,7 +51,7 @@ CMailMgr::~CMailMgr()
 bool CMailMgr::Init()
 {
     CVekInfo info;
-    if (!VekLoadVekInfoTryMetaFirst(info, Mail_GetFileName(g_nPlayMode)))
+    if (!VekLoadVekInfoTryMetaFirst(info, Mail_GetFileName(g_Level.Chosen.nMode)))
         return false;
     return InitFromVekInfo(info);
 }

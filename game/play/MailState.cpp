@@ -240,7 +240,7 @@ void TakeCard()
         return;
     }
     CMailItem* pCard = g_MailMgr.GetRandomUnusedCardItemForLevel(
-        g_nLevel, s_bCommunityChest ? MAILKIND_CHEST : MAILKIND_CHANCE);
+        g_Level.Chosen.nLevel, s_bCommunityChest ? MAILKIND_CHEST : MAILKIND_CHANCE);
     if (pCard)
     {
         s_MailItem.Copy(*pCard);

@@ -6,6 +6,7 @@
 #include "game/core/GameCommands.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MessageBoxCtrls.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -94,7 +95,7 @@ bool CMenuState::AddGuiControls()
     m_GuiMgr.Term();
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);
-    const bool bEndless = g_nPlayMode == LEVELMODE_ENDLESS;
+    const bool bEndless = g_Level.Chosen.nMode == LEVELMODE_ENDLESS;
     const int x = m_nBoxLeft + m_nBoxHalfWidth, nStep = bEndless ? 56 : 46;
     const bool bLocked = !CanLeaveLevel();
     int y = m_nBoxTop + 182;

@@ -281,7 +281,7 @@ unsigned char* CPlayState::Save(unsigned char* p, unsigned char* pEnd)
     // The ignore time as what is left of it.
     const DWORD dwIgnoreLeft = Utils_IsIgnoringClicks() ? g_dwIgnoreClickTime - GetTickCount() : 0;
     const uint64_t qwStart = (uint64_t)g_PlaySession.int64GameStartTime;
-    const uint32_t aHead[] = {(uint32_t)g_nLevel,
+    const uint32_t aHead[] = {(uint32_t)g_Level.Chosen.nLevel,
                               (uint32_t)g_PlaySession.nScore,
                               (uint32_t)g_nTurns,
                               (uint32_t)g_Level.nStartLevel,
@@ -372,10 +372,11 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
             return Fail(n, r ? "runs past the snapshot" : "refused");
         if (n == PLAYCHAIN_LEVEL)
         {
-            if (g_LevelMgr.GetTrack() != g_nTrack || g_LevelMgr.GetMode() != g_nPlayMode)
+            if (g_LevelMgr.GetTrack() != g_Level.Chosen.nTrack ||
+                g_LevelMgr.GetMode() != g_Level.Chosen.nMode)
                 return Fail(n, "track or mode is not the save file's");
             // Later records read the level.
-            g_nLevel = g_LevelMgr.GetLevel();
+            g_Level.Chosen.nLevel = g_LevelMgr.GetLevel();
         }
         rep.anSize[n] = (size_t)(r - q);
         rep.nRecords = n + 1;
@@ -396,14 +397,14 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     if (!std::memchr(pGuid, 0, sizeof(g_PlaySession.sGameGuid)))
         return Fail(PLAYCHAIN_TRAILER, "the game's GUID has no end");
     if (!PlayChain_IsSavedSubState(nSub) &&
-        !(nSub == PLAYSUB_NONE && bTravel && g_nPlayMode == LEVELMODE_CAREER))
+        !(nSub == PLAYSUB_NONE && bTravel && g_Level.Chosen.nMode == LEVELMODE_CAREER))
         return Fail(PLAYCHAIN_TRAILER, "the sub-state is not one a game is saved in");
     if (nDelaySub != PLAYSUB_NONE && !PlayChain_IsSavedSubState(nDelaySub))
         return Fail(PLAYCHAIN_TRAILER, "the scheduled sub-state is not one a game is saved in");
     if (w[TW_DELAYCOMMAND - 1] != 0)
         return Fail(PLAYCHAIN_TRAILER, "a command is scheduled");
     // The session words.
-    g_nLevel = (int)w[0];
+    g_Level.Chosen.nLevel = (int)w[0];
     g_PlaySession.nScore = (int)w[1];
     g_nTurns = (int)w[2];
     g_Level.nStartLevel = (int)w[3];

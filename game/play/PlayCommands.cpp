@@ -47,7 +47,7 @@ bool Refused(unsigned long dwId, long lParam, const char* pWhy)
 
 bool IsCareer()
 {
-    return g_nPlayMode == LEVELMODE_CAREER;
+    return g_Level.Chosen.nMode == LEVELMODE_CAREER;
 }
 
 // Play starts afresh on another city's level; -1: none.
@@ -55,7 +55,7 @@ bool GoToCityLevel(int n)
 {
     if (n != -1)
     {
-        g_nLevel = n;
+        g_Level.Chosen.nLevel = n;
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_RESET);
     }
     return true;
@@ -183,8 +183,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_NEXTLEVEL,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         g_nLevel++;
-         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+         g_Level.Chosen.nLevel++;
+         g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1);
          play.SetSubState(PLAYSUB_TRANSITION);
          return true;
      }},
@@ -228,8 +228,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_SIGNNEXTLEVEL,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         g_nLevel++;
-         g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+         g_Level.Chosen.nLevel++;
+         g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1);
          PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
          return true;
      }},
@@ -286,7 +286,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_TRAVEL,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         g_nLevel++;
+         g_Level.Chosen.nLevel++;
          g_PlaySession.bDoTravelScreen = true;
          play.UpdateSaveGameDataSpecial();
          PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SUBSTATE, PLAYSUB_TRANSITION);
@@ -366,8 +366,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_LEVEL30,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         g_nLevel = 30;
-         g_User.SetLevelStatusIfBetter(g_nTrack, 30, 1);
+         g_Level.Chosen.nLevel = 30;
+         g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, 30, 1);
          play.SetSubState(PLAYSUB_RESET);
          return true;
      }},
@@ -461,13 +461,13 @@ bool CPlayState::OnBoxAnswer(int nBox)
             Refused(MSGBOX_CLOSED, nBox, "not a tutorial level");
             return false;
         }
-        g_User.SkipEntireTutorial(g_nTrack);
-        g_nLevel = 4;
+        g_User.SkipEntireTutorial(g_Level.Chosen.nTrack);
+        g_Level.Chosen.nLevel = 4;
         GetVekGui()->RemoveControl(PLAYCMD_SKIPTUTORIAL);
         g_PlaySession.bDoTravelScreen = g_PlayScreen.bReturnToMap = true;
-        if (!g_LevelMgr.IsLevelUnlocked(g_nTrack, 4))
+        if (!g_LevelMgr.IsLevelUnlocked(g_Level.Chosen.nTrack, 4))
             g_User.SetGlobeSelectLevel(true);
-        g_User.SetLevelStatusIfBetter(g_nTrack, 4, 1);
+        g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, 4, 1);
         UpdateSaveGameDataSpecial();
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
     }
@@ -526,7 +526,7 @@ void CPlayState::SaveGameRequest()
     if (IsOkToSave())
     {
         // Saving over the game saved before destroys it.
-        const bool bOver = g_GameMgr.ExistValidSaveFile(g_nTrack);
+        const bool bOver = g_GameMgr.ExistValidSaveFile(g_Level.Chosen.nTrack);
         if (bOver)
             CMessageBoxState::SetNextDestructive();
         Dlg_DoVkfYesNo(bOver ? "MSG_SAVECONFIRM2" : "MSG_SAVECONFIRM", false, PLAYBOX_SAVECONFIRM);

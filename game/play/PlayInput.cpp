@@ -102,7 +102,7 @@ bool InPlay()
 
 bool InCareer()
 {
-    return g_nPlayMode == LEVELMODE_CAREER;
+    return g_Level.Chosen.nMode == LEVELMODE_CAREER;
 }
 
 // Which of the two held keys a developer key needs.
@@ -147,17 +147,17 @@ const DevKey kDevKeys[] = {
     {kHeldAny, 31, 5, InPlay, [](CPlayState& play) { play.SetSubState(PLAYSUB_LEVEL_FAIL); }},
     {kHeld17, 30, 6, InPlay, [](CPlayState& play) { play.SetSubState(PLAYSUB_LEVEL_PREPASS); }},
     {kHeldAny, 30, 7, InPlay, [](CPlayState& play) { play.SetSubState(PLAYSUB_LEVEL_PASS); }},
-    {kHeldAny, 28, 8, [] { return InPlay() && g_nLevel > 1; },
+    {kHeldAny, 28, 8, [] { return InPlay() && g_Level.Chosen.nLevel > 1; },
      [](CPlayState& play)
      {
-         g_nLevel--;
+         g_Level.Chosen.nLevel--;
          play.SetSubState(PLAYSUB_RESET);
      }},
     {kHeldAny, 29, 9, InPlay,
      [](CPlayState& play)
      {
-         if (g_nLevel < 9999)
-             g_nLevel++;
+         if (g_Level.Chosen.nLevel < 9999)
+             g_Level.Chosen.nLevel++;
          play.SetSubState(PLAYSUB_RESET);
      }},
     {kHeldAny, '!', 10, nullptr,
@@ -203,7 +203,7 @@ const DevKey kDevKeys[] = {
     {kHeld16, 'B', 23, nullptr, [](CPlayState&) { g_EventMgr.ForceSmokeEvent(); }},
     {kHeld16, 'I', 24, nullptr, [](CPlayState&) { g_EventMgr.ForceIllnessEvent(); }},
     {kHeld16, 'H', 25, nullptr, [](CPlayState&) { g_EventMgr.ForceHarvestEvent(); }},
-    {kHeld16, 'C', 19, nullptr, [](CPlayState&) { g_User.UnlockLevels(g_nTrack); }},
+    {kHeld16, 'C', 19, nullptr, [](CPlayState&) { g_User.UnlockLevels(g_Level.Chosen.nTrack); }},
     {kHeld16, 'R', 20, nullptr,
      [](CPlayState&)
      {

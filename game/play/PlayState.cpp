@@ -165,7 +165,7 @@ CGoalMayor& Play_GoalMayor()
 
 bool Play_IsTutorialLevel()
 {
-    return g_LevelMgr.IsTutorialLevel(g_nLevel);
+    return g_LevelMgr.IsTutorialLevel(g_Level.Chosen.nLevel);
 }
 
 CPlayState::CPlayState()
@@ -255,14 +255,15 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     if (bResume)
     {
         g_PlaySession.bDoTravelScreen = false;
-        g_nLevel = g_Level.nStartLevel = g_User.GetHighestUnlockedLevel(g_nTrack);
+        g_Level.Chosen.nLevel = g_Level.nStartLevel =
+            g_User.GetHighestUnlockedLevel(g_Level.Chosen.nTrack);
         const bool bLoaded = Load(g_SaveData, g_SaveData + g_dwSaveDataSize) != nullptr;
-        if (bLoaded && g_PlaySession.bDoTravelScreen && g_nPlayMode == LEVELMODE_CAREER)
+        if (bLoaded && g_PlaySession.bDoTravelScreen && g_Level.Chosen.nMode == LEVELMODE_CAREER)
         {
             g_bUseSaveGameData = false;
-            g_nLevel = g_User.AreAllTotalLevelsPlayed(g_nTrack)
-                           ? -1
-                           : g_User.GetFirstUnlockedLevel(g_nTrack);
+            g_Level.Chosen.nLevel = g_User.AreAllTotalLevelsPlayed(g_Level.Chosen.nTrack)
+                                        ? -1
+                                        : g_User.GetFirstUnlockedLevel(g_Level.Chosen.nTrack);
             SetSubState(PLAYSUB_NONE);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
             Utils_LogTrace("Load game taking us to the travel screen...\n");
@@ -276,13 +277,13 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, TITLESTATE_ID);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
             Utils_LogTrace("Load game data failure...\n");
-            g_GameMgr.DeleteSaveFile(g_nTrack);
+            g_GameMgr.DeleteSaveFile(g_Level.Chosen.nTrack);
             // Nothing is left for Term to write back.
             g_dwSaveDataSize = 0;
             Busy(false);
             return true;
         }
-        PlayTrace("resumed level %d substate %d", g_nLevel, m_nSubState);
+        PlayTrace("resumed level %d substate %d", g_Level.Chosen.nLevel, m_nSubState);
         if (Play_IsTutorialLevel() && PlayTips().IsTutorialActive())
             AddSkipTutorialButton();
         SetSubState(m_nSubState);
@@ -311,7 +312,7 @@ void CPlayState::ResetValuesForNewGame()
     Utils_CreateGuid(g_PlaySession.sGameGuid, false);
     g_dwGameTime = 0;
     g_bGameActive = true;
-    g_nLevel = g_Level.nStartLevel;
+    g_Level.Chosen.nLevel = g_Level.nStartLevel;
     g_LevelInPlay.nAppeal = 0;
     g_LevelInPlay.bLevelDone = g_LevelInPlay.bHaveLightning = false;
     g_UserMgr.UpdateDefaultUser();
@@ -629,7 +630,9 @@ int Play_CoverIndex(int nTrack, int nPlayMode, int nLevel)
 
 void CPlayState::AddCoverupSprites()
 {
-    CreateCoverSpritesForLevel(g_nTrack, Play_CoverIndex(g_nTrack, g_nPlayMode, g_nLevel));
+    CreateCoverSpritesForLevel(
+        g_Level.Chosen.nTrack,
+        Play_CoverIndex(g_Level.Chosen.nTrack, g_Level.Chosen.nMode, g_Level.Chosen.nLevel));
 }
 
 void CPlayState::EnableSaveButton(bool bEnable)

@@ -45,7 +45,7 @@ CSound* FindSound(const char* pName)
 
 bool IsCareer()
 {
-    return g_nPlayMode == LEVELMODE_CAREER;
+    return g_Level.Chosen.nMode == LEVELMODE_CAREER;
 }
 
 // A player house in trouble holds the win: damaged or under repair, smoke,
@@ -169,8 +169,9 @@ bool CPlayState::SetSubState(int n)
 
 bool CPlayState::SetSub_Reset()
 {
-    Utils_LogTrace("CPlayState::SetSub_Reset() - ENTER (Level = %i\n", g_nLevel);
-    PlayTrace("reset level %d track %d mode %d", g_nLevel, g_nTrack, g_nPlayMode);
+    Utils_LogTrace("CPlayState::SetSub_Reset() - ENTER (Level = %i\n", g_Level.Chosen.nLevel);
+    PlayTrace("reset level %d track %d mode %d", g_Level.Chosen.nLevel, g_Level.Chosen.nTrack,
+              g_Level.Chosen.nMode);
     PlaySigns().EndConfetti(true);
     PlayEffects().RemoveRain();
     // The level's data.
@@ -185,7 +186,7 @@ bool CPlayState::SetSub_Reset()
     else if (nCity == 0 && Sounds_GetInternalMusicTrackIndex() != 20)
         Sounds_MusicTrack(20, 5000);
     // The level counts as begun; its clock starts.
-    g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, 1);
+    g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1);
     g_LevelInPlay.dwLevelTimer = g_LevelMgr.GetLevelTimer();
     // The play screen's buttons, multiplier and save permission.
     RemoveSkipTutorialButton();
@@ -201,24 +202,25 @@ bool CPlayState::SetSub_Reset()
     Utils_RemoveSpriteID(TIPARROW_SPRITE_ID, false);
     Utils_RemoveSpriteID(PLOT_VEHICLE_SPRITE_ID, false);
     // The profile's last and highest level.
-    g_GameMgr.SetLastLevel(g_nLevel, g_nPlayMode);
-    g_GameMgr.SetMaxLevel(g_nLevel, g_nPlayMode);
+    g_GameMgr.SetLastLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode);
+    g_GameMgr.SetMaxLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode);
     // The town.
     if (!g_MapMgr.Init(g_LevelMgr.GetMapThemeString(), g_LevelMgr.GetMapImageRezString(),
                        g_LevelMgr.GetMapPlotRezString(), g_LevelMgr.GetMapLayoutRezString()))
     {
         Utils_LogTrace("CPlayState::SetSub_Reset() - the town of level %i cannot be set up\n",
-                       g_nLevel);
+                       g_Level.Chosen.nLevel);
         return false;
     }
     // Ambience.
-    g_AmbientMgr.SetupForLevel(g_nLevel);
+    g_AmbientMgr.SetupForLevel(g_Level.Chosen.nLevel);
     StartDefaultAmbientTrackForCurLevel();
     // The advisors' talk and the cover sprites.
-    PlayTalk().Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+    PlayTalk().Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, g_LevelMgr.GetHoodID(),
+                    g_LevelMgr.GetPersonID());
     AddCoverupSprites();
     g_EventMgr.Init();
-    PlayTips().ReInitForLevel(g_nLevel);
+    PlayTips().ReInitForLevel(g_Level.Chosen.nLevel);
     // The player's starting resources.
     g_Player.Init();
     g_Player.AddMoney(g_LevelMgr.GetPlayerStartMoney(), false);
@@ -242,16 +244,17 @@ bool CPlayState::SetSub_Reset()
     }
     else
         PlayEffects().RemoveSnow();
-    if (IsCareer() && g_nLevel == 11)
+    if (IsCareer() && g_Level.Chosen.nLevel == 11)
         PlayEffects().AddRain();
     // The goal signs' pictures.
     if (CImageMgr* pImages = Utils_KelImageMgr())
-        pImages->LoadImage("GAME_SIGNS_GOALS", g_nLevel, &g_RezMgr, "GAME_IMAGES_SIGNS_GOALS");
+        pImages->LoadImage("GAME_SIGNS_GOALS", g_Level.Chosen.nLevel, &g_RezMgr,
+                           "GAME_IMAGES_SIGNS_GOALS");
     // The bar, with the money menu outside the tutorial.
     PlayBar().Init();
     PlayBar().SetMenu(bTutorial ? BARMENU_NONE : BARMENU_MONEY, false);
     // The top bar and the radius.
-    PlayTopBar().Init(g_nPlayMode);
+    PlayTopBar().Init(g_Level.Chosen.nMode);
     PlayTopBar().Update();
     PlayRadius().Init();
     ShowNewScreen(true);
@@ -277,8 +280,8 @@ void CPlayState::ShowNewScreen(bool bAllGui)
 bool CPlayState::SetSub_Level_PrePass()
 {
     PlayBar().SetMenu(BARMENU_MONEY, false);
-    if (IsCareer() &&
-        ((g_nTrack == LEVELTRACK_CAREER && g_nLevel > 3) || g_nTrack == LEVELTRACK_BONUS))
+    if (IsCareer() && ((g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel > 3) ||
+                       g_Level.Chosen.nTrack == LEVELTRACK_BONUS))
         Sounds_GoalsCompleted(true);
     Sounds_ScaleMusicTrackVolume(35, 3000);
     PlaySigns().DoStarBurst(7);
@@ -322,25 +325,26 @@ bool CPlayState::SetSub_Level_Pass()
     PlayBar().StopLoopingSounds();
     g_MapMgr.ClearSelectedPlot();
     // The profile keeps the best rating and time.
-    g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel, nRating);
-    g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, g_LevelInPlay.dwLevelTime);
+    g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, nRating);
+    g_User.SetLevelBestTimeIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel,
+                                    g_LevelInPlay.dwLevelTime);
     if (bTutorial)
-        g_User.SetLevelBestTimeIfBetter(g_nTrack, g_nLevel, 30000);
+        g_User.SetLevelBestTimeIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 30000);
     // Casual mode opens the next level.
     if (!IsCareer())
     {
-        g_User.SetCasualLevelStatus(g_nLevel, 2);
-        g_User.SetCasualLevelStatus(g_nLevel + 1, 1);
+        g_User.SetCasualLevelStatus(g_Level.Chosen.nLevel, 2);
+        g_User.SetCasualLevelStatus(g_Level.Chosen.nLevel + 1, 1);
     }
     else
     {
         g_PlayScreen.bReturnToMap = false;
-        if (g_LevelMgr.IsLastCityLevel(g_nLevel))
+        if (g_LevelMgr.IsLastCityLevel(g_Level.Chosen.nLevel))
         {
             g_PlayScreen.bReturnToMap = true;
             g_User.SetGlobeSelectLevel(true);
         }
-        g_User.SetLevelStatusIfBetter(g_nTrack, g_nLevel + 1, 1);
+        g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel + 1, 1);
     }
     PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_LevelInPlay.dwLevelTime,
               g_PlayScreen.bReturnToMap ? " back to the globe" : "");
@@ -394,7 +398,7 @@ bool CPlayState::SetSub_Over_Name()
     g_PlaySession.bGameOver = true;
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
-    g_GameMgr.DeleteSaveFile(g_nTrack);
+    g_GameMgr.DeleteSaveFile(g_Level.Chosen.nTrack);
     PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_OVER_FINAL);
     return true;
 }
@@ -403,7 +407,7 @@ bool CPlayState::SetSub_Over_Final()
 {
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
-    g_GameMgr.DeleteSaveFile(g_nTrack);
+    g_GameMgr.DeleteSaveFile(g_Level.Chosen.nTrack);
     PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SCORENAME, 0);
     return true;
 }
@@ -456,7 +460,8 @@ void CPlayState::UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam)
     case PLAYSUB_LEVEL_PREPASS:
         if (!ExistSubStateDelay() && g_MapMgr.GetNumTotalJobsExceptContinuous() == 0)
         {
-            const bool bEarnings = IsCareer() && (g_nTrack != LEVELTRACK_CAREER || g_nLevel > 3);
+            const bool bEarnings = IsCareer() && (g_Level.Chosen.nTrack != LEVELTRACK_CAREER ||
+                                                  g_Level.Chosen.nLevel > 3);
             SetSubStateDelay(bEarnings ? PLAYSUB_LEVEL_EARNINGS : PLAYSUB_LEVEL_PASS,
                              Play_PrePassDelay(m_dwSubStateTime));
         }

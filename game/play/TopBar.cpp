@@ -101,7 +101,7 @@ void DrawTitleAndGoals(CTopBar& bar, int yGoals)
 {
     char szKey[kKeyTextMax + 1];
     VekInfoLoadString("VIS_TOPBAR_NEIGHBORHOOD_GOALS", szKey, sizeof(szKey), "");
-    const char* pTitle = g_LevelMgr.GetLevelTitle(g_nLevel);
+    const char* pTitle = g_LevelMgr.GetLevelTitle(g_Level.Chosen.nLevel);
     char szTitle[kTitleMax];
     std::snprintf(szTitle, sizeof(szTitle), "%s %s", szKey, pTitle ? pTitle : "");
     // Nudged like the labels, by the key's own record: a font whose line
@@ -119,12 +119,12 @@ void DrawTitleAndGoals(CTopBar& bar, int yGoals)
 
 bool TopBar_IsTimedLevel()
 {
-    return g_nLevel > 3 || g_nTrack != LEVELTRACK_CAREER;
+    return g_Level.Chosen.nLevel > 3 || g_Level.Chosen.nTrack != LEVELTRACK_CAREER;
 }
 
 bool TopBar_IsAppealLevel()
 {
-    return g_nLevel > 4 || g_nTrack != LEVELTRACK_CAREER;
+    return g_Level.Chosen.nLevel > 4 || g_Level.Chosen.nTrack != LEVELTRACK_CAREER;
 }
 
 bool CTopBarCharHandler::Draw(uint32_t& ch, int&, int& penX, int&)
@@ -335,7 +335,7 @@ void CTopBar::Draw_Career()
 void CTopBar::Draw_Endless()
 {
     DrawLabel(*this, "VIS_TOPBAR_ELAPSED_TIME", 122, 9, false);
-    if (g_nLevel > 0)
+    if (g_Level.Chosen.nLevel > 0)
         DrawLabel(*this, "VIS_TOPBAR_APPEAL", 279, 9, false);
     DrawTitleAndGoals(*this, 24);
 }

@@ -4,6 +4,7 @@
 // looping animation.
 #include <cstring>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/HouseLogics.h"
 #include "game/presentation/HouseLogicsShared.h"
 #include "game/town/HouseData.h"
@@ -256,7 +257,7 @@ int GetBarAdjust(const CMapPlot* pPlot)
 
 int GetBarLimitAdjust(int, int y)
 {
-    const int nLimit = g_nPlayMode == LEVELMODE_ENDLESS ? 25 : 45;
+    const int nLimit = g_Level.Chosen.nMode == LEVELMODE_ENDLESS ? 25 : 45;
     return y <= nLimit ? nLimit - y : 0;
 }
 

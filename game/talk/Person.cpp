@@ -274,7 +274,7 @@ const char* CPerson::GetImageSetDirStringForID(int nId)
     if (nId >= 1 && nId <= 9)
         return kMayorSets[nId - 1];
     if (nId == PERSON_ID_GLOBER)
-        return CLevelMgr::GetAgent(g_nTrack);
+        return CLevelMgr::GetAgent(g_Level.Chosen.nTrack);
     if (nId == PERSON_ID_WORKER)
         return "GAME_PEOPLE_WORKER";
     return "GAME_PEOPLE_PELL01";

@@ -348,8 +348,9 @@ bool CSignIntro::DrawImage()
     CSignBase::DrawImage();
     DrawTalkTopicText("Intro");
     char szSet[64], szFolder[64];
-    std::snprintf(szSet, sizeof(szSet), "GAME_SIGNS_GOALS_TRACK%i", g_nTrack);
-    std::snprintf(szFolder, sizeof(szFolder), "GAME_IMAGES_SIGNS_GOALS_TRACK%i", g_nTrack);
+    std::snprintf(szSet, sizeof(szSet), "GAME_SIGNS_GOALS_TRACK%i", g_Level.Chosen.nTrack);
+    std::snprintf(szFolder, sizeof(szFolder), "GAME_IMAGES_SIGNS_GOALS_TRACK%i",
+                  g_Level.Chosen.nTrack);
     int nLevel = g_LevelMgr.GetLevel();
     LoadOnDemand(szSet, nLevel, szFolder);
     DrawFooterGraphic(szSet, nLevel);
@@ -410,13 +411,13 @@ bool Sign_IsPerfect(int nPlayMode, bool bTutorial, DWORD dwLevelTime, DWORD dwEx
 bool CSignPass::AddGuiButtons()
 {
     SignPassContext c;
-    c.bEndless = g_nPlayMode == LEVELMODE_ENDLESS;
+    c.bEndless = g_Level.Chosen.nMode == LEVELMODE_ENDLESS;
     c.bTutorial = g_LevelMgr.IsTutorialLevel(-1);
-    c.bAllPerfect = g_User.AreAllTotalLevelsPerfect(g_nTrack);
-    c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_nTrack);
-    c.bAllPlayed = g_User.AreAllTrackLevelsPlayed(g_nTrack);
-    c.bFinished = g_User.DidFinishedGame(g_nTrack);
-    c.bLastMainLevel = g_LevelMgr.GetLevel() == CLevelMgr::GetLastMainLevel(g_nTrack);
+    c.bAllPerfect = g_User.AreAllTotalLevelsPerfect(g_Level.Chosen.nTrack);
+    c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_Level.Chosen.nTrack);
+    c.bAllPlayed = g_User.AreAllTrackLevelsPlayed(g_Level.Chosen.nTrack);
+    c.bFinished = g_User.DidFinishedGame(g_Level.Chosen.nTrack);
+    c.bLastMainLevel = g_LevelMgr.GetLevel() == CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack);
     SignButtonSpec a[3];
     int n = Sign_PassButtons(c, a);
     for (int i = 0; i < n; i++)
@@ -427,12 +428,12 @@ bool CSignPass::AddGuiButtons()
 bool CSignPass::DrawImage()
 {
     CSignBase::DrawImage();
-    if (g_nPlayMode == LEVELMODE_CAREER)
+    if (g_Level.Chosen.nMode == LEVELMODE_CAREER)
         DrawTalkTopicText("Pass");
-    else if (g_nPlayMode == LEVELMODE_ENDLESS)
+    else if (g_Level.Chosen.nMode == LEVELMODE_ENDLESS)
         DrawEndlessPassText();
-    if (Sign_IsPerfect(g_nPlayMode, g_LevelMgr.IsTutorialLevel(-1), g_LevelInPlay.dwLevelTime,
-                       g_LevelMgr.GetLevelExpertTimeInMillis()))
+    if (Sign_IsPerfect(g_Level.Chosen.nMode, g_LevelMgr.IsTutorialLevel(-1),
+                       g_LevelInPlay.dwLevelTime, g_LevelMgr.GetLevelExpertTimeInMillis()))
     {
         DrawSourceImageToSign("GAME_SIGNS_PERFECT", 1, 503, 370, true);
         RECT rc = GetTextRect();
@@ -552,14 +553,14 @@ bool CSignEnd::DrawImage()
     CSignBase::DrawImage();
     char szTopic[64] = "EndCampaign";
     bool bExpert = false;
-    g_User.SetFinishedGame(g_nTrack);
-    if (g_User.AreAllTrackLevelsPerfect(g_nTrack))
+    g_User.SetFinishedGame(g_Level.Chosen.nTrack);
+    if (g_User.AreAllTrackLevelsPerfect(g_Level.Chosen.nTrack))
     {
-        g_User.SetFinishedGamePerfect(g_nTrack);
+        g_User.SetFinishedGamePerfect(g_Level.Chosen.nTrack);
         AppendPlain(szTopic, sizeof(szTopic), "Expert");
         bExpert = true;
     }
-    if (g_nTrack == LEVELTRACK_BONUS)
+    if (g_Level.Chosen.nTrack == LEVELTRACK_BONUS)
         AppendPlain(szTopic, sizeof(szTopic), "Premium");
     g_User.SetGlobeSelectLevel(true);
     DrawTalkTopicText(szTopic);

@@ -309,7 +309,7 @@ int SignPersonLogic(CDynamic* pObj)
     if (l->GetState() == LOGICSTATE_START)
     {
         if (SignType() == SIGN_END)
-            p->SetImage(CLevelMgr::GetAgent(g_nTrack), 0);
+            p->SetImage(CLevelMgr::GetAgent(g_Level.Chosen.nTrack), 0);
         else
             SignPeople().SetImageForSprite(p);
         CSprite* pBlink = g_Kel.GetDynamicMgr()->AddSprite(SIGN_BLINK_ID, 0, 0, SIGN_BLINK_DEPTH,
@@ -350,7 +350,8 @@ int SignPersonBlinkLogic(CDynamic* pObj)
             if (SignType() == SIGN_END)
             {
                 char szSet[64];
-                std::snprintf(szSet, sizeof(szSet), "%s_BLINKS", CLevelMgr::GetAgent(g_nTrack));
+                std::snprintf(szSet, sizeof(szSet), "%s_BLINKS",
+                              CLevelMgr::GetAgent(g_Level.Chosen.nTrack));
                 p->SetImage(szSet, 0);
             }
             else
@@ -433,7 +434,7 @@ int SignRatingLogic(CDynamic* pObj)
     }
     if (l->GetState() == LOGICSTATE_SHOW)
     {
-        if (g_nLevel <= 10 && !l->m_aData[kArrowsShown])
+        if (g_Level.Chosen.nLevel <= 10 && !l->m_aData[kArrowsShown])
         {
             l->m_aData[kArrowTimer] += (LONG)g_dwDeltaTime;
             if (l->m_aData[kArrowTimer] > 2000)

@@ -68,13 +68,13 @@ SignCommandContext SignMgr_CurrentContext()
 {
     SignCommandContext c;
     c.bTalkTester = g_TalkTestMgr.IsActive();
-    c.nPlayMode = g_nPlayMode;
+    c.nPlayMode = g_Level.Chosen.nMode;
     c.bReturnToMap = g_PlayScreen.bReturnToMap;
-    c.bAllPerfect = g_User.AreAllTrackLevelsPerfect(g_nTrack);
-    c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_nTrack);
-    c.bAllPlayed = g_User.AreAllTrackLevelsPlayed(g_nTrack);
-    c.bFinished = g_User.DidFinishedGame(g_nTrack);
-    c.bLastMainLevel = g_nLevel == CLevelMgr::GetLastMainLevel(g_nTrack);
+    c.bAllPerfect = g_User.AreAllTrackLevelsPerfect(g_Level.Chosen.nTrack);
+    c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_Level.Chosen.nTrack);
+    c.bAllPlayed = g_User.AreAllTrackLevelsPlayed(g_Level.Chosen.nTrack);
+    c.bFinished = g_User.DidFinishedGame(g_Level.Chosen.nTrack);
+    c.bLastMainLevel = g_Level.Chosen.nLevel == CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack);
     return c;
 }
 
@@ -206,7 +206,7 @@ bool CSignMgr::StartSign(int nKind, DWORD dwDelayMs)
     if (nKind < SIGN_INTRO || nKind > SIGN_SHIREINTRO || m_bActive)
         return false;
     DeleteSign();
-    m_pCurSign = Sign_Create(nKind, g_nLevel);
+    m_pCurSign = Sign_Create(nKind, g_Level.Chosen.nLevel);
     if (!m_pCurSign->Init())
         return false;
     m_pCurSign->DrawImage();
@@ -322,7 +322,7 @@ bool CSignMgr::StartConfetti()
     if (m_bConfetti)
         return true;
     CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
-    int n = SignMgr_ConfettiCount(g_nPlayMode);
+    int n = SignMgr_ConfettiCount(g_Level.Chosen.nMode);
     int nCity = g_LevelMgr.GetCityID();
     for (int i = 0; pMgr && i < n; i++)
     {
@@ -332,9 +332,9 @@ bool CSignMgr::StartConfetti()
             pMgr->AddSprite(SIGN_CONFETTI_ID, x, y, SIGN_CONFETTI_DEPTH, "SignConfettiLogic", 0);
         if (!p || !p->GetLogic())
             continue;
-        int nPick =
-            g_nPlayMode == LEVELMODE_CAREER ? Vek_GetRandom(0, 6 * 5 * 7 - 1) : Vek_GetRandom(0, 2);
-        p->SetImage(SignMgr_ConfettiImageSet(g_nPlayMode, nCity, nPick), 0);
+        int nPick = g_Level.Chosen.nMode == LEVELMODE_CAREER ? Vek_GetRandom(0, 6 * 5 * 7 - 1)
+                                                             : Vek_GetRandom(0, 2);
+        p->SetImage(SignMgr_ConfettiImageSet(g_Level.Chosen.nMode, nCity, nPick), 0);
         p->GetLogic()->SetTimeDelay(3500 + Vek_GetRandom(0, 2000));
     }
     m_bConfetti = true;

@@ -138,7 +138,7 @@ void CTalkTestMgr::GetMenuTitle(int nMenu, char* pOut, int nSize)
         std::snprintf(pOut, nSize, "Talk Test:\nGeneral Mayor Bubbles");
         break;
     case TALKTEST_MENU_LEVEL:
-        std::snprintf(pOut, nSize, "Talk Test:\nLevel %i Mayor Bubbles", g_nLevel);
+        std::snprintf(pOut, nSize, "Talk Test:\nLevel %i Mayor Bubbles", g_Level.Chosen.nLevel);
         break;
     case TALKTEST_MENU_WORKER: std::snprintf(pOut, nSize, "Talk Test:\nWorker Bubbles"); break;
     case TALKTEST_MENU_GLOBER: std::snprintf(pOut, nSize, "Talk Test:\nGlober Bubbles"); break;

@@ -6,6 +6,7 @@
 #include "game/bar/Bar.h"
 #include "game/bar/BarCommands.h"
 #include "game/core/GameConfig.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/talk/Person.h"
 #include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
@@ -778,7 +779,7 @@ bool CTipMgr::UpdateEndless()
     const char* const L = "endless";
     const bool bReady = !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 &&
                         g_LevelInPlay.dwLevelTime > 10000;
-    const int nHighest = g_User.GetHighestUnlockedLevel(g_nTrack);
+    const int nHighest = g_User.GetHighestUnlockedLevel(g_Level.Chosen.nTrack);
     // Rule 1: damage explained once it has lasted 2 s unrepaired.
     if (nHighest < 6 && GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) == 0)
     {

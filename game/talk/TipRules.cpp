@@ -30,7 +30,8 @@ bool Quiet(int nMs)
 
 bool IsCareerTutorialLevel()
 {
-    return g_nTrack == LEVELTRACK_CAREER && g_nLevel >= 1 && g_nLevel <= 3;
+    return g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel >= 1 &&
+           g_Level.Chosen.nLevel <= 3;
 }
 
 int PlayerHouses(int nState)
@@ -84,7 +85,7 @@ bool CTipMgr::Update_Internal()
         return false;
     if (UpdateCommon())
         return true;
-    switch (g_nTrack)
+    switch (g_Level.Chosen.nTrack)
     {
     case 2: return UpdateCareer();
     case 5: return UpdateEndless();
@@ -233,8 +234,9 @@ struct CommonRules
         if (!p)
             p = g_MapMgr.GetRandomPlotEx(PLOTSTATE_COMMUNITYCHEST, OWNER_PLAYER);
         if (p && Quiet(2200) &&
-            m.Say(L, "rule 8", g_nPlayMode == LEVELMODE_ENDLESS ? "FirstMailEndless" : "FirstMail",
-                  500, false))
+            m.Say(L, "rule 8",
+                  g_Level.Chosen.nMode == LEVELMODE_ENDLESS ? "FirstMailEndless" : "FirstMail", 500,
+                  false))
         {
             m.IncUserTip(USERTIP_FIRSTMAIL);
             m.AddTipArrowAtPlot(p, true, 500);
@@ -279,7 +281,7 @@ struct CommonRules
     // Rule 12: the silent time counts while talking too.
     bool MultiTask() const
     {
-        if (m.GetUserTip(USERTIP_MULTITASK) == 0 && g_nLevel > 3 &&
+        if (m.GetUserTip(USERTIP_MULTITASK) == 0 && g_Level.Chosen.nLevel > 3 &&
             g_Person.GetSilentTime() > 10000 && !m.m_bTutorialActive &&
             g_MapMgr.GetNumTotalJobs() == 1 && m.Say(L, "rule 12", "HowToMultiTask", 500, false))
         {
@@ -479,7 +481,8 @@ bool CTipMgr::UpdateGeneral()
     }
     // Rule 5: raising the rent.
     if (GetUserTip(USERTIP_RAISERENT) == 0 && Quiet(2200) && GetLevelTip(LEVELTIP_RENTONLY) > 0 &&
-        g_nTrack == LEVELTRACK_CAREER && g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
+        g_Level.Chosen.nTrack == LEVELTRACK_CAREER &&
+        g_MapMgr.GetNumWorkersOnJobs(OWNER_PLAYER) == 0 &&
         Say(L, "rule 5", "HowToIncreaseRent", 0, false))
     {
         IncUserTip(USERTIP_RAISERENT);
@@ -487,7 +490,7 @@ bool CTipMgr::UpdateGeneral()
     }
     // Rule 6: the goals, pointing at the money tab, when time runs short.
     if (GetLevelTip(LEVELTIP_GOALREMINDER) == 0 && !bTutorialLevel &&
-        g_nTrack == LEVELTRACK_CAREER && g_nLevel <= 10 &&
+        g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel <= 10 &&
         g_Bar.GetCurrentTabType() != BARTAB_MONEY && GetLevelTimePercentRemaining() <= 50 &&
         (g_GoalMgr.GetNumGoalsRemaining() > 1 || g_GoalMgr.GetNumGoalsMet() == 0) &&
         Say(L, "rule 6", "GoalReminder", 0, false))

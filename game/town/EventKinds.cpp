@@ -53,12 +53,13 @@ bool CEventTimer::EndAttempt(bool bFired, DWORD dwNext, DWORD dwRetry)
 
 bool Event_IsCareerGate(int nLevel)
 {
-    return g_nPlayMode == LEVELMODE_CAREER && g_nTrack == LEVELTRACK_CAREER && g_nLevel <= nLevel;
+    return g_Level.Chosen.nMode == LEVELMODE_CAREER && g_Level.Chosen.nTrack == LEVELTRACK_CAREER &&
+           g_Level.Chosen.nLevel <= nLevel;
 }
 
 bool Event_IsEndlessGate(int nLevel)
 {
-    return g_nPlayMode == LEVELMODE_ENDLESS && g_nLevel <= nLevel;
+    return g_Level.Chosen.nMode == LEVELMODE_ENDLESS && g_Level.Chosen.nLevel <= nLevel;
 }
 
 bool Event_IsTutorialLevel()

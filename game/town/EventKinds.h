@@ -176,7 +176,7 @@ public:
     bool ForceEvent();
 
 private:
-    static DWORD NextMs() { return g_nPlayMode == LEVELMODE_ENDLESS ? 90000 : 120000; }
+    static DWORD NextMs() { return g_Level.Chosen.nMode == LEVELMODE_ENDLESS ? 90000 : 120000; }
     // With bTimely only an office owner's, early in the rent cycle.
     bool Attempt(bool bTimely, DWORD dwReadyStateTime, DWORD dwStateTime);
 };

@@ -1,5 +1,6 @@
 #include "game/town/EventMgr.h"
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
 #include "game/town/TownServices.h"
@@ -89,7 +90,7 @@ bool CEventMgr::Update()
     m_nLastFired = -1;
     if (g_nPlaySubState != PLAYSUB_PLAY)
         return false;
-    if (g_nPlayMode == LEVELMODE_CAREER && Event_AreAllGoalsMet())
+    if (g_Level.Chosen.nMode == LEVELMODE_CAREER && Event_AreAllGoalsMet())
         return false;
     // Nothing strikes just before a rent collection.
     if (!Event_IsTutorialLevel() && g_Player.GetMoneyResGet().GetDeltaCompletionTime() <= 3999)

@@ -41,7 +41,7 @@ bool CEventMail::Update()
     if (!OwnsModel(kMailOffice))
         return false;
     // A triggered card comes sooner while no house shows a card.
-    if (TownServices().MailIsTriggeredCardReady(g_nLevel) && m_dwTimer > 20000 &&
+    if (TownServices().MailIsTriggeredCardReady(g_Level.Chosen.nLevel) && m_dwTimer > 20000 &&
         g_MapMgr.GetNumPlotsEx(PLOTSTATE_CHANCE, OWNER_PLAYER, HOUSETYPE_HOUSE) +
                 g_MapMgr.GetNumPlotsEx(PLOTSTATE_COMMUNITYCHEST, OWNER_PLAYER, HOUSETYPE_HOUSE) ==
             0)
@@ -53,13 +53,14 @@ bool CEventMail::Update()
 
 bool CEventMail::Attempt(bool bTimely, DWORD dwReadyStateTime, DWORD dwStateTime)
 {
-    int nCard = TownServices().MailGetCardSort(g_nLevel, 0);
+    int nCard = TownServices().MailGetCardSort(g_Level.Chosen.nLevel, 0);
     // Cards arrive only in the first 4.5 s after a rent collection.
     if (nCard == MAILCARD_NONE ||
         (bTimely && (!OwnsModel(kMailOffice) || g_Player.GetMoneyResGet().GetTime() > 4500)))
         return false;
     CMapPlot* pPlot = g_MapMgr.GetPlotToMail(
-        TownServices().MailIsTriggeredCardReady(g_nLevel) ? dwReadyStateTime : dwStateTime);
+        TownServices().MailIsTriggeredCardReady(g_Level.Chosen.nLevel) ? dwReadyStateTime
+                                                                       : dwStateTime);
     if (!pPlot)
         return false;
     Event_PlotStruck(pPlot, nCard == MAILCARD_CHANCE ? PLOTSTATE_CHANCE : PLOTSTATE_COMMUNITYCHEST,

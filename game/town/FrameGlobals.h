@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
-#include "game/levels/LevelMgr.h" // g_nPlayMode, g_nTrack, g_nLevel
+#include "game/levels/LevelMgr.h" // g_Level.Chosen.nMode, g_Level.Chosen.nTrack, g_Level.Chosen.nLevel
 #include "game/town/PlaySubIds.h"
 
 extern DWORD g_dwGameTime;  // game milliseconds

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/House.h"
 #include "game/town/TownRecord.h"
@@ -68,7 +69,8 @@ void CGameStats::IncModelBuys(int nModel)
 
 void CGameStats::AddCareerEarnings(long long llAmount)
 {
-    if (g_nPlayMode != LEVELMODE_CAREER || (g_nTrack == LEVELTRACK_CAREER && g_nLevel <= 3))
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER ||
+        (g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel <= 3))
         return;
     if (llAmount > GAMESTATS_MAX_CAREER_EARNINGS - m_llCareerEarnings)
         m_llCareerEarnings = GAMESTATS_MAX_CAREER_EARNINGS;

@@ -1,4 +1,5 @@
 #include "game/town/MapMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/town/PlotLogics.h"
 
 #include <cstdio>
@@ -205,15 +206,15 @@ bool CMapMgr::InitLayout(const char* pName)
     {
         g_bLoadLayoutFromFile = false;
         char szPath[96];
-        std::snprintf(szPath, sizeof(szPath), "MAPS/TRACKS/TRACK%i/LAYOUTS/LEVEL%02i.vkf", g_nTrack,
-                      g_nLevel);
+        std::snprintf(szPath, sizeof(szPath), "MAPS/TRACKS/TRACK%i/LAYOUTS/LEVEL%02i.vkf",
+                      g_Level.Chosen.nTrack, g_Level.Chosen.nLevel);
         std::string sDir = RezData_GetDataDir();
         if (sDir.empty() || !info.LoadFromFile((sDir + szPath).c_str()))
             return false;
         return InitLayoutFromInfo(info);
     }
     char szDir[64];
-    std::snprintf(szDir, sizeof(szDir), "MAPS_TRACKS_TRACK%i_LAYOUTS", g_nTrack);
+    std::snprintf(szDir, sizeof(szDir), "MAPS_TRACKS_TRACK%i_LAYOUTS", g_Level.Chosen.nTrack);
     return LoadItem(info, szDir, pName) && InitLayoutFromInfo(info);
 }
 

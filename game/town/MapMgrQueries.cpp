@@ -504,12 +504,12 @@ int CMapMgr::CalculatePotentialPlayerNetWorth() const
 
 int CMapMgr::DoAddEarningsSequence()
 {
-    if (g_nPlayMode != LEVELMODE_CAREER || g_LevelMgr.IsTutorialLevel(0))
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER || g_LevelMgr.IsTutorialLevel(0))
         return 0;
     int nPlayerPlots = 0;
     for (int i = 0; i < m_nNumPlots; i++)
         nPlayerPlots += m_aPlots[i].GetOwner() == OWNER_PLAYER ? 1 : 0;
-    DWORD dwDelay = g_nLevel > 10 ? 1500 : (g_nLevel > 6 ? 2000 : 3000);
+    DWORD dwDelay = g_Level.Chosen.nLevel > 10 ? 1500 : (g_Level.Chosen.nLevel > 6 ? 2000 : 3000);
     DWORD dwFlight = g_dwGameTime + dwDelay;
     DWORD dwLanding = dwFlight + static_cast<DWORD>(nPlayerPlots + 1) * 500 + 500;
     int nFlying = 0;

@@ -604,7 +604,7 @@ void CMapPlot::Update()
     }
     // The level's intervals.
     m_dwDamageInterval = g_LevelMgr.GetDamageHouseIntervalMillis();
-    if (g_nPlayMode == LEVELMODE_CAREER && TownServices().AreAllGoalsMetExceptRent())
+    if (g_Level.Chosen.nMode == LEVELMODE_CAREER && TownServices().AreAllGoalsMetExceptRent())
         m_dwDamageInterval += 30000;
     m_dwHarvestInterval = g_LevelMgr.GetHarvestIntervalMillis();
     // The no-sell countdown.
@@ -621,7 +621,8 @@ void CMapPlot::Update()
         g_MapMgr.SetEventMinTimers(1000);
     }
     // Taxes compound.
-    if (m_nState == PLOTSTATE_TAXED && (g_nPlayMode == LEVELMODE_CAREER || g_nLevel >= 999))
+    if (m_nState == PLOTSTATE_TAXED &&
+        (g_Level.Chosen.nMode == LEVELMODE_CAREER || g_Level.Chosen.nLevel >= 999))
         m_House.UpdateCompoundTaxes(m_dwStateTime);
     // An untaken mail card goes with the rent collection.
     if ((m_nState == PLOTSTATE_CHANCE || m_nState == PLOTSTATE_COMMUNITYCHEST) &&

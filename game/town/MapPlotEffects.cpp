@@ -161,8 +161,10 @@ bool CMapPlot::DoSplashAni()
 
 bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
 {
-    if (g_nPlayMode == LEVELMODE_ENDLESS ||
-        (g_nTrack == LEVELTRACK_CAREER && g_nLevel >= 1 && g_nLevel <= 3) || !IsPlayers())
+    if (g_Level.Chosen.nMode == LEVELMODE_ENDLESS ||
+        (g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel >= 1 &&
+         g_Level.Chosen.nLevel <= 3) ||
+        !IsPlayers())
         return false;
     CSprite* pSprite = AddEffect(PLOT_EARNINGS_SPRITE_ID, m_nMapX, m_nMapY, kEarningsZ,
                                  "HouseAddValueToEarningsLogic", 0);
@@ -254,17 +256,17 @@ bool CMapPlot::DoModelConstructAni(int nModel)
     AddEffect(EFFECT_SPRITE_ID, m_nMapX, m_nMapY + o / 2 - 30, kMarkZ, "PlotFireworkLogic", 500);
     TownServices().PlayCue("HouseSounds_FireworkLaunch");
     CTownServices& s = TownServices();
-    const bool bCareer = g_nPlayMode == LEVELMODE_CAREER;
+    const bool bCareer = g_Level.Chosen.nMode == LEVELMODE_CAREER;
     if (bCareer && nModel == HOUSEMODEL_SURFSHOP)
         s.ProfileSetHouseConstructed(HOUSEMODEL_SURFSHOP);
     if (s.IsTutorialActive() || !CHouse::IsValidModel(nModel) ||
         !s.ProfileIsFirstTimeHouseConstruction(nModel))
         return true;
-    if (bCareer &&
-        (nModel == HOUSEMODEL_KIDPARK || (nModel == HOUSEMODEL_WINDMILL && g_nLevel == 8) ||
-         (nModel == HOUSEMODEL_STONEMASON && g_nLevel == 12) ||
-         (nModel == HOUSEMODEL_QUARRY && g_nLevel == 16) ||
-         (nModel == HOUSEMODEL_TAXOFFICE && g_nLevel == 24)))
+    if (bCareer && (nModel == HOUSEMODEL_KIDPARK ||
+                    (nModel == HOUSEMODEL_WINDMILL && g_Level.Chosen.nLevel == 8) ||
+                    (nModel == HOUSEMODEL_STONEMASON && g_Level.Chosen.nLevel == 12) ||
+                    (nModel == HOUSEMODEL_QUARRY && g_Level.Chosen.nLevel == 16) ||
+                    (nModel == HOUSEMODEL_TAXOFFICE && g_Level.Chosen.nLevel == 24)))
         return true;
     char szTopic[32];
     std::snprintf(szTopic, sizeof(szTopic), "FirstTimeHouse_%i", nModel);

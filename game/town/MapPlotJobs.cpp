@@ -242,7 +242,7 @@ bool CMapPlot::CanStartUpgradeJob(int nSlot, int nVariant) const
         return false;
     if (nSlot < 0 || nSlot >= HOUSE_NUM_UPGRADES)
         return false;
-    if (g_nLevel >= m_House.GetPermitLevel() && nSlot == 3 && !m_House.HasPermit())
+    if (g_Level.Chosen.nLevel >= m_House.GetPermitLevel() && nSlot == 3 && !m_House.HasPermit())
         return false;
     return GetUpgradeJobResources(nSlot, nVariant, w, m, s) && HaveStaff(w, bFarm) &&
            HaveMaterials(m);
@@ -257,7 +257,7 @@ bool CMapPlot::StartUpgradeJob(int nSlot, int nVariant, int nUpgradeID)
         !HaveMaterials(m))
         return false;
     m_House.GetUpgrade(nSlot)->Init(nUpgradeID);
-    if (g_nLevel >= m_House.GetPermitLevel() && nSlot == 3 && !m_House.HasPermit())
+    if (g_Level.Chosen.nLevel >= m_House.GetPermitLevel() && nSlot == 3 && !m_House.HasPermit())
         return false;
     if (!BeginJob(bFarm ? JOBTYPE_FARMUPGRADE : JOBTYPE_UPGRADE, nSlot, nUpgradeID, s, w, m,
                   PLOTSTATE_UPGRADING))
@@ -270,7 +270,9 @@ bool CMapPlot::StartUpgradeJob(int nSlot, int nVariant, int nUpgradeID)
 bool CMapPlot::CanStartConstructJob(int nModel) const
 {
     int w, m, s;
-    return IsFree(true) && RD_IsModelAvailableOnLevel(nModel, g_nLevel, g_nPlayMode, g_nTrack) &&
+    return IsFree(true) &&
+           RD_IsModelAvailableOnLevel(nModel, g_Level.Chosen.nLevel, g_Level.Chosen.nMode,
+                                      g_Level.Chosen.nTrack) &&
            IsEmpty() && g_Player.IsBlueprintOwned(nModel) &&
            (CHouse::GetType(nModel) != HOUSETYPE_HOTEL || g_Player.IsReadyForHotel()) &&
            GetConstructJobResources(nModel, w, m, s) && HaveStaff(w, false) && HaveMaterials(m);

@@ -149,10 +149,12 @@ bool CBarMenuBuilding::IsDonationOffered()
     CHouse* pHouse = GetSelectedHouse();
     if (!pHouse || !CHouse::IsBankType(pHouse->GetModel()) || pHouse->IsDonating())
         return false;
-    if (g_nLevel > kLastLevel)
+    if (g_Level.Chosen.nLevel > kLastLevel)
         return true;
-    bool bCareerTrack = g_nTrack == LEVELTRACK_CAREER || g_nTrack == LEVELTRACK_BONUS;
-    return !(g_nPlayMode == LEVELMODE_CAREER && bCareerTrack) && g_nPlayMode != LEVELMODE_ENDLESS;
+    bool bCareerTrack =
+        g_Level.Chosen.nTrack == LEVELTRACK_CAREER || g_Level.Chosen.nTrack == LEVELTRACK_BONUS;
+    return !(g_Level.Chosen.nMode == LEVELMODE_CAREER && bCareerTrack) &&
+           g_Level.Chosen.nMode != LEVELMODE_ENDLESS;
 }
 
 bool CBarMenuBuilding::FillBodyText(char* psz, int nSize, int nModel)

@@ -39,7 +39,8 @@ int CBarMenuConstruct::GetTabType()
 
 bool CBarMenuConstruct::IsModelAvailable(int nModel)
 {
-    return RD_IsModelAvailableOnLevel(nModel, g_nLevel, g_nPlayMode, g_nTrack);
+    return RD_IsModelAvailableOnLevel(nModel, g_Level.Chosen.nLevel, g_Level.Chosen.nMode,
+                                      g_Level.Chosen.nTrack);
 }
 
 int CBarMenuConstruct::GetModelOfCommand(int nCommand) const

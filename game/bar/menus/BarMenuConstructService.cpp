@@ -48,7 +48,7 @@ const ConstructMenu_struct& CBarMenuConstructService::MenuKind() const
 
 int CBarMenuConstructService::GetFirstX() const
 {
-    int nCount = g_nTrack == LEVELTRACK_BONUS ? 7 : 5;
+    int nCount = g_Level.Chosen.nTrack == LEVELTRACK_BONUS ? 7 : 5;
     int x = 625 - nCount * s_Spec.nStep / 2;
     return x < 380 ? 380 : x;
 }
@@ -69,5 +69,5 @@ int CBarMenuConstructService::GetModelOfCommand(int nCommand) const
 // The marketplace is built on the bonus track only.
 bool CBarMenuConstructService::IsButtonShown(const ConstructButton_struct& b) const
 {
-    return b.nModel != HOUSEMODEL_MARKETPLACE || g_nTrack == LEVELTRACK_BONUS;
+    return b.nModel != HOUSEMODEL_MARKETPLACE || g_Level.Chosen.nTrack == LEVELTRACK_BONUS;
 }

@@ -220,7 +220,7 @@ bool CBarMenuUpgradeHouse::DrawOptionPlate(CBarMenuBase& menu, int nLevel, int n
     pPlot->GetUpgradeJobResources(nLevel, nOption, nWorkers, nMaterials, nSeconds);
     bool bLackW = g_Player.GetNumAvailableWorkers() < nWorkers;
     bool bLackM = g_Player.GetMaterials() < nMaterials;
-    bool bPermitLevel = g_nLevel >= pHouse->GetPermitLevel() && nLevel == 3;
+    bool bPermitLevel = g_Level.Chosen.nLevel >= pHouse->GetPermitLevel() && nLevel == 3;
     bool bNeedsPermit = bPermitLevel && !pHouse->HasPermit();
     if (bOwned && !bAtMax)
     {
