@@ -137,9 +137,9 @@ void OnTick(unsigned nTick, void* pUser)
             return Fail(r, "the title did not show");
         r.tBegun = std::chrono::steady_clock::now();
         // As the globe starts a career level.
-        g_nTrack = kTrack;
-        g_nPlayMode = LEVELMODE_CAREER;
-        g_nLevel = g_Level.nStartLevel = kLevel;
+        g_Level.Chosen.nTrack = kTrack;
+        g_Level.Chosen.nMode = LEVELMODE_CAREER;
+        g_Level.Chosen.nLevel = g_Level.nStartLevel = kLevel;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
         return;
     }

@@ -12,6 +12,7 @@
 #include "game/core/GameMgr.h"
 #include "game/goals/GoalMgr.h"
 #include "cpp/UtilsSprites.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/Logics.h"
 #include "game/play/PlayState.h"
 #include "game/talk/SignBase.h"
@@ -77,7 +78,7 @@ void PlayFrames(benchmark::State& state, bool bCelebration)
         {
             // The pass sign landed and every confetti piece falling.
             SignImages();
-            g_nPlayMode = 0;
+            g_Level.Chosen.nMode = 0;
             g_SignMgr.Init();
             g_SignMgr.StartSign(SIGN_PASS, 0);
             g_SignMgr.StartConfetti();

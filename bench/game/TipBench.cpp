@@ -62,9 +62,9 @@ struct TipScene
         Town_SetEngine(&g_Kel);
         g_HouseImageMgr.Init();
         // The largest town of the sample data.
-        g_nPlayMode = 0;
-        g_nTrack = LEVELTRACK_CAREER;
-        g_nLevel = kTownLevel;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
+        g_Level.Chosen.nLevel = kTownLevel;
         g_LevelMgr.SetLevel(kTownLevel, 0, LEVELTRACK_CAREER);
         g_MapMgr.Term();
         if (!g_MapMgr.Init(g_LevelMgr.GetMapThemeString(), g_LevelMgr.GetMapImageRezString(),
@@ -75,10 +75,10 @@ struct TipScene
             return;
         }
         // The level the scripts run for.
-        g_nTrack = nTrack;
-        g_nLevel = nLevel;
-        g_nPlayMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-        g_LevelMgr.SetLevel(nLevel, g_nPlayMode, nTrack);
+        g_Level.Chosen.nTrack = nTrack;
+        g_Level.Chosen.nLevel = nLevel;
+        g_Level.Chosen.nMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
+        g_LevelMgr.SetLevel(nLevel, g_Level.Chosen.nMode, nTrack);
         g_nPlaySubState = PLAYSUB_PLAY;
         g_GameStats.Init();
         g_LevelStats.Init();

@@ -67,10 +67,10 @@ struct BusyScene
         AddLogics(&g_Kel);
         Town_SetEngine(&g_Kel);
         g_HouseImageMgr.Init();
-        g_nPlayMode = 0;
-        g_nTrack = 2;
-        g_nLevel = 23;
-        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nLevel = 23;
+        g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
         g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 1000;
         g_dwDeltaTime = 16;

@@ -12,9 +12,6 @@
 #include "platform/PlatBytes.h"
 
 LevelIdentity g_Level;
-int& g_nPlayMode = g_Level.Chosen.nMode;
-int& g_nTrack = g_Level.Chosen.nTrack;
-int& g_nLevel = g_Level.Chosen.nLevel;
 bool g_bLoadLevelsFromFile = false;
 
 CLevelMgr g_LevelMgr;

@@ -11,11 +11,6 @@
 
 class CVekInfo;
 
-// The chosen level's old names, while their readers move to g_Level.Chosen.
-extern int& g_nPlayMode;
-extern int& g_nTrack;
-extern int& g_nLevel;
-
 // Developer switch: the next Init reads the loose level file (cleared there).
 extern bool g_bLoadLevelsFromFile;
 

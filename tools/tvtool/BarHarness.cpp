@@ -120,7 +120,8 @@ bool CBarHarness::Start(int nTheme, std::string* pError)
         // the script stays).
         KelEffects_LoadFonts();
         if (g_TalkMgr.GetNumGroups() == 0)
-            g_TalkMgr.Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+            g_TalkMgr.Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, g_LevelMgr.GetHoodID(),
+                           g_LevelMgr.GetPersonID());
         if (!g_Worker.GetID())
             g_Worker.Init(PERSON_ID_WORKER, true);
         m_nTalks = g_Worker.GetNumTalksStarted();
@@ -357,7 +358,8 @@ bool Advisors_StartMayor(std::string* pError)
     }
     KelEffects_LoadFonts();
     if (g_TalkMgr.GetNumGroups() == 0)
-        g_TalkMgr.Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+        g_TalkMgr.Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, g_LevelMgr.GetHoodID(),
+                       g_LevelMgr.GetPersonID());
     if (!g_Person.Init(g_LevelMgr.GetPersonID(), true))
     {
         *pError = "the mayor refused person " + std::to_string(g_LevelMgr.GetPersonID());

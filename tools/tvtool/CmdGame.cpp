@@ -145,9 +145,9 @@ void StartPlay(const std::string& text)
     bool bEndless = false;
     if (!ParsePlay(text, &nTrack, &nLevel, &bEndless))
         return;
-    g_nTrack = nTrack;
-    g_nPlayMode = bEndless ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-    g_nLevel = g_Level.nStartLevel = nLevel;
+    g_Level.Chosen.nTrack = nTrack;
+    g_Level.Chosen.nMode = bEndless ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
+    g_Level.Chosen.nLevel = g_Level.nStartLevel = nLevel;
     PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
 }
 
@@ -471,12 +471,13 @@ bool LevelVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
         return true;
     if (args.size() == 2)
     {
-        g_nTrack = (int)n[0];
-        g_nPlayMode = g_nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-        g_nLevel = (int)n[1];
+        g_Level.Chosen.nTrack = (int)n[0];
+        g_Level.Chosen.nMode =
+            g_Level.Chosen.nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
+        g_Level.Chosen.nLevel = (int)n[1];
     }
-    std::printf("%u level %d %d start %d\n", static_cast<GameRun*>(pUser)->nTick, g_nTrack,
-                g_nLevel, g_Level.nStartLevel);
+    std::printf("%u level %d %d start %d\n", static_cast<GameRun*>(pUser)->nTick,
+                g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, g_Level.nStartLevel);
     return true;
 }
 
@@ -686,8 +687,8 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
         return true;
     }
     std::printf("%u @%u play substate %d level %d track %d mode %d start %d\n", nTick,
-                (unsigned)g_dwGameTime, g_nPlaySubState, g_nLevel, g_nTrack, g_nPlayMode,
-                g_Level.nStartLevel);
+                (unsigned)g_dwGameTime, g_nPlaySubState, g_Level.Chosen.nLevel,
+                g_Level.Chosen.nTrack, g_Level.Chosen.nMode, g_Level.nStartLevel);
     std::printf("%u @%u play leveltime %u timer %u done %d appeal %d rentspeed %g lightning %d\n",
                 nTick, (unsigned)g_dwGameTime, (unsigned)g_LevelInPlay.dwLevelTime,
                 (unsigned)g_LevelInPlay.dwLevelTimer, g_LevelInPlay.bLevelDone ? 1 : 0,

@@ -318,9 +318,9 @@ int RunRecord(tvtool::Args& a)
     }
     if (pOut && !tvtool::WriteOutput(pOut, rec.data(), rec.size()))
         return a.Fail("cannot write %s", pOut);
-    g_nTrack = g_LevelMgr.GetTrack();
-    g_nPlayMode = g_LevelMgr.GetMode();
-    g_nLevel = g_LevelMgr.GetLevel();
+    g_Level.Chosen.nTrack = g_LevelMgr.GetTrack();
+    g_Level.Chosen.nMode = g_LevelMgr.GetMode();
+    g_Level.Chosen.nLevel = g_LevelMgr.GetLevel();
     PrintDesc(*g_LevelMgr.GetLevelDesc());
     PrintManager(g_LevelMgr);
     return tvtool::kExitOk;
@@ -343,8 +343,8 @@ void DeclareLevel(tvtool::Args& a, LevelOptions& o)
 
 bool SetUpLevel(const tvtool::Args& a, LevelOptions& o)
 {
-    g_nTrack = o.nTrack;
-    g_nPlayMode = o.nMode;
+    g_Level.Chosen.nTrack = o.nTrack;
+    g_Level.Chosen.nMode = o.nMode;
     if (o.archive.Given() && !OpenArchive(o.archive, o.pConfig))
         return false;
     if (o.pFile)
@@ -359,6 +359,6 @@ bool SetUpLevel(const tvtool::Args& a, LevelOptions& o)
     }
     else
         g_LevelMgr.Init(o.nLevel, o.nMode, o.nTrack);
-    g_nLevel = g_LevelMgr.GetLevel();
+    g_Level.Chosen.nLevel = g_LevelMgr.GetLevel();
     return true;
 }

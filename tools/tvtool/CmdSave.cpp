@@ -145,9 +145,10 @@ int RunChain(tvtool::Args& a)
         return tvtool::kExitFail;
     town.AddGameImages();
     tvtool::CBarHarness::AddBarLogics();
-    g_nTrack = nTrack ? nTrack : TrackOfName(a[0]);
-    g_nPlayMode = info.nMode;
-    std::printf("file bytes %zu mode %d track %d\n", data.size(), info.nMode, g_nTrack);
+    g_Level.Chosen.nTrack = nTrack ? nTrack : TrackOfName(a[0]);
+    g_Level.Chosen.nMode = info.nMode;
+    std::printf("file bytes %zu mode %d track %d\n", data.size(), info.nMode,
+                g_Level.Chosen.nTrack);
     CPlayState play;
     PlayChainReport rep;
     const unsigned char* pEnd = play.Load(data.data(), data.data() + data.size(), &rep);

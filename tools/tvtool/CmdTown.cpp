@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/play/MailMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -301,9 +302,9 @@ struct TownSetup
     // (the level's map and theme unless given) where they hold it.
     int Build(const tvtool::Args& a, CTownRun& run)
     {
-        g_nLevel = nLevel;
-        g_nTrack = nTrack;
-        g_nPlayMode = nMode;
+        g_Level.Chosen.nLevel = nLevel;
+        g_Level.Chosen.nTrack = nTrack;
+        g_Level.Chosen.nMode = nMode;
         // A town from the archives brings the level's file too, as at a level reset.
         const bool bArchiveTown = pPlots || pLayout;
         if ((bArchiveTown || archives.Given()) && !archives.Open(a, g_RezMgr))
@@ -311,7 +312,7 @@ struct TownSetup
         if (bArchiveTown)
             g_Level.LoadChosen();
         else
-            g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+            g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
         g_TownRandom.SRand(
             static_cast<unsigned int>(a.Given("--seed") ? nSeed : g_LevelMgr.GetLevelSeed()));
         g_MapMgr.Term();

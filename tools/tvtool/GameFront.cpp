@@ -71,7 +71,7 @@ void PrintGlobe()
     }
     std::printf("%u @%u globe substate %d step %d level %d current %d select %d drop %d "
                 "reminder %d\n",
-                t, ms, CGlobeState::GetSubState(), pState->GetStep(), g_nLevel,
+                t, ms, CGlobeState::GetSubState(), pState->GetStep(), g_Level.Chosen.nLevel,
                 g_GlobeMgr.GetCurLevel(), g_GlobeMgr.IsSelectLevel() ? 1 : 0,
                 g_GlobeMgr.GetDropPin() ? 1 : 0, pState->IsReminderOn() ? 1 : 0);
     CVekGuiMgr& gui = CGlobeState::GetGuiMgr();

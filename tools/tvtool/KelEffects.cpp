@@ -300,7 +300,7 @@ bool VerbMode(const VerbArgs& a, bool run, std::string* error, void*)
     if (a.size() != 1 || !Ints(a, 0, 1, v) || v[0] < 0 || v[0] > 2)
         return Refuse(error, "mode takes N (0 career, 1 endless, 2 bonus)");
     if (run)
-        g_nPlayMode = (int)v[0];
+        g_Level.Chosen.nMode = (int)v[0];
     return true;
 }
 

@@ -44,7 +44,8 @@ void LoadTalk()
 {
     KelEffects_LoadFonts();
     if (g_TalkMgr.GetNumGroups() == 0)
-        g_TalkMgr.Init(g_nTrack, g_nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+        g_TalkMgr.Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, g_LevelMgr.GetHoodID(),
+                       g_LevelMgr.GetPersonID());
 }
 
 // sign KIND DELAY: a sign of the kind (1-7; others are refused and logged).
@@ -82,8 +83,8 @@ bool VerbLevel(const VerbArgs& a, bool run, std::string* error, void*)
         return Refuse(error, "level takes N (1-99) [MS played]");
     if (run)
     {
-        g_nLevel = (int)n;
-        g_LevelMgr.Init((int)n, g_nPlayMode, g_nTrack);
+        g_Level.Chosen.nLevel = (int)n;
+        g_LevelMgr.Init((int)n, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
         g_LevelInPlay.dwLevelTime = (DWORD)ms;
         g_TalkMgr.Term();
         LoadTalk();
@@ -114,8 +115,8 @@ void KelSigns_AddVerbs(plat::InputScript& script)
 void KelSigns_Start()
 {
     // Track 2, the first career track, unless a tool chose another.
-    if (g_nTrack == 0)
-        g_nTrack = 2;
+    if (g_Level.Chosen.nTrack == 0)
+        g_Level.Chosen.nTrack = 2;
     s_Gui.Init(g_hWnd, nullptr);
     g_pPlayVekGui = &s_Gui;
     g_SignMgr.Init();

@@ -69,7 +69,7 @@ static int VerbCover(CTownRun& run, int argc, char** argv)
         return 2;
     if (!g_pCoverSpriteSet)
         CoverSprites_Create();
-    CreateCoverSpritesForLevel(g_nTrack, n);
+    CreateCoverSpritesForLevel(g_Level.Chosen.nTrack, n);
     std::fprintf(run.m_pOut, "cover %d: level %d\n", n, g_Level.nCoverLevel);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"
@@ -135,8 +136,10 @@ static int VerbSet(CTownRun& run, int argc, char** argv)
         g_nPlaySubState = n;
     else if (!std::strcmp(p, "level") || !std::strcmp(p, "track") || !std::strcmp(p, "mode"))
     {
-        (p[0] == 'l' ? g_nLevel : p[0] == 't' ? g_nTrack : g_nPlayMode) = n;
-        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+        (p[0] == 'l'   ? g_Level.Chosen.nLevel
+         : p[0] == 't' ? g_Level.Chosen.nTrack
+                       : g_Level.Chosen.nMode) = n;
+        g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
     }
     else if (!std::strcmp(p, "dev"))
         run.m_Services.m_bDevMode = n != 0;

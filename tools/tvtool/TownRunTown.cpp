@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/GameStats.h"
@@ -81,8 +82,9 @@ bool TownRun_SaveAll(const char* pPath)
     unsigned char* p = buf.data();
     for (uint32_t v :
          {kSnapshotVersion, g_dwGameTime, g_LevelInPlay.dwLevelTime, g_LevelInPlay.dwLevelTimer,
-          static_cast<uint32_t>(g_LevelInPlay.nAppeal), static_cast<uint32_t>(g_nLevel),
-          static_cast<uint32_t>(g_nTrack), static_cast<uint32_t>(g_nPlayMode),
+          static_cast<uint32_t>(g_LevelInPlay.nAppeal),
+          static_cast<uint32_t>(g_Level.Chosen.nLevel),
+          static_cast<uint32_t>(g_Level.Chosen.nTrack), static_cast<uint32_t>(g_Level.Chosen.nMode),
           static_cast<uint32_t>(g_nPlaySubState), g_LevelInPlay.bLevelDone ? 1u : 0u,
           static_cast<uint32_t>(g_TownRandom.GetState()),
           static_cast<uint32_t>(g_TownRandom.GetState() >> 32)})
@@ -145,9 +147,9 @@ bool TownRun_RestoreAll(FILE* pOut, const char* pPath)
     g_LevelInPlay.dwLevelTime = aGlobals[2];
     g_LevelInPlay.dwLevelTimer = aGlobals[3];
     g_LevelInPlay.nAppeal = static_cast<int>(aGlobals[4]);
-    g_nLevel = static_cast<int>(aGlobals[5]);
-    g_nTrack = static_cast<int>(aGlobals[6]);
-    g_nPlayMode = static_cast<int>(aGlobals[7]);
+    g_Level.Chosen.nLevel = static_cast<int>(aGlobals[5]);
+    g_Level.Chosen.nTrack = static_cast<int>(aGlobals[6]);
+    g_Level.Chosen.nMode = static_cast<int>(aGlobals[7]);
     g_nPlaySubState = static_cast<int>(aGlobals[8]);
     g_LevelInPlay.bLevelDone = aGlobals[9] != 0;
     g_TownRandom.SetState(aGlobals[10] | static_cast<uint64_t>(aGlobals[11]) << 32);

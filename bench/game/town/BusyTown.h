@@ -12,10 +12,10 @@
 
 inline void BusyTown_SetUp()
 {
-    g_nPlayMode = 0;
-    g_nTrack = 2;
-    g_nLevel = 23;
-    g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+    g_Level.Chosen.nMode = 0;
+    g_Level.Chosen.nTrack = 2;
+    g_Level.Chosen.nLevel = 23;
+    g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
     g_nPlaySubState = PLAYSUB_PLAY;
     g_dwGameTime = 0;
     g_dwDeltaTime = 16;

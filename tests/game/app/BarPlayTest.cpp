@@ -27,7 +27,7 @@ TEST_F(BarPlayAdvisor, SilentOnlyWhileAScriptRunsOnATutorialLevel)
     for (const auto& r : rows)
     {
         SCOPED_TRACE("level " + std::to_string(r.nLevel) + (r.bScript ? " script" : ""));
-        g_nLevel = r.nLevel;
+        g_Level.Chosen.nLevel = r.nLevel;
         g_LevelMgr.SetLevel(r.nLevel, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         SetTutorialFlag(r.bScript);
         EXPECT_EQ(r.bSilent, advisor.IsTutorialScriptRunning());

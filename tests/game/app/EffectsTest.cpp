@@ -748,7 +748,7 @@ void SignImages()
                 4, 4, (std::string("GAME_PARTICLES_CONFETTI_") + c).c_str(), i, 0);
     for (int i = 0; i < 4; i++)
         g_Kel.GetImageMgr()->AddImage(8, 8, "GAME_PARTICLES_STARS_BIGSTAR01", i, 0);
-    g_nPlayMode = 0;
+    g_Level.Chosen.nMode = 0;
     g_SignMgr.Init();
 }
 
@@ -791,7 +791,7 @@ TEST_F(Effects, ConfettiShowerFallsAndFadesOut)
 TEST_F(Effects, ConfettiEndlessMoneyRemovedAtOnce)
 {
     SignImages();
-    g_nPlayMode = 1;
+    g_Level.Chosen.nMode = 1;
     g_SignMgr.StartConfetti();
     std::vector<CSprite*> pieces = Sprites(SIGN_CONFETTI_ID);
     EXPECT_EQ(60u, pieces.size());
@@ -802,7 +802,7 @@ TEST_F(Effects, ConfettiEndlessMoneyRemovedAtOnce)
     EXPECT_FALSE(g_SignMgr.ExistConfettiSprites());
     // Ended twice: nothing more.
     g_SignMgr.EndConfetti(true);
-    g_nPlayMode = 0;
+    g_Level.Chosen.nMode = 0;
 }
 
 TEST_F(Effects, StarBurstPairsFlyAndGo)
@@ -927,7 +927,7 @@ TEST_F(Effects, RateSignStarsAndArrowsGoWithTheSign)
     BoardImages();
     g_Kel.GetImageMgr()->AddImage(56, 56, "GAME_POPUPS_ARROWS_DIR6", 1, 0);
     g_Kel.GetImageMgr()->AddImage(56, 56, "GAME_POPUPS_ARROWS_DIR4", 1, 0);
-    g_nLevel = 4;
+    g_Level.Chosen.nLevel = 4;
     ASSERT_TRUE(g_SignMgr.StartSign(SIGN_RATE, 0));
     ASSERT_EQ(1u, Sprites(SIGN_RATING_ID).size());
     // The stars are hidden while the board is above the screen.

@@ -68,9 +68,9 @@ void Tick(unsigned nTick, void* pUser)
     r.nLastState = nState;
     if (nTick == 1)
     {
-        g_nPlayMode = path.nMode;
-        g_nTrack = path.nTrack;
-        g_nLevel = g_Level.nStartLevel = path.nLevel;
+        g_Level.Chosen.nMode = path.nMode;
+        g_Level.Chosen.nTrack = path.nTrack;
+        g_Level.Chosen.nLevel = g_Level.nStartLevel = path.nLevel;
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_NEWGAME, 0);
         return;
     }
@@ -82,12 +82,13 @@ void Tick(unsigned nTick, void* pUser)
         if (!g_Level.IsChosenLoaded())
         {
             if (!r.nDisagree++)
-                r.firstDisagreement =
-                    "step " + std::to_string(r.nStep) + ": chosen " + std::to_string(g_nLevel) +
-                    " mode " + std::to_string(g_nPlayMode) + " track " + std::to_string(g_nTrack) +
-                    ", loaded " + std::to_string(g_LevelMgr.GetLevel()) + " mode " +
-                    std::to_string(g_LevelMgr.GetMode()) + " track " +
-                    std::to_string(g_LevelMgr.GetTrack());
+                r.firstDisagreement = "step " + std::to_string(r.nStep) + ": chosen " +
+                                      std::to_string(g_Level.Chosen.nLevel) + " mode " +
+                                      std::to_string(g_Level.Chosen.nMode) + " track " +
+                                      std::to_string(g_Level.Chosen.nTrack) + ", loaded " +
+                                      std::to_string(g_LevelMgr.GetLevel()) + " mode " +
+                                      std::to_string(g_LevelMgr.GetMode()) + " track " +
+                                      std::to_string(g_LevelMgr.GetTrack());
         }
         if (r.nStep == path.nSteps)
         {

@@ -55,8 +55,8 @@ inline PlayChainFuzzResult PlayChainFuzzRun(const uint8_t* data, size_t size)
     PlayChainFuzzResult r;
     // The container's track and mode as the level record says, so the
     // seeds get past it.
-    g_nTrack = size >= 20 ? (int)plat::GetLe32(data + 16) : 2;
-    g_nPlayMode = size >= 16 ? (int)plat::GetLe32(data + 12) : 0;
+    g_Level.Chosen.nTrack = size >= 20 ? (int)plat::GetLe32(data + 16) : 2;
+    g_Level.Chosen.nMode = size >= 16 ? (int)plat::GetLe32(data + 12) : 0;
     std::vector<unsigned char> in(data, data + size);
     CPlayState play;
     const unsigned char* pEnd = play.Load(in.data(), in.data() + in.size(), &r.report);

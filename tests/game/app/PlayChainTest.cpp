@@ -38,10 +38,10 @@ protected:
     {
         plat::SetManualClock(true, 100000);
         ASSERT_TRUE(keltest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
-        g_nTrack = 2;
-        g_nPlayMode = 0;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nMode = 0;
         ASSERT_TRUE(g_LevelMgr.Init(4, 0, 2));
-        g_nLevel = 4;
+        g_Level.Chosen.nLevel = 4;
         std::strcpy(g_PlaySession.sGameGuid, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
         g_dwIgnoreClickTime = 0;
         m_play.SetSubState(PLAYSUB_PLAY);
@@ -205,9 +205,9 @@ TEST_F(PlayChain, TheTrailerAndTheLevelRecordAreChecked)
     std::memset(&c[Word(c, 20)], 'A', 64);
     EXPECT_FALSE(Load(c));
     // The level comes from its record before the later ones read it.
-    g_nLevel = 1;
+    g_Level.Chosen.nLevel = 1;
     ASSERT_TRUE(Load(good));
-    EXPECT_EQ(4, g_nLevel);
+    EXPECT_EQ(4, g_Level.Chosen.nLevel);
 }
 
 TEST_F(PlayChain, TheIgnoreTimeIsSavedAsTimeLeft)

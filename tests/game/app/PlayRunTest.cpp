@@ -35,9 +35,9 @@ void Tick(unsigned nTick, void*)
 {
     if (nTick == 1)
     {
-        g_nTrack = 2;
-        g_nPlayMode = 0;
-        g_nLevel = g_Level.nStartLevel = 5;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nLevel = g_Level.nStartLevel = 5;
         PostMessageTVR5(g_hWnd, WM_COMMAND, 40005, 0);
     }
     else if (nTick == 10)
@@ -81,5 +81,5 @@ TEST(PlayInGame, TheGlobeTakesOverAfterTheFrame)
     // Level 6 opened; the globe picks the profile's first open level (this
     // profile never passed level 1, which always reads open).
     EXPECT_EQ(1, g_User.GetLevelStatus(2, 6));
-    EXPECT_EQ(g_User.GetFirstUnlockedLevel(2), g_nLevel);
+    EXPECT_EQ(g_User.GetFirstUnlockedLevel(2), g_Level.Chosen.nLevel);
 }

@@ -4,6 +4,7 @@
 // of its own on that button has the foreman say why.
 #include <gtest/gtest.h>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/Player.h"
 #include "tests/game/bar/BarMenuFixture.h"
 
@@ -38,9 +39,9 @@ TEST_F(BarClickTest, AClickGoesOnlyToTheButtonItPressed)
     {
         SCOPED_TRACE(c.name);
         g_MapMgr.Term();
-        g_nLevel = c.nLevel;
-        g_nTrack = LEVELTRACK_CAREER;
-        g_nPlayMode = LEVELMODE_CAREER;
+        g_Level.Chosen.nLevel = c.nLevel;
+        g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
+        g_Level.Chosen.nMode = LEVELMODE_CAREER;
         g_LevelMgr.SetLevel(c.nLevel, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         g_Player.Init();
         g_Player.AddMoney(1000000, false);

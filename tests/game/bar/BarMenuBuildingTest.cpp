@@ -7,6 +7,7 @@
 
 #include "game/bar/menus/BarMenuBuilding.h"
 #include "game/core/GameConfig.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/town/House.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
@@ -26,9 +27,9 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        m_nTrack = g_nTrack;
-        m_nMode = g_nPlayMode;
-        m_nLevel = g_nLevel;
+        m_nTrack = g_Level.Chosen.nTrack;
+        m_nMode = g_Level.Chosen.nMode;
+        m_nLevel = g_Level.Chosen.nLevel;
         g_Player.Init();
         g_Player.m_nMoney = 10000000;
         g_Player.m_nTotalWorkers = 50;
@@ -37,16 +38,16 @@ protected:
     }
     void TearDown() override
     {
-        g_nTrack = m_nTrack;
-        g_nPlayMode = m_nMode;
-        g_nLevel = m_nLevel;
+        g_Level.Chosen.nTrack = m_nTrack;
+        g_Level.Chosen.nMode = m_nMode;
+        g_Level.Chosen.nLevel = m_nLevel;
         BarMenuTest::TearDown();
     }
     static void Level(int nMode, int nTrack, int nLevel)
     {
-        g_nLevel = nLevel;
-        g_nTrack = nTrack;
-        g_nPlayMode = nMode;
+        g_Level.Chosen.nLevel = nLevel;
+        g_Level.Chosen.nTrack = nTrack;
+        g_Level.Chosen.nMode = nMode;
         g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
     }
     // A building of the model and owner, selected; a bank type of the

@@ -6,6 +6,7 @@
 
 #include "game/bar/menus/BarMenuBuyHouse.h"
 #include "game/bar/menus/BarMenuConstruct.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/SpriteNum.h"
 #include "kel32/DynamicMgr.h"
 #include "tests/game/bar/BarMenuFixture.h"
@@ -198,8 +199,8 @@ TEST_F(BarMenuBuyHouseTest, AFullGuiManagerLeavesNothingBehind)
     g_Player.m_nMoney = 1000000;
     g_Player.AddWorkers(40);
     g_Player.AddMaterials(1000000);
-    g_nTrack = 5;
-    g_nPlayMode = 1;
+    g_Level.Chosen.nTrack = 5;
+    g_Level.Chosen.nMode = 1;
     CMapPlot& lot = Lot();
     CMapPlot& house = Build(1, OWNER_PRIVATE);
     struct Case

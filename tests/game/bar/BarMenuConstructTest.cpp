@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/bar/menus/BarMenuConstruct.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/town/HouseData.h"
 #include "game/town/Player.h"
 #include "game/town/TownTypes.h"
@@ -28,10 +29,10 @@ protected:
     static void Level(int nLevel, int nTrack)
     {
         int nModels = nLevel < 0 ? -nLevel : nLevel;
-        g_nTrack = nTrack;
-        g_nPlayMode = nTrack == 5 ? 1 : 0;
-        g_LevelMgr.SetLevel(nLevel < 0 ? nModels - 1 : nModels, g_nPlayMode, nTrack);
-        g_nLevel = nModels;
+        g_Level.Chosen.nTrack = nTrack;
+        g_Level.Chosen.nMode = nTrack == 5 ? 1 : 0;
+        g_LevelMgr.SetLevel(nLevel < 0 ? nModels - 1 : nModels, g_Level.Chosen.nMode, nTrack);
+        g_Level.Chosen.nLevel = nModels;
     }
     static void Rich()
     {

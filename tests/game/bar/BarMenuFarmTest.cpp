@@ -8,6 +8,7 @@
 #include "game/bar/menus/BarMenuFarm.h"
 #include "game/bar/BarRadius.h"
 #include "game/core/GameConfig.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/RadiusMgr.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
@@ -25,26 +26,26 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        m_nTrack = g_nTrack;
-        m_nMode = g_nPlayMode;
-        m_nLevel = g_nLevel;
+        m_nTrack = g_Level.Chosen.nTrack;
+        m_nMode = g_Level.Chosen.nMode;
+        m_nLevel = g_Level.Chosen.nLevel;
         g_Player.Init();
         Staff(50, 50, 100000);
         Level(5, 1);
     }
     void TearDown() override
     {
-        g_nTrack = m_nTrack;
-        g_nPlayMode = m_nMode;
-        g_nLevel = m_nLevel;
+        g_Level.Chosen.nTrack = m_nTrack;
+        g_Level.Chosen.nMode = m_nMode;
+        g_Level.Chosen.nLevel = m_nLevel;
         BarMenuTest::TearDown();
     }
     static void Level(int nTrack, int nLevel)
     {
-        g_nLevel = nLevel;
-        g_nTrack = nTrack;
-        g_nPlayMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-        g_LevelMgr.SetLevel(nLevel, g_nPlayMode, nTrack);
+        g_Level.Chosen.nLevel = nLevel;
+        g_Level.Chosen.nTrack = nTrack;
+        g_Level.Chosen.nMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
+        g_LevelMgr.SetLevel(nLevel, g_Level.Chosen.nMode, nTrack);
     }
     static void Staff(int nWorkers, int nFarmers, int nMaterials)
     {

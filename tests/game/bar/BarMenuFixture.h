@@ -69,15 +69,15 @@ protected:
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
         g_RadiusMgr.Term();
         ASSERT_TRUE(g_Bar.Init(1, 1));
-        m_nPlayTrack = g_nTrack;
-        m_nPlayMode = g_nPlayMode;
-        m_nPlayLevel = g_nLevel;
+        m_nPlayTrack = g_Level.Chosen.nTrack;
+        m_nPlayMode = g_Level.Chosen.nMode;
+        m_nPlayLevel = g_Level.Chosen.nLevel;
     }
     void TearDown() override
     {
-        g_nTrack = m_nPlayTrack;
-        g_nPlayMode = m_nPlayMode;
-        g_nLevel = m_nPlayLevel;
+        g_Level.Chosen.nTrack = m_nPlayTrack;
+        g_Level.Chosen.nMode = m_nPlayMode;
+        g_Level.Chosen.nLevel = m_nPlayLevel;
         g_Bar.Term();
         g_VekText.Term();
         g_RadiusMgr.Term();
@@ -202,16 +202,16 @@ protected:
         m_StandIns.advisor.m_bScript = bOn;
         if (bOn)
         {
-            m_nScriptLevel = g_nLevel;
+            m_nScriptLevel = g_Level.Chosen.nLevel;
             m_nScriptLevelMgr = g_LevelMgr.GetLevel();
             m_nScriptMode = g_LevelMgr.GetMode();
             m_nScriptTrack = g_LevelMgr.GetTrack();
-            g_nLevel = 1;
+            g_Level.Chosen.nLevel = 1;
             g_LevelMgr.SetLevel(1, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         }
         else
         {
-            g_nLevel = m_nScriptLevel;
+            g_Level.Chosen.nLevel = m_nScriptLevel;
             g_LevelMgr.SetLevel(m_nScriptLevelMgr, m_nScriptMode, m_nScriptTrack);
         }
     }

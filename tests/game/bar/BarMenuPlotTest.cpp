@@ -8,6 +8,7 @@
 #include "cpp/UtilsFormat.h"
 #include "game/bar/menus/BarMenuPlot.h"
 #include "game/core/GameConfig.h"
+#include "game/levels/LevelIdentity.h"
 #include "tests/game/bar/BarMenuFixture.h"
 
 namespace
@@ -75,7 +76,7 @@ TEST_F(BarMenuPlotTest, RowsFollowOwnerSaleAndTutorial)
     {
         SCOPED_TRACE(c.name);
         g_LevelMgr.SetLevel(c.nLevel, 0, 2);
-        g_nLevel = c.nLevel;
+        g_Level.Chosen.nLevel = c.nLevel;
         g_Player.Init();
         g_Player.AddMoney(c.nMoney, false);
         Lot(c.nOwner, c.nState);

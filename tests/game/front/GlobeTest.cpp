@@ -71,7 +71,7 @@ TEST(GlobeFile, PlotsShireAndDefaults)
 TEST(GlobeFile, LevelPages)
 {
     CGlobeMgr globe;
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     EXPECT_EQ(8, globe.LevelDialog_GetLevelFromPageRow(2, 3));
     EXPECT_EQ(-1, globe.LevelDialog_GetLevelFromPageRow(0, 3));
     EXPECT_EQ(-1, globe.LevelDialog_GetLevelFromPageRow(2, 0));
@@ -83,7 +83,7 @@ TEST(GlobeFile, LevelPages)
     EXPECT_EQ(3, nRow);
     EXPECT_FALSE(globe.LevelDialog_IsLevelOnPage(11, 2, &nRow));
     EXPECT_FALSE(globe.LevelDialog_IsLevelOnPage(46, 10, &nRow));
-    g_nTrack = LEVELTRACK_BONUS;
+    g_Level.Chosen.nTrack = LEVELTRACK_BONUS;
     EXPECT_EQ(-1, globe.LevelDialog_GetPageForLevel(11));
     EXPECT_EQ(2, globe.LevelDialog_GetPageForLevel(10));
     // Page 9 stays the last page on a short track too.
@@ -96,7 +96,7 @@ TEST(GlobeFile, LevelPages)
     globe.SetPage(1);
     globe.PrevPage();
     EXPECT_EQ(1, CGlobeMgr::GetCurPage());
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
 }
 
 DWORD s_dwNow = 0;
@@ -134,9 +134,9 @@ protected:
             pImages->AddImage(8, 8, "GLOBE_MARKER_NORMAL", i, 0);
         g_dwGameTime = 0;
         g_dwDeltaTime = 0;
-        g_nTrack = LEVELTRACK_CAREER;
-        g_nPlayMode = LEVELMODE_CAREER;
-        g_nLevel = 1;
+        g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
+        g_Level.Chosen.nMode = LEVELMODE_CAREER;
+        g_Level.Chosen.nLevel = 1;
         g_User.Init("Tester");
         g_GameMgr.ClearQueue();
         ASSERT_TRUE(g_GlobeMgr.Init(&gui, false));
@@ -242,12 +242,12 @@ TEST_F(GlobeEngine, LevelsOutsideTheTables)
         EXPECT_EQ(0u, g_GlobeMgr.GetPinBrand(nLevel)) << nLevel;
     }
     // Off the three tracks the last main level is 999.
-    g_nTrack = 3;
+    g_Level.Chosen.nTrack = 3;
     g_GlobeMgr.SetSelectedLevel(999);
     Frame(25);
     EXPECT_EQ(999, g_GlobeMgr.GetCurLevel());
     EXPECT_EQ(0, g_Kel.GetDynamicMgr()->GetNumIDs(GLOBE_MARKER_ID));
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     g_GlobeMgr.SetSelectedLevel(5);
     Frame(25);
     Frame(25);
@@ -289,10 +289,10 @@ TEST_F(GlobeEngine, InitChoosesTheCurrentLevel)
         if (c.bAllPassed)
             for (int i = 1; i <= 45; i++)
                 g_User.SetLevelStatus(LEVELTRACK_CAREER, i, 2);
-        g_nLevel = c.nLevel;
+        g_Level.Chosen.nLevel = c.nLevel;
         ASSERT_TRUE(g_GlobeMgr.Init(&gui, c.bSelect));
         EXPECT_EQ(c.nCur, g_GlobeMgr.GetCurLevel()) << c.nLevel;
-        EXPECT_EQ(c.nLevelAfter, g_nLevel) << c.nLevel;
+        EXPECT_EQ(c.nLevelAfter, g_Level.Chosen.nLevel) << c.nLevel;
         EXPECT_EQ(c.bSelect, g_GlobeMgr.IsSelectLevel());
     }
     EXPECT_FALSE(g_GlobeMgr.Init(nullptr, false));
@@ -323,14 +323,14 @@ TEST_F(GlobeEngine, TestMadeLevelButtons)
     add(GLOBECMD_PLAY, 200, 200, "GLOBE_BUTTONS_PLAY");
     g_User.SetLevelStatus(LEVELTRACK_CAREER, 7, 2);
     g_User.SetLevelStatus(LEVELTRACK_CAREER, 8, 1);
-    g_nTrack = LEVELTRACK_BONUS;
+    g_Level.Chosen.nTrack = LEVELTRACK_BONUS;
     g_User.SetLevelStatus(LEVELTRACK_BONUS, 6, 1);
     g_User.SetLevelStatus(LEVELTRACK_BONUS, 7, 1);
     g_GlobeMgr.SetPage(2);
     // Track 7's page 2: 6 and 7 open, 8 to 10 locked.
     for (int r = 1; r <= 5; r++)
         EXPECT_EQ(r > 2, gui.GetControlFromID(23000 + r)->IsDisabled()) << r;
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     g_GlobeMgr.SetPage(9);
     for (int r = 1; r <= 5; r++)
         EXPECT_TRUE(gui.GetControlFromID(23000 + r)->IsDisabled()) << r;

@@ -161,7 +161,7 @@ TEST_F(ShireEngine, DrawByTheCareersHighestOpenLevel)
         g_User.Init("Tester");
         OpenTo(c.nOpen);
         // The bonus track in play changes nothing.
-        g_nTrack = LEVELTRACK_BONUS;
+        g_Level.Chosen.nTrack = LEVELTRACK_BONUS;
         g_ShireMgr.Draw(nullptr);
         Frame(0);
         const int nExtra = (c.bLandscape ? c.nHouses : 0) + (c.bUpgrade ? c.nHouses : 0);
@@ -182,7 +182,7 @@ TEST_F(ShireEngine, DrawByTheCareersHighestOpenLevel)
         g_Kel.GetDynamicMgr()->RemoveAll();
         g_ShireMgr.Clear();
     }
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     // Term removes every sprite the village shows.
     g_ShireMgr.Draw(nullptr);
     Frame(0);

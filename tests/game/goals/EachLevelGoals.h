@@ -26,9 +26,9 @@ void ForEachLevelGoals(Fn fn)
         for (int n = 1; n <= CLevelMgr::GetLastCustomLevel(t.nMode, t.nTrack); n++)
         {
             SCOPED_TRACE("track " + std::to_string(t.nTrack) + " level " + std::to_string(n));
-            g_nTrack = t.nTrack;
-            g_nPlayMode = t.nMode;
-            g_nLevel = n;
+            g_Level.Chosen.nTrack = t.nTrack;
+            g_Level.Chosen.nMode = t.nMode;
+            g_Level.Chosen.nLevel = n;
             g_LevelMgr.Init(n, t.nMode, t.nTrack);
             g_GoalMgr.SetUpLevel();
             fn(t.nTrack, t.nMode, n);

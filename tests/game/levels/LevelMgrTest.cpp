@@ -29,8 +29,8 @@ protected:
     void SetUp() override
     {
         SetLevelServices(&m_Services);
-        g_nPlayMode = 0;
-        g_nTrack = 2;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = 2;
         g_bLoadLevelsFromFile = false;
         m_Mgr.Clear();
     }
@@ -132,7 +132,7 @@ TEST_F(LevelMgrTest, LevelsOutsideTheTables)
     m_Mgr.SetLevel(5000, 0, 2);
     EXPECT_EQ(m_Mgr.GetLevel(), 999);
     // A track without a table: all zero, no defaults.
-    g_nTrack = 4;
+    g_Level.Chosen.nTrack = 4;
     m_Mgr.SetLevel(3, 0, 4);
     LevelData_struct zero;
     std::memset(&zero, 0, sizeof(zero));
@@ -269,7 +269,7 @@ TEST_F(LevelMgrTest, GoalsAndSwitches)
                           Case{2, 23, true, true, false}, Case{2, 35, true, true, true},
                           Case{5, 1, true, true, true}, Case{7, 1, true, true, true}})
     {
-        g_nTrack = c.nTrack;
+        g_Level.Chosen.nTrack = c.nTrack;
         m_Mgr.SetLevel(c.nLevel, 0, c.nTrack);
         EXPECT_EQ(m_Mgr.IsLandscapeAvailable(), c.bLandscape) << c.nTrack << "/" << c.nLevel;
         EXPECT_EQ(m_Mgr.IsHarvestAvailable(), c.bHarvest) << c.nTrack << "/" << c.nLevel;
@@ -391,12 +391,12 @@ TEST_F(LevelMgrTest, CityNamesTitlesAndPersons)
     EXPECT_STREQ(m_Mgr.GetLevelTitle(29), "BROOKMERE - Level 29");
     // The globals choose the table; a casual format that asks for more than a
     // city name gives the empty text.
-    g_nPlayMode = 1;
-    g_nTrack = 5;
+    g_Level.Chosen.nMode = 1;
+    g_Level.Chosen.nTrack = 5;
     EXPECT_STREQ(m_Mgr.GetCityName(9, false), "Lakeside");
     EXPECT_STREQ(m_Mgr.GetCityName(10, false), "");
     EXPECT_STREQ(m_Mgr.GetLevelTitle(8), "");
-    g_nTrack = 3;
+    g_Level.Chosen.nTrack = 3;
     EXPECT_EQ(m_Mgr.GetLevelTitle(1), nullptr);
 
     m_Mgr.SetLevel(1, 0, 2);

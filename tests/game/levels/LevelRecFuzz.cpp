@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mgr.Save(saved.data()) != saved.data() + LEVELMGR_RECORD_SIZE ||
         std::memcmp(saved.data(), data, LEVELMGR_RECORD_SIZE) != 0)
         std::abort();
-    g_nTrack = mgr.GetTrack();
-    g_nPlayMode = mgr.GetMode();
+    g_Level.Chosen.nTrack = mgr.GetTrack();
+    g_Level.Chosen.nMode = mgr.GetMode();
     mgr.GetNextCityLevel();
     mgr.GetPrevCityLevel();
     mgr.IsLastCityLevel(-1);

@@ -57,9 +57,9 @@ class UserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_nPlayMode = 0;
-        g_nTrack = 2;
-        g_nLevel = 10;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nLevel = 10;
         g_User.Clear();
         g_UserMgr.Init();
         m_pfnAccount = g_pfnUserAccountName;
@@ -211,7 +211,7 @@ TEST_F(UserTest, BestTimesAndEarnings)
     EXPECT_TRUE(u.SetLevelBestTimeIfBetter(2, 4, 4000));
     EXPECT_TRUE(u.SetLevelBestTimeIfBetter(2, 0, 1));
     EXPECT_FALSE(u.SetLevelBestTimeIfBetter(2, 50, 1));
-    g_nPlayMode = 1;
+    g_Level.Chosen.nMode = 1;
     EXPECT_FALSE(u.SetLevelBestTimeIfBetter(2, 5, 1)) << "endless";
     EXPECT_EQ(4000u, u.GetLevelBestTime(2, 4));
 
@@ -232,12 +232,12 @@ TEST_F(UserTest, BestTimesAndEarnings)
     for (const Case& c : cases)
     {
         CUser v;
-        g_nPlayMode = 0;
-        g_nTrack = 7;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = 7;
         v.AddCareerEarnings(c.nStart);
-        g_nPlayMode = c.nMode;
-        g_nTrack = c.nTrack;
-        g_nLevel = c.nLevel;
+        g_Level.Chosen.nMode = c.nMode;
+        g_Level.Chosen.nTrack = c.nTrack;
+        g_Level.Chosen.nLevel = c.nLevel;
         v.AddCareerEarnings(c.nAdd);
         EXPECT_EQ(c.nAfter, v.GetCareerEarnings()) << c.nStart << " + " << c.nAdd;
     }
@@ -302,12 +302,12 @@ TEST_F(UserTest, PresetsAndRecords)
 
     // Shire gifts: career only, a topic for the level, above the last one.
     g_pfnUserFindTopic = [](const char* p) { return std::strcmp(p, "ShireGift05") == 0; };
-    g_nTrack = 2;
+    g_Level.Chosen.nTrack = 2;
     EXPECT_TRUE(u.HasNewShireGift(0, 5));
     EXPECT_FALSE(u.HasNewShireGift(0, 6));
     u.ClaimShireGift(2, 5);
     EXPECT_FALSE(u.HasNewShireGift(0, 5));
-    g_nTrack = 5;
+    g_Level.Chosen.nTrack = 5;
     u.SetLastShireGift(0);
     EXPECT_FALSE(u.HasNewShireGift(2, 5));
 }
@@ -428,7 +428,7 @@ TEST_F(UserTest, SavedProfilesLoadBackWithExactWidths)
     u.IncNumPlays();
     u.SetLastShireVisit(12);
     u.SetLastShireGift(10);
-    g_nTrack = 7;
+    g_Level.Chosen.nTrack = 7;
     u.AddCareerEarnings(123456789012LL);
 
     size_t nWrites = plat::PrefsWriteCount();

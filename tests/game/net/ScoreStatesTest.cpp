@@ -70,7 +70,7 @@ protected:
         g_PlaySession.bCheater = false;
         g_Options.bDisableRecordsServerCommunications = true;
         g_dwGameTime = 5000;
-        g_nLevel = 3;
+        g_Level.Chosen.nLevel = 3;
         g_LevelInPlay.dwLevelTime = 65999;
         CScoreNameState::s_nHighScoreNameLengthLimit = 128;
         g_aryHighScoresLocal[2].Init(g_aryBoardNames[2], false, 25);

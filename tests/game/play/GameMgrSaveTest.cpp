@@ -9,6 +9,7 @@
 
 #include "cpp/VekLog.h"
 #include "game/core/GameMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/PlayState.h"
 #include "game/core/SaveFile.h"
 #include "game/levels/User.h"
@@ -49,8 +50,8 @@ protected:
         g_pPlayState = &m_play;
         g_dwSaveDataSize = 0;
         g_bUseSaveGameData = false;
-        g_nPlayMode = 0;
-        g_nTrack = 2;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = 2;
         g_UserMgr.Init();
         g_User.Clear();
         ASSERT_TRUE(g_UserMgr.AddUser("Tester", true));
@@ -109,17 +110,17 @@ TEST_F(GameSave, ASavedGameLoadsBackAndCareerModeTakesAnEndlessSave)
 {
     Snapshot(5000, 3);
     std::vector<unsigned char> saved = Memory();
-    g_nPlayMode = 1;
+    g_Level.Chosen.nMode = 1;
     ASSERT_TRUE(g_GameMgr.SaveGameDataToFile());
     EXPECT_TRUE(g_GameMgr.ExistValidSaveFile(2));
     EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(5));
 
-    g_nPlayMode = 0;
+    g_Level.Chosen.nMode = 0;
     Snapshot(10, 9);
     ASSERT_TRUE(g_GameMgr.LoadGame());
     EXPECT_EQ(saved, Memory());
     EXPECT_TRUE(g_bUseSaveGameData);
-    EXPECT_EQ(1, g_nPlayMode);
+    EXPECT_EQ(1, g_Level.Chosen.nMode);
     EXPECT_EQ("", Log());
 
     EXPECT_TRUE(g_GameMgr.DeleteSaveFile(2));
@@ -133,7 +134,7 @@ TEST_F(GameSave, ASavedGameLoadsBackAndCareerModeTakesAnEndlessSave)
 TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
 {
     Snapshot(400, 5);
-    g_nPlayMode = 1;
+    g_Level.Chosen.nMode = 1;
     ASSERT_TRUE(g_GameMgr.SaveGameDataToFile());
     std::vector<unsigned char> good = tvtest::ReadBytes(File());
 
@@ -163,13 +164,13 @@ TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
         std::remove(m_log.c_str());
         g_Log.Init(m_log.c_str(), true, false);
 
-        g_nPlayMode = 0;
+        g_Level.Chosen.nMode = 0;
         Snapshot(20, 7);
         std::vector<unsigned char> before = Memory();
         EXPECT_FALSE(g_GameMgr.LoadGame()) << c.line;
         EXPECT_EQ(before, Memory()) << c.line;
         EXPECT_FALSE(g_bUseSaveGameData);
-        EXPECT_EQ(c.modeAfter, g_nPlayMode) << c.line;
+        EXPECT_EQ(c.modeAfter, g_Level.Chosen.nMode) << c.line;
         EXPECT_EQ(c.line, Log());
         EXPECT_EQ(bad, tvtest::ReadBytes(File())) << c.line;
     }

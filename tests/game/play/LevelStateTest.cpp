@@ -79,9 +79,9 @@ protected:
         g_User.SetLevelStatus(2, 3, 1);
         g_User.SetLevelStatus(2, 41, 1);
         g_User.SetLevelStatus(7, 6, 1);
-        g_nTrack = 2;
-        g_nPlayMode = 0;
-        g_nLevel = 1;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nLevel = 1;
         g_Level.nStartLevel = 1;
         g_pPlayState = nullptr;
         PlaySigns().Init();
@@ -154,9 +154,9 @@ TEST_F(LevelStateTest, OpensOnThePageOfTheLevel)
                           {2, 60, 9, 9}, {7, 1, 1, 2},  {7, 10, 2, 2}, {5, 3, 1, 1}};
     for (const Case& c : cases)
     {
-        g_nTrack = c.nTrack;
-        g_nPlayMode = c.nTrack == 5 ? 1 : 0;
-        g_nLevel = c.nLevel;
+        g_Level.Chosen.nTrack = c.nTrack;
+        g_Level.Chosen.nMode = c.nTrack == 5 ? 1 : 0;
+        g_Level.Chosen.nLevel = c.nLevel;
         ASSERT_TRUE(CLevelState::Do(512, 320)) << c.nTrack << " " << c.nLevel;
         EXPECT_EQ(LEVELSTATE_ID, g_StateMgr.GetCurStateID());
         EXPECT_EQ(c.nPage, CLevelState::GetCurPage()) << c.nTrack << " " << c.nLevel;
@@ -169,7 +169,7 @@ TEST_F(LevelStateTest, OpensOnThePageOfTheLevel)
 
 TEST_F(LevelStateTest, ButtonsFollowTheProfileAndThePage)
 {
-    g_nLevel = 2;
+    g_Level.Chosen.nLevel = 2;
     ASSERT_TRUE(CLevelState::Do(512, 300));
     typedef std::vector<bool> B;
     EXPECT_EQ(B({true, true, true, false, false, true, false, true}), Enabled());
@@ -186,8 +186,8 @@ TEST_F(LevelStateTest, ButtonsFollowTheProfileAndThePage)
 
     // Bonus track, page 2: level 6 open.
     ASSERT_TRUE(g_StateMgr.PopState());
-    g_nTrack = 7;
-    g_nLevel = 6;
+    g_Level.Chosen.nTrack = 7;
+    g_Level.Chosen.nLevel = 6;
     AddSets();
     ASSERT_TRUE(CLevelState::Do(512, 300));
     EXPECT_EQ(B({true, false, false, false, false, true, true, false}), Enabled());
@@ -199,7 +199,7 @@ TEST_F(LevelStateTest, RowCommandsChooseByThePageFormula)
 {
     struct Case
     {
-        int nOpenAt; // g_nLevel when the dialog opens: sets the page
+        int nOpenAt; // g_Level.Chosen.nLevel when the dialog opens: sets the page
         unsigned long dwId;
         int nLevel;
     };
@@ -215,11 +215,11 @@ TEST_F(LevelStateTest, RowCommandsChooseByThePageFormula)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.nOpenAt << " " << c.dwId);
-        g_nLevel = c.nOpenAt;
+        g_Level.Chosen.nLevel = c.nOpenAt;
         ASSERT_TRUE(CLevelState::Do(512, 300));
         g_GameMgr.ClearQueue();
         EXPECT_TRUE(Send(c.dwId));
-        EXPECT_EQ(c.nLevel, g_nLevel);
+        EXPECT_EQ(c.nLevel, g_Level.Chosen.nLevel);
         EXPECT_TRUE(CLevelState::IsLevelChosen());
         EXPECT_TRUE(CLevelState::IsClosing());
         EXPECT_EQ(Commands({{LEVELDLG_CLOSE, 0}}), Queued());
@@ -228,10 +228,10 @@ TEST_F(LevelStateTest, RowCommandsChooseByThePageFormula)
         AddSets();
     }
     // Outside the range: not the dialog's.
-    g_nLevel = 1;
+    g_Level.Chosen.nLevel = 1;
     ASSERT_TRUE(CLevelState::Do(512, 300));
     EXPECT_FALSE(Send(53300));
-    EXPECT_EQ(1, g_nLevel);
+    EXPECT_EQ(1, g_Level.Chosen.nLevel);
     EXPECT_FALSE(CLevelState::IsLevelChosen());
     EXPECT_TRUE(Queued().empty());
 }
@@ -258,7 +258,7 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.bChoose << c.bPlaying << c.bSign);
-        g_nLevel = 1;
+        g_Level.Chosen.nLevel = 1;
         g_Level.nStartLevel = 1;
         g_pPlayState = c.bPlaying ? &play : nullptr;
         if (c.bSign)
@@ -276,7 +276,7 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
         EXPECT_FALSE(g_StateMgr.ExistSaveState());
         EXPECT_EQ(c.after, Queued());
         EXPECT_EQ(c.nStartLevel, g_Level.nStartLevel);
-        EXPECT_EQ(c.bChoose ? 2 : 1, g_nLevel);
+        EXPECT_EQ(c.bChoose ? 2 : 1, g_Level.Chosen.nLevel);
         EXPECT_EQ(c.bSign && !c.bChoose, PlaySigns().IsSignActive());
         Calls expected = {"bar ClearIgnoreMouseEvents"};
         expected.insert(expected.end(), c.signs.begin(), c.signs.end());
@@ -302,7 +302,7 @@ TEST_F(LevelStateTest, DoIsRefusedWhileADialogIsUp)
 TEST_F(LevelStateTest, GlowFollowsTheRowOfTheCurrentLevel)
 {
     ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(31, 21, "LEVEL_GLOW", 1, 0));
-    g_nLevel = 13;
+    g_Level.Chosen.nLevel = 13;
     ASSERT_TRUE(CLevelState::Do(512, 300));
     CDynamicMgr* pMgr = g_Kel.GetDynamicMgr();
     // Without a visual to follow it goes.

@@ -107,7 +107,7 @@ protected:
         SetTownServices(&m_Services);
         g_GameStats.Init();
         g_LevelStats.Init();
-        g_nLevel = 5;
+        g_Level.Chosen.nLevel = 5;
         g_TownRandom.SRand(7);
         g_bDevMode = false;
         g_dwGameTime = 10000;

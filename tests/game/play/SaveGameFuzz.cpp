@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the track from the level record.
     std::memcpy(g_SaveData, snap.data(), snap.size());
     g_dwSaveDataSize = (DWORD)snap.size();
-    g_nPlayMode = info.nMode;
-    g_nTrack = snap.size() >= 20 ? (int)plat::GetLe32(snap.data() + 16) : 2;
+    g_Level.Chosen.nMode = info.nMode;
+    g_Level.Chosen.nTrack = snap.size() >= 20 ? (int)plat::GetLe32(snap.data() + 16) : 2;
     PlayFuzz_RoundTrip(g_SaveData, g_SaveData + g_dwSaveDataSize);
     return 0;
 }

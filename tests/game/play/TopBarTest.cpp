@@ -66,9 +66,9 @@ protected:
         for (int i : {2, 4, 5})
             g_Kel.GetImageMgr()->AddImage(85, 10, "GAME_BAR_OPP_METER", i, 0);
         g_Kel.GetImageMgr()->AddImage(3, 14, "GAME_BAR_OPP_METER", 3, 0);
-        g_nTrack = 2;
-        g_nLevel = 5;
-        g_nPlayMode = 0;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nLevel = 5;
+        g_Level.Chosen.nMode = 0;
         g_LevelInPlay.nAppeal = 0;
         g_LevelInPlay.dwLevelTime = 0;
         g_LevelInPlay.dwLevelTimer = 0;
@@ -126,14 +126,14 @@ TEST_F(TopBars, LayoutsByTrackLevelAndMode)
     };
     for (const Case& c : cases)
     {
-        g_nTrack = c.track;
-        g_nLevel = c.level;
+        g_Level.Chosen.nTrack = c.track;
+        g_Level.Chosen.nLevel = c.level;
         EXPECT_EQ(c.ok, g_TopBar.Init(c.mode)) << c.track << ":" << c.level;
         EXPECT_EQ(c.layout, Layout()) << c.track << ":" << c.level << " mode " << c.mode;
     }
     // Init again replaces the sprites; Term removes them.
-    g_nTrack = 2;
-    g_nLevel = 5;
+    g_Level.Chosen.nTrack = 2;
+    g_Level.Chosen.nLevel = 5;
     ASSERT_TRUE(g_TopBar.Init(0));
     ASSERT_TRUE(g_TopBar.Init(0));
     EXPECT_EQ("meter earnings appeal smiley checks4", Layout());
@@ -152,7 +152,7 @@ TEST_F(TopBars, NoMeterNoCareerLayout)
     StartEngine("TopBarDeadlineMeterLogic");
     EXPECT_FALSE(g_TopBar.Init(0));
     EXPECT_EQ("", Layout());
-    g_nLevel = 3;
+    g_Level.Chosen.nLevel = 3;
     EXPECT_TRUE(g_TopBar.Init(0));
     EXPECT_EQ("checks4", Layout());
 }

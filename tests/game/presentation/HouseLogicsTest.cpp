@@ -10,6 +10,7 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/presentation/HouseLogics.h"
 #include "game/presentation/RadiusMgr.h"
 #include "game/presentation/SpriteNum.h"
@@ -238,7 +239,7 @@ TEST_F(HouseLogicsTest, TheMeterRisesByModelAndStopsBelowTheTop)
     } const kLimits[] = {{0, 10, 35}, {0, 45, 0}, {0, 46, 0}, {1, 10, 15}, {1, 25, 0}, {1, 40, 0}};
     for (const auto& c : kLimits)
     {
-        g_nPlayMode = c.nMode;
+        g_Level.Chosen.nMode = c.nMode;
         EXPECT_EQ(c.nAdjust, GetBarLimitAdjust(0, c.y)) << c.nMode << " " << c.y;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "game/core/GameConfig.h"
 #include "game/goals/GoalMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
 #include "game/town/GameStats.h"
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));
         ASSERT_TRUE(g_Person.Init(1, false));
         g_nPlaySubState = PLAYSUB_PLAY;
-        g_nPlayMode = 0;
+        g_Level.Chosen.nMode = 0;
         g_Config.bPremium = false;
         Reset(4);
     }
@@ -78,8 +79,8 @@ protected:
         g_Player.Init();
         g_Player.AddMoney(100000, false);
         g_Player.AddMaterials(500);
-        g_nLevel = nLevel;
-        g_nTrack = nTrack;
+        g_Level.Chosen.nLevel = nLevel;
+        g_Level.Chosen.nTrack = nTrack;
         g_LevelMgr.SetLevel(
             nLevel, nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER, nTrack);
         g_TipMgr.Init();

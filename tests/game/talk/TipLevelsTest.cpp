@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("Level", info));
         ASSERT_TRUE(g_Person.Init(1, false));
         g_nPlaySubState = PLAYSUB_PLAY;
-        g_nPlayMode = 0;
+        g_Level.Chosen.nMode = 0;
         g_Player.Init();
         g_Player.AddMoney(100000, false);
         g_LevelInPlay.dwLevelTimer = 600000;
@@ -70,8 +71,8 @@ protected:
     // A tutorial level started, "Intro2" said already.
     static void Level(int n)
     {
-        g_nLevel = n;
-        g_nTrack = LEVELTRACK_CAREER;
+        g_Level.Chosen.nLevel = n;
+        g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
         g_LevelMgr.SetLevel(n, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         g_TipMgr.Init();
         g_TipMgr.ReInitForLevel(n);

@@ -35,8 +35,8 @@ const DWORD kT0 = 10000;
 
 void SetLevel(int nLevel, int nMode, int nTrack)
 {
-    g_nLevel = nLevel;
-    g_nTrack = nTrack;
+    g_Level.Chosen.nLevel = nLevel;
+    g_Level.Chosen.nTrack = nTrack;
     g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/goals/GoalMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
 #include "game/town/GameStats.h"
@@ -73,7 +74,7 @@ protected:
         g_User.ResetTipsFlags();
         m_Services.m_llProfileCareerEarnings = 0;
         g_nPlaySubState = PLAYSUB_PLAY;
-        g_nPlayMode = 0;
+        g_Level.Chosen.nMode = 0;
         Level(5);
         g_Player.Init();
         g_Player.AddMoney(100000, false);
@@ -99,8 +100,8 @@ protected:
     }
     static void Level(int n, int nMode = LEVELMODE_CAREER, int nTrack = LEVELTRACK_CAREER)
     {
-        g_nLevel = n;
-        g_nTrack = nTrack;
+        g_Level.Chosen.nLevel = n;
+        g_Level.Chosen.nTrack = nTrack;
         g_LevelMgr.SetLevel(n, nMode, nTrack);
         g_TipMgr.Init();
         g_TipMgr.ReInitForLevel(n);

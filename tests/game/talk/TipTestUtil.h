@@ -33,7 +33,7 @@ public:
     }
     bool IsTutorialScriptRunning() override
     {
-        return g_LevelMgr.IsTutorialLevel(g_nLevel) && g_TipMgr.IsTutorialActive();
+        return g_LevelMgr.IsTutorialLevel(g_Level.Chosen.nLevel) && g_TipMgr.IsTutorialActive();
     }
     bool AddTipArrowAtPlot(CMapPlot* pPlot, bool bStay, int nDelayMs) override
     {

@@ -2,6 +2,7 @@
 // attempt and forcing, and the record.
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/EventMgr.h"
 #include "game/town/MapMgr.h"
 #include "tests/game/town/MapTestUtil.h"
@@ -24,9 +25,9 @@ protected:
     }
     static void Level(int nLevel, int nMode)
     {
-        g_nLevel = nLevel;
-        g_nPlayMode = nMode;
-        g_LevelMgr.SetLevel(nLevel, nMode, g_nTrack);
+        g_Level.Chosen.nLevel = nLevel;
+        g_Level.Chosen.nMode = nMode;
+        g_LevelMgr.SetLevel(nLevel, nMode, g_Level.Chosen.nTrack);
     }
     // A plot of the player's that every picker may take: idle a minute, its
     // house standing ten minutes, its damage and harvest clocks run over.
@@ -313,11 +314,11 @@ TEST_F(EventMgrTest, KindGates)
     }
     // The medic's countdown runs only on the bonus track, and never strikes.
     Level(23, 0);
-    g_nTrack = LEVELTRACK_BONUS;
+    g_Level.Chosen.nTrack = LEVELTRACK_BONUS;
     Ready(1);
     EXPECT_EQ(StepOnly(EVENTKIND_MEDIC), -1);
     EXPECT_EQ(g_EventMgr.GetTimer(EVENTKIND_MEDIC), 1024u);
-    g_nTrack = LEVELTRACK_CAREER;
+    g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
 }
 
 TEST_F(EventMgrTest, AttemptGates)

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/GameStats.h"
 #include "tests/game/town/TownTestUtil.h"
 
@@ -44,9 +45,9 @@ TEST_F(GameStatsTest, CareerEarnings)
     {
         SCOPED_TRACE(c.nTrack * 100 + c.nLevel);
         CGameStats t;
-        g_nPlayMode = c.nMode;
-        g_nTrack = c.nTrack;
-        g_nLevel = c.nLevel;
+        g_Level.Chosen.nMode = c.nMode;
+        g_Level.Chosen.nTrack = c.nTrack;
+        g_Level.Chosen.nLevel = c.nLevel;
         t.AddCareerEarnings(7);
         EXPECT_EQ(t.GetCareerEarnings(), c.llAfter);
     }

@@ -343,7 +343,7 @@ TEST_F(PlotJobTest, ResourceFigures)
     EXPECT_EQ(s, 12);
     ASSERT_TRUE(lot.StartConstructJob(kTownhome));
     EXPECT_EQ(lot.GetJob()->GetDuration(), 6000u);
-    g_nLevel = 1;
+    g_Level.Chosen.nLevel = 1;
     g_LevelMgr.SetLevel(1, 0, 2);
     ASSERT_TRUE(lot.GetConstructJobResources(kTownhome, w, m, s));
     EXPECT_EQ(s, 7);
@@ -358,7 +358,7 @@ TEST_F(PlotJobTest, ResourceFigures)
 TEST_F(PlotJobTest, InterestProfitAndHarvestPay)
 {
     // The rent timer stays off (a tutorial level with its tutorial running).
-    g_nLevel = 1;
+    g_Level.Chosen.nLevel = 1;
     m_Services.m_bTutorialActive = true;
     g_Player.m_nMoney = 1234;
     CMapPlot& bank = Build(HOUSEMODEL_BANK);
@@ -385,7 +385,7 @@ TEST_F(PlotJobTest, InterestProfitAndHarvestPay)
 
     // A Coffee Shop in a town without houses: 1500, with a Business Center 3000;
     // an idle shop keeps its clocks through the cycle.
-    g_nLevel = 5;
+    g_Level.Chosen.nLevel = 5;
     g_Player.m_nMoney = 0;
     const long long llCareer = g_LevelStats.GetCareerEarnings();
     CMapPlot& shop = Build(kCoffeeShop);

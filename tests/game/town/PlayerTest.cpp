@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/town/Player.h"
 #include "game/town/ResData.h"
 #include "tests/game/town/TownTestUtil.h"
@@ -34,10 +35,10 @@ TEST_F(PlayerTest, MoneyCapAndCounting)
     EXPECT_EQ(g_LevelStats.m_nMoneySpent, 99999999);
 
     // Earnings on a tutorial level or in endless play are not career earnings.
-    g_nLevel = 3;
+    g_Level.Chosen.nLevel = 3;
     p.AddMoney(500, true);
-    g_nLevel = 5;
-    g_nPlayMode = 1;
+    g_Level.Chosen.nLevel = 5;
+    g_Level.Chosen.nMode = 1;
     p.AddMoney(500, true);
     EXPECT_EQ(g_LevelStats.GetCareerEarnings(), 9);
     EXPECT_EQ(p.GetMoney(), 1000);
@@ -125,8 +126,8 @@ TEST_F(PlayerTest, PackPricesAndHalving)
     EXPECT_FALSE(p.CanGetMaterials(5));
     EXPECT_TRUE(p.CanGetMaterials(4));
     // On a tutorial level deliveries take 7 s while the tutorial runs, else 4 s.
-    g_nLevel = 2;
-    g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+    g_Level.Chosen.nLevel = 2;
+    g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
     m_Services.m_bTutorialActive = true;
     ASSERT_TRUE(p.StartGetMaterials(0));
     EXPECT_EQ(p.GetMaterialsResGet().GetDuration(), 7000u);
@@ -212,8 +213,8 @@ TEST_F(PlayerTest, RentTimerSpeedAndCycle)
 TEST_F(PlayerTest, TutorialRentCollection)
 {
     CPlayer& p = g_Player;
-    g_nLevel = 1;
-    g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+    g_Level.Chosen.nLevel = 1;
+    g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
     m_Services.m_bTutorialActive = true;
     RunPlayer(20000);
     EXPECT_FALSE(p.GetMoneyResGet().IsValid()); // the frame never starts it

@@ -20,12 +20,12 @@ protected:
         g_dwGameTime = 0;
         g_dwDeltaTime = 16;
         g_nPlaySubState = PLAYSUB_PLAY;
-        g_nPlayMode = 0;
-        g_nTrack = 2;
-        g_nLevel = 5;
+        g_Level.Chosen.nMode = 0;
+        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nLevel = 5;
         g_LevelInPlay.bHaveLightning = false;
         g_LevelMgr.Clear();
-        g_LevelMgr.SetLevel(g_nLevel, g_nPlayMode, g_nTrack);
+        g_LevelMgr.SetLevel(g_Level.Chosen.nLevel, g_Level.Chosen.nMode, g_Level.Chosen.nTrack);
         // Round figures for the timings the town reads.
         LevelData_struct* pDesc = g_LevelMgr.GetLevelDesc();
         pDesc->TaxesCompoundIntervalSecs = 30;

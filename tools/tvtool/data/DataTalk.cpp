@@ -52,12 +52,12 @@ struct Control
 
 bool Reaches(const Level& l, bool (CLevelMgr::*pfn)() const)
 {
-    const int nTrack = g_nTrack;
-    g_nTrack = l.track;
+    const int nTrack = g_Level.Chosen.nTrack;
+    g_Level.Chosen.nTrack = l.track;
     CLevelMgr m;
     m.SetLevel(l.level, l.mode, l.track);
     const bool b = (m.*pfn)();
-    g_nTrack = nTrack;
+    g_Level.Chosen.nTrack = nTrack;
     return b;
 }
 
