@@ -318,9 +318,9 @@ int RunRecord(tvtool::Args& a)
     }
     if (pOut && !tvtool::WriteOutput(pOut, rec.data(), rec.size()))
         return a.Fail("cannot write %s", pOut);
-    g_Level.Chosen.nTrack = g_LevelMgr.GetTrack();
-    g_Level.Chosen.nMode = g_LevelMgr.GetMode();
-    g_Level.Chosen.nLevel = g_LevelMgr.GetLevel();
+    g_Level.Chosen.nTrack = g_Level.Loaded().nTrack;
+    g_Level.Chosen.nMode = g_Level.Loaded().nMode;
+    g_Level.Chosen.nLevel = g_Level.Loaded().nLevel;
     PrintDesc(*g_LevelMgr.GetLevelDesc());
     PrintManager(g_LevelMgr);
     return tvtool::kExitOk;
@@ -359,6 +359,6 @@ bool SetUpLevel(const tvtool::Args& a, LevelOptions& o)
     }
     else
         g_LevelMgr.Init(o.nLevel, o.nMode, o.nTrack);
-    g_Level.Chosen.nLevel = g_LevelMgr.GetLevel();
+    g_Level.Chosen.nLevel = g_Level.Loaded().nLevel;
     return true;
 }
