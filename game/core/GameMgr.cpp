@@ -5,6 +5,7 @@
 
 #include "cpp/UtilsText.h"
 #include "game/core/StateMgr.h"
+#include "game/levels/LevelIdentity.h"
 #include "kel32/Kel.h"
 #include "kel32/KelDefs.h"
 
@@ -81,24 +82,24 @@ bool CGameMgr::IsWindowed() const
 
 void CGameMgr::SetLastLevel(int nLevel, int nMode)
 {
-    if (nMode >= 0 && nMode <= 1)
+    if (Level_IsValidMode(nMode))
         m_Options.m_nLastLevel[nMode] = nLevel;
 }
 
 void CGameMgr::SetMaxLevel(int nLevel, int nMode)
 {
-    if (nMode >= 0 && nMode <= 1 && nLevel > m_Options.m_nMaxLevel[nMode])
+    if (Level_IsValidMode(nMode) && nLevel > m_Options.m_nMaxLevel[nMode])
         m_Options.m_nMaxLevel[nMode] = nLevel;
 }
 
 int CGameMgr::GetNumModePlays(int nMode) const
 {
-    return nMode >= 0 && nMode <= 1 ? m_Options.m_nNumModePlays[nMode] : 0;
+    return Level_IsValidMode(nMode) ? m_Options.m_nNumModePlays[nMode] : 0;
 }
 
 void CGameMgr::IncModePlay(int nMode)
 {
-    if (nMode >= 0 && nMode <= 1)
+    if (Level_IsValidMode(nMode))
         ++m_Options.m_nNumModePlays[nMode];
 }
 

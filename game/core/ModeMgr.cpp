@@ -5,6 +5,7 @@
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/VekDrawText.h"
+#include "game/levels/LevelIdentity.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Fixed.h"
 #include "kel32/Image.h"
@@ -76,7 +77,7 @@ CModeMgr::~CModeMgr()
 
 bool CModeMgr::Init(int nMode)
 {
-    if (nMode != 0 && nMode != 1)
+    if (!Level_IsValidMode(nMode))
         return false;
     Term();
     m_nMode = nMode;

@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "game/levels/LevelIdentity.h"
 #include "game/levels/User.h"
 #include "lib/VekEncrypt/VekEncrypt.h"
 
 bool SaveFile_Encode(const unsigned char* pData, size_t n, int nMode,
                      std::vector<unsigned char>* pImage)
 {
-    if (!pData || !pImage || n < 1 || n > SAVEFILE_MAX_SNAPSHOT || (nMode != 0 && nMode != 1))
+    if (!pData || !pImage || n < 1 || n > SAVEFILE_MAX_SNAPSHOT || !Level_IsValidMode(nMode))
         return false;
     std::vector<unsigned char> image(SAVEFILE_SIZE, 0);
     // 2n+2 letters and their zero end before the version byte (the scrambler

@@ -10,6 +10,11 @@
 #define LEVELTRACK_ENDLESS 5
 #define LEVELTRACK_BONUS 7
 
+inline bool Level_IsValidMode(int nMode)
+{
+    return nMode == LEVELMODE_CAREER || nMode == LEVELMODE_ENDLESS;
+}
+
 // A level: its play mode, track and number.
 struct LevelId
 {

@@ -188,10 +188,9 @@ bool CUser::IsTrackLocked(int nTrack) const
 {
     if (!IsValidTrack(nTrack))
         return true;
-    if (nTrack == 3)
-        return !AreAllTrackLevelsPlayed(2);
-    if (nTrack == 4)
-        return !AreAllTrackLevelsPlayed(3);
+    // The two tracks after the career each wait for the one before.
+    if (nTrack == LEVELTRACK_CAREER + 1 || nTrack == LEVELTRACK_CAREER + 2)
+        return !AreAllTrackLevelsPlayed(nTrack - 1);
     return false;
 }
 
@@ -359,8 +358,7 @@ void CUser::SetFinishedGamePerfect(int nTrack)
 
 void CUser::AddCareerEarnings(int64_t nAmount)
 {
-    if (g_Level.Chosen.nMode != LEVELMODE_CAREER ||
-        (g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel <= 3))
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER || g_Level.Chosen.IsTutorial())
         return;
     // Saturates before the cap: no sum can overflow.
     int64_t nSum;

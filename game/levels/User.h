@@ -61,7 +61,7 @@ public:
     // What can name a saved game: 1 to 79 hex digits, "-", "{" and "}".
     static bool IsGuidUsable(const char* pGuid);
 
-    static bool IsValidTrack(int nTrack) { return nTrack >= 1 && nTrack <= 7; }
+    static bool IsValidTrack(int nTrack) { return nTrack >= 1 && nTrack < USER_NUM_TRACKS; }
     // Statuses: 0 locked, 1 open, 2 passed, 3 expert. Level 1 reads 1 when
     // stored as 0.
     int GetLevelStatus(int nTrack, int nLevel) const;

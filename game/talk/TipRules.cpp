@@ -28,12 +28,6 @@ bool Quiet(int nMs)
     return !g_Person.IsTalking() && g_Person.GetSilentTime() > nMs;
 }
 
-bool IsCareerTutorialLevel()
-{
-    return g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel >= 1 &&
-           g_Level.Chosen.nLevel <= 3;
-}
-
 int PlayerHouses(int nState)
 {
     return g_MapMgr.GetNumPlotsEx(nState, OWNER_PLAYER, HOUSETYPE_HOUSE);
@@ -295,7 +289,7 @@ struct CommonRules
     bool OfferLessButtons() const
     {
         if (m.GetUserTip(USERTIP_OFFERLESSBUTTONS) != 0 || !Quiet(2200) || m.m_bTutorialActive ||
-            IsCareerTutorialLevel())
+            g_Level.Chosen.IsTutorial())
             return false;
         CMapPlot* p = g_MapMgr.GetSelectedPlot();
         if (p && p->IsForSale() && p->GetOwner() == OWNER_PRIVATE &&
@@ -450,7 +444,7 @@ bool CTipMgr::UpdateGeneral()
     const long long llEarnings = g_LevelStats.GetTotalCareerEarnings();
     // Rule 2: the first career earnings.
     if (GetUserTip(USERTIP_FIRSTEARNINGS) == 0 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
-        !IsCareerTutorialLevel() && llEarnings > 5000 &&
+        !g_Level.Chosen.IsTutorial() && llEarnings > 5000 &&
         Say(L, "rule 2", "FirstCareerEarnings", 0, false))
     {
         AddTipArrowSprite(319, 38, 8, true, 500);
@@ -502,7 +496,7 @@ bool CTipMgr::UpdateGeneral()
     // Rule 7: the next earnings milestone; overtaken ones are skipped one a frame.
     const int n = GetUserTip(USERTIP_EARNINGSMILESTONE);
     if (n >= 0 && n <= 9 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
-        !IsCareerTutorialLevel() && llEarnings > kEarningsMilestones[n])
+        !g_Level.Chosen.IsTutorial() && llEarnings > kEarningsMilestones[n])
     {
         if (llEarnings >= kEarningsMilestones[n + 1])
         {

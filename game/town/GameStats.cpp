@@ -69,8 +69,7 @@ void CGameStats::IncModelBuys(int nModel)
 
 void CGameStats::AddCareerEarnings(long long llAmount)
 {
-    if (g_Level.Chosen.nMode != LEVELMODE_CAREER ||
-        (g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel <= 3))
+    if (g_Level.Chosen.nMode != LEVELMODE_CAREER || g_Level.Chosen.IsTutorial())
         return;
     if (llAmount > GAMESTATS_MAX_CAREER_EARNINGS - m_llCareerEarnings)
         m_llCareerEarnings = GAMESTATS_MAX_CAREER_EARNINGS;

@@ -161,10 +161,7 @@ bool CMapPlot::DoSplashAni()
 
 bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
 {
-    if (g_Level.Chosen.nMode == LEVELMODE_ENDLESS ||
-        (g_Level.Chosen.nTrack == LEVELTRACK_CAREER && g_Level.Chosen.nLevel >= 1 &&
-         g_Level.Chosen.nLevel <= 3) ||
-        !IsPlayers())
+    if (g_Level.Chosen.nMode == LEVELMODE_ENDLESS || g_Level.Chosen.IsTutorial() || !IsPlayers())
         return false;
     CSprite* pSprite = AddEffect(PLOT_EARNINGS_SPRITE_ID, m_nMapX, m_nMapY, kEarningsZ,
                                  "HouseAddValueToEarningsLogic", 0);

@@ -312,7 +312,7 @@ void GoalsTool_SetUpGoals(const char* pFile)
             g_GoalMgr.AddGoalFromRawData(n[0], n[1], n[2], n[3], n[4]);
     }
     CVekInfo info;
-    if (g_Level.Chosen.nMode == 0 && info.LoadFromFile(pFile))
+    if (g_Level.Chosen.nMode == LEVELMODE_CAREER && info.LoadFromFile(pFile))
         g_GoalMgr.ReadHiddenGoals_FromVekInfo(info);
     g_GoalMgr.UpdateMiniGoalSpriteText();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/goals/GoalBase.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/play/MailMgr.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
@@ -105,7 +106,9 @@ int RunMail(tvtool::Args& a)
     a.Flag("--list", &bList);
     if (!a.Parse(0, 0))
         return tvtool::kExitUsage;
-    int nMode = std::strcmp(pMode, "career") == 0 ? 0 : std::strcmp(pMode, "endless") == 0 ? 1 : -1;
+    int nMode = std::strcmp(pMode, "career") == 0    ? LEVELMODE_CAREER
+                : std::strcmp(pMode, "endless") == 0 ? LEVELMODE_ENDLESS
+                                                     : -1;
     if (nMode < 0)
         return a.UsageError("--mode is career or endless, not '%s'", pMode);
     if ((pFile != nullptr) + (pDeck != nullptr) + archive.Given() != 1)

@@ -114,9 +114,9 @@ void KelSigns_AddVerbs(plat::InputScript& script)
 
 void KelSigns_Start()
 {
-    // Track 2, the first career track, unless a tool chose another.
+    // The career track, unless a tool chose another.
     if (g_Level.Chosen.nTrack == 0)
-        g_Level.Chosen.nTrack = 2;
+        g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     s_Gui.Init(g_hWnd, nullptr);
     g_pPlayVekGui = &s_Gui;
     g_SignMgr.Init();

@@ -462,3 +462,47 @@ TEST_F(LevelMgrTest, RecordRoundTripsAndRefusesDamage)
     other.Save(again.data());
     EXPECT_TRUE(std::equal(again.begin(), again.end(), rec.begin()));
 }
+
+// The chosen level and the level manager's loaded one: the level start loads
+// the choice, the manager's clamp and a later choice part them again.
+TEST_F(LevelMgrTest, TheChosenLevelAndTheLoadedOne)
+{
+    const LevelIdentity saved = g_Level;
+    g_Level.Chosen = {LEVELMODE_CAREER, LEVELTRACK_BONUS, 4};
+    g_Level.LoadChosen();
+    EXPECT_TRUE(g_Level.IsChosenLoaded());
+    EXPECT_EQ(g_Level.Loaded(), g_Level.Chosen);
+    g_Level.Chosen.nLevel = 5;
+    EXPECT_FALSE(g_Level.IsChosenLoaded());
+    g_Level.Chosen = {LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 0};
+    g_Level.LoadChosen();
+    EXPECT_EQ(g_Level.Loaded(), (LevelId{LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 1}));
+    EXPECT_FALSE(g_Level.IsChosenLoaded());
+    g_LevelMgr.Clear();
+    g_Level = saved;
+
+    struct Case
+    {
+        LevelId id;
+        bool bTutorial;
+    };
+    for (const Case& c : {Case{{LEVELMODE_CAREER, LEVELTRACK_CAREER, 1}, true},
+                          Case{{LEVELMODE_CAREER, LEVELTRACK_CAREER, 3}, true},
+                          Case{{LEVELMODE_CAREER, LEVELTRACK_CAREER, 4}, false},
+                          Case{{LEVELMODE_CAREER, LEVELTRACK_CAREER, 0}, false},
+                          Case{{LEVELMODE_CAREER, LEVELTRACK_CAREER, -1}, false},
+                          Case{{LEVELMODE_ENDLESS, LEVELTRACK_CAREER, 2}, false},
+                          Case{{LEVELMODE_CAREER, LEVELTRACK_BONUS, 1}, false},
+                          Case{{LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 2}, false}})
+    {
+        EXPECT_EQ(c.id.IsTutorial(), c.bTutorial) << c.id.nMode << c.id.nTrack << c.id.nLevel;
+        m_Mgr.SetLevel(c.id.nLevel, c.id.nMode, c.id.nTrack);
+        if (c.id.nLevel >= 1)
+        {
+            EXPECT_EQ(m_Mgr.IsTutorialLevel(0), c.bTutorial) << c.id.nLevel;
+        }
+    }
+    for (int nMode : {-1, 2, 7})
+        EXPECT_FALSE(Level_IsValidMode(nMode)) << nMode;
+    EXPECT_TRUE(Level_IsValidMode(LEVELMODE_CAREER) && Level_IsValidMode(LEVELMODE_ENDLESS));
+}
