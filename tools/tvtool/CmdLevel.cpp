@@ -318,9 +318,7 @@ int RunRecord(tvtool::Args& a)
     }
     if (pOut && !tvtool::WriteOutput(pOut, rec.data(), rec.size()))
         return a.Fail("cannot write %s", pOut);
-    g_Level.Chosen.nTrack = g_Level.Loaded().nTrack;
-    g_Level.Chosen.nMode = g_Level.Loaded().nMode;
-    g_Level.Chosen.nLevel = g_Level.Loaded().nLevel;
+    g_Level.Chosen = g_Level.Loaded();
     PrintDesc(*g_LevelMgr.GetLevelDesc());
     PrintManager(g_LevelMgr);
     return tvtool::kExitOk;
