@@ -342,8 +342,8 @@ int CGoalDlg::DoDialog()
         else
         {
             char szPath[4096] = "";
-            CLevelMgr::GetLooseLevelFilePath(g_Level.Loaded().nTrack, g_Level.Loaded().nLevel,
-                                             szPath, sizeof(szPath));
+            CLevelMgr::GetLooseLevelFilePath(g_Level.Loaded.nTrack, g_Level.Loaded.nLevel, szPath,
+                                             sizeof(szPath));
             char szText[4200];
             std::snprintf(szText, sizeof(szText), "Could not write the level file %s", szPath);
             Dlg_DoMessageBox(szText, GOALDLG_GAME_NAME, nullptr, MB_OK);

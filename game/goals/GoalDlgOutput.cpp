@@ -314,7 +314,7 @@ std::string CGoalDlg::MakeLevelFileText(const std::string& sOld, const LevelData
 
 bool CGoalDlg::WriteDataToFile()
 {
-    int nTrack = g_Level.Loaded().nTrack, nLevel = g_Level.Loaded().nLevel;
+    int nTrack = g_Level.Loaded.nTrack, nLevel = g_Level.Loaded.nLevel;
     char szPath[4096];
     if (!CLevelMgr::GetLooseLevelFilePath(nTrack, nLevel, szPath, sizeof(szPath)))
         return false;
@@ -402,7 +402,7 @@ std::string CGoalDlg::BuildGoalsReport(int nTrack)
 
 bool CGoalDlg::DumpGoals()
 {
-    std::string text = BuildGoalsReport(g_Level.Loaded().nTrack);
+    std::string text = BuildGoalsReport(g_Level.Loaded.nTrack);
     Utils_SetClipboardText(text.c_str());
     MessageBox(nullptr, "All level times, resources and goals have been dumped to the clipboard.",
                GOALDLG_GAME_NAME, MB_OK);

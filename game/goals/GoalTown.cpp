@@ -213,7 +213,7 @@ int CGoalTownGame::GetPlayMode()
 
 int CGoalTownGame::GetLevel()
 {
-    return g_Level.Loaded().nLevel;
+    return g_Level.Loaded.nLevel;
 }
 
 int CGoalTownGame::GetGoalIndex(const CGoalBase* pGoal)

@@ -38,11 +38,13 @@ struct LevelId
 // Chosen: the front end's screens and the play state's commands choose it,
 // and the play state's level start loads it into g_LevelMgr (LoadChosen).
 // Loaded: what g_LevelMgr holds, from that start or from a saved game's level
-// record. While a level is played the two agree; between a choice and the
-// next level start they may not.
+// record; g_LevelMgr sets it whenever it sets, loads or clears its level, and
+// nothing else writes it. While a level is played the two agree; between a
+// choice and the next level start they may not.
 struct LevelIdentity
 {
     LevelId Chosen = {LEVELMODE_CAREER, LEVELTRACK_CAREER, 1};
+    LevelId Loaded = {0, 0, 0};
     // The level the game in play started at, and the next new game starts at.
     int nStartLevel = 1;
     // The track and level whose map cover set is laid (a title scene's level
@@ -50,10 +52,9 @@ struct LevelIdentity
     int nCoverTrack = 0;
     int nCoverLevel = 0;
 
-    LevelId Loaded() const;
     // g_LevelMgr's Init with the chosen level.
     void LoadChosen() const;
-    bool IsChosenLoaded() const { return Chosen == Loaded(); }
+    bool IsChosenLoaded() const { return Chosen == Loaded; }
 };
 
 extern LevelIdentity g_Level;

@@ -14,7 +14,7 @@
 LevelIdentity g_Level;
 bool g_bLoadLevelsFromFile = false;
 
-CLevelMgr g_LevelMgr;
+CLevelMgr g_LevelMgr(&g_Level.Loaded);
 
 namespace
 {
@@ -139,7 +139,7 @@ bool LevelData_Read(const unsigned char* pIn, LevelData_struct& desc)
     return true;
 }
 
-CLevelMgr::CLevelMgr() : m_nTrack(0)
+CLevelMgr::CLevelMgr(LevelId* pLoaded) : m_nTrack(0), m_pLoaded(pLoaded)
 {
     Clear();
 }
@@ -154,6 +154,13 @@ void CLevelMgr::Clear()
     m_nLevel = 0;
     m_nMode = 0;
     std::memset(&m_Desc, 0, sizeof(m_Desc));
+    PublishLoaded();
+}
+
+void CLevelMgr::PublishLoaded() const
+{
+    if (m_pLoaded)
+        *m_pLoaded = {m_nMode, m_nTrack, m_nLevel};
 }
 
 void CLevelMgr::Term()
@@ -174,11 +181,6 @@ bool CLevelMgr::Init(int nLevel, int nMode, int nTrack)
     return true;
 }
 
-LevelId LevelIdentity::Loaded() const
-{
-    return {g_LevelMgr.GetMode(), g_LevelMgr.GetTrack(), g_LevelMgr.GetLevel()};
-}
-
 void LevelIdentity::LoadChosen() const
 {
     g_LevelMgr.Init(Chosen.nLevel, Chosen.nMode, Chosen.nTrack);
@@ -193,6 +195,7 @@ void CLevelMgr::SetLevel(int nLevel, int nMode, int nTrack)
     m_nLevel = nLevel;
     m_nMode = nMode;
     m_nTrack = nTrack;
+    PublishLoaded();
     std::memset(&m_Desc, 0, sizeof(m_Desc));
     if (const LevelData_struct* pEntry = GetCustomLevelData(nMode, nTrack, nLevel))
         m_Desc = *pEntry;
@@ -401,8 +404,7 @@ bool CLevelMgr::IsTutorialLevel(int nLevel) const
 {
     if (nLevel < 1)
         nLevel = m_nLevel;
-    return m_nMode == LEVELMODE_CAREER && m_nTrack == LEVELTRACK_CAREER && nLevel >= 1 &&
-           nLevel <= 3;
+    return LevelId{m_nMode, m_nTrack, nLevel}.IsTutorial();
 }
 
 bool CLevelMgr::IsLastCityLevel(int nLevel) const
@@ -566,6 +568,7 @@ const unsigned char* CLevelMgr::Load(const unsigned char* p, size_t nSize)
     m_nMode = nMode;
     m_nTrack = nTrack;
     m_Desc = desc;
+    PublishLoaded();
     return p + LEVELMGR_RECORD_SIZE;
 }
 

@@ -105,8 +105,12 @@ bool LevelData_Read(const unsigned char* pIn, LevelData_struct& desc);
 class CLevelMgr
 {
 public:
-    CLevelMgr();
+    // pLoaded, when given, is kept equal to the level this manager holds
+    // (the game's manager keeps g_Level.Loaded).
+    explicit CLevelMgr(LevelId* pLoaded = nullptr);
     ~CLevelMgr();
+    CLevelMgr(const CLevelMgr&) = delete;
+    CLevelMgr& operator=(const CLevelMgr&) = delete;
 
     void Clear();
     void Term();
@@ -219,11 +223,13 @@ public:
 private:
     // The table entry of a level of the current track; null outside 0..last.
     const LevelData_struct* TableEntry(int nLevel) const;
+    void PublishLoaded() const;
 
     int m_nLevel;
     int m_nMode;
     int m_nTrack;
     LevelData_struct m_Desc;
+    LevelId* m_pLoaded;
 };
 
 extern CLevelMgr g_LevelMgr;

@@ -365,18 +365,18 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     {
         rep.anOffset[n] = (size_t)(q - p);
         if (n == PLAYCHAIN_TALK)
-            PlayTalk().Init(g_Level.Loaded().nTrack, g_Level.Loaded().nLevel,
-                            g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
+            PlayTalk().Init(g_Level.Loaded.nTrack, g_Level.Loaded.nLevel, g_LevelMgr.GetHoodID(),
+                            g_LevelMgr.GetPersonID());
         const unsigned char* r = LoadOwner(n, q, pEnd);
         if (!r || r < q || r > pEnd)
             return Fail(n, r ? "runs past the snapshot" : "refused");
         if (n == PLAYCHAIN_LEVEL)
         {
-            if (g_Level.Loaded().nTrack != g_Level.Chosen.nTrack ||
-                g_Level.Loaded().nMode != g_Level.Chosen.nMode)
+            if (g_Level.Loaded.nTrack != g_Level.Chosen.nTrack ||
+                g_Level.Loaded.nMode != g_Level.Chosen.nMode)
                 return Fail(n, "track or mode is not the save file's");
             // Later records read the level.
-            g_Level.Chosen.nLevel = g_Level.Loaded().nLevel;
+            g_Level.Chosen.nLevel = g_Level.Loaded.nLevel;
         }
         rep.anSize[n] = (size_t)(r - q);
         rep.nRecords = n + 1;
@@ -447,7 +447,7 @@ const unsigned char* CPlayState::Load(const unsigned char* p, const unsigned cha
     g_nPlaySubState = m_nSubState;
     if (CImageMgr* pImages = Utils_KelImageMgr())
     {
-        pImages->LoadImage("GAME_SIGNS_GOALS", g_Level.Loaded().nLevel, &g_RezMgr,
+        pImages->LoadImage("GAME_SIGNS_GOALS", g_Level.Loaded.nLevel, &g_RezMgr,
                            "GAME_IMAGES_SIGNS_GOALS");
         pImages->LoadImage("GAME_SIGNS_GIFTS", g_LevelMgr.GetCityID(), &g_RezMgr,
                            "GAME_IMAGES_SIGNS_GIFTS");

@@ -351,7 +351,7 @@ bool CSignIntro::DrawImage()
     std::snprintf(szSet, sizeof(szSet), "GAME_SIGNS_GOALS_TRACK%i", g_Level.Chosen.nTrack);
     std::snprintf(szFolder, sizeof(szFolder), "GAME_IMAGES_SIGNS_GOALS_TRACK%i",
                   g_Level.Chosen.nTrack);
-    int nLevel = g_Level.Loaded().nLevel;
+    int nLevel = g_Level.Loaded.nLevel;
     LoadOnDemand(szSet, nLevel, szFolder);
     DrawFooterGraphic(szSet, nLevel);
     return true;
@@ -417,8 +417,7 @@ bool CSignPass::AddGuiButtons()
     c.bFinishedPerfect = g_User.DidFinishedGamePerfect(g_Level.Chosen.nTrack);
     c.bAllPlayed = g_User.AreAllTrackLevelsPlayed(g_Level.Chosen.nTrack);
     c.bFinished = g_User.DidFinishedGame(g_Level.Chosen.nTrack);
-    c.bLastMainLevel =
-        g_Level.Loaded().nLevel == CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack);
+    c.bLastMainLevel = g_Level.Loaded.nLevel == CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack);
     SignButtonSpec a[3];
     int n = Sign_PassButtons(c, a);
     for (int i = 0; i < n; i++)

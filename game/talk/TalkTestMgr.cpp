@@ -443,7 +443,7 @@ bool CTalkTestMgr::MakePersonDoCurTalk()
 
 bool CTalkTestMgr::OnRefresh()
 {
-    const bool bLoaded = g_TalkMgr.Init(g_Level.Loaded().nTrack, g_Level.Loaded().nLevel,
+    const bool bLoaded = g_TalkMgr.Init(g_Level.Loaded.nTrack, g_Level.Loaded.nLevel,
                                         g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID());
     PlayTrace("talktest refresh %s", bLoaded ? "loaded" : "failed");
     if (g_Person.IsTalking())

@@ -307,9 +307,9 @@ bool CEventOffer::DoEvent()
     if (!pPlot)
         return false;
     DWORD dwListed = 5000;
-    if (Event_IsTutorialLevel() && g_Level.Loaded().nLevel == 2)
+    if (Event_IsTutorialLevel() && g_Level.Loaded.nLevel == 2)
         dwListed = 25000;
-    else if (Event_IsTutorialLevel() && g_Level.Loaded().nLevel == 3)
+    else if (Event_IsTutorialLevel() && g_Level.Loaded.nLevel == 3)
         dwListed = 6000;
     return pPlot->GetStateTime() >= dwListed && Strike(pPlot);
 }

@@ -49,8 +49,8 @@ int RunEdit(tvtool::Args& a)
     {
         char szPath[4096];
         std::string sText;
-        if (!CLevelMgr::GetLooseLevelFilePath(g_Level.Loaded().nTrack, g_Level.Loaded().nLevel,
-                                              szPath, sizeof(szPath)) ||
+        if (!CLevelMgr::GetLooseLevelFilePath(g_Level.Loaded.nTrack, g_Level.Loaded.nLevel, szPath,
+                                              sizeof(szPath)) ||
             !plat::ReadWholeFile(szPath, &sText, 1 << 20))
             rc = a.Fail("no level file written");
         else

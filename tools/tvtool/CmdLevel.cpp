@@ -318,7 +318,7 @@ int RunRecord(tvtool::Args& a)
     }
     if (pOut && !tvtool::WriteOutput(pOut, rec.data(), rec.size()))
         return a.Fail("cannot write %s", pOut);
-    g_Level.Chosen = g_Level.Loaded();
+    g_Level.Chosen = g_Level.Loaded;
     PrintDesc(*g_LevelMgr.GetLevelDesc());
     PrintManager(g_LevelMgr);
     return tvtool::kExitOk;
@@ -357,6 +357,6 @@ bool SetUpLevel(const tvtool::Args& a, LevelOptions& o)
     }
     else
         g_LevelMgr.Init(o.nLevel, o.nMode, o.nTrack);
-    g_Level.Chosen.nLevel = g_Level.Loaded().nLevel;
+    g_Level.Chosen.nLevel = g_Level.Loaded.nLevel;
     return true;
 }

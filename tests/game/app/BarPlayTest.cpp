@@ -17,8 +17,8 @@ using BarPlayAdvisor = TipBarTest;
 TEST_F(BarPlayAdvisor, SilentOnlyWhileAScriptRunsOnATutorialLevel)
 {
     CBarAdvisor& advisor = BarPlay_Advisor();
-    const int nLevel = g_Level.Loaded().nLevel, nMode = g_Level.Loaded().nMode,
-              nTrack = g_Level.Loaded().nTrack;
+    const int nLevel = g_Level.Loaded.nLevel, nMode = g_Level.Loaded.nMode,
+              nTrack = g_Level.Loaded.nTrack;
     const struct
     {
         int nLevel;

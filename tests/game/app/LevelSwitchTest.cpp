@@ -86,13 +86,13 @@ void Tick(unsigned nTick, void* pUser)
                                       std::to_string(g_Level.Chosen.nLevel) + " mode " +
                                       std::to_string(g_Level.Chosen.nMode) + " track " +
                                       std::to_string(g_Level.Chosen.nTrack) + ", loaded " +
-                                      std::to_string(g_Level.Loaded().nLevel) + " mode " +
-                                      std::to_string(g_Level.Loaded().nMode) + " track " +
-                                      std::to_string(g_Level.Loaded().nTrack);
+                                      std::to_string(g_Level.Loaded.nLevel) + " mode " +
+                                      std::to_string(g_Level.Loaded.nMode) + " track " +
+                                      std::to_string(g_Level.Loaded.nTrack);
         }
         if (r.nStep == path.nSteps)
         {
-            r.nLastLevel = g_Level.Loaded().nLevel;
+            r.nLastLevel = g_Level.Loaded.nLevel;
             // Enough frames of the last level: the run ends early.
             if (++r.nPlayFrames == 30)
                 PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_QUIT, 0);

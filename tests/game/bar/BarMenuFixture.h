@@ -203,9 +203,9 @@ protected:
         if (bOn)
         {
             m_nScriptLevel = g_Level.Chosen.nLevel;
-            m_nScriptLevelMgr = g_Level.Loaded().nLevel;
-            m_nScriptMode = g_Level.Loaded().nMode;
-            m_nScriptTrack = g_Level.Loaded().nTrack;
+            m_nScriptLevelMgr = g_Level.Loaded.nLevel;
+            m_nScriptMode = g_Level.Loaded.nMode;
+            m_nScriptTrack = g_Level.Loaded.nTrack;
             g_Level.Chosen.nLevel = 1;
             g_LevelMgr.SetLevel(1, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         }

@@ -350,7 +350,7 @@ TEST_F(GoalDlgTest, DumpLeavesTheLiveLevel)
     EXPECT_EQ(2, Run("set 1038 1; hit 2031; ok"));
     EXPECT_EQ(before, Record());
     EXPECT_EQ(sDesc, Desc());
-    EXPECT_EQ(3, g_Level.Loaded().nLevel);
+    EXPECT_EQ(3, g_Level.Loaded.nLevel);
     EXPECT_EQ(&m_Town, &GoalTown());
     EXPECT_EQ("All level times, resources and goals have been dumped to the clipboard.",
               plat::GetLastAlert().text);

@@ -467,19 +467,29 @@ TEST_F(LevelMgrTest, RecordRoundTripsAndRefusesDamage)
 // the choice, the manager's clamp and a later choice part them again.
 TEST_F(LevelMgrTest, TheChosenLevelAndTheLoadedOne)
 {
-    const LevelIdentity saved = g_Level;
+    const LevelId saved = g_Level.Chosen;
     g_Level.Chosen = {LEVELMODE_CAREER, LEVELTRACK_BONUS, 4};
     g_Level.LoadChosen();
     EXPECT_TRUE(g_Level.IsChosenLoaded());
-    EXPECT_EQ(g_Level.Loaded(), g_Level.Chosen);
+    EXPECT_EQ(g_Level.Loaded, g_Level.Chosen);
     g_Level.Chosen.nLevel = 5;
     EXPECT_FALSE(g_Level.IsChosenLoaded());
     g_Level.Chosen = {LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 0};
     g_Level.LoadChosen();
-    EXPECT_EQ(g_Level.Loaded(), (LevelId{LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 1}));
+    EXPECT_EQ(g_Level.Loaded, (LevelId{LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 1}));
     EXPECT_FALSE(g_Level.IsChosenLoaded());
+    // A manager of one's own leaves the game's loaded level alone; the game's
+    // manager moves it with a saved record and with a clear too.
+    CLevelMgr own;
+    own.SetLevel(9, LEVELMODE_CAREER, LEVELTRACK_CAREER);
+    EXPECT_EQ(g_Level.Loaded, (LevelId{LEVELMODE_ENDLESS, LEVELTRACK_ENDLESS, 1}));
+    std::vector<unsigned char> rec(LEVELMGR_RECORD_SIZE);
+    own.Save(rec.data());
+    ASSERT_NE(g_LevelMgr.Load(rec.data(), rec.size()), nullptr);
+    EXPECT_EQ(g_Level.Loaded, (LevelId{LEVELMODE_CAREER, LEVELTRACK_CAREER, 9}));
     g_LevelMgr.Clear();
-    g_Level = saved;
+    EXPECT_EQ(g_Level.Loaded, (LevelId{0, LEVELTRACK_CAREER, 0}));
+    g_Level.Chosen = saved;
 
     struct Case
     {
