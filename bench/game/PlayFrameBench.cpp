@@ -8,7 +8,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "bench/game/town/BusyTown.h"
-#include "game/app/Effects.h"
+#include "game/talk/Effects.h"
 #include "game/core/GameMgr.h"
 #include "game/goals/GoalMgr.h"
 #include "cpp/UtilsSprites.h"

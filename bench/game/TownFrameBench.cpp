@@ -12,7 +12,7 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSprites.h"
-#include "game/app/Effects.h"
+#include "game/talk/Effects.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/presentation/HouseLogics.h"
 #include "game/levels/LevelMgr.h"

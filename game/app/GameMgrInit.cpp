@@ -31,7 +31,7 @@
 #include "game/core/GameOptions.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/goals/GoalMgrView.h"
-#include "game/app/Effects.h"
+#include "game/talk/Effects.h"
 #include "game/talk/Person.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/play/LevelState.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cpp/UtilsSprites.h"
-#include "game/app/Effects.h"
+#include "game/talk/Effects.h"
 #include "game/presentation/Weather.h"
 #include "game/presentation/ExplodeImage.h"
 #include "game/presentation/Fireworks.h"

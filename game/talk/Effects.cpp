@@ -1,4 +1,4 @@
-#include "game/app/Effects.h"
+#include "game/talk/Effects.h"
 
 #include "game/presentation/ExplodeImage.h"
 #include "game/presentation/Fireworks.h"

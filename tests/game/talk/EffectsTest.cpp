@@ -11,7 +11,9 @@
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "cpp/UtilsSprites.h"
-#include "game/app/Effects.h"
+#include "game/bar/Bar.h"
+#include "game/core/PlayNeighbours.h"
+#include "game/talk/Effects.h"
 #include "game/presentation/ExplodeImage.h"
 #include "game/presentation/Fireworks.h"
 #include "game/presentation/FontNum.h"
@@ -66,6 +68,10 @@ protected:
         DDraw_SetBackend(DDraw_GetMemoryBackend());
         ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
                                KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        // The signs hold the bar's input while they fall: the game's bar.
+        PlayNeighbours n = {};
+        n.pBar = &Bar_PlayBar();
+        Play_SetNeighbours(n);
         GeneralLogics_Register();
         Effects_Register();
         AddLogics(&g_Kel);

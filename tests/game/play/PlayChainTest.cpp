@@ -21,6 +21,7 @@
 #include "kel32/LogicMgr.h"
 #include "platform/PlatBytes.h"
 #include "platform/PlatTime.h"
+#include "tests/game/play/PlayWiring.h"
 #include "tests/kel32/KelTestUtil.h"
 
 namespace
@@ -38,6 +39,7 @@ protected:
     {
         plat::SetManualClock(true, 100000);
         ASSERT_TRUE(keltest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
+        PlayTest_WireNeighbours();
         g_Level.Chosen.nTrack = 2;
         g_Level.Chosen.nMode = 0;
         ASSERT_TRUE(g_LevelMgr.Init(4, 0, 2));
