@@ -34,5 +34,7 @@ struct GameRunHooks
     bool bOnlineScores;
     // The e-mail capture is switched on (the title offers it once).
     bool bEmailCapture;
+    // A log file written whatever the settings say (null: as they say).
+    const char* pszLogPath = nullptr;
 };
 extern GameRunHooks* g_pGameRunHooks;

@@ -203,14 +203,15 @@ void OpenUserFolderAndLog()
     Vek_StrCopy(g_sIniFile, sizeof(g_sIniFile), sIni.c_str());
 
     // The log.
+    const char* pszToolLog = g_pGameRunHooks ? g_pGameRunHooks->pszLogPath : nullptr;
     g_bEnableLogging = GetPrivateProfileInt("Internal", "EnableLogging", 0, g_sIniFile) != 0 ||
-                       g_sGameLogPath[0] != 0;
+                       (pszToolLog && pszToolLog[0]);
     if (g_bEnableLogging)
     {
         g_bUseAppLog = true;
         char szLog[1024];
-        if (g_sGameLogPath[0])
-            Vek_StrCopy(szLog, sizeof(szLog), g_sGameLogPath);
+        if (pszToolLog && pszToolLog[0])
+            Vek_StrCopy(szLog, sizeof(szLog), pszToolLog);
         else
             std::snprintf(szLog, sizeof(szLog), "%s.log", kClassName);
         g_Log.Init(szLog, true, false);

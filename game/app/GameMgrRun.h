@@ -22,8 +22,6 @@ struct GameMgrRun
     bool bRestoreRetry = true;
 };
 extern GameMgrRun g_GameMgrRun;
-// Tools: a log file to write to whatever the settings say (empty: none).
-extern char g_sGameLogPath[1024];
 
 // Every screen, logic and menu maker the start-up installs, in its order.
 void GameMgr_RegisterMakers();

@@ -40,7 +40,6 @@
 #include "platform/window/PlatWindow.h"
 
 GameMgrRun g_GameMgrRun;
-char g_sGameLogPath[1024] = "";
 
 namespace
 {
@@ -207,7 +206,7 @@ bool CGameMgr::ChangeScreen()
         return false;
     if (!IsWindowed() && m_nDesktopHeight <= 767)
     {
-        Vek_StrCopy(g_sVkfMsgID, sizeof(g_sVkfMsgID), "CANTRUNWINDOWED");
+        Vek_StrCopy(m_sVkfMsgID, sizeof(m_sVkfMsgID), "CANTRUNWINDOWED");
         OnCommand(0, GAMECMD_VKFMSG, 0);
         return false;
     }

@@ -123,6 +123,8 @@ public:
     bool IsWindowed() const;
     int GetDesktopWidth() const { return m_nDesktopWidth; }
     int GetDesktopHeight() const { return m_nDesktopHeight; }
+    // The text id the notice command (GAMECMD_VKFMSG) shows.
+    const char* GetVkfMsgID() const { return m_sVkfMsgID; }
 
     static bool GetVekInfoBool(const char* pType, const char* pKey, bool bDefault);
     static int GetVekInfoInt(const char* pType, const char* pKey, int nDefault);
@@ -183,6 +185,7 @@ protected:
     int m_nDesktopHeight;
     bool m_bDidFrame;
     bool m_bRunning; // from Init to the first Term
+    char m_sVkfMsgID[128] = "";
     static const Root* s_pRoot;
 };
 
@@ -209,7 +212,6 @@ extern GameFrame g_GameFrame;
 extern char g_sUserDataPath[256];
 extern bool g_bEnableLogging;
 extern int64_t g_int64AppStartTime;
-extern char g_sVkfMsgID[128];
 // The snapshot of the game in progress: its bytes (a buffer as large as the
 // save file), their count (0: none), and whether the play state builds the
 // game from it.

@@ -25,7 +25,6 @@
 #include "platform/window/PlatInput.h"
 
 GameFrame g_GameFrame;
-char g_sVkfMsgID[128] = "";
 
 namespace
 {
@@ -249,9 +248,9 @@ void OnRepaintFlip(CGameMgr&, long, bool*)
         p->OnRePaint(false);
 }
 
-void OnVkfMessage(CGameMgr&, long, bool*)
+void OnVkfMessage(CGameMgr& mgr, long, bool*)
 {
-    Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", g_sVkfMsgID, false,
+    Dlg_DoVkfMessageWithTitleImage("GAME_MESSAGEBOXHEADERS_HARROWCAKES", mgr.GetVkfMsgID(), false,
                                    GAMEBOX_NOTICE);
 }
 

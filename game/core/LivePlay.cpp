@@ -5,18 +5,17 @@
 #include "game/core/LivePlay.h"
 
 PlayScreenValues g_PlayScreen;
-CLivePlay* g_pLivePlay = nullptr;
-CVekGuiMgr* g_pPlayVekGui = nullptr;
+LivePlayScreen g_LivePlay;
 
 bool Play_StateLives()
 {
-    return g_pLivePlay != nullptr;
+    return g_LivePlay.pState != nullptr;
 }
 
 void Play_RemoveSkipTutorialButton()
 {
-    if (g_pLivePlay)
-        g_pLivePlay->RemoveSkipTutorialButton();
+    if (g_LivePlay.pState)
+        g_LivePlay.pState->RemoveSkipTutorialButton();
 }
 
 bool Play_IsRainLevel()
@@ -26,5 +25,5 @@ bool Play_IsRainLevel()
 
 CVekGuiMgr* PlayState_GetVekGui()
 {
-    return g_pLivePlay ? g_pLivePlay->GetVekGui() : g_pPlayVekGui;
+    return g_LivePlay.pState ? g_LivePlay.pState->GetVekGui() : g_LivePlay.pStandInGui;
 }

@@ -25,8 +25,7 @@ extern PlayScreenValues g_PlayScreen;
 
 class CVekGuiMgr;
 
-// The living play state as its neighbours below it reach it; it sets
-// g_pLivePlay to itself from its Init to its Term (null otherwise).
+// The living play state as its neighbours below it reach it.
 class CLivePlay
 {
 public:
@@ -36,7 +35,16 @@ public:
 protected:
     ~CLivePlay() = default;
 };
-extern CLivePlay* g_pLivePlay;
+
+// What stands as the play screen: the play state, set to itself from its
+// Init to its Term, and the GUI manager a stand-in (the shire, a tool, a
+// test) sets up in its place for its own life; each null otherwise.
+struct LivePlayScreen
+{
+    CLivePlay* pState = nullptr;
+    CVekGuiMgr* pStandInGui = nullptr;
+};
+extern LivePlayScreen g_LivePlay;
 
 // Whether a play state lives.
 bool Play_StateLives();
@@ -57,7 +65,6 @@ extern void (*g_pfnPlayTrace)(const char* pLine);
 // A line to g_pfnPlayTrace.
 void PlayTrace(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
 
-// The play screen's GUI manager: the living play state's, else the one a
-// tool sets up in its place (g_pPlayVekGui); null when there is neither.
-extern CVekGuiMgr* g_pPlayVekGui;
+// The play screen's GUI manager: the living play state's, else the
+// stand-in's (g_LivePlay.pStandInGui); null when there is neither.
 CVekGuiMgr* PlayState_GetVekGui();

@@ -35,10 +35,6 @@ public:
         bool abFlags[kNumFlags] = {};
     };
 
-    int GetSoundVolume() const { return m_Edits.nSound; }
-    int GetMusicVolume() const { return m_Edits.nMusic; }
-    bool GetFullScreenChosen() const { return m_Edits.bFullScreen; }
-
 private:
     void GetGameSettings(bool bRepaint);
     void SetGameSettings();

@@ -216,7 +216,7 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     }
     m_bEntered = true;
     g_pPlayState = this;
-    g_pLivePlay = this;
+    g_LivePlay.pState = this;
     if (g_bUseSaveGameData)
         g_PlaySession.bDoTravelScreen = false;
     Town_SetEngine(&g_Kel);
@@ -387,7 +387,7 @@ void CPlayState::Term()
     Town_SetEngine(nullptr);
     Clear();
     g_pPlayState = nullptr;
-    g_pLivePlay = nullptr;
+    g_LivePlay.pState = nullptr;
     g_nPlaySubState = PLAYSUB_NONE;
     g_Level.nStartLevel = 1;
     g_PlayScreen.bPlayStateTerm = false;

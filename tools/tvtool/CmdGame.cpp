@@ -997,15 +997,13 @@ static int RunGame(tvtool::Args& a)
         return a.Fail("cannot write %s", pszMonkeyLog);
     EnvScope env;
     SetHome(env, home);
+    std::string sLog = "TOVARRA5.log";
     if (pszOut)
     {
         run.out = pszOut;
         plat::MakeDirs(run.out + "/");
-        std::string log = run.out + "/TOVARRA5.log";
-        std::snprintf(g_sGameLogPath, sizeof(g_sGameLogPath), "%s", log.c_str());
+        sLog = run.out + "/TOVARRA5.log";
     }
-    else
-        std::snprintf(g_sGameLogPath, sizeof(g_sGameLogPath), "%s", "TOVARRA5.log");
 
     // No window and the memory device, null audio, a fixed start; or the
     // game's window drawn through OpenGL.
@@ -1042,6 +1040,7 @@ static int RunGame(tvtool::Args& a)
     const bool bNoFirstState = pszPlay != nullptr || bContinue;
     GameRunHooks hooks = {(unsigned)nTicks, &script,       OnTick,       &run, OnAfter, 0,
                           bNoFirstState,    bOnlineScores, bEmailCapture};
+    hooks.pszLogPath = sLog.c_str();
     g_pGameRunHooks = &hooks;
     plat::ClearOpenRequests();
     if (pszConnectTo)
