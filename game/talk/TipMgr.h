@@ -205,6 +205,43 @@ enum LevelTipId : int
 // A phase's counter set past its steps by a skip.
 #define LEVELTIP_SKIPPED 99
 
+// The general talk file's topics that the common and general rules say, the
+// numbered ones spelled out; the earnings milestones say Earnings_0 up to
+// Earnings_<TIP_EARNINGS_TOPICS - 1> besides.
+inline constexpr const char* kTipGeneralTopics[] = {"TrySelling",
+                                                    "GoalMetWithDamage",
+                                                    "GoalMetWithService",
+                                                    "GoalMetWithServices",
+                                                    "GoalMetWithDamageAndServices",
+                                                    "CellPhoneClickReminder",
+                                                    "FirstMail",
+                                                    "FirstMailEndless",
+                                                    "FirstInspection",
+                                                    "HealWorker",
+                                                    "HealFarmer",
+                                                    "HowToMultiTask",
+                                                    "OfferLessButton",
+                                                    "WhyOfferLessFailed0",
+                                                    "WhyOfferLessFailed1",
+                                                    "WhyOfferLessFailed2",
+                                                    "WhyLowBallFailed0",
+                                                    "WhyLowBallFailed1",
+                                                    "WhyLowBallFailed2",
+                                                    "FirstRepaint",
+                                                    "FirstDirtyPark",
+                                                    "LandmarkMaintenance",
+                                                    "FirstHelpWanted",
+                                                    "FirstRain",
+                                                    "FirstRowdyNeighbors",
+                                                    "FirstMedicalEmergency",
+                                                    "Intro2",
+                                                    "FirstCareerEarnings",
+                                                    "DeadlineApproaching",
+                                                    "GoalMetExceptRent",
+                                                    "HowToIncreaseRent",
+                                                    "GoalReminder"};
+#define TIP_EARNINGS_TOPICS 10
+
 class CTipMgr : public CPlayTips
 {
 public:

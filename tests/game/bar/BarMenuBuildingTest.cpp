@@ -27,28 +27,8 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        m_nTrack = g_Level.Chosen.nTrack;
-        m_nMode = g_Level.Chosen.nMode;
-        m_nLevel = g_Level.Chosen.nLevel;
-        g_Player.Init();
-        g_Player.m_nMoney = 10000000;
-        g_Player.m_nTotalWorkers = 50;
-        g_Player.m_nMaterials = 100000;
+        Funds(10000000, 50, 100000);
         Level(LEVELMODE_CAREER, LEVELTRACK_CAREER, 40);
-    }
-    void TearDown() override
-    {
-        g_Level.Chosen.nTrack = m_nTrack;
-        g_Level.Chosen.nMode = m_nMode;
-        g_Level.Chosen.nLevel = m_nLevel;
-        BarMenuTest::TearDown();
-    }
-    static void Level(int nMode, int nTrack, int nLevel)
-    {
-        g_Level.Chosen.nLevel = nLevel;
-        g_Level.Chosen.nTrack = nTrack;
-        g_Level.Chosen.nMode = nMode;
-        g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
     }
     // A building of the model and owner, selected; a bank type of the
     // player's runs its interest job.
@@ -62,29 +42,12 @@ protected:
         }
         return p;
     }
-    // The top of the plate's text that starts so, or -1.
-    int TopOf(const std::string& text)
-    {
-        std::string l = PlateLine("\"" + text);
-        long left = 0, top = -1;
-        if (l.empty() || std::sscanf(l.c_str(), "text (%ld,%ld)", &left, &top) != 2)
-            return -1;
-        return (int)top;
-    }
-    static int LineTop(int i)
-    {
-        RECT rc;
-        EXPECT_TRUE(CBarMenuBase::GetLineItemRect(i, rc));
-        return (int)rc.top;
-    }
     static CSprite* Meter(int nID) { return g_Kel.GetDynamicMgr()->GetSpriteFromID(nID); }
     static bool Hidden(int nID)
     {
         CSprite* p = Meter(nID);
         return p && (p->GetDrawFlags() & DRAWFLAG_HIDDEN) != 0;
     }
-
-    int m_nTrack = 0, m_nMode = 0, m_nLevel = 0;
 };
 
 TEST_F(BarMenuBuildingTest, ButtonsFollowTheDonationRuleOwnerAndMoney)

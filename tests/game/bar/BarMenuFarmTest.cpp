@@ -26,26 +26,9 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        m_nTrack = g_Level.Chosen.nTrack;
-        m_nMode = g_Level.Chosen.nMode;
-        m_nLevel = g_Level.Chosen.nLevel;
         g_Player.Init();
         Staff(50, 50, 100000);
         Level(5, 1);
-    }
-    void TearDown() override
-    {
-        g_Level.Chosen.nTrack = m_nTrack;
-        g_Level.Chosen.nMode = m_nMode;
-        g_Level.Chosen.nLevel = m_nLevel;
-        BarMenuTest::TearDown();
-    }
-    static void Level(int nTrack, int nLevel)
-    {
-        g_Level.Chosen.nLevel = nLevel;
-        g_Level.Chosen.nTrack = nTrack;
-        g_Level.Chosen.nMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-        g_LevelMgr.SetLevel(nLevel, g_Level.Chosen.nMode, nTrack);
     }
     static void Staff(int nWorkers, int nFarmers, int nMaterials)
     {
@@ -73,15 +56,7 @@ protected:
         g_MapMgr.SetSelectedPlot(&p);
         return p;
     }
-    static std::string Money(int n)
-    {
-        char sz[32];
-        Utils_FormatMoneyString(sz, n);
-        return sz;
-    }
     static std::string State(const std::string& row) { return row.substr(row.rfind(' ') + 1); }
-
-    int m_nTrack = 0, m_nMode = 0, m_nLevel = 0;
 };
 
 TEST_F(BarMenuFarmTest, RowsFollowOwnerStateAndSwitches)

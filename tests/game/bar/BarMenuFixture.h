@@ -24,6 +24,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/Player.h"
 #include "game/presentation/RadiusMgr.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/ImageSet.h"
@@ -130,6 +131,49 @@ protected:
         plat::FlushAllEvents();
         g_GameFrame.xCursor = x;
         g_GameFrame.yCursor = y;
+    }
+
+    // The level chosen and loaded; on a track alone, in its own mode.
+    static void Level(int nMode, int nTrack, int nLevel)
+    {
+        g_Level.Chosen = {nMode, nTrack, nLevel};
+        g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
+    }
+    static void Level(int nTrack, int nLevel)
+    {
+        Level(nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER, nTrack, nLevel);
+    }
+    // A fresh player with the money and workers (and the materials, when
+    // given).
+    static void Funds(int nMoney, int nWorkers, int nMaterials = -1)
+    {
+        g_Player.Init();
+        g_Player.m_nMoney = nMoney;
+        g_Player.m_nTotalWorkers = nWorkers;
+        if (nMaterials >= 0)
+            g_Player.m_nMaterials = nMaterials;
+    }
+    static std::string Money(int n)
+    {
+        char sz[32];
+        Utils_FormatMoneyString(sz, n);
+        return sz;
+    }
+    // The top of the plate's text that starts so, or -1.
+    int TopOf(const std::string& text)
+    {
+        std::string l = PlateLine("\"" + text);
+        long left = 0, top = -1;
+        if (l.empty() || std::sscanf(l.c_str(), "text (%ld,%ld)", &left, &top) != 2)
+            return -1;
+        return (int)top;
+    }
+    // The top of the menu's line item i.
+    static int LineTop(int i)
+    {
+        RECT rc;
+        EXPECT_TRUE(CBarMenuBase::GetLineItemRect(i, rc));
+        return (int)rc.top;
     }
 
     // An empty lot of the owner's in the state, selected.

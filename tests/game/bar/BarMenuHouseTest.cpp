@@ -27,28 +27,8 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        m_nTrack = g_Level.Chosen.nTrack;
-        m_nMode = g_Level.Chosen.nMode;
-        m_nLevel = g_Level.Chosen.nLevel;
-        g_Player.Init();
-        g_Player.m_nMoney = 10000000;
-        g_Player.m_nTotalWorkers = 50;
-        g_Player.m_nMaterials = 100000;
+        Funds(10000000, 50, 100000);
         Level(2, 40);
-    }
-    void TearDown() override
-    {
-        g_Level.Chosen.nTrack = m_nTrack;
-        g_Level.Chosen.nMode = m_nMode;
-        g_Level.Chosen.nLevel = m_nLevel;
-        BarMenuTest::TearDown();
-    }
-    static void Level(int nTrack, int nLevel)
-    {
-        g_Level.Chosen.nLevel = nLevel;
-        g_Level.Chosen.nTrack = nTrack;
-        g_Level.Chosen.nMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
-        g_LevelMgr.SetLevel(nLevel, g_Level.Chosen.nMode, nTrack);
     }
     // The house's upgrades up to the level, each of option 0.
     static void Upgrade(CHouse& house, int nLevel)
@@ -67,14 +47,6 @@ protected:
         g_MapMgr.SetSelectedPlot(&p);
         return p;
     }
-    static std::string Money(int n)
-    {
-        char sz[32];
-        Utils_FormatMoneyString(sz, n);
-        return sz;
-    }
-
-    int m_nTrack = 0, m_nMode = 0, m_nLevel = 0;
 };
 
 TEST_F(BarMenuHouseTest, RowsFollowOwnerStateAndLevel)

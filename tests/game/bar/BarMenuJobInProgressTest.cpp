@@ -26,12 +26,6 @@ protected:
         ASSERT_TRUE(plot.GetJob()->Init(plot.GetPlotIndex(), nType, nData, 0, 10000, 0, false));
         plot.StartJob();
     }
-    static std::string Money(int n)
-    {
-        char sz[32];
-        Utils_FormatMoneyString(sz, n);
-        return sz;
-    }
 };
 
 TEST_F(BarMenuJobTest, PlatePerJobType)

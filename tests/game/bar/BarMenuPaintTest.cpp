@@ -22,10 +22,7 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        g_Player.Init();
-        g_Player.m_nMoney = 100000;
-        g_Player.m_nTotalWorkers = 50;
-        g_Player.m_nMaterials = 100000;
+        Funds(100000, 50, 100000);
     }
     // A house of the owner painted so, selected.
     CMapPlot& House(int nColor, int nOwner = OWNER_PLAYER)
@@ -34,12 +31,6 @@ protected:
         p.GetHouse()->SetPaintColor(nColor);
         g_MapMgr.SetSelectedPlot(&p);
         return p;
-    }
-    static std::string Money(int n)
-    {
-        char sz[32];
-        Utils_FormatMoneyString(sz, n);
-        return sz;
     }
 };
 

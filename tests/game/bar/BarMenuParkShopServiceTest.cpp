@@ -30,10 +30,7 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        g_Player.Init();
-        g_Player.m_nMoney = 10000000;
-        g_Player.m_nTotalWorkers = 50;
-        g_Player.m_nMaterials = 100000;
+        Funds(10000000, 50, 100000);
     }
     // A structure of the model, owner and state, selected; a shop of the
     // player's not wanting help and a Marketplace run their continuous jobs.
@@ -63,20 +60,6 @@ protected:
         case HOUSETYPE_SHOP: return 28;
         default: return 29;
         }
-    }
-    int TopOf(const std::string& text)
-    {
-        std::string l = PlateLine("\"" + text);
-        long left = 0, top = -1;
-        if (l.empty() || std::sscanf(l.c_str(), "text (%ld,%ld)", &left, &top) != 2)
-            return -1;
-        return (int)top;
-    }
-    static int LineTop(int i)
-    {
-        RECT rc;
-        EXPECT_TRUE(CBarMenuBase::GetLineItemRect(i, rc));
-        return (int)rc.top;
     }
     static CSprite* Meter(int nID) { return g_Kel.GetDynamicMgr()->GetSpriteFromID(nID); }
     static bool Hidden(int nID)

@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         BarMenuTest::SetUp();
-        g_Player.Init();
-        g_Player.m_nMoney = 10000000;
-        g_Player.m_nTotalWorkers = 50;
+        Funds(10000000, 50);
     }
     CMapPlot& Struck(int nModel, int nState, int nOwner = OWNER_PLAYER)
     {
@@ -37,20 +35,6 @@ protected:
             if (CHouse::GetType(m) == HOUSETYPE_HOTEL)
                 return m;
         return -1;
-    }
-    int TopOf(const std::string& text)
-    {
-        std::string l = PlateLine("\"" + text);
-        long left = 0, top = -1;
-        if (l.empty() || std::sscanf(l.c_str(), "text (%ld,%ld)", &left, &top) != 2)
-            return -1;
-        return (int)top;
-    }
-    static int LineTop(int i)
-    {
-        RECT rc;
-        EXPECT_TRUE(CBarMenuBase::GetLineItemRect(i, rc));
-        return (int)rc.top;
     }
 };
 

@@ -28,12 +28,6 @@ protected:
         g_MapMgr.SetSelectedPlot(&p);
         return p;
     }
-    static std::string Money(int n)
-    {
-        char sz[32];
-        Utils_FormatMoneyString(sz, n);
-        return sz;
-    }
 };
 
 TEST_F(BarMenuTaxTest, PayButtonAndPlatesAtTheTaxAndOneBelow)

@@ -3,6 +3,7 @@
 // once its conditions hold and refused (no counter change, tried again the
 // next frame), the rent goal's accumulator and the earnings milestones.
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <string>
 #include <vector>
@@ -20,40 +21,8 @@
 namespace
 {
 
-const char* const kHints[] = {"TrySelling",
-                              "GoalMetWithDamage",
-                              "GoalMetWithService",
-                              "GoalMetWithServices",
-                              "GoalMetWithDamageAndServices",
-                              "CellPhoneClickReminder",
-                              "FirstMail",
-                              "FirstMailEndless",
-                              "FirstInspection",
-                              "HealWorker",
-                              "HealFarmer",
-                              "HowToMultiTask",
-                              "OfferLessButton",
-                              "WhyOfferLessFailed0",
-                              "WhyOfferLessFailed1",
-                              "WhyLowBallFailed0",
-                              "FirstRepaint",
-                              "FirstDirtyPark",
-                              "LandmarkMaintenance",
-                              "FirstHelpWanted",
-                              "FirstRowdyNeighbors",
-                              "FirstMedicalEmergency",
-                              "Intro2",
-                              "FirstCareerEarnings",
-                              "DeadlineApproaching",
-                              "GoalMetExceptRent",
-                              "HowToIncreaseRent",
-                              "GoalReminder",
-                              "Earnings_0",
-                              "Earnings_1",
-                              "Earnings_2",
-                              "Earnings_3",
-                              "Worker_GeneralButtonHelp",
-                              "Worker_GeneralButtonHelp2"};
+// The foreman's lines the rules say, beside the tip manager's own topics.
+const char* const kForemanHints[] = {"Worker_GeneralButtonHelp", "Worker_GeneralButtonHelp2"};
 
 class TipRules : public TipBarTest
 {
@@ -64,9 +33,13 @@ protected:
     void SetUp() override
     {
         TipBarTest::SetUp();
+        std::vector<std::string> topics(std::begin(kTipGeneralTopics), std::end(kTipGeneralTopics));
+        for (int i = 0; i < TIP_EARNINGS_TOPICS; ++i)
+            topics.push_back("Earnings_" + std::to_string(i));
+        topics.insert(topics.end(), std::begin(kForemanHints), std::end(kForemanHints));
         std::string talks;
-        for (const char* t : kHints)
-            talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
+        for (const std::string& t : topics)
+            talks += "[" + t + "]\nLoop=true\ntext1=" + t + "\n";
         CVekInfo info;
         ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
         ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));

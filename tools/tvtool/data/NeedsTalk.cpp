@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/levels/LevelMgr.h"
+#include "game/talk/TipMgr.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -28,40 +29,9 @@ const std::vector<Need>& TalkNeeds()
                           "EndCampaignPremium", "EndCampaignExpertPremium"})
         s_names.push_back(kGeneral + p + "]");
     // The tutorial manager's common and general hints.
-    for (const char* p : {"TrySelling",
-                          "GoalMetWithDamage",
-                          "GoalMetWithService",
-                          "GoalMetWithServices",
-                          "GoalMetWithDamageAndServices",
-                          "CellPhoneClickReminder",
-                          "FirstMail",
-                          "FirstMailEndless",
-                          "FirstInspection",
-                          "HealWorker",
-                          "HealFarmer",
-                          "HowToMultiTask",
-                          "OfferLessButton",
-                          "WhyOfferLessFailed0",
-                          "WhyOfferLessFailed1",
-                          "WhyOfferLessFailed2",
-                          "WhyLowBallFailed0",
-                          "WhyLowBallFailed1",
-                          "WhyLowBallFailed2",
-                          "FirstRepaint",
-                          "FirstDirtyPark",
-                          "LandmarkMaintenance",
-                          "FirstHelpWanted",
-                          "FirstRain",
-                          "FirstRowdyNeighbors",
-                          "FirstMedicalEmergency",
-                          "Intro2",
-                          "FirstCareerEarnings",
-                          "DeadlineApproaching",
-                          "GoalMetExceptRent",
-                          "HowToIncreaseRent",
-                          "GoalReminder"})
+    for (const char* p : kTipGeneralTopics)
         s_names.push_back(kGeneral + p + "]");
-    for (int i = 0; i < 10; i++)
+    for (int i = 0; i < TIP_EARNINGS_TOPICS; i++)
         s_names.push_back(kGeneral + "Earnings_" + std::to_string(i) + "]");
     for (const char* p : {"FirstDamage", "PremierLots", "Inspections", "Donations", "Permits",
                           "CompoundDamage", "CompoundTaxes"})
