@@ -400,6 +400,16 @@ bool CLevelMgr::IsInspectionAvailable() const
     return AvailableFrom(m_nLevel, 35);
 }
 
+bool CLevelMgr::IsDonationAvailable()
+{
+    if (g_Level.Chosen.nLevel > 998)
+        return true;
+    bool bCareerTrack =
+        g_Level.Chosen.nTrack == LEVELTRACK_CAREER || g_Level.Chosen.nTrack == LEVELTRACK_BONUS;
+    return !(g_Level.Chosen.nMode == LEVELMODE_CAREER && bCareerTrack) &&
+           g_Level.Chosen.nMode != LEVELMODE_ENDLESS;
+}
+
 bool CLevelMgr::IsTutorialLevel(int nLevel) const
 {
     if (nLevel < 1)

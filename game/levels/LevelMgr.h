@@ -190,6 +190,9 @@ public:
     bool IsInspectionAvailable() const;
     bool IsPermitAvailable() const { return false; }
     bool IsPrimeLotsAvailable() const { return false; }
+    // A bank may take a donation: only on levels past 998 of the career,
+    // bonus and endless tracks; on other tracks' career levels always.
+    static bool IsDonationAvailable();
     bool IsHelpWantedAvailable() const { return false; }
     bool IsDirtyParksAvailable() const { return false; }
 

@@ -29,7 +29,6 @@ const int kBodyMax = 256;
 const int kMeterX = BARMENU_CENTER_X - 267, kMeterY = BARMENU_CENTER_Y + 34;
 const int kMeterBackZ = 99, kMeterFillZ = 100;
 const int kMeterHideSlot = 27;
-const int kLastLevel = 998;
 
 const int kAllButtons[] = {BARMENUBUILDING_CMD_DEMOLISH, BARMENUBUILDING_CMD_DONATE,
                            BARMENUBUILDING_CMD_UNDONATE, BARMENUBUILDING_CMD_LIGHTNING};
@@ -149,12 +148,7 @@ bool CBarMenuBuilding::IsDonationOffered()
     CHouse* pHouse = GetSelectedHouse();
     if (!pHouse || !CHouse::IsBankType(pHouse->GetModel()) || pHouse->IsDonating())
         return false;
-    if (g_Level.Chosen.nLevel > kLastLevel)
-        return true;
-    bool bCareerTrack =
-        g_Level.Chosen.nTrack == LEVELTRACK_CAREER || g_Level.Chosen.nTrack == LEVELTRACK_BONUS;
-    return !(g_Level.Chosen.nMode == LEVELMODE_CAREER && bCareerTrack) &&
-           g_Level.Chosen.nMode != LEVELMODE_ENDLESS;
+    return CLevelMgr::IsDonationAvailable();
 }
 
 bool CBarMenuBuilding::FillBodyText(char* psz, int nSize, int nModel)

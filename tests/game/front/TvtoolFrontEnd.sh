@@ -357,7 +357,7 @@ $(click 2520 377 691)
 echo "$out" | grep -q '^[0-9]* state set 46 GLOBE'
 echo "$out" | grep -q '^2[0-9][0-9] state set 4 PLAY'
 [ "$(echo "$out" | grep -c ' command 3061 0$')" = 2 ]
-echo "$out" | grep -q '^3400 @[0-9]* goal 0 type 8 met Construct 2 buildings$'
+echo "$out" | grep -q '^3400 @[0-9]* goal 0 type 8 met Build 2 buildings$'
 echo "$out" | grep -q '^[0-9]* @[0-9]* win$'
 echo "$out" | grep -q '^[0-9]* @[0-9]* signs StartSign 3 '
 same "$t/bp/tick3899.png" frontend_bonus_pass.png

@@ -1,10 +1,12 @@
 // Every career level, bonus level and endless map with the game's texts: the
 // goals its welcome sign lists (the words the sign pictures are drawn with),
 // the goals the level holds at its start and the top bar's goal line are one
-// set in one wording, goal by goal. (The money tab lists the same goals:
-// tests/game/bar/MoneyTabGoalsTest.cpp.)
+// set in one wording, goal by goal, and the short label says nothing the full
+// one does not; no goal asks for what the level never offers. (The money tab
+// lists the same goals: tests/game/bar/MoneyTabGoalsTest.cpp.)
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,7 +14,9 @@
 
 #include "cpp/UtilsText.h"
 #include "game/goals/GoalMgr.h"
+#include "game/levels/GoalTypes.h"
 #include "game/town/HouseData.h"
+#include "game/town/MapMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tests/game/goals/EachLevelGoals.h"
@@ -71,9 +75,49 @@ protected:
     void TearDown() override
     {
         g_GoalMgr.Term();
+        g_MapMgr.Term();
         g_RezMgr.Close();
     }
 };
+
+// A label's words, lower-case, split at blanks and hyphens, with the
+// punctuation after them left off.
+Words LabelWords(const std::string& s)
+{
+    Words v;
+    std::string w;
+    for (size_t i = 0; i <= s.size(); i++)
+    {
+        const char c = i < s.size() ? s[i] : ' ';
+        if (c == ' ' || c == '-')
+        {
+            while (!w.empty() && (w.back() == ':' || w.back() == ',' || w.back() == '.'))
+                w.pop_back();
+            if (!w.empty())
+                v.push_back(w);
+            w.clear();
+        }
+        else
+            w += (char)std::tolower((unsigned char)c);
+    }
+    return v;
+}
+
+// Every word of the short label stands in the full one, alone or with a
+// plural's "s": the top bar names a goal as the money tab does.
+bool ShortSaysWhatFullSays(const std::string& sShort, const std::string& sFull)
+{
+    const Words full = LabelWords(sFull);
+    for (const std::string& w : LabelWords(sShort))
+    {
+        bool bFound = false;
+        for (const std::string& f : full)
+            bFound = bFound || f == w || f == w + "s";
+        if (!bFound)
+            return false;
+    }
+    return true;
+}
 
 // The top bar's line: "# " before each shown goal's mini label.
 Words TopBar()
@@ -101,11 +145,58 @@ TEST_F(LevelGoalsTest, SignLevelAndTopBarAgree)
             // What the level holds at its start, goal by goal.
             const Words mini = ShownGoalLabels(true);
             EXPECT_EQ(mini, TopBar());
+            const Words full = ShownGoalLabels(false);
+            ASSERT_EQ(mini.size(), full.size());
+            for (size_t i = 0; i < mini.size(); i++)
+                EXPECT_TRUE(ShortSaysWhatFullSays(mini[i], full[i]))
+                    << "\"" << mini[i] << "\" is not said by \"" << full[i] << "\"";
             auto s = signs.find({nTrack, nLevel});
             if (nMode != LEVELMODE_ENDLESS)
                 EXPECT_EQ(mini, s == signs.end() ? Words{} : s->second);
             else
                 EXPECT_TRUE(s == signs.end());
+        });
+}
+
+// A goal needs a service the level offers, and no more prime lots than its
+// town has: a goal the player cannot meet fails the level however it is
+// played.
+TEST_F(LevelGoalsTest, NoGoalAsksForWhatTheLevelNeverOffers)
+{
+    const struct
+    {
+        int nType;
+        const char* pszNeed;
+        bool (*pOffered)();
+    } services[] = {
+        {GOALTYPE_PERMIT, "permits", [] { return g_LevelMgr.IsPermitAvailable(); }},
+        {GOALTYPE_INSPECT, "inspections", [] { return g_LevelMgr.IsInspectionAvailable(); }},
+        {GOALTYPE_LANDSCAPE, "landscaping", [] { return g_LevelMgr.IsLandscapeAvailable(); }},
+        {GOALTYPE_LANDSCAPEFARMS, "landscaping", [] { return g_LevelMgr.IsLandscapeAvailable(); }},
+        {GOALTYPE_DONATE, "a bank donation", [] { return CLevelMgr::IsDonationAvailable(); }},
+    };
+    ForEachLevelGoals(
+        [&](int, int, int)
+        {
+            ASSERT_TRUE(g_MapMgr.InitPlots(g_LevelMgr.GetMapPlotRezString()));
+            ASSERT_TRUE(g_MapMgr.InitLayout(g_LevelMgr.GetMapLayoutRezString()));
+            int nPrimeNeeded = 0;
+            for (int i = 0; i < 4; i++)
+            {
+                int nType = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+                ASSERT_TRUE(g_LevelMgr.GetPlayerGoalInfo(i, nType, n1, n2, n3, n4));
+                for (const auto& s : services)
+                    EXPECT_TRUE(nType != s.nType || s.pOffered())
+                        << "goal " << i + 1 << " needs " << s.pszNeed;
+                // Prime goals count prime lots; premier goals houses of a
+                // model on them.
+                if (nType == GOALTYPE_PRIME)
+                    nPrimeNeeded += n1;
+                else if (nType == GOALTYPE_PREMIER)
+                    nPrimeNeeded += n2;
+            }
+            EXPECT_LE(nPrimeNeeded, g_MapMgr.GetNumPrimePlots()) << "prime lots";
+            g_MapMgr.Term();
         });
 }
 

@@ -16,25 +16,25 @@ X="--texts ../../data/rez/info/lang-english.vkf"
 out=$("$T" goals eval $X --owns 2,0,0 --goal HOUSE,2,1 --goal FULL --goal sell,1 --goal 8,2 \
   -e "run 100; sell 0; job 1 4 2; run 1000; build 1 3 1; build 2 1 1; run 1500; count constructs; count constructs")
 [ "$out" = '@0 goal 1 type 2 met "Own 1 Farmhouse" mini "1 Farmhouse"
-@0 goal 2 type 17 unmet "Fill every lot of the town (2 to go)" mini "Full town"
+@0 goal 2 type 17 unmet "Fill every lot of the town (2 to go)" mini "Fill every lot"
 @0 goal 3 type 7 unmet "Sell 1 building" mini "Sell 1"
-@0 goal 4 type 8 unmet "Construct 2 buildings" mini "Build 2"
+@0 goal 4 type 8 unmet "Build 2 buildings" mini "Build 2"
 @112 cue BarSounds_GoalUncheck
 @112 cue BarSounds_GoalCheck
 @112 goal 1 type 2 unmet "Own 1 Farmhouse" mini "1 Farmhouse"
 @112 goal 3 type 7 met "Sell 1 building" mini "Sell 1"
 @112 cue HouseSounds_JobStart
 @112 loop GAME_HOUSE_DEMOLISH 100
-@1120 goal 2 type 17 unmet "Fill every lot of the town (1 to go)" mini "Full town"
-@1120 goal 2 type 17 unmet "Fill every lot of the town" mini "Full town"
+@1120 goal 2 type 17 unmet "Fill every lot of the town (1 to go)" mini "Fill every lot"
+@1120 goal 2 type 17 unmet "Fill every lot of the town" mini "Fill every lot"
 @2112 bar datachange
 @2112 bar datachange
 @2112 loop GAME_HOUSE_DEMOLISH stop fade
 @2112 cue HouseSounds_JobDoneDemolish
-@2624 goal 2 type 17 unmet "Fill every lot of the town (1 to go)" mini "Full town"
-@2624 goal 4 type 8 unmet "Construct 2 buildings (1 to go)" mini "Build 2"
+@2624 goal 2 type 17 unmet "Fill every lot of the town (1 to go)" mini "Fill every lot"
+@2624 goal 4 type 8 unmet "Build 2 buildings (1 to go)" mini "Build 2"
 @2624 cue BarSounds_GoalCheck
-@2624 goal 4 type 8 met "Construct 2 buildings" mini "Build 2"' ] || fail "houses: $out"
+@2624 goal 4 type 8 met "Build 2 buildings" mini "Build 2"' ] || fail "houses: $out"
 
 # Improvements: upgrades of a model, paint, donating banks.
 out=$("$T" goals eval $X --owns 4,4,40 --goal UPGRADE2,2,4 --goal PAINT,1,0,5 --goal DONATE,1 \
