@@ -48,12 +48,12 @@ bool IsWorkerMenu()
 {
     switch (g_Bar.GetCurMenuType())
     {
-    case 2:
-    case 3:
-    case 10:
-    case 12:
-    case 13:
-    case 35: return true;
+    case BARMENU_WORKERS:
+    case BARMENU_MATERIALS:
+    case BARMENU_CONSTRUCTHOUSE:
+    case BARMENU_CONSTRUCTBUILDING:
+    case BARMENU_HOUSE:
+    case BARMENU_FARMERS: return true;
     default: return false;
     }
 }
