@@ -98,11 +98,14 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     [ "$#" = 4 ] && [ "$3" -ge 0 ] && [ $(($3 + $1)) -le 1280 ] ||
       { echo "FAIL: the alert runs off the screen: $box"; exit 1; }
     # Its OK button, in the middle of its foot, clicked once it shows (the
-    # box takes the button the pointer last moved onto).
-    for _ in $(seq 1 20); do
+    # box takes the button the pointer last moved onto). How far above the
+    # foot the button's middle stands depends on the display's fonts, so
+    # the clicks go at a few heights in turn.
+    for i in $(seq 1 20); do
       sleep 1
+      up=$((42 - (i % 4) * 8))
       xdotool mousemove $(($3 + $1 / 2)) $(($4 + $2 / 3)) sleep 0.2 \
-        mousemove $(($3 + $1 / 2)) $(($4 + $2 - 42)) sleep 0.2 click 1
+        mousemove $(($3 + $1 / 2)) $(($4 + $2 - up)) sleep 0.2 click 1
       [ ! -e "$t/status" ] || break
     done
     sleep 1
