@@ -22,11 +22,6 @@ void (*g_pfnSetEffectsVolume)(int nVolume) = nullptr;
 namespace
 {
 
-struct Defaults
-{
-    Defaults() { GameOptions_Reset(); }
-} s_defaults;
-
 int ReadInt(const char* pSection, const char* pKey, int nDefault)
 {
     return GetPrivateProfileInt(pSection, pKey, nDefault, g_sIniFile);
@@ -75,7 +70,7 @@ using E = OptionsEngineState;
 using T = OptionType;
 using H = OptionHome;
 const unsigned R = OPTION_READ, W = OPTION_WRITE, RW = OPTION_READ | OPTION_WRITE;
-const int K = kOptionKeep;
+const unsigned RK = OPTION_READ | OPTION_KEEP;
 
 // clang-format off
 const OptionSetting kSettings[] = {
@@ -93,13 +88,13 @@ const OptionSetting kSettings[] = {
     // Written only: each run starts with a track of its own.
     {"Audio", "MusicTrack", T::Int, H::Options, W, 1, 1, 5, [](O&) { return IntAt(g_Options.nMusicTrack); }, nullptr},
     {"Audio", "DisableAllAudio", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableAllAudio); }, nullptr},
-    {"Audio", "DisableFreqControl", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bDisableFreqControl); }, nullptr},
-    {"Audio", "ForceAudioDS", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bForceAudioDS); }, nullptr},
+    {"Audio", "DisableFreqControl", T::Flag, H::Options, RK, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableFreqControl); }, nullptr},
+    {"Audio", "ForceAudioDS", T::Flag, H::Options, RK, 0, 0, 1, [](O&) { return FlagAt(g_Options.bForceAudioDS); }, nullptr},
     {"Display", "FullScreen", T::Flag, H::Engine, RW, 1, 0, 1, [](O& o) { return FlagAt(o.m_bStartFullScreen); }, [](const E& e) { return e.bFullScreen ? 1 : 0; }},
     {"Display", "DisableSysMemToVid", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableSysMemToVid); }, nullptr},
-    {"Display", "FullScreen32Bit", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bFullScreen32Bit); }, nullptr},
-    {"Display", "DisableOptiBlits", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bDisableOptmizedBlits); }, nullptr},
-    {"Display", "DisableQuickSwitch", T::Flag, H::Options, R, K, 0, 1, [](O&) { return FlagAt(g_Options.bDisableQuickSwitch); }, nullptr},
+    {"Display", "FullScreen32Bit", T::Flag, H::Options, RK, 1, 0, 1, [](O&) { return FlagAt(g_Options.bFullScreen32Bit); }, nullptr},
+    {"Display", "DisableOptiBlits", T::Flag, H::Options, RK, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableOptmizedBlits); }, nullptr},
+    {"Display", "DisableQuickSwitch", T::Flag, H::Options, RK, 1, 0, 1, [](O&) { return FlagAt(g_Options.bDisableQuickSwitch); }, nullptr},
     {"Internal", "PreLoadAllImages", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bPreLoadAllImages); }, nullptr},
     {"Net", "AlwaysConnected", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bAlwaysNetConnected); }, nullptr},
     // Read, then counts this run.
@@ -122,6 +117,11 @@ const OptionSetting kSettings[] = {
 };
 // clang-format on
 
+struct Defaults
+{
+    Defaults() { GameOptions_Reset(); }
+} s_defaults;
+
 bool Used(const OptionSetting& s, unsigned nUse, bool bEngineValid)
 {
     if (!(s.nUse & nUse))
@@ -134,17 +134,15 @@ bool Used(const OptionSetting& s, unsigned nUse, bool bEngineValid)
 void Read(const OptionSetting& s, GameOptions_struct& o)
 {
     const OptionPlace p = s.pfnPlace(o);
+    const bool bKeep = (s.nUse & OPTION_KEEP) != 0;
     switch (s.type)
     {
     case OptionType::Flag:
-        *p.pb = ReadInt(s.pSection, s.pKey, s.nDefault == kOptionKeep ? *p.pb : s.nDefault) != 0;
+        *p.pb = ReadInt(s.pSection, s.pKey, bKeep ? *p.pb : s.nDefault) != 0;
         break;
     case OptionType::Int:
-    {
-        const int n = ReadInt(s.pSection, s.pKey, s.nDefault == kOptionKeep ? *p.pn : s.nDefault);
-        *p.pn = n < s.nMin ? s.nMin : n > s.nMax ? s.nMax : n;
+        *p.pn = s.Clamp(ReadInt(s.pSection, s.pKey, bKeep ? *p.pn : s.nDefault));
         break;
-    }
     case OptionType::Text:
         GetPrivateProfileString(s.pSection, s.pKey, "", p.ps, p.nSize, g_sIniFile);
         break;
@@ -227,19 +225,21 @@ bool* GameOptions_Flag(const char* pSection, const char* pKey)
 
 void GameOptions_Reset()
 {
-    g_Options.nMusicVolume = 100;
-    g_Options.nTempEffectsVol = 100;
-    g_Options.nMusicTrack = 1;
-    g_Options.bDisableAllAudio = g_Options.bDisableFreqControl = g_Options.bForceAudioDS = false;
-    g_Options.bConvertSoundsTo8Bit = g_Options.bConvertSounds44to22 = false;
-    g_Options.bDisableSysMemToVid = false;
-    g_Options.bFullScreen32Bit = true;
-    g_Options.bPreLoadAllImages = g_Options.bDisableOptmizedBlits = false;
-    g_Options.bDisableQuickSwitch = true;
-    g_Options.bAlwaysDownload = g_Options.bNeverDownload = g_Options.bAlwaysNetConnected = false;
-    g_Options.bDisableRecordsServerCommunications = false;
-    g_Options.sAppGuid[0] = 0;
-    g_Options.sLastVersionSuffix[0] = 0;
+    g_Options = Options_struct();
+    // The counters' rows set this one, which is dropped.
+    GameOptions_struct counters;
+    for (const OptionSetting& s : kSettings)
+    {
+        if (!s.pfnPlace || s.home == OptionHome::Fixed)
+            continue;
+        const OptionPlace p = s.pfnPlace(counters);
+        if (p.pb)
+            *p.pb = s.nDefault != 0;
+        else if (p.pn)
+            *p.pn = s.nDefault;
+        else if (p.ps)
+            p.ps[0] = 0;
+    }
 }
 
 void LoadOptions(GameOptions_struct& o)
@@ -292,8 +292,8 @@ void SaveOptions(GameOptions_struct& o, const OptionsEngineState& engine, Option
 
 void UpdateAudioVolumes(int nEffects, int nMusic)
 {
-    nEffects = nEffects < 0 ? 0 : (nEffects > 100 ? 100 : nEffects);
-    nMusic = nMusic < 0 ? 0 : (nMusic > 100 ? 100 : nMusic);
+    nEffects = GameOptions_Find("Audio", "EffectsVolume")->Clamp(nEffects);
+    nMusic = GameOptions_Find("Audio", "MusicVolume")->Clamp(nMusic);
     if (g_pfnSetEffectsVolume)
         g_pfnSetEffectsVolume(nEffects);
     g_Options.nMusicVolume = nMusic;

@@ -4,7 +4,7 @@
 
 // The options as the settings store holds them ([Audio], [Display],
 // [Internal]): set by LoadOptions, written back by SaveOptions, put back by
-// GameOptions_Reset.
+// GameOptions_Reset, each from its row of the settings table.
 struct Options_struct
 {
     int nMusicVolume;
@@ -32,7 +32,8 @@ extern Options_struct g_Options;
 // The settings store's file name.
 extern char g_sIniFile[256];
 
-// The game manager's counters kept with the options.
+// The game manager's counters kept with the options; each starts at its
+// row's default.
 struct GameOptions_struct
 {
     bool m_bStartFullScreen = true;
@@ -84,6 +85,7 @@ enum : unsigned
 {
     OPTION_READ = 1,  // LoadOptions reads it
     OPTION_WRITE = 2, // SaveOptions writes it
+    OPTION_KEEP = 4,  // read with no key stored: the value before the read, not the default
 };
 
 // A setting of the settings store, "section:key".
@@ -93,13 +95,14 @@ struct OptionSetting
     const char* pKey;
     OptionType type;
     OptionHome home;
-    unsigned nUse;  // OPTION_READ, OPTION_WRITE
-    int nDefault;   // a flag's (0, 1) or number's; kOptionKeep: the value before the read
+    unsigned nUse;  // OPTION_READ, OPTION_WRITE, OPTION_KEEP
+    int nDefault;   // a flag's (0, 1) or number's: GameOptions_Reset's, and a read's with no key
     int nMin, nMax; // numbers only
     OptionPlace (*pfnPlace)(GameOptions_struct& o);
     int (*pfnEngine)(const OptionsEngineState& e); // OptionHome::Engine: the value written
+
+    int Clamp(int n) const { return n < nMin ? nMin : n > nMax ? nMax : n; }
 };
-const int kOptionKeep = -2147483647 - 1;
 
 // The settings in the order SaveOptions writes them (LoadOptions reads the
 // same rows); the registry values go before them.
@@ -122,5 +125,8 @@ void SaveOptions(GameOptions_struct& options, const OptionsEngineState& engine,
 // the hook (when set), the music value to g_Options.nMusicVolume.
 void UpdateAudioVolumes(int nEffects, int nMusic);
 extern void (*g_pfnSetEffectsVolume)(int nVolume);
-// Puts the globals back to their compiled-in values (tools and tests).
+// Puts the globals back to their compiled-in values (tools and tests): each
+// setting's row of the table to its default (a text empty), the rest of
+// g_Options off. The counters of GameOptions_struct start at the same
+// defaults.
 void GameOptions_Reset();

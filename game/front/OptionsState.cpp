@@ -24,9 +24,15 @@ namespace
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kMusicType = 2;
 
-int Clamp(int n)
+// The volumes' ranges are their settings'.
+const OptionSetting& SoundRow()
 {
-    return n < 0 ? 0 : (n > 100 ? 100 : n);
+    return *GameOptions_Find("Audio", "EffectsVolume");
+}
+
+const OptionSetting& MusicRow()
+{
+    return *GameOptions_Find("Audio", "MusicVolume");
 }
 
 void SetMusicVolume(int nVolume)
@@ -83,7 +89,7 @@ struct Resume
 void GameMgr_UpdateAudioVolumes(int nEffects, int nMusic)
 {
     UpdateAudioVolumes(nEffects, nMusic);
-    CSoundMgr::SetMasterVolume(Clamp(nEffects));
+    CSoundMgr::SetMasterVolume(SoundRow().Clamp(nEffects));
     SetMusicVolume(g_Options.nMusicVolume);
     g_AmbientMgr.SetVolume(g_Options.nMusicVolume);
 }
@@ -159,19 +165,21 @@ bool COptionsState::AddGuiControls()
     add(pClear, pClear->Init(99, L + m_nBoxHalfWidth + 1, T + 208, GAMEBTN_RESETRECORDS, &g_Kel,
                              "GAME_BUTTONS_CLEARRECORDS", 0, kFlags));
     auto* pSound = new CMessageBoxSliderCtrl;
-    m_pSoundSlider = add(pSound, pSound->Init(3, OPTIONSCMD_SOUNDPRESS, OPTIONSCMD_SOUNDMOVE,
-                                              OPTIONSCMD_SOUNDRELEASE, &g_Kel, "GAME_SLIDERKNOB",
-                                              L + 71, T + 282, L + 323, T + 282, 0, 100,
-                                              Clamp(CSoundMgr::GetMasterVolume()), L + 197, T + 282,
-                                              true, nullptr, 0, VEKGUI_HOVERHILITE))
-                         ? pSound
-                         : nullptr;
+    m_pSoundSlider =
+        add(pSound, pSound->Init(3, OPTIONSCMD_SOUNDPRESS, OPTIONSCMD_SOUNDMOVE,
+                                 OPTIONSCMD_SOUNDRELEASE, &g_Kel, "GAME_SLIDERKNOB", L + 71,
+                                 T + 282, L + 323, T + 282, SoundRow().nMin, SoundRow().nMax,
+                                 SoundRow().Clamp(CSoundMgr::GetMasterVolume()), L + 197, T + 282,
+                                 true, nullptr, 0, VEKGUI_HOVERHILITE))
+            ? pSound
+            : nullptr;
     auto* pMusic = new CMessageBoxSliderCtrl;
     m_pMusicSlider =
-        add(pMusic, pMusic->Init(3, OPTIONSCMD_MUSICPRESS, OPTIONSCMD_MUSICMOVE,
-                                 OPTIONSCMD_MUSICRELEASE, &g_Kel, "GAME_SLIDERKNOB", L + 71,
-                                 T + 352, L + 323, T + 352, 0, 100, Clamp(g_Options.nMusicVolume),
-                                 L + 197, T + 352, true, nullptr, 0, VEKGUI_HOVERHILITE))
+        add(pMusic,
+            pMusic->Init(3, OPTIONSCMD_MUSICPRESS, OPTIONSCMD_MUSICMOVE, OPTIONSCMD_MUSICRELEASE,
+                         &g_Kel, "GAME_SLIDERKNOB", L + 71, T + 352, L + 323, T + 352,
+                         MusicRow().nMin, MusicRow().nMax, MusicRow().Clamp(g_Options.nMusicVolume),
+                         L + 197, T + 352, true, nullptr, 0, VEKGUI_HOVERHILITE))
             ? pMusic
             : nullptr;
     GetGameSettings(false);
@@ -194,8 +202,8 @@ void COptionsState::GetGameSettings(bool bRepaint)
     }
     else if (!bRepaint)
     {
-        m_Edits.nSound = m_Edits.nSoundAtEntry = Clamp(CSoundMgr::GetMasterVolume());
-        m_Edits.nMusic = m_Edits.nMusicAtEntry = Clamp(g_Options.nMusicVolume);
+        m_Edits.nSound = m_Edits.nSoundAtEntry = SoundRow().Clamp(CSoundMgr::GetMasterVolume());
+        m_Edits.nMusic = m_Edits.nMusicAtEntry = MusicRow().Clamp(g_Options.nMusicVolume);
         m_Edits.bTipsOn = !g_User.IsDisableTips();
         for (int i = 0; i < kNumFlags; ++i)
             if (Editable(i))
@@ -287,7 +295,7 @@ bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
     case OPTIONSCMD_SOUNDPRESS:
     case OPTIONSCMD_SOUNDMOVE:
         if (m_pSoundSlider)
-            m_Edits.nSound = Clamp(m_pSoundSlider->GetVal());
+            m_Edits.nSound = SoundRow().Clamp(m_pSoundSlider->GetVal());
         CSoundMgr::SetMasterVolume(m_Edits.nSound);
         if (dwId == OPTIONSCMD_SOUNDMOVE)
             PlayAt("GAME_TICK", m_Edits.nSound);
@@ -296,7 +304,7 @@ bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
     case OPTIONSCMD_MUSICPRESS:
     case OPTIONSCMD_MUSICMOVE:
         if (m_pMusicSlider)
-            m_Edits.nMusic = Clamp(m_pMusicSlider->GetVal());
+            m_Edits.nMusic = MusicRow().Clamp(m_pMusicSlider->GetVal());
         SetMusicVolume(m_Edits.nMusic);
         if (dwId == OPTIONSCMD_MUSICMOVE)
             PlayAt("GAME_TICK", m_Edits.nMusic);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::vector<std::string> s_writes;
 void Record(const char* pSection, const char* pKey, const char* pValue)
 {
     s_writes.push_back(std::string(pSection) + ":" + pKey + "=" + pValue);
+}
+
+std::string Num(int n)
+{
+    return std::to_string(n);
 }
 
 int s_effects = -1;
@@ -91,35 +97,31 @@ TEST(GameOptions, AFreshStoreGivesTheDefaultsAndASaveWritesInOrder)
     EXPECT_FALSE(again.m_bStartFullScreen);
 }
 
-TEST(GameOptions, StoredValuesAndVolumes)
+namespace
+{
+
+struct Stored
+{
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// The options loaded from a store of their own holding only those keys.
+GameOptions_struct LoadStore(std::initializer_list<Stored> keys)
 {
     tvtest::PrefsFile prefs;
     GameOptions_Reset();
-    WritePrivateProfileString("Misc", "NumRuns", "4", nullptr);
-    WritePrivateProfileString("Audio", "ForceAudioDS", "1", nullptr);
-    WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
-    WritePrivateProfileString("Display", "DisableQuickSwitch", "0", nullptr);
-    WritePrivateProfileString("Audio", "MusicTrack", "3", nullptr);
+    for (const Stored& k : keys)
+        WritePrivateProfileString(k.section, k.key, k.value, nullptr);
     GameOptions_struct o;
     LoadOptions(o);
-    EXPECT_EQ(o.m_nNumRuns, 5);
-    EXPECT_TRUE(g_Options.bForceAudioDS);
-    EXPECT_TRUE(g_Options.bConvertSoundsTo8Bit);
-    EXPECT_FALSE(o.m_bStartFullScreen);
-    EXPECT_FALSE(g_Options.bDisableQuickSwitch);
-    // The saved track is not read: a random one of 1..5.
-    EXPECT_GE(g_Options.nMusicTrack, 1);
-    EXPECT_LE(g_Options.nMusicTrack, 5);
-
-    g_pfnSetEffectsVolume = SetEffects;
-    UpdateAudioVolumes(150, -5);
-    EXPECT_EQ(s_effects, 100);
-    EXPECT_EQ(g_Options.nMusicVolume, 0);
-    g_pfnSetEffectsVolume = nullptr;
-    GameOptions_Reset();
+    return o;
 }
 
-TEST(GameOptions, StoredValuesOutOfRangeTakeTheNearestBound)
+} // namespace
+
+TEST(GameOptions, StoredValuesLoadWithinTheirRanges)
 {
     // Volumes 0..100, levels 0..999, counters 0..a billion (the run counter
     // then counts this run).
@@ -147,32 +149,105 @@ TEST(GameOptions, StoredValuesOutOfRangeTakeTheNearestBound)
         {"Misc", "NumRuns", "2147483647", [](const GameOptions_struct& o) { return o.m_nNumRuns; },
          1000000001},
         {"Misc", "NumRuns", "-9", [](const GameOptions_struct& o) { return o.m_nNumRuns; }, 1},
+        {"Misc", "NumRuns", "4", [](const GameOptions_struct& o) { return o.m_nNumRuns; }, 5},
         {"Misc", "NumModeRuns1", "-2",
          [](const GameOptions_struct& o) { return o.m_nNumModePlays[1]; }, 0},
         {"Misc", "NumScoreSubmits", "2000000000",
          [](const GameOptions_struct& o) { return o.m_nNumScoreSubmits; }, 1000000000},
+        // Forcing the old audio also makes the sounds 8-bit.
+        {"Audio", "ForceAudioDS", "1",
+         [](const GameOptions_struct&)
+         { return g_Options.bForceAudioDS * 10 + g_Options.bConvertSoundsTo8Bit; },
+         11},
+        {"Display", "FullScreen", "0",
+         [](const GameOptions_struct& o) { return (int)o.m_bStartFullScreen; }, 0},
+        {"Display", "DisableQuickSwitch", "0",
+         [](const GameOptions_struct&) { return (int)g_Options.bDisableQuickSwitch; }, 0},
+        // The saved track is not read: a random one of 1..5.
+        {"Audio", "MusicTrack", "3",
+         [](const GameOptions_struct&)
+         { return (int)(g_Options.nMusicTrack >= 1 && g_Options.nMusicTrack <= 5); },
+         1},
     };
     for (const auto& c : cases)
     {
-        tvtest::PrefsFile prefs;
-        GameOptions_Reset();
-        WritePrivateProfileString(c.section, c.key, c.stored, nullptr);
-        GameOptions_struct o;
-        LoadOptions(o);
+        const GameOptions_struct o = LoadStore({{c.section, c.key, c.stored}});
         EXPECT_EQ(c.get(o), c.expected) << c.key << "=" << c.stored;
     }
+    // Several keys of one store are each read.
+    const GameOptions_struct o = LoadStore({{"Misc", "NumRuns", "4"},
+                                            {"Audio", "ForceAudioDS", "1"},
+                                            {"Display", "FullScreen", "0"},
+                                            {"Display", "DisableQuickSwitch", "0"},
+                                            {"Audio", "MusicTrack", "3"}});
+    EXPECT_EQ(o.m_nNumRuns, 5);
+    EXPECT_TRUE(g_Options.bConvertSoundsTo8Bit);
+    EXPECT_FALSE(o.m_bStartFullScreen);
+    EXPECT_FALSE(g_Options.bDisableQuickSwitch);
     GameOptions_Reset();
+}
+
+TEST(GameOptions, VolumesSetAreClampedToTheirRange)
+{
+    GameOptions_Reset();
+    g_pfnSetEffectsVolume = SetEffects;
+    UpdateAudioVolumes(150, -5);
+    EXPECT_EQ(s_effects, 100);
+    EXPECT_EQ(g_Options.nMusicVolume, 0);
+    UpdateAudioVolumes(-1, 101);
+    EXPECT_EQ(s_effects, 0);
+    EXPECT_EQ(g_Options.nMusicVolume, 100);
+    g_pfnSetEffectsVolume = nullptr;
+    GameOptions_Reset();
+}
+
+TEST(GameOptions, ResetPutsEverySettingBackToItsDefault)
+{
+    // Every setting with a place is set apart from its default; a reset puts
+    // the globals' back, and the counters of a new GameOptions_struct start
+    // there. Fails when a row is missing from the reset or the reset's value
+    // is not the row's.
+    int nCount = 0;
+    const OptionSetting* pSettings = GameOptions_Settings(&nCount);
+    GameOptions_struct dirty, other;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const OptionSetting& s = pSettings[i];
+        if (!s.pfnPlace || s.home == OptionHome::Fixed)
+            continue;
+        const OptionPlace p = s.pfnPlace(dirty);
+        if (p.pb)
+            *p.pb = s.nDefault == 0;
+        else if (p.pn)
+            *p.pn = s.nDefault == s.nMax ? s.nMin : s.nMax;
+        else
+            std::snprintf(p.ps, p.nSize, "set");
+    }
+    g_Options.bConvertSoundsTo8Bit = g_Options.bConvertSounds44to22 = true;
+
+    GameOptions_Reset();
+    GameOptions_struct fresh;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const OptionSetting& s = pSettings[i];
+        if (!s.pfnPlace || s.home == OptionHome::Fixed)
+            continue;
+        // A counter's place moves with the struct given.
+        const bool bCounter = s.pfnPlace(dirty).pb != s.pfnPlace(other).pb ||
+                              s.pfnPlace(dirty).pn != s.pfnPlace(other).pn;
+        const OptionPlace p = s.pfnPlace(bCounter ? fresh : dirty);
+        const std::string got = p.pb ? Num(*p.pb) : p.pn ? Num(*p.pn) : std::string(p.ps);
+        const std::string want = s.type == OptionType::Text ? "" : Num(s.nDefault);
+        EXPECT_EQ(got, want) << s.pSection << ":" << s.pKey << (bCounter ? " (counter)" : "");
+    }
+    EXPECT_FALSE(g_Options.bConvertSoundsTo8Bit);
+    EXPECT_FALSE(g_Options.bConvertSounds44to22);
 }
 
 namespace
 {
 
 using Get = std::string (*)(const GameOptions_struct&);
-
-std::string Num(int n)
-{
-    return std::to_string(n);
-}
 
 // Captures e-mail and lets the stored world-records switch count for the
 // life of the object.
@@ -273,17 +348,12 @@ TEST(GameOptions, AStoreOfEveryKeyLoadsToTheSameValues)
     for (const auto& c : cases)
     {
         EveryKeyRead reads;
-        tvtest::PrefsFile prefs;
-        GameOptions_struct fresh;
-        LoadOptions(fresh);
+        const GameOptions_struct fresh = LoadStore({});
         if (c.fresh) // else made anew (the GUID)
         {
             EXPECT_EQ(c.get(fresh), c.fresh) << c.key << " with nothing stored";
         }
-        WritePrivateProfileString(c.section, c.key, c.stored, nullptr);
-        GameOptions_Reset();
-        GameOptions_struct o;
-        LoadOptions(o);
+        const GameOptions_struct o = LoadStore({{c.section, c.key, c.stored}});
         EXPECT_EQ(c.get(o), c.loaded) << c.key << "=" << c.stored;
     }
 }
