@@ -53,7 +53,7 @@ struct BarScene
         AddLogics(&g_Kel);
         BarMenu_SetMaker(2, &CBarTestMenu::Make);
         gui.Init(nullptr, nullptr);
-        g_LivePlay.pStandInGui = &gui;
+        g_LivePlay.pOtherGui = &gui;
         g_nPlaySubState = PLAYSUB_PLAY;
         g_Player.AddWorkers(8);
         g_GameFrame.xCursor = 485;
@@ -66,7 +66,7 @@ struct BarScene
     {
         g_Bar.Term();
         gui.Term();
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
         g_VekText.Term();
         g_Kel.Term();
         g_RezMgr.Close();

@@ -25,5 +25,5 @@ bool Play_IsRainLevel()
 
 CVekGuiMgr* PlayState_GetVekGui()
 {
-    return g_LivePlay.pState ? g_LivePlay.pState->GetVekGui() : g_LivePlay.pStandInGui;
+    return g_LivePlay.pState ? g_LivePlay.pState->GetVekGui() : g_LivePlay.pOtherGui;
 }

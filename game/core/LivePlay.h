@@ -36,13 +36,14 @@ protected:
     ~CLivePlay() = default;
 };
 
-// What stands as the play screen: the play state, set to itself from its
-// Init to its Term, and the GUI manager a stand-in (the shire, a tool, a
-// test) sets up in its place for its own life; each null otherwise.
+// What plays now: the play state, set to itself from its Init to its Term;
+// and the GUI manager of a screen that plays without the play state (the
+// shire, a tool, a test), set by that screen for its own life. Each null
+// otherwise.
 struct LivePlayScreen
 {
     CLivePlay* pState = nullptr;
-    CVekGuiMgr* pStandInGui = nullptr;
+    CVekGuiMgr* pOtherGui = nullptr;
 };
 extern LivePlayScreen g_LivePlay;
 
@@ -65,6 +66,7 @@ extern void (*g_pfnPlayTrace)(const char* pLine);
 // A line to g_pfnPlayTrace.
 void PlayTrace(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
 
-// The play screen's GUI manager: the living play state's, else the
-// stand-in's (g_LivePlay.pStandInGui); null when there is neither.
+// The play screen's GUI manager: the living play state's, else that of the
+// screen playing without it (g_LivePlay.pOtherGui); null when there is
+// neither.
 CVekGuiMgr* PlayState_GetVekGui();

@@ -8,9 +8,9 @@
 // - The play screen: play and the libraries above it use g_pPlayState
 //   (play/PlayState.h); those below ask through core/LivePlay.h's functions
 //   (Play_StateLives, PlayState_GetVekGui, ...), which read g_LivePlay.
-//   g_LivePlay.pStandInGui is written only by what stands in for the play
-//   screen's GUI while none lives (the shire, tools); in the game only
-//   PlayState_GetVekGui reads it.
+//   g_LivePlay.pOtherGui is written only by a screen that plays without the
+//   play state (the shire, tools); in the game only PlayState_GetVekGui
+//   reads it.
 // - The bar: below the bar library only PlayBar(); the play screen's own
 //   calls go through PlayBar() too, so tools see them traced. The bar's
 //   library and those above it (the top bar, the tutorial scripts, the app)

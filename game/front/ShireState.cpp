@@ -114,7 +114,7 @@ bool CShireState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     s_VekGui.Term();
     s_VekGui.Init(g_hWnd, nullptr);
     // The signs put their buttons on this screen's controls.
-    g_LivePlay.pStandInGui = &s_VekGui;
+    g_LivePlay.pOtherGui = &s_VekGui;
     Town_SetEngine(&g_Kel);
     g_TalkMgr.Init(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1, PERSON_ID_GLOBER);
     Utils_UpdateSpriteLogicFunctionForID(g_Person.GetPortraitID());
@@ -157,8 +157,8 @@ void CShireState::Term()
     g_ShireMgr.Term();
     s_VekGui.Term();
     g_SignMgr.Term();
-    if (g_LivePlay.pStandInGui == &s_VekGui)
-        g_LivePlay.pStandInGui = nullptr;
+    if (g_LivePlay.pOtherGui == &s_VekGui)
+        g_LivePlay.pOtherGui = nullptr;
     Clear();
 }
 

@@ -105,12 +105,12 @@ bool CBarHarness::Start(int nTheme, std::string* pError)
     }
     if (!m_bUp)
     {
-        m_bOwnGui = !g_LivePlay.pStandInGui;
-        m_pGui = m_bOwnGui ? &m_Gui : g_LivePlay.pStandInGui;
+        m_bOwnGui = !g_LivePlay.pOtherGui;
+        m_pGui = m_bOwnGui ? &m_Gui : g_LivePlay.pOtherGui;
         if (m_bOwnGui)
         {
             m_Gui.Init(nullptr, nullptr);
-            g_LivePlay.pStandInGui = &m_Gui;
+            g_LivePlay.pOtherGui = &m_Gui;
         }
         Bar_SetWatcher(this);
         BarPlate_SetObserver(&m_Plate);
@@ -151,7 +151,7 @@ void CBarHarness::End()
     if (m_bOwnGui)
     {
         m_Gui.Term();
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
     }
     m_bOwnGui = false;
     g_Worker.Term();

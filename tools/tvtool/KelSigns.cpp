@@ -118,7 +118,7 @@ void KelSigns_Start()
     if (g_Level.Chosen.nTrack == 0)
         g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
     s_Gui.Init(g_hWnd, nullptr);
-    g_LivePlay.pStandInGui = &s_Gui;
+    g_LivePlay.pOtherGui = &s_Gui;
     g_SignMgr.Init();
 }
 
@@ -150,7 +150,7 @@ bool KelSigns_OnCommand(unsigned nCommand)
 void KelSigns_Term()
 {
     g_SignMgr.Term();
-    g_LivePlay.pStandInGui = nullptr;
+    g_LivePlay.pOtherGui = nullptr;
     s_Gui.Term();
     g_TalkMgr.Term();
 }

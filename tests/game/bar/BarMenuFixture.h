@@ -59,7 +59,7 @@ protected:
         Bar_Register();
         AddLogics(&g_Kel);
         m_Gui.Init(nullptr, nullptr);
-        g_LivePlay.pStandInGui = &m_Gui;
+        g_LivePlay.pOtherGui = &m_Gui;
         g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = false;
         Cursor(0, 0);
         g_GameMgr.ClearQueue();
@@ -84,7 +84,7 @@ protected:
         g_RadiusMgr.Term();
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
         g_GameMgr.ClearQueue();
         g_Kel.Term();
         g_RezMgr.Close();

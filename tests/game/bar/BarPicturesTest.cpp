@@ -115,7 +115,7 @@ protected:
         BarMenu_SetMaker(BARMENU_MONEY, &CBarTestMenu::Make);
         BarMenu_SetMaker(BARMENU_WORKERS, &CBarTestMenu::Make);
         m_Gui.Init(nullptr, nullptr);
-        g_LivePlay.pStandInGui = &m_Gui;
+        g_LivePlay.pOtherGui = &m_Gui;
         g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 0;
         Cursor(10, 10);
@@ -132,7 +132,7 @@ protected:
         g_Bar.Term();
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
         BarMenu_SetMaker(BARMENU_MONEY, nullptr);
         BarMenu_SetMaker(BARMENU_WORKERS, nullptr);
         g_nPlaySubState = 0;

@@ -91,7 +91,7 @@ protected:
         CBarTestMenu::s_bUpgradeAllowed = false;
         CBarTestMenu::s_nInits = 0;
         m_Gui.Init(nullptr, nullptr);
-        g_LivePlay.pStandInGui = &m_Gui;
+        g_LivePlay.pOtherGui = &m_Gui;
         g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 0;
         g_FrameInput.bLeftClick = g_FrameInput.bRawLeftClick = false;
@@ -111,7 +111,7 @@ protected:
         g_VekText.Term();
         BarPlate_SetObserver(nullptr);
         m_Gui.Term();
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
         BarMenu_SetMaker(BARMENU_WORKERS, nullptr);
         BarMenu_SetMaker(BARMENU_HOUSE, nullptr);
         g_GameMgr.ClearQueue();
@@ -566,7 +566,7 @@ TEST_F(BarTest, TutorialStepsChangeTheButtonsOnScreen)
     EXPECT_FALSE(m_Gui.GetControlFromID(3027)->IsDisabled());
     EXPECT_FALSE(g_Bar.TutorialStep("18", false));
     // Without a play state nothing changes.
-    g_LivePlay.pStandInGui = nullptr;
+    g_LivePlay.pOtherGui = nullptr;
     EXPECT_FALSE(g_Bar.TutorialHouseOnlyUpgrade());
 }
 

@@ -179,7 +179,7 @@ protected:
         g_Kel.GetSoundMgr()->SetPlayListener(OnPlay, nullptr);
         s_plays.clear();
         ASSERT_TRUE(m_Gui.Init(nullptr, nullptr));
-        g_LivePlay.pStandInGui = &m_Gui;
+        g_LivePlay.pOtherGui = &m_Gui;
         g_User.Clear();
         g_nPlaySubState = PLAYSUB_PLAY;
         g_dwGameTime = 10000;
@@ -188,7 +188,7 @@ protected:
     }
     void TearDown() override
     {
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
         m_Gui.Term();
         g_Kel.GetSoundMgr()->SetPlayListener(nullptr, nullptr);
         g_Kel.Term();

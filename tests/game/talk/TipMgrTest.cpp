@@ -62,7 +62,7 @@ protected:
         g_dwDeltaTime = 0;
         g_FrameInput.bRawLeftClick = false;
         m_Gui.Init(nullptr, nullptr);
-        g_LivePlay.pStandInGui = &m_Gui;
+        g_LivePlay.pOtherGui = &m_Gui;
         SetLevel(5, LEVELMODE_CAREER, LEVELTRACK_CAREER);
         g_User.ResetTipsFlags();
         g_TipMgr.Init();
@@ -73,7 +73,7 @@ protected:
     {
         g_TipMgr.Term();
         g_Person.Term();
-        g_LivePlay.pStandInGui = nullptr;
+        g_LivePlay.pOtherGui = nullptr;
         m_Gui.Term();
         g_Kel.Term();
         g_FrameInput.bRawLeftClick = false;
