@@ -62,6 +62,10 @@ bool IsWorkerMenu()
 const long long kEarningsMilestones[] = {500000LL,     1000000LL,     2000000LL,     5000000LL,
                                          10000000LL,   25000000LL,    50000000LL,    100000000LL,
                                          1000000000LL, 10000000000LL, 900000000000LL};
+// Earnings_<n> is said past milestone n and before milestone n + 1.
+static_assert(sizeof(kEarningsMilestones) / sizeof(kEarningsMilestones[0]) ==
+                  TIP_EARNINGS_TOPICS + 1,
+              "one milestone more than earnings topics");
 
 } // namespace
 
@@ -495,7 +499,7 @@ bool CTipMgr::UpdateGeneral()
     }
     // Rule 7: the next earnings milestone; overtaken ones are skipped one a frame.
     const int n = GetUserTip(USERTIP_EARNINGSMILESTONE);
-    if (n >= 0 && n <= 9 && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
+    if (n >= 0 && n < TIP_EARNINGS_TOPICS && Quiet(2200) && g_Person.GetSilentTime() > 5000 &&
         !g_Level.Chosen.IsTutorial() && llEarnings > kEarningsMilestones[n])
     {
         if (llEarnings >= kEarningsMilestones[n + 1])

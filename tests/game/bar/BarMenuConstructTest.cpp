@@ -23,14 +23,15 @@ using Rows = std::vector<std::string>;
 class BarMenuConstructTest : public BarMenuTest
 {
 protected:
-    // Level, mode and track as the level manager and the town see them; a
-    // level below 0 is that level for the models, one less for the level
-    // manager (the stone mason is available, landscaping not yet).
-    static void Level(int nLevel, int nTrack)
+    // Track, mode and level as the level manager and the town see them (the
+    // fixture's order); a level below 0 is that level for the models, one
+    // less for the level manager (the stone mason is available, landscaping
+    // not yet).
+    static void Level(int nTrack, int nLevel)
     {
         int nModels = nLevel < 0 ? -nLevel : nLevel;
         g_Level.Chosen.nTrack = nTrack;
-        g_Level.Chosen.nMode = nTrack == 5 ? 1 : 0;
+        g_Level.Chosen.nMode = nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER;
         g_LevelMgr.SetLevel(nLevel < 0 ? nModels - 1 : nModels, g_Level.Chosen.nMode, nTrack);
         g_Level.Chosen.nLevel = nModels;
     }
@@ -137,7 +138,7 @@ TEST_F(BarMenuConstructTest, RowsPerMember)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Level(c.nLevel, c.nTrack);
+        Level(c.nTrack, c.nLevel);
         if (c.bRich)
             Rich();
         else
@@ -158,7 +159,7 @@ TEST_F(BarMenuConstructTest, NoLotNoMenu)
 
 TEST_F(BarMenuConstructTest, ModelStatusNamesWhatIsShort)
 {
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     Lot();
     int nWorkers = 0, nMaterials = 0, nSeconds = 0;
     ASSERT_TRUE(
@@ -210,7 +211,7 @@ TEST_F(BarMenuConstructTest, ModelStatusNamesWhatIsShort)
 
 TEST_F(BarMenuConstructTest, StartingSwitchesAtOnceBackSwitchesLater)
 {
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     Rich();
     CMapPlot& lot = Lot();
     ASSERT_TRUE(Open(10));
@@ -244,7 +245,7 @@ TEST_F(BarMenuConstructTest, PostedCommandsForRefusedModelsChangeNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Level(c.nLevel, c.nTrack);
+        Level(c.nTrack, c.nLevel);
         Rich();
         if (!std::strcmp(c.name, "second pub"))
             Build(33);
@@ -265,7 +266,7 @@ TEST_F(BarMenuConstructTest, PostedCommandsForRefusedModelsChangeNothing)
 
 TEST_F(BarMenuConstructTest, DisabledClicksHaveTheForemanSayWhy)
 {
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     g_Player.Init();
     Lot();
     ASSERT_TRUE(Open(10));
@@ -278,7 +279,7 @@ TEST_F(BarMenuConstructTest, DisabledClicksHaveTheForemanSayWhy)
     Script(false);
 
     // A park owned: the unique topic; its plate says so.
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     Rich();
     Build(33);
     Lot();
@@ -292,7 +293,7 @@ TEST_F(BarMenuConstructTest, DisabledClicksHaveTheForemanSayWhy)
     g_Bar.SetMenu(BARMENU_NONE, false);
 
     // The farm's and the service's topics by availability.
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     g_Player.Init();
     Lot();
     ASSERT_TRUE(Open(38));
@@ -307,7 +308,7 @@ TEST_F(BarMenuConstructTest, DisabledClicksHaveTheForemanSayWhy)
 
 TEST_F(BarMenuConstructTest, HoverDrivesTheRadiusForBuildingsAndParks)
 {
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     Rich();
     CMapPlot& lot = Lot();
     for (int nType : {12, 21})
@@ -426,7 +427,7 @@ TEST_F(BarMenuConstructTest, UnopenedMembersRows)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Level(c.nLevel, c.nTrack);
+        Level(c.nTrack, c.nLevel);
         Rich();
         if (c.bReady)
             g_Player.SetPlayerFlag(PLAYERFLAG_HOTEL);
@@ -443,7 +444,7 @@ TEST_F(BarMenuConstructTest, UnopenedMembersRows)
 
 TEST_F(BarMenuConstructTest, TheyAreReachedOnlyByCommandsNoButtonCarries)
 {
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     Rich();
     Lot();
     ASSERT_TRUE(Open(9));
@@ -458,7 +459,7 @@ TEST_F(BarMenuConstructTest, TheyAreReachedOnlyByCommandsNoButtonCarries)
 
 TEST_F(BarMenuConstructTest, HotelTopicByHousesOwnedUntilReady)
 {
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     g_Player.Init();
     CMapPlot& lot = Lot();
     const char* const topics[] = {"Worker_CantConstructHotel02", "Worker_CantConstructHotel03",
@@ -476,7 +477,7 @@ TEST_F(BarMenuConstructTest, HotelTopicByHousesOwnedUntilReady)
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Ready by the flag alone; silent while a tutorial script runs.
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     ASSERT_TRUE(Open(33));
     Script(true);
     Click(4201);
@@ -486,7 +487,7 @@ TEST_F(BarMenuConstructTest, HotelTopicByHousesOwnedUntilReady)
 
 TEST_F(BarMenuConstructTest, HotelPlateHousesRowUntilAHotelWasBuilt)
 {
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     Rich();
     Lot();
     const std::string inn = HD_GetDataStructFromModel(37)->szName;
@@ -528,7 +529,7 @@ TEST_F(BarMenuConstructTest, HotelPlateHousesRowUntilAHotelWasBuilt)
 
 TEST_F(BarMenuConstructTest, ShopPlatesHaveNoLockedCase)
 {
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     Rich();
     Lot();
     ASSERT_TRUE(Open(22));
@@ -551,7 +552,7 @@ TEST_F(BarMenuConstructTest, ShopPlatesHaveNoLockedCase)
     EXPECT_EQ("VIS_CONSTRUCT_SHOP_11", Texts().front());
     EXPECT_EQ("VIS_CONSTRUCT_SHOP_1", Texts().back());
     // Endless: the shortages by name.
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     g_Player.Init();
     ASSERT_TRUE(Open(22));
     Hover(3602);
@@ -560,7 +561,7 @@ TEST_F(BarMenuConstructTest, ShopPlatesHaveNoLockedCase)
 
 TEST_F(BarMenuConstructTest, MoreHousesPlatesInEnglish)
 {
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     Lot();
     char szLot[32], szValue[32], szRent[32];
     Utils_FormatMoneyString(szLot, HD_GetDataStructFromModel(0)->nValue);
@@ -611,7 +612,7 @@ TEST_F(BarMenuConstructTest, MoreHousesPlatesInEnglish)
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // A house the level does not offer yet: "at this time", nothing short.
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     Rich();
     ASSERT_TRUE(Open(11));
     Hover(3065);
@@ -630,7 +631,7 @@ TEST_F(BarMenuConstructTest, MoreHousesPlatesInEnglish)
 
 TEST_F(BarMenuConstructTest, MoreHousesClicksAndItsDirectBackButton)
 {
-    Level(5, 2);
+    Level(LEVELTRACK_CAREER, 5);
     Rich();
     CMapPlot& lot = Lot();
     // A cursor resting where the buttons come: a model button picks it up,
@@ -656,7 +657,7 @@ TEST_F(BarMenuConstructTest, MoreHousesClicksAndItsDirectBackButton)
     Click(3065);
     EXPECT_TRUE(Talks().empty());
     // Where the model is offered it starts at once.
-    Level(3, 5);
+    Level(LEVELTRACK_ENDLESS, 3);
     g_Bar.SetMenu(BARMENU_NONE, false);
     Cursor(428, 694);
     ASSERT_TRUE(Open(11));
