@@ -18,7 +18,7 @@
 #include "kel32/LogicMgr.h"
 #include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -64,7 +64,7 @@ protected:
     {
         s_seen.clear();
         s_curvesFreed = 0;
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
         g_Kel.GetLogicMgr()->AddLogic(&CountingLogic, "CountingLogic", 0);
         g_Kel.GetLogicMgr()->AddLogic(&CurveLogic, "FlyingObjectLogic", 0);
         g_Kel.GetLogicMgr()->AddLogic(&CurveLogic, "DirectFlyingObjectLogic", 0);

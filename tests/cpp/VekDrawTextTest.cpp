@@ -21,7 +21,7 @@
 #include "lib/VekImage/VekMaskFromColor.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/imagekit/VekPicture.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(m_info.LoadFromBuf(r.c_str(), (long)r.size()));
         ASSERT_TRUE(g_VekText.Init(&m_info, nullptr, nullptr, true));
         ASSERT_NE(nullptr, g_VekText.GetDefaultFont());
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 200, 100, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 200, 100, KELFLAG_NOSOUND));
     }
     void TearDown() override
     {

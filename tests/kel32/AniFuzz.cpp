@@ -12,6 +12,7 @@
 #include "kel32/SoundMgr.h"
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,8 +32,7 @@ struct FuzzEngine
 
     FuzzEngine()
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 32, 24, 32, KELFLAG_WINDOWED);
+        tvtest::StartEngine(kel, 32, 24, 0);
         kel.GetLogicMgr()->AddLogic(&NoLogic, "NoLogic", 0);
         WAVEFORMATEX format = {WAVE_FORMAT_PCM, 1, 22050, 44100, 2, 16, 0};
         for (const char* name : {"A", "B", "C"})

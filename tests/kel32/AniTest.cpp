@@ -19,7 +19,7 @@
 namespace
 {
 
-using keltest::StartEngine;
+using tvtest::StartEngine;
 
 struct Cmd
 {

@@ -9,6 +9,7 @@
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,12 +40,10 @@ struct FuzzEngine
 
     FuzzEngine()
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
         // A window of the engine's size: each frame's swap copies the page
         // as it is, not scaled up to a full screen.
         DDraw_SetMemoryScreenSize(64, 48);
-        kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 64, 48, 32,
-                 KELFLAG_WINDOWED | KELFLAG_NOSOUND);
+        tvtest::StartEngine(kel, 64, 48, KELFLAG_NOSOUND);
         // The scene logics of tvtool kel, by name.
         for (const char* name : {"DriftLogic", "AniLogic", "CountLogic", "NoLogic"})
             kel.GetLogicMgr()->AddLogic(&NoLogic, name, 0);

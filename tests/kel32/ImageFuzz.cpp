@@ -13,6 +13,7 @@
 #include "kel32/libs/DDrawMgr/DirectDrawMgr.h"
 #include "kel32/libs/DDrawMgr/Loaders/DirectSurfLoaders.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,9 +28,7 @@ struct FuzzEngine
 
     FuzzEngine()
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 32, 24, 32,
-                 KELFLAG_WINDOWED | KELFLAG_NOSOUND);
+        tvtest::StartEngine(kel, 32, 24, KELFLAG_NOSOUND);
         CImageMgr::SetSourceColorKey(0xFF00FF00);
         page = kel.GetPageMgr()->GetWorkPage();
     }

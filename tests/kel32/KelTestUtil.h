@@ -1,11 +1,10 @@
 // Shared fixture: an engine with its object managers and a hand-driven clock.
 #pragma once
 
-#include "MacUtils/DDraw/DDrawBackend.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
-#include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +14,10 @@
 namespace keltest
 {
 
-// The platform's window record that exists without a display.
-inline HWND TestWindow()
-{
-    return const_cast<void*>(plat::GetWindowlessTarget());
-}
-
-// Starts the engine windowed on the memory device with a page of the size,
-// without sound unless asked.
-inline bool StartEngine(CKel& kel, int width, int height, DWORD flags)
-{
-    DDraw_SetBackend(DDraw_GetMemoryBackend());
-    return kel.Init(TestWindow(), width, height, 32, KELFLAG_WINDOWED | flags);
-}
-
-inline DWORD& FakeNow()
-{
-    static DWORD s_now = 0;
-    return s_now;
-}
-
-inline DWORD ReadFakeClock()
-{
-    return FakeNow();
-}
+using tvtest::FakeNow;
+using tvtest::ReadFakeClock;
+using tvtest::StartEngine;
+using tvtest::TestWindow;
 
 // One logic call as the trace records it.
 struct Call

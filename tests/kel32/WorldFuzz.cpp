@@ -9,6 +9,7 @@
 #include "kel32/Plane.h"
 #include "kel32/WorldMgr.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,9 +28,7 @@ struct FuzzEngine
 
     FuzzEngine()
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 64, 48, 32,
-                 KELFLAG_WINDOWED | KELFLAG_NOSOUND);
+        tvtest::StartEngine(kel, 64, 48, KELFLAG_NOSOUND);
         kel.GetLogicMgr()->AddLogic(&NoLogic, "NoLogic", 0);
         CImageMgr* images = kel.GetImageMgr();
         images->AddImage(16, 16, "GAME_TILES", 0, 0);

@@ -34,7 +34,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
 #include "tests/support/TempDir.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -212,7 +212,7 @@ TEST(Logics, RegisteredInOrderByExactName)
     EXPECT_EQ(AddLogics(nullptr), nullptr);
     LogoStates_Register();
     CKel kel;
-    ASSERT_TRUE(keltest::StartEngine(kel, 64, 48, KELFLAG_NOSOUND));
+    ASSERT_TRUE(tvtest::StartEngine(kel, 64, 48, KELFLAG_NOSOUND));
     EXPECT_EQ(AddLogics(&kel), &kel);
     CLogicMgr* pMgr = kel.GetLogicMgr();
     EXPECT_EQ(pMgr->GetNumLogics(), 138);
@@ -284,7 +284,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         AddLogics(&g_Kel);
         CoverSprites_Create();
     }

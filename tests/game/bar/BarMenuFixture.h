@@ -38,6 +38,7 @@
 #include "platform/window/PlatInput.h"
 #include "tests/game/bar/BarStandIns.h"
 #include "tests/game/town/MapTestUtil.h"
+#include "tests/support/KelStart.h"
 
 class BarMenuTest : public MapTest
 {
@@ -46,10 +47,8 @@ protected:
     {
         MapTest::SetUp();
         m_Services.m_pBar = &m_StandIns.services;
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
         ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
         // As the game loads them: each picture decoded when first drawn.
         g_Kel.GetImageMgr()->SetDeferDecoding(TRUE);

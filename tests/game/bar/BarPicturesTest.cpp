@@ -32,7 +32,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/bar/BarTestMenu.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 #include "tests/support/Golden.h"
 #include "tools/tvtool/TvSurfaceRows.h"
 
@@ -96,7 +96,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false));
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         g_Kel.GetImageMgr()->SetSourceColorKeyForBitDepth(255, 0, 255);
         // As the game loads them: each picture decoded when first drawn.
         g_Kel.GetImageMgr()->SetDeferDecoding(TRUE);

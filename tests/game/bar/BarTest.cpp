@@ -39,15 +39,10 @@
 #include "platform/window/PlatInput.h"
 #include "tests/game/bar/BarStandIns.h"
 #include "tests/game/bar/BarTestMenu.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
-
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
 
 struct Sounds : CSoundListener
 {
@@ -66,11 +61,8 @@ class BarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_dwNow = 1000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         GeneralLogics_Register();
         Bar_Register();
         AddLogics(&g_Kel);
@@ -136,7 +128,7 @@ protected:
     {
         g_dwDeltaTime = ms;
         g_dwGameTime += ms;
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_Bar.Update();
         g_Kel.UpdateObjects(1);
     }
@@ -646,9 +638,7 @@ TEST_F(BarTest, AMeterShowsTheLeftPartByCompletion)
 
 TEST(BarSoundsTest, LoopsFadeUpFromSilenceAndOutOverTheCallersTime)
 {
-    DDraw_SetBackend(DDraw_GetMemoryBackend());
-    ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                           KELFLAG_WINDOWED | KELFLAG_DSPRIORITY));
+    ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_DSPRIORITY));
     CSoundMgr* pMgr = g_Kel.GetSoundMgr();
     Sounds log;
     pMgr->SetListener(&log);

@@ -16,6 +16,7 @@
 #include "kel32/SoundMgr.h"
 #include "platform/audio/PlatAudio.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 class GameSounds : public ::testing::Test
 {
@@ -31,19 +32,15 @@ protected:
         }
     };
 
-    static inline DWORD s_dwNow = 0;
     static inline std::vector<std::string> s_plays;
-    static DWORD Clock() { return s_dwNow; }
     static void OnPlay(const char* pName, void*) { s_plays.push_back(pName); }
 
     void SetUp() override
     {
         ASSERT_TRUE(plat::audio::OpenCapture());
-        s_dwNow = 100000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_DSPRIORITY));
+        tvtest::FakeNow() = 100000;
+        ASSERT_TRUE(
+            tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_DSPRIORITY, &tvtest::ReadFakeClock));
         m_pMgr = g_Kel.GetSoundMgr();
         m_pMgr->SetPlayListener(OnPlay, nullptr);
         m_pMgr->SetListener(&m_Starts);

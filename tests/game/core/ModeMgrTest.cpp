@@ -14,6 +14,7 @@
 #include "kel32/Sprite.h"
 #include "platform/PlatBytes.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -28,9 +29,7 @@ class ModeMgrs : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND));
         g_Kel.GetLogicMgr()->AddLogic(&Idle, "LevelEndSignLogic", 0);
         g_Kel.GetLogicMgr()->AddLogic(&Idle, "GameOverSignLogic", 0);
     }

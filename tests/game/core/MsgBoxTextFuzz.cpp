@@ -19,6 +19,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -34,7 +35,6 @@ bool Start()
                           "DejaVuSans-Bold.ttf\n";
     s_info.LoadFromBuf(r.c_str(), (long)r.size());
     g_VekText.Init(&s_info, nullptr, nullptr, true);
-    DDraw_SetBackend(DDraw_GetMemoryBackend());
     // Ended before the device goes.
     std::atexit(
         []
@@ -42,8 +42,7 @@ bool Start()
             g_Kel.Term();
             g_VekText.Term();
         });
-    return g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 96, 64, 32,
-                      KELFLAG_WINDOWED | KELFLAG_NOSOUND);
+    return tvtest::StartEngine(g_Kel, 96, 64, KELFLAG_NOSOUND);
 }
 
 // What is drawn of a text: the layout of a long text in these narrow boxes

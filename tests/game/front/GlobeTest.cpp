@@ -25,6 +25,7 @@
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -99,12 +100,6 @@ TEST(GlobeFile, LevelPages)
     g_Level.Chosen.nTrack = LEVELTRACK_CAREER;
 }
 
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
-
 const char kGlobe[] = "[Plots]\nNumPlots=6\n[Plot 1]\nxMap=100\nyMap=200\n[Plot 2]\nxMap=150\n"
                       "yMap=200\ndir=2\n[Plot 3]\nxMap=200\nyMap=200\ndir=3\n[Plot 4]\nxMap=-1\n"
                       "yMap=200\n[Plot 5]\nxMap=300\nyMap=300\n[Plot 6]\nxMap=350\nyMap=300\n";
@@ -114,11 +109,8 @@ class GlobeEngine : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_dwNow = 1000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         GeneralLogics_Register();
         GlobeState_Register();
         AddLogics(&g_Kel);
@@ -154,7 +146,7 @@ protected:
     }
     void Frame(DWORD ms)
     {
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_dwGameTime += ms;
         g_dwDeltaTime = ms;
         g_Kel.UpdateObjects(1);

@@ -26,6 +26,7 @@
 #include "kel32/Logic.h"
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -63,22 +64,13 @@ TEST(ShireFile, PlotsFromZeroSpritesFromOne)
     EXPECT_EQ(10, shire.GetPlot(0)->x);
 }
 
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
-
 class ShireEngine : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        s_dwNow = 1000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         GeneralLogics_Register();
         ShireState_Register();
         AddLogics(&g_Kel);
@@ -124,7 +116,7 @@ protected:
     }
     void Frame(DWORD ms)
     {
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_dwGameTime += ms;
         g_dwDeltaTime = ms;
         g_Kel.UpdateObjects(1);

@@ -26,6 +26,7 @@
 #include "kel32/Sprite.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -272,22 +273,13 @@ TEST(TitleState, TextSizesAndSpecialColumn)
 
 // ---- The logics on a memory engine -----------------------------------------
 
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
-
 class TitleLogics : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        s_dwNow = 1000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         GeneralLogics_Register();
         TitleState_Register();
         AddLogics(&g_Kel);
@@ -316,7 +308,7 @@ protected:
     }
     void Frame(DWORD ms)
     {
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_dwGameTime += ms;
         g_dwDeltaTime = ms;
         g_TitleMapMgr.Update();

@@ -16,7 +16,7 @@
 #include "kel32/Kel.h"
 #include "kel32/LogicMgr.h"
 #include "kel32/Sprite.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -33,7 +33,7 @@ class GoalMgrViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
         g_Kel.GetLogicMgr()->AddLogic(&GoalMiniLogic, "GoalMiniLogic", 0);
         g_Kel.GetLogicMgr()->AddLogic(&GoalMiniBarLogic, "GoalMiniBarLogic", 0);
         m_Mgr.SetView(&m_View);

@@ -30,7 +30,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -76,7 +76,7 @@ protected:
                               "DejaVuSans-Bold.ttf\n";
         ASSERT_TRUE(m_info.LoadFromBuf(r.c_str(), (long)r.size()));
         ASSERT_TRUE(g_VekText.Init(&m_info, nullptr, nullptr, true));
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         CImageMgr* p = g_Kel.GetImageMgr();
         ASSERT_NE(nullptr, p->AddImage(600, 400, "GAME_MESSAGEBOXES", 1, 0));
         ASSERT_NE(nullptr, p->AddImage(360, 64, "GAME_MESSAGEBOXHEADERS_DEFAULT", 1, 0));

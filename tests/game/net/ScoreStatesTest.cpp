@@ -31,6 +31,7 @@
 #include "lib/VekStd/VekUtf.h"
 #include "platform/window/PlatInput.h"
 #include "tests/support/PrefsFile.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -38,12 +39,6 @@ namespace
 CVekGameState* MakeBelow()
 {
     return new CBaseState;
-}
-
-DWORD s_dwNow = 1000;
-DWORD Clock()
-{
-    return s_dwNow;
 }
 
 typedef std::vector<uint16_t> Units;
@@ -54,10 +49,8 @@ protected:
     void SetUp() override
     {
         setenv("TV_HEADLESS", "1", 1);
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         ScoreNameState_Register();
         CStateMgr::SetCreateFn(PLAY_STATE_ID, MakeBelow);
         CStateMgr::SetCreateFn(TITLESTATE_ID, MakeBelow);

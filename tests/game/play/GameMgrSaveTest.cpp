@@ -15,7 +15,7 @@
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/Kel.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -42,7 +42,7 @@ class GameSave : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
         std::snprintf(g_sUserDataPath, sizeof(g_sUserDataPath), "%s/", m_dir.Path().c_str());
         m_log = m_dir / "log.txt";
         g_Log.Init(m_log.c_str(), true, false);

@@ -27,6 +27,7 @@
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/play/PlayWiring.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -46,12 +47,6 @@ void Recorded(const char* pLine)
     s_calls.push_back(pLine);
 }
 
-DWORD s_dwNow = 1000;
-DWORD Clock()
-{
-    return s_dwNow;
-}
-
 typedef std::vector<std::pair<unsigned long, long>> Commands;
 
 class LevelStateTest : public ::testing::Test
@@ -61,10 +56,8 @@ protected:
     {
         setenv("TV_HEADLESS", "1", 1);
         PlayTest_WireNeighbours();
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         LevelState_Register();
         AddLogics(&g_Kel);
         AddSets();

@@ -38,7 +38,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatTime.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -82,7 +82,7 @@ protected:
         RoyaltyText()->SetVal("Royalty check: %s");
         ASSERT_TRUE(g_VekText.Init(&g_VekInfo, nullptr, nullptr, true));
         plat::SetManualClock(true, 1000);
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         MailState_Register();
         AddLogics(&g_Kel);
         CImageMgr* p = g_Kel.GetImageMgr();

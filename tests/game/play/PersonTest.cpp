@@ -25,7 +25,7 @@
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/PlatBytes.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -47,9 +47,9 @@ protected:
                                   "DejaVuSans.ttf\ndefault=true\n";
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
-        keltest::FakeNow() = 1000;
-        CKelObj::SetClock(&keltest::ReadFakeClock);
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        CKelObj::SetClock(&tvtest::ReadFakeClock);
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         Person_Register();
         AddLogics(&g_Kel);
         for (const char* set : {"GAME_PEOPLE_MAYOR01", "GAME_PEOPLE_MAYOR01_BLINKS",
@@ -91,7 +91,7 @@ protected:
     {
         g_dwDeltaTime = ms;
         g_dwGameTime += ms;
-        keltest::FakeNow() += ms;
+        tvtest::FakeNow() += ms;
         g_Person.Update();
         g_Worker.Update();
         g_Kel.UpdateObjects(1);

@@ -22,7 +22,7 @@
 #include "platform/PlatBytes.h"
 #include "platform/PlatTime.h"
 #include "tests/game/play/PlayWiring.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         plat::SetManualClock(true, 100000);
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND));
         PlayTest_WireNeighbours();
         g_Level.Chosen.nTrack = 2;
         g_Level.Chosen.nMode = 0;

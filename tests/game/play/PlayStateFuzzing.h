@@ -15,12 +15,12 @@
 #include "game/town/TownFrame.h"
 #include "kel32/Kel.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 // Starts the engine; call it once, from a function-local static.
 inline bool PlayFuzz_StartEngine()
 {
-    g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-               KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND);
+    tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND);
     Town_RegisterPlotLogics(&g_Kel);
     Town_SetEngine(&g_Kel);
     g_HouseImageMgr.Init();

@@ -29,7 +29,7 @@
 #include "lib/VekGui/VekGuiMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "cpp/UtilsText.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 #include "cpp/UtilsSprites.h"
 
 namespace
@@ -165,9 +165,9 @@ protected:
                                   "[string]\nID=VIS_POPUP_TIP_2\nval=\n";
         ClearTexts();
         ASSERT_TRUE(g_VekInfo.LoadFromBuf(texts.c_str(), (long)texts.size()));
-        keltest::FakeNow() = 1000;
-        CKelObj::SetClock(&keltest::ReadFakeClock);
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        CKelObj::SetClock(&tvtest::ReadFakeClock);
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         GeneralLogics_Register();
         PopupTipState_Register();
         AddLogics(&g_Kel);
@@ -212,7 +212,7 @@ protected:
     {
         g_dwDeltaTime = ms;
         g_dwGameTime += ms;
-        keltest::FakeNow() += ms;
+        tvtest::FakeNow() += ms;
         g_Kel.UpdateObjects(1);
         g_FrameInput.bLeftClick = g_FrameInput.bGuiButtonClick = false;
     }

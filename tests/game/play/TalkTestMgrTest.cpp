@@ -32,7 +32,7 @@
 #include "lib/VekGui/VekGuiCtrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "lib/VekInfo/VekInfo.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -73,9 +73,9 @@ protected:
                                   "DejaVuSans.ttf\ndefault=true\n";
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
-        keltest::FakeNow() = 1000;
-        CKelObj::SetClock(&keltest::ReadFakeClock);
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        CKelObj::SetClock(&tvtest::ReadFakeClock);
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         GeneralLogics_Register();
         Person_Register();
         AddLogics(&g_Kel);

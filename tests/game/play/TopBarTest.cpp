@@ -30,6 +30,7 @@
 #include "platform/PlatBytes.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/goals/GoalTownFake.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -46,9 +47,7 @@ protected:
     // The engine with the top bar's logics but pSkip, and its pictures.
     void StartEngine(const char* pSkip)
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         TopLogics_Register();
         CLogicMgr* pLogics = g_Kel.GetLogicMgr();
         int n = 0;

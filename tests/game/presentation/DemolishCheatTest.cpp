@@ -15,6 +15,7 @@
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/town/MapTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -27,9 +28,7 @@ protected:
     void SetUp() override
     {
         MapTest::SetUp();
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND));
         GeneralLogics_Register();
         AddLogics(&g_Kel);
     }

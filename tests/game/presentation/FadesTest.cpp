@@ -11,6 +11,7 @@
 #include "kel32/Kel.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -40,9 +41,7 @@ protected:
     void SetUp() override
     {
         plat::SetManualClock(true, 5000);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), FADES_WIDTH,
-                               FADES_HEIGHT, 32, KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, FADES_WIDTH, FADES_HEIGHT, KELFLAG_NOSOUND));
         Fades_SetListener(&m_trace);
     }
     void TearDown() override

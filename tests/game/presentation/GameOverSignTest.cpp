@@ -20,6 +20,7 @@
 #include "kel32/LogicMgr.h"
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -42,10 +43,7 @@ class GameOverSign : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CKelObj::SetClock(&ReadGameClock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &ReadGameClock));
         g_Kel.GetLogicMgr()->AddLogic(&GameOverSignLogic, "GameOverSignLogic", 0);
         g_Kel.GetLogicMgr()->AddLogic(&AlphaCycle, "AlphaCycle", 0);
         for (int i = 0; i <= 2; i++)

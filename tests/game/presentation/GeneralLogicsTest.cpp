@@ -22,15 +22,10 @@
 #include "kel32/Sprite.h"
 #include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
-
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
 
 struct Row
 {
@@ -57,11 +52,8 @@ class GeneralLogics : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_dwNow = 1000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         GeneralLogics_Register();
         AddLogics(&g_Kel);
         for (int i = 0; i < 8; ++i)
@@ -85,7 +77,7 @@ protected:
     {
         g_dwDeltaTime = ms;
         g_dwGameTime += ms;
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_Kel.UpdateObjects(1);
     }
     static Row Of(CSprite* p)

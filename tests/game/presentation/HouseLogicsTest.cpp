@@ -27,6 +27,7 @@
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/town/MapTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -61,10 +62,7 @@ protected:
     void SetUp() override
     {
         MapTest::SetUp();
-        CKelObj::SetClock(&ReadGameClock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &ReadGameClock));
         ASSERT_TRUE(Town_RegisterPlotLogics(&g_Kel));
         ASSERT_TRUE(HouseLogics_AddTo(&g_Kel));
         Town_SetEngine(&g_Kel);

@@ -22,6 +22,7 @@
 #include "kel32/Sprite.h"
 #include "platform/PlatBytes.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -38,9 +39,7 @@ class PatNums : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND));
         for (int i = 0; i < 13; ++i)
             ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(Width(i), 8, "PATS", i, 0));
         ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(20, 8, "ERASE", 0, 0));

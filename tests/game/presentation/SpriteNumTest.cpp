@@ -14,6 +14,7 @@
 #include "kel32/Kel.h"
 #include "kel32/KelDefs.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -30,9 +31,7 @@ class SpriteNums : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 320, 240, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 320, 240, KELFLAG_NOSOUND));
         for (int i = 0; i < 14; ++i)
             ASSERT_NE(nullptr, g_Kel.GetImageMgr()->AddImage(Width(i), 8, "NUMS", i, 0));
     }

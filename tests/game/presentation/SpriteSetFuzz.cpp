@@ -22,6 +22,7 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/window/PlatInput.h"
 #include "tests/fuzz/FuzzTempFolder.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -43,9 +44,7 @@ const std::string& SetFolder()
 bool StartEngine()
 {
     SetFolder(); // made before the handler below, so it is still there then
-    DDraw_SetBackend(DDraw_GetMemoryBackend());
-    g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 64, 48, 32,
-               KELFLAG_WINDOWED | KELFLAG_NOSOUND);
+    tvtest::StartEngine(g_Kel, 64, 48, KELFLAG_NOSOUND);
     GeneralLogics_Register();
     std::atexit(
         []

@@ -20,6 +20,7 @@
 #include "kel32/Sprite.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -46,10 +47,7 @@ class Weather : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CKelObj::SetClock(&ReadGameClock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &ReadGameClock));
         g_Kel.GetLogicMgr()->AddLogic(&EffectRainDropLogic, "EffectRainDropLogic", 0);
         g_Kel.GetLogicMgr()->AddLogic(&EffectSnowFlakeLogic, "EffectSnowFlakeLogic", 0);
         g_Kel.GetImageMgr()->AddImage(4, 12, "GAME_SPECIALFX_RAIN", 0, 0);

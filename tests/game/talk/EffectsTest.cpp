@@ -48,26 +48,18 @@
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "platform/window/PlatInput.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
-
-DWORD s_dwNow = 0;
-DWORD Clock()
-{
-    return s_dwNow;
-}
 
 class Effects : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        s_dwNow = 1000;
-        CKelObj::SetClock(&Clock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(g_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         // The signs hold the bar's input while they fall: the game's bar.
         PlayNeighbours n = {};
         n.pBar = &Bar_PlayBar();
@@ -99,7 +91,7 @@ protected:
     {
         g_dwDeltaTime = ms;
         g_dwGameTime += ms;
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_Kel.UpdateObjects(1);
     }
     // Listed sprites with the id, in list order; those marked for removal
@@ -404,7 +396,7 @@ protected:
     void ShowFrame(CFireworks& f, DWORD ms = 16)
     {
         g_dwGameTime += ms;
-        s_dwNow += ms;
+        tvtest::FakeNow() += ms;
         g_dwDeltaTime = ms;
         f.Update();
         g_Kel.UpdateObjects(1);

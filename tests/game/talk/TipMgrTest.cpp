@@ -26,7 +26,7 @@
 #include "lib/VekGui/VekGuiCtrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/PlatBytes.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -45,9 +45,9 @@ class TipMgr : public ::testing::Test
 protected:
     void SetUp() override
     {
-        keltest::FakeNow() = 1000;
-        CKelObj::SetClock(&keltest::ReadFakeClock);
-        ASSERT_TRUE(keltest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        tvtest::FakeNow() = 1000;
+        CKelObj::SetClock(&tvtest::ReadFakeClock);
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
         TipMgr_Register();
         AddLogics(&g_Kel);
         // Arrows 40x30: the tip sits 16 and 11 pixels from the centre.
@@ -84,7 +84,7 @@ protected:
     {
         g_dwDeltaTime = ms;
         g_dwGameTime += ms;
-        keltest::FakeNow() += ms;
+        tvtest::FakeNow() += ms;
         g_Kel.UpdateObjects(1);
         g_FrameInput.bRawLeftClick = false;
     }

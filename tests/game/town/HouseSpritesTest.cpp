@@ -15,6 +15,7 @@
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/town/MapTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -37,10 +38,8 @@ protected:
     void SetUp() override
     {
         MapTest::SetUp();
-        CKelObj::SetClock(&ReadGameClock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(m_Kel.Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                               KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(m_Kel, 1024, 768, KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND,
+                                        &ReadGameClock));
         for (int i = 0; i < CHouseSprites::kNumKinds; i++)
             m_Kel.GetLogicMgr()->AddLogic(&Idle, CHouseSprites::GetLogicName(i), 0);
         m_Kel.GetLogicMgr()->AddLogic(&Idle, "Number", 0);

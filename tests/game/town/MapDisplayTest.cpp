@@ -23,7 +23,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tests/game/town/MapTestUtil.h"
-#include "tests/kel32/KelTestUtil.h"
+#include "tests/support/KelStart.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         MapTest::SetUp();
-        ASSERT_TRUE(keltest::StartEngine(m_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(m_Kel, 1024, 768, KELFLAG_NOSOUND));
         m_Kel.GetLogicMgr()->AddLogic(&Idle, "AniCycle", 0);
         m_Kel.GetLogicMgr()->AddLogic(&Idle, "DoNothing", 0);
         Town_SetEngine(&m_Kel);

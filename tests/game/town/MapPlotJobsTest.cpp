@@ -17,6 +17,7 @@
 #include "kel32/Sprite.h"
 #include "platform/window/PlatInput.h"
 #include "tests/game/town/MapTestUtil.h"
+#include "tests/support/KelStart.h"
 
 namespace
 {
@@ -78,10 +79,8 @@ protected:
     void UseEngine()
     {
         m_pKel = new CKel;
-        CKelObj::SetClock(&ReadGameClock);
-        DDraw_SetBackend(DDraw_GetMemoryBackend());
-        ASSERT_TRUE(m_pKel->Init(const_cast<void*>(plat::GetWindowlessTarget()), 1024, 768, 32,
-                                 KELFLAG_WINDOWED | KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(*m_pKel, 1024, 768, KELFLAG_CAPTIMESTEP | KELFLAG_NOSOUND,
+                                        &ReadGameClock));
         ASSERT_TRUE(Town_RegisterPlotLogics(m_pKel));
         Town_SetEngine(m_pKel);
     }

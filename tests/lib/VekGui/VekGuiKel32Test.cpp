@@ -161,38 +161,37 @@ TEST_F(GuiKel, FadeInThenFadeOutAndTheManagerRemovesTheControl)
     EXPECT_FALSE(c->IsFlagSet(VEKGUI_FADEIN));
     for (DWORD t : {16u, 341u})
     {
-        Pass(t == 16 ? 0 : t - keltest::FakeNow());
-        EXPECT_EQ(VekGui_ScaleToRange(16, 666, 255, 0, (int)keltest::FakeNow()),
-                  s->GetAlphaValue());
+        Pass(t == 16 ? 0 : t - tvtest::FakeNow());
+        EXPECT_EQ(VekGui_ScaleToRange(16, 666, 255, 0, (int)tvtest::FakeNow()), s->GetAlphaValue());
     }
     EXPECT_EQ(128, VekGui_ScaleToRange(16, 666, 255, 0, 341));
     EXPECT_FALSE(s->IsDrawFlagSet(DRAWFLAG_HIDDEN));
-    while (keltest::FakeNow() < 666)
+    while (tvtest::FakeNow() < 666)
         Pass(25);
     EXPECT_EQ(15u, s->GetLogic()->GetState());
     EXPECT_FALSE(s->IsDrawFlagSet(DRAWFLAG_ALPHA | DRAWFLAG_HIDDEN));
 
     c->SetFlag(VEKGUI_FADEOUT);
-    DWORD t0 = keltest::FakeNow() + 16;
+    DWORD t0 = tvtest::FakeNow() + 16;
     Pass(16);
     EXPECT_EQ(11u, s->GetLogic()->GetState());
     // Unchanged for 250 ms, then 650 ms of fading.
-    while (keltest::FakeNow() < t0 + 240)
+    while (tvtest::FakeNow() < t0 + 240)
     {
         Pass(20);
-        EXPECT_FALSE(s->IsDrawFlagSet(DRAWFLAG_ALPHA)) << keltest::FakeNow() - t0;
+        EXPECT_FALSE(s->IsDrawFlagSet(DRAWFLAG_ALPHA)) << tvtest::FakeNow() - t0;
     }
     while (!c->IsFlagSet(VEKGUI_REMOVE))
     {
         Pass(20);
-        DWORD now = keltest::FakeNow();
+        DWORD now = tvtest::FakeNow();
         if (now < t0 + 900 && s->IsDrawFlagSet(DRAWFLAG_ALPHA))
         {
             EXPECT_EQ(VekGui_ScaleToRange((int)t0 + 250, (int)t0 + 900, 0, 255, (int)now),
                       s->GetAlphaValue());
         }
     }
-    EXPECT_GE(keltest::FakeNow(), t0 + 900);
+    EXPECT_GE(tvtest::FakeNow(), t0 + 900);
     EXPECT_TRUE(s->IsDrawFlagSet(DRAWFLAG_HIDDEN));
     m_gui.Update();
     EXPECT_EQ(0, m_gui.GetNumControls());
