@@ -93,8 +93,7 @@ protected:
     {
         ASSERT_TRUE(plat::audio::OpenCapture());
         FakeNow() = 0;
-        CKelObj::SetClock(&ReadFakeClock);
-        ASSERT_TRUE(StartEngine(m_kel, 1024, 768, KELFLAG_DSPRIORITY));
+        ASSERT_TRUE(StartEngine(m_kel, 1024, 768, KELFLAG_DSPRIORITY, &ReadFakeClock));
         m_sounds = m_kel.GetSoundMgr();
         m_dir.Write("W.WAV", WavBytes(441));
     }

@@ -48,8 +48,7 @@ protected:
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
         tvtest::FakeNow() = 1000;
-        CKelObj::SetClock(&tvtest::ReadFakeClock);
-        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         Person_Register();
         AddLogics(&g_Kel);
         for (const char* set : {"GAME_PEOPLE_MAYOR01", "GAME_PEOPLE_MAYOR01_BLINKS",

@@ -166,8 +166,7 @@ protected:
         ClearTexts();
         ASSERT_TRUE(g_VekInfo.LoadFromBuf(texts.c_str(), (long)texts.size()));
         tvtest::FakeNow() = 1000;
-        CKelObj::SetClock(&tvtest::ReadFakeClock);
-        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         GeneralLogics_Register();
         PopupTipState_Register();
         AddLogics(&g_Kel);

@@ -46,8 +46,7 @@ protected:
     void SetUp() override
     {
         tvtest::FakeNow() = 1000;
-        CKelObj::SetClock(&tvtest::ReadFakeClock);
-        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
+        ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND, &tvtest::ReadFakeClock));
         TipMgr_Register();
         AddLogics(&g_Kel);
         // Arrows 40x30: the tip sits 16 and 11 pixels from the centre.
