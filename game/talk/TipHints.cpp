@@ -780,14 +780,17 @@ bool CTipMgr::UpdateEndless()
     const bool bReady = !g_Person.IsTalking() && g_Person.GetSilentTime() > 6000 &&
                         g_LevelInPlay.dwLevelTime > 10000;
     const int nHighest = g_User.GetHighestUnlockedLevel(g_Level.Chosen.nTrack);
+    // Whether hint i is said on this level, and its topic.
+    auto on = [this](int i) { return m_nLevel >= kTipEndlessIntros[i].nFromLevel; };
+    auto topic = [](int i) { return kTipEndlessIntros[i].pTopic; };
     // Rule 1: damage explained once it has lasted 2 s unrepaired.
-    if (nHighest < 6 && GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) == 0)
+    if (on(TIP_ENDLESS_FIRSTDAMAGE) && nHighest < 6 && GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) == 0)
     {
         if (DamagedNotRepairing() && bReady)
         {
             AddLevelTipTime(LEVELTIP_DAMAGEINTRO_MS);
             if (GetLevelTip(LEVELTIP_DAMAGEINTRO_MS) > 2000 &&
-                Say(L, "rule 1", "EndlessIntro_FirstDamage", 0, false))
+                Say(L, "rule 1", topic(TIP_ENDLESS_FIRSTDAMAGE), 0, false))
             {
                 AddTipArrowsToPlots_StateOwner(PLOTSTATE_DAMAGED, OWNER_PLAYER, false, true, 0);
                 IncUserTip(USERTIP_ENDLESS_FIRSTDAMAGE);
@@ -799,43 +802,44 @@ bool CTipMgr::UpdateEndless()
     }
     if (!bReady)
         return false;
-    // The level numbers of endless maps are small: the rules asking for one
-    // above 998 never act on them.
-    const bool bLate = m_nLevel > 998;
-    if (bLate && nHighest < 17 && GetUserTip(USERTIP_ENDLESS_PREMIERLOTS) == 0 &&
-        g_MapMgr.GetNumPrimePlots() > 0 && Say(L, "rule 2", "EndlessIntro_PremierLots", 0, false))
+    if (on(TIP_ENDLESS_PREMIERLOTS) && nHighest < 17 &&
+        GetUserTip(USERTIP_ENDLESS_PREMIERLOTS) == 0 && g_MapMgr.GetNumPrimePlots() > 0 &&
+        Say(L, "rule 2", topic(TIP_ENDLESS_PREMIERLOTS), 0, false))
     {
         IncUserTip(USERTIP_ENDLESS_PREMIERLOTS);
         return true;
     }
-    if (m_nLevel > 0 && nHighest < 13 && GetUserTip(USERTIP_ENDLESS_INSPECTIONS) == 0 &&
-        Say(L, "rule 3", "EndlessIntro_Inspections", 0, false))
+    if (on(TIP_ENDLESS_INSPECTIONS) && nHighest < 13 &&
+        GetUserTip(USERTIP_ENDLESS_INSPECTIONS) == 0 &&
+        Say(L, "rule 3", topic(TIP_ENDLESS_INSPECTIONS), 0, false))
     {
         IncUserTip(USERTIP_ENDLESS_INSPECTIONS);
         return true;
     }
-    if (bLate && nHighest < 16 && GetUserTip(USERTIP_ENDLESS_DONATIONS) == 0 &&
-        Say(L, "rule 4", "EndlessIntro_Donations", 0, false))
+    if (on(TIP_ENDLESS_DONATIONS) && nHighest < 16 && GetUserTip(USERTIP_ENDLESS_DONATIONS) == 0 &&
+        Say(L, "rule 4", topic(TIP_ENDLESS_DONATIONS), 0, false))
     {
         IncUserTip(USERTIP_ENDLESS_DONATIONS);
         return true;
     }
-    if (bLate && nHighest < 23 && GetUserTip(USERTIP_ENDLESS_PERMITS) == 0 &&
-        Say(L, "rule 5", "EndlessIntro_Permits", 0, false))
+    if (on(TIP_ENDLESS_PERMITS) && nHighest < 23 && GetUserTip(USERTIP_ENDLESS_PERMITS) == 0 &&
+        Say(L, "rule 5", topic(TIP_ENDLESS_PERMITS), 0, false))
     {
         IncUserTip(USERTIP_ENDLESS_PERMITS);
         return true;
     }
-    if (GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) > 0 && PlayerHouses(PLOTSTATE_DAMAGED) > 0 &&
-        bLate && nHighest < 17 && GetUserTip(USERTIP_ENDLESS_COMPOUNDDAMAGE) == 0 &&
-        Say(L, "rule 6", "EndlessIntro_CompoundDamage", 0, false))
+    if (on(TIP_ENDLESS_COMPOUNDDAMAGE) && GetUserTip(USERTIP_ENDLESS_FIRSTDAMAGE) > 0 &&
+        PlayerHouses(PLOTSTATE_DAMAGED) > 0 && nHighest < 17 &&
+        GetUserTip(USERTIP_ENDLESS_COMPOUNDDAMAGE) == 0 &&
+        Say(L, "rule 6", topic(TIP_ENDLESS_COMPOUNDDAMAGE), 0, false))
     {
         IncUserTip(USERTIP_ENDLESS_COMPOUNDDAMAGE);
         return true;
     }
-    if (GetUserTip(USERTIP_ENDLESS_TAXES) > 0 && PlayerHouses(PLOTSTATE_TAXED) > 0 && bLate &&
-        nHighest < 17 && GetUserTip(USERTIP_ENDLESS_COMPOUNDTAXES) == 0 &&
-        Say(L, "rule 7", "EndlessIntro_CompoundTaxes", 0, false))
+    if (on(TIP_ENDLESS_COMPOUNDTAXES) && GetUserTip(USERTIP_ENDLESS_TAXES) > 0 &&
+        PlayerHouses(PLOTSTATE_TAXED) > 0 && nHighest < 17 &&
+        GetUserTip(USERTIP_ENDLESS_COMPOUNDTAXES) == 0 &&
+        Say(L, "rule 7", topic(TIP_ENDLESS_COMPOUNDTAXES), 0, false))
     {
         IncUserTip(USERTIP_ENDLESS_COMPOUNDTAXES);
         return true;

@@ -205,6 +205,30 @@ enum LevelTipId : int
 // A phase's counter set past its steps by a skip.
 #define LEVELTIP_SKIPPED 99
 
+// The endless hints and the lowest level number each is said on. The endless
+// maps are numbered from 1, so a hint from 999 on is never said on one.
+struct TipEndlessIntro
+{
+    const char* pTopic;
+    int nFromLevel;
+};
+inline constexpr TipEndlessIntro kTipEndlessIntros[] = {
+    {"EndlessIntro_FirstDamage", 0},     {"EndlessIntro_PremierLots", 999},
+    {"EndlessIntro_Inspections", 1},     {"EndlessIntro_Donations", 999},
+    {"EndlessIntro_Permits", 999},       {"EndlessIntro_CompoundDamage", 999},
+    {"EndlessIntro_CompoundTaxes", 999},
+};
+enum
+{
+    TIP_ENDLESS_FIRSTDAMAGE,
+    TIP_ENDLESS_PREMIERLOTS,
+    TIP_ENDLESS_INSPECTIONS,
+    TIP_ENDLESS_DONATIONS,
+    TIP_ENDLESS_PERMITS,
+    TIP_ENDLESS_COMPOUNDDAMAGE,
+    TIP_ENDLESS_COMPOUNDTAXES,
+};
+
 // The general talk file's topics that the common and general rules say, the
 // numbered ones spelled out; the earnings milestones say Earnings_0 up to
 // Earnings_<TIP_EARNINGS_TOPICS - 1> besides.

@@ -434,7 +434,7 @@ TEST(GoalLabels, NamesOrdersAndMismatches)
     EXPECT_EQ(Full(*Make(23, 2, 0, 0)), "Have 2 painted houses");
     EXPECT_EQ(Full(*Make(205, 1, 1)), "Paint 1 Bungalow red");
     EXPECT_EQ(Full(*Make(35)), "Landscape 1 Farm");
-    EXPECT_EQ(Full(*Make(4, 0)), "Get the blueprint of the Bungalow");
+    EXPECT_EQ(Full(*Make(4, 0)), "You have the blueprint of the Bungalow");
     EXPECT_EQ(Full(*Make(0)), "None");
     char szMoney[GOAL_LABEL_SIZE];
     ASSERT_TRUE(Make(1, 25000)->FormatMiniLabelString(szMoney));

@@ -1,8 +1,8 @@
 // tvtool data check: the advisors' lines. Each talk file is said on some
 // levels: a level's own file on that level, a mayor's or a neighbourhood's on
 // every level with that mayor or neighbourhood, the common files on all of
-// them (their endless hints on the endless maps), the globe's level lines on
-// the level they open. A line that names a control or an action of the play
+// them (each endless hint on the endless maps the game says it on), the
+// globe's level lines on the level they open. A line that names a control or an action of the play
 // screen names one the player can reach on every level it is said on, and
 // promises nothing it does not do; a line, or a level's passport text, names
 // no town but the town of its levels.
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/levels/LevelMgr.h"
+#include "game/talk/TipMgr.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
@@ -61,6 +62,25 @@ bool Reaches(const Level& l, bool (CLevelMgr::*pfn)() const)
     return b;
 }
 
+// Whether a bank takes a donation on the level.
+bool Donates(const Level& l)
+{
+    const LevelId chosen = g_Level.Chosen;
+    g_Level.Chosen = LevelId{l.mode, l.track, l.level};
+    const bool b = CLevelMgr::IsDonationAvailable();
+    g_Level.Chosen = chosen;
+    return b;
+}
+
+// The lowest level number an endless hint is said on; -1: not one.
+int EndlessHintFrom(const char* topic)
+{
+    for (const TipEndlessIntro& t : kTipEndlessIntros)
+        if (!std::strcmp(topic, t.pTopic))
+            return t.nFromLevel;
+    return -1;
+}
+
 const std::vector<Control>& Controls()
 {
     static const std::vector<Control> s_controls = {
@@ -95,6 +115,28 @@ const std::vector<Control>& Controls()
          [](const Level& l) { return Reaches(l, &CLevelMgr::IsInspectionAvailable); },
          {},
          false},
+        // Every blueprint is the player's from the start.
+        {"a blueprint",
+         {"blueprint*"},
+         nullptr,
+         nullptr,
+         {"get the blueprint", "get its blueprint", "buy the blueprint"},
+         true},
+        // A rent goal is met once a collection would pay its amount, before
+        // one does.
+        {"the rent goal",
+         {"rent"},
+         nullptr,
+         nullptr,
+         {"from one rent collection", "in one rent day", "rent day brought"},
+         true},
+        {"a permit",
+         {"permit*"},
+         "permit",
+         [](const Level& l) { return Reaches(l, &CLevelMgr::IsPermitAvailable); },
+         {},
+         false},
+        {"a donation", {"donat*"}, "donat", Donates, {}, false},
         // Farmers work the farms; the workers build and repair.
         {"the farmers", {"farmers"}, nullptr, nullptr, {"build", "repair"}, true},
     };
@@ -281,11 +323,14 @@ private:
         for (CVekInfoType* t = info.GetFirstType(); t; t = t->Next())
         {
             const char* topic = t->GetTypeName();
-            const bool endless = !std::strncmp(topic, "EndlessIntro_", 13);
+            const int endlessFrom = EndlessHintFrom(topic);
             std::vector<const Level*> where;
             for (const Level& l : m_levels)
-                if (on(topic, l) && (!endless || l.mode == 1))
+                if (on(topic, l) && (endlessFrom < 0 || (l.mode == 1 && l.level >= endlessFrom)))
                     where.push_back(&l);
+            // An endless hint no endless map reaches is never said.
+            if (endlessFrom >= 0 && where.empty())
+                continue;
             for (CVekInfoElem* e = t->GetFirstElem(); e; e = e->Next())
                 for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
                     if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))

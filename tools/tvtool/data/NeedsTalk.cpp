@@ -33,9 +33,8 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(kGeneral + p + "]");
     for (int i = 0; i < TIP_EARNINGS_TOPICS; i++)
         s_names.push_back(kGeneral + "Earnings_" + std::to_string(i) + "]");
-    for (const char* p : {"FirstDamage", "PremierLots", "Inspections", "Donations", "Permits",
-                          "CompoundDamage", "CompoundTaxes"})
-        s_names.push_back(kGeneral + "EndlessIntro_" + p + "]");
+    for (const TipEndlessIntro& t : kTipEndlessIntros)
+        s_names.push_back(kGeneral + t.pTopic + "]");
     // The hints of the later career levels, each in its level's file.
     static const struct
     {

@@ -103,7 +103,12 @@ rm "$W/startup.vkf"
 # the game has not, an action a level does not offer (paint nowhere, landscaping
 # not yet), a promise of what a control does not do, a play-screen control named
 # off the play screen, a bar text giving the farmers the workers' trades, a
-# passport text naming another town.
+# passport text naming another town, a permit on a level (none offers one), a
+# donation on a career level and in an endless hint said on the endless maps
+# (which take none), a goal text asking to get a blueprint (every one is the
+# player's from the start) and a won level's line saying the rent came in (the
+# rent goal is met before the collection). The endless hints the game never
+# says (donations, permits) are left as they are.
 cp -r "$W/a" "$W/k"
 L="$W/k/talks/tracks/track2/levels"
 sed -i 's/^text1=Welcome to Willowby! /text1=Welcome to Harrow! /' "$L/Level4.vkf"
@@ -115,22 +120,35 @@ sed -i 's/^text1=Upgrade your houses to raise their rent.$/text1=Upgrade and pai
     "$W/k/talks/General.vkf"
 sed -i 's/^text1=Another house would help. Buy an empty lot and build on it.$/text1=Landscape a yard./' \
     "$L/Level4.vkf"
+sed -i 's/^text1=Finish while the meter is still in the gold part for a perfect rating.$/text1=Buy a permit first./' \
+    "$L/Level4.vkf"
+sed -i 's/^text1=You own an empty lot. Build another house on it!$/text1=Donate to the bank./' \
+    "$L/Level4.vkf"
+sed -i 's/^text1=An inspection from the house menu spares a house from damage until you upgrade it.$/text1=A donation cheers the town./' \
+    "$W/k/talks/General.vkf"
 sed -i 's/^text1=Your houses pay their rent when the rent bar in the money tab fills. Click the money tab to start it.$/text1=Click the money tab to collect it./' \
     "$L/Level1.vkf"
 sed -i 's/^val=Farmers work your farms: they upgrade them and bring in the harvests. Hire a crew here.$/val=Farmers build your houses./' \
     "$W/k/info/lang-english.vkf"
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
+sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s/' "$W/k/info/lang-english.vkf"
+sed -i 's/^text1=Three Farmhouses, and $6,000 of rent a collection\./text1=Three Farmhouses and $6,000 in one rent day./' "$L/Level5.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
 [ "$out" = "talk Talks/General.vkf [HowToIncreaseRent] text1: names painting, which level 1 does not offer
+talk Talks/General.vkf [EndlessIntro_Inspections] text1: names a donation, which endless map 1 does not offer
 talk Talks/Tracks/Track2/Glober.vkf [TVRMAP_Level_04_2] text1: names Brookfield, which is no town of the game
 talk Talks/Tracks/Track2/Glober.vkf [Glober_ContinueLevel_1] text1: names the money tab off the play screen
 talk Talks/Tracks/Track2/Levels/Level1.vkf [TutYouCollectRent] text1: promises \"to collect\" of the money tab
 talk Talks/Tracks/Track2/Levels/Level1.vkf [TutYouCollectRent] text1: promises \"collect it\" of the money tab
+talk Talks/Tracks/Track2/Levels/Level4.vkf [DeadlineMeterPerfect] text1: names a permit, which level 4 does not offer
 talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelp] text1: names landscaping, which level 4 does not offer
+talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelpHaveLot] text1: names a donation, which level 4 does not offer
 talk Talks/Tracks/Track2/Levels/Level4.vkf [Intro] text1: names Harrow, but level 4 is in Willowby
+talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: promises \"in one rent day\" of the rent goal
 talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
+talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
 talk text VIS_FARMERS_1: promises \"build\" of the farmers" ] || fail "talk lines: $out"
 rm "$W/startup.vkf"
 
