@@ -7,6 +7,7 @@
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
+#include "cpp/UtilsText.h"
 #include "game/presentation/Fades.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
@@ -77,6 +78,10 @@ const Column kName = {343, 654, kLeftLine};
 const Column kWorkers = {662, 715, kRightLine};
 const Column kMaterials = {723, 807, kRightLine};
 const Column kTime = {824, 909, kRightLine};
+// A line across every column, for the note on an empty table.
+const Column kAcross = {kRank.nLeft, kTime.nRight, TEXTFLAG_NOWRAP};
+// The empty table's note stands in the middle of the rows.
+const int kEmptyNoteRow = 10;
 
 CImage* FindImage(const char* pSet, int nIndex)
 {
@@ -464,6 +469,13 @@ void CScoresState::DisplayScoresNormal(bool bTransition)
         const CHighScoreEntry* p = pTable->GetEntryAtIndex(i);
         DrawRow(pSurf, i + 1, i + 1, p->GetName(), p->GetWorkersEmployed(), p->GetFarmersEmployed(),
                 p->GetMaterialsUsed(), p->GetCompletionTime(), nHighlight == i + 1);
+    }
+    // With no row at all the table says so.
+    if (!bLastGame && pTable->GetNumEntries() == 0)
+    {
+        char sz[256];
+        VekInfoLoadString("SCORES_TABLE_EMPTY", sz, (int)sizeof(sz), "");
+        DrawString(pSurf, sz, kAcross, RowTop(kEmptyNoteRow), false);
     }
     pPages->CopyBackPageToWorkPage();
     s_VekGui.Draw(true);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # tvtool game with the score screens over a fixture table (boards 1 and 3):
 # 42069 from the title shows the table at once (golden), a tab click shows
-# board 3 (golden), Return goes back to the title; an endless game that ends
+# board 3 (golden), board 2 says it has no scores (golden), Return goes back
+# to the title; an endless game that ends
 # brings the name entry: the profile's name with its blinking cursor, typing
 # and backspace (golden), OK, then the table with the finished game's row
 # and its place highlighted (golden) and the game in the settings; after a
@@ -26,13 +27,16 @@ fixture() {
         --materials 40 --guid f3 >/dev/null
 }
 
-# From the title: the table at once, no box; tab 3; Return to the title.
+# From the title: the table at once, no box; tab 3; the empty tab 2; Return
+# to the title.
 fixture a
 out=$("$TV" game --data "$DATA" --home "$t/a" --ticks 120 --trace --out "$t/a/o" --shot 60 \
-    --shot 80 -e "10 key Space
+    --shot 80 --shot 95 -e "10 key Space
 30 post 42069
 70 ldown 115 340
 71 lup 115 340
+85 ldown 115 285
+86 lup 115 285
 100 key Return")
 echo "$out" | grep -qx '3[0-9] state push 8 SCORENAME' || fail "no push: $out"
 echo "$out" | grep -qx '3[0-9] state pop 8 SCORENAME' || fail "no pop"
@@ -41,6 +45,7 @@ echo "$out" | grep -q 'handled 4303 by' && fail "a tab is not handled"
 echo "$out" | grep -qx '100 state set 3 TITLE' || fail "Return: no title"
 same "$t/a/o/tick0060.png" scores_board1.png
 same "$t/a/o/tick0080.png" scores_board3.png
+same "$t/a/o/tick0095.png" scores_board2_empty.png
 
 # An endless game on map 1 ends (as the play transcripts end it) and the
 # name entry comes up with the profile's name; typing, backspace, OK.

@@ -35,6 +35,7 @@ const Need kScoresNeeds[] = {
     {"sound", "GAME_WORKINGDIALOG"},
     {"text", "NO_HIGH_SCORE_CHEATER_TITLE"},
     {"text", "NO_HIGH_SCORE_CHEATER_BODY"},
+    {"text", "SCORES_TABLE_EMPTY"},
     {"font", "Comic"},
     {"font", "Tahoma"},
 };
