@@ -70,7 +70,28 @@ bool HasPictures(const Record& r)
     return false;
 }
 
-bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err)
+namespace
+{
+
+// Where the opaque pixels of a picture pasted as Canvas::Paste does land.
+Rect PastedBounds(double cx, double cy, const std::vector<uint8_t>& px, int w, int h, int percent)
+{
+    Rect o{w, h, -1, -1};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[((size_t)y * w + x) * 4 + 3] >= 128)
+                o = Rect{std::min(o.l, x), std::min(o.t, y), std::max(o.r, x), std::max(o.b, y)};
+    const double f = percent / 100.0;
+    const double x0 = std::lround(cx - std::lround(w * f) / 2.0);
+    const double y0 = std::lround(cy - std::lround(h * f) / 2.0);
+    return Rect{(int)(x0 + o.l * f), (int)(y0 + o.t * f), (int)(x0 + (o.r + 1) * f) - 1,
+                (int)(y0 + (o.b + 1) * f) - 1};
+}
+
+} // namespace
+
+bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err,
+                  const std::vector<Rect>& tiles)
 {
     for (int n = 1; n <= 39; ++n)
     {
@@ -97,7 +118,19 @@ bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err)
             err = key + ": " + path + " is not a picture made by the build";
             return false;
         }
-        c.Paste(xy[0], xy[1], px, w, h, xy.size() == 3 ? xy[2] : 100);
+        const int percent = xy.size() == 3 ? xy[2] : 100;
+        const Rect o = PastedBounds(xy[0], xy[1], px, w, h, percent);
+        for (const Rect& t : tiles)
+            if (xy[0] >= t.l && xy[0] <= t.r && xy[1] >= t.t && xy[1] <= t.b && o.l <= o.r &&
+                (o.l < t.l || o.t < t.t || o.r > t.r || o.b > t.b))
+            {
+                char sz[128];
+                std::snprintf(sz, sizeof(sz), " reaches %d,%d-%d,%d, out of its tile %d,%d-%d,%d",
+                              o.l, o.t, o.r, o.b, t.l, t.t, t.r, t.b);
+                err = key + ": " + path + sz;
+                return false;
+            }
+        c.Paste(xy[0], xy[1], px, w, h, percent);
     }
     return true;
 }

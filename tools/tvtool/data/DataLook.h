@@ -19,8 +19,10 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
 
 // Reads "pictureN=PATH X,Y[,PERCENT]" records (N from 1 to 39): an item
 // made earlier in the build, centred at (X, Y) and scaled to PERCENT (100
-// unless given). Records with pictures are made after all others.
-bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err);
+// unless given). Records with pictures are made after all others. A picture
+// centred on one of the tiles must stay inside it.
+bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err,
+                  const std::vector<Rect>& tiles = {});
 bool HasPictures(const Record& r);
 
 // A button's label: label=@KEY is the text of KEY in capitals, as the copied

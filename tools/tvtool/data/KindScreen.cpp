@@ -85,6 +85,7 @@ bool RenderScreen(const Record& r, Context& ctx, std::string& err)
             House(c, x, h * 0.84 + rnd.Range(-6, 6), hw, rnd.Range(1, 2), wall, roof, false);
         }
     }
+    std::vector<Rect> tiles;
     for (int n = 1; n <= 39; ++n)
     {
         std::string key = "rect" + std::to_string(n), v = r.Str(key.c_str());
@@ -103,8 +104,9 @@ bool RenderScreen(const Record& r, Context& ctx, std::string& err)
             return false;
         }
         c.Rect(rects[0].l, rects[0].t, rects[0].r, rects[0].b, col);
+        tiles.push_back(rects[0]);
     }
-    if (!DrawPictures(r, ctx, c, err))
+    if (!DrawPictures(r, ctx, c, err, tiles))
         return false;
     for (const Rect& o : outlines)
     {

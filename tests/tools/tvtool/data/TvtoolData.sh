@@ -306,6 +306,14 @@ done
     fail "no picture at 100,100: $(cat "$W/px")"
 manifest '[screen]' 'path=A/SCREENS/S.png' 'picture1=A/IMAGES/NONE/01.png 10,10'
 refused 'picture1: A/IMAGES/NONE/01.png is not a picture made by the build'
+# A picture centred on a tile stays inside it: grown past its edge it is
+# refused, and so is one off centre that crosses it.
+for at in 40,40,150 30,30; do
+    manifest '[screen]' 'path=A/SCREENS/S.png' 'rect1=sand 20,20,69,69' \
+        "picture1=A/IMAGES/F/01.png $at" '[frames]' 'path=A/IMAGES/F' 'shape=ball' 'size=40,40' \
+        'count=1'
+    refused 'picture1: A/IMAGES/F/01.png reaches' 'out of its tile 20,20-69,69'
+done
 
 # The guides' pages: one with only its heading, one drawn over the button
 # row; each is named and the check fails.
