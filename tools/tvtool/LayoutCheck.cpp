@@ -728,6 +728,37 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
         say("control " + std::to_string(c.nId) + " runs past the edge of a " + Size(under->drawn) +
             " panel");
     }
+    // A dialog or sign with an empty band across it: rows of one colour
+    // from side to side, a quarter of its height or more. Screen-wide
+    // pictures (backgrounds, bars) are left out.
+    for (const LayoutPicture& p : sc.pictures)
+    {
+        const Box d = FromLayout(p.drawn);
+        const int w = d.r - d.l + 1, h = d.b - d.t + 1;
+        if (!sc.pPixels || !p.bPanel || w < kLayoutBandMinWidth || h < kLayoutBandMinHeight ||
+            w * 10 >= sc.w * 9 || h * 10 >= sc.h * 9)
+            continue;
+        const int x0 = std::max(d.l + w / 8, 0), x1 = std::min(d.r - w / 8, sc.w - 1);
+        int run = 0, best = 0;
+        for (int y = std::max(d.t + h / 16, 0); y <= std::min(d.b - h / 16, sc.h - 1); ++y)
+        {
+            const uint8_t* row = &(*sc.pPixels)[(size_t)y * sc.w * 4];
+            const uint8_t* first = row + (size_t)x0 * 4;
+            bool bPlain = true;
+            for (int x = x0 + 1; x <= x1 && bPlain; ++x)
+            {
+                const uint8_t* q = row + (size_t)x * 4;
+                bPlain = std::abs(q[0] - first[0]) + std::abs(q[1] - first[1]) +
+                             std::abs(q[2] - first[2]) <
+                         24;
+            }
+            run = bPlain ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best * 4 >= h)
+            say("panel " + Size(p.drawn) + " has an empty band " + std::to_string(best) +
+                " rows high");
+    }
     return out;
 }
 

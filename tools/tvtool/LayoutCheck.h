@@ -5,8 +5,8 @@
 // control; a picture or sprite over a text's ink; a text too close in
 // colour to what is around it on the drawn frame; a control past the screen
 // or the edge of the panel it stands on (one that shows under its middle);
-// and a cover or map sprite over a
-// control, the top bar or the bar.
+// a dialog or sign with an empty band across a quarter of it; and a cover
+// or map sprite over a control, the top bar or the bar.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,10 @@ struct LayoutScene
 const int kLayoutPanelArea = 200 * 120;
 // Text against what is around its ink reads at this ratio or better.
 const double kLayoutMinContrast = 3.0;
+// A panel at least this large (a dialog, a sign) is looked at for an empty
+// band across it.
+const int kLayoutBandMinWidth = 300;
+const int kLayoutBandMinHeight = 240;
 
 // The findings of the rules on one scene.
 std::vector<std::string> LayoutCheck_Rules(const LayoutScene& scene);

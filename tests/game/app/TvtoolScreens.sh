@@ -181,10 +181,10 @@ pick endless tick0300.png endless_topbar
 pick endless tick0612.png score_entry
 pick endless tick0680.png score_table
 
-# The shire, the guides.
-run shire --ticks 60 --shot 59 -e "5 level 2 1
+# The shire with its intro sign come to rest, the guides.
+run shire --ticks 120 --shot 119 -e "5 level 2 1
 5 post 42023 55"
-pick shire tick0059.png shire
+pick shire tick0119.png shire
 run guide --ticks 90 --shot 89 -e "10 key Space
 $(click 30 512 722)
 $(click 50 511 388)"

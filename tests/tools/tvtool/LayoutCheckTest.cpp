@@ -204,6 +204,67 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
     }
 }
 
+// A 400 x 300 screen with a 320 x 260 cream sign: a header at the top, a
+// button row at the foot, and what stands between them.
+TEST(LayoutCheckTest, EmptyBandAcrossASign)
+{
+    struct Band
+    {
+        const char* name;
+        std::vector<LayoutBox> content;
+        LayoutBox panel;
+        std::vector<std::string> findings;
+    };
+    const LayoutBox sign{20, 20, 339, 279};
+    const std::vector<Band> cases = {
+        {"words fill it", {{80, 70, 320, 220}}, sign, {}},
+        {"words in the upper half only",
+         {{80, 70, 320, 130}},
+         sign,
+         {"panel 320x260 has an empty band 109 rows high"}},
+        // A picture (a meadow) under the words takes up the rest.
+        {"a picture under the words", {{80, 70, 320, 130}, {40, 180, 200, 270}}, sign, {}},
+        // Something at one side only leaves the rows between plain.
+        {"a mark past the side inset",
+         {{80, 70, 320, 130}, {22, 150, 58, 230}},
+         sign,
+         {"panel 320x260 has an empty band 109 rows high"}},
+        {"a picture as wide as the screen", {{80, 70, 320, 130}}, {0, 20, 399, 279}, {}},
+        {"a small panel", {{80, 70, 320, 130}}, {20, 20, 319, 238}, {}},
+    };
+    for (const Band& c : cases)
+    {
+        LayoutScene scene;
+        scene.w = 400;
+        scene.h = 300;
+        std::vector<uint8_t> px(400 * 300 * 4, 0);
+        auto paint = [&](const LayoutBox& b, unsigned long col)
+        {
+            for (int y = b.t; y <= b.b; ++y)
+                for (int x = b.l; x <= b.r; ++x)
+                {
+                    uint8_t* p = &px[((size_t)y * 400 + x) * 4];
+                    p[0] = (uint8_t)(col >> 16);
+                    p[1] = (uint8_t)(col >> 8);
+                    p[2] = (uint8_t)col;
+                    p[3] = 255;
+                }
+        };
+        paint(c.panel, 0xF6ECD6);
+        paint({120, 30, 280, 50}, 0x3C7A3C);   // header
+        paint({150, 240, 250, 262}, 0xB04030); // button
+        for (const LayoutBox& b : c.content)
+            paint(b, 0x301A0A);
+        tvtool::LayoutPicture panel;
+        panel.drawn = c.panel;
+        panel.nOrder = 0;
+        panel.bPanel = true;
+        scene.pictures.push_back(panel);
+        scene.pPixels = &px;
+        EXPECT_EQ(tvtool::LayoutCheck_Rules(scene), c.findings) << c.name;
+    }
+}
+
 TEST(LayoutCheckTest, ContrastRatio)
 {
     struct Pair

@@ -1,6 +1,8 @@
 // panel: a dialog's pictures. look=box is a frame of paper in a wooden border
-// with a rule under the title area (rule=Y, 98 unless given) and, with columns=LEFT,WIDTH,COUNT, faint
-// dividers between text columns; look=ribbon is a header banner with folded
+// with a rule under the title area (rule=Y, 98 unless given), with
+// columns=LEFT,WIDTH,COUNT faint dividers between text columns, and with
+// ground=Y a meadow from Y to the paper's foot (hills, trees at either
+// end) for the buttons to stand in; look=ribbon is a header banner with folded
 // tails and its label; look=plate is a flat rounded plate with a darker rim
 // (a strip the program draws its own text on; inset=L,T,R,B leaves that much
 // transparent on each side, or with back=COLOUR that colour: a plate laid on
@@ -25,14 +27,55 @@ namespace datagen
 namespace
 {
 
-bool Box(const Record& r, Canvas& c, std::string& err)
+// Hills and trees on a w x h canvas of their own, its lower corners cut
+// round to fit the paper's.
+void Meadow(Canvas& m, const std::string& seed)
+{
+    const int w = m.W(), h = m.H();
+    Colour back, front, trunk, leaf;
+    PaletteColour("grass", &front);
+    PaletteColour("forest", &leaf);
+    PaletteColour("darkwood", &trunk);
+    front = Shade(front, 20);
+    back = Shade(front, 30);
+    const Colour clear{255, 0, 255};
+    Random rnd(seed);
+    for (int i = 0; i < 5; ++i)
+        m.Ellipse(w * (i + 0.5) / 5 + rnd.Range(-30, 30), h * 0.42, w * 0.16, h * 0.34, back);
+    m.Rect(0, (int)(h * 0.42), w - 1, h - 1, back);
+    for (int i = 0; i < 4; ++i)
+        m.Ellipse(w * (i + 0.5) / 4 + rnd.Range(-40, 40), h * 0.72, w * 0.2, h * 0.3, front);
+    m.Rect(0, (int)(h * 0.72), w - 1, h - 1, front);
+    // Two trees at either end, clear of the buttons' row (a wide row of
+    // three reaches within 40 pixels of the paper's sides).
+    for (double x : {w * 0.022, w * 0.048, w * 0.952, w * 0.978})
+    {
+        const double base = h * 0.72 + rnd.Range(-4, 2);
+        m.Rect((int)x - 2, (int)base - 12, (int)x + 2, (int)base, trunk);
+        m.Ellipse(x, base - 20, 8, 12, leaf);
+    }
+    const int rad = 9;
+    for (int y = h - rad; y < h; ++y)
+        for (int x = 0; x < rad; ++x)
+        {
+            const double dx = rad - x - 0.5, dy = y - (h - rad) + 0.5;
+            if (dx * dx + dy * dy > rad * rad)
+            {
+                m.Rect(x, y, x, y, clear);
+                m.Rect(w - 1 - x, y, w - 1 - x, y, clear);
+            }
+        }
+}
+
+bool Box(const Record& r, Context& ctx, Canvas& c, std::string& err)
 {
     Colour border, paper;
     std::vector<int> cols;
-    int ruleY = 0;
+    int ruleY = 0, groundY = 0;
     if (!RecordColour(r, "border", "wood", &border, err) ||
         !RecordColour(r, "colour", "cream", &paper, err) || !r.Ints("columns", 3, &cols, err) ||
-        !r.Int("rule", 98, 20, c.H() - 20, &ruleY, err))
+        !r.Int("rule", 98, 20, c.H() - 20, &ruleY, err) ||
+        !r.Int("ground", 0, 0, c.H() - 40, &groundY, err))
         return false;
     const int w = c.W(), h = c.H();
     const Colour dark = Shade(border, -45);
@@ -55,6 +98,18 @@ bool Box(const Record& r, Canvas& c, std::string& err)
         int x = cols[0] + cols[1] * ((int)i + 1) - 3;
         if (x > 0 && x < w - 1)
             c.Rect(x - 1, 120, x, h - 100, rule);
+    }
+    if (groundY > 16)
+    {
+        Canvas m(*ctx.draw, w - 32, h - 16 - groundY);
+        std::vector<uint8_t> px;
+        Meadow(m, r.Str("path"));
+        if (!m.Pixels(px))
+        {
+            err = "the meadow could not be drawn";
+            return false;
+        }
+        c.Paste(16 + m.W() / 2.0, groundY + m.H() / 2.0, px, m.W(), m.H(), 100);
     }
     return true;
 }
@@ -196,7 +251,7 @@ bool RenderPanel(const Record& r, Context& ctx, std::string& err)
     Canvas c(*ctx.draw, w, h);
     bool ok;
     if (!strcasecmp(look.c_str(), "box"))
-        ok = Box(r, c, err);
+        ok = Box(r, ctx, c, err);
     else if (!strcasecmp(look.c_str(), "ribbon"))
         ok = Ribbon(r, ctx, c, err);
     else if (!strcasecmp(look.c_str(), "plate"))
