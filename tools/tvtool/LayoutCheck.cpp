@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSprites.h"
@@ -14,8 +15,13 @@
 #include "game/play/PlayState.h"
 #include "game/core/StateMgr.h"
 #include "game/play/TopBar.h"
+#include "game/presentation/SpriteNum.h"
+#include "game/town/HouseImageMgr.h"
+#include "game/town/MapMgr.h"
 #include "kel32/Dynamic.h"
 #include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/ImageSet.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
 #include "kel32/PageMgr.h"
@@ -36,6 +42,19 @@ const int kGoalCheckSpriteId = 29506;
 const unsigned kTitleStateId = 3;
 // The bar: the strip below the town.
 const RECT kBarStrip = {0, 600, 1023, 767};
+static_assert(kLayoutDigitId == SPRITENUM_DIGIT_ID, "the digits' sprite id");
+// The outlines of a plot: selected, under the mouse, touched by the appeal
+// radius.
+const int kOutlineIds[] = {MAPMGR_SELECTION_SPRITE_ID, MAPMGR_HOVER_SPRITE_ID, 5519};
+// The badges the houses and the bar's house picture wear.
+const char* const kBadgeSets[] = {
+    "GAME_HOUSES_ICONS_APPEAL_POS",    "GAME_HOUSES_ICONS_APPEAL_NEG",
+    "GAME_HOUSES_ICONS_PRIME",         "GAME_HOUSES_ICONS_INSPECTED",
+    "GAME_HOUSES_ICONS_LIGHTNING",     "GAME_HOUSES_ICONS_DONATE",
+    "GAME_HOUSES_ICONS_PERMIT",        "GAME_HOUSES_ICONS_UPGRADES",
+    "GAME_HOUSES_ICONS_PRIME_BAR",     "GAME_HOUSES_ICONS_INSPECTED_BAR",
+    "GAME_HOUSES_ICONS_PERMIT_BAR",    "GAME_HOUSES_ICONS_DONATE_BAR",
+    "GAME_HOUSES_ICONS_LIGHTNING_BAR", "GAME_BAR_ICONS_UPGRADES"};
 
 struct Box
 {
@@ -80,6 +99,45 @@ Box OpaqueBounds(const CImage* image)
             b.b = std::max(b.b, y);
         }
     return b;
+}
+
+// Whether the picture is one flat colour inside its rim: fewer than one
+// pixel in thirty inside its shown part, 3 pixels in, differs from the
+// commonest.
+bool PlainInside(const CImage* image, const Box& o)
+{
+    CDirectSurf* surf = const_cast<CImage*>(image)->GetSurface();
+    const int w = image->GetWidth(), h = image->GetHeight();
+    std::vector<uint8_t> px;
+    if (!surf || w <= 0 || h <= 0 || !tvtool::ReadSurfaceRows(*surf, w, h, px))
+        return false;
+    std::map<uint32_t, int> count;
+    std::vector<uint32_t> inside;
+    for (int y = o.t + 3; y <= o.b - 3; ++y)
+        for (int x = o.l + 3; x <= o.r - 3; ++x)
+        {
+            const uint8_t* p = &px[((size_t)y * w + x) * 4];
+            if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF)
+                continue;
+            const uint32_t c = (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+            inside.push_back(c);
+            ++count[c];
+        }
+    if (inside.empty())
+        return false;
+    const uint32_t common =
+        std::max_element(count.begin(), count.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    size_t differ = 0;
+    for (uint32_t c : inside)
+    {
+        int d = 0;
+        for (int sh = 0; sh <= 16; sh += 8)
+            d += std::abs((int)((c >> sh) & 0xFF) - (int)((common >> sh) & 0xFF));
+        differ += d >= 48;
+    }
+    return differ * 30 < inside.size();
 }
 
 struct TextRec
@@ -504,6 +562,25 @@ std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScree
             return !(q[0] == 0xFF && q[1] == 0x00 && q[2] == 0xFF);
         };
     };
+    // The badges' pictures, each known flat or not.
+    std::set<const CImage*> badges;
+    if (CImageMgr* images = Utils_KelImageMgr())
+        for (const char* name : kBadgeSets)
+            if (const CImageSet* set = images->GetImageSet(name))
+                for (int i = set->GetFirstImageIndex(); i <= set->GetLastImageIndex(); ++i)
+                    if (const CImage* image = set->GetImage(i))
+                        badges.insert(image);
+    std::map<const CImage*, bool> plain;
+    auto badge = [&](LayoutPicture& pic, const CImage* image)
+    {
+        if (!badges.count(image))
+            return;
+        pic.bBadge = true;
+        auto it = plain.find(image);
+        if (it == plain.end())
+            it = plain.emplace(image, PlainInside(image, s_pRecorder->Opaque(image))).first;
+        pic.bPlain = it->second;
+    };
     auto add = [&](const Placement& p, int nOrder)
     {
         if (p.opaque.l > p.opaque.r || p.opaque.t > p.opaque.b)
@@ -511,12 +588,51 @@ std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScree
         LayoutPicture pic{toBox(p.opaque), nOrder, isPanel(p), (int)p.dwId, nullptr};
         if (pic.bPanel)
             pic.shows = shows(p);
+        badge(pic, p.pImage);
         scene.pictures.push_back(std::move(pic));
+        // What was put into it, at its place on the screen.
+        for (const Blit& b : rec.blits)
+        {
+            if (b.pDest != p.pSurf || b.pSrc == p.pImage)
+                continue;
+            const Box m{std::max(b.rc.l + p.x, p.drawn.l), std::max(b.rc.t + p.y, p.drawn.t),
+                        std::min(b.rc.r + p.x, p.drawn.r), std::min(b.rc.b + p.y, p.drawn.b)};
+            if (m.l > m.r || m.t > m.b)
+                continue;
+            const int area = b.pSrc->GetWidth() * b.pSrc->GetHeight();
+            LayoutPicture mark{toBox(m), nOrder, area >= kLayoutPanelArea, 0, nullptr};
+            mark.bMark = true;
+            badge(mark, b.pSrc);
+            scene.pictures.push_back(std::move(mark));
+        }
     };
     for (const Placement& p : rec.back)
         add(p, -1);
     for (size_t i = 0; i < rec.lastFrame.size(); ++i)
         add(rec.lastFrame[i], (int)i);
+    // The town's standing buildings (not those a job shows as frames).
+    CImageMgr* pTownImages = bPlay ? Town_GetImageMgr() : nullptr;
+    for (CMapPlot* pPlot = pTownImages ? g_MapMgr.GetFirstPlot() : nullptr; pPlot;
+         pPlot = g_MapMgr.GetNextPlot())
+    {
+        const CHouse* pHouse = pPlot->GetHouse();
+        const int nJob = pPlot->GetJobType();
+        if (pHouse->GetModel() == 0 || nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_DEMOLISH ||
+            nJob == JOBTYPE_RESTORE)
+            continue;
+        char szSet[96];
+        std::snprintf(szSet, sizeof(szSet), "%s_HOUSE%i",
+                      g_MapMgr.GetMapDisplay().GetHouseImageSet(), pHouse->GetModel());
+        const CImage* image =
+            pTownImages->GetImage(szSet, pHouse->GetOwner() + (pHouse->IsRundown() ? 2 : 0));
+        if (!image)
+            continue;
+        const Box o = s_pRecorder->Opaque(image);
+        const int x = pPlot->GetMapX() - image->GetWidth() / 2,
+                  y = pPlot->GetMapY() - image->GetHeight() / 2;
+        if (o.l <= o.r)
+            scene.houses.push_back(LayoutBox{x + o.l, y + o.t, x + o.r, y + o.b});
+    }
     for (const ScreenText& st : shown)
     {
         const TextRec& t = *st.pRec;
@@ -647,6 +763,90 @@ unsigned long Blend(unsigned long fg, unsigned long bg, unsigned char opacity)
     return out;
 }
 
+std::string At(const LayoutBox& b)
+{
+    return "(" + Size(b) + ") at " + std::to_string(b.l) + "," + std::to_string(b.t);
+}
+
+bool Holds(const LayoutBox& outer, int x, int y)
+{
+    return x >= outer.l && x <= outer.r && y >= outer.t && y <= outer.b;
+}
+
+// Badges, meter bars and the marks over the houses' roofs.
+void PictureRules(const LayoutScene& sc, const std::function<void(const std::string&)>& say)
+{
+    const std::vector<LayoutPicture>& v = sc.pictures;
+    auto isDigit = [](const LayoutPicture& p) { return p.nId == kLayoutDigitId; };
+    // A digit whose middle stands on a badge is that badge's own number.
+    auto onBadge = [](const LayoutPicture& digit, const LayoutPicture& b)
+    {
+        return Holds(b.drawn, (digit.drawn.l + digit.drawn.r) / 2,
+                     (digit.drawn.t + digit.drawn.b) / 2);
+    };
+    for (size_t i = 0; i < v.size(); ++i)
+    {
+        const LayoutPicture& b = v[i];
+        if (!b.bBadge)
+            continue;
+        const bool bNumbered =
+            std::any_of(v.begin(), v.end(),
+                        [&](const LayoutPicture& d)
+                        { return isDigit(d) && d.nOrder > b.nOrder && onBadge(d, b); });
+        if (b.bPlain && !bNumbered)
+            say("blank badge " + At(b.drawn));
+        for (size_t j = 0; j < v.size(); ++j)
+        {
+            const LayoutPicture& o = v[j];
+            if (j == i || !Overlap(FromLayout(b.drawn), FromLayout(o.drawn), 1))
+                continue;
+            if (o.bBadge && j > i)
+                say("badge " + At(b.drawn) + " over badge " + At(o.drawn));
+            else if (isDigit(o) && !onBadge(o, b))
+                say("digit " + At(o.drawn) + " over badge " + At(b.drawn));
+        }
+    }
+    // A meter's bar (long and low, drawn on the screen) stands inside the
+    // panel shown under its middle.
+    for (const LayoutPicture& bar : v)
+    {
+        const int w = bar.drawn.r - bar.drawn.l + 1, h = bar.drawn.b - bar.drawn.t + 1;
+        if (bar.bPanel || bar.bMark || bar.bBadge || w < 100 || h * 4 > w)
+            continue;
+        const int mx = (bar.drawn.l + bar.drawn.r) / 2, my = (bar.drawn.t + bar.drawn.b) / 2;
+        const LayoutPicture* under = nullptr;
+        for (const LayoutPicture& p : v)
+            if (p.bPanel && p.nOrder < bar.nOrder && Holds(p.drawn, mx, my) &&
+                (!p.shows || p.shows(mx, my)) && (!under || p.nOrder >= under->nOrder))
+                under = &p;
+        if (!under || (under->drawn.l <= 0 && under->drawn.t <= 0 && under->drawn.r >= sc.w - 1 &&
+                       under->drawn.b >= sc.h - 1))
+            continue;
+        const Box d = FromLayout(under->drawn);
+        if (!Inside(FromLayout(bar.drawn), Box{d.l + 2, d.t + 2, d.r - 2, d.b - 2}))
+            say("bar " + At(bar.drawn) + " runs past the edge of a " + Size(under->drawn) +
+                " panel");
+    }
+    // Over a roof (a house's top third), only the house's own outline,
+    // which holds the whole house.
+    for (const LayoutBox& house : sc.houses)
+    {
+        const LayoutBox roof{house.l, house.t, house.r, house.t + (house.b - house.t) / 3};
+        for (const LayoutPicture& p : v)
+        {
+            const bool bOutline = std::find(std::begin(kOutlineIds), std::end(kOutlineIds),
+                                            p.nId) != std::end(kOutlineIds);
+            const bool bMarker = p.bBadge || isDigit(p) || bOutline;
+            if (p.bMark || !bMarker || !Overlap(FromLayout(p.drawn), FromLayout(roof), 1))
+                continue;
+            if (bOutline && Inside(FromLayout(house), FromLayout(p.drawn)))
+                continue;
+            say("sprite " + std::to_string(p.nId) + " " + At(p.drawn) +
+                " over the roof of the house " + At(house));
+        }
+    }
+}
+
 } // namespace
 
 double LayoutCheck_Contrast(unsigned long a, unsigned long b)
@@ -688,7 +888,7 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
         bool bCovered = false;
         for (const LayoutPicture& p : sc.pictures)
         {
-            if (p.nOrder <= t.nOrder || p.nId == kGoalCheckSpriteId ||
+            if (p.bMark || p.nOrder <= t.nOrder || p.nId == kGoalCheckSpriteId ||
                 !Overlap(FromLayout(p.drawn), seen, 1))
                 continue;
             bCovered = true;
@@ -714,7 +914,7 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
         const int mx = (rc.l + rc.r) / 2, my = (rc.t + rc.b) / 2;
         const LayoutPicture* under = nullptr;
         for (const LayoutPicture& p : sc.pictures)
-            if (p.bPanel && p.nOrder < c.nOrder && (p.nId == 0 || p.nId != c.nId) &&
+            if (p.bPanel && !p.bMark && p.nOrder < c.nOrder && (p.nId == 0 || p.nId != c.nId) &&
                 Overlap(rc, FromLayout(p.drawn), 0) && (!p.shows || p.shows(mx, my)) &&
                 (!under || p.nOrder >= under->nOrder))
                 under = &p;
@@ -759,6 +959,7 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
             say("panel " + Size(p.drawn) + " has an empty band " + std::to_string(best) +
                 " rows high");
     }
+    PictureRules(sc, say);
     return out;
 }
 

@@ -5,8 +5,11 @@
 // control; a picture or sprite over a text's ink; a text too close in
 // colour to what is around it on the drawn frame; a control past the screen
 // or the edge of the panel it stands on (one that shows under its middle);
-// a dialog or sign with an empty band across a quarter of it; and a cover
-// or map sprite over a control, the top bar or the bar.
+// a dialog or sign with an empty band across a quarter of it; a cover or
+// map sprite over a control, the top bar or the bar; a badge left blank,
+// over another badge or under another number's digits; a meter bar past the
+// panel it stands on; a badge, number or outline over a house's roof that is
+// not the house's own.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +57,12 @@ struct LayoutPicture
     int nId = 0;         // the sprite's id, 0 for a tile
     // Whether it shows at a screen point; unset: everywhere in its box.
     std::function<bool(int x, int y)> shows;
+    // Put into a picture drawn at nOrder, not drawn on the screen itself.
+    bool bMark = false;
+    // One of the houses' badges, and whether it is one flat colour inside
+    // its rim (no face, sign or number of its own).
+    bool bBadge = false;
+    bool bPlain = false;
 };
 
 struct LayoutControl
@@ -69,8 +78,13 @@ struct LayoutScene
     std::vector<LayoutText> texts;
     std::vector<LayoutPicture> pictures;
     std::vector<LayoutControl> controls;
+    // The standing buildings of the town, each its picture's shown part.
+    std::vector<LayoutBox> houses;
     const std::vector<uint8_t>* pPixels = nullptr; // RGBA rows, w x h
 };
+
+// The sprite ids of the digits of a number (each character one sprite).
+const int kLayoutDigitId = 89654;
 
 // A picture at least this large (pixels) is a panel, not a mark.
 const int kLayoutPanelArea = 200 * 120;

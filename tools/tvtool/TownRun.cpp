@@ -269,7 +269,7 @@ const char* const s_apActionVerbs[] = {
     "upgrade",      "state",        "damage",     "hire",       "buyfarmers", "buymaterials",
     "heal",         "healfarmers",  "earn",       "addmoney",   "lose",       "spend",
     "addmaterials", "usematerials", "addworkers", "subworkers", "addfarmers", "sick",
-    "sickfarmers",  "build",        "sell",       nullptr};
+    "sickfarmers",  "build",        "sell",       "plot",       nullptr};
 } // namespace
 
 const char* const* TownRun_ActionVerbs()

@@ -5,11 +5,12 @@
 # its picture, the screen or a panel's edge, over another text or partly
 # over a control, or under 3:1 against what it stands on; a picture or
 # sprite over a text's letters; a control past the screen or its panel's
-# border; a cover or map sprite over a control, the top bar or the bar.
-# Every finding must be in screens/allowed.txt (each entry naming what
-# places that overlap) or in screens/pending.txt (faults of the towns'
-# layouts, to be emptied). $1 tvtool, $2 the data
-# folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes the sheets instead of
+# border; a cover or map sprite over a control, the top bar or the bar; a
+# blank badge, a badge over a badge or a digit, a meter bar past its panel,
+# a mark over a house's roof. Every finding must be in screens/allowed.txt
+# (each entry naming what places that overlap) or in screens/pending.txt
+# (faults of the towns' layouts, to be emptied; an entry the check no
+# longer finds fails too). $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes the sheets instead of
 # comparing them; TV_SOFT=1 keeps the work folder and goes on after a fault.
 set -e
 t=$(mktemp -d)
@@ -130,6 +131,27 @@ run upgradeplate --play 2:4 --ticks 240 --shot 239 -e "$(click 100 512 530)
 $(click 220 610 350)
 232 move 573 694"
 pick upgradeplate tick0239.png house_upgrade_plate
+# Level 4's houses as a player meets them: one under the mouse (its
+# outline, no mark on its roof), one with three upgrades in the bar (its
+# picture and badges), a run-down one being restored (the job's heading and
+# its meter on the panel).
+run hovered --play 2:4 --ticks 60 --shot 59 -e "10 sign end
+10 post 43034 10
+40 move 610 350"
+pick hovered tick0059.png house_hovered
+run upgraded --play 2:4 --ticks 60 --shot 59 -e "10 sign end
+10 post 43034 10
+20 plot 6 part 1
+20 plot 6 part 4
+20 plot 6 part 7
+$(click 40 610 350)"
+pick upgraded tick0059.png house_upgraded
+run restore --play 2:4 --ticks 90 --shot 89 -e "10 sign end
+10 post 43034 10
+20 plot 6 rundown 1
+30 restorejob 6
+$(click 40 610 350)"
+pick restore tick0089.png restore_job
 # Level 4: the house-upgrade menu of a house of the player's (each option
 # the picture of what it adds), the first option's plate under the mouse.
 run upgrade --play 2:4 --ticks 300 --shot 290 -e "$(click 100 512 530)
@@ -294,4 +316,13 @@ sort -u "$t/found" | while IFS= read -r l; do
 done >"$t/new"
 [ ! -s "$t/new" ] || fail "layout findings:
 $(cat "$t/new")"
+# A pending fault the check no longer finds is mended: its entry goes.
+sort -u "$t/found" >"$t/found.sorted"
+grep -v '^#' "$GOLD/pending.txt" | grep . | while IFS= read -r l; do
+    grep -qxF -- "$l" "$t/found.sorted" ||
+        { [ "${l%% | *}" = "*" ] && cut -d'|' -f2- "$t/found.sorted" | grep -qxF -- " ${l#* | }"; } ||
+        echo "$l"
+done >"$t/stale"
+[ ! -s "$t/stale" ] || fail "pending.txt names faults no longer found:
+$(cat "$t/stale")"
 exit $bad

@@ -265,6 +265,71 @@ TEST(LayoutCheckTest, EmptyBandAcrossASign)
     }
 }
 
+// A town's corner: a house standing at (100, 40)-(139, 79), its roof the
+// top third; a panel below it; each case adds its pictures in drawing order.
+TEST(LayoutCheckTest, BadgesBarsAndRoofs)
+{
+    using Pic = tvtool::LayoutPicture;
+    const int digit = tvtool::kLayoutDigitId;
+    auto badge = [](LayoutBox b, int nOrder, bool bPlain)
+    {
+        Pic p{b, nOrder, false, 5515, nullptr};
+        p.bBadge = true;
+        p.bPlain = bPlain;
+        return p;
+    };
+    struct PicCase
+    {
+        const char* name;
+        std::vector<Pic> pictures;
+        std::vector<std::string> findings;
+    };
+    const LayoutBox pill{60, 82, 103, 97};
+    const std::vector<PicCase> cases = {
+        {"a badge with a face", {badge(pill, 1, false)}, {}},
+        {"a flat badge", {badge(pill, 1, true)}, {"blank badge (44x16) at 60,82"}},
+        {"a flat badge with its number",
+         {badge(pill, 1, true), Pic{{78, 83, 88, 96}, 2, false, digit, nullptr}},
+         {}},
+        // The number's digits drawn under the badge do not show on it.
+        {"a flat badge over its number",
+         {Pic{{78, 83, 88, 96}, 1, false, digit, nullptr}, badge(pill, 2, true)},
+         {"blank badge (44x16) at 60,82"}},
+        {"a price's digit over the badge",
+         {badge(pill, 1, false), Pic{{70, 70, 80, 85}, 2, false, digit, nullptr}},
+         {"digit (11x16) at 70,70 over badge (44x16) at 60,82"}},
+        {"a badge over a badge",
+         {badge(pill, 1, false), badge({90, 90, 113, 99}, 2, false)},
+         {"badge (44x16) at 60,82 over badge (24x10) at 90,90"}},
+        {"badges side by side", {badge(pill, 1, false), badge({104, 82, 127, 97}, 2, false)}, {}},
+        {"a meter in its panel", {Pic{{20, 30, 160, 45}, 1, false, 40005, nullptr}}, {}},
+        {"a meter hanging below its panel",
+         {Pic{{20, 78, 160, 95}, 1, false, 40005, nullptr}},
+         {"bar (141x18) at 20,78 runs past the edge of a 180x70 panel"}},
+        {"a meter under its panel", {Pic{{20, 78, 160, 95}, -1, false, 40005, nullptr}}, {}},
+        {"a badge on the roof",
+         {badge({110, 42, 133, 57}, 1, false)},
+         {"sprite 5515 (24x16) at 110,42 over the roof of the house (40x40) at 100,40"}},
+        {"the price on the house's front", {Pic{{110, 60, 120, 75}, 1, false, digit, nullptr}}, {}},
+        {"the house's outline round it", {Pic{{96, 36, 143, 83}, 1, false, 5305, nullptr}}, {}},
+        {"a bowl over the roof",
+         {Pic{{96, 30, 143, 55}, 1, false, 5305, nullptr}},
+         {"sprite 5305 (48x26) at 96,30 over the roof of the house (40x40) at 100,40"}},
+        {"the house's smoke", {Pic{{110, 30, 120, 45}, 1, false, 5523, nullptr}}, {}},
+    };
+    for (const PicCase& c : cases)
+    {
+        LayoutScene scene;
+        scene.w = 200;
+        scene.h = 100;
+        scene.pictures.push_back(Pic{{10, 20, 189, 89}, 0, true, 0, nullptr});
+        for (const Pic& p : c.pictures)
+            scene.pictures.push_back(p);
+        scene.houses.push_back({100, 40, 139, 79});
+        EXPECT_EQ(tvtool::LayoutCheck_Rules(scene), c.findings) << c.name;
+    }
+}
+
 TEST(LayoutCheckTest, ContrastRatio)
 {
     struct Pair
