@@ -159,6 +159,13 @@ $(click 220 610 350)
 240 post 3027
 270 move 457 694"
 pick upgrade tick0290.png upgrade_menu
+# The paint menu of that house (no button of the house menu leads to it; its
+# command does), the light blue colour under the mouse.
+run paint --play 2:4 --ticks 300 --shot 290 -e "$(click 100 512 530)
+$(click 220 610 350)
+240 post 3034
+270 move 415 694"
+pick paint tick0290.png paint_menu
 
 # The other sample levels' intro signs over their towns: career 2, 3, 5
 # and 23, the first endless map, the first bonus level.

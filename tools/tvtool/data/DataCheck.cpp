@@ -638,6 +638,7 @@ struct Ink
 {
     int left = 0, top = 0, right = -1, bottom = -1;
     int green = 0, red = 0;
+    int height = 0;
 };
 
 bool ReadInk(CRezItm* item, Ink* out)
@@ -650,6 +651,7 @@ bool ReadInk(CRezItm* item, Ink* out)
     Ink ink;
     ink.left = w;
     ink.top = h;
+    ink.height = h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
@@ -759,6 +761,22 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
             missingFrames.push_back(n.last);
         if (unmet.green > unmet.red && unmet.green > 0)
             missingFrames.push_back(n.first);
+        return missingFrames.empty();
+    }
+    if (kind == "below")
+    {
+        // "SET Y LIMIT": each frame, centred at row Y, keeps its ink at or
+        // below row LIMIT of the screen.
+        char set[128];
+        int y = 0, limit = 0;
+        if (std::sscanf(n.name, "%127s %d %d", set, &y, &limit) != 3)
+            return false;
+        for (int f = n.first; f <= n.last; ++f)
+        {
+            Ink ink;
+            if (!FrameInk(l, set, f, &ink) || y - ink.height / 2 + ink.top < limit)
+                missingFrames.push_back(f);
+        }
         return missingFrames.empty();
     }
     if (kind == "folder" || kind == "cutout" || kind == "page")

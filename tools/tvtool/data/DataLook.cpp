@@ -135,7 +135,8 @@ bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err,
     return true;
 }
 
-bool LabelText(const std::string& label, Context& ctx, std::string* out, std::string& err)
+bool LabelText(const std::string& label, Context& ctx, std::string* out, std::string& err,
+               bool capitals)
 {
     *out = label;
     if (label.size() < 2 || label[0] != '@')
@@ -149,8 +150,9 @@ bool LabelText(const std::string& label, Context& ctx, std::string* out, std::st
         return false;
     }
     *out = text;
-    for (char& ch : *out)
-        ch = (char)std::toupper((unsigned char)ch);
+    if (capitals)
+        for (char& ch : *out)
+            ch = (char)std::toupper((unsigned char)ch);
     return true;
 }
 

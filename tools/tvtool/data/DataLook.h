@@ -25,9 +25,11 @@ bool DrawPictures(const Record& r, Context& ctx, Canvas& c, std::string& err,
                   const std::vector<Rect>& tiles = {});
 bool HasPictures(const Record& r);
 
-// A button's label: label=@KEY is the text of KEY in capitals, as the copied
-// language file has it; any other label as written.
-bool LabelText(const std::string& label, Context& ctx, std::string* out, std::string& err);
+// A button's label: label=@KEY is the text of KEY as the copied language
+// file has it, in capitals unless capitals is false; any other label as
+// written.
+bool LabelText(const std::string& label, Context& ctx, std::string* out, std::string& err,
+               bool capitals = true);
 
 // "size=W,H" with defaults and bounds.
 bool RecordSize(const Record& r, int defW, int defH, int* w, int* h, std::string& err);

@@ -16,6 +16,9 @@
 //           prefix and minus): the comma (11) sits on the digits' line
 //   met     as image, frame `first` the mark of a goal not yet met and frame
 //           `last` that of a met goal: the met mark is green, the other not
+//   below   "SET Y LIMIT" with frames first to last of image set SET: each
+//           frame, drawn centred at row Y, has no ink above row LIMIT (a
+//           picture that must stay clear of what lies above it)
 //   folder  image set NAME read from the archive folder of the same path ("_"
 //           separates folders: MAPS_HOUSES_NORMAL_HOUSE3 is MAPS/HOUSES/NORMAL/
 //           HOUSE3), with every frame from first to last

@@ -3,7 +3,7 @@
 // as the buttons kind draws them): a building model as the town draws it
 // (model=M) or what an upgrade adds to a building (part=NAME). locked=true
 // dims the picture and puts a padlock on it. label=@KEY captions with the
-// text of KEY in capitals.
+// text of KEY as written, at up to 12 pixels, smaller only where it must fit.
 //
 //   path=GAME/IMAGES/BAR/BUTTONS/HOUSE01  model=1  label=@VIS_HOUSE_NAME_1BR
 //   path=GAME/IMAGES/BAR/BUTTONS/FARMUPGRADE01/OPTION02  part=silo  label=SILO
@@ -243,9 +243,9 @@ void Part(Canvas& c, int part, double x, double base, double u)
     case 11: // orchard: fruit trees in a row
         c.Rect((int)(x - u * 6), (int)(base - u * 1), (int)(x + u * 6), (int)base - 1,
                Pal("grass"));
-        Tree(c, x - u * 3.8, base, u * 1.25, true);
-        Tree(c, x + u * 3.8, base, u * 1.25, true);
-        Tree(c, x, base, u * 1.35, true);
+        Tree(c, x - u * 3.5, base, u * 1.45, true);
+        Tree(c, x + u * 3.5, base, u * 1.45, true);
+        Tree(c, x, base, u * 1.7, true);
         break;
     case 12: // greenhouse: a glass house full of plants
         Glass(c, x - u * 5.5, base - u * 4.5, x + u * 5.5, base - 1, 4, true);
@@ -382,7 +382,7 @@ bool RenderPictureButtons(const Record& r, Context& ctx, std::string& err)
         !RecordColour(r, "bright", "gold", &bright, err))
         return false;
     const bool locked = r.Str("locked") == "true";
-    if (!LabelText(label, ctx, &label, err))
+    if (!LabelText(label, ctx, &label, err, false))
         return false;
     if (label.empty() || w < 40 || h < 30)
     {
@@ -390,7 +390,7 @@ bool RenderPictureButtons(const Record& r, Context& ctx, std::string& err)
         return false;
     }
     // The picture over the caption's line.
-    const int capH = 11, picW = w - 11, picH = h - 6 - capH;
+    const int capH = 13, picW = w - 11, picH = h - 6 - capH;
     Canvas pic(*ctx.draw, picW, picH);
     if (!DrawSubject(r, pic, err))
         return false;
@@ -400,7 +400,7 @@ bool RenderPictureButtons(const Record& r, Context& ctx, std::string& err)
         err = "cannot read the picture";
         return false;
     }
-    int size = 10;
+    int size = 12;
     {
         Canvas probe(*ctx.draw, 8, 8);
         while (size > 6 && probe.TextWidth(*ctx.fonts, "Title", size, label) > w - 8)

@@ -55,7 +55,9 @@ void Hat(Canvas& c, const Face& f, const std::string& hat, Colour col)
     const double top = f.cy - f.ry;
     if (!strcasecmp(hat.c_str(), "top"))
     {
-        c.Rect((int)(f.cx - f.rx * 0.7), (int)(top - f.ry * 0.9), (int)(f.cx + f.rx * 0.7),
+        // A low crown: a mayor stands with the top of his picture under the
+        // top bar, and the crown must stay clear of it.
+        c.Rect((int)(f.cx - f.rx * 0.7), (int)(top - f.ry * 0.5), (int)(f.cx + f.rx * 0.7),
                (int)(top + f.ry * 0.15), Shade(col, -30));
         c.Rect((int)(f.cx - f.rx * 1.2), (int)(top + f.ry * 0.05), (int)(f.cx + f.rx * 1.2),
                (int)(top + f.ry * 0.2), Shade(col, -45));

@@ -1,5 +1,6 @@
 // The advisors: every portrait the game names with its blinks (a frame per
-// mood), the four speech bubbles (empty and written), the bubble font.
+// mood; a mayor's, centred at y 112, clear of the 34-row top bar), the four
+// speech bubbles (empty and written), the bubble font.
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -13,17 +14,22 @@ namespace
     {                                                                                              \
         "image", name "_BLINKS", 0, 4                                                              \
     }
+#define MAYOR(name)                                                                                \
+    PORTRAIT(name),                                                                                \
+    {                                                                                              \
+        "below", name " 112 34", 0, 4                                                              \
+    }
 
 const Need kPeopleNeeds[] = {
-    PORTRAIT("GAME_PEOPLE_MAYOR01"),
-    PORTRAIT("GAME_PEOPLE_MAYOR02"),
-    PORTRAIT("GAME_PEOPLE_MAYOR03"),
-    PORTRAIT("GAME_PEOPLE_MAYOR04"),
-    PORTRAIT("GAME_PEOPLE_MAYOR05"),
-    PORTRAIT("GAME_PEOPLE_MAYOR06"),
-    PORTRAIT("GAME_PEOPLE_MAYOR07"),
-    PORTRAIT("GAME_PEOPLE_MAYOR08"),
-    PORTRAIT("GAME_PEOPLE_MAYOR09"),
+    MAYOR("GAME_PEOPLE_MAYOR01"),
+    MAYOR("GAME_PEOPLE_MAYOR02"),
+    MAYOR("GAME_PEOPLE_MAYOR03"),
+    MAYOR("GAME_PEOPLE_MAYOR04"),
+    MAYOR("GAME_PEOPLE_MAYOR05"),
+    MAYOR("GAME_PEOPLE_MAYOR06"),
+    MAYOR("GAME_PEOPLE_MAYOR07"),
+    MAYOR("GAME_PEOPLE_MAYOR08"),
+    MAYOR("GAME_PEOPLE_MAYOR09"),
     PORTRAIT("GAME_PEOPLE_AGENT01"),
     PORTRAIT("GAME_PEOPLE_AGENT02"),
     PORTRAIT("GAME_PEOPLE_AGENT03"),
@@ -37,6 +43,7 @@ const Need kPeopleNeeds[] = {
     {"font", "Comic"},
 };
 
+#undef MAYOR
 #undef PORTRAIT
 
 } // namespace

@@ -165,6 +165,20 @@ missing unlike ENDLESS_LOCKED 2 8,61,91,123|ENDLESS_LOCKED 3 8,61,91,123|ENDLESS
     fail "face and map lines: $out"
 rm "$W/startup.vkf"
 
+# Pictures that reach above the rows they must keep clear of: a goal mark
+# as tall as a smiley over the top bar's cream band, and a mayor's hat
+# whose crown pokes into the top bar.
+cp -r "$W/a" "$W/hat"
+cp "$W/a/GAME/IMAGES/TOPBAR/ICONS/04.png" "$W/hat/GAME/IMAGES/TOPBAR/ICONS/05.png"
+convert "$W/a/GAME/IMAGES/PEOPLE/MAYOR04/02.png" -fill black -draw 'rectangle 60,4,80,12' \
+    "$W/hat/GAME/IMAGES/PEOPLE/MAYOR04/02.png"
+"$T" rez pack "$W/hat" "$W/hat.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/hat.rez"); then fail "check passed pictures above their rows"; fi
+[ "$out" = "missing below GAME_PEOPLE_MAYOR04 112 34 2
+missing below GAME_TOPBAR_ICONS 20 15 5" ] || fail "below lines: $out"
+rm "$W/startup.vkf"
+
 # A town whose plots, streets, decorations and cover sprites run into each
 # other: each fault is named and the check fails.
 cp -r "$W/a" "$W/t"
