@@ -806,14 +806,17 @@ void PictureRules(const LayoutScene& sc, const std::function<void(const std::str
                 say("digit " + At(o.drawn) + " over badge " + At(b.drawn));
         }
     }
-    // A meter's bar (long and low, drawn on the screen) stands inside the
-    // panel shown under its middle.
+    // A meter's bar (long and low, drawn on the screen, not a button's
+    // picture) stands inside the panel shown under its middle.
     for (const LayoutPicture& bar : v)
     {
         const int w = bar.drawn.r - bar.drawn.l + 1, h = bar.drawn.b - bar.drawn.t + 1;
         if (bar.bPanel || bar.bMark || bar.bBadge || w < 100 || h * 4 > w)
             continue;
         const int mx = (bar.drawn.l + bar.drawn.r) / 2, my = (bar.drawn.t + bar.drawn.b) / 2;
+        if (std::any_of(sc.controls.begin(), sc.controls.end(),
+                        [&](const LayoutControl& c) { return Holds(c.rc, mx, my); }))
+            continue;
         const LayoutPicture* under = nullptr;
         for (const LayoutPicture& p : v)
             if (p.bPanel && p.nOrder < bar.nOrder && Holds(p.drawn, mx, my) &&

@@ -283,6 +283,7 @@ TEST(LayoutCheckTest, BadgesBarsAndRoofs)
         const char* name;
         std::vector<Pic> pictures;
         std::vector<std::string> findings;
+        std::vector<tvtool::LayoutControl> controls = {};
     };
     const LayoutBox pill{60, 82, 103, 97};
     const std::vector<PicCase> cases = {
@@ -307,6 +308,11 @@ TEST(LayoutCheckTest, BadgesBarsAndRoofs)
          {Pic{{20, 78, 160, 95}, 1, false, 40005, nullptr}},
          {"bar (141x18) at 20,78 runs past the edge of a 180x70 panel"}},
         {"a meter under its panel", {Pic{{20, 78, 160, 95}, -1, false, 40005, nullptr}}, {}},
+        // A long, low button is no meter: only the controls' rule speaks.
+        {"a wide button's picture",
+         {Pic{{20, 78, 160, 95}, 1, false, 40005, nullptr}},
+         {"control 40005 runs past the edge of a 180x70 panel"},
+         {tvtool::LayoutControl{40005, {20, 78, 160, 95}, 5}}},
         {"a badge on the roof",
          {badge({110, 42, 133, 57}, 1, false)},
          {"sprite 5515 (24x16) at 110,42 over the roof of the house (40x40) at 100,40"}},
@@ -326,6 +332,7 @@ TEST(LayoutCheckTest, BadgesBarsAndRoofs)
         for (const Pic& p : c.pictures)
             scene.pictures.push_back(p);
         scene.houses.push_back({100, 40, 139, 79});
+        scene.controls = c.controls;
         EXPECT_EQ(tvtool::LayoutCheck_Rules(scene), c.findings) << c.name;
     }
 }
