@@ -1,9 +1,9 @@
 #!/bin/sh
 # tvtool game: who takes a click (the town, the GUI, the ignore time, an
-# advisor shown and gone, a sign's button over him), the keys, the developer
-# keys with their condition met and not (a golden), and the play commands in
-# and outside their sender's condition (refused, nothing changed), a chance
-# card from the selected plot.
+# advisor shown and gone, a sign's button over him, a grey bar button), the
+# keys, the developer keys with their condition met and not (a golden), and
+# the play commands in and outside their sender's condition (refused,
+# nothing changed), a chance card from the selected plot.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -61,6 +61,42 @@ for row in $(echo "$advisor" | tr ' ' ,); do
     set -- $(echo "$row" | tr , ' ')
     has advisor "^$1 @[0-9]* click $2,$3 $4\$"
 done
+
+# A grey bar button takes every click on it and acts on none: over the
+# player's fully upgraded house (plot 6) UPGRADE is grey, and clicks on it,
+# at its middle and near both edges, three in one frame and a double click,
+# reach neither SELL beside it nor the town; the foreman says why, and the
+# house stays off the market.
+script="$START
+40 plot 6 level 3
+41 ldown 610 330
+41 lup 610 330
+60 move 573 694"
+for x in 573 545 598; do
+    script="$script
+70 ldown $x 694
+70 lup $x 694"
+done
+script="$script
+80 ldown 573 694
+80 lup 573 694
+80 ldown 573 694 clicks 2
+80 lup 573 694
+90 print plots
+90 print bar"
+run grey --play 2:4 --ticks 100 --person-log -e "$script"
+for x in 573 545 598; do
+    has grey "^70 @[0-9]* click $x,694 gui\$"
+done
+[ "$(grep -c '^80 @[0-9]* click 573,694 gui$' "$t/grey.txt")" = 2 ] ||
+    fail "grey: the double click is not the GUI's twice"
+has grey 'foreman line Worker_HouseAlreadyAtMaxUpgrade'
+hasnt grey 'command 30[0-9][0-9] '
+hasnt grey 'command 45223 '
+hasnt grey 'click [0-9]*,694 town'
+has grey '^plot 6 .* owner 1 state 0 '
+has grey 'button 3025 at .* GAME_BAR_BUTTONS_SELL enabled'
+has grey 'button 3027 at .* GAME_BAR_BUTTONS_HOUSEUPGRADE disabled'
 
 # The fail sign's buttons are drawn over the foreman's bubble and take the
 # click whether his bubble is up under them or has left: PASSPORT opens the
