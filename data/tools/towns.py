@@ -26,7 +26,15 @@ TABLES = {2: "game/levels/LevelCareerData.cpp", 7: "game/levels/LevelBonusData.c
 ROW = re.compile(r'LEVEL_ROW\((\d+), "(\w+)", "(\w+)", "(\w+)"(.*?)\),\s*(?=LEVEL_ROW|\};)',
                  re.S)
 NUMS = re.compile(r'-?\d+')
-GOAL = re.compile(r'LEVEL_GOAL\((\d+), (\d+), (\d+)\)')
+GOAL = re.compile(r'LEVEL_GOAL\((\w+), (\d+), (\d+)\)')
+GOAL_TYPES = {m.group(1): int(m.group(2)) for m in
+              re.finditer(r'(GOALTYPE_\w+) = (\d+)', open("game/levels/GoalTypes.h").read())}
+GOAL_HOUSE = 2
+# The first level of the career that builds each model (the models the career
+# never builds are left out); the other tracks build them all from the start.
+FIRST_BUILT = {1: 0, 18: 0, 2: 4, 3: 9, 4: 15, 5: 23, 6: 36, 8: 10, 9: 16, 12: 8, 20: 12,
+               31: 14, 32: 20, 33: 11, 34: 19, 35: 32, 36: 41, 40: 24, 41: 26, 42: 7, 43: 17,
+               44: 35}
 # Half the largest building picture (144 x 142), drawn centred on the plot.
 HALF_W, HALF_H = 72, 71
 # The town shows between the top bar and the bar.
@@ -37,6 +45,10 @@ EDGE = 80
 # The towns made by hand (plots, layout and background).
 MADE_BY_HAND = {"Level01", "Level02", "Level03", "Level04", "Level05", "Level23",
                 "Level33", "Level70"}
+# The layouts made by hand; a level on a hand-made town has its layout
+# written here otherwise.
+HAND_MADE_LAYOUTS = {(2, "Level01"), (2, "Level02"), (2, "Level03"), (2, "Level04"),
+                     (2, "Level05"), (2, "Level23"), (5, "Endless1"), (7, "Level01")}
 # The cover sprites' pictures made in gen/cover.vkf (level 1's).
 COVER_PICTURES_ELSEWHERE = {1}
 COVER_R = 48  # the tree-tops are 96 x 96
@@ -75,7 +87,8 @@ HOODS = {1: ("stone", "wood", 8), 2: ("ash", "darkwood", 5), 3: ("sand:-20", "wh
 def rows(track):
     text = open(TABLES[track]).read()
     for m in ROW.finditer(text):
-        goals = [tuple(int(v) for v in g) for g in GOAL.findall(m.group(5))]
+        goals = [(GOAL_TYPES.get(t, 0) if not t.isdigit() else int(t), int(a), int(b))
+                 for t, a, b in GOAL.findall(m.group(5))]
         # ..., stage, person, city, hood before the goals
         nums = [int(v) for v in NUMS.findall(m.group(5).split("LEVEL_GOAL")[0])]
         yield int(m.group(1)), m.group(2), m.group(3), m.group(4), goals, nums[-2], nums[-1]
@@ -398,18 +411,49 @@ def on_segment(a, b, p):
     return min(ax, bx) <= p[0] <= max(ax, bx) and min(ay, by) <= p[1] <= max(ay, by)
 
 
-def layout_text(title, level, count):
-    # A player's house or two to start from, the game's own houses, and a
-    # rundown one on every third level; at least half the plots stay free.
+def level_goals(track, level, goals):
+    # The table's goals with the level file's [Goals] over them.
+    goals = list(goals) + [(0, 0, 0)] * (4 - len(goals))
+    path = "data/rez/maps/tracks/track%d/levels/Level%02d.vkf" % (track, level)
+    try:
+        text = open(path).read()
+    except OSError:
+        return goals
+    keys = {(int(k), f): int(v) for k, f, v in
+            re.findall(r'^Goal(\d)_(Type|Data1|Data2)=(-?\d+)', text, re.M)}
+    for k in range(1, 5):
+        if (k, "Type") in keys:
+            goals[k - 1] = (keys[(k, "Type")], keys.get((k, "Data1"), 0), keys.get((k, "Data2"), 0))
+    return goals
+
+
+def held_for_goals(track, level, goals):
+    # The houses a house goal asks for that the level does not build: the
+    # town holds them, rundown, so that they come on the market at half their
+    # value and at a price the level's money and rent reach.
+    held = {}
+    for kind, model, n in level_goals(track, level, goals):
+        first = FIRST_BUILT.get(model, 99)
+        if kind == GOAL_HOUSE and (first == 99 or (track == 2 and level < first)):
+            held[model] = max(held.get(model, 0), n)
+    return held
+
+
+def layout_text(title, level, count, held):
+    # A player's house or two to start from, the game's own houses, a rundown
+    # one on every third level and the houses the goals ask for that the
+    # level does not build.
     player = 1 + level % 2
     game = min(count // 4, 2 + level % 4)
-    rundown = 1 if level % 3 == 0 else 0
+    rundown = dict(held)
+    if level % 3 == 0:
+        rundown[3] = rundown.get(3, 0) + 1
     out = ["# %s: houses placed on the free plots." % title,
            "# Written by data/tools/towns.py.", "", "[Player Plots]",
            "HouseModel1=%d" % player, "", "[Game Plots]"]
     out += ["HouseModel%d=%d" % (m, n) for m, n in ((1, game - game // 2), (2, game // 2)) if n]
-    if rundown:
-        out.append("RundownModel3=%d" % rundown)
+    out += ["RundownModel%d=%d" % (m, rundown[m]) for m in sorted(rundown)]
+    assert player + game + sum(rundown.values()) <= count, title
     return "\n".join(out) + "\n"
 
 
@@ -723,6 +767,12 @@ def main():
                 if image not in drawn:
                     drawn.add(image)
                     towns.append(hand_made_town(image, plots, city, hood, level))
+                if (track, layout) in HAND_MADE_LAYOUTS:
+                    continue
+                count = len(read_plots("data/rez/maps/plots/%s.vkf" % plots))
+                with open("data/rez/maps/tracks/track%d/layouts/%s.vkf" % (track, layout),
+                          "w") as f:
+                    f.write(layout_text(title, level, count, held_for_goals(track, level, goals)))
                 continue
             if plots not in made:
                 count = plot_count(goals)
@@ -735,7 +785,7 @@ def main():
                     f.write(t.plots_text(title))
             count = len(made[plots].plots)
             with open("data/rez/maps/tracks/track%d/layouts/%s.vkf" % (track, layout), "w") as f:
-                f.write(layout_text(title, level, count))
+                f.write(layout_text(title, level, count, held_for_goals(track, level, goals)))
     head = ["# The backgrounds of the towns data/tools/towns.py lays out: the land, the",
             "# streets the trucks drive, the water, trees and fences. Written by",
             "# data/tools/towns.py.", ""]

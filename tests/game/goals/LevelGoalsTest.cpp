@@ -15,8 +15,11 @@
 #include "cpp/UtilsText.h"
 #include "game/goals/GoalMgr.h"
 #include "game/levels/GoalTypes.h"
+#include "game/town/EventKinds.h"
 #include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"
+#include "game/town/MapPlot.h"
+#include "game/town/Player.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "tests/game/goals/EachLevelGoals.h"
@@ -158,6 +161,15 @@ TEST_F(LevelGoalsTest, SignLevelAndTopBarAgree)
         });
 }
 
+// The money a player can reach in a level: the start money and, from half
+// way through, the level's rent goal at each collection (every 15 s while the
+// neighbourhood's appeal is not below 0).
+int ReachableMoney(int nRentGoal)
+{
+    const int nCollections = static_cast<int>(g_LevelMgr.GetLevelTimer() / 15000 / 2);
+    return g_LevelMgr.GetPlayerStartMoney() + nRentGoal * nCollections;
+}
+
 // A goal needs a service the level offers, and no more prime lots than its
 // town has: a goal the player cannot meet fails the level however it is
 // played.
@@ -176,11 +188,21 @@ TEST_F(LevelGoalsTest, NoGoalAsksForWhatTheLevelNeverOffers)
         {GOALTYPE_DONATE, "a bank donation", [] { return CLevelMgr::IsDonationAvailable(); }},
     };
     ForEachLevelGoals(
-        [&](int, int, int)
+        [&](int nTrack, int nMode, int nLevel)
         {
             ASSERT_TRUE(g_MapMgr.InitPlots(g_LevelMgr.GetMapPlotRezString()));
             ASSERT_TRUE(g_MapMgr.InitLayout(g_LevelMgr.GetMapLayoutRezString()));
             int nPrimeNeeded = 0;
+            int nRentGoal = 0;
+            for (int i = 0; i < 4; i++)
+            {
+                int nType = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+                ASSERT_TRUE(g_LevelMgr.GetPlayerGoalInfo(i, nType, n1, n2, n3, n4));
+                nRentGoal = nType == GOALTYPE_RENT ? n1 : nRentGoal;
+            }
+            const int nReach = ReachableMoney(nRentGoal);
+            g_Player.Clear();
+            g_Player.AddMoney(nReach, false);
             for (int i = 0; i < 4; i++)
             {
                 int nType = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
@@ -194,6 +216,30 @@ TEST_F(LevelGoalsTest, NoGoalAsksForWhatTheLevelNeverOffers)
                     nPrimeNeeded += n1;
                 else if (nType == GOALTYPE_PREMIER)
                     nPrimeNeeded += n2;
+                // A house goal's model is built on the level (a model the
+                // career track never builds is in no build menu), or the town
+                // holds enough of it that come on the market, by the sell
+                // event's own rule, at a price the player can reach.
+                if (nType == GOALTYPE_HOUSE)
+                {
+                    const bool bBuilt =
+                        RD_ModelFirstAvailableLevel(n1, nMode, LEVELTRACK_CAREER) < 99 &&
+                        RD_IsModelAvailableOnLevel(n1, nLevel, nMode, nTrack);
+                    int nStanding = 0, nForSale = 0;
+                    for (int p = 0; p < g_MapMgr.GetNumPlots(); p++)
+                    {
+                        const CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(p);
+                        if (pPlot->GetHouseModel() != n1)
+                            continue;
+                        nStanding++;
+                        if (CEventSell::IsPlotOkToSell(pPlot, 0) && pPlot->GetValue() <= nReach)
+                            nForSale++;
+                    }
+                    EXPECT_TRUE(bBuilt || nForSale >= n2)
+                        << "goal " << i + 1 << " asks for " << n2 << " of model " << n1
+                        << ", which the level does not build; the town holds " << nStanding << ", "
+                        << nForSale << " for sale within $" << nReach;
+                }
             }
             EXPECT_LE(nPrimeNeeded, g_MapMgr.GetNumPrimePlots()) << "prime lots";
             g_MapMgr.Term();
