@@ -931,6 +931,39 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
         say("control " + std::to_string(c.nId) + " runs past the edge of a " + Size(under->drawn) +
             " panel");
     }
+    // A control across an edge drawn under it: a line that runs on past the
+    // control on both sides (a plate's border in the background) meets
+    // another colour at one of its inner rows.
+    for (const LayoutControl& c : sc.controls)
+    {
+        const Box rc = FromLayout(c.rc);
+        if (!sc.pPixels || rc.r - rc.l < 16 || rc.l - kLayoutEdgeReach < 0 ||
+            rc.r + kLayoutEdgeReach >= sc.w || rc.t < 0 || rc.b >= sc.h)
+            continue;
+        auto at = [&](int x, int y) { return &(*sc.pPixels)[((size_t)y * sc.w + x) * 4]; };
+        auto near = [](const uint8_t* a, const uint8_t* b)
+        { return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24; };
+        const int xs[2][2] = {{rc.l - kLayoutEdgeReach, rc.l - 3},
+                              {rc.r + 3, rc.r + kLayoutEdgeReach}};
+        for (int y = rc.t + 2; y < rc.b - 2; ++y)
+        {
+            bool bEdge = true;
+            for (const auto& side : xs)
+                for (int x = side[0]; x <= side[1] && bEdge; ++x)
+                    bEdge = near(at(x, y), at(xs[0][0], y)) &&
+                            near(at(x, y + 1), at(xs[0][0], y + 1)) &&
+                            !near(at(x, y), at(x, y + 1));
+            // A line running on through its middle: the control is not
+            // drawn (under a dialog).
+            const int mx = (rc.l + rc.r) / 2;
+            if (!bEdge ||
+                (near(at(mx, y), at(xs[0][0], y)) && near(at(mx, y + 1), at(xs[0][0], y + 1))))
+                continue;
+            say("control " + std::to_string(c.nId) + " (" + Size(c.rc) +
+                ") stands across an edge at row " + std::to_string(y));
+            break;
+        }
+    }
     // A dialog or sign with an empty band across it: rows of one colour
     // from side to side, a quarter of its height or more. Screen-wide
     // pictures (backgrounds, bars) are left out.

@@ -4,7 +4,8 @@
 // past its picture or the screen, over another text or partly over a
 // control; a picture or sprite over a text's ink; a text too close in
 // colour to what is around it on the drawn frame; a control past the screen
-// or the edge of the panel it stands on (one that shows under its middle);
+// or the edge of the panel it stands on (one that shows under its middle),
+// or across an edge drawn under it that runs on at both its sides;
 // a dialog or sign with an empty band across a quarter of it; a cover or
 // map sprite over a control, the top bar or the bar; a badge left blank,
 // over another badge or under another number's digits; a meter bar past the
@@ -94,6 +95,10 @@ const double kLayoutMinContrast = 3.0;
 // band across it.
 const int kLayoutBandMinWidth = 300;
 const int kLayoutBandMinHeight = 240;
+
+// A control's box with the same horizontal edge this far out on both sides
+// of it stands across that edge.
+const int kLayoutEdgeReach = 16;
 
 // The findings of the rules on one scene.
 std::vector<std::string> LayoutCheck_Rules(const LayoutScene& scene);

@@ -154,6 +154,26 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
          [](Screen& s) { s.Faint(0x966234); },
          {label + " reads under 3:1 against what is around it"}},
         {"faint brown on cream", [](Screen& s) { s.Faint(0xF6ECD6); }, {}},
+        // A plate's border in the background, running on at both sides of
+        // the button, through its middle; along its foot it is not crossed.
+        {"button across a drawn edge",
+         [](Screen& s)
+         {
+             s.Paint({0, 70, 199, 99}, 0xF6ECD6);
+             s.Paint({140, 60, 180, 80}, 0x966234);
+         },
+         {"control 3025 (41x21) stands across an edge at row 69"}},
+        // A control a dialog hides: the edge runs on through its middle.
+        {"button hidden, the edge drawn through it",
+         [](Screen& s) {
+             s.Paint({0, 70, 199, 99}, 0xF6ECD6);
+         },
+         {}},
+        {"button on a drawn edge",
+         [](Screen& s) {
+             s.Paint({0, 80, 199, 99}, 0xF6ECD6);
+         },
+         {}},
         {"button on the panel's border",
          [](Screen& s) {
              s.scene.controls[0].rc = {150, 60, 188, 80};
