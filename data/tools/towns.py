@@ -439,21 +439,29 @@ def held_for_goals(track, level, goals):
     return held
 
 
-def layout_text(title, level, count, held):
+# The levels whose start money and rent do not reach the price of all the
+# houses their goal asks for, even run-down: the player starts with one of
+# them (LevelGoalsTest checks the sums).
+GIVEN_FOR_GOALS = {(2, 7): {3: 1}, (2, 8): {3: 1}}
+
+
+def layout_text(title, level, count, held, given):
     # A player's house or two to start from, the game's own houses, a rundown
     # one on every third level and the houses the goals ask for that the
-    # level does not build.
+    # level does not build, some of them the player's.
     player = 1 + level % 2
     game = min(count // 4, 2 + level % 4)
-    rundown = dict(held)
+    rundown = {m: n - given.get(m, 0) for m, n in held.items()}
     if level % 3 == 0:
         rundown[3] = rundown.get(3, 0) + 1
     out = ["# %s: houses placed on the free plots." % title,
            "# Written by data/tools/towns.py.", "", "[Player Plots]",
-           "HouseModel1=%d" % player, "", "[Game Plots]"]
+           "HouseModel1=%d" % player]
+    out += ["HouseModel%d=%d" % (m, given[m]) for m in sorted(given)]
+    out += ["", "[Game Plots]"]
     out += ["HouseModel%d=%d" % (m, n) for m, n in ((1, game - game // 2), (2, game // 2)) if n]
-    out += ["RundownModel%d=%d" % (m, rundown[m]) for m in sorted(rundown)]
-    assert player + game + sum(rundown.values()) <= count, title
+    out += ["RundownModel%d=%d" % (m, rundown[m]) for m in sorted(rundown) if rundown[m]]
+    assert player + sum(given.values()) + game + sum(rundown.values()) <= count, title
     return "\n".join(out) + "\n"
 
 
@@ -772,7 +780,8 @@ def main():
                 count = len(read_plots("data/rez/maps/plots/%s.vkf" % plots))
                 with open("data/rez/maps/tracks/track%d/layouts/%s.vkf" % (track, layout),
                           "w") as f:
-                    f.write(layout_text(title, level, count, held_for_goals(track, level, goals)))
+                    f.write(layout_text(title, level, count, held_for_goals(track, level, goals),
+                                        GIVEN_FOR_GOALS.get((track, level), {})))
                 continue
             if plots not in made:
                 count = plot_count(goals)
@@ -785,7 +794,8 @@ def main():
                     f.write(t.plots_text(title))
             count = len(made[plots].plots)
             with open("data/rez/maps/tracks/track%d/layouts/%s.vkf" % (track, layout), "w") as f:
-                f.write(layout_text(title, level, count, held_for_goals(track, level, goals)))
+                f.write(layout_text(title, level, count, held_for_goals(track, level, goals),
+                                    GIVEN_FOR_GOALS.get((track, level), {})))
     head = ["# The backgrounds of the towns data/tools/towns.py lays out: the land, the",
             "# streets the trucks drive, the water, trees and fences. Written by",
             "# data/tools/towns.py.", ""]

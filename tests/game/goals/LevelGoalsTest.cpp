@@ -6,8 +6,10 @@
 // lists the same goals: tests/game/bar/MoneyTabGoalsTest.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,26 +221,36 @@ TEST_F(LevelGoalsTest, NoGoalAsksForWhatTheLevelNeverOffers)
                 // A house goal's model is built on the level (a model the
                 // career track never builds is in no build menu), or the town
                 // holds enough of it that come on the market, by the sell
-                // event's own rule, at a price the player can reach.
+                // event's own rule, at prices the player can reach.
                 if (nType == GOALTYPE_HOUSE)
                 {
                     const bool bBuilt =
                         RD_ModelFirstAvailableLevel(n1, nMode, LEVELTRACK_CAREER) < 99 &&
                         RD_IsModelAvailableOnLevel(n1, nLevel, nMode, nTrack);
-                    int nStanding = 0, nForSale = 0;
+                    // The player's own count; the town's come on the market
+                    // one by one, so the cheapest of them together must be
+                    // within reach.
+                    int nOwned = 0;
+                    std::vector<int> prices;
                     for (int p = 0; p < g_MapMgr.GetNumPlots(); p++)
                     {
                         const CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(p);
                         if (pPlot->GetHouseModel() != n1)
                             continue;
-                        nStanding++;
-                        if (CEventSell::IsPlotOkToSell(pPlot, 0) && pPlot->GetValue() <= nReach)
-                            nForSale++;
+                        if (pPlot->GetOwner() == OWNER_PLAYER)
+                            nOwned++;
+                        else if (CEventSell::IsPlotOkToSell(pPlot, 0))
+                            prices.push_back(pPlot->GetValue());
                     }
-                    EXPECT_TRUE(bBuilt || nForSale >= n2)
+                    std::sort(prices.begin(), prices.end());
+                    const size_t nToBuy = static_cast<size_t>(std::max(0, n2 - nOwned));
+                    const long long llCost = std::accumulate(
+                        prices.begin(), prices.begin() + std::min(nToBuy, prices.size()), 0LL);
+                    EXPECT_TRUE(bBuilt || (prices.size() >= nToBuy && llCost <= nReach))
                         << "goal " << i + 1 << " asks for " << n2 << " of model " << n1
-                        << ", which the level does not build; the town holds " << nStanding << ", "
-                        << nForSale << " for sale within $" << nReach;
+                        << ", which the level does not build; the player owns " << nOwned
+                        << ", the town sells " << prices.size() << ", the cheapest " << nToBuy
+                        << " for $" << llCost << " against $" << nReach;
                 }
             }
             EXPECT_LE(nPrimeNeeded, g_MapMgr.GetNumPrimePlots()) << "prime lots";
