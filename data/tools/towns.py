@@ -30,11 +30,28 @@ GOAL = re.compile(r'LEVEL_GOAL\((\w+), (\d+), (\d+)\)')
 GOAL_TYPES = {m.group(1): int(m.group(2)) for m in
               re.finditer(r'(GOALTYPE_\w+) = (\d+)', open("game/levels/GoalTypes.h").read())}
 GOAL_HOUSE = 2
-# The first level of the career that builds each model (the models the career
-# never builds are left out); the other tracks build them all from the start.
-FIRST_BUILT = {1: 0, 18: 0, 2: 4, 3: 9, 4: 15, 5: 23, 6: 36, 8: 10, 9: 16, 12: 8, 20: 12,
-               31: 14, 32: 20, 33: 11, 34: 19, 35: 32, 36: 41, 40: 24, 41: 26, 42: 7, 43: 17,
-               44: 35}
+
+
+def first_built():
+    # The first level of the career that builds each model, read from
+    # RD_ModelFirstAvailableLevel (the models the career never builds, 99,
+    # are left out); the other tracks build them all from the start.
+    models = {m.group(1): int(m.group(2)) for m in re.finditer(
+        r'#define (HOUSEMODEL_\w+) (\d+)', open("game/town/TownTypes.h").read())}
+    text = open("game/town/HouseData.cpp").read()
+    body = text[text.index("int RD_ModelFirstAvailableLevel("):]
+    body = body[:body.index("\n}\n")]
+    first, waiting = {}, []
+    for case, level in re.findall(r'case (HOUSEMODEL_\w+):|return (\d+);', body):
+        if case:
+            waiting.append(models[case])
+        elif waiting:
+            first.update((m, int(level)) for m in waiting if int(level) < 99)
+            waiting = []
+    return first
+
+
+FIRST_BUILT = first_built()
 # Half the largest building picture (144 x 142), drawn centred on the plot.
 HALF_W, HALF_H = 72, 71
 # The town shows between the top bar and the bar.

@@ -227,7 +227,10 @@ enum
     TIP_ENDLESS_PERMITS,
     TIP_ENDLESS_COMPOUNDDAMAGE,
     TIP_ENDLESS_COMPOUNDTAXES,
+    TIP_ENDLESS_NUM
 };
+static_assert(sizeof(kTipEndlessIntros) / sizeof(kTipEndlessIntros[0]) == TIP_ENDLESS_NUM,
+              "a table row for every endless hint, in the enum's order");
 
 // The general talk file's topics that the common and general rules say, the
 // numbered ones spelled out; the earnings milestones say Earnings_0 up to

@@ -763,6 +763,12 @@ unsigned long Blend(unsigned long fg, unsigned long bg, unsigned char opacity)
     return out;
 }
 
+// Two RGBA pixels that read as one colour.
+bool SameColour(const uint8_t* a, const uint8_t* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24;
+}
+
 std::string At(const LayoutBox& b)
 {
     return "(" + Size(b) + ") at " + std::to_string(b.l) + "," + std::to_string(b.t);
@@ -941,23 +947,20 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
             rc.r + kLayoutEdgeReach >= sc.w || rc.t < 0 || rc.b >= sc.h)
             continue;
         auto at = [&](int x, int y) { return &(*sc.pPixels)[((size_t)y * sc.w + x) * 4]; };
-        auto near = [](const uint8_t* a, const uint8_t* b)
-        { return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24; };
         const int xs[2][2] = {{rc.l - kLayoutEdgeReach, rc.l - 3},
                               {rc.r + 3, rc.r + kLayoutEdgeReach}};
+        const int mx = (rc.l + rc.r) / 2;
         for (int y = rc.t + 2; y < rc.b - 2; ++y)
         {
+            const uint8_t *above = at(xs[0][0], y), *below = at(xs[0][0], y + 1);
             bool bEdge = true;
             for (const auto& side : xs)
                 for (int x = side[0]; x <= side[1] && bEdge; ++x)
-                    bEdge = near(at(x, y), at(xs[0][0], y)) &&
-                            near(at(x, y + 1), at(xs[0][0], y + 1)) &&
-                            !near(at(x, y), at(x, y + 1));
+                    bEdge = SameColour(at(x, y), above) && SameColour(at(x, y + 1), below) &&
+                            !SameColour(at(x, y), at(x, y + 1));
             // A line running on through its middle: the control is not
             // drawn (under a dialog).
-            const int mx = (rc.l + rc.r) / 2;
-            if (!bEdge ||
-                (near(at(mx, y), at(xs[0][0], y)) && near(at(mx, y + 1), at(xs[0][0], y + 1))))
+            if (!bEdge || (SameColour(at(mx, y), above) && SameColour(at(mx, y + 1), below)))
                 continue;
             say("control " + std::to_string(c.nId) + " (" + Size(c.rc) +
                 ") stands across an edge at row " + std::to_string(y));
@@ -982,12 +985,7 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
             const uint8_t* first = row + (size_t)x0 * 4;
             bool bPlain = true;
             for (int x = x0 + 1; x <= x1 && bPlain; ++x)
-            {
-                const uint8_t* q = row + (size_t)x * 4;
-                bPlain = std::abs(q[0] - first[0]) + std::abs(q[1] - first[1]) +
-                             std::abs(q[2] - first[2]) <
-                         24;
-            }
+                bPlain = SameColour(row + (size_t)x * 4, first);
             run = bPlain ? run + 1 : 0;
             best = std::max(best, run);
         }
