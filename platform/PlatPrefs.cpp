@@ -159,10 +159,37 @@ bool WriteFailed(const char* step, const std::string& file, int err)
     return false;
 }
 
+// The steps of an atomic write that can fail after the temporary file is
+// made: their words, and the file a failure names.
+enum class WriteStep
+{
+    None,
+    Mode,
+    Write,
+    Sync,
+    Close,
+    Rename,
+};
+
+const char* WriteStepWords(WriteStep step)
+{
+    switch (step)
+    {
+    case WriteStep::Mode: return "set the mode of";
+    case WriteStep::Write: return "write";
+    case WriteStep::Sync: return "sync";
+    case WriteStep::Close: return "close";
+    case WriteStep::Rename: return "rename the new file over";
+    case WriteStep::None: break;
+    }
+    return "";
+}
+
 // Temporary file in the same folder, fsync, rename over the file, fsync of
 // the folder: a crash leaves either the old file or the new one. With
 // keepOld, the file replaced stays as keepOld (a second name of the same
-// file, put in place before the rename). A failure says why (WriteFailed).
+// file, put in place before the rename). A failure says why (WriteFailed):
+// a failed rename names the file, any other step the temporary file.
 bool WriteFileAtomic(const std::string& path, const std::string& data,
                      const std::string& keepOld = std::string(), bool sync = true)
 {
@@ -173,29 +200,29 @@ bool WriteFileAtomic(const std::string& path, const std::string& data,
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return WriteFailed("create", temp, errno);
-    const char* step = nullptr;
+    WriteStep step = WriteStep::None;
     int err = 0;
     if (fchmod(fd, 0600) != 0)
-        step = "set the mode of", err = errno;
+        step = WriteStep::Mode, err = errno;
     else if (!WriteAll(fd, data))
-        step = "write", err = errno ? errno : EIO;
+        step = WriteStep::Write, err = errno ? errno : EIO;
     else if (sync && fsync(fd) != 0)
-        step = "sync", err = errno;
-    if (close(fd) != 0 && !step)
-        step = "close", err = errno;
-    if (!step && !keepOld.empty())
+        step = WriteStep::Sync, err = errno;
+    if (close(fd) != 0 && step == WriteStep::None)
+        step = WriteStep::Close, err = errno;
+    if (step == WriteStep::None && !keepOld.empty())
     {
         std::string link2 = temp + ".last";
         unlink(link2.c_str());
         if (link(path.c_str(), link2.c_str()) != 0 || rename(link2.c_str(), keepOld.c_str()) != 0)
             unlink(link2.c_str());
     }
-    if (!step && rename(temp.c_str(), path.c_str()) != 0)
-        step = "rename the new file over", err = errno;
-    if (step)
+    if (step == WriteStep::None && rename(temp.c_str(), path.c_str()) != 0)
+        step = WriteStep::Rename, err = errno;
+    if (step != WriteStep::None)
     {
         unlink(temp.c_str());
-        return WriteFailed(step, std::strcmp(step, "rename the new file over") ? temp : path, err);
+        return WriteFailed(WriteStepWords(step), step == WriteStep::Rename ? path : temp, err);
     }
     if (sync)
         SyncFolder(dir);
