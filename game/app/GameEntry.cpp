@@ -9,6 +9,7 @@
 #include "cpp/UtilsSettings.h"
 #include "cpp/UtilsText.h"
 #include "game/core/GameCommands.h"
+#include "game/core/GameOptions.h"
 #include "game/net/NetCommands.h"
 #include "kel32/libs/rezmgr/RezDataDir.h"
 #include "lib/VekInfo/VekInfo.h"
@@ -26,29 +27,40 @@ void (*g_pfnStartupOptionWritten)(const char*, const char*, int) = nullptr;
 namespace
 {
 
-bool s_bFullScreen = true;
-bool s_bFullScreen32Bit = true;
-bool s_bDisableOptiBlits = false;
-bool s_bDisableQuickSwitch = false;
-bool s_bDisableAllAudio = false;
-bool s_bDisableLowMemDS = false;
-bool s_bDisableFreqControl = false;
-bool s_bForceAudioDS = false;
-bool s_bEnableLogging = false;
-bool s_bEnableSleep = false;
 char s_sIniFile[256] = "Tovarra5.ini";
 
-// The check boxes that show a flag as it is (1010 shows the opposite).
-struct Box
+// The settings the dialog edits, rows of the settings table, in the order OK
+// writes them: the dialog's own default, read with no key stored (for a row
+// the game keeps as it is when no key is stored, the value before the read
+// instead), and its check box (full screen has the radio pair 1002, 1004;
+// 1010 shows the opposite of its flag).
+struct StartupSetting
 {
-    int id;
-    bool* flag;
+    const char* pSection;
+    const char* pKey;
+    bool bDefault;
+    int nBox;
 };
-const Box s_aBoxes[] = {
-    {1006, &s_bDisableOptiBlits}, {1016, &s_bDisableQuickSwitch}, {1009, &s_bDisableAllAudio},
-    {1011, &s_bDisableLowMemDS},  {1013, &s_bDisableFreqControl}, {1012, &s_bForceAudioDS},
-    {1008, &s_bEnableLogging},    {1015, &s_bEnableSleep},
+const StartupSetting kStartupSettings[] = {
+    {"Audio", "DisableAllAudio", false, 1009},  {"Display", "FullScreen", true, 0},
+    {"Display", "FullScreen32Bit", true, 1010}, {"Internal", "EnableLogging", false, 1008},
+    {"Internal", "EnableSleep", false, 1015},   {"Display", "DisableOptiBlits", false, 1006},
+    {"Audio", "DisableLowMemDS", false, 1011},  {"Audio", "DisableFreqControl", false, 1013},
+    {"Audio", "ForceAudioDS", false, 1012},     {"Display", "DisableQuickSwitch", false, 1016},
 };
+const int kNumStartupSettings = (int)(sizeof(kStartupSettings) / sizeof(kStartupSettings[0]));
+// kFullScreen: full screen's row above.
+const int kFullScreen = 1, kFullScreenOn = 1002, kWindowed = 1004, kSixteenBit = 1010;
+
+struct StartupValues
+{
+    bool ab[kNumStartupSettings];
+    StartupValues()
+    {
+        for (int i = 0; i < kNumStartupSettings; ++i)
+            ab[i] = kStartupSettings[i].bDefault;
+    }
+} s_Values;
 
 // The layout of STARTUP_OPTIONS.
 const plat::DialogControlLayout s_aControls[] = {
@@ -74,11 +86,6 @@ const plat::DialogLayout s_layout = {
     "STARTUP_OPTIONS", "Tovarra: The Heritage Era - Start-up options",      412, 384,
     s_aControls,       (int)(sizeof(s_aControls) / sizeof(s_aControls[0])), 1,   2};
 
-bool ReadFlag(const char* pSection, const char* pKey, bool bDefault)
-{
-    return GetPrivateProfileInt(pSection, pKey, bDefault ? 1 : 0, s_sIniFile) != 0;
-}
-
 void WriteFlag(const char* pSection, const char* pKey, bool bValue)
 {
     WritePrivateProfileInt(pSection, pKey, bValue ? 1 : 0, s_sIniFile);
@@ -99,41 +106,34 @@ std::string UserDataFolder()
 
 void ReadStartupOptions()
 {
-    s_bFullScreen = ReadFlag("Display", "FullScreen", true);
-    s_bFullScreen32Bit = ReadFlag("Display", "FullScreen32Bit", s_bFullScreen32Bit);
-    s_bDisableOptiBlits = ReadFlag("Display", "DisableOptiBlits", s_bDisableOptiBlits);
-    s_bDisableQuickSwitch = ReadFlag("Display", "DisableQuickSwitch", s_bDisableQuickSwitch);
-    s_bDisableAllAudio = ReadFlag("Audio", "DisableAllAudio", false);
-    s_bDisableLowMemDS = ReadFlag("Audio", "DisableLowMemDS", s_bDisableLowMemDS);
-    s_bDisableFreqControl = ReadFlag("Audio", "DisableFreqControl", s_bDisableFreqControl);
-    s_bForceAudioDS = ReadFlag("Audio", "ForceAudioDS", s_bForceAudioDS);
-    s_bEnableLogging = ReadFlag("Internal", "EnableLogging", false);
-    s_bEnableSleep = ReadFlag("Internal", "EnableSleep", false);
+    for (int i = 0; i < kNumStartupSettings; ++i)
+    {
+        const StartupSetting& e = kStartupSettings[i];
+        const OptionSetting* pRow = GameOptions_Find(e.pSection, e.pKey);
+        const bool bKeep = pRow && (pRow->nUse & OPTION_KEEP);
+        const bool bDefault = bKeep ? s_Values.ab[i] : e.bDefault;
+        s_Values.ab[i] =
+            GetPrivateProfileInt(e.pSection, e.pKey, bDefault ? 1 : 0, s_sIniFile) != 0;
+    }
 }
 
 void WriteStartupOptions()
 {
-    WriteFlag("Audio", "DisableAllAudio", s_bDisableAllAudio);
-    WriteFlag("Display", "FullScreen", s_bFullScreen);
-    WriteFlag("Display", "FullScreen32Bit", s_bFullScreen32Bit);
-    WriteFlag("Internal", "EnableLogging", s_bEnableLogging);
-    WriteFlag("Internal", "EnableSleep", s_bEnableSleep);
-    WriteFlag("Display", "DisableOptiBlits", s_bDisableOptiBlits);
-    WriteFlag("Audio", "DisableLowMemDS", s_bDisableLowMemDS);
-    WriteFlag("Audio", "DisableFreqControl", s_bDisableFreqControl);
-    WriteFlag("Audio", "ForceAudioDS", s_bForceAudioDS);
-    WriteFlag("Display", "DisableQuickSwitch", s_bDisableQuickSwitch);
+    for (int i = 0; i < kNumStartupSettings; ++i)
+        WriteFlag(kStartupSettings[i].pSection, kStartupSettings[i].pKey, s_Values.ab[i]);
 }
 
 int StartupDialog(HWND dialog, UINT message, WPARAM item, LPARAM extra)
 {
+    // The box shows its flag as it is, the 16-bit box the opposite.
+    auto shown = [](int i) { return s_Values.ab[i] != (kStartupSettings[i].nBox == kSixteenBit); };
     if (message == WM_INITDIALOG)
     {
-        SetCheckBoxValue(dialog, 1002, s_bFullScreen ? 1 : 0);
-        SetCheckBoxValue(dialog, 1004, s_bFullScreen ? 0 : 1);
-        SetCheckBoxValue(dialog, 1010, s_bFullScreen32Bit ? 0 : 1);
-        for (const Box& b : s_aBoxes)
-            SetCheckBoxValue(dialog, b.id, *b.flag ? 1 : 0);
+        SetCheckBoxValue(dialog, kFullScreenOn, s_Values.ab[kFullScreen] ? 1 : 0);
+        SetCheckBoxValue(dialog, kWindowed, s_Values.ab[kFullScreen] ? 0 : 1);
+        for (int i = 0; i < kNumStartupSettings; ++i)
+            if (kStartupSettings[i].nBox)
+                SetCheckBoxValue(dialog, kStartupSettings[i].nBox, shown(i) ? 1 : 0);
         return 1;
     }
     if (message != WM_COMMAND)
@@ -141,13 +141,14 @@ int StartupDialog(HWND dialog, UINT message, WPARAM item, LPARAM extra)
     switch ((int)item)
     {
     case 1:
-        if (GetDialogControlValue(dialog, 1002))
-            s_bFullScreen = true;
-        else if (GetDialogControlValue(dialog, 1004))
-            s_bFullScreen = false;
-        s_bFullScreen32Bit = GetDialogControlValue(dialog, 1010) == 0;
-        for (const Box& b : s_aBoxes)
-            *b.flag = GetDialogControlValue(dialog, b.id) != 0;
+        if (GetDialogControlValue(dialog, kFullScreenOn))
+            s_Values.ab[kFullScreen] = true;
+        else if (GetDialogControlValue(dialog, kWindowed))
+            s_Values.ab[kFullScreen] = false;
+        for (int i = 0; i < kNumStartupSettings; ++i)
+            if (kStartupSettings[i].nBox)
+                s_Values.ab[i] = (GetDialogControlValue(dialog, kStartupSettings[i].nBox) != 0) !=
+                                 (kStartupSettings[i].nBox == kSixteenBit);
         WriteStartupOptions();
         EndDialog(dialog, 1);
         return 1;

@@ -90,12 +90,15 @@ const OptionSetting kSettings[] = {
     {"Audio", "DisableAllAudio", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableAllAudio); }, nullptr},
     {"Audio", "DisableFreqControl", T::Flag, H::Options, RK, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableFreqControl); }, nullptr},
     {"Audio", "ForceAudioDS", T::Flag, H::Options, RK, 0, 0, 1, [](O&) { return FlagAt(g_Options.bForceAudioDS); }, nullptr},
+    {"Audio", "DisableLowMemDS", T::Flag, H::Startup, OPTION_KEEP, 0, 0, 1, nullptr, nullptr},
     {"Display", "FullScreen", T::Flag, H::Engine, RW, 1, 0, 1, [](O& o) { return FlagAt(o.m_bStartFullScreen); }, [](const E& e) { return e.bFullScreen ? 1 : 0; }},
     {"Display", "DisableSysMemToVid", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableSysMemToVid); }, nullptr},
     {"Display", "FullScreen32Bit", T::Flag, H::Options, RK, 1, 0, 1, [](O&) { return FlagAt(g_Options.bFullScreen32Bit); }, nullptr},
     {"Display", "DisableOptiBlits", T::Flag, H::Options, RK, 0, 0, 1, [](O&) { return FlagAt(g_Options.bDisableOptmizedBlits); }, nullptr},
     {"Display", "DisableQuickSwitch", T::Flag, H::Options, RK, 1, 0, 1, [](O&) { return FlagAt(g_Options.bDisableQuickSwitch); }, nullptr},
     {"Internal", "PreLoadAllImages", T::Flag, H::Options, R, 0, 0, 1, [](O&) { return FlagAt(g_Options.bPreLoadAllImages); }, nullptr},
+    {"Internal", "EnableLogging", T::Flag, H::Startup, 0, 0, 0, 1, nullptr, nullptr},
+    {"Internal", "EnableSleep", T::Flag, H::Startup, 0, 0, 0, 1, nullptr, nullptr},
     {"Net", "AlwaysConnected", T::Flag, H::Options, RW, 0, 0, 1, [](O&) { return FlagAt(g_Options.bAlwaysNetConnected); }, nullptr},
     // Read, then counts this run.
     {"Misc", "NumRuns", T::Int, H::GameMgr, RW, 0, 0, kMaxCount, [](O& o) { return IntAt(o.m_nNumRuns); }, nullptr},
@@ -214,13 +217,39 @@ const OptionSetting* GameOptions_Find(const char* pSection, const char* pKey)
     return nullptr;
 }
 
-bool* GameOptions_Flag(const char* pSection, const char* pKey)
+namespace
 {
-    const OptionSetting* s = GameOptions_Find(pSection, pKey);
-    if (!s || s->type != OptionType::Flag || s->home != OptionHome::Options)
-        return nullptr;
+
+// Where a flag or number of g_Options lives; empty for any other row.
+OptionPlace OptionsPlace(const OptionSetting& s)
+{
+    if (s.home != OptionHome::Options || !s.pfnPlace ||
+        (s.type != OptionType::Flag && s.type != OptionType::Int))
+        return OptionPlace();
     GameOptions_struct unused;
-    return s->pfnPlace(unused).pb;
+    return s.pfnPlace(unused);
+}
+
+} // namespace
+
+bool GameOptions_Get(const OptionSetting& s, int* pValue)
+{
+    const OptionPlace p = OptionsPlace(s);
+    if (p.pb)
+        *pValue = *p.pb ? 1 : 0;
+    else if (p.pn)
+        *pValue = *p.pn;
+    return p.pb || p.pn;
+}
+
+bool GameOptions_Set(const OptionSetting& s, int nValue)
+{
+    const OptionPlace p = OptionsPlace(s);
+    if (p.pb)
+        *p.pb = nValue != 0;
+    else if (p.pn)
+        *p.pn = s.Clamp(nValue);
+    return p.pb || p.pn;
 }
 
 void GameOptions_Reset()

@@ -61,6 +61,7 @@ enum class OptionHome
     Engine,  // read for the engine's start; saved from the running engine, only while it is valid
     Email,   // the e-mail capture's, only while the build captures e-mail
     Fixed,   // the game's name and version: written, never read
+    Startup, // read by the app as it starts and edited by the start-up dialog: no place here
 };
 
 enum class OptionType
@@ -109,8 +110,12 @@ struct OptionSetting
 const OptionSetting* GameOptions_Settings(int* pCount);
 // The setting of that section and key, or null.
 const OptionSetting* GameOptions_Find(const char* pSection, const char* pKey);
-// The flag of that section and key where it lives in g_Options, or null.
-bool* GameOptions_Flag(const char* pSection, const char* pKey);
+// The value of a flag (0 or 1) or number that lives in g_Options; false
+// for a row that lives elsewhere.
+bool GameOptions_Get(const OptionSetting& s, int* pValue);
+// Sets it (a flag to n != 0, a number clamped to its range); false for a row
+// that lives elsewhere.
+bool GameOptions_Set(const OptionSetting& s, int nValue);
 
 // Called for each key as it is written: section (the registry folder for the
 // registry values), key, value.

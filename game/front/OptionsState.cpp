@@ -1,5 +1,8 @@
 #include "game/front/OptionsState.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsText.h"
@@ -24,17 +27,6 @@ namespace
 const int kFlags = VEKGUI_HOVERHILITE | VEKGUI_HOVERSOUND;
 const int kMusicType = 2;
 
-// The volumes' ranges are their settings'.
-const OptionSetting& SoundRow()
-{
-    return *GameOptions_Find("Audio", "EffectsVolume");
-}
-
-const OptionSetting& MusicRow()
-{
-    return *GameOptions_Find("Audio", "MusicVolume");
-}
-
 void SetMusicVolume(int nVolume)
 {
     if (CSoundMgr* p = Utils_KelSoundMgr())
@@ -52,28 +44,99 @@ CVekGameState* MakeOptions()
     return new COptionsState;
 }
 
-// The settings the dialog edits as flags, in the order of its copies: the
-// commands that clear and set each. Only the records box has a control.
-struct EditedFlag
+// How the dialog shows a setting: a check box, a slider, or no control (it
+// answers the setting's commands only).
+enum class Control
+{
+    None,
+    Box,
+    Slider,
+};
+
+// A setting the dialog edits: its row of the settings table, its control and
+// commands (a box: off, on; a slider: press, move, release), where the
+// control sits (a box: its centre, its click area widened by nExtent to the
+// right; a slider: the track's left end, nExtent long, the bar in its
+// middle), and the hooks of a setting the engine holds while it runs.
+struct Edited
 {
     const char* pSection;
     const char* pKey;
-    unsigned nOff, nOn;
+    Control control;
+    unsigned anCommand[3];
+    int x = 0, y = 0, nExtent = 0;
+    // Only while the run lets the online scores be exchanged.
+    bool bOnlineOnly = false;
+    // Set on: clears this key of the same section.
+    const char* pClears = nullptr;
+    // The value in use where it is the engine's, not the stored one (null:
+    // the stored one). A box of the engine's is read again at each repaint,
+    // dropping a choice not confirmed.
+    int (*pfnNow)() = nullptr;
+    // A slider's value heard at once while it moves, and again at entry on
+    // Cancel.
+    void (*pfnHear)(int nValue) = nullptr;
+    // A slider released.
+    void (*pfnReleased)() = nullptr;
+    // On OK, once, when the value changed: what puts it in use.
+    void (*pfnApply)() = nullptr;
 };
-const EditedFlag kEditedFlags[COptionsState::kNumFlags] = {
-    {"Net", "AlwaysConnected", OPTIONSCMD_CONNECTEDOFF, OPTIONSCMD_CONNECTEDON},
-    // Ticked: the online records are off.
-    {"Misc", "DisableWorldRecords", OPTIONSCMD_RECORDSOFF, OPTIONSCMD_RECORDSON},
-    {"Content", "AlwaysDownload", OPTIONSCMD_ALWAYSDOWNLOADOFF, OPTIONSCMD_ALWAYSDOWNLOADON},
-    {"Content", "NeverDownload", OPTIONSCMD_NEVERDOWNLOADOFF, OPTIONSCMD_NEVERDOWNLOADON},
-};
-const int kRecordsOff = 1, kAlwaysDownload = 2, kNeverDownload = 3;
 
-// The records switch is the player's only while the run lets the online
-// scores be exchanged.
-bool Editable(int i)
+int FullScreenNow()
 {
-    return i != kRecordsOff || !g_Config.bForceDisableInternetHighScores;
+    return g_Kel.IsValid() && g_Kel.IsFullScreen() ? 1 : 0;
+}
+
+int MasterVolumeNow()
+{
+    return CSoundMgr::GetMasterVolume();
+}
+
+void ToggleScreen()
+{
+    PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TOGGLESCREEN, 0);
+}
+
+// The music volume is stored by then; the effects volume is the one heard.
+void ApplyVolumes()
+{
+    GameMgr_UpdateAudioVolumes(CSoundMgr::GetMasterVolume(), g_Options.nMusicVolume);
+}
+
+const Control None = Control::None, Box = Control::Box, Slider = Control::Slider;
+
+// clang-format off
+const Edited kEdited[COptionsState::kNumEdited] = {
+    {"Display", "FullScreen", Box, {OPTIONSCMD_FULLSCREENOFF, OPTIONSCMD_FULLSCREENON}, 160, 117, 100, false, nullptr, FullScreenNow, nullptr, nullptr, ToggleScreen},
+    // Ticked: the online records are off.
+    {"Misc", "DisableWorldRecords", Box, {OPTIONSCMD_RECORDSOFF, OPTIONSCMD_RECORDSON}, 160, 142, 168, true},
+    {"Audio", "EffectsVolume", Slider, {OPTIONSCMD_SOUNDPRESS, OPTIONSCMD_SOUNDMOVE, OPTIONSCMD_SOUNDRELEASE}, 71, 282, 252, false, nullptr, MasterVolumeNow, CSoundMgr::SetMasterVolume, [] { Sounds_Cheat(); }, ApplyVolumes},
+    {"Audio", "MusicVolume", Slider, {OPTIONSCMD_MUSICPRESS, OPTIONSCMD_MUSICMOVE, OPTIONSCMD_MUSICRELEASE}, 71, 352, 252, false, nullptr, nullptr, SetMusicVolume, nullptr, ApplyVolumes},
+    {"Net", "AlwaysConnected", None, {OPTIONSCMD_CONNECTEDOFF, OPTIONSCMD_CONNECTEDON}},
+    {"Content", "AlwaysDownload", None, {OPTIONSCMD_ALWAYSDOWNLOADOFF, OPTIONSCMD_ALWAYSDOWNLOADON}, 0, 0, 0, false, "NeverDownload"},
+    {"Content", "NeverDownload", None, {OPTIONSCMD_NEVERDOWNLOADOFF, OPTIONSCMD_NEVERDOWNLOADON}, 0, 0, 0, false, "AlwaysDownload"},
+};
+// clang-format on
+
+const OptionSetting& Row(int i)
+{
+    return *GameOptions_Find(kEdited[i].pSection, kEdited[i].pKey);
+}
+
+bool Shown(int i)
+{
+    return !kEdited[i].bOnlineOnly || !g_Config.bForceDisableInternetHighScores;
+}
+
+// The value in use: the engine's, else the stored one, within the row's range.
+int Now(int i)
+{
+    int n = 0;
+    if (kEdited[i].pfnNow)
+        n = kEdited[i].pfnNow();
+    else
+        GameOptions_Get(Row(i), &n);
+    return Row(i).Clamp(n);
 }
 
 // What the dialog was editing when it gave way to the About box; it comes
@@ -89,7 +152,7 @@ struct Resume
 void GameMgr_UpdateAudioVolumes(int nEffects, int nMusic)
 {
     UpdateAudioVolumes(nEffects, nMusic);
-    CSoundMgr::SetMasterVolume(SoundRow().Clamp(nEffects));
+    CSoundMgr::SetMasterVolume(GameOptions_Find("Audio", "EffectsVolume")->Clamp(nEffects));
     SetMusicVolume(g_Options.nMusicVolume);
     g_AmbientMgr.SetVolume(g_Options.nMusicVolume);
 }
@@ -101,8 +164,11 @@ bool COptionsState::Do(bool bDarken)
 
 bool COptionsState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
-    m_pFullScreenCtrl = m_pRecordsCtrl = nullptr;
-    m_pSoundSlider = m_pMusicSlider = nullptr;
+    for (int i = 0; i < kNumEdited; ++i)
+    {
+        m_apBox[i] = nullptr;
+        m_apSlider[i] = nullptr;
+    }
     m_Edits = Edits();
     Vek_StrCopy(m_sBoxSetName, sizeof(m_sBoxSetName), "GAME_MESSAGEBOXES");
     m_nBoxFrame = 4;
@@ -138,25 +204,18 @@ bool COptionsState::AddGuiControls()
         delete p;
         return false;
     };
-    auto* pFull = new CMessageBoxRadioCtrl;
-    m_pFullScreenCtrl =
-        add(pFull, pFull->Init(2, L + 160, T + 117, OPTIONSCMD_FULLSCREENOFF,
-                               OPTIONSCMD_FULLSCREENON, &g_Kel, "GAME_CHECKBOXES", 0, kFlags))
-            ? pFull
-            : nullptr;
-    if (m_pFullScreenCtrl)
-        m_pFullScreenCtrl->ExtendRectToRight(100);
-    m_pRecordsCtrl = nullptr;
-    if (!g_Config.bForceDisableInternetHighScores)
+    for (int i = 0; i < kNumEdited; ++i)
     {
-        auto* pRec = new CMessageBoxRadioCtrl;
-        m_pRecordsCtrl =
-            add(pRec, pRec->Init(2, L + 160, T + 142, OPTIONSCMD_RECORDSOFF, OPTIONSCMD_RECORDSON,
-                                 &g_Kel, "GAME_CHECKBOXES", 0, kFlags))
-                ? pRec
-                : nullptr;
-        if (m_pRecordsCtrl)
-            m_pRecordsCtrl->ExtendRectToRight(168);
+        const Edited& e = kEdited[i];
+        if (e.control != Control::Box || !Shown(i))
+            continue;
+        auto* pBox = new CMessageBoxRadioCtrl;
+        if (add(pBox, pBox->Init(2, L + e.x, T + e.y, e.anCommand[0], e.anCommand[1], &g_Kel,
+                                 "GAME_CHECKBOXES", 0, kFlags)))
+        {
+            m_apBox[i] = pBox;
+            pBox->ExtendRectToRight(e.nExtent);
+        }
     }
     auto* pAbout = new CMessageBoxButtonCtrl;
     add(pAbout, pAbout->Init(99, L + m_nBoxHalfWidth + 1, T + 163, GAMECMD_ABOUT, &g_Kel,
@@ -164,26 +223,30 @@ bool COptionsState::AddGuiControls()
     auto* pClear = new CMessageBoxButtonCtrl;
     add(pClear, pClear->Init(99, L + m_nBoxHalfWidth + 1, T + 208, GAMEBTN_RESETRECORDS, &g_Kel,
                              "GAME_BUTTONS_CLEARRECORDS", 0, kFlags));
-    auto* pSound = new CMessageBoxSliderCtrl;
-    m_pSoundSlider =
-        add(pSound, pSound->Init(3, OPTIONSCMD_SOUNDPRESS, OPTIONSCMD_SOUNDMOVE,
-                                 OPTIONSCMD_SOUNDRELEASE, &g_Kel, "GAME_SLIDERKNOB", L + 71,
-                                 T + 282, L + 323, T + 282, SoundRow().nMin, SoundRow().nMax,
-                                 SoundRow().Clamp(CSoundMgr::GetMasterVolume()), L + 197, T + 282,
-                                 true, nullptr, 0, VEKGUI_HOVERHILITE))
-            ? pSound
-            : nullptr;
-    auto* pMusic = new CMessageBoxSliderCtrl;
-    m_pMusicSlider =
-        add(pMusic,
-            pMusic->Init(3, OPTIONSCMD_MUSICPRESS, OPTIONSCMD_MUSICMOVE, OPTIONSCMD_MUSICRELEASE,
-                         &g_Kel, "GAME_SLIDERKNOB", L + 71, T + 352, L + 323, T + 352,
-                         MusicRow().nMin, MusicRow().nMax, MusicRow().Clamp(g_Options.nMusicVolume),
-                         L + 197, T + 352, true, nullptr, 0, VEKGUI_HOVERHILITE))
-            ? pMusic
-            : nullptr;
+    for (int i = 0; i < kNumEdited; ++i)
+    {
+        const Edited& e = kEdited[i];
+        if (e.control != Control::Slider || !Shown(i))
+            continue;
+        const OptionSetting& r = Row(i);
+        const int x = L + e.x, y = T + e.y;
+        auto* pSlider = new CMessageBoxSliderCtrl;
+        if (add(pSlider,
+                pSlider->Init(3, e.anCommand[0], e.anCommand[1], e.anCommand[2], &g_Kel,
+                              "GAME_SLIDERKNOB", x, y, x + e.nExtent, y, r.nMin, r.nMax, Now(i),
+                              x + e.nExtent / 2, y, true, nullptr, 0, VEKGUI_HOVERHILITE)))
+            m_apSlider[i] = pSlider;
+    }
     GetGameSettings(false);
     return true;
+}
+
+void COptionsState::ShowValue(int i)
+{
+    if (m_apBox[i])
+        m_apBox[i]->SetState(m_Edits.anValue[i] ? 1 : 0);
+    if (m_apSlider[i])
+        m_apSlider[i]->SetVal(m_Edits.anValue[i]);
 }
 
 void COptionsState::GetGameSettings(bool bRepaint)
@@ -195,43 +258,51 @@ void COptionsState::GetGameSettings(bool bRepaint)
         // left (the volumes heard are still theirs).
         s_Resume.bValid = false;
         m_Edits = s_Resume.edits;
-        if (m_pSoundSlider)
-            m_pSoundSlider->SetVal(m_Edits.nSound);
-        if (m_pMusicSlider)
-            m_pMusicSlider->SetVal(m_Edits.nMusic);
     }
     else if (!bRepaint)
-    {
-        m_Edits.nSound = m_Edits.nSoundAtEntry = SoundRow().Clamp(CSoundMgr::GetMasterVolume());
-        m_Edits.nMusic = m_Edits.nMusicAtEntry = MusicRow().Clamp(g_Options.nMusicVolume);
         m_Edits.bTipsOn = !g_User.IsDisableTips();
-        for (int i = 0; i < kNumFlags; ++i)
-            if (Editable(i))
-                m_Edits.abFlags[i] =
-                    *GameOptions_Flag(kEditedFlags[i].pSection, kEditedFlags[i].pKey);
+    for (int i = 0; i < kNumEdited; ++i)
+    {
+        if (!Shown(i))
+            continue;
+        // The engine's box is read at every entry and repaint; a choice made
+        // before the About box comes back with the dialog.
+        const bool bEngineBox = kEdited[i].pfnNow && kEdited[i].control == Control::Box;
+        if (!bRepaint && !bResume)
+            m_Edits.anValue[i] = m_Edits.anAtEntry[i] = Now(i);
+        else if (bEngineBox)
+        {
+            m_Edits.anAtEntry[i] = Now(i);
+            if (!bResume)
+                m_Edits.anValue[i] = m_Edits.anAtEntry[i];
+        }
+        else if (bRepaint)
+            continue;
+        ShowValue(i);
     }
-    if (!bRepaint && m_pRecordsCtrl)
-        m_pRecordsCtrl->SetState(m_Edits.abFlags[kRecordsOff] ? 1 : 0);
-    m_bFullScreenAtEntry = g_Kel.IsValid() && g_Kel.IsFullScreen();
-    if (!bResume)
-        m_Edits.bFullScreen = m_bFullScreenAtEntry;
-    if (m_pFullScreenCtrl)
-        m_pFullScreenCtrl->SetState(m_Edits.bFullScreen ? 1 : 0);
 }
 
 void COptionsState::SetGameSettings()
 {
-    for (int i = 0; i < kNumFlags; ++i)
-        if (Editable(i))
-            *GameOptions_Flag(kEditedFlags[i].pSection, kEditedFlags[i].pKey) = m_Edits.abFlags[i];
+    for (int i = 0; i < kNumEdited; ++i)
+        if (Shown(i) && !kEdited[i].pfnNow)
+            GameOptions_Set(Row(i), m_Edits.anValue[i]);
     const bool bWasDisabled = g_User.IsDisableTips();
     g_User.SetDisableTips(!m_Edits.bTipsOn);
     if (bWasDisabled != g_User.IsDisableTips())
         g_User.ResetTipsFlags();
-    if (m_Edits.nSound != m_Edits.nSoundAtEntry || m_Edits.nMusic != m_Edits.nMusicAtEntry)
-        GameMgr_UpdateAudioVolumes(m_Edits.nSound, m_Edits.nMusic);
-    if (m_Edits.bFullScreen != m_bFullScreenAtEntry)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TOGGLESCREEN, 0);
+    // Each way of putting values in use runs once (both volumes go together).
+    void (*apDone[kNumEdited])() = {};
+    int nDone = 0;
+    for (int i = 0; i < kNumEdited; ++i)
+    {
+        void (*pfn)() = kEdited[i].pfnApply;
+        if (!Shown(i) || !pfn || m_Edits.anValue[i] == m_Edits.anAtEntry[i] ||
+            std::find(apDone, apDone + nDone, pfn) != apDone + nDone)
+            continue;
+        apDone[nDone++] = pfn;
+        pfn();
+    }
 }
 
 bool COptionsState::OnRePaint(bool bFlag)
@@ -274,50 +345,56 @@ void COptionsState::Leave(int nButton)
 
 bool COptionsState::OnCommand(unsigned short, unsigned long dwId, long)
 {
-    for (int i = 0; i < kNumFlags; ++i)
-        if (dwId == kEditedFlags[i].nOff || dwId == kEditedFlags[i].nOn)
+    for (int i = 0; i < kNumEdited; ++i)
+    {
+        const Edited& e = kEdited[i];
+        if (e.control != Control::Slider && (dwId == e.anCommand[0] || dwId == e.anCommand[1]))
         {
-            const bool bOn = dwId == kEditedFlags[i].nOn;
-            m_Edits.abFlags[i] = bOn;
-            // Always and never download exclude each other.
-            if (bOn && i == kAlwaysDownload)
-                m_Edits.abFlags[kNeverDownload] = false;
-            if (bOn && i == kNeverDownload)
-                m_Edits.abFlags[kAlwaysDownload] = false;
+            const bool bOn = dwId == e.anCommand[1];
+            m_Edits.anValue[i] = bOn ? 1 : 0;
+            ShowValue(i);
+            if (bOn && e.pClears)
+                for (int k = 0; k < kNumEdited; ++k)
+                    if (!std::strcmp(kEdited[k].pSection, e.pSection) &&
+                        !std::strcmp(kEdited[k].pKey, e.pClears))
+                    {
+                        m_Edits.anValue[k] = 0;
+                        ShowValue(k);
+                    }
             return true;
         }
+        if (e.control != Control::Slider)
+            continue;
+        if (dwId == e.anCommand[0] || dwId == e.anCommand[1])
+        {
+            if (m_apSlider[i])
+                m_Edits.anValue[i] = Row(i).Clamp(m_apSlider[i]->GetVal());
+            if (e.pfnHear)
+                e.pfnHear(m_Edits.anValue[i]);
+            if (dwId == e.anCommand[1])
+                PlayAt("GAME_TICK", m_Edits.anValue[i]);
+            return true;
+        }
+        if (dwId == e.anCommand[2])
+        {
+            if (e.pfnReleased)
+                e.pfnReleased();
+            return true;
+        }
+    }
     switch (dwId)
     {
-    case OPTIONSCMD_FULLSCREENOFF: m_Edits.bFullScreen = false; return true;
-    case OPTIONSCMD_FULLSCREENON: m_Edits.bFullScreen = true; return true;
     case OPTIONSCMD_TIPSOFF: m_Edits.bTipsOn = false; return true;
     case OPTIONSCMD_TIPSON: m_Edits.bTipsOn = true; return true;
-    case OPTIONSCMD_SOUNDPRESS:
-    case OPTIONSCMD_SOUNDMOVE:
-        if (m_pSoundSlider)
-            m_Edits.nSound = SoundRow().Clamp(m_pSoundSlider->GetVal());
-        CSoundMgr::SetMasterVolume(m_Edits.nSound);
-        if (dwId == OPTIONSCMD_SOUNDMOVE)
-            PlayAt("GAME_TICK", m_Edits.nSound);
-        return true;
-    case OPTIONSCMD_SOUNDRELEASE: Sounds_Cheat(); return true;
-    case OPTIONSCMD_MUSICPRESS:
-    case OPTIONSCMD_MUSICMOVE:
-        if (m_pMusicSlider)
-            m_Edits.nMusic = MusicRow().Clamp(m_pMusicSlider->GetVal());
-        SetMusicVolume(m_Edits.nMusic);
-        if (dwId == OPTIONSCMD_MUSICMOVE)
-            PlayAt("GAME_TICK", m_Edits.nMusic);
-        return true;
-    case OPTIONSCMD_MUSICRELEASE: return true;
     case MSGBOX_OK:
         SetGameSettings();
         g_GameMgr.WriteSettings();
         Close(MSGBOX_OK);
         return true;
     case MSGBOX_CANCEL:
-        CSoundMgr::SetMasterVolume(m_Edits.nSoundAtEntry);
-        SetMusicVolume(m_Edits.nMusicAtEntry);
+        for (int i = 0; i < kNumEdited; ++i)
+            if (Shown(i) && kEdited[i].pfnHear)
+                kEdited[i].pfnHear(m_Edits.anAtEntry[i]);
         Close(MSGBOX_CANCEL);
         return true;
     case GAMECMD_ABOUT:

@@ -22,33 +22,31 @@ public:
     bool AddGuiControls() override;
     bool BuildBox(bool bFromWorkPage) override;
 
-    // The settings the dialog edits as flags (EditedFlag in its file), in
-    // that order.
-    static const int kNumFlags = 4;
+    // The settings the dialog edits, each a row of the settings table with
+    // its control or only its commands (kEdited in its file), in that order.
+    static const int kNumEdited = 7;
     // What the dialog edits: kept across the About box as one.
     struct Edits
     {
-        int nSound = 100, nMusic = 100;
-        int nSoundAtEntry = 100, nMusicAtEntry = 100;
-        bool bFullScreen = false;
+        int anValue[kNumEdited] = {};
+        int anAtEntry[kNumEdited] = {};
         bool bTipsOn = true;
-        bool abFlags[kNumFlags] = {};
     };
 
 private:
     void GetGameSettings(bool bRepaint);
     void SetGameSettings();
+    // The control of edited setting i (its check box or slider) shows its value.
+    void ShowValue(int i);
     void Close(int nButton);
     // About and Clear records: the dialog goes without applying anything;
     // after About it comes back as it was when the About box closes.
     void Leave(int nButton);
 
-    CMessageBoxRadioCtrl* m_pFullScreenCtrl = nullptr;
-    CMessageBoxRadioCtrl* m_pRecordsCtrl = nullptr;
-    CMessageBoxSliderCtrl* m_pSoundSlider = nullptr;
-    CMessageBoxSliderCtrl* m_pMusicSlider = nullptr;
+    // Each edited setting's control, null while it has none.
+    CMessageBoxRadioCtrl* m_apBox[kNumEdited] = {};
+    CMessageBoxSliderCtrl* m_apSlider[kNumEdited] = {};
     Edits m_Edits;
-    bool m_bFullScreenAtEntry = false;
 };
 
 // Both volumes clamped to 0..100: the effects volume becomes the engine's
