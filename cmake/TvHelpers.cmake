@@ -85,6 +85,26 @@ function(_tv_add_test_group name files)
            WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  string(REPLACE "," ";" _files "${files}")
+  list(TRANSFORM _files PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  _tv_label_goldens(${name} ${_files})
+endfunction()
+
+# A test that compares with goldens (a GoogleTest file that includes
+# Golden.h, a script that calls tv_golden or reads TV_UPDATE_GOLDEN) gets the
+# label golden: TV_UPDATE_GOLDEN=1 ctest -L golden remakes every golden.
+function(_tv_label_goldens name)
+  foreach(f IN LISTS ARGN)
+    if(NOT EXISTS "${f}")
+      continue()
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${f}")
+    file(READ "${f}" _text)
+    if(_text MATCHES "tv_golden|TV_UPDATE_GOLDEN|support/Golden\\.h")
+      set_property(TEST ${name} APPEND PROPERTY LABELS golden)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # Test code is compiled unoptimised in Debug builds (the code under test keeps
@@ -156,6 +176,7 @@ function(tv_script_test name script)
     list(APPEND _args "${CMAKE_CURRENT_SOURCE_DIR}/../data")
   endif()
   add_test(NAME ${name} COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/${script}" ${_args} ${A_ARGS})
+  _tv_label_goldens(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${script}")
   foreach(p TIMEOUT COST ENVIRONMENT)
     if(DEFINED A_${p})
       set_property(TEST ${name} PROPERTY ${p} ${A_${p}})

@@ -1,9 +1,8 @@
 #!/bin/sh
 # tvtool data build, check and sheet on the sample data set:
 # TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET
-# The golden sheets are reviewed by eye; after a change to the data make them again with
-#   rm tests/tools/tvtool/data/sheet*.png
-#   tvtool data sheet --rez build/test/game/data/TOVARRA5.rez tests/tools/tvtool/data/sheet.png
+# The golden sheets are reviewed by eye; after a change to the data
+# TV_UPDATE_GOLDEN=1 (set to anything) makes them again, as many as there are.
 set -eu
 T="$1"
 BUILT="$2"
@@ -224,6 +223,10 @@ find "$W/a" -name '*.png' -print0 | xargs -0 "$T" img convert --check > /dev/nul
 mkdir -p "$W/sheets"
 "$T" data sheet --rez "$BUILT/TOVARRA5.rez" "$W/sheets/sheet.png" > /dev/null
 G=$(dirname "$GOLDEN")
+if [ -n "${TV_UPDATE_GOLDEN:-}" ]; then
+    rm -f "$G"/sheet*.png
+    cp "$W"/sheets/*.png "$G/"
+fi
 for s in "$W"/sheets/*.png; do
     cmp -s "$s" "$G/$(basename "$s")" || fail "$(basename "$s") differs from $G (see $s)"
 done
