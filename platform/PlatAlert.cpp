@@ -1,13 +1,22 @@
 #include "platform/PlatAlert.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "platform/PlatEnv.h"
+#include "platform/PlatEvents.h"
 
 namespace plat
 {
@@ -108,6 +117,84 @@ bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const c
     return true;
 }
 
+// The box in a child process of its own process group, so that a quit
+// signal can end it: the signal's request dismisses the box as its cancel
+// button would (Cancel, No, or OK when it has no other) and the request stays
+// for the caller's event loop. False when no box could be shown.
+bool ShowNativeEndable(AlertKind kind, AlertButtons buttons, const char* title, const char* text,
+                       int* answer)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return ShowNative(kind, buttons, title, text, answer);
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        close(fds[0]);
+        close(fds[1]);
+        return ShowNative(kind, buttons, title, text, answer);
+    }
+    if (pid == 0)
+    {
+        setpgid(0, 0);
+#if defined(__linux__)
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        close(fds[0]);
+        int reply[2] = {0, 0};
+        reply[0] = ShowNative(kind, buttons, title, text, &reply[1]) ? 1 : 0;
+        const bool bSent = write(fds[1], reply, sizeof(reply)) == (ssize_t)sizeof(reply);
+        _exit(bSent ? 0 : 1);
+    }
+    setpgid(pid, pid);
+    close(fds[1]);
+    int reply[2] = {0, 0};
+    size_t got = 0;
+    bool bEnded = false;
+    while (got < sizeof(reply))
+    {
+        if (QuitSignalPending())
+        {
+            bEnded = true;
+            break;
+        }
+        pollfd pfd = {fds[0], POLLIN, 0};
+        const int n = poll(&pfd, 1, 100);
+        if (n < 0 && errno != EINTR)
+            break;
+        if (n <= 0)
+            continue;
+        const ssize_t r = read(fds[0], reinterpret_cast<char*>(reply) + got, sizeof(reply) - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += (size_t)r;
+    }
+    close(fds[0]);
+    if (bEnded)
+    {
+        kill(-pid, SIGTERM);
+        kill(pid, SIGTERM);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (bEnded)
+    {
+        *answer = buttons == kAlertOk ? kAlertDefaultButton : kAlertCancelButton;
+        return true;
+    }
+    if (got < sizeof(reply) || !reply[0])
+        return false;
+    *answer = reply[1];
+    return true;
+}
+
 } // namespace
 
 bool HasDisplay()
@@ -134,7 +221,7 @@ int ShowAlert(AlertKind kind, AlertButtons buttons, const char* title, const cha
     if (!text)
         text = "";
     int answer = 0;
-    if (!HasDisplay() || !ShowNative(kind, buttons, title, text, &answer))
+    if (!HasDisplay() || !ShowNativeEndable(kind, buttons, title, text, &answer))
     {
         std::fprintf(stderr, "[%s] %s%s%s\n", KindName(kind), title,
                      title[0] && text[0] ? ": " : "", text);

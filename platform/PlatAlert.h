@@ -30,7 +30,8 @@ enum
 };
 
 // Shows the alert and returns the button: 1 default, 2 cancel. Null texts
-// count as empty.
+// count as empty. A quit signal (InstallQuitSignals) ends a box on the display
+// as its cancel button would, and its request stays pending.
 int ShowAlert(AlertKind kind, AlertButtons buttons, const char* title, const char* text);
 
 // True when alerts can be shown on a display (no TV_HEADLESS, a display set).

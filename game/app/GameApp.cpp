@@ -50,10 +50,15 @@ namespace
 
 void ReportWindowFailure()
 {
+    // A display that cannot be reached shows no alert either; TV_HEADLESS
+    // plays without one.
+    const bool bNoDisplay = plat::GetGameWindowResult() == plat::kWindowNoDisplay;
     std::string sText = std::string("ERROR - Can't open the game window: ") +
-                        plat::GetGameWindowError() + ". Please check the display's OpenGL.";
+                        plat::GetGameWindowError() +
+                        (bNoDisplay ? ". Set TV_HEADLESS=1 to run the game without a window."
+                                    : ". Please check the display's OpenGL.");
     std::fprintf(stderr, "tovarra5: %s\n", sText.c_str());
-    if (plat::HasDisplay())
+    if (plat::HasDisplay() && !bNoDisplay)
         plat::ShowAlert(plat::kAlertStop, plat::kAlertOk, "Tovarra 5 - The Heritage Era",
                         sText.c_str());
 }

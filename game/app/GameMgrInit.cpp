@@ -129,12 +129,35 @@ std::string MainArchiveProblem(const char* pPath, bool bCut)
     std::string sPath = pPath;
     if (bCut)
         return sPath + " is cut short or damaged: parts of it lie past its end";
+    const std::filesystem::path path(sPath);
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(sPath), ec))
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        return "cannot look up " + sPath + ": " + ec.message();
+    if (!std::filesystem::exists(st))
+    {
+        std::error_code ecLink;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ecLink)))
+            return sPath + " is a link to " + std::filesystem::read_symlink(path, ecLink).string() +
+                   ", which does not exist";
         return "there is no " + sPath;
+    }
     if (!plat::CanReadFile(pPath) && !CRezMgr::IsDirectory(pPath))
         return sPath + " is no regular file that can be read";
     return sPath + " is no data archive of this game";
+}
+
+// What the start cannot do without: the information file that names the
+// fonts and the build, and the global pictures. An archive (or a folder) that
+// opens but lacks them would start into an empty window.
+std::string MissingStartItems()
+{
+    std::string sMissing;
+    if (!g_RezMgr.GetRezFromDosPath("info\\game.vkf"))
+        sMissing = "info/game.vkf";
+    if (!g_RezMgr.GetDirFromPath("GAME_IMAGES"))
+        sMissing += std::string(sMissing.empty() ? "" : ", ") + "GAME_IMAGES";
+    return sMissing;
 }
 
 bool OpenMainArchive()
@@ -142,14 +165,27 @@ bool OpenMainArchive()
     char szPath[1300];
     std::snprintf(szPath, sizeof(szPath), "%s%s.rez", g_sExePath, kClassName);
     bool bCut = false;
-    if (KeepIfWhole(g_RezMgr.Open(szPath, true, false), &bCut))
+    std::string sMissing;
+    auto Usable = [&](bool bOpened)
+    {
+        if (!KeepIfWhole(bOpened, &bCut))
+            return false;
+        sMissing = MissingStartItems();
+        if (sMissing.empty())
+            return true;
+        g_RezMgr.Close();
+        return false;
+    };
+    if (Usable(g_RezMgr.Open(szPath, true, false)))
         return true;
-    if (KeepIfWhole(g_RezMgr.OpenFromResource(nullptr, "MAIN"), &bCut))
+    if (Usable(g_RezMgr.OpenFromResource(nullptr, "MAIN")))
         return true;
-    if (KeepIfWhole(g_RezMgr.Open(szPath, true, false), &bCut))
+    if (Usable(g_RezMgr.Open(szPath, true, false)))
         return true;
     Vek_Trace("ERROR - Can't open MAIN rez file: %s\n", szPath);
-    std::string sProblem = MainArchiveProblem(szPath, bCut);
+    std::string sProblem =
+        !sMissing.empty() ? std::string(szPath) + " lacks what the game needs to start: " + sMissing
+                          : MainArchiveProblem(szPath, bCut);
     Utils_LogTrace("%s\n", sProblem.c_str());
     std::fprintf(stderr, "tovarra5: %s\n", sProblem.c_str());
     return false;

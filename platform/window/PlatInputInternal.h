@@ -30,5 +30,12 @@ bool QueryNativeWindowSize(void* sdlWindow, int* width, int* height);
 // False only when the window's system can be asked (X11) and no window manager
 // runs there (nothing would carry out a full-screen request).
 bool HasWindowManager(void* sdlWindow);
+// Watches an SDL window for its end by another client (X11): the windowing
+// system's errors about it no longer end the program, and
+// TakeNativeWindowGone says once that it went.
+void WatchNativeWindow(void* sdlWindow);
+// Every SDL event, for the window's end among the native ones.
+void NoteNativeEvent(const void* sdlEvent);
+bool TakeNativeWindowGone();
 
 } // namespace plat

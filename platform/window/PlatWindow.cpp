@@ -36,6 +36,7 @@ int s_nDrawableHeight = 0;
 unsigned s_nSwaps = 0;
 unsigned s_nRedraws = 0;
 std::string s_sError;
+int s_nResult = kWindowOk;
 std::string s_sTitle;
 // Full screen without a window manager: the window itself covers the display
 // (its place and size as a window kept for the way back).
@@ -45,10 +46,14 @@ int s_nCursorShape = kCursorArrow;
 bool s_bScriptedInput = false;
 SDL_Cursor* s_pCursor = nullptr;
 
-// Starts the video driver: the native one when a display is set, else (or
-// when that fails) SDL's offscreen driver.
+// Starts the video driver. A display that is set, or a driver named by
+// SDL_VIDEODRIVER, must start: the game never runs unseen in its place.
+// Without either, SDL's offscreen driver. False with s_bVideoRefused when the
+// display or the named driver failed.
+bool s_bVideoRefused = false;
 bool StartVideo()
 {
+    s_bVideoRefused = false;
     if (s_bVideoStarted)
         return true;
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -56,8 +61,33 @@ bool StartVideo()
         s_bVideoStarted = true;
         return true;
     }
-    bool ok = HasNativeDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!ok)
+    const char* pDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool bNamed = pDriver && pDriver[0];
+    bool ok = false;
+    if (HasNativeDisplay() || bNamed)
+    {
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        // SDL falls back to a driver that shows nothing when the display
+        // does not answer.
+        const char* pGot = ok ? SDL_GetCurrentVideoDriver() : nullptr;
+        const bool bUnseen = ok && !bNamed && pGot &&
+                             (!std::strcmp(pGot, "offscreen") || !std::strcmp(pGot, "dummy"));
+        if (bUnseen)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!ok || bUnseen)
+        {
+            s_bVideoRefused = true;
+            const char* pX = std::getenv("DISPLAY");
+            const char* pW = std::getenv("WAYLAND_DISPLAY");
+            const char* pName = pX && pX[0] ? pX : pW;
+            s_sError = bNamed ? std::string("the video driver \"") + pDriver + "\" cannot start"
+                              : std::string("the display ") + pName + " cannot be reached";
+            if (!bUnseen)
+                s_sError += std::string(" (") + SDL_GetError() + ")";
+            return false;
+        }
+    }
+    else
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -145,9 +175,8 @@ bool CoverDisplay(bool cover)
     return true;
 }
 
-} // namespace
-
-int OpenGameWindow(const GameWindowSettings& settings)
+// The window as OpenGameWindow says.
+int OpenWindow(const GameWindowSettings& settings)
 {
     CloseGameWindow();
     s_sError.clear();
@@ -157,7 +186,7 @@ int OpenGameWindow(const GameWindowSettings& settings)
         return kWindowHeadless;
     }
     if (!StartVideo())
-        return kWindowNoVideo;
+        return s_bVideoRefused ? kWindowNoDisplay : kWindowNoVideo;
     HoldGLLibrary();
     int lw = settings.logicalWidth > 0 ? settings.logicalWidth : 1024;
     int lh = settings.logicalHeight > 0 ? settings.logicalHeight : 768;
@@ -194,6 +223,7 @@ int OpenGameWindow(const GameWindowSettings& settings)
         return kWindowNoContext;
     }
     SDL_GL_MakeCurrent(s_pWindow, s_context);
+    WatchNativeWindow(s_pWindow);
     SDL_GL_SetSwapInterval(settings.hidden ? 0 : 1);
     s_nLogicalWidth = lw;
     s_nLogicalHeight = lh;
@@ -208,6 +238,19 @@ int OpenGameWindow(const GameWindowSettings& settings)
     SetCursorShape(s_nCursorShape);
     SetEventPump(PumpGameWindowEvents);
     return kWindowOk;
+}
+
+} // namespace
+
+int OpenGameWindow(const GameWindowSettings& settings)
+{
+    s_nResult = OpenWindow(settings);
+    return s_nResult;
+}
+
+int GetGameWindowResult()
+{
+    return s_nResult;
 }
 
 void CloseGameWindow()
@@ -701,7 +744,13 @@ void PumpGameWindowEvents()
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    {
+        NoteNativeEvent(&e);
         TranslateEvent(e);
+    }
+    // A window another client destroyed closes as by its close button.
+    if (TakeNativeWindowGone())
+        PostWindowEvent(kWindowClose);
 }
 
 } // namespace plat

@@ -4,8 +4,9 @@
 // size differs (full screen, a resized window). Main thread only.
 //
 // Without a display (TV_HEADLESS set, no X or Wayland display) no window is
-// opened unless the caller insists; with no X display SDL's offscreen driver
-// (EGL) is tried, so an OpenGL context can be had on a machine without one.
+// opened unless the caller insists; with no display set SDL's offscreen driver
+// (EGL) is tried, so an OpenGL context can be had on a machine without one. A
+// display that is set but cannot be reached is a failure, never offscreen.
 #pragma once
 
 #include <climits>
@@ -33,13 +34,16 @@ enum GameWindowResult
 {
     kWindowOk = 0,
     kWindowHeadless,  // TV_HEADLESS is set and the caller did not insist
-    kWindowNoVideo,   // no video driver could be started
+    kWindowNoVideo,   // no display is set and no video driver could be started
+    kWindowNoDisplay, // the display set, or the driver SDL_VIDEODRIVER names, fails
     kWindowNoContext, // a window or an OpenGL context could not be made
 };
 
 // Opens the window and makes its context current. A window already open is
 // closed first. The result says why it failed; GetGameWindowError has the text.
 int OpenGameWindow(const GameWindowSettings& settings);
+// The last OpenGameWindow's result.
+int GetGameWindowResult();
 void CloseGameWindow();
 bool IsGameWindowOpen();
 const char* GetGameWindowError();

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <csignal>
+
 #include "platform/window/PlatInputInternal.h"
 
 namespace plat
@@ -28,7 +30,99 @@ void* X11Function(const char* name)
     return s_pLib ? SDL_LoadFunction(s_pLib, name) : nullptr;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Our windows' ids; an error about one of them means another client destroyed
+// it (we ask nothing else of them that could fail).
+constexpr int kMaxWatched = 16;
+unsigned long s_aWatched[kMaxWatched];
+int s_nWatched = 0;
+// 0 there, 1 gone, 2 gone and said.
+volatile sig_atomic_t s_nGone = 0;
+typedef int (*ErrorHandlerFn)(Display*, XErrorEvent*);
+ErrorHandlerFn s_pfnOldHandler = nullptr;
+
+bool IsWatched(unsigned long id)
+{
+    for (int i = 0; i < s_nWatched; i++)
+        if (s_aWatched[i] == id)
+            return true;
+    return false;
+}
+
+// Errors about our windows, and about windows or drawables that went while
+// we spoke of them, do not end the program.
+int OnX11Error(Display* pDisplay, XErrorEvent* pError)
+{
+    if (IsWatched(pError->resourceid))
+    {
+        if (s_nGone == 0)
+            s_nGone = 1;
+        return 0;
+    }
+    if (pError->error_code == BadWindow || pError->error_code == BadDrawable)
+        return 0;
+    return s_pfnOldHandler ? s_pfnOldHandler(pDisplay, pError) : 0;
+}
+#endif
+
 } // namespace
+
+void WatchNativeWindow(void* sdlWindow)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_Window* pWindow = static_cast<SDL_Window*>(sdlWindow);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    s_nGone = 0;
+    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    typedef ErrorHandlerFn (*SetHandlerFn)(ErrorHandlerFn);
+    static const auto s_pfnSet = reinterpret_cast<SetHandlerFn>(X11Function("XSetErrorHandler"));
+    if (!s_pfnSet)
+        return;
+    const unsigned long id = info.info.x11.window;
+    bool bKnown = false;
+    for (int i = 0; i < s_nWatched; i++)
+        bKnown = bKnown || s_aWatched[i] == id;
+    if (!bKnown)
+        s_aWatched[s_nWatched++ % kMaxWatched] = id;
+    if (s_nWatched > kMaxWatched)
+        s_nWatched = kMaxWatched;
+    // The window's own end comes as a native event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    ErrorHandlerFn pfnOld = s_pfnSet(OnX11Error);
+    if (pfnOld != OnX11Error)
+        s_pfnOldHandler = pfnOld;
+#else
+    (void)sdlWindow;
+#endif
+}
+
+void NoteNativeEvent(const void* sdlEvent)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && IsWatched(x.xdestroywindow.window) && s_nGone == 0)
+        s_nGone = 1;
+#else
+    (void)sdlEvent;
+#endif
+}
+
+bool TakeNativeWindowGone()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (s_nGone != 1)
+        return false;
+    s_nGone = 2;
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool HasWindowManager(void* sdlWindow)
 {

@@ -3,9 +3,12 @@
 # status 2, a start-up that cannot go on gives 1 and says why on the error
 # stream, and none of them leaves a sanitizer report (a static object ending
 # after the engine it uses, for one). A main archive cut short or that is no
-# regular file is refused at once. With a display but no OpenGL, the alert
-# shows on the display. $1 tovarra5, $2 the data folder.
+# regular file is refused at once, and so is one without what the start
+# needs; a display that cannot be reached is said, never run unseen. With a
+# display but no OpenGL, the alert shows on the display, and a quit signal
+# ends it with the game. $1 tovarra5, $2 the data folder.
 set -e
+game_program=$1
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/state"
@@ -66,6 +69,38 @@ rm "$t/cut/TOVARRA5.rez"
 mkfifo "$t/cut/TOVARRA5.rez"
 run 1 "-TOVARRA5.rez is no regular file" "$1" --data "$t/cut"
 
+# A main archive that is a folder without what the start needs (empty, or
+# junk in it), a link to nothing, a link that loops: each named.
+for kind in empty junk; do
+  mkdir -p "$t/$kind-dir/TOVARRA5.rez"
+  cp "$2/startup.vkf" "$t/$kind-dir/"
+done
+head -c 512 /dev/urandom >"$t/junk-dir/TOVARRA5.rez/junk.bin"
+for kind in empty junk; do
+  run 1 "-TOVARRA5.rez lacks what the game needs to start" "$1" --data "$t/$kind-dir"
+  grep -q -F "Can't load main data file" "$t/out" || { echo "FAIL: no alert for the $kind folder"; exit 1; }
+done
+mkdir "$t/links"
+ln -s "$t/nowhere.rez" "$t/links/TOVARRA5.rez"
+run 1 "-TOVARRA5.rez is a link to $t/nowhere.rez, which does not exist" "$1" --data "$t/links"
+ln -sf TOVARRA5.rez "$t/links/TOVARRA5.rez"
+run 1 "-cannot look up $t/links/TOVARRA5.rez: Too many levels of symbolic links" "$1" --data "$t/links"
+
+# A display that is set but cannot be reached, or a video driver that does
+# not exist: said, never run unseen.
+(
+  unset TV_HEADLESS
+  # SDL's tries of other displays leave blocks in the system's libraries.
+  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../.." && pwd)/lsan.supp"
+  n=250
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  export DISPLAY=":$n"
+  run 1 "-the display :$n cannot be reached" "$1"
+  unset DISPLAY WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=nonesuch
+  run 1 "-the video driver \"nonesuch\" cannot start" "$1"
+)
+
 # No OpenGL: the window cannot be made.
 (
   unset TV_HEADLESS DISPLAY WAYLAND_DISPLAY
@@ -112,6 +147,36 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     [ "$(cat "$t/status" 2>/dev/null)" = 1 ] ||
       { echo "FAIL: OK did not end the game with status 1 ($(cat "$t/status" 2>/dev/null))"; cat "$t/out"; exit 1; }
     ! grep -q -e 'runtime error' -e 'Sanitizer' "$t/out" || { cat "$t/out"; exit 1; }
+
+    # SIGTERM or SIGINT while the alert shows ends the box and the game,
+    # with status 1, within seconds.
+    for sig in TERM INT; do
+      "$game_program" >"$t/out" 2>&1 &
+      game=$!
+      box=
+      for _ in $(seq 1 300); do
+        box=$(xwininfo -root -tree | grep -m 1 '"Tovarra 5 - The Heritage Era"') && break
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+      done
+      [ -n "$box" ] || { echo "FAIL: no alert on the display"; kill -KILL "$game" 2>/dev/null; cat "$t/out"; exit 1; }
+      kill -"$sig" "$game"
+      s=0
+      for _ in $(seq 1 100); do
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+      done
+      if kill -0 "$game" 2>/dev/null; then
+        kill -KILL "$game"
+        echo "FAIL: the game still shows its alert 10 s after SIG$sig"
+        exit 1
+      fi
+      wait "$game" || s=$?
+      [ "$s" = 1 ] || { echo "FAIL: SIG$sig during the alert gave status $s"; cat "$t/out"; exit 1; }
+      sleep 0.2
+      ! xwininfo -root -tree | grep -q '"Tovarra 5 - The Heritage Era"' ||
+        { echo "FAIL: the alert outlived the game after SIG$sig"; exit 1; }
+    done
   )
 else
   echo "no Xvfb or xdotool: the alert on a display not checked"

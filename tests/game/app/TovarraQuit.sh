@@ -1,6 +1,7 @@
 #!/bin/sh
 # SIGTERM and SIGINT at several moments of tovarra5's start-up, headless and
-# (with a display) in a window: each is the quit request. The start-up ends
+# (with a display) in a window, and the window destroyed by another client:
+# each is the quit request. The start-up ends
 # whole, then the shut-down runs once, the settings are stored and the game
 # exits with status 0 within seconds; it never hangs in its event loop nor
 # dies without its shut-down.
@@ -21,8 +22,8 @@ fail() {
   exit 1
 }
 
-# quit MODE SIGNAL LINE: starts the game, sends the signal once the log has
-# the line, and checks the end.
+# quit MODE SIGNAL LINE: starts the game, sends the signal (DESTROY: destroys
+# the window) once the log has the line, and checks the end.
 quit() {
   if [ "$1" = headless ]; then export TV_HEADLESS=1; fi
   rm -rf "$t/config" "$t/data" "$t/state"
@@ -39,7 +40,13 @@ quit() {
     kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before the line"
     sleep 0.05
   done
-  kill "-$2" "$pid"
+  if [ "$2" = DESTROY ]; then
+    # Another client destroys the game's window.
+    ids=$(xdotool search --pid "$pid" 2>/dev/null) || fail "$what: no window of the game"
+    for w in $ids; do xdotool windowclose "$w" 2>/dev/null || true; done
+  else
+    kill "-$2" "$pid"
+  fi
   i=0
   while kill -0 "$pid" 2>/dev/null; do
     i=$((i + 1))
@@ -66,5 +73,8 @@ if [ -n "${DISPLAY:-}" ]; then
   unset TV_HEADLESS
   quit window TERM "Application started."
   quit window INT "Initializing the State manager"
+  if command -v xdotool >/dev/null; then
+    quit window DESTROY "Loading global images"
+  fi
 fi
 exit 0
