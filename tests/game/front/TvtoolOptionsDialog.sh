@@ -17,8 +17,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 stored="Display:FullScreen=0 Misc:DisableWorldRecords=1 Audio:EffectsVolume=30 Audio:MusicVolume=70
 Net:AlwaysConnected=1 Content:AlwaysDownload=1 Content:NeverDownload=1"
 home() {
-    mkdir -p "$t/$1/config/TOVARRA5"
-    printf '%s\n' $stored >"$t/$1/config/TOVARRA5/TOVARRA5.prefs"
+    for kv in $stored; do
+        k=${kv%%=*}
+        XDG_CONFIG_HOME="$t/$1/config" "$TV" prefs set "${k%%:*}" "${k#*:}" "${kv#*=}" >/dev/null
+    done
 }
 # have HOME KEY=VALUE...: what the home's settings hold.
 have() {
