@@ -7,51 +7,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "MacUtils/DDraw/DDrawPng.h"
 #include "game/app/GameMgrRun.h"
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/play/PlayChain.h"
 #include "game/presentation/Logics.h"
-#include "game/town/MapDisplay.h"
 #include "kel32/ImageMgr.h"
-#include "kel32/ImageSet.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/PlatBytes.h"
-#include "tests/fuzz/FuzzTempFolder.h"
 #include "tests/game/play/PlayStateFuzzing.h"
-
-// The town's record decodes its map's background into the map pictures on
-// every load; at full size that is most of a run. Made once: an overlay
-// folder holds a small picture under each background's name, and the map
-// pictures are as small, so the record reads and loads as before.
-inline void PlayChainFuzz_SmallMaps()
-{
-    CRezDir* pDir = g_RezMgr.GetDirFromPath(MAPDISPLAY_BACKGROUNDS);
-    CImageMgr* pImages = g_Kel.GetImageMgr();
-    CImageSet* pSet = pImages->GetImageSet(MAPDISPLAY_PICTURE_SET);
-    if (!pDir || !pSet)
-        return;
-    const int w = 16, h = 12;
-    std::vector<uint8_t> px((size_t)w * h * 4, 0x80);
-    static const std::string sRoot = tvfuzz::MakeTempFolder("playchain");
-    std::atexit([] { std::filesystem::remove_all(sRoot); });
-    const std::string sDir = sRoot + "/MAPS/IMAGES/BKGNDS";
-    std::filesystem::create_directories(sDir);
-    for (CRezTyp* pTyp = pDir->GetFirstType(); pTyp; pTyp = pDir->GetNextType(pTyp))
-        for (CRezItm* pItm = pDir->GetFirstItem(pTyp); pItm; pItm = pDir->GetNextItem(pItm))
-            DDraw_WritePng((sDir + "/" + pItm->GetName() + ".png").c_str(), px.data(), w, h, w * 4);
-    g_RezMgr.OpenAdditional(sRoot.c_str(), true);
-    const int nImages = pSet->GetNumImages();
-    pImages->RemoveImageSet(MAPDISPLAY_PICTURE_SET);
-    for (int i = 0; i < nImages; i++)
-        pImages->AddImage(w, h, MAPDISPLAY_PICTURE_SET, i, 0);
-}
 
 // The engine as the game's start leaves it for a saved game: every sprite
 // logic by name (the records make their sprites by logic) and the built
@@ -69,7 +35,6 @@ inline bool PlayChainFuzz_Start()
         pImages->SetDeferDecoding(TRUE);
         if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES"))
             pImages->AddImageSets(pDir, "GAME", "_");
-        PlayChainFuzz_SmallMaps();
     }
     return true;
 }
