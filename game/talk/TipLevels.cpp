@@ -21,13 +21,21 @@
 #include "lib/VekGui/VekGuiCtrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
+struct TipScript;
+
 namespace
 {
+
+// The mayor is silent and has been for more than nMs.
+bool Quiet(int nMs)
+{
+    return !g_Person.IsTalking() && g_Person.GetSilentTime() > nMs;
+}
 
 // The mayor is silent and has been for more than a second.
 bool Ready()
 {
-    return !g_Person.IsTalking() && g_Person.GetSilentTime() > 1000;
+    return Quiet(1000);
 }
 
 bool MoneyMenuOpen()
@@ -51,6 +59,64 @@ bool SelectedJobUnderWay()
 int PlayerModel1Houses()
 {
     return g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, 1);
+}
+
+// What a step does to the game, given its phase's script.
+using TipAct = void (*)(const TipScript& s);
+
+// A step of a phase: what runs while the phase's tip has the value. Most
+// steps are a line (Line, Point) or a wait for the player (Wait); the rest
+// run a function of their own (Run).
+struct TipStep
+{
+    enum Kind
+    {
+        RUN,
+        LINE,
+        WAIT
+    };
+    int nValue = 0;
+    Kind kind = RUN;
+    bool (*pfnRun)(const TipScript& s) = nullptr; // RUN: true ends the frame
+    bool (*pfnDone)() = nullptr;                  // WAIT: what the player is to do
+    const char* pText = nullptr;                  // LINE: the topic; WAIT: what is traced once done
+    const char* pReminder = nullptr;              // WAIT: the reminder while not done; null: none
+    TipAct pfnFirst = nullptr; // LINE: runs each frame first; WAIT: the reminder's arrows
+    TipAct pfnThen = nullptr;  // once said or done, before the next step
+    DWORD dwDelay = 0;
+    bool bHold = false;
+    int nQuietMs = 1000;                         // LINE: how long the mayor must have been silent
+    int nArrowX = 0, nArrowY = 0, nArrowDir = 0; // LINE: an arrow once said; 0: none
+};
+
+constexpr TipStep Run(int nValue, bool (*pfnRun)(const TipScript& s))
+{
+    return {nValue, TipStep::RUN, pfnRun};
+}
+
+// Once the mayor is ready and says pTopic: pfnThen, then the next step;
+// pfnFirst runs every frame before.
+constexpr TipStep Line(int nValue, const char* pTopic, DWORD dwDelay, bool bHold,
+                       TipAct pfnThen = nullptr, TipAct pfnFirst = nullptr, int nQuietMs = 1000)
+{
+    return {nValue,   TipStep::LINE, nullptr, nullptr, pTopic,  nullptr,
+            pfnFirst, pfnThen,       dwDelay, bHold,   nQuietMs};
+}
+
+// A line with an arrow at a point of the screen.
+constexpr TipStep Point(int nValue, const char* pTopic, DWORD dwDelay, int x, int y, int nDir,
+                        TipAct pfnFirst = nullptr)
+{
+    return {nValue,  TipStep::LINE, nullptr, nullptr, pTopic, nullptr, pfnFirst,
+            nullptr, dwDelay,       false,   1000,    x,      y,       nDir};
+}
+
+// Once pfnDone: traced as pWhat, pfnThen, then the next step; until then,
+// whenever the mayor is ready, pfnPoint's arrows and the reminder (if any).
+constexpr TipStep Wait(int nValue, bool (*pfnDone)(), const char* pWhat, TipAct pfnThen,
+                       const char* pReminder = nullptr, TipAct pfnPoint = nullptr)
+{
+    return {nValue, TipStep::WAIT, nullptr, pfnDone, pWhat, pReminder, pfnPoint, pfnThen};
 }
 
 } // namespace
@@ -106,32 +172,67 @@ struct TipScript
         m.AddTipArrowToButton(nButton, 3, bStay, 0);
     }
 
-    // A step's end on what the player did: traced, the line cut short, the
-    // arrows gone.
-    void Finish(const char* pWhat) const
+    // The line cut short, the arrows gone.
+    void Hush() const
     {
-        Acts(pWhat);
         g_Person.EndTalking();
         m.RemoveTipArrowSprites();
     }
-    // A step that waits for a button: once bDone it finishes, the bar's step
-    // runs and the next step follows; until then, whenever the mayor is
-    // ready, the arrow points at the button again with the reminder.
-    bool AwaitButton(bool bDone, const char* pWhat, void (CBar::*pfnBar)(), int nButton,
-                     const char* pReminder) const
+    // A step's end on what the player did: traced and hushed.
+    void Finish(const char* pWhat) const
     {
-        if (bDone)
+        Acts(pWhat);
+        Hush();
+    }
+
+    // Runs one step; true ends the frame.
+    bool Run(const TipStep& step) const
+    {
+        switch (step.kind)
         {
-            Finish(pWhat);
-            (g_Bar.*pfnBar)();
-            Next();
+        case TipStep::LINE:
+            if (step.pfnFirst)
+                step.pfnFirst(*this);
+            if (Quiet(step.nQuietMs) && Say(step.pText, step.dwDelay, step.bHold))
+            {
+                if (step.pfnThen)
+                    step.pfnThen(*this);
+                if (step.nArrowDir)
+                    m.AddTipArrowSprite(step.nArrowX, step.nArrowY, step.nArrowDir, false, 0);
+                Next();
+            }
+            return true;
+        case TipStep::WAIT:
+            if (step.pfnDone())
+            {
+                Acts(step.pText);
+                step.pfnThen(*this);
+                Next();
+            }
+            else if (step.pReminder && Ready())
+            {
+                if (step.pfnFirst)
+                    step.pfnFirst(*this);
+                Remind(step.pReminder);
+            }
+            return true;
+        case TipStep::RUN: break;
         }
-        else if (Ready())
-        {
-            ArrowAtButton(nButton);
-            Remind(pReminder);
-        }
-        return true;
+        return step.pfnRun(*this);
+    }
+    // Runs the step for the phase's value, if there is one: true, with the
+    // step's answer in bResult.
+    template <int N>
+    bool RunPhase(const TipStep (&aSteps)[N], bool& bResult) const
+    {
+        const int nValue = Value();
+        for (const TipStep& step : aSteps)
+            if (step.nValue == nValue)
+            {
+                bResult = Run(step);
+                return true;
+            }
+        return false;
     }
 
     // A step that waits for the player to select a house: once bDone it
@@ -160,96 +261,6 @@ struct TipScript
         return true;
     }
 
-    // A step's line with an arrow at a point of the screen.
-    bool SayPointing(const char* pTopic, DWORD dwDelay, int x, int y, int nDir) const
-    {
-        if (Ready() && Say(pTopic, dwDelay, false))
-        {
-            m.AddTipArrowSprite(x, y, nDir, false, 0);
-            Next();
-        }
-        return true;
-    }
-
-    // The construct steps levels 1 and 3 share.
-    // The player's empty lot selected, the lot menu's buttons adjusted.
-    bool LotSelected() const
-    {
-        if (SelectedIsPlayersLot())
-        {
-            Acts("the player's lot selected");
-            g_Person.EndTalking();
-            g_MapMgr.SetIgnoreMouseEvents();
-            g_MapMgr.SetNoSelectOnAllPlots();
-            g_Bar.TutorialLotOnlyConstructHouse(true);
-            Next();
-        }
-        else if (Ready())
-        {
-            ArrowsAtPlayersLots(false);
-            Remind("TutConstructHouseClickLot");
-        }
-        return true;
-    }
-    // The construct button pointed at, the bar open to it alone.
-    bool ConstructButton(const char* pTopic, void (CBar::*pfnAdjust)()) const
-    {
-        if (Ready() && Say(pTopic, 0, true))
-        {
-            (g_Bar.*pfnAdjust)();
-            g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(BARTAB_NONE);
-            ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE);
-            Next();
-        }
-        return true;
-    }
-    bool ConstructMenuOpen() const
-    {
-        if (g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE)
-        {
-            Acts("construct menu open");
-            g_Person.EndTalking();
-            m.RemoveTipArrowSprites();
-            g_Bar.SetIgnoreMouseEvents();
-            Next();
-        }
-        else if (Ready())
-        {
-            ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE);
-            Remind("TutConstructHouseClickConstructButton");
-        }
-        return true;
-    }
-    bool ModelButton(const char* pTopic) const
-    {
-        if (Ready() && Say(pTopic, 0, true))
-        {
-            g_Bar.ClearIgnoreMouseEvents();
-            g_Bar.LockAllTabs(BARTAB_NONE);
-            ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
-            Next();
-        }
-        return true;
-    }
-    bool ConstructionStarted() const
-    {
-        CMapPlot* p = g_MapMgr.GetSelectedPlot();
-        if (p && p->GetState() == PLOTSTATE_CONSTRUCTING)
-        {
-            Acts("construction started");
-            g_Person.EndTalking();
-            m.RemoveTipArrowSprites();
-            g_Bar.SetIgnoreMouseEvents();
-            Next();
-        }
-        else if (Ready())
-        {
-            ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
-            Remind("TutConstructHouseClickRamblerButton");
-        }
-        return true;
-    }
     // The line about the selected plot's job once a tenth is done. A job
     // that ends while the mayor still talks passes the step unsaid: the
     // line would no longer be true, and the lesson must not wait for it.
@@ -264,110 +275,57 @@ struct TipScript
             Next();
         return true;
     }
-    bool HouseBuilt() const
-    {
-        if (PlayerModel1Houses() > 0)
-        {
-            Acts("the house is built");
-            g_Bar.TutorialDisableHouseMenu();
-            g_Person.EndTalking();
-            Next();
-        }
-        return true;
-    }
-
-    // The last two steps of level 1 and 3: all input given back and the
-    // lots pointed at; once one is chosen, its construct button.
-    bool OwnLot(const char* pTopic) const
-    {
-        if (Value() == 3)
-        {
-            if (Ready() && Say(pTopic, 0, true))
-            {
-                g_Bar.EnableAllInput();
-                ArrowsAtPlayersLots(false);
-                Next();
-            }
-        }
-        else if (SelectedIsPlayersLot())
-        {
-            Acts("the player's lot selected");
-            g_Person.EndTalking();
-            m.RemoveTipArrowSprites();
-            ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE, true);
-            Next();
-        }
-        return true;
-    }
 
     // Steps 0 and 1 of the goals phases: the money tab pointed at until the
     // money menu is open.
     bool MoneyTab(const char* pTopic) const
     {
-        switch (Value())
-        {
-        case 0:
-            if (Ready() && Say(pTopic, 0, false))
-            {
-                g_Bar.UnlockTab(BARTAB_MONEY);
-                ArrowAtTab(BARTAB_MONEY);
-                Next();
-            }
-            return true;
-        case 1:
-            if (MoneyMenuOpen())
-            {
-                Acts("money menu open");
-                g_Person.EndTalking();
-                m.RemoveTipArrowSprites();
-                g_Bar.LockAllTabs(BARTAB_NONE);
-                g_Bar.SetIgnoreMouseEvents();
-                Next();
-            }
-            else if (Ready())
-            {
-                ArrowAtTab(BARTAB_MONEY);
-                Remind("TutClickMoney");
-            }
-            return true;
-        default: return false;
-        }
+        bool bResult = false;
+        const TipStep aSteps[] = {
+            Line(0, pTopic, 0, false,
+                 [](const TipScript& s)
+                 {
+                     g_Bar.UnlockTab(BARTAB_MONEY);
+                     s.ArrowAtTab(BARTAB_MONEY);
+                 }),
+            Wait(
+                1, MoneyMenuOpen, "money menu open",
+                [](const TipScript& s)
+                {
+                    s.Hush();
+                    g_Bar.LockAllTabs(BARTAB_NONE);
+                    g_Bar.SetIgnoreMouseEvents();
+                },
+                "TutClickMoney", PointAtMoneyTab),
+        };
+        return RunPhase(aSteps, bResult);
     }
 
     // The review-goals phase of levels 2 and 3: the rent collected
     // from the money menu, then the goals pointed at.
     bool ReviewGoals(int x, int y) const
     {
-        switch (Value())
-        {
-        case 0:
-            if (Ready() && Say("TutReviewGoals0", 0, true))
-            {
-                g_Bar.UnlockAllTabs();
-                g_Bar.LockAllTabs(BARTAB_MONEY);
-                ArrowAtTab(BARTAB_MONEY);
-                Next();
-            }
-            return true;
-        case 1:
-            if (MoneyMenuOpen())
-            {
-                Acts("money menu open, rent collected");
-                g_Bar.LockAllTabs(BARTAB_NONE);
-                g_Player.StartGetMoney();
-                g_Person.EndTalking();
-                m.RemoveTipArrowSprites();
-                Next();
-            }
-            else if (Ready())
-            {
-                ArrowAtTab(BARTAB_MONEY);
-                Remind("TutClickMoney");
-            }
-            return true;
-        case 2: return SayPointing("TutReviewGoals2", 0, x, y, 4);
-        default: return false;
-        }
+        bool bResult = false;
+        const TipStep aSteps[] = {
+            Line(0, "TutReviewGoals0", 0, true,
+                 [](const TipScript& s)
+                 {
+                     g_Bar.UnlockAllTabs();
+                     g_Bar.LockAllTabs(BARTAB_MONEY);
+                     s.ArrowAtTab(BARTAB_MONEY);
+                 }),
+            Wait(
+                1, MoneyMenuOpen, "money menu open, rent collected",
+                [](const TipScript& s)
+                {
+                    g_Bar.LockAllTabs(BARTAB_NONE);
+                    g_Player.StartGetMoney();
+                    s.Hush();
+                },
+                "TutClickMoney", PointAtMoneyTab),
+            Point(2, "TutReviewGoals2", 0, x, y, 4),
+        };
+        return RunPhase(aSteps, bResult);
     }
 
     // The closing once the last phase is past (or a skip asked for it), then
@@ -401,51 +359,148 @@ struct TipScript
         }
         return false;
     }
+
+    // A goals phase: the money tab's lesson first, then its steps, then the
+    // closing of the tutorial; true, with the answer in bResult, when it
+    // acted.
+    template <int N>
+    bool RunGoalsPhase(const char* pTabTopic, const TipStep (&aSteps)[N], DWORD dwSkipDelay,
+                       bool bSkipSells, bool& bResult) const
+    {
+        bResult = true;
+        return MoneyTab(pTabTopic) || RunPhase(aSteps, bResult) || Closing(dwSkipDelay, bSkipSells);
+    }
+
+    static void PointAtMoneyTab(const TipScript& s) { s.ArrowAtTab(BARTAB_MONEY); }
 };
 
 namespace
 {
 
-// A step of a phase: what runs while the phase's tip has the value; true
-// ends the frame.
-struct TipStep
-{
-    int nValue;
-    bool (*pfnRun)(const TipScript& s);
-};
+// The steps levels 1 and 3 share.
 
-// The phase's step for its value; null when it has none (the phase is past
-// or not there yet).
-template <int N>
-const TipStep* FindStep(const TipScript& s, const TipStep (&aSteps)[N])
+// The bar open to the construct button alone, pointed at.
+void PointAtConstructButton(const TipScript& s)
 {
-    const int nValue = s.Value();
-    for (const TipStep& step : aSteps)
-        if (step.nValue == nValue)
-            return &step;
-    return nullptr;
+    g_Bar.ClearIgnoreMouseEvents();
+    g_Bar.LockAllTabs(BARTAB_NONE);
+    s.ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE);
 }
 
-// Runs the phase's step for its value, if it has one: true, with the step's
-// answer in bResult.
-template <int N>
-bool RunPhase(const TipScript& s, const TipStep (&aSteps)[N], bool& bResult)
+// The player's lots open to a click and pointed at.
+void OpenPlayersLots(const TipScript& s)
 {
-    const TipStep* pStep = FindStep(s, aSteps);
-    if (pStep)
-        bResult = pStep->pfnRun(s);
-    return pStep != nullptr;
+    g_MapMgr.ClearIgnoreMouseEvents();
+    g_MapMgr.SetNoSelectOnAllPlots();
+    s.ArrowsAtPlayersLots(true);
 }
 
-// A goals phase: the money tab's lesson first, then its steps, then the
-// closing of the tutorial; true, with the answer in bResult, when it acted.
-template <int N>
-bool RunGoalsPhase(const TipScript& s, const char* pTabTopic, const TipStep (&aSteps)[N],
-                   DWORD dwSkipDelay, bool bSkipSells, bool& bResult)
+// The construct button alive and pointed at.
+constexpr TipStep ConstructButton(int nValue)
 {
-    bResult = true;
-    return s.MoneyTab(pTabTopic) || RunPhase(s, aSteps, bResult) ||
-           s.Closing(dwSkipDelay, bSkipSells);
+    return Line(nValue, "TutConstructHouse2", 0, true,
+                [](const TipScript& s)
+                {
+                    g_Bar.TutorialLiveConstructHouse();
+                    PointAtConstructButton(s);
+                });
+}
+
+// The player's empty lot selected, the lot menu's buttons adjusted.
+constexpr TipStep LotSelected(int nValue)
+{
+    return Wait(
+        nValue, SelectedIsPlayersLot, "the player's lot selected",
+        [](const TipScript&)
+        {
+            g_Person.EndTalking();
+            g_MapMgr.SetIgnoreMouseEvents();
+            g_MapMgr.SetNoSelectOnAllPlots();
+            g_Bar.TutorialLotOnlyConstructHouse(true);
+        },
+        "TutConstructHouseClickLot", [](const TipScript& s) { s.ArrowsAtPlayersLots(false); });
+}
+
+constexpr TipStep ConstructMenuOpen(int nValue)
+{
+    return Wait(
+        nValue, [] { return g_Bar.GetCurMenuType() == BARMENU_CONSTRUCTHOUSE; },
+        "construct menu open",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_Bar.SetIgnoreMouseEvents();
+        },
+        "TutConstructHouseClickConstructButton",
+        [](const TipScript& s) { s.ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE); });
+}
+
+// The bar open to the first house model alone, pointed at.
+constexpr TipStep ModelButton(int nValue, const char* pTopic)
+{
+    return Line(nValue, pTopic, 0, true,
+                [](const TipScript& s)
+                {
+                    g_Bar.ClearIgnoreMouseEvents();
+                    g_Bar.LockAllTabs(BARTAB_NONE);
+                    s.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
+                });
+}
+
+constexpr TipStep ConstructionStarted(int nValue)
+{
+    return Wait(
+        nValue,
+        []
+        {
+            CMapPlot* p = g_MapMgr.GetSelectedPlot();
+            return p && p->GetState() == PLOTSTATE_CONSTRUCTING;
+        },
+        "construction started",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_Bar.SetIgnoreMouseEvents();
+        },
+        "TutConstructHouseClickRamblerButton",
+        [](const TipScript& s) { s.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST); });
+}
+
+constexpr TipStep HouseBuilt(int nValue)
+{
+    return Wait(
+        nValue, [] { return PlayerModel1Houses() > 0; }, "the house is built",
+        [](const TipScript&)
+        {
+            g_Bar.TutorialDisableHouseMenu();
+            g_Person.EndTalking();
+        });
+}
+
+// The last two steps of level 1 and 3: all input given back and the lots
+// pointed at; once one is chosen, its construct button.
+constexpr TipStep OwnLot(int nValue, const char* pTopic)
+{
+    return Line(nValue, pTopic, 0, true,
+                [](const TipScript& s)
+                {
+                    g_Bar.EnableAllInput();
+                    s.ArrowsAtPlayersLots(false);
+                });
+}
+constexpr TipStep OwnLotChosen(int nValue)
+{
+    return Wait(nValue, SelectedIsPlayersLot, "the player's lot selected",
+                [](const TipScript& s)
+                {
+                    s.Hush();
+                    s.ArrowAtButton(BARMENUPLOT_CMD_CONSTRUCTHOUSE, true);
+                });
+}
+
+void DisableHouseMenu(const TipScript&)
+{
+    g_Bar.TutorialDisableHouseMenu();
 }
 
 } // namespace
@@ -480,86 +535,60 @@ bool CTipMgr::UpdateLevel(int nLevel)
     }
 }
 
+const TipStep kLevel1Own[] = {
+    Line(0, "TutYouOwnHouses", 0, false,
+         [](const TipScript& s)
+         { s.m.AddTipArrowsToPlots_StateOwner(PLOTSTATE_NORMAL, OWNER_PLAYER, false, false, 0); }),
+};
+
 const TipStep kLevel1Rent[] = {
-    {0,
-     [](const TipScript& rent) -> bool
-     {
-         if (Ready() && rent.Say("TutYouCollectRent", 0, true))
+    Line(0, "TutYouCollectRent", 0, true,
+         [](const TipScript& s)
          {
-             rent.ArrowAtTab(BARTAB_MONEY);
+             s.ArrowAtTab(BARTAB_MONEY);
              g_Bar.ClearIgnoreMouseEvents();
              g_Bar.LockAllTabs(BARTAB_MONEY);
-             rent.Next();
-         }
-         return true;
-     }},
-    {1,
-     [](const TipScript& rent) -> bool
-     {
-         if (MoneyMenuOpen())
-         {
-             rent.Acts("money menu open, rent collected");
-             g_Player.StartGetMoney();
-             g_Person.EndTalking();
-             rent.m.RemoveTipArrowSprites();
-             g_Bar.SetIgnoreMouseEvents();
-             rent.Next();
-         }
-         else if (Ready())
-         {
-             rent.ArrowAtTab(BARTAB_MONEY);
-             rent.Remind("TutClickMoney");
-         }
-         return true;
-     }},
+         }),
+    Wait(
+        1, MoneyMenuOpen, "money menu open, rent collected",
+        [](const TipScript& s)
+        {
+            g_Player.StartGetMoney();
+            s.Hush();
+            g_Bar.SetIgnoreMouseEvents();
+        },
+        "TutClickMoney", TipScript::PointAtMoneyTab),
 };
 
 const TipStep kLevel1Money[] = {
-    {0,
-     [](const TipScript& money) -> bool
-     { return money.SayPointing("TutMoneyMenu", 0, 453, 665, 1); }},
-    {1,
-     [](const TipScript& money) -> bool
-     { return money.SayPointing("TutMoneyMenuGoals", 0, 665, 665, 1); }},
+    Point(0, "TutMoneyMenu", 0, 453, 665, 1),
+    Point(1, "TutMoneyMenuGoals", 0, 665, 665, 1),
 };
 
 const TipStep kLevel1Build[] = {
-    {0,
-     [](const TipScript& build) -> bool
-     {
-         if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
-         {
-             g_MapMgr.ClearIgnoreMouseEvents();
-             build.ArrowsAtPlayersLots(true);
-             build.Next();
-         }
-         return true;
-     }},
-    {1, [](const TipScript& build) -> bool { return build.LotSelected(); }},
-    {2,
-     [](const TipScript& build) -> bool
-     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialLiveConstructHouse); }},
-    {3, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
-    {4, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse4"); }},
-    {5, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
-    {6,
-     [](const TipScript& build) -> bool
-     { return build.JobUnderWay("TutConstructHouse6", false, JOBTYPE_CONSTRUCT); }},
-    {7, [](const TipScript& build) -> bool { return build.HouseBuilt(); }},
-    {8,
-     [](const TipScript& build) -> bool
-     {
-         g_Bar.TutorialDisableHouseMenu();
-         return build.SayPointing("TutConstructHouse8", 0, 332, 677, 4);
-     }},
+    Line(
+        0, "TutConstructHouse0", 0, true,
+        [](const TipScript& s)
+        {
+            g_MapMgr.ClearIgnoreMouseEvents();
+            s.ArrowsAtPlayersLots(true);
+        },
+        nullptr, 1500),
+    LotSelected(1),
+    ConstructButton(2),
+    ConstructMenuOpen(3),
+    ModelButton(4, "TutConstructHouse4"),
+    ConstructionStarted(5),
+    Run(6, [](const TipScript& s)
+        { return s.JobUnderWay("TutConstructHouse6", false, JOBTYPE_CONSTRUCT); }),
+    HouseBuilt(7),
+    Point(8, "TutConstructHouse8", 0, 332, 677, 4, DisableHouseMenu),
 };
 
 const TipStep kLevel1Goals[] = {
-    {2,
-     [](const TipScript& goals) -> bool
-     { return goals.SayPointing("TutUpdatedGoals2", 0, 780, 682, 4); }},
-    {3, [](const TipScript& goals) -> bool { return goals.OwnLot("TutUpdatedGoals3"); }},
-    {4, [](const TipScript& goals) -> bool { return goals.OwnLot("TutUpdatedGoals3"); }},
+    Point(2, "TutUpdatedGoals2", 0, 780, 682, 4),
+    OwnLot(3, "TutUpdatedGoals3"),
+    OwnLotChosen(4),
 };
 
 bool CTipMgr::UpdateLevel1()
@@ -579,24 +608,16 @@ bool CTipMgr::UpdateLevel1()
             hint.Next();
         }
     }
-    const TipScript own{*this, "own-houses", LEVELTIP_TUT_OWNHOUSES};
-    if (own.Value() == 0)
-    {
-        if (Ready() && own.Say("TutYouOwnHouses", 0, false))
-        {
-            AddTipArrowsToPlots_StateOwner(PLOTSTATE_NORMAL, OWNER_PLAYER, false, false, 0);
-            SetLevelTip(LEVELTIP_TUT_OWNHOUSES, 1);
-        }
-        return true;
-    }
-    if (RunPhase({*this, "collect-rent", LEVELTIP_TUT_COLLECTRENT}, kLevel1Rent, bResult))
+    if (TipScript{*this, "own-houses", LEVELTIP_TUT_OWNHOUSES}.RunPhase(kLevel1Own, bResult))
         return bResult;
-    if (RunPhase({*this, "money-menu", LEVELTIP_TUT_MONEYMENU}, kLevel1Money, bResult))
+    if (TipScript{*this, "collect-rent", LEVELTIP_TUT_COLLECTRENT}.RunPhase(kLevel1Rent, bResult))
         return bResult;
-    if (RunPhase({*this, "construct", LEVELTIP_TUT_CONSTRUCT}, kLevel1Build, bResult))
+    if (TipScript{*this, "money-menu", LEVELTIP_TUT_MONEYMENU}.RunPhase(kLevel1Money, bResult))
         return bResult;
-    if (RunGoalsPhase({*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS}, "TutUpdatedGoals0",
-                      kLevel1Goals, 750, false, bResult))
+    if (TipScript{*this, "construct", LEVELTIP_TUT_CONSTRUCT}.RunPhase(kLevel1Build, bResult))
+        return bResult;
+    if (TipScript{*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS}.RunGoalsPhase(
+            "TutUpdatedGoals0", kLevel1Goals, 750, false, bResult))
         return bResult;
     // Free play.
     const TipScript emptyLot{*this, "free", LEVELTIP_TUT_EMPTYLOTSALE};
@@ -618,224 +639,187 @@ bool CTipMgr::UpdateLevel1()
 }
 
 const TipStep kLevel2Buy[] = {
-    {0,
-     [](const TipScript& buy) -> bool
-     {
-         if (Ready() && buy.Say("TutBuyHouse0", 0, true))
-             buy.Next();
-         return true;
-     }},
-    {1,
-     [](const TipScript& buy) -> bool
-     {
-         if (Ready() || (g_Person.IsTalking() && g_Person.GetTalkCurTime() > 5000))
+    Line(0, "TutBuyHouse0", 0, true),
+    Run(1,
+        [](const TipScript& buy) -> bool
+        {
+            if (Ready() || (g_Person.IsTalking() && g_Person.GetTalkCurTime() > 5000))
+            {
+                buy.Acts("a house goes up for sale");
+                g_EventMgr.ForceSellEvent();
+                g_Person.EndTalkingDelay(1100);
+                buy.Next();
+            }
+            return true;
+        }),
+    Run(2,
+        [](const TipScript& buy) -> bool
+        {
+            if (Ready())
+            {
+                CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1);
+                if (p && p->IsForSale() && p->GetStateTime() >= 501 &&
+                    buy.Say("TutBuyHouse2", 500, true))
+                {
+                    buy.m.AddTipArrowAtPlot(p, false, 1000);
+                    g_MapMgr.ClearIgnoreMouseEvents();
+                    p->ClearNoSelect();
+                    buy.Next();
+                }
+            }
+            return true;
+        }),
+    Run(3,
+        [](const TipScript& buy) -> bool
+        {
+            CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+            return buy.AwaitHouse(pSel && pSel->GetHouseModel() == HOUSEMODEL_1BR &&
+                                      pSel->IsForSale(),
+                                  "the house for sale selected", &CBar::TutorialInertBuyButtons,
+                                  PLOTSTATE_FORSALE, OWNER_PRIVATE, "TutBuyHouseClickHouse");
+        }),
+    Line(4, "TutBuyHouse4", 0, true,
+         [](const TipScript& s)
          {
-             buy.Acts("a house goes up for sale");
-             g_EventMgr.ForceSellEvent();
-             g_Person.EndTalkingDelay(1100);
-             buy.Next();
-         }
-         return true;
-     }},
-    {2,
-     [](const TipScript& buy) -> bool
-     {
-         if (Ready())
-         {
-             CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_FORSALE, OWNER_PRIVATE, 1);
-             if (p && p->IsForSale() && p->GetStateTime() >= 501 &&
-                 buy.Say("TutBuyHouse2", 500, true))
-             {
-                 buy.m.AddTipArrowAtPlot(p, false, 1000);
-                 g_MapMgr.ClearIgnoreMouseEvents();
-                 p->ClearNoSelect();
-                 buy.Next();
-             }
-         }
-         return true;
-     }},
-    {3,
-     [](const TipScript& buy) -> bool
-     {
-         CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         return buy.AwaitHouse(pSel && pSel->GetHouseModel() == HOUSEMODEL_1BR && pSel->IsForSale(),
-                               "the house for sale selected", &CBar::TutorialInertBuyButtons,
-                               PLOTSTATE_FORSALE, OWNER_PRIVATE, "TutBuyHouseClickHouse");
-     }},
-    {4,
-     [](const TipScript& buy) -> bool
-     {
-         if (Ready() && buy.Say("TutBuyHouse4", 0, true))
-         {
-             buy.ArrowAtButton(BARMENUHOUSE_CMD_BUY);
+             s.ArrowAtButton(BARMENUHOUSE_CMD_BUY);
              g_Bar.TutorialBuyAtAskingOnly();
-             buy.Next();
-         }
-         return true;
-     }},
-    {5,
-     [](const TipScript& buy) -> bool
-     {
-         return buy.AwaitButton(g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0,
-                                "the house is bought", &CBar::TutorialDisableHouseMenu,
-                                BARMENUHOUSE_CMD_BUY, "TutBuyHouseClickBuyButton");
-     }},
-    {6,
-     [](const TipScript& buy) -> bool
-     {
-         g_Bar.TutorialDisableHouseMenu();
-         return buy.SayPointing("TutBuyHouse6", 1000, 332, 677, 4);
-     }},
+         }),
+    Wait(
+        5, [] { return g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 0; },
+        "the house is bought",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_Bar.TutorialDisableHouseMenu();
+        },
+        "TutBuyHouseClickBuyButton",
+        [](const TipScript& s) { s.ArrowAtButton(BARMENUHOUSE_CMD_BUY); }),
+    Point(6, "TutBuyHouse6", 1000, 332, 677, 4, DisableHouseMenu),
 };
 
 const TipStep kLevel2Up[] = {
-    {0,
-     [](const TipScript& up) -> bool
-     {
-         if (Ready() && up.Say("TutUpgradeHouse0", 0, false))
-             up.Next();
-         return true;
-     }},
-    {1,
-     [](const TipScript& up) -> bool
-     {
-         if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
-         {
-             g_Bar.TutorialHouseOnlyUpgrade();
-             up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
-             up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 99);
-         }
-         return true;
-     }},
-    {99,
-     [](const TipScript& up) -> bool
-     {
-         if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
-         {
-             // The line that asked for the upgrade button ends once it was clicked.
-             if (g_Person.IsTalking() && !_stricmp(g_Person.GetTopicName(), "TutUpgradeHouse1"))
-                 g_Person.EndTalking();
-             g_Bar.TutorialInertUpgradeOptions();
-             if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
-             {
-                 for (int nButton : std::initializer_list<int>{BARMENUUPGRADEHOUSE_CMD_OPTION,
-                                                               BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
-                                                               BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
-                     up.ArrowAtButton(nButton);
-                 up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 2);
-             }
-         }
-         else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
-             up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
-         return true;
-     }},
-    {2,
-     [](const TipScript& up) -> bool
-     {
-         const int nHover = g_Bar.GetMenuMouseID();
-         up.AddTime(nHover >= BARMENUUPGRADEHOUSE_CMD_OPTION &&
-                            nHover <= BARMENUUPGRADEHOUSE_CMD_OPTION + 2
-                        ? LEVELTIP_TUT_HOVER_MS
-                        : LEVELTIP_TUT_NOHOVER_MS);
-         if (up.m.GetLevelTip(LEVELTIP_TUT_HOVER_MS) >= 3000)
-         {
-             up.Finish("the variants hovered");
-             g_Bar.TutorialLiveUpgrade();
-             g_Bar.TutorialLiveUpgradeOptions();
-             up.Next();
-         }
-         else if (up.m.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS) > 19999)
-         {
-             g_Person.EndTalking();
-             up.m.RemoveTipArrowSprites();
-             if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
-             {
-                 up.ZeroTime(LEVELTIP_TUT_NOHOVER_MS);
-                 up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
-             }
-         }
-         return true;
-     }},
-    {3,
-     [](const TipScript& up) -> bool
-     {
-         up.Next();
-         return true;
-     }},
-    {4,
-     [](const TipScript& up) -> bool
-     {
-         if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0)
-         {
-             up.Finish("upgrade started");
-             g_Bar.TutorialInertUpgrade();
-             up.Next();
-         }
-         else if (Ready())
-         {
-             for (int nButton : std::initializer_list<int>{
-                      BARMENUHOUSE_CMD_UPGRADE, BARMENUUPGRADEHOUSE_CMD_OPTION,
-                      BARMENUUPGRADEHOUSE_CMD_OPTION + 1, BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
-                 up.ArrowAtButton(nButton);
-             up.Remind("TutUpgradeHouseClickUpgrade");
-         }
-         return true;
-     }},
-    {5,
-     [](const TipScript& up) -> bool
-     { return up.JobUnderWay("TutUpgradeHouse5", true, JOBTYPE_UPGRADE); }},
-    {6,
-     [](const TipScript& up) -> bool
-     {
-         if (g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) == 0)
-         {
-             up.Acts("the upgrade is done");
-             g_Person.EndTalking();
-             up.Next();
-         }
-         return true;
-     }},
-    {7,
-     [](const TipScript& up) -> bool
-     {
-         g_Bar.TutorialDisableHouseMenu();
-         return up.SayPointing("TutUpgradeHouse7", 0, 342, 677, 4);
-     }},
+    Line(0, "TutUpgradeHouse0", 0, false),
+    Run(1,
+        [](const TipScript& up) -> bool
+        {
+            if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
+            {
+                g_Bar.TutorialHouseOnlyUpgrade();
+                up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
+                up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 99);
+            }
+            return true;
+        }),
+    Run(99,
+        [](const TipScript& up) -> bool
+        {
+            if (g_Bar.GetCurMenuType() == BARMENU_UPGRADEHOUSE)
+            {
+                // The line that asked for the upgrade button ends once it was clicked.
+                if (g_Person.IsTalking() && !_stricmp(g_Person.GetTopicName(), "TutUpgradeHouse1"))
+                    g_Person.EndTalking();
+                g_Bar.TutorialInertUpgradeOptions();
+                if (Ready() && up.Say("TutUpgradeHouse3", 1, false))
+                {
+                    for (int nButton : std::initializer_list<int>{
+                             BARMENUUPGRADEHOUSE_CMD_OPTION, BARMENUUPGRADEHOUSE_CMD_OPTION + 1,
+                             BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
+                        up.ArrowAtButton(nButton);
+                    up.m.SetLevelTip(LEVELTIP_TUT_UPGRADE, 2);
+                }
+            }
+            else if (Ready() && up.Say("TutUpgradeHouse1", 0, false))
+                up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
+            return true;
+        }),
+    Run(2,
+        [](const TipScript& up) -> bool
+        {
+            const int nHover = g_Bar.GetMenuMouseID();
+            up.AddTime(nHover >= BARMENUUPGRADEHOUSE_CMD_OPTION &&
+                               nHover <= BARMENUUPGRADEHOUSE_CMD_OPTION + 2
+                           ? LEVELTIP_TUT_HOVER_MS
+                           : LEVELTIP_TUT_NOHOVER_MS);
+            if (up.m.GetLevelTip(LEVELTIP_TUT_HOVER_MS) >= 3000)
+            {
+                up.Finish("the variants hovered");
+                g_Bar.TutorialLiveUpgrade();
+                g_Bar.TutorialLiveUpgradeOptions();
+                up.Next();
+            }
+            else if (up.m.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS) > 19999)
+            {
+                up.Hush();
+                if (Ready() && up.Say("TutUpgradeHouse_HoverOverUpgrade", 0, true))
+                {
+                    up.ZeroTime(LEVELTIP_TUT_NOHOVER_MS);
+                    up.ArrowAtButton(BARMENUHOUSE_CMD_UPGRADE);
+                }
+            }
+            return true;
+        }),
+    Run(3,
+        [](const TipScript& up) -> bool
+        {
+            up.Next();
+            return true;
+        }),
+    Wait(
+        4, [] { return g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) > 0; }, "upgrade started",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_Bar.TutorialInertUpgrade();
+        },
+        "TutUpgradeHouseClickUpgrade",
+        [](const TipScript& s)
+        {
+            for (int nButton : std::initializer_list<int>{
+                     BARMENUHOUSE_CMD_UPGRADE, BARMENUUPGRADEHOUSE_CMD_OPTION,
+                     BARMENUUPGRADEHOUSE_CMD_OPTION + 1, BARMENUUPGRADEHOUSE_CMD_OPTION + 2})
+                s.ArrowAtButton(nButton);
+        }),
+    Run(5,
+        [](const TipScript& up) -> bool
+        { return up.JobUnderWay("TutUpgradeHouse5", true, JOBTYPE_UPGRADE); }),
+    Wait(
+        6, [] { return g_MapMgr.GetNumJobs(JOBTYPE_UPGRADE) == 0; }, "the upgrade is done",
+        [](const TipScript&) { g_Person.EndTalking(); }),
+    Point(7, "TutUpgradeHouse7", 0, 342, 677, 4, DisableHouseMenu),
 };
 
 const TipStep kLevel2Goals[] = {
-    {2,
-     [](const TipScript& goals) -> bool
-     { return goals.SayPointing("TutUpdatedGoals2", 0, 785, 691, 4); }},
-    {3,
-     [](const TipScript& goals) -> bool
-     {
-         if (Ready())
-         {
-             g_EventMgr.ForceSellEvent();
-             if (goals.Say("TutUpdatedGoals3", 1500, true))
-             {
-                 g_Bar.EnableAllInput();
-                 goals.m.AddTipArrowsToPlots_StateOwner(PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
-                                                        false, 1000);
-                 goals.Next();
-             }
-         }
-         return true;
-     }},
-    {4,
-     [](const TipScript& goals) -> bool
-     {
-         CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         if (pSel && pSel->GetOwner() == OWNER_PRIVATE && pSel->GetHouseModel() == HOUSEMODEL_1BR &&
-             pSel->IsForSale())
-         {
-             goals.Finish("a house for sale selected");
-             goals.ArrowAtButton(BARMENUHOUSE_CMD_BUY, true);
-             goals.Next();
-         }
-         return true;
-     }},
+    Point(2, "TutUpdatedGoals2", 0, 785, 691, 4),
+    Run(3,
+        [](const TipScript& goals) -> bool
+        {
+            if (Ready())
+            {
+                g_EventMgr.ForceSellEvent();
+                if (goals.Say("TutUpdatedGoals3", 1500, true))
+                {
+                    g_Bar.EnableAllInput();
+                    goals.m.AddTipArrowsToPlots_StateOwner(PLOTSTATE_FORSALE, OWNER_PRIVATE, false,
+                                                           false, 1000);
+                    goals.Next();
+                }
+            }
+            return true;
+        }),
+    Wait(
+        4,
+        []
+        {
+            CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+            return pSel && pSel->GetOwner() == OWNER_PRIVATE &&
+                   pSel->GetHouseModel() == HOUSEMODEL_1BR && pSel->IsForSale();
+        },
+        "a house for sale selected",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            s.ArrowAtButton(BARMENUHOUSE_CMD_BUY, true);
+        }),
 };
 
 bool CTipMgr::UpdateLevel2()
@@ -843,12 +827,12 @@ bool CTipMgr::UpdateLevel2()
     bool bResult = false;
     if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals(750, 685))
         return true;
-    if (RunPhase({*this, "buy", LEVELTIP_TUT_BUY}, kLevel2Buy, bResult))
+    if (TipScript{*this, "buy", LEVELTIP_TUT_BUY}.RunPhase(kLevel2Buy, bResult))
         return bResult;
-    if (RunPhase({*this, "upgrade", LEVELTIP_TUT_UPGRADE}, kLevel2Up, bResult))
+    if (TipScript{*this, "upgrade", LEVELTIP_TUT_UPGRADE}.RunPhase(kLevel2Up, bResult))
         return bResult;
-    if (RunGoalsPhase({*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS}, "TutUpdatedGoals0",
-                      kLevel2Goals, 1000, true, bResult))
+    if (TipScript{*this, "updated-goals", LEVELTIP_TUT_UPDATEDGOALS}.RunGoalsPhase(
+            "TutUpdatedGoals0", kLevel2Goals, 1000, true, bResult))
         return bResult;
     // Free play.
     const TipScript extraSale{*this, "free", LEVELTIP_TUT_EXTRASALE};
@@ -891,99 +875,73 @@ bool CTipMgr::UpdateLevel2()
 }
 
 const TipStep kLevel3Sell[] = {
-    {0,
-     [](const TipScript& sell) -> bool
-     {
-         if (Ready() && sell.Say("TutSellHouse0", 0, true))
-         {
-             sell.Next();
-             g_MapMgr.ClearIgnoreMouseEvents();
-             if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-             {
-                 sell.m.AddTipArrowAtPlot(p, false, 0);
-                 p->ClearNoSelect();
-             }
-         }
-         return true;
-     }},
-    {1,
-     [](const TipScript& sell) -> bool
-     {
-         CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-         return sell.AwaitHouse(pSel && pSel->GetHouseModel() == HOUSEMODEL_1BR,
-                                "the house selected", &CBar::TutorialHouseOnlySell,
-                                PLOTSTATE_NORMAL, OWNER_PLAYER, "TutSellHouseClickHouse");
-     }},
-    {2,
-     [](const TipScript& sell) -> bool
-     {
-         if (Ready() && sell.Say("TutSellHouse2", 0, true))
+    Run(0,
+        [](const TipScript& sell) -> bool
+        {
+            if (Ready() && sell.Say("TutSellHouse0", 0, true))
+            {
+                sell.Next();
+                g_MapMgr.ClearIgnoreMouseEvents();
+                if (CMapPlot* p = g_MapMgr.GetRandomPlotEx2(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+                {
+                    sell.m.AddTipArrowAtPlot(p, false, 0);
+                    p->ClearNoSelect();
+                }
+            }
+            return true;
+        }),
+    Run(1,
+        [](const TipScript& sell) -> bool
+        {
+            CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
+            return sell.AwaitHouse(pSel && pSel->GetHouseModel() == HOUSEMODEL_1BR,
+                                   "the house selected", &CBar::TutorialHouseOnlySell,
+                                   PLOTSTATE_NORMAL, OWNER_PLAYER, "TutSellHouseClickHouse");
+        }),
+    Line(2, "TutSellHouse2", 0, true,
+         [](const TipScript& s)
          {
              g_Bar.TutorialLiveSell();
-             sell.ArrowAtButton(BARMENUHOUSE_CMD_SELL);
-             sell.Next();
-         }
-         return true;
-     }},
-    {3,
-     [](const TipScript& sell) -> bool
-     {
-         return sell.AwaitButton(g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1,
-                                 "the house is listed", &CBar::TutorialDisableUnlistDemolish,
-                                 BARMENUHOUSE_CMD_SELL, "TutSellHouseClickSellButton");
-     }},
-    {4,
-     [](const TipScript& sell) -> bool
-     {
-         if (Ready() && sell.Say("TutSellHouse4", 0, true))
-             sell.Next();
-         return true;
-     }},
-    {5,
-     [](const TipScript& sell) -> bool
-     {
-         if (g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) > 0)
-         {
-             sell.Acts("an offer came");
-             g_Person.EndTalking();
-             g_Bar.TutorialDisableRejectOffer();
-             sell.Next();
-         }
-         return true;
-     }},
-    {6,
-     [](const TipScript& sell) -> bool
-     {
-         g_Bar.TutorialDisableRejectOffer();
-         if (Ready() && sell.Say("TutSellHouse6", 1000, true))
-         {
-             sell.ArrowAtButton(BARMENUOFFER_CMD_ACCEPT);
-             sell.Next();
-         }
-         return true;
-     }},
-    {7,
-     [](const TipScript& sell) -> bool
-     {
-         return sell.AwaitButton(g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0,
-                                 "the offer is answered", &CBar::TutorialDisableHouseMenu,
-                                 BARMENUOFFER_CMD_ACCEPT, "TutSellHouseClickAcceptlButton");
-     }},
+             s.ArrowAtButton(BARMENUHOUSE_CMD_SELL);
+         }),
+    Wait(
+        3, [] { return g_MapMgr.GetNumPlotsInState(PLOTSTATE_FORSALE) == 1; },
+        "the house is listed",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_Bar.TutorialDisableUnlistDemolish();
+        },
+        "TutSellHouseClickSellButton",
+        [](const TipScript& s) { s.ArrowAtButton(BARMENUHOUSE_CMD_SELL); }),
+    Line(4, "TutSellHouse4", 0, true),
+    Wait(
+        5, [] { return g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) > 0; }, "an offer came",
+        [](const TipScript&)
+        {
+            g_Person.EndTalking();
+            g_Bar.TutorialDisableRejectOffer();
+        }),
+    Line(
+        6, "TutSellHouse6", 1000, true,
+        [](const TipScript& s) { s.ArrowAtButton(BARMENUOFFER_CMD_ACCEPT); },
+        [](const TipScript&) { g_Bar.TutorialDisableRejectOffer(); }),
+    Wait(
+        7, [] { return g_MapMgr.GetNumPlotsInState(PLOTSTATE_OFFERTOBUY) == 0; },
+        "the offer is answered",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_Bar.TutorialDisableHouseMenu();
+        },
+        "TutSellHouseClickAcceptlButton",
+        [](const TipScript& s) { s.ArrowAtButton(BARMENUOFFER_CMD_ACCEPT); }),
 };
 
 const TipStep kLevel3Last[] = {
-    {2,
-     [](const TipScript& last) -> bool
-     {
-         if (Ready() && last.Say("TutFinalGoals2", 0, false))
-         {
-             g_Bar.UnlockTab(BARTAB_MONEY);
-             last.Next();
-         }
-         return true;
-     }},
-    {3, [](const TipScript& last) -> bool { return last.OwnLot("TutFinalGoals3"); }},
-    {4, [](const TipScript& last) -> bool { return last.OwnLot("TutFinalGoals3"); }},
+    Line(2, "TutFinalGoals2", 0, false, [](const TipScript&) { g_Bar.UnlockTab(BARTAB_MONEY); }),
+    OwnLot(3, "TutFinalGoals3"),
+    OwnLotChosen(4),
 };
 
 bool CTipMgr::UpdateLevel3()
@@ -997,12 +955,12 @@ bool CTipMgr::UpdateLevel3()
     if (goals.MoneyTab("TutUpdatedGoals0"))
         return true;
     if (goals.Value() == 2)
-        return goals.SayPointing("TutUpdatedGoals2", 0, 910, 691, 4);
+        return goals.Run(Point(2, "TutUpdatedGoals2", 0, 910, 691, 4));
     CMapPlot* pSel = g_MapMgr.GetSelectedPlot();
-    if (RunPhase({*this, "sell", LEVELTIP_TUT_SELL}, kLevel3Sell, bResult))
+    if (TipScript{*this, "sell", LEVELTIP_TUT_SELL}.RunPhase(kLevel3Sell, bResult))
         return bResult;
-    if (RunGoalsPhase({*this, "final-goals", LEVELTIP_TUT_FINALGOALS}, "TutFinalGoals0",
-                      kLevel3Last, 750, false, bResult))
+    if (TipScript{*this, "final-goals", LEVELTIP_TUT_FINALGOALS}.RunGoalsPhase(
+            "TutFinalGoals0", kLevel3Last, 750, false, bResult))
         return bResult;
     // Free play.
     const TipScript materials{*this, "free", LEVELTIP_TUT_MATERIALSREMINDER};
@@ -1061,196 +1019,117 @@ bool CTipMgr::UpdateLevel3()
 
 // Level 3's construct-with-materials phase; false once past.
 const TipStep kLevel3ConstructBuild[] = {
-    {0,
-     [](const TipScript& build) -> bool
-     {
-         if (Ready() && g_Person.GetSilentTime() > 1500 && build.Say("TutConstructHouse0", 0, true))
-         {
-             g_MapMgr.ClearIgnoreMouseEvents();
-             g_MapMgr.SetNoSelectOnAllPlots();
-             build.ArrowsAtPlayersLots(true);
-             build.Next();
-         }
-         return true;
-     }},
-    {1, [](const TipScript& build) -> bool { return build.LotSelected(); }},
-    {2,
-     [](const TipScript& build) -> bool
-     { return build.ConstructButton("TutConstructHouse2", &CBar::TutorialLiveConstructHouse); }},
-    {3, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
-    {15, [](const TipScript& build) -> bool { return build.ConstructMenuOpen(); }},
-    {4,
-     [](const TipScript& build) -> bool
-     {
-         if (Ready() && build.Say("TutConstructHouse4", 0, true))
+    Line(0, "TutConstructHouse0", 0, true, OpenPlayersLots, nullptr, 1500),
+    LotSelected(1),
+    ConstructButton(2),
+    ConstructMenuOpen(3),
+    ConstructMenuOpen(15),
+    Line(4, "TutConstructHouse4", 0, true,
+         [](const TipScript& s)
          {
              g_Bar.TutorialInertFirstHouseModel();
-             build.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
-             build.Next();
-         }
-         return true;
-     }},
-    {5,
-     [](const TipScript& build) -> bool
-     {
-         build.AddTime(g_Bar.GetMenuMouseID() == BARMENUCONSTRUCTHOUSE_CMD_FIRST
-                           ? LEVELTIP_TUT_HOVER_MS
-                           : LEVELTIP_TUT_NOHOVER_MS);
-         build.AddTime(LEVELTIP_TUT_MODELSTEP_MS);
-         if (build.m.GetLevelTip(LEVELTIP_TUT_HOVER_MS) > 1999 &&
-             build.m.GetLevelTip(LEVELTIP_TUT_MODELSTEP_MS) > 6000)
-         {
-             build.Finish("the house model hovered");
-             build.Next();
-         }
-         else if (build.m.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS) > 19999)
-         {
-             g_Person.EndTalking();
-             build.m.RemoveTipArrowSprites();
-             if (Ready() && build.Say("TutConstructHouse_HoverOverRambler", 0, true))
-             {
-                 build.ZeroTime(LEVELTIP_TUT_NOHOVER_MS);
-                 build.ZeroTime(LEVELTIP_TUT_MODELSTEP_MS);
-                 build.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
-             }
-         }
-         return true;
-     }},
-    {6,
-     [](const TipScript& build) -> bool
-     {
-         if (Ready() && build.Say("TutConstructHouse6", 0, true))
+             s.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
+         }),
+    Run(5,
+        [](const TipScript& build) -> bool
+        {
+            build.AddTime(g_Bar.GetMenuMouseID() == BARMENUCONSTRUCTHOUSE_CMD_FIRST
+                              ? LEVELTIP_TUT_HOVER_MS
+                              : LEVELTIP_TUT_NOHOVER_MS);
+            build.AddTime(LEVELTIP_TUT_MODELSTEP_MS);
+            if (build.m.GetLevelTip(LEVELTIP_TUT_HOVER_MS) > 1999 &&
+                build.m.GetLevelTip(LEVELTIP_TUT_MODELSTEP_MS) > 6000)
+            {
+                build.Finish("the house model hovered");
+                build.Next();
+            }
+            else if (build.m.GetLevelTip(LEVELTIP_TUT_NOHOVER_MS) > 19999)
+            {
+                build.Hush();
+                if (Ready() && build.Say("TutConstructHouse_HoverOverRambler", 0, true))
+                {
+                    build.ZeroTime(LEVELTIP_TUT_NOHOVER_MS);
+                    build.ZeroTime(LEVELTIP_TUT_MODELSTEP_MS);
+                    build.ArrowAtButton(BARMENUCONSTRUCTHOUSE_CMD_FIRST);
+                }
+            }
+            return true;
+        }),
+    Line(6, "TutConstructHouse6", 0, true,
+         [](const TipScript& s)
          {
              g_Bar.UnlockAllTabs();
              g_Bar.LockAllTabs(BARTAB_MATERIALS);
-             build.ArrowAtTab(BARTAB_MATERIALS);
-             build.Next();
-         }
-         return true;
-     }},
-    {7,
-     [](const TipScript& build) -> bool
-     {
-         if (g_Bar.GetCurrentTabType() == BARTAB_MATERIALS)
-         {
-             build.Acts("materials tab open");
-             g_Person.EndTalking();
-             g_Bar.ClearUpgradeHover();
-             build.m.RemoveTipArrowSprites();
-             g_Bar.TutorialInertFirstMaterials();
-             build.Next();
-         }
-         else if (Ready())
-         {
-             build.ArrowAtTab(BARTAB_MATERIALS);
-             build.Remind("TutClickMaterialsTab");
-         }
-         return true;
-     }},
-    {8,
-     [](const TipScript& build) -> bool
-     {
-         g_Bar.TutorialLiveFirstMaterials();
-         if (Ready() && build.Say("TutConstructHouse8", 0, true))
-         {
-             build.ArrowAtButton(BARMENURES_CMD_BUYMATERIALS);
-             build.Next();
-         }
-         return true;
-     }},
-    {9,
-     [](const TipScript& build) -> bool
-     {
-         if (g_Player.IsGettingMaterials())
-         {
-             build.Acts("materials ordered");
-             g_Person.EndTalking();
-             g_Bar.LockAllTabs(BARTAB_NONE);
-             build.m.RemoveTipArrowSprites();
-             build.Next();
-         }
-         else if (Ready())
-         {
-             build.ArrowAtButton(BARMENURES_CMD_BUYMATERIALS);
-             build.Remind("TutClickMaterialsButton");
-         }
-         return true;
-     }},
-    {10,
-     [](const TipScript& build) -> bool
-     {
-         if (Ready() && build.Say("TutConstructHouse10", 0, true))
-             build.Next();
-         return true;
-     }},
-    {11,
-     [](const TipScript& build) -> bool
-     {
-         if (!g_Player.IsGettingMaterials())
-         {
-             build.Acts("materials delivered");
-             g_Person.EndTalking();
-             build.Next();
-         }
-         return true;
-     }},
-    {12,
-     [](const TipScript& build) -> bool
-     {
-         g_Bar.TutorialInertFirstMaterials();
-         if (Ready() && build.Say("TutConstructHouse12", 0, true))
-         {
-             g_MapMgr.ClearIgnoreMouseEvents();
-             g_MapMgr.SetNoSelectOnAllPlots();
-             build.ArrowsAtPlayersLots(true);
-             build.Next();
-         }
-         return true;
-     }},
-    {13,
-     [](const TipScript& build) -> bool
-     {
-         if (g_MapMgr.GetSelectedPlot())
-         {
-             build.Finish("a plot selected");
-             g_MapMgr.SetIgnoreMouseEvents();
-             g_MapMgr.SetNoSelectOnAllPlots();
-             g_Bar.TutorialLotInertConstructHouse();
-             build.Next();
-         }
-         else if (Ready())
-         {
-             build.ArrowsAtPlayersLots(true);
-             build.Remind("TutConstructHouseClickLot");
-         }
-         return true;
-     }},
-    {14,
-     [](const TipScript& build) -> bool
-     {
-         g_Bar.TutorialLotInertConstructHouse();
-         return build.ConstructButton("TutConstructHouse14", &CBar::TutorialLotLiveConstructHouse);
-     }},
-    {16, [](const TipScript& build) -> bool { return build.ModelButton("TutConstructHouse16"); }},
-    {17, [](const TipScript& build) -> bool { return build.ConstructionStarted(); }},
-    {18,
-     [](const TipScript& build) -> bool
-     { return build.JobUnderWay("TutConstructHouse18", false, JOBTYPE_CONSTRUCT); }},
-    {19, [](const TipScript& build) -> bool { return build.HouseBuilt(); }},
-    {20,
-     [](const TipScript& build) -> bool
-     {
-         // The next phase runs in the same frame.
-         g_Bar.TutorialDisableHouseMenu();
-         build.Next();
-         return false;
-     }},
+             s.ArrowAtTab(BARTAB_MATERIALS);
+         }),
+    Wait(
+        7, [] { return g_Bar.GetCurrentTabType() == BARTAB_MATERIALS; }, "materials tab open",
+        [](const TipScript& s)
+        {
+            g_Person.EndTalking();
+            g_Bar.ClearUpgradeHover();
+            s.m.RemoveTipArrowSprites();
+            g_Bar.TutorialInertFirstMaterials();
+        },
+        "TutClickMaterialsTab", [](const TipScript& s) { s.ArrowAtTab(BARTAB_MATERIALS); }),
+    Line(
+        8, "TutConstructHouse8", 0, true,
+        [](const TipScript& s) { s.ArrowAtButton(BARMENURES_CMD_BUYMATERIALS); },
+        [](const TipScript&) { g_Bar.TutorialLiveFirstMaterials(); }),
+    Wait(
+        9, [] { return g_Player.IsGettingMaterials(); }, "materials ordered",
+        [](const TipScript& s)
+        {
+            g_Person.EndTalking();
+            g_Bar.LockAllTabs(BARTAB_NONE);
+            s.m.RemoveTipArrowSprites();
+        },
+        "TutClickMaterialsButton",
+        [](const TipScript& s) { s.ArrowAtButton(BARMENURES_CMD_BUYMATERIALS); }),
+    Line(10, "TutConstructHouse10", 0, true),
+    Wait(
+        11, [] { return !g_Player.IsGettingMaterials(); }, "materials delivered",
+        [](const TipScript&) { g_Person.EndTalking(); }),
+    Line(12, "TutConstructHouse12", 0, true, OpenPlayersLots,
+         [](const TipScript&) { g_Bar.TutorialInertFirstMaterials(); }),
+    Wait(
+        13, [] { return g_MapMgr.GetSelectedPlot() != nullptr; }, "a plot selected",
+        [](const TipScript& s)
+        {
+            s.Hush();
+            g_MapMgr.SetIgnoreMouseEvents();
+            g_MapMgr.SetNoSelectOnAllPlots();
+            g_Bar.TutorialLotInertConstructHouse();
+        },
+        "TutConstructHouseClickLot", [](const TipScript& s) { s.ArrowsAtPlayersLots(true); }),
+    Line(
+        14, "TutConstructHouse14", 0, true,
+        [](const TipScript& s)
+        {
+            g_Bar.TutorialLotLiveConstructHouse();
+            PointAtConstructButton(s);
+        },
+        [](const TipScript&) { g_Bar.TutorialLotInertConstructHouse(); }),
+    ModelButton(16, "TutConstructHouse16"),
+    ConstructionStarted(17),
+    Run(18, [](const TipScript& s)
+        { return s.JobUnderWay("TutConstructHouse18", false, JOBTYPE_CONSTRUCT); }),
+    HouseBuilt(19),
+    Run(20,
+        [](const TipScript& build) -> bool
+        {
+            // The next phase runs in the same frame.
+            g_Bar.TutorialDisableHouseMenu();
+            build.Next();
+            return false;
+        }),
 };
 
 bool CTipMgr::UpdateLevel3Construct()
 {
     bool bResult = false;
-    if (RunPhase({*this, "construct", LEVELTIP_TUT_CONSTRUCT}, kLevel3ConstructBuild, bResult))
+    if (TipScript{*this, "construct", LEVELTIP_TUT_CONSTRUCT}.RunPhase(kLevel3ConstructBuild,
+                                                                       bResult))
         return bResult;
     return false;
 }
