@@ -3,6 +3,7 @@
 // tip counters (game, level and the player's) and the bobbing tip arrows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
@@ -90,7 +91,8 @@ enum GameTipId : int
 // The level tip counters (GetLevelTip), cleared at each level start. Most
 // count one hint given or one step passed; the _MS ones add up milliseconds
 // while a rule's condition holds. Only one level's script runs at a time, so
-// an index may serve a different rule on each level: the names say which.
+// an index may serve a different rule on each level: the names say which, and
+// kLevelTipRows below lists each level's.
 enum LevelTipId : int
 {
     // The rules valid on every level.
@@ -129,10 +131,9 @@ enum LevelTipId : int
     // The free play after the tutorial. Level 1:
     LEVELTIP_TUT_EMPTYLOTSALE = 27,
     LEVELTIP_TUT_ONEMORECOTTAGE = 30,
-    // Level 2 (its sale timer shares the index of LEVELTIP_RENTONLY_MS,
-    // whose rule never runs on a tutorial level):
+    // Level 2:
     LEVELTIP_TUT_EXTRASALE = 34,
-    LEVELTIP_TUT_EXTRASALE_MS = 81, // how long the game has owned a cottage
+    LEVELTIP_TUT_EXTRASALE_MS = 80, // how long the game has owned a cottage
     LEVELTIP_TUT_UPGRADEREMINDER = 40,
     LEVELTIP_TUT_UPGRADEREMINDER_MS = 83,
     LEVELTIP_TUT_UPGRADEONEMORE = 41,
@@ -204,6 +205,87 @@ enum LevelTipId : int
 
 // A phase's counter set past its steps by a skip.
 #define LEVELTIP_SKIPPED 99
+
+// The level tip counters of each level: the rules of every level, then each
+// level's script (and the endless maps'). A new counter goes in the row of
+// each level that uses it; no two counters one level uses share an index.
+struct LevelTipRow
+{
+    const char* pLevel;
+    int aTips[18]; // ends at the first 0
+};
+inline constexpr int kLevelTipsEveryLevel[] = {
+    LEVELTIP_INTRO2,      LEVELTIP_GOALMETDAMAGE,         LEVELTIP_DEADLINE,
+    LEVELTIP_RENTONLY,    LEVELTIP_GOALREMINDER,          LEVELTIP_GOALMETSERVICES,
+    LEVELTIP_RENTONLY_MS, LEVELTIP_GOALMETDAMAGESERVICES,
+};
+inline constexpr LevelTipRow kLevelTipRows[] = {
+    {"1",
+     {LEVELTIP_TUT_OWNHOUSES, LEVELTIP_TUT_COLLECTRENT, LEVELTIP_TUT_MONEYMENU,
+      LEVELTIP_TUT_CONSTRUCT, LEVELTIP_TUT_SKIPBUTTON, LEVELTIP_TUT_UPDATEDGOALS,
+      LEVELTIP_TUT_CLOSING, LEVELTIP_TUT_SKIPLINE, LEVELTIP_TUT_EMPTYLOTSALE,
+      LEVELTIP_TUT_ONEMORECOTTAGE}},
+    {"2",
+     {LEVELTIP_TUT_REVIEWGOALS, LEVELTIP_TUT_BUY, LEVELTIP_TUT_UPGRADE, LEVELTIP_TUT_UPDATEDGOALS,
+      LEVELTIP_TUT_CLOSING, LEVELTIP_TUT_SKIPLINE, LEVELTIP_TUT_HOVER_MS, LEVELTIP_TUT_NOHOVER_MS,
+      LEVELTIP_TUT_EXTRASALE, LEVELTIP_TUT_EXTRASALE_MS, LEVELTIP_TUT_UPGRADEREMINDER,
+      LEVELTIP_TUT_UPGRADEREMINDER_MS, LEVELTIP_TUT_UPGRADEONEMORE,
+      LEVELTIP_TUT_UPGRADEONEMORE_MS}},
+    {"3",
+     {LEVELTIP_TUT_REVIEWGOALS, LEVELTIP_TUT_CONSTRUCT, LEVELTIP_TUT_UPDATEDGOALS,
+      LEVELTIP_TUT_SELL, LEVELTIP_TUT_FINALGOALS, LEVELTIP_TUT_CLOSING, LEVELTIP_TUT_SKIPLINE,
+      LEVELTIP_TUT_HOVER_MS, LEVELTIP_TUT_NOHOVER_MS, LEVELTIP_TUT_MODELSTEP_MS,
+      LEVELTIP_TUT_MATERIALSREMINDER, LEVELTIP_TUT_MATERIALSREMINDER_MS, LEVELTIP_TUT_REMINDER_MS,
+      LEVELTIP_TUT_SALESATCLOSING, LEVELTIP_TUT_SELLREMINDER, LEVELTIP_TUT_CONSTRUCTREMINDER,
+      LEVELTIP_TUT_CONSTRUCTREMINDER_MS}},
+    {"4",
+     {LEVELTIP_L4_DEADLINEMETER, LEVELTIP_L4_CONSTRUCTBUTTON, LEVELTIP_L4_UPGRADEREMINDER,
+      LEVELTIP_L4_SECONDCOTTAGE}},
+    {"5",
+     {LEVELTIP_L5_HOODHAPPINESS, LEVELTIP_L5_RUNDOWN, LEVELTIP_L5_HOUSERESTORED,
+      LEVELTIP_L5_LOTFORSALE, LEVELTIP_L5_RUNDOWNFORSALE}},
+    {"7",
+     {LEVELTIP_FORCEDEVENT, LEVELTIP_L7_BUYWORKER, LEVELTIP_L7_CROPFARM,
+      LEVELTIP_L7_CROPFARMBUTTON}},
+    {"8",
+     {LEVELTIP_NEWBUILDING, LEVELTIP_L8_WINDMILL, LEVELTIP_L8_WINDMILLBUTTON, LEVELTIP_L8_FARMERS,
+      LEVELTIP_L8_FARMREQUIREMENTS, LEVELTIP_L8_UPGRADEFARM, LEVELTIP_L8_FARMUPGRADED}},
+    {"9",
+     {LEVELTIP_DAMAGEINTRO_MS, LEVELTIP_L9_DEMOLISH, LEVELTIP_L9_DAMAGE, LEVELTIP_L9_DAMAGE_MS,
+      LEVELTIP_L9_DAMAGEINTRO}},
+    {"10", {LEVELTIP_NEWBUILDING, LEVELTIP_L10_BUILDINGBUTTON}},
+    {"12",
+     {LEVELTIP_L12_STONEWALLS, LEVELTIP_L12_STONEMASONBUILT, LEVELTIP_L12_LANDSCAPED,
+      LEVELTIP_L12_TRYSTONEWALL}},
+    {"13", {LEVELTIP_FORCEDEVENT, LEVELTIP_L13_ILLNESS, LEVELTIP_L13_WORKERHEALED}},
+    {"14, 16, 24, 26, 35", {LEVELTIP_NEWBUILDING}},
+    {"20", {LEVELTIP_FORCEDEVENT, LEVELTIP_NEWBUILDING}},
+    {"23", {LEVELTIP_FORCEDEVENT, LEVELTIP_L23_HARVESTEXPLAINED}},
+    {"endless", {LEVELTIP_DAMAGEINTRO_MS}},
+};
+
+// Whether two counters of a row (with every level's) share an index, or one
+// lies outside the counters.
+constexpr bool LevelTipRowClashes(const LevelTipRow& row)
+{
+    int aSeen[TIPMGR_NUM_TIPS] = {};
+    for (int n : kLevelTipsEveryLevel)
+        if (n <= 0 || n >= TIPMGR_NUM_TIPS || aSeen[n]++)
+            return true;
+    for (int n : row.aTips)
+        if (n != 0 && (n < 0 || n >= TIPMGR_NUM_TIPS || aSeen[n]++))
+            return true;
+    return false;
+}
+template <size_t N>
+constexpr bool LevelTipsClash(const LevelTipRow (&aRows)[N])
+{
+    for (const LevelTipRow& row : aRows)
+        if (LevelTipRowClashes(row))
+            return true;
+    return false;
+}
+static_assert(!LevelTipsClash(kLevelTipRows), "two level tip counters of one level share an index");
 
 // The endless hints and the lowest level number each is said on. The endless
 // maps are numbered from 1, so a hint from 999 on is never said on one.
