@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when a command id has two names, or is named outside a command table.
+"""Fails when a command id has two names, or is named or written outside a command table.
 
 Each game library keeps its command ids in one header, game/<folder>/*Commands.h,
 as enums (or #defines). A number there has one name, sender and receiver use
-it; SHARED lists the numbers two different commands share on purpose. Outside
-those headers no name in game/ may stand for a number of 40000-45999 unless
-NOT_COMMANDS lists it (picture ids and times that happen to fall there).
+it; SHARED lists the numbers two different commands share on purpose. A pair
+X_FIRST and X_LAST in a table is a block of numbers that table owns: no other
+table puts a number inside it. Outside the tables no name in game/ may stand
+for a number of 40000-45999 or of its own library's blocks, nor look like a
+command (a name with CMD in it), unless NOT_COMMANDS lists it (picture ids and times that
+happen to fall there); and no code writes a command as a bare number: a
+number posted, a row of a button table that opens with a number of a block,
+or a number added to or taken from a command to reach another.
 """
 import argparse
 import os
@@ -31,6 +36,20 @@ NOT_COMMANDS = {
 
 DEFINE = re.compile(r"^\s*#define\s+([A-Za-z_]\w*)\s+\(?(\d+)\)?\s*(?://.*)?$")
 ASSIGN = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*(\d+)\s*[,;}]")
+COMMAND_NAME = re.compile(r"CMD")
+# A call that posts, with its arguments up to the statement's end.
+POST = re.compile(r"\bPost\w*\s*\(([^;]*)")
+# A table row that opens with a number.
+ROW = re.compile(r"\{\s*(\d{3,})\s*,")
+# A command moved by a number: nCommand - 3194, dwId + 200.
+OFFSET = re.compile(r"\b\w*(?:Command|Cmd|CMD|dwId|nId)\w*\s*[-+]\s*(\d{3,})\b")
+NUMBER = re.compile(r"\b\d{3,}\b")
+
+
+def code(line):
+    """The line without its comment and its strings."""
+    line = re.sub(r'"(?:\\.|[^"\\])*"', '""', line)
+    return line.split("//")[0]
 
 
 def names(path):
@@ -40,9 +59,17 @@ def names(path):
         if line.lstrip().startswith("//"):
             continue
         m = DEFINE.match(line)
-        found = [m.groups()] if m else ASSIGN.findall(line.split("//")[0])
+        found = [m.groups()] if m else ASSIGN.findall(code(line))
         out.extend((name, int(value), n) for name, value in found)
     return out
+
+
+def sources(root):
+    for d, _, files in sorted(os.walk(os.path.join(root, "game"))):
+        for f in sorted(files):
+            if f.endswith((".h", ".cpp")):
+                path = os.path.join(d, f)
+                yield path, os.path.relpath(path, root), f.endswith("Commands.h")
 
 
 def main():
@@ -51,21 +78,53 @@ def main():
     root = ap.parse_args().root
     errors = []
     table = {}  # number -> {name: place}
-    for d, _, files in sorted(os.walk(os.path.join(root, "game"))):
-        for f in sorted(files):
-            if not f.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(d, f)
-            rel = os.path.relpath(path, root)
-            header = f.endswith("Commands.h")
-            for name, value, n in names(path):
-                if header and name.endswith(("_FIRST", "_LAST")):
+    bounds = {}  # (header, block) -> {"FIRST": number, "LAST": number}
+    listed = []
+    for path, rel, header in sources(root):
+        for name, value, n in names(path):
+            if header:
+                m = re.match(r"(\w+)_(FIRST|LAST)$", name)
+                if m:
+                    bounds.setdefault((rel, m.group(1)), {})[m.group(2)] = value
                     continue  # a range's bounds
-                if header:
-                    table.setdefault(value, {}).setdefault(name, f"{rel}:{n}")
-                elif LOW <= value <= HIGH and name not in NOT_COMMANDS:
-                    errors.append(f"{rel}:{n}: {name} = {value}: name command ids in the "
-                                  "library's *Commands.h")
+                table.setdefault(value, {}).setdefault(name, f"{rel}:{n}")
+                listed.append((rel, name, value, n))
+    blocks = [(rel, block, b["FIRST"], b["LAST"]) for (rel, block), b in sorted(bounds.items())
+              if "FIRST" in b and "LAST" in b]
+
+    def block_of(value, rel=None, folder=None):
+        """The block holding value: of another header than rel, or of the
+        library in folder; else None."""
+        for owner, block, first, last in blocks:
+            if not first <= value <= last or owner == rel:
+                continue
+            if folder is None or folder == os.path.dirname(owner):
+                return owner, block
+        return None
+
+    for rel, name, value, n in listed:
+        owned = block_of(value, rel)
+        if owned:
+            errors.append(f"{rel}:{n}: {name} = {value} is inside the block {owned[1]} of "
+                          f"{owned[0]}")
+    for path, rel, header in sources(root):
+        if header:
+            continue
+        folder = "/".join(rel.split("/")[:2])
+        for name, value, n in names(path):
+            if name in NOT_COMMANDS:
+                continue
+            if LOW <= value <= HIGH or COMMAND_NAME.search(name) or block_of(value, folder=folder):
+                errors.append(f"{rel}:{n}: {name} = {value}: name command ids in the "
+                              "library's *Commands.h")
+        for n, line in enumerate(open(path, errors="replace"), 1):
+            text = code(line)
+            bare = [int(v) for m in POST.finditer(text) for v in NUMBER.findall(m.group(1))]
+            bare += [int(v) for v in ROW.findall(text) if block_of(int(v), folder=folder)]
+            bare += [int(v) for v in OFFSET.findall(text)]
+            for value in bare:
+                errors.append(f"{rel}:{n}: {value}: a command written as a number; use its "
+                              "name from the library's *Commands.h")
     for value in sorted(table):
         named = table[value]
         if len(named) < 2:

@@ -234,7 +234,7 @@ bool CBar::SetMenu(int nType, bool bDeferred)
 {
     if (bDeferred)
     {
-        PostMessageTVR5(g_hWnd, 273, PLAYCMD_SETBARMENU, nType);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETBARMENU, nType);
         return true;
     }
     return m_MenuMgr.SetMenu(nType);

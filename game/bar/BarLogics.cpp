@@ -88,7 +88,7 @@ int BarTabHeaderLogic(CDynamic* pObj)
     if (g_FrameInput.bLeftClick &&
         Utils_IsPointInSprite(p, g_PlayScreen.xLeftClickPos, g_PlayScreen.yLeftClickPos, 0, 0))
     {
-        PostMessageTVR5(g_hWnd, 273, (WPARAM)(BARTAB_COMMAND_BASE + pTab->GetType()), 0);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)(BARTAB_COMMAND_BASE + pTab->GetType()), 0);
         BarSounds_TabClick();
     }
     else if (p->GetImageIndex() != kFrameRaised)

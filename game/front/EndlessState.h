@@ -5,13 +5,9 @@
 #pragma once
 
 #include "game/core/BaseState.h"
+#include "game/front/FrontCommands.h"
 
 #define ENDLESS_NUM_MAPS 8
-#define ENDLESSCMD_MENU 100
-#define ENDLESSCMD_SCORENAME 101
-// Map m open: 200 + m; locked: 300 + m.
-#define ENDLESSCMD_PLAY 200
-#define ENDLESSCMD_LOCKED 300
 
 class CVekGuiMgr;
 

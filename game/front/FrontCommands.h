@@ -84,4 +84,32 @@ enum MapCommand
     SHIRECMD_PLAY = 45268,
     SHIRECMD_SHEEP = 45269,
     GLOBECMD_SHIRE = 45280,
+    // The globe's level buttons: row n of the page is FIRST + n - 1.
+    GLOBE_LEVELBUTTON_FIRST = 23001,
+    GLOBE_LEVELBUTTON_LAST = 23050,
+};
+
+// The mode dialog's and the premium dialog's buttons.
+enum ModeCommand
+{
+    MODECMD_CONTINUE = 24100,
+    MODECMD_NEWCAREER = 24101,
+    MODECMD_SELECTLEVEL = 24102,
+    MODECMD_NEWENDLESS = 24103,
+    MODECMD_HIGHSCORES = 24104,
+    MODECMD_VISITSHIRE = 24105,
+    PREMIUMCMD_LEVELS = 24110,
+    PREMIUMCMD_STRATEGY = 24111,
+    PREMIUMCMD_MAKING = 24112,
+    PREMIUMCMD_CLOSE = 24113,
+};
+
+// The endless map select's buttons: map m open is ENDLESSCMD_PLAY + m, locked
+// ENDLESSCMD_LOCKED + m.
+enum EndlessCommand
+{
+    ENDLESSCMD_MENU = 100,
+    ENDLESSCMD_SCORENAME = 101,
+    ENDLESSCMD_PLAY = 200,
+    ENDLESSCMD_LOCKED = 300,
 };

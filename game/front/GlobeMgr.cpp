@@ -408,7 +408,8 @@ void CGlobeMgr::RedrawHover(int nId)
     CVekGuiCtrl* pCtrl = m_pGuiMgr->GetControlFromID(nId);
     if (!pCtrl || pCtrl->IsDisabled())
         return;
-    const int nLevel = LevelDialog_GetLevelFromPageRow(s_nCurPage, nId - 23000);
+    const int nLevel =
+        LevelDialog_GetLevelFromPageRow(s_nCurPage, nId - GLOBE_LEVELBUTTON_FIRST + 1);
     int x = 0, y = 0;
     if (!GetPlotPoint(nLevel, &x, &y))
         return;
@@ -420,10 +421,11 @@ bool CGlobeMgr::OnCommand(int nId)
 {
     if (nId < GLOBE_LEVELBUTTON_FIRST || nId > GLOBE_LEVELBUTTON_LAST)
         return false;
-    const int nLevel = LevelDialog_GetLevelFromPageRow(s_nCurPage, nId - 23000);
+    const int nLevel =
+        LevelDialog_GetLevelFromPageRow(s_nCurPage, nId - GLOBE_LEVELBUTTON_FIRST + 1);
     ClearAllButtonIgnoreFlags();
     SetSelectedLevel(nLevel);
-    SetButtonIgnoreFlag(nId - 23000);
+    SetButtonIgnoreFlag(nId - GLOBE_LEVELBUTTON_FIRST + 1);
     if (CVekGuiCtrl* p = m_pGuiMgr ? m_pGuiMgr->GetControlFromID(GLOBECMD_PLAY) : nullptr)
         p->SetFlashing(5000, 333);
     return true;

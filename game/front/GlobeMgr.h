@@ -28,10 +28,6 @@ class CVekGuiMgr;
 #define GLOBE_MARKER_Z 2550
 #define GLOBE_DATA_ID 6705
 
-// Level buttons (rows 1 to 5), page buttons and the play button.
-#define GLOBE_LEVELBUTTON_FIRST 23001
-#define GLOBE_LEVELBUTTON_LAST 23050
-
 // A pin's logic data: slot 0 the drop state, 1 and 2 the target point.
 #define GLOBE_PIN_STANDING 0
 #define GLOBE_PIN_WAITING 1

@@ -7,18 +7,7 @@
 
 #include "game/core/MessageBoxState.h"
 
-// Mode dialog commands.
-#define MODECMD_CONTINUE 24100
-#define MODECMD_NEWCAREER 24101
-#define MODECMD_SELECTLEVEL 24102
-#define MODECMD_NEWENDLESS 24103
-#define MODECMD_HIGHSCORES 24104
-#define MODECMD_VISITSHIRE 24105
-// Premium dialog commands.
-#define PREMIUMCMD_LEVELS 24110
-#define PREMIUMCMD_STRATEGY 24111
-#define PREMIUMCMD_MAKING 24112
-#define PREMIUMCMD_CLOSE 24113
+#include "game/front/FrontCommands.h"
 
 class CModeState : public CMessageBoxState
 {

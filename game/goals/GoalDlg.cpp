@@ -520,7 +520,7 @@ bool CGoalDlg::OnButtonClicked(HWND hDialog, int nId)
 {
     if (!hDialog)
         return false;
-    int nSlot = (nId - 2000) / 100;
+    int nSlot = (nId - GOALDLG_ID_SLOTS) / 100;
     if (nSlot < 1 || nSlot > GOALMGR_MAX_GOALS)
         return false;
     int nBase = nId - (nSlot - 1) * 100;
@@ -578,7 +578,7 @@ bool CGoalDlg::OnRemoveGoal(int nSlot)
 
 bool CGoalDlg::OnComboBoxSelChange(HWND hDialog, int nId)
 {
-    int nSlot = (nId - 2000) / 100;
+    int nSlot = (nId - GOALDLG_ID_SLOTS) / 100;
     if (nSlot < 1 || nSlot > GOALMGR_MAX_GOALS)
         return false;
     int nBase = nId - (nSlot - 1) * 100;

@@ -29,7 +29,9 @@ struct LevelData_struct;
 #define GOALDLG_ID_WORKERS 1043
 #define GOALDLG_ID_MATERIALS 1044
 #define GOALDLG_ID_FARMERS 1045
-// Slot-1 controls; slot s adds (s - 1) * 100.
+// Slot-1 controls; slot s adds (s - 1) * 100 (its ids are GOALDLG_ID_SLOTS +
+// s * 100 and on).
+#define GOALDLG_ID_SLOTS 2000
 #define GOALDLG_ID_KIND 2101
 #define GOALDLG_ID_DESC 2102
 #define GOALDLG_ID_NUM1 2103

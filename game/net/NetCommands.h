@@ -6,7 +6,7 @@
 enum ScoresCommand
 {
     // Tab n posts this plus n (1 to 8).
-    SCORESCMD_TAB = 4300,
+    SCORESCMD_TAB = 6300,
     SCORESCMD_NOTHING = 42065,
     // The name entry has closed; the parameter is the closing command.
     SCORENAME_CLOSED = 42066,

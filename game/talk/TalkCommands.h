@@ -31,3 +31,26 @@ enum SignCommand
     // The next-level button of a sign that goes to the globe.
     SIGNCMD_NEXTLEVELGLOBE = 45244,
 };
+
+// The talk test panel's buttons (each also its control's id).
+enum TalkTestCommand
+{
+    TALKTEST_CMD_CLOSE = 8801,
+    TALKTEST_CMD_NONE = 8802,
+    TALKTEST_CMD_MAYORDIALOGS = 8803,
+    TALKTEST_CMD_GENERAL = 8804,
+    TALKTEST_CMD_LEVEL = 8805,
+    TALKTEST_CMD_WORKER = 8806,
+    TALKTEST_CMD_GLOBER = 8807,
+    TALKTEST_CMD_FIRST = 8808,
+    TALKTEST_CMD_LAST = 8809,
+    TALKTEST_CMD_NEXT = 8810,
+    TALKTEST_CMD_PREV = 8811,
+    TALKTEST_CMD_JUMPAHEAD = 8812,
+    TALKTEST_CMD_JUMPBACK = 8813,
+    TALKTEST_CMD_INTRO = 8814,
+    TALKTEST_CMD_PASS = 8815,
+    TALKTEST_CMD_FAIL = 8816,
+    TALKTEST_CMD_GIFT = 8817,
+    TALKTEST_CMD_RATE = 8818,
+};

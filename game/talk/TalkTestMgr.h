@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/core/PlayNeighbours.h"
+#include "game/talk/TalkCommands.h"
 
 class CPerson;
 class CTalkGroup;
@@ -21,26 +22,6 @@ class CVekGuiMgr;
 #define TALKTEST_MENU_LEVEL 4
 #define TALKTEST_MENU_WORKER 5
 #define TALKTEST_MENU_GLOBER 6
-
-// Commands (and button ids).
-#define TALKTEST_CMD_CLOSE 8801
-#define TALKTEST_CMD_NONE 8802
-#define TALKTEST_CMD_MAYORDIALOGS 8803
-#define TALKTEST_CMD_GENERAL 8804
-#define TALKTEST_CMD_LEVEL 8805
-#define TALKTEST_CMD_WORKER 8806
-#define TALKTEST_CMD_GLOBER 8807
-#define TALKTEST_CMD_FIRST 8808
-#define TALKTEST_CMD_LAST 8809
-#define TALKTEST_CMD_NEXT 8810
-#define TALKTEST_CMD_PREV 8811
-#define TALKTEST_CMD_JUMPAHEAD 8812
-#define TALKTEST_CMD_JUMPBACK 8813
-#define TALKTEST_CMD_INTRO 8814
-#define TALKTEST_CMD_PASS 8815
-#define TALKTEST_CMD_FAIL 8816
-#define TALKTEST_CMD_GIFT 8817
-#define TALKTEST_CMD_RATE 8818
 
 #define TALKTEST_PANEL_ID 88101
 #define TALKTEST_PANEL_Z 1001

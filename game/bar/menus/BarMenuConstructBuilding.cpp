@@ -56,7 +56,7 @@ int CBarMenuConstructBuilding::_GetModelFromCommand(int nCommand)
 {
     if (nCommand == BARMENUCONSTRUCTBUILDING_CMD_TAXOFFICE)
         return 40;
-    int nModel = nCommand - 3194;
+    int nModel = nCommand - BARMENUCONSTRUCTBUILDING_CMD_MODELBASE;
     if ((nModel >= HOUSEMODEL_WORKSHOP && nModel <= HOUSEMODEL_MARINA) ||
         (nModel >= HOUSEMODEL_RECYCLING && nModel <= HOUSEMODEL_BUSINESS))
         return nModel;

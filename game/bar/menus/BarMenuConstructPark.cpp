@@ -10,7 +10,6 @@
 namespace
 {
 
-const int kCommandToModel = 3478;
 const int kFirstCommand = BARMENUCONSTRUCTPARK_CMD_FIRST;
 
 const ConstructButton_struct s_aModels[] = {
@@ -58,7 +57,7 @@ int CBarMenuConstructPark::GetFirstX() const
 
 int CBarMenuConstructPark::GetModelOfCommand(int nCommand) const
 {
-    return nCommand >= kFirstCommand ? nCommand - kCommandToModel : 0;
+    return nCommand >= kFirstCommand ? nCommand - BARMENUCONSTRUCTPARK_CMD_MODELBASE : 0;
 }
 
 bool CBarMenuConstructPark::IsExtraDisabled(int nModel) const

@@ -41,7 +41,7 @@ out=$("$TV" game --data "$DATA" --home "$t/a" --ticks 120 --trace --out "$t/a/o"
 echo "$out" | grep -qx '3[0-9] state push 8 SCORENAME' || fail "no push: $out"
 echo "$out" | grep -qx '3[0-9] state pop 8 SCORENAME' || fail "no pop"
 echo "$out" | grep -qx '3[0-9] state set 9 SCORES' || fail "no table"
-echo "$out" | grep -q 'handled 4303 by' && fail "a tab is not handled"
+echo "$out" | grep -q 'handled 6303 by' && fail "a tab is not handled"
 echo "$out" | grep -qx '100 state set 3 TITLE' || fail "Return: no title"
 same "$t/a/o/tick0060.png" scores_board1.png
 same "$t/a/o/tick0080.png" scores_board3.png

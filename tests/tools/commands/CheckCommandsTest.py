@@ -25,6 +25,33 @@ CASES = [
     ({"game/front/EndlessState.cpp": "const int kCmdShiftU = 45239;\n"}, 1,
      "game/front/EndlessState.cpp:1: kCmdShiftU = 45239: name command ids in the "
      "library's *Commands.h"),
+    # A command outside the core's range, named beside its screen.
+    ({"game/front/ModeState.h": "#define MODECMD_CONTINUE 24100\n"}, 1,
+     "game/front/ModeState.h:1: MODECMD_CONTINUE = 24100: name command ids in the "
+     "library's *Commands.h"),
+    # A table's number inside another table's block.
+    ({"game/bar/BarCommands.h": "enum { BARMENU_CMD_FIRST = 3000, BARMENU_CMD_LAST = 5999 };\n",
+      "game/net/NetCommands.h": "enum { SCORESCMD_TAB = 4300 };\n"}, 1,
+     "game/net/NetCommands.h:1: SCORESCMD_TAB = 4300 is inside the block BARMENU_CMD of "
+     "game/bar/BarCommands.h"),
+    # Commands written as numbers: posted, a button table's row in the
+    # library's block, a command moved by a number to another.
+    ({"game/front/TitleState.cpp": "Post(GAMECMD_EMAILEXIT, 42032);\n"}, 1,
+     "game/front/TitleState.cpp:1: 42032: a command written as a number; use its name "
+     "from the library's *Commands.h"),
+    ({"game/bar/BarCommands.h": "enum { BARMENU_CMD_FIRST = 3000, BARMENU_CMD_LAST = 5999 };\n",
+      "game/bar/menus/BarMenuService.cpp": "const B s_a[] = {\n    {4102, 31, \"WELL\"},\n};\n"},
+     1, "game/bar/menus/BarMenuService.cpp:2: 4102: a command written as a number; use its "
+     "name from the library's *Commands.h"),
+    ({"game/bar/menus/BarMenuPark.cpp": "return nCommand - 3478;\n"}, 1,
+     "game/bar/menus/BarMenuPark.cpp:1: 3478: a command written as a number; use its name "
+     "from the library's *Commands.h"),
+    # A block's numbers in another library's code are its own (sprite ids),
+    # and a named command posted is fine.
+    ({"game/bar/BarCommands.h": "enum { BARMENU_CMD_FIRST = 3000, BARMENU_CMD_LAST = 5999 };\n",
+      "game/town/MapMgr.h": "#define MAPMGR_HOVER_SPRITE_ID 5305\n",
+      "game/town/Sprites.cpp": "const S s_a[] = {{5501, 1}};\n",
+      "game/front/TitleState.cpp": "Post(GAMECMD_EMAILEXIT, MSGBOX_SUBMIT);\n"}, 0, None),
     # The listed shared number, a picture id in the range, and a larger number.
     ({"game/play/PlayDialogCommands.h": "#define PLAYCMD_PREVCITY 45243\n",
       "game/front/FrontCommands.h": "enum { TITLECMD_HIGHSCORES = 45243 };\n",
