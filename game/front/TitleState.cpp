@@ -253,7 +253,7 @@ void EmailStep()
         g_EmailCapture.bDidDialog = true;
     }
     else if (g_EmailCapture.sEmail[0])
-        Post(GAMECMD_EMAILEXIT, 42032);
+        Post(GAMECMD_EMAILEXIT, MSGBOX_SUBMIT);
 }
 
 bool EndlessUnlocked(int nLevel)

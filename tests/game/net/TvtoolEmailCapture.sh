@@ -5,7 +5,8 @@
 # an empty field changes nothing; a long address stops at the field's
 # limit; a submitted address reaches the server percent-encoded (the form's
 # own characters cannot add fields) and is posted once; the settings keep
-# "EmailPosted", "DidEmailDlg" and "Email". Without the switch no dialog.
+# "EmailPosted", "DidEmailDlg" and "Email"; a stored address never posted is
+# sent from the title. Without the switch no dialog.
 # $1 tvtool, $2 the data folder, $3 the source folder.
 set -eu
 T="$1" SRC="$3"
@@ -88,4 +89,15 @@ before=$(nreq)
 out=$(g --home "$W/d" --email-capture --ticks 40 -e "10 key Space
 30 netwait 30000")
 [ "$(pushes "$out")" = 0 ] && [ "$(nreq)" = "$before" ] || fail "posted again: $out"
+
+# A stored address whose post never went out: the title sends it, as the
+# dialog's Submit does (42085 with 42103), once.
+XDG_CONFIG_HOME="$W/e/config" "$T" prefs set Misc Email e@x.test >/dev/null
+XDG_CONFIG_HOME="$W/e/config" "$T" prefs set Misc DidEmailDlg 1 >/dev/null
+out=$(g --home "$W/e" --email-capture --ticks 40 -e "10 key Space
+30 netwait 30000")
+printf '%s\n' "$out" | grep -q ' command 42085 42103$' || fail "stored address: $out"
+[ "$(nreq)" = $((before + 1)) ] || fail "stored address: requests $(nreq)"
+[ "$(tr -d '\0' <"$W/srv/req-$(nreq).body")" = 'email=e@x.test&list=news' ] || fail "e: body"
+[ "$(pref e EmailPosted)" = 1 ] && [ "$(pushes "$out")" = 0 ] || fail "e: $out"
 exit 0
