@@ -237,24 +237,6 @@ bool CEndlessState::OnKeyDown(int nKey, long)
     return false;
 }
 
-bool CEndlessState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
-bool CEndlessState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonDown(wKeys, x, y);
-    return true;
-}
-
-bool CEndlessState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
 void EndlessState_Register()
 {
     CStateMgr::SetCreateFn(ENDLESS_STATE_ID, MakeEndless);

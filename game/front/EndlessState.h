@@ -4,14 +4,14 @@
 // explains how to open it. Menu or Escape goes back to the title.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/core/GuiBaseState.h"
 #include "game/front/FrontCommands.h"
 
 #define ENDLESS_NUM_MAPS 8
 
 class CVekGuiMgr;
 
-class CEndlessState : public CBaseState
+class CEndlessState : public CGuiBaseState
 {
 public:
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
@@ -24,9 +24,7 @@ public:
     bool OnPop(unsigned nId) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    CVekGuiMgr& ScreenGui() override { return GetGuiMgr(); }
     bool OnRePaint(bool bFlag) override;
 
     void AddGuiControls();

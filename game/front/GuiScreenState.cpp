@@ -5,24 +5,12 @@
 #include "game/town/FrameGlobals.h"
 #include "lib/VekGui/VekGuiMgr.h"
 
-bool CGuiScreenState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    ScreenGui().OnMouseMove(wKeys, x, y);
-    return true;
-}
-
 bool CGuiScreenState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     g_FrameInput.bLeftClick = true;
     g_FrameInput.bRawLeftClick = true;
     if (!ScreenGui().OnLButtonDown(wKeys, x, y) && g_Person.IsReallyTalking())
         g_Person.DoTalkClick();
-    return true;
-}
-
-bool CGuiScreenState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    ScreenGui().OnLButtonUp(wKeys, x, y);
     return true;
 }
 

@@ -3,22 +3,16 @@
 // line, and a repaint draws the screen's objects.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/core/GuiBaseState.h"
 
-class CVekGuiMgr;
-
-class CGuiScreenState : public CBaseState
+class CGuiScreenState : public CGuiBaseState
 {
 public:
     bool OnEnter(unsigned) override { return true; }
     bool OnPush(unsigned) override { return true; }
     bool OnPop(unsigned) override { return true; }
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
     bool OnRePaint(bool bFlag) override;
 
     virtual void DrawMainObjects() = 0;
-    // The screen's GUI manager.
-    virtual CVekGuiMgr& ScreenGui() = 0;
 };

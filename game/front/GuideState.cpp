@@ -232,24 +232,6 @@ bool CGuideState::OnKeyDown(int nKey, long)
     return true;
 }
 
-bool CGuideState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    m_GuiMgr.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
-bool CGuideState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    m_GuiMgr.OnLButtonDown(wKeys, x, y);
-    return true;
-}
-
-bool CGuideState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    m_GuiMgr.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
 bool CGuideState::OnRePaint(bool)
 {
     DrawMainObjects();

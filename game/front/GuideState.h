@@ -4,14 +4,14 @@
 // making-of guide (57) differ only in the height of their button row.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/core/GuiBaseState.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "game/front/FrontCommands.h"
 
 class CImageSet;
 class CVekGuiKel32SpriteButtonCtrl;
 
-class CGuideState : public CBaseState
+class CGuideState : public CGuiBaseState
 {
 public:
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
@@ -25,9 +25,7 @@ public:
     // Always false: the game manager, offered the command next, ignores it.
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    CVekGuiMgr& ScreenGui() override { return m_GuiMgr; }
     bool OnRePaint(bool bFlag) override;
 
     virtual CImageSet* GetScreenImageSet();

@@ -289,6 +289,11 @@ bool CScoresState::OnPop(unsigned)
     return true;
 }
 
+CVekGuiMgr& CScoresState::ScreenGui()
+{
+    return s_VekGui;
+}
+
 bool CScoresState::OnRePaint(bool bFlag)
 {
     if (!g_Kel.IsValid() || !g_Kel.GetPageMgr())
@@ -329,24 +334,6 @@ bool CScoresState::OnKeyDown(int nKey, long)
 {
     if (nKey == kCharReturn || nKey == kCharEscape || nKey == kCharSpace)
         g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
-    return true;
-}
-
-bool CScoresState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
-bool CScoresState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonDown(wKeys, x, y);
-    return true;
-}
-
-bool CScoresState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_VekGui.OnLButtonUp(wKeys, x, y);
     return true;
 }
 

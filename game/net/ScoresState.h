@@ -5,7 +5,7 @@
 // endless map select.
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/core/GuiBaseState.h"
 #include "game/net/NetCommands.h"
 
 class CDirectSurf;
@@ -13,7 +13,7 @@ class CHighScoreMgr;
 
 #define SCORES_TABSPRITE_ID 202
 
-class CScoresState : public CBaseState
+class CScoresState : public CGuiBaseState
 {
 public:
     CScoresState();
@@ -29,9 +29,7 @@ public:
     bool OnPop(unsigned) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    CVekGuiMgr& ScreenGui() override;
     bool OnRePaint(bool bFlag) override;
 
     void DisplayScores(bool bTransition);

@@ -461,24 +461,6 @@ bool CMailState::OnKeyDown(int nKey, long)
     return true;
 }
 
-bool CMailState::OnMouseMove(unsigned short wKeys, int x, int y)
-{
-    s_GuiMgr.OnMouseMove(wKeys, x, y);
-    return true;
-}
-
-bool CMailState::OnLButtonDown(unsigned short wKeys, int x, int y)
-{
-    s_GuiMgr.OnLButtonDown(wKeys, x, y);
-    return true;
-}
-
-bool CMailState::OnLButtonUp(unsigned short wKeys, int x, int y)
-{
-    s_GuiMgr.OnLButtonUp(wKeys, x, y);
-    return true;
-}
-
 bool CMailState::OnRePaint(bool bFlag)
 {
     if (g_pPlayState)

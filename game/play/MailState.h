@@ -6,7 +6,7 @@
 // engine over the main one; one dialog at a time (file statics).
 #pragma once
 
-#include "game/core/BaseState.h"
+#include "game/core/GuiBaseState.h"
 #include "game/play/PlayDialogCommands.h"
 
 // Sprites of the dialog.
@@ -28,7 +28,7 @@ class CKel;
 class CMailItem;
 class CVekGuiMgr;
 
-class CMailState : public CBaseState
+class CMailState : public CGuiBaseState
 {
 public:
     CMailState();
@@ -42,9 +42,7 @@ public:
     bool OnUpdate() override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
     bool OnKeyDown(int nKey, long lData) override;
-    bool OnMouseMove(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
-    bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
+    CVekGuiMgr& ScreenGui() override { return GetGuiMgr(); }
     bool OnRePaint(bool bFlag) override;
     bool OnRestore();
     bool OnScreenChange();
