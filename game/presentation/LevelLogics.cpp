@@ -105,6 +105,66 @@ void AddLights(CSprite* p)
         q->SetImage("GAME_LAYOUTS_PARTY_SIGNS_LIGHTS");
 }
 
+// The logic's window: from dwFrom to dwTo in game time.
+void Window(LONG* d, DWORD dwFrom, DWORD dwTo)
+{
+    d[kStart] = (LONG)dwFrom;
+    d[kEnd] = (LONG)dwTo;
+}
+
+// A sign leaves: its window of dwMs from now, its sound, then dwNext.
+void Leave(CLogic* l, LONG* d, DWORD dwNow, DWORD dwMs, int (*pfnSound)(), DWORD dwNext)
+{
+    Window(d, dwNow, dwNow + dwMs);
+    if (pfnSound)
+        pfnSound();
+    l->SetState(dwNext);
+}
+
+// The sprite's alpha from nFrom to nTo over the window; true once it ends.
+bool Fade(CSprite* p, const LONG* d, int nFrom, int nTo, DWORD dwNow)
+{
+    p->SetAlphaValue((BYTE)Scale(d, nFrom, nTo, dwNow));
+    p->SetDrawFlag(DRAWFLAG_ALPHA);
+    return dwNow >= (DWORD)d[kEnd];
+}
+
+// A sign below the screen, in the frame the bar leaves, with the first
+// picture of its set.
+void PlaceSign(CSprite* p, const char* pSet)
+{
+    p->SetX(kSignX);
+    p->SetY(kSignBelowY);
+    p->SetImage(pSet, 1);
+    p->SetClipRect(0, 0, 1023, 726);
+}
+
+// A sign's slide up from d[nFromSlot] over the window, its sound once the
+// window opens (d[nSoundSlot] set then); true, its stop sound played, once it
+// stands.
+bool SlideIn(CSprite* p, LONG* d, int nFromSlot, int nSoundSlot, int (*pfnSound)(),
+             int (*pfnStop)(), DWORD dwNow)
+{
+    if (dwNow >= (DWORD)d[kStart] && !d[nSoundSlot])
+    {
+        pfnSound();
+        d[nSoundSlot] = 1;
+    }
+    p->SetY(Scale(d, (int)d[nFromSlot], kSignY, dwNow));
+    if (dwNow < (DWORD)d[kEnd])
+        return false;
+    pfnStop();
+    p->SetY(kSignY);
+    return true;
+}
+
+// The blinking prompt dy below the sign: the second picture of its set.
+void AddPrompt(CSprite* p, DWORD id, int dy, const char* pSet)
+{
+    if (CSprite* q = Add(id, p->GetX(), p->GetY() + dy, p->GetZ() + 1, "AlphaCycle"))
+        q->SetImage(pSet, 2);
+}
+
 } // namespace
 
 int Level_GetRating()
@@ -122,33 +182,22 @@ int LevelEndSignLogic(CDynamic* pObj)
     {
     case LOGICSTATE_START:
         s_nRating = 0;
-        p->SetX(kSignX);
-        p->SetY(kSignBelowY);
         if (g_pModeMgr)
             g_pModeMgr->DrawEndLevel();
-        p->SetImage("GAME_ENDLEVEL", 1);
-        p->SetClipRect(0, 0, 1023, 726);
+        PlaceSign(p, "GAME_ENDLEVEL");
         Wait(l, LEVELEND_STATE_SLIDE, Utils_ExistSpriteID(LEVELEND_SPARKLE_ID) ? 2000 : 0);
         return 1;
     case LEVELEND_STATE_SLIDE:
         d[kFromY] = p->GetY();
-        d[kStart] = (LONG)(dwNow + 250);
-        d[kEnd] = (LONG)(dwNow + 1000);
+        Window(d, dwNow + 250, dwNow + 1000);
         d[kSlidSound] = 0;
         LevelAddStars(60, 850);
         l->SetState(LEVELEND_STATE_SLIDING);
         return 1;
     case LEVELEND_STATE_SLIDING:
-        if (dwNow >= (DWORD)d[kStart] && !d[kSlidSound])
+        if (SlideIn(p, d, kFromY, kSlidSound, Sounds_LevelEndSignSlideIn,
+                    Sounds_LevelEndSignSlideInStop, dwNow))
         {
-            Sounds_LevelEndSignSlideIn();
-            d[kSlidSound] = 1;
-        }
-        p->SetY(Scale(d, (int)d[kFromY], kSignY, dwNow));
-        if (dwNow >= (DWORD)d[kEnd])
-        {
-            Sounds_LevelEndSignSlideInStop();
-            p->SetY(kSignY);
             Utils_RemoveSpriteID(LEVELEND_SPARKLE_ID, false);
             Add(LEVELEND_RATING_ID, 0, 0, kRatingZ, "LevelEndRatingLogic");
             d[kStart] = (LONG)(dwNow + 250);
@@ -161,9 +210,7 @@ int LevelEndSignLogic(CDynamic* pObj)
         if (dwNow >= (DWORD)d[kStart] && d[kHintDue])
         {
             d[kHintDue] = 0;
-            if (CSprite* q = Add(LEVELEND_HINT_ID, p->GetX(), p->GetY() + kHintDy, p->GetZ() + 1,
-                                 "AlphaCycle"))
-                q->SetImage("GAME_ENDLEVEL", 2);
+            AddPrompt(p, LEVELEND_HINT_ID, kHintDy, "GAME_ENDLEVEL");
         }
         if (DismissAsked())
         {
@@ -176,10 +223,7 @@ int LevelEndSignLogic(CDynamic* pObj)
     case LEVELEND_STATE_OUT:
         LevelStopStars();
         Utils_RemoveSpriteID(LEVELEND_RATING_ID, false);
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 750);
-        Sounds_LevelEndSignSlideOut();
-        l->SetState(LEVELEND_STATE_SLIDINGOUT);
+        Leave(l, d, dwNow, 750, Sounds_LevelEndSignSlideOut, LEVELEND_STATE_SLIDINGOUT);
         return 1;
     case LEVELEND_STATE_SLIDINGOUT:
         p->SetY(Scale(d, kSignY, kSignBelowY, dwNow));
@@ -188,15 +232,10 @@ int LevelEndSignLogic(CDynamic* pObj)
         return 1;
     case LEVELEND_STATE_FADE:
         Utils_RemoveSpriteID(LEVELEND_RATING_ID, false);
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 300);
-        Sounds_LevelEndSignFadeOut();
-        l->SetState(LEVELEND_STATE_FADING);
+        Leave(l, d, dwNow, 300, Sounds_LevelEndSignFadeOut, LEVELEND_STATE_FADING);
         return 1;
     case LEVELEND_STATE_FADING:
-        p->SetAlphaValue((BYTE)Scale(d, 0, 255, dwNow));
-        p->SetDrawFlag(DRAWFLAG_ALPHA);
-        if (dwNow >= (DWORD)d[kEnd])
+        if (Fade(p, d, 0, 255, dwNow))
             Done(pObj, l);
         return 1;
     case LEVELEND_STATE_SERVERWAIT:
@@ -216,44 +255,29 @@ int GameOverSignLogic(CDynamic* pObj)
     switch (l->GetState())
     {
     case LOGICSTATE_START:
-        p->SetX(kSignX);
-        p->SetY(kSignBelowY);
         if (g_pModeMgr)
             g_pModeMgr->DrawGameOver();
-        p->SetImage("GAME_GAMEOVER", 1);
-        p->SetClipRect(0, 0, 1023, 726);
+        PlaceSign(p, "GAME_GAMEOVER");
         l->SetState(GAMEOVER_STATE_SLIDE);
         return 1;
     case GAMEOVER_STATE_SLIDE:
         d[kOverFromY] = p->GetY();
         d[kOverToY] = kSignY;
-        d[kStart] = (LONG)(dwNow + 1000);
-        d[kEnd] = (LONG)(dwNow + 1750);
+        Window(d, dwNow + 1000, dwNow + 1750);
         d[kOverFlag] = 0;
         l->SetState(GAMEOVER_STATE_SLIDING);
         return 1;
     case GAMEOVER_STATE_SLIDING:
         // Below the screen for the first second, then up.
-        if (dwNow >= (DWORD)d[kStart] && !d[kOverFlag])
-        {
-            Sounds_GameOverSignSlideIn();
-            d[kOverFlag] = 1;
-        }
-        p->SetY(Scale(d, (int)d[kOverFromY], kSignY, dwNow));
-        if (dwNow >= (DWORD)d[kEnd])
-        {
-            Sounds_GameOverSignSlideInStop();
-            p->SetY(kSignY);
+        if (SlideIn(p, d, kOverFromY, kOverFlag, Sounds_GameOverSignSlideIn,
+                    Sounds_GameOverSignSlideInStop, dwNow))
             l->SetState(LOGICSTATE_WAIT);
-        }
         return 1;
     case LOGICSTATE_WAIT:
         if (d[kOverFlag])
         {
             d[kOverFlag] = 0;
-            if (CSprite* q = Add(GAMEOVER_PROMPT_ID, p->GetX(), p->GetY() + kPromptDy,
-                                 p->GetZ() + 1, "AlphaCycle"))
-                q->SetImage("GAME_GAMEOVER", 2);
+            AddPrompt(p, GAMEOVER_PROMPT_ID, kPromptDy, "GAME_GAMEOVER");
         }
         if (DismissAsked())
         {
@@ -264,10 +288,7 @@ int GameOverSignLogic(CDynamic* pObj)
         return 1;
     // The two exits nothing in the game asks for: back down, or faded.
     case GAMEOVER_STATE_OUT:
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 750);
-        Sounds_GameOverSignSlideOut();
-        l->SetState(GAMEOVER_STATE_SLIDINGOUT);
+        Leave(l, d, dwNow, 750, Sounds_GameOverSignSlideOut, GAMEOVER_STATE_SLIDINGOUT);
         return 1;
     case GAMEOVER_STATE_SLIDINGOUT:
         p->SetY(Scale(d, kSignY, (int)d[kOverFromY], dwNow));
@@ -275,15 +296,10 @@ int GameOverSignLogic(CDynamic* pObj)
             GameOverGone(pObj, l);
         return 1;
     case GAMEOVER_STATE_FADE:
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 300);
-        Sounds_GameOverSignFadeOut();
-        l->SetState(GAMEOVER_STATE_FADING);
+        Leave(l, d, dwNow, 300, Sounds_GameOverSignFadeOut, GAMEOVER_STATE_FADING);
         return 1;
     case GAMEOVER_STATE_FADING:
-        p->SetAlphaValue((BYTE)Scale(d, 0, 255, dwNow));
-        p->SetDrawFlag(DRAWFLAG_ALPHA);
-        if (dwNow >= (DWORD)d[kEnd])
+        if (Fade(p, d, 0, 255, dwNow))
             GameOverGone(pObj, l);
         return 1;
     default: return 1;
@@ -431,8 +447,7 @@ int LevelEndBonusSignLogic(CDynamic* pObj)
         if (!pSet)
             return 1;
         Sounds_LevelEndBonusSignZoomIn();
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 350);
+        Window(d, dwNow, dwNow + 350);
         d[kFirstFrame] = pSet->GetFirstImageIndex();
         d[kLastFrame] = pSet->GetLastImageIndex();
         l->SetState(LEVELEND_STATE_ZOOMING);
@@ -476,22 +491,20 @@ int LevelRequestServerDataSign(CDynamic* pObj)
         return 1;
     case LEVELEND_STATE_SERVERSHOW:
         Utils_RemoveSpriteID(LEVELEND_RATING_ID, false);
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 200);
-        Sounds_LevelEndSignFadeOut();
-        l->SetState(LEVELEND_STATE_SERVERFADEIN);
+        Leave(l, d, dwNow, 200, Sounds_LevelEndSignFadeOut, LEVELEND_STATE_SERVERFADEIN);
         return 1;
     case LEVELEND_STATE_SERVERFADEIN:
-        p->SetAlphaValue((BYTE)Scale(d, 255, 0, dwNow));
-        p->SetDrawFlag(DRAWFLAG_ALPHA);
+    {
+        const bool bIn = Fade(p, d, 255, 0, dwNow);
         Show(p, true);
-        if (dwNow >= (DWORD)d[kEnd])
+        if (bIn)
         {
             AddLights(p);
             p->ClearDrawFlag(DRAWFLAG_ALPHA);
             l->SetState(LOGICSTATE_SHOW);
         }
         return 1;
+    }
     case LOGICSTATE_WAIT:
         if (!Utils_ExistSpriteID(LEVELEND_LIGHTS_ID))
             AddLights(p);
@@ -503,14 +516,10 @@ int LevelRequestServerDataSign(CDynamic* pObj)
         [[fallthrough]];
     case LEVELEND_STATE_FADE:
         Utils_RemoveSpriteID(LEVELEND_LIGHTS_ID, false);
-        d[kStart] = (LONG)dwNow;
-        d[kEnd] = (LONG)(dwNow + 300);
-        l->SetState(LEVELEND_STATE_FADING);
+        Leave(l, d, dwNow, 300, nullptr, LEVELEND_STATE_FADING);
         [[fallthrough]];
     case LEVELEND_STATE_FADING:
-        p->SetAlphaValue((BYTE)Scale(d, 0, 255, dwNow));
-        p->SetDrawFlag(DRAWFLAG_ALPHA);
-        if (dwNow >= (DWORD)d[kEnd])
+        if (Fade(p, d, 0, 255, dwNow))
             pObj->Remove();
         return 1;
     default: return 1;
