@@ -522,70 +522,69 @@ void CTitleState::UpdatePlots()
                 s_Run.dwDemolishWaitTimer = town.GetNumEmptyPlots() <= 1 ? 2000 : 4000;
         }
     }
-    if (Utils_UpdateCountdownTimer(s_Run.dwLandscapeWaitTimer, 0, g_dwDeltaTime))
+    // A step of the show: once its countdown runs out, by chance a player plot
+    // in the state that has stood long enough acts and the countdown
+    // restarts; a draw that fails waits a second.
+    struct ShowStep
     {
-        if (!Vek_IsRandomChance(15))
-            s_Run.dwLandscapeWaitTimer = 1000;
-        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-        {
-            if (p->GetStateTime() > 2000 && !p->GetHouse()->IsLandscaped())
-            {
-                p->StartLandscapeJob();
-                s_Run.dwLandscapeWaitTimer = 4000;
-            }
-        }
-    }
-    if (Utils_UpdateCountdownTimer(s_Run.dwSellWaitTimer, 0, g_dwDeltaTime))
+        DWORD TitleRun::*pTimer;
+        int nChance;
+        int nState;
+        DWORD dwStood;
+        bool (*pfnAct)(CTitleMapPlot* p);
+        DWORD dwNext;
+    };
+    static const ShowStep kSteps[] = {
+        {&TitleRun::dwLandscapeWaitTimer, 15, PLOTSTATE_NORMAL, 2000,
+         [](CTitleMapPlot* p)
+         {
+             if (p->GetHouse()->IsLandscaped())
+                 return false;
+             p->StartLandscapeJob();
+             return true;
+         },
+         4000},
+        {&TitleRun::dwSellWaitTimer, 15, PLOTSTATE_NORMAL, 3000,
+         [](CTitleMapPlot* p)
+         {
+             p->SetState(PLOTSTATE_FORSALE);
+             return true;
+         },
+         7000},
+        // The buy step shares the sell step's countdown.
+        {&TitleRun::dwSellWaitTimer, 25, PLOTSTATE_FORSALE, 3000,
+         [](CTitleMapPlot* p)
+         {
+             p->DoBuy();
+             return true;
+         },
+         5000},
+        {&TitleRun::dwAniWaitTimer, 25, PLOTSTATE_NORMAL, 5000,
+         [](CTitleMapPlot* p)
+         {
+             p->DoCollectRentAni();
+             return true;
+         },
+         7500},
+        {&TitleRun::dwGlowWaitTimer, 15, PLOTSTATE_NORMAL, 1000,
+         [](CTitleMapPlot* p)
+         {
+             p->DoUpgradeAni();
+             return true;
+         },
+         7500},
+    };
+    for (const ShowStep& step : kSteps)
     {
-        if (!Vek_IsRandomChance(15))
-            s_Run.dwSellWaitTimer = 1000;
-        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
+        DWORD& dwTimer = s_Run.*step.pTimer;
+        if (!Utils_UpdateCountdownTimer(dwTimer, 0, g_dwDeltaTime))
+            continue;
+        if (!Vek_IsRandomChance(step.nChance))
+            dwTimer = 1000;
+        else if (CTitleMapPlot* p = town.GetRandomPlotEx(step.nState, OWNER_PLAYER, 1))
         {
-            if (p->GetStateTime() > 3000)
-            {
-                p->SetState(PLOTSTATE_FORSALE);
-                s_Run.dwSellWaitTimer = 7000;
-            }
-        }
-    }
-    // The buy step shares the sell step's countdown.
-    if (Utils_UpdateCountdownTimer(s_Run.dwSellWaitTimer, 0, g_dwDeltaTime))
-    {
-        if (!Vek_IsRandomChance(25))
-            s_Run.dwSellWaitTimer = 1000;
-        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_FORSALE, OWNER_PLAYER, 1))
-        {
-            if (p->GetStateTime() > 3000)
-            {
-                p->DoBuy();
-                s_Run.dwSellWaitTimer = 5000;
-            }
-        }
-    }
-    if (Utils_UpdateCountdownTimer(s_Run.dwAniWaitTimer, 0, g_dwDeltaTime))
-    {
-        if (!Vek_IsRandomChance(25))
-            s_Run.dwAniWaitTimer = 1000;
-        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-        {
-            if (p->GetStateTime() > 5000)
-            {
-                p->DoCollectRentAni();
-                s_Run.dwAniWaitTimer = 7500;
-            }
-        }
-    }
-    if (Utils_UpdateCountdownTimer(s_Run.dwGlowWaitTimer, 0, g_dwDeltaTime))
-    {
-        if (!Vek_IsRandomChance(15))
-            s_Run.dwGlowWaitTimer = 1000;
-        else if (CTitleMapPlot* p = town.GetRandomPlotEx(PLOTSTATE_NORMAL, OWNER_PLAYER, 1))
-        {
-            if (p->GetStateTime() > 1000)
-            {
-                p->DoUpgradeAni();
-                s_Run.dwGlowWaitTimer = 7500;
-            }
+            if (p->GetStateTime() > step.dwStood && step.pfnAct(p))
+                dwTimer = step.dwNext;
         }
     }
 }
