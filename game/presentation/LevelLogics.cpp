@@ -105,6 +105,20 @@ void AddLights(CSprite* p)
         q->SetImage("GAME_LAYOUTS_PARTY_SIGNS_LIGHTS");
 }
 
+// What a logic works on: its sprite, itself, its data and the time.
+struct LogicFrame
+{
+    CSprite* p;
+    CLogic* l;
+    LONG* d;
+    DWORD dwNow;
+};
+LogicFrame Begin(CDynamic* pObj)
+{
+    CLogic* l = pObj->GetLogic();
+    return {SpriteOf(pObj), l, l->m_aData, g_dwGameTime};
+}
+
 // The logic's window: from dwFrom to dwTo in game time.
 void Window(LONG* d, DWORD dwFrom, DWORD dwTo)
 {
@@ -174,10 +188,7 @@ int Level_GetRating()
 
 int LevelEndSignLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
-    CLogic* l = pObj->GetLogic();
-    LONG* d = l->m_aData;
-    const DWORD dwNow = g_dwGameTime;
+    const auto [p, l, d, dwNow] = Begin(pObj);
     switch (l->GetState())
     {
     case LOGICSTATE_START:
@@ -248,10 +259,7 @@ int LevelEndSignLogic(CDynamic* pObj)
 
 int GameOverSignLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
-    CLogic* l = pObj->GetLogic();
-    LONG* d = l->m_aData;
-    const DWORD dwNow = g_dwGameTime;
+    const auto [p, l, d, dwNow] = Begin(pObj);
     switch (l->GetState())
     {
     case LOGICSTATE_START:
@@ -308,10 +316,7 @@ int GameOverSignLogic(CDynamic* pObj)
 
 int LevelStarLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
-    CLogic* l = pObj->GetLogic();
-    LONG* d = l->m_aData;
-    const DWORD dwNow = g_dwGameTime;
+    const auto [p, l, d, dwNow] = Begin(pObj);
     if (l->GetState() == LOGICSTATE_START)
     {
         if (StarMustGo())
@@ -429,10 +434,7 @@ int LevelEndRatingLogic(CDynamic* pObj)
 
 int LevelEndBonusSignLogic(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
-    CLogic* l = pObj->GetLogic();
-    LONG* d = l->m_aData;
-    const DWORD dwNow = g_dwGameTime;
+    const auto [p, l, d, dwNow] = Begin(pObj);
     switch (l->GetState())
     {
     case LOGICSTATE_START:
@@ -475,10 +477,7 @@ int LevelEndBonusSignLogic(CDynamic* pObj)
 
 int LevelRequestServerDataSign(CDynamic* pObj)
 {
-    CSprite* p = SpriteOf(pObj);
-    CLogic* l = pObj->GetLogic();
-    LONG* d = l->m_aData;
-    const DWORD dwNow = g_dwGameTime;
+    const auto [p, l, d, dwNow] = Begin(pObj);
     switch (l->GetState())
     {
     case LOGICSTATE_START:
