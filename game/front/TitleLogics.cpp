@@ -73,6 +73,20 @@ CTitleMapPlot* PlotOf(CLogic* l)
     return static_cast<CTitleMapPlot*>(l->m_pData1);
 }
 
+// A plot logic's sprite, logic and plot; the plot null when any is missing.
+struct PlotLogic
+{
+    CSprite* p;
+    CLogic* l;
+    CTitleMapPlot* pPlot;
+};
+PlotLogic Bind(CDynamic* pObj)
+{
+    CSprite* p = AsSprite(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    return {p, l, l ? PlotOf(l) : nullptr};
+}
+
 void Show(CSprite* p)
 {
     p->ClearDrawFlag(DRAWFLAG_HIDDEN);
@@ -173,9 +187,7 @@ bool Pop(CSprite* p, CLogic* l, int nSettle)
 
 int TitleHouseStateLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     switch (l->GetState())
@@ -239,9 +251,7 @@ namespace
 
 int IconAni(CDynamic* pObj, bool bRent)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     switch (l->GetState())
@@ -290,9 +300,7 @@ int IconAni(CDynamic* pObj, bool bRent)
 template <typename PickSet, typename Frame>
 int JobProgress(CDynamic* pObj, int nJobType, PickSet pickSet, Frame frame)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     switch (l->GetState())
@@ -359,9 +367,7 @@ int TitleHouseConstructLogic(CDynamic* pObj)
 
 int TitleHouseLandscapeLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     const DWORD s = l->GetState();
@@ -427,9 +433,7 @@ int TitleHousePaintLogic(CDynamic* pObj)
 
 int TitleHouseDemolishLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     const DWORD before = l->GetState();
@@ -474,9 +478,7 @@ int TitleHouseDemolishLogic(CDynamic* pObj)
 
 int TitleHouseDemolishExploLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     switch (l->GetState())
@@ -531,9 +533,7 @@ int TitleHousePriceLogic(CDynamic*)
 
 int TitleHouseAppealLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     switch (l->GetState())
@@ -608,9 +608,7 @@ int TitleHouseAppealLogic(CDynamic* pObj)
 
 int TitleHouseAniLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    CTitleMapPlot* pPlot = l ? PlotOf(l) : nullptr;
+    const auto [p, l, pPlot] = Bind(pObj);
     if (!p || !pPlot)
         return 0;
     if (l->GetState() == LOGICSTATE_START)
