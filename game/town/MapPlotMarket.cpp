@@ -50,8 +50,9 @@ bool CMapPlot::DoDiscountBuy(int nPrice, int nMinPoints, bool* pTipFlag)
 {
     if (g_MapMgr.GetOfferLessLowBallSalePoints(this) <= nMinPoints)
     {
-        // The seller walks away: the plot leaves the market.
-        SetState(PLOTSTATE_NORMAL);
+        // The seller walks away: the plot leaves the market, a rundown house
+        // waiting for restoration as on every other way off it.
+        SetState(m_House.IsRundown() ? PLOTSTATE_RUNDOWN : PLOTSTATE_NORMAL);
         DoOfferRejectAni();
         *pTipFlag = true;
         return false;

@@ -507,13 +507,13 @@ TEST_F(PlotJobTest, PropertyMarket)
     EXPECT_EQ(p.GetNoSellTime(), 0u);
     EXPECT_EQ(p.GetDamageTime(), 0u);
     EXPECT_EQ(g_LevelStats.GetNumBuys(), 1);
-    // A refused discount leaves even a rundown house in state 0.
+    // A house a refused discount takes off the market stays run down (state 18).
     g_MapMgr.GetPlotAtIndex(2)->SetState(PLOTSTATE_NORMAL);
     third.SetState(PLOTSTATE_NORMAL);
     other.GetHouse()->SetRundown(true);
     other.SetState(PLOTSTATE_FORSALE);
     EXPECT_FALSE(other.DoPlayerBuy_OfferLess());
-    EXPECT_EQ(other.GetState(), PLOTSTATE_NORMAL);
+    EXPECT_EQ(other.GetState(), PLOTSTATE_RUNDOWN);
     (void)nValue;
 
     // An offer accepted on a rundown house gives it to the town in state 18.
