@@ -12,7 +12,7 @@ as [Roads] for the data check), the layout, a [town] record of gen/towns.vkf
 that draws the background, and the cover sprites of every level number (the
 tree-tops over the map, clear of every plot, the top bar and the bar). The
 hand-made towns keep their plots; their backgrounds are dressed the same way.
-It also draws the globe's maps of tracks 2 and 7 under their pins
+It also draws the globe's maps of tracks 2 and 7 under their pins, each town named
 (gen/globemaps.vkf). Everything follows from the level tables and the files
 in data/ alone, so two runs write the same files. Run from the repository's top: python3 data/tools/towns.py
 """
@@ -589,6 +589,20 @@ def inside(pts, x, y):
     return result
 
 
+def city_names():
+    # The towns' names by city number, as the language file has them.
+    names, cur = {}, None
+    for line in open("data/rez/info/lang-english.vkf", encoding="utf-8"):
+        line = line.strip()
+        if line.startswith("ID="):
+            m = re.match(r"ID=VIS_LEVELMGR_CITY_(\d+)$", line)
+            cur = int(m.group(1)) if m else None
+        elif line.startswith("val=") and cur is not None:
+            names[cur] = line[4:]
+            cur = None
+    return names
+
+
 def globe_text(track, groups, out_path):
     # The globe of a track: its lands under the pins, a dashed way from pin
     # to pin in level order (over the sea between lands), woods, hills and
@@ -636,6 +650,21 @@ def globe_text(track, groups, out_path):
         else:
             draw.append("tree forest %d,%d,%d" % (x, y, rnd.randint(7, 11)))
     texts = []
+    # Each town's name under its pins, once for every run of its levels on
+    # one row of the way.
+    names = city_names()
+    city = {r[0]: r[5] for r in rows(track)}
+    runs = []
+    for n in sorted(pins):
+        if runs and city.get(n) == runs[-1][0] and pins[n][1] == pins[runs[-1][1][-1]][1]:
+            runs[-1][1].append(n)
+        else:
+            runs.append((city.get(n), [n]))
+    for c, levels in runs:
+        xs = [pins[n][0] for n in levels]
+        y = pins[levels[0]][1]
+        texts.append("text%d=Primary 13 cream centre %d,%d,%d,%d %s" % (
+            len(texts) + 1, min(xs) - 40, y + 5, max(xs) + 40, y + 23, names.get(c, "")))
     if shire:
         x, y = shire
         draw.append("water grass:8 " + ";".join("%d,%d" % p for p in blob(rnd, x - 46, y - 40,
@@ -645,8 +674,8 @@ def globe_text(track, groups, out_path):
         draw.append("house brick:20 %d,%d,%d" % (x + 14, y + 22, 34))
         draw.append("tree forest %d,%d,%d" % (x - 22, y - 18, 11))
         draw.append("tree forest %d,%d,%d" % (x + 28, y - 24, 9))
-        texts.append("text1=Title 22 cream centre %d,%d,%d,%d SHIRE" % (x - 50, y + 46, x + 50,
-                                                                         y + 70))
+        texts.append("text%d=Title 22 cream centre %d,%d,%d,%d SHIRE" % (
+            len(texts) + 1, x - 50, y + 46, x + 50, y + 70))
     return "\n".join(["[town]", "path=%s" % out_path, "colour=deep", "tufts=700"] +
                       ["draw%d=%s" % (i + 1, d) for i, d in enumerate(draw)] + texts) + "\n"
 

@@ -29,6 +29,7 @@
 #include "lib/VekRez/VekRez.h"
 #include "platform/imagekit/VekPicture.h"
 #include "tools/tvtool/data/DataArchives.h"
+#include "tools/tvtool/data/DataLook.h"
 #include "tools/tvtool/data/DataRecord.h"
 #include "tools/tvtool/data/DataTalk.h"
 #include "tools/tvtool/data/DataTowns.h"
@@ -887,6 +888,12 @@ public:
         // A text key or another name the program reads is no text.
         if (text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos)
             return;
+        if (const char* note = NoteOfTheMaking(text))
+        {
+            std::printf("making %s: \"%s\" speaks of the making, not of the game\n", where.c_str(),
+                        note);
+            ++m_count;
+        }
         for (size_t i = 0; i < text.size();)
         {
             if (!IsLetter(text[i]))

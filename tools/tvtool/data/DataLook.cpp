@@ -14,6 +14,27 @@
 namespace datagen
 {
 
+const char* NoteOfTheMaking(const std::string& text)
+{
+    static const char* const kNotes[] = {"sample", "copied", "dejavu",     "placeholder",
+                                         "todo",   ".txt",   "no captions"};
+    std::string low = text;
+    for (char& ch : low)
+        ch = (char)std::tolower((unsigned char)ch);
+    for (const char* note : kNotes)
+    {
+        const std::string n = note;
+        for (size_t at = low.find(n); at != std::string::npos; at = low.find(n, at + 1))
+        {
+            const size_t end = at + n.size();
+            if ((n[0] == '.' || at == 0 || !std::isalpha((unsigned char)low[at - 1])) &&
+                (end == low.size() || !std::isalpha((unsigned char)low[end])))
+                return note;
+        }
+    }
+    return nullptr;
+}
+
 bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err)
 {
     for (int n = 1; n <= 39; ++n)
@@ -48,6 +69,11 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
             !PaletteColour(colour, &ink) || !one.Rects("box", &rects, err) || rects.size() != 1)
         {
             err = key + " takes FONT SIZE COLOUR left|centre|right|top|topleft L,T,R,B TEXT";
+            return false;
+        }
+        if (const char* note = NoteOfTheMaking(words))
+        {
+            err = key + " speaks of the making, not of the game: \"" + note + "\"";
             return false;
         }
         const Rect& b = rects[0];

@@ -17,6 +17,12 @@ namespace datagen
 // shadow colour.
 bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err);
 
+// The phrase of a text a player reads that speaks of how our data set was
+// made rather than of the game (a sample, a copy, a font's name or file, a
+// part still missing), or null. The build refuses such a drawn text and the
+// data check such a text of the information files.
+const char* NoteOfTheMaking(const std::string& text);
+
 // Reads "pictureN=PATH X,Y[,PERCENT]" records (N from 1 to 39): an item
 // made earlier in the build, centred at (X, Y) and scaled to PERCENT (100
 // unless given). Records with pictures are made after all others. A picture

@@ -5,7 +5,8 @@
 // globe's level lines on the level they open. A line that names a control or an action of the play
 // screen names one the player can reach on every level it is said on, and
 // promises nothing it does not do; a line, or a level's passport text, names
-// no town but the town of its levels.
+// no town but the town of its levels; the passport names its level as the
+// top bar's title does.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
@@ -139,6 +140,9 @@ const std::vector<Control>& Controls()
         {"a donation", {"donat*"}, "donat", Donates, {}, false},
         // Farmers work the farms; the workers build and repair.
         {"the farmers", {"farmers"}, nullptr, nullptr, {"build", "repair"}, true},
+        // A level or a map opens once the one before it is passed, its goals
+        // met: playing it is not enough.
+        {"an opening", {"opens once", "open once"}, nullptr, nullptr, {"played"}, true},
     };
     return s_controls;
 }
@@ -262,9 +266,12 @@ public:
             File(path, [n](const char*, const Level& l) { return l.person == n; });
         }
         for (const Level& l : m_levels)
+        {
             for (const std::string& id : l.textIds)
                 if (const char* text = String(id.c_str()))
                     Towns("text " + id, text, {&l});
+            Passport(l);
+        }
         Strings();
         return m_count;
     }
@@ -288,6 +295,25 @@ private:
         l.textIds[0] = m.GetLevelDesc()->DescriptionID;
         l.textIds[1] = m.GetLevelDesc()->InfoID;
         return l;
+    }
+
+    // The passport names a career or bonus level as the top bar's title does
+    // ("Tutorial 2" where the title says "BROOKLEY - Tutorial 2").
+    void Passport(const Level& l)
+    {
+        const char* info = String(l.textIds[1].c_str());
+        if (l.mode != 0 || !info || !*info)
+            return;
+        const LevelId chosen = g_Level.Chosen;
+        g_Level.Chosen = LevelId{l.mode, l.track, l.level};
+        CLevelMgr m;
+        m.SetLevel(l.level, l.mode, l.track);
+        const char* title = m.GetLevelTitle(l.level);
+        const std::string top = title ? title : "";
+        g_Level.Chosen = chosen;
+        if (!top.empty() && !Names(Lower(top), Lower(info).c_str()))
+            Report("text " + l.textIds[1],
+                   "names " + Name(l) + " \"" + info + "\", the top bar \"" + top + "\"");
     }
 
     void AddTown(const char* prefix, int n)

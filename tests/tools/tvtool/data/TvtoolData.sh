@@ -151,6 +151,27 @@ talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
 talk text VIS_FARMERS_1: promises \"build\" of the farmers" ] || fail "talk lines: $out"
 rm "$W/startup.vkf"
 
+# Texts untrue to the game or speaking of our making, each rule broken once:
+# a passport naming a tutorial otherwise than the top bar does, a map said to
+# open once played (it opens once passed), a text of a sample game and a
+# line naming the font.
+cp -r "$W/a" "$W/m"
+sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
+    -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
+    -e 's/^val=The bonus levels open once you have passed the career.s level 25\.$/val=No bonus levels in this sample game./' \
+    "$W/m/info/lang-english.vkf"
+sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
+    "$W/m/talks/tracks/track2/Glober.vkf"
+"$T" rez pack "$W/m" "$W/m.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
+[ "$out" = "talk text VIS_LEVEL_INFO_CAREER02: names level 2 \"Level 2\", the top bar \"BROOKLEY - Tutorial 2\"
+talk text EndlessLocked2: promises \"played\" of an opening
+making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
+making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game" ] ||
+    fail "untrue texts: $out"
+rm "$W/startup.vkf"
+
 # A model's button whose face is only a word (a text button's frame), and two
 # locked endless maps with one picture.
 cp -r "$W/a" "$W/f"
@@ -261,6 +282,10 @@ manifest '[sound]' 'path=A/SOUNDS/S.ogg' 'look=whistle'
 refused 'look=whistle'
 manifest '[buttons]' 'path=A/IMAGES/B' 'label=OK' 'colur=grass'
 refused '[buttons] path=A/IMAGES/B label=OK colur=grass' 'takes no parameter colur'
+# A drawn text that speaks of our making rather than of the game.
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
+    'text1=Primary 17 ink topleft 10,10,500,100 Bonus levels and the making of this sample game.'
+refused 'text1 speaks of the making, not of the game: "sample"'
 # A plot's icon drawn as a plain ball says nothing of what it stands for.
 manifest '[frames]' 'path=GAME/IMAGES/HOUSES/ICONS/TAXES' 'shape=ball' 'count=20' 'size=28,28'
 refused 'an icon drawn as a ball needs mark=SIGN'
