@@ -315,10 +315,13 @@ std::atomic<EventPumpProc> s_pump{nullptr};
 std::atomic<bool> s_quit{false};
 std::atomic<void (*)()> s_quitSignalProc{nullptr};
 volatile sig_atomic_t s_quitSignal = 0;
+// Every quit signal of the run, handed on or not.
+volatile sig_atomic_t s_quitSignals = 0;
 
 void OnQuitSignal(int)
 {
     s_quitSignal = 1;
+    s_quitSignals = s_quitSignals + 1;
 }
 
 bool TakeLocked(Event* out)
@@ -443,11 +446,17 @@ void InstallQuitSignals(void (*proc)())
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool QuitSignalPending()
 {
     return s_quitSignal != 0;
+}
+
+unsigned QuitSignalCount()
+{
+    return static_cast<unsigned>(s_quitSignals);
 }
 
 // ---- Event loop ---------------------------------------------------------------------

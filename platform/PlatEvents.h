@@ -174,12 +174,16 @@ typedef void (*EventPumpProc)();
 void SetEventPump(EventPumpProc pump);
 void CollectPlatformEvents();
 
-// SIGINT and SIGTERM become a quit request instead of ending the process: the
-// handler only marks the signal, and the next collection of platform events
-// (on the main thread) calls proc once for it. Null restores the default.
+// SIGINT, SIGTERM and SIGHUP become a quit request instead of ending the
+// process: the handler only marks the signal, and the next collection of
+// platform events (on the main thread) calls proc once for it. Null restores
+// the default.
 void InstallQuitSignals(void (*proc)());
 // Whether such a signal came and was not yet handed to proc.
 bool QuitSignalPending();
+// How many such signals came since the start (waits that must not outlast a
+// quit compare it).
+unsigned QuitSignalCount();
 
 // ---- The event loop ------------------------------------------------------------
 

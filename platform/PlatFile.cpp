@@ -4,11 +4,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/PlatDirs.h"
+#include "platform/PlatEvents.h"
 
 namespace plat
 {
@@ -177,20 +183,91 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace
+{
+
+// The process that holds a flock on the file, from /proc/locks; 0 when
+// unknown.
+long LockHolder(int fd)
+{
+    struct stat st;
+    std::FILE* f = fstat(fd, &st) == 0 ? std::fopen("/proc/locks", "re") : nullptr;
+    if (!f)
+        return 0;
+    long pid = 0;
+    char line[256];
+    while (!pid && std::fgets(line, sizeof(line), f))
+    {
+        char kind[16];
+        long holder;
+        unsigned devMajor, devMinor;
+        unsigned long long inode;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &holder, &devMajor,
+                        &devMinor, &inode) == 5 &&
+            !std::strcmp(kind, "FLOCK") && devMajor == major(st.st_dev) &&
+            devMinor == minor(st.st_dev) && inode == st.st_ino)
+            pid = holder;
+    }
+    std::fclose(f);
+    return pid;
+}
+
+// Once a quit signal came, every later wait for a lock ends by then.
+std::chrono::steady_clock::time_point s_quitDeadline;
+bool s_quitSeen = false;
+
+} // namespace
+
 FolderLock::FolderLock(const std::string& folder)
 {
     m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
         return;
-    int r;
-    while ((r = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR)
+    // Taken at once when free. Else a wait, said on the error stream after a
+    // second; a quit signal ends it (errno EWOULDBLOCK), and after one came
+    // no wait lasts past two seconds from then.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const unsigned signals = QuitSignalCount();
+    bool said = false;
+    for (;;)
     {
+        if (flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        int err = errno;
+        if (err != EWOULDBLOCK && err != EINTR)
+            break;
+        Clock::time_point now = Clock::now();
+        if (QuitSignalCount() != 0 && !s_quitSeen)
+        {
+            s_quitSeen = true;
+            s_quitDeadline = now + std::chrono::seconds(2);
+        }
+        if (QuitSignalCount() != signals || (s_quitSeen && now >= s_quitDeadline))
+        {
+            if (said)
+                std::fprintf(stderr, "%s: no longer waiting for %s\n", PLAT_APP_FOLDER,
+                             folder.c_str());
+            err = EWOULDBLOCK;
+            close(m_fd);
+            m_fd = -1;
+            errno = err;
+            return;
+        }
+        if (!said && now - start >= std::chrono::seconds(1))
+        {
+            said = true;
+            long pid = LockHolder(m_fd);
+            std::string who = pid > 0 ? "process " + std::to_string(pid) : "another process";
+            std::fprintf(stderr,
+                         "%s: waiting for %s, which %s holds locked (another copy of the game?); "
+                         "a quit signal ends the wait\n",
+                         PLAT_APP_FOLDER, folder.c_str(), who.c_str());
+        }
+        usleep(20000);
     }
-    if (r != 0)
-    {
-        close(m_fd);
-        m_fd = -1;
-    }
+    close(m_fd);
+    m_fd = -1;
 }
 
 FolderLock::~FolderLock()

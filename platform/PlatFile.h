@@ -49,8 +49,11 @@ bool WriteFileReplace(const char* path, const void* data, size_t bytes, unsigned
                       WriteStepHook hook = nullptr, void* context = nullptr);
 
 // An exclusive lock on a folder between processes (flock on the folder), held
-// for the life of the object; waits for another holder. Writers that leave
-// temporary files in a folder hold its lock while those files exist.
+// for the life of the object; waits for another holder, saying so on the
+// error stream after a second. A quit signal (InstallQuitSignals) ends the
+// wait, and once one came no wait lasts past two seconds after it: the lock
+// is then not held, errno EWOULDBLOCK. Writers that leave temporary files in
+// a folder hold its lock while those files exist.
 class FolderLock
 {
 public:

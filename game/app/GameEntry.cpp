@@ -208,7 +208,7 @@ void PostQuit()
 
 int Game_Main(int argc, char** argv)
 {
-    // SIGINT and SIGTERM quit as the window's close does, at any moment,
+    // SIGINT, SIGTERM and SIGHUP quit as the window's close does, at any moment,
     // with or without a display.
     plat::InstallQuitSignals(PostQuit);
     bool bStartupOptions = false;

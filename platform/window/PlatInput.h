@@ -9,7 +9,7 @@
 //   'wind' 2 draw content, 27 bounds changed, 72 close, 75 zoom;
 //   'appl' 1 activated, 2 deactivated (on the application);
 //   'cmds' 1 a key equivalent's command;
-//   'VKRA' 16 the quit request (SIGINT, SIGTERM) as a posted close, on the
+//   'VKRA' 16 the quit request (SIGINT, SIGTERM, SIGHUP) as a posted close, on the
 //          application.
 // Points outside the picture (the borders of a scaled full screen) are dropped;
 // key repeats and modifier-only keys post nothing.

@@ -78,7 +78,7 @@ int Put(tvtool::Args& a, int nBoard, const char* pLast, int nTimeout)
     g_LastGame.pEntry = nullptr;
     Utils_SaveLocalScoreTables();
     if (!plat::PrefsSync())
-        return a.Fail("cannot store the settings");
+        return a.Fail("cannot store the settings: %s", plat::PrefsWriteError().c_str());
     return nTable == 2 ? tvtool::kExitOk : tvtool::kExitFail;
 }
 

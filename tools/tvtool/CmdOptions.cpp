@@ -49,7 +49,9 @@ static int RunOptions(tvtool::Args& a, bool bSave)
         return tvtool::kExitOk;
     }
     SaveOptions(o, OptionsEngineState(), PrintWrite);
-    return plat::PrefsSync() ? tvtool::kExitOk : a.Fail("cannot store the settings");
+    return plat::PrefsSync()
+               ? tvtool::kExitOk
+               : a.Fail("cannot store the settings: %s", plat::PrefsWriteError().c_str());
 }
 
 static int RunLoad(tvtool::Args& a)

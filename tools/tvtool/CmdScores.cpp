@@ -129,7 +129,7 @@ int RunAdd(tvtool::Args& a)
             nPlace = i + 1;
     Utils_SaveLocalScoreTables();
     if (!plat::PrefsSync())
-        return a.Fail("cannot store the settings");
+        return a.Fail("cannot store the settings: %s", plat::PrefsWriteError().c_str());
     if (p)
         std::printf("added place %d\n", nPlace);
     else

@@ -41,7 +41,9 @@ static int RunStartupOptions(tvtool::Args& a)
     for (const std::string& r : plat::GetOpenRequests())
         std::printf("opened %s\n", r.c_str());
     std::printf("end code %i\n", nCode);
-    return plat::PrefsSync() ? tvtool::kExitOk : a.Fail("cannot store the settings");
+    return plat::PrefsSync()
+               ? tvtool::kExitOk
+               : a.Fail("cannot store the settings: %s", plat::PrefsWriteError().c_str());
 }
 
 TV_COMMAND("startup-options", "[--prefs FILE] [ID...]",

@@ -1,15 +1,18 @@
 #!/bin/sh
-# SIGTERM and SIGINT at several moments of tovarra5's start-up, headless and
-# (with a display) in a window, and the window destroyed by another client:
-# each is the quit request. The start-up ends
-# whole, then the shut-down runs once, the settings are stored and the game
-# exits with status 0 within seconds; it never hangs in its event loop nor
-# dies without its shut-down.
+# SIGTERM, SIGINT and SIGHUP at several moments of tovarra5's start-up,
+# headless and (with a display) in a window, and the window destroyed by
+# another client: each is the quit request. The start-up ends whole, then
+# the shut-down runs once, the settings are stored and the game exits with
+# status 0 within seconds; it never hangs in its event loop nor dies without
+# its shut-down. A settings folder locked by another process: the wait is
+# said, and SIGTERM ends it.
 # $1 tovarra5, $2 tvtool.
 set -e
 t=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$t"' EXIT
+holder=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$holder" ] && kill "$holder"
+rm -rf "$t"' EXIT
 # The leak checker's own tracer can crash at the end of these runs on two
 # cores; leaks of the game are checked by the whole-game road.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -65,10 +68,48 @@ quit() {
     fail "$what: the settings were not stored"
 }
 
+# A settings folder that another process holds locked: after a second the
+# game says what it waits for, and SIGTERM ends the wait and the game.
+locked() {
+  export TV_HEADLESS=1
+  rm -rf "$t/config" "$t/data" "$t/state"
+  export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/state"
+  mkdir -p "$t/config/TOVARRA5"
+  (
+    exec 9<"$t/config/TOVARRA5"
+    flock 9
+    exec sleep 60
+  ) &
+  holder=$!
+  "$game" >"$t/out" 2>&1 </dev/null &
+  pid=$!
+  i=0
+  until grep -q "waiting for $t/config/TOVARRA5, which .* holds locked" "$t/out"; do
+    i=$((i + 1))
+    [ $i -lt 200 ] || fail "locked: no word of the wait"
+    sleep 0.05
+  done
+  kill -TERM "$pid"
+  i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt 400 ] || fail "locked: the game still runs 20 s after SIGTERM"
+    sleep 0.05
+  done
+  wait "$pid" || true
+  pid=
+  kill "$holder"
+  holder=
+  grep -q "cannot lock the folder $t/config/TOVARRA5: another process holds its lock" "$t/out" ||
+    fail "locked: no reason why the settings are not stored"
+}
+
 game=$1
 tv=$2
+locked
 quit headless TERM "Initializing KEL with Flags"
 quit headless INT "Loading global images"
+quit headless HUP "Loading option settings"
 if [ -n "${DISPLAY:-}" ]; then
   unset TV_HEADLESS
   quit window TERM "Application started."

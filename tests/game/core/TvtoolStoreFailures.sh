@@ -20,6 +20,14 @@ if XDG_CONFIG_HOME="$t/b/config" "$1" prefs set Audio Volume 70 2>"$t/err"; then
 fi
 grep -q "cannot create the folder $t/b/config/TOVARRA5: Not a directory" "$t/err" ||
   fail "blocked folder: $(cat "$t/err")"
+# ... and each command that stores the settings ends with the reason.
+for c in "scores add --home $t/b --board 2 --name Ann --time 5" \
+  "options save --prefs $t/b/config/TOVARRA5/p" "startup-options --prefs $t/b/config/TOVARRA5/p 1"; do
+  # shellcheck disable=SC2086
+  if "$1" $c >/dev/null 2>"$t/err"; then fail "$c into a blocked folder succeeded"; fi
+  tail -n 1 "$t/err" | grep -q "cannot store the settings: cannot create the folder $t/b/config/TOVARRA5: Not a directory" ||
+    fail "$c: $(cat "$t/err")"
+done
 
 # A file size limit: the write itself fails, and the reason is the system's.
 big=$(head -c 4000 /dev/zero | tr '\0' x)
