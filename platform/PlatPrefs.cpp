@@ -31,6 +31,10 @@ std::string s_note;
 std::string s_keptBad;
 size_t s_writes = 0;
 std::string s_overridePath;
+// The store as its last read or write left it, and the caller's merge.
+std::map<std::string, std::string> s_base;
+PrefsMergeProc s_mergeProc = nullptr;
+void (*s_mergeDone)() = nullptr;
 
 std::string PathLocked()
 {
@@ -154,7 +158,9 @@ bool WriteFailed(const char* step, const std::string& file, int err)
 {
     s_writeErrno = err;
     s_writeError = std::string("cannot ") + step + " " + file;
-    if (err)
+    if (err == EWOULDBLOCK)
+        s_writeError += ": another process holds its lock";
+    else if (err)
         s_writeError += std::string(": ") + std::strerror(err);
     return false;
 }
@@ -188,10 +194,12 @@ const char* WriteStepWords(WriteStep step)
 // Temporary file in the same folder, fsync, rename over the file, fsync of
 // the folder: a crash leaves either the old file or the new one. With
 // keepOld, the file replaced stays as keepOld (a second name of the same
-// file, put in place before the rename). A failure says why (WriteFailed):
-// a failed rename names the file, any other step the temporary file.
+// file, put in place before the rename; on another file system, oldData
+// written there). A failure says why (WriteFailed): a failed rename names
+// the file, any other step the temporary file.
 bool WriteFileAtomic(const std::string& path, const std::string& data,
-                     const std::string& keepOld = std::string(), bool sync = true)
+                     const std::string& keepOld = std::string(), bool sync = true,
+                     const std::string* oldData = nullptr)
 {
     std::string dir = FolderOf(path);
     if (!MakeDirs(dir))
@@ -215,7 +223,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& data,
         std::string link2 = temp + ".last";
         unlink(link2.c_str());
         if (link(path.c_str(), link2.c_str()) != 0 || rename(link2.c_str(), keepOld.c_str()) != 0)
+        {
             unlink(link2.c_str());
+            if (oldData && !WriteFileAtomic(keepOld, *oldData))
+                std::fprintf(stderr, "%s: the replaced settings are not kept: %s\n",
+                             PLAT_APP_FOLDER, s_writeError.c_str());
+        }
     }
     if (step == WriteStep::None && rename(temp.c_str(), path.c_str()) != 0)
         step = WriteStep::Rename, err = errno;
@@ -457,10 +470,8 @@ std::string KeepDamagedLocked(const std::string& path, const std::string* data,
     return Noted(note);
 }
 
-void LoadLocked()
+void ReadStoreLocked()
 {
-    if (s_loaded)
-        return;
     s_loaded = true;
     s_dirty = false;
     s_damaged = false;
@@ -474,8 +485,8 @@ void LoadLocked()
     {
         // Temporary files of writes cut short: every writer holds the lock
         // while its own exist.
-        s_swept = true;
         FolderLock lock(FolderOf(given));
+        s_swept = lock.Held();
         if (lock.Held())
         {
             RemoveStaleTemps(FolderOf(path), TempPrefix(path), "", 0);
@@ -507,6 +518,14 @@ void LoadLocked()
                                read ? std::string() : UnreadableWhy(given));
     if (read)
         s_keptBad = data;
+}
+
+void LoadLocked()
+{
+    if (s_loaded)
+        return;
+    ReadStoreLocked();
+    s_base = s_values;
 }
 
 } // namespace
@@ -609,9 +628,11 @@ bool PrefsRemove(const char* key)
     return true;
 }
 
-bool PrefsSync()
+namespace
 {
-    std::lock_guard<std::mutex> guard(s_lock);
+
+bool SyncLocked()
+{
     LoadLocked();
     if (!s_dirty && !s_copyPending)
         return true;
@@ -653,6 +674,9 @@ bool PrefsSync()
         else
             merged = s_values;
     }
+    std::map<std::string, std::string> file;
+    if (s_mergeProc)
+        file = merged;
     for (const auto& kv : s_changed)
     {
         if (!kv.second)
@@ -664,11 +688,15 @@ bool PrefsSync()
                 merged[kv.first] = it->second;
         }
     }
+    if (s_mergeProc)
+        s_mergeProc(s_base, s_values, file, &merged);
     std::string text = PrefsFormat(merged, number + 1);
-    if (!WriteFileAtomic(path, text, good ? given + PLAT_PREFS_LAST_SUFFIX : std::string()))
+    if (!WriteFileAtomic(path, text, good ? given + PLAT_PREFS_LAST_SUFFIX : std::string(), true,
+                         &data))
         return false;
     // The file holds the store: only its copy may still fail.
     s_values.swap(merged);
+    s_base = s_values;
     s_changed.clear();
     s_writes++;
     s_dirty = false;
@@ -677,6 +705,31 @@ bool PrefsSync()
     s_writeError.clear();
     s_writeErrno = 0;
     return true;
+}
+
+} // namespace
+
+bool PrefsSync()
+{
+    void (*done)() = nullptr;
+    bool ok;
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        size_t writes = s_writes;
+        ok = SyncLocked();
+        if (s_writes != writes)
+            done = s_mergeDone;
+    }
+    if (done)
+        done();
+    return ok;
+}
+
+void PrefsSetMerge(PrefsMergeProc proc, void (*done)())
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    s_mergeProc = proc;
+    s_mergeDone = done;
 }
 
 std::string PrefsWriteError()
@@ -726,6 +779,7 @@ void PrefsSetFilePath(const char* path)
     s_copyError.clear();
     s_swept = false;
     s_values.clear();
+    s_base.clear();
     s_changed.clear();
 }
 
@@ -742,6 +796,7 @@ void PrefsReload()
     s_loaded = false;
     s_dirty = false;
     s_values.clear();
+    s_base.clear();
     s_changed.clear();
 }
 

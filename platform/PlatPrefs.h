@@ -49,6 +49,17 @@ bool PrefsRemove(const char* key);
 // the file's folder is written, moved or renamed. On a failure the changes
 // stay pending and PrefsWriteError() says why.
 bool PrefsSync();
+// A merge of the caller's own in every PrefsSync, under the folder's lock:
+// once the file was read again (file) and this process's changed keys
+// applied to it (merged), proc may change what is written, knowing the store
+// as this process's last read or write left it (base) and as it is now
+// (mine). It must not call the store. After each write that succeeded, done
+// (when given) is called outside the store's lock. Null procs: none.
+typedef void (*PrefsMergeProc)(const std::map<std::string, std::string>& base,
+                               const std::map<std::string, std::string>& mine,
+                               const std::map<std::string, std::string>& file,
+                               std::map<std::string, std::string>* merged);
+void PrefsSetMerge(PrefsMergeProc proc, void (*done)());
 // Why the last PrefsSync failed, as "cannot STEP PATH: REASON"; empty after
 // a write that succeeded. PrefsWriteErrno() gives the system's error number
 // (0 when there was none).

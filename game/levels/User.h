@@ -194,14 +194,22 @@ public:
 
     // The profiles and the current one (into g_User); the count. GUIDs
     // that could not name a saved game, or that repeat an earlier slot's,
-    // are replaced.
+    // are replaced. From then on every write of the settings merges the
+    // list by GUID with the one stored meanwhile (another copy of the game):
+    // the profiles it made, changed or deleted and those this one did; the
+    // list of g_UserMgr is then read again.
     int Load(const char* pFile);
+    // The stored profiles again, the current one (g_User) untouched.
+    int LoadList(const char* pFile);
     // Every key set, then the store written once; the count.
     int Save(const char* pFile, const char* pCurrentGuid);
     // "Misc", then each profile's section, as Save writes them.
     void WriteKeys(const char* pCurrentGuid, UserKeyFn fn, void* pContext) const;
 
 private:
+    // Its list no longer follows the merges.
+    static void StopMerging(const CUserMgr* pMgr);
+
     CUser m_Users[USER_MAX_USERS];
     int m_nNumUsers;
 };

@@ -50,6 +50,7 @@ bool CUserMgr::Init()
 
 void CUserMgr::Clear()
 {
+    StopMerging(this);
     for (CUser& user : m_Users)
         user.Clear();
     m_nNumUsers = 0;

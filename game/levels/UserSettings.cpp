@@ -2,7 +2,9 @@
 // joined without separators, and the "Misc" keys of the list.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "cpp/UtilsValues.h"
 #include "game/levels/User.h"
 #include "lib/VekStd/VekUtf.h"
+#include "platform/PlatPrefs.h"
 
 namespace
 {
@@ -94,6 +97,132 @@ void ReadName(const char* pSection, const char* pKey, char* pOut, const char* pF
 {
     std::string text = ReadText(pSection, pKey, "", pFile);
     VekUtf8CopyCut(pOut, USER_NAME_SIZE, text.c_str());
+}
+
+// ---- Two copies of the game: the list merged by GUID ----------------------
+
+typedef std::map<std::string, std::string> Values;
+
+struct Profile
+{
+    std::string id; // the GUID; a slot mark for none or a repeated one
+    Values fields;  // the section's keys without "UserN:"
+    bool operator==(const Profile& o) const { return id == o.id && fields == o.fields; }
+};
+
+std::string SectionPrefix(size_t i)
+{
+    return "User" + std::to_string(i) + ":";
+}
+
+// The stored list: "Misc:NumUsers" sections (at most five).
+std::vector<Profile> ListOf(const Values& v)
+{
+    std::vector<Profile> list;
+    auto count = v.find("Misc:NumUsers");
+    long n = count == v.end() ? 0 : std::strtol(count->second.c_str(), nullptr, 10);
+    n = std::min<long>(std::max<long>(n, 0), USER_MAX_USERS);
+    for (long i = 0; i < n; i++)
+    {
+        Profile p;
+        std::string prefix = SectionPrefix((size_t)i);
+        for (auto it = v.lower_bound(prefix);
+             it != v.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            p.fields[it->first.substr(prefix.size())] = it->second;
+        p.id = p.fields["Guid"];
+        for (const Profile& q : list)
+            if (q.id == p.id)
+                p.id.clear();
+        if (p.id.empty())
+            p.id = "#" + std::to_string(i);
+        list.push_back(p);
+    }
+    return list;
+}
+
+const Profile* Find(const std::vector<Profile>& list, const std::string& id)
+{
+    for (const Profile& p : list)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+// The game's list while it follows the merges, and its settings file.
+CUserMgr* s_pMerged = nullptr;
+std::string s_sMergedFile;
+bool s_bListChanged = false;
+
+// The stored list (file) with this copy's changes since its last read or
+// write (base to mine): its new profiles added, its deleted ones left out,
+// the keys it changed in a profile over the file's. A profile another copy
+// deleted stays deleted.
+void MergeProfiles(const Values& base, const Values& mine, const Values& file, Values* merged)
+{
+    std::vector<Profile> b = ListOf(base), m = ListOf(mine), f = ListOf(file);
+    // Unchanged here: the file's list as it stands.
+    s_bListChanged = !(f == m);
+    if (m == b)
+        return;
+    std::vector<Profile> out;
+    for (const Profile& p : f)
+    {
+        const Profile* pBase = Find(b, p.id);
+        const Profile* pMine = Find(m, p.id);
+        if (pBase && !pMine)
+            continue;
+        out.push_back(p);
+        if (!pMine)
+            continue;
+        for (const auto& kv : pMine->fields)
+        {
+            auto was = pBase ? pBase->fields.find(kv.first) : Values::const_iterator();
+            if (!pBase || was == pBase->fields.end() || was->second != kv.second)
+                out.back().fields[kv.first] = kv.second;
+        }
+    }
+    for (const Profile& p : m)
+        if (!Find(b, p.id) && !Find(f, p.id) && out.size() < USER_MAX_USERS)
+            out.push_back(p);
+    (*merged)["Misc:NumUsers"] = std::to_string(out.size());
+    for (size_t i = 0; i < out.size(); i++)
+    {
+        std::string prefix = SectionPrefix(i);
+        auto it = merged->lower_bound(prefix);
+        while (it != merged->end() && it->first.compare(0, prefix.size(), prefix) == 0)
+            it = merged->erase(it);
+        for (const auto& kv : out[i].fields)
+            (*merged)[prefix + kv.first] = kv.second;
+    }
+    s_bListChanged = !(ListOf(*merged) == m);
+}
+
+void CollectKey(const char*, const char* pKey, const char* pValue, void* pValues)
+{
+    if (std::strcmp(pKey, "GlobeSelectLevel") != 0)
+        (*(Values*)pValues)[pKey] = pValue;
+}
+
+bool SameKeys(const CUser& a, const CUser& b)
+{
+    Values va, vb;
+    a.WriteKeys("", CollectKey, &va);
+    b.WriteKeys("", CollectKey, &vb);
+    return va == vb;
+}
+
+// After a write: the list here as the merge stored it; the current profile
+// too when it holds nothing more than its slot did.
+void ReadMergedList()
+{
+    if (!s_bListChanged || !s_pMerged)
+        return;
+    s_bListChanged = false;
+    const CUser* pOld = s_pMerged->GetUserFromGuid(g_User.GetGuid());
+    bool bInStep = pOld && SameKeys(*pOld, g_User);
+    s_pMerged->LoadList(s_sMergedFile.c_str());
+    if (const CUser* pNew = bInStep ? s_pMerged->GetUserFromGuid(g_User.GetGuid()) : nullptr)
+        g_User.Copy(*pNew);
 }
 
 } // namespace
@@ -200,6 +329,30 @@ int CUserMgr::Load(const char* pFile)
 {
     if (!pFile)
         return 0;
+    LoadList(pFile);
+    g_User.Clear();
+    std::string guid = ReadText("Misc", "DefaultUserGuid", "None", pFile);
+    if (CUser* pUser = GetUserFromGuid(guid.c_str()))
+        g_User.Copy(*pUser);
+    if (this == &g_UserMgr)
+    {
+        s_pMerged = this;
+        s_sMergedFile = pFile;
+    }
+    plat::PrefsSetMerge(MergeProfiles, ReadMergedList);
+    return m_nNumUsers;
+}
+
+void CUserMgr::StopMerging(const CUserMgr* pMgr)
+{
+    if (s_pMerged == pMgr)
+        s_pMerged = nullptr;
+}
+
+int CUserMgr::LoadList(const char* pFile)
+{
+    if (!pFile)
+        return 0;
     int nStored = GetPrivateProfileInt("Misc", "NumUsers", 0, pFile);
     m_nNumUsers = 0;
     for (int i = 0; i < nStored && i < USER_MAX_USERS; i++)
@@ -223,10 +376,6 @@ int CUserMgr::Load(const char* pFile)
         }
         m_nNumUsers = i + 1;
     }
-    g_User.Clear();
-    std::string guid = ReadText("Misc", "DefaultUserGuid", "None", pFile);
-    if (CUser* pUser = GetUserFromGuid(guid.c_str()))
-        g_User.Copy(*pUser);
     return m_nNumUsers;
 }
 

@@ -308,6 +308,38 @@ TEST_F(PrefsTest, OddFilesInPlaceOfTheSettings)
     EXPECT_TRUE(std::filesystem::exists(m_dir + "/sub/other.tmp.1"));
 }
 
+// A link to a settings file on another file system (where the replaced file
+// cannot get a second name beside the link): the replaced file is kept too.
+TEST_F(PrefsTest, LinkToAnotherFileSystemKeepsTheReplacedFile)
+{
+    struct stat here, there;
+    std::string other;
+    for (const char* root : {"/dev/shm", "/tmp", "/var/tmp"})
+    {
+        std::string name = std::string(root) + "/tvprefsXXXXXX";
+        if (other.empty() && stat(m_dir.c_str(), &here) == 0 && stat(root, &there) == 0 &&
+            here.st_dev != there.st_dev && mkdtemp(&name[0]))
+            other = name;
+    }
+    if (other.empty())
+        GTEST_SKIP() << "no second file system";
+    std::string target = other + "/prefs";
+    std::ofstream(target) << plat::PrefsFormat({{"A:B", "0"}});
+    std::filesystem::create_directories(m_dir + "/sub");
+    std::filesystem::create_symlink(target, m_file);
+    for (const char* value : {"1", "2"})
+    {
+        ASSERT_TRUE(plat::PrefsSet("A:B", value));
+        ASSERT_TRUE(plat::PrefsSync());
+    }
+    std::string last = tvtest::ReadText(m_file + PLAT_PREFS_LAST_SUFFIX);
+    std::string now = tvtest::ReadText(target);
+    std::filesystem::remove_all(other);
+    EXPECT_NE(now.find("A:B=2\n"), std::string::npos);
+    EXPECT_NE(last.find("A:B=1\n"), std::string::npos) << last;
+    EXPECT_TRUE(std::filesystem::is_symlink(m_file));
+}
+
 // A settings file that cannot be read, in every form: every reader takes the
 // kept copy and says why, the next writer goes on from it, and nothing
 // outside the settings' folder is renamed, moved or written.

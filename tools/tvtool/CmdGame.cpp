@@ -497,6 +497,24 @@ bool SleepVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     return true;
 }
 
+// "TICK waitfile PATH MS": waits in real time until PATH exists, at most MS,
+// so that another process can act at that moment of the run.
+bool WaitFileVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
+{
+    char* pEnd = nullptr;
+    const long ms = args.size() == 2 ? std::strtol(args[1].c_str(), &pEnd, 10) : -1;
+    if (args.size() != 2 || args[0].empty() || args[1].empty() || *pEnd || ms < 0 || ms > 60000)
+    {
+        *pError = "waitfile needs PATH and MS (0 to 60000)";
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::error_code ec;
+    while (bRun && !std::filesystem::exists(args[0], ec) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
 // "TICK kill": the process ends at once by SIGKILL, as a kill -9 or a power
 // cut ends the game: no shut-down runs and nothing more is written.
 bool KillVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
@@ -951,6 +969,7 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
     script.AddVerb("kill", KillVerb, nullptr);
+    script.AddVerb("waitfile", WaitFileVerb, nullptr);
     script.AddVerb("netwait", NetWaitVerb, nullptr);
     script.AddVerb("level", LevelVerb, &run);
     script.AddVerb("play", PlayVerb, nullptr);
@@ -1142,7 +1161,8 @@ TV_COMMAND(
     "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"
     "card, each sub-state and its closing (a card the game opens prints \"TICK mail\n"
     "opened money M TEXT\" and the same); \"TICK sleep\n"
-    "MS\" waits in real time for the game's worker tasks, \"TICK kill\" ends the process\n"
+    "MS\" waits in real time for the game's worker tasks, \"TICK waitfile PATH MS\" until\n"
+    "PATH exists (at most MS), \"TICK kill\" ends the process\n"
     "by SIGKILL (no shut-down, as a kill -9), \"TICK netwait MS\" until\n"
     "no connection check works and the server queue (and the tell-a-friend check)\n"
     "works on no request (at most\n"

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -636,6 +637,83 @@ TEST_F(UserTest, ACutOrAlteredFileGivesBackTheLatestWrite)
         EXPECT_EQ(current.substr(0, current.size() - 1) + static_cast<char>(current.back() ^ 0x80),
                   read(prefs.File() + ".bad"));
     }
+}
+
+// Two copies of the game that read the same profiles (the child, forked,
+// is the other copy): what each made, deleted or changed in a profile stays
+// after the other's save, and the list here follows its own save.
+TEST_F(UserTest, TwoCopiesKeepEachOthersProfiles)
+{
+    ASSERT_TRUE(g_UserMgr.AddUser("Ann", true));
+    g_UserMgr.Save(kIni, g_User.GetGuid());
+    plat::PrefsReload();
+    ASSERT_EQ(1, g_UserMgr.Load(kIni));
+    auto names = [](CUserMgr& mgr)
+    {
+        std::string s;
+        for (int i = 0; i < mgr.GetNumUsers(); i++)
+            s += std::string(i ? " " : "") + mgr.GetUserAt(i)->GetName();
+        return s;
+    };
+    // Each step: the other copy's change, saved first, then this copy's.
+    struct Step
+    {
+        std::function<void()> other, here;
+        const char* list;
+    };
+    const Step steps[] = {
+        {[] { g_UserMgr.AddUser("Bo", false); },
+         []
+         {
+             g_User.IncNumPlays();
+             g_UserMgr.StoreUser(g_User);
+         },
+         "Ann Bo"},
+        {[]
+         {
+             g_UserMgr.DeleteUser(g_UserMgr.GetUserAt(1)->GetGuid());
+             g_UserMgr.AddUser("Cy", false);
+         },
+         [] { g_UserMgr.AddUser("Di", false); }, "Ann Cy Di"},
+        {[] { g_UserMgr.GetUserAt(0)->SetScoreName("Annie"); },
+         [] { g_UserMgr.DeleteUser(g_UserMgr.GetUserAt(1)->GetGuid()); }, "Ann Di"},
+        // A write of other settings here first.
+        {[] { g_UserMgr.AddUser("Ed", false); },
+         []
+         {
+             plat::PrefsSet("Audio:Volume", "5");
+             plat::PrefsSync();
+         },
+         "Ann Di Ed"},
+    };
+    for (const Step& step : steps)
+    {
+        pid_t pid = fork();
+        ASSERT_NE(-1, pid);
+        if (pid == 0)
+        {
+            step.other();
+            _exit(g_UserMgr.Save(kIni, nullptr) > 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        step.here();
+        g_UserMgr.Save(kIni, g_User.GetGuid());
+        EXPECT_EQ(step.list, names(g_UserMgr)) << "here";
+        plat::PrefsReload();
+        CUser current;
+        current.Copy(g_User);
+        CUserMgr stored;
+        stored.Load(kIni);
+        g_User.Copy(current);
+        EXPECT_EQ(step.list, names(stored)) << "stored";
+    }
+    CUser* pAnn = g_UserMgr.GetUserFromName("Ann");
+    ASSERT_NE(nullptr, pAnn);
+    EXPECT_EQ(1, pAnn->GetNumPlays());
+    EXPECT_STREQ("Annie", pAnn->GetScoreName());
+    EXPECT_STREQ("Annie", g_User.GetScoreName()) << "the current profile";
 }
 
 // Two sets of five profiles saved in turn until the child is killed: the
