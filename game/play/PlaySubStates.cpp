@@ -67,6 +67,31 @@ DWORD MayorDelay(DWORD dwStart, DWORD dwNow, DWORD dwStop)
     return std::min<DWORD>(std::max<DWORD>(d, 500), 5000);
 }
 
+// The level passed, into the profile: the best rating and time (expert
+// time earns three stars; the tutorial always does) and the next level
+// opened. Recorded when the goals are met, so a run that ends before the
+// pass sign keeps the win, and again, changing nothing, as the pass begins.
+int RecordLevelPassed()
+{
+    const bool bTutorial = Play_IsTutorialLevel();
+    const int nRating =
+        (g_LevelInPlay.dwLevelTime <= g_LevelMgr.GetLevelExpertTimeInMillis() || bTutorial) ? 3 : 2;
+    g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, nRating);
+    g_User.SetLevelBestTimeIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel,
+                                    g_LevelInPlay.dwLevelTime);
+    if (bTutorial)
+        g_User.SetLevelBestTimeIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 30000);
+    // Casual mode opens the next level.
+    if (!IsCareer())
+    {
+        g_User.SetCasualLevelStatus(g_Level.Chosen.nLevel, 2);
+        g_User.SetCasualLevelStatus(g_Level.Chosen.nLevel + 1, 1);
+    }
+    else
+        g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel + 1, 1);
+    return nRating;
+}
+
 } // namespace
 
 DWORD Play_WinDelay(bool bMayorTalks, bool bForemanTalks, DWORD dwNow, DWORD dwMayorStop)
@@ -316,27 +341,13 @@ bool CPlayState::SetSub_Level_Pass()
     g_LevelStats.ResetCareerEarnings();
     if (IsCareer())
         UpdateSaveGameDataSpecial();
-    // Expert time earns three stars; the tutorial always does.
-    const bool bTutorial = Play_IsTutorialLevel();
-    const int nRating =
-        (g_LevelInPlay.dwLevelTime <= g_LevelMgr.GetLevelExpertTimeInMillis() || bTutorial) ? 3 : 2;
     // The town falls quiet.
     g_MapMgr.StopLoopingSounds();
     PlayBar().StopLoopingSounds();
     g_MapMgr.ClearSelectedPlot();
     // The profile keeps the best rating and time.
-    g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, nRating);
-    g_User.SetLevelBestTimeIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel,
-                                    g_LevelInPlay.dwLevelTime);
-    if (bTutorial)
-        g_User.SetLevelBestTimeIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 30000);
-    // Casual mode opens the next level.
-    if (!IsCareer())
-    {
-        g_User.SetCasualLevelStatus(g_Level.Chosen.nLevel, 2);
-        g_User.SetCasualLevelStatus(g_Level.Chosen.nLevel + 1, 1);
-    }
-    else
+    const int nRating = RecordLevelPassed();
+    if (IsCareer())
     {
         g_PlayScreen.bReturnToMap = false;
         if (g_LevelMgr.IsLastCityLevel(g_Level.Chosen.nLevel))
@@ -344,7 +355,6 @@ bool CPlayState::SetSub_Level_Pass()
             g_PlayScreen.bReturnToMap = true;
             g_User.SetGlobeSelectLevel(true);
         }
-        g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel + 1, 1);
     }
     PlayTrace("pass rating %d level time %u%s", nRating, (unsigned)g_LevelInPlay.dwLevelTime,
               g_PlayScreen.bReturnToMap ? " back to the globe" : "");
@@ -432,6 +442,8 @@ void CPlayState::TestWinAndLoss(bool bMayorTalks, bool bForemanTalks)
         PlayTrace("win");
         PlayBar().SetMenu(BARMENU_MONEY, true);
         PlayBar().DisableAllInput();
+        RecordLevelPassed();
+        g_GameMgr.WriteSettings();
     }
     // The loss.
     if (IsCareer() && g_nPlaySubState == PLAYSUB_PLAY && !ExistSubStateDelay() &&

@@ -1,8 +1,8 @@
 #!/bin/sh
 # tvtool game ended by SIGKILL (no shut-down, as a kill -9 or a power cut)
 # right after each write of the settings while the game runs: a profile
-# made, a profile deleted, the options closed with OK, a level won and a
-# level lost. The settings file then holds each change, and the game starts
+# made, a profile deleted, the options closed with OK, a level's goals met,
+# a level won and a level lost. The settings file then holds each change, and the game starts
 # again from it with the change. $1 tvtool, $2 the data folder.
 set -e
 t=$(mktemp -d)
@@ -61,6 +61,17 @@ killed options "10 key Space
 [ "$(get options Audio MusicVolume)" = 29 ] || fail "the options"
 again options
 [ "$(get options Audio MusicVolume)" = 29 ] || fail "the options after a start"
+
+# Level 4's goals met (the Farmhouse and the rent) and the run killed during
+# the earnings, long before the pass sign: the win is kept.
+killed met "10 sign end
+10 post 43034 10
+50 build 9 2 1
+50 build 6 6 1
+50 build 0 6 1
+50 build 1 6 1
+120 kill" --play 2:4
+[ "$(status met 2 4)" -ge 2 ] && [ "$(status met 2 5)" = 1 ] || fail "the goals met"
 
 # Level 4 won (its rating kept, level 5 open) and level 5 lost (begun).
 killed won "10 sign end
