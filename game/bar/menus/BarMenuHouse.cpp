@@ -7,6 +7,7 @@
 #include "game/bar/Bar.h"
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/BarTab.h"
+#include "game/bar/menus/BarMenuUpgradeHouse.h"
 #include "game/levels/LevelMgr.h"
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
@@ -214,7 +215,7 @@ bool CBarMenuHouse::OnDisabledButtonClick(int nID)
         {
         case BARMENUHOUSE_CMD_UPGRADE:
             pszTopic = pHouse->AreUpgradesAtMax() ? "Worker_HouseAlreadyAtMaxUpgrade"
-                                                  : "Worker_CantUpgradeHouse";
+                                                  : CBarMenuUpgradeHouse::RefusalTopic(-1);
             break;
         case BARMENUHOUSE_CMD_REPAIR:
             // The first topic he starts is the one heard.

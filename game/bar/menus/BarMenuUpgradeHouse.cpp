@@ -103,11 +103,36 @@ bool CBarMenuUpgradeHouse::OnButtonHoverChange(int)
     return true;
 }
 
-bool CBarMenuUpgradeHouse::OnDisabledButtonClick(int)
+bool CBarMenuUpgradeHouse::OnDisabledButtonClick(int nID)
 {
-    if (!BarAdvisor().IsTutorialScriptRunning())
-        BarAdvisor().ForemanTalk("Worker_CantUpgradeHouse");
+    int o = nID - BARMENUUPGRADEHOUSE_CMD_OPTION;
+    if (!BarAdvisor().IsTutorialScriptRunning() && o >= 0 && o < BARMENUUPGRADEHOUSE_NUM_OPTIONS)
+        BarAdvisor().ForemanTalk(RefusalTopic(o));
     return true;
+}
+
+const char* CBarMenuUpgradeHouse::RefusalTopic(int nOption)
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return "Worker_CantUpgradeHouse";
+    bool bWorkers = false, bMaterials = false;
+    for (int o = 0; o < BARMENUUPGRADEHOUSE_NUM_OPTIONS; o++)
+    {
+        int w = 0, m = 0, s = 0;
+        if ((nOption >= 0 && o != nOption) ||
+            !pPlot->GetUpgradeJobResources(pHouse->GetUpgradeLevel(), o, w, m, s))
+            continue;
+        if (w > g_Player.GetNumAvailableWorkers())
+            bWorkers = true;
+        else if (m > g_Player.GetMaterials())
+            bMaterials = true;
+    }
+    // An option the crew could man waits only for materials.
+    if (bMaterials)
+        return "Worker_CantUpgradeHouseNoMaterials";
+    return bWorkers ? "Worker_CantUpgradeHouseNoWorkers" : "Worker_CantUpgradeHouse";
 }
 
 // ---- the plate

@@ -33,6 +33,11 @@ public:
     static bool DrawOptionPlate(CBarMenuBase& menu, int nLevel, int nOption,
                                 const char* pszValueKey);
 
+    // The foreman's topic for an upgrade of the selected house at its next
+    // level that cannot start: option nOption, or with -1 every option. Too
+    // few free workers, too few materials, else the plain refusal.
+    static const char* RefusalTopic(int nOption);
+
     bool DrawHeaderText();
     bool DrawDefaultPicture();
     bool DrawFooterText() { return true; }

@@ -274,7 +274,8 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
     {
         const char* name;
         int nOwner, nState;
-        // 1 damaged, 2 inspected, 3 at the last upgrade, 4 landscaped.
+        // 1 damaged, 2 inspected, 3 at the last upgrade, 4 landscaped, 5 no
+        // free worker, 6 no materials.
         int nKind;
         int nButton;
         Rows talks;
@@ -309,7 +310,10 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
         {"inspected", OWNER_PLAYER, 0, 2, 3030, {"Worker_HouseAlreadyInspected"}},
         {"at the last upgrade", OWNER_PLAYER, 0, 3, 3027, {"Worker_HouseAlreadyAtMaxUpgrade"}},
         {"landscaped", OWNER_PLAYER, 0, 4, 3035, {"Worker_HouseAlreadyLandscaped"}},
+        {"no free worker: upgrade", OWNER_PLAYER, 0, 5, 3027, {"Worker_CantUpgradeHouseNoWorkers"}},
+        {"no materials: upgrade", OWNER_PLAYER, 0, 6, 3027, {"Worker_CantUpgradeHouseNoMaterials"}},
     };
+    const int nWorkers = g_Player.m_nTotalWorkers, nMaterials = g_Player.m_nMaterials;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -328,11 +332,15 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
             Upgrade(*pHouse, 3);
         if (c.nKind == 4)
             pHouse->SetLandscaped(true);
+        g_Player.m_nTotalWorkers = c.nKind == 5 ? 0 : nWorkers;
+        g_Player.m_nMaterials = c.nKind == 6 ? 0 : nMaterials;
         ASSERT_TRUE(Open(13));
         Click(c.nButton);
         EXPECT_EQ(c.talks, Talks());
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
+    g_Player.m_nTotalWorkers = nWorkers;
+    g_Player.m_nMaterials = nMaterials;
     // Silent while a tutorial script runs.
     g_MapMgr.Term();
     Script(true);
@@ -527,7 +535,7 @@ TEST_F(BarMenuHouseTest, UpgradeMenuRefusals)
     EXPECT_EQ("VIS_HOUSE_20", Texts().back());
     EXPECT_NE("", PlateLine("frame GAME_BAR_ICONS_WORKERS 3"));
     Click(4222);
-    EXPECT_EQ(Rows{"Worker_CantUpgradeHouse"}, Talks());
+    EXPECT_EQ(Rows{"Worker_CantUpgradeHouseNoWorkers"}, Talks());
     // A posted disabled option starts nothing.
     EXPECT_TRUE(g_Bar.OnCommand(4222));
     EXPECT_EQ(42, g_Bar.GetCurMenuType());

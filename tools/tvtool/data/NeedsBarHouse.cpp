@@ -35,13 +35,26 @@ void BuildBarHouseNeeds(NeedBuilder& add)
     for (const char* p : {"VIS_HOUSE_RUNDOWN", "VIS_HOUSE_RUNDOWN_ORDER",
                           "VIS_MULTI_UPGRADE_HOUSE_1", "VIS_GENERAL_HOTEL_VALUE", "VIS_BASE_1"})
         add("text", p, 0, 0);
-    for (const char* p :
-         {"CantAffordHouse", "HouseNotForSale", "NotTheOwnerOfHouse",
-          "CantPerformActionBecauseHouseIsForSale", "CantPerformActionBecauseHouseIsDamaged",
-          "CantBuyHouseBecauseYouOwnIt", "HouseAlreadyAtMaxUpgrade", "CantUpgradeHouse",
-          "HouseNotDamaged", "CantRepairHouse", "CantDemolishHouse", "HouseAlreadyInspected",
-          "CantInspectHouse", "CantBuyPermit", "CantPaintHouse", "HouseAlreadyLandscaped",
-          "CantLandscapeHouse", "CantRestoreHouse"})
+    for (const char* p : {"CantAffordHouse",
+                          "HouseNotForSale",
+                          "NotTheOwnerOfHouse",
+                          "CantPerformActionBecauseHouseIsForSale",
+                          "CantPerformActionBecauseHouseIsDamaged",
+                          "CantBuyHouseBecauseYouOwnIt",
+                          "HouseAlreadyAtMaxUpgrade",
+                          "CantUpgradeHouse",
+                          "CantUpgradeHouseNoWorkers",
+                          "CantUpgradeHouseNoMaterials",
+                          "HouseNotDamaged",
+                          "CantRepairHouse",
+                          "CantDemolishHouse",
+                          "HouseAlreadyInspected",
+                          "CantInspectHouse",
+                          "CantBuyPermit",
+                          "CantPaintHouse",
+                          "HouseAlreadyLandscaped",
+                          "CantLandscapeHouse",
+                          "CantRestoreHouse"})
         add("talk", std::string("TALKS/WORKER.VKF [Worker_") + p + "]", 0, 0);
 }
 
