@@ -213,8 +213,10 @@ bool CPlayState::SetSub_Reset()
     // The level counts as begun; its clock starts.
     g_User.SetLevelStatusIfBetter(g_Level.Chosen.nTrack, g_Level.Chosen.nLevel, 1);
     g_LevelInPlay.dwLevelTimer = g_LevelMgr.GetLevelTimer();
-    // The play screen's buttons, multiplier and save permission.
-    RemoveSkipTutorialButton();
+    // The play screen's buttons, multiplier and save permission. The last
+    // level's skip-tutorial button goes before the new level is shown, not
+    // fading over it.
+    GetVekGui()->RemoveControl(PLAYCMD_SKIPTUTORIAL);
     EnableSaveButton(false);
     g_PlaySession.nMulti = 1;
     g_PlaySession.bOkToSave = false;
