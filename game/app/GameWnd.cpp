@@ -33,6 +33,11 @@ bool CGameWnd::OnLButtonDown(unsigned short wKeys, int x, int y)
     return CVekGameWnd::OnLButtonDown(wKeys, x, y);
 }
 
+bool CGameWnd::OnLButtonDblClick(unsigned short wKeys, int x, int y)
+{
+    return GetGameMgr() && GetGameMgr()->OnLButtonDblClk(wKeys, x, y);
+}
+
 bool CGameWnd::OnRButtonDown(unsigned short wKeys, int x, int y)
 {
     if (GetGameMgr() && GetGameMgr()->OnRButtonDown(wKeys, x, y))

@@ -16,6 +16,8 @@ public:
     bool OnActivateApp(unsigned long bActive, unsigned long dwThreadId) override;
     bool OnKeyDown(int nChar, long lKeyCode) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
+    // A double click's second press goes where the first went, or nowhere.
+    bool OnLButtonDblClick(unsigned short wKeys, int x, int y) override;
     bool OnRButtonDown(unsigned short wKeys, int x, int y) override;
     bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
     bool OnRButtonUp(unsigned short wKeys, int x, int y) override;

@@ -75,6 +75,9 @@ public:
 
     bool OnMouseMove(unsigned short wKeys, int x, int y) override;
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
+    // A double click's second press: the current state's plain press when it
+    // is the state that had the first, else taken by none (see CVekGuiMgr).
+    bool OnLButtonDblClk(unsigned short wKeys, int x, int y) override;
     bool OnRButtonDown(unsigned short wKeys, int x, int y) override;
     bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
     bool OnRButtonUp(unsigned short wKeys, int x, int y) override;

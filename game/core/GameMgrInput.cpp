@@ -4,6 +4,14 @@
 #include "game/core/StateMgr.h"
 
 #include "game/core/GameKeys.h"
+#include "lib/VekGui/VekGuiMgr.h"
+
+namespace
+{
+// The state that had the gesture's first press (compared, never used).
+const CVekGameState* s_pFirstDownState = nullptr;
+} // namespace
+
 bool g_bDevMode = false;
 bool g_bTotalPause = false;
 
@@ -16,7 +24,20 @@ bool CGameMgr::OnMouseMove(unsigned short wKeys, int x, int y)
 bool CGameMgr::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     CVekGameState* p = CurState();
+    s_pFirstDownState = p;
+    CVekGuiMgr::FirstDown();
     return p && p->OnLButtonDown(wKeys, x, y);
+}
+
+bool CGameMgr::OnLButtonDblClk(unsigned short wKeys, int x, int y)
+{
+    CVekGameState* p = CurState();
+    if (!p || p != s_pFirstDownState)
+        return true;
+    CVekGuiMgr::BeginSecondDown();
+    p->OnLButtonDown(wKeys, x, y);
+    CVekGuiMgr::EndSecondDown();
+    return true;
 }
 
 bool CGameMgr::OnRButtonDown(unsigned short wKeys, int x, int y)

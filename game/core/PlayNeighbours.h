@@ -167,6 +167,8 @@ public:
     virtual void OnScreenChange() = 0;
     // The sign buttons' commands (true: taken).
     virtual bool OnCommand(int) { return false; }
+    // The command the keys that answer a sign press on it (0: none).
+    virtual int GetKeyCommand() { return 0; }
 };
 
 // Weather and the screen transition.

@@ -359,6 +359,21 @@ bool CPlayState::OnKeyDown(int nChar, long)
     const bool bH17 = plat::IsKeyDown(plat::kKeyControl);
     g_FrameInput.bKeyDown = true;
     g_CheatMgr.OnKeyDown(nChar);
+    // A sign up answers Return, Space and Escape: they press its Continue;
+    // Escape on a sign without one opens the menu.
+    if (PlaySigns().IsSignActive() &&
+        (nChar == kCharReturn || nChar == kCharSpace || nChar == kCharEscape))
+    {
+        if (int nCommand = PlaySigns().GetKeyCommand())
+        {
+            g_FrameInput.bKeyDown = false;
+            PlayTrace("key %d presses %d", nChar, nCommand);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, nCommand, 0);
+            return true;
+        }
+        if (nChar != kCharEscape)
+            return true;
+    }
     // Space skips the advisors' lines.
     if (nChar == kCharSpace)
     {

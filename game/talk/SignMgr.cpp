@@ -28,6 +28,7 @@
 #include "kel32/Logic.h"
 #include "kel32/Sprite.h"
 #include "lib/VekFuncs/VekFuncSimpProjectileYFlip.h"
+#include "lib/VekGui/VekGuiMgr.h"
 #include "lib/VekRandom/VekRandom.h"
 
 CSignMgr g_SignMgr;
@@ -265,6 +266,21 @@ void CSignMgr::Update()
 {
     if (m_pCurSign && !m_bActive && !Utils_ExistSpriteID(SIGN_BOARD_ID))
         DeleteSign();
+}
+
+int CSignMgr::GetKeyCommand() const
+{
+    CVekGuiMgr* pGui = Sign_GetVekGui();
+    if (!m_bActive || !m_pCurSign || !pGui)
+        return 0;
+    for (int nCommand : {SIGNCMD_INTRO_CONTINUE, SIGNCMD_PASS_CONTINUE, SIGNCMD_GIFT_CONTINUE,
+                         SIGNCMD_RATE_CONTINUE, SIGNCMD_SHIREINTRO_CONTINUE})
+    {
+        CVekGuiCtrl* pCtrl = pGui->GetControlFromID(nCommand);
+        if (pCtrl && !pCtrl->IsDisabled())
+            return nCommand;
+    }
+    return 0;
 }
 
 int CSignMgr::GetCurSignType() const

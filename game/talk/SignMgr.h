@@ -105,6 +105,9 @@ public:
     void Update();
     // True when handled (the play state then ignores it).
     bool OnCommand(int nCommand);
+    // The command Return, Space and Escape press on the sign up: its
+    // Continue button's, while that button is there and enabled; 0 for none.
+    int GetKeyCommand() const;
     CSignBase* GetCurSign() const { return m_pCurSign; }
     // The current sign's kind; 0 when none.
     int GetCurSignType() const;

@@ -46,6 +46,7 @@ public:
     bool ExistConfettiSprites() override { return g_SignMgr.ExistConfettiSprites(); }
     void OnScreenChange() override { g_SignMgr.OnScreenChange(); }
     bool OnCommand(int nCommand) override { return g_SignMgr.OnCommand(nCommand); }
+    int GetKeyCommand() override { return g_SignMgr.GetKeyCommand(); }
 };
 
 CPlaySignsGame s_PlaySigns;

@@ -54,6 +54,7 @@ void CVekGuiCtrl::Clear()
     m_dwFlashRate = 0;
     m_dwFlashToggle = 0;
     m_dwLastTick = 0;
+    m_dwAddedTime = 0;
 }
 
 bool CVekGuiCtrl::OnMouseMove(unsigned short, int, int)

@@ -93,6 +93,9 @@ public:
     bool SendMessage(UINT nMsg, WPARAM wParam, LPARAM lParam);
     // Inclusive on all four edges.
     bool IsPointInRect(int x, int y) const;
+    // When the control came to its manager (GetTickCount).
+    DWORD GetAddedTime() const { return m_dwAddedTime; }
+    void SetAddedTime(DWORD dwTime) { m_dwAddedTime = dwTime; }
 
 protected:
     int m_nID;
@@ -107,6 +110,7 @@ protected:
     DWORD m_dwFlashRate;
     DWORD m_dwFlashToggle;
     DWORD m_dwLastTick;
+    DWORD m_dwAddedTime;
 };
 
 // Posts its command when released over itself.

@@ -1,10 +1,16 @@
 #include "lib/VekGui/VekGuiMgr.h"
 
+#include "MacUtils/Win32/Win32.h"
 #include "platform/window/PlatInput.h"
 
 int CVekGuiMgr::s_vkLeftButton = 1;
 int CVekGuiMgr::s_vkRightButton = 2;
 int CVekGuiMgr::s_nFocusFrames = 0;
+int CVekGuiMgr::s_xPointer = -1;
+int CVekGuiMgr::s_yPointer = -1;
+DWORD CVekGuiMgr::s_dwPointerMoved = 0;
+const CVekGuiMgr* CVekGuiMgr::s_pFirstDownMgr = nullptr;
+bool CVekGuiMgr::s_bSecondDown = false;
 
 namespace
 {
@@ -54,6 +60,9 @@ void CVekGuiMgr::Clear()
     m_nIterIndex = 0;
     m_pSoundMgr = nullptr;
     m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = m_nSavedPressedID = 0;
+    m_nSavedTimes = 0;
+    if (s_pFirstDownMgr == this)
+        s_pFirstDownMgr = nullptr;
 }
 
 int CVekGuiMgr::IndexOf(const CVekGuiCtrl* pCtrl) const
@@ -75,6 +84,7 @@ bool CVekGuiMgr::AddControl(CVekGuiCtrl* pCtrl, bool bOwned)
     if (!pCtrl->GetWnd())
         pCtrl->SetWnd(m_hWnd);
     pCtrl->SetSoundMgr(m_pSoundMgr);
+    pCtrl->SetAddedTime(GetTickCount());
     m_apControls[m_nNumControls++] = pCtrl;
     return true;
 }
@@ -225,8 +235,33 @@ bool CVekGuiMgr::IsDeaf(const CVekGuiCtrl* pCtrl)
     return pCtrl->IsDisabled() || pCtrl->IsFlagSet(VEKGUI_IGNOREMOUSE);
 }
 
+void CVekGuiMgr::NotePointer(int x, int y)
+{
+    if (x == s_xPointer && y == s_yPointer)
+        return;
+    s_xPointer = x;
+    s_yPointer = y;
+    s_dwPointerMoved = GetTickCount();
+}
+
+void CVekGuiMgr::FirstDown()
+{
+    s_pFirstDownMgr = nullptr;
+    s_bSecondDown = false;
+}
+
+bool CVekGuiMgr::IsTooNewForPress(const CVekGuiCtrl* pCtrl, int x, int y)
+{
+    if (!pCtrl || x != s_xPointer || y != s_yPointer)
+        return false;
+    DWORD dwAdded = pCtrl->GetAddedTime();
+    bool bRestedSince = (int32_t)(dwAdded - s_dwPointerMoved) > 0;
+    return bRestedSince && GetTickCount() - dwAdded < kRestingMs;
+}
+
 bool CVekGuiMgr::OnMouseMove(unsigned short wKeys, int x, int y)
 {
+    NotePointer(x, y);
     CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
     if (pCtrl && pCtrl->IsFlagSet(VEKGUI_IGNOREMOUSE))
         return true;
@@ -250,14 +285,27 @@ bool CVekGuiMgr::OnMouseMove(unsigned short wKeys, int x, int y)
     return true;
 }
 
-bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, unsigned short wKeys, int x, int y)
+bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, bool bLeft, unsigned short wKeys, int x, int y)
 {
     ClearFocus();
     CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
-    m_pPressed = pCtrl;
+    bool bTooNew = IsTooNewForPress(pCtrl, x, y);
+    NotePointer(x, y);
+    if (bLeft && s_bSecondDown)
+    {
+        // A double click's second press where its first did not land.
+        if (s_pFirstDownMgr != this || pCtrl != m_pPressed)
+        {
+            m_pPressed = nullptr;
+            return true;
+        }
+    }
+    else if (bLeft)
+        s_pFirstDownMgr = this;
+    m_pPressed = bTooNew ? nullptr : pCtrl;
     if (!pCtrl)
         return false;
-    if (IsDeaf(pCtrl))
+    if (IsDeaf(pCtrl) || bTooNew)
         return true;
     SetFocus(pCtrl);
     return (pCtrl->*pfn)(wKeys, x - pCtrl->GetRectLeft(), y - pCtrl->GetRectTop());
@@ -265,22 +313,22 @@ bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, unsigned short wKeys, int x, int
 
 bool CVekGuiMgr::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
-    return OnButtonDown(&CVekGuiCtrl::OnLButtonDown, wKeys, x, y);
+    return OnButtonDown(&CVekGuiCtrl::OnLButtonDown, true, wKeys, x, y);
 }
 
 bool CVekGuiMgr::OnRButtonDown(unsigned short wKeys, int x, int y)
 {
-    return OnButtonDown(&CVekGuiCtrl::OnRButtonDown, wKeys, x, y);
+    return OnButtonDown(&CVekGuiCtrl::OnRButtonDown, false, wKeys, x, y);
 }
 
 bool CVekGuiMgr::OnLButtonDblClick(unsigned short wKeys, int x, int y)
 {
-    return OnButtonDown(&CVekGuiCtrl::OnLButtonDblClick, wKeys, x, y);
+    return OnButtonDown(&CVekGuiCtrl::OnLButtonDblClick, true, wKeys, x, y);
 }
 
 bool CVekGuiMgr::OnRButtonDblClick(unsigned short wKeys, int x, int y)
 {
-    return OnButtonDown(&CVekGuiCtrl::OnRButtonDblClick, wKeys, x, y);
+    return OnButtonDown(&CVekGuiCtrl::OnRButtonDblClick, false, wKeys, x, y);
 }
 
 bool CVekGuiMgr::OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wKeys, int x, int y)
@@ -322,6 +370,12 @@ void CVekGuiMgr::SaveControlInfo()
     m_nSavedHoverID = m_pHover ? m_pHover->GetID() : 0;
     m_nSavedMouseID = m_pMouse ? m_pMouse->GetID() : 0;
     m_nSavedPressedID = m_pPressed ? m_pPressed->GetID() : 0;
+    m_nSavedTimes = m_nNumControls;
+    for (int i = 0; i < m_nNumControls; i++)
+    {
+        m_anSavedTimeIDs[i] = m_apControls[i]->GetID();
+        m_adwSavedTimes[i] = m_apControls[i]->GetAddedTime();
+    }
 }
 
 void CVekGuiMgr::RestoreControlInfo()
@@ -331,4 +385,9 @@ void CVekGuiMgr::RestoreControlInfo()
     m_pMouse = GetControlFromID(m_nSavedMouseID);
     m_pPressed = GetControlFromID(m_nSavedPressedID);
     m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = m_nSavedPressedID = 0;
+    // A control put back in its place did not come new.
+    for (int i = 0; i < m_nSavedTimes; i++)
+        if (CVekGuiCtrl* pCtrl = GetControlFromID(m_anSavedTimeIDs[i]))
+            pCtrl->SetAddedTime(m_adwSavedTimes[i]);
+    m_nSavedTimes = 0;
 }

@@ -52,6 +52,20 @@ public:
     // appears under the mouse after the press was never pressed.
     CVekGuiCtrl* GetPressedControl() const { return m_pPressed; }
 
+    // The left presses of one gesture. FirstDown starts a press (no manager
+    // has it yet); between BeginSecondDown and EndSecondDown a press is a
+    // double click's second: it reaches a control only in the manager that
+    // had the first and only the control that was under the pointer then
+    // (or none, as the first); elsewhere it is taken and does nothing.
+    static void FirstDown();
+    static void BeginSecondDown() { s_bSecondDown = true; }
+    static void EndSecondDown() { s_bSecondDown = false; }
+    // A control that came under a resting pointer takes no press until the
+    // pointer has moved or this long has passed since it came.
+    static const DWORD kRestingMs = 400;
+    // Whether a press at x, y now would find pCtrl too new for it.
+    static bool IsTooNewForPress(const CVekGuiCtrl* pCtrl, int x, int y);
+
     // One iteration at a time in the order of adding.
     CVekGuiCtrl* GetFirstControl();
     CVekGuiCtrl* GetNextControl();
@@ -88,7 +102,7 @@ public:
 
 private:
     typedef bool (CVekGuiCtrl::*MouseHandler)(unsigned short, int, int);
-    bool OnButtonDown(MouseHandler pfn, unsigned short wKeys, int x, int y);
+    bool OnButtonDown(MouseHandler pfn, bool bLeft, unsigned short wKeys, int x, int y);
     bool OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wKeys, int x, int y);
     int IndexOf(const CVekGuiCtrl* pCtrl) const;
     static bool IsDeaf(const CVekGuiCtrl* pCtrl);
@@ -106,9 +120,21 @@ private:
     int m_nSavedHoverID;
     int m_nSavedMouseID;
     int m_nSavedPressedID;
+    // The controls' times of coming, by ID, kept over a save and restore.
+    int m_nSavedTimes;
+    int m_anSavedTimeIDs[VEKGUI_MAX_CONTROLS];
+    DWORD m_adwSavedTimes[VEKGUI_MAX_CONTROLS];
 
     // Frames without a held button since the focus control's release; one
     // counter for every manager.
     static int s_nFocusFrames;
     static CVekGuiListener* s_pListener;
+    // The pointer as the managers last saw it, and when it last moved.
+    static void NotePointer(int x, int y);
+    static int s_xPointer;
+    static int s_yPointer;
+    static DWORD s_dwPointerMoved;
+    // The manager that had the gesture's first press (compared, never used).
+    static const CVekGuiMgr* s_pFirstDownMgr;
+    static bool s_bSecondDown;
 };

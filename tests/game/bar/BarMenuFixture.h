@@ -212,9 +212,12 @@ protected:
         Cursor(p->GetCenterX(), p->GetCenterY());
         Frame();
     }
-    // The press of a click at the point, as the play screen passes it on.
+    // The press of a click at the point, as the play screen passes it on:
+    // the pointer comes there first, as a player's does (a button that came
+    // under a resting pointer would take no press).
     void Press(int x, int y)
     {
+        m_Gui.OnMouseMove(0, x - 1, y);
         Cursor(x, y);
         g_FrameInput.bRawLeftClick = true;
         m_Gui.OnLButtonDown(0, x, y);

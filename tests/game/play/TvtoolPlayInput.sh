@@ -1,9 +1,10 @@
 #!/bin/sh
 # tvtool game: who takes a click (the town, the GUI, the ignore time, an
-# advisor shown and gone, a sign's button over him, a grey bar button), the
-# keys, the developer keys with their condition met and not (a golden), and
-# the play commands in and outside their sender's condition (refused,
-# nothing changed), a chance card from the selected plot.
+# advisor shown and gone, a sign's button over him, a grey bar button, a
+# double click's second press, a button come under a resting pointer), the
+# keys (a sign's among them), the developer keys with their condition met
+# and not (a golden), and the play commands in and outside their sender's
+# condition (refused, nothing changed), a chance card from the selected plot.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -97,6 +98,70 @@ hasnt grey 'click [0-9]*,694 town'
 has grey '^plot 6 .* owner 1 state 0 '
 has grey 'button 3025 at .* GAME_BAR_BUTTONS_SELL enabled'
 has grey 'button 3027 at .* GAME_BAR_BUTTONS_HOUSEUPGRADE disabled'
+
+# A double click's second press goes where its first went, or nowhere. On
+# BUY (plot 5 listed): the house menu has replaced the buy menu, its
+# UPGRADE under the pointer, and is left alone. On RESUME: the game menu
+# has gone, and the town under it keeps plot 5 selected. On the town both
+# presses are the town's.
+run double --play 2:4 --ticks 110 -e "$START
+40 state 5 3
+41 ldown 380 330
+41 lup 380 330
+51 move 548 693
+60 ldown 548 693
+60 lup 548 693
+66 ldown 548 693 clicks 2
+66 lup 548 693
+70 key Escape
+80 ldown 510 254
+80 lup 510 254
+86 ldown 510 254 clicks 2
+86 lup 510 254
+95 print bar
+100 ldown 150 170
+100 lup 150 170
+104 ldown 150 170 clicks 2
+104 lup 150 170"
+has double '^61 command 3024 '
+hasnt double 'command 3027 '
+hasnt double 'click 510,254 town'
+has double '^95 @[0-9]* bar theme [0-9]* menu 13 '
+[ "$(grep -c '^10[04] @[0-9]* click 150,170 town$' "$t/double.txt")" = 2 ] ||
+    fail "double: a double click on the town is not the town's twice"
+
+# A control that comes under a resting pointer takes no press until the
+# pointer moves (or 400 ms have passed): the house menu back at the end of
+# the upgrade job (tick 438), SELL under the pointer that chose the first
+# option. A press at once lists nothing; after a move, SELL lists the house.
+run resting --play 2:4 --ticks 450 -e "$START
+40 ldown 610 330
+40 lup 610 330
+45 ldown 572 693
+45 lup 572 693
+55 ldown 488 693
+55 lup 488 693
+440 ldown 488 693
+440 lup 488 693
+442 move 490 693
+444 ldown 490 693
+444 lup 490 693"
+has resting '^56 command 4220 '
+has resting '^438 @[0-9]* bar SetMenu 13$'
+has resting '^440 @[0-9]* click 488,693 gui$'
+hasnt resting '^441 command 3025 '
+has resting '^445 command 3025 '
+[ "$(grep -c 'command 3025 ' "$t/resting.txt")" = 1 ] || fail "resting: SELL taken twice"
+
+# Return, Space and Escape press the welcome sign's CONTINUE: the sign goes
+# and play begins; no key opens the game menu over it.
+for k in Return space Escape; do
+    run "signkey-$k" --play 2:4 --ticks 130 -e "60 key $k"
+    has "signkey-$k" '^60 @[0-9]* key [0-9]* presses 19501$'
+    has "signkey-$k" '^61 command 19501 0'
+    has "signkey-$k" 'command 43034 10'
+    hasnt "signkey-$k" 'posts the menu'
+done
 
 # The fail sign's buttons are drawn over the foreman's bubble and take the
 # click whether his bubble is up under them or has left: PASSPORT opens the
