@@ -16,6 +16,37 @@ namespace
 {
 // The focus goes on the frame after this many frames without a held button.
 const int kFocusFrames = 3;
+
+// Controls that just left, so that one made again in the same place with
+// the same ID (a screen rebuilding its controls) keeps its time of coming.
+struct GoneCtrl
+{
+    int nID;
+    RECT rc;
+    DWORD dwAdded;
+    DWORD dwGone;
+};
+const DWORD kRemadeMs = 50;
+GoneCtrl s_aGone[16];
+int s_nNextGone = 0;
+
+void NoteGone(const CVekGuiCtrl* pCtrl)
+{
+    s_aGone[s_nNextGone] = {pCtrl->GetID(), pCtrl->GetRect(), pCtrl->GetAddedTime(),
+                            GetTickCount()};
+    s_nNextGone = (s_nNextGone + 1) % 16;
+}
+
+DWORD AddedTime(const CVekGuiCtrl* pCtrl)
+{
+    DWORD now = GetTickCount();
+    const RECT& rc = pCtrl->GetRect();
+    for (GoneCtrl& g : s_aGone)
+        if (g.nID == pCtrl->GetID() && g.rc.left == rc.left && g.rc.top == rc.top &&
+            g.rc.right == rc.right && g.rc.bottom == rc.bottom && now - g.dwGone <= kRemadeMs)
+            return g.dwAdded;
+    return now;
+}
 } // namespace
 
 CVekGuiMgr::CVekGuiMgr()
@@ -44,6 +75,8 @@ void CVekGuiMgr::Term()
     {
         CVekGuiCtrl* pCtrl = m_apControls[i];
         m_apControls[i] = nullptr;
+        if (pCtrl)
+            NoteGone(pCtrl);
         if (pCtrl && pCtrl->IsFlagSet(VEKGUI_OWNED))
             delete pCtrl;
     }
@@ -84,7 +117,7 @@ bool CVekGuiMgr::AddControl(CVekGuiCtrl* pCtrl, bool bOwned)
     if (!pCtrl->GetWnd())
         pCtrl->SetWnd(m_hWnd);
     pCtrl->SetSoundMgr(m_pSoundMgr);
-    pCtrl->SetAddedTime(GetTickCount());
+    pCtrl->SetAddedTime(AddedTime(pCtrl));
     m_apControls[m_nNumControls++] = pCtrl;
     return true;
 }
@@ -105,6 +138,7 @@ bool CVekGuiMgr::RemoveControl(CVekGuiCtrl* pCtrl)
     for (int i = at; i + 1 < m_nNumControls; i++)
         m_apControls[i] = m_apControls[i + 1];
     m_apControls[--m_nNumControls] = nullptr;
+    NoteGone(pCtrl);
     if (pCtrl->IsFlagSet(VEKGUI_OWNED))
         delete pCtrl;
     return true;

@@ -61,13 +61,15 @@ run tutorial --play 2:1 --ticks 850 -e "10 sign end
 golden tutorial
 hasnt tutorial 'GOALSCOMPLETED'
 hasnt tutorial '@[0-9]* substate 6$'
-# Asked again while the first is still fading out, the skip button is not
-# made twice.
+# The level started again: the last start's skip button goes at once (not
+# fading over the new start) and the new start makes its own, one on screen.
 run skip --play 2:1 --ticks 80 -e "10 sign end
 10 post 43034 10
 40 post 43034 1
-41 post 43034 10"
-[ "$(grep -c 'skip-tutorial button added' "$t/skip.txt")" = 1 ] || fail "skip: two buttons"
+41 post 43034 10
+60 print bar"
+[ "$(grep -c 'skip-tutorial button added' "$t/skip.txt")" = 2 ] || fail "skip: not one button a start"
+[ "$(grep -c '^60 .* PLAY_BUTTONS_SKIPENTIRETUTORIAL ' "$t/skip.txt")" = 1 ] || fail "skip: two buttons"
 has skip '42 @1125 substate 10'
 
 # A bonus level has the earnings and the jingle.
