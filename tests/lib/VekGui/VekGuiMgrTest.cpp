@@ -209,7 +209,7 @@ TEST_F(GuiMgr, AtMost31FlaggedRemovalsPerUpdate)
 TEST_F(GuiMgr, SaveAndRestoreByID)
 {
     Probe* a = Add(1, Rect(0, 0, 9, 9), VEKGUI_HOVERHILITE);
-    m_mgr.OnMouseMove(0, 5, 5);
+    m_mgr.OnMouseMove(0, 4, 4); // the pointer comes onto it
     m_mgr.OnLButtonDown(0, 5, 5);
     m_mgr.SaveControlInfo();
     m_mgr.RemoveControl(a);
