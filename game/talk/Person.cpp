@@ -165,6 +165,8 @@ void CPerson::UpdateTalking()
         OnTalkingDone();
 }
 
+void (*g_pfnPersonTalkStarted)(const CPerson& who) = nullptr;
+
 bool CPerson::StartTalking(const char* pTopic, DWORD dwDelayMs, bool bHold)
 {
     if (m_bTalking || !pTopic)
@@ -197,6 +199,8 @@ bool CPerson::StartTalking(CTalkTopic* pTopic, CTalkItem* pItem, DWORD dwDelayMs
     if (!DrawTalkTextToBubbleImage())
         return false;
     m_nTalksStarted++;
+    if (g_pfnPersonTalkStarted)
+        g_pfnPersonTalkStarted(*this);
     return true;
 }
 

@@ -36,6 +36,10 @@ class CSprite;
 // The bubble's logic states the talk test menu and the line's end look at.
 #define PERSON_BUBBLE_REFRESH 90001
 
+class CPerson;
+// Tools: told of every line an advisor starts; null: nothing.
+extern void (*g_pfnPersonTalkStarted)(const CPerson& who);
+
 class CPerson : public CPlayPerson
 {
 public:

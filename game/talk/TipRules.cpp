@@ -9,6 +9,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
 #include "game/presentation/Weather.h"
+#include "game/talk/TalkTruth.h"
 #include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
@@ -108,7 +109,8 @@ bool CTipMgr::UpdateBonus()
 bool CTipMgr::Say(const char* pLayer, const char* pRule, const char* pTopic, DWORD dwDelay,
                   bool bHold)
 {
-    if (!g_Person.StartTalking(pTopic, dwDelay, bHold))
+    // A line whose condition is false waits, as a refused one does.
+    if (!TalkTruth_Holds(pTopic) || !g_Person.StartTalking(pTopic, dwDelay, bHold))
         return false;
     Trace("%s %s: say %s", pLayer, pRule, pTopic);
     return true;
@@ -116,7 +118,7 @@ bool CTipMgr::Say(const char* pLayer, const char* pRule, const char* pTopic, DWO
 
 bool CTipMgr::ForemanSay(const char* pLayer, const char* pRule, const char* pTopic, DWORD dwDelay)
 {
-    if (!g_Worker.StartTalking(pTopic, dwDelay, false))
+    if (!TalkTruth_Holds(pTopic) || !g_Worker.StartTalking(pTopic, dwDelay, false))
         return false;
     Trace("%s %s: foreman says %s", pLayer, pRule, pTopic);
     return true;

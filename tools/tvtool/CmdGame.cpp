@@ -33,6 +33,8 @@
 #include "game/talk/Person.h"
 #include "game/play/PlayState.h"
 #include "game/talk/SignMgr.h"
+#include "game/talk/TalkTestMgr.h"
+#include "game/talk/TalkTruth.h"
 #include "game/talk/TipMgr.h"
 #include "game/play/MailMgr.h"
 #include "game/play/MailState.h"
@@ -582,20 +584,23 @@ bool ParseMs(const plat::InputScript::Args& args, size_t i, DWORD* pMs)
     return true;
 }
 
-// "TICK talk mayor|foreman MS": the advisor holds a test line that long.
+// "TICK talk mayor|foreman MS [TOPIC]": the advisor holds a test line that
+// long, or says the topic's next line.
 bool TalkVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
     DWORD dwMs = 0;
-    if (args.size() != 2 || (args[0] != "mayor" && args[0] != "foreman") ||
+    if ((args.size() != 2 && args.size() != 3) || (args[0] != "mayor" && args[0] != "foreman") ||
         !ParseMs(args, 1, &dwMs))
     {
-        *pError = "talk needs mayor|foreman MS";
+        *pError = "talk needs mayor|foreman MS [TOPIC]";
         return false;
     }
     if (!bRun)
         return true;
     const bool bForeman = args[0] == "foreman";
-    if (!tvtool::Person_HoldTestLine(bForeman ? g_Worker : g_Person, dwMs))
+    CPerson& who = bForeman ? g_Worker : g_Person;
+    if (args.size() == 3 ? !who.StartTalking(args[2].c_str(), 0, false)
+                         : !tvtool::Person_HoldTestLine(who, dwMs))
         std::printf("%u talk: %s refused\n", static_cast<GameRun*>(pUser)->nTick, args[0].c_str());
     return true;
 }
@@ -726,6 +731,21 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
 // follows the tick.
 CTownRun* s_pTownVerbs = nullptr;
 GameRun* s_pVerbRun = nullptr;
+
+// Every line an advisor starts in play is true as it is said: a line said
+// while its condition is false fails the run and ends it. The talk test
+// menu shows lines out of their moment and is left alone.
+void OnTalkStarted(const CPerson& who)
+{
+    const char* pWhen = nullptr;
+    if (!s_pVerbRun || g_TalkTestMgr.IsActive() || TalkTruth_Holds(who.GetTopicName(), &pWhen))
+        return;
+    std::printf("%u FAIL: the %s said %s without %s\n", s_pVerbRun->nTick,
+                who.IsWorker() ? "foreman" : "mayor", who.GetTopicName(), pWhen);
+    std::fprintf(stderr, "tvtool game: %s said without %s\n", who.GetTopicName(), pWhen);
+    s_pVerbRun->bFailed = true;
+    plat::PostQuitRequest();
+}
 bool TownVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
     if (!bRun)
@@ -1054,6 +1074,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnPlayNeighbourTrace = bTrace ? PlayTraceLine : nullptr;
     GameTitle_Trace(bTrace);
     g_TipMgr.m_pfnTrace = bTipLog ? TipTraceLine : nullptr;
+    g_pfnPersonTalkStarted = OnTalkStarted;
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
     const bool bNoFirstState = pszPlay != nullptr || bContinue;
@@ -1111,6 +1132,7 @@ static int RunGame(tvtool::Args& a)
     g_pfnPlayTrace = nullptr;
     g_pfnPlayNeighbourTrace = nullptr;
     g_TipMgr.m_pfnTrace = nullptr;
+    g_pfnPersonTalkStarted = nullptr;
     GameTitle_Trace(false);
     s_pTraceTick = nullptr;
     s_pTownVerbs = nullptr;
@@ -1188,7 +1210,8 @@ TV_COMMAND(
     "--online-scores: the leaderboard exchange as the settings have it (the game\n"
     "keeps it off): the records use of 42069 posts and fetches the tables.\n"
     "--email-capture: the e-mail capture switched on (the title offers it once).\n"
-    "Play lines: \"talk mayor|foreman MS\" (the advisor holds a test line that long),\n"
+    "Play lines: \"talk mayor|foreman MS [TOPIC]\" (the advisor holds a test line that\n"
+    "long, or says the topic's line; a line said while it is untrue fails the run),\n"
     "\"timer MS\" "
     "(time left), \"tutorial 0|1\", \"sign end\" (the sign up goes at once), \"ignore MS\"\n"
     "(town clicks ignored that long), \"print play|goals|plots|town|bar|titletown\" and the\n"

@@ -30,6 +30,7 @@ const char* const kTopics[] = {"Intro2",
                                "DamageIntro",
                                "BuildingConstruction",
                                "ExplainStoneWalls",
+                               "ExplainStoneWalls2",
                                "IllnessWorker",
                                "ExplainWell",
                                "QuarryBuilt",
@@ -110,6 +111,9 @@ protected:
     }
 
 public:
+    using BarMenuTest::Funds;
+    using BarMenuTest::Lot;
+    using BarMenuTest::Open;
     CMapPlot& House(int nModel, int nState, int nOwner = OWNER_PLAYER)
     {
         CMapPlot& p = Build(nModel, nOwner);
@@ -309,9 +313,71 @@ TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
 TEST_F(TipHints, EndlessInspectionsOnceTheMayorHasBeenSilentSixSeconds)
 {
     Reset(1, LEVELTRACK_ENDLESS);
+    House(HOUSEMODEL_CARPENTER, PLOTSTATE_NORMAL);
     g_LevelInPlay.dwLevelTime = 9000;
     EXPECT_EQ("", Tick());
     g_LevelInPlay.dwLevelTime = 11000;
     EXPECT_EQ("EndlessIntro_Inspections", Tick());
     EXPECT_EQ(1, g_TipMgr.GetUserTip(USERTIP_ENDLESS_INSPECTIONS));
+}
+
+// A line that asks for what cannot be done yet waits, its rule's counter
+// unchanged, until it can: a lot on the market to buy, the Stone Mason within
+// the player's workers and materials, the Carpenter an inspection needs.
+TEST_F(TipHints, LinesWaitUntilWhatTheyAskForCanBeDone)
+{
+    const struct
+    {
+        const char* pName;
+        int nLevel, nTrack;
+        std::function<void(TipHints*)> setUp, makeTrue;
+        const char* pTopic;
+        bool bProfile;
+        int nTip;
+    } rows[] = {
+        {"empty lot", 4, LEVELTRACK_CAREER,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(LEVELTIP_L4_DEADLINEMETER, 2);
+             g_LevelInPlay.dwLevelTime = 61000;
+             t->House(1, PLOTSTATE_NORMAL);
+             t->House(1, PLOTSTATE_NORMAL);
+             t->House(0, PLOTSTATE_NORMAL, OWNER_PRIVATE);
+         },
+         [](TipHints* t) { t->House(0, PLOTSTATE_FORSALE, OWNER_PRIVATE); }, "SecondCottageHelp",
+         false, LEVELTIP_L4_SECONDCOTTAGE},
+        {"stone mason", 12, LEVELTRACK_CAREER,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(LEVELTIP_L12_STONEWALLS, 1);
+             Funds(100000, 0, 0);
+             t->Lot();
+             ASSERT_TRUE(t->Open(BARMENU_LOT));
+         },
+         [](TipHints*)
+         {
+             g_Player.AddWorkers(10);
+             g_Player.AddMaterials(5000);
+         },
+         "ExplainStoneWalls2", false, LEVELTIP_L12_STONEWALLS},
+        {"carpenter", 1, LEVELTRACK_ENDLESS, [](TipHints*) { g_LevelInPlay.dwLevelTime = 11000; },
+         [](TipHints* t) { t->House(HOUSEMODEL_CARPENTER, PLOTSTATE_NORMAL); },
+         "EndlessIntro_Inspections", true, USERTIP_ENDLESS_INSPECTIONS},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.pName);
+        Reset(r.nLevel, r.nTrack);
+        r.setUp(this);
+        auto counter = [&r]
+        { return r.bProfile ? g_TipMgr.GetUserTip(r.nTip) : g_TipMgr.GetLevelTip(r.nTip); };
+        const int nBefore = counter();
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ("", Tick());
+        EXPECT_EQ(nBefore, counter());
+        r.makeTrue(this);
+        Quiet();
+        EXPECT_EQ(r.pTopic, Tick());
+        EXPECT_EQ(nBefore + 1, counter());
+    }
 }

@@ -148,3 +148,12 @@ has level3 'tips level tip 43 0 -> 1'
 has level3 'tips level 3 free 0: say TutMaterialsReminder'
 [ "$(clock level3 1)" = "$(clock level3 2)" ] || fail "level3: the clock ran in the tutorial"
 [ "$(clock level3 3)" -lt "$(clock level3 2)" ] || fail "level3: the clock stood after the closing"
+
+# A line said while it is untrue ends the run and fails it: the inspections'
+# hint on level 4, which offers no inspection and where no Carpenter stands.
+if "$TV" game --data "$DATA" --home "$t/hu" --play 2:4 --ticks 300 -e "$START
+40 talk mayor 0 EndlessIntro_Inspections" >"$t/untrue.txt" 2>/dev/null; then
+    fail "untrue line: the run passed"
+fi
+has untrue '^40 FAIL: the mayor said EndlessIntro_Inspections without inspections offered and a Carpenter owned$'
+hasnt untrue '^ticks 300 '

@@ -5,8 +5,8 @@
 // globe's level lines on the level they open. A line that names a control or an action of the play
 // screen names one the player can reach on every level it is said on, and
 // promises nothing it does not do; a line, or a level's passport text, names
-// no town but the town of its levels; the passport names its level as the
-// top bar's title does.
+// no town but the town of its levels, and a building as its button does; the
+// passport names its level as the top bar's title does.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/levels/LevelMgr.h"
@@ -232,6 +233,19 @@ public:
             AddTown("VIS_LEVELMGR_CITY_", c);
         for (int c = 1; c <= 9; c++)
             AddTown("VIS_LEVELMGR_CASUAL_", c);
+        // The buildings' names of more than one word, as their buttons say them.
+        if (CVekInfoType* strings = m_info.GetType("string"))
+            for (CVekInfoElem* e = strings->GetFirstElem(); e; e = e->Next())
+            {
+                const std::string id = e->GetVal("ID", ""), name = e->GetVal("val", "");
+                if (id.rfind("VIS_HOUSE_NAME_", 0) != 0 || name.find(' ') == std::string::npos)
+                    continue;
+                std::string joined;
+                for (char c : Lower(name))
+                    if (c != ' ')
+                        joined += c;
+                m_joinedNames.push_back({joined, name});
+            }
     }
 
     size_t Run()
@@ -425,6 +439,10 @@ private:
                  const std::vector<const Level*>& on, bool texts)
     {
         const std::string low = Lower(text), lowTopic = Lower(topic);
+        // A building is named as its button names it.
+        for (const auto& n : m_joinedNames)
+            if (Names(low, n.first.c_str()))
+                Report(where, "says \"" + n.first + "\" for the " + n.second);
         for (const Control& c : Controls())
         {
             if (texts && !c.texts)
@@ -465,6 +483,8 @@ private:
     CVekInfo& m_info;
     std::vector<Level> m_levels;
     std::vector<std::string> m_towns;
+    // A building's name run together, lower-case, and the name.
+    std::vector<std::pair<std::string, std::string>> m_joinedNames;
     size_t m_count = 0;
 };
 
