@@ -212,6 +212,16 @@ TEST_F(LevelGoalsTest, NoGoalAsksForWhatTheLevelNeverOffers)
                 for (const auto& s : services)
                     EXPECT_TRUE(nType != s.nType || s.pOffered())
                         << "goal " << i + 1 << " needs " << s.pszNeed;
+                // A blueprint goal is met from the start: the model it names
+                // is one the build menu offers on the level, or the ticked
+                // goal says what the menu denies.
+                if (nType == GOALTYPE_BLUEPRINT)
+                {
+                    EXPECT_TRUE(RD_ModelFirstAvailableLevel(n1, nMode, LEVELTRACK_CAREER) < 99 &&
+                                RD_IsModelAvailableOnLevel(n1, nLevel, nMode, nTrack))
+                        << "goal " << i + 1 << " gives the blueprint of model " << n1
+                        << ", which the level does not build";
+                }
                 // Prime goals count prime lots; premier goals houses of a
                 // model on them.
                 if (nType == GOALTYPE_PRIME)

@@ -22,7 +22,7 @@ win() {
 $5" --play "2:$level" >"$out" || true
     ! grep -q '@[0-9]* [a-z]* [0-9]*: refused$' "$out" ||
         fail "level $level: $(grep -m1 ': refused$' "$out")"
-    grep -q "@[0-9]* goal 1 type 2 met $goal\$" "$out" || fail "level $level: '$goal' not met"
+    grep -q "@[0-9]* goal 0 type 2 met $goal\$" "$out" || fail "level $level: '$goal' not met"
     won=$(sed -n 's/^[0-9]* @\([0-9]*\) win$/\1/p' "$out")
     [ -n "$won" ] && [ "$won" -lt "$by" ] || fail "level $level: not won by $by ms (${won:-never})"
 }
