@@ -41,7 +41,7 @@ function(tv_library target)
   set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
 endfunction()
 
-# tv_test(<name> SOURCES <files...> LIBS <targets...>)
+# tv_test(<name> SOURCES <files...> LIBS <targets...> [OWN_DISPLAY])
 #   A group of GoogleTest cases, run by CTest as the test <name>. A test folder
 #   builds one program, tests_<folder> (tests/game/town: tests_game_town), from
 #   the sources of its tv_test lines and every *Test.cpp file in it, linked
@@ -51,12 +51,14 @@ endfunction()
 #   <folder>.<File> (game.app.LevelSwitchTest): adding a test file needs no CMake edit.
 #   Tests run with the working directory set to the folder, so fixtures are
 #   found by relative path; TV_TEST_DATA is defined to that folder as well,
-#   TV_SOURCE_DIR to the source tree.
+#   TV_SOURCE_DIR to the source tree. OWN_DISPLAY runs the group on a virtual
+#   display of its own (tests/support/own_display_run.sh), for cases whose
+#   pointer or keys another test's window must not take.
 function(tv_test name)
   if(NOT TV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "OWN_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   _tv_test_folder_once()
   set(_files "")
   foreach(s IN LISTS A_SOURCES)
@@ -69,7 +71,7 @@ function(tv_test name)
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY TV_TEST_LIBS ${A_LIBS})
   list(JOIN _files "," _list)
-  _tv_add_test_group(${name} "${_list}")
+  _tv_add_test_group(${name} "${_list}" ${A_OWN_DISPLAY})
 endfunction()
 
 # The name of the calling test folder's program.
@@ -81,7 +83,11 @@ endfunction()
 
 function(_tv_add_test_group name files)
   _tv_test_program(_prog)
-  add_test(NAME ${name} COMMAND ${_prog} "--tv-files=${files}"
+  set(_launch "")
+  if(ARGV2)
+    set(_launch sh "${CMAKE_SOURCE_DIR}/tests/support/own_display_run.sh")
+  endif()
+  add_test(NAME ${name} COMMAND ${_launch} $<TARGET_FILE:${_prog}> "--tv-files=${files}"
            WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TV_HEADLESS=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")

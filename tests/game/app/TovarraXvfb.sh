@@ -1,8 +1,8 @@
 #!/bin/sh
-# tovarra5 under the virtual display, started as ./run.sh does: its window on
-# OpenGL shows the logo picture (a grab of the screen), and SIGTERM runs the
-# shut-down in order with status 0. Then full screen (the default) on a
-# display of its own without a window manager: the window covers the screen,
+# tovarra5 under a virtual display of its own, started as ./run.sh does: its
+# window on OpenGL shows the logo picture (a grab of the screen), and SIGTERM
+# runs the shut-down in order with status 0. Then full screen (the default) on
+# another display without a window manager: the window covers the screen,
 # the picture fills it at its own proportions (bars above and below on a 5:4
 # screen) and takes clicks where they land.
 # $1 tovarra5, $2 tvtool, $3 the logo golden.
@@ -11,10 +11,18 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "no display"
   exit 77
 fi
+for c in Xvfb xdotool xwininfo; do
+  command -v "$c" >/dev/null || { echo "no $c"; exit 77; }
+done
 t=$(mktemp -d)
 pid=
 xpid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$t"' EXIT
+xpid1=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; kill $xpid $xpid1 2>/dev/null; rm -rf "$t"' EXIT
+# No other test's window stands over the grab.
+own_display_from=150
+. "$(dirname "$0")/../../support/own_display.sh"
+xpid1=$own_display_pid
 export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/state"
 unset TV_HEADLESS
 "$2" prefs set Internal EnableLogging 1 >/dev/null
@@ -50,9 +58,6 @@ convert "$3" -alpha off -crop 1x1+128+500 +repage "$t/b.png"
 steps=$(grep -e '^CGameMgr::' -e '^Setting starting state' -e '^Terminating the log system' "$log" | tr '\n' '|')
 [ "$steps" = "CGameMgr::Init() - Enter|Setting starting state (1)...|CGameMgr::Init() - Exit|CGameMgr::Term() - Enter|Terminating the log system - END|" ]
 
-for c in Xvfb xdotool xwininfo; do
-  command -v "$c" >/dev/null || { echo "no $c"; exit 77; }
-done
 own_display_from=130
 . "$(dirname "$0")/../../support/own_display.sh"
 xpid=$own_display_pid

@@ -1,6 +1,9 @@
 #!/bin/sh
 # tvtool data build, check and sheet on the sample data set:
-# TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET
+# TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET [STAGE PART]
+# PART is one of build, missing, words, looks, sources (CTest runs each as a test of its
+# own, side by side); with none, all of them. STAGE is the built data before it was
+# packed (build/test/data/stage): the parts but build start from a copy of it.
 # The golden sheets are reviewed by eye; after a change to the data
 # TV_UPDATE_GOLDEN=1 (set to anything) makes them again, as many as there are.
 set -eu
@@ -8,10 +11,14 @@ T="$1"
 BUILT="$2"
 SRC="$3"
 GOLDEN="$4"
+STAGE="${5:-}"
+PART="${6:-all}"
 W="$(mktemp -d)"
 trap 'rm -rf "$W"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+part() { [ "$PART" = all ] || [ "$PART" = "$1" ]; }
 
+if part build || [ -z "$STAGE" ]; then
 # A second build into another folder gives the same archive byte for byte.
 "$T" data build "$SRC" "$W/a" > /dev/null
 "$T" rez pack "$W/a" "$W/a.rez"
@@ -19,12 +26,20 @@ cmp -s "$W/a.rez" "$BUILT/TOVARRA5.rez" || fail "two builds differ"
 [ -f "$BUILT/startup.vkf" ] || fail "startup.vkf not beside the archive"
 [ ! -e "$W/a/startup.vkf" ] && [ ! -e "$W/a/info/startup.vkf" ] || fail "startup.vkf in the archive"
 
+else
+    cp -r "$STAGE" "$W/a"
+    cp "$BUILT/TOVARRA5.rez" "$W/a.rez"
+fi
+if part build; then
 # The built data meets every need, found by --rez, --data and the variable.
 out=$("$T" data check --rez "$BUILT/TOVARRA5.rez") || fail "check: $out"
 echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
 [ "$("$T" data check --data "$BUILT")" = "$out" ] || fail "check --data"
 [ "$(TOVARRA5_DATA="$BUILT" "$T" data check)" = "$out" ] || fail "check by TOVARRA5_DATA"
 
+fi
+
+if part missing; then
 # An archive lacking items names each one and fails.
 cp -r "$W/a" "$W/b"
 rm "$W/b/GAME/SOUNDS/ButtonClick.wav" "$W/b/LOGO/IMAGES/STAR/00.png" "$W/b/LOGO/SCREENS/Logo.png"
@@ -76,6 +91,9 @@ rm "$W/startup.vkf"
 [ "$("$T" data check --rez "$W/a.rez")" = "missing info startup.vkf [STARTUP] nowindowmenu" ] ||
     fail "loose startup.vkf"
 
+fi
+
+if part words; then
 # One name per model: a house called otherwise, a name with other capitals, a
 # shire caption of another model, in a talk file, a text and a plot file.
 cp -r "$W/a" "$W/n"
@@ -175,6 +193,9 @@ making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" spea
     fail "untrue texts: $out"
 rm "$W/startup.vkf"
 
+fi
+
+if part looks; then
 # A model's button whose face is only a word (a text button's frame), and two
 # locked endless maps with one picture.
 cp -r "$W/a" "$W/f"
@@ -236,6 +257,9 @@ done
 echo "$out" | grep -v '^town plots Level0[1256]: \|^town cover 6: ' && fail "other towns: $out"
 rm "$W/startup.vkf"
 
+fi
+
+if part build; then
 # Every picture loads through the loaders (every sound's format is the
 # check's, above).
 n=$(find "$W/a" -name '*.png' | wc -l)
@@ -258,6 +282,9 @@ for g in "$G"/sheet*.png; do
     [ -e "$W/sheets/$(basename "$g")" ] || fail "$(basename "$g") is no longer made"
 done
 
+fi
+
+if part sources; then
 # Manifests: a bad record is refused and shown.
 manifest() {
     rm -rf "$W/src" "$W/out"
@@ -415,3 +442,4 @@ refused_fonts=$("$T" data build "$W/src" "$W/out" --fonts "$W/nofonts" 2>&1) && 
 echo "$refused_fonts" | grep -q "missing system font .*DejaVuSans.ttf (Debian package fonts-dejavu-core)" ||
     fail "font message: $refused_fonts"
 echo "ok"
+fi
