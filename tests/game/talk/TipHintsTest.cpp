@@ -1,14 +1,20 @@
 // The hints of the later career levels and of endless play on a fixture
-// town with the real mayor (no sprites) and the bar: each rule refused while
+// town with the real mayor (no sprites), the bar and each level's own talk
+// files and goals from the game's archive: each rule refused while
 // the mayor talks (no counter change, tried again the next frame) and acting
 // once; the chains, the accumulators and the rules that wait for a state.
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "game/core/GameConfig.h"
 #include "game/goals/GoalMgr.h"
 #include "game/levels/LevelIdentity.h"
 #include "game/talk/TipMgr.h"
+#include "game/talk/TipTopics.h"
 #include "game/levels/User.h"
 #include "game/town/GameStats.h"
 #include "game/town/Player.h"
@@ -17,42 +23,12 @@
 namespace
 {
 
-const char* const kTopics[] = {"Intro2",
-                               "DeadlineMeter",
-                               "DeadlineMeterPerfect",
-                               "UpgradeReminder",
-                               "SecondCottageHelp",
-                               "SecondCottageHelpHaveLot",
-                               "ExplainHoodHappiness",
-                               "ExplainHouseAppealIcon",
-                               "FoodInfestation",
-                               "BuyWorker",
-                               "DamageIntro",
-                               "BuildingConstruction",
-                               "ExplainStoneWalls",
-                               "ExplainStoneWalls2",
-                               "IllnessWorker",
-                               "ExplainWell",
-                               "QuarryBuilt",
-                               "ApothocaryIntro",
-                               "TaxOffice",
-                               "PremiumLevelsUnlocked",
-                               "CarpenterIntro",
-                               "EndlessIntro_FirstDamage",
-                               "EndlessIntro_Inspections"};
-
 class TipHints : public TipBarTest
 {
 protected:
     void SetUp() override
     {
         TipBarTest::SetUp();
-        std::string talks;
-        for (const char* t : kTopics)
-            talks += std::string("[") + t + "]\nLoop=true\ntext1=" + t + "\n";
-        CVekInfo info;
-        ASSERT_TRUE(info.LoadFromBuf(talks.c_str(), (long)talks.size()));
-        ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", info));
         ASSERT_TRUE(g_Person.Init(1, false));
         g_nPlaySubState = PLAYSUB_PLAY;
         g_Level.Chosen.nMode = 0;
@@ -84,6 +60,12 @@ protected:
         g_Level.Chosen.nTrack = nTrack;
         g_LevelMgr.SetLevel(
             nLevel, nTrack == LEVELTRACK_ENDLESS ? LEVELMODE_ENDLESS : LEVELMODE_CAREER, nTrack);
+        // The level's talk files from the game's archive and its goals, as
+        // play sets them up (without goals, all of them count as met).
+        ASSERT_TRUE(
+            g_TalkMgr.Init(nTrack, nLevel, g_LevelMgr.GetHoodID(), g_LevelMgr.GetPersonID()));
+        g_GoalMgr.SetUpLevel();
+        ASSERT_NE(nullptr, g_GoalMgr.GetFirstGoal());
         g_TipMgr.Init();
         g_TipMgr.ReInitForLevel(nLevel);
         g_TipMgr.SetLevelTip(LEVELTIP_INTRO2);
@@ -130,7 +112,38 @@ struct HintRow
     const char* pTopic; // "" for a rule without speech
     bool bProfile;
     int nTip;
+    // The chain's next line, on the same counter, said once the mayor is
+    // quiet again; "" for none.
+    const char* pNext = "";
 };
+
+// The topics the tip code names in its sources: each quoted name with a
+// small letter (an image's name has none; a printf pattern has a '%').
+std::set<std::string> TopicsInTipCode()
+{
+    std::set<std::string> out;
+    const std::regex name("\"([A-Z][A-Za-z0-9_]*[a-z][A-Za-z0-9_]*)\"");
+    for (const char* f :
+         {"TipHints.cpp", "TipLevels.cpp", "TipRules.cpp", "TipMgr.h", "TipTopics.h"})
+    {
+        std::ifstream in(std::string(TV_SOURCE_DIR "/game/talk/") + f);
+        EXPECT_TRUE(in.good()) << f;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string text = ss.str();
+        for (std::sregex_iterator i(text.begin(), text.end(), name), e; i != e; ++i)
+            out.insert((*i)[1]);
+    }
+    return out;
+}
+
+// The topic has a first line with words in the talk files loaded now.
+bool HasWords(const std::string& topic)
+{
+    CTalkTopic* p = g_TalkMgr.FindTopic(topic.c_str());
+    CTalkItem* pItem = p ? p->GetFirstItem() : nullptr;
+    return pItem && pItem->GetString() && *pItem->GetString();
+}
 
 int Counter(const HintRow& r)
 {
@@ -161,17 +174,17 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
              t->House(0, PLOTSTATE_NORMAL);
          },
          "SecondCottageHelpHaveLot", false, LEVELTIP_L4_SECONDCOTTAGE},
-        {"happiness", 5, [](TipHints*) {}, "ExplainHoodHappiness", false,
-         LEVELTIP_L5_HOODHAPPINESS},
+        {"happiness", 5, [](TipHints*) {}, "ExplainHoodHappiness", false, LEVELTIP_L5_HOODHAPPINESS,
+         "ExplainHoodHappiness2"},
         {"appealicon", 5,
          [](TipHints* t)
          {
              g_TipMgr.SetLevelTip(LEVELTIP_L5_HOODHAPPINESS, 2);
              t->House(1, PLOTSTATE_RUNDOWN);
          },
-         "ExplainHouseAppealIcon", false, LEVELTIP_L5_RUNDOWN},
+         "ExplainHouseAppealIcon", false, LEVELTIP_L5_RUNDOWN, "ExplainRundownHouses"},
         {"infestation", 7, [](TipHints*) { g_TipMgr.SetLevelTip(LEVELTIP_FORCEDEVENT, 1); },
-         "FoodInfestation", false, LEVELTIP_FORCEDEVENT},
+         "FoodInfestation", false, LEVELTIP_FORCEDEVENT, "FoodInfestation2"},
         {"buyworker", 7,
          [](TipHints*)
          {
@@ -235,14 +248,10 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
         }
         EXPECT_EQ(r.pTopic, Tick());
         EXPECT_EQ(nBefore + 1, Counter(r));
-        // Once (the next link of a chain has no line here).
+        // Once; a chain goes on to its next line.
         Quiet();
-        const std::string next = Tick();
-        if (*r.pTopic)
-        {
-            EXPECT_NE(r.pTopic, next);
-        }
-        EXPECT_EQ(nBefore + 1, Counter(r));
+        EXPECT_EQ(r.pNext, Tick());
+        EXPECT_EQ(nBefore + (*r.pNext ? 2 : 1), Counter(r));
         g_Config.bPremium = false;
     }
 }
@@ -259,11 +268,12 @@ TEST_F(TipHints, SmokeOnLevel7MovesTheChainOnlyFromFifteenSeconds)
     EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
     EXPECT_EQ("FoodInfestation", Tick());
     EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
-    // The next link's topic missing: the chain waits there.
-    Quiet();
-    EXPECT_EQ("", Tick());
-    EXPECT_EQ("", Tick());
+    // The next link waits while the mayor talks, then follows.
+    Tick();
     EXPECT_EQ(2, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
+    Quiet();
+    EXPECT_EQ("FoodInfestation2", Tick());
+    EXPECT_EQ(3, g_TipMgr.GetLevelTip(LEVELTIP_FORCEDEVENT));
 }
 
 TEST_F(TipHints, DamageIntroNeedsTwoSecondsOfUnrepairedDamageAndRestartsOnARepair)
@@ -380,4 +390,45 @@ TEST_F(TipHints, LinesWaitUntilWhatTheyAskForCanBeDone)
         EXPECT_EQ(r.pTopic, Tick());
         EXPECT_EQ(nBefore + 1, counter());
     }
+}
+
+// Every line the tip code says is in a table the data check asks for (or is
+// the foreman's) and has its words in the talk files the game loads where it
+// is said: the general lines on every level, the endless ones on the maps
+// that say them, each level's own in that level's file.
+TEST_F(TipHints, EveryLineTheTipCodeSaysHasWordsWhereItIsSaid)
+{
+    std::set<std::string> general(std::begin(kTipGeneralTopics), std::end(kTipGeneralTopics));
+    for (int i = 0; i < TIP_EARNINGS_TOPICS; i++)
+        general.insert("Earnings_" + std::to_string(i));
+    std::set<std::string> known = general;
+    for (const TipEndlessIntro& t : kTipEndlessIntros)
+        known.insert(t.pTopic);
+    for (const TipLevelTopic& t : kTipLevelTopics)
+        known.insert(t.pTopic);
+    std::set<std::string> foreman;
+    for (const std::string& t : TopicsInTipCode())
+    {
+        if (!t.compare(0, 7, "Worker_"))
+            foreman.insert(t);
+        else
+            EXPECT_TRUE(known.count(t)) << t << " is said by the tip code but in no table";
+    }
+    EXPECT_FALSE(foreman.empty());
+    for (int nTrack : {LEVELTRACK_CAREER, LEVELTRACK_BONUS, LEVELTRACK_ENDLESS})
+        for (int nLevel = 1; nLevel <= CLevelMgr::GetLastCustomLevel(0, nTrack); nLevel++)
+        {
+            SCOPED_TRACE("track " + std::to_string(nTrack) + " level " + std::to_string(nLevel));
+            Reset(nLevel, nTrack);
+            std::set<std::string> said = foreman;
+            said.insert(general.begin(), general.end());
+            for (const TipEndlessIntro& t : kTipEndlessIntros)
+                if (nTrack == LEVELTRACK_ENDLESS && nLevel >= t.nFromLevel)
+                    said.insert(t.pTopic);
+            for (const TipLevelTopic& t : kTipLevelTopics)
+                if (nTrack == LEVELTRACK_CAREER && nLevel == t.nLevel)
+                    said.insert(t.pTopic);
+            for (const std::string& t : said)
+                EXPECT_TRUE(HasWords(t)) << t;
+        }
 }

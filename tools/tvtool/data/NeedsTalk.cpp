@@ -5,6 +5,7 @@
 
 #include "game/levels/LevelMgr.h"
 #include "game/talk/TipMgr.h"
+#include "game/talk/TipTopics.h"
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -35,43 +36,10 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(kGeneral + "Earnings_" + std::to_string(i) + "]");
     for (const TipEndlessIntro& t : kTipEndlessIntros)
         s_names.push_back(kGeneral + t.pTopic + "]");
-    // The hints of the later career levels, each in its level's file.
-    static const struct
-    {
-        int nLevel;
-        std::vector<const char*> topics;
-    } kLevelHints[] = {
-        {4,
-         {"DeadlineMeter", "DeadlineMeterPerfect", "UpgradeReminder", "SecondCottageHelp",
-          "SecondCottageHelpHaveLot"}},
-        {5,
-         {"ExplainHoodHappiness", "ExplainHoodHappiness2", "ExplainHouseAppealIcon",
-          "ExplainRundownHouses", "ClickRestoreButton", "HouseRestored", "TryBuyingEmptyLot",
-          "TryBuyingRundownHouse"}},
-        {7,
-         {"FoodInfestation", "FoodInfestation2", "BuyWorker", "ClickBuyWorkerButton",
-          "ConstructCropFarm"}},
-        {8,
-         {"ConstructWindmill", "WindmillIntro", "FarmerIntro", "FarmerIntro2", "FarmerIntro3",
-          "FarmUpgradeRequirements", "UpgradeFarm1", "UpgradeFarm2", "UpgradedFarm"}},
-        {9, {"DemolishHouses", "DamageIntro"}},
-        {10, {"BuildingConstruction", "BuildingConstructed"}},
-        {12,
-         {"ExplainStoneWalls", "ExplainStoneWalls2", "StoneMasonConstructed", "ExplainStoneWalls3",
-          "TryStoneWall"}},
-        {13, {"IllnessWorker", "WorkerHealed", "DroughtIntro", "DroughtIntro2"}},
-        {14, {"ExplainWell", "BuildWell"}},
-        {16, {"QuarryBuilt"}},
-        {20, {"ApothocaryIntro"}},
-        {23, {"HarvestIntro", "HarvestExplain"}},
-        {24, {"TaxOfficeAvailable", "TaxOffice"}},
-        {26, {"PremiumLevelsUnlocked", "BlacksmithIntro"}},
-        {35, {"CarpenterIntro"}},
-    };
-    for (const auto& l : kLevelHints)
-        for (const char* p : l.topics)
-            s_names.push_back("TALKS/TRACKS/TRACK2/LEVELS/LEVEL" + std::to_string(l.nLevel) +
-                              ".VKF [" + p + "]");
+    // The guided steps and the later levels' hints, each in its level's file.
+    for (const TipLevelTopic& t : kTipLevelTopics)
+        s_names.push_back("TALKS/TRACKS/TRACK2/LEVELS/LEVEL" + std::to_string(t.nLevel) + ".VKF [" +
+                          t.pTopic + "]");
     for (int i = 0; i < 45; i++)
         s_names.push_back(kGeneral + "FirstTimeHouse_" + std::to_string(i) + "]");
     for (int i = 1; i <= 65; i++)
@@ -81,83 +49,6 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(std::string("TALKS/WORKER.VKF [Worker_") + p + "]");
     for (const char* p : {"GlobeIntro", "ShireGift02", "ShireGift04"})
         s_names.push_back(std::string("TALKS/TRACKS/TRACK2/GLOBER.VKF [") + p + "]");
-    // The guided steps of career levels 1-3.
-    static const struct
-    {
-        const char* pFile;
-        std::vector<const char*> topics;
-    } kTutorials[] = {
-        {"LEVEL1.VKF",
-         {"TutYouOwnHouses", "TutYouCollectRent", "TutClickMoney", "TutMoneyMenu",
-          "TutMoneyMenuGoals", "TutConstructHouse0", "TutConstructHouseClickLot",
-          "TutConstructHouse2", "TutConstructHouseClickConstructButton", "TutConstructHouse4",
-          "TutConstructHouseClickRamblerButton", "TutConstructHouse6", "TutConstructHouse8",
-          "TutUpdatedGoals0", "TutUpdatedGoals2", "TutUpdatedGoals3", "TutSkipTutorial",
-          "TutDontSellEmptyLot", "TutOnlyOneMoreRambler"}},
-        {"LEVEL2.VKF",
-         {"TutReviewGoals0",
-          "TutClickMoney",
-          "TutReviewGoals2",
-          "TutBuyHouse0",
-          "TutBuyHouse2",
-          "TutBuyHouseClickHouse",
-          "TutBuyHouse4",
-          "TutBuyHouseClickBuyButton",
-          "TutBuyHouse6",
-          "TutUpgradeHouse0",
-          "TutUpgradeHouse1",
-          "TutUpgradeHouse3",
-          "TutUpgradeHouse_HoverOverUpgrade",
-          "TutUpgradeHouseClickUpgrade",
-          "TutUpgradeHouse5",
-          "TutUpgradeHouse7",
-          "TutUpdatedGoals0",
-          "TutUpdatedGoals2",
-          "TutUpdatedGoals3",
-          "TutSkipTutorial",
-          "TutUpgradeReminder",
-          "TutUpgradeOneMore"}},
-        {"LEVEL3.VKF",
-         {"TutReviewGoals0",
-          "TutClickMoney",
-          "TutReviewGoals2",
-          "TutConstructHouse0",
-          "TutConstructHouseClickLot",
-          "TutConstructHouse2",
-          "TutConstructHouseClickConstructButton",
-          "TutConstructHouse4",
-          "TutConstructHouse_HoverOverRambler",
-          "TutConstructHouse6",
-          "TutClickMaterialsTab",
-          "TutConstructHouse8",
-          "TutClickMaterialsButton",
-          "TutConstructHouse10",
-          "TutConstructHouse12",
-          "TutConstructHouse14",
-          "TutConstructHouse16",
-          "TutConstructHouseClickRamblerButton",
-          "TutConstructHouse18",
-          "TutUpdatedGoals0",
-          "TutUpdatedGoals2",
-          "TutSellHouse0",
-          "TutSellHouseClickHouse",
-          "TutSellHouse2",
-          "TutSellHouseClickSellButton",
-          "TutSellHouse4",
-          "TutSellHouse6",
-          "TutSellHouseClickAcceptlButton",
-          "TutFinalGoals0",
-          "TutFinalGoals2",
-          "TutFinalGoals3",
-          "TutSkipTutorial",
-          "TutMaterialsReminder",
-          "TutConstructReminder",
-          "TutSellReminder"}},
-    };
-    for (const auto& t : kTutorials)
-        for (const char* p : t.topics)
-            s_names.push_back(std::string("TALKS/TRACKS/TRACK2/LEVELS/") + t.pFile + " [" + p +
-                              "]");
     // Every mayor and neighbourhood a level names speaks its own signs and
     // hints; the endless mayors also their intro and their end.
     std::set<int> people, endlessPeople, hoods;
