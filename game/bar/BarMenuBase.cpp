@@ -10,6 +10,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/bar/Bar.h"
+#include "game/bar/BarAdvisor.h"
 #include "game/bar/BarRadius.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
@@ -204,7 +205,7 @@ bool CBarMenuBase::OnDataChange()
 bool CBarMenuBase::OnButtonHoverChange(int)
 {
     Draw();
-    return false;
+    return true;
 }
 
 bool CBarMenuBase::OnDisabledButtonClick(int)
@@ -403,6 +404,25 @@ void CBarMenuBase::AddRowButtons(const HouseButton_struct* pRow, int nCount)
 {
     for (int i = 0; i < nCount; ++i)
         AddRowButton(pRow[i].nID, pRow[i].x, pRow[i].pszImage, pRow[i].bDisabled);
+}
+
+int CBarMenuBase::RowStartX(int nCount)
+{
+    const int x = BARMENU_ROW_CENTRE_X - (nCount - 1) * BARMENU_ROW_STEP / 2;
+    return x < BARMENU_ROW_LEFTMOST_X ? BARMENU_ROW_LEFTMOST_X : x;
+}
+
+bool CBarMenuBase::ForemanSaysWhy(int nID, const char* (*pfnTopic)(CMapPlot&, CHouse&, int))
+{
+    if (BarAdvisor().IsTutorialScriptRunning())
+        return true;
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return false;
+    if (const char* pszTopic = pfnTopic(*pPlot, *pHouse, nID))
+        BarAdvisor().ForemanTalk(pszTopic);
+    return true;
 }
 
 bool CBarMenuBase::IsRowCommandEnabled(const HouseButton_struct* pRow, int nCount, int nCommand)

@@ -41,6 +41,12 @@ class CImage;
 #define BARMENU_INERT 0x400
 // The height of the row of buttons most menus show.
 #define BARMENU_ROW_Y (BARMENU_CENTER_Y - 14)
+// A building's row (RowStartX): the step between buttons, the demolish
+// button's further gap, the row's centre and its leftmost start.
+#define BARMENU_ROW_STEP 84
+#define BARMENU_ROW_DEMOLISH_SHIFT 40
+#define BARMENU_ROW_CENTRE_X 615
+#define BARMENU_ROW_LEFTMOST_X 380
 
 // A button of a menu's row.
 struct HouseButton_struct
@@ -136,6 +142,12 @@ public:
     void AddRowButtons(const HouseButton_struct* pRow, int nCount);
     // The command's button is on the row and enabled.
     static bool IsRowCommandEnabled(const HouseButton_struct* pRow, int nCount, int nCommand);
+    // The left end of a row of nCount buttons centred on the plate.
+    static int RowStartX(int nCount);
+    // A disabled button of the selected building clicked: the foreman says
+    // the topic pfnTopic gives (none for null), unless a tutorial script
+    // runs. False without a selected plot and building.
+    static bool ForemanSaysWhy(int nID, const char* (*pfnTopic)(CMapPlot&, CHouse&, int));
     // Removes the controls of these ids.
     void RemoveButtons(const int* pIDs, int nCount);
     template <int N>

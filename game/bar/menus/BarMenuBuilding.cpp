@@ -228,12 +228,6 @@ bool CBarMenuBuilding::OnCommand(int nCommand)
     }
 }
 
-bool CBarMenuBuilding::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuBuilding::OnDisabledButtonClick(int nID)
 {
     if (BarAdvisor().IsTutorialScriptRunning())

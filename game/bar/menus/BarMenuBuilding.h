@@ -38,7 +38,6 @@ public:
     const char* GetRezDir() override;
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;

@@ -28,8 +28,6 @@ public:
     bool OnCommand(int nCommand) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
     void DescribeSprites(std::vector<std::string>& v) override;
 

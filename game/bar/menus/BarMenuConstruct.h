@@ -60,8 +60,6 @@ public:
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     virtual const ConstructMenu_struct& MenuKind() const = 0;
@@ -227,8 +225,6 @@ public:
     bool OnCommand(int nCommand) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     // "CONSTRUCT HOUSE: NAME" for a model; the key "VIS_CONSTRUCT_HOUSE_18"

@@ -17,9 +17,8 @@
 namespace
 {
 
-const int kStep = 84;
-const int kDemolishShift = 40;
-const int kRowCentre = 615, kRowLeftmost = 380;
+const int kStep = BARMENU_ROW_STEP;
+const int kDemolishShift = BARMENU_ROW_DEMOLISH_SHIFT;
 
 const int kAllButtons[] = {BARMENUHOUSE_CMD_UPGRADE, BARMENUHOUSE_CMD_DEMOLISH,
                            BARMENUHOUSE_CMD_RESTORE, BARMENUFARM_CMD_HARVEST,
@@ -51,6 +50,26 @@ const char* ByLack(bool bFirst, bool bSecond, const char* pszBoth, const char* p
     return bSecond ? pszSecond : pszNone;
 }
 
+// What the foreman says of a disabled button of the farm.
+const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
+{
+    if (house.IsDamaged() && nID != BARMENUHOUSE_CMD_DEMOLISH)
+        return "Worker_CantPerformActionBecauseFarmIsDamaged";
+    switch (nID)
+    {
+    case BARMENUHOUSE_CMD_UPGRADE:
+        return house.CanUpgradeAgain() ? "Worker_CantUpgradeFarm"
+                                       : "Worker_FarmAlreadyAtMaxUpgrade";
+    case BARMENUHOUSE_CMD_DEMOLISH: return "Worker_CantDemolishFarm";
+    case BARMENUHOUSE_CMD_LANDSCAPE:
+        return house.IsLandscaped() ? "Worker_HouseAlreadyLandscaped" : "Worker_CantLandscapeHouse";
+    case BARMENUHOUSE_CMD_RESTORE: return "Worker_CantRestoreFarm";
+    case BARMENUFARM_CMD_HARVEST:
+        return plot.HasHarvest() ? "Worker_CantHarvestFarm" : "Worker_CantHarvestFarmNoHarvest";
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 const char* CBarMenuFarm::GetRezDir()
@@ -77,9 +96,7 @@ int CBarMenuFarm::GetRow(HouseButton_struct* pRow)
     bool bHarvest = g_LevelMgr.IsHarvestAvailable();
     bool bRundown = pHouse->IsRundown();
     int nCount = 1 + bRundown + bLandscape + bHarvest;
-    int x = kRowCentre - (nCount - 1) * kStep / 2;
-    if (x < kRowLeftmost)
-        x = kRowLeftmost;
+    int x = RowStartX(nCount);
     if (bRundown)
     {
         add(BARMENUHOUSE_CMD_RESTORE, x, "GAME_BAR_BUTTONS_RESTORE", !pPlot->CanStartRestoreJob());
@@ -155,45 +172,9 @@ bool CBarMenuFarm::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuFarm::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuFarm::OnDisabledButtonClick(int nID)
 {
-    if (BarAdvisor().IsTutorialScriptRunning())
-        return true;
-    CMapPlot* pPlot = GetSelectedPlot();
-    CHouse* pHouse = GetSelectedHouse();
-    if (!pPlot || !pHouse)
-        return false;
-    const char* pszTopic = nullptr;
-    if (pHouse->IsDamaged() && nID != BARMENUHOUSE_CMD_DEMOLISH)
-        pszTopic = "Worker_CantPerformActionBecauseFarmIsDamaged";
-    else
-        switch (nID)
-        {
-        case BARMENUHOUSE_CMD_UPGRADE:
-            pszTopic = pHouse->CanUpgradeAgain() ? "Worker_CantUpgradeFarm"
-                                                 : "Worker_FarmAlreadyAtMaxUpgrade";
-            break;
-        case BARMENUHOUSE_CMD_DEMOLISH: pszTopic = "Worker_CantDemolishFarm"; break;
-        case BARMENUHOUSE_CMD_LANDSCAPE:
-            pszTopic = pHouse->IsLandscaped() ? "Worker_HouseAlreadyLandscaped"
-                                              : "Worker_CantLandscapeHouse";
-            break;
-        case BARMENUHOUSE_CMD_RESTORE: pszTopic = "Worker_CantRestoreFarm"; break;
-        case BARMENUFARM_CMD_HARVEST:
-            pszTopic =
-                pPlot->HasHarvest() ? "Worker_CantHarvestFarm" : "Worker_CantHarvestFarmNoHarvest";
-            break;
-        default: break;
-        }
-    if (pszTopic)
-        BarAdvisor().ForemanTalk(pszTopic);
-    return true;
+    return ForemanSaysWhy(nID, RefusalTopic);
 }
 
 // ---- the plate

@@ -18,12 +18,9 @@ public:
     const char* GetRezDir() override;
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     // The row left to right; its count.
@@ -59,12 +56,9 @@ public:
     const char* GetRezDir() override;
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     // The option's button image: the farm number (1 the crop farm, 2 any

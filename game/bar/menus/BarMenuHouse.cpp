@@ -17,9 +17,8 @@
 namespace
 {
 
-const int kStep = 84;
-const int kDemolishShift = 40;
-const int kRowCentre = 615, kRowLeftmost = 380;
+const int kStep = BARMENU_ROW_STEP;
+const int kDemolishShift = BARMENU_ROW_DEMOLISH_SHIFT;
 const int kNameMax = 63;
 const int kHeaderMax = 127;
 
@@ -34,6 +33,44 @@ bool IsBuy(int nID)
 {
     return nID == BARMENUHOUSE_CMD_BUY || nID == BARMENUHOUSE_CMD_BUYOFFERLESS ||
            nID == BARMENUHOUSE_CMD_BUYLOWBALL;
+}
+
+// What the foreman says of a disabled button of the house (null when he has
+// begun a line himself).
+const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
+{
+    if (!CBarMenuBase::IsPlayers(&house))
+    {
+        if (IsBuy(nID))
+            return plot.IsForSale() ? "Worker_CantAffordHouse" : "Worker_HouseNotForSale";
+        return "Worker_NotTheOwnerOfHouse";
+    }
+    if (plot.IsForSale())
+        return "Worker_CantPerformActionBecauseHouseIsForSale";
+    if (house.IsDamaged() && nID != BARMENUHOUSE_CMD_REPAIR && nID != BARMENUHOUSE_CMD_DEMOLISH)
+        return "Worker_CantPerformActionBecauseHouseIsDamaged";
+    if (IsBuy(nID))
+        return "Worker_CantBuyHouseBecauseYouOwnIt";
+    switch (nID)
+    {
+    case BARMENUHOUSE_CMD_UPGRADE:
+        return house.AreUpgradesAtMax() ? "Worker_HouseAlreadyAtMaxUpgrade"
+                                        : CBarMenuUpgradeHouse::RefusalTopic(-1);
+    case BARMENUHOUSE_CMD_REPAIR:
+        // The first topic he starts is the one heard.
+        if (!house.IsDamaged() && BarAdvisor().ForemanTalk("Worker_HouseNotDamaged"))
+            return nullptr;
+        return "Worker_CantRepairHouse";
+    case BARMENUHOUSE_CMD_DEMOLISH: return "Worker_CantDemolishHouse";
+    case BARMENUHOUSE_CMD_INSPECT:
+        return house.IsInspected() ? "Worker_HouseAlreadyInspected" : "Worker_CantInspectHouse";
+    case BARMENUHOUSE_CMD_PERMIT: return "Worker_CantBuyPermit";
+    case BARMENUHOUSE_CMD_PAINT: return "Worker_CantPaintHouse";
+    case BARMENUHOUSE_CMD_LANDSCAPE:
+        return house.IsLandscaped() ? "Worker_HouseAlreadyLandscaped" : "Worker_CantLandscapeHouse";
+    case BARMENUHOUSE_CMD_RESTORE: return "Worker_CantRestoreHouse";
+    default: return nullptr;
+    }
 }
 
 } // namespace
@@ -63,9 +100,7 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
     bool bPermit = g_LevelMgr.IsPermitAvailable();
     bool bRundown = pHouse->IsRundown();
     int nCount = bRundown ? 3 : 4 + bInspect + bLandscape + bPermit;
-    int x = kRowCentre - kStep / 2 * (nCount - 1);
-    if (x < kRowLeftmost)
-        x = kRowLeftmost;
+    int x = RowStartX(nCount);
     bool bForSale = pPlot->IsForSale();
     int nState = pPlot->GetState();
     if (bForSale)
@@ -181,65 +216,9 @@ bool CBarMenuHouse::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuHouse::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuHouse::OnDisabledButtonClick(int nID)
 {
-    if (BarAdvisor().IsTutorialScriptRunning())
-        return true;
-    CMapPlot* pPlot = GetSelectedPlot();
-    CHouse* pHouse = GetSelectedHouse();
-    if (!pPlot || !pHouse)
-        return false;
-    const char* pszTopic = nullptr;
-    if (!IsPlayers(pHouse))
-    {
-        if (IsBuy(nID))
-            pszTopic = pPlot->IsForSale() ? "Worker_CantAffordHouse" : "Worker_HouseNotForSale";
-        else
-            pszTopic = "Worker_NotTheOwnerOfHouse";
-    }
-    else if (pPlot->IsForSale())
-        pszTopic = "Worker_CantPerformActionBecauseHouseIsForSale";
-    else if (pHouse->IsDamaged() && nID != BARMENUHOUSE_CMD_REPAIR &&
-             nID != BARMENUHOUSE_CMD_DEMOLISH)
-        pszTopic = "Worker_CantPerformActionBecauseHouseIsDamaged";
-    else if (IsBuy(nID))
-        pszTopic = "Worker_CantBuyHouseBecauseYouOwnIt";
-    else
-        switch (nID)
-        {
-        case BARMENUHOUSE_CMD_UPGRADE:
-            pszTopic = pHouse->AreUpgradesAtMax() ? "Worker_HouseAlreadyAtMaxUpgrade"
-                                                  : CBarMenuUpgradeHouse::RefusalTopic(-1);
-            break;
-        case BARMENUHOUSE_CMD_REPAIR:
-            // The first topic he starts is the one heard.
-            if (!pHouse->IsDamaged() && BarAdvisor().ForemanTalk("Worker_HouseNotDamaged"))
-                return true;
-            pszTopic = "Worker_CantRepairHouse";
-            break;
-        case BARMENUHOUSE_CMD_DEMOLISH: pszTopic = "Worker_CantDemolishHouse"; break;
-        case BARMENUHOUSE_CMD_INSPECT:
-            pszTopic =
-                pHouse->IsInspected() ? "Worker_HouseAlreadyInspected" : "Worker_CantInspectHouse";
-            break;
-        case BARMENUHOUSE_CMD_PERMIT: pszTopic = "Worker_CantBuyPermit"; break;
-        case BARMENUHOUSE_CMD_PAINT: pszTopic = "Worker_CantPaintHouse"; break;
-        case BARMENUHOUSE_CMD_LANDSCAPE:
-            pszTopic = pHouse->IsLandscaped() ? "Worker_HouseAlreadyLandscaped"
-                                              : "Worker_CantLandscapeHouse";
-            break;
-        case BARMENUHOUSE_CMD_RESTORE: pszTopic = "Worker_CantRestoreHouse"; break;
-        default: break;
-        }
-    if (pszTopic)
-        BarAdvisor().ForemanTalk(pszTopic);
-    return true;
+    return ForemanSaysWhy(nID, RefusalTopic);
 }
 
 // ---- header, picture and the plate's choice

@@ -24,12 +24,9 @@ public:
     const char* GetRezDir() override;
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     // The owner's row left to right (none for a house of the town); its

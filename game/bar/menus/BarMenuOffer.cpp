@@ -68,12 +68,6 @@ bool CBarMenuOffer::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuOffer::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuOffer::RenderPlate()
 {
     CBarMenuBase::RenderPlate();

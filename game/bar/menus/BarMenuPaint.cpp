@@ -97,12 +97,6 @@ bool CBarMenuPaint::OnCommand(int nCommand)
     return false;
 }
 
-bool CBarMenuPaint::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuPaint::OnDisabledButtonClick(int)
 {
     if (BarAdvisor().IsTutorialScriptRunning())

@@ -15,12 +15,9 @@ public:
     const char* GetRezDir() override;
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     // Colour 1-8's button image; null for another.

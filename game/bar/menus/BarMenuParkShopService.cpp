@@ -188,12 +188,6 @@ bool CBarMenuStructure::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuStructure::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuStructure::OnDisabledButtonClick(int nID)
 {
     if (BarAdvisor().IsTutorialScriptRunning())

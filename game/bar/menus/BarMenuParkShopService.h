@@ -33,7 +33,6 @@ public:
     const char* GetRezDir() override { return m_Kind.pszRezDir; }
     int GetTabType() override;
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;

@@ -48,6 +48,21 @@ const int kAllButtons[] = {BARMENUPLOT_CMD_BUY,
                            BARMENUPLOT_CMD_CONSTRUCTSERVICE,
                            BARMENUPLOT_CMD_CONSTRUCTFARM};
 
+// What the foreman says of a disabled button of the lot.
+const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
+{
+    if (CBarMenuBase::IsPlayers(&house))
+    {
+        if (plot.IsForSale())
+            return "Worker_CantPerformActionBecauseLotIsForSale";
+        return nID == BARMENUPLOT_CMD_BUY ? "Worker_CantBuyLotBecauseYouOwnIt" : nullptr;
+    }
+    if (nID == BARMENUPLOT_CMD_BUY || nID == BARMENUPLOT_CMD_BUYOFFERLESS ||
+        nID == BARMENUPLOT_CMD_BUYLOWBALL)
+        return plot.IsForSale() ? "Worker_CantAffordLot" : "Worker_LotNotForSale";
+    return "Worker_NotTheOwnerOfLot";
+}
+
 } // namespace
 
 const char* CBarMenuPlot::GetRezDir()
@@ -119,37 +134,9 @@ bool CBarMenuPlot::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuPlot::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuPlot::OnDisabledButtonClick(int nID)
 {
-    if (BarAdvisor().IsTutorialScriptRunning())
-        return true;
-    CMapPlot* pPlot = GetSelectedPlot();
-    CHouse* pHouse = GetSelectedHouse();
-    if (!pPlot || !pHouse)
-        return false;
-    bool bBuy = nID == BARMENUPLOT_CMD_BUY || nID == BARMENUPLOT_CMD_BUYOFFERLESS ||
-                nID == BARMENUPLOT_CMD_BUYLOWBALL;
-    const char* pszTopic = nullptr;
-    if (IsPlayers(pHouse))
-    {
-        if (pPlot->IsForSale())
-            pszTopic = "Worker_CantPerformActionBecauseLotIsForSale";
-        else if (nID == BARMENUPLOT_CMD_BUY)
-            pszTopic = "Worker_CantBuyLotBecauseYouOwnIt";
-    }
-    else if (bBuy)
-        pszTopic = pPlot->IsForSale() ? "Worker_CantAffordLot" : "Worker_LotNotForSale";
-    else
-        pszTopic = "Worker_NotTheOwnerOfLot";
-    if (pszTopic)
-        BarAdvisor().ForemanTalk(pszTopic);
-    return true;
+    return ForemanSaysWhy(nID, RefusalTopic);
 }
 
 // ---- the plate

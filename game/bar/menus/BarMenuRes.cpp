@@ -230,12 +230,6 @@ bool CBarMenuResBuy::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuResBuy::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuResBuy::OnDisabledButtonClick(int nID)
 {
     bool bTutorial = g_LevelMgr.IsTutorialLevel(-1);

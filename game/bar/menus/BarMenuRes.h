@@ -52,12 +52,9 @@ public:
     const char* GetRezDir() override { return MenuKind().pszRezDir; }
     int GetTabType() override { return MenuKind().nTab; }
     bool OnCommand(int nCommand) override;
-    bool OnButtonHoverChange(int nID) override;
     bool OnDisabledButtonClick(int nID) override;
     bool AddGuiButtons() override;
     void RemoveGuiButtons() override;
-    bool AddSprites() override { return true; }
-    void RemoveSprites() override {}
     bool RenderPlate() override;
 
     virtual const BarResMenu_struct& MenuKind() const = 0;

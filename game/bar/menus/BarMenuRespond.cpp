@@ -122,12 +122,6 @@ bool CBarMenuRespond::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuRespond::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuRespond::OnDisabledButtonClick(int nID)
 {
     // No tutorial exception: the foreman explains in a tutorial too.

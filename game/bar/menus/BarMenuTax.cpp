@@ -59,12 +59,6 @@ bool CBarMenuTax::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuTax::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuTax::RenderPlate()
 {
     CBarMenuBase::RenderPlate();

@@ -118,12 +118,6 @@ bool CBarMenuUpgradeFarm::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuUpgradeFarm::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuUpgradeFarm::OnDisabledButtonClick(int nID)
 {
     if (BarAdvisor().IsTutorialScriptRunning())

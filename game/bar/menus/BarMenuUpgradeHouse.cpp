@@ -97,12 +97,6 @@ bool CBarMenuUpgradeHouse::OnCommand(int nCommand)
     return true;
 }
 
-bool CBarMenuUpgradeHouse::OnButtonHoverChange(int)
-{
-    Draw();
-    return true;
-}
-
 bool CBarMenuUpgradeHouse::OnDisabledButtonClick(int nID)
 {
     int o = nID - BARMENUUPGRADEHOUSE_CMD_OPTION;
