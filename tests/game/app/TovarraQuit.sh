@@ -25,6 +25,17 @@ fail() {
   exit 1
 }
 
+# wait_gone SECONDS MESSAGE: waits until the game has ended, failing with
+# the message after that many seconds.
+wait_gone() {
+  i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt $(($1 * 20)) ] || fail "$2"
+    sleep 0.05
+  done
+}
+
 # quit MODE SIGNAL LINE: starts the game, sends the signal (DESTROY: destroys
 # the window) once the log has the line, and checks the end.
 quit() {
@@ -50,12 +61,7 @@ quit() {
   else
     kill "-$2" "$pid"
   fi
-  i=0
-  while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -lt 600 ] || fail "$what: the game still runs 30 s after the quit"
-    sleep 0.05
-  done
+  wait_gone 30 "$what: the game still runs 30 s after the quit"
   status=0
   wait "$pid" || status=$?
   pid=
@@ -90,12 +96,7 @@ locked() {
     sleep 0.05
   done
   kill -TERM "$pid"
-  i=0
-  while kill -0 "$pid" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -lt 400 ] || fail "locked: the game still runs 20 s after SIGTERM"
-    sleep 0.05
-  done
+  wait_gone 20 "locked: the game still runs 20 s after SIGTERM"
   wait "$pid" || true
   pid=
   kill "$holder"
