@@ -524,15 +524,15 @@ bool CVkmProcessor::CmdTranslate(const char* cmd, int& pos, CVekPicture& image)
 namespace
 {
 
-// The work of a filtered turn or resample: its pixels, each at one unit per
-// 8 source pixels its filter reads (at least one): a 1024 x 768 turn or
-// resample fits the budget with every filter but the sinc; -1 (refused) past
+// The work of a filtered turn or resample: one unit for every source pixel
+// its filter reads for each new pixel, as a filter's sample costs far more
+// than a fill's pixel: a 1024 x 768 turn or resample fits the budget with the
+// nearest pixel, a 768 x 768 one with the bilinear filter; -1 (refused) past
 // any budget.
 int64_t FilteredWork(int64_t pixels, int interp, double scaleX, double scaleY)
 {
     int64_t taps = VekPicture_SampleTaps(interp, scaleX, scaleY);
-    int64_t units = (taps + 7) / 8;
-    return units > INT64_MAX / 4 / (pixels > 0 ? pixels : 1) ? -1 : pixels * units;
+    return taps > INT64_MAX / 4 / (pixels > 0 ? pixels : 1) ? -1 : pixels * taps;
 }
 
 } // namespace

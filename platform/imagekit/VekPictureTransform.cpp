@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -148,6 +149,7 @@ struct Sampler
     unsigned char fill[3]; // blue, green, red for positions with no source
     unsigned char fillAlpha;
     double scaleX, scaleY; // >= 1 widens the filter (averaging)
+    mutable std::vector<double> columns;
 
     Sampler(const unsigned char* srcBits, const unsigned char* srcAlpha, int w, int h, int srcPitch,
             int interpolation, int overflowMethod)
@@ -214,6 +216,10 @@ struct Sampler
             double rx = Radius(interp) * scaleX, ry = Radius(interp) * scaleY;
             int x0 = (int)std::floor(sx - rx), x1 = (int)std::ceil(sx + rx);
             int y0 = (int)std::floor(sy - ry), y1 = (int)std::ceil(sy + ry);
+            // The column weights once per sample, not once per row.
+            columns.resize((size_t)(x1 - x0) + 1);
+            for (int x = x0; x <= x1; ++x)
+                columns[(size_t)(x - x0)] = Kernel(interp, (x - sx) / scaleX);
             double sum = 0.0;
             for (int y = y0; y <= y1; ++y)
             {
@@ -222,7 +228,7 @@ struct Sampler
                     continue;
                 for (int x = x0; x <= x1; ++x)
                 {
-                    double w = wy * Kernel(interp, (x - sx) / scaleX);
+                    double w = wy * columns[(size_t)(x - x0)];
                     if (w == 0.0)
                         continue;
                     Tap(x, y, w, acc);

@@ -428,19 +428,32 @@ TEST(VkmProcessor, WorkBudgetCoversTheWholeRun)
         EXPECT_EQ(Px(img, 0, 0), Rgb(10 + fills - 1, 0, 0)) << c.head;
     }
 
-    // A short chain on a 2 x 2 picture: the resample (4200 x 400) fits, the
-    // turn that would grow it to 3253 x 3253 fails and leaves it as it was.
+    // A short chain on a 2 x 2 picture: a resample to 4200 x 400 fits by its
+    // new pixels, but not by the 16 source pixels the bilinear filter reads
+    // for each, so the small picture is turned (3 x 3); with the nearest
+    // pixel it fits, and the turn that would grow it to 3253 x 3253 fails
+    // and leaves it as it was.
     src.Add("a.tga", VkmMakeTga(2, 2, {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(9, 9, 9)}));
-    const std::string chain = "VKM 1.0\nstartimage a.tga\nresamplepercent 2100000 200000\n"
-                              "rotate 45000 BICUBIC WRAP 1 2 3 FALSE FALSE\n";
-    CVekPicture img;
-    EXPECT_EQ(RunVkm(chain, img, &src), 3);
-    EXPECT_EQ(img.GetWidth(), 4200);
-    EXPECT_EQ(img.GetHeight(), 400);
-    // The same chain nested: the run it is drawn from gets the unturned picture.
-    src.Add("chain.vkm", chain);
-    EXPECT_EQ(RunVkm("VKM 1.0\nstartimage chain.vkm\n", img, &src), 1);
-    EXPECT_EQ(img.GetWidth(), 4200);
+    struct Chain
+    {
+        const char* filter;
+        int width, height;
+    } chains[] = {{"", 3, 3}, {" NEAREST_NEIGHBOUR", 4200, 400}};
+    for (const Chain& c : chains)
+    {
+        const std::string chain = std::string("VKM 1.0\nstartimage a.tga\n") +
+                                  "resamplepercent 2100000 200000" + c.filter +
+                                  "\nrotate 45000 BICUBIC WRAP 1 2 3 FALSE FALSE\n";
+        CVekPicture img;
+        EXPECT_EQ(RunVkm(chain, img, &src), 3) << c.filter;
+        EXPECT_EQ(img.GetWidth(), c.width) << c.filter;
+        EXPECT_EQ(img.GetHeight(), c.height) << c.filter;
+        // The same chain nested: the run it is drawn from gets the unturned
+        // picture.
+        src.Set("chain.vkm", chain);
+        EXPECT_EQ(RunVkm("VKM 1.0\nstartimage chain.vkm\n", img, &src), 1) << c.filter;
+        EXPECT_EQ(img.GetWidth(), c.width) << c.filter;
+    }
 }
 
 TEST(VkmProcessor, LargeItemsGetTheirOwnBuffer)
