@@ -48,7 +48,6 @@ const Bubble kBubbles[TALK_NUM_BUBBLES] = {
 const DWORD kInkColour = 0x301A0A;
 const DWORD kRedColour = 0xC8050A;
 const DWORD kTextFlags = 0x800;
-const int kCharExtra = 25;
 
 int32_t GetInt(const unsigned char*& p)
 {
@@ -79,6 +78,23 @@ bool Reached(DWORD dwTime)
 const char* Person_BubbleSet(int nSize)
 {
     return nSize >= 0 && nSize < TALK_NUM_BUBBLES ? kBubbles[nSize].pSet : nullptr;
+}
+
+bool Person_BubbleTextStyle(int nSize, int nAdjX, int nAdjY, int nFontColour, RECT& rc,
+                            VekFontInfo_struct& font)
+{
+    if (!Person_BubbleSet(nSize))
+        return false;
+    const Bubble& b = kBubbles[nSize];
+    font = {};
+    Vek_StrCopy(font.szFace, sizeof(font.szFace), "Comic");
+    font.nWidth = 900 + nAdjX;
+    font.nHeight = b.nFontHeight + nAdjY;
+    font.dwColour = nFontColour == 1 && nSize != 3 ? kRedColour : kInkColour;
+    font.nOpacity = 255;
+    font.dwFlags = kTextFlags;
+    rc = b.rcText;
+    return true;
 }
 
 bool Person_BubblePos(int nSize, int& x, int& y)
@@ -356,16 +372,12 @@ bool CPerson::DrawTalkTextToBubbleImage()
     CImage* pText = pImages->GetImage(pSet, 1);
     if (!pBlank || !pText || !Utils_CopyImage(pText, pBlank, true, true))
         return false;
-    const Bubble& b = kBubbles[m_nTalkBubbleSize];
-    VekFontInfo_struct info = {};
-    Vek_StrCopy(info.szFace, sizeof(info.szFace), "Comic");
-    info.nWidth = 900 + m_TalkItem.GetFontAdjX();
-    info.nHeight = b.nFontHeight + m_TalkItem.GetFontAdjY();
-    info.dwColour = m_nTalkFontColor == 1 && m_nTalkBubbleSize != 3 ? kRedColour : kInkColour;
-    info.nOpacity = 255;
-    info.dwFlags = kTextFlags;
-    RECT rc = b.rcText;
-    return Utils_DrawVekTextToImage(pText, m_TalkItem.GetString(), &rc, &info, kCharExtra);
+    RECT rc;
+    VekFontInfo_struct info;
+    Person_BubbleTextStyle(m_nTalkBubbleSize, m_TalkItem.GetFontAdjX(), m_TalkItem.GetFontAdjY(),
+                           m_nTalkFontColor, rc, info);
+    return Utils_DrawVekTextToImage(pText, m_TalkItem.GetString(), &rc, &info,
+                                    PERSON_BUBBLE_CHAR_EXTRA);
 }
 
 unsigned char* CPerson::Save(unsigned char* p) const

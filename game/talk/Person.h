@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "cpp/VekDrawText.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/presentation/LogicStates.h"
 #include "game/talk/TalkMgr.h"
@@ -164,6 +165,13 @@ extern CPerson g_Worker;
 // for a size outside 0-3.
 const char* Person_BubbleSet(int nSize);
 bool Person_BubblePos(int nSize, int& x, int& y);
+// How a line is written into the bubble of a size: its text rectangle in the
+// picture and the font with the line's adjustments and colour (0 ink, 1 red);
+// false for a size outside 0-3.
+bool Person_BubbleTextStyle(int nSize, int nAdjX, int nAdjY, int nFontColour, RECT& rc,
+                            VekFontInfo_struct& font);
+// The extra advance after every character of a bubble's text, in 1/64 pixel.
+#define PERSON_BUBBLE_CHAR_EXTRA 25
 
 // The three sprite logics and their helpers.
 int PersonLogic(CDynamic* pObj);

@@ -112,6 +112,25 @@ bool AppendPlain(char* pOut, size_t nOutSize, const char* pText)
     return Vek_StrCopy(pOut + n, nOutSize - n, pText) == std::strlen(pText);
 }
 
+// The sign's text box on the board.
+const RECT kTextRect = {105, 140, 450, 325};
+
+VekFontInfo_struct SignFont()
+{
+    VekFontInfo_struct info = {};
+    Vek_StrCopy(info.szFace, sizeof(info.szFace), "Comic");
+    info.nWidth = 900;
+    info.nHeight = 900;
+    info.dwColour = (48u << 16) | (26u << 8) | 10u;
+    info.nOpacity = 255;
+    info.nShadowX = 0;
+    info.nShadowY = 0;
+    info.dwShadowColour = 0;
+    info.nShadowOpacity = 228;
+    info.dwFlags = 2048;
+    return info;
+}
+
 } // namespace
 
 CSignPeople& SignPeople()
@@ -191,9 +210,11 @@ bool CSignBase::DrawTalkTopicText(const char* pTopic)
         pItem = pFound->GetFirstItem();
     if (!pItem)
         return false;
-    RECT rc = GetTextRect();
-    rc.right -= 40;
-    if (!DrawTextToSign(pItem->GetString(), rc, pItem->GetFontAdjX(), pItem->GetFontAdjY()))
+    RECT rc;
+    VekFontInfo_struct font;
+    Sign_TalkLineStyle(pItem->GetFontAdjX(), pItem->GetFontAdjY(), rc, font);
+    if (!GetImage() ||
+        !Utils_DrawVekTextToImage(GetImage(), pItem->GetString(), &rc, &font, SIGN_TALK_CHAR_EXTRA))
         return false;
     SignPeople().SetMood(pFound->GetMood());
     return true;
@@ -228,29 +249,27 @@ bool CSignBase::DrawTextToSign(const char* pText, RECT& rect, int nAdjX, int nAd
     VekFontInfo_struct info = GetFontInfo();
     info.nHeight += nAdjX;
     info.nWidth += nAdjY;
-    return Utils_DrawVekTextToImage(GetImage(), pText, &rect, &info, 25);
+    return Utils_DrawVekTextToImage(GetImage(), pText, &rect, &info, SIGN_TALK_CHAR_EXTRA);
 }
 
 RECT CSignBase::GetTextRect()
 {
-    RECT rc = {105, 140, 450, 325};
-    return rc;
+    return kTextRect;
 }
 
 VekFontInfo_struct CSignBase::GetFontInfo()
 {
-    VekFontInfo_struct info = {};
-    Vek_StrCopy(info.szFace, sizeof(info.szFace), "Comic");
-    info.nWidth = 900;
-    info.nHeight = 900;
-    info.dwColour = (48u << 16) | (26u << 8) | 10u;
-    info.nOpacity = 255;
-    info.nShadowX = 0;
-    info.nShadowY = 0;
-    info.dwShadowColour = 0;
-    info.nShadowOpacity = 228;
-    info.dwFlags = 2048;
-    return info;
+    return SignFont();
+}
+
+void Sign_TalkLineStyle(int nAdjX, int nAdjY, RECT& rc, VekFontInfo_struct& font)
+{
+    // The talk line leaves room on the right for the mayor's portrait.
+    rc = kTextRect;
+    rc.right -= 40;
+    font = SignFont();
+    font.nHeight += nAdjX;
+    font.nWidth += nAdjY;
 }
 
 bool CSignBase::OnRestore()

@@ -44,6 +44,12 @@ public:
 
 CSignPeople& SignPeople();
 
+// How a sign writes a talk line: the box on the board and the sign font with
+// the line's adjustments.
+void Sign_TalkLineStyle(int nAdjX, int nAdjY, RECT& rc, VekFontInfo_struct& font);
+// The extra advance after every character of a talk line, in 1/64 pixel.
+#define SIGN_TALK_CHAR_EXTRA 25
+
 // The GUI manager sign buttons go to: the play screen's; null when none.
 CVekGuiMgr* Sign_GetVekGui();
 

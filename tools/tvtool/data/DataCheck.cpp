@@ -1119,7 +1119,14 @@ int Check(const ArchiveOptions& o)
     missing += l.pageFaults;
     missing += CheckLevels(levels);
     missing += CheckTowns(l.rez);
-    missing += CheckTalk(l.rez, *l.info);
+    missing += CheckTalk(l.rez, *l.info, l.fonts,
+                         [&l](const char* set, CVekPicture& out)
+                         {
+                             auto it = l.frames.find(set ? set : "");
+                             if (it == l.frames.end() || !it->second.count(0))
+                                 return false;
+                             return DecodePng(it->second.at(0), &out);
+                         });
     if (CheckNames(l) || missing)
         return 1;
     std::printf("ok %zu\n", count);

@@ -6,22 +6,31 @@
 // screen names one the player can reach on every level it is said on, and
 // promises nothing it does not do; a line, or a level's passport text, names
 // no town but the town of its levels, and a building as its button does; the
-// passport names its level as the top bar's title does.
+// passport names its level as the top bar's title does. Every line fits,
+// measured with the game's fonts, inside the bubble of its topic or the sign
+// it is written on, with its letters at least two pixels off the bubble's
+// rim, and the welcome of a timed level says how many minutes it lasts.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/levels/LevelMgr.h"
+#include "game/talk/Person.h"
+#include "game/talk/SignBase.h"
+#include "game/talk/TalkMgr.h"
 #include "game/talk/TipMgr.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
+#include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
+#include "platform/imagekit/VekPicture.h"
 
 namespace datagen
 {
@@ -33,6 +42,7 @@ struct Level
 {
     int track, mode, level;
     int person, hood;
+    DWORD dwTimeMs; // the time limit; 0 on an untimed level
     std::string town;
     std::string textIds[2]; // the passport's description and info
 };
@@ -220,7 +230,8 @@ std::string NameBefore(const std::string& s, size_t end)
 class TalkCheck
 {
 public:
-    TalkCheck(CRezMgr& rez, CVekInfo& info) : m_rez(rez), m_info(info)
+    TalkCheck(CRezMgr& rez, CVekInfo& info, CVekText& fonts, const TalkPicture& picture)
+        : m_rez(rez), m_info(info), m_fonts(fonts), m_picture(picture)
     {
         const struct
         {
@@ -269,6 +280,9 @@ public:
                               track, n);
                 File(path, [track, n](const char*, const Level& l)
                      { return l.track == track && l.level == n; });
+                for (const Level& l : m_levels)
+                    if (l.track == track && l.level == n && l.mode == 0 && l.dwTimeMs)
+                        Deadline(path, l);
             }
         }
         for (int n = 1; n <= 40; n++)
@@ -300,7 +314,11 @@ private:
         CVekInfo file;
         if (Load(path, file))
             m.LoadExternalLevelData_FromVekInfo(file);
-        Level l{track, mode, n, m.GetPersonID(), m.GetHoodID(), "", {}};
+        // The career's first three levels are its tutorial, and the endless
+        // maps have no deadline.
+        const bool bTimed = mode == 0 && (n > 3 || track != 2);
+        Level l{track, mode, n, m.GetPersonID(), m.GetHoodID(), bTimed ? m.GetLevelTimer() : 0,
+                "",    {}};
         char key[40];
         std::snprintf(key, sizeof(key), "%s%d",
                       mode ? "VIS_LEVELMGR_CASUAL_" : "VIS_LEVELMGR_CITY_", m.GetCityID());
@@ -381,7 +399,120 @@ private:
                         Towns(line, p->GetVal(), where);
                         Actions(line, topic, p->GetVal(), where, false);
                     }
+            Fits(path, info, t);
         }
+    }
+
+    // Each line of a topic inside the box it is written in: a sign's for the
+    // signs' topics, else its bubble's.
+    void Fits(const char* path, CVekInfo& info, CVekInfoType* t)
+    {
+        CTalkTopic topic;
+        if (!topic.Init(&info, t))
+            return;
+        const bool bSign = IsSignTopic(topic.GetName());
+        for (int i = 0; i < topic.GetNumItems(); ++i)
+        {
+            CTalkItem* item = topic.GetItemAtIndex(i);
+            if (!item)
+                continue;
+            RECT rc;
+            VekFontInfo_struct f;
+            int nExtra = PERSON_BUBBLE_CHAR_EXTRA;
+            if (bSign)
+            {
+                Sign_TalkLineStyle(item->GetFontAdjX(), item->GetFontAdjY(), rc, f);
+                nExtra = SIGN_TALK_CHAR_EXTRA;
+            }
+            else if (!Person_BubbleTextStyle(topic.GetBubbleSize(), item->GetFontAdjX(),
+                                             item->GetFontAdjY(), topic.GetFontColor(), rc, f))
+                continue;
+            int l = rc.left, tp = rc.top, r = rc.right, b = rc.bottom;
+            if (!m_fonts.Draw(nullptr, nullptr, nullptr, item->GetString(), l, tp, r, b, f.szFace,
+                              f.nWidth, f.nHeight, f.dwColour, (unsigned char)f.nOpacity,
+                              f.nShadowX, f.nShadowY, f.dwShadowColour,
+                              (unsigned char)f.nShadowOpacity, 0, f.dwFlags | TEXTFLAG_BOUNDS,
+                              nExtra))
+                continue;
+            if (l >= rc.left && r <= rc.right && tp >= rc.top && b <= rc.bottom)
+            {
+                if (!bSign && !OnPaper(topic.GetBubbleSize(), rc, l, tp, r, b))
+                    Report(Where(path, topic.GetName(), item->GetString(), t),
+                           std::to_string(m_fonts.GetLastNumLinesDrawn()) +
+                               " lines come within 2 pixels of the bubble's rim");
+                continue;
+            }
+            char sz[160];
+            std::snprintf(sz, sizeof(sz),
+                          "%d lines reach %d,%d-%d,%d, past the %s's text box "
+                          "%d,%d-%d,%d",
+                          m_fonts.GetLastNumLinesDrawn(), l, tp, r, b, bSign ? "sign" : "bubble",
+                          (int)rc.left, (int)rc.top, (int)rc.right, (int)rc.bottom);
+            Report(Where(path, topic.GetName(), item->GetString(), t), sz);
+        }
+    }
+
+    // Whether the letters' box, 2 pixels wider each way, lies on the empty
+    // bubble's paper (the colour at the middle of its text box).
+    bool OnPaper(int nSize, const RECT& rc, int l, int t, int r, int b)
+    {
+        CVekPicture& pic = m_bubbles[nSize];
+        if (!pic.GetWidth() && !m_picture(Person_BubbleSet(nSize), pic))
+            return true;
+        const int w = pic.GetWidth(), h = pic.GetHeight();
+        // Rows are stored from the bottom.
+        auto at = [&](int x, int y) { return pic.GetPixelColor(x, h - 1 - y) & 0xFFFFFF; };
+        auto opaque = [&](int x, int y) { return pic.AlphaGet(x, h - 1 - y) >= 128; };
+        const uint32_t paper = at((int)(rc.left + rc.right) / 2, (int)(rc.top + rc.bottom) / 2);
+        for (int y = t - 2; y <= b + 2; ++y)
+            for (int x = l - 2; x <= r + 2; ++x)
+                if (x < 0 || y < 0 || x >= w || y >= h || !opaque(x, y) || at(x, y) != paper)
+                    return false;
+        return true;
+    }
+
+    // The topics a mayor sign writes on its board.
+    static bool IsSignTopic(const char* name)
+    {
+        for (const char* p : {"Intro", "Pass", "PassEndless", "Fail", "Rate", "ShireIntro"})
+            if (!std::strcmp(name, p))
+                return true;
+        return !std::strncmp(name, "EndCampaign", 11) || !std::strncmp(name, "ShireGift", 9);
+    }
+
+    // "FILE [TOPIC] textN" of the line with that text.
+    static std::string Where(const char* path, const char* topic, const char* text, CVekInfoType* t)
+    {
+        std::string key = "text";
+        if (CVekInfoElem* e = t ? t->GetFirstElem() : nullptr)
+            for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+                if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4) &&
+                    !std::strcmp(p->GetVal(), text))
+                    key = p->GetName();
+        std::string line = std::string(path) + " [" + topic + "] " + key;
+        for (char& c : line)
+            c = c == '\\' ? '/' : c;
+        return line;
+    }
+
+    // A timed level's welcome says how long the level lasts: "N minutes".
+    void Deadline(const char* path, const Level& l)
+    {
+        const DWORD minutes = l.dwTimeMs / 60000;
+        const std::string want = std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+        CVekInfo info;
+        CVekInfoType* t = Load(path, info) ? info.GetType("Intro") : nullptr;
+        CVekInfoElem* e = t ? t->GetFirstElem() : nullptr;
+        if (!e)
+        {
+            Report(Where(path, "Intro", "", nullptr), "missing: " + Name(l) + " lasts " + want);
+            return;
+        }
+        for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+            if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4) &&
+                std::string(p->GetVal()).find(want) == std::string::npos)
+                Report(Where(path, "Intro", p->GetVal(), t),
+                       "does not say that " + Name(l) + " lasts " + want);
     }
 
     // The bar's texts, said on every level.
@@ -481,6 +612,9 @@ private:
 
     CRezMgr& m_rez;
     CVekInfo& m_info;
+    CVekText& m_fonts;
+    const TalkPicture& m_picture;
+    std::map<int, CVekPicture> m_bubbles; // the empty bubble of each size, once read
     std::vector<Level> m_levels;
     std::vector<std::string> m_towns;
     // A building's name run together, lower-case, and the name.
@@ -490,9 +624,9 @@ private:
 
 } // namespace
 
-size_t CheckTalk(CRezMgr& rez, CVekInfo& info)
+size_t CheckTalk(CRezMgr& rez, CVekInfo& info, CVekText& fonts, const TalkPicture& picture)
 {
-    return TalkCheck(rez, info).Run();
+    return TalkCheck(rez, info, fonts, picture).Run();
 }
 
 } // namespace datagen

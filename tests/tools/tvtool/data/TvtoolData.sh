@@ -193,6 +193,26 @@ making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" spea
     fail "untrue texts: $out"
 rm "$W/startup.vkf"
 
+# Lines measured with the game's fonts where they are written, each rule
+# broken once: a bubble line too long for its box, a four-line bubble line
+# whose letters come up against the rim, a sign line too long for the board,
+# and a timed level's welcome that does not say how long the level lasts.
+cp -r "$W/a" "$W/fit"
+L="$W/fit/talks/tracks/track2/levels"
+sed -i 's/^text1=Another corner of Brookley! Click the money tab to see your money and your goals\.$/&  It is a fine morning in Brookley and the whole council has come out to watch you build, plot by plot, house by house./' "$L/Level3.vkf"
+sed -i 's/^text1=Money and materials are low\. Put a house of yours up for sale: a buyer.s offer brings money\.$/text1=Money and materials are running low. A house of yours put up for sale brings in money when the buyers come calling./' \
+    "$W/fit/talks/General.vkf"
+sed -i 's/^text1=Three Farmhouses, and \$6,000 of rent a collection\..*$/& Every street is swept, every fence is mended, every garden is in bloom, and the band will play on the green until the moon is high over the fields and the river. The council has ordered a feast and a parade, and the whole town will dance till dawn. The bakers are baking, the bells are ringing, the children are singing and the old folk are telling tales of the days before the first house stood here./' "$L/Level5.vkf"
+sed -i 's/ You have 5 minutes\.$//' "$L/Level5.vkf"
+"$T" rez pack "$W/fit" "$W/fit.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$("$T" data check --rez "$W/fit.rez"); then fail "check passed lines that do not fit"; fi
+[ "$out" = "talk Talks/General.vkf [TrySelling] text1: 4 lines come within 2 pixels of the bubble's rim
+talk Talks/Tracks/Track2/Levels/Level3.vkf [TutReviewGoals0] text1: 7 lines reach 15,-10-242,105, past the bubble's text box 12,4-245,90
+talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: 13 lines reach 109,125-406,340, past the sign's text box 105,140-410,325
+talk Talks/Tracks/Track2/Levels/Level5.vkf [Intro] text1: does not say that level 5 lasts 5 minutes" ] || fail "fit lines: $out"
+rm "$W/startup.vkf"
+
 fi
 
 if part looks; then
