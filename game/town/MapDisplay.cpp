@@ -1,9 +1,13 @@
 #include "game/town/MapDisplay.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpp/UtilsImages.h"
 #include "game/town/HouseImageMgr.h"
@@ -68,6 +72,70 @@ CImage* ImageOf(CImageSet* pSet, int nIndex)
     return pSet ? pSet->GetImage(nIndex) : nullptr;
 }
 
+// Backgrounds decoded before stay in sets of their own (the image manager
+// owns them), keyed by their archive bytes, the last used first: a town
+// loaded again on one of those maps copies its background rather than
+// decoding it again.
+struct KeptBackground
+{
+    std::vector<unsigned char> bytes;
+    std::string sSet;
+};
+std::vector<KeptBackground> s_kept;
+size_t s_nKeep = 1;
+unsigned s_nNextSet = 0;
+
+void ForgetKept(CImageMgr* pImages, size_t i)
+{
+    pImages->RemoveImageSet(s_kept[i].sSet.c_str());
+    s_kept.erase(s_kept.begin() + (std::ptrdiff_t)i);
+}
+
+CImage* DecodedBackground(CRezItm* pItem)
+{
+    CImageMgr* pImages = Town_GetImageMgr();
+    const uint32_t nSize = pItem->GetSize();
+    if (!pImages || nSize == 0 || !pItem->HasData(nSize))
+        return nullptr;
+    std::vector<unsigned char> bytes(nSize);
+    if (pItem->Read(bytes.data(), nSize, 0) != nSize)
+        return nullptr;
+    for (size_t i = 0; i < s_kept.size(); i++)
+    {
+        if (s_kept[i].bytes != bytes)
+            continue;
+        CImage* pKept = pImages->GetImage(s_kept[i].sSet.c_str(), 0);
+        if (!pKept)
+        {
+            ForgetKept(pImages, i);
+            break;
+        }
+        std::rotate(s_kept.begin(), s_kept.begin() + (std::ptrdiff_t)i,
+                    s_kept.begin() + (std::ptrdiff_t)i + 1);
+        return pKept;
+    }
+    while (!s_kept.empty() && s_kept.size() >= s_nKeep)
+        ForgetKept(pImages, s_kept.size() - 1);
+    KeptBackground kept{std::move(bytes), "GAME_MAP_BACKGROUND_" + std::to_string(s_nNextSet++)};
+    CImage* pImage = pImages->AddImage(pItem, kept.sSet.c_str(), 0, 0);
+    if (!pImage)
+    {
+        pImages->RemoveImageSet(kept.sSet.c_str());
+        return nullptr;
+    }
+    s_kept.insert(s_kept.begin(), std::move(kept));
+    return pImage;
+}
+
+// The kept backgrounds' pixels may be gone.
+void ForgetKeptBackgrounds()
+{
+    CImageMgr* pImages = Town_GetImageMgr();
+    while (pImages && !s_kept.empty())
+        ForgetKept(pImages, s_kept.size() - 1);
+    s_kept.clear();
+}
+
 } // namespace
 
 void CMapDisplay::Clear()
@@ -125,24 +193,26 @@ bool CMapDisplay::AddMapImages()
         if ((pItem = pDir->GetRez(m_szMap, CRezMgr::StrToType(pType))) != nullptr)
             break;
     }
-    CKel* pKel = Town_GetEngine();
-    if (!pItem || !pKel)
-        return false;
-    CImage background(pKel, 0, 0);
-    bool bOk = background.Init(pItem, 0) && GetPicture(0) && GetPicture(1) &&
-               GetPicture(0)->Copy(&background) && GetPicture(1)->Copy(&background);
-    background.Term();
-    return bOk;
+    CImage* pBackground = pItem ? DecodedBackground(pItem) : nullptr;
+    return pBackground && GetPicture(0) && GetPicture(1) && GetPicture(0)->Copy(pBackground) &&
+           GetPicture(1)->Copy(pBackground);
 }
 
 bool CMapDisplay::OnRestore()
 {
+    ForgetKeptBackgrounds();
     return m_pPictureSet && AddMapImages();
 }
 
 bool CMapDisplay::OnScreenChange()
 {
+    ForgetKeptBackgrounds();
     return m_pPictureSet && AddMapImages();
+}
+
+void MapDisplay_KeepBackgrounds(int nCount)
+{
+    s_nKeep = nCount > 1 ? (size_t)nCount : 1;
 }
 
 bool CMapDisplay::DrawPlots(CMapMgr* pTown)

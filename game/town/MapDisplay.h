@@ -88,3 +88,7 @@ private:
     CImage* GetPicture(int nIndex) const;
     bool TakePictureSet();
 };
+
+// How many decoded backgrounds stay for towns loaded again on their maps
+// (at least 1, the default): each holds a whole screen's picture.
+void MapDisplay_KeepBackgrounds(int nCount);

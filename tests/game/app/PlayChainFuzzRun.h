@@ -14,6 +14,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/play/PlayChain.h"
 #include "game/presentation/Logics.h"
+#include "game/town/MapDisplay.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "platform/PlatBytes.h"
@@ -22,10 +23,12 @@
 // The engine as the game's start leaves it for a saved game: every sprite
 // logic by name (the records make their sprites by logic) and the built
 // sample data with its game pictures (the town's record draws the level's
-// map from them). Call it once, from a function-local static.
+// map from them). Every map's background, once decoded, stays for the inputs
+// after it. Call it once, from a function-local static.
 inline bool PlayChainFuzz_Start()
 {
     PlayFuzz_StartEngine();
+    MapDisplay_KeepBackgrounds(256);
     GameMgr_RegisterMakers();
     AddLogics(&g_Kel);
     if (g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false))

@@ -286,6 +286,44 @@ TEST_F(MapDisplayTest, BackgroundTypesInOrder)
     }
 }
 
+// Backgrounds decoded before are kept for towns loaded again on their maps:
+// each load still shows what the archive holds now, whichever maps came
+// before, when it was reopened with other bytes under the same name, and
+// after the screen changed.
+TEST_F(MapDisplayTest, BackgroundLoadedAgainIsTheArchives)
+{
+    CMapDisplay& d = g_MapMgr.m_MapDisplay;
+    const uint32_t kRed = 0xC01010, kBlue = 0x1010C0, kDark = 0x303030;
+    Png("MAPS/IMAGES/BKGNDS/A.png", kGrass, 13, 7);
+    Png("MAPS/IMAGES/BKGNDS/B.png", kRed, 13, 7);
+    Png("MAPS/IMAGES/BKGNDS/C.png", kBlue, 13, 7);
+    OpenArchive();
+    for (int i = 0; i < 2; i++)
+        ASSERT_NE(Images()->AddImage(13, 7, MAPDISPLAY_PICTURE_SET, i, 0), nullptr);
+    auto Shows = [&](const char* pMap, uint32_t rgb)
+    {
+        ASSERT_TRUE(d.Init(pMap, "Normal")) << pMap;
+        for (int i = 0; i < 2; i++)
+            EXPECT_PRED2(Near, Pixel(Images()->GetImage(MAPDISPLAY_PICTURE_SET, i), 6, 3), rgb)
+                << pMap << " image " << i;
+    };
+    for (int keep : {1, 2, 8})
+    {
+        MapDisplay_KeepBackgrounds(keep);
+        for (const char* pMap : {"A", "B", "A", "C", "B", "A", "A"})
+            Shows(pMap, *pMap == 'A' ? kGrass : *pMap == 'B' ? kRed : kBlue);
+    }
+    // The same name and size, other bytes.
+    g_RezMgr.Close();
+    Png("MAPS/IMAGES/BKGNDS/A.png", kDark, 13, 7);
+    OpenArchive();
+    Shows("A", kDark);
+    Paint(Images()->GetImage(MAPDISPLAY_PICTURE_SET, 0), kRed);
+    ASSERT_TRUE(d.OnScreenChange());
+    EXPECT_PRED2(Near, Pixel(Images()->GetImage(MAPDISPLAY_PICTURE_SET, 0), 6, 3), kDark);
+    MapDisplay_KeepBackgrounds(1);
+}
+
 TEST_F(MapDisplayTest, SetUpNamesTheThemeAndItsSets)
 {
     Town();
