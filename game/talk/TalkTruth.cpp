@@ -5,6 +5,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/GameStats.h"
+#include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
 #include "game/town/Player.h"
@@ -26,15 +27,110 @@ bool CanBuild(int nModel)
     return p && p->GetOwner() == OWNER_PLAYER && p->CanStartConstructJob(nModel);
 }
 
-bool StoneMasonBuildable()
+template <int nModel>
+bool Buildable()
 {
-    return CanBuild(HOUSEMODEL_STONEMASON);
+    return CanBuild(nModel);
 }
 
-bool SelectedTakesStoneWall()
+const CMapPlot* SelectedOwn()
 {
     const CMapPlot* p = g_MapMgr.GetSelectedPlot();
-    return p && p->GetOwner() == OWNER_PLAYER && p->CanStartLandscapeJob();
+    return p && p->GetOwner() == OWNER_PLAYER ? p : nullptr;
+}
+
+// Whether one of the player's plots passes the test.
+bool AnyOwn(bool (*pfnTest)(const CMapPlot&))
+{
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
+    {
+        const CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (p && p->GetOwner() == OWNER_PLAYER && pfnTest(*p))
+            return true;
+    }
+    return false;
+}
+
+// A house's next upgrade, or a farm's, can start now.
+bool Upgradable(const CMapPlot& p)
+{
+    const CHouse* h = p.GetHouse();
+    return h && h->GetAvailbleUpgradeVariant(h->GetUpgradeLevel()) >= 0;
+}
+
+bool HouseUpgradable()
+{
+    return AnyOwn([](const CMapPlot& p)
+                  { return p.GetHouseType() == HOUSETYPE_HOUSE && Upgradable(p); });
+}
+
+bool SelectedFarmUpgradable()
+{
+    const CMapPlot* p = SelectedOwn();
+    return p && p->GetHouseType() == HOUSETYPE_FARM && Upgradable(*p);
+}
+
+// One of the player's plots in the state.
+template <int nState>
+bool OwnIn()
+{
+    return AnyOwn([](const CMapPlot& p) { return p.GetState() == nState; });
+}
+
+// The selected plot is the player's and the job can start on it now.
+template <bool (CMapPlot::*pfnCanStart)() const>
+bool SelectedCan()
+{
+    const CMapPlot* p = SelectedOwn();
+    return p && (p->*pfnCanStart)();
+}
+
+bool OwnLot()
+{
+    return g_MapMgr.GetNumPlotsEx(PLOTSTATE_NORMAL, OWNER_PLAYER, HOUSETYPE_LOT) != 0;
+}
+
+bool RundownForSaleAffordable()
+{
+    const CMapPlot* p = g_MapMgr.GetRundownHouseForSale();
+    return p && p->CanPlayerBuyPlot();
+}
+
+bool DamageRepairable()
+{
+    return AnyOwn([](const CMapPlot& p) { return p.CanStartRepairJob(); });
+}
+
+// A crew can be sent to a house of the player's in the trouble.
+template <int nJob>
+bool Respondable()
+{
+    return AnyOwn([](const CMapPlot& p) { return p.CanStartRespondJob(nJob); });
+}
+
+bool WorkerHirable()
+{
+    return g_Player.CanGetWorkers(0);
+}
+
+bool FarmerHirable()
+{
+    return g_Player.CanGetFarmers(0);
+}
+
+bool WorkerHealable()
+{
+    return g_Player.CanHealWorkers(1);
+}
+
+bool FarmerHealable()
+{
+    return g_Player.CanHealFarmers(1);
+}
+
+bool FreeWorker()
+{
+    return g_Player.GetNumAvailableWorkers() > 0;
 }
 
 // The house menu's inspection: offered on the level, and the Carpenter it
@@ -62,8 +158,43 @@ bool RentRunning()
 const TalkTruth kRows[] = {
     {"SecondCottageHelp", "an empty lot for sale", LotForSale},
     {"TryBuyingEmptyLot", "an empty lot for sale", LotForSale},
-    {"ExplainStoneWalls2", "the Stone Mason can be built on the selected lot", StoneMasonBuildable},
-    {"TryStoneWall", "the selected house can get a garden now", SelectedTakesStoneWall},
+    {"SecondCottageHelpHaveLot", "an empty lot of the player's", OwnLot},
+    {"UpgradeReminder", "a house of the player's can take its next upgrade now", HouseUpgradable},
+    {"ExplainRundownHouses", "a run-down house of the player's", OwnIn<PLOTSTATE_RUNDOWN>},
+    {"ClickRestoreButton", "the selected house can be restored now",
+     SelectedCan<&CMapPlot::CanStartRestoreJob>},
+    {"TryBuyingRundownHouse", "a run-down house for sale the player can buy",
+     RundownForSaleAffordable},
+    {"FoodInfestation", "a crew can be sent to a smoking house of the player's",
+     Respondable<JOBTYPE_WATERRESPOND>},
+    {"FirstRowdyNeighbors", "a crew can be sent to a rowdy house of the player's",
+     Respondable<JOBTYPE_UTILITYCORESPOND>},
+    {"FirstMedicalEmergency", "a crew can be sent to an emergency at a house of the player's",
+     Respondable<JOBTYPE_MEDICRESPOND>},
+    {"BuyWorker", "a worker the player can hire now", WorkerHirable},
+    {"ClickBuyWorkerButton", "a worker the player can hire now", WorkerHirable},
+    {"FarmerIntro", "a farmer the player can hire now", FarmerHirable},
+    {"FarmerIntro2", "a farmer the player can hire now", FarmerHirable},
+    {"HealWorker", "a sick worker the player can heal now", WorkerHealable},
+    {"HealFarmer", "a sick farmer the player can heal now", FarmerHealable},
+    {"HowToMultiTask", "a free worker for another job", FreeWorker},
+    {"ConstructCropFarm", "a crop farm can be built on the selected lot",
+     Buildable<HOUSEMODEL_FARM_CROP>},
+    {"ConstructWindmill", "a windmill can be built on the selected lot",
+     Buildable<HOUSEMODEL_WINDMILL>},
+    {"BuildingConstruction", "the Workshop can be built on the selected lot",
+     Buildable<HOUSEMODEL_WORKSHOP>},
+    {"UpgradeFarm1", "the selected farm can take an upgrade now", SelectedFarmUpgradable},
+    {"DamageIntro", "a damaged house of the player's the workers can repair now", DamageRepairable},
+    {"EndlessIntro_FirstDamage", "a damaged house of the player's the workers can repair now",
+     DamageRepairable},
+    {"FirstDirtyPark", "a dirty park of the player's", OwnIn<PLOTSTATE_PARKDIRTY>},
+    {"LandmarkMaintenance", "the selected park can be cleaned now",
+     SelectedCan<&CMapPlot::CanStartCleanJob>},
+    {"ExplainStoneWalls2", "the Stone Mason can be built on the selected lot",
+     Buildable<HOUSEMODEL_STONEMASON>},
+    {"TryStoneWall", "the selected house can get a garden now",
+     SelectedCan<&CMapPlot::CanStartLandscapeJob>},
     {"EndlessIntro_Inspections", "inspections offered and a Carpenter owned", InspectionOffered},
     {"TutYouCollectRent", "the rent bar running or starting with the money tab", RentComing},
     {"TutMoneyMenu", "the rent bar running", RentRunning},

@@ -29,6 +29,31 @@ protected:
     }
 
 public:
+    // A plot of the owner's in the state; a run-down one's house run down.
+    CMapPlot& Trouble(int nModel, int nState, int nOwner = OWNER_PLAYER)
+    {
+        CMapPlot& p = Build(nModel, nOwner);
+        p.SetStateSpecial(nState);
+        p.GetHouse()->SetRundown(nState == PLOTSTATE_RUNDOWN || nState == PLOTSTATE_FORSALE);
+        return p;
+    }
+    // Workers and materials for any job.
+    static void Crew(TalkTruthTest*)
+    {
+        g_Player.AddWorkers(10);
+        g_Player.AddMaterials(5000);
+    }
+    static void Rich(TalkTruthTest*) { g_Player.m_nMoney = 1000000; }
+    // A house of the player's in the trouble, and no money.
+    static std::function<void(TalkTruthTest*)> Broke(int nState)
+    {
+        return [nState](TalkTruthTest* t)
+        {
+            Funds(0, 3, 0);
+            t->Trouble(HOUSEMODEL_1BR, nState);
+        };
+    }
+    static void Damaged(TalkTruthTest* t) { t->Build(HOUSEMODEL_1BR).SetHouseDamage(2, 1); }
     using BarMenuTest::Build;
     using BarMenuTest::Funds;
     using BarMenuTest::Level;
@@ -80,6 +105,64 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
          },
          [](TalkTruthTest*) { g_LevelStats.Clear(); }},
         {"TutMoneyMenu", [](TalkTruthTest*) {}, [](TalkTruthTest*) { g_Player.StartGetMoney(); }},
+        {"SecondCottageHelpHaveLot",
+         [](TalkTruthTest* t) { t->Build(HOUSEMODEL_LOT, OWNER_PRIVATE); },
+         [](TalkTruthTest* t) { t->Build(HOUSEMODEL_LOT); }},
+        // A house of the player's, and the workers and materials to upgrade it.
+        {"UpgradeReminder", [](TalkTruthTest* t) { t->Build(HOUSEMODEL_1BR); }, Crew},
+        {"ExplainRundownHouses",
+         [](TalkTruthTest* t) { t->Trouble(HOUSEMODEL_1BR, PLOTSTATE_RUNDOWN, OWNER_PRIVATE); },
+         [](TalkTruthTest* t) { t->Trouble(HOUSEMODEL_1BR, PLOTSTATE_RUNDOWN); }},
+        {"ClickRestoreButton",
+         [](TalkTruthTest* t)
+         { g_MapMgr.SetSelectedPlot(&t->Trouble(HOUSEMODEL_1BR, PLOTSTATE_RUNDOWN)); },
+         Crew},
+        // For sale, then within the player's money.
+        {"TryBuyingRundownHouse",
+         [](TalkTruthTest* t)
+         {
+             Funds(0, 0, 0);
+             t->Trouble(HOUSEMODEL_1BR, PLOTSTATE_FORSALE, OWNER_PRIVATE);
+         },
+         [](TalkTruthTest*) { g_Player.m_nMoney = 1000000; }},
+        // The crews cost money.
+        {"FoodInfestation", Broke(PLOTSTATE_SMOKING), Rich},
+        {"FirstRowdyNeighbors", Broke(PLOTSTATE_ROWDY), Rich},
+        {"FirstMedicalEmergency", Broke(PLOTSTATE_EMERGENCY), Rich},
+        {"BuyWorker", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
+        {"ClickBuyWorkerButton", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
+        {"FarmerIntro", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
+        {"FarmerIntro2", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
+        {"HealWorker", [](TalkTruthTest*) { Funds(100000, 3, 0); },
+         [](TalkTruthTest*) { g_Player.m_nSickWorkers = 1; }},
+        {"HealFarmer", [](TalkTruthTest*) { Funds(100000, 3, 0); },
+         [](TalkTruthTest*)
+         {
+             g_Player.m_nTotalFarmers = 2;
+             g_Player.m_nSickFarmers = 1;
+         }},
+        {"HowToMultiTask", [](TalkTruthTest*) {}, Crew},
+        {"ConstructCropFarm", [](TalkTruthTest* t) { t->Lot(); }, Crew},
+        {"ConstructWindmill", [](TalkTruthTest* t) { t->Lot(); }, Crew},
+        {"BuildingConstruction", [](TalkTruthTest* t) { t->Lot(); }, Crew},
+        // Materials without two free farmers, then the farmers too.
+        {"UpgradeFarm1",
+         [](TalkTruthTest* t)
+         {
+             Funds(100000, 0, 5000);
+             g_MapMgr.SetSelectedPlot(&t->Build(HOUSEMODEL_FARM_CROP));
+         },
+         [](TalkTruthTest*) { g_Player.m_nTotalFarmers = 4; }},
+        {"DamageIntro", Damaged, Crew},
+        {"EndlessIntro_FirstDamage", Damaged, Crew},
+        {"FirstDirtyPark",
+         [](TalkTruthTest* t)
+         { t->Trouble(HOUSEMODEL_GARDENSPACE, PLOTSTATE_PARKDIRTY, OWNER_PRIVATE); },
+         [](TalkTruthTest* t) { t->Trouble(HOUSEMODEL_GARDENSPACE, PLOTSTATE_PARKDIRTY); }},
+        {"LandmarkMaintenance",
+         [](TalkTruthTest* t)
+         { g_MapMgr.SetSelectedPlot(&t->Trouble(HOUSEMODEL_GARDENSPACE, PLOTSTATE_PARKDIRTY)); },
+         Crew},
     };
     for (const auto& r : rows)
     {

@@ -96,10 +96,13 @@ public:
     using BarMenuTest::Funds;
     using BarMenuTest::Lot;
     using BarMenuTest::Open;
+    // A damaged one has a damage the workers can repair.
     CMapPlot& House(int nModel, int nState, int nOwner = OWNER_PLAYER)
     {
         CMapPlot& p = Build(nModel, nOwner);
         p.SetStateSpecial(nState);
+        if (nState == PLOTSTATE_DAMAGED)
+            p.GetHouse()->SetDamage(1, 1);
         return p;
     }
 };
@@ -183,7 +186,12 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
              t->House(1, PLOTSTATE_RUNDOWN);
          },
          "ExplainHouseAppealIcon", false, LEVELTIP_L5_RUNDOWN, "ExplainRundownHouses"},
-        {"infestation", 7, [](TipHints*) { g_TipMgr.SetLevelTip(LEVELTIP_FORCEDEVENT, 1); },
+        {"infestation", 7,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(LEVELTIP_FORCEDEVENT, 1);
+             t->House(1, PLOTSTATE_SMOKING);
+         },
          "FoodInfestation", false, LEVELTIP_FORCEDEVENT, "FoodInfestation2"},
         {"buyworker", 7,
          [](TipHints*)
@@ -281,6 +289,7 @@ TEST_F(TipHints, DamageIntroNeedsTwoSecondsOfUnrepairedDamageAndRestartsOnARepai
     Reset(9);
     g_TipMgr.SetLevelTip(LEVELTIP_L9_DEMOLISH, 2);
     g_TipMgr.SetLevelTip(LEVELTIP_L9_DAMAGE, 1);
+    g_Player.AddWorkers(3); // to repair
     CMapPlot& p = House(1, PLOTSTATE_DAMAGED);
     g_dwDeltaTime = 100;
     for (int i = 0; i < 15; i++)
@@ -310,6 +319,7 @@ TEST_F(TipHints, EndlessFirstDamageOnlyForPlayersBelowLevelSix)
         if (bUnlocked)
             g_User.UnlockLevels(LEVELTRACK_ENDLESS);
         g_LevelInPlay.dwLevelTime = 20000;
+        g_Player.AddWorkers(3); // to repair
         House(1, PLOTSTATE_DAMAGED);
         g_dwDeltaTime = 100;
         std::string said;

@@ -361,6 +361,7 @@ TEST_F(TipRules, RepairClickedAfterTheDamageHintLetsALaterRuleActInTheSameFrame)
 TEST_F(TipRules, ParkMenuAfterTheDirtyParkHintHoldsTheLaterLayer)
 {
     Level(2);
+    g_Player.AddWorkers(3); // to clean the park
     // Level 2's tutorial closed: its free play runs.
     const std::pair<int, int> kPast[] = {
         {LEVELTIP_INTRO2, 1},      {LEVELTIP_TUT_REVIEWGOALS, 99}, {LEVELTIP_TUT_BUY, 99},
