@@ -14,14 +14,18 @@ namespace
 
 // The archive options as everywhere, and count positional arguments; false
 // after the usage error. --data sets the data folder for the rest of the run.
-bool ParseArchives(tvtool::Args& a, size_t count, datagen::ArchiveOptions* o)
+// The check takes --sound-cache too.
+bool ParseArchives(tvtool::Args& a, size_t count, datagen::ArchiveOptions* o, bool check = false)
 {
-    const char *rez = nullptr, *data = nullptr;
+    const char *rez = nullptr, *data = nullptr, *cache = nullptr;
     std::vector<const char*> overlays;
     a.Text("--rez", &rez).Text("--data", &data).Texts("--overlay", &overlays);
+    if (check)
+        a.Text("--sound-cache", &cache);
     if (!a.Parse(count, count))
         return false;
     o->rez = rez ? rez : "";
+    o->soundCache = cache ? cache : "";
     o->overlays.assign(overlays.begin(), overlays.end());
     o->command = a.Name();
     if (data)
@@ -32,7 +36,7 @@ bool ParseArchives(tvtool::Args& a, size_t count, datagen::ArchiveOptions* o)
 int RunCheck(tvtool::Args& a)
 {
     datagen::ArchiveOptions o;
-    if (!ParseArchives(a, 0, &o))
+    if (!ParseArchives(a, 0, &o, true))
         return tvtool::kExitUsage;
     int rc = datagen::Check(o);
     RezData_SetDataDir(nullptr);
@@ -63,9 +67,10 @@ int RunSheet(tvtool::Args& a)
     "--rez PATH: an archive or folder; --data DIR: the data folder (default: its TOVARRA5.rez\n"   \
     "and the further archives beside it); --overlay PATH: archives or folders over it."
 
-TV_COMMAND("data check", "[--rez PATH | --data DIR] [--overlay PATH]...",
+TV_COMMAND("data check", "[--rez PATH | --data DIR] [--overlay PATH]... [--sound-cache FILE]",
            "check an archive against the program's needs (exit 1 naming what is missing)\n"
-           "Prints \"missing KIND NAME\" per unmet need, else \"ok COUNT\". " TV_DATA_ARCHIVES,
+           "Prints \"missing KIND NAME\" per unmet need, else \"ok COUNT\". " TV_DATA_ARCHIVES
+           "\n--sound-cache FILE: keeps the sounds' measures by their bytes, for checks again.",
            RunCheck);
 TV_COMMAND("data sheet", "[--rez PATH | --data DIR] [--overlay PATH]... OUT.png",
            "draw every picture of an archive onto sheets of at most 12,000 rows: OUT.png, then\n"

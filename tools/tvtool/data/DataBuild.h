@@ -25,6 +25,7 @@ struct ArchiveOptions
     std::string rez;                   // an archive or folder; empty: the data folder's
     std::vector<std::string> overlays; // further archives or folders over it
     const char* command = "data";      // the command named in messages
+    std::string soundCache;            // data check: a file of the sounds' measures, by content
 };
 
 // Prints "missing KIND NAME" per unmet need and returns 1, else "ok COUNT" and 0;

@@ -7,12 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -176,13 +178,75 @@ double TopOctave(const double* s, size_t size)
     return 10 * std::log10(std::max(top / all, 1e-20));
 }
 
-// v: room for the samples, kept from one sound to the next.
-bool Measure(CRezItm* item, bool loop, Level* out, std::vector<double>& v)
+// A sound's bytes and whether it loops, as a key of the measures' cache
+// (64-bit FNV-1a).
+uint64_t SoundKey(const unsigned char* data, unsigned long size, bool loop)
 {
-    const unsigned char* data = static_cast<const unsigned char*>(item->Load());
-    if (!data)
-        return false;
-    const unsigned long size = (unsigned long)item->GetSize();
+    uint64_t h = 14695981039346656037ull ^ (loop ? 1 : 0);
+    for (unsigned long i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
+}
+
+// The measures already taken, by key: a line each, "KEY OK MS PEAK LOUD
+// STEP TOP RATE", the numbers exact (hexadecimal floating point).
+struct LevelCache
+{
+    std::map<uint64_t, std::pair<bool, Level>> known;
+    size_t added = 0;
+};
+
+void ReadLevelCache(const std::string& path, LevelCache* c)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, f))
+    {
+        unsigned long long key = 0;
+        int ok = 0;
+        char ms[64], peak[64], loud[64], step[64], top[64];
+        unsigned long rate = 0;
+        if (std::sscanf(line, "%llx %d %63s %63s %63s %63s %63s %lu", &key, &ok, ms, peak, loud,
+                        step, top, &rate) != 8)
+            continue;
+        Level l;
+        l.ms = std::strtod(ms, nullptr);
+        l.peak = std::strtod(peak, nullptr);
+        l.loud = std::strtod(loud, nullptr);
+        l.step = std::strtod(step, nullptr);
+        l.top = std::strtod(top, nullptr);
+        l.rate = rate;
+        c->known[key] = {ok != 0, l};
+    }
+    std::fclose(f);
+}
+
+// Written whole beside the file, then renamed over it: checks side by side
+// never read half a cache.
+void WriteLevelCache(const std::string& path, const LevelCache& c)
+{
+    const std::string tmp = path + "." + std::to_string(std::random_device{}());
+    FILE* f = std::fopen(tmp.c_str(), "w");
+    if (!f)
+        return;
+    for (const auto& it : c.known)
+    {
+        const Level& l = it.second.second;
+        std::fprintf(f, "%016llx %d %a %a %a %a %a %lu\n", (unsigned long long)it.first,
+                     it.second.first ? 1 : 0, l.ms, l.peak, l.loud, l.step, l.top, l.rate);
+    }
+    if (std::fclose(f) == 0)
+        std::rename(tmp.c_str(), path.c_str());
+    else
+        std::remove(tmp.c_str());
+}
+
+// v: room for the samples, kept from one sound to the next.
+bool Measure(const unsigned char* data, unsigned long size, bool loop, Level* out,
+             std::vector<double>& v)
+{
     WAVEFORMATEX format{};
     const unsigned char* samples = nullptr;
     unsigned char* owned = nullptr;
@@ -238,6 +302,33 @@ bool Measure(CRezItm* item, bool loop, Level* out, std::vector<double>& v)
         out->loud = 10 * std::log10(std::max(best / std::max<size_t>(window, 1), 1e-20));
     }
     std::free(owned);
+    return ok;
+}
+
+// The measures of an item, from the cache when its bytes were measured before.
+bool Measure(CRezItm* item, bool loop, Level* out, std::vector<double>& v, LevelCache* cache)
+{
+    const unsigned char* data = static_cast<const unsigned char*>(item->Load());
+    if (!data)
+        return false;
+    const unsigned long size = (unsigned long)item->GetSize();
+    const uint64_t key = cache ? SoundKey(data, size, loop) : 0;
+    const auto known = cache ? cache->known.find(key) : decltype(cache->known.end())();
+    bool ok;
+    if (cache && known != cache->known.end())
+    {
+        ok = known->second.first;
+        *out = known->second.second;
+    }
+    else
+    {
+        ok = Measure(data, size, loop, out, v);
+        if (cache)
+        {
+            cache->known[key] = {ok, *out};
+            ++cache->added;
+        }
+    }
     item->UnLoad();
     return ok;
 }
@@ -252,17 +343,20 @@ const unsigned long kMusicRate = 22050, kEffectRate = 44100; // samples a second
 const double kMusicStep = 0.22, kEffectStep = 0.45;          // of full scale
 const double kMusicTop = -40, kEffectTop = -30;              // dB of the whole
 
-size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
+size_t CheckLevels(const std::map<std::string, CRezItm*>& items, const std::string& cachePath)
 {
     size_t bad = 0;
     std::vector<double> samples;
+    LevelCache cache;
+    if (!cachePath.empty())
+        ReadLevelCache(cachePath, &cache);
     for (const auto& it : items)
     {
         const bool music = it.first.rfind("MUSIC_", 0) == 0;
         const bool loop = music || it.first.rfind("AMBIENTS_", 0) == 0;
         Level l;
         const char* why = nullptr;
-        if (!Measure(it.second, loop, &l, samples))
+        if (!Measure(it.second, loop, &l, samples, cachePath.empty() ? nullptr : &cache))
             why = "cannot be decoded";
         else if (l.rate != (music ? kMusicRate : kEffectRate))
             why = music ? "is music not at 22050 Hz" : "is not at 44100 Hz";
@@ -285,6 +379,8 @@ size_t CheckLevels(const std::map<std::string, CRezItm*>& items)
                     it.first.c_str(), why, l.peak, l.loud, l.ms, l.rate, l.step, l.top);
         ++bad;
     }
+    if (cache.added)
+        WriteLevelCache(cachePath, cache);
     return bad;
 }
 
@@ -1117,7 +1213,7 @@ int Check(const ArchiveOptions& o)
         }
     missing += damaged;
     missing += l.pageFaults;
-    missing += CheckLevels(levels);
+    missing += CheckLevels(levels, o.soundCache);
     missing += CheckTowns(l.rez);
     missing += CheckTalk(l.rez, *l.info, l.fonts,
                          [&l](const char* set, CVekPicture& out)

@@ -1,6 +1,8 @@
 #!/bin/sh
 # tvtool data build, check and sheet on the sample data set:
 # TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET [STAGE PART]
+# The checks of a part keep the sounds' measures in one file (--sound-cache):
+# only the first measures the sounds the built data shares with each copy.
 # PART is one of build, missing, words, looks, sources (CTest runs each as a test of its
 # own, side by side); with none, all of them. STAGE is the built data before it was
 # packed (build/test/data/stage): the parts but build start from a copy of it.
@@ -17,6 +19,7 @@ W="$(mktemp -d)"
 trap 'rm -rf "$W"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 part() { [ "$PART" = all ] || [ "$PART" = "$1" ]; }
+check() { "$T" data check --sound-cache "$W/levels" "$@"; }
 
 if part build || [ -z "$STAGE" ]; then
 # A second build into another folder gives the same archive byte for byte.
@@ -32,10 +35,11 @@ else
 fi
 if part build; then
 # The built data meets every need, found by --rez, --data and the variable.
-out=$("$T" data check --rez "$BUILT/TOVARRA5.rez") || fail "check: $out"
+out=$(check --rez "$BUILT/TOVARRA5.rez") || fail "check: $out"
 echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
-[ "$("$T" data check --data "$BUILT")" = "$out" ] || fail "check --data"
-[ "$(TOVARRA5_DATA="$BUILT" "$T" data check)" = "$out" ] || fail "check by TOVARRA5_DATA"
+[ "$(check --data "$BUILT")" = "$out" ] || fail "check --data"
+[ "$(TOVARRA5_DATA="$BUILT" "$T" data check --sound-cache "$W/levels")" = "$out" ] ||
+    fail "check by TOVARRA5_DATA"
 
 fi
 
@@ -55,7 +59,7 @@ cp "$W/a/LOGO/SCREENS/Logo.png" "$W/b/maps/houses/Normal/House1/LandscapeGlow/00
 cp "$W/a/GAME/IMAGES/SLIDERKNOB/01.png" "$W/b/GAME/IMAGES/SLIDERKNOB/02.png"
 "$T" rez pack "$W/b" "$W/b.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
+if out=$(check --rez "$W/b.rez"); then fail "check passed a lacking archive"; fi
 [ "$out" = "damaged TITLE/IMAGES/CUTOUTS/NORMAL01/01.PNG
 damaged GAME/ANIS/CYCLE50.ANI
 missing ani GAME_CYCLE50
@@ -70,7 +74,7 @@ missing cutout MAPS_HOUSES_NORMAL_HOUSE1_LANDSCAPEGLOW 0" ] || fail "missing lin
 cp -r "$W/a" "$W/o"
 convert "$W/a/LOGO/SCREENS/Logo.png" -roll +60+0 "$W/o/LOGO/SCREENS/Logo.png"
 "$T" rez pack "$W/o" "$W/o.rez"
-if out=$("$T" data check --rez "$W/o.rez"); then fail "check passed an off-centre logo"; fi
+if out=$(check --rez "$W/o.rez"); then fail "check passed an off-centre logo"; fi
 [ "$out" = "missing centred LOGO/Logo" ] || fail "off-centre logo: $out"
 # An overlay that brings them back, and the loose start-up file.
 mkdir -p "$W/c/GAME/SOUNDS" "$W/c/LOGO/IMAGES/STAR" "$W/c/LOGO/SCREENS" "$W/c/info"
@@ -86,9 +90,9 @@ cp "$W/a/LOGO/SCREENS/Logo.png" "$W/c/LOGO/SCREENS/"
 mkdir -p "$W/c/GAME/IMAGES/SLIDERKNOB"
 cp "$W/a/GAME/IMAGES/SLIDERKNOB/02.png" "$W/c/GAME/IMAGES/SLIDERKNOB/"
 cp "$W/a/info/lang-english.vkf" "$W/c/info/"
-"$T" data check --rez "$W/b.rez" --overlay "$W/c" > /dev/null || fail "overlay"
+check --rez "$W/b.rez" --overlay "$W/c" > /dev/null || fail "overlay"
 rm "$W/startup.vkf"
-[ "$("$T" data check --rez "$W/a.rez")" = "missing info startup.vkf [STARTUP] nowindowmenu" ] ||
+[ "$(check --rez "$W/a.rez")" = "missing info startup.vkf [STARTUP] nowindowmenu" ] ||
     fail "loose startup.vkf"
 
 fi
@@ -105,7 +109,7 @@ mkdir -p "$W/n/talks/people"
 printf '[Hello]\ntext1=My cottages and my Mansion.\n' > "$W/n/talks/people/Person9.vkf"
 "$T" rez pack "$W/n" "$W/n.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/n.rez"); then fail "check passed other names"; fi
+if out=$(check --rez "$W/n.rez"); then fail "check passed other names"; fi
 [ "$out" = "mismatch name TALKS/TRACKS/TRACK2/LEVELS/LEVEL1.VKF [TutConstructHouse4] text1: Rambler (no model has this name)
 mismatch name TALKS/TRACKS/TRACK2/LEVELS/LEVEL1.VKF [TutConstructHouse4] text1: bungalow (the model's name is Bungalow)
 mismatch name TALKS/PEOPLE/PERSON9.VKF [Hello] text1: cottages (no model has this name)
@@ -154,7 +158,7 @@ sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s
 sed -i 's/^text1=Three Farmhouses, and $6,000 of rent a collection\./text1=Three Farmhouses and $6,000 in one rent day./' "$L/Level5.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
+if out=$(check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
 [ "$out" = "talk Talks/General.vkf [HowToIncreaseRent] text1: names painting, which level 1 does not offer
 talk Talks/General.vkf [EndlessIntro_Inspections] text1: names a donation, which endless map 1 does not offer
 talk Talks/Tracks/Track2/Glober.vkf [TVRMAP_Level_04_2] text1: names Brookfield, which is no town of the game
@@ -185,7 +189,7 @@ sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is
     "$W/m/talks/tracks/track2/Glober.vkf"
 "$T" rez pack "$W/m" "$W/m.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
+if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
 [ "$out" = "talk text VIS_LEVEL_INFO_CAREER02: names level 2 \"Level 2\", the top bar \"BROOKLEY - Tutorial 2\"
 talk text EndlessLocked2: promises \"played\" of an opening
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
@@ -223,7 +227,7 @@ cp "$W/a/GAME/IMAGES/BAR/BUTTONS/BUY/01.png" "$W/f/GAME/IMAGES/BAR/BUTTONS/HOUSE
 cp "$W/a/ENDLESS/IMAGES/LOCKED/02.png" "$W/f/ENDLESS/IMAGES/LOCKED/05.png"
 "$T" rez pack "$W/f" "$W/f.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/f.rez"); then fail "check passed word faces and alike maps"; fi
+if out=$(check --rez "$W/f.rez"); then fail "check passed word faces and alike maps"; fi
 [ "$out" = "missing face GAME_BAR_BUTTONS_HOUSE01 1
 missing unlike ENDLESS_LOCKED 2 8,61,91,123|ENDLESS_LOCKED 3 8,61,91,123|ENDLESS_LOCKED 4 8,61,91,123|ENDLESS_LOCKED 5 8,61,91,123|ENDLESS_LOCKED 6 8,61,91,123|ENDLESS_LOCKED 7 8,61,91,123|ENDLESS_LOCKED 8 8,61,91,123 4" ] ||
     fail "face and map lines: $out"
@@ -238,7 +242,7 @@ convert "$W/a/GAME/IMAGES/PEOPLE/MAYOR04/02.png" -fill black -draw 'rectangle 60
     "$W/hat/GAME/IMAGES/PEOPLE/MAYOR04/02.png"
 "$T" rez pack "$W/hat" "$W/hat.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/hat.rez"); then fail "check passed pictures above their rows"; fi
+if out=$(check --rez "$W/hat.rez"); then fail "check passed pictures above their rows"; fi
 [ "$out" = "missing below GAME_PEOPLE_MAYOR04 112 34 2
 missing below GAME_TOPBAR_ICONS 20 15 5" ] || fail "below lines: $out"
 rm "$W/startup.vkf"
@@ -263,7 +267,7 @@ C="$W/t/maps/images/cutouts/Level06.vkf"
 sed -i -e "0,/^xstart=/ s/^xstart=.*/xstart=$x5/" -e "0,/^ystart=/ s/^ystart=.*/ystart=$y5/" "$C"
 "$T" rez pack "$W/t" "$W/t.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/t.rez"); then fail "check passed a crowded town"; fi
+if out=$(check --rez "$W/t.rez"); then fail "check passed a crowded town"; fi
 for want in "town plots Level06: Plot 2: its largest building overlaps plot 1's" \
     "town plots Level06: plot 3's largest building overlaps Road1" \
     "town plots Level06: plot 4's largest building overlaps Sprite 1" \
@@ -383,7 +387,7 @@ refused 'do not fill the piece'
 manifest '[sound]' 'path=A/SOUNDS/Hush.wav' 'look=chime' 'gain=1'
 "$T" data build "$W/src" "$W/out" > /dev/null || fail "a quiet sound"
 "$T" rez pack "$W/out" "$W/hush.rez" > /dev/null
-"$T" data check --rez "$W/hush.rez" | grep -q '^level A_HUSH is too quiet or too loud: ' ||
+check --rez "$W/hush.rez" | grep -q '^level A_HUSH is too quiet or too loud: ' ||
     fail "the quiet sound passed"
 
 # Another item's picture laid over a record made before it, scaled; an item
@@ -419,7 +423,7 @@ cp "$W/out/STRATEGY/IMAGES/SCREENS/02-IL.png" "$W/g/STRATEGY/IMAGES/SCREENS/02-I
 cp "$W/out/MAKING/IMAGES/SCREENS/03.png" "$W/g/MAKING/IMAGES/SCREENS/03.png"
 "$T" rez pack "$W/g" "$W/g.rez" > /dev/null
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$("$T" data check --rez "$W/g.rez"); then fail "check passed bare guide pages"; fi
+if out=$(check --rez "$W/g.rez"); then fail "check passed bare guide pages"; fi
 [ "$out" = "page STRATEGY_IMAGES_SCREENS 2: no body text
 page MAKING_IMAGES_SCREENS 3: draws over the button row" ] || fail "guide pages: $out"
 rm "$W/startup.vkf"
@@ -449,11 +453,14 @@ wav(sys.argv[1] + "/Slow.wav",
 PY
 "$T" data build "$W/src" "$W/out" > /dev/null || fail "sounds that click"
 "$T" rez pack "$W/out" "$W/click.rez" > /dev/null
-out=$("$T" data check --rez "$W/click.rez" | grep '^level ') || true
+out=$(check --rez "$W/click.rez" | grep '^level ') || true
 echo "$out" | grep -q '^level A_STEP clicks: .* step 0.60,' || fail "the step passed: $out"
 echo "$out" | grep -q '^level A_WHISTLE hisses in its top octave: ' || fail "the whistle passed: $out"
 echo "$out" | grep -q '^level A_SLOW is not at 44100 Hz: .* 22050 Hz,' || fail "the rate passed: $out"
 [ "$(echo "$out" | wc -l)" = 3 ] || fail "more than the three: $out"
+# Measured again from the kept measures, they are named the same, to the digit.
+again=$(check --rez "$W/click.rez" | grep '^level ') || true
+[ "$again" = "$out" ] || fail "the kept measures differ: $again"
 
 # The output folder must be new, and the system fonts must be there.
 if "$T" data build "$W/src" "$W/out" 2>/dev/null; then fail "filled a full folder"; fi
