@@ -3,8 +3,8 @@
 # TvtoolData.sh TVTOOL BUILT_DATA_FOLDER DATA_SOURCE GOLDEN_SHEET [STAGE PART]
 # The checks of a part keep the sounds' measures in one file (--sound-cache):
 # only the first measures the sounds the built data shares with each copy.
-# PART is one of build, missing, words, looks, sources (CTest runs each as a test of its
-# own, side by side); with none, all of them. STAGE is the built data before it was
+# PART is one of build, found, sheets, missing, words, looks, sources (CTest runs each
+# as a test of its own, side by side); with none, all of them. STAGE is the built data before it was
 # packed (build/test/data/stage): the parts but build start from a copy of it.
 # The golden sheets are reviewed by eye; after a change to the data
 # TV_UPDATE_GOLDEN=1 (set to anything) makes them again, as many as there are.
@@ -33,7 +33,7 @@ else
     cp -r "$STAGE" "$W/a"
     cp "$BUILT/TOVARRA5.rez" "$W/a.rez"
 fi
-if part build; then
+if part found; then
 # The built data meets every need, found by --rez, --data and the variable.
 out=$(check --rez "$BUILT/TOVARRA5.rez") || fail "check: $out"
 echo "$out" | grep -q '^ok [0-9][0-9]*$' || fail "check output: $out"
@@ -283,7 +283,7 @@ rm "$W/startup.vkf"
 
 fi
 
-if part build; then
+if part sheets; then
 # Every picture loads through the loaders (every sound's format is the
 # check's, above).
 n=$(find "$W/a" -name '*.png' | wc -l)
