@@ -190,7 +190,8 @@ function(tv_script_test name script)
   endforeach()
 endfunction()
 
-# tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
+# tv_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder> [DATA])
+#   DATA: the target reads the built sample data, so it is built first.
 #   With TV_FUZZ: a libFuzzer binary <name> (with the address checker's
 #   settings of tests/fuzz/FuzzAsanOptions.cpp). Otherwise the target joins the one
 #   corpus runner, tv_fuzz_corpus (its LLVMFuzzerTestOneInput compiled as
@@ -198,9 +199,12 @@ endfunction()
 #   seed corpus once. TV_SOURCE_DIR names the source tree (for fixtures a
 #   target reads at start), TV_BINARY_DIR the build folder (the built data).
 function(tv_fuzzer name)
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DATA" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(TV_FUZZ)
     add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzAsanOptions.cpp)
+    if(A_DATA)
+      add_dependencies(${name} tv_data)
+    endif()
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${A_LIBS})

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "game/app/GameMgrRun.h"
@@ -31,14 +33,19 @@ inline bool PlayChainFuzz_Start()
     MapDisplay_KeepBackgrounds(256);
     GameMgr_RegisterMakers();
     AddLogics(&g_Kel);
-    if (g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false))
+    // Without the data every town record fails early: say so rather than
+    // fuzz a fraction of the reader unseen.
+    if (!g_RezMgr.Open(TV_BINARY_DIR "/game/data/TOVARRA5.rez", true, false))
     {
-        CImageMgr* pImages = g_Kel.GetImageMgr();
-        pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
-        pImages->SetDeferDecoding(TRUE);
-        if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES"))
-            pImages->AddImageSets(pDir, "GAME", "_");
+        std::fprintf(stderr, "playchain: no built sample data at %s (build tv_data)\n",
+                     TV_BINARY_DIR "/game/data/TOVARRA5.rez");
+        std::abort();
     }
+    CImageMgr* pImages = g_Kel.GetImageMgr();
+    pImages->SetSourceColorKeyForBitDepth(255, 0, 255);
+    pImages->SetDeferDecoding(TRUE);
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES"))
+        pImages->AddImageSets(pDir, "GAME", "_");
     return true;
 }
 
