@@ -220,6 +220,9 @@ bool Build(const BuildOptions& o)
     std::string fontRecords;
     if (!CopyRez(rez, ctx) || !CopyFonts(o.fonts, ctx, fontRecords))
         return false;
+    CVekInfo texts;
+    if (texts.LoadFromFile((ctx.out + "info/lang-english.vkf").c_str()))
+        ctx.runTogether = RunTogetherNames(texts);
 
     CVekInfo info;
     info.LoadFromBuf(fontRecords.c_str(), (long)fontRecords.size());

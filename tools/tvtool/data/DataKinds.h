@@ -23,6 +23,13 @@ class CVekText;
 namespace datagen
 {
 
+// A building's name of more than one word as its button writes it ("Stone
+// Mason") and the same words run together in lower case ("stonemason").
+struct RunTogetherName
+{
+    std::string joined, name;
+};
+
 struct Context
 {
     std::string out;                          // output folder, ending in "/"
@@ -30,6 +37,9 @@ struct Context
     CVekText* fonts = nullptr;                // "Title" and "Primary", from the copied fonts
     std::set<std::string> written;            // archive paths written so far, upper case
     std::map<std::string, std::string> files; // their files, by the upper-case path
+    // The buildings' names of more than one word: a drawn text names a
+    // building as its button does.
+    std::vector<RunTogetherName> runTogether;
 
     // Claims an archive path for a new file: checks its name, refuses a second
     // file of the same archive name, makes its folders. The file's full path

@@ -35,6 +35,42 @@ const char* NoteOfTheMaking(const std::string& text)
     return nullptr;
 }
 
+std::vector<RunTogetherName> RunTogetherNames(CVekInfo& info)
+{
+    std::vector<RunTogetherName> names;
+    if (CVekInfoType* strings = info.GetType("string"))
+        for (CVekInfoElem* e = strings->GetFirstElem(); e; e = e->Next())
+        {
+            const std::string id = e->GetVal("ID", ""), name = e->GetVal("val", "");
+            if (id.rfind("VIS_HOUSE_NAME_", 0) != 0 || name.find(' ') == std::string::npos)
+                continue;
+            std::string joined;
+            for (char ch : name)
+                if (ch != ' ')
+                    joined += (char)std::tolower((unsigned char)ch);
+            names.push_back({joined, name});
+        }
+    return names;
+}
+
+const RunTogetherName* SaysRunTogether(const std::string& text,
+                                       const std::vector<RunTogetherName>& names)
+{
+    std::string low = text;
+    for (char& ch : low)
+        ch = (char)std::tolower((unsigned char)ch);
+    for (const RunTogetherName& n : names)
+        for (size_t at = low.find(n.joined); at != std::string::npos;
+             at = low.find(n.joined, at + 1))
+        {
+            const size_t end = at + n.joined.size();
+            if ((at == 0 || !std::isalpha((unsigned char)low[at - 1])) &&
+                (end == low.size() || !std::isalpha((unsigned char)low[end])))
+                return &n;
+        }
+    return nullptr;
+}
+
 bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err)
 {
     for (int n = 1; n <= 39; ++n)
@@ -74,6 +110,11 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
         if (const char* note = NoteOfTheMaking(words))
         {
             err = key + " speaks of the making, not of the game: \"" + note + "\"";
+            return false;
+        }
+        if (const RunTogetherName* n = SaysRunTogether(words, ctx.runTogether))
+        {
+            err = key + " says \"" + n->joined + "\" for the " + n->name;
             return false;
         }
         const Rect& b = rects[0];

@@ -8,6 +8,8 @@
 #include "tools/tvtool/data/DataCanvas.h"
 #include "tools/tvtool/data/DataKinds.h"
 
+class CVekInfo;
+
 namespace datagen
 {
 
@@ -22,6 +24,13 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
 // part still missing), or null. The build refuses such a drawn text and the
 // data check such a text of the information files.
 const char* NoteOfTheMaking(const std::string& text);
+
+// The names among the texts (the [string] records of lang-english.vkf).
+std::vector<RunTogetherName> RunTogetherNames(CVekInfo& texts);
+// The name a text writes run together as one word, or null. The build
+// refuses such a drawn text and the data check such a line.
+const RunTogetherName* SaysRunTogether(const std::string& text,
+                                       const std::vector<RunTogetherName>& names);
 
 // Reads "pictureN=PATH X,Y[,PERCENT]" records (N from 1 to 39): an item
 // made earlier in the build, centred at (X, Y) and scaled to PERCENT (100

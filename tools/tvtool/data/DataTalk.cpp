@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/levels/LevelMgr.h"
@@ -31,6 +30,7 @@
 #include "lib/VekFont/VekText.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "platform/imagekit/VekPicture.h"
+#include "tools/tvtool/data/DataLook.h"
 
 namespace datagen
 {
@@ -245,18 +245,7 @@ public:
         for (int c = 1; c <= 9; c++)
             AddTown("VIS_LEVELMGR_CASUAL_", c);
         // The buildings' names of more than one word, as their buttons say them.
-        if (CVekInfoType* strings = m_info.GetType("string"))
-            for (CVekInfoElem* e = strings->GetFirstElem(); e; e = e->Next())
-            {
-                const std::string id = e->GetVal("ID", ""), name = e->GetVal("val", "");
-                if (id.rfind("VIS_HOUSE_NAME_", 0) != 0 || name.find(' ') == std::string::npos)
-                    continue;
-                std::string joined;
-                for (char c : Lower(name))
-                    if (c != ' ')
-                        joined += c;
-                m_joinedNames.push_back({joined, name});
-            }
+        m_joinedNames = RunTogetherNames(m_info);
     }
 
     size_t Run()
@@ -571,9 +560,8 @@ private:
     {
         const std::string low = Lower(text), lowTopic = Lower(topic);
         // A building is named as its button names it.
-        for (const auto& n : m_joinedNames)
-            if (Names(low, n.first.c_str()))
-                Report(where, "says \"" + n.first + "\" for the " + n.second);
+        if (const RunTogetherName* n = SaysRunTogether(text, m_joinedNames))
+            Report(where, "says \"" + n->joined + "\" for the " + n->name);
         for (const Control& c : Controls())
         {
             if (texts && !c.texts)
@@ -617,8 +605,7 @@ private:
     std::map<int, CVekPicture> m_bubbles; // the empty bubble of each size, once read
     std::vector<Level> m_levels;
     std::vector<std::string> m_towns;
-    // A building's name run together, lower-case, and the name.
-    std::vector<std::pair<std::string, std::string>> m_joinedNames;
+    std::vector<RunTogetherName> m_joinedNames;
     size_t m_count = 0;
 };
 

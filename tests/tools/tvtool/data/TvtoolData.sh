@@ -340,6 +340,12 @@ refused '[buttons] path=A/IMAGES/B label=OK colur=grass' 'takes no parameter col
 manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
     'text1=Primary 17 ink topleft 10,10,500,100 Bonus levels and the making of this sample game.'
 refused 'text1 speaks of the making, not of the game: "sample"'
+# A drawn text that runs a building's name together where its button says
+# "Stone Mason".
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
+    'text1=Primary 17 ink topleft 10,10,500,100 Once you own a stonemason, houses get gardens.'
+printf '[string]\nID=VIS_HOUSE_NAME_STONEMASON\nval=Stone Mason\n' > "$W/src/rez/info/lang-english.vkf"
+refused 'text1 says "stonemason" for the Stone Mason'
 # A plot's icon drawn as a plain ball says nothing of what it stands for.
 manifest '[frames]' 'path=GAME/IMAGES/HOUSES/ICONS/TAXES' 'shape=ball' 'count=20' 'size=28,28'
 refused 'an icon drawn as a ball needs mark=SIGN'
