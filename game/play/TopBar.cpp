@@ -41,7 +41,9 @@ const int kZ = 50;
 const int kPlusFrame = 14, kMinusFrame = 15;
 // Labels: size, colour index, width, spacing.
 const int kLabelSize = 800, kLabelColour = 6, kLabelWidth = 200, kLabelSpacing = 70;
-const int kTitleSize = 1000, kTitleWidth = 560;
+// The title and the goal line stand in the strip's two rows without touching
+// the cream band's edge.
+const int kTitleSize = 800, kTitleWidth = 560, kGoalSize = 850;
 const int kGoalColour = 1, kGoalWidth = 635;
 const int kMinShrinkSize = 500, kShrinkStep = 25;
 const size_t kKeyTextMax = 60;
@@ -381,7 +383,7 @@ bool CTopBar::DrawGoalText(const char* pText, int x, int y, int nColour, int nWi
     s_Handler.m_pTopBar = this;
     s_Handler.m_nGoalIndex = 0;
     g_VekText.SetCustomCharHandler(&s_Handler, nullptr);
-    const bool bOk = DrawText(pText, x, y, 1000, nColour, nWidth, nSpacing, true);
+    const bool bOk = DrawText(pText, x, y, kGoalSize, nColour, nWidth, nSpacing, true);
     g_VekText.SetCustomCharHandler(nullptr, nullptr);
     return bOk;
 }

@@ -856,6 +856,32 @@ void PictureRules(const LayoutScene& sc, const std::function<void(const std::str
     }
 }
 
+// The first row y from `from` to `to` where a line of the background runs
+// on at both sides of the box (kLayoutEdgeReach pixels, 3 off the box) with
+// another colour on row y + 1; -1 for none. With `middle`, a line that also
+// runs on through the box's middle does not count.
+int EdgeAcross(const LayoutScene& sc, const Box& rc, int from, int to, bool middle)
+{
+    if (!sc.pPixels || rc.r - rc.l < 16 || rc.l - kLayoutEdgeReach < 0 ||
+        rc.r + kLayoutEdgeReach >= sc.w || from < 0 || to + 1 >= sc.h)
+        return -1;
+    auto at = [&](int x, int y) { return &(*sc.pPixels)[((size_t)y * sc.w + x) * 4]; };
+    const int xs[2][2] = {{rc.l - kLayoutEdgeReach, rc.l - 3}, {rc.r + 3, rc.r + kLayoutEdgeReach}};
+    const int mx = (rc.l + rc.r) / 2;
+    for (int y = from; y <= to; ++y)
+    {
+        const uint8_t *above = at(xs[0][0], y), *below = at(xs[0][0], y + 1);
+        bool bEdge = true;
+        for (const auto& side : xs)
+            for (int x = side[0]; x <= side[1] && bEdge; ++x)
+                bEdge = SameColour(at(x, y), above) && SameColour(at(x, y + 1), below) &&
+                        !SameColour(at(x, y), at(x, y + 1));
+        if (bEdge && !(middle && SameColour(at(mx, y), above) && SameColour(at(mx, y + 1), below)))
+            return y;
+    }
+    return -1;
+}
+
 } // namespace
 
 double LayoutCheck_Contrast(unsigned long a, unsigned long b)
@@ -939,33 +965,24 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
     }
     // A control across an edge drawn under it: a line that runs on past the
     // control on both sides (a plate's border in the background) meets
-    // another colour at one of its inner rows.
+    // another colour at one of its inner rows; a line running on through its
+    // middle means the control is not drawn (under a dialog).
     for (const LayoutControl& c : sc.controls)
     {
         const Box rc = FromLayout(c.rc);
-        if (!sc.pPixels || rc.r - rc.l < 16 || rc.l - kLayoutEdgeReach < 0 ||
-            rc.r + kLayoutEdgeReach >= sc.w || rc.t < 0 || rc.b >= sc.h)
-            continue;
-        auto at = [&](int x, int y) { return &(*sc.pPixels)[((size_t)y * sc.w + x) * 4]; };
-        const int xs[2][2] = {{rc.l - kLayoutEdgeReach, rc.l - 3},
-                              {rc.r + 3, rc.r + kLayoutEdgeReach}};
-        const int mx = (rc.l + rc.r) / 2;
-        for (int y = rc.t + 2; y < rc.b - 2; ++y)
-        {
-            const uint8_t *above = at(xs[0][0], y), *below = at(xs[0][0], y + 1);
-            bool bEdge = true;
-            for (const auto& side : xs)
-                for (int x = side[0]; x <= side[1] && bEdge; ++x)
-                    bEdge = SameColour(at(x, y), above) && SameColour(at(x, y + 1), below) &&
-                            !SameColour(at(x, y), at(x, y + 1));
-            // A line running on through its middle: the control is not
-            // drawn (under a dialog).
-            if (!bEdge || (SameColour(at(mx, y), above) && SameColour(at(mx, y + 1), below)))
-                continue;
+        const int y = rc.t < 0 || rc.b >= sc.h ? -1 : EdgeAcross(sc, rc, rc.t + 2, rc.b - 3, true);
+        if (y >= 0)
             say("control " + std::to_string(c.nId) + " (" + Size(c.rc) +
                 ") stands across an edge at row " + std::to_string(y));
-            break;
-        }
+    }
+    // A text across or against an edge drawn under it (a band's foot through
+    // its letters, or the band ending on the row just above or below them).
+    for (const LayoutText& t : sc.texts)
+    {
+        const Box ink = FromLayout(t.ink);
+        const int y = EdgeAcross(sc, ink, ink.t - 1, ink.b, false);
+        if (y >= 0)
+            say("text " + Quote(t.text) + " touches an edge at row " + std::to_string(y));
     }
     // A dialog or sign with an empty band across it: rows of one colour
     // from side to side, a quarter of its height or more. Screen-wide

@@ -163,6 +163,29 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
              s.Paint({140, 60, 180, 80}, 0x966234);
          },
          {"control 3025 (41x21) stands across an edge at row 69"}},
+        // A darker band drawn under the label: its foot through the letters,
+        // on the row just below them, and two rows clear of them.
+        {"band's foot through the text",
+         [](Screen& s)
+         {
+             s.Paint({0, 0, 199, 25}, 0x101030);
+             s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
+         },
+         {label + " touches an edge at row 25"}},
+        {"band ending against the text",
+         [](Screen& s)
+         {
+             s.Paint({0, 33, 199, 50}, 0x101030);
+             s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
+         },
+         {label + " touches an edge at row 32"}},
+        {"band clear of the text",
+         [](Screen& s)
+         {
+             s.Paint({0, 0, 199, 17}, 0x101030);
+             s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
+         },
+         {}},
         // A control a dialog hides: the edge runs on through its middle.
         {"button hidden, the edge drawn through it",
          [](Screen& s) {

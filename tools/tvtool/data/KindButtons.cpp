@@ -68,8 +68,9 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
     // each line fits.
     {
         Canvas probe(*ctx.draw, 8, 8);
-        // A small button (the play screen's close box) has no rim to keep clear.
-        const int room = w < 16 ? w : w - 11;
+        // A small button (the play screen's close box) keeps only its thin
+        // rim clear.
+        const int room = w < 16 ? w - 4 : w - 11;
         // A face too low for two lines keeps the label on one.
         const bool oneLine = label.find('\n') == std::string::npos && h < size * 5 / 2;
         const char* breaks = label.find('\n') != std::string::npos ? "\n" : oneLine ? "" : " ";
@@ -113,9 +114,10 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         if (frame != 2 && !small)
             c.RoundRect(l + 6, t + 4, rr - 6, t + 6, 1, Shade(f, 18));
         const Colour shadow = Shade(f, -55);
-        const int inset = small ? 0 : 4;
-        if (!bBlank && !c.Text(*ctx.fonts, "Title", size, text, label, l + inset, t + inset / 2,
-                               rr - inset, b - inset / 2, 0, frame == 3 ? nullptr : &shadow, 1, 1))
+        // A small button's label keeps its rim in sight all round.
+        const int inset = small ? 2 : 4;
+        if (!bBlank && !c.Text(*ctx.fonts, "Title", size, text, label, l + inset, t + 2, rr - inset,
+                               b - 2, 0, frame == 3 ? nullptr : &shadow, 1, 1))
         {
             err = "cannot draw the label";
             return false;

@@ -68,6 +68,25 @@ void Ball(Canvas& c, Colour col, int lift, int scale, Point* disc, double* diame
     c.Ellipse(cx - d * 0.16, cy - d * 0.16, d * 0.16, d * 0.12, Shade(col, 55));
 }
 
+// A coin seen face on, in the air (no shadow): a dark rim, a light edge, a
+// raised ring round the face and a glint; *disc gets its middle and diameter.
+void Coin(Canvas& c, Colour col, int scale, Point* disc, double* diameter)
+{
+    const double d = (c.W() - 4) * scale / 100.0, cx = c.W() / 2.0, cy = c.H() / 2.0;
+    *disc = {cx, cy};
+    *diameter = d;
+    c.Ellipse(cx, cy, d / 2, d / 2, Shade(col, -55));
+    if (d < 10)
+    {
+        c.Ellipse(cx, cy, d / 2 - 1, d / 2 - 1, col);
+        return;
+    }
+    c.Ellipse(cx, cy, d / 2 - 1.2, d / 2 - 1.2, Shade(col, 30));
+    c.Ellipse(cx, cy, d / 2 - 2.6, d / 2 - 2.6, Shade(col, -25));
+    c.Ellipse(cx, cy, d / 2 - 3.6, d / 2 - 3.6, col);
+    c.Ellipse(cx - d * 0.2, cy - d * 0.24, d * 0.09, d * 0.05, Shade(col, 70));
+}
+
 // A map pin: a round head on a needle whose point is the frame's foot.
 void Pin(Canvas& c, Colour col)
 {
@@ -602,6 +621,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     // The frame's number shows only when asked for (number=true).
     const bool number = !strcasecmp(r.Str("number", "false").c_str(), "true");
     const bool isBall = !strcasecmp(shape.c_str(), "ball"),
+               isCoin = !strcasecmp(shape.c_str(), "coin"),
                isStar = !strcasecmp(shape.c_str(), "star"),
                isText = !strcasecmp(shape.c_str(), "text"),
                isBlank = !strcasecmp(shape.c_str(), "blank"),
@@ -619,12 +639,12 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isStamp = !strcasecmp(shape.c_str(), "stamp"),
                isFlower = !strcasecmp(shape.c_str(), "flower"),
                isBurst = !strcasecmp(shape.c_str(), "burst");
-    if (!isBall && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks && !isRing &&
-        !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff && !isPin &&
-        !isStamp && !isFlower && !isBurst)
+    if (!isBall && !isCoin && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks &&
+        !isRing && !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff &&
+        !isPin && !isStamp && !isFlower && !isBurst)
     {
         err = "shape=" + shape +
-              " is not ball, star, text, blank, crew, field, bricks, ring, goals, construct, "
+              " is not ball, coin, star, text, blank, crew, field, bricks, ring, goals, construct, "
               "rubble, arrow, sign, puff, pin, stamp, flower or burst";
         return false;
     }
@@ -682,6 +702,16 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             // The icon's sign once its ball is large enough to read it.
             if (!mark.empty() && d >= 12)
                 c.Text(*ctx.fonts, "Primary", (int)(d * 0.62), ink, mark, (int)(mid.x - d / 2),
+                       (int)(mid.y - d / 2), (int)(mid.x + d / 2), (int)(mid.y + d / 2), 0);
+        }
+        else if (isCoin)
+        {
+            Point mid;
+            double d = 0;
+            Coin(c, col, scale, &mid, &d);
+            // The sign struck on the face once it can be read.
+            if (!mark.empty() && d >= 12)
+                c.Text(*ctx.fonts, "Title", (int)(d * 0.56), ink, mark, (int)(mid.x - d / 2),
                        (int)(mid.y - d / 2), (int)(mid.x + d / 2), (int)(mid.y + d / 2), 0);
         }
         else if (isArrow)
