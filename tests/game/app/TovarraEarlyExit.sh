@@ -136,14 +136,18 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     # box takes the button the pointer last moved onto). How far above the
     # foot the button's middle stands depends on the display's fonts, so
     # the clicks go at a few heights in turn.
-    for i in $(seq 1 20); do
+    for i in $(seq 1 40); do
       sleep 1
       up=$((42 - (i % 4) * 8))
       xdotool mousemove $(($3 + $1 / 2)) $(($4 + $2 / 3)) sleep 0.2 \
         mousemove $(($3 + $1 / 2)) $(($4 + $2 - up)) sleep 0.2 click 1
       [ ! -e "$t/status" ] || break
     done
-    sleep 1
+    # A loaded machine may take a while from the click to the game's end.
+    for _ in $(seq 1 300); do
+      [ ! -e "$t/status" ] || break
+      sleep 0.1
+    done
     [ "$(cat "$t/status" 2>/dev/null)" = 1 ] ||
       { echo "FAIL: OK did not end the game with status 1 ($(cat "$t/status" 2>/dev/null))"; cat "$t/out"; exit 1; }
     ! grep -q -e 'runtime error' -e 'Sanitizer' "$t/out" || { cat "$t/out"; exit 1; }
