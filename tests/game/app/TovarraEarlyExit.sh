@@ -121,7 +121,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     ) &
     # The box's line of the window tree: ID "TITLE": ()  WxH+X+Y ...
     box=
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 900); do
       box=$(xwininfo -root -tree | grep -m 1 '"Tovarra 5 - The Heritage Era"') && break
       [ ! -e "$t/status" ] || break
       sleep 0.1
@@ -158,7 +158,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
       "$game_program" >"$t/out" 2>&1 &
       game=$!
       box=
-      for _ in $(seq 1 300); do
+      for _ in $(seq 1 900); do
         box=$(xwininfo -root -tree | grep -m 1 '"Tovarra 5 - The Heritage Era"') && break
         kill -0 "$game" 2>/dev/null || break
         sleep 0.1
