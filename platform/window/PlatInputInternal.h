@@ -37,5 +37,8 @@ void WatchNativeWindow(void* sdlWindow);
 // Every SDL event, for the window's end among the native ones.
 void NoteNativeEvent(const void* sdlEvent);
 bool TakeNativeWindowGone();
+// True once the X server closed the connection of a watched window: no X,
+// SDL video or OpenGL call may be made after that.
+bool IsNativeDisplayCut();
 
 } // namespace plat

@@ -46,6 +46,25 @@ int s_nCursorShape = kCursorArrow;
 bool s_bScriptedInput = false;
 SDL_Cursor* s_pCursor = nullptr;
 
+// The window; null once the X server closed our connection. SDL's window,
+// context and cursor are then left as they are (any call about them would
+// speak to the closed display), the game is asked to quit as by the close
+// button, and no window opens again.
+SDL_Window* Window()
+{
+    if (s_pWindow && IsNativeDisplayCut())
+    {
+        s_pWindow = nullptr;
+        s_context = nullptr;
+        s_pCursor = nullptr;
+        s_bFullScreen = s_bCovering = false;
+        s_nWindowWidth = s_nWindowHeight = s_nDrawableWidth = s_nDrawableHeight = 0;
+        SetEventPump(nullptr);
+        PostQuitRequest();
+    }
+    return s_pWindow;
+}
+
 // Starts the video driver. A display that is set, or a driver named by
 // SDL_VIDEODRIVER, must start: the game never runs unseen in its place.
 // Without either, SDL's offscreen driver. False with s_bVideoRefused when the
@@ -54,6 +73,12 @@ bool s_bVideoRefused = false;
 bool StartVideo()
 {
     s_bVideoRefused = false;
+    if (IsNativeDisplayCut())
+    {
+        s_bVideoRefused = true;
+        s_sError = "the connection to the display was closed";
+        return false;
+    }
     if (s_bVideoStarted)
         return true;
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -130,7 +155,7 @@ void RefreshWindowSize()
 {
     ++s_nRedraws;
     s_nWindowWidth = s_nWindowHeight = s_nDrawableWidth = s_nDrawableHeight = 0;
-    if (!s_pWindow)
+    if (!Window())
         return;
     int w = 0, h = 0;
     if (QueryNativeWindowSize(s_pWindow, &w, &h))
@@ -255,7 +280,7 @@ int GetGameWindowResult()
 
 void CloseGameWindow()
 {
-    if (!s_pWindow)
+    if (!Window())
         return;
     SetEventPump(nullptr);
     RemoveTargetHandlers(s_pWindow);
@@ -273,7 +298,7 @@ void CloseGameWindow()
 
 bool IsGameWindowOpen()
 {
-    return s_pWindow != nullptr;
+    return Window() != nullptr;
 }
 
 const char* GetGameWindowError()
@@ -283,7 +308,7 @@ const char* GetGameWindowError()
 
 const void* GetGameWindow()
 {
-    return s_pWindow;
+    return Window();
 }
 
 const char* GetVideoDriverName()
@@ -303,9 +328,9 @@ void GetLogicalSize(int* width, int* height)
 void GetDrawableSize(int* width, int* height)
 {
     if (width)
-        *width = s_pWindow ? s_nDrawableWidth : 0;
+        *width = Window() ? s_nDrawableWidth : 0;
     if (height)
-        *height = s_pWindow ? s_nDrawableHeight : 0;
+        *height = Window() ? s_nDrawableHeight : 0;
 }
 
 void FitPicture(int dw, int dh, int lw, int lh, int* x, int* y, int* width, int* height)
@@ -338,7 +363,7 @@ void GetPictureRect(int* x, int* y, int* width, int* height)
 
 bool SetGameWindowSize(int width, int height)
 {
-    if (!s_pWindow || width <= 0 || height <= 0)
+    if (!Window() || width <= 0 || height <= 0)
         return false;
     SDL_SetWindowSize(s_pWindow, width, height);
     RefreshWindowSize();
@@ -347,7 +372,7 @@ bool SetGameWindowSize(int width, int height)
 
 bool SetGameWindowFullScreen(bool fullScreen)
 {
-    if (!s_pWindow)
+    if (!Window())
         return false;
     // Without a window manager SDL's request changes nothing to be seen.
     const bool bOk = s_bCovering || !HasWindowManager(s_pWindow)
@@ -362,17 +387,17 @@ bool SetGameWindowFullScreen(bool fullScreen)
 
 bool IsGameWindowFullScreen()
 {
-    return s_pWindow && s_bFullScreen;
+    return Window() && s_bFullScreen;
 }
 
 bool MakeGameContextCurrent()
 {
-    return s_pWindow && SDL_GL_MakeCurrent(s_pWindow, s_context) == 0;
+    return Window() && SDL_GL_MakeCurrent(s_pWindow, s_context) == 0;
 }
 
 void SwapGameWindow()
 {
-    if (!s_pWindow)
+    if (!Window())
         return;
     SDL_GL_SwapWindow(s_pWindow);
     ++s_nSwaps;
@@ -390,7 +415,7 @@ unsigned GetWindowRedrawCount()
 
 void* GetGLProcAddress(const char* name)
 {
-    return s_pWindow ? SDL_GL_GetProcAddress(name) : nullptr;
+    return Window() ? SDL_GL_GetProcAddress(name) : nullptr;
 }
 
 bool GetDisplaySize(int* width, int* height)
@@ -440,7 +465,7 @@ void EnumDisplayModes(void (*fn)(int width, int height, int hz, void* context), 
 void SetGameWindowTitle(const char* title)
 {
     s_sTitle = title ? title : "";
-    if (s_pWindow)
+    if (Window())
         SDL_SetWindowTitle(s_pWindow, s_sTitle.c_str());
 }
 
@@ -451,7 +476,7 @@ const char* GetGameWindowTitle()
 
 void ShowGameWindow(bool show)
 {
-    if (!s_pWindow)
+    if (!Window())
         return;
     if (show)
     {
@@ -464,13 +489,13 @@ void ShowGameWindow(bool show)
 
 void MinimizeGameWindow()
 {
-    if (s_pWindow)
+    if (Window())
         SDL_MinimizeWindow(s_pWindow);
 }
 
 void RestoreGameWindow()
 {
-    if (!s_pWindow)
+    if (!Window())
         return;
     SDL_RestoreWindow(s_pWindow);
     SDL_RaiseWindow(s_pWindow);
@@ -478,7 +503,7 @@ void RestoreGameWindow()
 
 void CenterGameWindow()
 {
-    if (s_pWindow)
+    if (Window())
         SDL_SetWindowPosition(s_pWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -487,7 +512,7 @@ void SetCursorShape(int shape)
     if (shape != kCursorWatch && shape != kCursorHidden && shape != kCursorHand)
         shape = kCursorArrow;
     s_nCursorShape = shape;
-    if (!s_pWindow)
+    if (!Window())
         return;
     if (shape == kCursorHidden)
     {
@@ -514,7 +539,7 @@ int GetCursorShape()
 
 void WarpCursor(int x, int y)
 {
-    if (!s_pWindow)
+    if (!Window())
         return;
     // Logical picture to window coordinates (window points, not pixels).
     int px, py, pw, ph, dw, dh, ww, wh;
@@ -739,9 +764,11 @@ bool SetScriptedInput(bool on)
 
 void PumpGameWindowEvents()
 {
-    if (!s_pWindow)
+    if (!Window())
         return;
     SDL_PumpEvents();
+    if (!Window())
+        return;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     {

@@ -7,6 +7,7 @@
 #include <SDL_syswm.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "platform/window/PlatInputInternal.h"
 
@@ -40,6 +41,9 @@ int s_nWatched = 0;
 volatile sig_atomic_t s_nGone = 0;
 typedef int (*ErrorHandlerFn)(Display*, XErrorEvent*);
 ErrorHandlerFn s_pfnOldHandler = nullptr;
+// The X server closed our connection (another client killed it, or the
+// server ended): from then on no X call is made.
+volatile sig_atomic_t s_nCut = 0;
 
 bool IsWatched(unsigned long id)
 {
@@ -63,6 +67,43 @@ int OnX11Error(Display* pDisplay, XErrorEvent* pError)
         return 0;
     return s_pfnOldHandler ? s_pfnOldHandler(pDisplay, pError) : 0;
 }
+
+// Xlib's own handlers print and end the program with status 1; these note
+// the cut and return, and the window code stops speaking to the display.
+int OnX11ConnectionLost(Display* pDisplay)
+{
+    if (!s_nCut)
+    {
+        const char* pName = DisplayString(pDisplay);
+        std::fprintf(stderr, "the connection to the display %s was closed: quitting\n",
+                     pName ? pName : "");
+    }
+    s_nCut = 1;
+    return 0;
+}
+
+void OnX11ConnectionLostExit(Display*, void*)
+{
+    s_nCut = 1;
+}
+
+// Installs the handlers above for the display, where this libX11 lets the
+// program live on after the cut (1.7 and later).
+void WatchConnection(Display* pDisplay)
+{
+    typedef int (*IOHandlerFn)(Display*);
+    typedef IOHandlerFn (*SetIOHandlerFn)(IOHandlerFn);
+    typedef void (*ExitHandlerFn)(Display*, void*);
+    typedef void (*SetExitHandlerFn)(Display*, ExitHandlerFn, void*);
+    static const auto s_pfnSetExit =
+        reinterpret_cast<SetExitHandlerFn>(X11Function("XSetIOErrorExitHandler"));
+    static const auto s_pfnSetIO =
+        reinterpret_cast<SetIOHandlerFn>(X11Function("XSetIOErrorHandler"));
+    if (!s_pfnSetExit || !s_pfnSetIO)
+        return;
+    s_pfnSetIO(OnX11ConnectionLost);
+    s_pfnSetExit(pDisplay, OnX11ConnectionLostExit, nullptr);
+}
 #endif
 
 } // namespace
@@ -74,8 +115,10 @@ void WatchNativeWindow(void* sdlWindow)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     s_nGone = 0;
-    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (s_nCut || !pWindow || !SDL_GetWindowWMInfo(pWindow, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
         return;
+    WatchConnection(info.info.x11.display);
     typedef ErrorHandlerFn (*SetHandlerFn)(ErrorHandlerFn);
     static const auto s_pfnSet = reinterpret_cast<SetHandlerFn>(X11Function("XSetErrorHandler"));
     if (!s_pfnSet)
@@ -124,13 +167,23 @@ bool TakeNativeWindowGone()
 #endif
 }
 
+bool IsNativeDisplayCut()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return s_nCut != 0;
+#else
+    return false;
+#endif
+}
+
 bool HasWindowManager(void* sdlWindow)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_Window* pWindow = static_cast<SDL_Window*>(sdlWindow);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (s_nCut || !pWindow || !SDL_GetWindowWMInfo(pWindow, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
         return true;
     typedef Atom (*InternAtomFn)(Display*, const char*, Bool);
     typedef Window (*RootFn)(Display*);
@@ -171,7 +224,8 @@ bool QueryNativeWindowSize(void* sdlWindow, int* width, int* height)
     SDL_Window* pWindow = static_cast<SDL_Window*>(sdlWindow);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (s_nCut || !pWindow || !SDL_GetWindowWMInfo(pWindow, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
         return false;
     typedef Status (*GetAttributesFn)(Display*, Window, XWindowAttributes*);
     static const auto s_pfnGet =

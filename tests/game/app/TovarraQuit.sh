@@ -6,6 +6,8 @@
 # status 0 within seconds; it never hangs in its event loop nor dies without
 # its shut-down. A settings folder locked by another process: the wait is
 # said, and SIGTERM ends it.
+# The X server cutting the game's connection (another client kills it) is a
+# quit too, with no further word to the display.
 # $1 tovarra5, $2 tvtool.
 set -e
 t=$(mktemp -d)
@@ -37,7 +39,8 @@ wait_gone() {
 }
 
 # quit MODE SIGNAL LINE: starts the game, sends the signal (DESTROY: destroys
-# the window) once the log has the line, and checks the end.
+# the window; CUT: has the X server cut the game's connection) once the log
+# has the line, and checks the end.
 quit() {
   if [ "$1" = headless ]; then export TV_HEADLESS=1; fi
   rm -rf "$t/config" "$t/data" "$t/state"
@@ -54,10 +57,13 @@ quit() {
     kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before the line"
     sleep 0.05
   done
-  if [ "$2" = DESTROY ]; then
-    # Another client destroys the game's window.
+  if [ "$2" = DESTROY ] || [ "$2" = CUT ]; then
+    # Another client destroys the game's window, or has the X server cut
+    # the game's connection.
     ids=$(xdotool search --pid "$pid" 2>/dev/null) || fail "$what: no window of the game"
-    for w in $ids; do xdotool windowclose "$w" 2>/dev/null || true; done
+    act=windowclose
+    [ "$2" = CUT ] && act=windowkill
+    for w in $ids; do xdotool "$act" "$w" 2>/dev/null || true; done
   else
     kill "-$2" "$pid"
   fi
@@ -117,6 +123,8 @@ if [ -n "${DISPLAY:-}" ]; then
   quit window INT "Initializing the State manager"
   if command -v xdotool >/dev/null; then
     quit window DESTROY "Loading global images"
+    quit window CUT "Loading global images"
+    quit window CUT "CGameMgr::Init() - Exit"
   fi
 fi
 exit 0
