@@ -1,8 +1,13 @@
 #include "game/talk/TalkMgr.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
@@ -11,9 +16,29 @@
 #include "game/talk/TalkTestMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 #include "lib/VekRandom/VekRandom.h"
+#include "lib/VekRez/VekRez.h"
 #include "platform/PlatBytes.h"
 
 CTalkMgr g_TalkMgr;
+
+// A section of a talk file as read, before any shuffle.
+struct CTalkTopicSource
+{
+    struct Line
+    {
+        std::string sText;
+        int nFontAdjX;
+        int nFontAdjY;
+    };
+    std::string sName;
+    std::vector<Line> lines;
+    int nMood = 0;
+    int nBubbleSize = 0;
+    int nFontColor = 0;
+    bool bLoop = false;
+    bool bChain = false;
+    bool bRandomize = false;
+};
 
 namespace
 {
@@ -140,17 +165,18 @@ void CTalkItem::Clear()
 
 // ---- CTalkTopic
 
-bool CTalkTopic::Init(CVekInfo* pInfo, CVekInfoType* pType)
+namespace
 {
-    if (!pInfo || !pType)
-        return false;
-    Term();
-    Vek_StrCopy(m_szName, sizeof(m_szName), pType->GetTypeName() ? pType->GetTypeName() : "");
+
+// The section's topic; false for a section without a record.
+bool ReadTopic(CVekInfoType* pType, CTalkTopicSource& source)
+{
+    source.sName = pType->GetTypeName() ? pType->GetTypeName() : "";
     CVekInfoElem* pElem = pType->GetFirstElem();
     if (!pElem)
         return false;
     char szKey[32];
-    for (int i = 1;; i++)
+    for (int i = 1; source.lines.size() < TALK_MAX_ITEMS; i++)
     {
         std::snprintf(szKey, sizeof(szKey), "FontAdj%d", i);
         int nAdj = pElem->GetValInt(szKey, 0);
@@ -159,24 +185,131 @@ bool CTalkTopic::Init(CVekInfo* pInfo, CVekInfoType* pType)
         std::snprintf(szKey, sizeof(szKey), "FontAdjY%d", i);
         int nAdjY = pElem->GetValInt(szKey, 0);
         std::snprintf(szKey, sizeof(szKey), "text%d", i);
-        if (!AddItem(pElem->GetVal(szKey, nullptr), nAdjX, nAdjY))
+        const char* pText = pElem->GetVal(szKey, nullptr);
+        if (!pText)
             break;
-    }
-    if (m_nNumItems == 0)
-    {
-        Clear();
-        return false;
+        source.lines.push_back({pText, nAdjX, nAdjY});
     }
     static const char* const kMoods[] = {"normal", "looking", "happy", "concerned"};
     static const int kMoodValues[] = {0, 1, 2, 3};
     static const char* const kBubbles[] = {"default", "small", "large", "worker", "glober"};
     static const int kBubbleValues[] = {0, 0, 1, 2, 3};
-    m_nMood = WordIndex(pElem->GetVal("Mood", nullptr), kMoods, kMoodValues, 4);
-    m_nBubbleSize = WordIndex(pElem->GetVal("BubbleSize", nullptr), kBubbles, kBubbleValues, 5);
-    m_nFontColor = IsWord(pElem->GetVal("FontColor", nullptr), "red") ? 1 : 0;
-    m_bLoop = pElem->GetValBool("Loop", false);
-    m_bChain = pElem->GetValBool("Chain", false);
-    if (pElem->GetValBool("Randomize", false))
+    source.nMood = WordIndex(pElem->GetVal("Mood", nullptr), kMoods, kMoodValues, 4);
+    source.nBubbleSize =
+        WordIndex(pElem->GetVal("BubbleSize", nullptr), kBubbles, kBubbleValues, 5);
+    source.nFontColor = IsWord(pElem->GetVal("FontColor", nullptr), "red") ? 1 : 0;
+    source.bLoop = pElem->GetValBool("Loop", false);
+    source.bChain = pElem->GetValBool("Chain", false);
+    source.bRandomize = pElem->GetValBool("Randomize", false);
+    return true;
+}
+
+// The sections of a loaded store that make topics, in file order.
+std::vector<CTalkTopicSource> ReadTopics(CVekInfo& info)
+{
+    std::vector<CTalkTopicSource> topics;
+    for (CVekInfoType* pType = info.GetFirstType(); pType; pType = pType->Next())
+    {
+        CTalkTopicSource source;
+        if (ReadTopic(pType, source))
+            topics.push_back(std::move(source));
+    }
+    return topics;
+}
+
+// Talk files of the archive read before, keyed by their bytes, the last used
+// first: a level loaded again takes its topics without reading the text.
+struct KeptTalkFile
+{
+    std::vector<unsigned char> bytes;
+    bool bRead;
+    std::vector<CTalkTopicSource> topics;
+};
+std::vector<KeptTalkFile> s_keptTalk;
+size_t s_nKeepTalk = 8;
+
+// The topics of a talk file of the archive, as CVekInfo::Load reads it; null
+// when the file cannot be read. pScratch holds them when none are kept.
+const std::vector<CTalkTopicSource>* ArchiveTopics(const char* pFile,
+                                                   std::vector<CTalkTopicSource>* pScratch)
+{
+    void* pData = nullptr;
+    long nSize = -1;
+    if (!g_pVekRez->Get(pFile, &pData, &nSize, nullptr, nullptr))
+    {
+        std::free(pData);
+        return nullptr;
+    }
+    const unsigned char* pBytes = static_cast<const unsigned char*>(pData);
+    std::vector<unsigned char> bytes(pBytes, pBytes + (pData && nSize > 0 ? nSize : 0));
+    for (size_t i = 0; i < s_keptTalk.size() && pData; i++)
+    {
+        if (s_keptTalk[i].bytes != bytes)
+            continue;
+        std::free(pData);
+        std::rotate(s_keptTalk.begin(), s_keptTalk.begin() + (std::ptrdiff_t)i,
+                    s_keptTalk.begin() + (std::ptrdiff_t)i + 1);
+        return s_keptTalk.front().bRead ? &s_keptTalk.front().topics : nullptr;
+    }
+    CVekInfo info;
+    const bool bRead = pData && info.LoadFromBuf(static_cast<const char*>(pData), nSize);
+    const bool bWasData = pData != nullptr;
+    std::free(pData);
+    std::vector<CTalkTopicSource> topics;
+    if (bRead)
+        topics = ReadTopics(info);
+    if (s_nKeepTalk == 0 || !bWasData)
+    {
+        *pScratch = std::move(topics);
+        return bRead ? pScratch : nullptr;
+    }
+    while (s_keptTalk.size() >= s_nKeepTalk)
+        s_keptTalk.pop_back();
+    s_keptTalk.insert(s_keptTalk.begin(), KeptTalkFile{std::move(bytes), bRead, std::move(topics)});
+    return bRead ? &s_keptTalk.front().topics : nullptr;
+}
+
+} // namespace
+
+void TalkMgr_KeepReadFiles(int nCount)
+{
+    s_nKeepTalk = nCount > 0 ? (size_t)nCount : 0;
+    while (s_keptTalk.size() > s_nKeepTalk)
+        s_keptTalk.pop_back();
+}
+
+bool CTalkTopic::Init(CVekInfo* pInfo, CVekInfoType* pType)
+{
+    if (!pInfo || !pType)
+        return false;
+    CTalkTopicSource source;
+    if (!ReadTopic(pType, source))
+    {
+        Term();
+        Vek_StrCopy(m_szName, sizeof(m_szName), source.sName.c_str());
+        return false;
+    }
+    return Init(source);
+}
+
+bool CTalkTopic::Init(const CTalkTopicSource& source)
+{
+    Term();
+    Vek_StrCopy(m_szName, sizeof(m_szName), source.sName.c_str());
+    for (const CTalkTopicSource::Line& line : source.lines)
+        if (!AddItem(line.sText.c_str(), line.nFontAdjX, line.nFontAdjY))
+            break;
+    if (m_nNumItems == 0)
+    {
+        Clear();
+        return false;
+    }
+    m_nMood = source.nMood;
+    m_nBubbleSize = source.nBubbleSize;
+    m_nFontColor = source.nFontColor;
+    m_bLoop = source.bLoop;
+    m_bChain = source.bChain;
+    if (source.bRandomize)
         Randomize(1000 + Vek_Rand() % 9000);
     return true;
 }
@@ -295,6 +428,18 @@ bool CTalkGroup::Init(const char* pName, const char* pFile)
         return false;
     Term();
     Vek_StrCopy(m_szName, sizeof(m_szName), pName);
+    // A file of the archive, read before or now; the others (the talk-test
+    // menu's loose files, a language's meta file) are read each time.
+    if (!g_TalkTestMgr.IsActive() && !g_sVekMetaFile[0] && g_pVekRez)
+    {
+        std::vector<CTalkTopicSource> scratch;
+        const std::vector<CTalkTopicSource>* pTopics = ArchiveTopics(pFile, &scratch);
+        if (!pTopics)
+            return false;
+        for (const CTalkTopicSource& source : *pTopics)
+            AddTopic(source);
+        return true;
+    }
     CVekInfo info;
     bool bLoaded;
     // While the talk-test menu is open, the loose file of the data folder.
@@ -327,17 +472,23 @@ bool CTalkGroup::InitFromInfo(const char* pName, CVekInfo& info)
 
 void CTalkGroup::AddTopics(CVekInfo& info)
 {
-    for (CVekInfoType* pType = info.GetFirstType(); pType; pType = pType->Next())
-        AddTopic(&info, pType);
+    for (const CTalkTopicSource& source : ReadTopics(info))
+        AddTopic(source);
 }
 
 bool CTalkGroup::AddTopic(CVekInfo* pInfo, CVekInfoType* pType)
+{
+    CTalkTopicSource source;
+    return pInfo && pType && ReadTopic(pType, source) && AddTopic(source);
+}
+
+bool CTalkGroup::AddTopic(const CTalkTopicSource& source)
 {
     if (m_nNumTopics >= TALK_MAX_TOPICS)
         return false;
     if (m_nTopicsUsed <= m_nNumTopics)
         m_nTopicsUsed = m_nNumTopics + 1;
-    if (!m_aTopics[m_nNumTopics].Init(pInfo, pType))
+    if (!m_aTopics[m_nNumTopics].Init(source))
         return false;
     m_nNumTopics++;
     return true;

@@ -11,6 +11,7 @@
 
 class CVekInfo;
 class CVekInfoType;
+struct CTalkTopicSource;
 
 #define TALK_MAX_GROUPS 10
 #define TALK_MAX_TOPICS 260
@@ -63,6 +64,8 @@ public:
     ~CTalkTopic() { Term(); }
 
     bool Init(CVekInfo* pInfo, CVekInfoType* pType);
+    // The topic as its section was read; false for one without lines.
+    bool Init(const CTalkTopicSource& source);
     bool AddItem(const char* pText, int nFontAdjX, int nFontAdjY);
     CTalkItem* GetNextItem();
     CTalkItem* GetFirstItem() { return GetItemAtIndex(0); }
@@ -118,6 +121,7 @@ public:
     // The sections of a loaded store as topics (the group keeps its name).
     void AddTopics(CVekInfo& info);
     bool AddTopic(CVekInfo* pInfo, CVekInfoType* pType);
+    bool AddTopic(const CTalkTopicSource& source);
     CTalkTopic* GetTopic(const char* pName);
     // Dormant (no caller).
     CTalkItem* GetTopicItem(const char* pName);
@@ -195,3 +199,7 @@ private:
 };
 
 extern CTalkMgr g_TalkMgr;
+
+// How many talk files of the archive stay read, keyed by their bytes, for
+// the next loads (8 unless set; 0: each load reads its files again).
+void TalkMgr_KeepReadFiles(int nCount);

@@ -15,6 +15,7 @@
 #include "game/core/GameMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/play/PlayChain.h"
+#include "game/talk/TalkMgr.h"
 #include "game/presentation/Logics.h"
 #include "game/town/MapDisplay.h"
 #include "kel32/ImageMgr.h"
@@ -25,12 +26,14 @@
 // The engine as the game's start leaves it for a saved game: every sprite
 // logic by name (the records make their sprites by logic) and the built
 // sample data with its game pictures (the town's record draws the level's
-// map from them). Every map's background, once decoded, stays for the inputs
-// after it. Call it once, from a function-local static.
+// map from them). Every map's background, once decoded, and every talk file,
+// once read, stay for the inputs after it. Call it once, from a
+// function-local static.
 inline bool PlayChainFuzz_Start()
 {
     PlayFuzz_StartEngine();
     MapDisplay_KeepBackgrounds(256);
+    TalkMgr_KeepReadFiles(256);
     GameMgr_RegisterMakers();
     AddLogics(&g_Kel);
     // Without the data every town record fails early: say so rather than

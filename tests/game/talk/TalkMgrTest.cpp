@@ -237,6 +237,78 @@ TEST_F(TalkMgrFiles, ARequiredFileMissing)
     EXPECT_EQ(0, g_TalkMgr.GetNumGroups());
 }
 
+// Files kept read give what reading them again gives: the same topics, the
+// same shuffles and draws, and a file changed under its name read anew.
+TEST_F(TalkMgrFiles, FilesKeptReadGiveWhatReadingAgainGives)
+{
+    // Every group's topics as the manager has them, and the next draw.
+    auto Dump = [](bool bLoaded)
+    {
+        std::string s = bLoaded ? "loaded" : "refused";
+        for (int g = 0; g < g_TalkMgr.GetNumGroups(); g++)
+        {
+            CTalkGroup* pGroup = g_TalkMgr.GetGroupAtIndex(g);
+            s += std::string("\n") + pGroup->GetName();
+            for (int t = 0; t < pGroup->GetNumTopics(); t++)
+            {
+                CTalkTopic* p = pGroup->GetTopicAtIndex(t);
+                s += std::string("\n ") + p->GetName() + " " + std::to_string(p->GetMood()) +
+                     std::to_string(p->GetBubbleSize()) + std::to_string(p->GetFontColor()) +
+                     std::to_string(p->IsLoop()) + std::to_string(p->IsChain()) + " " +
+                     std::to_string(p->GetSeed()) + " " + std::to_string(p->GetNextIndex());
+                for (int i = 0; i < p->GetNumItems(); i++)
+                    s += " [" + std::string(p->GetItemAtIndex(i)->GetString()) + " " +
+                         std::to_string(p->GetItemAtIndex(i)->GetFontAdjX()) + "," +
+                         std::to_string(p->GetItemAtIndex(i)->GetFontAdjY()) + "]";
+            }
+        }
+        return s + "\ndraw " + std::to_string(Vek_Rand());
+    };
+    auto Reopen = [this]
+    {
+        g_RezMgr.Close();
+        ASSERT_TRUE(g_RezMgr.Open(m_Dir.Path().c_str(), true, false));
+    };
+    const std::string sPerson = "Talks/People/Person4.vkf";
+    auto Run = [&](int nKeep)
+    {
+        TalkMgr_KeepReadFiles(nKeep);
+        m_Dir.Write(sPerson, "[Shuffled]\nRandomize=true\ntext1=a\ntext2=b\ntext3=c\n"
+                             "[Both]\nRandomize=1\ntext1=x\ntext2=y\nFontAdj2=4\n");
+        Reopen();
+        std::vector<std::string> out;
+        Vek_SRand(5);
+        for (int i = 0; i < 3; i++)
+            out.push_back(Dump(g_TalkMgr.Init(2, 3, 1, 4)));
+        out.push_back(Dump(g_TalkMgr.Init(2, 1, 1, 4)));
+        // Other bytes under the same name, then none.
+        m_Dir.Write(sPerson, "[Shuffled]\nRandomize=true\ntext1=a\ntext2=B\ntext3=c\n"
+                             "Mood=happy\n");
+        Reopen();
+        out.push_back(Dump(g_TalkMgr.Init(2, 3, 1, 4)));
+        m_Dir.Write(sPerson, "");
+        Reopen();
+        out.push_back(Dump(g_TalkMgr.Init(2, 3, 1, 4)));
+        std::filesystem::remove(m_Dir / "Talks/Tracks/Track2/Glober.vkf");
+        Reopen();
+        out.push_back(Dump(g_TalkMgr.Init(2, 3, 1, 4)));
+        m_Dir.Write("Talks/Tracks/Track2/Glober.vkf", "[Welcome]\ntext1=welcome\n");
+        return out;
+    };
+    const std::vector<std::string> read = Run(0);
+    EXPECT_NE(std::string::npos, read[4].find("[B 0,0]")) << read[4];
+    EXPECT_EQ(std::string::npos, read[5].find("Person")) << read[5];
+    EXPECT_EQ(0u, read[6].find("refused")) << read[6];
+    for (int nKeep : {1, 8})
+    {
+        const std::vector<std::string> kept = Run(nKeep);
+        ASSERT_EQ(read.size(), kept.size());
+        for (size_t i = 0; i < read.size(); i++)
+            EXPECT_EQ(read[i], kept[i]) << "keeping " << nKeep << ", load " << i;
+    }
+    TalkMgr_KeepReadFiles(8);
+}
+
 TEST_F(TalkMgrFiles, SaveAndLoadKeepCursorsAndLineOrder)
 {
     Vek_SRand(5);
