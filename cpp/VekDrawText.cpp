@@ -298,15 +298,10 @@ bool Utils_DrawVekTextToTransparentImage(const char* pText, CImage* pImage,
         return false;
     pSurf->CreateAlphaMask(255);
     const int w = pSurf->GetWidth(), h = pSurf->GetHeight();
+    // A new picture is black and opaque.
     CVekPicture pic;
     if (!pic.Init(w, h, 24, 0) || !pic.AlphaCreate())
         return false;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            pic.SetPixelColor(x, y, 0);
-            pic.AlphaSet(x, y, 255);
-        }
     const RECT rc = {0, 0, w - 1, h - 1};
     // White glyphs and shadow on black give the alpha ...
     DrawStyle(&pic, nullptr, pText, rc, pInfo->szFace, pInfo->nWidth, pInfo->nHeight, 0xFFFFFF, 255,
@@ -314,9 +309,7 @@ bool Utils_DrawVekTextToTransparentImage(const char* pText, CImage* pImage,
     VekComputeMaskFromColor(&pic, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 255, 255, 255, 0, 0, w - 1,
                             h - 1);
     // ... and the real colours go over black.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pic.SetPixelColor(x, y, 0);
+    std::memset(pic.GetBits(), 0, pic.GetSize());
     DrawStyle(&pic, nullptr, pText, rc, pInfo->szFace, pInfo->nWidth, pInfo->nHeight,
               pInfo->dwColour, pInfo->nOpacity, pInfo->nShadowX, pInfo->nShadowY,
               pInfo->dwShadowColour, pInfo->nShadowOpacity, 0, pInfo->dwFlags, 0);
