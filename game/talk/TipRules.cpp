@@ -457,12 +457,18 @@ bool CTipMgr::UpdateGeneral()
         IncUserTip(USERTIP_FIRSTEARNINGS);
         return true;
     }
-    // Rule 3: the deadline approaches.
+    // Rule 3: the deadline approaches. A line held until the player clicks
+    // it gives way, or a player who leaves it up meets the end unwarned.
     if (GetLevelTip(LEVELTIP_DEADLINE) == 0 && g_LevelInPlay.dwLevelTimer < 120000 &&
-        !bTutorialLevel && Quiet(2200) && Say(L, "rule 3", "DeadlineApproaching", 0, false))
+        !bTutorialLevel)
     {
-        SetLevelTip(LEVELTIP_DEADLINE, 1);
-        return true;
+        if (g_Person.IsNoStopTalking())
+            g_Person.EndTalking();
+        if (Quiet(2200) && Say(L, "rule 3", "DeadlineApproaching", 0, false))
+        {
+            SetLevelTip(LEVELTIP_DEADLINE, 1);
+            return true;
+        }
     }
     // Rule 4: the rent goal alone left for a while (level tip 81 in ms).
     if (GetLevelTip(LEVELTIP_RENTONLY) == 0 && !bTutorialLevel && Quiet(2200))

@@ -2,6 +2,7 @@
 // foreman (no sprites) and the bar: each common and general rule acting
 // once its conditions hold and refused (no counter change, tried again the
 // next frame), the rent goal's accumulator and the earnings milestones.
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -250,6 +251,32 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
         g_Person.StopTalking();
         g_TipMgr.Term();
     }
+}
+
+// The second intro waits for a click; a player who never clicks it still
+// hears the deadline before the clock runs out, and only then.
+TEST_F(TipRules, TheDeadlineEndsALineHeldForAClick)
+{
+    // The topics begun in frames of 100 ms with the mayor's clock running.
+    auto Run = [this](int nFrames)
+    {
+        g_dwDeltaTime = 100;
+        std::vector<std::string> said;
+        for (int i = 0; i < nFrames; ++i)
+        {
+            const std::string s = Tick();
+            if (!s.empty() && (said.empty() || said.back() != s))
+                said.push_back(s);
+            g_Person.Update();
+        }
+        return said;
+    };
+    ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, true));
+    EXPECT_EQ(std::vector<std::string>{"Intro2"}, Run(600));
+    g_LevelInPlay.dwLevelTimer = 119000;
+    const std::vector<std::string> said = Run(600);
+    EXPECT_NE(said.end(), std::find(said.begin(), said.end(), "DeadlineApproaching"));
+    EXPECT_EQ(1, g_TipMgr.GetLevelTip(LEVELTIP_DEADLINE));
 }
 
 TEST_F(TipRules, AMissingTopicLeavesTheCounterAndIsTriedAgain)
