@@ -1,14 +1,14 @@
 // The title town's sprite logics: the eight plot sprites, the demolition's
 // explosion, the sale, rent, firework, star, flower and glow animations and
 // the worker trucks on their point-list paths.
-#include <cstdio>
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsSprites.h"
 #include "cpp/UtilsValues.h"
 #include "game/core/HouseSounds.h"
-#include "game/presentation/LogicHelpers.h"
+#include "game/presentation/HouseLogicsShared.h"
 #include "game/presentation/Logics.h"
+#include "game/presentation/PlotEffectLogics.h"
 #include "game/core/Sounds.h"
 #include "game/front/TitleTown.h"
 #include "game/town/FrameGlobals.h"
@@ -26,6 +26,8 @@
 #include "lib/VekFuncs/VekFuncPointList.h"
 #include "lib/VekRandom/VekRandom.h"
 
+using namespace houselogic;
+
 namespace
 {
 
@@ -42,8 +44,6 @@ enum : DWORD
 };
 
 // Data slots.
-const int kSlotStart = 0;
-const int kSlotEnd = 1;
 const int kSlotFirst = 2;
 const int kSlotLast = 3;
 const int kSlotRemembered = 4;
@@ -60,15 +60,9 @@ const int kSlotModel = 27;
 const int kSlotColour = 28;
 
 const int kIconStates[] = {1, 3, 7, 8, 9, 17};
-const RECT kGlowClip = {0, 35, 1023, 635};
 const RECT kTruckClip = {0, 0, 1023, 664};
 
-CSprite* AsSprite(CDynamic* pObj)
-{
-    return dynamic_cast<CSprite*>(pObj);
-}
-
-CTitleMapPlot* PlotOf(CLogic* l)
+CTitleMapPlot* TitlePlotOf(CLogic* l)
 {
     return static_cast<CTitleMapPlot*>(l->m_pData1);
 }
@@ -82,37 +76,9 @@ struct PlotLogic
 };
 PlotLogic Bind(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
+    CSprite* p = SpriteOf(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    return {p, l, l ? PlotOf(l) : nullptr};
-}
-
-void Show(CSprite* p)
-{
-    p->ClearDrawFlag(DRAWFLAG_HIDDEN);
-}
-
-void StartPhase(CLogic* l, LONG ms)
-{
-    l->m_aData[kSlotStart] = Now();
-    l->m_aData[kSlotEnd] = Now() + ms;
-}
-
-bool PhaseRuns(CLogic* l)
-{
-    return Now() < l->m_aData[kSlotEnd];
-}
-
-int Scale(CLogic* l, int from, int to)
-{
-    return Utils_ScaleToRange((int)l->m_aData[kSlotStart], (int)l->m_aData[kSlotEnd], from, to,
-                              (int)Now());
-}
-
-void Translucent(CSprite* p, int alpha)
-{
-    p->SetAlphaValue((BYTE)alpha);
-    p->SetDrawFlag(DRAWFLAG_ALPHA);
+    return {p, l, l ? TitlePlotOf(l) : nullptr};
 }
 
 CImageSet* FindSet(const char* pName)
@@ -152,13 +118,13 @@ bool Pop(CSprite* p, CLogic* l, int nSettle)
     switch (l->GetState())
     {
     case kPop1:
-        StartPhase(l, 300);
+        SetWindow(l, 300);
         l->SetState(kPopping1);
         return false;
     case kPopping1:
-        if (PhaseRuns(l))
+        if (!WindowEnded(l))
         {
-            p->SetImage(Scale(l, 1, 20));
+            p->SetImage(ScaleNow(l, 1, 20));
             Show(p);
         }
         else
@@ -168,13 +134,13 @@ bool Pop(CSprite* p, CLogic* l, int nSettle)
         }
         return false;
     case kPop2:
-        StartPhase(l, 125);
+        SetWindow(l, 125);
         l->SetState(kPopping2);
         return false;
     case kPopping2:
-        if (PhaseRuns(l))
+        if (!WindowEnded(l))
         {
-            p->SetImage(Scale(l, 19, nSettle));
+            p->SetImage(ScaleNow(l, 19, nSettle));
             return false;
         }
         p->SetImage(nSettle);
@@ -228,19 +194,7 @@ int TitleHouseStateLogic(CDynamic* pObj)
         }
         break;
     case LOGICSTATE_FADEOUT:
-        StartPhase(l, 250);
-        l->SetState(LOGICSTATE_FADINGOUT);
-        break;
-    case LOGICSTATE_FADINGOUT:
-        if (PhaseRuns(l))
-            Translucent(p, Scale(l, 0, 255));
-        else
-        {
-            p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            Hide(p);
-            l->SetState(LOGICSTATE_WAIT);
-        }
-        break;
+    case LOGICSTATE_FADINGOUT: FadeStep(p, l, 0, 250, LOGICSTATE_WAIT, true); break;
     default: break;
     }
     return 1;
@@ -277,16 +231,16 @@ int IconAni(CDynamic* pObj, bool bRent)
         }
         break;
     case LOGICSTATE_FADEOUT:
-        StartPhase(l, 450);
+        SetWindow(l, 450);
         l->m_aData[kSlotY0] = p->GetY();
         l->m_aData[kSlotY1] = p->GetY() - 30;
         l->SetState(LOGICSTATE_FADINGOUT);
         break;
     case LOGICSTATE_FADINGOUT:
-        if (PhaseRuns(l))
+        if (!WindowEnded(l))
         {
-            Translucent(p, Scale(l, 0, 255));
-            p->SetY(Scale(l, (int)l->m_aData[kSlotY0], (int)l->m_aData[kSlotY1]));
+            SetTranslucent(p, ScaleNow(l, 0, 255));
+            p->SetY(ScaleNow(l, (int)l->m_aData[kSlotY0], (int)l->m_aData[kSlotY1]));
         }
         else
             p->Remove();
@@ -501,7 +455,7 @@ int TitleHouseDemolishExploLogic(CDynamic* pObj)
         CImageSet* pSet = FindSet("GAME_HOUSES_EXPLO");
         if (!pSet)
             break;
-        StartPhase(l, 1000);
+        SetWindow(l, 1000);
         p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
         l->m_aData[kSlotFirst] = pSet->GetFirstImageIndex();
         l->m_aData[kSlotLast] = pSet->GetLastImageIndex();
@@ -516,9 +470,9 @@ int TitleHouseDemolishExploLogic(CDynamic* pObj)
             g_TitleMapMgr.DrawPlotToScreen(pPlot);
             l->m_aData[kSlotFlag] = 1;
         }
-        if (!PhaseRuns(l))
+        if (WindowEnded(l))
             p->Remove();
-        p->SetImage(Scale(l, (int)l->m_aData[kSlotFirst], (int)l->m_aData[kSlotLast]));
+        p->SetImage(ScaleNow(l, (int)l->m_aData[kSlotFirst], (int)l->m_aData[kSlotLast]));
         Show(p);
         break;
     default: break;
@@ -567,40 +521,20 @@ int TitleHouseAppealLogic(CDynamic* pObj)
         {
             l->m_aData[kSlotFlag] = 1;
             Hide(p);
-            StartPhase(l, 200);
+            SetWindow(l, 200);
             l->SetState(LOGICSTATE_FADINGIN);
         }
         else if (!bVisible && l->m_aData[kSlotFlag])
         {
             l->m_aData[kSlotFlag] = 0;
             Show(p);
-            StartPhase(l, 500);
+            SetWindow(l, 500);
             l->SetState(LOGICSTATE_FADINGOUT);
         }
         break;
     }
     case LOGICSTATE_FADINGIN:
-        if (PhaseRuns(l))
-        {
-            Translucent(p, Scale(l, 255, 0));
-            Show(p);
-        }
-        else
-        {
-            p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(LOGICSTATE_SHOW);
-        }
-        break;
-    case LOGICSTATE_FADINGOUT:
-        if (PhaseRuns(l))
-            Translucent(p, Scale(l, 0, 255));
-        else
-        {
-            Hide(p);
-            p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(LOGICSTATE_SHOW);
-        }
-        break;
+    case LOGICSTATE_FADINGOUT: FadeStep(p, l, 200, 500, LOGICSTATE_SHOW); break;
     default: break;
     }
     return 1;
@@ -637,161 +571,33 @@ int TitleHouseAniLogic(CDynamic* pObj)
 namespace
 {
 
-// The glow family: the building's glowing picture fades in and out.
-int Glow(CDynamic* pObj, int nFlag, const char* pSuffix, bool bCommon, bool bColour, bool bClip)
+// The town's glows over the title's house sets; the upgrade's not clipped.
+int TitleGlow(CDynamic* pObj, PlotGlowKind kind, bool bClip)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    if (!p || !l)
-        return 0;
-    switch (l->GetState())
-    {
-    case LOGICSTATE_START:
-    {
-        const int nModel = (int)l->m_aData[kSlotModel];
-        g_HouseImageMgr.LoadHouseImageSet(nModel, nFlag);
-        char szName[160];
-        std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_%s",
-                      bCommon ? g_TitleMapMgr.GetCommonHouseImageSet()
-                              : g_TitleMapMgr.GetHouseImageSet(),
-                      nModel, pSuffix);
-        if (CImageSet* pSet = FindSet(szName))
-            p->SetImage(pSet, bColour ? (unsigned long)l->m_aData[kSlotColour]
-                                      : (unsigned long)pSet->GetFirstImageIndex());
-        Hide(p);
-        if (bClip)
-            p->SetClipRect(kGlowClip);
-        l->SetState(LOGICSTATE_FADEIN);
-    }
-    // fall through
-    case LOGICSTATE_FADEIN: StartPhase(l, 500); l->SetState(LOGICSTATE_FADINGIN);
-    // fall through
-    case LOGICSTATE_FADINGIN:
-        if (PhaseRuns(l))
-        {
-            Translucent(p, Scale(l, 255, 0));
-            Show(p);
-        }
-        else
-        {
-            p->SetAlphaValue(0);
-            p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(LOGICSTATE_FADEOUT);
-            l->SetTimeDelay(1500);
-        }
-        break;
-    case LOGICSTATE_FADEOUT: StartPhase(l, 500); l->SetState(LOGICSTATE_FADINGOUT);
-    // fall through
-    case LOGICSTATE_FADINGOUT:
-        if (PhaseRuns(l))
-        {
-            Translucent(p, Scale(l, 0, 255));
-            Show(p);
-        }
-        else
-            p->Remove();
-        break;
-    default: break;
-    }
-    return 1;
-}
-
-// The particle family: one particle flies up and fades.
-int Particle(CDynamic* pObj, bool bFlower)
-{
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    if (!p || !l)
-        return 0;
-    if (l->GetState() == LOGICSTATE_START)
-    {
-        char szName[64];
-        if (bFlower)
-            std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_FLOWERS_FLOWER%i",
-                          Vek_GetRandom(1, 4));
-        else
-            std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_STARS_STAR0%i",
-                          Vek_GetRandom(1, 2));
-        CImageSet* pSet = FindSet(szName);
-        if (!pSet)
-        {
-            p->Remove();
-            return 0;
-        }
-        p->SetImage(pSet, (unsigned long)pSet->GetFirstImageIndex());
-        l->m_aData[kSlotFirst] = pSet->GetFirstImageIndex();
-        l->m_aData[kSlotLast] = pSet->GetLastImageIndex();
-        Hide(p);
-        l->SetState(LOGICSTATE_SHOW);
-        StartPhase(l, 600);
-        l->m_aData[kSlotX0] = p->GetX();
-        l->m_aData[kSlotY0] = p->GetY();
-        const int dx = bFlower ? Vek_GetRandom(-65, 65) : Vek_GetRandom(-25, 25);
-        const int rise = bFlower ? Vek_GetRandom(65, 100) : Vek_GetRandom(35, 85);
-        l->m_aData[kSlotX1] = p->GetX() + dx;
-        l->m_aData[kSlotY1] = p->GetY() - rise;
-    }
-    if (PhaseRuns(l))
-    {
-        Translucent(p, Scale(l, 0, 255));
-        Show(p);
-        p->SetImage(Scale(l, (int)l->m_aData[kSlotFirst], (int)l->m_aData[kSlotLast]));
-        p->SetX(Scale(l, (int)l->m_aData[kSlotX0], (int)l->m_aData[kSlotX1]));
-        p->SetY(Scale(l, (int)l->m_aData[kSlotY0], (int)l->m_aData[kSlotY1]));
-    }
-    else
-        p->Remove();
-    return 1;
+    return PlotGlow(pObj, kind, g_TitleMapMgr.GetHouseImageSet(),
+                    g_TitleMapMgr.GetCommonHouseImageSet(), bClip);
 }
 
 } // namespace
 
 int TitlePlotGlowLogic(CDynamic* pObj)
 {
-    return Glow(pObj, HOUSEIMAGE_UPGRADE, "UPGRADE", true, false, false);
+    return TitleGlow(pObj, kPlotUpgradeGlow, false);
 }
 
 int TitlePlotPaintGlowLogic(CDynamic* pObj)
 {
-    return Glow(pObj, HOUSEIMAGE_PAINTGLOW, "PAINTGLOW", true, true, true);
+    return TitleGlow(pObj, kPlotPaintGlow, true);
 }
 
 int TitlePlotLandscapeGlowLogic(CDynamic* pObj)
 {
-    return Glow(pObj, HOUSEIMAGE_LANDSCAPEGLOW, "LANDSCAPEGLOW", false, false, true);
-}
-
-int TitlePlotStarLogic(CDynamic* pObj)
-{
-    return Particle(pObj, false);
-}
-
-int TitlePlotFlowerLogic(CDynamic* pObj)
-{
-    return Particle(pObj, true);
+    return TitleGlow(pObj, kPlotLandscapeGlow, true);
 }
 
 int TitlePlotFireworkLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    if (!p || !l)
-        return 0;
-    if (l->GetState() == LOGICSTATE_START)
-    {
-        static const char* const kColours[] = {"RED", "PURPLE", "YELLOW"};
-        p->SetAni("GAME_FORWARD100", 0);
-        char szName[64];
-        std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_FIREWORKS_%s",
-                      kColours[Vek_GetRandom(1, 3) - 1]);
-        p->SetImage(szName, 0);
-        HouseSounds_FireworkExplode();
-        l->SetState(LOGICSTATE_SHOW);
-    }
-    p->UpdateAni();
-    if (!p->HasAni() || p->IsAniFinished())
-        p->Remove();
-    return 1;
+    return PlotFirework(pObj, false);
 }
 
 CVekFuncPointList* TitleCreateHardhatDriveProjectile(DWORD dwStart, CTitleMapPlot* pPlot)
@@ -822,7 +628,7 @@ CVekFuncPointList* TitleCreateHardhatDriveProjectile(DWORD dwStart, CTitleMapPlo
 
 int TitlePlotHardhatDriveLogic(CDynamic* pObj)
 {
-    CSprite* p = AsSprite(pObj);
+    CSprite* p = SpriteOf(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
     if (!p || !l)
         return 0;
@@ -933,10 +739,10 @@ void TitleTown_Register()
         {"TitlePlotSoldAniLogic", TitlePlotSoldAniLogic},
         {"TitlePlotHardhatDriveLogic", TitlePlotHardhatDriveLogic},
         {"TitlePlotFireworkLogic", TitlePlotFireworkLogic},
-        {"TitlePlotStarLogic", TitlePlotStarLogic},
+        {"TitlePlotStarLogic", PlotStarLogic},
         {"TitlePlotGlowLogic", TitlePlotGlowLogic},
         {"TitlePlotPaintGlowLogic", TitlePlotPaintGlowLogic},
-        {"TitlePlotFlowerLogic", TitlePlotFlowerLogic},
+        {"TitlePlotFlowerLogic", PlotFlowerLogic},
         {"TitlePlotLandscapeGlowLogic", TitlePlotLandscapeGlowLogic},
     };
     for (const auto& e : kLogics)

@@ -14,6 +14,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseImageMgr.h"
+#include "game/town/HouseJob.h"
 #include "game/town/PlotLogics.h"
 #include "game/town/TownTypes.h"
 #include "kel32/AniMgr.h"
@@ -88,68 +89,6 @@ void RemoveSpritesWithId(DWORD dwId)
 
 } // namespace
 
-// ---- CTitleHouse -----------------------------------------------------------
-
-void CTitleHouse::Clear()
-{
-    m_nPlotIndex = -1;
-    m_nModel = 0;
-    m_nOwner = 0;
-    m_dwOwnerTime = 0;
-    m_nAppeal = 0;
-    m_nPaintColor = 0;
-    m_bLandscaped = false;
-}
-
-bool CTitleHouse::Init(int nPlotIndex, int nModel, int nOwner)
-{
-    if (nPlotIndex < 0 || !IsValidModel(nModel) || !IsValidOwner(nOwner))
-        return false;
-    Term();
-    m_nPlotIndex = nPlotIndex;
-    m_nModel = nModel;
-    m_nOwner = nOwner;
-    return true;
-}
-
-void CTitleHouse::SetOwner(int nOwner)
-{
-    if (!IsValidOwner(nOwner))
-        return;
-    if (nOwner != m_nOwner)
-        m_dwOwnerTime = 0;
-    m_nOwner = nOwner;
-}
-
-void CTitleHouse::Update()
-{
-    m_dwOwnerTime += g_dwDeltaTime;
-}
-
-int CTitleHouse::GetType() const
-{
-    const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
-    return p ? p->nType : 0;
-}
-
-int CTitleHouse::GetValue() const
-{
-    const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
-    return p ? p->nValue : 0;
-}
-
-const char* CTitleHouse::GetName() const
-{
-    const char* p = HD_GetDataStructFromModel(m_nModel) ? HD_GetNameForModel(m_nModel) : nullptr;
-    return p ? p : "";
-}
-
-bool CTitleHouse::IsPaintableType() const
-{
-    const int n = GetType();
-    return n == HOUSETYPE_HOUSE || n == HOUSETYPE_HOTEL;
-}
-
 // ---- CTitleHouseJob --------------------------------------------------------
 
 void CTitleHouseJob::Clear()
@@ -199,20 +138,12 @@ bool CTitleHouseJob::Update()
 
 int CTitleHouseJob::GetPercentComplete() const
 {
-    if (m_dwElapsed >= m_dwDuration)
-        return 100;
-    if (m_dwElapsed == 0)
-        return 0;
-    return (int)((float)m_dwElapsed * 100.0f / (float)m_dwDuration + 0.5f);
+    return Town_PercentComplete(m_dwElapsed, m_dwDuration);
 }
 
 float CTitleHouseJob::GetPercentCompleteFloat() const
 {
-    if (m_dwElapsed >= m_dwDuration)
-        return 100.0f;
-    if (m_dwElapsed == 0)
-        return 0.0f;
-    return (float)m_dwElapsed * 100.0f / (float)m_dwDuration;
+    return Town_PercentCompleteFloat(m_dwElapsed, m_dwDuration);
 }
 
 // ---- CTitleHouseSprites ----------------------------------------------------
@@ -360,7 +291,6 @@ void CTitleMapPlot::Update()
 {
     if (!IsValid())
         return;
-    m_House.Update();
     m_dwStateTime += g_dwDeltaTime;
     if (m_nState == PLOTSTATE_FORSALE && m_dwStateTime > 10000)
         SetState(PLOTSTATE_NORMAL);
@@ -443,7 +373,7 @@ bool CTitleMapPlot::CanStartDemolishJob() const
     if (m_House.GetOwner() != OWNER_PLAYER || IsEmpty())
         return false;
     return !m_Job.IsValid() ||
-           (CTitleHouse::IsBankType(m_House.GetModel()) && m_Job.IsContiniousJobType());
+           (CHouse::IsBankType(m_House.GetModel()) && m_Job.IsContiniousJobType());
 }
 
 bool CTitleMapPlot::CanStartLandscapeJob() const
@@ -522,67 +452,32 @@ bool CTitleMapPlot::DoModelConstructAni(int)
                      500) != nullptr;
 }
 
-bool CTitleMapPlot::DoUpgradeAni()
+CSprite* CTitleMapPlot::AddBurst(const PlotBurst& b)
 {
     int w, h, off;
     ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
-    const int yCentre = m_nMapY + off / 2;
-    DWORD dwDelay = 0;
-    for (int i = 0; i < 12; i++)
-    {
-        AddSprite(EFFECT_SPRITE_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
-                  Vek_GetRandom(yCentre - h / 4, yCentre), 1890, "TitlePlotStarLogic", dwDelay);
-        dwDelay += (DWORD)Vek_GetRandom(50, 250);
-    }
-    if (CSprite* p = AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY, 0, "TitlePlotGlowLogic", 0))
-        p->GetLogic()->m_aData[27] = m_House.GetModel();
+    return Town_AddBurst(b, m_nMapX, m_nMapY, m_House.GetModel(), w, h, off);
+}
+
+bool CTitleMapPlot::DoUpgradeAni()
+{
+    AddBurst({12, "TitlePlotStarLogic", nullptr, 50, 250, kBurstTop, "TitlePlotGlowLogic"});
     m_dwStateTime = 0;
     return true;
 }
 
 bool CTitleMapPlot::DoLandscapeAni()
 {
-    int w, h, off;
-    ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
-    const int yCentre = m_nMapY + off / 2;
-    DWORD dwDelay = 0;
-    for (int i = 0; i < 17; i++)
-    {
-        AddSprite(EFFECT_SPRITE_ID, Vek_GetRandom(m_nMapX - w / 4, m_nMapX + w / 4),
-                  Vek_GetRandom(yCentre, yCentre + h / 3), 1890, "TitlePlotFlowerLogic", dwDelay);
-        dwDelay += (DWORD)Vek_GetRandom(80, 175);
-    }
-    if (CSprite* p =
-            AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY, 0, "TitlePlotLandscapeGlowLogic", 0))
-        p->GetLogic()->m_aData[27] = m_House.GetModel();
+    AddBurst(
+        {17, "TitlePlotFlowerLogic", nullptr, 80, 175, kBurstFoot, "TitlePlotLandscapeGlowLogic"});
     return true;
 }
 
 bool CTitleMapPlot::DoPaintAni()
 {
-    int w, h, off;
-    ModelRect(m_House.GetModel(), 60, 60, 20, &w, &h, &off);
-    const int yCentre = m_nMapY + off / 2;
-    DWORD dwDelay = 0;
-    for (int i = 0; i < 12; i++)
-    {
-        CSprite* p = AddSprite(EFFECT_SPRITE_ID, Vek_GetRandom(m_nMapX - w / 2, m_nMapX + w / 2),
-                               Vek_GetRandom(yCentre - h / 2, yCentre + h / 2), 1890,
-                               "AniCycleRemove", dwDelay);
-        if (p)
-        {
-            p->SetDrawFlag(DRAWFLAG_HIDDEN);
-            p->SetImage("GAME_PARTICLES_SPARKLE", 0);
-            p->SetAni("GAME_FORWARD125", 0);
-            p->GetLogic()->m_aData[66] = 0;
-        }
-        dwDelay += (DWORD)Vek_GetRandom(150, 250);
-    }
-    if (CSprite* p = AddSprite(EFFECT_SPRITE_ID, m_nMapX, m_nMapY, 0, "TitlePlotPaintGlowLogic", 0))
-    {
-        p->GetLogic()->m_aData[27] = m_House.GetModel();
-        p->GetLogic()->m_aData[28] = m_House.GetPaintColor();
-    }
+    if (CSprite* pGlow = AddBurst({12, "AniCycleRemove", "GAME_PARTICLES_SPARKLE", 150, 250,
+                                   kBurstWhole, "TitlePlotPaintGlowLogic"}))
+        pGlow->GetLogic()->m_aData[28] = m_House.GetPaintColor();
     return true;
 }
 
@@ -753,7 +648,7 @@ bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const REC
     const int nJob = pPlot->GetJobType();
     if (nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_DEMOLISH)
         return true;
-    CTitleHouse* pHouse = pPlot->GetHouse();
+    CHouse* pHouse = pPlot->GetHouse();
     const int nModel = pHouse->GetModel();
     const int nOwner = pHouse->GetOwner();
     char szSet[TITLE_NAME_SIZE + 16];
@@ -1248,7 +1143,7 @@ CTitleMapPlot* CTitleMapMgr::GetRandomUnownedPlot(bool bExcludeEmpty)
                       { return p.GetOwner() == OWNER_PRIVATE && !(bExcludeEmpty && p.IsEmpty()); });
 }
 
-CTitleMapPlot* CTitleMapMgr::GetMapPlotForHouse(const CTitleHouse* pHouse)
+CTitleMapPlot* CTitleMapMgr::GetMapPlotForHouse(const CHouse* pHouse)
 {
     for (int i = 0; pHouse && i < m_nNumPlots; i++)
         if (m_aPlots[i].GetHouse() == pHouse)

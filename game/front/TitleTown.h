@@ -1,10 +1,12 @@
 // The title screen's self-building town: up to 24 plots read from a plots
 // file, starting houses placed from a layout file, jobs that run once the
 // first worker truck arrives, the composed picture and each plot's eight
-// sprites. A reduced town of its own: no money, workers, events or saving.
+// sprites. A reduced town on the town's houses and effects: its own plots
+// and jobs, no money, workers, events or saving.
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
+#include "game/town/House.h"
 #include "game/town/MapSprite.h"
 #include "game/town/TownTypes.h"
 
@@ -24,47 +26,8 @@ class CSound;
 class CTitleMapMgr;
 class CTitleMapPlot;
 class CVekFuncPointList;
-
-class CTitleHouse
-{
-public:
-    CTitleHouse() { Clear(); }
-    bool Init(int nPlotIndex, int nModel, int nOwner);
-    void Term() { Clear(); }
-    void Clear();
-    void SetOwner(int nOwner);
-    void Update();
-    int GetType() const;
-    int GetValue() const;
-    const char* GetName() const;
-    bool IsPaintableType() const;
-    static bool IsBankType(int nModel)
-    {
-        return nModel == HOUSEMODEL_BANK || nModel == HOUSEMODEL_MARKETPLACE ||
-               nModel == HOUSEMODEL_TAXOFFICE;
-    }
-    static bool IsValidModel(int n) { return n >= 0 && n <= TITLE_MAX_MODEL; }
-    static bool IsValidOwner(int n) { return n == OWNER_PRIVATE || n == OWNER_PLAYER; }
-    int GetPlotIndex() const { return m_nPlotIndex; }
-    int GetModel() const { return m_nModel; }
-    int GetOwner() const { return m_nOwner; }
-    bool IsOwned() const { return m_nOwner != 0; }
-    int GetAppeal() const { return m_nAppeal; }
-    DWORD GetOwnerTime() const { return m_dwOwnerTime; }
-    bool IsLandscaped() const { return m_bLandscaped; }
-    void SetLandscaped(bool b) { m_bLandscaped = b; }
-    int GetPaintColor() const { return m_nPaintColor; }
-    void SetPaintColor(int n) { m_nPaintColor = n; }
-
-private:
-    int m_nPlotIndex;
-    int m_nModel;
-    int m_nOwner;
-    DWORD m_dwOwnerTime;
-    int m_nAppeal;
-    int m_nPaintColor;
-    bool m_bLandscaped;
-};
+class CSprite;
+struct PlotBurst;
 
 class CTitleHouseJob
 {
@@ -163,7 +126,7 @@ public:
     DWORD GetStateTime() const { return m_dwStateTime; }
     void SetState(int nState);
     static bool IsValidState(int n) { return n >= 0 && n <= 28; }
-    CTitleHouse* GetHouse() { return &m_House; }
+    CHouse* GetHouse() { return &m_House; }
     CTitleHouseJob* GetJob() { return &m_Job; }
     CTitleHouseSprites* GetSprites() { return &m_Sprites; }
     int GetHouseModel() const { return m_House.GetModel(); }
@@ -215,12 +178,14 @@ private:
     bool StartAnyJob(int nType, int nData, DWORD dwDuration, int nState);
     // The model's picture size and offset, with defaults.
     void ModelRect(int nModel, int nW, int nH, int nOff, int* pW, int* pH, int* pOff) const;
+    // The town's burst over the house's picture; its glow.
+    CSprite* AddBurst(const PlotBurst& b);
 
     int m_nPlotIndex;
     int m_nMapX, m_nMapY;
     int m_nState;
     DWORD m_dwStateTime;
-    CTitleHouse m_House;
+    CHouse m_House;
     CTitleHouseJob m_Job;
     CTitleHouseSprites m_Sprites;
     TitlePoint m_aPath[TITLE_MAX_PATH];
@@ -332,7 +297,7 @@ public:
     CTitleMapPlot* GetRandomHouseOrBuildingPlot(int nState, int nOwner);
     CTitleMapPlot* GetRandomEmptyPlot();
     CTitleMapPlot* GetRandomUnownedPlot(bool bExcludeEmpty);
-    CTitleMapPlot* GetMapPlotForHouse(const CTitleHouse* pHouse);
+    CTitleMapPlot* GetMapPlotForHouse(const CHouse* pHouse);
     CTitleMapPlot* GetPlotWithJobType(int nType);
     CTitleMapPlot* GetPlotNearPoint(int x, int y);
 

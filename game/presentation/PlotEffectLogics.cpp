@@ -122,79 +122,6 @@ int Particle(CDynamic* pObj, const char* pFormat, int nSets, int nDx, int nRiseL
     return 0;
 }
 
-enum GlowKind
-{
-    kUpgradeGlow,
-    kLandscapeGlow,
-    kPaintGlow,
-};
-
-// The house's glowing picture: in over 500 ms, held 1500 ms, out over 500.
-int Glow(CDynamic* pObj, GlowKind kind)
-{
-    CSprite* p = SpriteOf(pObj);
-    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
-    if (!p || !l)
-        return 0;
-    const int nModel = static_cast<int>(l->m_aData[kSlotModel]);
-    char szName[160];
-    switch (l->GetState())
-    {
-    case LOGICSTATE_START:
-    {
-        const CMapDisplay& disp = g_MapMgr.GetMapDisplay();
-        if (kind == kLandscapeGlow)
-        {
-            g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_LANDSCAPEGLOW);
-            std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_LANDSCAPEGLOW",
-                          disp.GetHouseImageSet(), nModel);
-        }
-        else
-            std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_%s", disp.GetCommonHouseImageSet(),
-                          nModel, kind == kPaintGlow ? "PAINTGLOW" : "UPGRADE");
-        // A missing set leaves the glow invisible; it still runs.
-        if (kind == kPaintGlow)
-            p->SetImage(szName, static_cast<unsigned long>(l->m_aData[kSlotColour]));
-        else
-            p->SetImage(szName);
-        Hide(p);
-        SetPlayAreaClip(p);
-        l->SetState(LOGICSTATE_FADEIN);
-    }
-        [[fallthrough]];
-    case LOGICSTATE_FADEIN:
-        SetWindow(l, 500);
-        l->SetState(LOGICSTATE_FADINGIN);
-        [[fallthrough]];
-    case LOGICSTATE_FADINGIN:
-        if (WindowEnded(l))
-        {
-            p->SetAlphaValue(0);
-            p->ClearDrawFlag(DRAWFLAG_ALPHA);
-            l->SetState(LOGICSTATE_FADEOUT);
-            l->SetTimeDelay(1500);
-            return 0;
-        }
-        SetTranslucent(p, ScaleNow(l, 255, 0));
-        Show(p);
-        return 0;
-    case LOGICSTATE_FADEOUT:
-        SetWindow(l, 500);
-        l->SetState(LOGICSTATE_FADINGOUT);
-        [[fallthrough]];
-    case LOGICSTATE_FADINGOUT:
-        if (WindowEnded(l))
-        {
-            pObj->Remove();
-            return 0;
-        }
-        SetTranslucent(p, ScaleNow(l, 0, 255));
-        Show(p);
-        return 0;
-    default: return 0;
-    }
-}
-
 enum PopKind
 {
     kCompound,
@@ -331,6 +258,72 @@ int IconPop(CDynamic* pObj, PopKind kind)
 
 } // namespace
 
+// The house's glowing picture: in over 500 ms, held 1500 ms, out over 500.
+int PlotGlow(CDynamic* pObj, PlotGlowKind kind, const char* pHouseSet, const char* pCommonSet,
+             bool bClip)
+{
+    CSprite* p = SpriteOf(pObj);
+    CLogic* l = pObj ? pObj->GetLogic() : nullptr;
+    if (!p || !l)
+        return 0;
+    const int nModel = static_cast<int>(l->m_aData[kSlotModel]);
+    char szName[160];
+    switch (l->GetState())
+    {
+    case LOGICSTATE_START:
+    {
+        if (kind == kPlotLandscapeGlow)
+        {
+            g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_LANDSCAPEGLOW);
+            std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_LANDSCAPEGLOW", pHouseSet, nModel);
+        }
+        else
+            std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_%s", pCommonSet, nModel,
+                          kind == kPlotPaintGlow ? "PAINTGLOW" : "UPGRADE");
+        // A missing set leaves the glow invisible; it still runs.
+        if (kind == kPlotPaintGlow)
+            p->SetImage(szName, static_cast<unsigned long>(l->m_aData[kSlotColour]));
+        else
+            p->SetImage(szName);
+        Hide(p);
+        if (bClip)
+            SetPlayAreaClip(p);
+        l->SetState(LOGICSTATE_FADEIN);
+    }
+        [[fallthrough]];
+    case LOGICSTATE_FADEIN:
+        SetWindow(l, 500);
+        l->SetState(LOGICSTATE_FADINGIN);
+        [[fallthrough]];
+    case LOGICSTATE_FADINGIN:
+        if (WindowEnded(l))
+        {
+            p->SetAlphaValue(0);
+            p->ClearDrawFlag(DRAWFLAG_ALPHA);
+            l->SetState(LOGICSTATE_FADEOUT);
+            l->SetTimeDelay(1500);
+            return 0;
+        }
+        SetTranslucent(p, ScaleNow(l, 255, 0));
+        Show(p);
+        return 0;
+    case LOGICSTATE_FADEOUT:
+        SetWindow(l, 500);
+        l->SetState(LOGICSTATE_FADINGOUT);
+        [[fallthrough]];
+    case LOGICSTATE_FADINGOUT:
+        if (WindowEnded(l))
+        {
+            pObj->Remove();
+            return 0;
+        }
+        SetTranslucent(p, ScaleNow(l, 0, 255));
+        Show(p);
+        return 0;
+    default: return 0;
+    }
+}
+
 void SetPlotSelectImage(CSprite* pSprite, CMapPlot* pPlot)
 {
     CLogic* l = pSprite ? pSprite->GetLogic() : nullptr;
@@ -409,22 +402,38 @@ int PlotFlowerLogic(CDynamic* pObj)
     return Particle(pObj, "GAME_PARTICLES_FLOWERS_FLOWER%i", 4, 65, 65, 100);
 }
 
+namespace
+{
+
+int TownGlow(CDynamic* pObj, PlotGlowKind kind)
+{
+    const CMapDisplay& disp = g_MapMgr.GetMapDisplay();
+    return PlotGlow(pObj, kind, disp.GetHouseImageSet(), disp.GetCommonHouseImageSet(), true);
+}
+
+} // namespace
+
 int PlotGlowLogic(CDynamic* pObj)
 {
-    return Glow(pObj, kUpgradeGlow);
+    return TownGlow(pObj, kPlotUpgradeGlow);
 }
 
 int PlotLandscapeGlowLogic(CDynamic* pObj)
 {
-    return Glow(pObj, kLandscapeGlow);
+    return TownGlow(pObj, kPlotLandscapeGlow);
 }
 
 int PlotPaintGlowLogic(CDynamic* pObj)
 {
-    return Glow(pObj, kPaintGlow);
+    return TownGlow(pObj, kPlotPaintGlow);
 }
 
 int PlotFireworkLogic(CDynamic* pObj)
+{
+    return PlotFirework(pObj, true);
+}
+
+int PlotFirework(CDynamic* pObj, bool bClip)
 {
     CSprite* p = SpriteOf(pObj);
     CLogic* l = pObj ? pObj->GetLogic() : nullptr;
@@ -438,7 +447,8 @@ int PlotFireworkLogic(CDynamic* pObj)
         std::snprintf(szName, sizeof(szName), "GAME_PARTICLES_FIREWORKS_%s",
                       kColours[Vek_GetRandom(1, 3) - 1]);
         p->SetImage(szName);
-        SetPlayAreaClip(p);
+        if (bClip)
+            SetPlayAreaClip(p);
         TownServices().PlayCue("HouseSounds_FireworkExplode");
         l->SetState(LOGICSTATE_SHOW);
     }

@@ -30,6 +30,19 @@ int PlotRejectOfferAniLogic(CDynamic* pObj);
 int PlotSoldAniLogic(CDynamic* pObj);
 int PlotCollectRentAniLogic(CDynamic* pObj);
 
+// The glows and the firework as another town shows them (the title's): its
+// theme's and common house set prefixes, and whether they keep to the play
+// area. The town's logics pass its map display's prefixes and the clip.
+enum PlotGlowKind
+{
+    kPlotUpgradeGlow,
+    kPlotLandscapeGlow,
+    kPlotPaintGlow,
+};
+int PlotGlow(CDynamic* pObj, PlotGlowKind kind, const char* pHouseSet, const char* pCommonSet,
+             bool bClip);
+int PlotFirework(CDynamic* pObj, bool bClip);
+
 // The marker images of the model the plot shows (the one being built, the
 // empty lot while demolishing). The selection image is set only when that
 // model changes (slot 30), and cleared in a demolition's first 5 %.

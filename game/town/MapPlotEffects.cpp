@@ -25,15 +25,6 @@ const int kVehicleZ = 1;
 const int kEarningsZ = 1900;
 const DWORD kMarkDelay = 700;
 
-struct Burst
-{
-    int nCount;
-    const char* pLogic;
-    int nStepLow, nStepHigh;
-    const char* pGlow;
-    const char* pCue;
-};
-
 } // namespace
 
 CSprite* CMapPlot::AddEffect(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay)
@@ -176,74 +167,95 @@ bool CMapPlot::DoEarningsAni(DWORD dwFlightStart, DWORD dwLanding)
     return true;
 }
 
-namespace
+CSprite* Town_AddBurst(const PlotBurst& b, int x, int y, int nModel, int w, int h, int off)
 {
-
-// A burst of particles over the model's picture, then its glow and cue. The
-// area is given in quarters, halves and thirds of the picture.
-bool DoBurst(CMapPlot* pPlot,
-             CSprite* (CMapPlot::*pfnAdd)(DWORD, int, int, int, const char*, DWORD), const Burst& b,
-             int xLow, int xHigh, int yLow, int yHigh, CSprite** ppGlow, const char* pImage)
-{
+    CKel* pKel = Town_GetEngine();
+    CDynamicMgr* pMgr = pKel ? pKel->GetDynamicMgr() : nullptr;
+    if (!pMgr)
+        return nullptr;
+    const int yc = y + off / 2;
+    int xLow = x - w / 2, xHigh = x + w / 2, yLow = yc - h / 2, yHigh = yc + h / 2;
+    if (b.area == kBurstTop)
+    {
+        yLow = yc - h / 4;
+        yHigh = yc;
+    }
+    else if (b.area == kBurstFoot)
+    {
+        xLow = x - w / 4;
+        xHigh = x + w / 4;
+        yLow = yc;
+        yHigh = yc + h / 3;
+    }
+    auto add = [&](int px, int py, int z, const char* pLogic, DWORD dwDelay)
+    {
+        CSprite* p = pMgr->AddSprite(EFFECT_SPRITE_ID, px, py, z, pLogic, 0);
+        if (!p || !p->GetLogic())
+            return static_cast<CSprite*>(nullptr);
+        p->GetLogic()->SetTimeDelay(dwDelay);
+        return p;
+    };
     DWORD dwDelay = 0;
     for (int i = 0; i < b.nCount; i++)
     {
         if (i > 0)
             dwDelay += static_cast<DWORD>(Vek_GetRandom(b.nStepLow, b.nStepHigh));
-        int x = Vek_GetRandom(xLow, xHigh);
-        int y = Vek_GetRandom(yLow, yHigh);
-        CSprite* pSprite = (pPlot->*pfnAdd)(EFFECT_SPRITE_ID, x, y, kMarkZ, b.pLogic, dwDelay);
-        if (pSprite && pImage)
-            pSprite->SetImage(pImage);
+        const int px = Vek_GetRandom(xLow, xHigh);
+        const int py = Vek_GetRandom(yLow, yHigh);
+        CSprite* p = add(px, py, kMarkZ, b.pLogic, dwDelay);
+        if (p && b.pImage)
+        {
+            p->SetDrawFlag(DRAWFLAG_HIDDEN);
+            p->SetImage(b.pImage);
+            p->SetAni("GAME_FORWARD125", 0);
+            p->GetLogic()->m_aData[66] = 0;
+        }
     }
-    *ppGlow =
-        (pPlot->*pfnAdd)(EFFECT_SPRITE_ID, pPlot->GetMapX(), pPlot->GetMapY(), kGlowZ, b.pGlow, 0);
-    if (*ppGlow)
-        (*ppGlow)->GetLogic()->m_aData[27] = pPlot->GetHouseModel();
-    TownServices().PlayCue(b.pCue);
-    return *ppGlow != nullptr;
+    CSprite* pGlow = add(x, y, kGlowZ, b.pGlow, 0);
+    if (pGlow)
+        pGlow->GetLogic()->m_aData[27] = nModel;
+    return pGlow;
+}
+
+namespace
+{
+
+CSprite* AddBurst(CMapPlot* pPlot, const PlotBurst& b)
+{
+    int w = 0, h = 0, o = 0;
+    HD_GetModelRectInfo(pPlot->GetHouseModel(), w, h, o);
+    return Town_AddBurst(b, pPlot->GetMapX(), pPlot->GetMapY(), pPlot->GetHouseModel(), w, h, o);
 }
 
 } // namespace
 
 bool CMapPlot::DoUpgradeAni()
 {
-    int w = 0, h = 0, o = 0;
-    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
-    const int yc = m_nMapY + o / 2;
-    const Burst b = {
-        g_LevelMgr.IsTutorialLevel(-1) ? 10 : 20, "PlotStarLogic", 50, 250, "PlotGlowLogic",
-        "HouseSounds_UpgradeStarLaunch"};
-    CSprite* pGlow = nullptr;
-    return DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 2, m_nMapX + w / 2, yc - h / 4, yc,
-                   &pGlow, nullptr);
+    const int nStars = g_LevelMgr.IsTutorialLevel(-1) ? 10 : 20;
+    const PlotBurst b = {nStars, "PlotStarLogic", nullptr, 50, 250, kBurstTop, "PlotGlowLogic"};
+    CSprite* pGlow = AddBurst(this, b);
+    TownServices().PlayCue("HouseSounds_UpgradeStarLaunch");
+    return pGlow != nullptr;
 }
 
 bool CMapPlot::DoPaintAni()
 {
-    int w = 0, h = 0, o = 0;
-    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
-    const int yc = m_nMapY + o / 2;
-    const Burst b = {12,  "AniCycleRemove",     150,
-                     250, "PlotPaintGlowLogic", "HouseSounds_PaintGlowLaunch"};
-    CSprite* pGlow = nullptr;
-    bool bOk = DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 2, m_nMapX + w / 2, yc - h / 2,
-                       yc + h / 2, &pGlow, "GAME_PARTICLES_SPARKLE");
+    const PlotBurst b = {12,  "AniCycleRemove", "GAME_PARTICLES_SPARKLE", 150,
+                         250, kBurstWhole,      "PlotPaintGlowLogic"};
+    CSprite* pGlow = AddBurst(this, b);
     if (pGlow)
         pGlow->GetLogic()->m_aData[28] = m_House.GetPaintColor();
-    return bOk;
+    TownServices().PlayCue("HouseSounds_PaintGlowLaunch");
+    return pGlow != nullptr;
 }
 
 bool CMapPlot::DoLandscapeAni()
 {
-    int w = 0, h = 0, o = 0;
-    HD_GetModelRectInfo(GetHouseModel(), w, h, o);
-    const int yc = m_nMapY + o / 2;
-    const Burst b = {17,  "PlotFlowerLogic",        80,
-                     175, "PlotLandscapeGlowLogic", "HouseSounds_LandscapeFlowerLaunch"};
-    CSprite* pGlow = nullptr;
-    return DoBurst(this, &CMapPlot::AddEffect, b, m_nMapX - w / 4, m_nMapX + w / 4, yc, yc + h / 3,
-                   &pGlow, nullptr);
+    const PlotBurst b = {17,         "PlotFlowerLogic",       nullptr, 80, 175,
+                         kBurstFoot, "PlotLandscapeGlowLogic"};
+    CSprite* pGlow = AddBurst(this, b);
+    TownServices().PlayCue("HouseSounds_LandscapeFlowerLaunch");
+    return pGlow != nullptr;
 }
 
 bool CMapPlot::DoModelConstructAni(int nModel)

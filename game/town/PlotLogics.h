@@ -7,6 +7,7 @@
 class CKel;
 class CDynamic;
 class CMapPlot;
+class CSprite;
 class CVekFuncPointList;
 
 // The engine in use (null: none, so no effect is made); the caller keeps it
@@ -19,6 +20,29 @@ void Town_RemoveSprites(DWORD dwId, bool bNow);
 // Takes every worker vehicle off the engine (a new town's plots are not
 // theirs).
 void Town_RemoveVehicles();
+// A burst of particles over a model's picture (w by h, its middle off / 2
+// below the map point (x, y)): nCount sprites of the logic at random points
+// of the area, the first at once and each next a random step later, then
+// the glow at the map point with the model in slot 27. With an image the
+// particles are sparkles that play it once, hidden until their first frame.
+// The glow, null when it could not be added.
+enum PlotBurstArea
+{
+    kBurstTop,   // across the picture, the middle's upper quarter
+    kBurstFoot,  // the middle half across, from the middle down a third
+    kBurstWhole, // the whole picture
+};
+struct PlotBurst
+{
+    int nCount;
+    const char* pLogic;
+    const char* pImage;
+    int nStepLow, nStepHigh;
+    PlotBurstArea area;
+    const char* pGlow;
+};
+CSprite* Town_AddBurst(const PlotBurst& b, int x, int y, int nModel, int w, int h, int off);
+
 // Registers the plot logics the town runs itself with the engine.
 bool Town_RegisterPlotLogics(CKel* pKel);
 

@@ -99,10 +99,12 @@ same "$t/v/o/tick0230.png" title_construct_paint.png
 40 titlejob 2 landscape" >/dev/null
 same "$t/l/o/tick0346.png" title_landscape_glow.png
 
-# A construction starting next to a big house erases its plot's box, which
-# reaches into the big house: the house stays whole (golden).
+# Two constructions side by side, the big house ending last: its redraw
+# erases its plot's box, which reaches into the well: both stay whole
+# (golden).
 "$TV" game --data "$DATA" --home "$t/n" --ticks 700 --out "$t/n/o" --shot 699 \
   --crop 0,240,260,200 -e "10 key Space
+40 titlejob 1 construct 9
 40 titlejob 0 construct 31" >/dev/null
 same "$t/n/o/tick0699.png" title_neighbour_redraw.png
 

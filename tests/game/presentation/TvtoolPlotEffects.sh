@@ -2,9 +2,10 @@
 # The plots' effects, the weather and the game-over sign on the sample data:
 # worker trucks with their trails on level 2's roads (one of a single point,
 # one of sixteen) through tvtool town run --sprites, with the drive's, the
-# arrivals' and the job's cues; rain and snow under a seed and stopped, and
-# the game-over sign sliding and at rest through tvtool kel, its command
-# once. Against the reviewed pictures and transcripts in data/ploteffects.
+# arrivals' and the job's cues; a painted house after its sparkles; rain
+# and snow under a seed and stopped, and the game-over sign sliding and at
+# rest through tvtool kel, its command once. Against the reviewed pictures
+# and transcripts in data/ploteffects.
 # Usage: TvtoolPlotEffects.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes them).
 set -eu
 . "$(dirname "$0")/../../support/golden.sh"
@@ -33,6 +34,15 @@ first=$(grep -m1 'cue Sounds_JobWorkerArrive' "$W/trucks.txt" | cut -d' ' -f1)
 grep -qx "$first cue HouseSounds_JobStart" "$W/trucks.txt" || fail "no job start at $first"
 [ "$(grep -c 'cue HouseSounds_JobStart' "$W/trucks.txt")" = 2 ] || fail "job starts"
 [ "$(grep -c 'cue Sounds_JobWorkerArrive' "$W/trucks.txt")" = 4 ] || fail "arrivals"
+
+# Paint: seven seconds after the job the house shows its new colour alone,
+# its sparkles played once and gone with the glow.
+"$T" town run --plots Level02 --layout Level02 --rez "$D/TOVARRA5.rez" --level 2 --sprites \
+    --money 900000 --workers 20 -e "
+  build 0 1 1; paint 0 3
+  run 15500
+  picture $W/paint.png" >"$W/raw" || fail "town run: $(cat "$W/raw")"
+golden paint.png
 
 # kel NAME FRAMES SCRIPT [SHOTS...]: the game scene, sounds and commands.
 kel() {
