@@ -943,6 +943,14 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
         const Box rc = FromLayout(c.rc);
         if (!Inside(rc, screen))
             say("control " + std::to_string(c.nId) + " runs past the screen");
+        // Its own sprite, drawn about its middle, cut by the screen's edge.
+        else
+            for (const LayoutPicture& p : sc.pictures)
+                if (p.nId == c.nId && !p.bMark && !Inside(FromLayout(p.drawn), screen))
+                {
+                    say("control " + std::to_string(c.nId) + "'s picture runs past the screen");
+                    break;
+                }
         // The panel it stands on (the last drawn under it that shows under
         // its middle, not its own picture): it stands inside that panel's
         // border.

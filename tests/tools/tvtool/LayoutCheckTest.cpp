@@ -213,6 +213,22 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
          },
          {"control 3025 runs past the screen",
           "control 3025 runs past the edge of a 180x80 panel"}},
+        // A close box in the corner whose even-sized sprite, drawn about its
+        // middle, starts a row above the screen; one of odd height fits.
+        {"button's sprite cut by the screen's top",
+         [](Screen& s)
+         {
+             s.scene.controls.push_back({2803, {190, 0, 199, 11}, 6});
+             s.scene.pictures.push_back({{189, -1, 198, 10}, 6, false, 2803, nullptr});
+         },
+         {"control 2803's picture runs past the screen"}},
+        {"button's sprite inside the screen",
+         [](Screen& s)
+         {
+             s.scene.controls.push_back({2803, {190, 0, 199, 12}, 6});
+             s.scene.pictures.push_back({{189, 0, 198, 12}, 6, false, 2803, nullptr});
+         },
+         {}},
         // A panel drawn over the button is not what it stands on.
         {"panel over the button",
          [](Screen& s)
