@@ -4,11 +4,8 @@
 # made, a profile deleted, the options closed with OK, a level's goals met,
 # a level won and a level lost. The settings file then holds each change, and the game starts
 # again from it with the change. $1 tvtool, $2 the data folder.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+. "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2
-fail() { echo "FAIL: $*"; exit 1; }
 # killed HOME SCRIPT [ARGS...]: the run must end by the kill.
 killed() {
     h=$1 s=$2

@@ -6,12 +6,9 @@
 # records box and a switch posted, OK stores what they set.
 # $1 tvtool, $2 the data folder, $3 the goldens.
 # TV_UPDATE_GOLDEN=1 writes the picture instead of comparing it.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # Every key the dialog edits, none at its default (the game starts windowed
 # whatever is stored, so full screen shows unticked).
 stored="Display:FullScreen=0 Misc:DisableWorldRecords=1 Audio:EffectsVolume=30 Audio:MusicVolume=70

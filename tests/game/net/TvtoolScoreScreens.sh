@@ -8,12 +8,9 @@
 # and its place highlighted (golden) and the game in the settings; after a
 # cheat the cheater box (golden) and no entry. $1 tvtool, $2 the data
 # folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes the pictures instead.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
-fail() { echo "FAIL: $*"; exit 1; }
 same() { tv_golden "$1" "$GOLD/$2" || fail "$2 differs"; }
 add() { "$TV" scores add --home "$t/$1" "$@" >/dev/null; }
 fixture() {

@@ -4,13 +4,10 @@
 # click on OK, the bar ignoring the mouse meanwhile, the money posted after
 # the pop; a second opener refused; Return
 # during the zoom; a bad line. $1 tvtool, $2 the data folder, $3 the goldens.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
 g() { name=$1; shift; "$TV" game --data "$DATA" --home "$t/h" --out "$t/$name" --trace "$@"; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out=$(g chest --ticks 140 --shot 94 -e "20 mail chest 200 500
 21 mail chance

@@ -3,11 +3,8 @@
 # fade has ended, nothing of the screen before may stay: each frame's
 # region where the old screen had something equals the settled new screen's.
 # $1 tvtool, $2 the data folder.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+. "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2
-fail() { echo "FAIL: $*"; exit 1; }
 # frames NAME LEVEL FIRST LAST SETTLED CROP SCRIPT: level LEVEL played; the
 # shots every other tick from FIRST to LAST, each the same as SETTLED's.
 frames() {

@@ -6,12 +6,9 @@
 # frames and hidden at 0.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the goldens instead of comparing them.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/topbar
-fail() { echo "FAIL: $*"; exit 1; }
 # shot NAME PLAY LINES: the top bar after tick 60, the level led in from
 # tick 10 and played from about tick 45, the lines run at tick 50.
 shot() {

@@ -6,11 +6,8 @@
 # are met. A town that stops holding the Townhomes, or holds them at prices
 # the level's money does not reach, fails here.
 # $1 tvtool, $2 the data folder.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+. "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2
-fail() { echo "FAIL: $*"; exit 1; }
 # win LEVEL TICKS BY-MS GOAL-LINE SCRIPT: no action refused, the run-down
 # Townhomes' plots held by the town at the start, the house goal met and
 # the level won before BY-MS of game time.
