@@ -6,10 +6,8 @@
 # thread's loading steps and counts are the golden startup_order.txt
 # (TV_UPDATE_GOLDEN=1 writes it again).
 # $1 tvtool, $2 the data folder, $3 the goldens' folder.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 T="$1"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 data=$(cd "$2" && pwd)
 pic=GAME/IMAGES/BAR/MENUS/MONEY/01.PNG
 

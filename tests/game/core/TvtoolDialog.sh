@@ -4,10 +4,8 @@
 # one, the frame intact after many hover moves, keys and clicks that close
 # them, a click queued before the build handled after it, and the game clock
 # put back after a long stay. $1 tvtool, $2 the data folder, $3 the goldens.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 g() { name=$1; shift; "$TV" game --data "$DATA" --home "$t/h" --out "$t/$name" "$@"; }
 TV=$1 DATA=$2 GOLD=$3
 

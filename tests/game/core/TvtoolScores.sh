@@ -3,9 +3,7 @@
 # a full table that refuses a slower game and lets a faster one in, a posted
 # hidden entry that makes room, the time as the table screen writes it, and
 # a damaged stored table kept aside. $1 tvtool.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+. "$(dirname "$0")/../../support/script.sh"
 h="$t/h"
 
 [ "$("$1" scores add --home "$h" --board 2 --name Ann --time 3725000 --workers 3 --guid g1)" = "added place 1" ]

@@ -4,13 +4,7 @@
 # file size limit, a saved game into a missing folder, an empty key, an
 # information file too large, the game's own shut-down, and a cut settings
 # file after a fresh install. $1 tvtool, $2 the data folder.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+. "$(dirname "$0")/../../support/script.sh"
 
 # The folder of the settings is a file.
 mkdir -p "$t/b/config"

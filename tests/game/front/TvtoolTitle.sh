@@ -11,10 +11,8 @@
 # share one sound loop.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample game.vkf.
 # TV_UPDATE_GOLDEN=1 writes the pictures instead.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
 same() { tv_golden "$1" "$GOLD/$2"; }
 

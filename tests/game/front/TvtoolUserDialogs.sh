@@ -5,10 +5,8 @@
 # either side of the limit, Escape after a click, the 18th character, a blank
 # name and an existing name in other letter case. $1 tvtool, $2 the data
 # folder, $3 the goldens.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3
 g() { home=$1; shift; "$TV" game --data "$DATA" --home "$t/$home" --trace "$@"; }
 current() { "$TV" profile print --home "$t/$1" | grep '^current '; }

@@ -6,9 +6,7 @@
 # page counts, the title screen's ending and the ending over a level with its
 # sign up. $1 tvtool, $2 the data folder, $3 the goldens and the fixture
 # settings.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+. "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2 GOLD=$3
 mkdir -p "$t/h/config/TOVARRA5"
 cp "$GOLD/leveldialog.prefs" "$t/h/config/TOVARRA5/TOVARRA5.prefs"

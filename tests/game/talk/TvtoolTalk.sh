@@ -4,9 +4,7 @@
 # speaking lines of its own, a folder of talk files with a numbering gap and a seeded
 # shuffle, a saved record restored over a fresh load, a refused record and a
 # missing required file. $1 tvtool, $2 the data folder.
-set -e
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
+. "$(dirname "$0")/../../support/script.sh"
 
 "$1" talk --data "$2" 2 1 1 1 -e "topic intro; next Intro 3; topic Nobody" >"$t/a"
 grep -qx 'init 1' "$t/a"
