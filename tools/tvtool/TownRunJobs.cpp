@@ -138,7 +138,8 @@ static int VerbJob(CTownRun& run, int argc, char** argv)
         int nModel = pPlot->GetHouseModel();
         int nId = pPlot->GetHouseType() == HOUSETYPE_FARM ? HD_GetFarmUpgradeID(nModel, a)
                                                           : HD_GetUpgradeID(nModel, a, b);
-        bOk = pPlot->StartUpgradeJob(a, b, nId);
+        // Only what the house menu's button would start: a house's slots in order.
+        bOk = pPlot->CanStartUpgradeJob(a, b) && pPlot->StartUpgradeJob(a, b, nId);
     }
     return Result(run, argv, pPlot, bOk);
 }

@@ -433,7 +433,7 @@ TEST(GoalLabels, NamesOrdersAndMismatches)
     EXPECT_EQ(Mini(*Make(23, 2, 0, 0)), "2 painted houses");
     EXPECT_EQ(Full(*Make(23, 2, 0, 0)), "Have 2 painted houses");
     EXPECT_EQ(Full(*Make(205, 1, 1)), "Paint 1 Bungalow red");
-    EXPECT_EQ(Full(*Make(35)), "Landscape 1 Farm");
+    EXPECT_EQ(Full(*Make(35)), "Give 1 Farm a garden");
     EXPECT_EQ(Full(*Make(4, 0)), "You have the blueprint of the Bungalow");
     EXPECT_EQ(Full(*Make(0)), "None");
     char szMoney[GOAL_LABEL_SIZE];
@@ -441,7 +441,7 @@ TEST(GoalLabels, NamesOrdersAndMismatches)
     EXPECT_NE(std::string(szMoney).find("25,000"), std::string::npos) << szMoney;
     // An order word unlike its text reads no missing value: the empty label.
     EXPECT_EQ(Mini(*Make(24, 2, 0, 1)), "");
-    EXPECT_EQ(Full(*Make(24, 2, 0, 1)), "Landscape 2 Houses");
+    EXPECT_EQ(Full(*Make(24, 2, 0, 1)), "Give 2 Houses a garden");
     // An over-long label is cut to fit.
     std::string s = Full(*Make(20, 2));
     EXPECT_EQ(s.size(), (size_t)GOAL_LABEL_SIZE - 1);

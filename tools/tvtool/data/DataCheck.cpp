@@ -990,6 +990,11 @@ public:
                         note);
             ++m_count;
         }
+        if (const WrongWord* w = SaysWrongWord(text))
+        {
+            std::printf("words %s: \"%s\": %s\n", where.c_str(), w->pWords, w->pWhy);
+            ++m_count;
+        }
         for (size_t i = 0; i < text.size();)
         {
             if (!IsLetter(text[i]))

@@ -35,6 +35,24 @@ const char* NoteOfTheMaking(const std::string& text)
     return nullptr;
 }
 
+const WrongWord* SaysWrongWord(const std::string& text)
+{
+    static const WrongWord kWords[] = {
+        {"landscap", "the house menu's button says GARDEN"},
+        {"tenants leave", "no tenant ever leaves: a damaged house pays no rent until repaired"},
+    };
+    std::string low = text;
+    for (char& ch : low)
+        ch = (char)std::tolower((unsigned char)ch);
+    for (const WrongWord& w : kWords)
+    {
+        const size_t at = low.find(w.pWords);
+        if (at != std::string::npos && (at == 0 || !std::isalpha((unsigned char)low[at - 1])))
+            return &w;
+    }
+    return nullptr;
+}
+
 std::vector<RunTogetherName> RunTogetherNames(CVekInfo& info)
 {
     std::vector<RunTogetherName> names;
@@ -110,6 +128,11 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
         if (const char* note = NoteOfTheMaking(words))
         {
             err = key + " speaks of the making, not of the game: \"" + note + "\"";
+            return false;
+        }
+        if (const WrongWord* w = SaysWrongWord(words))
+        {
+            err = key + " says \"" + w->pWords + "\": " + w->pWhy;
             return false;
         }
         if (const RunTogetherName* n = SaysRunTogether(words, ctx.runTogether))

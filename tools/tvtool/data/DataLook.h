@@ -25,6 +25,17 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
 // data check such a text of the information files.
 const char* NoteOfTheMaking(const std::string& text);
 
+// Words a player must not read, with why: another name for a thing the
+// game names otherwise (the house menu's GARDEN button), or a promise the
+// game never keeps. The build refuses such a drawn text and the data check
+// such a text of the information files.
+struct WrongWord
+{
+    const char* pWords; // lower case; matched from the start of a word
+    const char* pWhy;
+};
+const WrongWord* SaysWrongWord(const std::string& text);
+
 // The names among the texts (the [string] records of lang-english.vkf).
 std::vector<RunTogetherName> RunTogetherNames(CVekInfo& texts);
 // The name a text writes run together as one word, or null. The build

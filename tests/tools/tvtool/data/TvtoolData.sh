@@ -122,9 +122,9 @@ rm "$W/startup.vkf"
 
 # The advisors' lines, each rule broken once: a town of another level, a town
 # the game has not, an action a level does not offer (paint nowhere, landscaping
-# not yet), a promise of what a control does not do, a play-screen control named
-# off the play screen, a bar text giving the farmers the workers' trades, a
-# passport text naming another town, a permit on a level (none offers one), a
+# not yet, a word the GARDEN button does not use), a promise of what a
+# control does not do, a play-screen control named off the play screen, a
+# bar text giving the farmers the workers' trades, a passport text naming another town, a permit on a level (none offers one), a
 # donation on a career level and in an endless hint said on the endless maps
 # (which take none), a goal text asking to get a blueprint (every one is the
 # player's from the start) and a won level's line saying the rent came in (the
@@ -173,18 +173,24 @@ talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: promises \"in one rent 
 talk Talks/Tracks/Track2/Levels/Level12.vkf [ExplainStoneWalls2] text1: says \"stonemason\" for the Stone Mason
 talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
 talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
-talk text VIS_FARMERS_1: promises \"build\" of the farmers" ] || fail "talk lines: $out"
+talk text VIS_FARMERS_1: promises \"build\" of the farmers
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [SecondCottageHelp] text1: \"landscap\": the house menu's button says GARDEN" ] ||
+    fail "talk lines: $out"
 rm "$W/startup.vkf"
 
 # Texts untrue to the game or speaking of our making, each rule broken once:
 # a passport naming a tutorial otherwise than the top bar does, a map said to
-# open once played (it opens once passed), a text of a sample game and a
-# line naming the font.
+# open once played (it opens once passed), a text of a sample game, a line
+# naming the font, a plate that says "landscape" for the GARDEN button and a
+# line that has tenants leave a damaged house (it only stops paying rent).
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
     -e 's/^val=The bonus levels open once you have passed the career.s level 25\.$/val=No bonus levels in this sample game./' \
+    -e 's/^val=You need a Stone Mason to build gardens\.$/val=You need a Stone Mason to landscape./' \
     "$W/m/info/lang-english.vkf"
+sed -i 's/It pays no rent until it is repaired\./Repair it before the tenants leave./' \
+    "$W/m/talks/tracks/track2/levels/Level9.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
     "$W/m/talks/tracks/track2/Glober.vkf"
 "$T" rez pack "$W/m" "$W/m.rez"
@@ -192,7 +198,9 @@ cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
 [ "$out" = "talk text VIS_LEVEL_INFO_CAREER02: names level 2 \"Level 2\", the top bar \"BROOKLEY - Tutorial 2\"
 talk text EndlessLocked2: promises \"played\" of an opening
+words text VIS_HOUSE_64: \"landscap\": the house menu's button says GARDEN
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL9.VKF [DamageIntro] text1: \"tenants leave\": no tenant ever leaves: a damaged house pays no rent until repaired
 making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game" ] ||
     fail "untrue texts: $out"
 rm "$W/startup.vkf"
@@ -340,6 +348,10 @@ refused '[buttons] path=A/IMAGES/B label=OK colur=grass' 'takes no parameter col
 manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
     'text1=Primary 17 ink topleft 10,10,500,100 Bonus levels and the making of this sample game.'
 refused 'text1 speaks of the making, not of the game: "sample"'
+# A drawn text that names the GARDEN button's job otherwise.
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
+    'text1=Primary 17 ink topleft 10,10,500,100 Workers landscape yards.'
+refused 'text1 says "landscap": the house menu'"'"'s button says GARDEN'
 # A drawn text that runs a building's name together where its button says
 # "Stone Mason".
 manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
