@@ -22,8 +22,10 @@ namespace
 
 const int kHeaderZ = 200;
 const int kTypeSlot = 30;
-const RECT kLine1 = {46, 19, 155, 28};
-const RECT kLine2 = {46, 29, 155, 45};
+// Two rows higher than the header's middle, so the figure's '$' and ','
+// stand clear of the tab's foot.
+const RECT kLine1 = {46, 17, 155, 26};
+const RECT kLine2 = {46, 27, 155, 43};
 const int kTemplateBuffer = 128;
 const int kKeyBuffer = 125;
 

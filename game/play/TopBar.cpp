@@ -45,6 +45,8 @@ const int kLabelSize = 800, kLabelColour = 6, kLabelWidth = 200, kLabelSpacing =
 // the cream band's edge.
 const int kTitleSize = 800, kTitleWidth = 560, kGoalSize = 850;
 const int kGoalColour = 1, kGoalWidth = 635;
+// The goal marks stand level with the goal line's capitals.
+const int kGoalCheckY = 22;
 const int kMinShrinkSize = 500, kShrinkStep = 25;
 const size_t kKeyTextMax = 60;
 const size_t kTitleMax = 256;
@@ -225,7 +227,7 @@ bool CTopBar::AddGoalCheckSprites()
 {
     for (int i = 0; i < TOPBAR_MAX_GOALS; ++i)
     {
-        CSprite* p = Add(TOPBAR_CHECK_ID, 0, 20, kZ, "TopBarGoalCheckLogic");
+        CSprite* p = Add(TOPBAR_CHECK_ID, 0, kGoalCheckY, kZ, "TopBarGoalCheckLogic");
         m_adwGoalCheckBrands[i] = p ? p->GetBrand() : 0;
         if (p && p->GetLogic())
             p->GetLogic()->m_aData[TOPBAR_GOAL_SLOT] = i;
@@ -331,7 +333,9 @@ void CTopBar::Draw_Career()
         DrawLabel(*this, "VIS_TOPBAR_CAREER_EARNINGS", 324, 9, true);
     if (TopBar_IsAppealLevel())
         DrawLabel(*this, "VIS_TOPBAR_APPEAL", 229, 9, true);
-    DrawTitleAndGoals(*this, 22);
+    // Low in the brown strip, as in the endless layout: a tall glyph ('$',
+    // 'B') keeps a row clear of the cream band's foot.
+    DrawTitleAndGoals(*this, 24);
 }
 
 void CTopBar::Draw_Endless()

@@ -252,7 +252,7 @@ convert "$W/a/GAME/IMAGES/PEOPLE/MAYOR04/02.png" -fill black -draw 'rectangle 60
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/hat.rez"); then fail "check passed pictures above their rows"; fi
 [ "$out" = "missing below GAME_PEOPLE_MAYOR04 112 34 2
-missing below GAME_TOPBAR_ICONS 20 15 5" ] || fail "below lines: $out"
+missing below GAME_TOPBAR_ICONS 22 15 5" ] || fail "below lines: $out"
 rm "$W/startup.vkf"
 
 # A town whose plots, streets, decorations and cover sprites run into each
