@@ -137,6 +137,12 @@ void CAniCmd::SeedRandom(DWORD seed)
     s_bSeeded = TRUE;
 }
 
+void CAniCmd::ClearRandomSeed()
+{
+    s_lHold = 0;
+    s_bSeeded = FALSE;
+}
+
 CSound* CAniCmd::GetSound() const
 {
     if (m_nNumSounds <= 0)

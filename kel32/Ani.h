@@ -95,6 +95,8 @@ public:
     // unless seeded before; 0 to 32767.
     static int GetRandomNumber();
     static void SeedRandom(DWORD seed);
+    // Back to unseeded, as at the program's start.
+    static void ClearRandomSeed();
     // Null without sounds; else one entry picked at random (may be null).
     CSound* GetSound() const;
     // Play the picked sound; it is returned (null when none was picked).

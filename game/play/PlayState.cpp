@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
@@ -67,10 +68,12 @@ namespace
 CVekGuiMgr s_VekGui;
 // The bird tracks of the "Normal" theme, each once before a repeat; set up
 // on first use.
+std::unique_ptr<CAmbientTrackPicker> s_pPicker;
 CAmbientTrackPicker& AmbientPicker()
 {
-    static CAmbientTrackPicker s_Picker;
-    return s_Picker;
+    if (!s_pPicker)
+        s_pPicker = std::make_unique<CAmbientTrackPicker>();
+    return *s_pPicker;
 }
 
 // The developer status line shows while Shift is held.
@@ -709,4 +712,9 @@ void CPlayState::DrawFpsInfo()
     const RECT rc = {2, h - 20, w - 2, h + 18 - 20};
     RGBQUAD white = {255, 255, 255, 0};
     Utils_DrawTextToPages(szLine, "ARIAL", 14, white, 0, &rc, true, false);
+}
+
+void PlayState_ForgetSession()
+{
+    s_pPicker.reset();
 }

@@ -226,3 +226,6 @@ extern CPlayState* g_pPlayState;
 
 // Installs the state's maker and its logics (start-up).
 void PlayState_Register();
+// Forgets what the session drew (the bird tracks played), as at the
+// program's start: the next play draws its first track afresh.
+void PlayState_ForgetSession();

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/DDraw/DDrawPng.h"
 #include "MacUtils/DDraw/Gl/DDrawGl.h"
@@ -43,6 +45,7 @@
 #include "game/core/StateMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
+#include "kel32/Ani.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Kel.h"
 #include "kel32/Page.h"
@@ -50,9 +53,11 @@
 #include "kel32/Sound.h"
 #include "kel32/SoundMgr.h"
 #include "lib/VekNet/VekCheckINetConn.h"
+#include "lib/VekRandom/VekRandom.h"
 #include "lib/VekNet/VekServerPost.h"
 #include "game/levels/User.h"
 #include "game/net/WorkingTellAFriendState.h"
+#include "game/town/TownRandom.h"
 #include "game/town/TownTypes.h"
 #include "cpp/UtilsValues.h"
 #include "platform/PlatAlert.h"
@@ -1058,6 +1063,12 @@ static int RunGame(tvtool::Args& a)
     else
         env.Set("TV_HEADLESS", getenv("TV_HEADLESS"), "1");
     plat::SetManualClock(true, 100000);
+    // The generators start as in a new process, so a run of "tvtool games"
+    // plays as it does alone.
+    Vek_SRand(1);
+    g_TownRandom = CVekRandSource();
+    CAniCmd::ClearRandomSeed();
+    PlayState_ForgetSession();
     // From the start-up on, the script is the only input: the window's own
     // (another window taking the focus during the loading screen) is dropped.
     bool bWasScripted = plat::SetScriptedInput(true);
@@ -1258,3 +1269,81 @@ TV_COMMAND(
     "--monkey-noquit leave out the screen-mode command and quitting, --monkey-log\n"
     "writes every input as a script line (\"# life N\" between games).",
     RunGame);
+
+namespace
+{
+
+// The runs of a "tvtool games" file: words ended by a NUL each, a run ended
+// by an empty word; a run's first word is the file for its output.
+bool ReadRuns(const char* pPath, std::vector<std::vector<std::string>>* pRuns)
+{
+    std::vector<unsigned char> data;
+    if (!tvtool::ReadInput(pPath, data))
+        return false;
+    std::vector<std::string> words;
+    size_t nStart = 0;
+    for (size_t i = 0; i < data.size(); ++i)
+    {
+        if (data[i])
+            continue;
+        std::string word(data.begin() + nStart, data.begin() + i);
+        nStart = i + 1;
+        if (!word.empty())
+            words.push_back(word);
+        else if (!words.empty())
+            pRuns->push_back(std::move(words)), words.clear();
+    }
+    return nStart == data.size() && words.empty();
+}
+
+} // namespace
+
+static int RunGames(tvtool::Args& a)
+{
+    if (!a.Parse(1, 1))
+        return tvtool::kExitUsage;
+    std::vector<std::vector<std::string>> runs;
+    if (!ReadRuns(a[0], &runs))
+        return a.Fail("cannot read %s as runs (NUL-ended words, an empty word after each run)",
+                      a[0]);
+    std::fflush(nullptr);
+    const int fdOut = dup(1), fdErr = dup(2);
+    if (fdOut < 0 || fdErr < 0)
+        return a.Fail("cannot keep the output");
+    int rc = tvtool::kExitOk;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        const std::string path = runs[i][0];
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f)
+        {
+            rc = a.Fail("cannot write %s", path.c_str());
+            continue;
+        }
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
+        std::fclose(f);
+        std::vector<std::string> words = {"game"};
+        words.insert(words.end(), runs[i].begin() + 1, runs[i].end());
+        const int n = tvtool::Run(words);
+        std::fflush(nullptr);
+        dup2(fdOut, 1);
+        dup2(fdErr, 2);
+        std::printf("%s status %d\n", path.c_str(), n);
+        std::fflush(stdout);
+        if (n != tvtool::kExitOk)
+            rc = tvtool::kExitFail;
+    }
+    close(fdOut);
+    close(fdErr);
+    return rc;
+}
+
+TV_COMMAND("games", "FILE",
+           "several tvtool game runs in turn, in one process\n"
+           "FILE: each run's words (the options of tvtool game) ended by a NUL each, an\n"
+           "empty word after each run; a run's first word is the file its output (stdout\n"
+           "and stderr) goes to. Each run starts as in a new process (the same random\n"
+           "draws); after it, \"OUTFILE status S\" with its exit status. Exit 1 when a\n"
+           "run's status is not 0. In sh: printf '%s\\0' OUT --play 2:1 ...; printf '\\0'.",
+           RunGames);

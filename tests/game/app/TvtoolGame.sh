@@ -35,6 +35,24 @@ grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post 40002" | grep -q '^ticks [5-9] state '
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command 40002" | grep -q '^ticks [5-6] state '
 
+# tvtool games: runs in turn in one process, each as if alone (the same
+# random draws: the fountain's first frame, the bird track after the sign);
+# a run's status is its own.
+run22() {
+  printf '%s\0' "$t/g$1.out" --data "$2" --home "$t/g$1" --play 2:2 --ticks 36 --out "$t/g$1" \
+    --shot 35 --sound-log -e "10 sign end"
+  printf '\0'
+}
+{ run22 1 "$2"; printf '%s\0' "$t/g2.out" --ticks x ''; run22 3 "$2"; } >"$t/runs"
+st=0
+"$1" games "$t/runs" >"$t/games.out" || st=$?
+[ "$st" = 1 ]
+[ "$(tr '\n' '|' <"$t/games.out")" = "$t/g1.out status 0|$t/g2.out status 2|$t/g3.out status 0|" ]
+grep -qx 'ticks 36 state 4 PLAY' "$t/g3.out"
+grep -q 'sound start [A-Z]*BIRDS' "$t/g1.out"
+cmp "$t/g1.out" "$t/g3.out"
+cmp "$t/g1/tick0035.png" "$t/g3/tick0035.png"
+
 # An empty data folder: the fatal alert, nothing after the archive step, no
 # settings written, non-zero status.
 mkdir -p "$t/empty"

@@ -14,18 +14,26 @@ levels() {
     for l in $(seq 1 8); do echo "5:$l:endless"; done
     for l in $(seq 1 10); do echo "7:$l"; done
 }
-shot() { # TRACK:LEVEL[:endless]
-    n=$(echo "$1" | tr ':' '-')
-    "$TV" game --data "$DATA" --home "$t/h-$n" --play "$1" --ticks 36 --out "$t/$n" --shot 35 \
-        -e "10 sign end" > "$t/$n.out" 2>&1 || { cat "$t/$n.out"; return 1; }
-    grep -q '^ticks 36 state 4 PLAY$' "$t/$n.out" || { echo "$1: $(tail -1 "$t/$n.out")"; return 1; }
+# runs LEVEL...: one "tvtool games" file, each level played until tick 36.
+runs() {
+    for lv in "$@"; do
+        n=$(echo "$lv" | tr ':' '-')
+        printf '%s\0' "$t/$n.out" --data "$DATA" --home "$t/h-$n" --play "$lv" --ticks 36 \
+            --out "$t/$n" --shot 35 -e "10 sign end"
+        printf '\0'
+    done
 }
-# Three runs at a time.
-group() { for lv in "$@"; do shot "$lv" || echo "$lv" >> "$t/failed"; done; }
-group $(levels | sed -n 1,21p) &
-group $(levels | sed -n 22,42p) &
-group $(levels | sed -n 43,63p) &
+# Three processes at a time, each playing its levels in turn.
+for k in 1 2 3; do
+    runs $(levels | sed -n "$((k * 21 - 20)),$((k * 21))p") > "$t/runs$k"
+    "$TV" games "$t/runs$k" > "$t/status$k" 2>&1 &
+done
 wait
+for lv in $(levels); do
+    n=$(echo "$lv" | tr ':' '-')
+    grep -q '^ticks 36 state 4 PLAY$' "$t/$n.out" ||
+        { tail -5 "$t/$n.out" 2>&1 || true; echo "$lv" >> "$t/failed"; }
+done
 [ ! -s "$t/failed" ] || fail "towns of $(cat "$t/failed")"
 "$TV" img sheet "$t/towns.png" $(levels | tr ':' '-' | sed "s|.*|$t/&/tick0035.png|") \
     --columns 8 --scale 4 > /dev/null || fail "sheet"

@@ -488,6 +488,8 @@ const Case kCases[] = {
     {{"game", "-e", "1 fly", "--home", "$T/h"}, 1},
     {{"game", "--data", "$T/none", "--home", "$T/h"}, 1},
     {{"game", "--connect-to", "nocolon"}, 2},
+    {{"games"}, 2},
+    {{"games", "$T/none"}, 1},
 };
 
 TEST_F(Dispatch, EachArgumentListGivesItsStatus)
