@@ -1069,6 +1069,7 @@ static int RunGame(tvtool::Args& a)
     g_TownRandom = CVekRandSource();
     CAniCmd::ClearRandomSeed();
     PlayState_ForgetSession();
+    g_dwGameTime = 0;
     // From the start-up on, the script is the only input: the window's own
     // (another window taking the focus during the loading screen) is dropped.
     bool bWasScripted = plat::SetScriptedInput(true);

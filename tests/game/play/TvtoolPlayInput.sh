@@ -12,16 +12,30 @@ set -e
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/input
-fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+# The script's body runs twice: first gathering its runs (nothing checked),
+# which one "tvtool games" process then plays in turn, then over their
+# transcripts with every check.
+pass=gather
+: >"$t/runs"
+fail() {
+    [ "$pass" = gather ] && return 0
+    echo "FAIL: $*"
+    [ -n "$TV_SOFT" ] || exit 1
+}
 run() {
     name=$1; shift
-    "$TV" game --data "$DATA" --home "$t/h-$name" --trace --sound-log "$@" >"$t/$name.raw" 2>/dev/null ||
-        true
+    if [ "$pass" = gather ]; then
+        printf '%s\0' "$t/$name.raw" --data "$DATA" --home "$t/h-$name" --trace --sound-log "$@" \
+            >>"$t/runs"
+        printf '\0' >>"$t/runs"
+        return
+    fi
     grep -v -e ' snapshot' -e BIRDS -e ' sound end ' -e ' sound unload ' "$t/$name.raw" >"$t/$name.txt"
 }
-golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
-has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
-hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+golden() { [ "$pass" = gather ] || tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
+has() { [ "$pass" = gather ] || grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasnt() { [ "$pass" = gather ] || ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+body() {
 START="10 sign end
 10 post 43034 10"
 
@@ -277,4 +291,9 @@ run skip --play 2:4 --ticks 60 -e "$START
 45 key Return"
 has skip 'refused: not a tutorial level'
 hasnt skip 'command 42023 46'
+}
+body >/dev/null 2>&1 || true
+"$TV" games "$t/runs" >"$t/runs.txt" 2>&1 || true
+pass=check
+body
 echo ok
