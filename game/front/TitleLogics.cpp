@@ -50,14 +50,12 @@ const int kSlotRemembered = 4;
 const int kSlotY0 = 5;
 const int kSlotY1 = 6;
 const int kSlotX0 = 7;
-const int kSlotX1 = 8;
 const int kSlotFlag = 9;
 const int kSlotExploBrand = 10;
 const int kSlotRedraw = 11;
 const int kSlotTrail = 12;
 const int kSlotFirstTruck = 15;
 const int kSlotModel = 27;
-const int kSlotColour = 28;
 
 const int kIconStates[] = {1, 3, 7, 8, 9, 17};
 const RECT kTruckClip = {0, 0, 1023, 664};
