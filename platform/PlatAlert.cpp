@@ -221,7 +221,21 @@ int ShowAlert(AlertKind kind, AlertButtons buttons, const char* title, const cha
     if (!text)
         text = "";
     int answer = 0;
-    if (!HasDisplay() || !ShowNativeEndable(kind, buttons, title, text, &answer))
+    // SDL's box now and then fails to come up on a loaded display (its own
+    // child process gives up): it is tried again before the text goes to
+    // the error stream instead.
+    bool bShown = false;
+    for (int attempt = 0; HasDisplay() && !bShown && attempt < 3; attempt++)
+    {
+        if (attempt > 0)
+        {
+            if (QuitSignalPending())
+                break;
+            SDL_Delay(250);
+        }
+        bShown = ShowNativeEndable(kind, buttons, title, text, &answer);
+    }
+    if (!bShown)
     {
         std::fprintf(stderr, "[%s] %s%s%s\n", KindName(kind), title,
                      title[0] && text[0] ? ": " : "", text);

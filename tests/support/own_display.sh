@@ -13,7 +13,7 @@ for n in $(seq "$own_display_from" $((own_display_from + 40))); do
     sleep 0.1
   done
   if ! kill -0 "$own_display_pid" 2>/dev/null || ! grep -qs "^ *$own_display_pid\$" "/tmp/.X$n-lock"; then
-    kill "$own_display_pid" 2>/dev/null
+    kill "$own_display_pid" 2>/dev/null || true
     own_display_pid=
     continue
   fi

@@ -163,7 +163,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         kill -0 "$game" 2>/dev/null || break
         sleep 0.1
       done
-      [ -n "$box" ] || { echo "FAIL: no alert on the display"; kill -KILL "$game" 2>/dev/null; cat "$t/out"; exit 1; }
+      [ -n "$box" ] || { echo "FAIL: no alert on the display"; kill -KILL "$game" 2>/dev/null || true; cat "$t/out"; exit 1; }
       kill -"$sig" "$game"
       s=0
       for _ in $(seq 1 100); do
