@@ -252,13 +252,12 @@ bool CMapPlot::StartUpgradeJob(int nSlot, int nVariant, int nUpgradeID)
 {
     const bool bFarm = GetHouseType() == HOUSETYPE_FARM;
     int w, m, s;
-    if (!IsFree(true) || !m_House.IsUpgradeableType() || m_House.AreUpgradesAtMax() ||
-        !GetUpgradeJobResources(nSlot, nVariant, w, m, s) || !HaveStaff(w, bFarm) ||
-        !HaveMaterials(m))
+    // Everything the button tests, and a farm must be the player's too; the
+    // slot is set up only once nothing can refuse.
+    if (!IsFree(true) || !CanStartUpgradeJob(nSlot, nVariant) ||
+        !GetUpgradeJobResources(nSlot, nVariant, w, m, s))
         return false;
     m_House.GetUpgrade(nSlot)->Init(nUpgradeID);
-    if (g_Level.Chosen.nLevel >= m_House.GetPermitLevel() && nSlot == 3 && !m_House.HasPermit())
-        return false;
     if (!BeginJob(bFarm ? JOBTYPE_FARMUPGRADE : JOBTYPE_UPGRADE, nSlot, nUpgradeID, s, w, m,
                   PLOTSTATE_UPGRADING))
         return false;

@@ -147,9 +147,10 @@ TEST_F(PlotJobTest, EveryKindRefusalByRefusal)
                          [](CMapPlot& p) { return p.StartRepairJob(); }};
     const Kind upgrade0 = {[](CMapPlot& p) { return p.CanStartUpgradeJob(0, 0); },
                            [](CMapPlot& p) { return p.StartUpgradeJob(0, 0, 1); }};
-    // The test alone asks for the house's next slot.
     const Kind upgrade1 = {[](CMapPlot& p) { return p.CanStartUpgradeJob(1, 0); },
-                           [](CMapPlot&) { return false; }};
+                           [](CMapPlot& p) { return p.StartUpgradeJob(1, 0, 2); }};
+    const Kind upgrade3 = {[](CMapPlot& p) { return p.CanStartUpgradeJob(3, 0); },
+                           [](CMapPlot& p) { return p.StartUpgradeJob(3, 0, 63); }};
     const Kind construct = {[](CMapPlot& p) { return p.CanStartConstructJob(kBungalow); },
                             [](CMapPlot& p) { return p.StartConstructJob(kBungalow); }};
     const Kind constructLot = {[](CMapPlot& p) { return false; },
@@ -224,6 +225,20 @@ TEST_F(PlotJobTest, EveryKindRefusalByRefusal)
         {"repair 29 materials", repair, kTownhome, OWNER_PLAYER, both(damaged, materials(29)), -1},
         {"upgrade", upgrade0, kTownhome, OWNER_PLAYER, none, PLOTSTATE_UPGRADING},
         {"upgrade slot 1 first", upgrade1, kTownhome, OWNER_PLAYER, none, -1},
+        {"upgrade slot 0 again", upgrade0, kTownhome, OWNER_PLAYER,
+         [](CMapPlot& p)
+         {
+             p.GetHouse()->GetUpgrade(0)->Init(1);
+             p.GetHouse()->GetUpgrade(0)->SetActive(true);
+         },
+         -1},
+        {"upgrade farm slot 3 without a permit", upgrade3, HOUSEMODEL_FARM_LIVESTOCK, OWNER_PLAYER,
+         [](CMapPlot& p)
+         {
+             p.GetHouse()->SetLandscaped(true);
+             g_Level.Chosen.nLevel = p.GetHouse()->GetPermitLevel();
+         },
+         -1},
         {"upgrade shop", upgrade0, kCoffeeShop, OWNER_PLAYER, none, -1},
         {"upgrade 59 materials", upgrade0, kTownhome, OWNER_PLAYER, materials(59), -1},
         {"construct", construct, 0, OWNER_PLAYER, none, PLOTSTATE_CONSTRUCTING},
@@ -282,10 +297,12 @@ TEST_F(PlotJobTest, EveryKindRefusalByRefusal)
         {"harvest 3 farmers", harvest, HOUSEMODEL_FARM_LIVESTOCK, OWNER_PLAYER,
          both(state(PLOTSTATE_HARVESTREADY), [](CMapPlot&) { g_Player.m_nTotalFarmers = 3; }), -1},
     };
+    const int nLevel = g_Level.Chosen.nLevel;
     for (const Case& c : cases)
     {
         g_MapMgr.Term();
         Rich();
+        g_Level.Chosen.nLevel = nLevel;
         CMapPlot& p = Build(c.nModel, c.nOwner);
         c.setup(p);
         m_Services.TakeCalls();
@@ -307,6 +324,7 @@ TEST_F(PlotJobTest, EveryKindRefusalByRefusal)
         EXPECT_EQ(g_GameStats.GetNumMaterialsUsed() - nUsed, nMaterials - g_Player.GetMaterials())
             << c.pName;
     }
+    g_Level.Chosen.nLevel = nLevel;
 }
 
 TEST_F(PlotJobTest, ResourceFigures)
