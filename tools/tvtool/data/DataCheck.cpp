@@ -32,6 +32,7 @@
 #include "platform/imagekit/VekPicture.h"
 #include "tools/tvtool/data/DataArchives.h"
 #include "tools/tvtool/data/DataLook.h"
+#include "tools/tvtool/data/DataPalette.h"
 #include "tools/tvtool/data/DataRecord.h"
 #include "tools/tvtool/data/DataTalk.h"
 #include "tools/tvtool/data/DataTowns.h"
@@ -769,6 +770,34 @@ bool ReadInk(CRezItm* item, Ink* out)
     return ink.right >= ink.left;
 }
 
+// A plate's ground whose channels lie closer than this reads as grey.
+const int kPlateMinTint = 24;
+
+// The commonest opaque colour of a picture: the ground a plate's texts
+// stand on. False when it cannot be read or is all transparent.
+bool ReadGround(CRezItm* item, Colour* out)
+{
+    CVekPicture pic;
+    if (!DecodePng(item, &pic))
+        return false;
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < pic.GetHeight(); ++y)
+        for (int x = 0; x < pic.GetWidth(); ++x)
+        {
+            const uint32_t c = pic.GetPixelColor(x, y) & 0xFFFFFF;
+            if ((!pic.AlphaIsValid() || pic.AlphaGet(x, y) >= 128) && c != 0xFF00FF)
+                ++counts[c];
+        }
+    if (counts.empty())
+        return false;
+    const uint32_t c =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    *out = Colour{(uint8_t)(c & 255), (uint8_t)(c >> 8 & 255), (uint8_t)(c >> 16 & 255)};
+    return true;
+}
+
 // The ink of one frame of a set; false when it is missing or blank.
 bool FrameInk(Loaded& l, const std::string& set, int frame, Ink* out)
 {
@@ -858,6 +887,26 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
             missingFrames.push_back(n.last);
         if (unmet.green > unmet.red && unmet.green > 0)
             missingFrames.push_back(n.first);
+        return missingFrames.empty();
+    }
+    if (kind == "plate")
+    {
+        // A ground the game writes its white and cream texts on: it reads
+        // 3:1 or better against cream, and is a colour, not a grey that
+        // reads as a disabled control.
+        auto it = l.frames.find(name);
+        if (it == l.frames.end())
+            return false;
+        const Colour cream{255, 255, 224};
+        for (int f = n.first; f <= n.last; ++f)
+        {
+            auto item = it->second.find(f);
+            Colour c;
+            if (item == it->second.end() || !ReadGround(item->second, &c) ||
+                Contrast(cream, c) < 3.0 ||
+                std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < kPlateMinTint)
+                missingFrames.push_back(f);
+        }
         return missingFrames.empty();
     }
     if (kind == "below")

@@ -16,6 +16,10 @@
 //           prefix and minus): the comma (11) sits on the digits' line
 //   met     as image, frame `first` the mark of a goal not yet met and frame
 //           `last` that of a met goal: the met mark is green, the other not
+//   plate   as image, each frame a ground the game writes white and cream
+//           texts on: its commonest colour reads 3:1 or better against cream
+//           and is a colour, its channels 24 or more apart (a grey plate
+//           reads as disabled)
 //   below   "SET Y LIMIT" with frames first to last of image set SET: each
 //           frame, drawn centred at row Y, has no ink above row LIMIT (a
 //           picture that must stay clear of what lies above it)

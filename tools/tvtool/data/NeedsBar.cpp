@@ -32,6 +32,11 @@ void BuildBarNeeds(NeedBuilder& add)
     }
     add("image", "GAME_BAR_TABS_WORKERS_POISON", 1, 4);
     add("image", "GAME_BAR_TABS_FARMERS_POISON", 1, 4);
+    // The plates and headers carry the bar's white and cream texts.
+    for (const char* p :
+         {"MONEY", "WORKERS", "MATERIALS", "FARMERS", "WORKERS_POISON", "FARMERS_POISON"})
+        add("plate", std::string("GAME_BAR_TABS_") + p, 1, 4);
+    add("plate", "GAME_BAR_TABS_PLOT", 1, 1);
     for (const char* p :
          {"PRIME", "LANDSCAPE", "PERMIT", "QUARRY", "STONEMASON", "CARPENTER", "WORKSHOP",
           "BLUEPRINTS", "HOUSES", "FARMERS", "WORKERS", "MATERIALS", "MONEY"})

@@ -241,6 +241,20 @@ missing unlike ENDLESS_LOCKED 2 8,61,91,123|ENDLESS_LOCKED 3 8,61,91,123|ENDLESS
     fail "face and map lines: $out"
 rm "$W/startup.vkf"
 
+# Bar plates the white texts do not read on: the materials plate in a grey
+# that reads as disabled, and the money tab's raised header too pale.
+cp -r "$W/a" "$W/pl"
+B="GAME/IMAGES/BAR/TABS"
+convert "$W/a/$B/MATERIALS/01.png" -fill 'rgb(90,90,88)' -opaque 'rgb(150,70,30)' \
+    "$W/pl/$B/MATERIALS/01.png"
+convert "$W/a/$B/MONEY/03.png" -modulate 190 "$W/pl/$B/MONEY/03.png"
+"$T" rez pack "$W/pl" "$W/pl.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$(check --rez "$W/pl.rez"); then fail "check passed a grey and a pale plate"; fi
+[ "$out" = "missing plate GAME_BAR_TABS_MONEY 3
+missing plate GAME_BAR_TABS_MATERIALS 1" ] || fail "plate lines: $out"
+rm "$W/startup.vkf"
+
 # Pictures that reach above the rows they must keep clear of: a goal mark
 # as tall as a smiley over the top bar's cream band, and a mayor's hat
 # whose crown pokes into the top bar.
