@@ -177,6 +177,8 @@ void GameMgr_ResetRun()
     g_GameMgrRun = {};
     // The information files are loaded again by the next start.
     GameConfig_Reset();
+    TitleState_ForgetRun();
+    g_LastGame = {};
 }
 
 void CGameMgr::PerformVersionAdjustments()

@@ -86,12 +86,15 @@ struct TitleVisit
     bool bPicturesDropped = false;
 } s_Visit;
 
-// What outlives the visits, for the whole run: the screen's controls, when
-// the title music starts again (0: it does not), UpdatePlots' countdowns and
-// draws, the e-mail step taken once, the restarts counted.
+// The screen's controls, made again at each visit.
+CVekGuiMgr s_Gui;
+
+// What outlives the visits, for the whole run: when the title music starts
+// again (0: it does not), UpdatePlots' countdowns and draws, the e-mail step
+// taken once, the restarts counted. Cleared at once by TitleState_ForgetRun
+// (s_Run = {}).
 struct TitleRun
 {
-    CVekGuiMgr gui;
     DWORD dwMusicRestartTime = 5000;
     DWORD dwConstructWaitTimer = 2000;
     DWORD dwDemolishWaitTimer = 5000;
@@ -99,8 +102,8 @@ struct TitleRun
     DWORD dwSellWaitTimer = 1000;
     DWORD dwAniWaitTimer = 3000;
     DWORD dwGlowWaitTimer = 3000;
-    CVekRandom hrConstructs;
-    CVekRandom hrAmbs;
+    CVekRandom hrConstructs{nullptr};
+    CVekRandom hrAmbs{nullptr};
     bool bEmailOneShot = false;
     int nCounter = 0;
 } s_Run;
@@ -178,7 +181,7 @@ bool PushDialog(unsigned nState)
 bool AddButton(int nId, int x, int y, int z, int nCommand, const char* pSet, int nFlags)
 {
     auto* p = new CVekGuiKel32SpriteButtonCtrl;
-    if (!p->Init(nId, x, y, z, nCommand, &g_Kel, pSet, nFlags) || !s_Run.gui.AddControl(p, true))
+    if (!p->Init(nId, x, y, z, nCommand, &g_Kel, pSet, nFlags) || !s_Gui.AddControl(p, true))
     {
         delete p;
         return false;
@@ -270,7 +273,7 @@ CVekGameState* MakeTitleState()
 
 CVekGuiMgr& CTitleState::GetGuiMgr()
 {
-    return s_Run.gui;
+    return s_Gui;
 }
 
 unsigned long CTitleState::GetStateTime()
@@ -351,7 +354,7 @@ void CTitleState::Term()
         if (CFixedMgr* pFixed = g_Kel.GetFixedMgr())
             pFixed->RemoveAll();
     }
-    s_Run.gui.Term();
+    s_Gui.Term();
     Clear();
 }
 
@@ -372,8 +375,8 @@ bool CTitleState::OnExit(unsigned nNextId)
 
 void CTitleState::AddGuiControls()
 {
-    s_Run.gui.Term();
-    s_Run.gui.Init(g_hWnd, nullptr);
+    s_Gui.Term();
+    s_Gui.Init(g_hWnd, nullptr);
     auto verified = [](int nId, int x, int y, int nCommand, const char* pSet)
     {
         if (FindSet(pSet))
@@ -412,10 +415,10 @@ void CTitleState::AddGuiControls()
 void CTitleState::UpdateGuiAfterUserDialog()
 {
     const bool bUnlocked = EndlessUnlocked(1);
-    if ((s_Run.gui.GetControlFromID(TITLECMD_PLAYENDLESS) != nullptr) == bUnlocked)
+    if ((s_Gui.GetControlFromID(TITLECMD_PLAYENDLESS) != nullptr) == bUnlocked)
         return;
-    s_Run.gui.RemoveControl(TITLECMD_PLAYENDLESS);
-    s_Run.gui.RemoveControl(TITLECMD_ENDLESSLOCKED);
+    s_Gui.RemoveControl(TITLECMD_PLAYENDLESS);
+    s_Gui.RemoveControl(TITLECMD_ENDLESSLOCKED);
     if (bUnlocked)
         AddButton(TITLECMD_PLAYENDLESS, 780, 691, kButtonDepth, TITLECMD_PLAYENDLESS,
                   "TITLE_BUTTONS_PLAYENDLESS", kButtonFlags);
@@ -435,8 +438,7 @@ void CTitleState::AddSpecialButtons()
     {
         if (AddButton(nId, xAt, yAt, kSpecialDepth, nId, pSet, kSpecialFlags))
         {
-            auto* pCtrl =
-                static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_Run.gui.GetControlFromID(nId));
+            auto* pCtrl = static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_Gui.GetControlFromID(nId));
             if (CDynamic* pSprite = pCtrl ? pCtrl->GetSprite() : nullptr)
             {
                 pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
@@ -462,7 +464,7 @@ bool CTitleState::OnUpdate()
     g_TitleMapMgr.Update();
     UpdatePlots();
     g_AmbientMgr.Update();
-    if (s_Run.gui.GetNumControls() == 0)
+    if (s_Gui.GetNumControls() == 0)
         AddGuiControls();
     if (!g_bIsPlayingTitleMusic && s_Run.dwMusicRestartTime &&
         g_dwGameTime >= s_Run.dwMusicRestartTime)
@@ -473,7 +475,7 @@ bool CTitleState::OnUpdate()
     if (!s_Visit.bDidButtonFlash && s_Visit.dwStateTime > 20000)
     {
         s_Visit.bDidButtonFlash = true;
-        if (CVekGuiCtrl* p = s_Run.gui.GetControlFromID(TITLECMD_PLAYCAREER))
+        if (CVekGuiCtrl* p = s_Gui.GetControlFromID(TITLECMD_PLAYCAREER))
             p->SetFlashing(10000, 250);
     }
     if (!s_Visit.bDidTipArrow && s_Visit.dwStateTime > 45000 && !ExistSprite(TIPARROW_SPRITE_ID))
@@ -481,8 +483,8 @@ bool CTitleState::OnUpdate()
         s_Visit.bDidTipArrow = true;
         AddTipArrow(185, 650);
     }
-    s_Run.gui.Update();
-    s_Run.gui.Draw(false);
+    s_Gui.Update();
+    s_Gui.Draw(false);
     UpdateKel32();
     // Once the title shows, pictures loaded but not used yet free their
     // pixels until first used.
@@ -832,7 +834,7 @@ bool CTitleState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
     // The arrow stays until the next click.
     RemoveSprites(TIPARROW_SPRITE_ID);
-    if (s_Run.gui.OnLButtonDown(wKeys, x, y))
+    if (s_Gui.OnLButtonDown(wKeys, x, y))
         return true;
     if (y > 0 && y <= 659 && s_Visit.dwStateTime > 5000)
     {
@@ -877,7 +879,7 @@ void CTitleState::DrawMainObjects()
                 if (CImage* p = pSet->GetImage(1))
                     pFixed->AddTile(512, 384, p, 0);
     DrawHouse();
-    s_Run.gui.Draw(true);
+    s_Gui.Draw(true);
     if (g_Config.bDoTitleLogo2)
     {
         bool bDrawn = g_sExternalTitleLogo2[0] && DoExternalLogo2();
@@ -1122,6 +1124,12 @@ int TitlePersonLogic(CDynamic* pObj)
         return 0;
     }
     return 1;
+}
+
+void TitleState_ForgetRun()
+{
+    s_Run = {};
+    TitleTown_ForgetRun();
 }
 
 void TitleState_Register()

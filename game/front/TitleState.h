@@ -72,3 +72,6 @@ extern bool g_bTitleShakeLogo;
 extern char g_sExternalTitleLogo2[1024];
 
 void TitleState_Register();
+// Forgets what the run kept over the title's visits (its countdowns, draws
+// and the town's themes), as at the program's start.
+void TitleState_ForgetRun();

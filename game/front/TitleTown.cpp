@@ -40,9 +40,13 @@ void (*g_pfnTitleTrace)(const char* pKind, int nPlot, int nType, int nData) = nu
 namespace
 {
 
-// Dormant (written, never read).
-int s_nLastTheme = -1;
-CVekRandom s_hrTheme;
+// The run's theme draws: cleared at once by TitleTown_ForgetRun.
+struct ThemeRun
+{
+    // Dormant (written, never read).
+    int nLast = -1;
+    CVekRandom draw{nullptr};
+} s_Themes;
 
 CSprite* AddSprite(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay)
 {
@@ -811,7 +815,7 @@ bool CTitleMapMgr::Init(bool bWithButtons)
     const char* pName = bWithButtons ? "TITLEWITHBUTTONS" : "TITLE";
     if (!InitPlots(pName) || !InitLayout(pName))
         return false;
-    s_nLastTheme = 1;
+    s_Themes.nLast = 1;
     if (!m_Display.Init("LEVEL12", "Normal"))
         return false;
     // Theme 1 has no snow; the screen before took its own snow away.
@@ -1240,11 +1244,16 @@ CAni* CTitleMapMgr::GetHouseAniAni(int nModel)
     return pAnis ? pAnis->GetAni(szName) : nullptr;
 }
 
+void TitleTown_ForgetRun()
+{
+    s_Themes = {};
+}
+
 int CTitleMapMgr::GetRandomTheme()
 {
-    if (!s_hrTheme.IsInitialized())
-        s_hrTheme.Init(1, 6);
-    const int n = s_hrTheme.GetUniqueValue(2, true);
+    if (!s_Themes.draw.IsInitialized())
+        s_Themes.draw.Init(1, 6);
+    const int n = s_Themes.draw.GetUniqueValue(2, true);
     if (n == 1)
         return 1;
     if (n == 5 || n == 6)

@@ -337,3 +337,5 @@ extern void (*g_pfnTitleTrace)(const char* pKind, int nPlot, int nType, int nDat
 
 // The town's eighteen logics into the logic table.
 void TitleTown_Register();
+// Forgets the themes drawn, as at the program's start.
+void TitleTown_ForgetRun();

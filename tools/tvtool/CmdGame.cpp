@@ -64,6 +64,7 @@
 #include "platform/PlatDirs.h"
 #include "platform/PlatEvents.h"
 #include "platform/PlatHttp.h"
+#include "platform/PlatPrefs.h"
 #include "platform/PlatShell.h"
 #include "platform/PlatTime.h"
 #include "platform/window/PlatInput.h"
@@ -1041,6 +1042,9 @@ static int RunGame(tvtool::Args& a)
         return a.Fail("cannot write %s", pszMonkeyLog);
     EnvScope env;
     SetHome(env, home);
+    // The settings are read from the new home's file, not kept from a run
+    // before.
+    plat::PrefsReload();
     std::string sLog = "TOVARRA5.log";
     if (pszOut)
     {

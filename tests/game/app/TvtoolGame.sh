@@ -36,7 +36,8 @@ grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command 40002" | grep -q '^ticks [5-6] state '
 
 # tvtool games: runs in turn in one process, each as if alone (the same
-# random draws: the fountain's first frame, the bird track after the sign);
+# random draws: the fountain's first frame, the bird track after the sign;
+# the settings of its own home);
 # a run's status is its own.
 run22() {
   printf '%s\0' "$t/g$1.out" --data "$2" --home "$t/g$1" --play 2:2 --ticks 36 --out "$t/g$1" \
@@ -52,6 +53,27 @@ grep -qx 'ticks 36 state 4 PLAY' "$t/g3.out"
 grep -q 'sound start [A-Z]*BIRDS' "$t/g1.out"
 cmp "$t/g1.out" "$t/g3.out"
 cmp "$t/g1/tick0035.png" "$t/g3/tick0035.png"
+# Runs that name a new player and visit the title leave their settings and
+# the title's draws behind: the mode dialog over the title after them, in the
+# same process, is the one a process of its own shows.
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
+MODE="10 key Space
+30 post 42024 27"
+{
+  printf '%s\0' "$t/dee.out" --data "$2" --home "$t/dee" --ticks 80 -e "10 key Space
+$(click 20 512 662)
+$(click 40 400 604)
+55 type Dee
+60 key Return"
+  printf '\0'
+  printf '%s\0' "$t/m0.out" --data "$2" --home "$t/m0" --ticks 40 -e "$MODE"
+  printf '\0'
+  printf '%s\0' "$t/m1.out" --data "$2" --home "$t/m1" --ticks 40 --out "$t/m1" --shot 39 -e "$MODE"
+  printf '\0'
+} >"$t/runs"
+"$1" games "$t/runs" >/dev/null
+"$1" game --data "$2" --home "$t/m2" --ticks 40 --out "$t/m2" --shot 39 -e "$MODE" >/dev/null
+cmp "$t/m1/tick0039.png" "$t/m2/tick0039.png"
 
 # An empty data folder: the fatal alert, nothing after the archive step, no
 # settings written, non-zero status.

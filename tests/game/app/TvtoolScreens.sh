@@ -1,7 +1,7 @@
 #!/bin/sh
-# Every screen a player reaches, shot by tvtool game runs and laid out in
-# contact sheets (goldens, 4 by 4 screens each, in the order of the list
-# below), each screen checked for its layout: a text outside its box, past
+# Every screen a player reaches, shot by game runs (in one tvtool games
+# process) and laid out in contact sheets (goldens, 4 by 4 screens each, in
+# the order of the list below), each screen checked for its layout: a text outside its box, past
 # its picture, the screen or a panel's edge, over another text or partly
 # over a control, or under 3:1 against what it stands on; a picture or
 # sprite over a text's letters; a control past the screen or its panel's
@@ -19,12 +19,17 @@ TV=$1 DATA=$2 GOLD=$3/screens
 bad=0
 fail() { echo "FAIL: $*"; bad=1; [ -n "$TV_SOFT" ] || exit 1; }
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
-# run NAME ARGS...: one game run with the layout check, its shots in $t/NAME.
+# run NAME ARGS...: one game run with the layout check, its shots in $t/NAME,
+# its output in $t/NAME.txt. The runs are gathered, then played in turn by one
+# "tvtool games" process.
+: >"$t/runs"
+runs=0
 run() {
+    runs=$((runs + 1))
     n=$1
     shift
-    "$TV" game --data "$DATA" --home "$t/$n/h" --out "$t/$n" --layout "$@" >"$t/$n.txt" 2>&1 ||
-        fail "$n: status $?: $(tail -3 "$t/$n.txt")"
+    printf '%s\0' "$t/$n.txt" --data "$DATA" --home "$t/$n/h" --out "$t/$n" --layout "$@" >>"$t/runs"
+    printf '\0' >>"$t/runs"
 }
 # pick NAME SHOT SCREEN: the shot is that screen of the sheets.
 : >"$t/screens"
@@ -92,11 +97,6 @@ pick road tick1210.png money_menu
 pick road tick1880.png lot_menu
 pick road tick2015.png construct_menu
 pick road tick2080.png job_menu
-# The shots show what they are named for only when the lesson kept pace.
-for step in "collect-rent 1: money menu open" "construct 3: construct menu open" \
-    "construct 5: construction started"; do
-    grep -q "tips level 1 $step" "$t/road.txt" || fail "road: the lesson never reached '$step'"
-done
 
 # Level 4: its sign, a house of the player's, its demolition, the empty
 # lot, the Farmhouse built, the workers, materials and money tabs.
@@ -284,8 +284,19 @@ run noscores --ticks 60 --shot 59 -e "10 key Space
 pick noscores tick0059.png score_table_empty
 
 # The check finds a fault: a box's title too long for its header line.
-"$TV" game --data "$DATA" --home "$t/long" --ticks 40 --layout --out "$t/long" --shot 39 -e "10 key Space
-30 dialog yesno title:Reset_the_records_of_every_player" >"$t/long.txt" 2>&1 || fail "long: status $?"
+run long --ticks 40 --shot 39 -e "10 key Space
+30 dialog yesno title:Reset_the_records_of_every_player"
+
+"$TV" games "$t/runs" >"$t/status" 2>&1 || true
+[ "$(grep -c ' status ' "$t/status")" = "$runs" ] || fail "tvtool games: $(tail -3 "$t/status")"
+while read -r out _ st; do
+    [ "$st" = 0 ] || fail "$(basename "$out" .txt): status $st: $(tail -3 "$out")"
+done <"$t/status"
+# The shots show what they are named for only when the lesson kept pace.
+for step in "collect-rent 1: money menu open" "construct 3: construct menu open" \
+    "construct 5: construction started"; do
+    grep -q "tips level 1 $step" "$t/road.txt" || fail "road: the lesson never reached '$step'"
+done
 grep -qx 'tick0039.png layout text "RESET THE RECORDS OF EVERY PLAYER" runs outside its box' \
     "$t/long.txt" || fail "long: the title is not found outside its box: $(grep layout "$t/long.txt")"
 
