@@ -56,7 +56,11 @@
 #include "platform/window/PlatWindow.h"
 
 PlaySession g_PlaySession;
-int g_nTurns = 20;
+namespace
+{
+const int kStartTurns = 20;
+}
+int g_nTurns = kStartTurns;
 DWORD g_dwPlayTime = 0;
 bool g_bFps = false;
 char g_sQuitConfirmationPlayVkfID[64] = "MSG_QUITCONFIRMATION_PLAY";
@@ -717,4 +721,7 @@ void CPlayState::DrawFpsInfo()
 void PlayState_ForgetSession()
 {
     s_pPicker.reset();
+    g_PlaySession = {};
+    g_nTurns = kStartTurns;
+    g_dwPlayTime = 0;
 }

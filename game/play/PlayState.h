@@ -226,6 +226,7 @@ extern CPlayState* g_pPlayState;
 
 // Installs the state's maker and its logics (start-up).
 void PlayState_Register();
-// Forgets what the session drew (the bird tracks played), as at the
-// program's start: the next play draws its first track afresh.
+// Forgets what the session drew (the bird tracks played), the game in play,
+// its turns and play time, as at the program's start: the next play draws
+// its first track afresh and starts a new game.
 void PlayState_ForgetSession();

@@ -11,19 +11,22 @@ set -e
 . "$(dirname "$0")/../../support/golden.sh"
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
-TV=$1 DATA=$2 GOLD=$3/play
-fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+TV=$1 DATA=$2 GOLD=$3/play PICS=$3
+. "$(dirname "$0")/../../support/games.sh"
 # run NAME ARGS...: the filtered transcript in $t/NAME.txt.
 run() {
     name=$1; shift
-    "$TV" game --data "$DATA" --home "$t/home-$name" --trace --sound-log "$@" >"$t/$name.raw" ||
-        true
+    if [ "$pass" = gather ]; then
+        tv_gather "$t/$name.raw" --data "$DATA" --home "$t/home-$name" --trace --sound-log "$@"
+        return
+    fi
     grep -v -e ' snapshot quiet$' -e 'BIRDS' -e ' sound end ' -e ' sound unload ' "$t/$name.raw" \
         >"$t/$name.txt"
 }
-golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
-has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
-hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+golden() { [ "$pass" = gather ] || tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
+has() { [ "$pass" = gather ] || grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
+hasnt() { [ "$pass" = gather ] || ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+body() {
 # Level 4's goals: the Farmhouse (model 2) and $5,000 of rent.
 WIN4="build 9 2 1
 TICK build 6 6 1
@@ -211,9 +214,10 @@ grep -q '^806 @[0-9]* reset level 6 track 2 mode 0$' "$t/travel.txt" || fail "tr
 grep -q '^806 @[0-9]* substate 9$' "$t/travel.txt" || fail "travel: level 6's sign"
 
 # The screen at the tutorial's intro and in play.
-"$TV" game --data "$DATA" --home "$t/home-shot" --play 2:1 --ticks 40 --out "$t/s" \
-    --shot 5 --shot 35 -e "10 sign end
-10 post 43034 10" >/dev/null
-tv_golden "$t/s/tick0005.png" "$3/play_intro.png" || fail "intro picture"
-tv_golden "$t/s/tick0035.png" "$3/play_screen.png" || fail "play picture"
+run shot --play 2:1 --ticks 40 --out "$t/s" --shot 5 --shot 35 -e "10 sign end
+10 post 43034 10"
+[ "$pass" = gather ] || tv_golden "$t/s/tick0005.png" "$PICS/play_intro.png" || fail "intro picture"
+[ "$pass" = gather ] || tv_golden "$t/s/tick0035.png" "$PICS/play_screen.png" || fail "play picture"
+}
+tv_games "$TV" body
 exit 0

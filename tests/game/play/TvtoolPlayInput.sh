@@ -12,22 +12,11 @@ set -e
 t=$(mktemp -d)
 [ -n "$TV_SOFT" ] || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/input
-# The script's body runs twice: first gathering its runs (nothing checked),
-# which one "tvtool games" process then plays in turn, then over their
-# transcripts with every check.
-pass=gather
-: >"$t/runs"
-fail() {
-    [ "$pass" = gather ] && return 0
-    echo "FAIL: $*"
-    [ -n "$TV_SOFT" ] || exit 1
-}
+. "$(dirname "$0")/../../support/games.sh"
 run() {
     name=$1; shift
     if [ "$pass" = gather ]; then
-        printf '%s\0' "$t/$name.raw" --data "$DATA" --home "$t/h-$name" --trace --sound-log "$@" \
-            >>"$t/runs"
-        printf '\0' >>"$t/runs"
+        tv_gather "$t/$name.raw" --data "$DATA" --home "$t/h-$name" --trace --sound-log "$@"
         return
     fi
     grep -v -e ' snapshot' -e BIRDS -e ' sound end ' -e ' sound unload ' "$t/$name.raw" >"$t/$name.txt"
@@ -292,8 +281,5 @@ run skip --play 2:4 --ticks 60 -e "$START
 has skip 'refused: not a tutorial level'
 hasnt skip 'command 42023 46'
 }
-body >/dev/null 2>&1 || true
-"$TV" games "$t/runs" >"$t/runs.txt" 2>&1 || true
-pass=check
-body
+tv_games "$TV" body
 echo ok
