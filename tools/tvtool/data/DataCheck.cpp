@@ -736,7 +736,7 @@ struct Ink
 {
     int left = 0, top = 0, right = -1, bottom = -1;
     int green = 0, red = 0;
-    int height = 0;
+    int width = 0, height = 0;
 };
 
 bool ReadInk(CRezItm* item, Ink* out)
@@ -749,6 +749,7 @@ bool ReadInk(CRezItm* item, Ink* out)
     Ink ink;
     ink.left = w;
     ink.top = h;
+    ink.width = w;
     ink.height = h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -905,6 +906,19 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
             if (item == it->second.end() || !ReadGround(item->second, &c) ||
                 Contrast(cream, c) < 3.0 ||
                 std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < kPlateMinTint)
+                missingFrames.push_back(f);
+        }
+        return missingFrames.empty();
+    }
+    if (kind == "aloft")
+    {
+        // A marker lifted off its point: each frame's ink centred in it both
+        // ways (within a pixel), as the game centres the frame on the point.
+        for (int f = n.first; f <= n.last; ++f)
+        {
+            Ink ink;
+            if (!FrameInk(l, name, f, &ink) || std::abs(ink.left + ink.right - ink.width + 1) > 2 ||
+                std::abs(ink.top + ink.bottom - ink.height + 1) > 2)
                 missingFrames.push_back(f);
         }
         return missingFrames.empty();

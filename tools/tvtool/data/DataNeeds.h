@@ -20,6 +20,9 @@
 //           texts on: its commonest colour reads 3:1 or better against cream
 //           and is a colour, its channels 24 or more apart (a grey plate
 //           reads as disabled)
+//   aloft   as image, each frame a marker that rises off its point: its ink
+//           centred in the frame both ways, within a pixel (a picture that
+//           stands on a shadow at the frame's foot lifts its shadow with it)
 //   below   "SET Y LIMIT" with frames first to last of image set SET: each
 //           frame, drawn centred at row Y, has no ink above row LIMIT (a
 //           picture that must stay clear of what lies above it)

@@ -10,6 +10,8 @@
 //   shape=ball (mark=SIGN: a sign in the ink colour on it) | star | text (text=WORDS, textsize=N) | blank (clear frames)
 //         | arrow (dir=N: keypad direction, its tip at the frame's edge)
 //         | sign (a sale sign on its post, scaled from its foot)
+//         | tag (text=WORD on a board with a rim, in the air, scaled from
+//           the middle)
 //         | puff (a puff of smoke or chaff) | pin (a map pin, its point at the foot)
 //         | crew (three workers) | field (a ploughed field) | bricks (a pallet)
 //         | ring (a mark round the middle, open inside)
@@ -85,6 +87,26 @@ void Coin(Canvas& c, Colour col, int scale, Point* disc, double* diameter)
     c.Ellipse(cx, cy, d / 2 - 2.6, d / 2 - 2.6, Shade(col, -25));
     c.Ellipse(cx, cy, d / 2 - 3.6, d / 2 - 3.6, col);
     c.Ellipse(cx - d * 0.2, cy - d * 0.24, d * 0.09, d * 0.05, Shade(col, 70));
+}
+
+// A tag seen face on, in the air (no shadow), grown from the frame's middle:
+// a board in the colour with a dark rim, a light line inside it and a sheen
+// along its top; board gets the board's box (l, t, r, b, inclusive).
+void Tag(Canvas& c, Colour col, int scale, int board[4])
+{
+    const double bw = (c.W() - 4) * scale / 100.0, bh = (c.H() - 4) * scale / 100.0;
+    const int l = (int)std::lround((c.W() - bw) / 2), t = (int)std::lround((c.H() - bh) / 2);
+    const int r = c.W() - 1 - l, b = c.H() - 1 - t, radius = std::max(1, (b - t) / 4);
+    board[0] = l, board[1] = t, board[2] = r, board[3] = b;
+    c.RoundRect(l, t, r, b, radius, Shade(col, -55));
+    if (r - l < 10 || b - t < 7)
+    {
+        c.RoundRect(l + 1, t + 1, r - 1, b - 1, radius, col);
+        return;
+    }
+    c.RoundRect(l + 1, t + 1, r - 1, b - 1, radius, Shade(col, 45));
+    c.RoundRect(l + 2, t + 2, r - 2, b - 2, radius - 1, col);
+    c.Rect(l + 3, t + 3, r - 3, t + 2 + (b - t) / 5, Shade(col, 14));
 }
 
 // A map pin: a round head on a needle whose point is the frame's foot.
@@ -622,6 +644,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
     const bool number = !strcasecmp(r.Str("number", "false").c_str(), "true");
     const bool isBall = !strcasecmp(shape.c_str(), "ball"),
                isCoin = !strcasecmp(shape.c_str(), "coin"),
+               isTag = !strcasecmp(shape.c_str(), "tag"),
                isStar = !strcasecmp(shape.c_str(), "star"),
                isText = !strcasecmp(shape.c_str(), "text"),
                isBlank = !strcasecmp(shape.c_str(), "blank"),
@@ -639,13 +662,13 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isStamp = !strcasecmp(shape.c_str(), "stamp"),
                isFlower = !strcasecmp(shape.c_str(), "flower"),
                isBurst = !strcasecmp(shape.c_str(), "burst");
-    if (!isBall && !isCoin && !isStar && !isText && !isBlank && !isCrew && !isField && !isBricks &&
-        !isRing && !isGoals && !isConstruct && !isRubble && !isArrow && !isSign && !isPuff &&
-        !isPin && !isStamp && !isFlower && !isBurst)
+    if (!isBall && !isCoin && !isTag && !isStar && !isText && !isBlank && !isCrew && !isField &&
+        !isBricks && !isRing && !isGoals && !isConstruct && !isRubble && !isArrow && !isSign &&
+        !isPuff && !isPin && !isStamp && !isFlower && !isBurst)
     {
         err = "shape=" + shape +
-              " is not ball, coin, star, text, blank, crew, field, bricks, ring, goals, construct, "
-              "rubble, arrow, sign, puff, pin, stamp, flower or burst";
+              " is not ball, coin, tag, star, text, blank, crew, field, bricks, ring, goals, "
+              "construct, rubble, arrow, sign, puff, pin, stamp, flower or burst";
         return false;
     }
     const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
@@ -660,7 +683,7 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
         err = "an icon drawn as a ball needs mark=SIGN";
         return false;
     }
-    if ((isText || isStamp) && text.empty())
+    if ((isText || isStamp || isTag) && text.empty())
     {
         err = "shape=" + shape + " needs text=WORDS";
         return false;
@@ -713,6 +736,21 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             if (!mark.empty() && d >= 12)
                 c.Text(*ctx.fonts, "Title", (int)(d * 0.56), ink, mark, (int)(mid.x - d / 2),
                        (int)(mid.y - d / 2), (int)(mid.x + d / 2), (int)(mid.y + d / 2), 0);
+        }
+        else if (isTag)
+        {
+            int box[4];
+            Tag(c, col, scale, box);
+            // The word on the board once it can be read, as large as fits
+            // inside the light line.
+            const int room = box[2] - box[0] - 7;
+            int size = (box[3] - box[1] + 1) * 62 / 100;
+            while (size >= 8 && c.TextWidth(*ctx.fonts, "Title", size, text) > room)
+                --size;
+            const Colour shadow = Shade(col, -60);
+            if (size >= 8)
+                c.Text(*ctx.fonts, "Title", size, ink, text, box[0] + 3, box[1] + 2, box[2] - 3,
+                       box[3] - 2, 0, &shadow, 1, 1);
         }
         else if (isArrow)
             Arrow(c, col, dir);

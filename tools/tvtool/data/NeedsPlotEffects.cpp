@@ -26,6 +26,9 @@ void BuildPlotEffectNeeds(NeedBuilder& add)
         add("image", std::string("GAME_PARTICLES_FIREWORKS_") + p, 0, 5);
     for (const char* p : {"COMPOUND", "REJECTOFFER", "SOLD", "COLLECTRENT", "COLLECTRENT_GOLD"})
         add("image", std::string("GAME_HOUSES_ICONS_") + p, 1, 20);
+    // The sold tag and the rent coins pop up over a plot and rise off it.
+    for (const char* p : {"SOLD", "COLLECTRENT", "COLLECTRENT_GOLD"})
+        add("aloft", std::string("GAME_HOUSES_ICONS_") + p, 1, 20);
     add("image", "GAME_HOUSES_ICONS_HARVESTMONEY", 1, 50);
     add("image", "GAME_HOUSES_ICONS_HARVESTMATERIALS", 1, 50);
     add("image", "GAME_HOUSES_ICONS_DRIVE", 1, 7);

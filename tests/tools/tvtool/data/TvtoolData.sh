@@ -255,18 +255,22 @@ if out=$(check --rez "$W/pl.rez"); then fail "check passed a grey and a pale pla
 missing plate GAME_BAR_TABS_MATERIALS 1" ] || fail "plate lines: $out"
 rm "$W/startup.vkf"
 
-# Pictures that reach above the rows they must keep clear of: a goal mark
-# as tall as a smiley over the top bar's cream band, and a mayor's hat
-# whose crown pokes into the top bar.
+# Pictures off the places they must keep to: a goal mark as tall as a
+# smiley over the top bar's cream band, a mayor's hat whose crown pokes
+# into the top bar, and a sold tag that rises off its plot standing low in
+# its frame, as a ball on its shadow does.
 cp -r "$W/a" "$W/hat"
 cp "$W/a/GAME/IMAGES/TOPBAR/ICONS/04.png" "$W/hat/GAME/IMAGES/TOPBAR/ICONS/05.png"
 convert "$W/a/GAME/IMAGES/PEOPLE/MAYOR04/02.png" -fill black -draw 'rectangle 60,4,80,12' \
     "$W/hat/GAME/IMAGES/PEOPLE/MAYOR04/02.png"
+convert "$W/a/GAME/IMAGES/HOUSES/ICONS/SOLD/10.png" -roll +0+4 \
+    "$W/hat/GAME/IMAGES/HOUSES/ICONS/SOLD/10.png"
 "$T" rez pack "$W/hat" "$W/hat.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$(check --rez "$W/hat.rez"); then fail "check passed pictures above their rows"; fi
+if out=$(check --rez "$W/hat.rez"); then fail "check passed pictures off their places"; fi
 [ "$out" = "missing below GAME_PEOPLE_MAYOR04 112 34 2
-missing below GAME_TOPBAR_ICONS 22 15 5" ] || fail "below lines: $out"
+missing aloft GAME_HOUSES_ICONS_SOLD 10
+missing below GAME_TOPBAR_ICONS 22 15 5" ] || fail "below and aloft lines: $out"
 rm "$W/startup.vkf"
 
 # A town whose plots, streets, decorations and cover sprites run into each
