@@ -151,6 +151,9 @@ const std::vector<Control>& Controls()
         {"a donation", {"donat*"}, "donat", Donates, {}, false},
         // Farmers work the farms; the workers build and repair.
         {"the farmers", {"farmers"}, nullptr, nullptr, {"build", "repair"}, true},
+        // A workshop halves the price and the wait of a hire; the crews work
+        // no faster for it.
+        {"the workshop", {"workshop*"}, nullptr, nullptr, {"faster"}, true},
         // A level or a map opens once the one before it is passed, its goals
         // met: playing it is not enough.
         {"an opening", {"opens once", "open once"}, nullptr, nullptr, {"played"}, true},

@@ -129,7 +129,8 @@ rm "$W/startup.vkf"
 # (which take none), a goal text asking to get a blueprint (every one is the
 # player's from the start) and a won level's line saying the rent came in (the
 # rent goal is met before the collection), a building named otherwise than
-# its button names it. The endless hints the game never
+# its button names it, a workshop said to speed up the crews (it halves the
+# price of a hire). The endless hints the game never
 # says (donations, permits) are left as they are.
 cp -r "$W/a" "$W/k"
 L="$W/k/talks/tracks/track2/levels"
@@ -151,6 +152,7 @@ sed -i 's/^text1=An inspection from the house menu spares a house from damage un
 sed -i 's/^text1=Click the money tab to start its rent bar: when the bar is full, your houses pay their first rent.$/text1=Click the money tab to collect it./' \
     "$L/Level1.vkf"
 sed -i 's/^text1=Build the Stone Mason with this button.$/text1=Build the stonemason with this button./' "$L/Level12.vkf"
+sed -i 's/^text1=Your workshop is open! .*$/text1=Your workshop is open! Its workers build faster./' "$L/Level10.vkf"
 sed -i 's/^val=Farmers work your farms: they upgrade them and bring in the harvests. Hire a crew here.$/val=Farmers build your houses./' \
     "$W/k/info/lang-english.vkf"
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
@@ -170,6 +172,7 @@ talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelp] text1: names land
 talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelpHaveLot] text1: names a donation, which level 4 does not offer
 talk Talks/Tracks/Track2/Levels/Level4.vkf [Intro] text1: names Harrow, but level 4 is in Willowby
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: promises \"in one rent day\" of the rent goal
+talk Talks/Tracks/Track2/Levels/Level10.vkf [BuildingConstructed] text1: promises \"faster\" of the workshop
 talk Talks/Tracks/Track2/Levels/Level12.vkf [ExplainStoneWalls2] text1: says \"stonemason\" for the Stone Mason
 talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
 talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
