@@ -37,9 +37,15 @@ const char* NoteOfTheMaking(const std::string& text)
 
 const WrongWord* SaysWrongWord(const std::string& text)
 {
+    static const char* const kCorner =
+        "the mayor stays in his corner of the screen: no line puts him somewhere in the town";
     static const WrongWord kWords[] = {
         {"landscap", "the house menu's button says GARDEN"},
         {"tenants leave", "no tenant ever leaves: a damaged house pays no rent until repaired"},
+        {"i shall be on", kCorner},
+        {"i will be at", kCorner},
+        {"i will be out", kCorner},
+        {"i will be among", kCorner},
     };
     std::string low = text;
     for (char& ch : low)

@@ -157,6 +157,10 @@ const std::vector<Control>& Controls()
         // A level or a map opens once the one before it is passed, its goals
         // met: playing it is not enough.
         {"an opening", {"opens once", "open once"}, nullptr, nullptr, {"played"}, true},
+        // The house and farm menus' UPGRADE button shows the next upgrade's
+        // plate but opens the choice of upgrades: the same closing sentence
+        // serves both, so it may not promise that a click starts one.
+        {"an upgrade", {"upgrade"}, nullptr, nullptr, {"click to start"}, true},
     };
     return s_controls;
 }

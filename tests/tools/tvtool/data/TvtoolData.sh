@@ -184,14 +184,20 @@ rm "$W/startup.vkf"
 # Texts untrue to the game or speaking of our making, each rule broken once:
 # a passport naming a tutorial otherwise than the top bar does, a map said to
 # open once played (it opens once passed), a text of a sample game, a line
-# naming the font, a plate that says "landscape" for the GARDEN button and a
-# line that has tenants leave a damaged house (it only stops paying rent).
+# naming the font, a plate that says "landscape" for the GARDEN button, a
+# line that has tenants leave a damaged house (it only stops paying rent), a
+# mayor waiting by a pond (he never leaves his corner of the screen) and an
+# upgrade's plate promising that a click starts it (the house menu's UPGRADE
+# button shows that plate but opens the choice of upgrades).
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
     -e 's/^val=The bonus levels open once you have passed the career.s level 25\.$/val=No bonus levels in this sample game./' \
     -e 's/^val=You need a Stone Mason to build gardens\.$/val=You need a Stone Mason to landscape./' \
+    -e 's/^val=Your workers can start this upgrade now\.$/val=Click to start this upgrade./' \
     "$W/m/info/lang-english.vkf"
+sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I shall be on the bench by the pond./' \
+    "$W/m/talks/people/Person1.vkf"
 sed -i 's/It pays no rent until it is repaired\./Repair it before the tenants leave./' \
     "$W/m/talks/tracks/track2/levels/Level9.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
@@ -200,11 +206,13 @@ sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
 [ "$out" = "talk text VIS_LEVEL_INFO_CAREER02: names level 2 \"Level 2\", the top bar \"BROOKLEY - Tutorial 2\"
+talk text VIS_HOUSE_22: promises \"click to start\" of an upgrade
 talk text EndlessLocked2: promises \"played\" of an opening
 words text VIS_HOUSE_64: \"landscap\": the house menu's button says GARDEN
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL9.VKF [DamageIntro] text1: \"tenants leave\": no tenant ever leaves: a damaged house pays no rent until repaired
-making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game" ] ||
+making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game
+words TALKS/PEOPLE/PERSON1.VKF [EndlessIntro] text2: \"i shall be on\": the mayor stays in his corner of the screen: no line puts him somewhere in the town" ] ||
     fail "untrue texts: $out"
 rm "$W/startup.vkf"
 
