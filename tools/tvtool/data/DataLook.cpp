@@ -46,6 +46,9 @@ const WrongWord* SaysWrongWord(const std::string& text)
         {"i will be at", kCorner},
         {"i will be out", kCorner},
         {"i will be among", kCorner},
+        {"gold part", "the deadline meter's bar is green: only its expert-time mark is gold"},
+        {"smoking", "the house plate calls that trouble Flooded, and the water crew mends it"},
+        {"pests", "the house plate calls that trouble Flooded, and the water crew mends it"},
     };
     std::string low = text;
     for (char& ch : low)

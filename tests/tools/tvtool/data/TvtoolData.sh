@@ -143,7 +143,7 @@ sed -i 's/^text1=Upgrade your houses to raise their rent.$/text1=Upgrade and pai
     "$W/k/talks/General.vkf"
 sed -i 's/^text1=Another house would help. Buy an empty lot and build on it.$/text1=Landscape a yard./' \
     "$L/Level4.vkf"
-sed -i 's/^text1=Finish while the meter is still in the gold part for a perfect rating.$/text1=Buy a permit first./' \
+sed -i 's/^text1=Meet the goals before the bar shrinks to the gold mark for a perfect finish.$/text1=Buy a permit first./' \
     "$L/Level4.vkf"
 sed -i 's/^text1=You own an empty lot. Build another house on it!$/text1=Donate to the bank./' \
     "$L/Level4.vkf"
@@ -186,9 +186,11 @@ rm "$W/startup.vkf"
 # open once played (it opens once passed), a text of a sample game, a line
 # naming the font, a plate that says "landscape" for the GARDEN button, a
 # line that has tenants leave a damaged house (it only stops paying rent), a
-# mayor waiting by a pond (he never leaves his corner of the screen) and an
+# mayor waiting by a pond (he never leaves his corner of the screen), an
 # upgrade's plate promising that a click starts it (the house menu's UPGRADE
-# button shows that plate but opens the choice of upgrades).
+# button shows that plate but opens the choice of upgrades), a line that
+# sends the player to the meter's gold part (only its mark is gold), and a
+# flooded house (as its plate says) called smoking and full of pests.
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
@@ -200,6 +202,11 @@ sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I s
     "$W/m/talks/people/Person1.vkf"
 sed -i 's/It pays no rent until it is repaired\./Repair it before the tenants leave./' \
     "$W/m/talks/tracks/track2/levels/Level9.vkf"
+sed -i 's/before the bar shrinks to the gold mark/while the meter is still in the gold part/' \
+    "$W/m/talks/tracks/track2/levels/Level4.vkf"
+sed -i -e 's/Click it and send the water crew\./Click the smoking house to send help./' \
+    -e 's/until the water crew is done\./until the pests are gone./' \
+    "$W/m/talks/tracks/track2/levels/Level7.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
     "$W/m/talks/tracks/track2/Glober.vkf"
 "$T" rez pack "$W/m" "$W/m.rez"
@@ -211,6 +218,9 @@ talk text EndlessLocked2: promises \"played\" of an opening
 words text VIS_HOUSE_64: \"landscap\": the house menu's button says GARDEN
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL9.VKF [DamageIntro] text1: \"tenants leave\": no tenant ever leaves: a damaged house pays no rent until repaired
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL7.VKF [FoodInfestation] text1: \"smoking\": the house plate calls that trouble Flooded, and the water crew mends it
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL7.VKF [FoodInfestation2] text1: \"pests\": the house plate calls that trouble Flooded, and the water crew mends it
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [DeadlineMeterPerfect] text1: \"gold part\": the deadline meter's bar is green: only its expert-time mark is gold
 making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game
 words TALKS/PEOPLE/PERSON1.VKF [EndlessIntro] text2: \"i shall be on\": the mayor stays in his corner of the screen: no line puts him somewhere in the town" ] ||
     fail "untrue texts: $out"
