@@ -49,6 +49,9 @@ const WrongWord* SaysWrongWord(const std::string& text)
         {"gold part", "the deadline meter's bar is green: only its expert-time mark is gold"},
         {"smoking", "the house plate calls that trouble Flooded, and the water crew mends it"},
         {"pests", "the house plate calls that trouble Flooded, and the water crew mends it"},
+        {"storm damaged this", "a house's damage is plumbing, electrical, structural or pest "
+                               "trouble, as its plate names it, never a storm"},
+        {"construct building button", "the lot menu's button says BUILDING"},
     };
     std::string low = text;
     for (char& ch : low)

@@ -189,8 +189,10 @@ rm "$W/startup.vkf"
 # mayor waiting by a pond (he never leaves his corner of the screen), an
 # upgrade's plate promising that a click starts it (the house menu's UPGRADE
 # button shows that plate but opens the choice of upgrades), a line that
-# sends the player to the meter's gold part (only its mark is gold), and a
-# flooded house (as its plate says) called smoking and full of pests.
+# sends the player to the meter's gold part (only its mark is gold), a
+# flooded house (as its plate says) called smoking and full of pests, a
+# house's damage put down to a storm (its plate names the trouble) and the
+# lot menu's BUILDING button called the construct building button.
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
@@ -209,6 +211,10 @@ sed -i -e 's/Click it and send the water crew\./Click the smoking house to send 
     "$W/m/talks/tracks/track2/levels/Level7.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
     "$W/m/talks/tracks/track2/Glober.vkf"
+sed -i 's/^text1=A house of yours is damaged\./text1=A storm damaged this house of yours./' \
+    "$W/m/talks/General.vkf"
+sed -i 's/Try the Building button\./Try the construct building button./' \
+    "$W/m/talks/tracks/track2/levels/Level10.vkf"
 "$T" rez pack "$W/m" "$W/m.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
@@ -221,8 +227,10 @@ words TALKS/TRACKS/TRACK2/LEVELS/LEVEL9.VKF [DamageIntro] text1: \"tenants leave
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL7.VKF [FoodInfestation] text1: \"smoking\": the house plate calls that trouble Flooded, and the water crew mends it
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL7.VKF [FoodInfestation2] text1: \"pests\": the house plate calls that trouble Flooded, and the water crew mends it
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [DeadlineMeterPerfect] text1: \"gold part\": the deadline meter's bar is green: only its expert-time mark is gold
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL10.VKF [BuildingConstruction] text1: \"construct building button\": the lot menu's button says BUILDING
 making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game
-words TALKS/PEOPLE/PERSON1.VKF [EndlessIntro] text2: \"i shall be on\": the mayor stays in his corner of the screen: no line puts him somewhere in the town" ] ||
+words TALKS/PEOPLE/PERSON1.VKF [EndlessIntro] text2: \"i shall be on\": the mayor stays in his corner of the screen: no line puts him somewhere in the town
+words TALKS/GENERAL.VKF [EndlessIntro_FirstDamage] text1: \"storm damaged this\": a house's damage is plumbing, electrical, structural or pest trouble, as its plate names it, never a storm" ] ||
     fail "untrue texts: $out"
 rm "$W/startup.vkf"
 
