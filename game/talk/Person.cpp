@@ -9,6 +9,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/levels/LevelMgr.h"
+#include "game/talk/TalkTruth.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
@@ -167,6 +168,15 @@ void CPerson::Update()
 
 void CPerson::UpdateTalking()
 {
+    // A line still waiting for its moment is dropped once what it says has
+    // stopped being true: it is not heard, nor counted as said.
+    if (m_bTalking && !IsReallyTalking() && !TalkTruth_Holds(m_szTopic))
+    {
+        m_bTalking = false;
+        m_dwAppearAt = 0;
+        if (m_nTalksStarted > 0)
+            m_nTalksStarted--;
+    }
     if (!m_bAppeared && (IsReallyTalking() || (m_dwAppearAt && Reached(m_dwAppearAt))))
     {
         m_bAppeared = true;

@@ -155,6 +155,12 @@ bool RentRunning()
     return g_Player.GetMoneyResGet().IsValid();
 }
 
+// The crew sits idle: no job runs or waits for its workers on any plot.
+bool CrewIdle()
+{
+    return g_MapMgr.GetNumTotalJobs() == 0;
+}
+
 const TalkTruth kRows[] = {
     {"SecondCottageHelp", "an empty lot for sale", LotForSale},
     {"TryBuyingEmptyLot", "an empty lot for sale", LotForSale},
@@ -198,6 +204,8 @@ const TalkTruth kRows[] = {
     {"EndlessIntro_Inspections", "inspections offered and a Carpenter owned", InspectionOffered},
     {"TutYouCollectRent", "the rent bar running or starting with the money tab", RentComing},
     {"TutMoneyMenu", "the rent bar running", RentRunning},
+    {"Worker_GeneralButtonHelp", "no job on any plot", CrewIdle},
+    {"Worker_GeneralButtonHelp2", "no job on any plot", CrewIdle},
 };
 
 } // namespace

@@ -54,6 +54,15 @@ public:
         };
     }
     static void Damaged(TalkTruthTest* t) { t->Build(HOUSEMODEL_1BR).SetHouseDamage(2, 1); }
+    // A damaged house of the player's, selected, its repair started.
+    static void Working(TalkTruthTest* t)
+    {
+        Crew(t);
+        CMapPlot& p = t->Build(HOUSEMODEL_1BR);
+        p.SetHouseDamage(2, 1);
+        g_MapMgr.SetSelectedPlot(&p);
+        p.StartRepairJob();
+    }
     using BarMenuTest::Build;
     using BarMenuTest::Funds;
     using BarMenuTest::Level;
@@ -163,6 +172,9 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
          [](TalkTruthTest* t)
          { g_MapMgr.SetSelectedPlot(&t->Trouble(HOUSEMODEL_GARDENSPACE, PLOTSTATE_PARKDIRTY)); },
          Crew},
+        // A repair under way, then the town without it.
+        {"Worker_GeneralButtonHelp", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
+        {"Worker_GeneralButtonHelp2", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
     };
     for (const auto& r : rows)
     {

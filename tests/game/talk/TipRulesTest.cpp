@@ -423,3 +423,41 @@ TEST_F(TipRules, ParkMenuAfterTheDirtyParkHintHoldsTheLaterLayer)
     Tick();
     EXPECT_EQ(32, g_TipMgr.GetLevelTip(LEVELTIP_TUT_EXTRASALE_MS));
 }
+
+// The foreman offers work to an idle crew a second after the rule acts; a
+// job started in that second makes the line false, so it is dropped unheard
+// and not counted as a talk of his.
+TEST_F(TipRules, ALineThatTurnsFalseBeforeItShowsIsDropped)
+{
+    g_LevelInPlay.dwLevelTime = 130000;
+    Funds(100000, 4, 500);
+    CMapPlot& house = Build(1);
+    house.SetHouseDamage(2, 1);
+    g_MapMgr.SetSelectedPlot(&house);
+    ASSERT_TRUE(Open(13));
+    auto wait = [](bool bShows)
+    {
+        g_dwDeltaTime = 100;
+        for (int i = 0; i < 20; i++)
+        {
+            g_dwGameTime += 100;
+            g_Worker.Update();
+        }
+        EXPECT_EQ(bShows, g_Worker.IsReallyTalking());
+        g_dwDeltaTime = 16;
+    };
+    // The crew idle: the line shows.
+    Quiet();
+    ASSERT_EQ("foreman Worker_GeneralButtonHelp", Tick());
+    wait(true);
+    EXPECT_EQ(1, g_Worker.GetNumTalksStarted());
+    // Said again, and the repair started before it shows.
+    g_User.ResetTipsFlags();
+    Quiet();
+    ASSERT_EQ("foreman Worker_GeneralButtonHelp", Tick());
+    ASSERT_FALSE(g_Worker.IsReallyTalking());
+    ASSERT_TRUE(house.StartRepairJob());
+    wait(false);
+    EXPECT_FALSE(g_Worker.IsTalking());
+    EXPECT_EQ(1, g_Worker.GetNumTalksStarted());
+}
