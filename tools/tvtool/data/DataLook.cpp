@@ -42,6 +42,7 @@ const WrongWord* SaysWrongWord(const std::string& text)
     static const WrongWord kWords[] = {
         {"landscap", "the house menu's button says GARDEN"},
         {"tenants leave", "no tenant ever leaves: a damaged house pays no rent until repaired"},
+        {"full rent", "a damaged house pays no rent at all until repaired, not a part of it"},
         {"i shall be on", kCorner},
         {"i will be at", kCorner},
         {"i will be out", kCorner},

@@ -186,6 +186,7 @@ rm "$W/startup.vkf"
 # open once played (it opens once passed), a text of a sample game, a line
 # naming the font, a plate that says "landscape" for the GARDEN button, a
 # line that has tenants leave a damaged house (it only stops paying rent), a
+# damaged house's plate that speaks of its full rent (it pays none), a
 # mayor waiting by a pond (he never leaves his corner of the screen), an
 # upgrade's plate promising that a click starts it (the house menu's UPGRADE
 # button shows that plate but opens the choice of upgrades), a line that
@@ -199,6 +200,7 @@ sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=The bonus levels open once you have passed the career.s level 25\.$/val=No bonus levels in this sample game./' \
     -e 's/^val=You need a Stone Mason to build gardens\.$/val=You need a Stone Mason to landscape./' \
     -e 's/^val=Your workers can start this upgrade now\.$/val=Click to start this upgrade./' \
+    -e 's/^val=This house is damaged and pays no rent until it is repaired\.$/val=This house is damaged. Repair it to collect its full rent again./' \
     "$W/m/info/lang-english.vkf"
 sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I shall be on the bench by the pond./' \
     "$W/m/talks/people/Person1.vkf"
@@ -221,6 +223,7 @@ if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
 [ "$out" = "talk text VIS_LEVEL_INFO_CAREER02: names level 2 \"Level 2\", the top bar \"BROOKLEY - Tutorial 2\"
 talk text VIS_HOUSE_22: promises \"click to start\" of an upgrade
 talk text EndlessLocked2: promises \"played\" of an opening
+words text VIS_HOUSE_1: \"full rent\": a damaged house pays no rent at all until repaired, not a part of it
 words text VIS_HOUSE_64: \"landscap\": the house menu's button says GARDEN
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL9.VKF [DamageIntro] text1: \"tenants leave\": no tenant ever leaves: a damaged house pays no rent until repaired
