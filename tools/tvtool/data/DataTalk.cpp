@@ -297,6 +297,7 @@ public:
             Passport(l);
         }
         Strings();
+        ResourcePlates();
         return m_count;
     }
 
@@ -445,6 +446,36 @@ private:
                           m_fonts.GetLastNumLinesDrawn(), l, tp, r, b, bSign ? "sign" : "bubble",
                           (int)rc.left, (int)rc.top, (int)rc.right, (int)rc.bottom);
             Report(Where(path, topic.GetName(), item->GetString(), t), sz);
+        }
+    }
+
+    // The workers', farmers' and materials' plates write their body text,
+    // and while a building halves their price its sentence after it, in the
+    // bar menus' body box (128,22-325,142, "PRIMARY" at 1000, top left,
+    // letters 25 apart); the plate is 120 high, so what runs lower is cut.
+    void ResourcePlates()
+    {
+        for (const char* kind : {"WORKERS", "FARMERS", "MATERIALS"})
+        {
+            const std::string key = std::string("VIS_") + kind + "_";
+            const char* body = String((key + "1").c_str());
+            const char* half = String((key + "2").c_str());
+            if (!body || !half)
+                continue;
+            const std::string text = std::string(body) + " " + half;
+            const RECT rc = {128, 22, 325, 142};
+            const int nPlateBottom = 120;
+            int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+            if (!m_fonts.Draw(nullptr, nullptr, nullptr, text.c_str(), l, t, r, b, "PRIMARY", 0,
+                              1000, 0xFFFFFF, 255, 1, 1, 0, 164, 0, 0x805 | TEXTFLAG_BOUNDS, 25) ||
+                b <= nPlateBottom)
+                continue;
+            char sz[128];
+            std::snprintf(sz, sizeof(sz),
+                          "with its half-price sentence %d lines reach down to %d, past the "
+                          "plate's bottom at %d",
+                          m_fonts.GetLastNumLinesDrawn(), b, nPlateBottom);
+            Report("text " + key + "1", sz);
         }
     }
 

@@ -153,7 +153,7 @@ sed -i 's/^text1=Click the money tab to start its rent bar: when the bar is full
     "$L/Level1.vkf"
 sed -i 's/^text1=Build the Stone Mason with this button.$/text1=Build the stonemason with this button./' "$L/Level12.vkf"
 sed -i 's/^text1=Your workshop is open! .*$/text1=Your workshop is open! Its workers build faster./' "$L/Level10.vkf"
-sed -i 's/^val=Farmers work your farms: they upgrade them and bring in the harvests. Hire a crew here.$/val=Farmers build your houses./' \
+sed -i 's/^val=Farmers upgrade farms and bring in harvests. Hire a crew here.$/val=Farmers build your houses./' \
     "$W/k/info/lang-english.vkf"
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
 sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s/' "$W/k/info/lang-english.vkf"
@@ -240,7 +240,8 @@ rm "$W/startup.vkf"
 # Lines measured with the game's fonts where they are written, each rule
 # broken once: a bubble line too long for its box, a four-line bubble line
 # whose letters come up against the rim, a sign line too long for the board,
-# and a timed level's welcome that does not say how long the level lasts.
+# a timed level's welcome that does not say how long the level lasts, and a
+# hiring plate's half-price sentence that runs past the plate's bottom.
 cp -r "$W/a" "$W/fit"
 L="$W/fit/talks/tracks/track2/levels"
 sed -i 's/^text1=Another corner of Brookley! Click the money tab to see your money and your goals\.$/&  It is a fine morning in Brookley and the whole council has come out to watch you build, plot by plot, house by house./' "$L/Level3.vkf"
@@ -248,13 +249,16 @@ sed -i 's/^text1=Money and materials are low\. Put a house of yours up for sale:
     "$W/fit/talks/General.vkf"
 sed -i 's/^text1=Three Farmhouses, and \$6,000 of rent a collection\..*$/& Every street is swept, every fence is mended, every garden is in bloom, and the band will play on the green until the moon is high over the fields and the river. The council has ordered a feast and a parade, and the whole town will dance till dawn. The bakers are baking, the bells are ringing, the children are singing and the old folk are telling tales of the days before the first house stood here./' "$L/Level5.vkf"
 sed -i 's/ You have 5 minutes\.$//' "$L/Level5.vkf"
+sed -i 's/^val=A Workshop trains them at half price\.$/val=Your Workshop trains them at half the price./' \
+    "$W/fit/info/lang-english.vkf"
 "$T" rez pack "$W/fit" "$W/fit.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/fit.rez"); then fail "check passed lines that do not fit"; fi
 [ "$out" = "talk Talks/General.vkf [TrySelling] text1: 4 lines come within 2 pixels of the bubble's rim
 talk Talks/Tracks/Track2/Levels/Level3.vkf [TutReviewGoals0] text1: 7 lines reach 15,-10-242,105, past the bubble's text box 12,4-245,90
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: 13 lines reach 109,125-406,340, past the sign's text box 105,140-410,325
-talk Talks/Tracks/Track2/Levels/Level5.vkf [Intro] text1: does not say that level 5 lasts 5 minutes" ] || fail "fit lines: $out"
+talk Talks/Tracks/Track2/Levels/Level5.vkf [Intro] text1: does not say that level 5 lasts 5 minutes
+talk text VIS_WORKERS_1: with its half-price sentence 6 lines reach down to 133, past the plate's bottom at 120" ] || fail "fit lines: $out"
 rm "$W/startup.vkf"
 
 fi
