@@ -105,7 +105,9 @@ void DrawTitleAndGoals(CTopBar& bar, int yGoals)
 {
     char szKey[kKeyTextMax + 1];
     VekInfoLoadString("VIS_TOPBAR_NEIGHBORHOOD_GOALS", szKey, sizeof(szKey), "");
-    const char* pTitle = g_LevelMgr.GetLevelTitle(g_Level.Chosen.nLevel);
+    // The level whose town and goals are up: a level chosen next (the pass
+    // sign, the passport) is titled by its own reset, not by a repaint before.
+    const char* pTitle = g_LevelMgr.GetLevelTitle(g_Level.Loaded.nLevel);
     char szTitle[kTitleMax];
     std::snprintf(szTitle, sizeof(szTitle), "%s %s", szKey, pTitle ? pTitle : "");
     // Nudged like the labels, by the key's own record: a font whose line
@@ -123,12 +125,12 @@ void DrawTitleAndGoals(CTopBar& bar, int yGoals)
 
 bool TopBar_IsTimedLevel()
 {
-    return g_Level.Chosen.nLevel > 3 || g_Level.Chosen.nTrack != LEVELTRACK_CAREER;
+    return g_Level.Loaded.nLevel > 3 || g_Level.Loaded.nTrack != LEVELTRACK_CAREER;
 }
 
 bool TopBar_IsAppealLevel()
 {
-    return g_Level.Chosen.nLevel > 4 || g_Level.Chosen.nTrack != LEVELTRACK_CAREER;
+    return g_Level.Loaded.nLevel > 4 || g_Level.Loaded.nTrack != LEVELTRACK_CAREER;
 }
 
 bool CTopBarCharHandler::Draw(uint32_t& ch, int&, int& penX, int&)
@@ -341,7 +343,7 @@ void CTopBar::Draw_Career()
 void CTopBar::Draw_Endless()
 {
     DrawLabel(*this, "VIS_TOPBAR_ELAPSED_TIME", 122, 9, false);
-    if (g_Level.Chosen.nLevel > 0)
+    if (g_Level.Loaded.nLevel > 0)
         DrawLabel(*this, "VIS_TOPBAR_APPEAL", 279, 9, false);
     DrawTitleAndGoals(*this, 24);
 }

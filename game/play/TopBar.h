@@ -144,6 +144,7 @@ extern CTopBar g_TopBar;
 
 // The timed levels (a deadline and earnings) and those with appeal: beyond
 // the career track's first three, and four, levels; every level elsewhere.
+// Both ask about the loaded level, the one in play.
 bool TopBar_IsTimedLevel();
 bool TopBar_IsAppealLevel();
 

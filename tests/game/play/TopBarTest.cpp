@@ -65,9 +65,7 @@ protected:
         for (int i : {2, 4, 5})
             g_Kel.GetImageMgr()->AddImage(85, 10, "GAME_BAR_OPP_METER", i, 0);
         g_Kel.GetImageMgr()->AddImage(3, 14, "GAME_BAR_OPP_METER", 3, 0);
-        g_Level.Chosen.nTrack = 2;
-        g_Level.Chosen.nLevel = 5;
-        g_Level.Chosen.nMode = 0;
+        Load(2, 5, 0);
         g_LevelInPlay.nAppeal = 0;
         g_LevelInPlay.dwLevelTime = 0;
         g_LevelInPlay.dwLevelTimer = 0;
@@ -80,6 +78,12 @@ protected:
         g_GoalMgr.Term();
         g_Kel.Term();
         g_nPlaySubState = 0;
+    }
+    // The level chosen and loaded, as a level start does.
+    static void Load(int nTrack, int nLevel, int nMode)
+    {
+        g_Level.Chosen = {nMode, nTrack, nLevel};
+        g_LevelMgr.SetLevel(nLevel, nMode, nTrack);
     }
     static int Count(DWORD id) { return g_Kel.GetDynamicMgr()->GetNumIDs(id); }
     // The engine's logic pass, then the removals it marked.
@@ -125,14 +129,17 @@ TEST_F(TopBars, LayoutsByTrackLevelAndMode)
     };
     for (const Case& c : cases)
     {
-        g_Level.Chosen.nTrack = c.track;
-        g_Level.Chosen.nLevel = c.level;
+        Load(c.track, c.level, c.mode);
         EXPECT_EQ(c.ok, g_TopBar.Init(c.mode)) << c.track << ":" << c.level;
         EXPECT_EQ(c.layout, Layout()) << c.track << ":" << c.level << " mode " << c.mode;
     }
-    // Init again replaces the sprites; Term removes them.
-    g_Level.Chosen.nTrack = 2;
+    // The loaded level decides, not one chosen next.
+    Load(2, 4, 0);
     g_Level.Chosen.nLevel = 5;
+    ASSERT_TRUE(g_TopBar.Init(0));
+    EXPECT_EQ("meter earnings checks4", Layout());
+    // Init again replaces the sprites; Term removes them.
+    Load(2, 5, 0);
     ASSERT_TRUE(g_TopBar.Init(0));
     ASSERT_TRUE(g_TopBar.Init(0));
     EXPECT_EQ("meter earnings appeal smiley checks4", Layout());
@@ -151,7 +158,7 @@ TEST_F(TopBars, NoMeterNoCareerLayout)
     StartEngine("TopBarDeadlineMeterLogic");
     EXPECT_FALSE(g_TopBar.Init(0));
     EXPECT_EQ("", Layout());
-    g_Level.Chosen.nLevel = 3;
+    Load(2, 3, 0);
     EXPECT_TRUE(g_TopBar.Init(0));
     EXPECT_EQ("checks4", Layout());
 }

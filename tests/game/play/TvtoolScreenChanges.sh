@@ -44,4 +44,45 @@ frames title 2:4 84 122 131 0,0,200,40 "$START
 70 lup 490 425
 80 ldown 440 512
 80 lup 440 512"
+
+# next NAME SCRIPT: level 8 won (tick 41) and left for level 9 by SCRIPT.
+# The title row keeps level 8's title until level 9's reset, whose fade
+# brings the title with the town and the goals: no frame before the reset
+# shows level 9's title, the tick before it level 8's.
+next() {
+    name=$1 script=$2
+    shots="--shot 39"
+    i=200
+    while [ "$i" -le 420 ]; do
+        shots="$shots --shot $i"
+        i=$((i + 1))
+    done
+    # shellcheck disable=SC2086
+    "$TV" game --data "$DATA" --home "$t/h-$name" --play 2:8 --ticks 421 --out "$t/$name" \
+        --trace --crop 410,0,560,14 $shots -e "$START
+40 post 44204
+$script" >"$t/$name.txt" 2>&1 || fail "$name: the run failed"
+    r=$(sed -n 's/^\([0-9]*\) @[0-9]* reset level 9 .*/\1/p' "$t/$name.txt")
+    if [ -z "$r" ] || [ "$r" -le 201 ] || [ "$r" -gt 420 ]; then
+        fail "$name: level 9 not reset"
+    fi
+    shot() { printf '%s/%s/tick%04d.png' "$t" "$name" "$1"; }
+    cmp -s "$(shot 39)" "$(shot "$r")" && fail "$name: level 9's title not shown"
+    i=200
+    while [ "$i" -lt "$r" ]; do
+        cmp -s "$(shot "$i")" "$(shot "$r")" && fail "$name: tick $i shows level 9's title"
+        i=$((i + 1))
+    done
+    cmp -s "$(shot $((r - 1)))" "$(shot 39)" || fail "$name: tick $((r - 1)) lost level 8's title"
+}
+
+# The pass sign's Continue (the play screen repainted on the way, as a
+# window's restore does), and its Passport with level 9 chosen.
+next sign "200 ldown 510 528
+200 lup 510 528
+230 post 42059"
+next passport "200 ldown 710 528
+200 lup 710 528
+250 ldown 322 396
+250 lup 322 396"
 echo ok
