@@ -608,9 +608,8 @@ bool CMessageBoxState::OnKeyDown(int nKey, long)
     {
     case kCharReturn:
     case kCharSpace:
-        // A stray key must not destroy anything.
-        if (!m_bDestructive)
-            KeyCommand(m_nEnterCommand);
+        // A stray key must not destroy anything: it gives the safe answer.
+        KeyCommand(m_bDestructive ? m_nEscapeCommand : m_nEnterCommand);
         break;
     case kCharEscape: KeyCommand(m_nEscapeCommand); break;
     // The window gives the lower-case letter without Shift: both answer.

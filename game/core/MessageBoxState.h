@@ -61,9 +61,9 @@ public:
     static const char* ButtonIndexToImageSet(int nIndex);
     static void SetDontUpperCaseBodyText() { m_bDontUpperCaseBodyText = true; }
     // The next box a Do opens destroys something on Yes (a profile, a saved
-    // game, the records): Return and Space do not answer it; only a click on
-    // Yes or the key Y says yes, N and Escape say no. The next Do takes the
-    // mark even when it opens nothing.
+    // game, the records): Return and Space answer it as Escape does (no);
+    // only a click on Yes or the key Y says yes. The next Do takes the mark
+    // even when it opens nothing.
     static void SetNextDestructive();
     // A command posted behind the MSGBOX_CLOSED of the generic box now up, when it
     // closes (a dialog that gave way to the box comes back).
@@ -114,7 +114,8 @@ public:
     // Dormant (written, never read).
     static bool m_bDontUpperCaseBodyText;
     static int m_nButtonPressed;
-    // The box up answers yes only to a click or Y (SetNextDestructive).
+    // The box up answers yes only to a click or Y, Return and Space no
+    // (SetNextDestructive).
     static bool m_bDestructive;
 
     // The statics as at the start of a run (tests and tools).

@@ -161,9 +161,10 @@ TEST_F(MsgBox, KeyTable)
         {MSGBOX_YES, MSGBOX_NO, 'n', MSGBOX_NO},
         {MSGBOX_YES, MSGBOX_NO, 27, MSGBOX_NO},
         {MSGBOX_OK, MSGBOX_CANCEL, 27, MSGBOX_CANCEL},
-        // A box that destroys something on Yes: no stray key says yes.
-        {MSGBOX_YES, MSGBOX_NO, 13, 0, true},
-        {MSGBOX_YES, MSGBOX_NO, 32, 0, true},
+        // A box that destroys something on Yes: no stray key says yes;
+        // Return and Space give its safe answer.
+        {MSGBOX_YES, MSGBOX_NO, 13, MSGBOX_NO, true},
+        {MSGBOX_YES, MSGBOX_NO, 32, MSGBOX_NO, true},
         {MSGBOX_YES, MSGBOX_NO, 'a', 0, true},
         {MSGBOX_YES, MSGBOX_NO, 'Y', MSGBOX_YES, true},
         {MSGBOX_YES, MSGBOX_NO, 'n', MSGBOX_NO, true},
