@@ -67,6 +67,20 @@ bool Fits(const int box[4], long long width)
     return (long long)box[2] - box[0] <= width;
 }
 
+// Runs of characters between spaces, tabs and line breaks.
+int CountWords(const uint32_t* text)
+{
+    int n = 0;
+    bool inWord = false;
+    for (; *text; ++text)
+    {
+        const bool gap = *text == ' ' || *text == '\t' || IsBreak(*text);
+        n += !gap && !inWord;
+        inWord = !gap;
+    }
+    return n;
+}
+
 } // namespace
 
 CVekTextFont::CVekTextFont()
@@ -85,7 +99,7 @@ CVekTextFont::~CVekTextFont()
 
 CVekText::CVekText()
     : m_pInfo(nullptr), m_pRez(nullptr), m_pDefaultFont(nullptr), m_pSystemFolder(nullptr),
-      m_bInit(0), m_nLastLines(0), m_bLastExceeded(0)
+      m_bInit(0), m_nLastLines(0), m_nLastWrappedWords(0), m_bLastExceeded(0)
 {
 }
 
@@ -122,6 +136,7 @@ bool CVekText::Init(CVekInfo* info, CVekRezSource* rez, const char* systemFolder
         LoadFontsFromInfoFile(false);
     }
     m_nLastLines = 0;
+    m_nLastWrappedWords = 0;
     m_bLastExceeded = 0;
     m_bInit = 1;
     return true;
@@ -140,6 +155,7 @@ bool CVekText::Term()
     m_pSystemFolder = nullptr;
     m_pDefaultFont = nullptr;
     m_nLastLines = 0;
+    m_nLastWrappedWords = 0;
     m_bLastExceeded = 0;
     m_bInit = 0;
     return true;
@@ -346,6 +362,7 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
         std::swap(t, b);
     const long long width = (long long)r - l;
     m_nLastLines = 0;
+    m_nLastWrappedWords = 0;
 
     uint32_t* wide = CVekFont::ConvertUTF8ToUTF32(text, nullptr);
     if (!wide)
@@ -441,6 +458,7 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
                 ++restStart;
         }
         CLine rest;
+        rest.m_bWrapped = !charMode;
         if (restStart < line.m_nLength)
         {
             rest.m_Text.assign(s.begin() + restStart, s.begin() + line.m_nLength);
@@ -455,6 +473,8 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
             lines.insert(lines.begin() + (long)i + 1, std::move(rest));
     }
     m_nLastLines = (int)lines.size();
+    if (!lines.empty() && lines.back().m_bWrapped)
+        m_nLastWrappedWords = CountWords(lines.back().m_Text.data());
 
     const int g = lineSpacing ? lineSpacing : font->GetLineSpacing() / 64;
     const int lineHeight = font->GetHeight() / 64;
@@ -540,7 +560,8 @@ bool CVekText::Draw(CVekPicture* image, OpaqueGrafPtr port, CDirectSurf* surf, c
                           ToInt(inkBottom),
                           flags,
                           colour,
-                          opacity};
+                          opacity,
+                          m_nLastWrappedWords};
         for (size_t i = 0; i < lines.size(); ++i)
         {
             // A face-box layout places lines by their faces; the ink is inside.

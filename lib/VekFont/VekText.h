@@ -46,6 +46,9 @@ struct VekTextDrawn
     unsigned nFlags;
     unsigned long nColour; // 0xRRGGBB
     unsigned char nOpacity;
+    // The words of the last line when word wrapping broke it off the line
+    // before; 0 when it starts a line of the text's own.
+    int nWrappedLastWords;
 };
 
 // Told of every text drawn (none by default).
@@ -91,6 +94,7 @@ public:
         std::vector<uint32_t> m_Text; // zero-terminated
         int m_nLength = 0;
         int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
+        bool m_bWrapped = false; // the rest of a line broken by word wrapping
     };
 
     CVekText();
@@ -151,6 +155,9 @@ public:
 
     CVekInfo* GetVekInfo() const { return m_pInfo; }
     int GetLastNumLinesDrawn() const { return m_nLastLines; }
+    // The words of the last layout's last line when word wrapping broke it
+    // off the line before; 0 otherwise.
+    int GetLastWrappedLastWords() const { return m_nLastWrappedWords; }
     bool DidLastDrawExceedMaxX() const { return m_bLastExceeded != 0; }
 
     static void SetListener(CVekTextListener* pListener) { s_pListener = pListener; }
@@ -167,6 +174,7 @@ private:
     char* m_pSystemFolder;
     unsigned char m_bInit;
     int m_nLastLines;
+    int m_nLastWrappedWords;
     unsigned char m_bLastExceeded;
     static CVekTextListener* s_pListener;
 };

@@ -148,6 +148,7 @@ struct TextRec
     unsigned nFrame;
     unsigned long colour;
     unsigned char opacity;
+    int nWrappedLastWords;
 };
 
 // A picture put into another.
@@ -229,7 +230,8 @@ public:
                     {d.nLeft, d.nTop, d.nRight - 1, d.nBottom - 1},
                     nFrame,
                     d.nColour,
-                    d.nOpacity};
+                    d.nOpacity,
+                    d.nWrappedLastWords};
         // A text drawn at the place of another replaces it; a picture's texts
         // are drawn afresh in one frame, so those of an earlier frame are gone.
         const bool bPage = d.pTarget == PageSurf(true) || d.pTarget == PageSurf(false);
@@ -642,6 +644,7 @@ std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScree
         lt.text = t.text;
         lt.colour = t.colour;
         lt.opacity = t.opacity;
+        lt.nWrappedLastWords = t.nWrappedLastWords;
         lt.nOrder = st.nOrder;
         if (const Placement* p = st.pCarrier)
         {
@@ -700,6 +703,18 @@ double Luminance(unsigned long c)
         return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * lin((c >> 16) & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin(c & 0xFF);
+}
+
+// The text's last run of characters between spaces and line breaks.
+std::string LastWord(const std::string& text)
+{
+    const char* gaps = " \t\r\n";
+    const size_t end = text.find_last_not_of(gaps);
+    if (end == std::string::npos)
+        return "";
+    const size_t gap = text.find_last_of(gaps, end);
+    const size_t start = gap == std::string::npos ? 0 : gap + 1;
+    return text.substr(start, end - start + 1);
 }
 
 Box FromLayout(const LayoutBox& b)
@@ -906,6 +921,9 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
             say("text " + q + (bScreen ? " runs past the screen" : " runs past its picture"));
         else if (!Inside(ink, screen))
             say("text " + q + " runs past the screen");
+        // Wrapping left one word alone on its last line.
+        if (t.nWrappedLastWords == 1)
+            say("text " + q + " ends on a lone word \"" + LastWord(t.text) + "\"");
         // What the player sees of it.
         Box seen{std::max(ink.l, std::max(pic.l, 0)), std::max(ink.t, std::max(pic.t, 0)),
                  std::min(ink.r, std::min(pic.r, sc.w - 1)),

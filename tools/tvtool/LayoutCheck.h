@@ -6,6 +6,7 @@
 // colour to what is around it on the drawn frame; a control past the screen
 // or the edge of the panel it stands on (one that shows under its middle),
 // or across an edge drawn under it that runs on at both its sides;
+// a wrapped text whose last line is one word;
 // a dialog or sign with an empty band across a quarter of it; a cover or
 // map sprite over a control, the top bar or the bar; a badge left blank,
 // over another badge or under another number's digits; a meter bar past the
@@ -48,6 +49,9 @@ struct LayoutText
     unsigned char opacity = 255;
     // Pictures put into the same picture.
     std::vector<LayoutBox> marks;
+    // The words on its last line when wrapping put them there (the font and
+    // width it is drawn at); 0 when that line is one of the text's own.
+    int nWrappedLastWords = 0;
 };
 
 struct LayoutPicture

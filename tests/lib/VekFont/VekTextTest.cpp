@@ -329,6 +329,44 @@ TEST_F(TextTest, WordWrapping)
     EXPECT_EQ("four", lines[2]);
 }
 
+// The words wrapping put on the last line, told by the text and its
+// listener; a last line of the text's own, or cut by characters, counts 0.
+TEST_F(TextTest, WordsOnAWrappedLastLine)
+{
+    struct Heard : CVekTextListener
+    {
+        int words = -1;
+        void OnTextDrawn(const VekTextDrawn& d) override { words = d.nWrappedLastWords; }
+    } heard;
+    CVekText::SetListener(&heard);
+    const unsigned kTopLeft = TEXTFLAG_TOP | TEXTFLAG_LEFT;
+    const struct
+    {
+        const char* text;
+        int width;
+        unsigned flags;
+        int words;
+    } cases[] = {
+        {"one two three four", InkWidth("one two") + 2, kTopLeft, 1},
+        {"one two three four", InkWidth("one two three") + 2, kTopLeft, 1},
+        {"aaa bbb ccc ddd", InkWidth("aaa bbb") + 2, kTopLeft, 2},
+        {"one", 280, kTopLeft, 0},
+        {"one two\nthree", 280, kTopLeft, 0},
+        {"one two three\nfour", InkWidth("one two") + 2, kTopLeft, 0},
+        {"one two three", InkWidth("one") + 2, kTopLeft | TEXTFLAG_NOWRAP, 0},
+        {"abcdefg", InkWidth("abcde"), kTopLeft | TEXTFLAG_WRAPCHARS, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        heard.words = -1;
+        Lines(c.text, c.width, c.flags);
+        EXPECT_EQ(c.words, m_text.GetLastWrappedLastWords());
+        EXPECT_EQ(c.words, heard.words);
+    }
+    CVekText::SetListener(nullptr);
+}
+
 TEST_F(TextTest, CharacterWrappingLosesNoCharacter)
 {
     int w = InkWidth("abcde");

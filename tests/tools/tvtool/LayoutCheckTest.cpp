@@ -186,6 +186,14 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
              s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
          },
          {}},
+        // Wrapping left "$750" alone on the last line; two words there read
+        // finished.
+        {"lone word on the last line",
+         [](Screen& s) { s.scene.texts[0].nWrappedLastWords = 1; },
+         {label + " ends on a lone word \"$750\""}},
+        {"two words on the last line",
+         [](Screen& s) { s.scene.texts[0].nWrappedLastWords = 2; },
+         {}},
         // A control a dialog hides: the edge runs on through its middle.
         {"button hidden, the edge drawn through it",
          [](Screen& s) {
