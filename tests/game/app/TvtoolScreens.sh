@@ -3,9 +3,9 @@
 # process) and laid out in contact sheets (goldens, 4 by 4 screens each, in
 # the order of the list below), each screen checked for its layout: a text outside its box, past
 # its picture, the screen or a panel's edge, over another text or partly
-# over a control, or under 3:1 against what it stands on; a picture or
-# sprite over a text's letters; a control past the screen or its panel's
-# border; a cover or map sprite over a control, the top bar or the bar; a
+# over a control, under 3:1 against what it stands on, or wrapped to end on
+# a lone word; a picture or sprite over a text's letters; a control past the
+# screen or its panel's border; a cover or map sprite over a control, the top bar or the bar; a
 # blank badge, a badge over a badge or a digit, a meter bar past its panel,
 # a mark over a house's roof. Every finding must be in screens/allowed.txt
 # (each entry naming what places that overlap) or in screens/pending.txt
@@ -282,6 +282,12 @@ pick locked tick0200.png locked_parks_back
 run noscores --ticks 60 --shot 59 -e "10 key Space
 30 post 42023 9"
 pick noscores tick0059.png score_table_empty
+# The saved-game warning over the title; the quit dialog over a level.
+run savewarn --ticks 40 --shot 39 -e "10 key Space
+30 post 45163"
+pick savewarn tick0039.png saved_game_warning
+run quit --play 2:1 --ticks 20 --shot 19 -e "10 post 40013"
+pick quit tick0019.png quit_box
 
 # The check finds a fault: a box's title too long for its header line.
 run long --ticks 40 --shot 39 -e "10 key Space

@@ -161,6 +161,12 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
             err = key + ": cannot draw with the font " + font;
             return false;
         }
+        // A text wrapped to end on one word alone reads unfinished.
+        if (ctx.fonts->GetLastWrappedLastWords() == 1)
+        {
+            err = key + " ends on a lone word: \"" + words + "\"";
+            return false;
+        }
     }
     return true;
 }

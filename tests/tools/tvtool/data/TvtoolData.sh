@@ -137,7 +137,7 @@ L="$W/k/talks/tracks/track2/levels"
 sed -i 's/^text1=Welcome to Willowby! /text1=Welcome to Harrow! /' "$L/Level4.vkf"
 sed -i 's/^text1=A new town has called for you: Willowby!$/text1=Brookfield is next on the globe./' \
     "$W/k/talks/tracks/track2/Glober.vkf"
-sed -i 's/^text1=Your next town is marked on the globe. Press Play to go there.$/text1=Open the money tab first./' \
+sed -i 's/^text1=Your next town is marked on the globe. Press Play to travel there.$/text1=Open the money tab first./' \
     "$W/k/talks/tracks/track2/Glober.vkf"
 sed -i 's/^text1=Upgrade your houses to raise their rent.$/text1=Upgrade and paint your houses./' \
     "$W/k/talks/General.vkf"
@@ -153,7 +153,7 @@ sed -i 's/^text1=Click the money tab to start its rent bar: when the bar is full
     "$L/Level1.vkf"
 sed -i 's/^text1=Build the Stone Mason with this button.$/text1=Build the stonemason with this button./' "$L/Level12.vkf"
 sed -i 's/^text1=Your workshop is open! .*$/text1=Your workshop is open! Its workers build faster./' "$L/Level10.vkf"
-sed -i 's/^val=Farmers upgrade farms and bring in harvests. Hire a crew here.$/val=Farmers build your houses./' \
+sed -i 's/^val=Farmers upgrade farms and bring in harvests. Hire more farmers here.$/val=Farmers build your houses./' \
     "$W/k/info/lang-english.vkf"
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
 sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s/' "$W/k/info/lang-english.vkf"
@@ -412,6 +412,14 @@ manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
     'text1=Primary 17 ink topleft 10,10,500,100 Once you own a stonemason, houses get gardens.'
 printf '[string]\nID=VIS_HOUSE_NAME_STONEMASON\nval=Stone Mason\n' > "$W/src/rez/info/lang-english.vkf"
 refused 'text1 says "stonemason" for the Stone Mason'
+# A drawn text wrapped to leave its last word alone; with more words on its
+# last line it is drawn.
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
+    'text1=Primary 17 ink topleft 10,10,140,100 Rent comes in at every collection.'
+refused 'text1 ends on a lone word: "Rent comes in at every collection."'
+manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
+    'text1=Primary 17 ink topleft 10,10,140,100 Rent comes in at each collection time.'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "two words on the last line refused"
 # A plot's icon drawn as a plain ball says nothing of what it stands for.
 manifest '[frames]' 'path=GAME/IMAGES/HOUSES/ICONS/TAXES' 'shape=ball' 'count=20' 'size=28,28'
 refused 'an icon drawn as a ball needs mark=SIGN'
