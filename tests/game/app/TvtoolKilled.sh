@@ -40,7 +40,6 @@ again made
 two deleted
 killed deleted "10 key Space
 30 post 44074 44072
-40 key Space
 42 key Y
 60 kill"
 [ "$(get deleted Misc NumUsers)" = 1 ] || fail "the profile deleted"

@@ -116,8 +116,9 @@ for kv in Net:AlwaysConnected:1 Content:AlwaysDownload:0 Content:NeverDownload:1
     [ "$(XDG_CONFIG_HOME="$t/ab/config" "$TV" prefs get $(echo "$kv" | cut -d: -f1,2 | tr : ' '))" = "${kv##*:}" ]
 done
 
-# A box that deletes a profile is not answered by Return, Space or letters
-# typed into it: N and Escape keep the profile, a click on Yes or Y deletes.
+# A box that deletes a profile takes Return and Space as No and no other
+# letters typed into it: N and Escape keep the profile, a click on Yes or Y
+# deletes.
 two() {
     mkdir -p "$t/$1/config/TOVARRA5"
     printf '%s\n' 'Misc:DefaultUserGuid=A1' 'Misc:NumUsers=2' 'User0:Guid=A1' 'User0:Name=Ann' \
@@ -131,10 +132,11 @@ while read -r n keys want; do
 $(k=40; for key in $(echo "$keys" | tr , ' '); do echo "$k key $key"; k=$((k + 2)); done)" >/dev/null
     [ "$(users "$n")" = "$want" ] || { echo "delete profile with $keys: $(users "$n") profiles"; exit 1; }
 done <<EOF
-dk Return,Space,A,s 2
-dn Return,N 2
-de Space,Escape 2
-dy Space,Y 1
+dr Return,Y 2
+ds Space,Y 2
+dn A,s,N 2
+de Escape 2
+dy A,s,Y 1
 EOF
 
 # Full screen: the box changed once posts one toggle (the title survives
