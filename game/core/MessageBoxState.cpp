@@ -224,19 +224,25 @@ bool Begin(int nID, const char* pTitle, int b1, int b2, int b3, int b4, bool bTi
     return true;
 }
 
-void Push()
-{
-    g_StateMgr.PushState(MSGBOX_STATE_ID, 0, nullptr, 0);
-}
-
 } // namespace
+
+bool CMessageBoxState::PushFilled(unsigned nStateId)
+{
+    if (g_StateMgr.PushState(nStateId, 0, nullptr, 0))
+        return true;
+    // Refused or failed: nothing may take the statics meant for it. A box
+    // already up keeps its own (the callers check first).
+    if (!g_StateMgr.ExistSaveState())
+        ResetAfterClose();
+    return false;
+}
 
 bool CMessageBoxState::PushDialog(unsigned nStateId, bool bDarken)
 {
     if (g_StateMgr.ExistSaveState())
         return false;
     m_bDoDarken = bDarken;
-    return g_StateMgr.PushState(nStateId, 0, nullptr, 0);
+    return PushFilled(nStateId);
 }
 
 void CMessageBoxState::Do(int nID, int nTitleRes, int nBodyRes, int b1, int b2, int b3, int b4,
@@ -275,7 +281,7 @@ void CMessageBoxState::Do(int nID, const char* pTitle, const char* pBody, int b1
     if (!Begin(nID, pTitle, b1, b2, b3, b4, bTitleIsImage, nBodyFontSize, bDarken, nBoxID, nFlags))
         return;
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), pBody ? pBody : "");
-    Push();
+    PushFilled(MSGBOX_STATE_ID);
 }
 
 void CMessageBoxState::DoVkf(int nID, const char* pTitle, const char* pBodyKey, int b1, int b2,
@@ -287,7 +293,7 @@ void CMessageBoxState::DoVkf(int nID, const char* pTitle, const char* pBodyKey, 
     char szBody[1024] = "";
     VekInfoLoadString(pBodyKey, szBody, (int)sizeof(szBody) - 1, "");
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
-    Push();
+    PushFilled(MSGBOX_STATE_ID);
 }
 
 // ---- Life cycle -------------------------------------------------------------
@@ -369,13 +375,14 @@ void CMessageBoxState::Finish()
     m_MBDraw.Term();
     Clear();
     m_bSetUp = false;
+    // A dialog whose Init failed before its set-up leaves no statics either.
+    ResetAfterClose();
     if (!bSetUp)
         return;
     // The time spent in the dialog does not count.
     g_dwGameTime = dwSaved;
     if (s_pMBDraw == &m_MBDraw)
         s_pMBDraw = nullptr;
-    ResetAfterClose();
 }
 
 void CMessageBoxState::Clear()

@@ -53,6 +53,10 @@ public:
     // A dialog state of its own pushed with the darken switch; nothing (and
     // false) while a dialog is up.
     static bool PushDialog(unsigned nStateId, bool bDarken);
+    // Pushes a dialog whose statics the caller has just filled; a push that
+    // does not happen puts them back as after a close, so no later box takes
+    // them.
+    static bool PushFilled(unsigned nStateId);
 
     // The first index whose command is the given one, 0 when none.
     static int ButtonTypeToButtonIndex(int nCommand);
@@ -92,8 +96,10 @@ public:
     int GetEscapeCommand() const { return m_nEscapeCommand; }
     CVekGuiMgr& GetGuiMgr() { return m_GuiMgr; }
 
-    // Shared by every dialog; reset after each close (m_nButtonPressed and
-    // the four switches below it keep their values).
+    // Shared by every dialog; reset after each close, also of a dialog never
+    // set up, and after a refused push (m_nButtonPressed and the four
+    // switches below it keep their values). A refused Do writes none of them:
+    // they belong to the dialog up.
     static int m_nID;
     static char m_sTitleText[256];
     static bool m_bTitleTextIsImageName;

@@ -88,10 +88,9 @@ bool CMenuState::BuildBox(bool bFromWorkPage)
     return BuildBoxFinish(bFromWorkPage);
 }
 
+// The menu's buttons are its own: the standard-button statics do not count.
 bool CMenuState::AddGuiControls()
 {
-    if (m_nButton1 <= 0)
-        return true;
     m_GuiMgr.Term();
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);
@@ -153,7 +152,7 @@ bool CQuitState::Do(bool bDarken)
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
     m_nBodyFontSize =
         m_nBodyFontSize - 2 + GetVekInfoIntByID("int", "QUITE_STATE_BODY_TEXT_FONT_ADJ", "val", 0);
-    return g_StateMgr.PushState(QUIT_STATE_ID, 0, nullptr, 0);
+    return PushFilled(QUIT_STATE_ID);
 }
 
 bool CQuitState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
@@ -169,10 +168,9 @@ bool CQuitState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     return true;
 }
 
+// As the menu's, the dialog's three buttons are its own.
 bool CQuitState::AddGuiControls()
 {
-    if (m_nButton1 <= 0)
-        return true;
     m_GuiMgr.Term();
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);

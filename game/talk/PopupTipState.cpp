@@ -142,7 +142,7 @@ void CPopupTipState::Do(const char* pTitleKey, const char* pBodyKey, int x, int 
     m_bDoDarken = bDarken;
     m_nBodyFontSize = 14;
     m_nTitleFontSize = 24;
-    g_StateMgr.PushState(POPUPTIP_STATE_ID, 0, nullptr, 0);
+    PushFilled(POPUPTIP_STATE_ID);
 }
 
 // ---- The dialog ------------------------------------------------------------------
@@ -188,10 +188,9 @@ bool CPopupTipState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
     return true;
 }
 
+// The tip's two buttons are its own: the standard-button statics do not count.
 bool CPopupTipState::AddGuiControls()
 {
-    if (m_nButton1 <= 0)
-        return true;
     m_GuiMgr.Term();
     m_GuiMgr.Init(g_hWnd, nullptr);
     const int y = m_nBoxTop + m_nBoxHeight - 54;
