@@ -12,9 +12,10 @@ as [Roads] for the data check), the layout, a [town] record of gen/towns.vkf
 that draws the background, and the cover sprites of every level number (the
 tree-tops over the map, clear of every plot, the top bar and the bar). The
 hand-made towns keep their plots; their backgrounds are dressed the same way.
-It also draws the globe's maps of tracks 2 and 7 under their pins, each town named
-(gen/globemaps.vkf). Everything follows from the level tables and the files
-in data/ alone, so two runs write the same files. Run from the repository's top: python3 data/tools/towns.py
+It also draws the globe's maps of tracks 2 and 7 under their pins, each town on
+an island of its own under its name (gen/globemaps.vkf). Everything follows
+from the level tables and the files in data/ alone, so two runs write the same
+files. Run from the repository's top: python3 data/tools/towns.py
 """
 import heapq
 import math
@@ -589,6 +590,13 @@ def inside(pts, x, y):
     return result
 
 
+def seg_dist(x, y, a, b):
+    # How far (x, y) lies from the segment a-b.
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    u = max(0, min(1, ((x - a[0]) * dx + (y - a[1]) * dy) / max(1, dx * dx + dy * dy)))
+    return math.hypot(x - a[0] - u * dx, y - a[1] - u * dy)
+
+
 def city_names():
     # The towns' names by city number, as the language file has them.
     names, cur = {}, None
@@ -603,68 +611,66 @@ def city_names():
     return names
 
 
-def globe_text(track, groups, out_path):
-    # The globe of a track: its lands under the pins, a dashed way from pin
-    # to pin in level order (over the sea between lands), woods, hills and
-    # villages between, and the shire's farm on its own island.
+def globe_text(track, out_path):
+    # The globe of a track: an island for each town under its pins, a dashed
+    # way from pin to pin of the town in level order, woods, hills and
+    # villages beside it, the town's name below its pins, and the shire's
+    # farm on its own island.
     pins, shire = globe_pins("data/rez/maps/tracks/track%d/globe/Globe01.vkf" % track)
     rnd = random.Random("globe%d" % track)
-    draw = []
+    names = city_names()
+    city = {r[0]: r[5] for r in rows(track)}
+    towns = {}
+    for n in sorted(pins):
+        towns.setdefault(city[n], []).append(n)
+    draw, texts, lands, clear, ways = [], [], [], [], []
     near = list(pins.values()) + ([shire] if shire else [])
-    lands = []
-    for first, last in groups:
-        xs = [pins[n][0] for n in range(first, last + 1)]
-        ys = [pins[n][1] for n in range(first, last + 1)]
-        lands.append(blob(rnd, min(xs) - 60, min(ys) - 55, max(xs) + 60, max(ys) + 55))
-        draw.append("water grass " + ";".join("%d,%d" % p for p in lands[-1]))
-        for _ in range(3):
-            draw.append("hill grass %d,%d,%d,%d" % (rnd.randint(min(xs), max(xs)),
-                                                    rnd.randint(min(ys), max(ys)),
-                                                    rnd.randint(50, 90), rnd.randint(22, 34)))
-    ways = [pins[n] for n in sorted(pins)]
-    draw.append("trail sand:-30 4 " + ";".join("%d,%d" % p for p in ways))
+    for c, levels in towns.items():
+        xs = [pins[n][0] for n in levels]
+        ys = [pins[n][1] for n in levels]
+        # The name's box, below the pins and their marker rings.
+        label = (min(xs) - 20, max(ys) + 22, max(xs) + 20, max(ys) + 46)
+        clear.append(label)
+        land = blob(rnd, min(xs) - 32, min(ys) - 56, max(xs) + 32, max(ys) + 70)
+        lands.append(land)
+        draw.append("water grass " + ";".join("%d,%d" % p for p in land))
+        for _ in range(2):
+            rx, ry = rnd.randint(40, 70), rnd.randint(18, 26)
+            x = rnd.randint(min(xs) - 20 + rx, max(xs) + 20 - rx)
+            y = rnd.randint(min(ys) - 30 + ry, max(ys) + 40 - ry)
+            draw.append("hill grass %d,%d,%d,%d" % (x, y, rx, ry))
+        if len(levels) > 1:
+            draw.append("trail sand:-30 4 " + ";".join("%d,%d" % pins[n] for n in levels))
+            ways += [(pins[a], pins[b]) for a, b in zip(levels, levels[1:])]
+        texts.append("text%d=Title 20 cream centre %d,%d,%d,%d %s" % ((len(texts) + 1,) + label +
+                                                                      (names[c],)))
     items = []
-    for first, last in groups:
-        xs = [pins[n][0] for n in range(first, last + 1)]
-        ys = [pins[n][1] for n in range(first, last + 1)]
-        for _ in range(600):
-            if len(items) > 40 * len(groups) * (first + 1) // (first + 1):
+    for land in lands:
+        l, r = min(x for x, _ in land), max(x for x, _ in land)
+        t, b = min(y for _, y in land), max(y for _, y in land)
+        placed = 0
+        for _ in range(400):
+            if placed >= 16:
                 break
-            x, y = rnd.randint(min(xs) - 40, max(xs) + 40), rnd.randint(min(ys) - 35, max(ys) + 35)
-            if any(abs(x - px) < 34 and abs(y - py) < 34 for px, py in near):
+            x, y = rnd.randint(l, r), rnd.randint(t, b)
+            if any(abs(x - px) < 20 and -46 < y - py < 18 for px, py in near):
                 continue
-            if not any(inside(land, x, y - 14) and inside(land, x, y + 14) for land in lands):
+            if not all(inside(land, x + dx, y + dy) for dx in (-16, 16) for dy in (-16, 18)):
                 continue
-            if any(abs(x - a) < 20 and abs(y - b) < 20 for a, b, _ in items):
+            if any(seg_dist(x, y, a, b) < 13 for a, b in ways):
                 continue
-            if any(abs(y - (ways[k][1] + (ways[k + 1][1] - ways[k][1]) *
-                            (x - ways[k][0]) / max(1, ways[k + 1][0] - ways[k][0]))) < 14 and
-                   min(ways[k][0], ways[k + 1][0]) - 10 < x < max(ways[k][0], ways[k + 1][0]) + 10
-                   for k in range(len(ways) - 1)):
+            if any(a - 14 < x < c + 14 and b_ - 16 < y < d + 14 for a, b_, c, d in clear):
+                continue
+            if any(abs(x - a) < 22 and abs(y - b_) < 20 for a, b_, _ in items):
                 continue
             items.append((x, y, rnd.random()))
+            placed += 1
     for x, y, kind in sorted(items, key=lambda i: i[1]):
         if kind < 0.22:
             draw.append("house %s %d,%d,%d" % (rnd.choice(["cream", "sand", "white"]), x, y + 8,
                                                rnd.randint(16, 22)))
         else:
             draw.append("tree forest %d,%d,%d" % (x, y, rnd.randint(7, 11)))
-    texts = []
-    # Each town's name under its pins, once for every run of its levels on
-    # one row of the way.
-    names = city_names()
-    city = {r[0]: r[5] for r in rows(track)}
-    runs = []
-    for n in sorted(pins):
-        if runs and city.get(n) == runs[-1][0] and pins[n][1] == pins[runs[-1][1][-1]][1]:
-            runs[-1][1].append(n)
-        else:
-            runs.append((city.get(n), [n]))
-    for c, levels in runs:
-        xs = [pins[n][0] for n in levels]
-        y = pins[levels[0]][1]
-        texts.append("text%d=Primary 13 cream centre %d,%d,%d,%d %s" % (
-            len(texts) + 1, min(xs) - 40, y + 5, max(xs) + 40, y + 23, names.get(c, "")))
     if shire:
         x, y = shire
         draw.append("water grass:8 " + ";".join("%d,%d" % p for p in blob(rnd, x - 46, y - 40,
@@ -675,7 +681,7 @@ def globe_text(track, groups, out_path):
         draw.append("tree forest %d,%d,%d" % (x - 22, y - 18, 11))
         draw.append("tree forest %d,%d,%d" % (x + 28, y - 24, 9))
         texts.append("text%d=Title 22 cream centre %d,%d,%d,%d SHIRE" % (
-            len(texts) + 1, x - 50, y + 46, x + 50, y + 70))
+            len(texts) + 1, x - 50, y + 52, x + 50, y + 76))
     return "\n".join(["[town]", "path=%s" % out_path, "colour=deep", "tufts=700"] +
                       ["draw%d=%s" % (i + 1, d) for i, d in enumerate(draw)] + texts) + "\n"
 
@@ -866,8 +872,8 @@ def main():
     with open("data/gen/cutouts.vkf", "w") as f:
         f.write("\n".join(frames))
     globes = ["# The globe maps of tracks 2 and 7. Written by data/tools/towns.py.", "",
-              globe_text(2, [(1, 10), (11, 25), (26, 45)], "GLOBE/IMAGES/SCREENS/02.png"),
-              globe_text(7, [(1, 10)], "GLOBE/IMAGES/SCREENS/07.png")]
+              globe_text(2, "GLOBE/IMAGES/SCREENS/02.png"),
+              globe_text(7, "GLOBE/IMAGES/SCREENS/07.png")]
     with open("data/gen/globemaps.vkf", "w") as f:
         f.write("\n".join(globes))
 

@@ -93,7 +93,7 @@ run cont --ticks 300 -e "5 level 2 12
 100 globe print
 200 key Escape"
 hasre cont '^100 @[0-9]* globe substate 4 step [0-9] level 12 current 12 select 0 drop 0 '
-hasre cont '^100 @[0-9]* globe marker at 630,180 set GLOBE_MARKER_NORMAL frame [0-9]$'
+hasre cont '^100 @[0-9]* globe marker at 642,402 set GLOBE_MARKER_NORMAL frame [0-9]$'
 hasre cont 'mayor line Glober_ContinueLevel_1 '
 has cont '201 command 45236 0'
 has cont '203 command 40012 0'
