@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <strings.h>
 
@@ -102,8 +103,36 @@ const RunTogetherName* SaysRunTogether(const std::string& text,
     return nullptr;
 }
 
-bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err)
+namespace
 {
+
+// The box of the pixels a text drawn alone on the blank canvas covers; the
+// canvas is blank again after.
+bool InkBox(Canvas& scratch, TextInk* ink)
+{
+    std::vector<uint8_t> px;
+    if (!scratch.Pixels(px))
+        return false;
+    ink->l = scratch.W(), ink->t = scratch.H(), ink->r = -1, ink->b = -1;
+    for (int y = 0; y < scratch.H(); ++y)
+        for (int x = 0; x < scratch.W(); ++x)
+            if (px[((size_t)y * scratch.W() + x) * 4 + 3])
+            {
+                ink->l = std::min(ink->l, x), ink->r = std::max(ink->r, x);
+                ink->t = std::min(ink->t, y), ink->b = std::max(ink->b, y);
+            }
+    scratch.Fill(kKey);
+    return true;
+}
+
+} // namespace
+
+bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err,
+               std::vector<TextInk>* inks)
+{
+    std::unique_ptr<Canvas> scratch;
+    if (inks)
+        scratch.reset(new Canvas(*ctx.draw, c.W(), c.H()));
     for (int n = 1; n <= 39; ++n)
     {
         std::string key = "text" + std::to_string(n);
@@ -166,6 +195,19 @@ bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::str
         {
             err = key + " ends on a lone word: \"" + words + "\"";
             return false;
+        }
+        if (inks)
+        {
+            TextInk box{key, words, 0, 0, 0, 0};
+            if (!scratch->Ok() ||
+                !scratch->Text(*ctx.fonts, font.c_str(), size, ink, words, b.l, b.t, b.r, b.b,
+                               flags, off ? &shadow : nullptr, off, off) ||
+                !InkBox(*scratch, &box))
+            {
+                err = key + ": cannot measure its ink";
+                return false;
+            }
+            inks->push_back(box);
         }
     }
     return true;

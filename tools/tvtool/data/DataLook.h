@@ -16,8 +16,14 @@ namespace datagen
 // Reads "textN=FONT SIZE COLOUR ALIGN L,T,R,B WORDS..." records (N from 1 to
 // 39; ALIGN left, centre or right, centred from top to bottom, or top and
 // topleft from the top) and draws each; big texts get a soft shadow of the
-// shadow colour.
-bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err);
+// shadow colour. With inks, each text's words and the box its ink covers.
+struct TextInk
+{
+    std::string key, words;
+    int l, t, r, b;
+};
+bool DrawTexts(const Record& r, Context& ctx, Canvas& c, Colour shadow, std::string& err,
+               std::vector<TextInk>* inks = nullptr);
 
 // The phrase of a text a player reads that speaks of how our data set was
 // made rather than of the game (a sample, a copy, a font's name or file, a

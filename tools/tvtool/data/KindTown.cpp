@@ -15,9 +15,12 @@
 //   draw12=house cream X,Y,W                 (a small house standing on Y)
 //
 // A colour is a palette name, or NAME:PERCENT for a shade of it. Texts as the
-// screen kind writes them (text1=FONT SIZE COLOUR ALIGN L,T,R,B WORDS) go on top.
+// screen kind writes them (text1=FONT SIZE COLOUR ALIGN L,T,R,B WORDS) go on top;
+// the picture is refused when one's ink comes near a water's shore or two
+// say the same.
 #include "tools/tvtool/data/DataLook.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -85,8 +88,85 @@ std::vector<Point> Points(const std::vector<double>& p)
     return pts;
 }
 
-// One drawN line: WHAT COLOUR [WIDTH] NUMBERS.
-bool DrawOne(Canvas& c, const std::string& line, Random& rnd, std::string& err)
+// A water's outline, by its drawN key.
+struct Shore
+{
+    std::string key;
+    std::vector<Point> pts;
+};
+
+// The shore line's half width, and the sea or land a text keeps beyond it.
+const double kShoreHalf = 7, kTextGap = 3;
+
+double PointToSegment(Point p, Point a, Point b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double u = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    u = std::max(0.0, std::min(1.0, u));
+    return std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy));
+}
+
+double Side(Point a, Point b, Point p)
+{
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+bool Crosses(Point a, Point b, Point c, Point d)
+{
+    return Side(a, b, c) * Side(a, b, d) < 0 && Side(c, d, a) * Side(c, d, b) < 0;
+}
+
+// How far the segment a-b comes to the box [l, r] x [t, b].
+double SegmentToBox(Point a, Point b, double l, double t, double r, double bt)
+{
+    auto in = [&](Point p) { return p.x >= l && p.x <= r && p.y >= t && p.y <= bt; };
+    const Point box[4] = {{l, t}, {r, t}, {r, bt}, {l, bt}};
+    if (in(a) || in(b))
+        return 0;
+    double d = 1e9;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (Crosses(a, b, box[k], box[(k + 1) % 4]))
+            return 0;
+        d = std::min(d, PointToSegment(box[k], a, b));
+    }
+    for (Point p : {a, b})
+        d = std::min(
+            d, std::hypot(std::max({l - p.x, 0.0, p.x - r}), std::max({t - p.y, 0.0, p.y - bt})));
+    return d;
+}
+
+// Every text clear of every shore, inside the water (an island's land) or
+// out of it, and no two texts alike.
+bool CheckTexts(const std::vector<Shore>& shores, const std::vector<TextInk>& inks,
+                std::string& err)
+{
+    for (size_t i = 0; i < inks.size(); ++i)
+    {
+        const TextInk& k = inks[i];
+        for (size_t j = 0; j < i; ++j)
+            if (inks[j].words == k.words)
+            {
+                err = k.key + " says \"" + k.words + "\" as " + inks[j].key + " does";
+                return false;
+            }
+        if (k.r < k.l)
+            continue;
+        for (const Shore& s : shores)
+            for (size_t a = 0; a < s.pts.size(); ++a)
+                if (SegmentToBox(s.pts[a], s.pts[(a + 1) % s.pts.size()], k.l, k.t, k.r + 1,
+                                 k.b + 1) < kShoreHalf + kTextGap)
+                {
+                    err = k.key + " \"" + k.words + "\" crosses the shore of " + s.key;
+                    return false;
+                }
+    }
+    return true;
+}
+
+// One drawN line: WHAT COLOUR [WIDTH] NUMBERS; a water's outline is kept.
+bool DrawOne(Canvas& c, const std::string& line, Random& rnd, std::string& err,
+             std::vector<Point>* shore)
 {
     std::vector<std::string> w;
     size_t i = 0;
@@ -135,14 +215,15 @@ bool DrawOne(Canvas& c, const std::string& line, Random& rnd, std::string& err)
     else if (what == "water")
     {
         std::vector<Point> pts = Points(n);
-        Colour shore;
-        PaletteColour("sand", &shore);
+        *shore = pts;
+        Colour sand;
+        PaletteColour("sand", &sand);
         for (size_t k = 0; k < pts.size(); ++k)
         {
             const Point& a = pts[k];
             const Point& b = pts[(k + 1) % pts.size()];
-            c.Line(a.x, a.y, b.x, b.y, 14, shore);
-            c.Ellipse(a.x, a.y, 7, 7, shore);
+            c.Line(a.x, a.y, b.x, b.y, kShoreHalf * 2, sand);
+            c.Ellipse(a.x, a.y, kShoreHalf, kShoreHalf, sand);
         }
         c.Polygon(pts, col);
         double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
@@ -261,15 +342,20 @@ bool RenderTown(const Record& r, Context& ctx, std::string& err)
         const int x = rnd.Range(0, 1023), y = rnd.Range(0, 767);
         c.Ellipse(x, y, rnd.Range(3, 9), rnd.Range(1, 3), Shade(ground, rnd.Range(0, 1) ? 7 : -7));
     }
+    std::vector<Shore> shores;
     for (size_t k = 0; k < r.params.size(); ++k)
     {
         const std::string& name = r.params[k].first;
         if (name.size() < 5 || name.compare(0, 4, "draw") || !std::isdigit((unsigned char)name[4]))
             continue;
-        if (!DrawOne(c, r.Find(name.c_str()), rnd, err))
+        Shore s{name, {}};
+        if (!DrawOne(c, r.Find(name.c_str()), rnd, err, &s.pts))
             return false;
+        if (!s.pts.empty())
+            shores.push_back(s);
     }
-    if (!DrawTexts(r, ctx, c, Shade(ground, -60), err))
+    std::vector<TextInk> inks;
+    if (!DrawTexts(r, ctx, c, Shade(ground, -60), err, &inks) || !CheckTexts(shores, inks, err))
         return false;
     return SavePicture(c, ctx, path, err);
 }

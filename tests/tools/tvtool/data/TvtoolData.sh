@@ -420,6 +420,34 @@ refused 'text1 ends on a lone word: "Rent comes in at every collection."'
 manifest '[screen]' 'path=A/SCREENS/S.png' 'colour=cream' \
     'text1=Primary 17 ink topleft 10,10,140,100 Rent comes in at each collection time.'
 "$T" data build "$W/src" "$W/out" > /dev/null || fail "two words on the last line refused"
+# A map's names: each once, and clear of every shore, on the land or on the
+# sea. The career's globe broken twice: its second name made the first's, and
+# its first name laid over the first island's east shore (the outline's first
+# point).
+island='draw1=water grass 100,100;300,100;300,200;100,200'
+manifest '[town]' 'path=A/SCREENS/M.png' 'colour=deep' "$island" \
+    'text1=Title 20 cream centre 120,150,280,175 Brookley' \
+    'text2=Title 20 cream centre 330,140,450,165 Willowby'
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "names on an island and on the sea"
+manifest '[town]' 'path=A/SCREENS/M.png' 'colour=deep' "$island" \
+    'text1=Title 20 cream centre 240,150,360,175 Brookley'
+refused 'text1 "Brookley" crosses the shore of draw1'
+manifest '[town]' 'path=A/SCREENS/M.png' 'colour=deep' "$island" \
+    'text1=Title 20 cream centre 120,110,280,135 Brookley' \
+    'text2=Title 20 cream centre 120,160,280,185 Brookley'
+refused 'text2 says "Brookley" as text1 does'
+globe="$(sed -n '/^\[town\]/,/^$/{p;/^$/q}' "$SRC/gen/globemaps.vkf")"
+head='[^ ]* [^ ]* [^ ]* [^ ]*'
+first="$(echo "$globe" | sed -n "s/^text1=$head [0-9,]* //p")"
+manifest
+echo "$globe" | sed "s/^\(text2=$head [0-9,]*\) .*/\1 $first/" > "$W/src/gen/test.vkf"
+refused "text2 says \"$first\" as text1 does"
+at="$(echo "$globe" | sed -n 's/^draw1=water grass \([0-9]*\),\([0-9]*\);.*/\1 \2/p')"
+x=${at% *} y=${at#* }
+box="$((x - 50)),$((y - 12)),$((x + 50)),$((y + 12))"
+manifest
+echo "$globe" | sed "s/^\(text1=$head\) [0-9,]*/\1 $box/" > "$W/src/gen/test.vkf"
+refused "text1 \"$first\" crosses the shore of draw1"
 # A plot's icon drawn as a plain ball says nothing of what it stands for.
 manifest '[frames]' 'path=GAME/IMAGES/HOUSES/ICONS/TAXES' 'shape=ball' 'count=20' 'size=28,28'
 refused 'an icon drawn as a ball needs mark=SIGN'
