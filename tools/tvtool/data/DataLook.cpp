@@ -54,6 +54,8 @@ const WrongWord* SaysWrongWord(const std::string& text)
         {"storm damaged this", "a house's damage is plumbing, electrical, structural or pest "
                                "trouble, as its plate names it, never a storm"},
         {"construct building button", "the lot menu's button says BUILDING"},
+        {"the construct button",
+         "the lot menu's buttons say HOUSE, FARM, BUILDING: name the one pointed at"},
     };
     std::string low = text;
     for (char& ch : low)

@@ -193,7 +193,8 @@ rm "$W/startup.vkf"
 # sends the player to the meter's gold part (only its mark is gold), a
 # flooded house (as its plate says) called smoking and full of pests, a
 # house's damage put down to a storm (its plate names the trouble) and the
-# lot menu's BUILDING button called the construct building button.
+# lot menu's BUILDING button called the construct building button, and its
+# HOUSE button the construct button.
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
@@ -217,6 +218,8 @@ sed -i 's/^text1=A house of yours is damaged\./text1=A storm damaged this house 
     "$W/m/talks/General.vkf"
 sed -i 's/Try the Building button\./Try the construct building button./' \
     "$W/m/talks/tracks/track2/levels/Level10.vkf"
+sed -i 's/^text1=Click the House button\.$/text1=Click the construct button./' \
+    "$W/m/talks/tracks/track2/levels/Level1.vkf"
 "$T" rez pack "$W/m" "$W/m.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
@@ -230,6 +233,7 @@ words TALKS/TRACKS/TRACK2/LEVELS/LEVEL9.VKF [DamageIntro] text1: \"tenants leave
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL7.VKF [FoodInfestation] text1: \"smoking\": the house plate calls that trouble Flooded, and the water crew mends it
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL7.VKF [FoodInfestation2] text1: \"pests\": the house plate calls that trouble Flooded, and the water crew mends it
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [DeadlineMeterPerfect] text1: \"gold part\": the deadline meter's bar is green: only its expert-time mark is gold
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL1.VKF [TutConstructHouseClickConstructButton] text1: \"the construct button\": the lot menu's buttons say HOUSE, FARM, BUILDING: name the one pointed at
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL10.VKF [BuildingConstruction] text1: \"construct building button\": the lot menu's button says BUILDING
 making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" speaks of the making, not of the game
 words TALKS/PEOPLE/PERSON1.VKF [EndlessIntro] text2: \"i shall be on\": the mayor stays in his corner of the screen: no line puts him somewhere in the town
@@ -249,7 +253,7 @@ sed -i 's/^text1=Money and materials are low\. Put a house of yours up for sale:
     "$W/fit/talks/General.vkf"
 sed -i 's/^text1=Three Farmhouses, and \$6,000 of rent a collection\..*$/& Every street is swept, every fence is mended, every garden is in bloom, and the band will play on the green until the moon is high over the fields and the river. The council has ordered a feast and a parade, and the whole town will dance till dawn. The bakers are baking, the bells are ringing, the children are singing and the old folk are telling tales of the days before the first house stood here./' "$L/Level5.vkf"
 sed -i 's/ You have 5 minutes\.$//' "$L/Level5.vkf"
-sed -i 's/^val=A Workshop trains them at half price\.$/val=Your Workshop trains them at half the price./' \
+sed -i 's/^val=A Workshop trains them at half price\.$/val=Your Workshop trains every one of them at half the usual price./' \
     "$W/fit/info/lang-english.vkf"
 "$T" rez pack "$W/fit" "$W/fit.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
@@ -258,7 +262,8 @@ if out=$("$T" data check --rez "$W/fit.rez"); then fail "check passed lines that
 talk Talks/Tracks/Track2/Levels/Level3.vkf [TutReviewGoals0] text1: 7 lines reach 15,-10-242,105, past the bubble's text box 12,4-245,90
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: 13 lines reach 109,125-406,340, past the sign's text box 105,140-410,325
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Intro] text1: does not say that level 5 lasts 5 minutes
-talk text VIS_WORKERS_1: with its half-price sentence 6 lines reach down to 133, past the plate's bottom at 120" ] || fail "fit lines: $out"
+talk text VIS_WORKERS_1: with its half-price sentence 6 lines reach down to 133, past the plate's bottom at 120
+talk text VIS_FARMERS_1: with its half-price sentence 6 lines reach down to 133, past the plate's bottom at 120" ] || fail "fit lines: $out"
 rm "$W/startup.vkf"
 
 fi
