@@ -124,7 +124,30 @@ bool CStateMgr::SetState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     if (g_pfnGameTrace)
         g_pfnGameTrace("set", nId, 0);
-    return CVekGameStateMgr::SetState(nId, nFlags, pData, nLen);
+    if (!m_pSaveState)
+        return CVekGameStateMgr::SetState(nId, nFlags, pData, nLen);
+    // The game sets screens only. Replacing just the dialog would leave the
+    // screen under it saved, waiting for an answer that never comes, and
+    // every later push refused: the dialog ends and the screen is replaced.
+    CVekGameState* pNew = nId == (unsigned)-1 ? nullptr : CreateGameState(nId);
+    if (!pNew)
+        return false;
+    EndDialog(nId);
+    return SwitchTo(pNew, nId, nFlags, pData, nLen);
+}
+
+void CStateMgr::EndDialog(unsigned nNextId)
+{
+    if (m_pCurState)
+    {
+        if (g_pfnGameTrace)
+            g_pfnGameTrace("end", GetCurStateID(), 0);
+        // Its Term resets the dialogs' statics and puts the clock back.
+        m_pCurState->OnExit(nNextId);
+        DestroyGameState(m_pCurState);
+    }
+    m_pCurState = m_pSaveState;
+    m_pSaveState = nullptr;
 }
 
 bool CStateMgr::PushState(unsigned nId, int nFlags, void* pData, unsigned nLen)

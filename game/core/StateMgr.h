@@ -23,6 +23,7 @@ class CStateMgr : public CVekGameStateMgr
 {
 public:
     // Traced switches (a state without a maker fails like an unknown id).
+    // A set while a dialog is up ends the dialog and the screen under it.
     bool SetState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool PushState(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool PopState() override;
@@ -37,6 +38,11 @@ public:
     static void SetCreateFn(unsigned nId, GameStateCreateFn pfn);
     // Ends the current state (none pushed over it), leaving none current.
     void EndCurState();
+
+private:
+    // Ends the pushed dialog without an answer; the saved screen becomes
+    // current, told nothing (a switch ends it next).
+    void EndDialog(unsigned nNextId);
 };
 
 extern CStateMgr g_StateMgr;

@@ -228,6 +228,12 @@ bool CVekGameStateMgr::SetState(unsigned nId, int nFlags, void* pData, unsigned 
     CVekGameState* pNew = CreateGameState(nId);
     if (!pNew)
         return false;
+    return SwitchTo(pNew, nId, nFlags, pData, nLen);
+}
+
+bool CVekGameStateMgr::SwitchTo(CVekGameState* pNew, unsigned nId, int nFlags, void* pData,
+                                unsigned nLen)
+{
     int nPrev = -1;
     if (m_pCurState)
     {

@@ -81,6 +81,8 @@ public:
 protected:
     // A new state whose Init failed: ended and deleted, never made current.
     void DiscardFailed(CVekGameState* pState);
+    // SetState's switch to a state already made for the id.
+    bool SwitchTo(CVekGameState* pNew, unsigned nId, int nFlags, void* pData, unsigned nLen);
 
     VekGameStateFactory m_pFactory;
     CVekGameState* m_pCurState;  // owned

@@ -2,8 +2,9 @@
 # tvtool game with message boxes over the logo: the OK, Yes/No and About
 # boxes against the goldens, an unknown header set shown with the default
 # one, the frame intact after many hover moves, keys and clicks that close
-# them, a click queued before the build handled after it, and the game clock
-# put back after a long stay. $1 tvtool, $2 the data folder, $3 the goldens.
+# them, a click queued before the build handled after it, the game clock
+# put back after a long stay, and a screen set while a box is up in a level.
+# $1 tvtool, $2 the data folder, $3 the goldens.
 . "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
 g() { name=$1; shift; "$TV" game --data "$DATA" --home "$t/h" --out "$t/$name" "$@"; }
@@ -58,6 +59,20 @@ line=$(g long --ticks 320 -e "20 dialog ok
 now=$(echo "$line" | sed 's/.*game time \([0-9]*\) .*/\1/')
 opened=$(echo "$line" | sed 's/.*opened at \([0-9]*\))/\1/')
 [ $((now - opened)) -le 50 ]
+
+# The title set (as a sign's MAIN MENU does) just after the game menu opened
+# in a level ends the menu and the level: the title's box opens, and the next
+# level has its QUIT dialog.
+out=$(g change --play 2:4 --trace --ticks 140 -e "10 sign end
+30 key Escape
+31 post 42023 3
+60 dialog ok
+65 key Return
+80 post 40005
+130 post 40013")
+echo "$out" | grep -q '^3[0-9] state push 6 MENU' || fail "change: the game menu did not open"
+echo "$out" | grep -q '^60 dialog 42064 opened' || fail "change: the title's box refused"
+echo "$out" | grep -q '^13[0-9] state push 25 QUIT' || fail "change: no QUIT dialog in the next level"
 
 # A second box while one is up opens nothing; a bad line is refused.
 g two --ticks 30 -e "20 dialog ok

@@ -1,7 +1,7 @@
 // The message-box state on the memory device: the key table, one box at a
 // time, the clock put back, the build that collects input without handling
-// it, button layouts, title fallbacks, the controls' kept backgrounds, and
-// the shortcuts.
+// it, button layouts, title fallbacks, the controls' kept backgrounds, a
+// screen set while a box is up, and the shortcuts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,13 @@ namespace
 class CPlainState : public CBaseState
 {
 public:
+    CPlainState() { ++live; }
+    ~CPlainState() override { --live; }
+    bool OnEnter(unsigned nPrevId) override
+    {
+        entered = nPrevId;
+        return true;
+    }
     bool OnUpdate() override { return true; }
     bool OnCommand(unsigned short, unsigned long id, long lParam) override
     {
@@ -53,9 +60,13 @@ public:
     }
     static std::vector<int> closed;
     static int repaints;
+    static int live;
+    static unsigned entered;
 };
 std::vector<int> CPlainState::closed;
 int CPlainState::repaints = 0;
+int CPlainState::live = 0;
+unsigned CPlainState::entered = 0;
 
 CVekGameState* MakePlain()
 {
@@ -303,6 +314,36 @@ TEST_F(MsgBox, HigherOverThePlayState)
     Open(MSGBOX_OK, 0);
     EXPECT_EQ(184, Box()->GetBoxRect().top);
     EXPECT_EQ(212, Box()->GetBoxRect().left);
+}
+
+// A screen set while a box is up ends the box as a close would, without an
+// answer, and the screen under it: nothing stays saved under the new screen,
+// so the next box opens. An id without a screen leaves the box up.
+TEST_F(MsgBox, ScreenSetEndsTheBoxAndTheScreenUnderIt)
+{
+    g_StateMgr.SetState(PLAY_STATE_ID, 0, nullptr, 0);
+    g_dwGameTime = 5000;
+    Open(MSGBOX_YES, MSGBOX_NO);
+    ASSERT_NE(nullptr, Box());
+    EXPECT_FALSE(g_StateMgr.SetState(SELECT_STATE_ID, 0, nullptr, 0));
+    ASSERT_NE(nullptr, Box());
+    g_dwGameTime += 60000;
+    ASSERT_TRUE(g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0));
+    EXPECT_FALSE(g_StateMgr.ExistSaveState());
+    EXPECT_EQ((unsigned)TITLESTATE_ID, g_StateMgr.GetCurStateID());
+    EXPECT_EQ((unsigned)PLAY_STATE_ID, CPlainState::entered);
+    EXPECT_EQ(1, CPlainState::live);
+    EXPECT_EQ(5000u, g_dwGameTime);
+    EXPECT_EQ(0, CMessageBoxState::m_nID);
+    EXPECT_EQ(nullptr, CMessageBoxState::GetMBDraw());
+    RunTicks(5);
+    EXPECT_TRUE(CPlainState::closed.empty());
+    Open(MSGBOX_OK, 0);
+    ASSERT_NE(nullptr, Box());
+    EXPECT_EQ(184, Box()->GetBoxRect().top);
+    Box()->OnCommand(0, MSGBOX_OK, 0);
+    RunTicks(5);
+    EXPECT_EQ(std::vector<int>{77}, CPlainState::closed);
 }
 
 TEST_F(MsgBox, ControlsKeepTheirBackgroundWithoutLeaks)
