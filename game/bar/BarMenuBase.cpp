@@ -25,6 +25,7 @@
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "lib/VekFont/VekText.h"
 #include "lib/VekGui/VekGuiKel32Ctrl.h"
 #include "lib/VekGui/VekGuiMgr.h"
 #include "platform/PlatBytes.h"
@@ -51,6 +52,11 @@ const int kLineIconX = 147;
 const int kLineTextLeft = 162, kLineTextRight = 352, kLineWideLeft = 134, kParagraphBottom = 120;
 const int kMeterX = 625, kMeterY = 67, kOldMeterX = 402;
 const int kButtonTextTop = 92, kButtonTextBottom = 108;
+// Line items 1-4 stand beside the button panel (its left edge at x 289) and
+// end two pixels short of it; line 5 runs below it.
+const int kPanelLines = 4, kLastXBesidePanel = 286;
+// A text too long for its place is set smaller, in these steps, down to this.
+const int kFitStep = 25, kFitMinHeight = 550;
 
 // Text lengths.
 const int kTextBuffer = 256;
@@ -69,6 +75,23 @@ RECT Rect(int l, int t, int r, int b)
 {
     RECT rc = {l, t, r, b};
     return rc;
+}
+
+// The plate's text style: the primary face with a soft shadow.
+VekFontInfo_struct PlateStyle(int nHeight, int nFormat, int nColor)
+{
+    VekFontInfo_struct info = {};
+    Vek_StrCopy(info.szFace, sizeof(info.szFace), "PRIMARY");
+    info.nWidth = 0;
+    info.nHeight = nHeight;
+    info.dwColour = (DWORD)nColor;
+    info.nOpacity = 255;
+    info.nShadowX = 1;
+    info.nShadowY = 1;
+    info.dwShadowColour = 0;
+    info.nShadowOpacity = 164;
+    info.dwFlags = (DWORD)nFormat;
+    return info;
 }
 
 } // namespace
@@ -232,19 +255,28 @@ bool CBarMenuBase::PlateText(const char* psz, const RECT& rc, int nHeight, int n
         return false;
     if (s_pObserver)
         s_pObserver->OnPlateText(psz, rc, nHeight, nFormat, nColor);
-    VekFontInfo_struct info = {};
-    Vek_StrCopy(info.szFace, sizeof(info.szFace), "PRIMARY");
-    info.nWidth = 0;
-    info.nHeight = nHeight;
-    info.dwColour = (DWORD)nColor;
-    info.nOpacity = 255;
-    info.nShadowX = 1;
-    info.nShadowY = 1;
-    info.dwShadowColour = 0;
-    info.nShadowOpacity = 164;
-    info.dwFlags = (DWORD)nFormat;
+    const VekFontInfo_struct info = PlateStyle(nHeight, nFormat, nColor);
     Utils_DrawVekTextToImage(pPlate, psz, &rc, &info, kCharExtra);
     return true;
+}
+
+int CBarMenuBase::FitHeight(const char* psz, const RECT& rc, int nHeight, int nFormat, int nLastX)
+{
+    if (!psz || !*psz)
+        return nHeight;
+    VekFontInfo_struct f = PlateStyle(nHeight, nFormat, BARMENU_WHITE);
+    // Laid out without a target, unwrapped: the layout says whether a line
+    // went past the last column.
+    for (;; f.nHeight -= kFitStep)
+    {
+        int l = rc.left, t = rc.top, r = nLastX + 1, b = rc.bottom;
+        g_VekText.Draw(nullptr, nullptr, nullptr, psz, l, t, r, b, f.szFace, f.nWidth, f.nHeight,
+                       f.dwColour, (unsigned char)f.nOpacity, f.nShadowX, f.nShadowY,
+                       f.dwShadowColour, (unsigned char)f.nShadowOpacity, 0,
+                       f.dwFlags | TEXTFLAG_NOWRAP, kCharExtra);
+        if (!g_VekText.DidLastDrawExceedMaxX() || f.nHeight - kFitStep < kFitMinHeight)
+            return f.nHeight;
+    }
 }
 
 bool CBarMenuBase::PlateImage(const char* pszSet, int nFrame, int x, int y, bool bKeyed)
@@ -720,7 +752,10 @@ bool CBarMenuBase::DrawLineItemText(int i, const char* psz, bool bWide)
         return false;
     if (bWide)
         rc.left = kLineWideLeft;
-    return DrawPlateText(psz, rc, BARMENU_HEIGHT_SMALL, BARMENU_FMT_TOPLEFT_LINE, BARMENU_WHITE);
+    const int nLastX = i <= kPanelLines ? kLastXBesidePanel : (int)rc.right - 1;
+    return DrawPlateText(psz, rc,
+                         FitHeight(psz, rc, BARMENU_HEIGHT_SMALL, BARMENU_FMT_TOPLEFT_LINE, nLastX),
+                         BARMENU_FMT_TOPLEFT_LINE, BARMENU_WHITE);
 }
 
 bool CBarMenuBase::DrawLineItemTextVkf(int i, const char* pszKey, bool)
@@ -732,15 +767,32 @@ bool CBarMenuBase::DrawLineItemTextVkf(int i, const char* pszKey, bool)
     return DrawLineItemText(i, sz, false);
 }
 
-bool CBarMenuBase::DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth)
+bool CBarMenuBase::GetParagraphRect(int i, RECT& rc)
 {
-    RECT rc;
     if (!GetLineItemRect(i, rc))
         return false;
     rc.left = kLineWideLeft;
     rc.bottom = kParagraphBottom;
+    return true;
+}
+
+bool CBarMenuBase::DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth)
+{
+    RECT rc;
+    if (!GetParagraphRect(i, rc))
+        return false;
     rc.right += nExtraWidth;
     return DrawPlateText(psz, rc, BARMENU_HEIGHT_SMALL, BARMENU_FMT_TOPLEFT, BARMENU_WHITE);
+}
+
+bool CBarMenuBase::DrawLineItem_ParagraphBesidePanel(int i, const char* psz)
+{
+    RECT rc;
+    if (!GetParagraphRect(i, rc))
+        return false;
+    return DrawPlateText(
+        psz, rc, FitHeight(psz, rc, BARMENU_HEIGHT_SMALL, BARMENU_FMT_TOPLEFT, kLastXBesidePanel),
+        BARMENU_FMT_TOPLEFT, BARMENU_WHITE);
 }
 
 bool CBarMenuBase::DrawLineItemVkf_Pagragraph(int i, const char* pszKey)

@@ -202,10 +202,15 @@ public:
     // Requirement lines 1-5: false for a line outside them.
     static bool GetLineItemIconCoord(int i, int& x, int& y);
     static bool GetLineItemRect(int i, RECT& rc);
+    // A line item's text; on the lines beside the button panel it ends left
+    // of the panel, set smaller when it would not.
     bool DrawLineItemText(int i, const char* psz, bool bWide);
     // Dormant (no caller).
     bool DrawLineItemTextVkf(int i, const char* pszKey, bool bUnused);
     bool DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth);
+    // A paragraph from line item i whose lines all end left of the button
+    // panel, set smaller when they would not.
+    bool DrawLineItem_ParagraphBesidePanel(int i, const char* psz);
     bool DrawLineItemVkf_Pagragraph(int i, const char* pszKey);
     // Dormant (no caller).
     bool DrawLineItemIcon(int i, const char* pszName, bool bMet);
@@ -237,6 +242,11 @@ public:
     bool DrawButtonTextVkf(const char* pszKey, int nPrice = -1);
     bool DrawLineItemVkf_Money(int i, const char* pszKey, int nMoney);
 
+    // The character height, from nHeight down in steps to the smallest,
+    // at which every line of the text laid out from rc's left ends by
+    // column nLastX (the smallest when none does).
+    static int FitHeight(const char* psz, const RECT& rc, int nHeight, int nFormat, int nLastX);
+
 protected:
     // The funnel: a text into a plate rectangle, a frame at a plate point.
     bool PlateText(const char* psz, const RECT& rc, int nHeight, int nFormat, int nColor);
@@ -247,6 +257,8 @@ protected:
     RECT m_rcButtonText;
 
 private:
+    // A paragraph's box from line item i down to the plate's foot.
+    static bool GetParagraphRect(int i, RECT& rc);
     // A requirement line: the key's text formatted with the values, then
     // the icon when the text was drawn.
     template <class... A>

@@ -117,7 +117,7 @@ bool CBarMenuOffer::RenderPlate_Keys(const char* pszHouseKey, const char* pszOth
     char sz[kParagraphMax + 1];
     vkfsprintf(sz, pHouse->GetType() == HOUSETYPE_HOUSE ? pszHouseKey : pszOtherKey,
                (const char*)szOwner, (const char*)szPrice);
-    DrawLineItem_Pagragraph(3, sz, 0);
+    DrawLineItem_ParagraphBesidePanel(3, sz);
     DrawButtonTextVkf(pszButtonKey, pHouse->GetOfferPrice());
     return true;
 }

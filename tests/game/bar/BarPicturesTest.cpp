@@ -1,7 +1,8 @@
 // The bar over the sample data's archive, its texts and fonts, with the test
 // menu: the prints of the bar and of the plate, the plate as drawn and the
 // workers header resting, raised, current and flashed, against goldens in
-// data/bar (a missing golden is written and the test fails once).
+// data/bar (a missing golden is written and the test fails once); the money
+// lines beside the button panel, in its font, clear of its picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "MacUtils/DDraw/DDrawPng.h"
+#include "cpp/UtilsFormat.h"
 #include "cpp/UtilsText.h"
 #include "game/bar/Bar.h"
 #include "game/core/GameMgr.h"
@@ -18,8 +20,10 @@
 #include "game/presentation/Logics.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayNeighbours.h"
+#include "game/town/EventKinds.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/Player.h"
+#include "game/town/TownTypes.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
@@ -196,6 +200,117 @@ TEST_F(BarPictures, TheWorkersHeaderRestingRaisedCurrentAndFlashed)
     g_Bar.SetMenu(BARMENU_WORKERS, false);
     Frame();
     Golden("header_current.png", Header());
+}
+
+// A menu that only draws, and the ink of each text it draws.
+class CInkMenu : public CBarMenuBase, public CVekTextListener
+{
+public:
+    struct Ink
+    {
+        std::string text;
+        int nLastX; // the last column the letters and their shadow reach
+        int nLines;
+    };
+    const char* GetRezDir() override { return "TEST"; }
+    void OnTextDrawn(const VekTextDrawn& d) override
+    {
+        m_Inks.push_back(Ink{d.pText, d.nRight - 1, 0});
+    }
+    // What the last text drew; nothing when it drew nothing.
+    bool Last(Ink& ink)
+    {
+        if (m_Inks.empty())
+            return false;
+        ink = m_Inks.back();
+        ink.nLines = g_VekText.GetLastNumLinesDrawn();
+        m_Inks.clear();
+        return true;
+    }
+    std::vector<Ink> m_Inks;
+};
+
+// The value and rent lines of the upgrade, paint, garden and offer plates
+// at their lines, a cost and an offer line, and the offer paragraphs, at
+// large amounts: each stays on its lines and ends short of the navy button
+// panel, set no smaller than the smallest step.
+TEST_F(BarPictures, MoneyLinesEndClearOfTheButtonPanel)
+{
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
+    // The panel as the menus put it, and the first column it shows at on
+    // the plate (its picture's first one neither clear nor the key colour,
+    // mid-height).
+    const int nPanelX = 589;
+    CInkMenu menu;
+    ASSERT_TRUE(menu.DrawImage("GAME_BAR_MENUS_HOUSE", 3, nPanelX, 61));
+    CImage* pPanel = g_Kel.GetImageMgr()->GetImage("GAME_BAR_MENUS_HOUSE", 3);
+    ASSERT_NE(nullptr, pPanel);
+    const int w = pPanel->GetWidth(), h = pPanel->GetHeight();
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(
+        tvtool::ReadSurfaceRows(*g_Kel.GetDirectDrawMgr(), *pPanel->GetSurface(), w, h, px));
+    int nShown = 0;
+    for (const uint8_t* p = &px[(size_t)(h / 2) * w * 4];
+         nShown < w && (p[3] == 0 || (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF)); p += 4)
+        ++nShown;
+    ASSERT_LT(nShown, w);
+    const int nPanelLeft = nPanelX - w / 2 + nShown;
+    CVekText::SetListener(&menu);
+    struct Line
+    {
+        const char* key;
+        int i;
+    };
+    const Line lines[] = {
+        {"VIS_GENERAL_UPGRADED_INCOME", 1},   {"VIS_GENERAL_UPGRADED_VALUE", 2},
+        {"VIS_GENERAL_PAINTED_INCOME", 1},    {"VIS_GENERAL_PAINTED_VALUE", 2},
+        {"VIS_GENERAL_LANDSCAPED_INCOME", 1}, {"VIS_GENERAL_LANDSCAPED_VALUE", 2},
+        {"VIS_GENERAL_RENTAL_INCOME", 1},     {"VIS_GENERAL_HOUSE_VALUE", 2},
+        {"VIS_GENERAL_HOTEL_VALUE", 3},       {"VIS_GENERAL_RESTORED_VALUE", 4},
+    };
+    char szOwner[64];
+    ASSERT_TRUE(CEventOffer::FormatOfferOwnerString(szOwner, sizeof(szOwner), OWNER_PRIVATE));
+    CInkMenu::Ink ink;
+    auto clear = [&](const std::string& what, int nLines)
+    {
+        ASSERT_TRUE(menu.Last(ink)) << what;
+        EXPECT_LT(ink.nLastX, nPanelLeft - 2) << what << ": " << ink.text;
+        EXPECT_EQ(nLines, ink.nLines) << what << ": " << ink.text;
+    };
+    for (int nMoney : {1000000, 9999999, 27144000, 999999999})
+    {
+        for (const Line& l : lines)
+        {
+            menu.DrawLineItemVkf_Money(l.i, l.key, nMoney);
+            clear(l.key, 1);
+        }
+        menu.DrawLineItem_Cost(3, nMoney, true);
+        clear("cost", 1);
+        menu.DrawLineItem_Offer(4, nMoney, false);
+        clear("offer", 1);
+        char szPrice[32];
+        Utils_FormatMoneyString(szPrice, nMoney);
+        for (const char* pszKey : {"VIS_OFFER_1", "VIS_OFFER_4", "VIS_OFFER_7"})
+        {
+            char sz[256];
+            vkfsprintf(sz, pszKey, (const char*)szOwner, (const char*)szPrice);
+            menu.DrawLineItem_ParagraphBesidePanel(3, sz);
+            clear(pszKey, 3);
+        }
+    }
+    CVekText::SetListener(nullptr);
+    // Each set no smaller than the smallest step; one that fits keeps its size.
+    for (const std::string& l : m_Plate.m_Lines)
+    {
+        int nHeight = 0;
+        if (std::sscanf(l.c_str(), "text (%*d,%*d)-(%*d,%*d) %d", &nHeight) == 1)
+        {
+            EXPECT_GE(nHeight, 550) << l;
+        }
+    }
+    menu.DrawLineItemVkf_Money(1, "VIS_GENERAL_RENTAL_INCOME", 1700);
+    ASSERT_FALSE(m_Plate.m_Lines.empty());
+    EXPECT_NE(std::string::npos, m_Plate.m_Lines.back().find(") 950 ")) << m_Plate.m_Lines.back();
 }
 
 } // namespace
