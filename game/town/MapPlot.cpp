@@ -459,13 +459,15 @@ void CompleteProfit(CMapPlot& p, int, int, JobOutcome& o)
     o.bProfit = true;
 }
 
-void CompleteClean(CMapPlot&, int, int, JobOutcome&)
+void CompleteClean(CMapPlot& p, int, int, JobOutcome&)
 {
+    p.SetState(PLOTSTATE_NORMAL);
     CountBoth(&CGameStats::IncCleans);
 }
 
 void CompleteAssign(CMapPlot& p, int, int, JobOutcome& o)
 {
+    p.SetState(PLOTSTATE_NORMAL);
     g_Player.SubWorkers(1);
     CountBoth(&CGameStats::IncAssigns);
     o.dwProfitDone = p.m_House.GetJobSaveTime();
@@ -476,6 +478,7 @@ void CompleteAssign(CMapPlot& p, int, int, JobOutcome& o)
 
 void CompleteRestore(CMapPlot& p, int, int, JobOutcome& o)
 {
+    p.SetState(PLOTSTATE_NORMAL);
     p.m_House.SetRundown(false);
     CountBoth(&CGameStats::IncRestores);
     o.bRedraw = true;
@@ -494,19 +497,27 @@ void CompleteHarvest(CMapPlot& p, int, int, JobOutcome&)
         p.DoHarvestAni(nKind);
 }
 
-// The job kinds with an effect; the others (the response crews) only end.
+// The crew's trouble ends before the appeal is counted again.
+void CompleteRespond(CMapPlot& p, int, int, JobOutcome&)
+{
+    p.SetState(PLOTSTATE_NORMAL);
+}
+
+// Each job kind's effect.
 const struct
 {
     int nType;
     JobEffect pfn;
 } kJobEffects[] = {
-    {JOBTYPE_REPAIR, CompleteRepair},       {JOBTYPE_UPGRADE, CompleteUpgrade},
-    {JOBTYPE_FARMUPGRADE, CompleteUpgrade}, {JOBTYPE_CONSTRUCT, CompleteConstruct},
-    {JOBTYPE_DEMOLISH, CompleteDemolish},   {JOBTYPE_INTEREST, CompleteInterest},
-    {JOBTYPE_INSPECT, CompleteInspect},     {JOBTYPE_PAINT, CompletePaint},
-    {JOBTYPE_LANDSCAPE, CompleteLandscape}, {JOBTYPE_PROFIT, CompleteProfit},
-    {JOBTYPE_CLEAN, CompleteClean},         {JOBTYPE_ASSIGN, CompleteAssign},
-    {JOBTYPE_RESTORE, CompleteRestore},     {JOBTYPE_HARVEST, CompleteHarvest},
+    {JOBTYPE_REPAIR, CompleteRepair},        {JOBTYPE_UPGRADE, CompleteUpgrade},
+    {JOBTYPE_FARMUPGRADE, CompleteUpgrade},  {JOBTYPE_CONSTRUCT, CompleteConstruct},
+    {JOBTYPE_DEMOLISH, CompleteDemolish},    {JOBTYPE_INTEREST, CompleteInterest},
+    {JOBTYPE_INSPECT, CompleteInspect},      {JOBTYPE_PAINT, CompletePaint},
+    {JOBTYPE_LANDSCAPE, CompleteLandscape},  {JOBTYPE_PROFIT, CompleteProfit},
+    {JOBTYPE_CLEAN, CompleteClean},          {JOBTYPE_ASSIGN, CompleteAssign},
+    {JOBTYPE_RESTORE, CompleteRestore},      {JOBTYPE_HARVEST, CompleteHarvest},
+    {JOBTYPE_WATERRESPOND, CompleteRespond}, {JOBTYPE_UTILITYCORESPOND, CompleteRespond},
+    {JOBTYPE_MEDICRESPOND, CompleteRespond},
 };
 
 } // namespace

@@ -496,6 +496,41 @@ TEST_F(PlotJobTest, CompletionEffects)
     EXPECT_EQ(shop.GetJobType(), JOBTYPE_PROFIT);
 }
 
+// A crew's, a cleaner's or a helper's job ends its trouble before the
+// appeal is counted again: the plot is worth at once what the job's plate
+// promised.
+TEST_F(PlotJobTest, TheAppealIsCurrentWhenTheTroubleEnds)
+{
+    const struct
+    {
+        int nModel, nTrouble;
+        bool (CMapPlot::*pfnStart)();
+        int nPlateAdjust, nAppealAfter;
+    } cases[] = {
+        {kBungalow, PLOTSTATE_SMOKING, &CMapPlot::StartRespondWaterJob, 5, 0},
+        {kBungalow, PLOTSTATE_ROWDY, &CMapPlot::StartRespondUtilityJob, 10, 0},
+        {kPark, PLOTSTATE_PARKDIRTY, &CMapPlot::StartCleanJob, 0, 5},
+        {kCoffeeShop, PLOTSTATE_HELPWANTED, &CMapPlot::StartAssignJob, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nTrouble);
+        CMapPlot& p = Build(c.nModel);
+        p.SetState(c.nTrouble);
+        ASSERT_TRUE((p.*c.pfnStart)());
+        g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        const int nRent = p.GetHouse()->GetRent(c.nPlateAdjust);
+        const int nValue = p.GetHouse()->GetValue(c.nPlateAdjust);
+        ASSERT_TRUE(Complete(p));
+        EXPECT_EQ(p.GetState(), PLOTSTATE_NORMAL);
+        EXPECT_EQ(p.GetHouse()->GetAppeal(), c.nAppealAfter);
+        EXPECT_EQ(p.GetHouse()->GetRent(0), nRent);
+        EXPECT_EQ(p.GetHouse()->GetValue(0), nValue);
+        const int nTotal = g_LevelInPlay.nAppeal;
+        EXPECT_EQ(g_MapMgr.CalculateNeighborhoodAppeal(), nTotal);
+    }
+}
+
 TEST_F(PlotJobTest, PropertyMarket)
 {
     CMapPlot& p = Build(kTownhome, OWNER_PRIVATE);
