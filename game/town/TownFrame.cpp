@@ -1,9 +1,31 @@
 #include "game/town/TownFrame.h"
 
+#include <array>
+
 #include "game/town/FrameGlobals.h"
 #include "game/town/MapMgr.h"
 #include "game/town/Player.h"
 #include "game/town/TownServices.h"
+
+namespace
+{
+
+// Each plot's appeal and lot appeal, which its rent and value follow.
+using PlotAppeals = std::array<int, 2 * MAPMGR_MAX_PLOTS>;
+
+PlotAppeals Appeals()
+{
+    PlotAppeals a{};
+    for (int i = 0; i < g_MapMgr.GetNumPlots() && i < MAPMGR_MAX_PLOTS; i++)
+        if (const CMapPlot* p = g_MapMgr.GetPlotAtIndex(i))
+        {
+            a[2 * i] = p->GetHouse()->GetAppeal();
+            a[2 * i + 1] = p->GetHouse()->GetLotAppeal();
+        }
+    return a;
+}
+
+} // namespace
 
 void Town_PlayFrame(CTownFrameHooks& hooks)
 {
@@ -18,7 +40,11 @@ void Town_PlayFrame(CTownFrameHooks& hooks)
     }
     if (bPlaying)
     {
+        const PlotAppeals before = Appeals();
         g_LevelInPlay.nAppeal = g_MapMgr.CalculateNeighborhoodAppeal();
+        // A plate showing rent or value is drawn again when they moved.
+        if (Appeals() != before)
+            TownServices().BarOnDataChange();
         g_Player.TimeMod(g_LevelInPlay.nAppeal < 0 ? 0.5f
                                                    : (g_LevelInPlay.nAppeal > 99 ? 2.0f : 1.0f));
         if ((g_Player.GetNumSickFarmers() > 0 || g_Player.GetNumSickWorkers() > 0) &&

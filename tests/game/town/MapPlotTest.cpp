@@ -142,6 +142,26 @@ TEST_F(MapPlotTest, ProtectiveBuildingsEndTheirTrouble)
     EXPECT_EQ(smoke.GetState(), PLOTSTATE_SMOKING); // no Windmill
 }
 
+// A frame's appeal count that moves a house's rent and value tells the bar,
+// as when a Windmill ends a flood after the appeal was counted.
+TEST_F(MapPlotTest, TheBarHearsWhenTheAppealMoves)
+{
+    CMapPlot& house = Build(1);
+    house.SetState(PLOTSTATE_SMOKING);
+    RunTown(16);
+    EXPECT_EQ(house.GetHouse()->GetRent(0), 700);
+    Build(HOUSEMODEL_WINDMILL);
+    RunTown(16);
+    EXPECT_EQ(house.GetState(), PLOTSTATE_NORMAL);
+    m_Services.TakeCalls();
+    RunTown(16);
+    EXPECT_EQ(house.GetHouse()->GetRent(0), 750);
+    EXPECT_EQ(house.GetHouse()->GetValue(0), 50000);
+    EXPECT_TRUE(Called("bar datachange"));
+    RunTown(16);
+    EXPECT_FALSE(Called("bar datachange"));
+}
+
 TEST_F(MapPlotTest, PotentialRentByJob)
 {
     CMapPlot& p = Build(1);
