@@ -25,6 +25,8 @@
 #include "game/talk/SignBase.h"
 #include "game/talk/TalkMgr.h"
 #include "game/talk/TipMgr.h"
+#include "game/town/HouseData.h"
+#include "game/town/HouseUpgrade.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekText.h"
@@ -298,6 +300,8 @@ public:
         }
         Strings();
         ResourcePlates();
+        FirstUpgrades();
+        NoRentPlates();
         return m_count;
     }
 
@@ -477,6 +481,56 @@ private:
                           m_fonts.GetLastNumLinesDrawn(), b, nPlateBottom);
             Report("text " + key + "1", sz);
         }
+    }
+
+    // The mayor praises an upgrade the first time the profile finishes it,
+    // and each model's upgrade has an id of its own (a Farmhouse's Second
+    // Storey is not a Bungalow's): a first-upgrade line names both.
+    void FirstUpgrades()
+    {
+        const char* path = "Talks\\General.vkf";
+        CVekInfo general;
+        if (!Load(path, general))
+            return;
+        auto check = [&](int nModel, int nId)
+        {
+            const HouseData_struct* d = HD_GetDataStructFromModel(nModel);
+            const char* house = d ? String(d->szNameKey) : nullptr;
+            CHouseUpgrade u;
+            if (!house || !u.Init(nId))
+                return;
+            const std::string upgrade = u.GetName();
+            const std::string topic = "FirstUpgrade_" + std::to_string(nId);
+            CVekInfoType* t = general.GetType(topic.c_str());
+            CVekInfoElem* e = t ? t->GetFirstElem() : nullptr;
+            for (CVekInfoElemParam* p = e ? e->GetFirstParam() : nullptr; p; p = p->Next())
+                if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4) &&
+                    !(NamesWhole(p->GetVal(), upgrade) && NamesWhole(p->GetVal(), house)))
+                    Report(Where(path, topic.c_str(), p->GetVal(), t),
+                           "is said for the " + upgrade + " of a " + house +
+                               ", and names not both");
+        };
+        for (int m = HOUSEMODEL_1BR; m <= HOUSEMODEL_6BR; m++)
+            for (int l = 0; l < 3; l++)
+                for (int o = 0; o < 3; o++)
+                    check(m, HD_GetUpgradeID(m, l, o));
+        for (int m : {HOUSEMODEL_FARM_CROP, HOUSEMODEL_FARM_LIVESTOCK})
+            for (int s = 0; s < HOUSE_NUM_UPGRADES; s++)
+                check(m, HD_GetFarmUpgradeID(m, s));
+    }
+
+    // Plates that show a Rent line for a house the rent collection passes
+    // over (damaged, listed, in trouble) say that it pays none.
+    void NoRentPlates()
+    {
+        for (const char* key :
+             {"VIS_HOUSE_1", "VIS_HOUSE_2", "VIS_RESPOND_WATER_CAN", "VIS_RESPOND_WATER_CANT",
+              "VIS_RESPOND_WELL_CAN", "VIS_RESPOND_WELL_CANT", "VIS_RESPOND_MEDIC_CAN",
+              "VIS_RESPOND_MEDIC_CANT"})
+            if (const char* text = String(key))
+                if (!Names(Lower(text), "no rent"))
+                    Report(std::string("text ") + key,
+                           "shows a house's rent while it pays none, and does not say so");
     }
 
     // Whether the letters' box, 2 pixels wider each way, lies on the empty

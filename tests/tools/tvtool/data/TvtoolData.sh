@@ -130,7 +130,8 @@ rm "$W/startup.vkf"
 # player's from the start) and a won level's line saying the rent came in (the
 # rent goal is met before the collection), a building named otherwise than
 # its button names it, a workshop said to speed up the crews (it halves the
-# price of a hire). The endless hints the game never
+# price of a hire), a first-upgrade line that does not name the house (each
+# model's upgrade is praised once of its own). The endless hints the game never
 # says (donations, permits) are left as they are.
 cp -r "$W/a" "$W/k"
 L="$W/k/talks/tracks/track2/levels"
@@ -158,6 +159,8 @@ sed -i 's/^val=Farmers upgrade farms and bring in harvests. Hire more farmers he
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
 sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s/' "$W/k/info/lang-english.vkf"
 sed -i 's/^text1=Three Farmhouses, and $6,000 of rent a collection\./text1=Three Farmhouses and $6,000 in one rent day./' "$L/Level5.vkf"
+sed -i 's/^text1=Second Storey on a Farmhouse: your first! .*$/text1=Your first upgrade of this kind. The tenants will pay more for it!/' \
+    "$W/k/talks/General.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
@@ -177,6 +180,7 @@ talk Talks/Tracks/Track2/Levels/Level12.vkf [ExplainStoneWalls2] text1: says \"s
 talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
 talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
 talk text VIS_FARMERS_1: promises \"build\" of the farmers
+talk Talks/General.vkf [FirstUpgrade_16] text1: is said for the Second Storey of a Farmhouse, and names not both
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [SecondCottageHelp] text1: \"landscap\": the house menu's button says GARDEN" ] ||
     fail "talk lines: $out"
 rm "$W/startup.vkf"
@@ -194,7 +198,8 @@ rm "$W/startup.vkf"
 # flooded house (as its plate says) called smoking and full of pests, a
 # house's damage put down to a storm (its plate names the trouble) and the
 # lot menu's BUILDING button called the construct building button, and its
-# HOUSE button the construct button.
+# HOUSE button the construct button, and a flooded house's plate that shows
+# its rent without saying that it pays none while flooded.
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
@@ -202,6 +207,7 @@ sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=You need a Stone Mason to build gardens\.$/val=You need a Stone Mason to landscape./' \
     -e 's/^val=Your workers can start this upgrade now\.$/val=Click to start this upgrade./' \
     -e 's/^val=This house is damaged and pays no rent until it is repaired\.$/val=This house is damaged. Repair it to collect its full rent again./' \
+    -e 's/^val=No rent while flooded\. Click to send the water crew\.$/val=Click to send the water crew./' \
     "$W/m/info/lang-english.vkf"
 sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I shall be on the bench by the pond./' \
     "$W/m/talks/people/Person1.vkf"
@@ -226,6 +232,8 @@ if out=$(check --rez "$W/m.rez"); then fail "check passed untrue texts"; fi
 [ "$out" = "talk text VIS_LEVEL_INFO_CAREER02: names level 2 \"Level 2\", the top bar \"BROOKLEY - Tutorial 2\"
 talk text VIS_HOUSE_22: promises \"click to start\" of an upgrade
 talk text EndlessLocked2: promises \"played\" of an opening
+talk text VIS_HOUSE_1: shows a house's rent while it pays none, and does not say so
+talk text VIS_RESPOND_WATER_CAN: shows a house's rent while it pays none, and does not say so
 words text VIS_HOUSE_1: \"full rent\": a damaged house pays no rent at all until repaired, not a part of it
 words text VIS_HOUSE_64: \"landscap\": the house menu's button says GARDEN
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
