@@ -41,10 +41,12 @@ out=$("$T" goals eval $X --owns 4,4,40 --goal UPGRADE2,2,4 --goal PAINT,1,0,5 --
   -e "plot 0 level 2; plot 1 level 1; plot 1 level 3; plot 0 paint 5; plot 2 donating 1" | grep -c cue)
 [ "$out" = 3 ] || fail "improvements: $out"
 
-# Appeal: a house below 0 unmeets the goal until the town counts its appeal again.
-out=$("$T" goals eval $X --owns 1,1 --goal NONNEGAPPEAL -e "plot 0 appeal -2; run 16" | tail -n 4)
+# Appeal: a house below 0 unmeets the goal until the town counts its appeal
+# again, which tells the bar that the house's figures moved.
+out=$("$T" goals eval $X --owns 1,1 --goal NONNEGAPPEAL -e "plot 0 appeal -2; run 16" | tail -n 5)
 [ "$out" = '@0 cue BarSounds_GoalUncheck
 @0 goal 1 type 25 unmet "Leave no house unhappy (1 unhappy)" mini "No unhappy houses"
+@16 bar datachange
 @16 cue BarSounds_GoalCheck
 @16 goal 1 type 25 met "Leave no house unhappy" mini "No unhappy houses"' ] || fail "appeal: $out"
 
