@@ -40,6 +40,11 @@ const WrongWord* SaysWrongWord(const std::string& text)
 {
     static const char* const kCorner =
         "the mayor stays in his corner of the screen: no line puts him somewhere in the town";
+    static const char* const kOffer =
+        "an owner takes an offer below the price only while enough other plots are for sale: "
+        "how long his has been listed does not count";
+    static const char* const kWindmill =
+        "a Windmill keeps the player's houses from flooding; it does nothing for the farms";
     static const WrongWord kWords[] = {
         {"landscap", "the house menu's button says GARDEN"},
         {"tenants leave", "no tenant ever leaves: a damaged house pays no rent until repaired"},
@@ -56,6 +61,16 @@ const WrongWord* SaysWrongWord(const std::string& text)
         {"construct building button", "the lot menu's button says BUILDING"},
         {"the construct button",
          "the lot menu's buttons say HOUSE, FARM, BUILDING: name the one pointed at"},
+        {"for sale a while", kOffer},
+        {"more easily after some time", kOffer},
+        {"patience makes", kOffer},
+        {"patient seller", kOffer},
+        {"keen to sell", kOffer},
+        {"helps the farms", kWindmill},
+        {"farms nearby will do better", kWindmill},
+        {"grinds the farms", kWindmill},
+        {"get well much sooner", "an Apothecary keeps workers and farmers from falling sick; "
+                                 "it does not speed a healing"},
     };
     std::string low = text;
     for (char& ch : low)

@@ -9,7 +9,9 @@
 // passport names its level as the top bar's title does. Every line fits,
 // measured with the game's fonts, inside the bubble of its topic or the sign
 // it is written on, with its letters at least two pixels off the bubble's
-// rim, and the welcome of a timed level says how many minutes it lasts.
+// rim, and the welcome of a timed level says how many minutes it lasts. A
+// line said for any number of sick workers or damaged houses holds for any
+// number, and a refused hire, heal or order says why.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
@@ -167,6 +169,30 @@ const std::vector<Control>& Controls()
     return s_controls;
 }
 
+// Topics said for one or more of what they name: their lines hold for any
+// count, so none of these phrases (each fixing it at one).
+const struct
+{
+    const char* topic;
+    const char* what;
+} kAnyCount[] = {
+    {"HealWorker", "sick workers"},
+    {"HealFarmer", "sick farmers"},
+    {"EndlessIntro_FirstDamage", "damaged houses"},
+    {"GoalMetWithDamage", "damaged houses"},
+};
+const char* const kOneOnly[] = {"one of your",     "a house of yours", "this house", "him",
+                                "the sick worker", "the sick farmer",  "is damaged"};
+
+// The plates' and the foreman's words when a hire, a heal or an order is
+// refused: each says why, and money is what every one of them may lack.
+const char* const kRefusalTexts[] = {"VIS_WORKERS_4",  "VIS_WORKERS_7",  "VIS_WORKERS_8",
+                                     "VIS_WORKERS_17", "VIS_WORKERS_18", "VIS_FARMERS_4",
+                                     "VIS_FARMERS_7",  "VIS_FARMERS_8",  "VIS_FARMERS_17",
+                                     "VIS_FARMERS_18", "VIS_MATERIALS_4", "VIS_MATERIALS_6"};
+const char* const kRefusalTopics[] = {"Worker_CantBuyWorkers", "Worker_CantBuyFarmers",
+                                      "Worker_CantBuyMaterials"};
+
 // Phrases that put a town's name after them, or before.
 const char* const kTownBefore[] = {"mayor of ", "town of ", "village of ", "welcome to ",
                                    "back to "};
@@ -302,6 +328,7 @@ public:
         ResourcePlates();
         FirstUpgrades();
         NoRentPlates();
+        Refusals();
         return m_count;
     }
 
@@ -399,6 +426,7 @@ private:
                             c = c == '\\' ? '/' : c;
                         Towns(line, p->GetVal(), where);
                         Actions(line, topic, p->GetVal(), where, false);
+                        AnyCount(line, topic, p->GetVal());
                     }
             Fits(path, info, t);
         }
@@ -531,6 +559,40 @@ private:
                 if (!Names(Lower(text), "no rent"))
                     Report(std::string("text ") + key,
                            "shows a house's rent while it pays none, and does not say so");
+    }
+
+    // A line said for any count of what it names does not fix it at one.
+    void AnyCount(const std::string& where, const char* topic, const char* text)
+    {
+        const std::string low = Lower(text);
+        for (const auto& t : kAnyCount)
+            if (!std::strcmp(topic, t.topic))
+                for (const char* one : kOneOnly)
+                    if (Names(low, one))
+                        Report(where, "says \"" + std::string(one) + "\", but is said for any " +
+                                          "number of " + t.what);
+    }
+
+    // A refused hire, heal or order says why.
+    void Refusals()
+    {
+        auto check = [this](const std::string& where, const char* text)
+        {
+            if (text && !Names(Lower(text), "money"))
+                Report(where, "says what cannot be done but not why: name the money it lacks");
+        };
+        for (const char* id : kRefusalTexts)
+            check(std::string("text ") + id, String(id));
+        CVekInfo info;
+        if (!Load("Talks\\Worker.vkf", info))
+            return;
+        for (const char* topic : kRefusalTopics)
+            if (CVekInfoType* t = info.GetType(topic))
+                for (CVekInfoElem* e = t->GetFirstElem(); e; e = e->Next())
+                    for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+                        if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))
+                            check(Where("Talks\\Worker.vkf", topic, p->GetVal(), t),
+                                  p->GetVal());
     }
 
     // Whether the letters' box, 2 pixels wider each way, lies on the empty

@@ -220,7 +220,7 @@ sed -i -e 's/Click it and send the water crew\./Click the smoking house to send 
     "$W/m/talks/tracks/track2/levels/Level7.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
     "$W/m/talks/tracks/track2/Glober.vkf"
-sed -i 's/^text1=A house of yours is damaged\./text1=A storm damaged this house of yours./' \
+sed -i 's/^text1=Damage! /text1=A storm damaged this roof. /' \
     "$W/m/talks/General.vkf"
 sed -i 's/Try the Building button\./Try the construct building button./' \
     "$W/m/talks/tracks/track2/levels/Level10.vkf"
@@ -247,6 +247,36 @@ making TALKS/TRACKS/TRACK2/GLOBER.VKF [SHIRE_Welcome_0_0] text1: \"dejavu\" spea
 words TALKS/PEOPLE/PERSON1.VKF [EndlessIntro] text2: \"i shall be on\": the mayor stays in his corner of the screen: no line puts him somewhere in the town
 words TALKS/GENERAL.VKF [EndlessIntro_FirstDamage] text1: \"storm damaged this\": a house's damage is plumbing, electrical, structural or pest trouble, as its plate names it, never a storm" ] ||
     fail "untrue texts: $out"
+rm "$W/startup.vkf"
+
+# Lines said for any count that fix it at one (the farmers' sickness line,
+# said for two sick farmers as for one), refusals that do not say why (a
+# hiring plate, an order's plate, the foreman's answer to a disabled hire),
+# a refused offer put down to the time the plot was listed (an owner takes
+# less only while other plots are for sale) and a windmill said to help the
+# farms (it keeps houses from flooding).
+cp -r "$W/a" "$W/c"
+sed -i 's/^text1=A windmill keeps floods away from your houses\./text1=A windmill helps the farms./' \
+    "$W/c/talks/tracks/track2/levels/Level8.vkf"
+sed -i -e 's/^val=You need more money to hire workers, or have 99 already\.$/val=You cannot hire workers right now./' \
+    -e 's/^val=You need more money to order %s materials\.$/val=You cannot order %s materials right now./' \
+    "$W/c/info/lang-english.vkf"
+sed -i 's/^text1=We haven.t the money for that, boss, or we.d be over 99 workers\.$/text1=We can'"'"'t take on more workers at the moment./' \
+    "$W/c/talks/Worker.vkf"
+sed -i -e 's/^text1=Sickness among your farmers! .*/text1=One of your farmers is sick. Open the farmers tab to help him./' \
+    -e 's/^text1=No: the owner took it off the market\. .*/text1=The owner took the house off the market. Offer less on a house that has been for sale a while./' \
+    "$W/c/talks/General.vkf"
+"$T" rez pack "$W/c" "$W/c.rez"
+cp "$BUILT/startup.vkf" "$W/startup.vkf"
+if out=$(check --rez "$W/c.rez"); then fail "check passed lines that fix a count or hide why"; fi
+[ "$out" = "talk Talks/General.vkf [HealFarmer] text1: says \"one of your\", but is said for any number of sick farmers
+talk Talks/General.vkf [HealFarmer] text1: says \"him\", but is said for any number of sick farmers
+talk text VIS_WORKERS_4: says what cannot be done but not why: name the money it lacks
+talk text VIS_MATERIALS_6: says what cannot be done but not why: name the money it lacks
+talk Talks/Worker.vkf [Worker_CantBuyWorkers] text1: says what cannot be done but not why: name the money it lacks
+words TALKS/TRACKS/TRACK2/LEVELS/LEVEL8.VKF [ConstructWindmill] text1: \"helps the farms\": a Windmill keeps the player's houses from flooding; it does nothing for the farms
+words TALKS/GENERAL.VKF [WhyOfferLessFailed0] text1: \"for sale a while\": an owner takes an offer below the price only while enough other plots are for sale: how long his has been listed does not count" ] ||
+    fail "count and refusal lines: $out"
 rm "$W/startup.vkf"
 
 # Lines measured with the game's fonts where they are written, each rule
