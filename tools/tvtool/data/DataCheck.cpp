@@ -33,6 +33,7 @@
 #include "tools/tvtool/data/DataArchives.h"
 #include "tools/tvtool/data/DataLook.h"
 #include "tools/tvtool/data/DataPalette.h"
+#include "tools/tvtool/data/DataRates.h"
 #include "tools/tvtool/data/DataRecord.h"
 #include "tools/tvtool/data/DataTalk.h"
 #include "tools/tvtool/data/DataTowns.h"
@@ -1283,6 +1284,7 @@ int Check(const ArchiveOptions& o)
     missing += l.pageFaults;
     missing += CheckLevels(levels, o.soundCache);
     missing += CheckTowns(l.rez);
+    missing += CheckRates(l.rez);
     missing += CheckTalk(l.rez, *l.info, l.fonts,
                          [&l](const char* set, CVekPicture& out)
                          {

@@ -253,9 +253,12 @@ rm "$W/startup.vkf"
 # said for two sick farmers as for one), refusals that do not say why (a
 # hiring plate, an order's plate, the foreman's answer to a disabled hire),
 # a refused offer put down to the time the plot was listed (an owner takes
-# less only while other plots are for sale) and a windmill said to help the
-# farms (it keeps houses from flooding).
+# less only while other plots are for sale), a windmill said to help the
+# farms (it keeps houses from flooding), and endless map 2 left at the
+# built-in timings, whose damage every 42 s and first sickness at once keep
+# its few houses from paying rent.
 cp -r "$W/a" "$W/c"
+rm "$W/c/maps/tracks/track5/levels/Level02.vkf"
 sed -i 's/^text1=A windmill keeps floods away from your houses\./text1=A windmill helps the farms./' \
     "$W/c/talks/tracks/track2/levels/Level8.vkf"
 sed -i -e 's/^val=You need more money to hire workers, or have 99 already\.$/val=You cannot hire workers right now./' \
@@ -269,7 +272,12 @@ sed -i -e 's/^text1=Sickness among your farmers! .*/text1=One of your farmers is
 "$T" rez pack "$W/c" "$W/c.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/c.rez"); then fail "check passed lines that fix a count or hide why"; fi
-[ "$out" = "talk Talks/General.vkf [HealFarmer] text1: says \"one of your\", but is said for any number of sick farmers
+[ "$out" = "rates endless map 2: DamageFirstTimeSecs is 82, under the 120 that leaves its houses time to pay rent
+rates endless map 2: DamageGameIntervalSecs is 42, under the 90 that leaves its houses time to pay rent
+rates endless map 2: DamageHouseIntervalSecs is 84, under the 180 that leaves its houses time to pay rent
+rates endless map 2: SmokeFirstTimeSecs is 112, under the 180 that leaves its houses time to pay rent
+rates endless map 2: IllnessFirstTimeSecs is 0, under the 120 that leaves its houses time to pay rent
+talk Talks/General.vkf [HealFarmer] text1: says \"one of your\", but is said for any number of sick farmers
 talk Talks/General.vkf [HealFarmer] text1: says \"him\", but is said for any number of sick farmers
 talk text VIS_WORKERS_4: says what cannot be done but not why: name the money it lacks
 talk text VIS_MATERIALS_6: says what cannot be done but not why: name the money it lacks
