@@ -186,9 +186,9 @@ const char* const kOneOnly[] = {"one of your",     "a house of yours", "this hou
 
 // The plates' and the foreman's words when a hire, a heal or an order is
 // refused: each says why, and money is what every one of them may lack.
-const char* const kRefusalTexts[] = {"VIS_WORKERS_4",  "VIS_WORKERS_7",  "VIS_WORKERS_8",
-                                     "VIS_WORKERS_17", "VIS_WORKERS_18", "VIS_FARMERS_4",
-                                     "VIS_FARMERS_7",  "VIS_FARMERS_8",  "VIS_FARMERS_17",
+const char* const kRefusalTexts[] = {"VIS_WORKERS_4",  "VIS_WORKERS_7",   "VIS_WORKERS_8",
+                                     "VIS_WORKERS_17", "VIS_WORKERS_18",  "VIS_FARMERS_4",
+                                     "VIS_FARMERS_7",  "VIS_FARMERS_8",   "VIS_FARMERS_17",
                                      "VIS_FARMERS_18", "VIS_MATERIALS_4", "VIS_MATERIALS_6"};
 const char* const kRefusalTopics[] = {"Worker_CantBuyWorkers", "Worker_CantBuyFarmers",
                                       "Worker_CantBuyMaterials"};
@@ -329,6 +329,7 @@ public:
         FirstUpgrades();
         NoRentPlates();
         Refusals();
+        MoneyLabels();
         return m_count;
     }
 
@@ -591,8 +592,40 @@ private:
                 for (CVekInfoElem* e = t->GetFirstElem(); e; e = e->Next())
                     for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
                         if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))
-                            check(Where("Talks\\Worker.vkf", topic, p->GetVal(), t),
-                                  p->GetVal());
+                            check(Where("Talks\\Worker.vkf", topic, p->GetVal(), t), p->GetVal());
+    }
+
+    // The bar's plates put a money figure after these labels as they are
+    // (no formatting): a label is words ending in a colon, with no '%' mark.
+    void MoneyLabels()
+    {
+        for (const char* key : {"VIS_BUILDING_20",
+                                "VIS_BUILDING_21",
+                                "VIS_CONSTRUCT_FARM_14",
+                                "VIS_CONSTRUCT_HOUSE_14",
+                                "VIS_GENERAL_BUILDING_VALUE",
+                                "VIS_GENERAL_FARM_VALUE",
+                                "VIS_GENERAL_HOTEL_VALUE",
+                                "VIS_GENERAL_HOUSE_VALUE",
+                                "VIS_GENERAL_LANDSCAPED_INCOME",
+                                "VIS_GENERAL_LANDSCAPED_VALUE",
+                                "VIS_GENERAL_LOT_VALUE",
+                                "VIS_GENERAL_PAINTED_INCOME",
+                                "VIS_GENERAL_PAINTED_VALUE",
+                                "VIS_GENERAL_PARK_VALUE",
+                                "VIS_GENERAL_RENTAL_INCOME",
+                                "VIS_GENERAL_RESTORED_INCOME",
+                                "VIS_GENERAL_RESTORED_VALUE",
+                                "VIS_GENERAL_SHOP_VALUE",
+                                "VIS_GENERAL_UPGRADED_INCOME",
+                                "VIS_GENERAL_UPGRADED_VALUE"})
+            if (const char* text = String(key))
+            {
+                const std::string s = text;
+                if (s.find('%') != std::string::npos || s.empty() || s.back() != ':')
+                    Report(std::string("text ") + key,
+                           "is a money figure's label, but is not words ending in a colon");
+            }
     }
 
     // Whether the letters' box, 2 pixels wider each way, lies on the empty
