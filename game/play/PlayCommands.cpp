@@ -66,9 +66,13 @@ const int kBlitChoices[] = {-1, 0, 1, 3, 4};
 
 } // namespace
 
-void CPlayState::ExtraFrame()
+bool CPlayState::ExtraFrame()
 {
+    // A level's exit may end this state within the frame: after it, this
+    // object is only compared, never read.
+    const CVekGameState* pSelf = this;
     OnUpdate();
+    return g_StateMgr.GetCurState() == pSelf && !g_StateMgr.ExistSaveState();
 }
 
 bool CPlayState::OnCommand(unsigned short, unsigned long dwId, long lParam)
@@ -91,7 +95,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_MENU,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         play.ExtraFrame();
+         if (!play.ExtraFrame())
+             return Refused(dwId, lParam, "the screen changed");
          g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);
          return true;
      }},
@@ -151,7 +156,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
      {
          if (play.m_nSubState == PLAYSUB_EXITING)
              return true;
-         play.ExtraFrame();
+         if (!play.ExtraFrame())
+             return Refused(dwId, lParam, "the screen changed");
          g_nTipFrame = 1;
          CGameplayState::Do(true);
          return true;
@@ -165,7 +171,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_SAVEGAME,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         play.ExtraFrame();
+         if (!play.ExtraFrame())
+             return Refused(dwId, lParam, "the screen changed");
          if (g_GameMgr.SaveGameDataToFile())
              g_StateMgr.SetState(TITLESTATE_ID, 0, nullptr, 0);
          else
@@ -191,7 +198,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_PASSPORT,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         play.ExtraFrame();
+         if (!play.ExtraFrame())
+             return Refused(dwId, lParam, "the screen changed");
          CLevelState::Do(512, 320);
          return true;
      }},
@@ -358,7 +366,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_SKIPTUTORIAL,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         play.ExtraFrame();
+         if (!play.ExtraFrame())
+             return Refused(dwId, lParam, "the screen changed");
          Dlg_DoVkfYesNoWithTitleImage("GAME_MESSAGEBOXHEADERS_SKIPTUTORIALS",
                                       "VIS_SKIP_ENTIRE_TUTORIAL_BODY", false, PLAYBOX_SKIPTUTORIAL);
          return true;

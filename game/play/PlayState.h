@@ -144,8 +144,9 @@ protected:
     static const PlayCommand s_aPlayCommands[];
     bool OnBoxAnswer(int nBox);
     void OnMenuItem(int nItem);
-    // The frame run once before a dialog goes up.
-    void ExtraFrame();
+    // The frame run once before a dialog goes up. False when that frame
+    // ended this screen or put up a dialog of its own: open nothing then.
+    bool ExtraFrame();
     // The set-up screen drawn whole, then the transition to it.
     void ShowNewScreen(bool bAllGui);
     void AddMoneyFromMail(long lAmount, bool bLose);

@@ -85,4 +85,24 @@ next passport "200 ldown 710 528
 200 lup 710 528
 250 ldown 322 396
 250 lup 322 396"
+
+# The game menu and the passport run one play frame before they open. When
+# that frame is the one that leaves for the globe (level 8 won, the travel
+# taken while its confetti falls), they open nothing: no dialog over the
+# globe, nothing run on the play screen that ended.
+TRAVEL="$START
+40 post 44204
+60 post 45238"
+"$TV" game --data "$DATA" --home "$t/h-travel" --play 2:8 --ticks 300 --trace -e "$TRAVEL" \
+    >"$t/travel.txt" 2>&1 || fail "travel: the run failed"
+x=$(sed -n 's/^\([0-9]*\) @[0-9]* send command 42023 46$/\1/p' "$t/travel.txt")
+[ -n "$x" ] || fail "travel: no move to the globe"
+for cmd in 40019 43143; do
+    "$TV" game --data "$DATA" --home "$t/h-$cmd" --play 2:8 --ticks 300 --trace -e "$TRAVEL
+$((x - 1)) post $cmd" >"$t/$cmd.txt" 2>&1 || fail "$cmd: the run failed"
+    grep -q "^$x command $cmd 0$" "$t/$cmd.txt" || fail "$cmd: not handled in the globe's frame"
+    sed -n '/state set 46 GLOBE/,$p' "$t/$cmd.txt" | grep -q "state push" &&
+        fail "$cmd: a dialog pushed over the globe"
+    tail -n 1 "$t/$cmd.txt" | grep -q "state 46 GLOBE$" || fail "$cmd: the globe is not on top"
+done
 echo ok
