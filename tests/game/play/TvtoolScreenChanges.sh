@@ -94,7 +94,8 @@ TRAVEL="$START
 40 post 44204
 60 post 45238"
 "$TV" game --data "$DATA" --home "$t/h-travel" --play 2:8 --ticks 300 --trace -e "$TRAVEL" \
-    >"$t/travel.txt" 2>&1 || fail "travel: the run failed"
+    --out "$t/travel" --crop 410,0,560,14 --shot 30 >"$t/travel.txt" 2>&1 ||
+    fail "travel: the run failed"
 x=$(sed -n 's/^\([0-9]*\) @[0-9]* send command 42023 46$/\1/p' "$t/travel.txt")
 [ -n "$x" ] || fail "travel: no move to the globe"
 for cmd in 40019 43143; do
@@ -104,5 +105,17 @@ $((x - 1)) post $cmd" >"$t/$cmd.txt" 2>&1 || fail "$cmd: the run failed"
     sed -n '/state set 46 GLOBE/,$p' "$t/$cmd.txt" | grep -q "state push" &&
         fail "$cmd: a dialog pushed over the globe"
     tail -n 1 "$t/$cmd.txt" | grep -q "state 46 GLOBE$" || fail "$cmd: the globe is not on top"
+done
+
+# That game, saved on the way to the globe, goes on at the globe: no picture
+# presented on the way shows level 8's top bar.
+shots=""
+for k in 1 2 3 4 5 6 7 8 9 10; do shots="$shots --shot p$k"; done
+# shellcheck disable=SC2086
+"$TV" game --data "$DATA" --home "$t/h-travel" --continue --ticks 40 --out "$t/cont" \
+    --crop 410,0,560,14 $shots >/dev/null 2>&1 || fail "continue: the run failed"
+for k in 1 2 3 4 5 6 7 8 9 10; do
+    f=$(printf '%s/cont/p%04d.png' "$t" "$k")
+    cmp -s "$f" "$t/travel/tick0030.png" && fail "continue: picture $k shows the play screen"
 done
 echo ok
