@@ -225,6 +225,10 @@ public:
     int GetIncomeBonus(const CPlayer* pPlayer, int nAmount) const;
     int GetCollectableRentForPlayer(const CPlayer* pPlayer) const;
     int GetPotentialRentForPlayer(const CPlayer* pPlayer) const;
+    // The potential rent once every flood and outage is over, as the money
+    // tab shows it: a troubled house pays nothing until then, and after it
+    // pays at the appeal its trouble took away.
+    int GetRentOnceTroublesEndForPlayer(const CPlayer* pPlayer) const;
     int DoRentCollectionAnis(const CPlayer* pPlayer);
     int CalculateCollectablePlayerNetWorth() const;
     int CalculatePotentialPlayerNetWorth() const;
@@ -268,6 +272,9 @@ public:
 
 private:
     const unsigned char* Read(const unsigned char* p);
+    // The player's potential rent and its income bonus; with bOnceTroublesEnd
+    // each troubled house counts as it pays once its trouble is over.
+    int SumPotentialRent(const CPlayer* pPlayer, bool bOnceTroublesEnd) const;
     // A random plot among those the test accepts, gathered in index order.
     template <typename Test>
     CMapPlot* GetRandomPlot(Test test);

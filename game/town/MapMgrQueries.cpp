@@ -409,11 +409,7 @@ int CMapMgr::CalculateNeighborhoodAppeal()
         if (h.IsRundown())
             nAppeal -= 10;
         nAppeal += h.GetAppealBonusForUpgrade();
-        int s = p.GetState();
-        if (s == PLOTSTATE_ROWDY || s == PLOTSTATE_UTILITYRESPONDING)
-            nAppeal -= 10;
-        if (s == PLOTSTATE_SMOKING || s == PLOTSTATE_WATERRESPONDING)
-            nAppeal -= 5;
+        nAppeal -= p.GetTroubleAppealLoss();
         int nTouching = FillArrayWithTouchingPlots(&p, apTouching, -1);
         for (int k = 0; k < nTouching; k++)
             nAppeal += GetAppealForPlot(apTouching[k]);
@@ -437,12 +433,23 @@ int CMapMgr::GetIncomeBonus(const CPlayer* pPlayer, int nAmount) const
 
 int CMapMgr::GetPotentialRentForPlayer(const CPlayer* pPlayer) const
 {
+    return SumPotentialRent(pPlayer, false);
+}
+
+int CMapMgr::GetRentOnceTroublesEndForPlayer(const CPlayer* pPlayer) const
+{
+    return SumPotentialRent(pPlayer, true);
+}
+
+int CMapMgr::SumPotentialRent(const CPlayer* pPlayer, bool bOnceTroublesEnd) const
+{
     int nOwner = OwnerOf(pPlayer);
     int nSum = 0;
     for (int i = 0; i < m_nNumPlots; i++)
     {
-        if (m_aPlots[i].GetOwner() == nOwner)
-            nSum += m_aPlots[i].GetPotentialRent();
+        const CMapPlot& p = m_aPlots[i];
+        if (p.GetOwner() == nOwner)
+            nSum += bOnceTroublesEnd ? p.GetRentOnceTroubleEnds() : p.GetPotentialRent();
     }
     return nSum + GetIncomeBonus(pPlayer, nSum);
 }

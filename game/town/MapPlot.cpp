@@ -590,6 +590,26 @@ int CMapPlot::GetPotentialRent() const
     }
 }
 
+int CMapPlot::GetTroubleAppealLoss() const
+{
+    switch (m_nState)
+    {
+    case PLOTSTATE_ROWDY:
+    case PLOTSTATE_UTILITYRESPONDING: return 10;
+    case PLOTSTATE_SMOKING:
+    case PLOTSTATE_WATERRESPONDING: return 5;
+    default: return 0;
+    }
+}
+
+int CMapPlot::GetRentOnceTroubleEnds() const
+{
+    int nLoss = GetTroubleAppealLoss();
+    if (nLoss == 0 || GetHouseType() != HOUSETYPE_HOUSE)
+        return GetPotentialRent();
+    return m_House.GetRent(nLoss);
+}
+
 DWORD CMapPlot::GetRoyaltyWait(int nChecks)
 {
     long long n = nChecks < 0 ? 0 : nChecks;

@@ -264,6 +264,12 @@ public:
 
     // The rent the next collection expects of this plot.
     int GetPotentialRent() const;
+    // The appeal a flood or an outage, or its crew at work, takes from the
+    // house until it is over; 0 for any other state.
+    int GetTroubleAppealLoss() const;
+    // The potential rent with that loss given back: what the plot brings once
+    // its trouble is over.
+    int GetRentOnceTroubleEnds() const;
     // The royalty check's wait after n checks collected in the level.
     static DWORD GetRoyaltyWait(int nChecks);
 

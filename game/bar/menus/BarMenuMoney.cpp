@@ -80,7 +80,7 @@ bool CBarMenuMoney::RenderPlate()
         return false;
     rc.top += kLineStep;
     rc.bottom += kLineStep;
-    if (!RentLine(*this, "VIS_MONEY_2", g_MapMgr.GetPotentialRentForPlayer(&g_Player), rc))
+    if (!RentLine(*this, "VIS_MONEY_2", g_MapMgr.GetRentOnceTroublesEndForPlayer(&g_Player), rc))
         return false;
     Utils_MakeRect(rc, 700, 12, 220, 8);
     DrawPlateTextVkf("VIS_MONEY_4", rc, BARMENU_HEIGHT_HEADER, kTitleFlags, BARMENU_WHITE);

@@ -204,15 +204,18 @@ bool CBarMenuRespond::RenderPlate_Respond(int nCommand)
         return false;
     DrawHeaderText();
     DrawDefaultPicture();
+    // Rent and value as they stand once the crew is done, as the crew's own
+    // plate shows them: until then the house pays no rent at all.
+    const int nAdjust = pPlot->GetTroubleAppealLoss();
     int nLine = 1;
     switch (pHouse->GetType())
     {
     case HOUSETYPE_HOUSE:
-        DrawLineItemVkf_Money(nLine++, "VIS_GENERAL_RENTAL_INCOME", pHouse->GetRent(0));
-        DrawLineItemVkf_Money(nLine++, "VIS_GENERAL_HOUSE_VALUE", pHouse->GetValue(0));
+        DrawLineItemVkf_Money(nLine++, "VIS_GENERAL_RENTAL_INCOME", pHouse->GetRent(nAdjust));
+        DrawLineItemVkf_Money(nLine++, "VIS_GENERAL_HOUSE_VALUE", pHouse->GetValue(nAdjust));
         break;
     case HOUSETYPE_FARM:
-        DrawLineItemVkf_Money(nLine++, "VIS_GENERAL_FARM_VALUE", pHouse->GetValue(0));
+        DrawLineItemVkf_Money(nLine++, "VIS_GENERAL_FARM_VALUE", pHouse->GetValue(nAdjust));
         break;
     default: break;
     }
