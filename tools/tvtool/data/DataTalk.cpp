@@ -181,6 +181,16 @@ const struct
     {"EndlessIntro_FirstDamage", "damaged houses"},
     {"GoalMetWithDamage", "damaged houses"},
 };
+// Topics said once for a trouble that comes again and again: each names the
+// mark that shows the later ones, as no line tells of them.
+const struct
+{
+    const char* topic;
+    const char* mark;
+} kOnceForMany[] = {
+    {"HealWorker", "flashes"}, {"HealFarmer", "flashes"},    {"EndlessIntro_FirstDamage", "icon"},
+    {"DamageIntro", "icon"},   {"FoodInfestation2", "icon"},
+};
 const char* const kOneOnly[] = {"one of your",     "a house of yours", "this house", "him",
                                 "the sick worker", "the sick farmer",  "is damaged"};
 
@@ -428,6 +438,7 @@ private:
                         Towns(line, p->GetVal(), where);
                         Actions(line, topic, p->GetVal(), where, false);
                         AnyCount(line, topic, p->GetVal());
+                        OnceForMany(line, topic, p->GetVal());
                     }
             Fits(path, info, t);
         }
@@ -572,6 +583,16 @@ private:
                     if (Names(low, one))
                         Report(where, "says \"" + std::string(one) + "\", but is said for any " +
                                           "number of " + t.what);
+    }
+
+    // A line said once for a trouble that comes again names its mark.
+    void OnceForMany(const std::string& where, const char* topic, const char* text)
+    {
+        for (const auto& t : kOnceForMany)
+            if (!std::strcmp(topic, t.topic) && !Names(Lower(text), t.mark))
+                Report(where, std::string("is said once for a trouble that comes again, but ") +
+                                  "does not name the mark (\"" + t.mark +
+                                  "\") that shows the rest");
     }
 
     // A refused hire, heal or order says why.

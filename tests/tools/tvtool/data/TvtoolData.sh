@@ -213,7 +213,7 @@ sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     "$W/m/info/lang-english.vkf"
 sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I shall be on the bench by the pond./' \
     "$W/m/talks/people/Person1.vkf"
-sed -i 's/It pays no rent until it is repaired\./Repair it before the tenants leave./' \
+sed -i 's/ and pays no rent until repaired\./. Repair it before the tenants leave./' \
     "$W/m/talks/tracks/track2/levels/Level9.vkf"
 sed -i 's/before the bar shrinks to the gold mark/while the meter is still in the gold part/' \
     "$W/m/talks/tracks/track2/levels/Level4.vkf"
@@ -222,7 +222,7 @@ sed -i -e 's/Click it and send the water crew\./Click the smoking house to send 
     "$W/m/talks/tracks/track2/levels/Level7.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
     "$W/m/talks/tracks/track2/Glober.vkf"
-sed -i 's/^text1=Damage! /text1=A storm damaged this roof. /' \
+sed -i 's/^text1=Damage! A damaged house pays no rent until you click it and repair it\./text1=A storm damaged this roof. Click it to repair it./' \
     "$W/m/talks/General.vkf"
 sed -i 's/Try the Building button\./Try the construct building button./' \
     "$W/m/talks/tracks/track2/levels/Level10.vkf"
@@ -254,11 +254,12 @@ words TALKS/GENERAL.VKF [EndlessIntro_FirstDamage] text1: \"storm damaged this\"
 rm "$W/startup.vkf"
 
 # Lines said for any count that fix it at one (the farmers' sickness line,
-# said for two sick farmers as for one), refusals that do not say why (a
-# hiring plate, an order's plate, the foreman's answer to a disabled hire),
-# a refused offer put down to the time the plot was listed (an owner takes
-# less only while other plots are for sale), a windmill said to help the
-# farms (it keeps houses from flooding), and endless map 2 left at the
+# said for two sick farmers as for one, which as it is said once must also
+# name the tab's flash that shows later sickness), refusals that do not say
+# why (a hiring plate, an order's plate, the foreman's answer to a disabled
+# hire), a refused offer put down to the time the plot was listed (an owner
+# takes less only while other plots are for sale), a windmill said to help
+# the farms (it keeps houses from flooding), and endless map 2 left at the
 # built-in timings, whose damage every 42 s and first sickness at once keep
 # its few houses from paying rent.
 cp -r "$W/a" "$W/c"
@@ -283,6 +284,7 @@ rates endless map 2: SmokeFirstTimeSecs is 112, under the 180 that leaves its ho
 rates endless map 2: IllnessFirstTimeSecs is 0, under the 120 that leaves its houses time to pay rent
 talk Talks/General.vkf [HealFarmer] text1: says \"one of your\", but is said for any number of sick farmers
 talk Talks/General.vkf [HealFarmer] text1: says \"him\", but is said for any number of sick farmers
+talk Talks/General.vkf [HealFarmer] text1: is said once for a trouble that comes again, but does not name the mark (\"flashes\") that shows the rest
 talk text VIS_WORKERS_4: says what cannot be done but not why: name the money it lacks
 talk text VIS_MATERIALS_6: says what cannot be done but not why: name the money it lacks
 talk Talks/Worker.vkf [Worker_CantBuyWorkers] text1: says what cannot be done but not why: name the money it lacks
