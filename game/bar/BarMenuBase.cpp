@@ -178,10 +178,12 @@ int CBarMenuBase::ControlUnderCursor(int nLeft, int nTop, int nRight, int nBotto
         pGui ? pGui->GetControlFromPoint(g_GameFrame.xCursor, g_GameFrame.yCursor) : nullptr;
     *pInside = !(g_GameFrame.xCursor < nLeft || g_GameFrame.xCursor > nRight ||
                  g_GameFrame.yCursor < nTop || g_GameFrame.yCursor > nBottom);
-    // Only the control the press landed on: one that a command of this very
-    // click put under the mouse was never clicked.
+    // Only the control the press landed on, grey when pressed: one that a
+    // command of this very click put under the mouse, or greyed, was never
+    // clicked grey.
     if (pPressedDisabled)
-        *pPressedDisabled = pCtrl && pCtrl->IsDisabled() && pCtrl == pGui->GetPressedControl();
+        *pPressedDisabled = pCtrl && pCtrl->IsDisabled() && pCtrl == pGui->GetPressedControl() &&
+                            pGui->WasPressOnDisabled();
     return pCtrl ? pCtrl->GetID() : 0;
 }
 

@@ -90,6 +90,7 @@ void CVekGuiMgr::Clear()
     for (CVekGuiCtrl*& p : m_apControls)
         p = nullptr;
     m_pFocus = m_pHover = m_pMouse = m_pPressed = nullptr;
+    m_bPressOnDisabled = false;
     m_nIterIndex = 0;
     m_pSoundMgr = nullptr;
     m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = m_nSavedPressedID = 0;
@@ -331,11 +332,18 @@ bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, bool bLeft, unsigned short wKeys
         if (s_pFirstDownMgr != this || pCtrl != m_pPressed)
         {
             m_pPressed = nullptr;
+            m_bPressOnDisabled = false;
             return true;
         }
+        // Where it did, the gesture's first press tells whether it was on
+        // a grey control: one its click has just greyed was not.
     }
-    else if (bLeft)
-        s_pFirstDownMgr = this;
+    else
+    {
+        if (bLeft)
+            s_pFirstDownMgr = this;
+        m_bPressOnDisabled = !bTooNew && pCtrl && pCtrl->IsDisabled();
+    }
     m_pPressed = bTooNew ? nullptr : pCtrl;
     if (!pCtrl)
         return false;

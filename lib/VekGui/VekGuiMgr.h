@@ -51,6 +51,9 @@ public:
     // it landed on none or that control has left the manager. A control that
     // appears under the mouse after the press was never pressed.
     CVekGuiCtrl* GetPressedControl() const { return m_pPressed; }
+    // The last press landed on a control that was disabled then: it clicked
+    // nothing, whatever the control under the mouse has become since.
+    bool WasPressOnDisabled() const { return m_bPressOnDisabled; }
 
     // The left presses of one gesture. FirstDown starts a press (no manager
     // has it yet); between BeginSecondDown and EndSecondDown a press is a
@@ -114,6 +117,7 @@ private:
     CVekGuiCtrl* m_pHover;
     CVekGuiCtrl* m_pMouse;
     CVekGuiCtrl* m_pPressed;
+    bool m_bPressOnDisabled;
     int m_nIterIndex;
     CVekSoundMgr* m_pSoundMgr;
     int m_nSavedFocusID;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # tvtool game: who takes a click (the town, the GUI, the ignore time, an
 # advisor shown and gone, a sign's button over him, a grey bar button, a
-# double click's second press, a button come under a resting pointer), the
+# double click's second press, one on a button its first press greyed, a
+# button come under a resting pointer), the
 # keys (a sign's among them), the developer keys with their condition met
 # and not (a golden), and the play commands in and outside their sender's
 # condition (refused, nothing changed), a chance card from the selected plot.
@@ -132,6 +133,27 @@ hasnt double 'click 510,254 town'
 has double '^95 @[0-9]* bar theme [0-9]* menu 13 '
 [ "$(grep -c '^10[04] @[0-9]* click 150,170 town$' "$t/double.txt")" = 2 ] ||
     fail "double: a double click on the town is not the town's twice"
+
+# A double click on OFFER-LESS whose bid the seller turns down: the bid is
+# one action; the second press lands on the button the refusal has greyed
+# and says nothing. A click of its own on the grey button says why.
+run offerbid --play 2:5 --ticks 160 --person-log -e "$START
+40 state 9 3
+40 earn 200000
+41 ldown 380 490
+41 lup 380 490
+50 move 633 694
+55 ldown 633 694
+55 lup 633 694
+61 ldown 633 694 clicks 2
+61 lup 633 694
+80 print plots
+150 ldown 633 694
+150 lup 633 694"
+has offerbid '^56 command 3047 '
+has offerbid '^plot 9 .* owner 0 state 0 '
+[ "$(grep -c 'foreman line ' "$t/offerbid.txt")" = 1 ] || fail "offerbid: not one foreman line"
+has offerbid '^150 [0-9]* foreman line Worker_LotNotForSale '
 
 # A control that comes under a resting pointer takes no press until the
 # pointer moves (or 400 ms have passed): the house menu back at the end of
