@@ -13,6 +13,15 @@ class CRezDir;
 #define BASESTATE_NOLOAD 1
 #define BASESTATE_NORELEASE 2
 
+// What becomes of a command for a screen that arrives while a box lies over
+// it (OnCommandUnderBox).
+enum BoxedCommand
+{
+    BOXEDCMD_NOTMINE, // not the screen's: nothing
+    BOXEDCMD_REFUSED, // the box is modal: refused, nothing done
+    BOXEDCMD_WAIT,    // runs once the box has closed
+};
+
 class CBaseState : public CVekGameState
 {
 public:
@@ -43,6 +52,9 @@ public:
     bool OnScreenChange();
     // The refresh command (GAMECMD_REFRESH) before the repaint.
     virtual bool OnRefresh() { return true; }
+    // A command for this screen that arrived while a box lies over it and
+    // that neither the box nor the game manager took: a BoxedCommand.
+    virtual int OnCommandUnderBox(unsigned long, long) { return BOXEDCMD_NOTMINE; }
     bool DrawStatusInfo(const char* pText);
 
     // The state as a CBaseState (every game state is one), or null.

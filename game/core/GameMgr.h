@@ -181,8 +181,18 @@ protected:
     // track; pszFunction names the caller in the log.
     static bool WriteSnapshot(const char* pszFunction, DWORD n);
 
+    // A command for the screen under a box, as the screen decides; true
+    // when it was its.
+    bool OfferUnderBox(unsigned long dwId, long lParam);
+    // The commands waiting for the box over their screen to close go back
+    // to the head of the queue once it has; dropped when the screen has gone.
+    void ReleaseWaiting();
+
     _Command m_HeldCommand;
     std::deque<_Command> m_CommandQueue;
+    std::deque<_Command> m_WaitingCommands;
+    CVekGameState* m_pWaitingFor = nullptr; // the screen they wait under
+    unsigned m_nWaitingForId = 0;
     GameOptions_struct m_Options; // start-full-screen, runs, score submits, levels, plays
     int m_nDesktopWidth;
     int m_nDesktopHeight;

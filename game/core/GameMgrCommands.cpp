@@ -61,11 +61,55 @@ void CGameMgr::ClearQueue()
 {
     m_CommandQueue.clear();
     m_HeldCommand = _Command();
+    m_WaitingCommands.clear();
+    m_pWaitingFor = nullptr;
+}
+
+bool CGameMgr::OfferUnderBox(unsigned long dwId, long lParam)
+{
+    CVekGameState* pBelow = g_StateMgr.GetSaveState();
+    CBaseState* p = CBaseState::FromState(pBelow);
+    if (!p)
+        return false;
+    switch (p->OnCommandUnderBox(dwId, lParam))
+    {
+    case BOXEDCMD_REFUSED: return true;
+    case BOXEDCMD_WAIT:
+        if (g_pfnGameTrace)
+            g_pfnGameTrace("waits for the box", dwId, lParam);
+        if (m_pWaitingFor != pBelow)
+            m_WaitingCommands.clear();
+        m_pWaitingFor = pBelow;
+        m_nWaitingForId = pBelow->GetID();
+        m_WaitingCommands.push_back(_Command{(uint32_t)dwId, (int32_t)lParam});
+        return true;
+    default: return false;
+    }
+}
+
+void CGameMgr::ReleaseWaiting()
+{
+    if (m_WaitingCommands.empty() || g_StateMgr.ExistSaveState())
+        return;
+    CVekGameState* p = CurState();
+    const bool bBack = p && p == m_pWaitingFor && p->GetID() == m_nWaitingForId;
+    while (!m_WaitingCommands.empty())
+    {
+        const _Command c = m_WaitingCommands.back();
+        m_WaitingCommands.pop_back();
+        if (g_pfnGameTrace)
+            g_pfnGameTrace(bBack ? "back from the box" : "dropped: its screen has gone", c.dwId,
+                           c.lParam);
+        if (bBack)
+            m_CommandQueue.push_front(c);
+    }
+    m_pWaitingFor = nullptr;
 }
 
 bool CGameMgr::OnUpdate()
 {
     m_bDidFrame = false;
+    ReleaseWaiting();
     // One queue step.
     if (m_HeldCommand.dwId != 0)
     {
@@ -159,6 +203,8 @@ bool CGameMgr::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
             g_pfnGameTrace("handled", dwId, -1);
         return bResult;
     }
+    if (OfferUnderBox(dwId, lParam))
+        return true;
     return CVekGameMgr::OnCommand(wCode, dwId, lParam);
 }
 

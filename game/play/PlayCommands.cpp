@@ -85,6 +85,17 @@ bool CPlayState::OnCommand(unsigned short, unsigned long dwId, long lParam)
     return OnPlayCommand(dwId, lParam);
 }
 
+int CPlayState::OnCommandUnderBox(unsigned long dwId, long lParam)
+{
+    // The second half of a click that has acted, and a step of the level's
+    // schedule: lost, they would leave the bar or the level half-way.
+    if (dwId == PLAYCMD_SETBARMENU || dwId == PLAYCMD_SUBSTATE || dwId == PLAYCMD_SETSUBSTATE)
+        return BOXEDCMD_WAIT;
+    // The box is modal: a click made before it opened does nothing.
+    Refused(dwId, lParam, "a box is up");
+    return BOXEDCMD_REFUSED;
+}
+
 const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_QUITDIALOG,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool

@@ -40,6 +40,9 @@ public:
     bool OnPush(unsigned nId) override;
     bool OnPop(unsigned nId) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
+    // Under a box: the bar's switch to the menu a click has chosen and the
+    // level's schedule wait for it to close; every other command is refused.
+    int OnCommandUnderBox(unsigned long dwId, long lParam) override;
     bool OnChar(int nChar, long lData) override { return false; }
     // Every key goes to the cheat codes; Escape and character 19 post the
     // menu; in developer mode the developer keys. False only for character

@@ -855,6 +855,9 @@ void Trace(const char* pKind, unsigned long dwId, long lParam)
     else if (std::strcmp(pKind, "handled") == 0)
         std::printf("%u handled %lu by %s\n", nTick, dwId,
                     lParam < 0 ? "manager" : CStateMgr::GetStateName((unsigned)lParam));
+    else if (!std::strncmp(pKind, "waits", 5) || !std::strncmp(pKind, "back", 4) ||
+             !std::strncmp(pKind, "dropped", 7))
+        std::printf("%u command %lu %ld %s\n", nTick, dwId, lParam, pKind);
     else
         std::printf("%u state %s %lu %s\n", nTick, pKind, dwId,
                     CStateMgr::GetStateName((unsigned)dwId));

@@ -2,7 +2,7 @@
 # tvtool game: who takes a click (the town, the GUI, the ignore time, an
 # advisor shown and gone, a sign's button over him, a grey bar button, a
 # double click's second press, one on a button its first press greyed, a
-# button come under a resting pointer), the
+# button come under a resting pointer, a command under a box), the
 # keys (a sign's among them), the developer keys with their condition met
 # and not (a golden), and the play commands in and outside their sender's
 # condition (refused, nothing changed), a chance card from the selected plot.
@@ -154,6 +154,27 @@ has offerbid '^56 command 3047 '
 has offerbid '^plot 9 .* owner 0 state 0 '
 [ "$(grep -c 'foreman line ' "$t/offerbid.txt")" = 1 ] || fail "offerbid: not one foreman line"
 has offerbid '^150 [0-9]* foreman line Worker_LotNotForSale '
+
+# Play commands that arrive while a box is up: a bar button's (SELL) is
+# refused and lists nothing; the bar's switch that UPGRADE's click queued
+# waits for the box and opens the upgrade menu once it has closed.
+run boxed --play 2:4 --ticks 120 -e "$START
+40 ldown 610 330
+40 lup 610 330
+45 dialog ok
+45 post 3025
+55 key Return
+58 print plots
+60 post 3027
+62 dialog ok
+70 key Return
+80 print bar"
+has boxed '^46 @[0-9]* command 3025 0 refused: a box is up$'
+has boxed '^plot 6 .* owner 1 state 0 '
+has boxed '^63 command 45223 42 waits for the box$'
+has boxed '^72 command 45223 42 back from the box$'
+has boxed '^73 @[0-9]* bar SetMenu 42$'
+has boxed '^80 @[0-9]* bar theme [0-9]* menu 42 '
 
 # A control that comes under a resting pointer takes no press until the
 # pointer moves (or 400 ms have passed): the house menu back at the end of
