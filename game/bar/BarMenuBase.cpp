@@ -21,6 +21,8 @@
 #include "game/town/House.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
+#include "game/town/Player.h"
+#include "game/town/TownTypes.h"
 #include "kel32/Fixed.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -457,6 +459,57 @@ bool CBarMenuBase::ForemanSaysWhy(int nID, const char* (*pfnTopic)(CMapPlot&, CH
     if (const char* pszTopic = pfnTopic(*pPlot, *pHouse, nID))
         BarAdvisor().ForemanTalk(pszTopic);
     return true;
+}
+
+const char* CBarMenuBase::LackTopic(const CMapPlot& plot, int nWorkers, int nMaterials,
+                                    bool bFarmers, int nTool, const char* pszElse)
+{
+    if (plot.IsJobInProgress())
+        return "Worker_JobUnderWay";
+    if (nTool == HOUSEMODEL_CARPENTER &&
+        g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nTool) == 0)
+        return "Worker_NeedCarpenter";
+    if (nTool == HOUSEMODEL_STONEMASON &&
+        g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nTool) == 0)
+        return "Worker_NeedStoneMason";
+    const bool bStaff = nWorkers > (bFarmers ? g_Player.GetNumAvailableFarmers()
+                                             : g_Player.GetNumAvailableWorkers());
+    const bool bMaterials = nMaterials > g_Player.GetMaterials();
+    if (bStaff && bMaterials)
+        return bFarmers ? "Worker_ShortOfFarmersAndMaterials" : "Worker_ShortOfWorkersAndMaterials";
+    if (bStaff)
+        return bFarmers ? "Worker_ShortOfFarmers" : "Worker_ShortOfWorkers";
+    return bMaterials ? "Worker_ShortOfMaterials" : pszElse;
+}
+
+const char* CBarMenuBase::DemolishLackTopic(const CMapPlot& plot, const char* pszElse)
+{
+    int w = 0, s = 0;
+    if (!plot.GetDemolishJobResources(w, s))
+        return pszElse;
+    if (plot.IsJobInProgress() && plot.IsJobTypeContinuous() &&
+        (CHouse::IsBankType(plot.GetHouseModel()) || plot.GetHouseType() == HOUSETYPE_SHOP))
+        return w > g_Player.GetNumAvailableWorkers() ? "Worker_ShortOfWorkers" : pszElse;
+    return LackTopic(plot, w, 0, false, 0, pszElse);
+}
+
+const char* CBarMenuBase::GardenTopic(const CMapPlot& plot)
+{
+    int w = 0, m = 0, s = 0;
+    bool bMason = false;
+    if (plot.GetHouse()->IsLandscaped())
+        return "Worker_HouseAlreadyLandscaped";
+    if (!plot.GetLandscapeJobResources(w, m, bMason, s))
+        return "Worker_CantLandscapeHouse";
+    return LackTopic(plot, w, m, false, HOUSEMODEL_STONEMASON, "Worker_CantLandscapeHouse");
+}
+
+const char* CBarMenuBase::RestoreLackTopic(const CMapPlot& plot, const char* pszElse)
+{
+    int w = 0, m = 0, s = 0;
+    if (!plot.GetRestoreJobResources(w, m, s))
+        return pszElse;
+    return LackTopic(plot, w, m, false, 0, pszElse);
 }
 
 bool CBarMenuBase::IsRowCommandEnabled(const HouseButton_struct* pRow, int nCount, int nCommand)

@@ -148,6 +148,20 @@ public:
     // the topic pfnTopic gives (none for null), unless a tutorial script
     // runs. False without a selected plot and building.
     static bool ForemanSaysWhy(int nID, const char* (*pfnTopic)(CMapPlot&, CHouse&, int));
+    // The foreman's topic for what a job on the plot lacks, the first that
+    // holds: a job under way there, the tool building it needs (model, 0 for
+    // none), free workers (farmers) and materials together, free workers
+    // (farmers), materials; pszElse when it lacks none of these.
+    static const char* LackTopic(const CMapPlot& plot, int nWorkers, int nMaterials, bool bFarmers,
+                                 int nTool, const char* pszElse);
+    // The same for the demolition of the building on the plot, which a bank's
+    // or a shop's lasting job does not hold up.
+    static const char* DemolishLackTopic(const CMapPlot& plot, const char* pszElse);
+    // A grey GARDEN of the house or farm on the plot: laid already, or what
+    // its job lacks.
+    static const char* GardenTopic(const CMapPlot& plot);
+    // A grey RESTORE: what its job lacks, else pszElse.
+    static const char* RestoreLackTopic(const CMapPlot& plot, const char* pszElse);
     // Removes the controls of these ids.
     void RemoveButtons(const int* pIDs, int nCount);
     template <int N>

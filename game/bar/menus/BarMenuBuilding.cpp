@@ -237,7 +237,8 @@ bool CBarMenuBuilding::OnDisabledButtonClick(int nID)
     if (nID == BARMENUBUILDING_CMD_DONATE)
         BarAdvisor().ForemanTalk("Worker_CantHireBankAdvisor");
     else if (nID == BARMENUBUILDING_CMD_DEMOLISH)
-        BarAdvisor().ForemanTalk("Worker_CantDemolishBuilding");
+        BarAdvisor().ForemanTalk(
+            DemolishLackTopic(*GetSelectedPlot(), "Worker_CantDemolishBuilding"));
     return true;
 }
 

@@ -152,7 +152,13 @@ bool CBarMenuConstruct::OnButtonHoverChange(int nID)
 bool CBarMenuConstruct::SayDisabled(int nModel)
 {
     const ConstructMenu_struct& s = MenuKind();
-    return BarAdvisor().ForemanTalk(IsModelLocked(nModel) ? s.pszTopicLocked : s.pszTopic);
+    if (IsModelLocked(nModel))
+        return BarAdvisor().ForemanTalk(s.pszTopicLocked);
+    CMapPlot* pPlot = GetSelectedPlot();
+    int w = 0, m = 0, sec = 0;
+    if (!pPlot || IsExtraDisabled(nModel) || !pPlot->GetConstructJobResources(nModel, w, m, sec))
+        return BarAdvisor().ForemanTalk(s.pszTopic);
+    return BarAdvisor().ForemanTalk(LackTopic(*pPlot, w, m, false, 0, s.pszTopic));
 }
 
 bool CBarMenuConstruct::OnDisabledButtonClick(int nID)

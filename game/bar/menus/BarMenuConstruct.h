@@ -205,7 +205,8 @@ public:
     bool OnDisabledButtonClick(int nID) override;
     // The foreman's topic for a disabled hotel: by the houses owned while
     // the player is not ready for hotels.
-    static const char* GetDisabledTopic();
+    // The foreman's topic for a grey button of the model.
+    static const char* GetDisabledTopic(int nModel);
 
 protected:
     const char* GetUniqueStatus(int nModel) const override;

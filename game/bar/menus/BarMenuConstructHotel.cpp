@@ -2,6 +2,7 @@
 // enough houses, and what a disabled hotel button says.
 #include "game/bar/BarAdvisor.h"
 #include "game/bar/menus/BarMenuConstruct.h"
+#include "game/town/MapPlot.h"
 #include "game/town/Player.h"
 #include "game/town/TownTypes.h"
 
@@ -54,10 +55,16 @@ int CBarMenuConstructHotel::GetFirstX() const
     return x < 380 ? 380 : x;
 }
 
-const char* CBarMenuConstructHotel::GetDisabledTopic()
+const char* CBarMenuConstructHotel::GetDisabledTopic(int nModel)
 {
     if (g_Player.IsReadyForHotel())
-        return "Worker_CantConstructHotel";
+    {
+        CMapPlot* pPlot = GetSelectedPlot();
+        int w = 0, m = 0, s = 0;
+        if (!pPlot || !pPlot->GetConstructJobResources(nModel, w, m, s))
+            return "Worker_CantConstructHotel";
+        return LackTopic(*pPlot, w, m, false, 0, "Worker_CantConstructHotel");
+    }
     switch (g_Player.GetNumHousesOwned(HOUSETYPE_HOUSE, 0))
     {
     case 1: return "Worker_CantConstructHotel03";
@@ -67,13 +74,13 @@ const char* CBarMenuConstructHotel::GetDisabledTopic()
     }
 }
 
-bool CBarMenuConstructHotel::OnDisabledButtonClick(int)
+bool CBarMenuConstructHotel::OnDisabledButtonClick(int nID)
 {
     if (BarAdvisor().IsTutorialScriptRunning())
         return true;
     if (!GetSelectedPlot() || !GetSelectedHouse())
         return false;
-    BarAdvisor().ForemanTalk(GetDisabledTopic());
+    BarAdvisor().ForemanTalk(GetDisabledTopic(GetModelOfCommand(nID)));
     return true;
 }
 

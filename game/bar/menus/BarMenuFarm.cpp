@@ -55,17 +55,21 @@ const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
 {
     if (house.IsDamaged() && nID != BARMENUHOUSE_CMD_DEMOLISH)
         return "Worker_CantPerformActionBecauseFarmIsDamaged";
+    int w = 0, s = 0;
     switch (nID)
     {
-    case BARMENUHOUSE_CMD_UPGRADE:
-        return house.CanUpgradeAgain() ? "Worker_CantUpgradeFarm"
-                                       : "Worker_FarmAlreadyAtMaxUpgrade";
-    case BARMENUHOUSE_CMD_DEMOLISH: return "Worker_CantDemolishFarm";
-    case BARMENUHOUSE_CMD_LANDSCAPE:
-        return house.IsLandscaped() ? "Worker_HouseAlreadyLandscaped" : "Worker_CantLandscapeHouse";
-    case BARMENUHOUSE_CMD_RESTORE: return "Worker_CantRestoreFarm";
+    case BARMENUHOUSE_CMD_UPGRADE: return CBarMenuUpgradeFarm::RefusalTopic(-1);
+    case BARMENUHOUSE_CMD_DEMOLISH:
+        return CBarMenuBase::DemolishLackTopic(plot, "Worker_CantDemolishFarm");
+    case BARMENUHOUSE_CMD_LANDSCAPE: return CBarMenuBase::GardenTopic(plot);
+    case BARMENUHOUSE_CMD_RESTORE:
+        return CBarMenuBase::RestoreLackTopic(plot, "Worker_CantRestoreFarm");
     case BARMENUFARM_CMD_HARVEST:
-        return plot.HasHarvest() ? "Worker_CantHarvestFarm" : "Worker_CantHarvestFarmNoHarvest";
+        if (!plot.HasHarvest())
+            return "Worker_CantHarvestFarmNoHarvest";
+        if (!plot.GetHarvestJobResources(w, s))
+            return "Worker_CantHarvestFarm";
+        return CBarMenuBase::LackTopic(plot, w, 0, true, 0, "Worker_CantHarvestFarm");
     default: return nullptr;
     }
 }

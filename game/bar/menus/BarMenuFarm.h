@@ -66,6 +66,9 @@ public:
     static void GetOptionImage(int nModel, int nSlot, char* psz, int nSize);
     // The option of the slot is enabled for the selected farm.
     static bool IsOptionEnabled(int nSlot);
+    // The foreman's topic for an upgrade of the selected farm that cannot
+    // start: slot nSlot, or with -1 the first slot still open to it.
+    static const char* RefusalTopic(int nSlot);
 
     // 99: the back header; 0: the menu's own.
     bool DrawHeaderText(int nKind);

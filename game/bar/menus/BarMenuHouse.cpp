@@ -51,6 +51,8 @@ const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
         return "Worker_CantPerformActionBecauseHouseIsDamaged";
     if (IsBuy(nID))
         return "Worker_CantBuyHouseBecauseYouOwnIt";
+    int w = 0, m = 0, s = 0;
+    bool bTool = false;
     switch (nID)
     {
     case BARMENUHOUSE_CMD_UPGRADE:
@@ -60,15 +62,23 @@ const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
         // The first topic he starts is the one heard.
         if (!house.IsDamaged() && BarAdvisor().ForemanTalk("Worker_HouseNotDamaged"))
             return nullptr;
-        return "Worker_CantRepairHouse";
-    case BARMENUHOUSE_CMD_DEMOLISH: return "Worker_CantDemolishHouse";
+        if (!plot.GetRepairJobResources(house.GetDamageType(), w, m, s))
+            return "Worker_CantRepairHouse";
+        return CBarMenuBase::LackTopic(plot, w, m, false, 0, "Worker_CantRepairHouse");
+    case BARMENUHOUSE_CMD_DEMOLISH:
+        return CBarMenuBase::DemolishLackTopic(plot, "Worker_CantDemolishHouse");
     case BARMENUHOUSE_CMD_INSPECT:
-        return house.IsInspected() ? "Worker_HouseAlreadyInspected" : "Worker_CantInspectHouse";
+        if (house.IsInspected())
+            return "Worker_HouseAlreadyInspected";
+        if (!plot.GetInspectionJobResources(w, bTool, s))
+            return "Worker_CantInspectHouse";
+        return CBarMenuBase::LackTopic(plot, w, 0, false, HOUSEMODEL_CARPENTER,
+                                       "Worker_CantInspectHouse");
     case BARMENUHOUSE_CMD_PERMIT: return "Worker_CantBuyPermit";
     case BARMENUHOUSE_CMD_PAINT: return "Worker_CantPaintHouse";
-    case BARMENUHOUSE_CMD_LANDSCAPE:
-        return house.IsLandscaped() ? "Worker_HouseAlreadyLandscaped" : "Worker_CantLandscapeHouse";
-    case BARMENUHOUSE_CMD_RESTORE: return "Worker_CantRestoreHouse";
+    case BARMENUHOUSE_CMD_LANDSCAPE: return CBarMenuBase::GardenTopic(plot);
+    case BARMENUHOUSE_CMD_RESTORE:
+        return CBarMenuBase::RestoreLackTopic(plot, "Worker_CantRestoreHouse");
     default: return nullptr;
     }
 }

@@ -192,12 +192,17 @@ bool CBarMenuStructure::OnDisabledButtonClick(int nID)
 {
     if (BarAdvisor().IsTutorialScriptRunning())
         return true;
-    if (!GetSelectedPlot() || !GetSelectedHouse())
+    CMapPlot* pPlot = GetSelectedPlot();
+    if (!pPlot || !GetSelectedHouse())
         return false;
+    int nWorkers = 0;
+    bool bCan = false;
     if (nID == m_Kind.nDemolish)
-        BarAdvisor().ForemanTalk(m_Kind.pszDemolishTalk);
+        BarAdvisor().ForemanTalk(DemolishLackTopic(*pPlot, m_Kind.pszDemolishTalk));
     else if (m_Kind.nExtra && nID == m_Kind.nExtra)
-        BarAdvisor().ForemanTalk(m_Kind.pszExtraTalk);
+        BarAdvisor().ForemanTalk(GetExtraJob(nWorkers, bCan)
+                                     ? LackTopic(*pPlot, nWorkers, 0, false, 0, m_Kind.pszExtraTalk)
+                                     : m_Kind.pszExtraTalk);
     return true;
 }
 

@@ -126,13 +126,36 @@ bool CBarMenuUpgradeFarm::OnDisabledButtonClick(int nID)
     if (!GetSelectedPlot() || !pHouse)
         return false;
     int s = nID - BARMENUUPGRADEFARM_CMD_OPTION;
-    if (IsSlotActive(pHouse, s))
-        BarAdvisor().ForemanTalk("Worker_CantUpgradeFarmAlreadyDone");
-    else if (s > 2 && !pHouse->IsLandscaped())
-        BarAdvisor().ForemanTalk("Worker_CantUpgradeFarmLandscape");
-    else
-        BarAdvisor().ForemanTalk("Worker_CantUpgradeFarm");
+    if (s >= 0 && s < BARMENUUPGRADEFARM_NUM_OPTIONS)
+        BarAdvisor().ForemanTalk(RefusalTopic(s));
     return true;
+}
+
+const char* CBarMenuUpgradeFarm::RefusalTopic(int nSlot)
+{
+    CMapPlot* pPlot = GetSelectedPlot();
+    CHouse* pHouse = GetSelectedHouse();
+    if (!pPlot || !pHouse)
+        return "Worker_CantUpgradeFarm";
+    if (nSlot < 0)
+    {
+        if (!pHouse->CanUpgradeAgain())
+            return "Worker_FarmAlreadyAtMaxUpgrade";
+        // The first slot the farm may take next.
+        for (int s = 0; s < BARMENUUPGRADEFARM_NUM_OPTIONS && nSlot < 0; s++)
+            if (!IsSlotActive(pHouse, s) && (s < 3 || pHouse->IsLandscaped()))
+                nSlot = s;
+        if (nSlot < 0)
+            return "Worker_CantUpgradeFarmLandscape";
+    }
+    if (IsSlotActive(pHouse, nSlot))
+        return "Worker_CantUpgradeFarmAlreadyDone";
+    if (nSlot > 2 && !pHouse->IsLandscaped())
+        return "Worker_CantUpgradeFarmLandscape";
+    int w = 0, m = 0, sec = 0;
+    if (!pPlot->GetUpgradeJobResources(nSlot, 0, w, m, sec))
+        return "Worker_CantUpgradeFarm";
+    return LackTopic(*pPlot, w, m, true, 0, "Worker_CantUpgradeFarm");
 }
 
 // ---- the plate

@@ -111,6 +111,8 @@ const char* CBarMenuUpgradeHouse::RefusalTopic(int nOption)
     CHouse* pHouse = GetSelectedHouse();
     if (!pPlot || !pHouse)
         return "Worker_CantUpgradeHouse";
+    if (pPlot->IsJobInProgress())
+        return "Worker_JobUnderWay";
     bool bWorkers = false, bMaterials = false;
     for (int o = 0; o < BARMENUUPGRADEHOUSE_NUM_OPTIONS; o++)
     {

@@ -233,7 +233,7 @@ TEST_F(BarMenuBuildingTest, DisabledClicksAndTheTutorial)
     Click(3363);
     EXPECT_EQ((Rows{"Worker_CantHireBankAdvisor"}), Talks());
     Click(3362);
-    EXPECT_EQ((Rows{"Worker_CantDemolishBuilding"}), Talks());
+    EXPECT_EQ((Rows{"Worker_ShortOfWorkers"}), Talks());
     EXPECT_EQ(99999, g_Player.GetMoney());
     g_Bar.SetMenu(BARMENU_NONE, false);
     // Silent while a tutorial script runs.

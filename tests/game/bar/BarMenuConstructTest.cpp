@@ -272,7 +272,10 @@ TEST_F(BarMenuConstructTest, DisabledClicksHaveTheForemanSayWhy)
     ASSERT_TRUE(Open(10));
     Click(3061);
     Click(3064);
-    EXPECT_EQ((Rows{"Worker_CantConstructHouse", "Worker_CantConstructHouse_Locked"}), Talks());
+    // With neither workers nor materials: what the house lacks; a model the
+    // level does not build: that.
+    EXPECT_EQ((Rows{"Worker_ShortOfWorkersAndMaterials", "Worker_CantConstructHouse_Locked"}),
+              Talks());
     Script(true);
     Click(3061);
     EXPECT_TRUE(Talks().empty());
@@ -464,7 +467,7 @@ TEST_F(BarMenuConstructTest, HotelTopicByHousesOwnedUntilReady)
     CMapPlot& lot = Lot();
     const char* const topics[] = {"Worker_CantConstructHotel02", "Worker_CantConstructHotel03",
                                   "Worker_CantConstructHotel04", "Worker_CantConstructHotel05",
-                                  "Worker_CantConstructHotel"};
+                                  "Worker_ShortOfWorkersAndMaterials"};
     for (int nHouses = 0; nHouses <= 4; ++nHouses)
     {
         SCOPED_TRACE(nHouses);

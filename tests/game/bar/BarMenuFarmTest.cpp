@@ -250,7 +250,7 @@ TEST_F(BarMenuFarmTest, DisabledClicksFirstRuleWins)
          1,
          false,
          3029,
-         {"Worker_CantDemolishFarm"}},
+         {"Worker_ShortOfWorkers"}},
         {"all five upgrades", 0, 3, true, 3027, {"Worker_FarmAlreadyAtMaxUpgrade"}},
         {"upgrade while ready to harvest",
          PLOTSTATE_HARVESTREADY,
@@ -259,15 +259,15 @@ TEST_F(BarMenuFarmTest, DisabledClicksFirstRuleWins)
          3027,
          {"Worker_CantUpgradeFarm"}},
         {"landscaped", 0, 4, true, 3035, {"Worker_HouseAlreadyLandscaped"}},
-        {"landscape without workers", 0, 0, false, 3035, {"Worker_CantLandscapeHouse"}},
+        {"landscape without workers", 0, 0, false, 3035, {"Worker_ShortOfWorkers"}},
         {"nothing to harvest", 0, 0, true, 3037, {"Worker_CantHarvestFarmNoHarvest"}},
         {"harvest without farmers",
          PLOTSTATE_HARVESTREADY,
          0,
          false,
          3037,
-         {"Worker_CantHarvestFarm"}},
-        {"restore without workers", PLOTSTATE_RUNDOWN, 2, false, 3036, {"Worker_CantRestoreFarm"}},
+         {"Worker_ShortOfFarmers"}},
+        {"restore without workers", PLOTSTATE_RUNDOWN, 2, false, 3036, {"Worker_ShortOfWorkers"}},
     };
     for (const Case& c : cases)
     {
@@ -474,12 +474,13 @@ TEST_F(BarMenuFarmTest, UpgradeMenuEnablingAtTheNeedAndOneBelow)
         int nFarmers, nMaterials;
         const char* state;
         const char* key;
+        const char* talk; // the foreman's, the option clicked grey
     };
     const Case cases[] = {
-        {nFarmers, nMaterials, "on", "VIS_FARM_22"},
-        {nFarmers - 1, nMaterials, "off", "VIS_FARM_20"},
-        {nFarmers, nMaterials - 1, "off", "VIS_FARM_21"},
-        {nFarmers - 1, nMaterials - 1, "off", "VIS_FARM_19"},
+        {nFarmers, nMaterials, "on", "VIS_FARM_22", nullptr},
+        {nFarmers - 1, nMaterials, "off", "VIS_FARM_20", "Worker_ShortOfFarmers"},
+        {nFarmers, nMaterials - 1, "off", "VIS_FARM_21", "Worker_ShortOfMaterials"},
+        {nFarmers - 1, nMaterials - 1, "off", "VIS_FARM_19", "Worker_ShortOfFarmersAndMaterials"},
     };
     for (const Case& c : cases)
     {
@@ -489,6 +490,11 @@ TEST_F(BarMenuFarmTest, UpgradeMenuEnablingAtTheNeedAndOneBelow)
         EXPECT_EQ(c.state, State(Buttons()[0]));
         Hover(4230);
         EXPECT_EQ(c.key, Texts().back());
+        if (c.talk)
+        {
+            Click(4230);
+            EXPECT_EQ(Rows{c.talk}, Talks());
+        }
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
     // Unlandscaped: the last options off whatever the needs; three done

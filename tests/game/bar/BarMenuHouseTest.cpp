@@ -275,7 +275,9 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
         const char* name;
         int nOwner, nState;
         // 1 damaged, 2 inspected, 3 at the last upgrade, 4 landscaped, 5 no
-        // free worker, 6 no materials.
+        // free worker, 6 no materials; with a Carpenter and a Stone Mason in
+        // town, 7 no free worker, 8 no materials, 9 neither; 10 a job under
+        // way on the house.
         int nKind;
         int nButton;
         Rows talks;
@@ -312,6 +314,13 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
         {"landscaped", OWNER_PLAYER, 0, 4, 3035, {"Worker_HouseAlreadyLandscaped"}},
         {"no free worker: upgrade", OWNER_PLAYER, 0, 5, 3027, {"Worker_CantUpgradeHouseNoWorkers"}},
         {"no materials: upgrade", OWNER_PLAYER, 0, 6, 3027, {"Worker_CantUpgradeHouseNoMaterials"}},
+        {"no Carpenter: inspect", OWNER_PLAYER, 0, 0, 3030, {"Worker_NeedCarpenter"}},
+        {"no Stone Mason: landscape", OWNER_PLAYER, 0, 0, 3035, {"Worker_NeedStoneMason"}},
+        {"no free worker: demolish", OWNER_PLAYER, 0, 5, 3029, {"Worker_ShortOfWorkers"}},
+        {"no free worker: inspect", OWNER_PLAYER, 0, 7, 3030, {"Worker_ShortOfWorkers"}},
+        {"no materials: landscape", OWNER_PLAYER, 0, 8, 3035, {"Worker_ShortOfMaterials"}},
+        {"neither: landscape", OWNER_PLAYER, 0, 9, 3035, {"Worker_ShortOfWorkersAndMaterials"}},
+        {"a job under way: upgrade", OWNER_PLAYER, 0, 10, 3027, {"Worker_JobUnderWay"}},
     };
     const int nWorkers = g_Player.m_nTotalWorkers, nMaterials = g_Player.m_nMaterials;
     for (const Case& c : cases)
@@ -332,8 +341,18 @@ TEST_F(BarMenuHouseTest, DisabledClicksFirstRuleWins)
             Upgrade(*pHouse, 3);
         if (c.nKind == 4)
             pHouse->SetLandscaped(true);
-        g_Player.m_nTotalWorkers = c.nKind == 5 ? 0 : nWorkers;
-        g_Player.m_nMaterials = c.nKind == 6 ? 0 : nMaterials;
+        if (c.nKind >= 7 && c.nKind <= 9)
+        {
+            Build(kCarpenter);
+            Build(HOUSEMODEL_STONEMASON);
+            g_MapMgr.SetSelectedPlot(&p);
+        }
+        g_Player.m_nTotalWorkers = c.nKind == 5 || c.nKind == 7 || c.nKind == 9 ? 0 : nWorkers;
+        g_Player.m_nMaterials = c.nKind == 6 || c.nKind == 8 || c.nKind == 9 ? 0 : nMaterials;
+        if (c.nKind == 10)
+        {
+            ASSERT_TRUE(p.StartPaintJob(2));
+        }
         ASSERT_TRUE(Open(13));
         Click(c.nButton);
         EXPECT_EQ(c.talks, Talks());

@@ -206,12 +206,13 @@ TEST_F(BarMenuParkShopServiceTest, DisabledClicksAndTheTutorial)
         int nModel, nState, nButton;
         const char* talk;
     };
+    // No worker: the foreman names what every one of these lacks.
     const Case cases[] = {
-        {kPlayPark, PLOTSTATE_PARKDIRTY, 3702, "Worker_CantCleanPark"},
-        {kPlayPark, 0, 3701, "Worker_CantDemolishPark"},
-        {kCafe, PLOTSTATE_HELPWANTED, 3802, "Worker_CantAssignWorkerToShop"},
-        {kCoffee, 0, 3801, "Worker_CantDemolishShop"},
-        {kWell, 0, 4001, "Worker_CantDemolishService"},
+        {kPlayPark, PLOTSTATE_PARKDIRTY, 3702, "Worker_ShortOfWorkers"},
+        {kPlayPark, 0, 3701, "Worker_ShortOfWorkers"},
+        {kCafe, PLOTSTATE_HELPWANTED, 3802, "Worker_ShortOfWorkers"},
+        {kCoffee, 0, 3801, "Worker_ShortOfWorkers"},
+        {kWell, 0, 4001, "Worker_ShortOfWorkers"},
     };
     g_Player.m_nTotalWorkers = 0;
     for (const Case& c : cases)

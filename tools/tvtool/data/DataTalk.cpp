@@ -339,6 +339,7 @@ public:
         FirstUpgrades();
         NoRentPlates();
         Refusals();
+        OwnReasons();
         MoneyLabels();
         return m_count;
     }
@@ -614,6 +615,27 @@ private:
                     for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
                         if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))
                             check(Where("Talks\\Worker.vkf", topic, p->GetVal(), t), p->GetVal());
+    }
+
+    // Each of the foreman's topics names its own reason: no line of one is
+    // the line of another.
+    void OwnReasons()
+    {
+        CVekInfo info;
+        if (!Load("Talks\\Worker.vkf", info))
+            return;
+        std::map<std::string, std::string> said; // a line, the first topic with it
+        for (CVekInfoType* t = info.GetFirstType(); t; t = t->Next())
+            for (CVekInfoElem* e = t->GetFirstElem(); e; e = e->Next())
+                for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+                {
+                    if (!p->GetVal() || std::strncmp(p->GetName(), "text", 4))
+                        continue;
+                    auto it = said.emplace(p->GetVal(), t->GetTypeName()).first;
+                    if (it->second != t->GetTypeName())
+                        Report(Where("Talks\\Worker.vkf", t->GetTypeName(), p->GetVal(), t),
+                               "says what [" + it->second + "] says, for another reason");
+                }
     }
 
     // The bar's plates put a money figure after these labels as they are

@@ -44,8 +44,12 @@ const std::vector<Need>& TalkNeeds()
         s_names.push_back(kGeneral + "FirstTimeHouse_" + std::to_string(i) + "]");
     for (int i = 1; i <= 65; i++)
         s_names.push_back(kGeneral + "FirstUpgrade_" + std::to_string(i) + "]");
-    for (const char* p : {"Cant", "CantAffordHouse", "CantAffordLot", "CantBuyWorkers",
-                          "CantBuyMaterials", "GeneralButtonHelp", "GeneralButtonHelp2"})
+    // The bar menus' refusals name what a job lacks with these.
+    for (const char* p :
+         {"Cant", "CantAffordHouse", "CantAffordLot", "CantBuyWorkers", "CantBuyMaterials",
+          "GeneralButtonHelp", "GeneralButtonHelp2", "JobUnderWay", "NeedCarpenter",
+          "NeedStoneMason", "ShortOfWorkers", "ShortOfFarmers", "ShortOfMaterials",
+          "ShortOfWorkersAndMaterials", "ShortOfFarmersAndMaterials"})
         s_names.push_back(std::string("TALKS/WORKER.VKF [Worker_") + p + "]");
     for (const char* p : {"GlobeIntro", "ShireGift02", "ShireGift04"})
         s_names.push_back(std::string("TALKS/TRACKS/TRACK2/GLOBER.VKF [") + p + "]");
