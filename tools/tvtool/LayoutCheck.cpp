@@ -12,6 +12,7 @@
 #include "cpp/UtilsImages.h"
 #include "cpp/UtilsSprites.h"
 #include "game/core/GameMgr.h"
+#include "game/core/MessageBoxState.h"
 #include "game/play/PlayState.h"
 #include "game/core/StateMgr.h"
 #include "game/play/TopBar.h"
@@ -149,6 +150,7 @@ struct TextRec
     unsigned long colour;
     unsigned char opacity;
     int nWrappedLastWords;
+    unsigned nSeq; // texts drawn before it
 };
 
 // A picture put into another.
@@ -174,6 +176,7 @@ struct Control
 {
     int nId;
     Box rc;
+    const CVekGuiMgr* pMgr;
 };
 
 struct ScreenText
@@ -212,6 +215,9 @@ public:
     std::vector<Control> controls, lastControls;
     unsigned nFrame = 0;
     const CVekGameState* pState = nullptr;
+    // Texts drawn so far, and how many were drawn before the current state
+    // (a screen or a dialog) came.
+    unsigned nTexts = 0, nStateTexts = 0;
 
     const void* PageSurf(bool bBack) const
     {
@@ -231,7 +237,8 @@ public:
                     nFrame,
                     d.nColour,
                     d.nOpacity,
-                    d.nWrappedLastWords};
+                    d.nWrappedLastWords,
+                    nTexts++};
         // A text drawn at the place of another replaces it; a picture's texts
         // are drawn afresh in one frame, so those of an earlier frame are gone.
         const bool bPage = d.pTarget == PageSurf(true) || d.pTarget == PageSurf(false);
@@ -336,7 +343,7 @@ public:
         for (int i = 0; i < mgr.GetNumControls(); i++)
             if (const CVekGuiCtrl* c = mgr.GetControlAt(i))
                 if (c->IsValid() && !c->IsFlagSet(VEKGUI_REMOVE))
-                    controls.push_back(Control{c->GetID(), FromRect(c->GetRect())});
+                    controls.push_back(Control{c->GetID(), FromRect(c->GetRect()), &mgr});
     }
 
     // A screen set in place of another (not laid over it) draws its pages
@@ -344,6 +351,8 @@ public:
     void NoteState()
     {
         CVekGameState* pCur = g_StateMgr.GetCurState();
+        if (pCur != pState)
+            nStateTexts = nTexts;
         if (pCur != pState && g_StateMgr.GetSaveState() != pState)
         {
             const void* pBack = PageSurf(true);
@@ -635,6 +644,18 @@ std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScree
         if (o.l <= o.r)
             scene.houses.push_back(LayoutBox{x + o.l, y + o.t, x + o.r, y + o.b});
     }
+    // The dialog's frame, as its box was drawn (one as large as the screen
+    // has none), and its own controls.
+    const CVekGuiMgr* pDialogGui = nullptr;
+    if (auto* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurState()))
+    {
+        const Box d = FromRect(pBox->GetBoxRect());
+        if (d.r > d.l && d.b > d.t && (d.l > 0 || d.t > 0 || d.r < scene.w || d.b < scene.h))
+        {
+            scene.dialogs.push_back(LayoutBox{d.l, d.t, d.r - 1, d.b - 1});
+            pDialogGui = &pBox->GetGuiMgr();
+        }
+    }
     for (const ScreenText& st : shown)
     {
         const TextRec& t = *st.pRec;
@@ -646,6 +667,7 @@ std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScree
         lt.opacity = t.opacity;
         lt.nWrappedLastWords = t.nWrappedLastWords;
         lt.nOrder = st.nOrder;
+        lt.bDialog = pDialogGui && t.nSeq >= rec.nStateTexts;
         if (const Placement* p = st.pCarrier)
         {
             const int dx = p->x, dy = p->y;
@@ -682,7 +704,23 @@ std::vector<std::string> LayoutCheck_Findings(const std::vector<uint8_t>* pScree
         for (size_t i = 0; i < rec.lastFrame.size(); ++i)
             if (rec.lastFrame[i].dwId == (DWORD)c.nId && Inside(rec.lastFrame[i].drawn, c.rc))
                 nOrder = (int)i;
-        scene.controls.push_back(LayoutControl{c.nId, toBox(c.rc), nOrder});
+        scene.controls.push_back(
+            LayoutControl{c.nId, toBox(c.rc), nOrder, pDialogGui && c.pMgr == pDialogGui});
+    }
+    // A dialog shows a still picture: its controls, on top, as they stand.
+    for (int i = 0; pDialogGui && i < pDialogGui->GetNumControls(); i++)
+    {
+        const CVekGuiCtrl* c = pDialogGui->GetControlAt(i);
+        if (!c || !c->IsValid() || c->IsFlagSet(VEKGUI_REMOVE))
+            continue;
+        const LayoutBox rc = toBox(FromRect(c->GetRect()));
+        if (std::none_of(scene.controls.begin(), scene.controls.end(),
+                         [&](const LayoutControl& o) {
+                             return o.bDialog && o.nId == c->GetID() && o.rc.l == rc.l &&
+                                    o.rc.t == rc.t;
+                         }))
+            scene.controls.push_back(
+                LayoutControl{c->GetID(), rc, (int)rec.lastFrame.size(), true});
     }
     for (const std::string& f : LayoutCheck_Rules(scene))
         out.push_back(f);
@@ -1009,6 +1047,22 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
         const int y = EdgeAcross(sc, ink, ink.t - 1, ink.b, false);
         if (y >= 0)
             say("text " + Quote(t.text) + " touches an edge at row " + std::to_string(y));
+    }
+    // What a dialog shows stands on its paper, clear of its frame: its own
+    // controls, and the texts drawn on it since it came (the screen under
+    // it draws its own again round it).
+    for (const LayoutBox& dlg : sc.dialogs)
+    {
+        const Box d = FromLayout(dlg);
+        const Box paper{d.l + kLayoutFrameWidth, d.t + kLayoutFrameWidth, d.r - kLayoutFrameWidth,
+                        d.b - kLayoutFrameWidth};
+        for (const LayoutText& t : sc.texts)
+            if (t.bDialog && Overlap(FromLayout(t.ink), d, 0) && !Inside(FromLayout(t.ink), paper))
+                say("text " + Quote(t.text) + " crosses the frame of a " + Size(dlg) + " dialog");
+        for (const LayoutControl& c : sc.controls)
+            if (c.bDialog && !Inside(FromLayout(c.rc), paper))
+                say("control " + std::to_string(c.nId) + " crosses the frame of a " + Size(dlg) +
+                    " dialog");
     }
     // A dialog or sign with an empty band across it: rows of one colour
     // from side to side, a quarter of its height or more. Screen-wide

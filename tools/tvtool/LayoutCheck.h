@@ -6,7 +6,8 @@
 // colour to what is around it on the drawn frame; a control past the screen
 // or the edge of the panel it stands on (one that shows under its middle),
 // or across an edge drawn under it that runs on at both its sides;
-// a wrapped text whose last line is one word;
+// a wrapped text whose last line is one word; a text or control of a
+// dialog in or across its frame's wooden border;
 // a dialog or sign with an empty band across a quarter of it; a cover or
 // map sprite over a control, the top bar or the bar; a badge left blank,
 // over another badge or under another number's digits; a meter bar past the
@@ -52,6 +53,8 @@ struct LayoutText
     // The words on its last line when wrapping put them there (the font and
     // width it is drawn at); 0 when that line is one of the text's own.
     int nWrappedLastWords = 0;
+    // Drawn by the dialog shown (not by the screen under it).
+    bool bDialog = false;
 };
 
 struct LayoutPicture
@@ -74,7 +77,8 @@ struct LayoutControl
 {
     int nId = 0;
     LayoutBox rc;
-    int nOrder = -1; // of its own picture, among the sprites
+    int nOrder = -1;      // of its own picture, among the sprites
+    bool bDialog = false; // one of the dialog's own
 };
 
 struct LayoutScene
@@ -85,6 +89,9 @@ struct LayoutScene
     std::vector<LayoutControl> controls;
     // The standing buildings of the town, each its picture's shown part.
     std::vector<LayoutBox> houses;
+    // The frame of the dialog shown, if any; its own texts and controls
+    // stand on its paper.
+    std::vector<LayoutBox> dialogs;
     const std::vector<uint8_t>* pPixels = nullptr; // RGBA rows, w x h
 };
 
@@ -99,6 +106,10 @@ const double kLayoutMinContrast = 3.0;
 // band across it.
 const int kLayoutBandMinWidth = 300;
 const int kLayoutBandMinHeight = 240;
+
+// A dialog's frame: its wooden border and the rim inside it; what the
+// dialog shows stands on the paper within.
+const int kLayoutFrameWidth = 16;
 
 // A control's box with the same horizontal edge this far out on both sides
 // of it stands across that edge.

@@ -45,6 +45,14 @@ struct Screen
         scene.pPixels = &px;
     }
 
+    // A dialog over the panel whose own the label and the button are.
+    void Dialog(const LayoutBox& frame)
+    {
+        scene.dialogs.push_back(frame);
+        scene.texts[0].bDialog = true;
+        scene.controls[0].bDialog = true;
+    }
+
     // The label's letters moved to another place.
     void MoveInk(const LayoutBox& b)
     {
@@ -262,6 +270,36 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
              s.scene.controls[0].rc = {100, 60, 199, 80};
          },
          {"control 3025 runs past the edge of a 180x80 panel"}},
+        // A dialog's wooden frame: what stands on its paper keeps clear of it.
+        // The label and the button reach into a smaller dialog's border; the
+        // screen's under the dialog are none of its own.
+        {"dialog holding the label and the button",
+         [](Screen& s) {
+             s.Dialog({0, 0, 199, 99});
+         },
+         {}},
+        {"label and button on a dialog's frame",
+         [](Screen& s) {
+             s.Dialog({10, 10, 189, 89});
+         },
+         {label + " crosses the frame of a 180x80 dialog",
+          "control 3025 crosses the frame of a 180x80 dialog"}},
+        {"label across a dialog's edge, button beside it",
+         [](Screen& s) {
+             s.Dialog({60, 10, 130, 50});
+         },
+         {label + " crosses the frame of a 71x41 dialog",
+          "control 3025 crosses the frame of a 71x41 dialog"}},
+        {"label beside a dialog",
+         [](Screen& s) {
+             s.Dialog({130, 40, 199, 99});
+         },
+         {"control 3025 crosses the frame of a 70x60 dialog"}},
+        {"the screen's label and button under a dialog",
+         [](Screen& s) {
+             s.scene.dialogs.push_back({60, 10, 130, 50});
+         },
+         {}},
     };
     for (const Case& c : cases)
     {

@@ -497,6 +497,7 @@ struct Loaded
     CAniMgr anis{nullptr, 0, 0};
     std::string dataDir;
     size_t pageFaults = 0;
+    size_t footFaults = 0; // globe plots off the land
 };
 
 CVekInfo& Loose(Loaded& l, const std::string& file)
@@ -810,6 +811,67 @@ bool FrameInk(Loaded& l, const std::string& set, int frame, Ink* out)
     return item != it->second.end() && ReadInk(item->second, out);
 }
 
+// How far a plot's ground must reach round its point: the pin's shadow and
+// the marker's ring stand there.
+const int kFootReach = 6;
+
+// The plots of a globe file whose point is not on land in the globe
+// picture: within kFootReach of it lies the shore (sand) or the sea (the
+// colour of the picture's corner). Each is printed and counted; false when
+// the file or the picture cannot be read.
+bool PlotsOnLand(Loaded& l, const std::string& file, const std::string& set, int frame,
+                 size_t* faults)
+{
+    CVekInfo& globe = Item(l, file);
+    auto it = l.frames.find(set);
+    auto item = it == l.frames.end() ? decltype(it->second.end())() : it->second.find(frame);
+    CVekPicture pic;
+    const int plots = globe.GetValInt("Plots", nullptr, nullptr, "NumPlots", 0, true);
+    if (plots <= 0 || it == l.frames.end() || item == it->second.end() ||
+        !DecodePng(item->second, &pic))
+        return false;
+    const int w = pic.GetWidth(), h = pic.GetHeight();
+    // The picture's rows are counted from the bottom.
+    auto at = [&](int x, int y) { return pic.GetPixelColor(x, h - 1 - y) & 0xFFFFFF; };
+    auto near = [](uint32_t c, Colour k)
+    {
+        return std::abs((int)(c & 255) - k.r) + std::abs((int)(c >> 8 & 255) - k.g) +
+                   std::abs((int)(c >> 16 & 255) - k.b) <
+               40;
+    };
+    const uint32_t corner = at(0, 0);
+    const Colour sea{(uint8_t)(corner & 255), (uint8_t)(corner >> 8 & 255),
+                     (uint8_t)(corner >> 16 & 255)};
+    const Colour shore = Pal("sand");
+    for (int n = 1; n <= plots; ++n)
+    {
+        char rec[32];
+        std::snprintf(rec, sizeof(rec), "Plot %d", n);
+        const int x = globe.GetValInt(rec, nullptr, nullptr, "xMap", -1, true),
+                  y = globe.GetValInt(rec, nullptr, nullptr, "yMap", -1, true);
+        const char* what = nullptr;
+        for (int dy = -kFootReach; dy <= kFootReach && !what; ++dy)
+            for (int dx = -kFootReach; dx <= kFootReach && !what; ++dx)
+            {
+                const int px = x + dx, py = y + dy;
+                if (dx * dx + dy * dy > kFootReach * kFootReach)
+                    continue;
+                if (px < 0 || py < 0 || px >= w || py >= h)
+                    what = "off the picture";
+                else if (near(at(px, py), sea))
+                    what = "in the sea";
+                else if (near(at(px, py), shore))
+                    what = "on the shore";
+            }
+        if (what)
+        {
+            std::printf("foot %s plot %d at %d,%d: %s\n", file.c_str(), n, x, y, what);
+            ++*faults;
+        }
+    }
+    return true;
+}
+
 // Returns the frames missing (all of them as -1 when the need is unmet as a whole).
 bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
 {
@@ -939,6 +1001,30 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
                 missingFrames.push_back(f);
         }
         return missingFrames.empty();
+    }
+    if (kind == "foot")
+    {
+        // "GLOBEFILE PINSET GLOBESET FRAME": the pins (frames first to last of
+        // the archive folder PINSET) stand on their points' foot, as the game
+        // rests a pin's lower edge on its plot's point; the plots on land.
+        char file[128], pins[128], set[128];
+        int frame = 0;
+        if (std::sscanf(n.name, "%127s %127s %127s %d", file, pins, set, &frame) != 4)
+            return false;
+        CRezDir* dir = l.rez.GetDirFromPath(pins);
+        for (int f = n.first; f <= n.last; ++f)
+        {
+            CRezItm* pin = nullptr;
+            for (CRezTyp* t = dir ? dir->GetFirstType() : nullptr; t; t = dir->GetNextType(t))
+                for (CRezItm* i = IsImageType(t->GetType()) ? dir->GetFirstItem(t) : nullptr; i;
+                     i = dir->GetNextItem(i))
+                    if (FrameNumber(i->GetName()) == f)
+                        pin = i;
+            Ink ink;
+            if (!pin || !ReadInk(pin, &ink) || ink.bottom < ink.height - 3)
+                missingFrames.push_back(f);
+        }
+        return PlotsOnLand(l, file, set, frame, &l.footFaults) && missingFrames.empty();
     }
     if (kind == "folder" || kind == "cutout" || kind == "page")
     {
@@ -1282,6 +1368,7 @@ int Check(const ArchiveOptions& o)
         }
     missing += damaged;
     missing += l.pageFaults;
+    missing += l.footFaults;
     missing += CheckLevels(levels, o.soundCache);
     missing += CheckTowns(l.rez);
     missing += CheckRates(l.rez);

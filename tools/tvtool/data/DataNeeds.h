@@ -26,6 +26,13 @@
 //   below   "SET Y LIMIT" with frames first to last of image set SET: each
 //           frame, drawn centred at row Y, has no ink above row LIMIT (a
 //           picture that must stay clear of what lies above it)
+//   foot    "GLOBEFILE PINSET GLOBESET FRAME": frames first to last of the
+//           archive folder PINSET are pins whose point is the frame's foot
+//           (ink within its last three rows: the game rests a pin's lower
+//           edge on its plot's point), and every plot's point of the globe
+//           file lies on land in frame FRAME of image set GLOBESET, no shore
+//           (sand) or sea (the picture's corner colour) within 6 pixels;
+//           each plot off the land is named on a line of its own
 //   folder  image set NAME read from the archive folder of the same path ("_"
 //           separates folders: MAPS_HOUSES_NORMAL_HOUSE3 is MAPS/HOUSES/NORMAL/
 //           HOUSE3), with every frame from first to last

@@ -27,7 +27,8 @@ Face Measure(const Canvas& c)
 {
     Face f;
     f.cx = c.W() / 2.0;
-    f.cy = c.H() * 0.42;
+    // Low enough that a mayor's hat clears the top bar above his picture.
+    f.cy = c.H() * 0.46;
     f.rx = c.W() * 0.27;
     f.ry = c.H() * 0.23;
     f.eyeY = f.cy - f.ry * 0.12;

@@ -1,7 +1,7 @@
 // The globe screen: the globe pictures of the career and bonus tracks, the
 // title, marker, glow, awards and buttons, the three pin sets in the frames
-// the globe files use, the globe files, the globe music, and the guide's
-// topics of track 2.
+// the globe files use, the globe files (an open town's pin on its foot, each
+// plot on its island), the globe music, and the guide's topics of track 2.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +29,13 @@ void BuildGlobeNeeds(NeedBuilder& add)
     add("folder", "VKM_GLOBESCREEN_PINS_EXPERT", 1, 4);
     add("item", "MAPS_TRACKS_TRACK2_GLOBE/GLOBE01.VKF", 0, 0);
     add("item", "MAPS_TRACKS_TRACK7_GLOBE/GLOBE01.VKF", 0, 0);
+    // An open town's pin stands on its point, on the town's island.
+    for (int track : {2, 7})
+        add("foot",
+            "MAPS_TRACKS_TRACK" + std::to_string(track) +
+                "_GLOBE/GLOBE01.VKF VKM_GLOBESCREEN_PINS_UNLOCKED GLOBE_SCREENS " +
+                std::to_string(track),
+            0, 0);
     add("music", "MUSIC_GLOBE", 0, 0);
     const std::string kGlober = "TALKS/TRACKS/TRACK2/GLOBER.VKF [";
     for (int i = 0; i <= 2; i++)

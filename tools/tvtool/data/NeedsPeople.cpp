@@ -1,6 +1,7 @@
 // The advisors: every portrait the game names with its blinks (a frame per
-// mood; a mayor's, centred at y 112, clear of the 34-row top bar), the four
-// speech bubbles (empty and written), the bubble font.
+// mood; a mayor's, centred at y 112, its hat clear of the 34-row top bar by
+// six rows, so no part of it reads as cut off), the four speech bubbles
+// (empty and written), the bubble font.
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -17,7 +18,7 @@ namespace
 #define MAYOR(name)                                                                                \
     PORTRAIT(name),                                                                                \
     {                                                                                              \
-        "below", name " 112 34", 0, 4                                                              \
+        "below", name " 112 40", 0, 4                                                              \
     }
 
 const Need kPeopleNeeds[] = {

@@ -350,20 +350,31 @@ rm "$W/startup.vkf"
 
 # Pictures off the places they must keep to: a goal mark as tall as a
 # smiley over the top bar's cream band, a mayor's hat whose crown pokes
-# into the top bar, and a sold tag that rises off its plot standing low in
-# its frame, as a ball on its shadow does.
+# into the top bar, a sold tag that rises off its plot standing low in
+# its frame, as a ball on its shadow does, and an open town's pin whose
+# point is the middle of its frame, with two of the globe's plots off their
+# islands, on a shore and in the sea.
 cp -r "$W/a" "$W/hat"
 cp "$W/a/GAME/IMAGES/TOPBAR/ICONS/04.png" "$W/hat/GAME/IMAGES/TOPBAR/ICONS/05.png"
 convert "$W/a/GAME/IMAGES/PEOPLE/MAYOR04/02.png" -fill black -draw 'rectangle 60,4,80,12' \
     "$W/hat/GAME/IMAGES/PEOPLE/MAYOR04/02.png"
 convert "$W/a/GAME/IMAGES/HOUSES/ICONS/SOLD/10.png" -roll +0+4 \
     "$W/hat/GAME/IMAGES/HOUSES/ICONS/SOLD/10.png"
+PIN="VKM/GLOBESCREEN/PINS/UNLOCKED/00.png"
+convert "$W/a/$PIN" -background none -gravity north -extent 28x76 "$W/hat/$PIN"
+sed -i -e '/^\[Plot 2\]$/,/^yMap/ { s/^xMap=.*/xMap=290/; s/^yMap=.*/yMap=240/ }' \
+    -e '/^\[Plot 9\]$/,/^yMap/ { s/^xMap=.*/xMap=20/; s/^yMap=.*/yMap=740/ }' \
+    "$W/hat/maps/tracks/track2/globe/Globe01.vkf"
 "$T" rez pack "$W/hat" "$W/hat.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/hat.rez"); then fail "check passed pictures off their places"; fi
-[ "$out" = "missing below GAME_PEOPLE_MAYOR04 112 34 2
+[ "$out" = "foot MAPS_TRACKS_TRACK2_GLOBE/GLOBE01.VKF plot 2 at 290,240: on the shore
+foot MAPS_TRACKS_TRACK2_GLOBE/GLOBE01.VKF plot 9 at 20,740: in the sea
+missing foot MAPS_TRACKS_TRACK2_GLOBE/GLOBE01.VKF VKM_GLOBESCREEN_PINS_UNLOCKED GLOBE_SCREENS 2 0
+missing foot MAPS_TRACKS_TRACK7_GLOBE/GLOBE01.VKF VKM_GLOBESCREEN_PINS_UNLOCKED GLOBE_SCREENS 7 0
+missing below GAME_PEOPLE_MAYOR04 112 40 2
 missing aloft GAME_HOUSES_ICONS_SOLD 10
-missing below GAME_TOPBAR_ICONS 22 15 5" ] || fail "below and aloft lines: $out"
+missing below GAME_TOPBAR_ICONS 22 15 5" ] || fail "below, aloft and foot lines: $out"
 rm "$W/startup.vkf"
 
 # A town whose plots, streets, decorations and cover sprites run into each
