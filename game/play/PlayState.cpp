@@ -271,8 +271,9 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             g_Level.Chosen.nLevel = g_User.AreAllTotalLevelsPlayed(g_Level.Chosen.nTrack)
                                         ? -1
                                         : g_User.GetFirstUnlockedLevel(g_Level.Chosen.nTrack);
-            // Straight on to the globe: no frame of this screen is drawn.
-            m_nSubState = PLAYSUB_EXITING;
+            // Straight on to the globe: no frame of this screen is drawn, and
+            // nothing takes the loaded level's sub-state for play.
+            m_nSubState = g_nPlaySubState = PLAYSUB_EXITING;
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
             Utils_LogTrace("Load game taking us to the travel screen...\n");
             Busy(false);
