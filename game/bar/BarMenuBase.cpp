@@ -1,5 +1,6 @@
 #include "game/bar/BarMenuBase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +52,7 @@ const RECT kBodyRect = {128, 22, 325, 142};
 const RECT kMeterRect = {425, 20, 825, 44};
 const int kPictureX = 64, kPictureY = 63;
 const int kLineIconX = 147;
-const int kLineTextLeft = 162, kLineTextRight = 352, kLineWideLeft = 134, kParagraphBottom = 120;
+const int kLineTextLeft = 162, kLineTextRight = 352, kLineWideLeft = 134;
 const int kMeterX = 625, kMeterY = 67, kOldMeterX = 402;
 const int kButtonTextTop = 92, kButtonTextBottom = 108;
 // Line items 1-4 stand beside the button panel (its left edge at x 289) and
@@ -279,6 +280,25 @@ int CBarMenuBase::FitHeight(const char* psz, const RECT& rc, int nHeight, int nF
                        f.dwShadowColour, (unsigned char)f.nShadowOpacity, 0,
                        f.dwFlags | TEXTFLAG_NOWRAP, kCharExtra);
         if (!g_VekText.DidLastDrawExceedMaxX() || f.nHeight - kFitStep < kFitMinHeight)
+            return f.nHeight;
+    }
+}
+
+int CBarMenuBase::FitParagraphHeight(const char* psz, const RECT& rc, int nHeight)
+{
+    if (!psz || !*psz)
+        return nHeight;
+    VekFontInfo_struct f = PlateStyle(nHeight, BARMENU_FMT_TOPLEFT, BARMENU_WHITE);
+    // Laid out without a target: the layout gives the wrapped lines' extent.
+    for (;; f.nHeight -= kFitStep)
+    {
+        int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+        g_VekText.Draw(nullptr, nullptr, nullptr, psz, l, t, r, b, f.szFace, f.nWidth, f.nHeight,
+                       f.dwColour, (unsigned char)f.nOpacity, f.nShadowX, f.nShadowY,
+                       f.dwShadowColour, (unsigned char)f.nShadowOpacity, 0,
+                       f.dwFlags | TEXTFLAG_BOUNDS, kCharExtra);
+        const bool bFits = !g_VekText.DidLastDrawExceedMaxX() && b <= rc.bottom;
+        if (bFits || f.nHeight - kFitStep < kFitMinHeight)
             return f.nHeight;
     }
 }
@@ -827,17 +847,19 @@ bool CBarMenuBase::GetParagraphRect(int i, RECT& rc)
     if (!GetLineItemRect(i, rc))
         return false;
     rc.left = kLineWideLeft;
-    rc.bottom = kParagraphBottom;
+    rc.bottom = BARMENU_PARAGRAPH_BOTTOM;
     return true;
 }
 
-bool CBarMenuBase::DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth)
+bool CBarMenuBase::DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth, int nBottom)
 {
     RECT rc;
     if (!GetParagraphRect(i, rc))
         return false;
-    rc.right += nExtraWidth;
-    return DrawPlateText(psz, rc, BARMENU_HEIGHT_SMALL, BARMENU_FMT_TOPLEFT, BARMENU_WHITE);
+    rc.right = std::min<LONG>(rc.right + nExtraWidth, kLastXBesidePanel + 1);
+    rc.bottom = std::min<LONG>(rc.bottom, nBottom);
+    return DrawPlateText(psz, rc, FitParagraphHeight(psz, rc, BARMENU_HEIGHT_SMALL),
+                         BARMENU_FMT_TOPLEFT, BARMENU_WHITE);
 }
 
 bool CBarMenuBase::DrawLineItem_ParagraphBesidePanel(int i, const char* psz)
@@ -850,13 +872,13 @@ bool CBarMenuBase::DrawLineItem_ParagraphBesidePanel(int i, const char* psz)
         BARMENU_FMT_TOPLEFT, BARMENU_WHITE);
 }
 
-bool CBarMenuBase::DrawLineItemVkf_Pagragraph(int i, const char* pszKey)
+bool CBarMenuBase::DrawLineItemVkf_Pagragraph(int i, const char* pszKey, int nBottom)
 {
     if (!pszKey)
         return false;
     char sz[kParagraphBuffer];
     VekInfoLoadString(pszKey, sz, kParagraphBuffer, "");
-    return DrawLineItem_Pagragraph(i, sz, 0);
+    return DrawLineItem_Pagragraph(i, sz, 0, nBottom);
 }
 
 bool CBarMenuBase::DrawLineItemIcon(int i, const char* pszName, bool bMet)

@@ -41,6 +41,8 @@ class CImage;
 #define BARMENU_INERT 0x400
 // The height of the row of buttons most menus show.
 #define BARMENU_ROW_Y (BARMENU_CENTER_Y - 14)
+// The plate's foot, where a paragraph ends unless something stands below it.
+#define BARMENU_PARAGRAPH_BOTTOM 120
 // A building's row (RowStartX): the step between buttons, the demolish
 // button's further gap, the row's centre and its leftmost start.
 #define BARMENU_ROW_STEP 84
@@ -221,11 +223,16 @@ public:
     bool DrawLineItemText(int i, const char* psz, bool bWide);
     // Dormant (no caller).
     bool DrawLineItemTextVkf(int i, const char* pszKey, bool bUnused);
-    bool DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth);
+    // A paragraph from line item i down to plate row nBottom: its box, however
+    // widened, ends left of the button panel, and the text is set smaller
+    // when its lines would reach nBottom.
+    bool DrawLineItem_Pagragraph(int i, const char* psz, int nExtraWidth,
+                                 int nBottom = BARMENU_PARAGRAPH_BOTTOM);
     // A paragraph from line item i whose lines all end left of the button
     // panel, set smaller when they would not.
     bool DrawLineItem_ParagraphBesidePanel(int i, const char* psz);
-    bool DrawLineItemVkf_Pagragraph(int i, const char* pszKey);
+    bool DrawLineItemVkf_Pagragraph(int i, const char* pszKey,
+                                    int nBottom = BARMENU_PARAGRAPH_BOTTOM);
     // Dormant (no caller).
     bool DrawLineItemIcon(int i, const char* pszName, bool bMet);
     bool DrawLineItemIconEx(int i, const char* pszName, int nFrame);
@@ -260,6 +267,9 @@ public:
     // at which every line of the text laid out from rc's left ends by
     // column nLastX (the smallest when none does).
     static int FitHeight(const char* psz, const RECT& rc, int nHeight, int nFormat, int nLastX);
+    // The character height, from nHeight down in steps to the smallest, at
+    // which the text wrapped in rc ends above its bottom.
+    static int FitParagraphHeight(const char* psz, const RECT& rc, int nHeight);
 
 protected:
     // The funnel: a text into a plate rectangle, a frame at a plate point.

@@ -41,6 +41,8 @@ const int kZ = 50;
 const int kPlusFrame = 14, kMinusFrame = 15;
 // Labels: size, colour index, width, spacing.
 const int kLabelSize = 800, kLabelColour = 6, kLabelWidth = 200, kLabelSpacing = 70;
+// The labels' row: their letters keep two cream rows above the band's foot.
+const int kLabelY = 7;
 // The title and the goal line stand in the strip's two rows without touching
 // the cream band's edge.
 const int kTitleSize = 800, kTitleWidth = 560, kGoalSize = 850;
@@ -332,9 +334,9 @@ void CTopBar::Draw()
 void CTopBar::Draw_Career()
 {
     if (TopBar_IsTimedLevel())
-        DrawLabel(*this, "VIS_TOPBAR_CAREER_EARNINGS", 324, 9, true);
+        DrawLabel(*this, "VIS_TOPBAR_CAREER_EARNINGS", 324, kLabelY, true);
     if (TopBar_IsAppealLevel())
-        DrawLabel(*this, "VIS_TOPBAR_APPEAL", 229, 9, true);
+        DrawLabel(*this, "VIS_TOPBAR_APPEAL", 229, kLabelY, true);
     // Low in the brown strip, as in the endless layout: a tall glyph ('$',
     // 'B') keeps a row clear of the cream band's foot.
     DrawTitleAndGoals(*this, 24);
@@ -342,9 +344,9 @@ void CTopBar::Draw_Career()
 
 void CTopBar::Draw_Endless()
 {
-    DrawLabel(*this, "VIS_TOPBAR_ELAPSED_TIME", 122, 9, false);
+    DrawLabel(*this, "VIS_TOPBAR_ELAPSED_TIME", 122, kLabelY, false);
     if (g_Level.Loaded.nLevel > 0)
-        DrawLabel(*this, "VIS_TOPBAR_APPEAL", 279, 9, false);
+        DrawLabel(*this, "VIS_TOPBAR_APPEAL", 279, kLabelY, false);
     DrawTitleAndGoals(*this, 24);
 }
 

@@ -206,6 +206,12 @@ int CSpriteNumBase::CalcImageWidthForChar(char c)
     return (pImage ? pImage->GetWidth() : 0) + m_nSpacing;
 }
 
+int CSpriteNumBase::PictureWidth(char c)
+{
+    return CalcImageWidthForChar(c) -
+           (GetImageSet() && GetImageSet()->GetImage(0) ? m_nSpacing : 0);
+}
+
 int CSpriteNumBase::CalcImageWidthForString(const char* pText)
 {
     int w = 0;
@@ -226,28 +232,28 @@ void CSpriteNumBase::Update()
     Decorate(szText, m_dwFlags);
     std::memcpy(m_szText, szText, sizeof(m_szText));
 
-    // The first character's centre.
+    // The first character's left edge: centred, the last character's
+    // centre on x, or the first's.
     int n = (int)std::strlen(szText);
     int W = CalcImageWidthForString(szText);
     int x = GetX(), y = GetY();
     if (m_dwFlags & SPRITENUM_CENTER)
-        x = x - W / 2 + (n ? CalcImageWidthForChar(szText[0]) / 2 : 0);
+        x -= W / 2;
     else if (m_dwFlags & SPRITENUM_RIGHT)
-    {
-        x -= W;
-        if (n)
-            x += CalcImageWidthForChar(szText[n - 1]);
-    }
+        x = x - W +
+            (n ? CalcImageWidthForChar(szText[n - 1]) - PictureWidth(szText[n - 1]) / 2 : 0);
+    else if (n)
+        x -= PictureWidth(szText[0]) / 2;
 
-    // The characters, one child each.
+    // The characters, one child each, each picture's left edge where the
+    // one before ends: halving odd widths would leave gaps and overlaps.
     bool bLeading = true;
     CSprite* c = GetFirstSprite();
     for (int i = 0; i < n && c; ++i, c = GetNextSprite())
     {
-        c->SetX(x);
+        c->SetX(x + PictureWidth(szText[i]) / 2);
         c->SetY(y);
-        if (i + 1 < n)
-            x += CalcImageWidthForChar(szText[i]) / 2 + CalcImageWidthForChar(szText[i + 1]) / 2;
+        x += CalcImageWidthForChar(szText[i]);
         c->SetClipRect(GetClipRect());
         char ch = szText[i] == ' ' ? '0' : szText[i];
         int d = ch - '0';

@@ -49,6 +49,8 @@ public:
     void Update();
     int CalcImageWidthForChar(char c);
     int CalcImageWidthForString(const char* pText);
+    // The character's picture alone, without the spacing after it.
+    int PictureWidth(char c);
     // The text the last Update drew.
     const char* GetText() const { return m_szText; }
 

@@ -1040,11 +1040,12 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
                 ") stands across an edge at row " + std::to_string(y));
     }
     // A text across or against an edge drawn under it (a band's foot through
-    // its letters, or the band ending on the row just above or below them).
+    // its letters, or the band ending on the row just above them, just below
+    // them or one further, where their soft foot falls).
     for (const LayoutText& t : sc.texts)
     {
         const Box ink = FromLayout(t.ink);
-        const int y = EdgeAcross(sc, ink, ink.t - 1, ink.b, false);
+        const int y = EdgeAcross(sc, ink, ink.t - 1, ink.b + 1, false);
         if (y >= 0)
             say("text " + Quote(t.text) + " touches an edge at row " + std::to_string(y));
     }
@@ -1063,6 +1064,45 @@ std::vector<std::string> LayoutCheck_Rules(const LayoutScene& sc)
             if (c.bDialog && !Inside(FromLayout(c.rc), paper))
                 say("control " + std::to_string(c.nId) + " crosses the frame of a " + Size(dlg) +
                     " dialog");
+    }
+    // A number's digits (each its own sprite, side by side on one row)
+    // across or against an edge drawn under them.
+    std::vector<Box> numbers;
+    for (const LayoutPicture& p : sc.pictures)
+    {
+        if (p.nId != kLayoutDigitId || p.bMark)
+            continue;
+        const Box d = FromLayout(p.drawn);
+        auto joined = std::find_if(numbers.begin(), numbers.end(),
+                                   [&](const Box& n)
+                                   {
+                                       return d.l <= n.r + kLayoutDigitGap &&
+                                              n.l <= d.r + kLayoutDigitGap && d.t <= n.b &&
+                                              n.t <= d.b;
+                                   });
+        if (joined == numbers.end())
+            numbers.push_back(d);
+        else
+            *joined = Box{std::min(joined->l, d.l), std::min(joined->t, d.t),
+                          std::max(joined->r, d.r), std::max(joined->b, d.b)};
+    }
+    for (const Box& n : numbers)
+    {
+        const int y = EdgeAcross(sc, n, n.t - 1, n.b, false);
+        // An edge running on through the whole number hides it (a dialog
+        // over the town's price badges).
+        bool bHidden = y >= 0;
+        for (int x = n.l; x <= n.r && bHidden; ++x)
+        {
+            const uint8_t* p = &(*sc.pPixels)[((size_t)y * sc.w + x) * 4];
+            const uint8_t* q = &(*sc.pPixels)[((size_t)(y + 1) * sc.w + x) * 4];
+            const uint8_t* a = &(*sc.pPixels)[((size_t)y * sc.w + n.l - 3) * 4];
+            const uint8_t* b = &(*sc.pPixels)[((size_t)(y + 1) * sc.w + n.l - 3) * 4];
+            bHidden = SameColour(p, a) && SameColour(q, b);
+        }
+        if (y >= 0 && !bHidden)
+            say("number " + At(LayoutBox{n.l, n.t, n.r, n.b}) + " touches an edge at row " +
+                std::to_string(y));
     }
     // A dialog or sign with an empty band across it: rows of one colour
     // from side to side, a quarter of its height or more. Screen-wide

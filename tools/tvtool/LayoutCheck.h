@@ -6,6 +6,7 @@
 // colour to what is around it on the drawn frame; a control past the screen
 // or the edge of the panel it stands on (one that shows under its middle),
 // or across an edge drawn under it that runs on at both its sides;
+// a text or a number's digits across or against such an edge;
 // a wrapped text whose last line is one word; a text or control of a
 // dialog in or across its frame's wooden border;
 // a dialog or sign with an empty band across a quarter of it; a cover or
@@ -97,6 +98,8 @@ struct LayoutScene
 
 // The sprite ids of the digits of a number (each character one sprite).
 const int kLayoutDigitId = 89654;
+// Digits this far apart or closer belong to one number.
+const int kLayoutDigitGap = 3;
 
 // A picture at least this large (pixels) is a panel, not a mark.
 const int kLayoutPanelArea = 200 * 120;

@@ -29,6 +29,9 @@ const int kBodyMax = 256;
 const int kMeterX = BARMENU_CENTER_X - 267, kMeterY = BARMENU_CENTER_Y + 34;
 const int kMeterBackZ = 99, kMeterFillZ = 100;
 const int kMeterHideSlot = 27;
+// The meter's picture and the plate, half their heights; a paragraph over
+// the meter ends this many rows above it.
+const int kMeterHalfHeight = 14, kPlateHalfHeight = 60, kMeterGap = 2;
 
 const int kAllButtons[] = {BARMENUBUILDING_CMD_DEMOLISH, BARMENUBUILDING_CMD_DONATE,
                            BARMENUBUILDING_CMD_UNDONATE, BARMENUBUILDING_CMD_LIGHTNING};
@@ -103,6 +106,15 @@ void BarMenu_ShowMoneyMeter(bool bShow)
     pFill->GetLogic()->m_aData[kMeterHideSlot] = bShow ? 0 : 1;
     ShowSprite(pFill, bShow);
     ShowSprite(pDyn->GetSpriteFromID(BARMENU_MONEYMETER_BACK_ID), bShow);
+}
+
+int BarMenu_ParagraphBottom()
+{
+    CDynamicMgr* pDyn = g_Kel.IsValid() ? g_Kel.GetDynamicMgr() : nullptr;
+    CSprite* pBack = pDyn ? pDyn->GetSpriteFromID(BARMENU_MONEYMETER_BACK_ID) : nullptr;
+    if (!pBack || pBack->IsDrawFlagSet(DRAWFLAG_HIDDEN))
+        return BARMENU_PARAGRAPH_BOTTOM;
+    return kMeterY - kMeterHalfHeight - (BARMENU_CENTER_Y - kPlateHalfHeight) - kMeterGap;
 }
 
 void BarMenu_RemoveMoneyMeter()
@@ -319,7 +331,8 @@ bool CBarMenuBuilding::RenderPlate_Default()
     DrawLineItemVkf_Money(1, "VIS_BUILDING_20", pHouse->GetValue(0));
     char sz[kBodyMax];
     if (FillBodyText(sz, sizeof(sz), pHouse->GetModel()))
-        DrawLineItem_Pagragraph(CHouse::IsBankType(pHouse->GetModel()) ? 2 : 3, sz, 0);
+        DrawLineItem_Pagragraph(CHouse::IsBankType(pHouse->GetModel()) ? 2 : 3, sz, 0,
+                                BarMenu_ParagraphBottom());
     DrawButtonTextVkf("VIS_BUILDING_1");
     return true;
 }
@@ -349,7 +362,10 @@ bool CBarMenuBuilding::RenderPlate_Donate()
     if (!DrawCommon(false))
         return false;
     bool bMoney = g_Player.GetMoney() >= BARMENUBUILDING_DONATION_PRICE;
-    DrawLineItemVkf_Pagragraph(1, "VIS_BUILDING_22");
+    // The text ends above the cost on line 4.
+    RECT rcCost;
+    GetLineItemRect(4, rcCost);
+    DrawLineItemVkf_Pagragraph(1, "VIS_BUILDING_22", rcCost.top);
     DrawLineItem_Cost(4, BARMENUBUILDING_DONATION_PRICE, bMoney);
     DrawButtonTextVkf(GetSelectedHouse()->IsDonating() ? "VIS_BUILDING_27"
                       : !bMoney                        ? "VIS_BUILDING_28"

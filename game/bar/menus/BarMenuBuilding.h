@@ -23,6 +23,9 @@ bool BarMenu_AddMoneyMeter(CMapPlot* pPlot, bool bHidden);
 void BarMenu_ShowMoneyMeter(bool bShow);
 // Marks the pair for removal.
 void BarMenu_RemoveMoneyMeter();
+// The plate row a paragraph ends above: two rows over the money meter while
+// the meter shows, else the plate's foot.
+int BarMenu_ParagraphBottom();
 // The selected building's name (upper-cased in English) as the menu's
 // header; false without a selected building.
 bool BarMenu_DrawNameHeader(CBarMenuBase& menu);

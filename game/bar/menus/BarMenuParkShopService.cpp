@@ -247,7 +247,7 @@ bool CBarMenuStructure::RenderPlate_Default()
     DrawLineItemVkf_Money(1, Key(20), pHouse->GetValue(0));
     char sz[kBodyMax];
     if (FillBodyText(sz, sizeof(sz), pHouse->GetModel()))
-        DrawLineItem_Pagragraph(m_Kind.nBodyLine, sz, m_Kind.nBodyWidth);
+        DrawLineItem_Pagragraph(m_Kind.nBodyLine, sz, m_Kind.nBodyWidth, BarMenu_ParagraphBottom());
     DrawButtonTextVkf(Key(1));
     return true;
 }
@@ -353,7 +353,7 @@ bool CBarMenuShop::RenderPlate_Default()
     DrawLineItemVkf_Money(1, Key(20), GetSelectedHouse()->GetValue(0));
     char sz[kHelpWantedMax];
     VekInfoLoadString("VIS_SHOP_23", sz, sizeof(sz), "");
-    DrawLineItem_Pagragraph(3, sz, kShop.nBodyWidth);
+    DrawLineItem_Pagragraph(3, sz, kShop.nBodyWidth, BarMenu_ParagraphBottom());
     DrawButtonTextVkf(Key(1));
     return true;
 }

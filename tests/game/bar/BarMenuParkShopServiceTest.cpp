@@ -289,23 +289,22 @@ TEST_F(BarMenuParkShopServiceTest, PlateKeyPerHoveredButton)
     }
 }
 
-TEST_F(BarMenuParkShopServiceTest, DescriptionsAreWiderOnShopsAndServices)
+// Shops and services ask for a wider description than parks; every one
+// still ends left of the navy button panel (its edge at column 289).
+TEST_F(BarMenuParkShopServiceTest, DescriptionsEndLeftOfThePanel)
 {
     const int models[] = {kPlayPark, kCoffee, kWell};
-    long right[3] = {};
-    for (int i = 0; i < 3; ++i)
+    for (int model : models)
     {
         g_MapMgr.Term();
-        Structure(models[i]);
-        ASSERT_TRUE(Open(MenuOf(models[i])));
+        Structure(model);
+        ASSERT_TRUE(Open(MenuOf(model)));
         std::string l = PlateLine("_DESC_");
         long a = 0, b = 0, c = 0;
         ASSERT_EQ(3, std::sscanf(l.c_str(), "text (%ld,%ld)-(%ld,", &a, &b, &c)) << l;
-        right[i] = c;
+        EXPECT_LT(c, 289) << model << ": " << l;
         g_Bar.SetMenu(BARMENU_NONE, false);
     }
-    EXPECT_EQ(right[0] + 56, right[1]);
-    EXPECT_EQ(right[0] + 56, right[2]);
 }
 
 TEST_F(BarMenuParkShopServiceTest, MetersOfShopsAndTheMarketplace)

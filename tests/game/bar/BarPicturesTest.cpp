@@ -211,11 +211,12 @@ public:
         std::string text;
         int nLastX; // the last column the letters and their shadow reach
         int nLines;
+        int nLastY; // the last row they reach
     };
     const char* GetRezDir() override { return "TEST"; }
     void OnTextDrawn(const VekTextDrawn& d) override
     {
-        m_Inks.push_back(Ink{d.pText, d.nRight - 1, 0});
+        m_Inks.push_back(Ink{d.pText, d.nRight - 1, 0, d.nBottom - 1});
     }
     // What the last text drew; nothing when it drew nothing.
     bool Last(Ink& ink)
@@ -230,6 +231,26 @@ public:
     std::vector<Ink> m_Inks;
 };
 
+// The first plate column the navy button panel shows at, as the menus put
+// it (its picture's first column neither clear nor the key colour,
+// mid-height); -1 without its picture.
+int PanelLeft(CInkMenu& menu)
+{
+    const int nPanelX = 589;
+    CImage* pPanel = g_Kel.GetImageMgr()->GetImage("GAME_BAR_MENUS_HOUSE", 3);
+    std::vector<uint8_t> px;
+    if (!menu.DrawImage("GAME_BAR_MENUS_HOUSE", 3, nPanelX, 61) || !pPanel)
+        return -1;
+    const int w = pPanel->GetWidth(), h = pPanel->GetHeight();
+    if (!tvtool::ReadSurfaceRows(*g_Kel.GetDirectDrawMgr(), *pPanel->GetSurface(), w, h, px))
+        return -1;
+    int nShown = 0;
+    for (const uint8_t* p = &px[(size_t)(h / 2) * w * 4];
+         nShown < w && (p[3] == 0 || (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF)); p += 4)
+        ++nShown;
+    return nShown < w ? nPanelX - w / 2 + nShown : -1;
+}
+
 // The value and rent lines of the upgrade, paint, garden and offer plates
 // at their lines, a cost and an offer line, and the offer paragraphs, at
 // large amounts: each stays on its lines and ends short of the navy button
@@ -237,24 +258,9 @@ public:
 TEST_F(BarPictures, MoneyLinesEndClearOfTheButtonPanel)
 {
     g_Bar.SetMenu(BARMENU_WORKERS, false);
-    // The panel as the menus put it, and the first column it shows at on
-    // the plate (its picture's first one neither clear nor the key colour,
-    // mid-height).
-    const int nPanelX = 589;
     CInkMenu menu;
-    ASSERT_TRUE(menu.DrawImage("GAME_BAR_MENUS_HOUSE", 3, nPanelX, 61));
-    CImage* pPanel = g_Kel.GetImageMgr()->GetImage("GAME_BAR_MENUS_HOUSE", 3);
-    ASSERT_NE(nullptr, pPanel);
-    const int w = pPanel->GetWidth(), h = pPanel->GetHeight();
-    std::vector<uint8_t> px;
-    ASSERT_TRUE(
-        tvtool::ReadSurfaceRows(*g_Kel.GetDirectDrawMgr(), *pPanel->GetSurface(), w, h, px));
-    int nShown = 0;
-    for (const uint8_t* p = &px[(size_t)(h / 2) * w * 4];
-         nShown < w && (p[3] == 0 || (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF)); p += 4)
-        ++nShown;
-    ASSERT_LT(nShown, w);
-    const int nPanelLeft = nPanelX - w / 2 + nShown;
+    const int nPanelLeft = PanelLeft(menu);
+    ASSERT_GT(nPanelLeft, 0);
     CVekText::SetListener(&menu);
     struct Line
     {
@@ -311,6 +317,54 @@ TEST_F(BarPictures, MoneyLinesEndClearOfTheButtonPanel)
     menu.DrawLineItemVkf_Money(1, "VIS_GENERAL_RENTAL_INCOME", 1700);
     ASSERT_FALSE(m_Plate.m_Lines.empty());
     EXPECT_NE(std::string::npos, m_Plate.m_Lines.back().find(") 950 ")) << m_Plate.m_Lines.back();
+}
+
+// A description however widened ends left of the button panel; one too
+// long for its room (above the money meter, above a cost line, to the
+// plate's foot) is set smaller until its lines end above that row, one that
+// fits keeps its size.
+TEST_F(BarPictures, ParagraphsEndLeftOfThePanelAndAboveTheirFoot)
+{
+    g_Bar.SetMenu(BARMENU_WORKERS, false);
+    CInkMenu menu;
+    const int nPanelLeft = PanelLeft(menu);
+    ASSERT_GT(nPanelLeft, 0);
+    struct Case
+    {
+        const char* name;
+        int i, nExtra, nBottom;
+        std::string text;
+        int nHeight; // 0: set smaller
+    } cases[] = {
+        {"short, widened", 2, 56, 78, "Sells coffee to the town for a profit.", 950},
+        {"long, above the meter", 2, 56, 78, "Stalls and traders: earns interest while it stands.",
+         0},
+        {"long, above a cost line", 1, 0, 76,
+         "A bank advisor raises the interest this bank pays on your money by ten points.", 0},
+        {"long, to the foot", 3, 0, BARMENU_PARAGRAPH_BOTTOM,
+         "Lawns and tables for a day outside: the houses around it gain appeal.", 0},
+    };
+    CVekText::SetListener(&menu);
+    for (const Case& c : cases)
+    {
+        m_Plate.m_Lines.clear();
+        menu.DrawLineItem_Pagragraph(c.i, c.text.c_str(), c.nExtra, c.nBottom);
+        CInkMenu::Ink ink;
+        ASSERT_TRUE(menu.Last(ink)) << c.name;
+        EXPECT_LT(ink.nLastX, nPanelLeft - 2) << c.name;
+        ASSERT_EQ(1u, m_Plate.m_Lines.size()) << c.name;
+        int nHeight = 0, nBottom = 0;
+        ASSERT_EQ(2, std::sscanf(m_Plate.m_Lines[0].c_str(), "text (%*d,%*d)-(%*d,%d) %d", &nBottom,
+                                 &nHeight))
+            << m_Plate.m_Lines[0];
+        EXPECT_EQ(c.nBottom, nBottom) << c.name;
+        if (c.nHeight)
+            EXPECT_EQ(c.nHeight, nHeight) << c.name;
+        else
+            EXPECT_LT(nHeight, 950) << c.name;
+        EXPECT_LT(ink.nLastY, c.nBottom) << c.name << " at " << nHeight;
+    }
+    CVekText::SetListener(nullptr);
 }
 
 } // namespace

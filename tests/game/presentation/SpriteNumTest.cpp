@@ -2,6 +2,8 @@
 // positions with a set of unequal widths, the records.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,16 +68,16 @@ TEST_F(SpriteNums, TextImagesAndPlaces)
         {0, 0, 0, "0", "0@100"},
         {-5, 0, 0, "-5", "13@100 5@107"},
         {-5, 256, 0, "5", "5@100"},
-        {1234567, 32, 0, "1,234,567", "1@100 11@104 2@109 3@117 4@126 11@132 5@138 6@149 7@161"},
-        {999, 32, 0, "999", "9@100 9@114 9@128"},
+        {1234567, 32, 0, "1,234,567", "1@100 11@105 2@111 3@119 4@129 11@135 5@142 6@154 7@166"},
+        {999, 32, 0, "999", "9@100 9@115 9@130"},
         {42, 16, 8, "      42", "0@100 0@106 0@112 0@118 0@124 0@130 4@138 2@147"},
         {42, 0, 8, "42", "4@100 2@109"},
         // 168: prefix, separators, centred.
-        {5000, 168, 0, "P5,000", "12@84 5@93 11@99 0@103 0@109 0@115"},
-        {7, 64, 0, "7S", "7@100 10@108"},
+        {5000, 168, 0, "P5,000", "12@84 5@94 11@101 0@106 0@112 0@118"},
+        {7, 64, 0, "7S", "7@100 10@109"},
         {7, 4, 0, "7", ""},
         {42, 8, 0, "42", "4@96 2@105"},
-        {42, 2, 0, "42", "4@90 2@99"},
+        {42, 2, 0, "42", "4@91 2@100"},
         {42, 10, 0, "42", "4@96 2@105"},
     };
     for (const Case& c : cases)
@@ -85,6 +87,58 @@ TEST_F(SpriteNums, TextImagesAndPlaces)
         EXPECT_EQ(std::string(c.text), p->GetText()) << c.value << " " << c.flags;
         EXPECT_EQ(std::string(c.cells), Cells(p)) << c.value << " " << c.flags;
         EXPECT_EQ(18, p->GetNumSprites());
+        p->Remove();
+        g_Kel.UpdateObjects(1);
+    }
+}
+
+// A table of figures in pictures of odd and even widths: each picture
+// starts where the one before it ends (with the spacing between), so no
+// two digits touch and none stands apart; centred, the run's middle is the
+// number's x; right-aligned, its last picture's centre.
+TEST_F(SpriteNums, PicturesStandEdgeToEdge)
+{
+    struct Case
+    {
+        long long value;
+        int flags, spacing;
+    } cases[] = {
+        {1294000, 168, 0},   {1000000, 168, 0}, {27144000, 168, 0}, {99999, 40, 1},
+        {1234567890, 32, 0}, {1294000, 34, 0},  {7, 8, 0},          {35, 40, 1},
+    };
+    for (const Case& c : cases)
+    {
+        CSpriteNum64* p =
+            CSpriteNum64::CreateNew(5510, c.value, "NUMS", 100, 50, 7, 0, c.spacing, c.flags);
+        ASSERT_NE(nullptr, p);
+        const std::string what = std::to_string(c.value) + " flags " + std::to_string(c.flags);
+        int nLeft = 0, nRight = 0, nEnd = INT_MIN, nLastCentre = 0;
+        for (CSprite* d = p->GetFirstSprite(); d; d = p->GetNextSprite())
+        {
+            if (d->IsDrawFlagSet(DRAWFLAG_HIDDEN))
+                continue;
+            const int w = Width((int)d->GetImageIndex());
+            const int l = d->GetX() - w / 2;
+            if (nEnd == INT_MIN)
+            {
+                nLeft = l;
+            }
+            else
+            {
+                EXPECT_EQ(nEnd + 1 + c.spacing, l) << what << " at " << d->GetX();
+            }
+            nEnd = l + w - 1;
+            nRight = nEnd;
+            nLastCentre = d->GetX();
+        }
+        if (c.flags & 8)
+        {
+            EXPECT_LE(std::abs(nLeft + nRight + 1 + c.spacing - 200), 1) << what;
+        }
+        else if (c.flags & 2)
+        {
+            EXPECT_EQ(100, nLastCentre) << what;
+        }
         p->Remove();
         g_Kel.UpdateObjects(1);
     }
@@ -123,9 +177,9 @@ TEST_F(SpriteNums, TimesAnd64BitValues)
         const char* text;
         const char* cells;
     } cases[] = {
-        {61000, 0, "01:01", "- 1@106 13@111 0@116 1@122"},
-        {3723000, 0, "1:02:03", "1@100 13@105 0@110 2@117 13@123 0@128 3@135"},
-        {59999, 16, "00:59", "0@100 0@106 13@111 5@118 9@130"},
+        {61000, 0, "01:01", "- 1@106 13@112 0@117 1@123"},
+        {3723000, 0, "1:02:03", "1@100 13@106 0@111 2@118 13@124 0@129 3@136"},
+        {59999, 16, "00:59", "0@100 0@106 13@111 5@118 9@131"},
         {45000, 0, "00:45", "- - 13@111 4@118 5@128"},
         {0, 0, "00:00", "0@100 0@106 13@111 0@116 0@122"},
     };

@@ -70,6 +70,20 @@ struct Screen
         scene.texts[0].opacity = 128;
     }
 
+    // A band across the panel from row 40 to nFoot and a number's two
+    // digits at (40, 60)-(59, 75), drawn or hidden by what is drawn over them.
+    void Number(int nFoot, bool bShown)
+    {
+        Paint({0, 40, 199, nFoot}, 0x101030);
+        for (int x : {40, 50})
+        {
+            scene.pictures.push_back(
+                {{x, 60, x + 8, 75}, 2, false, tvtool::kLayoutDigitId, nullptr});
+            if (bShown)
+                Paint({x, 60, x + 8, 75}, 0xFFFFFF);
+        }
+    }
+
     void Paint(const LayoutBox& b, unsigned long c)
     {
         for (int y = std::max(b.t, 0); y <= std::min(b.b, 99); ++y)
@@ -172,7 +186,8 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
          },
          {"control 3025 (41x21) stands across an edge at row 69"}},
         // A darker band drawn under the label: its foot through the letters,
-        // on the row just below them, and two rows clear of them.
+        // on the row just below them or one further, and two rows clear of
+        // them.
         {"band's foot through the text",
          [](Screen& s)
          {
@@ -187,12 +202,30 @@ TEST(LayoutCheckTest, EachRuleFindsItsFault)
              s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
          },
          {label + " touches an edge at row 32"}},
+        // The row below the letters' box holds their soft foot.
+        {"band ending one row below the text",
+         [](Screen& s)
+         {
+             s.Paint({0, 34, 199, 50}, 0x101030);
+             s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
+         },
+         {label + " touches an edge at row 33"}},
         {"band clear of the text",
          [](Screen& s)
          {
              s.Paint({0, 0, 199, 17}, 0x101030);
              s.Paint(s.scene.texts[0].ink, 0xFFFFFF);
          },
+         {}},
+        // A number's two digits (each its own sprite) under a band drawn
+        // across the panel: its foot on the row just above them, two rows
+        // clear of them, and through them where a dialog hides the number.
+        {"band ending against a number",
+         [](Screen& s) { s.Number(59, true); },
+         {"number (19x16) at 40,60 touches an edge at row 59"}},
+        {"band clear of a number", [](Screen& s) { s.Number(57, true); }, {}},
+        {"number hidden, the band's foot drawn over it",
+         [](Screen& s) { s.Number(59, false); },
          {}},
         // Wrapping left "$750" alone on the last line; two words there read
         // finished.
