@@ -177,10 +177,14 @@ TEST_F(VekHTTPPostServer, PolledPostSendsTheBodyAndReadsTheReply)
     std::string body("name=A\0B&x=\xE9", 12);
     char reply[64];
     EXPECT_EQ(0x30002, p.Post(body.data(), (uint32_t)body.size(), reply, sizeof(reply)));
-    // Reading, or already past the reply's opening when the server was quick.
+    // Reading, or already past the reply's opening when the server was quick,
+    // or (quicker still) done; while busy, a second post is refused.
     int first = p.Update();
-    EXPECT_TRUE(first == 0x10005 || first == 0x10004) << std::hex << first;
-    EXPECT_EQ(0x2000c, p.Post("again", reply, sizeof(reply)));
+    EXPECT_TRUE(first == 0x10005 || first == 0x10004 || first == 1) << std::hex << first;
+    if (first != 1)
+    {
+        EXPECT_EQ(0x2000c, p.Post("again", reply, sizeof(reply)));
+    }
     std::vector<int> seen = Drive(p);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(1, seen.back());
