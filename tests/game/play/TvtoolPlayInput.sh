@@ -176,6 +176,21 @@ has boxed '^72 command 45223 42 back from the box$'
 has boxed '^73 @[0-9]* bar SetMenu 42$'
 has boxed '^80 @[0-9]* bar theme [0-9]* menu 42 '
 
+# The same switch waiting when the screen under the box is replaced (the
+# title set, as a sign's MAIN MENU does): it is dropped, not run on the title.
+run boxgone --play 2:4 --ticks 90 -e "$START
+40 ldown 610 330
+40 lup 610 330
+60 post 3027
+62 dialog ok
+66 post 42023 3
+80 print bar"
+has boxgone '^63 command 45223 42 waits for the box$'
+has boxgone '^67 state set 3 TITLE$'
+has boxgone '^68 command 45223 42 dropped: its screen has gone$'
+hasnt boxgone 'bar SetMenu 42'
+hasnt boxgone 'back from the box'
+
 # A control that comes under a resting pointer takes no press until the
 # pointer moves (or 400 ms have passed): the house menu back at the end of
 # the upgrade job (tick 438), SELL under the pointer that chose the first
