@@ -58,10 +58,17 @@ const char* RefusalTopic(CMapPlot& plot, CHouse& house, int nID)
     int w = 0, s = 0;
     switch (nID)
     {
-    case BARMENUHOUSE_CMD_UPGRADE: return CBarMenuUpgradeFarm::RefusalTopic(-1);
+    // A ripe harvest keeps the farmers from any other work on the farm.
+    case BARMENUHOUSE_CMD_UPGRADE:
+        if (plot.HasHarvest() && house.CanUpgradeAgain())
+            return "Worker_HarvestFirst";
+        return CBarMenuUpgradeFarm::RefusalTopic(-1);
     case BARMENUHOUSE_CMD_DEMOLISH:
         return CBarMenuBase::DemolishLackTopic(plot, "Worker_CantDemolishFarm");
-    case BARMENUHOUSE_CMD_LANDSCAPE: return CBarMenuBase::GardenTopic(plot);
+    case BARMENUHOUSE_CMD_LANDSCAPE:
+        if (plot.HasHarvest() && !house.IsLandscaped())
+            return "Worker_HarvestFirst";
+        return CBarMenuBase::GardenTopic(plot);
     case BARMENUHOUSE_CMD_RESTORE:
         return CBarMenuBase::RestoreLackTopic(plot, "Worker_CantRestoreFarm");
     case BARMENUFARM_CMD_HARVEST:

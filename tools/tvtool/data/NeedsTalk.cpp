@@ -47,7 +47,7 @@ const std::vector<Need>& TalkNeeds()
     // The bar menus' refusals name what a job lacks with these.
     for (const char* p :
          {"Cant", "CantAffordHouse", "CantAffordLot", "CantBuyWorkers", "CantBuyMaterials",
-          "GeneralButtonHelp", "GeneralButtonHelp2", "JobUnderWay", "NeedCarpenter",
+          "GeneralButtonHelp", "GeneralButtonHelp2", "HarvestFirst", "JobUnderWay", "NeedCarpenter",
           "NeedStoneMason", "ShortOfWorkers", "ShortOfFarmers", "ShortOfMaterials",
           "ShortOfWorkersAndMaterials", "ShortOfFarmersAndMaterials"})
         s_names.push_back(std::string("TALKS/WORKER.VKF [Worker_") + p + "]");
