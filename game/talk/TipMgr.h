@@ -314,6 +314,10 @@ enum
 static_assert(sizeof(kTipEndlessIntros) / sizeof(kTipEndlessIntros[0]) == TIP_ENDLESS_NUM,
               "a table row for every endless hint, in the enum's order");
 
+// A timed level's deadline warning comes once less than this is left; its
+// lines say how long that is.
+inline constexpr uint32_t kTipDeadlineWarningMs = 120000;
+
 // The general talk file's topics that the common and general rules say, the
 // numbered ones spelled out; the earnings milestones say Earnings_0 up to
 // Earnings_<TIP_EARNINGS_TOPICS - 1> besides.

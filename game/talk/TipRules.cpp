@@ -459,7 +459,7 @@ bool CTipMgr::UpdateGeneral()
     }
     // Rule 3: the deadline approaches. A line held until the player clicks
     // it gives way, or a player who leaves it up meets the end unwarned.
-    if (GetLevelTip(LEVELTIP_DEADLINE) == 0 && g_LevelInPlay.dwLevelTimer < 120000 &&
+    if (GetLevelTip(LEVELTIP_DEADLINE) == 0 && g_LevelInPlay.dwLevelTimer < kTipDeadlineWarningMs &&
         !bTutorialLevel)
     {
         if (g_Person.IsNoStopTalking())

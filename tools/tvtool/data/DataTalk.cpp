@@ -9,9 +9,10 @@
 // passport names its level as the top bar's title does. Every line fits,
 // measured with the game's fonts, inside the bubble of its topic or the sign
 // it is written on, with its letters at least two pixels off the bubble's
-// rim, and the welcome of a timed level says how many minutes it lasts. A
-// line said for any number of sick workers or damaged houses holds for any
-// number, and a refused hire, heal or order says why.
+// rim, and the welcome of a timed level says how many minutes it lasts and
+// its deadline warning how many are left. A line said for any number of
+// sick workers or damaged houses holds for any number, and a refused hire,
+// heal or order says why.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
@@ -440,6 +441,7 @@ private:
                         Actions(line, topic, p->GetVal(), where, false);
                         AnyCount(line, topic, p->GetVal());
                         OnceForMany(line, topic, p->GetVal());
+                        TimeLeft(line, topic, p->GetVal());
                     }
             Fits(path, info, t);
         }
@@ -594,6 +596,23 @@ private:
                 Report(where, std::string("is said once for a trouble that comes again, but ") +
                                   "does not name the mark (\"" + t.mark +
                                   "\") that shows the rest");
+    }
+
+    // The deadline warning comes with less than kTipDeadlineWarningMs of the
+    // level left: each of its lines names that time, where "moments" or
+    // "seconds" would hurry the player more than the clock does.
+    void TimeLeft(const std::string& where, const char* topic, const char* text)
+    {
+        if (std::strcmp(topic, "DeadlineApproaching"))
+            return;
+        static const char* const kWords[] = {"one minute", "two minutes", "three minutes",
+                                             "four minutes", "five minutes"};
+        const uint32_t minutes = kTipDeadlineWarningMs / 60000;
+        const std::string want = minutes >= 1 && minutes <= 5
+                                     ? kWords[minutes - 1]
+                                     : std::to_string(minutes) + " minutes";
+        if (!Names(Lower(text), want.c_str()))
+            Report(where, "is said with less than " + want + " left, but does not say so");
     }
 
     // A refused hire, heal or order says why.

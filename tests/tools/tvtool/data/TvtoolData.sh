@@ -259,9 +259,10 @@ rm "$W/startup.vkf"
 # why (a hiring plate, an order's plate, the foreman's answer to a disabled
 # hire), a refused offer put down to the time the plot was listed (an owner
 # takes less only while other plots are for sale), a windmill said to help
-# the farms (it keeps houses from flooding), and endless map 2 left at the
-# built-in timings, whose damage every 42 s and first sickness at once keep
-# its few houses from paying rent.
+# the farms (it keeps houses from flooding), a deadline warning of "moments"
+# said with two minutes left, and endless map 2 left at the built-in timings,
+# whose damage every 42 s and first sickness at once keep its few houses from
+# paying rent.
 cp -r "$W/a" "$W/c"
 rm "$W/c/maps/tracks/track5/levels/Level02.vkf"
 sed -i 's/^text1=A windmill keeps floods away from your houses\./text1=A windmill helps the farms./' \
@@ -274,6 +275,8 @@ sed -i 's/^text1=We haven.t the money for that, boss, or we.d be over 99 workers
 sed -i -e 's/^text1=Sickness among your farmers! .*/text1=One of your farmers is sick. Open the farmers tab to help him./' \
     -e 's/^text1=No: the owner took it off the market\. .*/text1=The owner took the house off the market. Offer less on a house that has been for sale a while./' \
     "$W/c/talks/General.vkf"
+sed -i 's/^text1=By my count less than two minutes remain! Please hurry!$/text1=By my count there are only moments left! Please hurry!/' \
+    "$W/c/talks/people/Person3.vkf"
 "$T" rez pack "$W/c" "$W/c.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/c.rez"); then fail "check passed lines that fix a count or hide why"; fi
@@ -285,6 +288,7 @@ rates endless map 2: IllnessFirstTimeSecs is 0, under the 120 that leaves its ho
 talk Talks/General.vkf [HealFarmer] text1: says \"one of your\", but is said for any number of sick farmers
 talk Talks/General.vkf [HealFarmer] text1: says \"him\", but is said for any number of sick farmers
 talk Talks/General.vkf [HealFarmer] text1: is said once for a trouble that comes again, but does not name the mark (\"flashes\") that shows the rest
+talk Talks/People/Person3.vkf [DeadlineApproaching] text1: is said with less than two minutes left, but does not say so
 talk text VIS_WORKERS_4: says what cannot be done but not why: name the money it lacks
 talk text VIS_MATERIALS_6: says what cannot be done but not why: name the money it lacks
 talk Talks/Worker.vkf [Worker_CantBuyWorkers] text1: says what cannot be done but not why: name the money it lacks
