@@ -155,10 +155,11 @@ bool RentRunning()
     return g_Player.GetMoneyResGet().IsValid();
 }
 
-// The crew sits idle: no job runs or waits for its workers on any plot.
+// The crew sits idle and a job would put it to work: no job runs or waits
+// for its workers on any plot, and a worker is free (not all are sick).
 bool CrewIdle()
 {
-    return g_MapMgr.GetNumTotalJobs() == 0;
+    return g_MapMgr.GetNumTotalJobs() == 0 && g_Player.GetNumAvailableWorkers() > 0;
 }
 
 const TalkTruth kRows[] = {
@@ -204,8 +205,8 @@ const TalkTruth kRows[] = {
     {"EndlessIntro_Inspections", "inspections offered and a Carpenter owned", InspectionOffered},
     {"TutYouCollectRent", "the rent bar running or starting with the money tab", RentComing},
     {"TutMoneyMenu", "the rent bar running", RentRunning},
-    {"Worker_GeneralButtonHelp", "no job on any plot", CrewIdle},
-    {"Worker_GeneralButtonHelp2", "no job on any plot", CrewIdle},
+    {"Worker_GeneralButtonHelp", "no job on any plot and a free worker", CrewIdle},
+    {"Worker_GeneralButtonHelp2", "no job on any plot and a free worker", CrewIdle},
 };
 
 } // namespace

@@ -63,6 +63,11 @@ public:
         g_MapMgr.SetSelectedPlot(&p);
         p.StartRepairJob();
     }
+    static void AllSick(TalkTruthTest*)
+    {
+        Funds(100000, 3, 500);
+        g_Player.m_nSickWorkers = 3;
+    }
     using BarMenuTest::Build;
     using BarMenuTest::Funds;
     using BarMenuTest::Level;
@@ -175,6 +180,9 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
         // A repair under way, then the town without it.
         {"Worker_GeneralButtonHelp", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
         {"Worker_GeneralButtonHelp2", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
+        // No job anywhere, but every worker sick: none to put to work.
+        {"Worker_GeneralButtonHelp", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
+        {"Worker_GeneralButtonHelp2", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
     };
     for (const auto& r : rows)
     {
