@@ -165,6 +165,10 @@ public:
 private:
     using CBarMenuBase::DrawMeterText;
     using CBarMenuBase::DrawPicture;
+
+    // The purchase's amount while it ran: the caption keeps it for the
+    // frames between its end and the switch back to the purchase menu.
+    int m_nAmount = 0;
 };
 
 #define BARMENURES_PROGRESS(Class)                                                                 \

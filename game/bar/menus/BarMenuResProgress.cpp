@@ -203,7 +203,9 @@ bool CBarMenuResProgress::DrawBody()
 bool CBarMenuResProgress::DrawMeterText()
 {
     const BarResProgress_struct& k = MenuKind();
-    int nAmount = k.pRecord().GetAmount();
+    if (k.pRecord().IsValid())
+        m_nAmount = k.pRecord().GetAmount();
+    const int nAmount = m_nAmount;
     char sz[kCaptionBuffer];
     if (!k.pszCaptionMore)
     {

@@ -571,8 +571,12 @@ TEST_F(BarMenuResTest, ProgressMenusShowTheirPurchase)
         // Running, it stays; ended, it goes back to the purchase menu.
         Frame();
         EXPECT_TRUE(Queued().empty());
+        // The purchase done, the plate drawn again before the menu goes
+        // still names what was bought, never "Healing 0 workers".
         record.Clear();
+        g_Bar.OnDataChange();
         Frame();
+        EXPECT_EQ(c.texts, Texts());
         EXPECT_EQ(Rows{"45223 " + std::to_string(c.nMenu == 6 || c.nMenu == 40 ? 2
                                                  : c.nMenu == 7                ? 3
                                                                                : 35)},
