@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/bar/Bar.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/GameStats.h"
@@ -85,6 +86,16 @@ bool SelectedCan()
     return p && (p->*pfnCanStart)();
 }
 
+// The selected plot is on the market from the town and the bar shows its
+// menu, with the OFFER and LOW BID buttons the line points at.
+bool OfferButtonsShown()
+{
+    const CMapPlot* p = g_MapMgr.GetSelectedPlot();
+    const int nMenu = g_Bar.GetCurMenuType();
+    return p && p->IsForSale() && p->GetOwner() == OWNER_PRIVATE &&
+           (nMenu == BARMENU_LOT || nMenu == BARMENU_HOUSE || nMenu == BARMENU_BUYHOUSE);
+}
+
 bool OwnLot()
 {
     return g_MapMgr.GetNumPlotsEx(PLOTSTATE_NORMAL, OWNER_PLAYER, HOUSETYPE_LOT) != 0;
@@ -166,6 +177,8 @@ const TalkTruth kRows[] = {
     {"SecondCottageHelp", "an empty lot for sale", LotForSale},
     {"TryBuyingEmptyLot", "an empty lot for sale", LotForSale},
     {"SecondCottageHelpHaveLot", "an empty lot of the player's", OwnLot},
+    {"OfferLessButton", "the selected plot on the market with its offer buttons shown",
+     OfferButtonsShown},
     {"UpgradeReminder", "a house of the player's can take its next upgrade now", HouseUpgradable},
     {"ExplainRundownHouses", "a run-down house of the player's", OwnIn<PLOTSTATE_RUNDOWN>},
     {"ClickRestoreButton", "the selected house can be restored now",

@@ -72,6 +72,7 @@ public:
     using BarMenuTest::Funds;
     using BarMenuTest::Level;
     using BarMenuTest::Lot;
+    using BarMenuTest::Open;
 };
 
 } // namespace
@@ -180,6 +181,19 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
         // A repair under way, then the town without it.
         {"Worker_GeneralButtonHelp", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
         {"Worker_GeneralButtonHelp2", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
+        // The lot bought: its menu has no offer buttons any more.
+        {"OfferLessButton",
+         [](TalkTruthTest* t)
+         {
+             t->Lot();
+             t->Open(BARMENU_LOT);
+         },
+         [](TalkTruthTest* t)
+         {
+             g_MapMgr.Term();
+             t->Lot(OWNER_PRIVATE, PLOTSTATE_FORSALE);
+             t->Open(BARMENU_LOT);
+         }},
         // No job anywhere, but every worker sick: none to put to work.
         {"Worker_GeneralButtonHelp", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
         {"Worker_GeneralButtonHelp2", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
