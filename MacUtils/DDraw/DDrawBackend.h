@@ -129,3 +129,6 @@ void DDraw_SetMemoryScreenSize(int width, int height);
 void DDraw_SetMemoryReferenceLoops(bool on);
 // Number of buffer swaps of the screen in the memory back end.
 unsigned DDraw_GetMemorySwapCount();
+// Test hook: called in each buffer swap of the memory back end (a slow
+// display); null for none.
+void DDraw_SetMemorySwapHook(void (*pHook)());

@@ -148,6 +148,7 @@ public:
     int m_nWidth = 1024;
     int m_nHeight = 768;
     unsigned m_nSwaps = 0;
+    void (*m_pSwapHook)() = nullptr;
 
     const char* GetName() const override { return "memory"; }
     DWORD GetDisplayID() override { return 1; }
@@ -501,7 +502,12 @@ public:
                          (size_t)(sr.right - sr.left) * 4);
     }
 
-    void SwapScreen(DIRECTDRAWSURFACE3* screen) override { ++m_nSwaps; }
+    void SwapScreen(DIRECTDRAWSURFACE3* screen) override
+    {
+        ++m_nSwaps;
+        if (m_pSwapHook)
+            m_pSwapHook();
+    }
     bool BeginTargetDrawing(DIRECTDRAWSURFACE3* s) override { return false; }
     void EndTargetDrawing(DIRECTDRAWSURFACE3* s) override {}
 };
@@ -597,4 +603,9 @@ void DDraw_SetMemoryReferenceLoops(bool on)
 unsigned DDraw_GetMemorySwapCount()
 {
     return s_memoryBackend.m_nSwaps;
+}
+
+void DDraw_SetMemorySwapHook(void (*pHook)())
+{
+    s_memoryBackend.m_pSwapHook = pHook;
 }

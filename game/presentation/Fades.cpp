@@ -39,6 +39,13 @@ CPageMgr* Pages()
 const DWORD kShowEveryMs = 16;
 DWORD s_dwLastShown = 0;
 
+// Pacing: the end of the last step, and the time the steps of the running
+// transition have run behind their schedule (a slow copy or show). Steps
+// behind do not wait until they are back on time, so a transition keeps
+// its length; none is skipped.
+DWORD s_dwTimeLast = 0;
+DWORD s_dwBehind = 0;
+
 class CHeldScreen
 {
 public:
@@ -46,17 +53,20 @@ public:
     {
         DDraw_HoldScreenSwaps();
         s_dwLastShown = GetTickCount();
+        s_dwTimeLast = s_dwLastShown;
+        s_dwBehind = 0;
     }
     ~CHeldScreen() { DDraw_ReleaseScreenSwaps(); }
     CHeldScreen(const CHeldScreen&) = delete;
     CHeldScreen& operator=(const CHeldScreen&) = delete;
 };
 
+// A frame's worth of steps between the end of one show and the next, also
+// when a show takes longer than a frame.
 void ShowIfDue()
 {
-    DWORD now = GetTickCount();
-    if (now - s_dwLastShown >= kShowEveryMs && DDraw_ShowHeldScreen())
-        s_dwLastShown = now;
+    if (GetTickCount() - s_dwLastShown >= kShowEveryMs && DDraw_ShowHeldScreen())
+        s_dwLastShown = GetTickCount();
 }
 
 } // namespace
@@ -68,13 +78,19 @@ void Fades_SetListener(CFadesListener* pListener)
 
 void Fades_UpdateSyncTime(DWORD dwStepMs)
 {
-    static DWORD s_timeLast = 0;
     DWORD now = GetTickCount();
-    DWORD elapsed = std::min<DWORD>(now - s_timeLast, 60);
-    // Vek_Snooze waits until more than its argument has passed.
-    if (elapsed < dwStepMs)
-        now = Vek_Snooze(dwStepMs - elapsed - 1);
-    s_timeLast = now;
+    DWORD elapsed = std::min<DWORD>(now - s_dwTimeLast, 60);
+    if (elapsed >= dwStepMs)
+        s_dwBehind += elapsed - dwStepMs;
+    else if (s_dwBehind >= dwStepMs - elapsed)
+        s_dwBehind -= dwStepMs - elapsed;
+    else
+    {
+        // Vek_Snooze waits until more than its argument has passed.
+        now = Vek_Snooze(dwStepMs - elapsed - s_dwBehind - 1);
+        s_dwBehind = 0;
+    }
+    s_dwTimeLast = now;
     ShowIfDue();
     AdvanceEffects();
 }

@@ -28,7 +28,8 @@ int Fades_DoMiddleOutTransition(DWORD dwMs);
 // the cells copied.
 int Fades_DoCheckerTransition(int nCellWidth, int nCellHeight, DWORD dwMs);
 
-// Paces one step of dwStepMs, then advances the sound effects.
+// Paces one step of dwStepMs, then advances the sound effects. Within a
+// transition, steps that run behind its schedule do not wait.
 void Fades_UpdateSyncTime(DWORD dwStepMs);
 // The inclusive rectangle of the work page to the screen, clipped to the
 // picture; nothing when it is empty or a page is missing.

@@ -165,7 +165,7 @@ at 16 fade checker 650
 at 16 fade random 0" | grep -v "audible\|silent\|unload" | tail -n 5)
 same transition "$out" "2 16 fade MUSIC_PLAY1 vol 0 ms 300 stop 1
 2 16 end MUSIC_PLAY1
-2 16 fade side-in 1024 returned 512 steps 512 copies 1024 pixels 786432 ticks 1022
+2 16 fade side-in 1024 returned 512 steps 512 copies 1024 pixels 786432 ticks 1024
 2 16 fade checker 650 returned 625 steps 625 copies 625 pixels 750000 ticks 749
 2 16 fade random 0 returned 0 steps 0 copies 0 pixels 0 ticks 0"
 

@@ -215,6 +215,51 @@ TEST_F(Fades, PacedOnTheTickClock)
     EXPECT_EQ(t0, plat::TickMs());
 }
 
+// A show that waits for the display, or a slow step, is made up by the
+// steps after it not waiting: the transition keeps its length, with every
+// step still run.
+TEST_F(Fades, SlowShowsAndStepsAreMadeUp)
+{
+    struct Every16th : public Trace
+    {
+        void OnFadeStep() override
+        {
+            Trace::OnFadeStep();
+            if (m_steps.size() % 16 == 0)
+                plat::AdvanceManualClock(15);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        int (*pfn)(DWORD);
+        DWORD ms;
+        int steps;
+        DWORD length;
+    };
+    const Case cases[] = {{"all-out", Fades_DoAllOutTransition, 750, 513, 513},
+                          {"side-in", Fades_DoSideInTransition, 1024, 512, 1024},
+                          {"into-middle", Fades_DoIntoMiddleTransition, 1200, 384, 1152}};
+    for (const Case& c : cases)
+        for (bool bSlowShows : {true, false})
+        {
+            SCOPED_TRACE(::testing::Message() << c.name << (bSlowShows ? ", shows" : ", steps"));
+            Every16th slowSteps;
+            Trace steps;
+            Trace& trace = bSlowShows ? steps : slowSteps;
+            Fades_SetListener(&trace);
+            void (*slowShow)() = [] { plat::AdvanceManualClock(20); };
+            DDraw_SetMemorySwapHook(bSlowShows ? slowShow : nullptr);
+            const DWORD t0 = plat::TickMs();
+            EXPECT_EQ(c.steps, c.pfn(c.ms));
+            DDraw_SetMemorySwapHook(nullptr);
+            Fades_SetListener(&m_trace);
+            EXPECT_EQ((size_t)c.steps, trace.m_steps.size());
+            // At most a slow show (or step) and the closing show over.
+            EXPECT_LE(plat::TickMs() - t0, c.length + 40);
+        }
+}
+
 // The copies of a transition are shown at most once a frame (16 ms), and
 // once more at its end: one show per copy can each wait for the display.
 TEST_F(Fades, ShownAtMostOnceAFrameAndAtTheEnd)
