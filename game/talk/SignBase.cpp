@@ -131,6 +131,12 @@ VekFontInfo_struct SignFont()
     return info;
 }
 
+bool DrawLine(CImage* pBoard, const char* pText, const SignLineStyle& style)
+{
+    return pText && pBoard &&
+           Utils_DrawVekTextToImage(pBoard, pText, &style.rc, &style.font, style.nExtra);
+}
+
 } // namespace
 
 CSignPeople& SignPeople()
@@ -210,11 +216,8 @@ bool CSignBase::DrawTalkTopicText(const char* pTopic)
         pItem = pFound->GetFirstItem();
     if (!pItem)
         return false;
-    RECT rc;
-    VekFontInfo_struct font;
-    Sign_TalkLineStyle(pItem->GetFontAdjX(), pItem->GetFontAdjY(), rc, font);
-    if (!GetImage() ||
-        !Utils_DrawVekTextToImage(GetImage(), pItem->GetString(), &rc, &font, SIGN_TALK_CHAR_EXTRA))
+    if (!DrawLine(GetImage(), pItem->GetString(),
+                  Sign_LineStyle(SIGNLINE_TOPIC, pItem->GetFontAdjX(), pItem->GetFontAdjY())))
         return false;
     SignPeople().SetMood(pFound->GetMood());
     return true;
@@ -233,23 +236,14 @@ bool CSignBase::DrawSourceImageToSign(const char* pSet, int nIndex, int x, int y
 
 bool CSignBase::DrawTextToSign(const char* pText, int nAdjX, int nAdjY)
 {
-    RECT rc = GetTextRect();
-    if (!pText || !GetImage())
-        return false;
-    VekFontInfo_struct info = GetFontInfo();
-    info.nHeight += nAdjX;
-    info.nWidth += nAdjY;
-    return Utils_DrawVekTextToImage(GetImage(), pText, &rc, &info, 0);
+    return DrawLine(GetImage(), pText, Sign_LineStyle(SIGNLINE_BOARD, nAdjX, nAdjY));
 }
 
 bool CSignBase::DrawTextToSign(const char* pText, RECT& rect, int nAdjX, int nAdjY)
 {
-    if (!pText || !GetImage())
-        return false;
-    VekFontInfo_struct info = GetFontInfo();
-    info.nHeight += nAdjX;
-    info.nWidth += nAdjY;
-    return Utils_DrawVekTextToImage(GetImage(), pText, &rect, &info, SIGN_TALK_CHAR_EXTRA);
+    SignLineStyle style = Sign_LineStyle(SIGNLINE_TOPIC, nAdjX, nAdjY);
+    style.rc = rect;
+    return DrawLine(GetImage(), pText, style);
 }
 
 RECT CSignBase::GetTextRect()
@@ -262,14 +256,30 @@ VekFontInfo_struct CSignBase::GetFontInfo()
     return SignFont();
 }
 
-void Sign_TalkLineStyle(int nAdjX, int nAdjY, RECT& rc, VekFontInfo_struct& font)
+SignLineStyle Sign_LineStyle(SignLine line, int nAdjX, int nAdjY)
 {
-    // The talk line leaves room on the right for the mayor's portrait.
-    rc = kTextRect;
-    rc.right -= 40;
-    font = SignFont();
-    font.nHeight += nAdjX;
-    font.nWidth += nAdjY;
+    SignLineStyle style;
+    style.rc = kTextRect;
+    style.font = SignFont();
+    style.font.nHeight += nAdjX;
+    style.font.nWidth += nAdjY;
+    style.nExtra = 25;
+    switch (line)
+    {
+    case SIGNLINE_TOPIC:
+        // Room on the right for the mayor's portrait.
+        style.rc.right -= 40;
+        break;
+    case SIGNLINE_BOARD: style.nExtra = 0; break;
+    case SIGNLINE_PERFECT:
+        style.rc.left += 15;
+        style.rc.right -= 25;
+        style.rc.top = 350;
+        style.rc.bottom = 405;
+        AdjustRect(style.rc, "GAME_SIGNS_PERFECT_LOWER_TEXT_RECT_ADJ");
+        break;
+    }
+    return style;
 }
 
 bool CSignBase::OnRestore()
@@ -455,16 +465,11 @@ bool CSignPass::DrawImage()
                        g_LevelInPlay.dwLevelTime, g_LevelMgr.GetLevelExpertTimeInMillis()))
     {
         DrawSourceImageToSign("GAME_SIGNS_PERFECT", 1, 503, 370, true);
-        RECT rc = GetTextRect();
-        rc.left += 15;
-        rc.right -= 25;
-        rc.top = 350;
-        rc.bottom = 405;
-        AdjustRect(rc, "GAME_SIGNS_PERFECT_LOWER_TEXT_RECT_ADJ");
         CTalkItem* pItem = SignPeople().FindTopicItem("LevelPerfect");
         if (!pItem)
             return false;
-        DrawTextToSign(pItem->GetString(), rc, pItem->GetFontAdjX(), pItem->GetFontAdjY());
+        DrawLine(GetImage(), pItem->GetString(),
+                 Sign_LineStyle(SIGNLINE_PERFECT, pItem->GetFontAdjX(), pItem->GetFontAdjY()));
     }
     if (g_bDevMode && !SignPeople().IsTalkTesterActive())
     {

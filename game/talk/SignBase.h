@@ -44,11 +44,22 @@ public:
 
 CSignPeople& SignPeople();
 
-// How a sign writes a talk line: the box on the board and the sign font with
-// the line's adjustments.
-void Sign_TalkLineStyle(int nAdjX, int nAdjY, RECT& rc, VekFontInfo_struct& font);
-// The extra advance after every character of a talk line, in 1/64 pixel.
-#define SIGN_TALK_CHAR_EXTRA 25
+// The boxes a sign writes talk lines in.
+enum SignLine
+{
+    SIGNLINE_TOPIC,   // a topic's line, clear of the mayor's head
+    SIGNLINE_BOARD,   // the whole text box: the endless pass text
+    SIGNLINE_PERFECT, // the line under the perfect stamp
+};
+// How a sign writes a line: its box on the board, the sign font with the
+// line's adjustments and the extra advance after every character (1/64 pixel).
+struct SignLineStyle
+{
+    RECT rc;
+    VekFontInfo_struct font;
+    int nExtra;
+};
+SignLineStyle Sign_LineStyle(SignLine line, int nAdjX, int nAdjY);
 
 // The GUI manager sign buttons go to: the play screen's; null when none.
 CVekGuiMgr* Sign_GetVekGui();

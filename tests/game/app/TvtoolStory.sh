@@ -192,18 +192,18 @@ same "$t/e/tick0790.png" endless_scores.png
     fail "endless: not entered: $("$TV" scores print --home "$t/h" --board 1)"
 
 # A bonus level won: its pass sign, Continue into the next bonus level.
-"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1682 --out "$t/b" \
-    --shot 1562 -e "$(click 100 512 530)
+"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1696 --out "$t/b" \
+    --shot 1576 -e "$(click 100 512 530)
 150 build 6 0 1
 150 build 5 0 1
 150 construct 6 1
 150 construct 5 1
-$(click 1572 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
+$(click 1586 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
 hasre bonus '^836 @[0-9]* win$'
-hasre bonus '^1451 @[0-9]* pass rating [0-9] level time [0-9]*$'
-hasre bonus '^1669 @[0-9]* reset level 2 track 7 mode 0$'
-hasre bonus '^1669 @[0-9]* substate 9$'
-same "$t/b/tick1562.png" bonus_pass.png
+hasre bonus '^1465 @[0-9]* pass rating [0-9] level time [0-9]*$'
+hasre bonus '^1683 @[0-9]* reset level 2 track 7 mode 0$'
+hasre bonus '^1683 @[0-9]* substate 9$'
+same "$t/b/tick1576.png" bonus_pass.png
 
 # Level 5 lost on time: the fail sign; Replay starts the level again.
 "$TV" game --data "$DATA" --home "$t/h2" --trace --play 2:5 --ticks 460 --out "$t/l" \

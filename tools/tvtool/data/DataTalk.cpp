@@ -9,10 +9,10 @@
 // passport names its level as the top bar's title does. Every line fits,
 // measured with the game's fonts, inside the bubble of its topic or the sign
 // it is written on, with its letters at least two pixels off the bubble's
-// rim, and the welcome of a timed level says how many minutes it lasts and
-// its deadline warning how many are left. A line said for any number of
-// sick workers or damaged houses holds for any number, and a refused hire,
-// heal or order says why.
+// rim and no word left alone on a wrapped line's last row, and the welcome of
+// a timed level says how many minutes it lasts and its deadline warning how
+// many are left. A line said for any number of sick workers or damaged
+// houses holds for any number, and a refused hire, heal or order says why.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
@@ -203,6 +203,10 @@ const char* const kRefusalTexts[] = {"VIS_WORKERS_4",  "VIS_WORKERS_7",   "VIS_W
                                      "VIS_FARMERS_18", "VIS_MATERIALS_4", "VIS_MATERIALS_6"};
 const char* const kRefusalTopics[] = {"Worker_CantBuyWorkers", "Worker_CantBuyFarmers",
                                       "Worker_CantBuyMaterials"};
+
+// The time an endless pass sign is measured with: two digits each of hours,
+// minutes and seconds, the widest its sentence gets in a sitting.
+const DWORD kLongEndlessMs = ((10 * 60 + 58) * 60 + 58) * 1000;
 
 // Phrases that put a town's name after them, or before.
 const char* const kTownBefore[] = {"mayor of ", "town of ", "village of ", "welcome to ",
@@ -447,53 +451,85 @@ private:
         }
     }
 
-    // Each line of a topic inside the box it is written in: a sign's for the
-    // signs' topics, else its bubble's.
+    // Each line of a topic inside the box it is written in: the sign's box
+    // for the signs' topics, else its bubble's; and no line wrapped so that
+    // one word stands alone on its last row.
     void Fits(const char* path, CVekInfo& info, CVekInfoType* t)
     {
         CTalkTopic topic;
         if (!topic.Init(&info, t))
             return;
-        const bool bSign = IsSignTopic(topic.GetName());
+        const int nSignLine = SignLineOf(topic.GetName());
         for (int i = 0; i < topic.GetNumItems(); ++i)
         {
             CTalkItem* item = topic.GetItemAtIndex(i);
             if (!item)
                 continue;
-            RECT rc;
-            VekFontInfo_struct f;
-            int nExtra = PERSON_BUBBLE_CHAR_EXTRA;
-            if (bSign)
-            {
-                Sign_TalkLineStyle(item->GetFontAdjX(), item->GetFontAdjY(), rc, f);
-                nExtra = SIGN_TALK_CHAR_EXTRA;
-            }
-            else if (!Person_BubbleTextStyle(topic.GetBubbleSize(), item->GetFontAdjX(),
-                                             item->GetFontAdjY(), topic.GetFontColor(), rc, f))
+            SignLineStyle style;
+            if (nSignLine >= 0)
+                style =
+                    Sign_LineStyle((SignLine)nSignLine, item->GetFontAdjX(), item->GetFontAdjY());
+            else if (Person_BubbleTextStyle(topic.GetBubbleSize(), item->GetFontAdjX(),
+                                            item->GetFontAdjY(), topic.GetFontColor(), style.rc,
+                                            style.font))
+                style.nExtra = PERSON_BUBBLE_CHAR_EXTRA;
+            else
                 continue;
+            const std::string where = Where(path, topic.GetName(), item->GetString(), t);
+            const RECT& rc = style.rc;
             int l = rc.left, tp = rc.top, r = rc.right, b = rc.bottom;
-            if (!m_fonts.Draw(nullptr, nullptr, nullptr, item->GetString(), l, tp, r, b, f.szFace,
-                              f.nWidth, f.nHeight, f.dwColour, (unsigned char)f.nOpacity,
-                              f.nShadowX, f.nShadowY, f.dwShadowColour,
-                              (unsigned char)f.nShadowOpacity, 0, f.dwFlags | TEXTFLAG_BOUNDS,
-                              nExtra))
+            if (!Lay(item->GetString(), style, l, tp, r, b))
                 continue;
+            if (m_fonts.GetLastWrappedLastWords() == 1)
+                Report(where, "wraps to " + std::to_string(m_fonts.GetLastNumLinesDrawn()) +
+                                  " rows and leaves \"" + LastWord(item->GetString()) +
+                                  "\" alone on the last");
+            // The endless pass sign writes the time played under the line.
+            if (nSignLine == SIGNLINE_BOARD)
+            {
+                char szTime[512];
+                if (!Sign_EndlessTimeText(kLongEndlessMs, szTime, sizeof(szTime)))
+                    szTime[0] = 0;
+                const std::string text = std::string(item->GetString()) + "\n\n" + szTime;
+                l = rc.left, tp = rc.top, r = rc.right, b = rc.bottom;
+                if (!Lay(text.c_str(), style, l, tp, r, b))
+                    continue;
+            }
             if (l >= rc.left && r <= rc.right && tp >= rc.top && b <= rc.bottom)
             {
-                if (!bSign && !OnPaper(topic.GetBubbleSize(), rc, l, tp, r, b))
-                    Report(Where(path, topic.GetName(), item->GetString(), t),
-                           std::to_string(m_fonts.GetLastNumLinesDrawn()) +
-                               " lines come within 2 pixels of the bubble's rim");
+                if (nSignLine < 0 && !OnPaper(topic.GetBubbleSize(), rc, l, tp, r, b))
+                    Report(where, std::to_string(m_fonts.GetLastNumLinesDrawn()) +
+                                      " lines come within 2 pixels of the bubble's rim");
                 continue;
             }
             char sz[160];
             std::snprintf(sz, sizeof(sz),
                           "%d lines reach %d,%d-%d,%d, past the %s's text box "
                           "%d,%d-%d,%d",
-                          m_fonts.GetLastNumLinesDrawn(), l, tp, r, b, bSign ? "sign" : "bubble",
-                          (int)rc.left, (int)rc.top, (int)rc.right, (int)rc.bottom);
-            Report(Where(path, topic.GetName(), item->GetString(), t), sz);
+                          m_fonts.GetLastNumLinesDrawn(), l, tp, r, b,
+                          nSignLine >= 0 ? "sign" : "bubble", (int)rc.left, (int)rc.top,
+                          (int)rc.right, (int)rc.bottom);
+            Report(where, sz);
         }
+    }
+
+    // Lays the text out as the game draws it; its bounds in l, t, r, b.
+    bool Lay(const char* text, const SignLineStyle& s, int& l, int& t, int& r, int& b)
+    {
+        const VekFontInfo_struct& f = s.font;
+        return m_fonts.Draw(nullptr, nullptr, nullptr, text, l, t, r, b, f.szFace, f.nWidth,
+                            f.nHeight, f.dwColour, (unsigned char)f.nOpacity, f.nShadowX,
+                            f.nShadowY, f.dwShadowColour, (unsigned char)f.nShadowOpacity, 0,
+                            f.dwFlags | TEXTFLAG_BOUNDS, s.nExtra);
+    }
+
+    static std::string LastWord(const std::string& text)
+    {
+        const size_t end = text.find_last_not_of(" \n");
+        if (end == std::string::npos)
+            return std::string();
+        const size_t begin = text.find_last_of(" \n", end);
+        return text.substr(begin == std::string::npos ? 0 : begin + 1, end - begin);
     }
 
     // The workers', farmers' and materials' plates write their body text,
@@ -709,13 +745,20 @@ private:
         return true;
     }
 
-    // The topics a mayor sign writes on its board.
-    static bool IsSignTopic(const char* name)
+    // The box a mayor sign writes the topic's lines in; -1: a topic of the
+    // bubbles.
+    static int SignLineOf(const char* name)
     {
-        for (const char* p : {"Intro", "Pass", "PassEndless", "Fail", "Rate", "ShireIntro"})
+        if (!std::strcmp(name, "PassEndless"))
+            return SIGNLINE_BOARD;
+        if (!std::strcmp(name, "LevelPerfect"))
+            return SIGNLINE_PERFECT;
+        for (const char* p : {"Intro", "Pass", "Fail", "Rate", "ShireIntro"})
             if (!std::strcmp(name, p))
-                return true;
-        return !std::strncmp(name, "EndCampaign", 11) || !std::strncmp(name, "ShireGift", 9);
+                return SIGNLINE_TOPIC;
+        return !std::strncmp(name, "EndCampaign", 11) || !std::strncmp(name, "ShireGift", 9)
+                   ? SIGNLINE_TOPIC
+                   : -1;
     }
 
     // "FILE [TOPIC] textN" of the line with that text.

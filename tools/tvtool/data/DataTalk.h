@@ -1,7 +1,8 @@
 // tvtool data check: the advisors' lines ask only for what the player can do
 // where they are said, promise only what it does, and name only the towns of
 // the levels they are said in; each line fits the bubble or sign it is
-// written on, and a timed level's welcome says how long the level lasts.
+// written on without leaving one word alone on its last row, and a timed
+// level's welcome says how long the level lasts.
 #pragma once
 
 #include <cstddef>

@@ -140,7 +140,7 @@ sed -i 's/^text1=A new town has called for you: Willowby!$/text1=Brookfield is n
     "$W/k/talks/tracks/track2/Glober.vkf"
 sed -i 's/^text1=Your next town is marked on the globe. Press Play to travel there.$/text1=Open the money tab first./' \
     "$W/k/talks/tracks/track2/Glober.vkf"
-sed -i 's/^text1=Upgrade your houses to raise their rent.$/text1=Upgrade and paint your houses./' \
+sed -i 's/^text1=Upgrade your houses to raise their rent.$/text1=Paint your houses./' \
     "$W/k/talks/General.vkf"
 sed -i 's/^text1=Another house would help. Buy an empty lot and build on it.$/text1=Landscape a yard./' \
     "$L/Level4.vkf"
@@ -150,16 +150,16 @@ sed -i 's/^text1=You own an empty lot. Build another house on it!$/text1=Donate 
     "$L/Level4.vkf"
 sed -i 's/^text1=An inspection from the house menu spares a house from damage until you upgrade it.$/text1=A donation cheers the town./' \
     "$W/k/talks/General.vkf"
-sed -i 's/^text1=Click the money tab to start its rent bar: when the bar is full, your houses pay their first rent.$/text1=Click the money tab to collect it./' \
+sed -i 's/^text1=Click the money tab to start its rent bar. When the bar is full, your houses pay you rent.$/text1=Click the money tab to collect it, and the rent comes in./' \
     "$L/Level1.vkf"
-sed -i 's/^text1=Build the Stone Mason with this button.$/text1=Build the stonemason with this button./' "$L/Level12.vkf"
+sed -i 's/^text1=This button builds the Stone Mason for you.$/text1=Build a stonemason here./' "$L/Level12.vkf"
 sed -i 's/^text1=Your workshop is open! .*$/text1=Your workshop is open! Its workers build faster./' "$L/Level10.vkf"
 sed -i 's/^val=Farmers upgrade farms and bring in harvests. Hire more farmers here.$/val=Farmers build your houses./' \
     "$W/k/info/lang-english.vkf"
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
 sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s/' "$W/k/info/lang-english.vkf"
 sed -i 's/^text1=Three Farmhouses, and $6,000 of rent a collection\./text1=Three Farmhouses and $6,000 in one rent day./' "$L/Level5.vkf"
-sed -i 's/^text1=Second Storey on a Farmhouse: your first! .*$/text1=Your first upgrade of this kind. The tenants will pay more for it!/' \
+sed -i 's/^text1=Second Storey on a Farmhouse: your first! .*$/text1=Your first upgrade of this kind! The tenants will pay more./' \
     "$W/k/talks/General.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
@@ -213,12 +213,12 @@ sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     "$W/m/info/lang-english.vkf"
 sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I shall be on the bench by the pond./' \
     "$W/m/talks/people/Person1.vkf"
-sed -i 's/ and pays no rent until repaired\./. Repair it before the tenants leave./' \
+sed -i 's/; it pays no rent until repaired\./. Repair it or the tenants leave./' \
     "$W/m/talks/tracks/track2/levels/Level9.vkf"
 sed -i 's/before the bar shrinks to the gold mark/while the meter is still in the gold part/' \
     "$W/m/talks/tracks/track2/levels/Level4.vkf"
-sed -i -e 's/Click it and send the water crew\./Click the smoking house to send help./' \
-    -e 's/until the water crew is done\./until the pests are gone./' \
+sed -i -e 's/Click it to call the water crew\./Click the smoking house to send help./' \
+    -e 's/until the water crew is done\./until the pests go./' \
     "$W/m/talks/tracks/track2/levels/Level7.vkf"
 sed -i 's/^text1=The shire is small yet\. It will grow\.$/text1=The lettering is DejaVu Sans./' \
     "$W/m/talks/tracks/track2/Glober.vkf"
@@ -270,10 +270,10 @@ sed -i 's/^text1=A windmill keeps floods away from your houses\./text1=A windmil
 sed -i -e 's/^val=You need more money to hire workers, or have 99 already\.$/val=You cannot hire workers right now./' \
     -e 's/^val=You need more money to order %s materials\.$/val=You cannot order %s materials right now./' \
     "$W/c/info/lang-english.vkf"
-sed -i 's/^text1=We haven.t the money for that, boss, or we.d be over 99 workers\.$/text1=We can'"'"'t take on more workers at the moment./' \
+sed -i 's/^text1=We haven.t the money for that, boss, or we.d be over 99 workers\.$/text1=We can'"'"'t take on more workers now./' \
     "$W/c/talks/Worker.vkf"
-sed -i -e 's/^text1=Sickness among your farmers! .*/text1=One of your farmers is sick. Open the farmers tab to help him./' \
-    -e 's/^text1=No: the owner took it off the market\. .*/text1=The owner took the house off the market. Offer less on a house that has been for sale a while./' \
+sed -i -e 's/^text1=Sickness among your farmers! .*/text1=One of your farmers is sick. Help him in the farmers tab./' \
+    -e 's/^text1=No: the owner took it off the market\. .*/text1=The owner took it off the market. Offer less on a house that has been for sale a while./' \
     "$W/c/talks/General.vkf"
 sed -i 's/^text1=By my count less than two minutes remain! Please hurry!$/text1=By my count there are only moments left! Please hurry!/' \
     "$W/c/talks/people/Person3.vkf"
@@ -300,24 +300,35 @@ rm "$W/startup.vkf"
 # Lines measured with the game's fonts where they are written, each rule
 # broken once: a bubble line too long for its box, a four-line bubble line
 # whose letters come up against the rim, a sign line too long for the board,
-# a timed level's welcome that does not say how long the level lasts, and a
-# hiring plate's half-price sentence that runs past the plate's bottom.
+# a timed level's welcome that does not say how long the level lasts, a
+# hiring plate's half-price sentence that runs past the plate's bottom, and
+# lines that leave one word alone on their last row: in a bubble, on the
+# endless pass sign (the whole board, no extra spacing) and under the perfect
+# stamp, each in the box the sign draws it in.
 cp -r "$W/a" "$W/fit"
 L="$W/fit/talks/tracks/track2/levels"
 sed -i 's/^text1=Another corner of Brookley! Click the money tab to see your money and your goals\.$/&  It is a fine morning in Brookley and the whole council has come out to watch you build, plot by plot, house by house./' "$L/Level3.vkf"
-sed -i 's/^text1=Money and materials are low\. Put a house of yours up for sale: a buyer.s offer brings money\.$/text1=Money and materials are running low. A house of yours put up for sale brings in money when the buyers come calling./' \
+sed -i 's/^text1=Money and materials are low\. Put a house of yours up for sale; an offer brings money\.$/text1=Money and materials are running low. A house of yours put up for sale brings in money when the buyers come calling./' \
     "$W/fit/talks/General.vkf"
-sed -i 's/^text1=Three Farmhouses, and \$6,000 of rent a collection\..*$/& Every street is swept, every fence is mended, every garden is in bloom, and the band will play on the green until the moon is high over the fields and the river. The council has ordered a feast and a parade, and the whole town will dance till dawn. The bakers are baking, the bells are ringing, the children are singing and the old folk are telling tales of the days before the first house stood here./' "$L/Level5.vkf"
+sed -i 's/^text1=Three Farmhouses, and \$6,000 of rent a collection\..*$/& Every street is swept, every fence is mended, every garden is in bloom, and the band will play on the green until the moon is high over the fields and the river. The council has ordered a feast and a parade, and the whole town will dance till dawn. The bakers are baking, the bells are ringing, the children are singing and the old folk are telling tales of the days before the first house stood in this town./' "$L/Level5.vkf"
 sed -i 's/ You have 5 minutes\.$//' "$L/Level5.vkf"
+sed -i 's/^text1=Click the money tab below\.$/text1=Click the money tab down here./' "$L/Level1.vkf"
+sed -i 's/^text1=The final tally is in: a most profitable stay\. My thanks to you\.$/text1=The final tally is in. A most profitable stay. Thank you./' \
+    "$W/fit/talks/people/Person3.vkf"
+sed -i 's/^text2=A perfect finish, well ahead of the expert.s time\.$/text2=A perfect finish, well ahead of the expert time./' \
+    "$W/fit/talks/General.vkf"
 sed -i 's/^val=A Workshop trains them at half price\.$/val=Your Workshop trains every one of them at half the usual price./' \
     "$W/fit/info/lang-english.vkf"
 "$T" rez pack "$W/fit" "$W/fit.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$("$T" data check --rez "$W/fit.rez"); then fail "check passed lines that do not fit"; fi
-[ "$out" = "talk Talks/General.vkf [TrySelling] text1: 4 lines come within 2 pixels of the bubble's rim
+[ "$out" = "talk Talks/General.vkf [LevelPerfect] text2: wraps to 2 rows and leaves \"time.\" alone on the last
+talk Talks/General.vkf [TrySelling] text1: 4 lines come within 2 pixels of the bubble's rim
+talk Talks/Tracks/Track2/Levels/Level1.vkf [TutClickMoney] text1: wraps to 2 rows and leaves \"here.\" alone on the last
 talk Talks/Tracks/Track2/Levels/Level3.vkf [TutReviewGoals0] text1: 7 lines reach 15,-10-242,105, past the bubble's text box 12,4-245,90
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: 13 lines reach 109,125-406,340, past the sign's text box 105,140-410,325
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Intro] text1: does not say that level 5 lasts 5 minutes
+talk Talks/People/Person3.vkf [PassEndless] text1: wraps to 2 rows and leaves \"you.\" alone on the last
 talk text VIS_WORKERS_1: with its half-price sentence 6 lines reach down to 133, past the plate's bottom at 120
 talk text VIS_FARMERS_1: with its half-price sentence 6 lines reach down to 133, past the plate's bottom at 120" ] || fail "fit lines: $out"
 rm "$W/startup.vkf"
