@@ -156,6 +156,15 @@ const std::vector<Control>& Controls()
         {"a donation", {"donat*"}, "donat", Donates, {}, false},
         // Farmers work the farms; the workers build and repair.
         {"the farmers", {"farmers"}, nullptr, nullptr, {"build", "repair"}, true},
+        // Farms ripen only where the farm menu has its harvest button; a crop
+        // farm's harvest is materials, and no farm pays rent.
+        {"a harvest",
+         {"harvest*", "yield*"},
+         "harvest",
+         [](const Level& l) { return Reaches(l, &CLevelMgr::IsHarvestAvailable); },
+         {},
+         false},
+        {"a crop farm", {"crop farm*"}, nullptr, nullptr, {"money", "rent"}, true},
         // A workshop halves the price and the wait of a hire; the crews work
         // no faster for it.
         {"the workshop", {"workshop*"}, nullptr, nullptr, {"faster"}, true},
@@ -802,10 +811,25 @@ private:
         std::vector<const Level*> all;
         for (const Level& l : m_levels)
             all.push_back(&l);
+        // The farm menu's own sentence and the farmers' plate stand on every
+        // level, whichever of the farm's buttons the level gives: they name
+        // none that some level lacks, as a line said everywhere.
+        const char* const everyLevel[] = {"VIS_FARM_3", "VIS_FARMERS_1"};
+        auto isEveryLevel = [&](const char* id)
+        {
+            for (const char* e : everyLevel)
+                if (!std::strcmp(e, id))
+                    return true;
+            return false;
+        };
         if (CVekInfoType* strings = m_info.GetType("string"))
             for (CVekInfoElem* e = strings->GetFirstElem(); e; e = e->Next())
                 if (const char* val = e->GetVal("val", nullptr))
-                    Actions(std::string("text ") + e->GetVal("ID", ""), "", val, all, true);
+                    if (!isEveryLevel(e->GetVal("ID", "")))
+                        Actions(std::string("text ") + e->GetVal("ID", ""), "", val, all, true);
+        for (const char* id : everyLevel)
+            if (const char* val = String(id))
+                Actions(std::string("text ") + id, "", val, all, false);
     }
 
     void Towns(const std::string& where, const std::string& text,

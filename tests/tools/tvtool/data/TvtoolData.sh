@@ -131,8 +131,10 @@ rm "$W/startup.vkf"
 # rent goal is met before the collection), a building named otherwise than
 # its button names it, a workshop said to speed up the crews (it halves the
 # price of a hire), a first-upgrade line that does not name the house (each
-# model's upgrade is praised once of its own). The endless hints the game never
-# says (donations, permits) are left as they are.
+# model's upgrade is praised once of its own), a crop farm said to bring in
+# money (it pays no rent) and a harvest named on a level whose farms have none,
+# in a line and in the farm plate's sentence shown on every level. The endless
+# hints the game never says (donations, permits) are left as they are.
 cp -r "$W/a" "$W/k"
 L="$W/k/talks/tracks/track2/levels"
 sed -i 's/^text1=Welcome to Willowby! /text1=Welcome to Harrow! /' "$L/Level4.vkf"
@@ -154,13 +156,19 @@ sed -i 's/^text1=Click the money tab to start its rent bar. When the bar is full
     "$L/Level1.vkf"
 sed -i 's/^text1=This button builds the Stone Mason for you.$/text1=Build a stonemason here./' "$L/Level12.vkf"
 sed -i 's/^text1=Your workshop is open! .*$/text1=Your workshop is open! Its workers build faster./' "$L/Level10.vkf"
-sed -i 's/^val=Farmers upgrade farms and bring in harvests. Hire more farmers here.$/val=Farmers build your houses./' \
+sed -i 's/^val=Farmers upgrade your farms. Hire more farmers here.$/val=Farmers build your houses./' \
     "$W/k/info/lang-english.vkf"
 sed -i 's/^val=Willowby, level 5\. /val=Harrow, level 5. /' "$W/k/info/lang-english.vkf"
 sed -i 's/^val=You have the blueprint of the %s$/val=Get the blueprint of the %s/' "$W/k/info/lang-english.vkf"
 sed -i 's/^text1=Three Farmhouses, and $6,000 of rent a collection\./text1=Three Farmhouses and $6,000 in one rent day./' "$L/Level5.vkf"
 sed -i 's/^text1=Second Storey on a Farmhouse: your first! .*$/text1=Your first upgrade of this kind! The tenants will pay more./' \
     "$W/k/talks/General.vkf"
+sed -i 's/^text1=A crop farm raises the town.s appeal. Build one here.$/text1=Crop farms bring in money too. Build one on an empty lot./' \
+    "$L/Level7.vkf"
+sed -i 's/^text1=Farmers upgrade the farms. Workers still do the building.$/text1=Farmers bring in the harvest. Workers still do the building./' \
+    "$L/Level8.vkf"
+sed -i 's/^val=Choose what to do with your farm.$/val=Upgrade this farm, give it a garden or harvest it./' \
+    "$W/k/info/lang-english.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
@@ -175,10 +183,13 @@ talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelp] text1: names land
 talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelpHaveLot] text1: names a donation, which level 4 does not offer
 talk Talks/Tracks/Track2/Levels/Level4.vkf [Intro] text1: names Harrow, but level 4 is in Willowby
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: promises \"in one rent day\" of the rent goal
+talk Talks/Tracks/Track2/Levels/Level7.vkf [ConstructCropFarm] text1: promises \"money\" of a crop farm
+talk Talks/Tracks/Track2/Levels/Level8.vkf [FarmerIntro3] text1: names a harvest, which level 8 does not offer
 talk Talks/Tracks/Track2/Levels/Level10.vkf [BuildingConstructed] text1: promises \"faster\" of the workshop
 talk Talks/Tracks/Track2/Levels/Level12.vkf [ExplainStoneWalls2] text1: says \"stonemason\" for the Stone Mason
 talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
 talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
+talk text VIS_FARM_3: names a harvest, which level 1 does not offer
 talk text VIS_FARMERS_1: promises \"build\" of the farmers
 talk Talks/General.vkf [FirstUpgrade_16] text1: is said for the Second Storey of a Farmhouse, and names not both
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [SecondCottageHelp] text1: \"landscap\": the house menu's button says GARDEN" ] ||
