@@ -173,14 +173,11 @@ bool CBarMenuUpgradeFarm::RenderPlate()
     return RenderPlate_Default();
 }
 
-bool CBarMenuUpgradeFarm::DrawHeaderText(int nKind)
+bool CBarMenuUpgradeFarm::DrawHeaderText(int)
 {
-    // BACK leads to the farm menu: its plate is headed as that menu is.
-    if (nKind == 99)
-        return BarMenu_DrawStateHeader(*this, "VIS_FARM_RUNDOWN", false, true);
-    char sz[kHeaderMax + 1];
-    vkfsprintf(sz, "VIS_CONSTRUCT_FARM_11");
-    return CBarMenuBase::DrawHeaderText(sz);
+    // The options are upgrades of a farm that stands, and BACK leads to the
+    // farm menu: both plates are headed as that menu is, by the farm's name.
+    return BarMenu_DrawStateHeader(*this, "VIS_FARM_RUNDOWN", false, true);
 }
 
 bool CBarMenuUpgradeFarm::DrawDefaultPicture()

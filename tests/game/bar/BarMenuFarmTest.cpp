@@ -469,9 +469,10 @@ TEST_F(BarMenuFarmTest, UpgradeMenuOptionsByFarmAndSlot)
     // BACK leads to the farm menu: headed as that menu is, by the farm's name.
     Hover(3354);
     EXPECT_EQ((Rows{"FARM (CROP)", "Click to go back to the previous menu."}), Texts());
+    // No option hovered: headed by the farm's name too, not as a new farm.
     Cursor(0, 0);
     Frame();
-    EXPECT_EQ((Rows{"VIS_CONSTRUCT_FARM_11", "VIS_CONSTRUCT_FARM_14 " + Money(pHouse->GetValue(0)),
+    EXPECT_EQ((Rows{"FARM (CROP)", "VIS_CONSTRUCT_FARM_14 " + Money(pHouse->GetValue(0)),
                     "VIS_FARM_CROPS_UPGRADE_DEFAULT"}),
               Texts());
 }
