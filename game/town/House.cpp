@@ -348,22 +348,37 @@ int CHouse::GetRent(int nAdjust) const
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
     if (!p || !IsRentalType() || m_bRundown)
         return 0;
-    int nRent = p->nRent;
-    for (int i = 0; i < HOUSE_NUM_UPGRADES; i++)
-        nRent += m_aUpgrades[i].IsActive() ? p->anUpgradeRent[i] : 0;
-    return PrimeAndAppeal(nRent, AdjustedAppeal(nAdjust), 25);
+    return PrimeAndAppeal(p->nRent + ActiveUpgradesSum(p->anUpgradeRent), AdjustedAppeal(nAdjust),
+                          25);
 }
 
+bool CHouse::IsSlotToCome(int nSlot) const
+{
+    return !AreUpgradesAtMax() && nSlot >= 0 && nSlot < HOUSE_NUM_UPGRADES &&
+           !m_aUpgrades[nSlot].IsActive();
+}
+
+int CHouse::ActiveUpgradesSum(const int* pnFigures) const
+{
+    int nSum = 0;
+    for (int i = 0; i < HOUSE_NUM_UPGRADES; i++)
+        nSum += m_aUpgrades[i].IsActive() ? pnFigures[i] : 0;
+    return nSum;
+}
+
+// The figures once the upgrade stands: the whole sum at the appeal the
+// slot brings, as the appeal recount will set it.
 int CHouse::GetNextUpgradeRent(int nSlot, int nAdjust) const
 {
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
     if (!p || !IsRentalType())
         return 0;
-    int nRent = GetRent(nAdjust);
-    if (AreUpgradesAtMax() || nSlot < 0 || nSlot >= HOUSE_NUM_UPGRADES ||
-        m_aUpgrades[nSlot].IsActive())
-        return nRent;
-    return nRent + PrimeAndAppeal(p->anUpgradeRent[nSlot], AdjustedAppeal(nAdjust), 25);
+    if (!IsSlotToCome(nSlot))
+        return GetRent(nAdjust);
+    // A rundown house earns nothing yet; it shows the slot's rent alone.
+    const int nRent = m_bRundown ? 0 : p->nRent + ActiveUpgradesSum(p->anUpgradeRent);
+    return PrimeAndAppeal(nRent + p->anUpgradeRent[nSlot],
+                          AdjustedAppeal(nAdjust + p->anUpgradeAppeal[nSlot]), 25);
 }
 
 int CHouse::GetValue(int nAdjust) const
@@ -371,9 +386,7 @@ int CHouse::GetValue(int nAdjust) const
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
     if (!p)
         return 0;
-    int nValue = p->nValue;
-    for (int i = 0; i < HOUSE_NUM_UPGRADES; i++)
-        nValue += m_aUpgrades[i].IsActive() ? p->anUpgradeValue[i] : 0;
+    int nValue = p->nValue + ActiveUpgradesSum(p->anUpgradeValue);
     if (m_bRundown)
         nValue = Utils_GetPercentageInMultiple(nValue, 50, 50);
     return PrimeAndAppeal(nValue, IsAppealType() ? AdjustedAppeal(nAdjust) : 0, 50);
@@ -382,11 +395,13 @@ int CHouse::GetValue(int nAdjust) const
 int CHouse::GetNextUpgradeValue(int nSlot) const
 {
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
-    int nValue = GetValue(0);
-    if (!p || AreUpgradesAtMax() || nSlot < 0 || nSlot >= HOUSE_NUM_UPGRADES ||
-        m_aUpgrades[nSlot].IsActive())
-        return nValue;
-    return nValue + PrimeAndAppeal(p->anUpgradeValue[nSlot], AdjustedAppeal(0), 50);
+    if (!p || !IsSlotToCome(nSlot))
+        return GetValue(0);
+    int nValue = p->nValue + ActiveUpgradesSum(p->anUpgradeValue);
+    if (m_bRundown)
+        nValue = Utils_GetPercentageInMultiple(nValue, 50, 50);
+    return PrimeAndAppeal(nValue + p->anUpgradeValue[nSlot],
+                          IsAppealType() ? AdjustedAppeal(p->anUpgradeAppeal[nSlot]) : 0, 50);
 }
 
 int CHouse::GetTaxAmount() const

@@ -129,6 +129,7 @@ public:
 
     // Money rules; the appeal used is the adjustment plus the own appeal.
     int GetRent(int nAdjust) const;
+    // The figures once the slot's upgrade stands, with the appeal it adds.
     int GetNextUpgradeRent(int nSlot, int nAdjust) const;
     int GetValue(int nAdjust) const;
     int GetNextUpgradeValue(int nSlot) const;
@@ -183,4 +184,8 @@ private:
     // A rent or value figure after the prime plot and the appeal.
     int PrimeAndAppeal(int nFigure, int nAppeal, int nAppealStep) const;
     bool IsPrime() const;
+    // An upgrade slot the house can still take.
+    bool IsSlotToCome(int nSlot) const;
+    // The model's figures of the active upgrade slots, added up.
+    int ActiveUpgradesSum(const int* pnFigures) const;
 };

@@ -176,15 +176,16 @@ TEST_F(HouseTest, NextUpgradeFigures)
     CHouse& h = Build(2);
     Activate(h, {0});
     EXPECT_EQ(h.GetRent(0), 1700);
-    EXPECT_EQ(h.GetNextUpgradeRent(1, 0), 2000);
+    // The whole sum at the appeal 2 the slot adds: 2000 and 87000 at 102 %.
+    EXPECT_EQ(h.GetNextUpgradeRent(1, 0), 2025);
     EXPECT_EQ(h.GetNextUpgradeRent(0, 0), 1700); // already active
     EXPECT_EQ(h.GetNextUpgradeRent(9, 0), 1700); // no such slot
-    EXPECT_EQ(h.GetNextUpgradeValue(1), 87000);
+    EXPECT_EQ(h.GetNextUpgradeValue(1), 88700);
     // A rundown house earns nothing but shows the next slot's rent.
     h.SetRundown(true);
     EXPECT_EQ(h.GetRent(0), 0);
     EXPECT_EQ(h.GetNextUpgradeRent(1, 0), 300);
-    EXPECT_EQ(h.GetNextUpgradeValue(1), 40000 + 7000);
+    EXPECT_EQ(h.GetNextUpgradeValue(1), 47900); // 40000 + 7000 at 102 %
     // At the maximum the next figures are the current ones.
     h.SetRundown(false);
     Activate(h, {1, 2});

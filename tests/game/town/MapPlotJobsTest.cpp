@@ -531,6 +531,36 @@ TEST_F(PlotJobTest, TheAppealIsCurrentWhenTheTroubleEnds)
     }
 }
 
+// The upgrade plate's "New rent" and "New value" are what the house pays
+// and is worth once the job is done, the appeal the upgrade adds included.
+TEST_F(PlotJobTest, TheUpgradePlatePromisesTheFiguresThatCome)
+{
+    const struct
+    {
+        int nModel;
+        bool bPrime;
+    } cases[] = {{kBungalow, false}, {2, false}, {kTownhome, true}, {HOUSEMODEL_FARM_CROP, false}};
+    for (const auto& c : cases)
+    {
+        CMapPlot& p = Build(c.nModel);
+        p.SetPrime(c.bPrime ? 1 : 0);
+        CHouse* h = p.GetHouse();
+        for (int nSlot = 0; nSlot < 3; nSlot++)
+        {
+            SCOPED_TRACE(testing::Message() << "model " << c.nModel << " slot " << nSlot);
+            g_MapMgr.CalculateNeighborhoodAppeal(); // as every frame does
+            const int nRent = h->GetNextUpgradeRent(nSlot, 0);
+            const int nValue = h->GetNextUpgradeValue(nSlot);
+            ASSERT_TRUE(p.StartUpgradeJob(nSlot, 0, HD_GetUpgradeID(c.nModel, nSlot, 0)));
+            EXPECT_EQ(p.GetPotentialRent(), nRent); // the money tab counts it so meanwhile
+            ASSERT_TRUE(Complete(p));
+            EXPECT_EQ(h->GetRent(0), nRent);
+            EXPECT_EQ(h->GetValue(0), nValue);
+        }
+        EXPECT_GT(h->GetAppeal(), 0);
+    }
+}
+
 TEST_F(PlotJobTest, PropertyMarket)
 {
     CMapPlot& p = Build(kTownhome, OWNER_PRIVATE);

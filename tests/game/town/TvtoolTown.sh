@@ -20,7 +20,7 @@ tax 1208500
 low ball 8462950
 offer less 10276450" ] || fail "house: $out"
 out=$("$T" town house --model 2 --slots 0 --rundown | grep 'next slot 1')
-[ "$out" = "next slot 1: rent 300 value 47000" ] || fail "rundown next slot: $out"
+[ "$out" = "next slot 1: rent 300 value 47900" ] || fail "rundown next slot: $out"
 
 [ "$("$T" town job --type 3 --seconds 15 --lightning | sed -n '1p;$p')" = "job type 3 duration 7500 lightning yes
 frame 469 elapsed 7504 percent 100" ] || fail "lightning construct"
