@@ -139,9 +139,24 @@ bool FarmerHealable()
     return g_Player.CanHealFarmers(1);
 }
 
-bool FreeWorker()
+// A free worker, and a plot of the player's where he can start a job now:
+// an upgrade, a building on a lot, a repair, a restore or a garden.
+bool AnotherJobStartable()
 {
-    return g_Player.GetNumAvailableWorkers() > 0;
+    if (g_Player.GetNumAvailableWorkers() <= 0)
+        return false;
+    return AnyOwn(
+        [](const CMapPlot& p)
+        {
+            if (Upgradable(p) || p.CanStartRepairJob() || p.CanStartRestoreJob() ||
+                p.CanStartLandscapeJob())
+                return true;
+            for (int nModel = 0; p.GetHouseType() == HOUSETYPE_LOT && nModel < HOUSEMODEL_NUM;
+                 nModel++)
+                if (p.CanStartConstructJob(nModel))
+                    return true;
+            return false;
+        });
 }
 
 // The house menu's inspection: offered on the level, and the Carpenter it
@@ -180,6 +195,7 @@ const TalkTruth kRows[] = {
     {"OfferLessButton", "the selected plot on the market with its offer buttons shown",
      OfferButtonsShown},
     {"UpgradeReminder", "a house of the player's can take its next upgrade now", HouseUpgradable},
+    {"HowToIncreaseRent", "a house of the player's can take its next upgrade now", HouseUpgradable},
     {"ExplainRundownHouses", "a run-down house of the player's", OwnIn<PLOTSTATE_RUNDOWN>},
     {"ClickRestoreButton", "the selected house can be restored now",
      SelectedCan<&CMapPlot::CanStartRestoreJob>},
@@ -197,7 +213,8 @@ const TalkTruth kRows[] = {
     {"FarmerIntro2", "a farmer the player can hire now", FarmerHirable},
     {"HealWorker", "a sick worker the player can heal now", WorkerHealable},
     {"HealFarmer", "a sick farmer the player can heal now", FarmerHealable},
-    {"HowToMultiTask", "a free worker for another job", FreeWorker},
+    {"HowToMultiTask", "a free worker and a job he can start on a plot of the player's",
+     AnotherJobStartable},
     {"ConstructCropFarm", "a crop farm can be built on the selected lot",
      Buildable<HOUSEMODEL_FARM_CROP>},
     {"ConstructWindmill", "a windmill can be built on the selected lot",

@@ -156,7 +156,9 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
              g_Player.m_nTotalFarmers = 2;
              g_Player.m_nSickFarmers = 1;
          }},
-        {"HowToMultiTask", [](TalkTruthTest*) {}, Crew},
+        // The only house busy, then a second one to upgrade.
+        {"HowToMultiTask", Working, [](TalkTruthTest* t) { t->Build(HOUSEMODEL_1BR); }},
+        {"HowToIncreaseRent", [](TalkTruthTest* t) { t->Build(HOUSEMODEL_1BR); }, Crew},
         {"ConstructCropFarm", [](TalkTruthTest* t) { t->Lot(); }, Crew},
         {"ConstructWindmill", [](TalkTruthTest* t) { t->Lot(); }, Crew},
         {"BuildingConstruction", [](TalkTruthTest* t) { t->Lot(); }, Crew},
