@@ -313,7 +313,7 @@ PREMIUM="10 key Space
 $(click 30 512 722)"
 # The premium dialog's Close button closes it and sends nothing more.
 out=$(run pc --ticks 70 --trace -e "$PREMIUM
-$(click 50 512 473)")
+$(click 50 512 434)")
 echo "$out" | grep -q '^5[0-9] state pop 58 PREMIUM'
 echo "$out" | grep -qx 'ticks 70 state 3 TITLE'
 out=$(run g1 --ticks 90 --trace --out "$t/g1" --shot 89 -e "$PREMIUM
