@@ -7,6 +7,7 @@
 #include "game/talk/TipMgr.h"
 #include "game/town/GameStats.h"
 #include "game/town/House.h"
+#include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
 #include "game/town/Player.h"
@@ -124,6 +125,17 @@ bool WorkerHirable()
     return g_Player.CanGetWorkers(0);
 }
 
+// The level offers the crop farm, it takes more workers to build than the
+// player employs, and one can be hired.
+bool CropFarmNeedsHands()
+{
+    const HouseData_struct* d = HD_GetDataStructFromModel(HOUSEMODEL_FARM_CROP);
+    return d &&
+           RD_IsModelAvailableOnLevel(HOUSEMODEL_FARM_CROP, g_Level.Chosen.nLevel,
+                                      g_Level.Chosen.nMode, g_Level.Chosen.nTrack) &&
+           d->ConstructJob.nWorkers > g_Player.GetTotalWorkers() && WorkerHirable();
+}
+
 bool FarmerHirable()
 {
     return g_Player.CanGetFarmers(0);
@@ -139,24 +151,28 @@ bool FarmerHealable()
     return g_Player.CanHealFarmers(1);
 }
 
-// A free worker, and a plot of the player's where he can start a job now:
-// an upgrade, a building on a lot, a repair, a restore or a garden.
+// A lot of the player's where a model of the type (any type: -1) can be
+// built now.
+bool ConstructStartable(const CMapPlot& p, int nType)
+{
+    for (int nModel = 0; p.GetHouseType() == HOUSETYPE_LOT && nModel < HOUSEMODEL_NUM; nModel++)
+        if ((nType < 0 || CHouse::GetType(nModel) == nType) && p.CanStartConstructJob(nModel))
+            return true;
+    return false;
+}
+
+// A job the crew can start on the plot now: an upgrade, a building on a
+// lot, a repair, a restore or a garden.
+bool JobStartable(const CMapPlot& p)
+{
+    return Upgradable(p) || p.CanStartRepairJob() || p.CanStartRestoreJob() ||
+           p.CanStartLandscapeJob() || ConstructStartable(p, -1);
+}
+
+// A free worker, and a plot of the player's where he can start a job now.
 bool AnotherJobStartable()
 {
-    if (g_Player.GetNumAvailableWorkers() <= 0)
-        return false;
-    return AnyOwn(
-        [](const CMapPlot& p)
-        {
-            if (Upgradable(p) || p.CanStartRepairJob() || p.CanStartRestoreJob() ||
-                p.CanStartLandscapeJob())
-                return true;
-            for (int nModel = 0; p.GetHouseType() == HOUSETYPE_LOT && nModel < HOUSEMODEL_NUM;
-                 nModel++)
-                if (p.CanStartConstructJob(nModel))
-                    return true;
-            return false;
-        });
+    return g_Player.GetNumAvailableWorkers() > 0 && AnyOwn(JobStartable);
 }
 
 // The house menu's inspection: offered on the level, and the Carpenter it
@@ -188,6 +204,22 @@ bool CrewIdle()
     return g_MapMgr.GetNumTotalJobs() == 0 && g_Player.GetNumAvailableWorkers() > 0;
 }
 
+// The crew sits idle and the menu below offers a job it can start now:
+// the selected house's menu or the house builder on a lot of the player's.
+// The buy menus of workers, farmers and materials offer none.
+bool CrewIdleJobShown()
+{
+    const CMapPlot* p = SelectedOwn();
+    if (!CrewIdle() || !p)
+        return false;
+    switch (g_Bar.GetCurMenuType())
+    {
+    case BARMENU_HOUSE: return JobStartable(*p);
+    case BARMENU_CONSTRUCTHOUSE: return ConstructStartable(*p, HOUSETYPE_HOUSE);
+    default: return false;
+    }
+}
+
 const TalkTruth kRows[] = {
     {"SecondCottageHelp", "an empty lot for sale", LotForSale},
     {"TryBuyingEmptyLot", "an empty lot for sale", LotForSale},
@@ -207,7 +239,8 @@ const TalkTruth kRows[] = {
      Respondable<JOBTYPE_UTILITYCORESPOND>},
     {"FirstMedicalEmergency", "a crew can be sent to an emergency at a house of the player's",
      Respondable<JOBTYPE_MEDICRESPOND>},
-    {"BuyWorker", "a worker the player can hire now", WorkerHirable},
+    {"BuyWorker", "the crop farm needs more workers than the player employs, and one can be hired",
+     CropFarmNeedsHands},
     {"ClickBuyWorkerButton", "a worker the player can hire now", WorkerHirable},
     {"FarmerIntro", "a farmer the player can hire now", FarmerHirable},
     {"FarmerIntro2", "a farmer the player can hire now", FarmerHirable},
@@ -236,7 +269,9 @@ const TalkTruth kRows[] = {
     {"TutYouCollectRent", "the rent bar running or starting with the money tab", RentComing},
     {"TutMoneyMenu", "the rent bar running", RentRunning},
     {"Worker_GeneralButtonHelp", "no job on any plot and a free worker", CrewIdle},
-    {"Worker_GeneralButtonHelp2", "no job on any plot and a free worker", CrewIdle},
+    {"Worker_GeneralButtonHelp2",
+     "no job on any plot, a free worker and a job he can start in the menu shown",
+     CrewIdleJobShown},
 };
 
 } // namespace

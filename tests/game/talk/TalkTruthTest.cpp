@@ -63,6 +63,14 @@ public:
         g_MapMgr.SetSelectedPlot(&p);
         p.StartRepairJob();
     }
+    // A house of the player's that can take its next upgrade, selected, its
+    // menu open.
+    void HouseMenu()
+    {
+        Crew(this);
+        g_MapMgr.SetSelectedPlot(&Build(HOUSEMODEL_1BR));
+        Open(BARMENU_HOUSE);
+    }
     static void AllSick(TalkTruthTest*)
     {
         Funds(100000, 3, 500);
@@ -145,6 +153,22 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
         {"FirstRowdyNeighbors", Broke(PLOTSTATE_ROWDY), Rich},
         {"FirstMedicalEmergency", Broke(PLOTSTATE_EMERGENCY), Rich},
         {"BuyWorker", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
+        // Three workers build all level 6 offers, then level 7 has the crop
+        // farm, which takes four; with four hired, none is missing.
+        {"BuyWorker",
+         [](TalkTruthTest*)
+         {
+             Level(LEVELTRACK_CAREER, 6);
+             Funds(1000000, 3, 0);
+         },
+         [](TalkTruthTest*) { Level(LEVELTRACK_CAREER, 7); }},
+        {"BuyWorker",
+         [](TalkTruthTest*)
+         {
+             Level(LEVELTRACK_CAREER, 7);
+             Funds(1000000, 4, 0);
+         },
+         [](TalkTruthTest*) { g_Player.m_nTotalWorkers = 3; }},
         {"ClickBuyWorkerButton", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
         {"FarmerIntro", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
         {"FarmerIntro2", [](TalkTruthTest*) { Funds(0, 3, 0); }, Rich},
@@ -180,9 +204,37 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
          [](TalkTruthTest* t)
          { g_MapMgr.SetSelectedPlot(&t->Trouble(HOUSEMODEL_GARDENSPACE, PLOTSTATE_PARKDIRTY)); },
          Crew},
-        // A repair under way, then the town without it.
+        // A repair under way, then the town without it (and for the second
+        // line a house to upgrade, its menu below).
         {"Worker_GeneralButtonHelp", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
-        {"Worker_GeneralButtonHelp2", Working, [](TalkTruthTest*) { g_MapMgr.Term(); }},
+        {"Worker_GeneralButtonHelp2", Working,
+         [](TalkTruthTest* t)
+         {
+             g_MapMgr.Term();
+             t->HouseMenu();
+         }},
+        // The crew idle over a buy menu, whose items are no jobs, then over
+        // the house menu; over the house builder without the materials for a
+        // house, then with them.
+        {"Worker_GeneralButtonHelp2",
+         [](TalkTruthTest* t)
+         {
+             t->HouseMenu();
+             t->Open(BARMENU_WORKERS);
+         },
+         [](TalkTruthTest* t) { t->Open(BARMENU_HOUSE); }},
+        {"Worker_GeneralButtonHelp2",
+         [](TalkTruthTest* t)
+         {
+             Funds(100000, 3, 0);
+             t->Lot();
+             t->Open(BARMENU_CONSTRUCTHOUSE);
+         },
+         [](TalkTruthTest* t)
+         {
+             g_Player.m_nMaterials = 500;
+             t->Open(BARMENU_CONSTRUCTHOUSE);
+         }},
         // The lot bought: its menu has no offer buttons any more.
         {"OfferLessButton",
          [](TalkTruthTest* t)
@@ -198,7 +250,13 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
          }},
         // No job anywhere, but every worker sick: none to put to work.
         {"Worker_GeneralButtonHelp", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
-        {"Worker_GeneralButtonHelp2", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
+        {"Worker_GeneralButtonHelp2",
+         [](TalkTruthTest* t)
+         {
+             t->HouseMenu();
+             AllSick(t);
+         },
+         [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
     };
     for (const auto& r : rows)
     {
