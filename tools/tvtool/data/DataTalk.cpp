@@ -68,6 +68,9 @@ struct Control
     bool texts;
 };
 
+// The neighbourhood of the docks, the one harbour town.
+const int kDocksHood = 9;
+
 bool Reaches(const Level& l, bool (CLevelMgr::*pfn)() const)
 {
     const int nTrack = g_Level.Chosen.nTrack;
@@ -175,6 +178,20 @@ const std::vector<Control>& Controls()
         // plate but opens the choice of upgrades: the same closing sentence
         // serves both, so it may not promise that a click starts one.
         {"an upgrade", {"upgrade"}, nullptr, nullptr, {"click to start"}, true},
+        // A farm takes its fourth and fifth upgrades only with a garden.
+        {"a farm's fifth upgrade",
+         {"five upgrades", "five of"},
+         nullptr,
+         [](const Level& l) { return Reaches(l, &CLevelMgr::IsLandscapeAvailable); },
+         {},
+         false},
+        // Words of the sea belong to the docks (hood 9), the one harbour town.
+        {"the sea",
+         {"crossing*", "voyage*", "sail*", "ashore", "harbour*"},
+         nullptr,
+         [](const Level& l) { return l.hood == kDocksHood; },
+         {},
+         false},
     };
     return s_controls;
 }
@@ -811,10 +828,12 @@ private:
         std::vector<const Level*> all;
         for (const Level& l : m_levels)
             all.push_back(&l);
-        // The farm menu's own sentence and the farmers' plate stand on every
-        // level, whichever of the farm's buttons the level gives: they name
-        // none that some level lacks, as a line said everywhere.
-        const char* const everyLevel[] = {"VIS_FARM_3", "VIS_FARMERS_1"};
+        // The farm menu's own sentence, the farm upgrades' and the farmers'
+        // plate stand on every level, whichever of the farm's buttons and
+        // upgrades the level gives: they name none that some level lacks, as
+        // a line said everywhere.
+        const char* const everyLevel[] = {"VIS_FARM_3", "VIS_FARMERS_1",
+                                          "VIS_FARM_CROPS_UPGRADE_DEFAULT"};
         auto isEveryLevel = [&](const char* id)
         {
             for (const char* e : everyLevel)

@@ -133,7 +133,9 @@ rm "$W/startup.vkf"
 # price of a hire), a first-upgrade line that does not name the house (each
 # model's upgrade is praised once of its own), a crop farm said to bring in
 # money (it pays no rent) and a harvest named on a level whose farms have none,
-# in a line and in the farm plate's sentence shown on every level. The endless
+# in a line and in the farm plate's sentence shown on every level, the sea in
+# an inland town's pass sign, and five farm upgrades promised where a farm
+# takes only three (the last two need a garden). The endless
 # hints the game never says (donations, permits) are left as they are.
 cp -r "$W/a" "$W/k"
 L="$W/k/talks/tracks/track2/levels"
@@ -169,6 +171,10 @@ sed -i 's/^text1=Farmers upgrade the farms. Workers still do the building.$/text
     "$L/Level8.vkf"
 sed -i 's/^val=Choose what to do with your farm.$/val=Upgrade this farm, give it a garden or harvest it./' \
     "$W/k/info/lang-english.vkf"
+sed -i 's/^text1=Harrow has its Townhome, and the rent came in. .*$/text1=Harrow has its Townhome, and the rent came in. A fine crossing, builder!/' \
+    "$L/Level6.vkf"
+sed -i 's/^val=Point at an upgrade to see what it needs.$/val=Choose one of the five upgrades./' \
+    "$W/k/info/lang-english.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
@@ -183,6 +189,7 @@ talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelp] text1: names land
 talk Talks/Tracks/Track2/Levels/Level4.vkf [SecondCottageHelpHaveLot] text1: names a donation, which level 4 does not offer
 talk Talks/Tracks/Track2/Levels/Level4.vkf [Intro] text1: names Harrow, but level 4 is in Willowby
 talk Talks/Tracks/Track2/Levels/Level5.vkf [Pass] text1: promises \"in one rent day\" of the rent goal
+talk Talks/Tracks/Track2/Levels/Level6.vkf [Pass] text1: names the sea, which level 6 does not offer
 talk Talks/Tracks/Track2/Levels/Level7.vkf [ConstructCropFarm] text1: promises \"money\" of a crop farm
 talk Talks/Tracks/Track2/Levels/Level8.vkf [FarmerIntro3] text1: names a harvest, which level 8 does not offer
 talk Talks/Tracks/Track2/Levels/Level10.vkf [BuildingConstructed] text1: promises \"faster\" of the workshop
@@ -191,6 +198,7 @@ talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
 talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
 talk text VIS_FARM_3: names a harvest, which level 1 does not offer
 talk text VIS_FARMERS_1: promises \"build\" of the farmers
+talk text VIS_FARM_CROPS_UPGRADE_DEFAULT: names a farm's fifth upgrade, which level 1 does not offer
 talk Talks/General.vkf [FirstUpgrade_16] text1: is said for the Second Storey of a Farmhouse, and names not both
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [SecondCottageHelp] text1: \"landscap\": the house menu's button says GARDEN" ] ||
     fail "talk lines: $out"
