@@ -55,8 +55,15 @@ public:
         s_dwLastShown = GetTickCount();
         s_dwTimeLast = s_dwLastShown;
         s_dwBehind = 0;
+        if (s_pListener)
+            s_pListener->OnFadeBegin();
     }
-    ~CHeldScreen() { DDraw_ReleaseScreenSwaps(); }
+    ~CHeldScreen()
+    {
+        DDraw_ReleaseScreenSwaps();
+        if (s_pListener)
+            s_pListener->OnFadeEnd();
+    }
     CHeldScreen(const CHeldScreen&) = delete;
     CHeldScreen& operator=(const CHeldScreen&) = delete;
 };

@@ -40,13 +40,17 @@ void Fades_DrawWorkToView(int x, int y, int nWidth, int nHeight);
 void Fades_DrawBackToWork(int x, int y, int nWidth, int nHeight);
 
 // Told of each rectangle copied to the screen (right and bottom exclusive)
-// and of each step paced or cell drawn; the tools' transition log.
+// and of each step paced or cell drawn; the tools' transition log. A
+// transition that draws begins before its first copy and ends once its
+// last picture is shown.
 class CFadesListener
 {
 public:
     virtual ~CFadesListener() {}
+    virtual void OnFadeBegin() {}
     virtual void OnFadeCopy(const RECT& rc) = 0;
     virtual void OnFadeStep() = 0;
+    virtual void OnFadeEnd() {}
 };
 // Null stops telling.
 void Fades_SetListener(CFadesListener* pListener);

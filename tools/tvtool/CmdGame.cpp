@@ -34,6 +34,7 @@
 #include "game/levels/LevelMgr.h"
 #include "game/talk/Person.h"
 #include "game/play/PlayState.h"
+#include "game/presentation/Fades.h"
 #include "game/talk/SignMgr.h"
 #include "game/talk/TalkTestMgr.h"
 #include "game/talk/TalkTruth.h"
@@ -172,6 +173,61 @@ public:
     }
 };
 SoundLog s_SoundLog;
+
+// --fade-log: each screen transition as it ends, "TICK fade ms M steps N
+// left L old O": its length on the clock, the pixels of the picture it never
+// copied, and those of the screen that are not the new picture then.
+class FadeLog : public CFadesListener
+{
+public:
+    unsigned* pTick = nullptr;
+    void OnFadeBegin() override
+    {
+        m_t0 = plat::TickMs();
+        m_nSteps = 0;
+        m_copied.assign((size_t)FADES_WIDTH * FADES_HEIGHT, 0);
+    }
+    void OnFadeCopy(const RECT& rc) override
+    {
+        for (int y = std::max<int>(rc.top, 0); y < std::min<int>(rc.bottom, FADES_HEIGHT); ++y)
+            if (rc.left < rc.right)
+                std::memset(&m_copied[(size_t)y * FADES_WIDTH + rc.left], 1,
+                            (size_t)(std::min<int>(rc.right, FADES_WIDTH) - rc.left));
+    }
+    void OnFadeStep() override { ++m_nSteps; }
+    void OnFadeEnd() override
+    {
+        const unsigned ms = plat::TickMs() - m_t0;
+        const size_t nLeft = (size_t)std::count(m_copied.begin(), m_copied.end(), 0);
+        std::printf("%u fade ms %u steps %u left %zu old %ld\n", *pTick, ms, m_nSteps, nLeft,
+                    OldPixels());
+    }
+
+private:
+    // -1 when the screen or the work page cannot be read.
+    static long OldPixels()
+    {
+        CPageMgr* pages = g_Kel.GetPageMgr();
+        CVirtPage* work = pages ? pages->GetWorkPage() : nullptr;
+        std::vector<uint8_t> view, next;
+        int w = 0, h = 0;
+        if (!work || !work->GetSurface() || !GameKel_ReadView(view, &w, &h) ||
+            !tvtool::ReadSurfaceRows(*g_Kel.GetDirectDrawMgr(), *work->GetSurface(), FADES_WIDTH,
+                                     FADES_HEIGHT, next) ||
+            w < FADES_WIDTH || h < FADES_HEIGHT)
+            return -1;
+        long n = 0;
+        for (int y = 0; y < FADES_HEIGHT; ++y)
+            for (int x = 0; x < FADES_WIDTH; ++x)
+                n += std::memcmp(&view[((size_t)y * w + x) * 4],
+                                 &next[((size_t)y * FADES_WIDTH + x) * 4], 3) != 0;
+        return n;
+    }
+    DWORD m_t0 = 0;
+    unsigned m_nSteps = 0;
+    std::vector<uint8_t> m_copied;
+};
+FadeLog s_FadeLog;
 
 // Links and folders the game asked the desktop to open since the last look.
 void WatchOpened(GameRun& run)
@@ -906,6 +962,7 @@ static int RunGame(tvtool::Args& a)
     bool bSoundLog = false;
     bool bPersonLog = false;
     bool bLayout = false;
+    bool bFadeLog = false;
     bool bTipLog = false;
     bool bLoadCount = false;
     bool bContinue = false;
@@ -929,6 +986,7 @@ static int RunGame(tvtool::Args& a)
         .Flag("--tip-log", &bTipLog)
         .Flag("--load-count", &bLoadCount)
         .Flag("--layout", &bLayout)
+        .Flag("--fade-log", &bFadeLog)
         .Flag("--continue", &bContinue)
         .Flag("--online-scores", &bOnlineScores)
         .Flag("--email-capture", &bEmailCapture)
@@ -1096,6 +1154,8 @@ static int RunGame(tvtool::Args& a)
     g_pfnPersonTalkStarted = OnTalkStarted;
     g_pfnGamePresented = OnPresented;
     g_pGamePresentedUser = &run;
+    s_FadeLog.pTick = &run.nTick;
+    Fades_SetListener(bFadeLog ? &s_FadeLog : nullptr);
     const bool bNoFirstState = pszPlay != nullptr || bContinue;
     GameRunHooks hooks = {(unsigned)nTicks, &script,       OnTick,       &run, OnAfter, 0,
                           bNoFirstState,    bOnlineScores, bEmailCapture};
@@ -1159,6 +1219,7 @@ static int RunGame(tvtool::Args& a)
     run.bSoundLogOn = false;
     g_pfnGamePresented = nullptr;
     g_pGamePresentedUser = nullptr;
+    Fades_SetListener(nullptr);
     plat::FlushAllEvents();
     plat::SetScriptedInput(bWasScripted);
     plat::SetManualClock(false);
@@ -1192,7 +1253,7 @@ TV_COMMAND(
     "[--out DIR] [--crop X,Y,W,H] [--connect-to ADDR:PORT] [--account NAME] [--play "
     "TRACK:LEVEL[:endless]] "
     "[--continue] [--online-scores] [--email-capture] [--trace] [--sound-log] [--person-log] "
-    "[--tip-log] [--layout] [--backend memory|gl] [--monkey SEED [--monkey-noscreen] "
+    "[--tip-log] [--layout] [--fade-log] [--backend memory|gl] [--monkey SEED [--monkey-noscreen] "
     "[--monkey-noquit] [--monkey-log FILE]]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
@@ -1217,6 +1278,9 @@ TV_COMMAND(
     "--layout: with each shot NAME, \"NAME layout FINDING\" for a text outside its box,\n"
     "over another text or partly over a control, and a cover or map sprite over a\n"
     "control, the top bar or the bar.\n"
+    "--fade-log: each screen transition as it ends, \"TICK fade ms M steps N left L\n"
+    "old O\": its length on the clock, the pixels it never copied, and the pixels\n"
+    "of the screen that are not yet the new picture.\n"
     "--backend gl: the game's window drawn through OpenGL (a display needed; exit 3\n"
     "without one or without an OpenGL context); shots read back from it.\n"
     "--home: the XDG folders' base (default: a new temporary folder).\n"

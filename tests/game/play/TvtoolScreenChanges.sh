@@ -5,6 +5,20 @@
 # $1 tvtool, $2 the data folder.
 . "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2
+# fade LOG TICK: one transition at TICK in the --fade-log lines, as long as
+# a transition of 650 or 750 ms runs on the clock (384 rows to 1025 for the
+# closing frame), and at its end the screen is the new picture but for the
+# checker's strips past x 999 and y 749, which the next frame brings.
+fade() {
+    n=$(grep -c "^$2 fade " "$1") || true
+    [ "$n" -eq 1 ] || fail "$1: $n transitions at tick $2"
+    # shellcheck disable=SC2046
+    set -- $(grep "^$2 fade " "$1")
+    ms=$4 left=$8 old=${10}
+    [ "$ms" -ge 384 ] && [ "$ms" -le 1025 ] || fail "tick $1: a transition of $ms ms"
+    [ "$left" -eq 0 ] || [ "$left" -eq 36432 ] || fail "tick $1: $left pixels never copied"
+    [ "$old" -ge 0 ] && [ "$old" -le "$left" ] || fail "tick $1: $old pixels of the old screen"
+}
 # frames NAME LEVEL FIRST LAST SETTLED CROP SCRIPT: level LEVEL played; the
 # shots every other tick from FIRST to LAST, each the same as SETTLED's.
 frames() {
@@ -17,7 +31,9 @@ frames() {
     done
     # shellcheck disable=SC2086
     "$TV" game --data "$DATA" --home "$t/h-$name" --play "$level" --ticks "$settled" --out "$t/$name" \
-        --crop "$crop" $shots -e "$script" >/dev/null 2>&1 || fail "$name: the run failed"
+        --crop "$crop" --fade-log $shots -e "$script" >"$t/$name.txt" 2>&1 || fail "$name: the run failed"
+    fade "$t/$name.txt" "$first"
+    [ "$(grep -c " fade " "$t/$name.txt")" -eq 2 ] || fail "$name: more transitions than two"
     ref=$(printf '%s/%s/tick%04d.png' "$t" "$name" "$settled")
     i=$first
     while [ "$i" -le "$last" ]; do
@@ -59,13 +75,15 @@ next() {
     done
     # shellcheck disable=SC2086
     "$TV" game --data "$DATA" --home "$t/h-$name" --play 2:8 --ticks 421 --out "$t/$name" \
-        --trace --crop 410,0,560,14 $shots -e "$START
+        --trace --fade-log --crop 410,0,560,14 $shots -e "$START
 40 post 44204
 $script" >"$t/$name.txt" 2>&1 || fail "$name: the run failed"
     r=$(sed -n 's/^\([0-9]*\) @[0-9]* reset level 9 .*/\1/p' "$t/$name.txt")
     if [ -z "$r" ] || [ "$r" -le 201 ] || [ "$r" -gt 420 ]; then
         fail "$name: level 9 not reset"
     fi
+    fade "$t/$name.txt" "$r"
+    [ "$(grep -c " fade " "$t/$name.txt")" -eq 2 ] || fail "$name: more transitions than two"
     shot() { printf '%s/%s/tick%04d.png' "$t" "$name" "$1"; }
     cmp -s "$(shot 39)" "$(shot "$r")" && fail "$name: level 9's title not shown"
     i=200
