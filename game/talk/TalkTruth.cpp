@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/bar/Bar.h"
+#include "game/levels/LevelIdentity.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/GameStats.h"
@@ -102,10 +103,53 @@ bool OwnLot()
     return g_MapMgr.GetNumPlotsEx(PLOTSTATE_NORMAL, OWNER_PLAYER, HOUSETYPE_LOT) != 0;
 }
 
-bool RundownForSaleAffordable()
+// Workers enough for a job of nWorkers, busy or not, none of them sick.
+bool CrewOf(int nWorkers)
+{
+    return g_Player.GetTotalWorkers() - g_Player.GetNumSickWorkers() >= nWorkers;
+}
+
+// The player can have nNeed materials: those held and on their way, or one
+// order more paid from the money left after nSpent.
+bool MaterialsWithin(int nNeed, int nSpent)
+{
+    int nHave = g_Player.GetMaterials();
+    if (g_Player.IsGettingMaterials())
+        nHave += g_Player.GetMaterialsResGet().GetAmount();
+    if (nHave >= nNeed)
+        return true;
+    int nCost = 0, nAmount = 0, nSeconds = 0;
+    for (int nPack = 0; g_Player.GetCostForMaterials(nPack, nCost, nAmount, nSeconds); nPack++)
+        if (nHave + nAmount >= nNeed && nHave + nAmount <= PLAYER_MAX_MATERIALS &&
+            g_Player.GetMoney() - nSpent >= nCost)
+            return true;
+    return false;
+}
+
+// A run-down house on the market the player can buy at its price and then
+// restore: the crew for it, and its materials held or within the money the
+// purchase leaves.
+bool RundownForSaleRestorable()
 {
     const CMapPlot* p = g_MapMgr.GetRundownHouseForSale();
-    return p && p->CanPlayerBuyPlot();
+    int w = 0, m = 0, s = 0;
+    return p && p->CanPlayerBuyPlot() && p->GetRestoreJobResources(w, m, s) && CrewOf(w) &&
+           MaterialsWithin(m, p->GetValue());
+}
+
+// The selected lot of the player's takes the model but for its materials:
+// the level builds it, the crew is large enough, the materials held fall
+// short and one order the money pays makes them up.
+template <int nModel>
+bool ShortOfMaterialsFor()
+{
+    const CMapPlot* p = SelectedOwn();
+    int w = 0, m = 0, s = 0;
+    return p && p->IsEmpty() && !p->IsJobInProgress() &&
+           RD_IsModelAvailableOnLevel(nModel, g_Level.Chosen.nLevel, g_Level.Chosen.nMode,
+                                      g_Level.Chosen.nTrack) &&
+           p->GetConstructJobResources(nModel, w, m, s) && CrewOf(w) &&
+           g_Player.GetMaterials() < m && MaterialsWithin(m, 0);
 }
 
 bool DamageRepairable()
@@ -231,8 +275,9 @@ const TalkTruth kRows[] = {
     {"ExplainRundownHouses", "a run-down house of the player's", OwnIn<PLOTSTATE_RUNDOWN>},
     {"ClickRestoreButton", "the selected house can be restored now",
      SelectedCan<&CMapPlot::CanStartRestoreJob>},
-    {"TryBuyingRundownHouse", "a run-down house for sale the player can buy",
-     RundownForSaleAffordable},
+    {"TryBuyingRundownHouse",
+     "a run-down house for sale the player can buy and then has the crew and materials to restore",
+     RundownForSaleRestorable},
     {"FoodInfestation", "a crew can be sent to a smoking house of the player's",
      Respondable<JOBTYPE_WATERRESPOND>},
     {"FirstRowdyNeighbors", "a crew can be sent to a rowdy house of the player's",
@@ -254,6 +299,9 @@ const TalkTruth kRows[] = {
      Buildable<HOUSEMODEL_WINDMILL>},
     {"BuildingConstruction", "the Workshop can be built on the selected lot",
      Buildable<HOUSEMODEL_WORKSHOP>},
+    {"BuildingNeedsMaterials",
+     "the selected lot takes the Workshop but for materials one order can make up",
+     ShortOfMaterialsFor<HOUSEMODEL_WORKSHOP>},
     {"UpgradeFarm1", "the selected farm can take an upgrade now", SelectedFarmUpgradable},
     {"DamageIntro", "a damaged house of the player's the workers can repair now", DamageRepairable},
     {"EndlessIntro_FirstDamage", "a damaged house of the player's the workers can repair now",

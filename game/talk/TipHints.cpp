@@ -478,6 +478,16 @@ bool CTipMgr::UpdateLevel10()
         IncLevelTip(LEVELTIP_L10_BUILDINGBUTTON);
         return true;
     }
+    // The same lot menu while the Workshop is short of materials only: the
+    // materials tab, before the building button can help.
+    if (GetLevelTip(LEVELTIP_L10_MATERIALS) == 0 && GetLevelTip(LEVELTIP_L10_BUILDINGBUTTON) == 0 &&
+        Quiet(2200) && !Owns(HOUSEMODEL_WORKSHOP) && Menu() == BARMENU_LOT &&
+        Say(L, "rule 1m", "BuildingNeedsMaterials", 500, false))
+    {
+        AddTipArrowToTab(BARTAB_MATERIALS, 2, true, 500);
+        IncLevelTip(LEVELTIP_L10_MATERIALS);
+        return true;
+    }
     if (GetLevelTip(LEVELTIP_NEWBUILDING) == 0 && Owns(HOUSEMODEL_WORKSHOP) &&
         Say(L, "rule 2", "BuildingConstructed", 0, false))
     {

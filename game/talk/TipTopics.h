@@ -117,6 +117,7 @@ inline constexpr TipLevelTopic kTipLevelTopics[] = {
     {9, "DemolishHouses"},
     {9, "DamageIntro"},
     {10, "BuildingConstruction"},
+    {10, "BuildingNeedsMaterials"},
     {10, "BuildingConstructed"},
     {12, "ExplainStoneWalls"},
     {12, "ExplainStoneWalls2"},

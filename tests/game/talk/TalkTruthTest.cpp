@@ -140,14 +140,34 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
          [](TalkTruthTest* t)
          { g_MapMgr.SetSelectedPlot(&t->Trouble(HOUSEMODEL_1BR, PLOTSTATE_RUNDOWN)); },
          Crew},
-        // For sale, then within the player's money.
+        // For sale, then within the player's money, an order of materials
+        // for its restore too.
         {"TryBuyingRundownHouse",
          [](TalkTruthTest* t)
          {
-             Funds(0, 0, 0);
+             Funds(0, 3, 0);
              t->Trouble(HOUSEMODEL_1BR, PLOTSTATE_FORSALE, OWNER_PRIVATE);
          },
          [](TalkTruthTest*) { g_Player.m_nMoney = 1000000; }},
+        // Its price paid leaves too little for the materials of its restore
+        // (a Farmhouse's 100 with 50 held); then the materials are held.
+        {"TryBuyingRundownHouse",
+         [](TalkTruthTest* t)
+         {
+             const int nPrice =
+                 t->Trouble(HOUSEMODEL_2BR, PLOTSTATE_FORSALE, OWNER_PRIVATE).GetValue();
+             Funds(nPrice + 9999, 3, 50);
+         },
+         [](TalkTruthTest*) { g_Player.AddMaterials(50); }},
+        // Its price and materials within reach, but a crew of one for a
+        // restore of two.
+        {"TryBuyingRundownHouse",
+         [](TalkTruthTest* t)
+         {
+             Funds(1000000, 1, 5000);
+             t->Trouble(HOUSEMODEL_2BR, PLOTSTATE_FORSALE, OWNER_PRIVATE);
+         },
+         [](TalkTruthTest*) { g_Player.AddWorkers(1); }},
         // The crews cost money.
         {"FoodInfestation", Broke(PLOTSTATE_SMOKING), Rich},
         {"FirstRowdyNeighbors", Broke(PLOTSTATE_ROWDY), Rich},
@@ -186,6 +206,22 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
         {"ConstructCropFarm", [](TalkTruthTest* t) { t->Lot(); }, Crew},
         {"ConstructWindmill", [](TalkTruthTest* t) { t->Lot(); }, Crew},
         {"BuildingConstruction", [](TalkTruthTest* t) { t->Lot(); }, Crew},
+        // The Workshop's 900 materials: 750 held and no money to order more,
+        // then the money; and once they are held the line is over.
+        {"BuildingNeedsMaterials",
+         [](TalkTruthTest* t)
+         {
+             Funds(0, 3, 750);
+             t->Lot();
+         },
+         Rich},
+        {"BuildingNeedsMaterials",
+         [](TalkTruthTest* t)
+         {
+             Funds(1000000, 3, 900);
+             t->Lot();
+         },
+         [](TalkTruthTest*) { g_Player.m_nMaterials = 750; }},
         // Materials without two free farmers, then the farmers too.
         {"UpgradeFarm1",
          [](TalkTruthTest* t)

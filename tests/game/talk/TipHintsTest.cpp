@@ -380,6 +380,33 @@ TEST_F(TipHints, LinesWaitUntilWhatTheyAskForCanBeDone)
              g_Player.AddMaterials(5000);
          },
          "ExplainStoneWalls2", false, LEVELTIP_L12_STONEWALLS},
+        // Level 5's Farmhouse on the market: its price leaves $9,999, short of
+        // the order its restore's 100 materials need with 50 held.
+        {"run-down house", 5, LEVELTRACK_CAREER,
+         [](TipHints* t)
+         {
+             for (int nTip : {LEVELTIP_L5_HOODHAPPINESS, LEVELTIP_L5_RUNDOWN})
+                 g_TipMgr.SetLevelTip(nTip, 3);
+             g_TipMgr.SetLevelTip(LEVELTIP_L5_HOUSERESTORED);
+             g_TipMgr.SetLevelTip(LEVELTIP_L5_LOTFORSALE);
+             g_LevelInPlay.nAppeal = -40;
+             CMapPlot& p = t->House(HOUSEMODEL_2BR, PLOTSTATE_FORSALE, OWNER_PRIVATE);
+             p.GetHouse()->SetRundown(true);
+             Funds(p.GetValue() + 9999, 3, 50);
+         },
+         [](TipHints*) { g_Player.AddMaterials(50); }, "TryBuyingRundownHouse", false,
+         LEVELTIP_L5_RUNDOWNFORSALE},
+        // Level 10's Workshop on the player's lot: 750 of its 900 materials
+        // and no money for more, then the money.
+        {"workshop materials", 10, LEVELTRACK_CAREER,
+         [](TipHints* t)
+         {
+             Funds(0, 3, 750);
+             t->Lot();
+             ASSERT_TRUE(t->Open(BARMENU_LOT));
+         },
+         [](TipHints*) { g_Player.AddMoney(100000, false); }, "BuildingNeedsMaterials", false,
+         LEVELTIP_L10_MATERIALS},
         {"carpenter", 1, LEVELTRACK_ENDLESS, [](TipHints*) { g_LevelInPlay.dwLevelTime = 11000; },
          [](TipHints* t) { t->House(HOUSEMODEL_CARPENTER, PLOTSTATE_NORMAL); },
          "EndlessIntro_Inspections", true, USERTIP_ENDLESS_INSPECTIONS},

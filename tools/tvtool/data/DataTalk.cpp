@@ -11,14 +11,16 @@
 // it is written on, with its letters at least two pixels off the bubble's
 // rim and no word left alone on a wrapped line's last row, and the welcome of
 // a timed level says how many minutes it lasts and its deadline warning how
-// many are left. A line said for any number of sick workers or damaged
-// houses holds for any number, and a refused hire, heal or order says why.
+// many are left. A line said for any number of sick workers, or of damaged
+// or run-down houses, holds for any number, and a refused hire, heal or
+// order says why.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -197,7 +199,7 @@ const std::vector<Control>& Controls()
 }
 
 // Topics said for one or more of what they name: their lines hold for any
-// count, so none of these phrases (each fixing it at one).
+// count, so none of these phrases (each fixing it at one, or at several).
 const struct
 {
     const char* topic;
@@ -207,6 +209,7 @@ const struct
     {"HealFarmer", "sick farmers"},
     {"EndlessIntro_FirstDamage", "damaged houses"},
     {"GoalMetWithDamage", "damaged houses"},
+    {"ExplainRundownHouses", "run-down houses"},
 };
 // Topics said once for a trouble that comes again and again: each names the
 // mark that shows the later ones, as no line tells of them.
@@ -220,6 +223,7 @@ const struct
 };
 const char* const kOneOnly[] = {"one of your",     "a house of yours", "this house", "him",
                                 "the sick worker", "the sick farmer",  "is damaged"};
+const char* const kSeveralOnly[] = {"these", "those"};
 
 // The plates' and the foreman's words when a hire, a heal or an order is
 // refused: each says why, and money is what every one of them may lack.
@@ -638,16 +642,22 @@ private:
                            "shows a house's rent while it pays none, and does not say so");
     }
 
-    // A line said for any count of what it names does not fix it at one.
+    // A line said for any count of what it names fixes it neither at one nor
+    // at several.
     void AnyCount(const std::string& where, const char* topic, const char* text)
     {
         const std::string low = Lower(text);
         for (const auto& t : kAnyCount)
-            if (!std::strcmp(topic, t.topic))
-                for (const char* one : kOneOnly)
-                    if (Names(low, one))
-                        Report(where, "says \"" + std::string(one) + "\", but is said for any " +
-                                          "number of " + t.what);
+        {
+            if (std::strcmp(topic, t.topic))
+                continue;
+            std::vector<const char*> fixed(std::begin(kOneOnly), std::end(kOneOnly));
+            fixed.insert(fixed.end(), std::begin(kSeveralOnly), std::end(kSeveralOnly));
+            for (const char* phrase : fixed)
+                if (Names(low, phrase))
+                    Report(where, "says \"" + std::string(phrase) + "\", but is said for any " +
+                                      "number of " + t.what);
+        }
     }
 
     // A line said once for a trouble that comes again names its mark.

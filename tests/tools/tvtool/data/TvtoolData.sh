@@ -274,7 +274,8 @@ rm "$W/startup.vkf"
 
 # Lines said for any count that fix it at one (the farmers' sickness line,
 # said for two sick farmers as for one, which as it is said once must also
-# name the tab's flash that shows later sickness), refusals that do not say
+# name the tab's flash that shows later sickness) or at several (level 5's
+# old run-down line, said for the one the player owns), refusals that do not say
 # why (a hiring plate, an order's plate, the foreman's answer to a disabled
 # hire), a refused offer put down to the time the plot was listed (an owner
 # takes less only while other plots are for sale), a windmill said to help
@@ -286,6 +287,8 @@ cp -r "$W/a" "$W/c"
 rm "$W/c/maps/tracks/track5/levels/Level02.vkf"
 sed -i 's/^text1=A windmill keeps floods away from your houses\./text1=A windmill helps the farms./' \
     "$W/c/talks/tracks/track2/levels/Level8.vkf"
+sed -i 's/^text1=Run-down houses drag the street down\. .*/text1=These houses are rundown. Restore them to lift the street./' \
+    "$W/c/talks/tracks/track2/levels/Level5.vkf"
 sed -i -e 's/^val=You need more money to hire workers, or have 99 already\.$/val=You cannot hire workers right now./' \
     -e 's/^val=You need more money to order %s materials\.$/val=You cannot order %s materials right now./' \
     "$W/c/info/lang-english.vkf"
@@ -307,6 +310,7 @@ rates endless map 2: IllnessFirstTimeSecs is 0, under the 120 that leaves its ho
 talk Talks/General.vkf [HealFarmer] text1: says \"one of your\", but is said for any number of sick farmers
 talk Talks/General.vkf [HealFarmer] text1: says \"him\", but is said for any number of sick farmers
 talk Talks/General.vkf [HealFarmer] text1: is said once for a trouble that comes again, but does not name the mark (\"flashes\") that shows the rest
+talk Talks/Tracks/Track2/Levels/Level5.vkf [ExplainRundownHouses] text1: says \"these\", but is said for any number of run-down houses
 talk Talks/People/Person3.vkf [DeadlineApproaching] text1: is said with less than two minutes left, but does not say so
 talk text VIS_WORKERS_4: says what cannot be done but not why: name the money it lacks
 talk text VIS_MATERIALS_6: says what cannot be done but not why: name the money it lacks
