@@ -187,6 +187,13 @@ const std::vector<Control>& Controls()
          [](const Level& l) { return Reaches(l, &CLevelMgr::IsLandscapeAvailable); },
          {},
          false},
+        // An order to give a farm its garden, where no garden can be given.
+        {"a farm's garden",
+         {"give this farm a garden", "give the farm a garden", "give it a garden"},
+         nullptr,
+         [](const Level& l) { return Reaches(l, &CLevelMgr::IsLandscapeAvailable); },
+         {},
+         false},
         // Words of the sea belong to the docks (hood 9), the one harbour town.
         {"the sea",
          {"crossing*", "voyage*", "sail*", "ashore", "harbour*"},
@@ -838,12 +845,12 @@ private:
         std::vector<const Level*> all;
         for (const Level& l : m_levels)
             all.push_back(&l);
-        // The farm menu's own sentence, the farm upgrades' and the farmers'
-        // plate stand on every level, whichever of the farm's buttons and
+        // The farm menu's own sentence, the farm upgrades' (with the garden
+        // ones') and the farmers' plate stand on every level, whichever of the farm's buttons and
         // upgrades the level gives: they name none that some level lacks, as
         // a line said everywhere.
         const char* const everyLevel[] = {"VIS_FARM_3", "VIS_FARMERS_1",
-                                          "VIS_FARM_CROPS_UPGRADE_DEFAULT"};
+                                          "VIS_FARM_CROPS_UPGRADE_DEFAULT", "VIS_FARM_70"};
         auto isEveryLevel = [&](const char* id)
         {
             for (const char* e : everyLevel)

@@ -134,8 +134,9 @@ rm "$W/startup.vkf"
 # model's upgrade is praised once of its own), a crop farm said to bring in
 # money (it pays no rent) and a harvest named on a level whose farms have none,
 # in a line and in the farm plate's sentence shown on every level, the sea in
-# an inland town's pass sign, and five farm upgrades promised where a farm
-# takes only three (the last two need a garden). The endless
+# an inland town's pass sign, five farm upgrades promised where a farm
+# takes only three (the last two need a garden), and a farm's garden asked
+# for where none can be given. The endless
 # hints the game never says (donations, permits) are left as they are.
 cp -r "$W/a" "$W/k"
 L="$W/k/talks/tracks/track2/levels"
@@ -175,6 +176,8 @@ sed -i 's/^text1=Harrow has its Townhome, and the rent came in. .*$/text1=Harrow
     "$L/Level6.vkf"
 sed -i 's/^val=Point at an upgrade to see what it needs.$/val=Choose one of the five upgrades./' \
     "$W/k/info/lang-english.vkf"
+sed -i 's/^val=This upgrade needs a farm with a garden.$/val=Give this farm a garden before this upgrade./' \
+    "$W/k/info/lang-english.vkf"
 "$T" rez pack "$W/k" "$W/k.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
 if out=$(check --rez "$W/k.rez"); then fail "check passed untrue lines"; fi
@@ -197,8 +200,10 @@ talk Talks/Tracks/Track2/Levels/Level12.vkf [ExplainStoneWalls2] text1: says \"s
 talk text VIS_LEVEL_DESC_CAREER05: names Harrow, but level 5 is in Willowby
 talk text VIS_GOAL_BLUEPRINT_1: promises \"get the blueprint\" of a blueprint
 talk text VIS_FARM_3: names a harvest, which level 1 does not offer
+talk text VIS_FARM_3: names a farm's garden, which level 1 does not offer
 talk text VIS_FARMERS_1: promises \"build\" of the farmers
 talk text VIS_FARM_CROPS_UPGRADE_DEFAULT: names a farm's fifth upgrade, which level 1 does not offer
+talk text VIS_FARM_70: names a farm's garden, which level 1 does not offer
 talk Talks/General.vkf [FirstUpgrade_16] text1: is said for the Second Storey of a Farmhouse, and names not both
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL4.VKF [SecondCottageHelp] text1: \"landscap\": the house menu's button says GARDEN" ] ||
     fail "talk lines: $out"
