@@ -34,12 +34,12 @@ void SetFrame(CSprite* p, int nFrame)
         p->SetImage(nFrame);
 }
 
-// A meter's first call: LOGICSTATE_SHOW, and the generic meter picture when asked
-// (or when it has none yet).
-void StartMeter(CSprite* p, CLogic* l, bool bAlways)
+// A meter's first call: LOGICSTATE_SHOW, and the generic meter picture when
+// its menu gave it none (the bank's keeps the money meter over its track).
+void StartMeter(CSprite* p, CLogic* l)
 {
     l->SetState(LOGICSTATE_SHOW);
-    if (bAlways || !p->GetImage())
+    if (!p->GetImage())
         p->SetImage("GAME_BAR_METERS", 1);
 }
 
@@ -133,7 +133,7 @@ int BarMenuResGetMeterLogic(CDynamic* pObj)
     if (!pGet)
         return 0;
     if (l->GetState() == LOGICSTATE_START)
-        StartMeter(p, l, false);
+        StartMeter(p, l);
     if (l->GetState() != LOGICSTATE_SHOW || !pGet->IsValid() || !p->GetImage())
         return 1;
     bool bShow = true;
@@ -159,7 +159,7 @@ int JobMeter(CDynamic* pObj, bool bBank)
     {
         if (!bBank)
             l->m_aData[kHideSlot] = 0;
-        StartMeter(p, l, bBank);
+        StartMeter(p, l);
     }
     if (l->GetState() != LOGICSTATE_SHOW)
         return 1;

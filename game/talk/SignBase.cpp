@@ -361,7 +361,11 @@ bool CSignBase::DrawEndlessPassText()
         szTime[0] = 0;
     char szText[TALK_TEXT_SIZE + sizeof(szTime) + 4];
     std::snprintf(szText, sizeof(szText), "%s\n\n%s", pItem->GetString(), szTime);
-    return DrawTextToSign(szText, pItem->GetFontAdjX(), pItem->GetFontAdjY());
+    if (!DrawTextToSign(szText, pItem->GetFontAdjX(), pItem->GetFontAdjY()))
+        return false;
+    // As with any topic on a sign, the mayor wears the line's mood.
+    SignPeople().SetMood(pTopic->GetMood());
+    return true;
 }
 
 // ---- The kinds ----------------------------------------------------------------

@@ -316,9 +316,17 @@ bool CBarMenuHouse::DrawLandscapePlate(CBarMenuBase& menu)
     int nWorkers = 0, nMaterials = 0, nSeconds = 0;
     bool bMason = false;
     pPlot->GetLandscapeJobResources(nWorkers, nMaterials, bMason, nSeconds);
-    int nAdjust = pHouse->IsLandscaped() ? 0 : 5;
-    menu.DrawLineItemVkf_Money(1, "VIS_GENERAL_LANDSCAPED_INCOME", pHouse->GetRent(nAdjust));
-    menu.DrawLineItemVkf_Money(2, "VIS_GENERAL_LANDSCAPED_VALUE", pHouse->GetValue(nAdjust));
+    // A house with its garden already shows what it has, not what a garden brings.
+    if (pHouse->IsLandscaped())
+    {
+        menu.DrawLineItemVkf_Money(1, "VIS_GENERAL_RENTAL_INCOME", pHouse->GetRent(0));
+        menu.DrawLineItemVkf_Money(2, "VIS_GENERAL_HOUSE_VALUE", pHouse->GetValue(0));
+    }
+    else
+    {
+        menu.DrawLineItemVkf_Money(1, "VIS_GENERAL_LANDSCAPED_INCOME", pHouse->GetRent(5));
+        menu.DrawLineItemVkf_Money(2, "VIS_GENERAL_LANDSCAPED_VALUE", pHouse->GetValue(5));
+    }
     bool bOwned = IsPlayers(pHouse);
     bool bLackW = LacksWorkers(nWorkers), bLackM = LacksMaterials(nMaterials);
     if (bOwned)

@@ -190,7 +190,7 @@ bool CBarMenuUpgradeHouse::RenderPlate_Default()
         return false;
     DrawHeaderText();
     DrawDefaultPicture();
-    DrawLineItemVkf_Money(1, "VIS_CONSTRUCT_HOUSE_14", pHouse->GetValue(0));
+    DrawLineItemVkf_Money(1, "VIS_GENERAL_HOUSE_VALUE", pHouse->GetValue(0));
     DrawButtonTextVkf("VIS_MULTI_UPGRADE_HOUSE_1");
     return true;
 }

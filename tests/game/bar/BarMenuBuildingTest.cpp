@@ -3,6 +3,8 @@
 // offered or already running, a second lightning rod, a demolition without
 // workers); the foreman's topics; the plate keys per hovered button; the
 // interest meter hidden on the demolish plate and shown again.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/bar/menus/BarMenuBuilding.h"
@@ -330,6 +332,12 @@ TEST_F(BarMenuBuildingTest, InterestMeterHidesOnTheDemolishPlate)
     EXPECT_EQ(245, Meter(BARMENU_MONEYMETER_FILL_ID)->GetX());
     EXPECT_EQ(246, Meter(BARMENU_MONEYMETER_BACK_ID)->GetX());
     EXPECT_EQ(742, Meter(BARMENU_MONEYMETER_FILL_ID)->GetY());
+    // The fill is the money meter's own, as wide as the track under it.
+    for (int nID : {BARMENU_MONEYMETER_FILL_ID, BARMENU_MONEYMETER_BACK_ID})
+    {
+        ASSERT_TRUE(Meter(nID)->GetImageSet());
+        EXPECT_EQ("GAME_BAR_METERS_MONEY", std::string(Meter(nID)->GetImageSet()->GetName()));
+    }
     EXPECT_FALSE(Hidden(BARMENU_MONEYMETER_FILL_ID));
     EXPECT_FALSE(Hidden(BARMENU_MONEYMETER_BACK_ID));
     Hover(3362);

@@ -444,7 +444,7 @@ TEST_F(BarMenuHouseTest, PlateKeyPerHoveredButton)
         {"inspect", OWNER_PLAYER, 0, 0, 3030, "VIS_HOUSE_40", "GAME_BAR_ICONS_CARPENTER"},
         {"inspected", OWNER_PLAYER, 0, 3, 3030, "VIS_HOUSE_36", ""},
         {"landscape", OWNER_PLAYER, 0, 0, 3035, "VIS_HOUSE_61", "VIS_GENERAL_LANDSCAPED_VALUE"},
-        {"landscaped", OWNER_PLAYER, 0, 4, 3035, "VIS_HOUSE_65", ""},
+        {"landscaped", OWNER_PLAYER, 0, 4, 3035, "VIS_HOUSE_65", "VIS_GENERAL_RENTAL_INCOME"},
         {"demolish", OWNER_PLAYER, 0, 0, 3029, "VIS_HOUSE_32", "VIS_BASE_2"},
         {"demolish without staff", OWNER_PLAYER, 0, 5, 3029, "VIS_HOUSE_31", ""},
         {"upgrade", OWNER_PLAYER, 0, 0, 3027, "VIS_HOUSE_22", "VIS_GENERAL_UPGRADED_INCOME"},
@@ -502,6 +502,8 @@ TEST_F(BarMenuHouseTest, UpgradeMenuOptions)
     // The default plate, the option plate with its name and picture.
     Rows t = Texts();
     ASSERT_EQ(3u, t.size());
+    // A house's value, not a lot's.
+    EXPECT_EQ("VIS_GENERAL_HOUSE_VALUE " + Money(pHouse->GetValue(0)), t[1]);
     EXPECT_EQ("VIS_MULTI_UPGRADE_HOUSE_1", t[2]);
     Hover(4221);
     CHouseUpgrade option;

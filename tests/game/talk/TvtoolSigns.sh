@@ -56,6 +56,18 @@ for l in "sign 0 refused" "sign 8 refused" "sign 1 started" "sign 2 refused"; do
     grep -q "$l" "$W/refused.txt" || fail "no '$l'"
 done
 
+# The endless pass sign: the mayor wears its line's mood (happy), whatever
+# he wore before it.
+for m in 2 3; do
+    "$T" kel --data "$D" --seed 3 --frames 80 --step 50 --shot 80 --out "$W/endless$m" -e "
+at 0 mode 1
+at 0 person mayor 1
+at 0 mood mayor $m
+at 0 sign 3 0" >"$W/endless$m.txt"
+done
+cmp -s "$W/endless2/frame0080.png" "$W/endless3/frame0080.png" ||
+    fail "the endless pass sign's mayor keeps the mood he had before it"
+
 tv_golden "$W/life.txt" "$G/signs_life.txt" || fail "life transcript differs"
 for k in 1 2 3 4 5 6 7; do
     name=kel_sign_kind$k.png

@@ -16,7 +16,6 @@ void BuildBarBuildingNeeds(NeedBuilder& add)
                           "RESPONDUTILITYCO", "RESPONDMEDIC", "DEMOLISH"})
         add("image", std::string("GAME_BAR_BUTTONS_") + p, 1, 4);
     add("image", "GAME_BAR_METERS_MONEY", 1, 2);
-    add("image", "GAME_BAR_METERS", 1, 1);
     for (const char* p : {"VIS_BUILDING_1",
                           "VIS_BUILDING_2",
                           "VIS_BUILDING_3",
