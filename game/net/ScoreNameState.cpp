@@ -553,11 +553,11 @@ void CScoreNameState::DrawName(bool)
     const int l = m_nBoxLeft, t = m_nBoxTop, w = m_nBoxWidth, h = m_nBoxHeight;
     if (g_PlaySession.bCheater)
     {
+        // Dark on the box's light paper, as every other box's words.
         m_MBDraw.DrawColorText(pSurf, m_sTitleText, RECT{l + 50, t + 28, l + w - 50, t + 58},
-                               m_nTitleFontSize + 4, 1, 1, "TAHOMA", &g_VekText, 255, 128, 253, 242,
-                               167);
-        m_MBDraw.DrawText(pSurf, m_sBodyText, RECT{l + 30, t + 50, l + w - 30, t + h - 40},
-                          m_nBodyFontSize, 1, 1, "TAHOMA", &g_VekText, 255, 63);
+                               m_nTitleFontSize + 4, 0, 0, "TAHOMA", &g_VekText, 255, 0, 78, 46, 1);
+        m_MBDraw.DrawColorText(pSurf, m_sBodyText, RECT{l + 30, t + 50, l + w - 30, t + h - 40},
+                               m_nBodyFontSize, 0, 0, "TAHOMA", &g_VekText, 255, 0, 48, 26, 10);
     }
     else
     {

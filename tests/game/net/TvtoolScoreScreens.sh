@@ -89,5 +89,10 @@ out=$("$TV" game --data "$DATA" --home "$t/c" --play 5:1:endless --ticks 680 --t
 echo "$out" | grep -qx '[0-9]* command 45245 0' || fail "no cheat"
 echo "$out" | grep -qx '64[0-9] state set 9 SCORES' || fail "no table after the box"
 same "$t/c/o/tick0612.png" score_name_cheater.png
+# Its words are dark on the light paper: no white (blue above the paper's)
+# in the title and the body above the OK button.
+white=$(convert "$t/c/o/tick0612.png" -crop 560x290+232+200 -channel B -separate +channel \
+    -threshold 94% -format '%[fx:round(mean*w*h)]' info:)
+[ "$white" = 0 ] || fail "the cheater box has $white white pixels of text on its light paper"
 "$TV" scores print --home "$t/c" --board 1 | grep -qx '\[casual_1\] 2 entries' || fail "entered"
 exit 0
