@@ -647,6 +647,51 @@ TEST_F(PlotJobTest, PropertyMarket)
     EXPECT_EQ(g_LevelStats.GetNumPermits(), 1);
 }
 
+// A house bought from the town keeps the rent and value its plate showed
+// while it was for sale: the prime lot and the house's own appeal stay with
+// it whoever owns it, at every price the market takes.
+TEST_F(PlotJobTest, ABoughtHouseKeepsThePlatesFigures)
+{
+    const struct
+    {
+        const char* pszWay;
+        bool (CMapPlot::*pfnBuy)();
+        int (CMapPlot::*pfnPrice)() const;
+    } cases[] = {{"full", &CMapPlot::DoPlayerBuy, &CMapPlot::GetValue},
+                 {"offer-less", &CMapPlot::DoPlayerBuy_OfferLess, &CMapPlot::GetOfferLessPrice},
+                 {"low ball", &CMapPlot::DoPlayerBuy_LowBall, &CMapPlot::GetLowBallPrice}};
+    for (const auto& c : cases)
+    {
+        for (bool bPrime : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.pszWay << (bPrime ? ", prime" : ""));
+            g_MapMgr.Term();
+            Rich();
+            CMapPlot& p = Build(kBungalow, OWNER_PRIVATE);
+            p.SetPrime(bPrime ? kBungalow : 0);
+            p.GetHouse()->SetLandscaped(true);
+            // Two more Bungalows on the market: enough points for a low ball.
+            for (int i = 0; i < 2; i++)
+                Build(kBungalow, OWNER_PRIVATE).SetState(PLOTSTATE_FORSALE);
+            p.SetState(PLOTSTATE_FORSALE);
+            RunTown(100);
+            const CHouse& h = *p.GetHouse();
+            const int nRent = h.GetRent(0), nValue = h.GetValue(0);
+            EXPECT_EQ(nRent, bPrime ? 925 : 775); // 750 (prime 900) at 105 %, step 25
+            const int nPrice = (p.*c.pfnPrice)();
+            ASSERT_TRUE((p.*c.pfnBuy)());
+            RunTown(100);
+            EXPECT_EQ(p.GetOwner(), OWNER_PLAYER);
+            EXPECT_EQ(p.IsPrime(), bPrime);
+            EXPECT_EQ(h.GetAppeal(), 5);
+            EXPECT_EQ(h.GetRent(0), nRent);
+            EXPECT_EQ(h.GetValue(0), nValue);
+            EXPECT_EQ(g_Player.GetMoney(), 1000000 - nPrice);
+            EXPECT_EQ(g_MapMgr.GetCollectableRentForPlayer(&g_Player), nRent);
+        }
+    }
+}
+
 // Worker vehicles on the object core: one per worker at growing delays,
 // one for a crew, only the first starting the job when it arrives.
 TEST_F(PlotJobTest, VehiclesStartTheJob)
