@@ -213,6 +213,9 @@ int OpenWindow(const GameWindowSettings& settings)
     if (!StartVideo())
         return s_bVideoRefused ? kWindowNoDisplay : kWindowNoVideo;
     HoldGLLibrary();
+    // A press that comes with the focus (a window manager focuses the window
+    // it is clicked on) is the player's click; SDL would drop it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     int lw = settings.logicalWidth > 0 ? settings.logicalWidth : 1024;
     int lh = settings.logicalHeight > 0 ? settings.logicalHeight : 768;
 
