@@ -44,11 +44,13 @@ public:
     }
 
     // oggenc encodes a WAV file; origSize < 0 leaves the comment out, and a
-    // text origSize is written as it stands.
+    // text origSize is written as it stands. Each file has its own stream
+    // serial (oggenc's own pick can repeat between two runs).
     std::string Ogg(const std::string& wav, const std::string& origSize) const
     {
-        std::string out = wav.substr(0, wav.size() - 4) + "_" + std::to_string(m_count++) + ".ogg";
-        std::string cmd = "oggenc -Q " +
+        const int n = m_count++;
+        std::string out = wav.substr(0, wav.size() - 4) + "_" + std::to_string(n) + ".ogg";
+        std::string cmd = "oggenc -Q -s " + std::to_string(1000 + n) + " " +
                           (origSize.empty() ? std::string() : "-c 'ORIGSIZE=" + origSize + "' ") +
                           "-o '" + out + "' '" + wav + "'";
         EXPECT_TRUE(Run(cmd)) << cmd;
