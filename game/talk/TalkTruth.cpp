@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/bar/Bar.h"
-#include "game/levels/LevelIdentity.h"
+#include "game/bar/menus/BarMenuConstruct.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/GameStats.h"
@@ -146,8 +146,7 @@ bool ShortOfMaterialsFor()
     const CMapPlot* p = SelectedOwn();
     int w = 0, m = 0, s = 0;
     return p && p->IsEmpty() && !p->IsJobInProgress() &&
-           RD_IsModelAvailableOnLevel(nModel, g_Level.Chosen.nLevel, g_Level.Chosen.nMode,
-                                      g_Level.Chosen.nTrack) &&
+           CBarMenuConstruct::IsModelAvailable(nModel) &&
            p->GetConstructJobResources(nModel, w, m, s) && CrewOf(w) &&
            g_Player.GetMaterials() < m && MaterialsWithin(m, 0);
 }
@@ -174,9 +173,7 @@ bool WorkerHirable()
 bool CropFarmNeedsHands()
 {
     const HouseData_struct* d = HD_GetDataStructFromModel(HOUSEMODEL_FARM_CROP);
-    return d &&
-           RD_IsModelAvailableOnLevel(HOUSEMODEL_FARM_CROP, g_Level.Chosen.nLevel,
-                                      g_Level.Chosen.nMode, g_Level.Chosen.nTrack) &&
+    return d && CBarMenuConstruct::IsModelAvailable(HOUSEMODEL_FARM_CROP) &&
            d->ConstructJob.nWorkers > g_Player.GetTotalWorkers() && WorkerHirable();
 }
 

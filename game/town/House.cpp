@@ -366,6 +366,13 @@ int CHouse::ActiveUpgradesSum(const int* pnFigures) const
     return nSum;
 }
 
+// The model's value with the upgrades that stand, halved while run-down.
+int CHouse::BuiltValue(const HouseData_struct& d) const
+{
+    const int nValue = d.nValue + ActiveUpgradesSum(d.anUpgradeValue);
+    return m_bRundown ? Utils_GetPercentageInMultiple(nValue, 50, 50) : nValue;
+}
+
 // The figures once the upgrade stands: the whole sum at the appeal the
 // slot brings, as the appeal recount will set it.
 int CHouse::GetNextUpgradeRent(int nSlot, int nAdjust) const
@@ -386,10 +393,7 @@ int CHouse::GetValue(int nAdjust) const
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
     if (!p)
         return 0;
-    int nValue = p->nValue + ActiveUpgradesSum(p->anUpgradeValue);
-    if (m_bRundown)
-        nValue = Utils_GetPercentageInMultiple(nValue, 50, 50);
-    return PrimeAndAppeal(nValue, IsAppealType() ? AdjustedAppeal(nAdjust) : 0, 50);
+    return PrimeAndAppeal(BuiltValue(*p), IsAppealType() ? AdjustedAppeal(nAdjust) : 0, 50);
 }
 
 int CHouse::GetNextUpgradeValue(int nSlot) const
@@ -397,10 +401,7 @@ int CHouse::GetNextUpgradeValue(int nSlot) const
     const HouseData_struct* p = HD_GetDataStructFromModel(m_nModel);
     if (!p || !IsSlotToCome(nSlot))
         return GetValue(0);
-    int nValue = p->nValue + ActiveUpgradesSum(p->anUpgradeValue);
-    if (m_bRundown)
-        nValue = Utils_GetPercentageInMultiple(nValue, 50, 50);
-    return PrimeAndAppeal(nValue + p->anUpgradeValue[nSlot],
+    return PrimeAndAppeal(BuiltValue(*p) + p->anUpgradeValue[nSlot],
                           IsAppealType() ? AdjustedAppeal(p->anUpgradeAppeal[nSlot]) : 0, 50);
 }
 

@@ -7,6 +7,8 @@
 #include "game/town/HouseUpgrade.h"
 #include "game/town/TownTypes.h"
 
+struct HouseData_struct;
+
 // Size of a building's save record.
 #define HOUSE_RECORD_SIZE 136
 
@@ -188,4 +190,6 @@ private:
     bool IsSlotToCome(int nSlot) const;
     // The model's figures of the active upgrade slots, added up.
     int ActiveUpgradesSum(const int* pnFigures) const;
+    // The value before the prime plot and the appeal.
+    int BuiltValue(const HouseData_struct& d) const;
 };

@@ -846,9 +846,9 @@ private:
         for (const Level& l : m_levels)
             all.push_back(&l);
         // The farm menu's own sentence, the farm upgrades' (with the garden
-        // ones') and the farmers' plate stand on every level, whichever of the farm's buttons and
-        // upgrades the level gives: they name none that some level lacks, as
-        // a line said everywhere.
+        // ones') and the farmers' plate stand on every level, whichever of
+        // the farm's buttons and upgrades the level gives: they name none
+        // that some level lacks, as a line said everywhere.
         const char* const everyLevel[] = {"VIS_FARM_3", "VIS_FARMERS_1",
                                           "VIS_FARM_CROPS_UPGRADE_DEFAULT", "VIS_FARM_70"};
         auto isEveryLevel = [&](const char* id)
