@@ -724,13 +724,11 @@ CHighScoreEntry* HighScore_EnterGame(CHighScoreMgr* pTable, const char* pName, i
 
 void HighScores_InitLeaderboards()
 {
-    char szName[64];
     for (int i = 0; i < 6; ++i)
     {
-        std::snprintf(szName, sizeof(szName), "%s_daily", g_aryBoardNames[i]);
-        g_aryHighScoresDaily[i].Init(szName, false, 20);
-        std::snprintf(szName, sizeof(szName), "%s_alltime", g_aryBoardNames[i]);
-        g_aryHighScoresAllTime[i].Init(szName, false, 20);
+        const std::string board = g_aryBoardNames[i];
+        g_aryHighScoresDaily[i].Init((board + "_daily").c_str(), false, 20);
+        g_aryHighScoresAllTime[i].Init((board + "_alltime").c_str(), false, 20);
     }
 }
 

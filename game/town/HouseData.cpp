@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cpp/UtilsFormat.h"
+#include "cpp/UtilsLog.h"
 #include "cpp/UtilsText.h"
 #include "game/levels/LevelMgr.h"
 #include "game/town/TownLink.h"
@@ -752,15 +753,20 @@ const char* HD_GetPluralNameForModel(int nModel)
     return p ? p->szPluralName : nullptr;
 }
 
-// Replaces a 64-character name by the text of its key unless that is empty.
-static void LocaliseName(const char* pKey, char* pName)
+// Replaces a model's built-in name by the text of its key. An empty text, or
+// one too long for the name, leaves the built-in name: a name is never cut.
+static void LocaliseName(const char* pKey, char (&name)[HOUSE_NAME_SIZE])
 {
-    char text[64];
-    if (VekInfoLoadString(pKey, text, sizeof(text), nullptr) > 0)
+    const char* pText = GetVekInfoStringByID("string", pKey, "val", nullptr);
+    if (!pText || !*pText)
+        return;
+    if (std::strlen(pText) >= sizeof(name))
     {
-        std::strncpy(pName, text, 63);
-        pName[63] = 0;
+        Utils_LogTrace("the name %s is longer than %zu characters: %s stays\n", pKey,
+                       sizeof(name) - 1, name);
+        return;
     }
+    Vek_StrCopy(name, sizeof(name), pText);
 }
 
 void HD_SetupStruct(HouseData_struct& data)

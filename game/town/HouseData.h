@@ -11,13 +11,16 @@ struct HouseJobData_struct
     int nMaterials; // materials given back for demolition; unread for inspect and harvest
 };
 
+// A model's name, with its end: the data check refuses a longer one.
+constexpr int HOUSE_NAME_SIZE = 64;
+
 struct HouseData_struct
 {
     int nType;
     char szNameKey[64];
     char szPluralKey[64];
-    char szName[64];
-    char szPluralName[64];
+    char szName[HOUSE_NAME_SIZE];
+    char szPluralName[HOUSE_NAME_SIZE];
     int nValue;
     int anUpgradeValue[HOUSE_NUM_UPGRADES];
     int nRent;

@@ -1122,6 +1122,13 @@ public:
                 const char* name = l.info->GetVal("string", "ID", key, "val", nullptr, true);
                 if (!name || !*name)
                     continue;
+                // The game keeps its built-in name for one too long: refuse it here.
+                if (std::strlen(name) >= sizeof(p->szName))
+                {
+                    std::printf("mismatch name %s: \"%s\" is longer than a name's %zu letters\n",
+                                key, name, sizeof(p->szName) - 1);
+                    ++m_count;
+                }
                 m_names.push_back({name, m});
                 if (m <= 6)
                     m_houses[Lower(name)] = name;

@@ -11,7 +11,7 @@ unsigned char g_bLoadPngAlphaMasks = 0;
 unsigned char g_bLoadJp2AlphaMasks = 0;
 
 CDirectSurfCustomImageDecoderBase* g_pCustomImageDecoder = nullptr;
-char g_sCustomImageExtension[5] = "";
+char g_sCustomImageExtension[DIRECTSURF_EXTENSION_SIZE] = "";
 unsigned long g_nCustomImageType = 0;
 
 CDirectSurfCustomImageDecoderBase::CDirectSurfCustomImageDecoderBase()
@@ -29,8 +29,8 @@ void DirectSurf_SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* decoder
     g_nCustomImageType = 0;
     if (decoder)
     {
-        std::strncpy(g_sCustomImageExtension, decoder->GetExtension(),
-                     sizeof(g_sCustomImageExtension) - 1);
+        std::memcpy(g_sCustomImageExtension, decoder->GetExtension(),
+                    sizeof(g_sCustomImageExtension) - 1);
         g_nCustomImageType = decoder->GetType();
     }
 }

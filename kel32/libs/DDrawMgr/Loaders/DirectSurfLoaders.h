@@ -31,6 +31,9 @@ extern unsigned char g_bLoadPngAlphaMasks; // 1: PNG alpha goes into the pixels
 // restores it around its loads.
 extern unsigned char g_bLoadJp2AlphaMasks;
 
+// A picture format's file extension with its dot and its end.
+constexpr int DIRECTSURF_EXTENSION_SIZE = 8;
+
 // The hook for one extra picture format.
 class CDirectSurfCustomImageDecoderBase
 {
@@ -44,12 +47,12 @@ public:
 
 protected:
     unsigned long m_dwType; // archive item type: three letters, first in bits 16..23
-    char m_szExtension[8];  // with its dot, e.g. ".VKM"
+    char m_szExtension[DIRECTSURF_EXTENSION_SIZE]; // with its dot, e.g. ".VKM"
 };
 
 // The registered custom format (set by the image manager).
 extern CDirectSurfCustomImageDecoderBase* g_pCustomImageDecoder;
-extern char g_sCustomImageExtension[5];
+extern char g_sCustomImageExtension[DIRECTSURF_EXTENSION_SIZE];
 extern unsigned long g_nCustomImageType;
 // Registers a decoder (null unregisters); a later registration replaces the earlier.
 void DirectSurf_SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* decoder);

@@ -118,6 +118,16 @@ mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 1] VIS_SHIRE_FARMHOUSE: \"A Townhome
 mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: Townhome (the plot's model is Farmhouse)
 mismatch name SHIRE/PLOTS/SHIRE01.VKF [Plot 10] VIS_SHIRE_FARMHOUSE: \"A Townhome with a view of the fields\" (does not name the plot's model Farmhouse)" ] ||
     fail "name lines: $out"
+# A model's name longer than the game holds: the game keeps its built-in name,
+# the check refuses it.
+cp -r "$W/a" "$W/l"
+long="Bungalows of the old quarter, with their gardens, gates and lanterns"
+sed -i "/^ID=VIS_HOUSE_NAME_PLURAL_1BR\$/{n;s/^val=.*/val=$long/}" "$W/l/info/lang-english.vkf"
+grep -qx "val=$long" "$W/l/info/lang-english.vkf" || fail "no plural name to lengthen"
+"$T" rez pack "$W/l" "$W/l.rez"
+if out=$(check --rez "$W/l.rez"); then fail "check passed a name too long"; fi
+echo "$out" | grep -qxF "mismatch name VIS_HOUSE_NAME_PLURAL_1BR: \"$long\" is longer than a name's 63 letters" ||
+    fail "long name: $out"
 rm "$W/startup.vkf"
 
 # The advisors' lines, each rule broken once: a town of another level, a town
