@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""Fails when a command id has two names, or is named or written outside a command table.
+"""Fails when a command id has two names, is named inside another's range or block, or is
+named or written outside a command table.
 
 Each game library keeps its command ids in one header, game/<folder>/*Commands.h,
 as enums (or #defines). A number there has one name, sender and receiver use
-it; SHARED lists the numbers two different commands share on purpose. A pair
-X_FIRST and X_LAST in a table is a block of numbers that table owns: no other
-table puts a number inside it. Outside the tables no name in game/ may stand
-for a number of 40000-45999 or of its own library's blocks, nor look like a
-command (a name with CMD in it), unless NOT_COMMANDS lists it (picture ids and times that
-happen to fall there); and no code writes a command as a bare number: a
-number posted, a row of a button table that opens with a number of a block,
-or a number added to or taken from a command to reach another.
+it; SHARED lists the numbers two different commands share on purpose. Every
+stretch of numbers is declared in a table by its two bounds:
+- a range, X_FIRST and X_LAST: numbers reached from its bounds (a model's
+  button is X_FIRST + m). No table names a number inside it but by its bounds
+  (a member is written from them: X_FIRST + 2), and no two ranges overlap;
+- a block, X_BLOCK_FIRST and X_BLOCK_LAST: numbers one table owns. No other
+  table names a number or puts a range inside it, and no two blocks of two
+  tables overlap.
+A bound without its other half is an error. Outside the tables no name in
+game/ may stand for a number of 40000-45999 or of its own library's blocks, nor
+look like a command (a name with CMD in it), unless NOT_COMMANDS lists it
+(picture ids and times that happen to fall there); and no code writes a
+command as a bare number: a number posted, a row of a button table that opens
+with a number of a block, or a number added to or taken from a command to
+reach another.
 """
 import argparse
 import os
@@ -78,19 +86,33 @@ def main():
     root = ap.parse_args().root
     errors = []
     table = {}  # number -> {name: place}
-    bounds = {}  # (header, block) -> {"FIRST": number, "LAST": number}
+    bounds = {}  # (header, extent, is block) -> {"FIRST": (number, line), "LAST": ...}
     listed = []
     for path, rel, header in sources(root):
         for name, value, n in names(path):
             if header:
-                m = re.match(r"(\w+)_(FIRST|LAST)$", name)
+                m = re.match(r"(\w+?)_(BLOCK_)?(FIRST|LAST)$", name)
                 if m:
-                    bounds.setdefault((rel, m.group(1)), {})[m.group(2)] = value
-                    continue  # a range's bounds
+                    key = (rel, m.group(1), bool(m.group(2)))
+                    bounds.setdefault(key, {})[m.group(3)] = (value, n)
+                    continue  # a bound, no command of its own
                 table.setdefault(value, {}).setdefault(name, f"{rel}:{n}")
                 listed.append((rel, name, value, n))
-    blocks = [(rel, block, b["FIRST"], b["LAST"]) for (rel, block), b in sorted(bounds.items())
-              if "FIRST" in b and "LAST" in b]
+    extents = []  # (header, name, is block, first, last, line)
+    for (rel, name, block), b in sorted(bounds.items()):
+        kind = "block" if block else "range"
+        if "FIRST" not in b or "LAST" not in b:
+            half = "LAST" if "FIRST" in b else "FIRST"
+            line = (b.get("FIRST") or b.get("LAST"))[1]
+            errors.append(f"{rel}:{line}: the {kind} {name} has no {half} bound")
+            continue
+        (first, line), (last, _) = b["FIRST"], b["LAST"]
+        if first > last:
+            errors.append(f"{rel}:{line}: the {kind} {name} ends before it begins")
+            continue
+        extents.append((rel, name, block, first, last, line))
+    blocks = [(rel, name, first, last) for rel, name, block, first, last, _ in extents if block]
+    ranges = [(rel, name, first, last) for rel, name, block, first, last, _ in extents if not block]
 
     def block_of(value, rel=None, folder=None):
         """The block holding value: of another header than rel, or of the
@@ -102,11 +124,31 @@ def main():
                 return owner, block
         return None
 
+    def range_of(value):
+        for owner, name, first, last in ranges:
+            if first <= value <= last:
+                return owner, name
+        return None
+
     for rel, name, value, n in listed:
+        inside = range_of(value)
+        if inside:
+            errors.append(f"{rel}:{n}: {name} = {value} is inside the range {inside[1]} of "
+                          f"{inside[0]}: write its members from the range's bounds")
+            continue
         owned = block_of(value, rel)
         if owned:
             errors.append(f"{rel}:{n}: {name} = {value} is inside the block {owned[1]} of "
                           f"{owned[0]}")
+    # Two ranges never overlap, nor two tables' blocks, nor a range and
+    # another table's block.
+    for i, (rel, name, block, first, last, line) in enumerate(extents):
+        for orel, oname, oblock, ofirst, olast, _ in extents[i + 1:]:
+            if first > olast or ofirst > last or ((block or oblock) and rel == orel):
+                continue
+            errors.append(f"{rel}:{line}: the {'block' if block else 'range'} {name} "
+                          f"({first}-{last}) overlaps the {'block' if oblock else 'range'} "
+                          f"{oname} of {orel} ({ofirst}-{olast})")
     for path, rel, header in sources(root):
         if header:
             continue

@@ -157,7 +157,7 @@ bool CBarMenuMgr::OnCommand(int nCommand)
 
 bool CBarMenuMgr::OnCommandEx(int nCommand)
 {
-    if (nCommand < BARMENU_CMD_FIRST || nCommand > BARMENU_CMD_LAST)
+    if (nCommand < BARMENU_CMD_BLOCK_FIRST || nCommand > BARMENU_CMD_BLOCK_LAST)
         return false;
     switch (nCommand)
     {
@@ -220,7 +220,7 @@ int CBarMenuMgr::CheckRecord(const unsigned char* p, int nAvail)
     if (!p || nAvail < BARMENUMGR_RECORD_SIZE)
         return 0;
     int nLast = (int)plat::GetLe32(p + 8);
-    if (nLast != 0 && (nLast < BARMENU_CMD_FIRST || nLast > BARMENU_CMD_LAST))
+    if (nLast != 0 && (nLast < BARMENU_CMD_BLOCK_FIRST || nLast > BARMENU_CMD_BLOCK_LAST))
         return 0;
     int nType = (int)plat::GetLe32(p + 12);
     if (nType == 0)

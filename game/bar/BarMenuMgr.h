@@ -1,5 +1,5 @@
 // The owner of the bar's one menu: menus made from their type, switched with
-// a fixed exit and enter order, bar commands (BARMENU_CMD_FIRST to _LAST) taken only while the
+// a fixed exit and enter order, bar commands (BARMENU_CMD_BLOCK_FIRST to _LAST) taken only while the
 // level is played, the tab commands choosing a resource menu, the rebuild
 // after a data change, and the last command carried out.
 #pragma once

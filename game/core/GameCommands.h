@@ -5,6 +5,14 @@
 // ranges and tools/check-commands.py refuses a number with two names.
 #pragma once
 
+// The block of the core's new commands: a new command takes the next free
+// number here, one past the highest this table names in it.
+enum CoreCommandBlock
+{
+    CORECMD_BLOCK_FIRST = 41100,
+    CORECMD_BLOCK_LAST = 41299,
+};
+
 // Commands the game manager handles itself, and the ones it posts.
 enum GameCommand
 {
@@ -126,9 +134,10 @@ enum PlayCommand
     PLAYCMD_CHEATSOUND = 44056,
     PLAYCMD_POPUPTIPDIALOG = 44068,
     PLAYCMD_FPS = 44150,
-    // The blitter choices: this one and the four after it.
-    PLAYCMD_BLIT_AUTO = 44151,
+    // The blitter choices: automatic, then the four instruction sets.
+    PLAYCMD_BLIT_FIRST = 44151,
     PLAYCMD_BLIT_LAST = 44155,
+    PLAYCMD_BLIT_AUTO = PLAYCMD_BLIT_FIRST,
     PLAYCMD_PASS = 44204,
     PLAYCMD_FAIL = 44205,
     // The ambient sound on or off (nothing posts it).

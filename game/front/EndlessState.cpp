@@ -28,6 +28,10 @@
 #include "platform/window/PlatInput.h"
 #include "platform/window/PlatWindow.h"
 
+static_assert(ENDLESSCMD_PLAY + ENDLESS_NUM_MAPS == ENDLESSCMD_PLAY_LAST &&
+                  ENDLESSCMD_LOCKED + ENDLESS_NUM_MAPS == ENDLESSCMD_LOCKED_LAST,
+              "a map a command");
+
 namespace
 {
 

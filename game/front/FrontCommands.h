@@ -2,6 +2,14 @@
 // game/core/GameCommands.h.
 #pragma once
 
+// The block of the front end's new commands: a new command takes the next free
+// number here, one past the highest this table names in it.
+enum FrontCommandBlock
+{
+    FRONTCMD_BLOCK_FIRST = 41750,
+    FRONTCMD_BLOCK_LAST = 41899,
+};
+
 // The title screen's button commands (each also its control's id) and the
 // commands posted to it.
 enum TitleCommand
@@ -94,6 +102,8 @@ enum MapCommand
 // The mode dialog's and the premium dialog's buttons.
 enum ModeCommand
 {
+    MODECMD_BLOCK_FIRST = 24100,
+    MODECMD_BLOCK_LAST = 24113,
     MODECMD_CONTINUE = 24100,
     MODECMD_NEWCAREER = 24101,
     MODECMD_SELECTLEVEL = 24102,
@@ -106,12 +116,16 @@ enum ModeCommand
     PREMIUMCMD_CLOSE = 24113,
 };
 
-// The endless map select's buttons: map m open is ENDLESSCMD_PLAY + m, locked
-// ENDLESSCMD_LOCKED + m.
+// The endless map select's buttons: map m (1 to 8) open is ENDLESSCMD_PLAY + m,
+// locked ENDLESSCMD_LOCKED + m.
 enum EndlessCommand
 {
     ENDLESSCMD_MENU = 100,
     ENDLESSCMD_SCORENAME = 101,
     ENDLESSCMD_PLAY = 200,
+    ENDLESSCMD_PLAY_FIRST = 201,
+    ENDLESSCMD_PLAY_LAST = 208,
     ENDLESSCMD_LOCKED = 300,
+    ENDLESSCMD_LOCKED_FIRST = 301,
+    ENDLESSCMD_LOCKED_LAST = 308,
 };

@@ -2,11 +2,21 @@
 // game/core/GameCommands.h.
 #pragma once
 
+// The block of network and scores's new commands: a new command takes the next free
+// number here, one past the highest this table names in it.
+enum NetCommandBlock
+{
+    NETCMD_BLOCK_FIRST = 41650,
+    NETCMD_BLOCK_LAST = 41749,
+};
+
 // The high-score screens.
 enum ScoresCommand
 {
     // Tab n posts this plus n (1 to 8).
     SCORESCMD_TAB = 6300,
+    SCORESCMD_TAB_FIRST = 6301,
+    SCORESCMD_TAB_LAST = 6308,
     SCORESCMD_NOTHING = 42065,
     // The name entry has closed; the parameter is the closing command.
     SCORENAME_CLOSED = 42066,

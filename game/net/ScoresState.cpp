@@ -45,6 +45,7 @@ bool s_bUiAdded = false;
 CSprite* s_aryLargeTabSprites[9];
 
 const int kNumTabs = 8;
+static_assert(SCORESCMD_TAB + kNumTabs == SCORESCMD_TAB_LAST, "a tab a command");
 const char* const s_aryLargeTabName[9] = {
     nullptr,
     "SCORES_BUTTONS_NORWICH",

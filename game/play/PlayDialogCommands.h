@@ -3,6 +3,14 @@
 // see game/core/GameCommands.h.
 #pragma once
 
+// The block of the play library's new commands: a new command takes the next free
+// number here, one past the highest this table names in it.
+enum PlayCommandBlock
+{
+    PLAYDIALOGCMD_BLOCK_FIRST = 41500,
+    PLAYDIALOGCMD_BLOCK_LAST = 41649,
+};
+
 // The in-game menu's items (PLAYCMD_MENUITEM's parameter) and the quit
 // dialog's buttons.
 enum PlayMenuItem

@@ -83,7 +83,7 @@ SignCommandContext SignMgr_CurrentContext()
 SignCommandAction SignMgr_DecideCommand(int nCommand, const SignCommandContext& c)
 {
     SignCommandAction a = {};
-    if (nCommand < SIGNCMD_FIRST || nCommand > SIGNCMD_LAST)
+    if (nCommand < SIGNCMD_BLOCK_FIRST || nCommand > SIGNCMD_BLOCK_LAST)
         return a;
     if (c.bTalkTester)
     {

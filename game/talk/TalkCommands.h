@@ -2,6 +2,14 @@
 // game/core/GameCommands.h.
 #pragma once
 
+// The block of tutorial and talk's new commands: a new command takes the next free
+// number here, one past the highest this table names in it.
+enum TalkCommandBlock
+{
+    TALKCMD_BLOCK_FIRST = 41450,
+    TALKCMD_BLOCK_LAST = 41499,
+};
+
 // The popup tip dialog's switch-tips-off button (its resume button is
 // MSGBOX_RESUME).
 enum PopupTipCommand
@@ -9,11 +17,11 @@ enum PopupTipCommand
     POPUPTIP_CMD_DISABLE = 44067,
 };
 
-// The sign buttons' commands (SIGNCMD_FIRST to SIGNCMD_LAST), and what a sign
+// The sign buttons' commands (SIGNCMD_BLOCK_FIRST to SIGNCMD_BLOCK_LAST), and what a sign
 // posts beyond the play screen's commands.
 enum SignCommand
 {
-    SIGNCMD_FIRST = 19501,
+    SIGNCMD_BLOCK_FIRST = 19501,
     SIGNCMD_INTRO_CONTINUE = 19501,
     SIGNCMD_PASS_CONTINUE = 19502,
     SIGNCMD_NEXTLEVEL_A = 19503,
@@ -27,7 +35,7 @@ enum SignCommand
     SIGNCMD_PASS_NOEND = 19511,
     SIGNCMD_PASSPORT = 19512,
     SIGNCMD_SHIREINTRO_CONTINUE = 19513,
-    SIGNCMD_LAST = 19599,
+    SIGNCMD_BLOCK_LAST = 19599,
     // The next-level button of a sign that goes to the globe.
     SIGNCMD_NEXTLEVELGLOBE = 45244,
 };
@@ -35,6 +43,8 @@ enum SignCommand
 // The talk test panel's buttons (each also its control's id).
 enum TalkTestCommand
 {
+    TALKTEST_CMD_BLOCK_FIRST = 8801,
+    TALKTEST_CMD_BLOCK_LAST = 8818,
     TALKTEST_CMD_CLOSE = 8801,
     TALKTEST_CMD_NONE = 8802,
     TALKTEST_CMD_MAYORDIALOGS = 8803,
@@ -42,8 +52,8 @@ enum TalkTestCommand
     TALKTEST_CMD_LEVEL = 8805,
     TALKTEST_CMD_WORKER = 8806,
     TALKTEST_CMD_GLOBER = 8807,
-    TALKTEST_CMD_FIRST = 8808,
-    TALKTEST_CMD_LAST = 8809,
+    TALKTEST_CMD_FIRSTTIP = 8808,
+    TALKTEST_CMD_LASTTIP = 8809,
     TALKTEST_CMD_NEXT = 8810,
     TALKTEST_CMD_PREV = 8811,
     TALKTEST_CMD_JUMPAHEAD = 8812,

@@ -214,8 +214,8 @@ bool CTalkTestMgr::AddMenuControls_Dialogs()
 
 bool CTalkTestMgr::AddMenuControls_Bubbles()
 {
-    bool b = AddControl(TALKTEST_CMD_FIRST, -59, -60, "GAME_TALKTEST_BUTTONS_FIRST");
-    b = AddControl(TALKTEST_CMD_LAST, 51, -60, "GAME_TALKTEST_BUTTONS_LAST") && b;
+    bool b = AddControl(TALKTEST_CMD_FIRSTTIP, -59, -60, "GAME_TALKTEST_BUTTONS_FIRST");
+    b = AddControl(TALKTEST_CMD_LASTTIP, 51, -60, "GAME_TALKTEST_BUTTONS_LAST") && b;
     b = AddControl(TALKTEST_CMD_NEXT, 51, -20, "GAME_TALKTEST_BUTTONS_NEXT") && b;
     b = AddControl(TALKTEST_CMD_PREV, -59, -20, "GAME_TALKTEST_BUTTONS_PREV") && b;
     b = AddControl(TALKTEST_CMD_JUMPAHEAD, 51, 20, "GAME_TALKTEST_BUTTONS_JUMPAHEAD") && b;
@@ -472,11 +472,11 @@ bool CTalkTestMgr::OnCommand(int nCommand)
         SetMenu(TALKTEST_MENU_GENERAL + nCommand - TALKTEST_CMD_GENERAL);
         SetFirstTalkBubble();
         return true;
-    case TALKTEST_CMD_FIRST:
+    case TALKTEST_CMD_FIRSTTIP:
         if (!SetFirstTalkBubble())
             Sounds_BadClick();
         return true;
-    case TALKTEST_CMD_LAST:
+    case TALKTEST_CMD_LASTTIP:
         if (!SetLastTalkBubble())
             Sounds_BadClick();
         return true;

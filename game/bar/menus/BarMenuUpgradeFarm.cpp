@@ -23,6 +23,9 @@ const int kRowCentre = 625, kRowLeftmost = 380;
 const int kBackShort = 4;
 const int kNameMax = 63;
 const int kHeaderMax = 127;
+static_assert(BARMENUUPGRADEFARM_CMD_OPTION + BARMENUUPGRADEFARM_NUM_OPTIONS - 1 ==
+                  BARMENUUPGRADEFARM_CMD_OPTION_LAST,
+              "an option a command");
 
 int SlotOf(int nID)
 {
