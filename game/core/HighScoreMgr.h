@@ -208,13 +208,6 @@ struct LastGame
 };
 extern LastGame g_LastGame;
 
-// Local score tables, one per level 1 to 8.
-int Utils_GetScoresIndexForMode(int nMode, int nLevel);
-CHighScoreMgr* Utils_GetScoresForMode(int nMode, int nLevel);
-// Enters the game just ended under the name; false for an empty name.
-bool Utils_AddScoreName(const char* pName, bool bFlag);
-// Dormant (no caller).
-bool Utils_GetScoreNameIfNeeded(int nMode, int nLevel);
 // The local tables' start-up load and their save (the options call them);
 // bEnd ends the tables once saved (the shut-down's save).
 void Utils_LoadLocalScoreTables();

@@ -106,7 +106,7 @@ void ApplyVolumes()
 const Control None = Control::None, Box = Control::Box, Slider = Control::Slider;
 
 // clang-format off
-const Edited kEdited[COptionsState::kNumEdited] = {
+const Edited kEdited[] = {
     {"Display", "FullScreen", Box, {OPTIONSCMD_FULLSCREENOFF, OPTIONSCMD_FULLSCREENON}, 160, 117, 100, false, nullptr, FullScreenNow, nullptr, nullptr, ToggleScreen},
     // Ticked: the online records are off.
     {"Misc", "DisableWorldRecords", Box, {OPTIONSCMD_RECORDSOFF, OPTIONSCMD_RECORDSON}, 160, 142, 168, true},
@@ -117,6 +117,9 @@ const Edited kEdited[COptionsState::kNumEdited] = {
     {"Content", "NeverDownload", None, {OPTIONSCMD_NEVERDOWNLOADOFF, OPTIONSCMD_NEVERDOWNLOADON}, 0, 0, 0, false, "AlwaysDownload"},
 };
 // clang-format on
+// The state's arrays hold a value a row: the count follows the table.
+static_assert(sizeof(kEdited) / sizeof(kEdited[0]) == COptionsState::kNumEdited,
+              "COptionsState::kNumEdited counts the rows of kEdited");
 
 const OptionSetting& Row(int i)
 {

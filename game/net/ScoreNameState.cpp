@@ -1,6 +1,7 @@
 #include "game/net/ScoreNameState.h"
 
 #include "cpp/UtilsSprites.h"
+#include "game/net/UtilsScores.h"
 #include "game/core/GameKeys.h"
 #include <cctype>
 #include <cstring>

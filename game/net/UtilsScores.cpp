@@ -1,4 +1,6 @@
 // The hand-over from the game to the local score tables.
+#include "game/net/UtilsScores.h"
+
 #include <cstring>
 
 #include "game/core/GameOptions.h"

@@ -313,6 +313,8 @@ TEST(GameOptions, AStoreOfEveryKeyLoadsToTheSameValues)
          [](const GameOptions_struct&) { return Num(g_Options.bDisableSysMemToVid); }, "0", "1"},
         {"Display", "FullScreen32Bit", "0",
          [](const GameOptions_struct&) { return Num(g_Options.bFullScreen32Bit); }, "1", "0"},
+        {"Display", "DisableOptiBlits", "1",
+         [](const GameOptions_struct&) { return Num(g_Options.bDisableOptmizedBlits); }, "0", "1"},
         {"Display", "DisableQuickSwitch", "0",
          [](const GameOptions_struct&) { return Num(g_Options.bDisableQuickSwitch); }, "1", "0"},
         {"Internal", "PreLoadAllImages", "1",
@@ -355,6 +357,20 @@ TEST(GameOptions, AStoreOfEveryKeyLoadsToTheSameValues)
         }
         const GameOptions_struct o = LoadStore({{c.section, c.key, c.stored}});
         EXPECT_EQ(c.get(o), c.loaded) << c.key << "=" << c.stored;
+    }
+    // Every row a load reads has its case here.
+    int nCount = 0;
+    const OptionSetting* pSettings = GameOptions_Settings(&nCount);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const OptionSetting& s = pSettings[i];
+        if (!(s.nUse & OPTION_READ) || !s.pKey)
+            continue;
+        bool bCase = false;
+        for (const auto& c : cases)
+            bCase = bCase ||
+                    (std::strcmp(c.section, s.pSection) == 0 && std::strcmp(c.key, s.pKey) == 0);
+        EXPECT_TRUE(bCase) << s.pSection << ":" << s.pKey << " is read but has no case";
     }
 }
 

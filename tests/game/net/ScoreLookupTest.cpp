@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/HighScoreMgr.h"
+#include "game/net/UtilsScores.h"
 
 TEST(HighScoreGlobals, ForMode)
 {
