@@ -108,12 +108,6 @@ long MACDIRECTSOUND::Release()
     return DS_OK;
 }
 
-long MACDIRECTSOUND::FadeOutAll()
-{
-    plat::audio::FadeOut();
-    return DS_OK;
-}
-
 long MACDIRECTSOUND::GetSpeakerConfig(unsigned long* config)
 {
     return DSERR_UNSUPPORTED;

@@ -31,14 +31,12 @@
 #include "kel32/ImageMgr.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Kel.h"
-#include "kel32/libs/DSndMgr/DSndMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekFont.h"
 #include "lib/VekFont/VekText.h"
 #include "lib/VekFrameWork/VekGameApp.h"
 #include "lib/VekFrameWork/VekGameWnd.h"
 #include "lib/VekNet/VekServerPost.h"
-#include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
 
 GameMgrRun g_GameMgrRun;
@@ -102,10 +100,6 @@ bool CGameMgr::StoreSettings()
 void CGameMgr::ShutDown()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
-    // What sounds fades out before the screens and the sounds end: a quit
-    // cuts no wave.
-    if (CDirectSoundMgr* pSound = g_Kel.GetDirectSoundMgr())
-        pSound->FadeOutAll();
     g_GameMgrRun.bScreensEnded = true;
     // The settings written while shutting down reach the file in one write.
     SetProfileSavesDeferred(TRUE);
@@ -223,15 +217,11 @@ bool CGameMgr::ChangeScreen()
     bool bToFullScreen = IsWindowed();
     if (GetGameWnd())
         GetGameWnd()->WillSwitchWindowMode(bToFullScreen);
-    // Until the new mode's first picture the window shows the last one,
-    // scaled to its new size: never the blank or unscaled pages between.
-    plat::gl::HoldPicture();
     int nDesktopDepth = GameKel_GetDesktopDepth();
     int nDepthBefore = GameKel_GetViewDepth();
     bool bQuick = nDesktopDepth == 32 && nDepthBefore != 16 && !g_Options.bDisableQuickSwitch;
     if (!g_Kel.ToggleScreen())
     {
-        plat::gl::ReleasePicture();
         g_Kel.ClearNoDraw();
         g_GameMgrRun.bScreenChanging = false;
         return false;
@@ -251,7 +241,6 @@ bool CGameMgr::ChangeScreen()
         if (n < 0)
         {
             Vek_Trace("Unable to recreate global game image sets after screen change\n");
-            plat::gl::ReleasePicture();
             g_Kel.ClearNoDraw();
             plat::SetCursorShape(plat::kCursorArrow);
             g_GameMgrRun.bScreenChanging = false;
@@ -273,7 +262,6 @@ bool CGameMgr::ChangeScreen()
         else if (CBaseState* pBase = CBaseState::FromState(p))
             pBase->OnScreenChange();
     }
-    plat::gl::ReleasePicture();
     g_Kel.ClearNoDraw();
     g_GameMgrRun.bScreenChanging = false;
     if (CBaseState* pCur = CBaseState::FromState(CurState()))

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
@@ -136,49 +134,23 @@ bool Used(const OptionSetting& s, unsigned nUse, bool bEngineValid)
     return s.home != OptionHome::Engine || nUse == OPTION_READ || bEngineValid;
 }
 
-// The text of each key as this copy last read or wrote it: a save writes
-// only what changed here, so another copy's change to the rest stays.
-std::map<std::string, std::string> s_held;
-
-std::string KeyName(const char* pSection, const char* pKey)
-{
-    return std::string(pSection) + ":" + pKey;
-}
-
-std::string IntText(int n)
-{
-    char sz[32];
-    std::snprintf(sz, sizeof(sz), "%i", n);
-    return sz;
-}
-
 void Read(const OptionSetting& s, GameOptions_struct& o)
 {
     const OptionPlace p = s.pfnPlace(o);
     const bool bKeep = (s.nUse & OPTION_KEEP) != 0;
-    std::string value;
     switch (s.type)
     {
     case OptionType::Flag:
         *p.pb = ReadInt(s.pSection, s.pKey, bKeep ? *p.pb : s.nDefault) != 0;
-        value = IntText(*p.pb ? 1 : 0);
         break;
     case OptionType::Int:
         *p.pn = s.Clamp(ReadInt(s.pSection, s.pKey, bKeep ? *p.pn : s.nDefault));
-        value = IntText(*p.pn);
         break;
     case OptionType::Text:
         GetPrivateProfileString(s.pSection, s.pKey, "", p.ps, p.nSize, g_sIniFile);
-        value = p.ps;
         break;
-    case OptionType::ScoreTables: return;
+    case OptionType::ScoreTables: break;
     }
-    // Held only when stored as the game writes it; anything else is
-    // written out once.
-    char szStored[256];
-    GetPrivateProfileString(s.pSection, s.pKey, "", szStored, sizeof(szStored), g_sIniFile);
-    if (value == szStored)
-        s_held[KeyName(s.pSection, s.pKey)] = value;
 }
 
 class Writer
@@ -187,16 +159,13 @@ public:
     explicit Writer(OptionsWriteFn fn) : m_fn(fn) {}
     void Int(const char* pSection, const char* pKey, int nValue)
     {
-        Text(pSection, pKey, IntText(nValue).c_str());
+        char sz[32];
+        std::snprintf(sz, sizeof(sz), "%i", nValue);
+        Text(pSection, pKey, sz);
     }
     void Text(const char* pSection, const char* pKey, const char* pValue)
     {
-        const std::string name = KeyName(pSection, pKey);
-        auto held = s_held.find(name);
-        if (held != s_held.end() && held->second == pValue)
-            return;
-        if (WritePrivateProfileString(pSection, pKey, pValue, g_sIniFile))
-            s_held[name] = pValue;
+        WritePrivateProfileString(pSection, pKey, pValue, g_sIniFile);
         if (m_fn)
             m_fn(pSection, pKey, pValue);
     }
@@ -304,7 +273,6 @@ void GameOptions_Reset()
 
 void LoadOptions(GameOptions_struct& o)
 {
-    s_held.clear();
     for (const OptionSetting& s : kSettings)
         if (Used(s, OPTION_READ, false))
             Read(s, o);

@@ -14,7 +14,6 @@
 #include "game/core/GameMgr.h"
 #include "game/core/HouseSounds.h"
 #include "game/levels/LevelMgr.h"
-#include "game/presentation/Fades.h"
 #include "game/presentation/Logics.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
@@ -283,10 +282,6 @@ void ChooseRow(int nRow)
 {
     g_Level.Chosen.nLevel = RowLevel(s_nCurPage, nRow);
     s_bChangeLevel = true;
-    // The level below darkens while the dialog waits: the dialog fades out
-    // over black, not over the level or sign being left.
-    if (g_pPlayState)
-        Fades_AddVeil(kCloseWait);
     PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELDLG_CLOSE, 0);
     s_bClosing = true;
 }
@@ -301,9 +296,8 @@ void StartChosenLevel()
     }
     else if (PlaySigns().IsSignActive())
     {
-        // The sign is under the veil: it goes at once, posting the change.
         PlaySigns().SetFinalCommand(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);
-        PlaySigns().RemoveSignNow();
+        PlaySigns().EndSign();
     }
     else
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);

@@ -16,7 +16,6 @@
 #include "game/play/LevelState.h"
 #include "game/play/MailState.h"
 #include "game/play/MenuState.h"
-#include "game/presentation/Fades.h"
 #include "game/core/MessageBoxState.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
@@ -67,11 +66,6 @@ const int kBlitChoices[] = {-1, 0, 1, 3, 4};
 
 } // namespace
 
-bool CPlayState::IsLeaving() const
-{
-    return m_nSubState == PLAYSUB_TRANSITION || Fades_ExistVeil();
-}
-
 bool CPlayState::ExtraFrame()
 {
     // A level's exit may end this state within the frame: after it, this
@@ -112,12 +106,6 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_MENU,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         if (play.IsLeaving())
-             return Refused(dwId, lParam, "the level is being left");
-         // Its resume and save belong to a level in play: a won or lost
-         // level is answered by its sign's buttons.
-         if (play.m_nSubState >= PLAYSUB_LEVEL_PREPASS && play.m_nSubState <= PLAYSUB_LEVEL_FAIL)
-             return Refused(dwId, lParam, "the level is over");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);
@@ -179,8 +167,6 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
      {
          if (play.m_nSubState == PLAYSUB_EXITING)
              return true;
-         if (play.IsLeaving())
-             return Refused(dwId, lParam, "the level is being left");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          g_nTipFrame = 1;
@@ -223,8 +209,6 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_PASSPORT,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         if (play.IsLeaving())
-             return Refused(dwId, lParam, "the level is being left");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          CLevelState::Do(512, 320);

@@ -77,6 +77,8 @@ enum UserTipId : int
     USERTIP_FIRSTEMERGENCY = 28,
     USERTIP_HEALWORKER = 29,
     USERTIP_HEALFARMER = 30,
+    USERTIP_OFFERLESSREFUSED = 31, // explanations given, up to three
+    USERTIP_LOWBALLREFUSED = 32,   // explanations given, up to three
     USERTIP_PREMIUMLEVELS = 33,
 };
 
@@ -169,11 +171,6 @@ enum LevelTipId : int
     LEVELTIP_L5_HOUSERESTORED = 89,
     LEVELTIP_L5_LOTFORSALE = 66,
     LEVELTIP_L5_RUNDOWNFORSALE = 91,
-    // Level 6: the run-down Townhome's price before it comes, then each time
-    // one is on the market (1 while it is), then its restoration.
-    LEVELTIP_L6_TOWNHOMECOMING = 51,
-    LEVELTIP_L6_TOWNHOMEFORSALE = 52,
-    LEVELTIP_L6_RESTORETOWNHOME = 53,
     // Level 7.
     LEVELTIP_L7_BUYWORKER = 62, // the workers tab, then its button
     LEVELTIP_L7_CROPFARM = 90,
@@ -248,7 +245,6 @@ inline constexpr LevelTipRow kLevelTipRows[] = {
     {"5",
      {LEVELTIP_L5_HOODHAPPINESS, LEVELTIP_L5_RUNDOWN, LEVELTIP_L5_HOUSERESTORED,
       LEVELTIP_L5_LOTFORSALE, LEVELTIP_L5_RUNDOWNFORSALE}},
-    {"6", {LEVELTIP_L6_TOWNHOMECOMING, LEVELTIP_L6_TOWNHOMEFORSALE, LEVELTIP_L6_RESTORETOWNHOME}},
     {"7",
      {LEVELTIP_FORCEDEVENT, LEVELTIP_L7_BUYWORKER, LEVELTIP_L7_CROPFARM,
       LEVELTIP_L7_CROPFARMBUTTON}},
@@ -339,12 +335,12 @@ inline constexpr const char* kTipGeneralTopics[] = {"TrySelling",
                                                     "HealFarmer",
                                                     "HowToMultiTask",
                                                     "OfferLessButton",
+                                                    "WhyOfferLessFailed0",
                                                     "WhyOfferLessFailed1",
                                                     "WhyOfferLessFailed2",
+                                                    "WhyLowBallFailed0",
                                                     "WhyLowBallFailed1",
                                                     "WhyLowBallFailed2",
-                                                    "WhyLowBallFailed3",
-                                                    "WhyLowBallFailed4",
                                                     "FirstRepaint",
                                                     "FirstDirtyPark",
                                                     "LandmarkMaintenance",

@@ -301,8 +301,7 @@ int CMapMgr::GetOfferLessLowBallSalePoints(const CMapPlot* pPlot) const
     {
         const CMapPlot& p = m_aPlots[i];
         if (&p != pPlot && p.IsForSale())
-            n += p.GetHouseModel() == pPlot->GetHouseModel() ? PLOT_SALEPOINTS_SAMEMODEL
-                                                             : PLOT_SALEPOINTS_OTHER;
+            n += p.GetHouseModel() == pPlot->GetHouseModel() ? 2 : 1;
     }
     return n;
 }

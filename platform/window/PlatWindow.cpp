@@ -120,7 +120,6 @@ bool StartVideo()
     if (ok)
     {
         s_bVideoStarted = s_bVideoOurs = true;
-        WatchNativeDisplay();
         return true;
     }
     s_sError = std::string("no video driver: ") + SDL_GetError();
@@ -144,7 +143,6 @@ void StopVideo()
 {
     if (!s_bVideoOurs)
         return;
-    SettleNativeDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s_bVideoStarted = s_bVideoOurs = false;
     s_bGLHeld = false; // the driver's end unloaded it
@@ -170,14 +168,6 @@ void RefreshWindowSize()
     SDL_GL_GetDrawableSize(s_pWindow, &s_nDrawableWidth, &s_nDrawableHeight);
 }
 
-// SDL waits until a window it changes this way is seen again, which a window
-// that another client destroyed never is.
-void SetBordered(bool bordered)
-{
-    if (!SetNativeWindowBordered(s_pWindow, bordered))
-        SDL_SetWindowBordered(s_pWindow, bordered ? SDL_TRUE : SDL_FALSE);
-}
-
 // Full screen where no window manager would carry out SDL's request: the
 // window is moved over its display and made as large (the picture is scaled
 // into it with bands, as in full screen), or put back as it was.
@@ -193,7 +183,7 @@ bool CoverDisplay(bool cover)
             return false;
         SDL_GetWindowPosition(s_pWindow, &s_rcWindowed.x, &s_rcWindowed.y);
         SDL_GetWindowSize(s_pWindow, &s_rcWindowed.w, &s_rcWindowed.h);
-        SetBordered(false);
+        SDL_SetWindowBordered(s_pWindow, SDL_FALSE);
         SDL_SetWindowPosition(s_pWindow, r.x, r.y);
         SDL_SetWindowSize(s_pWindow, r.w, r.h);
         SDL_RaiseWindow(s_pWindow);
@@ -202,22 +192,12 @@ bool CoverDisplay(bool cover)
     {
         SDL_SetWindowSize(s_pWindow, s_rcWindowed.w, s_rcWindowed.h);
         SDL_SetWindowPosition(s_pWindow, s_rcWindowed.x, s_rcWindowed.y);
-        SetBordered(true);
+        SDL_SetWindowBordered(s_pWindow, SDL_TRUE);
     }
     s_bCovering = cover;
     // The X server acts on the requests in order; wait until it has them.
     SDL_PumpEvents();
     return true;
-}
-
-// The display's connection cut while the window opened: nothing more is
-// said to the display.
-int WindowCut()
-{
-    s_pWindow = nullptr;
-    s_context = nullptr;
-    s_sError = "the connection to the display was closed";
-    return kWindowLost;
 }
 
 // The window as OpenGameWindow says.
@@ -248,10 +228,8 @@ int OpenWindow(const GameWindowSettings& settings)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    // Made hidden and watched before it shows: from the moment another
-    // client can find it, its end is noticed.
-    const Uint32 flags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.title)
         s_sTitle = settings.title;
     int x = settings.x == kWindowPosDefault ? SDL_WINDOWPOS_CENTERED : settings.x;
@@ -263,28 +241,17 @@ int OpenWindow(const GameWindowSettings& settings)
         StopVideo();
         return kWindowNoContext;
     }
-    WatchNativeWindow(s_pWindow);
     s_context = SDL_GL_CreateContext(s_pWindow);
-    if (!s_context && IsNativeDisplayCut())
-        return WindowCut();
     if (!s_context)
     {
-        const bool bGone = TakeNativeWindowGone();
-        s_sError = bGone ? std::string("another program closed it")
-                         : std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        s_sError = std::string("cannot create an OpenGL context: ") + SDL_GetError();
         SDL_DestroyWindow(s_pWindow);
         s_pWindow = nullptr;
-        // No box follows the lost window; the driver's end would meet the
-        // display's errors about it with Xlib's handler, which ends the
-        // program.
-        if (bGone)
-            return kWindowLost;
         StopVideo();
         return kWindowNoContext;
     }
     SDL_GL_MakeCurrent(s_pWindow, s_context);
-    if (!settings.hidden)
-        SDL_ShowWindow(s_pWindow);
+    WatchNativeWindow(s_pWindow);
     SDL_GL_SetSwapInterval(settings.hidden ? 0 : 1);
     s_nLogicalWidth = lw;
     s_nLogicalHeight = lh;
@@ -297,8 +264,6 @@ int OpenWindow(const GameWindowSettings& settings)
     TakeMotionDeltas(&dx, &dy);
     ResetInputState();
     SetCursorShape(s_nCursorShape);
-    if (!Window())
-        return WindowCut();
     SetEventPump(PumpGameWindowEvents);
     return kWindowOk;
 }
@@ -325,7 +290,6 @@ void CloseGameWindow()
     SDL_GL_MakeCurrent(s_pWindow, nullptr);
     SDL_GL_DeleteContext(s_context);
     s_context = nullptr;
-    UnwatchNativeWindow(s_pWindow);
     SDL_DestroyWindow(s_pWindow);
     s_pWindow = nullptr;
     s_bFullScreen = s_bCovering = false;
@@ -414,25 +378,10 @@ bool SetGameWindowFullScreen(bool fullScreen)
     if (!Window())
         return false;
     // Without a window manager SDL's request changes nothing to be seen.
-    const bool bCover = s_bCovering || !HasWindowManager(s_pWindow);
-    int w0 = 0, h0 = 0;
-    const bool bAsk = !bCover && fullScreen != s_bFullScreen &&
-                      QueryNativeWindowSize(s_pWindow, &w0, &h0);
-    const bool bOk = bCover ? CoverDisplay(fullScreen)
-                            : SDL_SetWindowFullscreen(
-                                  s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-    // The window manager resizes the window in its own time: wait a little
-    // for it, so the next picture is drawn for the new size.
-    for (int i = 0; bOk && bAsk && i < 100 && Window(); ++i)
-    {
-        int w = 0, h = 0;
-        if (!QueryNativeWindowSize(s_pWindow, &w, &h) || w != w0 || h != h0)
-            break;
-        SDL_Delay(5);
-        SDL_PumpEvents();
-    }
-    if (!Window())
-        return false;
+    const bool bOk = s_bCovering || !HasWindowManager(s_pWindow)
+                         ? CoverDisplay(fullScreen)
+                         : SDL_SetWindowFullscreen(
+                               s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     if (bOk)
         s_bFullScreen = fullScreen;
     RefreshWindowSize();

@@ -175,9 +175,8 @@ public:
 SoundLog s_SoundLog;
 
 // --fade-log: each screen transition as it ends, "TICK fade ms M steps N
-// left L old O lit B": its length on the clock, the pixels of the picture it
-// never copied, those of the screen that are not the new picture then, and
-// those of the screen it began on that were not black.
+// left L old O": its length on the clock, the pixels of the picture it never
+// copied, and those of the screen that are not the new picture then.
 class FadeLog : public CFadesListener
 {
 public:
@@ -187,7 +186,6 @@ public:
         m_t0 = plat::TickMs();
         m_nSteps = 0;
         m_copied.assign((size_t)FADES_WIDTH * FADES_HEIGHT, 0);
-        m_nLit = LitPixels();
     }
     void OnFadeCopy(const RECT& rc) override
     {
@@ -201,27 +199,11 @@ public:
     {
         const unsigned ms = plat::TickMs() - m_t0;
         const size_t nLeft = (size_t)std::count(m_copied.begin(), m_copied.end(), 0);
-        std::printf("%u fade ms %u steps %u left %zu old %ld lit %ld\n", *pTick, ms, m_nSteps,
-                    nLeft, OldPixels(), m_nLit);
+        std::printf("%u fade ms %u steps %u left %zu old %ld\n", *pTick, ms, m_nSteps, nLeft,
+                    OldPixels());
     }
 
 private:
-    // The screen's pixels that are not black; -1 when it cannot be read.
-    static long LitPixels()
-    {
-        std::vector<uint8_t> view;
-        int w = 0, h = 0;
-        if (!GameKel_ReadView(view, &w, &h) || w < FADES_WIDTH || h < FADES_HEIGHT)
-            return -1;
-        long n = 0;
-        for (int y = 0; y < FADES_HEIGHT; ++y)
-            for (int x = 0; x < FADES_WIDTH; ++x)
-            {
-                const uint8_t* px = &view[((size_t)y * w + x) * 4];
-                n += (px[0] | px[1] | px[2]) != 0;
-            }
-        return n;
-    }
     // -1 when the screen or the work page cannot be read.
     static long OldPixels()
     {
@@ -242,7 +224,6 @@ private:
         return n;
     }
     DWORD m_t0 = 0;
-    long m_nLit = 0;
     unsigned m_nSteps = 0;
     std::vector<uint8_t> m_copied;
 };
@@ -1207,9 +1188,8 @@ static int RunGame(tvtool::Args& a)
     int rc = Game_Main((int)words.size(), argv.data());
     // A monkey's game that quit starts again in the same home (from the
     // title), until the ticks are spent or a check fails.
-    unsigned nLeft = (unsigned)nTicks;
-    for (; run.bMonkey && rc == 0 && !tvtool::Monkey_Failed() && hooks.nTicksRun > 0 &&
-           hooks.nTicksRun < nLeft;)
+    for (unsigned nLeft = (unsigned)nTicks; run.bMonkey && rc == 0 && !tvtool::Monkey_Failed() &&
+                                            hooks.nTicksRun > 0 && hooks.nTicksRun < nLeft;)
     {
         nLeft -= hooks.nTicksRun;
         hooks.nTicks = nLeft;
@@ -1250,13 +1230,7 @@ static int RunGame(tvtool::Args& a)
     if (run.bMonkey)
     {
         std::printf("%s\n", tvtool::Monkey_Summary().c_str());
-        // A life whose game ran no tick (or would not start) ends the run
-        // before its ticks are spent.
-        const bool bStopped = !tvtool::Monkey_Failed() && hooks.nTicksRun < nLeft;
-        if (bStopped)
-            std::fprintf(stderr, "tvtool game: the monkey stopped with %u of %d ticks left\n",
-                         nLeft - hooks.nTicksRun, nTicks);
-        const bool bFailed = tvtool::Monkey_Failed() || bStopped;
+        const bool bFailed = tvtool::Monkey_Failed();
         tvtool::Monkey_Stop();
         if (pMonkeyLog)
             std::fclose(pMonkeyLog);
@@ -1305,9 +1279,8 @@ TV_COMMAND(
     "over another text or partly over a control, and a cover or map sprite over a\n"
     "control, the top bar or the bar.\n"
     "--fade-log: each screen transition as it ends, \"TICK fade ms M steps N left L\n"
-    "old O lit B\": its length on the clock, the pixels it never copied, the pixels\n"
-    "of the screen that are not yet the new picture, and those of the screen it\n"
-    "began on that were not black.\n"
+    "old O\": its length on the clock, the pixels it never copied, and the pixels\n"
+    "of the screen that are not yet the new picture.\n"
     "--backend gl: the game's window drawn through OpenGL (a display needed; exit 3\n"
     "without one or without an OpenGL context); shots read back from it.\n"
     "--home: the XDG folders' base (default: a new temporary folder).\n"

@@ -97,9 +97,7 @@ bool CBarMenuHouse::RenderPlate_Buy()
     return true;
 }
 
-// A bid the player can pay: whether the owner takes it or, with too few
-// other plots for sale, would take his plot off the market.
-bool CBarMenuHouse::RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort)
+bool CBarMenuHouse::RenderPlate_Discount(int nPrice, bool bCanBuy)
 {
     if (!DrawCommon(true))
         return false;
@@ -111,10 +109,7 @@ bool CBarMenuHouse::RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort)
     else
     {
         DrawLineItem_Offer(3, nPrice, g_Player.GetMoney() >= nPrice);
-        DrawButtonTextVkf(!bCanBuy     ? "VIS_HOUSE_53"
-                          : nShort > 0 ? "VIS_HOUSE_70"
-                                       : "VIS_HOUSE_52",
-                          nPrice);
+        DrawButtonTextVkf(bCanBuy ? "VIS_HOUSE_52" : "VIS_HOUSE_53", nPrice);
     }
     return true;
 }
@@ -124,8 +119,7 @@ bool CBarMenuHouse::RenderPlate_Buy_OfferLess()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess(),
-                                pPlot->GetOfferLessPointsShort());
+    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess());
 }
 
 bool CBarMenuHouse::RenderPlate_Buy_LowBall()
@@ -133,8 +127,7 @@ bool CBarMenuHouse::RenderPlate_Buy_LowBall()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall(),
-                                pPlot->GetLowBallPointsShort());
+    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall());
 }
 
 bool CBarMenuHouse::RenderPlate_Sell()

@@ -225,9 +225,7 @@ bool CBarMenuPlot::RenderPlate_Buy()
     return true;
 }
 
-// A bid the player can pay: whether the owner takes it or, with too few
-// other plots for sale, would take his plot off the market.
-bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort)
+bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy)
 {
     if (!DrawCommon())
         return false;
@@ -239,10 +237,7 @@ bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort)
     else
     {
         DrawLineItem_Offer(2, nPrice, g_Player.GetMoney() >= nPrice);
-        DrawButtonTextVkf(!bCanBuy     ? "VIS_PLOT_20"
-                          : nShort > 0 ? "VIS_PLOT_40"
-                                       : "VIS_PLOT_19",
-                          nPrice);
+        DrawButtonTextVkf(bCanBuy ? "VIS_PLOT_19" : "VIS_PLOT_20", nPrice);
     }
     return true;
 }
@@ -252,8 +247,7 @@ bool CBarMenuPlot::RenderPlate_Buy_OfferLess()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess(),
-                                pPlot->GetOfferLessPointsShort());
+    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess());
 }
 
 bool CBarMenuPlot::RenderPlate_Buy_LowBall()
@@ -261,8 +255,7 @@ bool CBarMenuPlot::RenderPlate_Buy_LowBall()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall(),
-                                pPlot->GetLowBallPointsShort());
+    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall());
 }
 
 bool CBarMenuPlot::RenderPlate_Sell()
