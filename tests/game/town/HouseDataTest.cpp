@@ -80,16 +80,15 @@ TEST_F(HouseDataTest, RentAndValueOfAModelOnAPlot)
     EXPECT_EQ(HD_GetValueForModel(-1, 6), 1200000);
 }
 
-TEST_F(HouseDataTest, LocalisedNamesAreBoundedAndEmptyTextsKeepTheBuiltInOnes)
+TEST_F(HouseDataTest, LocalisedNamesTooLongOrEmptyKeepTheBuiltInOnes)
 {
     ASSERT_TRUE(g_VekInfo.LoadFromFile("data/local.vkf"));
     HD_Setup();
     EXPECT_STREQ(HD_GetNameForModel(1), "Cottage");
     EXPECT_STREQ(HD_GetPluralNameForModel(1), "Cottages");
-    // The text has 64 characters: the name keeps 63 and its terminator.
-    EXPECT_EQ(std::strlen(HD_GetNameForModel(2)), 63u);
-    EXPECT_EQ(std::string(HD_GetNameForModel(2)),
-              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789A");
+    // The text has 64 characters, one more than a name holds: never cut, it
+    // leaves the built-in name.
+    EXPECT_STREQ(HD_GetNameForModel(2), "Farmhouse");
     EXPECT_STREQ(HD_GetNameForModel(3), "Townhome"); // empty text
     EXPECT_STREQ(HD_GetNameForModel(11), "Library"); // not a localised model
     EXPECT_EQ(std::strlen(HD_GetHouseTypeName(HOUSETYPE_FARM, true)), 59u);
