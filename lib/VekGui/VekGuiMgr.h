@@ -78,6 +78,7 @@ public:
         return i >= 0 && i < m_nNumControls ? m_apControls[i] : nullptr;
     }
     static void SetListener(CVekGuiListener* pListener) { s_pListener = pListener; }
+    static CVekGuiListener* GetListener() { return s_pListener; }
 
     // Every control's Update, then up to 31 flagged removals, then the focus
     // release. The number of controls that answered true.

@@ -274,6 +274,15 @@ bool InputScript::Parse(const std::string& text, std::string* error)
         if (!verb)
             return Fail(error, where + "unknown event \"" + a[first] + "\"");
         line.args.assign(a.begin() + (long)first + 1, a.end());
+        // A command given by name is held as its number.
+        long id;
+        if (m_findId && verb->proc == DoCommand && !line.args.empty() &&
+            !std::isdigit((unsigned char)line.args[0][0]))
+        {
+            if (!m_findId(line.args[0], &id))
+                return Fail(error, where + "unknown command name \"" + line.args[0] + "\"");
+            line.args[0] = std::to_string(id);
+        }
         std::string why;
         if (!verb->proc(line.args, false, &why, verb->userData))
             return Fail(error, where + why);

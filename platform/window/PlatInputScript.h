@@ -10,7 +10,8 @@
 //   TICK activate 0|1
 //   TICK close                                 (the quit request)
 //   TICK command ID [PARAM]
-// X and Y are picture pixels. NAME is a key name of PlatInput.h ("Return",
+// X and Y are picture pixels. A runner that knows names for ids lets ID be
+// one (see SetIdNames). NAME is a key name of PlatInput.h ("Return",
 // "F1", "A", ...), CODE a Mac virtual key code; CHAR is one character, or a
 // character code of two or more digits; without it the key's own character.
 // A line may start with "at MS" in place of its tick: the tick whose span of
@@ -35,6 +36,11 @@ public:
     // The length of a tick for "at MS" lines (set before parsing; default
     // kTickMs).
     void SetTickMs(unsigned ms) { m_tickMs = ms ? ms : 1; }
+
+    // Finds the id a name stands for; false when the name is unknown.
+    typedef bool (*IdNameProc)(const std::string& name, long* id);
+    // The names a command line's ID may be given by (set before parsing).
+    void SetIdNames(IdNameProc find) { m_findId = find; }
 
     // Adds a verb before parsing; a known verb cannot be replaced.
     bool AddVerb(const char* verb, VerbProc proc, void* userData);
@@ -66,6 +72,7 @@ private:
     const Verb* FindVerb(const std::string& name, int* index) const;
 
     std::vector<Verb> m_verbs;
+    IdNameProc m_findId = nullptr;
     unsigned m_tickMs = 25;
     std::vector<Line> m_lines; // in tick order, script order within a tick
 };

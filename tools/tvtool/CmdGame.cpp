@@ -72,6 +72,7 @@
 #include "platform/window/PlatInputScript.h"
 #include "platform/window/PlatWindow.h"
 #include "tools/tvtool/BarHarness.h"
+#include "tools/tvtool/GameControls.h"
 #include "tools/tvtool/GameFront.h"
 #include "tools/tvtool/GameMonkey.h"
 #include "tools/tvtool/GameTips.h"
@@ -351,6 +352,7 @@ void OnPresented(void* pUser)
 void OnTick(unsigned nTick, void* pUser)
 {
     GameRun& run = *static_cast<GameRun*>(pUser);
+    tvtool::GameControls_Tick();
     if (run.bGl && DDraw_GetBackend() != DDrawGl_GetBackend())
         run.bNoGl = true;
     ShotsAfterTick(run, nTick - 1);
@@ -388,7 +390,8 @@ void OnAfter(unsigned nTicks, void* pUser)
         tvtool::Monkey_After(nTicks);
 }
 
-// "TICK post ID [PARAM]": a command through the game's post routine.
+// "TICK post ID [PARAM]": a command through the game's post routine (ID a
+// number or a command's name).
 bool PostVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void*)
 {
     if (args.empty() || args.size() > 2)
@@ -396,16 +399,16 @@ bool PostVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
         *pError = "post needs ID [PARAM]";
         return false;
     }
-    char* pEnd = nullptr;
-    unsigned long dwId = std::strtoul(args[0].c_str(), &pEnd, 10);
+    long nId = 0;
     long lParam = 0;
-    if (*pEnd || args[0].empty())
+    if (!tvtool::GameCommand_Find(args[0], &nId) || nId < 0)
     {
-        *pError = "post: bad id";
+        *pError = "post: bad id \"" + args[0] + "\"";
         return false;
     }
     if (args.size() == 2)
     {
+        char* pEnd = nullptr;
         lParam = std::strtol(args[1].c_str(), &pEnd, 10);
         if (*pEnd || args[1].empty())
         {
@@ -414,7 +417,45 @@ bool PostVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
         }
     }
     if (bRun)
-        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)dwId, (LPARAM)lParam);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, (WPARAM)nId, (LPARAM)lParam);
+    return true;
+}
+
+// "TICK click NAME [shift] [ctrl]": a left press and release at the middle
+// of the control that posts the command NAME or has that id (a name or a
+// number), where the last tick showed it; the run fails when none shows.
+bool ClickVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    long nId = 0;
+    uint32_t mods = 0;
+    bool bOk = !args.empty() && tvtool::GameCommand_Find(args[0], &nId);
+    for (size_t i = 1; bOk && i < args.size(); i++)
+    {
+        if (args[i] == "shift")
+            mods |= plat::kModShift;
+        else if (args[i] == "ctrl")
+            mods |= plat::kModControl;
+        else
+            bOk = false;
+    }
+    if (!bOk)
+    {
+        *pError = "click needs a control's name or id, then [shift] [ctrl]";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    GameRun& run = *static_cast<GameRun*>(pUser);
+    int x = 0, y = 0;
+    if (!tvtool::GameControls_Find(nId, &x, &y))
+    {
+        std::fprintf(stderr, "tvtool game: tick %u: no control %s on the screen\n", run.nTick,
+                     args[0].c_str());
+        run.bFailed = true;
+        return true;
+    }
+    plat::PostMouseButton(true, 1, x, y, 1, mods);
+    plat::PostMouseButton(false, 1, x, y, 1, mods);
     return true;
 }
 
@@ -1052,7 +1093,9 @@ static int RunGame(tvtool::Args& a)
     }
 
     plat::InputScript script;
+    script.SetIdNames(tvtool::GameCommand_Find);
     script.AddVerb("post", PostVerb, nullptr);
+    script.AddVerb("click", ClickVerb, &run);
     script.AddVerb("dialog", DialogVerb, &run);
     script.AddVerb("sleep", SleepVerb, nullptr);
     script.AddVerb("kill", KillVerb, nullptr);
@@ -1185,6 +1228,7 @@ static int RunGame(tvtool::Args& a)
         tvtool::Monkey_Start(monkey);
         run.bMonkey = true;
     }
+    tvtool::GameControls_Start();
     int rc = Game_Main((int)words.size(), argv.data());
     // A monkey's game that quit starts again in the same home (from the
     // title), until the ticks are spent or a check fails.
@@ -1204,6 +1248,7 @@ static int RunGame(tvtool::Args& a)
     }
 
     g_pGameRunHooks = nullptr;
+    tvtool::GameControls_Stop();
     tvtool::LayoutCheck_Stop();
     plat::HttpSetConnectTo(nullptr);
     g_pfnUserAccountName = pfnAccount;
@@ -1257,7 +1302,10 @@ TV_COMMAND(
     "[--monkey-noquit] [--monkey-log FILE]]",
     "run the game in-process, headless, on the hand-driven clock\n"
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
-    "through the game's post routine and \"TICK dialog ok|yesno|about\n"
+    "through the game's post routine; \"TICK click NAME [shift] [ctrl]\", a click at\n"
+    "the middle of the control on show that posts the command NAME (or has that id);\n"
+    "a command or post ID may be a command table's name, NAME+N a range's member;\n"
+    "\"TICK dialog ok|yesno|about\n"
     "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"
     "closing print \"TICK dialog ID opened|closed by BUTTON game time T\"; \"TICK mail\n"
     "chance|chest|royalty [X Y]\", the mail dialog with the mode's deck, printing its\n"

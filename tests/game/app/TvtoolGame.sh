@@ -35,6 +35,27 @@ grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post 40002" | grep -q '^ticks [5-9] state '
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command 40002" | grep -q '^ticks [5-6] state '
 
+# Commands and controls by name: post and command take a command table's
+# name; click presses the control that posts the command, where the last tick
+# showed it. An unknown name is refused before the run; a control not on show
+# fails the run.
+"$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post GAMECMD_QUIT" | grep -q '^ticks [5-9] state '
+"$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command GAMECMD_QUIT" | grep -q '^ticks [5-6] state '
+out=$("$1" game --data "$2" --home "$t/n" --ticks 75 --trace -e "10 key Space
+40 click GAMECMD_OPTIONS
+70 click MSGBOX_OK" | grep ' state p')
+[ "$out" = "41 state push 7 OPTIONS
+71 state pop 7 OPTIONS" ]
+for line in "post NO_SUCH_CMD" "command NO_SUCH_CMD" "click NO_SUCH_CMD" "post GAMECMD_QUIT+x"; do
+  st=0
+  "$1" game --data "$2" --home "$t/n" --ticks 20 -e "5 $line" >"$t/n.out" 2>"$t/n.err" || st=$?
+  [ "$st" = 1 ] && grep -q '^tvtool game: line 1: ' "$t/n.err" && [ ! -s "$t/n.out" ]
+done
+st=0
+"$1" game --data "$2" --home "$t/n" --ticks 20 -e "5 click MSGBOX_OK" >/dev/null 2>"$t/n.err" || st=$?
+[ "$st" = 1 ]
+grep -qx 'tvtool game: tick 5: no control MSGBOX_OK on the screen' "$t/n.err"
+
 # tvtool games: runs in turn in one process, each as if alone (the same
 # random draws: the fountain's first frame, the bird track after the sign;
 # the settings of its own home);

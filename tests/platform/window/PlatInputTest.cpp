@@ -263,6 +263,33 @@ TEST_F(PlatInputTest, ScriptRefusesBadLinesWithTheirNumber)
     EXPECT_NE(std::string::npos, error.find("cannot read"));
 }
 
+TEST_F(PlatInputTest, ScriptCommandsTakeTheNamesTheRunnerKnows)
+{
+    auto find = [](const std::string& name, long* id) {
+        if (name != "QUIT")
+            return false;
+        *id = 40002;
+        return true;
+    };
+    InputScript plain;
+    std::string error;
+    EXPECT_FALSE(plain.Parse("1 command QUIT\n", &error));
+    EXPECT_EQ("line 1: command takes ID [PARAM]", error);
+    InputScript s;
+    s.SetIdNames(find);
+    EXPECT_FALSE(s.Parse("1 command 7\n2 command NOPE 1\n", &error));
+    EXPECT_EQ("line 2: unknown command name \"NOPE\"", error);
+    ASSERT_TRUE(s.Parse("1 command QUIT 5\n1 command 7\n", &error)) << error;
+    EXPECT_EQ(2, s.PostTick(1));
+    std::vector<Event> got = TakeAll();
+    ASSERT_EQ(2u, got.size());
+    CommandRecord cmd;
+    ASSERT_TRUE(got[0].GetCommand(kParamDirect, &cmd));
+    EXPECT_EQ(40002u, cmd.commandID);
+    ASSERT_TRUE(got[1].GetCommand(kParamDirect, &cmd));
+    EXPECT_EQ(7u, cmd.commandID);
+}
+
 TEST_F(PlatInputTest, ScriptPostsEachTicksLinesInOrder)
 {
     InputScript s;
