@@ -32,7 +32,7 @@ grep -qx 'ticks 50 state 3 TITLE' "$t/c.out"
 grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
 
 # The quit command through the queue, and as a native command.
-"$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post 40002" | grep -q '^ticks [5-9] state '
+"$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post GAMECMD_QUIT" | grep -q '^ticks [5-9] state '
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command 40002" | grep -q '^ticks [5-6] state '
 
 # Commands and controls by name: post and command take a command table's
@@ -77,13 +77,12 @@ cmp "$t/g1/tick0035.png" "$t/g3/tick0035.png"
 # Runs that name a new player and visit the title leave their settings and
 # the title's draws behind: the mode dialog over the title after them, in the
 # same process, is the one a process of its own shows.
-click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 MODE="10 key Space
-30 post 42024 27"
+30 post GAMECMD_PUSHSTATE 27"
 {
   printf '%s\0' "$t/dee.out" --data "$2" --home "$t/dee" --ticks 80 -e "10 key Space
-$(click 20 512 662)
-$(click 40 400 604)
+20 click TITLECMD_CHANGEPROFILE
+40 click USERLIST_NEW
 55 type Dee
 60 key Return"
   printf '\0'

@@ -18,6 +18,8 @@ t=$(mktemp -d)
 TV=$1 DATA=$2 GOLD=$3/screens
 bad=0
 fail() { echo "FAIL: $*"; bad=1; [ -n "$TV_SOFT" ] || exit 1; }
+# click TICK X Y: a left click at a point, for what shows no control: a plot
+# of the town, the bar's tabs, a menu's button in the tick its menu comes.
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 # run NAME ARGS...: one game run with the layout check, its shots in $t/NAME,
 # its output in $t/NAME.txt. The runs are gathered, then played in turn by one
@@ -42,8 +44,8 @@ pick boot tick0100.png logo
 
 # A new player: the title, the players, the name typed, the title again.
 run front --ticks 80 --shot 19 --shot 35 --shot 58 --shot 75 -e "10 key Space
-$(click 20 512 662)
-$(click 40 400 604)
+20 click TITLECMD_CHANGEPROFILE
+40 click USERLIST_NEW
 55 type Dee
 60 key Return"
 pick front tick0019.png title
@@ -54,23 +56,23 @@ pick front tick0075.png title_welcome
 # The dialogs over the title: options, mode, premium, a message box, the
 # level select, the endless map select.
 run options --ticks 40 --shot 39 -e "10 key Space
-30 post 40014"
+30 post GAMECMD_OPTIONS"
 pick options tick0039.png options
 run mode --ticks 40 --shot 39 -e "10 key Space
-30 post 42024 27"
+30 post GAMECMD_PUSHSTATE 27"
 pick mode tick0039.png mode
 run premium --ticks 40 --shot 39 -e "10 key Space
-30 post 42024 58"
+30 post GAMECMD_PUSHSTATE 58"
 pick premium tick0039.png premium
 run box --ticks 40 --shot 39 -e "10 key Space
 30 dialog yesno"
 pick box tick0039.png message_box
 run levels --ticks 60 --shot 59 -e "10 key Space
-30 post 42024 49"
+30 post GAMECMD_PUSHSTATE 49"
 pick levels tick0059.png level_select
 run maps --ticks 60 --shot 59 -e "10 key Space
 20 level 5 1
-30 post 42023 47"
+30 post GAMECMD_SETSTATE 47"
 pick maps tick0059.png endless_maps
 
 # The career: the globe, level 1's sign, the tutorial's bar menus (money,
@@ -79,18 +81,18 @@ pick maps tick0059.png endless_maps
 # "Rent is waiting", the lot after "Let us build a house"), as a player's would.
 run road --tip-log --ticks 2090 --shot 200 --shot 390 --shot 1210 --shot 1880 --shot 2015 --shot 2080 \
     -e "10 key Space
-$(click 20 512 662)
-$(click 40 400 604)
+20 click TITLECMD_CHANGEPROFILE
+40 click USERLIST_NEW
 55 type Dee
 60 key Return
-$(click 80 243 691)
-$(click 300 512 715)
-$(click 400 512 530)
+80 click TITLECMD_PLAYCAREER
+300 click GLOBECMD_PLAY
+400 click SIGNCMD_INTRO_CONTINUE
 600 key Space
 $(click 1130 120 630)
 $(click 1830 380 330)
-$(click 1930 480 693)
-$(click 2020 379 693)"
+1930 click BARMENUPLOT_CMD_CONSTRUCTHOUSE
+2020 click BARMENUCONSTRUCTHOUSE_CMD_FIRST"
 pick road tick0200.png globe
 pick road tick0390.png level1_sign
 pick road tick1210.png money_menu
@@ -101,9 +103,9 @@ pick road tick2080.png job_menu
 # Level 4: its sign, a house of the player's, its demolition, the empty
 # lot, the Farmhouse built, the workers, materials and money tabs.
 run level4 --play 2:4 --ticks 840 --shot 90 --shot 230 --shot 260 --shot 710 --shot 750 \
-    --shot 775 --shot 790 --shot 810 --shot 830 -e "$(click 100 512 530)
+    --shot 775 --shot 790 --shot 810 --shot 830 -e "100 click SIGNCMD_INTRO_CONTINUE
 $(click 220 610 350)
-$(click 240 780 693)
+240 click BARMENUHOUSE_CMD_DEMOLISH
 270 key Space
 $(click 700 610 350)
 $(click 740 480 693)
@@ -124,10 +126,10 @@ pick level4 tick0830.png money_menu4
 # Faults of the passport, the top bar and the house menus: the passport
 # over a level, a house's plate with its upgrade button under the mouse.
 run passport --play 2:4 --ticks 80 --shot 79 -e "10 sign end
-10 post 43034 10
-40 post 43143"
+10 post PLAYCMD_SETSUBSTATE 10
+40 post PLAYCMD_PASSPORT"
 pick passport tick0079.png passport_in_play
-run upgradeplate --play 2:4 --ticks 240 --shot 239 -e "$(click 100 512 530)
+run upgradeplate --play 2:4 --ticks 240 --shot 239 -e "100 click SIGNCMD_INTRO_CONTINUE
 $(click 220 610 350)
 232 move 573 694"
 pick upgradeplate tick0239.png house_upgrade_plate
@@ -136,34 +138,34 @@ pick upgradeplate tick0239.png house_upgrade_plate
 # picture and badges), a run-down one being restored (the job's heading and
 # its meter on the panel).
 run hovered --play 2:4 --ticks 60 --shot 59 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 40 move 610 350"
 pick hovered tick0059.png house_hovered
 run upgraded --play 2:4 --ticks 60 --shot 59 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 20 plot 6 part 1
 20 plot 6 part 4
 20 plot 6 part 7
 $(click 40 610 350)"
 pick upgraded tick0059.png house_upgraded
 run restore --play 2:4 --ticks 90 --shot 89 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 20 plot 6 rundown 1
 30 restorejob 6
 $(click 40 610 350)"
 pick restore tick0089.png restore_job
 # Level 4: the house-upgrade menu of a house of the player's (each option
 # the picture of what it adds), the first option's plate under the mouse.
-run upgrade --play 2:4 --ticks 300 --shot 290 -e "$(click 100 512 530)
+run upgrade --play 2:4 --ticks 300 --shot 290 -e "100 click SIGNCMD_INTRO_CONTINUE
 $(click 220 610 350)
-240 post 3027
+240 post BARMENUHOUSE_CMD_UPGRADE
 270 move 457 694"
 pick upgrade tick0290.png upgrade_menu
 # The paint menu of that house (no button of the house menu leads to it; its
 # command does), the light blue colour under the mouse.
-run paint --play 2:4 --ticks 300 --shot 290 -e "$(click 100 512 530)
+run paint --play 2:4 --ticks 300 --shot 290 -e "100 click SIGNCMD_INTRO_CONTINUE
 $(click 220 610 350)
-240 post 3034
+240 post BARMENUHOUSE_CMD_PAINT
 270 move 415 694"
 pick paint tick0290.png paint_menu
 
@@ -177,24 +179,24 @@ done
 
 # Level 4 won: the pass sign; level 5 lost: the fail sign.
 run pass --play 2:4 --ticks 660 --shot 650 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 50 build 9 2 1
 50 build 6 6 1
 50 build 0 6 1
 50 build 1 6 1"
 pick pass tick0650.png pass_sign
-run loss --play 2:5 --ticks 400 --shot 390 -e "$(click 100 512 530)
+run loss --play 2:5 --ticks 400 --shot 390 -e "100 click SIGNCMD_INTRO_CONTINUE
 200 timer 1000"
 pick loss tick0390.png fail_sign
 
 # In a level: the mail, the tips book, the in-game menu.
 run mail --play 2:4 --ticks 80 --shot 79 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 40 mail chance"
 pick mail tick0079.png mail
-run tips --play 2:1 --ticks 20 --shot 19 -e "10 post 42060"
+run tips --play 2:1 --ticks 20 --shot 19 -e "10 post PLAYCMD_HELP"
 pick tips tick0019.png tips_book
-run menu --play 2:1 --ticks 20 --shot 19 -e "10 post 40019"
+run menu --play 2:1 --ticks 20 --shot 19 -e "10 post PLAYCMD_MENU"
 pick menu tick0019.png game_menu
 
 # Endless: the top bar, the score entry and the score table after the game.
@@ -203,39 +205,39 @@ run endless --play 5:1:endless --ticks 700 --shot 300 --shot 612 --shot 680 -e "
 40 build 1 26 1
 40 build 3 26 1
 40 build 5 26 1
-520 post 19502
+520 post SIGNCMD_PASS_CONTINUE
 600 type Dee
-$(click 640 510 483)"
+640 click MSGBOX_OK"
 pick endless tick0300.png endless_topbar
 pick endless tick0612.png score_entry
 pick endless tick0680.png score_table
 
 # The shire with its intro sign come to rest, the guides.
 run shire --ticks 120 --shot 119 -e "5 level 2 1
-5 post 42023 55"
+5 post GAMECMD_SETSTATE 55"
 pick shire tick0119.png shire
 run guide --ticks 90 --shot 89 -e "10 key Space
-$(click 30 512 722)
-$(click 50 511 388)"
+30 click TITLECMD_PREMIUM
+50 click PREMIUMCMD_STRATEGY"
 pick guide tick0089.png guide
 
 # The picture books and the About box: the strategy guide's second page,
 # the making-of's first, the tips book's second page, the About box over
 # the title.
 run guide2 --ticks 110 --shot 109 -e "10 key Space
-$(click 30 512 722)
-$(click 50 511 388)
-$(click 95 762 735)"
+30 click TITLECMD_PREMIUM
+50 click PREMIUMCMD_STRATEGY
+95 click MSGBOX_NEXT"
 pick guide2 tick0109.png guide_page2
 run making --ticks 90 --shot 89 -e "10 key Space
-$(click 30 512 722)
-$(click 50 641 388)"
+30 click TITLECMD_PREMIUM
+50 click PREMIUMCMD_MAKING"
 pick making tick0089.png making_of
-run tip2 --play 2:1 --ticks 30 --shot 29 -e "10 post 42060
-20 post 42206"
+run tip2 --play 2:1 --ticks 30 --shot 29 -e "10 post PLAYCMD_HELP
+20 post TIPSBOOK_NEXT"
 pick tip2 tick0029.png tips_page2
 run about --ticks 40 --shot 39 -e "10 key Space
-30 post 40007"
+30 post GAMECMD_ABOUT"
 pick about tick0039.png about
 # Screens just after a change on them: the options with both knobs moved
 # (one knob each), the title a frame after the premium dialog closed
@@ -243,7 +245,7 @@ pick about tick0039.png about
 # dialog's controls), the globe after Skip Tutorial (the next level's pin
 # standing in the marker's ring).
 run knobs --ticks 60 --shot 59 -e "10 key Space
-30 post 40014
+30 post GAMECMD_OPTIONS
 40 ldown 625 371
 42 move 560 371
 44 move 500 371
@@ -253,10 +255,10 @@ run knobs --ticks 60 --shot 59 -e "10 key Space
 52 lup 450 441"
 pick knobs tick0059.png options_knobs_moved
 run closed --ticks 52 --shot 51 -e "10 key Space
-30 post 42024 58
+30 post GAMECMD_PUSHSTATE 58
 50 key Escape"
 pick closed tick0051.png premium_closed
-run skipped --play 2:1 --ticks 700 --shot 690 -e "100 post 45251
+run skipped --play 2:1 --ticks 700 --shot 690 -e "100 post PLAYCMD_SKIPTUTORIAL
 110 key Y y"
 pick skipped tick0690.png globe_after_skip
 
@@ -265,28 +267,28 @@ pick skipped tick0690.png globe_after_skip
 # plate, the buildings with the Workshop's, the parks with Back under the
 # mouse; the high-score table of a new player, still empty.
 run locked --play 2:4 --ticks 210 --shot 100 --shot 150 --shot 200 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 20 build 6 0 1
 $(click 40 610 350)
-$(click 80 649 693)
+80 click BARMENUPLOT_CMD_CONSTRUCTSERVICE
 90 move 418 694
-$(click 110 829 694)
-$(click 130 733 693)
+110 click BARMENU_CMD_BACK
+130 click BARMENUPLOT_CMD_CONSTRUCTBUILDING
 140 move 449 694
-$(click 160 819 694)
-$(click 180 817 693)
+160 click BARMENU_CMD_BACK
+180 click BARMENUPLOT_CMD_CONSTRUCTPARK
 190 move 815 694"
 pick locked tick0100.png locked_services
 pick locked tick0150.png locked_buildings
 pick locked tick0200.png locked_parks_back
 run noscores --ticks 60 --shot 59 -e "10 key Space
-30 post 42023 9"
+30 post GAMECMD_SETSTATE 9"
 pick noscores tick0059.png score_table_empty
 # The saved-game warning over the title; the quit dialog over a level.
 run savewarn --ticks 40 --shot 39 -e "10 key Space
-30 post 45163"
+30 post TITLECMD_SAVEWARNING"
 pick savewarn tick0039.png saved_game_warning
-run quit --play 2:1 --ticks 20 --shot 19 -e "10 post 40013"
+run quit --play 2:1 --ticks 20 --shot 19 -e "10 post PLAYCMD_QUITDIALOG"
 pick quit tick0019.png quit_box
 
 # The check finds a fault: a box's title too long for its header line.

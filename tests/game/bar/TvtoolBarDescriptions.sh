@@ -16,7 +16,7 @@ models="7:15 8:15 9:15 11:15 13:15 14:15 15:15 16:15 17:15 19:15 20:15 21:15 22:
 # Each model in turn on plot 6: built, the plot let go (a click on the
 # grass) and selected again, its menu printed and shot.
 script="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 shots="" tick=20
 for m in $models; do
     model=${m%%:*} state=

@@ -65,11 +65,11 @@ opened=$(echo "$line" | sed 's/.*opened at \([0-9]*\))/\1/')
 # level has its QUIT dialog.
 out=$(g change --play 2:4 --trace --ticks 140 -e "10 sign end
 30 key Escape
-31 post 42023 3
+31 post GAMECMD_SETSTATE 3
 60 dialog ok
 65 key Return
-80 post 40005
-130 post 40013")
+80 post GAMECMD_NEWGAME
+130 post PLAYCMD_QUITDIALOG")
 echo "$out" | grep -q '^3[0-9] state push 6 MENU' || fail "change: the game menu did not open"
 echo "$out" | grep -q '^60 dialog 42064 opened' || fail "change: the title's box refused"
 echo "$out" | grep -q '^13[0-9] state push 25 QUIT' || fail "change: no QUIT dialog in the next level"

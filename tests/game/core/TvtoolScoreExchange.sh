@@ -101,7 +101,7 @@ g() { "$T" game --data "$W/data" --online-scores "$to" "$@"; }
 # 42069 from the title: the working box, the fetches, the daily view.
 reply 'retval=ok&name[1]=Zed&completiontime[1]=5000&workersemployed[1]=2&name[2]=Amy&completiontime[2]=4000'
 out=$(g --home "$W/a" --ticks 300 --trace --out "$W/a/o" --shot 55 --shot 290 -e "10 key Space
-30 post 42069
+30 post GAMECMD_SCORENAME
 265 netwait 30000")
 printf '%s\n' "$out" | grep -qx '31 state push 8 SCORENAME' || fail "no push: $out"
 printf '%s\n' "$out" | grep -q '^2[6-9][0-9] state set 9 SCORES$' || fail "no table: $out"
@@ -114,7 +114,7 @@ grep -q 'action=getscores' "$W/srv/requests.log" 2>/dev/null && fail "plain body
 # the exchange off, and the next 42069 closes at once.
 reply 'retval=no'
 out=$(g --home "$W/b" --ticks 120 --trace --out "$W/b/o" --shot 75 -e "10 key Space
-30 post 42069
+30 post GAMECMD_SCORENAME
 60 netwait 30000
 80 move 270 487
 81 ldown 270 487
@@ -126,14 +126,14 @@ printf '%s\n' "$out" | grep -q '^9[0-9] state set 9 SCORES$' || fail "no table a
 grep -rqx 'Misc:DisableWorldRecords=1' "$W/b/config" || fail "not kept off"
 before=$(nreq)
 out=$(g --home "$W/b" --ticks 60 --trace -e "10 key Space
-30 post 42069")
+30 post GAMECMD_SCORENAME")
 printf '%s\n' "$out" | grep -qx '3[0-9] state set 9 SCORES' || fail "off: $out"
 [ "$(nreq)" = "$before" ] || fail "sent while off"
 
 # Escape while working: the error box; Return closes it; the exchange stays on.
 reply 'retval=ok'
 out=$(g --home "$W/c" --ticks 80 --trace -e "10 key Space
-30 post 42069
+30 post GAMECMD_SCORENAME
 40 key Escape
 50 key Return")
 printf '%s\n' "$out" | grep -qx '4[0-9] command 42033 [0-9]*' || fail "no cancel: $out"

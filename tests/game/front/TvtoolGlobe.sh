@@ -34,7 +34,6 @@ run() {
 has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasre() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line like '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
-click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 # The topics the guide started, in order, on one line.
 topics() { sed -n 's/^[0-9]* [0-9]* mayor line \([^ ]*\) .*/\1/p' "$t/$1.txt" | tr '\n' ' '; }
 
@@ -42,13 +41,13 @@ topics() { sed -n 's/^[0-9]* [0-9]* mayor line \([^ ]*\) .*/\1/p' "$t/$1.txt" | 
 # globe; Play starts career level 1.
 home road
 run road --ticks 330 --out "$t/road/o" --shot 200 -e "10 key Space
-$(click 20 512 662)
-$(click 40 400 604)
+20 click TITLECMD_CHANGEPROFILE
+40 click USERLIST_NEW
 55 type Dee
 60 key Return
-$(click 80 243 691)
+80 click TITLECMD_PLAYCAREER
 250 globe print
-$(click 300 512 715)"
+300 click GLOBECMD_PLAY"
 has road '82 state set 46 GLOBE'
 has road '301 command 45237 0'
 has road '302 command 40005 0'
@@ -62,7 +61,7 @@ same "$t/road/o/tick0200.png" globe_newgame.png || fail "road: globe picture"
 # the third, the reminder 5 s after the last.
 home newgame
 run newgame --ticks 2100 -e "5 level 2 1
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 $(for k in $(seq 100 100 1200); do echo "$k globe print"; done)
 2090 globe print"
 [ "$(topics newgame)" = "MTVRMAP_NewGame_0 MTVRMAP_NewGame_1 MTVRMAP_NewGame_2 Glober_ClickPlayReminder " ] ||
@@ -78,9 +77,9 @@ hasre newgame '^2090 @[0-9]* globe substate 1 step 3 .* reminder 1$'
 # Every row of the choice: the sequence and the drop flag.
 home passed passed.prefs
 run passed --ticks 400 -e "5 level 2 7
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 40 globe print
-$(click 300 512 715)
+300 click GLOBECMD_PLAY
 330 key Escape"
 hasre passed '^40 @[0-9]* globe substate 3 step [0-9] level -1 current -1 select 0 drop 0 '
 hasre passed '^40 @[0-9]* globe button 45237 at 511,714 set GLOBE_BUTTONS_JOURNAL$'
@@ -89,7 +88,7 @@ hasre passed 'mayor line Glober_SelectLevel_0 '
 has passed '302 state push 49 LEVEL'
 home cont midcareer.prefs
 run cont --ticks 300 -e "5 level 2 12
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 100 globe print
 200 key Escape"
 hasre cont '^100 @[0-9]* globe substate 4 step [0-9] level 12 current 12 select 0 drop 0 '
@@ -100,7 +99,7 @@ has cont '203 command 40012 0'
 has cont '203 state set 3 TITLE'
 home other midcareer.prefs
 run other --ticks 30 -e "5 level 2 25
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 20 globe print"
 hasre other '^20 @[0-9]* globe substate 2 step 0 level 25 current 25 select 0 drop 0 '
 
@@ -109,7 +108,7 @@ hasre other '^20 @[0-9]* globe substate 2 step 0 level 25 current 25 select 0 dr
 home drop early.prefs
 run drop --ticks 700 -e "5 level 2 3
 5 globe select
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 20 globe print"
 hasre drop '^20 @[0-9]* globe substate 2 step 0 level 3 current 3 select 1 drop 1 '
 hasre drop '^20 @[0-9]* globe pin 3 drop 1 at .* hidden$'
@@ -125,7 +124,7 @@ crown=$(sed -n 's/^\([0-9]*\) @\([0-9]*\) sound start GAME_GLOBECROWNAPPEAR .*/\
 # centres one pixel up and left).
 home bonus
 run bonus --ticks 40 -e "5 level 7 1
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 20 globe print"
 hasre bonus '^20 @[0-9]* globe button 45236 at 411,714 set GLOBE_BUTTONS_MENU$'
 hasre bonus '^20 @[0-9]* globe button 45237 at 611,714 set GLOBE_BUTTONS_PLAY'
@@ -135,7 +134,7 @@ hasnt bonus 'globe button 45280'
 # sound, stays while the guide talks and goes; then the last word.
 home award midcareer.prefs
 run award --ticks 900 -e "5 level 2 12
-5 post 42023 46
+5 post GAMECMD_SETSTATE 46
 10 globe substate 6"
 hasre award 'sound start GAME_GLOBEAWARDAPPEAR '
 hasre award 'mayor line Glober_FinishedGamePerfect_2 '
@@ -145,7 +144,7 @@ hasre award 'mayor line Glober_FinishedGamePerfect_3 '
 # 2 is locked).
 home intro
 run intro --ticks 1500 --out "$t/intro/o" --shot 60 -e "5 level 2 1
-5 post 42023 55
+5 post GAMECMD_SETSTATE 55
 30 shire print
 200 sign end
 210 shire print
@@ -163,7 +162,7 @@ hasre intro '^210 @[0-9]* shire button 45268$'
 # 1), then the reminder; the visit written.
 home later midcareer.prefs
 run later --ticks 1500 --out "$t/later/o" --shot 60 -e "5 level 2 20
-5 post 42023 55
+5 post GAMECMD_SETSTATE 55
 30 move 180 250
 50 shire print
 1490 shire print"
@@ -178,7 +177,7 @@ hasre later '^1490 @[0-9]* shire substate 2 step 3 .* reminder 1 '
 # as usual (Escape leaves for the globe); R restarts the intro.
 home keys midcareer.prefs
 run keys --ticks 200 -e "5 level 2 20
-5 post 42023 55
+5 post GAMECMD_SETSTATE 55
 20 key Right
 21 key Down
 22 key B
@@ -209,8 +208,8 @@ has keys '105 state set 46 GLOBE'
 home title midcareer.prefs
 run title --ticks 100 -e "5 level 2 20
 5 shire fromtitle
-5 post 42023 55
-$(click 60 512 715)"
+5 post GAMECMD_SETSTATE 55
+60 click SHIRECMD_PLAY"
 has title '61 command 45268 0'
 has title '62 command 40012 0'
 has title '62 state set 3 TITLE'

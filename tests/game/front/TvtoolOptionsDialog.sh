@@ -31,11 +31,11 @@ have() {
 }
 home s
 "$TV" game --data "$DATA" --home "$t/s" --online-scores --ticks 70 --out "$t/s/out" --shot 39 -e "10 key Space
-30 post 40014
+30 post GAMECMD_OPTIONS
 42 key Return
-50 post 40014
-52 post 42164
-53 post 42195
+50 post GAMECMD_OPTIONS
+52 post OPTIONSCMD_RECORDSOFF
+53 post OPTIONSCMD_ALWAYSDOWNLOADOFF
 60 key Return" >/dev/null
 tv_golden "$t/s/out/tick0039.png" "$GOLD/frontend_options_stored.png" ||
     fail "the dialog does not show the stored values"

@@ -36,7 +36,7 @@ out=$("$TV" game --data "$t/s/data" --home "$t/s" --ticks 120 --out "$t/s/o" --s
 echo "$out" | grep -qx 'ticks 120 state 3 TITLE'
 same "$t/s/o/tick0119.png" title_standard.png
 l26="10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 300 key Space"
 "$TV" game --data "$t/s/data" --home "$t/s26" --play 2:26 --ticks 700 --tip-log -e "$l26" >"$t/s26.txt"
 "$TV" game --data "$DATA" --home "$t/p26" --play 2:26 --ticks 700 --tip-log -e "$l26" >"$t/p26.txt"

@@ -14,10 +14,10 @@ names() { "$TV" profile print --home "$t/$1" | sed -n 's/^\[User[0-9]\] Name = /
 
 # New from the list, then a name typed with Return: the answers, the new
 # profile current, the settings private.
-out=$(g a --ticks 60 --out "$t/a" --shot 47 -e "20 post 42024 30
+out=$(g a --ticks 60 --out "$t/a" --shot 47 -e "20 post GAMECMD_PUSHSTATE 30
 30 ldown 400 604
 31 lup 400 604
-40 post 42024 29
+40 post GAMECMD_PUSHSTATE 29
 45 type Ann Lee
 50 key Return")
 echo "$out" | grep -qx '21 state push 30 USERLIST'
@@ -28,30 +28,30 @@ tv_golden "$t/a/tick0047.png" "$GOLD/user_name_typing.png"
 [ "$(stat -c %a "$t/a/config/TOVARRA5/TOVARRA5.prefs")" = 600 ]
 
 # A third profile; the list of three with the current one white.
-g a --ticks 40 --out "$t/b" --shot 35 -e "10 post 42024 29
+g a --ticks 40 --out "$t/b" --shot 35 -e "10 post GAMECMD_PUSHSTATE 29
 15 type Bo
 16 key Return
-30 post 42024 30" >/dev/null
+30 post GAMECMD_PUSHSTATE 30" >/dev/null
 tv_golden "$t/b/tick0035.png" "$GOLD/user_list_three.png"
 [ "$(names a)" = 'Guest,Ann Lee,Bo,' ]
 
 # Two clicks on the first profile 75 ms apart: OK; 425 ms apart: two
 # selections, the list stays open (the Accept flash starts once).
-out=$(g a --ticks 40 -e "10 post 42024 30
+out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 30
 20 ldown 511 371
 20 lup 511 371
 23 ldown 511 371
 23 lup 511 371")
 echo "$out" | grep -qx '2[4-8] command 44074 42032'
 [ "$(current a)" = 'current 0 Guest' ]
-out=$(g a --ticks 40 -e "10 post 42024 30
+out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 30
 20 ldown 511 413
 20 lup 511 413
 37 ldown 511 413
 37 lup 511 413")
 ! echo "$out" | grep -q 'command 44074'
 # Escape after a click: cancelled, the clicked profile current.
-out=$(g a --ticks 40 -e "10 post 42024 30
+out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 30
 20 ldown 511 455
 20 lup 511 455
 30 key Escape")
@@ -60,21 +60,21 @@ echo "$out" | grep -qx '3[1-3] command 44074 42033'
 
 # The 18th character and those above 126 are not taken; a blank name
 # answers cancel; an existing name in other case selects that profile.
-g a --ticks 40 -e "10 post 42024 29
+g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 29
 15 type abcdefghijklmnopqrst
 17 key Return" >/dev/null
 [ "$(current a)" = 'current 3 abcdefghijklmnopq' ]
-g a --ticks 40 -e "10 post 42024 29
+g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 29
 15 type Cy
 16 key A 200
 17 key Return" >/dev/null
 [ "$(current a)" = 'current 4 Cy' ]
-out=$(g a --ticks 40 -e "10 post 42024 29
+out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 29
 15 key Space
 16 key Space
 17 key Return")
 echo "$out" | grep -q 'command 44069 42033'
-out=$(g a --ticks 40 -e "10 post 42024 29
+out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 29
 15 type ANN LEE
 16 key Return")
 echo "$out" | grep -q 'command 44069 44070'
@@ -83,7 +83,7 @@ echo "$out" | grep -q 'command 44069 44070'
 
 # A relative home is taken from the current folder, not left to the real
 # user's settings.
-(cd "$t" && "$TV" game --data "$DATA" --home rel/h --ticks 20 -e "10 post 42024 29
+(cd "$t" && "$TV" game --data "$DATA" --home rel/h --ticks 20 -e "10 post GAMECMD_PUSHSTATE 29
 12 type Cy
 13 key Return" >/dev/null)
 [ "$(names rel/h)" = 'Guest,Cy,' ]

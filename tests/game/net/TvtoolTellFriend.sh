@@ -24,7 +24,7 @@ g() { "$T" game --data "$W/data" "--connect-to=127.0.0.1:$port" "$@"; }
 nreq() { [ -f "$W/srv/requests.log" ] && wc -l < "$W/srv/requests.log" || echo 0; }
 # The form from 42024 43: a name, the own address, Tab to the fourth friend.
 form="10 key Space
-20 post 42024 43
+20 post GAMECMD_PUSHSTATE 43
 25 type Al
 26 key Tab
 27 type al@example.test
@@ -89,7 +89,7 @@ rm "$W/srv/tellfriend.check"
 # Bad values: no friend address; nothing is sent.
 before=$(nreq)
 out=$(g --home "$W/d" --ticks 60 --trace -e "10 key Space
-20 post 42024 43
+20 post GAMECMD_PUSHSTATE 43
 25 type Al
 40 key Return")
 printf '%s\n' "$out" | grep -q '^[0-9]* command 45176 0$' || fail "bad values: $out"
@@ -98,8 +98,7 @@ printf '%s\n' "$out" | grep -q '^[0-9]* command 45176 0$' || fail "bad values: $
 # Cancel while checking: the box closes, nothing is reported.
 out=$(g --home "$W/e" --ticks 90 --trace -e "$form
 46 move 512 477
-47 ldown 512 477
-47 lup 512 477
+47 click MSGBOX_CANCEL
 $wait_net")
 printf '%s\n' "$out" | grep -q '^4[0-9] state pop 44 WORKINGTELLAFRIEND$' || fail "no cancel: $out"
 printf '%s\n' "$out" | grep -q 'tellfriend sent 0 canceled 1$' || fail "cancel flag: $out"

@@ -41,11 +41,11 @@ win5() {
 # A career level from the reset through the intro, play, the win, the
 # earnings and the pass into the next level's reset.
 run career --play 2:4 --ticks 800 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win4 50)
 60 print play
 120 print play
-700 post 19502"
+700 post SIGNCMD_PASS_CONTINUE"
 golden career
 # The level's clocks stand once it is won; the ambient birds each once
 # before a repeat.
@@ -56,7 +56,7 @@ golden career
 
 # The tutorial: no earnings and no jingle, the skip button, rated expert.
 run tutorial --play 2:1 --ticks 850 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 50 build 6 0 1
 50 build 5 0 1
 50 construct 6 1
@@ -67,9 +67,9 @@ hasnt tutorial '@[0-9]* substate 6$'
 # The level started again: the last start's skip button goes at once (not
 # fading over the new start) and the new start makes its own, one on screen.
 run skip --play 2:1 --ticks 80 -e "10 sign end
-10 post 43034 10
-40 post 43034 1
-41 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
+40 post PLAYCMD_SETSUBSTATE 1
+41 post PLAYCMD_SETSUBSTATE 10
 60 print bar"
 [ "$(grep -c 'skip-tutorial button added' "$t/skip.txt")" = 2 ] || fail "skip: not one button a start"
 [ "$(grep -c '^60 .* PLAY_BUTTONS_SKIPENTIRETUTORIAL ' "$t/skip.txt")" = 1 ] || fail "skip: two buttons"
@@ -77,7 +77,7 @@ has skip '42 @1125 substate 10'
 
 # A bonus level has the earnings and the jingle.
 run bonus --play 7:1 --ticks 1450 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 50 build 6 0 1
 50 build 5 0 1
 50 construct 6 1
@@ -93,12 +93,12 @@ run endless --play 5:1:endless --ticks 650 -e "40 earn 1000000
 40 build 1 26 1
 40 build 3 26 1
 40 build 5 26 1
-520 post 19502"
+520 post SIGNCMD_PASS_CONTINUE"
 golden endless
 
 # A loss by the timer: the fail sign, no win afterwards.
 run loss --play 2:4 --ticks 200 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 40 timer 1000
 150 build 9 2 1"
 has loss '79 @2025 loss'
@@ -109,7 +109,7 @@ hasnt loss ' win$'
 # A win and the timer's end in one frame (a timer below the frame's delta
 # ends at 0): the win.
 run both --play 2:4 --ticks 120 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 40 timer 10
 $(win4 40)
 41 print play"
@@ -120,13 +120,13 @@ hasnt both ' loss$'
 # The win delay: the mayor's short line, and a very long one cut to 5000 ms
 # (250 more to its end) while the foreman's ends 250 ms from the win.
 run short --play 2:4 --ticks 200 --person-log -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 50 talk mayor 1000
 $(win4 50)"
 has short '50 1300 mayor line TestMayor start 1675 stop 2275'
 has short '50 @1300 schedule substate 5 at 2775'
 run long --play 2:4 --ticks 300 --person-log -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 50 talk mayor 60000
 50 talk foreman 60000
 $(win4 50)"
@@ -136,7 +136,7 @@ has long '50 @1300 schedule substate 5 at 6300'
 
 # A running job holds sub-state 5 until it ends; without one 5 lasts 3100 ms.
 run job --play 2:4 --ticks 600 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 45 build 10 0 1
 45 construct 10 1
 $(win4 50)"
@@ -147,14 +147,14 @@ has career '56 @1450 schedule substate 6 at 4500'
 
 # Trouble on a player house holds the win; on a farm it does not.
 run trouble --play 2:4 --ticks 200 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win4 50)
 50 state 6 1
 100 state 6 0"
 hasnt trouble '^5[0-9] .* win$'
 has trouble '100 @2550 win'
 run farm --play 2:4 --ticks 120 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win4 50)
 50 build 10 42 1
 50 state 10 20"
@@ -162,33 +162,33 @@ has farm '50 @1300 win'
 
 # 3 and 4 have no entry: no sub-state, and the frame's tests stand still.
 run three --play 2:4 --ticks 120 -e "10 sign end
-10 post 43034 3
+10 post PLAYCMD_SETSUBSTATE 3
 $(win4 50)
-60 post 43034 4"
+60 post PLAYCMD_SETSUBSTATE 4"
 has three '11 @275 substate 3 refused'
 has three '61 @1525 substate 4 refused'
 hasnt three ' win$'
 
 # Leaving 6 before the earnings finished fades the jingle out.
 run early --play 2:4 --ticks 300 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win4 50)
-200 post 43142"
+200 post PLAYCMD_NEXTLEVEL"
 has early '201 @5025 sound fade GAME_GOALSCOMPLETED vol 65 ms 500 stop 1'
 has early '201 @5025 substate 12'
 
 # A restart in the win delay: the old schedule dies with the reset, also
 # when its 42021 is already queued behind the restart.
 run restart --play 2:4 --ticks 200 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win4 50)
-52 post 43034 1"
+52 post PLAYCMD_SETSUBSTATE 1"
 hasnt restart '@[0-9]* substate 5$'
 run queued --play 2:4 --ticks 200 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win4 50)
-54 post 45223 1
-55 post 43034 1"
+54 post PLAYCMD_SETBARMENU 1
+55 post PLAYCMD_SETSUBSTATE 1"
 has queued '55 @1425 post 42021 5'
 has queued '56 @1425 substate 1'
 has queued '57 @1525 ignored substate 5'
@@ -197,17 +197,17 @@ hasnt queued '@[0-9]* substate 5$'
 # The last level of a city: Continue goes to the globe, sent when the frame
 # has ended; the globe comes up.
 run globe --play 2:5 --ticks 900 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win5 50)
-800 post 19502"
+800 post SIGNCMD_PASS_CONTINUE"
 golden globe
 # Leaving for another level on the way: the next Init keeps the game (no new
 # game values or tips) and starts the advanced level.
 run travel --play 2:5 --ticks 860 --tip-log -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(win5 50)
-800 post 45238
-805 post 42023 4"
+800 post PLAYCMD_TRAVEL
+805 post GAMECMD_SETSTATE 4"
 has travel '806 state set 4 PLAY'
 [ "$(grep -c ' tips init$' "$t/travel.txt")" = 1 ] || fail "travel: tips again"
 grep -q '^806 @[0-9]* reset level 6 track 2 mode 0$' "$t/travel.txt" || fail "travel: level 6"
@@ -215,7 +215,7 @@ grep -q '^806 @[0-9]* substate 9$' "$t/travel.txt" || fail "travel: level 6's si
 
 # The screen at the tutorial's intro and in play.
 run shot --play 2:1 --ticks 40 --out "$t/s" --shot 5 --shot 35 -e "10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 [ "$pass" = gather ] || tv_golden "$t/s/tick0005.png" "$PICS/play_intro.png" || fail "intro picture"
 [ "$pass" = gather ] || tv_golden "$t/s/tick0035.png" "$PICS/play_screen.png" || fail "play picture"
 }

@@ -27,7 +27,7 @@ picture() { tv_golden "$t/$1/$2" "$GOLD/$3" || fail "$1: $2 differs from $3"; }
 has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 START="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 
 # The sign: requested at tick 40 for 500 ms on; clicks before and after the
 # guard; a second request while it shows is refused.
@@ -81,8 +81,7 @@ picture dialog tick0195.png dialog_dir7.png
 run dialogoff --play 2:4 --ticks 180 -e "$START
 40 tipdialog 500 300 0
 50 tipdialog 500 300 8
-60 ldown 620 576
-60 lup 620 576
+60 click POPUPTIP_CMD_DISABLE
 120 ldown 620 576
 120 lup 620 576"
 has dialogoff 'tip dialog up dir 8 point 500,300'

@@ -28,7 +28,7 @@ has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 # The intro sign away, play on; the developer code typed.
 START="10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 35 key Q Q
 35 key X X
 35 key C C

@@ -21,12 +21,13 @@ run() {
 golden() { tv_golden "$t/$1.txt" "$GOLD/$1.txt" || fail "$1 transcript"; }
 has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
-# click TICK X Y: a left click.
+# click TICK X Y: a left click at a point, for what is no control: a plot of
+# the town, the bar's tabs; the first house's button is hovered there too.
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 # The bar's money tab, the lot menu's construct button, the first house.
-MONEY="120 630" CONSTRUCT="480 693" RAMBLER="379 693"
+MONEY="120 630" CONSTRUCT=BARMENUPLOT_CMD_CONSTRUCTHOUSE RAMBLER="379 693"
 START="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 
 # Level 1: the houses shown, the rent collected, the money menu, a Rambler
 # built on the first lot ("Intro2" comes while it is built: Space ends it),
@@ -35,7 +36,7 @@ START="10 sign end
 LEVEL1="$START
 $(click 520 $MONEY)
 $(click 1220 380 330)
-$(click 1320 $CONSTRUCT)
+1320 click $CONSTRUCT
 $(click 1410 $RAMBLER)
 1620 key Space
 2300 print play
@@ -46,7 +47,7 @@ $(click 2800 610 330)
 2990 print play
 3090 unlist 6
 $(click 3140 610 330)
-$(click 3190 $CONSTRUCT)
+3190 click $CONSTRUCT
 $(click 3240 $RAMBLER)"
 run level1 h1 --play 2:1 --ticks 3800 -e "$LEVEL1"
 golden level1
@@ -59,7 +60,7 @@ clock() { grep " play leveltime" "$t/$1.txt" | sed -n "${2}p" | sed 's/.* timer 
 # Command 45233 in the construct phase: the closing, then the skip's line.
 run skip1 hs --play 2:1 --ticks 1500 -e "$START
 $(click 520 $MONEY)
-1200 post 45233"
+1200 post PLAYCMD_SKIPINSTRUCTIONS"
 has skip1 'tips skip: tutorial instructions skipped'
 has skip1 'tips level 1 updated-goals 99: closing, the tutorial ends'
 has skip1 'tips level 1 free 1: say TutSkipTutorial'
@@ -71,7 +72,7 @@ hasnt skip1 'updated-goals [0-4]:'
 run quit1 hq --play 2:1 --ticks 1370 -e "$START
 $(click 520 $MONEY)
 $(click 1220 380 330)
-$(click 1320 $CONSTRUCT)"
+1320 click $CONSTRUCT"
 has quit1 'tips level 1 construct 3: construct menu open'
 hasnt quit1 'construct 4:'
 run cont1 hq --continue --ticks 150
@@ -86,21 +87,21 @@ hasnt cont1 'own-houses\|collect-rent\|money-menu'
 # ends it), the goals again and another house for sale chosen; then free
 # play: it is bought, the town's extra sale is forced and the mayor asks for
 # one more upgrade.
-BUY="632 693" UPGRADE="572 693"
+BUY=BARMENUHOUSE_CMD_BUY UPGRADE=BARMENUHOUSE_CMD_UPGRADE
 UPGRADED="$START
 $(click 450 $MONEY)
 $(click 1100 610 490)
-$(click 1200 $BUY)
-$(click 1950 $UPGRADE)
+1200 click $BUY
+1950 click $UPGRADE
 2200 move 540 693
-$(click 2350 456 693)"
+2350 click BARMENUUPGRADEHOUSE_CMD_OPTION_FIRST"
 run level2 h2 --play 2:2 --ticks 3980 -e "$UPGRADED
 2530 key Space
 3000 print play
 $(click 3204 $MONEY)
 3600 print play
 $(click 3610 150 330)
-$(click 3660 $BUY)
+3660 click $BUY
 3760 print play"
 golden level2
 has level2 'tips level 2 updated-goals 5: closing, the tutorial ends'
@@ -119,27 +120,27 @@ has slow2 'tips level 2 upgrade 7: say TutUpgradeHouse7'
 # built: Space ends it); the goals again; the Rambler listed, the town's own
 # offer accepted; the last goals and the second lot; then free play: the
 # construct menu opened short of materials gives the materials reminder.
-MATERIALS="445 630" ORDER="420 693" SELL="488 693" ACCEPT="591 693"
+MATERIALS="445 630" ORDER=BARMENURES_CMD_BUYMATERIALS SELL=BARMENUHOUSE_CMD_SELL ACCEPT=BARMENUOFFER_CMD_ACCEPT
 run level3 h3 --play 2:3 --ticks 5000 -e "$START
 $(click 450 $MONEY)
 $(click 850 610 490)
-$(click 1000 $CONSTRUCT)
+1000 click $CONSTRUCT
 1100 move $RAMBLER
 $(click 1400 $MATERIALS)
-$(click 1500 $ORDER)
+1500 click $ORDER
 $(click 1880 610 490)
-$(click 2000 $CONSTRUCT)
+2000 click $CONSTRUCT
 $(click 2100 $RAMBLER)
 2280 key Space
 $(click 2620 $MONEY)
 $(click 3043 610 490)
-$(click 3143 $SELL)
-$(click 3900 $ACCEPT)
+3143 click $SELL
+3900 click $ACCEPT
 4290 print play
 $(click 4340 $MONEY)
 4680 print play
 $(click 4690 840 490)
-$(click 4730 $CONSTRUCT)
+4730 click $CONSTRUCT
 4900 print play"
 golden level3
 has level3 'tips level 3 sell 5: an offer came'
