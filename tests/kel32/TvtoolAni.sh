@@ -3,12 +3,11 @@
 # to bytes that dump back to the same text and bytes, and the trace is the
 # one worked out from the player's update order.
 # Usage: TvtoolAni.sh TVTOOL FIXTURE_FOLDER
-set -eu
+. "$(dirname "$0")/../support/script.sh"
+set -u
 T="$1"
 D="$2"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 "$T" ani pack "$D/trace.txt" "$W/t.ani"
 "$T" ani dump "$W/t.ani" >"$W/t.txt"

@@ -3,12 +3,11 @@
 # the sets of a tree, the delay-load marker with and without --no-delay, and
 # a drawn page whose pixels and location records are worked out by hand.
 # Usage: TvtoolImgset.sh TVTOOL FIXTURE
-set -eu
+. "$(dirname "$0")/../support/script.sh"
+set -u
 T="$1"
 D="$2"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 tab="$(printf '\t')"
 # Name, first, last, table size, valid images, delay-load marker. A1 is

@@ -5,13 +5,12 @@
 # 2 a channel (skipped without a context); the drift scene archived after 5
 # frames and loaded draws its sixth frame; the dirty scene against kel_dirty.png.
 # Usage: TvtoolKel.sh TVTOOL FIXTURE GOLDEN
-set -eu
+. "$(dirname "$0")/../support/script.sh"
+set -u
 T="$1"
 D="$2"
 G="$3"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 rgb() { convert "$1" -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' ' '; }
 
 out=$("$T" kel --list --rez "$D")

@@ -3,13 +3,12 @@
 # compressed world dump alike but for the flag line, and the drawn picture
 # matches the golden one; a damaged file is refused.
 # Usage: TvtoolWorld.sh TVTOOL FIXTURE GOLDEN
-set -eu
+. "$(dirname "$0")/../support/script.sh"
+set -u
 T="$1"
 D="$2"
 G="$3"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 rgb() { convert "$1" -depth 8 rgb:- | od -An -v -tu1 | tr -s ' \n' ' '; }
 
 "$T" world dump "$D/meadow.wld" --data "$D" > "$W/plain.txt"

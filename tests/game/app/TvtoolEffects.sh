@@ -2,14 +2,13 @@
 # tvtool kel's game scene with the effects the game never starts, seeded,
 # against golden frames. Usage: TvtoolEffects.sh TVTOOL DATA GOLDEN_DIR
 # (after a reviewed change: run with TV_UPDATE_GOLDEN=1 to write the goldens).
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 # A fireworks show whose launches grow likelier with its time: 40 s at
 # 100 ms a frame, with its bursts.

@@ -3,10 +3,8 @@
 # logo with its ball against the goldens, the log's start-up and shut-down in
 # order, skipping the logo to the title, the quit command queued and native, an empty data
 # folder. $1 tvtool, $2 the data folder, $3 the goldens' folder.
-set -e
+. "$(dirname "$0")/../../support/script.sh"
 . "$(dirname "$0")/../../support/golden.sh"
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
 
 # 200 ticks: start-up, then the logo.
 out=$("$1" game --data "$2" --home "$t/h" --ticks 200 --out "$t/a" --shot p3 --shot 100)

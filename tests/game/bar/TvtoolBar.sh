@@ -1,11 +1,10 @@
 #!/bin/sh
 # The bar in tvtool town run and tvtool kel: TvtoolBar.sh TVTOOL BUILT_DATA_FOLDER
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 T="$1"
 D=$(cd "$2" && pwd)
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 # Set up as a level reset does (the money menu; the house menu without a
 # selected plot does not open, so none shows); commands are answered as the

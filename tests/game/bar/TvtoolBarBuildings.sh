@@ -8,15 +8,14 @@
 # Bank's plate with its interest meter as a picture.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the transcript and the picture instead of comparing them.
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
 TEXTS="$4"
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 run() { "$T" town run --data "$D" --texts "$TEXTS" --track 5 --level 1 --mode 0 --money 1000000 \
   --workers 40 --materials 100000 "$@"; }

@@ -7,15 +7,14 @@
 # deferred); print bar and plates along the way against a transcript.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the transcript instead of comparing it.
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
 TEXTS="$4"
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 "$T" town run --data "$D" --texts "$TEXTS" --owns 0 --track 5 --level 1 --mode 1 --money 20000 \
   --workers 12 --materials 100000 -e "bar; print bar; click 100 300; print bar; plates;

@@ -7,15 +7,14 @@
 # more-houses menu hovered on a model.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the texts. TV_UPDATE_GOLDEN=1
 # writes the transcript and pictures instead of comparing them.
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 GOLD="$3/bar"
 TEXTS="$4"
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 golden() { tv_golden "$W/$1" "$GOLD/$1" || fail "$1 differs from its golden"; }
 town() { "$T" town run --data "$D" --texts "$TEXTS" "$@"; }
 

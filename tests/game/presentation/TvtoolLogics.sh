@@ -2,14 +2,13 @@
 # tvtool kel's game scene with the general sprite logics and digit numbers
 # against golden frames. Usage: TvtoolLogics.sh TVTOOL DATA GOLDEN_DIR
 # (after a reviewed change: run with TV_UPDATE_GOLDEN=1 to write the goldens).
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 # One page of numbers in every flag mix, and the hint pictures.
 "$T" kel --data "$D" --frames 2 --shot 2 --out "$W/numbers" -e "

@@ -7,14 +7,13 @@
 # rest through tvtool kel, its command once. Against the reviewed pictures
 # and transcripts in data/ploteffects.
 # Usage: TvtoolPlotEffects.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes them).
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D=$(cd "$2" && pwd)
 G="$3/ploteffects"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 golden() { tv_golden "$W/$1" "$G/$1" || fail "$1 differs from the reviewed one (see $W/$1)"; }
 
 # Trucks: plot 0's road is one point (its crew is there on the first moving

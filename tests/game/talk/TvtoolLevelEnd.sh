@@ -8,14 +8,13 @@
 # time and a second one refused; the bonus sign; the digit-image number, the
 # seconds timer, the mode manager and the appeal flow.
 # Usage: TvtoolLevelEnd.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes the goldens).
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D="$2"
 G="$3/levelend"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 # run NAME FRAMES SCRIPT: the scene at 50 ms a frame, sounds and commands,
 # without the ends of sounds (the mixer's own time).
 run() {

@@ -3,14 +3,13 @@
 # the person and sound logs against tests/game/data/person/NAME.txt, and
 # golden frames of the four bubbles. Usage: TvtoolPerson.sh TVTOOL DATA
 # GOLDEN_DIR (after a reviewed change: run with TV_UPDATE_GOLDEN=1 to write both).
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 # The mix's audible and silent lines and the sounds' ends are left out.
 run() {
     frames="$1"

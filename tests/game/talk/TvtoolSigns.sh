@@ -4,14 +4,13 @@
 # sign's fall, dock, confetti, Continue and leave as a transcript of the
 # board's y, the sounds and the commands; refused kinds.
 # Usage: TvtoolSigns.sh TVTOOL DATA GOLDEN_DIR (TV_UPDATE_GOLDEN=1 writes the goldens).
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 D="$2"
 G="$3"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 # Each kind landed, 4 s after it started: track 2's level 4 in career mode,
 # passed in 1 s (perfect).

@@ -4,11 +4,9 @@
 # screens laid out on one contact sheet against the reviewed one.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the sheet instead of comparing it.
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 TV=$1 DATA=$2 GOLD=$3/towns.png
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 levels() {
     for l in $(seq 1 45); do echo "2:$l"; done
     for l in $(seq 1 8); do echo "5:$l:endless"; done

@@ -4,14 +4,13 @@
 # picture. The test-only image sets are built from data/gui.vkf into an
 # overlay of the sample data.
 # Usage: TvtoolGui.sh TVTOOL BUILT_DATA_FOLDER (TV_UPDATE_GOLDEN=1 writes the goldens)
-set -eu
+. "$(dirname "$0")/../../support/script.sh"
+set -u
 . "$(dirname "$0")/../../support/golden.sh"
 T="$1"
 DATA="$2"
 D="$(cd "$(dirname "$0")/data" && pwd)"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 mkdir -p "$W/src/rez" "$W/src/gen"
 cp "$D/gui.vkf" "$W/src/gen/"

@@ -1,10 +1,9 @@
 #!/bin/sh
 # tvtool rez and vkf --rez on archives and folders: TvtoolRez.sh TVTOOL
-set -eu
+. "$(dirname "$0")/../../../support/script.sh"
+set -u
 T="$1"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 
 mkdir -p "$W/one" "$W/main/info" "$W/main/game/images" "$W/over/GAME/IMAGES" "$W/over/GAME/sounds"
 printf 'WXYZ' > "$W/one/A.PNG"

@@ -1,11 +1,10 @@
 #!/bin/sh
 # tvtool vkm run on the test folder: TvtoolVkm.sh TVTOOL
-set -eu
+. "$(dirname "$0")/../../../support/script.sh"
+set -u
 T="$1"
 D="$(cd "$(dirname "$0")/data" && pwd)"
-W="$(mktemp -d)"
-trap 'rm -rf "$W"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+W=$t
 px() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 
 out=$("$T" vkm run --rez "$D" --script "$D/main.vkm" --out "$W/main.png") || fail "run: $out"
