@@ -252,8 +252,8 @@ bool CTipMgr::Init()
 {
     Term();
     m_bTutorialActive = IsTutorialLevelNow();
-    g_bDoOfferLessSorryTip = false;
-    g_bDoLowBallSorryTip = false;
+    g_nOfferLessRefusedShort = 0;
+    g_nLowBallRefusedShort = 0;
     Trace("init");
     return true;
 }

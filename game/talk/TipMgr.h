@@ -77,8 +77,6 @@ enum UserTipId : int
     USERTIP_FIRSTEMERGENCY = 28,
     USERTIP_HEALWORKER = 29,
     USERTIP_HEALFARMER = 30,
-    USERTIP_OFFERLESSREFUSED = 31, // explanations given, up to three
-    USERTIP_LOWBALLREFUSED = 32,   // explanations given, up to three
     USERTIP_PREMIUMLEVELS = 33,
 };
 
@@ -335,12 +333,12 @@ inline constexpr const char* kTipGeneralTopics[] = {"TrySelling",
                                                     "HealFarmer",
                                                     "HowToMultiTask",
                                                     "OfferLessButton",
-                                                    "WhyOfferLessFailed0",
                                                     "WhyOfferLessFailed1",
                                                     "WhyOfferLessFailed2",
-                                                    "WhyLowBallFailed0",
                                                     "WhyLowBallFailed1",
                                                     "WhyLowBallFailed2",
+                                                    "WhyLowBallFailed3",
+                                                    "WhyLowBallFailed4",
                                                     "FirstRepaint",
                                                     "FirstDirtyPark",
                                                     "LandmarkMaintenance",

@@ -72,10 +72,10 @@ static_assert(sizeof(kEarningsMilestones) / sizeof(kEarningsMilestones[0]) ==
 
 bool CTipMgr::Update()
 {
-    const bool bActed = Update_Internal();
-    g_bDoOfferLessSorryTip = false;
-    g_bDoLowBallSorryTip = false;
-    return bActed;
+    // A refusal waits for its explanation while the level is played.
+    if (g_nPlaySubState != PLAYSUB_PLAY)
+        g_nOfferLessRefusedShort = g_nLowBallRefusedShort = 0;
+    return Update_Internal();
 }
 
 bool CTipMgr::Update_Internal()
@@ -291,7 +291,8 @@ struct CommonRules
         return false;
     }
 
-    // Rule 13: the offer-less buttons.
+    // Rule 13: the offer-less buttons, pointed at only where the owner
+    // would take the bid now.
     bool OfferLessButtons() const
     {
         if (m.GetUserTip(USERTIP_OFFERLESSBUTTONS) != 0 || !Quiet(2200) || m.m_bTutorialActive ||
@@ -303,39 +304,45 @@ struct CommonRules
             m.Say(L, "rule 13", "OfferLessButton", 500, false))
         {
             const bool bLot = p->GetHouseType() == HOUSETYPE_LOT;
-            m.AddTipArrowToButton(
-                bLot ? BARMENUPLOT_CMD_BUYOFFERLESS : BARMENUHOUSE_CMD_BUYOFFERLESS, 2, true, 0);
-            m.AddTipArrowToButton(bLot ? BARMENUPLOT_CMD_BUYLOWBALL : BARMENUHOUSE_CMD_BUYLOWBALL,
-                                  2, true, 0);
+            if (p->GetOfferLessPointsShort() == 0)
+                m.AddTipArrowToButton(bLot ? BARMENUPLOT_CMD_BUYOFFERLESS
+                                           : BARMENUHOUSE_CMD_BUYOFFERLESS,
+                                      2, true, 0);
+            if (p->GetLowBallPointsShort() == 0 && p->CanPlayerBuyPlot_LowBall())
+                m.AddTipArrowToButton(
+                    bLot ? BARMENUPLOT_CMD_BUYLOWBALL : BARMENUHOUSE_CMD_BUYLOWBALL, 2, true, 0);
             m.IncUserTip(USERTIP_OFFERLESSBUTTONS);
             return true;
         }
         return false;
     }
 
-    // Rules 14 and 15: a purchase refused this frame.
+    // Rules 14 and 15: a bid the owner refused, explained every time with
+    // what it lacked: the mayor's line gives way to it.
     bool PurchaseRefused() const
     {
         static const struct
         {
-            int nTip;
-            const bool* pRefused;
+            int* pShort;
             const char* pRule;
             const char* pFormat;
-        } kRefusals[] = {
-            {USERTIP_OFFERLESSREFUSED, &g_bDoOfferLessSorryTip, "rule 14", "WhyOfferLessFailed%i"},
-            {USERTIP_LOWBALLREFUSED, &g_bDoLowBallSorryTip, "rule 15", "WhyLowBallFailed%i"}};
+        } kRefusals[] = {{&g_nOfferLessRefusedShort, "rule 14", "WhyOfferLessFailed%i"},
+                         {&g_nLowBallRefusedShort, "rule 15", "WhyLowBallFailed%i"}};
         for (const auto& r : kRefusals)
         {
-            if (m.GetUserTip(r.nTip) > 2 || !*r.pRefused || !Quiet(2200))
+            if (*r.pShort <= 0)
                 continue;
-            char szTopic[40];
-            std::snprintf(szTopic, sizeof(szTopic), r.pFormat, m.GetUserTip(r.nTip));
-            if (m.Say(L, r.pRule, szTopic, 1750, false))
+            if (g_Person.IsTalking())
             {
-                m.IncUserTip(r.nTip);
+                g_Person.EndTalking();
                 return true;
             }
+            // Tried once: a line missing would silence every other one.
+            char szTopic[40];
+            std::snprintf(szTopic, sizeof(szTopic), r.pFormat, *r.pShort);
+            *r.pShort = 0;
+            if (m.Say(L, r.pRule, szTopic, 1750, false))
+                return true;
         }
         return false;
     }
@@ -419,14 +426,22 @@ struct CommonRules
 
 bool CTipMgr::UpdateCommon()
 {
+    // A refused bid is explained before anything else is said.
     static bool (CommonRules::*const kRules[])() const = {
-        &CommonRules::WorkerMenuHelp,     &CommonRules::SellWhenLow,
-        &CommonRules::GoalsMetButTrouble, &CommonRules::OfferWaiting,
-        &CommonRules::FirstMail,          &CommonRules::FirstInspectionOrSickness,
-        &CommonRules::MultiTask,          &CommonRules::OfferLessButtons,
-        &CommonRules::PurchaseRefused,    &CommonRules::FirstRepaint,
-        &CommonRules::DirtyPark,          &CommonRules::FirstHelpWanted,
-        &CommonRules::FirstRain,          &CommonRules::FirstTrouble,
+        &CommonRules::PurchaseRefused,
+        &CommonRules::WorkerMenuHelp,
+        &CommonRules::SellWhenLow,
+        &CommonRules::GoalsMetButTrouble,
+        &CommonRules::OfferWaiting,
+        &CommonRules::FirstMail,
+        &CommonRules::FirstInspectionOrSickness,
+        &CommonRules::MultiTask,
+        &CommonRules::OfferLessButtons,
+        &CommonRules::FirstRepaint,
+        &CommonRules::DirtyPark,
+        &CommonRules::FirstHelpWanted,
+        &CommonRules::FirstRain,
+        &CommonRules::FirstTrouble,
     };
     const CommonRules rules{*this};
     for (auto pfn : kRules)

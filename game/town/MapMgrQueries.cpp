@@ -301,7 +301,8 @@ int CMapMgr::GetOfferLessLowBallSalePoints(const CMapPlot* pPlot) const
     {
         const CMapPlot& p = m_aPlots[i];
         if (&p != pPlot && p.IsForSale())
-            n += p.GetHouseModel() == pPlot->GetHouseModel() ? 2 : 1;
+            n += p.GetHouseModel() == pPlot->GetHouseModel() ? PLOT_SALEPOINTS_SAMEMODEL
+                                                             : PLOT_SALEPOINTS_OTHER;
     }
     return n;
 }

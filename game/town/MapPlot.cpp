@@ -70,8 +70,8 @@ void CountDown(DWORD& dwTimer, DWORD dwDelta)
 
 } // namespace
 
-bool g_bDoOfferLessSorryTip = false;
-bool g_bDoLowBallSorryTip = false;
+int g_nOfferLessRefusedShort = 0;
+int g_nLowBallRefusedShort = 0;
 
 void CMapPlot::Clear()
 {

@@ -27,9 +27,18 @@
 #define PLOT_HARVEST_LAPSE_MS 30000
 #define PLOT_ROYALTY_MAX_WAIT_MS 120000
 
-// Tips the tip manager shows after a refused discounted purchase.
-extern bool g_bDoOfferLessSorryTip;
-extern bool g_bDoLowBallSorryTip;
+// The property market's sale points of a plot: each other plot for sale
+// counts, one of the same model double. The owner takes an offer-less bid
+// at PLOT_OFFERLESS_NEEDS points or more, a low ball at PLOT_LOWBALL_NEEDS.
+#define PLOT_SALEPOINTS_OTHER 1
+#define PLOT_SALEPOINTS_SAMEMODEL 2
+#define PLOT_OFFERLESS_NEEDS 2
+#define PLOT_LOWBALL_NEEDS 4
+
+// The sale points the last refused offer-less or low-ball bid lacked, kept
+// for the tip manager until it explains the refusal; 0: none.
+extern int g_nOfferLessRefusedShort;
+extern int g_nLowBallRefusedShort;
 
 struct PlotPoint_struct
 {
@@ -218,8 +227,12 @@ public:
     bool CanPlayerBuyPlot_OfferLess() const;
     bool CanPlayerBuyPlot_LowBall() const;
     bool DoPlayerBuy();
-    // Refused by a thin market (1 sale point or fewer; 3 for the low ball):
-    // the plot leaves the market and the tip flag is set.
+    // The sale points an offer-less or low-ball bid lacks now; 0: the owner
+    // takes it.
+    int GetOfferLessPointsShort() const;
+    int GetLowBallPointsShort() const;
+    // Refused by a thin market (points short): the plot leaves the market
+    // and what it lacked is kept for the tip manager.
     bool DoPlayerBuy_OfferLess();
     bool DoPlayerBuy_LowBall();
     bool DoSell();
@@ -317,7 +330,7 @@ private:
     bool SendVehicles();
     // Speedy service and the tutorial's fixed time on a job's seconds.
     static int JobSeconds(int nSeconds, int nTutorialSeconds);
-    bool DoDiscountBuy(int nPrice, int nMinPoints, bool* pTipFlag);
+    bool DoDiscountBuy(int nPrice, int nShort, int* pRefusedShort);
     bool BuyAt(int nPrice);
     // An effect sprite at a point, its logic given this plot; null when not made.
     class CSprite* AddEffect(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dwDelay);

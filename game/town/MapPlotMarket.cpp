@@ -7,9 +7,6 @@
 #include "game/town/Player.h"
 #include "game/town/TownServices.h"
 
-// Sale points a discounted purchase needs more than.
-#define PLOT_OFFERLESS_POINTS 1
-#define PLOT_LOWBALL_POINTS 3
 // A plot the town takes over is not put on sale again this soon.
 #define PLOT_NOSELL_MS 120000
 
@@ -46,15 +43,36 @@ bool CMapPlot::DoPlayerBuy()
     return CanPlayerBuyPlot() && BuyAt(GetValue());
 }
 
-bool CMapPlot::DoDiscountBuy(int nPrice, int nMinPoints, bool* pTipFlag)
+namespace
 {
-    if (g_MapMgr.GetOfferLessLowBallSalePoints(this) <= nMinPoints)
+
+int PointsShort(const CMapPlot* pPlot, int nNeeds)
+{
+    const int n = nNeeds - g_MapMgr.GetOfferLessLowBallSalePoints(pPlot);
+    return n > 0 ? n : 0;
+}
+
+} // namespace
+
+int CMapPlot::GetOfferLessPointsShort() const
+{
+    return PointsShort(this, PLOT_OFFERLESS_NEEDS);
+}
+
+int CMapPlot::GetLowBallPointsShort() const
+{
+    return PointsShort(this, PLOT_LOWBALL_NEEDS);
+}
+
+bool CMapPlot::DoDiscountBuy(int nPrice, int nShort, int* pRefusedShort)
+{
+    if (nShort > 0)
     {
         // The seller walks away: the plot leaves the market, a rundown house
         // waiting for restoration as on every other way off it.
         SetState(m_House.IsRundown() ? PLOTSTATE_RUNDOWN : PLOTSTATE_NORMAL);
         DoOfferRejectAni();
-        *pTipFlag = true;
+        *pRefusedShort = nShort;
         return false;
     }
     return BuyAt(nPrice);
@@ -63,13 +81,13 @@ bool CMapPlot::DoDiscountBuy(int nPrice, int nMinPoints, bool* pTipFlag)
 bool CMapPlot::DoPlayerBuy_OfferLess()
 {
     return CanPlayerBuyPlot_OfferLess() &&
-           DoDiscountBuy(GetOfferLessPrice(), PLOT_OFFERLESS_POINTS, &g_bDoOfferLessSorryTip);
+           DoDiscountBuy(GetOfferLessPrice(), GetOfferLessPointsShort(), &g_nOfferLessRefusedShort);
 }
 
 bool CMapPlot::DoPlayerBuy_LowBall()
 {
     return CanPlayerBuyPlot_LowBall() &&
-           DoDiscountBuy(GetLowBallPrice(), PLOT_LOWBALL_POINTS, &g_bDoLowBallSorryTip);
+           DoDiscountBuy(GetLowBallPrice(), GetLowBallPointsShort(), &g_nLowBallRefusedShort);
 }
 
 bool CMapPlot::DoSell()

@@ -68,5 +68,5 @@ private:
     // selected plot and house.
     bool DrawCommon(bool bPair);
     // A discounted purchase's plate.
-    bool RenderPlate_Discount(int nPrice, bool bCanBuy);
+    bool RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort);
 };

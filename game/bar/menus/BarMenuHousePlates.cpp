@@ -97,7 +97,9 @@ bool CBarMenuHouse::RenderPlate_Buy()
     return true;
 }
 
-bool CBarMenuHouse::RenderPlate_Discount(int nPrice, bool bCanBuy)
+// A bid the player can pay: whether the owner takes it or, with too few
+// other plots for sale, would take his plot off the market.
+bool CBarMenuHouse::RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort)
 {
     if (!DrawCommon(true))
         return false;
@@ -109,7 +111,10 @@ bool CBarMenuHouse::RenderPlate_Discount(int nPrice, bool bCanBuy)
     else
     {
         DrawLineItem_Offer(3, nPrice, g_Player.GetMoney() >= nPrice);
-        DrawButtonTextVkf(bCanBuy ? "VIS_HOUSE_52" : "VIS_HOUSE_53", nPrice);
+        DrawButtonTextVkf(!bCanBuy     ? "VIS_HOUSE_53"
+                          : nShort > 0 ? "VIS_HOUSE_70"
+                                       : "VIS_HOUSE_52",
+                          nPrice);
     }
     return true;
 }
@@ -119,7 +124,8 @@ bool CBarMenuHouse::RenderPlate_Buy_OfferLess()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess());
+    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess(),
+                                pPlot->GetOfferLessPointsShort());
 }
 
 bool CBarMenuHouse::RenderPlate_Buy_LowBall()
@@ -127,7 +133,8 @@ bool CBarMenuHouse::RenderPlate_Buy_LowBall()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall());
+    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall(),
+                                pPlot->GetLowBallPointsShort());
 }
 
 bool CBarMenuHouse::RenderPlate_Sell()

@@ -225,7 +225,9 @@ bool CBarMenuPlot::RenderPlate_Buy()
     return true;
 }
 
-bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy)
+// A bid the player can pay: whether the owner takes it or, with too few
+// other plots for sale, would take his plot off the market.
+bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort)
 {
     if (!DrawCommon())
         return false;
@@ -237,7 +239,10 @@ bool CBarMenuPlot::RenderPlate_Discount(int nPrice, bool bCanBuy)
     else
     {
         DrawLineItem_Offer(2, nPrice, g_Player.GetMoney() >= nPrice);
-        DrawButtonTextVkf(bCanBuy ? "VIS_PLOT_19" : "VIS_PLOT_20", nPrice);
+        DrawButtonTextVkf(!bCanBuy     ? "VIS_PLOT_20"
+                          : nShort > 0 ? "VIS_PLOT_40"
+                                       : "VIS_PLOT_19",
+                          nPrice);
     }
     return true;
 }
@@ -247,7 +252,8 @@ bool CBarMenuPlot::RenderPlate_Buy_OfferLess()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess());
+    return RenderPlate_Discount(pPlot->GetOfferLessPrice(), pPlot->CanPlayerBuyPlot_OfferLess(),
+                                pPlot->GetOfferLessPointsShort());
 }
 
 bool CBarMenuPlot::RenderPlate_Buy_LowBall()
@@ -255,7 +261,8 @@ bool CBarMenuPlot::RenderPlate_Buy_LowBall()
     CMapPlot* pPlot = GetSelectedPlot();
     if (!pPlot)
         return false;
-    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall());
+    return RenderPlate_Discount(pPlot->GetLowBallPrice(), pPlot->CanPlayerBuyPlot_LowBall(),
+                                pPlot->GetLowBallPointsShort());
 }
 
 bool CBarMenuPlot::RenderPlate_Sell()

@@ -43,7 +43,7 @@ private:
     // without a selected plot and building.
     bool DrawCommon();
     // A discounted purchase's plate: the price line and its texts.
-    bool RenderPlate_Discount(int nPrice, bool bCanBuy);
+    bool RenderPlate_Discount(int nPrice, bool bCanBuy, int nShort);
     // A construct button's plate: one of three texts by ownership.
     bool RenderPlate_Construct(const char* pszForSale, const char* pszOwned,
                                const char* pszNotOwned);

@@ -431,7 +431,9 @@ TEST_F(BarMenuHouseTest, PlateKeyPerHoveredButton)
         {"town's house, buy, not for sale", 0, 0, 0, 3024, "VIS_HOUSE_9",
          "VIS_GENERAL_HOUSE_VALUE"},
         {"town's house for sale, buy", 0, PLOTSTATE_FORSALE, 0, 3024, "VIS_HOUSE_7", "VIS_BASE_1"},
-        {"offer-less", 0, PLOTSTATE_FORSALE, 0, 3032, "VIS_HOUSE_52", "VIS_BASE_OFFER"},
+        // Alone on the market: the owner would take it off the market.
+        {"offer-less", 0, PLOTSTATE_FORSALE, 0, 3032, "VIS_HOUSE_70", "VIS_BASE_OFFER"},
+        {"low ball", 0, PLOTSTATE_FORSALE, 0, 3033, "VIS_HOUSE_70", "VIS_BASE_OFFER"},
         {"owned default", OWNER_PLAYER, 0, 0, 0, "VIS_HOUSE_3", "VIS_GENERAL_HOUSE_VALUE"},
         {"damaged default", OWNER_PLAYER, PLOTSTATE_DAMAGED, 1, 0, "VIS_HOUSE_1", ""},
         {"damaged sell", OWNER_PLAYER, PLOTSTATE_DAMAGED, 1, 3025, "VIS_HOUSE_10", ""},

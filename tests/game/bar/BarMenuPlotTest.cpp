@@ -111,8 +111,20 @@ TEST_F(BarMenuPlotTest, PlateFollowsTheHoveredButton)
     EXPECT_EQ(std::string("VIS_BASE_1 ") + szValue, t[2]);
     EXPECT_EQ(std::string("VIS_PLOT_6 ") + szValue, t.back());
     EXPECT_NE("", PlateLine("frame GAME_BAR_ICONS_MONEY 2"));
+    // Alone on the market: the owner would refuse either bid and take the
+    // lot off the market; another lot for sale (2 points) makes him take an
+    // offer, a third (4) a low ball.
+    Hover(3047);
+    EXPECT_EQ(std::string("VIS_PLOT_40 ") + szLess, Texts().back());
+    Hover(3048);
+    EXPECT_EQ(std::string("VIS_PLOT_40 ") + szLow, Texts().back());
+    Build(HOUSEMODEL_LOT, OWNER_PRIVATE).SetStateSpecial(PLOTSTATE_FORSALE);
     Hover(3047);
     EXPECT_EQ(std::string("VIS_PLOT_19 ") + szLess, Texts().back());
+    Hover(3048);
+    EXPECT_EQ(std::string("VIS_PLOT_40 ") + szLow, Texts().back());
+    Build(HOUSEMODEL_LOT, OWNER_PRIVATE).SetStateSpecial(PLOTSTATE_FORSALE);
+    Hover(3047);
     Hover(3048);
     EXPECT_EQ(std::string("VIS_PLOT_19 ") + szLow, Texts().back());
     // Money for the low ball only: its offer is refused by the market, not

@@ -162,13 +162,13 @@ TEST_F(TipMgr, LevelStartsClearOnlyTheLevelTipsAndTakeTheTutorialFlagFromTheLeve
         EXPECT_EQ(1, g_TipMgr.GetGameTip(GAMETIP_OFFERWAITING));
     }
     // Init clears everything and both sorry flags.
-    g_bDoOfferLessSorryTip = g_bDoLowBallSorryTip = true;
+    g_nOfferLessRefusedShort = g_nLowBallRefusedShort = 1;
     SetLevel(2, LEVELMODE_CAREER, LEVELTRACK_CAREER);
     EXPECT_TRUE(g_TipMgr.Init());
     EXPECT_TRUE(g_TipMgr.IsTutorialActive());
     EXPECT_EQ(0, g_TipMgr.GetGameTip(GAMETIP_OFFERWAITING));
     EXPECT_EQ(0, g_TipMgr.GetLevel());
-    EXPECT_FALSE(g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip);
+    EXPECT_EQ(0, g_nOfferLessRefusedShort + g_nLowBallRefusedShort);
 }
 
 TEST_F(TipMgr, RecordKeepsItsWordsAndRefusesWhatDoesNotFit)
@@ -300,9 +300,9 @@ TEST_F(TipMgr, PercentOfTheLevelTimeLeft)
 TEST_F(TipMgr, OutsidePlayNothingRunsButTheSorryFlagsAreCleared)
 {
     g_nPlaySubState = 9;
-    g_bDoOfferLessSorryTip = g_bDoLowBallSorryTip = true;
+    g_nOfferLessRefusedShort = g_nLowBallRefusedShort = 2;
     EXPECT_FALSE(g_TipMgr.Update());
-    EXPECT_FALSE(g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip);
+    EXPECT_EQ(0, g_nOfferLessRefusedShort + g_nLowBallRefusedShort);
     g_nPlaySubState = PLAYSUB_PLAY;
 }
 

@@ -207,10 +207,6 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
          USERTIP_DIRTYPARK},
         {"helpwanted", [](TipRules* t) { t->House(PLOTSTATE_HELPWANTED); }, "FirstHelpWanted",
          PROFILE, USERTIP_FIRSTHELPWANTED},
-        {"offerless", [](TipRules*) { g_bDoOfferLessSorryTip = true; }, "WhyOfferLessFailed0",
-         PROFILE, USERTIP_OFFERLESSREFUSED},
-        {"lowball", [](TipRules*) { g_bDoLowBallSorryTip = true; }, "WhyLowBallFailed0", PROFILE,
-         USERTIP_LOWBALLREFUSED},
         {"intro", [](TipRules*) { g_TipMgr.SetLevelTip(LEVELTIP_INTRO2, 0); }, "Intro2", LEVEL,
          LEVELTIP_INTRO2},
         {"deadline", [](TipRules*) { g_LevelInPlay.dwLevelTimer = 60000; }, "DeadlineApproaching",
@@ -233,15 +229,12 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
         Level(5);
         g_TipMgr.SetLevelTip(LEVELTIP_INTRO2);
         r.setUp(this);
-        const bool bSorry = g_bDoOfferLessSorryTip || g_bDoLowBallSorryTip;
         // The mayor busy: refused, nothing changed.
         ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, false));
         const int nBefore = Counter(r.kind, r.nTip);
         Tick();
         EXPECT_EQ(nBefore, Counter(r.kind, r.nTip));
         Quiet();
-        if (bSorry)
-            r.setUp(this); // the flags last one frame
         EXPECT_EQ(r.pTopic, Tick());
         EXPECT_EQ(nBefore + 1, Counter(r.kind, r.nTip));
         // Said once.
@@ -325,15 +318,43 @@ TEST_F(TipRules, RentGoalAloneMustHoldForThreeAndAHalfSeconds)
     EXPECT_EQ("GoalMetExceptRent", std::string(g_Person.GetTopicName()));
 }
 
-TEST_F(TipRules, SorryFlagsLastOneFrameAndNothingRunsOutsidePlay)
+// A refused bid is explained every time, before anything else: the line
+// up gives way to it, a rule that would speak first waits, and the refusal
+// says what the bid lacked. Outside play it is dropped.
+TEST_F(TipRules, ARefusedBidIsExplainedEachTimeWithWhatItLacked)
 {
-    g_bDoOfferLessSorryTip = true;
+    const struct
+    {
+        int* pShort;
+        int nShort;
+        const char* pTopic;
+    } rows[] = {{&g_nOfferLessRefusedShort, 2, "WhyOfferLessFailed2"},
+                {&g_nOfferLessRefusedShort, 1, "WhyOfferLessFailed1"},
+                {&g_nLowBallRefusedShort, 4, "WhyLowBallFailed4"},
+                {&g_nLowBallRefusedShort, 4, "WhyLowBallFailed4"},
+                {&g_nLowBallRefusedShort, 3, "WhyLowBallFailed3"}};
+    g_GameStats.IncInspections(); // its line, said without waiting, would come first
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.pTopic);
+        ASSERT_TRUE(g_Person.StartTalking("Intro2", 0, true));
+        *r.pShort = r.nShort;
+        EXPECT_EQ("Intro2", Tick());
+        for (int i = 0; i < 40 && g_Person.IsTalking(); ++i)
+        {
+            Tick();
+            g_Person.Update();
+        }
+        EXPECT_FALSE(g_Person.IsTalking()) << "the held line gives way";
+        EXPECT_EQ(r.pTopic, Tick());
+        EXPECT_EQ(0, *r.pShort);
+        g_Person.StopTalking();
+    }
+    g_nLowBallRefusedShort = 2;
     g_nPlaySubState = 9;
     EXPECT_FALSE(g_TipMgr.Update());
-    EXPECT_FALSE(g_bDoOfferLessSorryTip);
+    EXPECT_EQ(0, g_nLowBallRefusedShort);
     g_nPlaySubState = PLAYSUB_PLAY;
-    EXPECT_EQ("", Tick());
-    EXPECT_EQ(0, g_TipMgr.GetUserTip(USERTIP_OFFERLESSREFUSED));
 }
 
 // "GoalMetWithDamage" points at the damaged house; the repair clicked in its

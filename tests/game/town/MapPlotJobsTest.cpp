@@ -43,8 +43,8 @@ protected:
     {
         MapTest::SetUp();
         Rich();
-        g_bDoOfferLessSorryTip = false;
-        g_bDoLowBallSorryTip = false;
+        g_nOfferLessRefusedShort = 0;
+        g_nLowBallRefusedShort = 0;
     }
     void TearDown() override
     {
@@ -568,10 +568,14 @@ TEST_F(PlotJobTest, PropertyMarket)
     p.SetState(PLOTSTATE_FORSALE);
     other.SetState(PLOTSTATE_FORSALE);
     const int nValue = p.GetValue();
-    // One other plot for sale of another model: 1 point, the seller walks away.
+    // One other plot for sale of another model: 1 point, the seller walks
+    // away, and the tip manager is told the bid lacked 1 (the low ball 3).
+    EXPECT_EQ(1, p.GetOfferLessPointsShort());
+    EXPECT_EQ(3, p.GetLowBallPointsShort());
     EXPECT_FALSE(p.DoPlayerBuy_OfferLess());
     EXPECT_EQ(p.GetState(), PLOTSTATE_NORMAL);
-    EXPECT_TRUE(g_bDoOfferLessSorryTip);
+    EXPECT_EQ(1, g_nOfferLessRefusedShort);
+    EXPECT_EQ(0, g_nLowBallRefusedShort);
     EXPECT_EQ(g_Player.GetMoney(), 1000000);
     EXPECT_FALSE(p.DoPlayerBuy());
     // Two of the same model: 4 points for a low ball.
@@ -579,11 +583,13 @@ TEST_F(PlotJobTest, PropertyMarket)
     p.SetState(PLOTSTATE_FORSALE);
     p.m_dwNoSellTime = 5000;
     p.m_dwDamageTime = 3000;
+    EXPECT_EQ(0, p.GetOfferLessPointsShort());
     EXPECT_FALSE(p.DoPlayerBuy_LowBall()); // 3 points
-    EXPECT_TRUE(g_bDoLowBallSorryTip);
+    EXPECT_EQ(1, g_nLowBallRefusedShort);
     CMapPlot& third = Build(kTownhome, OWNER_PRIVATE);
     third.SetState(PLOTSTATE_FORSALE);
     p.SetState(PLOTSTATE_FORSALE);
+    EXPECT_EQ(0, p.GetLowBallPointsShort());
     ASSERT_TRUE(p.DoPlayerBuy_LowBall());
     EXPECT_EQ(g_Player.GetMoney(), 1000000 - p.GetLowBallPrice());
     EXPECT_EQ(p.GetOwner(), OWNER_PLAYER);
@@ -597,6 +603,7 @@ TEST_F(PlotJobTest, PropertyMarket)
     other.SetState(PLOTSTATE_FORSALE);
     EXPECT_FALSE(other.DoPlayerBuy_OfferLess());
     EXPECT_EQ(other.GetState(), PLOTSTATE_RUNDOWN);
+    EXPECT_EQ(2, g_nOfferLessRefusedShort); // nothing else for sale
     (void)nValue;
 
     // An offer accepted on a rundown house gives it to the town in state 18.

@@ -13,7 +13,9 @@
 // a timed level says how many minutes it lasts and its deadline warning how
 // many are left. A line said for any number of sick workers, or of damaged
 // or run-down houses, holds for any number, and a refused hire, heal or
-// order says why.
+// order says why. The lines and plates of the OFFER and LOW BID buttons say
+// the market's rule with its numbers, and what a refusal costs; a refusal
+// says how many more plots for sale the bid lacked.
 #include "tools/tvtool/data/DataTalk.h"
 
 #include <cctype>
@@ -32,6 +34,7 @@
 #include "game/talk/TipMgr.h"
 #include "game/town/HouseData.h"
 #include "game/town/HouseUpgrade.h"
+#include "game/town/MapPlot.h"
 #include "kel32/libs/rezmgr/RezDir.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekText.h"
@@ -381,6 +384,7 @@ public:
         FirstUpgrades();
         NoRentPlates();
         Refusals();
+        MarketWords();
         OwnReasons();
         MoneyLabels();
         return m_count;
@@ -713,6 +717,69 @@ private:
                     for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
                         if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))
                             check(Where("Talks\\Worker.vkf", topic, p->GetVal(), t), p->GetVal());
+    }
+
+    // The market's words, held to its rule: counting the other plots for
+    // sale (each of the plot's own kind double), the owner takes an OFFER
+    // or a LOW BID at so many or more, and short of that takes his plot off
+    // the market. The button's line and each refusal say it with the
+    // numbers, a refusal WhyOfferLessFailed<k> or WhyLowBallFailed<k> (k:
+    // the points short) how many more plots would have done, and the plates
+    // of a bid that would be refused say what it costs.
+    void MarketWords()
+    {
+        static_assert(PLOT_SALEPOINTS_OTHER == 1, "the words count each other plot once");
+        const std::string count = "counting the other plots for sale, each of its kind as " +
+                                  std::to_string(PLOT_SALEPOINTS_SAMEMODEL);
+        const std::string offer =
+            "an offer at " + std::to_string(PLOT_OFFERLESS_NEEDS) + " or more";
+        const std::string low = "a low bid at " + std::to_string(PLOT_LOWBALL_NEEDS) + " or more";
+        const std::string off = "off the market";
+        const char* path = "Talks\\General.vkf";
+        CVekInfo general;
+        if (!Load(path, general))
+            return;
+        // Each line of the topic holds every phrase; a missing topic is
+        // reported too.
+        auto says = [&](const std::string& topic, const std::vector<std::string>& phrases)
+        {
+            CVekInfoType* t = general.GetType(topic.c_str());
+            CVekInfoElem* e = t ? t->GetFirstElem() : nullptr;
+            if (!e)
+            {
+                Report(Where(path, topic.c_str(), "", nullptr), "missing: a bid refused so");
+                return;
+            }
+            // A refusal is explained each time, so its lines come round again.
+            if (topic.rfind("Why", 0) == 0 && !e->GetValBool("Loop", false))
+                Report(Where(path, topic.c_str(), "", nullptr),
+                       "is said at every refusal, but its lines do not loop");
+            for (CVekInfoElemParam* p = e->GetFirstParam(); p; p = p->Next())
+                if (p->GetVal() && !std::strncmp(p->GetName(), "text", 4))
+                    for (const std::string& phrase : phrases)
+                        if (Lower(p->GetVal()).find(phrase) == std::string::npos)
+                            Report(Where(path, topic.c_str(), p->GetVal(), t),
+                                   "does not say \"" + phrase + "\" of the market");
+        };
+        says("OfferLessButton", {count, offer, low, off});
+        // k points short: k more plots of another kind, or fewer of its own.
+        auto more = [](int k)
+        {
+            const int nOwn = (k + PLOT_SALEPOINTS_SAMEMODEL - 1) / PLOT_SALEPOINTS_SAMEMODEL;
+            std::string s =
+                "with " + std::to_string(k) + " more plot" + (k == 1 ? "" : "s") + " for sale";
+            return nOwn < k ? s + ", or " + std::to_string(nOwn) + " of its kind" : s;
+        };
+        for (int k = 1; k <= PLOT_OFFERLESS_NEEDS; k++)
+            says("WhyOfferLessFailed" + std::to_string(k), {count, offer, off, more(k)});
+        for (int k = 1; k <= PLOT_LOWBALL_NEEDS; k++)
+            says("WhyLowBallFailed" + std::to_string(k), {count, low, off, more(k)});
+        for (const char* id : {"VIS_PLOT_40", "VIS_HOUSE_70"})
+            if (const char* text = String(id))
+                if (Lower(text).find(off) == std::string::npos)
+                    Report(std::string("text ") + id,
+                           "is shown for a bid the owner would refuse, but does not say that he "
+                           "would take his plot off the market");
     }
 
     // Each of the foreman's topics names its own reason: no line of one is

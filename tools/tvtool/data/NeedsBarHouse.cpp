@@ -28,7 +28,7 @@ void BuildBarHouseNeeds(NeedBuilder& add)
                 std::snprintf(sz, sizeof(sz), "VIS_HOUSE_UPGRADE_%iBR_LEVEL%i_OPTION%i", h, u, o);
                 add("text", sz, 0, 0);
             }
-    for (int i = 1; i <= 69; ++i)
+    for (int i = 1; i <= 70; ++i)
         add("text", "VIS_HOUSE_" + std::to_string(i), 0, 0);
     for (int i = 1; i <= 4; ++i)
         add("text", "VIS_PAINT_" + std::to_string(i), 0, 0);

@@ -89,7 +89,7 @@ void BuildBarMenuNeeds(NeedBuilder& add)
                           "LANDSCAPED_INCOME", "LANDSCAPED_VALUE", "PARK_VALUE", "SHOP_VALUE",
                           "RESTORED_INCOME", "RESTORED_VALUE", "MONEY_AND_GOALS"})
         text(std::string("VIS_GENERAL_") + p);
-    for (int i = 1; i <= 39; ++i)
+    for (int i = 1; i <= 40; ++i)
         if (i < 33 || i > 36)
             text("VIS_PLOT_" + std::to_string(i));
     for (int i = 1; i <= 19; ++i)

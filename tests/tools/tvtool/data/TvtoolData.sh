@@ -293,8 +293,11 @@ rm "$W/startup.vkf"
 # old run-down line, said for the one the player owns), refusals that do not say
 # why (a hiring plate, an order's plate, the foreman's answer to a disabled
 # hire), a refused offer put down to the time the plot was listed (an owner
-# takes less only while other plots are for sale), a windmill said to help
-# the farms (it keeps houses from flooding), a deadline warning of "moments"
+# takes less only while other plots are for sale), the market's words
+# untrue to its rule (the offer button's line with a low bid taken at 3, a
+# refusal that says the wrong number of plots, and one without it, a lot's
+# plate for a bid that would be refused without what it costs), a windmill
+# said to help the farms (it keeps houses from flooding), a deadline warning of "moments"
 # said with two minutes left, and endless map 2 left at the built-in timings,
 # whose damage every 42 s and first sickness at once keep its few houses from
 # paying rent.
@@ -305,12 +308,15 @@ sed -i 's/^text1=A windmill keeps floods away from your houses\./text1=A windmil
 sed -i 's/^text1=Run-down houses drag the street down\. .*/text1=These houses are rundown. Restore them to lift the street./' \
     "$W/c/talks/tracks/track2/levels/Level5.vkf"
 sed -i -e 's/^val=You need more money to hire workers, or have 99 already\.$/val=You cannot hire workers right now./' \
+    -e '/^ID=VIS_PLOT_40$/,/^val=/s/go off the market\.$/be refused./' \
     -e 's/^val=You need more money to order %s materials\.$/val=You cannot order %s materials right now./' \
     "$W/c/info/lang-english.vkf"
 sed -i 's/^text1=We haven.t the money for that, boss, or we.d be over 99 workers\.$/text1=We can'"'"'t take on more workers now./' \
     "$W/c/talks/Worker.vkf"
 sed -i -e 's/^text1=Sickness among your farmers! .*/text1=One of your farmers is sick. Help him in the farmers tab./' \
-    -e 's/^text1=No: the owner took it off the market\. .*/text1=The owner took it off the market. Offer less on a house that has been for sale a while./' \
+    -e '/He takes an OFFER/s/With 1 more plot for sale, he would have taken it\.$/Offer less on one for sale a while./' \
+    -e 's/^\(text1=OFFER and LOW BID .*\) a LOW BID at 4 or more/\1 a LOW BID at 3 or more/' \
+    -e '/He takes a LOW BID/s/With 2 more plots for sale, or 1 of its kind, he/With 1 more plot for sale, he/' \
     "$W/c/talks/General.vkf"
 sed -i 's/^text1=By my count less than two minutes remain! Please hurry!$/text1=By my count there are only moments left! Please hurry!/' \
     "$W/c/talks/people/Person3.vkf"
@@ -330,8 +336,12 @@ talk Talks/People/Person3.vkf [DeadlineApproaching] text1: is said with less tha
 talk text VIS_WORKERS_4: says what cannot be done but not why: name the money it lacks
 talk text VIS_MATERIALS_6: says what cannot be done but not why: name the money it lacks
 talk Talks/Worker.vkf [Worker_CantBuyWorkers] text1: says what cannot be done but not why: name the money it lacks
+talk Talks/General.vkf [OfferLessButton] text1: does not say \"a low bid at 4 or more\" of the market
+talk Talks/General.vkf [WhyOfferLessFailed1] text1: does not say \"with 1 more plot for sale\" of the market
+talk Talks/General.vkf [WhyLowBallFailed2] text1: does not say \"with 2 more plots for sale, or 1 of its kind\" of the market
+talk text VIS_PLOT_40: is shown for a bid the owner would refuse, but does not say that he would take his plot off the market
 words TALKS/TRACKS/TRACK2/LEVELS/LEVEL8.VKF [ConstructWindmill] text1: \"helps the farms\": a Windmill keeps the player's houses from flooding; it does nothing for the farms
-words TALKS/GENERAL.VKF [WhyOfferLessFailed0] text1: \"for sale a while\": an owner takes an offer below the price only while enough other plots are for sale: how long his has been listed does not count" ] ||
+words TALKS/GENERAL.VKF [WhyOfferLessFailed1] text1: \"for sale a while\": an owner takes an offer below the price only while enough other plots are for sale: how long his has been listed does not count" ] ||
     fail "count and refusal lines: $out"
 rm "$W/startup.vkf"
 
