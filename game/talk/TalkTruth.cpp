@@ -137,6 +137,46 @@ bool RundownForSaleRestorable()
            MaterialsWithin(m, p->GetValue());
 }
 
+// A run-down Townhome of the town's, on the market or off it.
+const CMapPlot* TownRundownTownhome(bool bForSale)
+{
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
+    {
+        const CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (p && p->GetHouseModel() == HOUSEMODEL_3BR && p->GetOwner() == OWNER_PRIVATE &&
+            p->GetHouse()->IsRundown() && p->IsForSale() == bForSale)
+            return p;
+    }
+    return nullptr;
+}
+
+// The town holds a run-down Townhome that will come on the market, none is
+// for sale now, and the player owns none.
+bool TownhomeToCome()
+{
+    return TownRundownTownhome(false) && !TownRundownTownhome(true) &&
+           !g_MapMgr.IsHouseModelOwnedByPlayer(&g_Player, HOUSEMODEL_3BR);
+}
+
+bool TownhomeBuyable()
+{
+    const CMapPlot* p = TownRundownTownhome(true);
+    return p && p->CanPlayerBuyPlot();
+}
+
+bool TownhomeBeyondMoney()
+{
+    const CMapPlot* p = TownRundownTownhome(true);
+    return p && g_Player.GetMoney() < p->GetValue();
+}
+
+// A run-down Townhome of the player's whose restoration can start now.
+bool TownhomeRestorable()
+{
+    return AnyOwn([](const CMapPlot& p)
+                  { return p.GetHouseModel() == HOUSEMODEL_3BR && p.CanStartRestoreJob(); });
+}
+
 // The selected lot of the player's takes the model but for its materials:
 // the level builds it, the crew is large enough, the materials held fall
 // short and one order the money pays makes them up.
@@ -275,6 +315,15 @@ const TalkTruth kRows[] = {
     {"TryBuyingRundownHouse",
      "a run-down house for sale the player can buy and then has the crew and materials to restore",
      RundownForSaleRestorable},
+    {"TownhomeComing",
+     "a run-down Townhome of the town's to come on the market, none for sale, none owned",
+     TownhomeToCome},
+    {"TownhomeForSale", "a run-down Townhome for sale the player can buy at its price",
+     TownhomeBuyable},
+    {"TownhomeForSaleShort", "a run-down Townhome for sale at more than the player's money",
+     TownhomeBeyondMoney},
+    {"RestoreTownhome", "a run-down Townhome of the player's can be restored now",
+     TownhomeRestorable},
     {"FoodInfestation", "a crew can be sent to a smoking house of the player's",
      Respondable<JOBTYPE_WATERRESPOND>},
     {"FirstRowdyNeighbors", "a crew can be sent to a rowdy house of the player's",

@@ -64,6 +64,20 @@ CMapPlot* SelectedOwn()
     return p && p->GetOwner() == OWNER_PLAYER ? p : nullptr;
 }
 
+// A run-down house of the model, the town's and on the market or the
+// player's; null for none.
+CMapPlot* RundownOf(int nModel, int nOwner, bool bForSale)
+{
+    for (int i = 0; i < g_MapMgr.GetNumPlots(); i++)
+    {
+        CMapPlot* p = g_MapMgr.GetPlotAtIndex(i);
+        if (p && p->GetHouseModel() == nModel && p->GetOwner() == nOwner &&
+            p->GetHouse()->IsRundown() && p->IsForSale() == bForSale)
+            return p;
+    }
+    return nullptr;
+}
+
 // A player house damaged and none under repair.
 bool DamagedNotRepairing()
 {
@@ -216,6 +230,36 @@ bool CTipMgr::UpdateLevel5()
 
 bool CTipMgr::UpdateLevel6()
 {
+    const char* const L = "level 6";
+    // Rule 1: before the run-down Townhome the goal needs comes on the
+    // market, its price and that BUY alone is sure.
+    if (GetLevelTip(LEVELTIP_L6_TOWNHOMECOMING) == 0 && Quiet(2200) &&
+        Say(L, "rule 1", "TownhomeComing", 500, false))
+    {
+        IncLevelTip(LEVELTIP_L6_TOWNHOMECOMING);
+        return true;
+    }
+    // Rule 2: each time one is on the market, whether the money buys it.
+    CMapPlot* p = RundownOf(HOUSEMODEL_3BR, OWNER_PRIVATE, true);
+    if (!p)
+        SetLevelTip(LEVELTIP_L6_TOWNHOMEFORSALE, 0);
+    else if (GetLevelTip(LEVELTIP_L6_TOWNHOMEFORSALE) == 0 && Quiet(2200) &&
+             Say(L, "rule 2", p->CanPlayerBuyPlot() ? "TownhomeForSale" : "TownhomeForSaleShort",
+                 500, false))
+    {
+        AddTipArrowAtPlot(p, true, 500);
+        SetLevelTip(LEVELTIP_L6_TOWNHOMEFORSALE, 1);
+        return true;
+    }
+    // Rule 3: the bought Townhome restored.
+    p = RundownOf(HOUSEMODEL_3BR, OWNER_PLAYER, false);
+    if (GetLevelTip(LEVELTIP_L6_RESTORETOWNHOME) == 0 && p && Quiet(2200) &&
+        Say(L, "rule 3", "RestoreTownhome", 1000, false))
+    {
+        AddTipArrowAtPlot(p, true, 500);
+        IncLevelTip(LEVELTIP_L6_RESTORETOWNHOME);
+        return true;
+    }
     return false;
 }
 

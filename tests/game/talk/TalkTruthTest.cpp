@@ -71,6 +71,13 @@ public:
         g_MapMgr.SetSelectedPlot(&Build(HOUSEMODEL_1BR));
         Open(BARMENU_HOUSE);
     }
+    // A run-down Townhome, the first plot of the town.
+    void Townhome(int nOwner, int nState)
+    {
+        CMapPlot& p = Build(HOUSEMODEL_3BR, nOwner);
+        p.GetHouse()->SetRundown(true);
+        p.SetStateSpecial(nState);
+    }
     static void AllSick(TalkTruthTest*)
     {
         Funds(100000, 3, 500);
@@ -271,6 +278,17 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
              g_Player.m_nMaterials = 500;
              t->Open(BARMENU_CONSTRUCTHOUSE);
          }},
+        // Level 6's run-down Townhome: to come while none is for sale;
+        // bought at its price, or beyond the money; restored with a crew.
+        {"TownhomeComing", [](TalkTruthTest* t) { t->Townhome(OWNER_PRIVATE, PLOTSTATE_FORSALE); },
+         [](TalkTruthTest*) { g_MapMgr.GetPlotAtIndex(0)->SetStateSpecial(PLOTSTATE_RUNDOWN); }},
+        {"TownhomeForSale", [](TalkTruthTest* t) { t->Townhome(OWNER_PRIVATE, PLOTSTATE_RUNDOWN); },
+         [](TalkTruthTest*) { g_MapMgr.GetPlotAtIndex(0)->SetStateSpecial(PLOTSTATE_FORSALE); }},
+        {"TownhomeForSaleShort",
+         [](TalkTruthTest* t) { t->Townhome(OWNER_PRIVATE, PLOTSTATE_FORSALE); },
+         [](TalkTruthTest*) { Funds(1000, 0, 0); }},
+        {"RestoreTownhome", [](TalkTruthTest* t) { t->Townhome(OWNER_PLAYER, PLOTSTATE_RUNDOWN); },
+         [](TalkTruthTest*) { Funds(100000, 10, 5000); }},
         // The lot bought: its menu has no offer buttons any more.
         {"OfferLessButton",
          [](TalkTruthTest* t)

@@ -96,6 +96,13 @@ public:
     using BarMenuTest::Funds;
     using BarMenuTest::Lot;
     using BarMenuTest::Open;
+    CMapPlot& Rundown(int nModel, int nState, int nOwner)
+    {
+        CMapPlot& p = Build(nModel, nOwner);
+        p.GetHouse()->SetRundown(true);
+        p.SetStateSpecial(nState);
+        return p;
+    }
     // A damaged one has a damage the workers can repair.
     CMapPlot& House(int nModel, int nState, int nOwner = OWNER_PLAYER)
     {
@@ -186,6 +193,34 @@ TEST_F(TipHints, EachRuleActsOnceItsConditionsHoldAndIsRefusedWhileTheMayorTalks
              t->House(1, PLOTSTATE_RUNDOWN);
          },
          "ExplainHouseAppealIcon", false, LEVELTIP_L5_RUNDOWN, "ExplainRundownHouses"},
+        // Level 6: the run-down Townhome's price while one is to come, each
+        // listing by what the money buys, its restoration once bought.
+        {"townhomecoming", 6, [](TipHints* t) { t->Rundown(3, PLOTSTATE_RUNDOWN, OWNER_PRIVATE); },
+         "TownhomeComing", false, LEVELTIP_L6_TOWNHOMECOMING},
+        {"townhomeforsale", 6,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(LEVELTIP_L6_TOWNHOMECOMING, 1);
+             t->Rundown(3, PLOTSTATE_FORSALE, OWNER_PRIVATE);
+         },
+         "TownhomeForSale", false, LEVELTIP_L6_TOWNHOMEFORSALE},
+        {"townhomeshort", 6,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(LEVELTIP_L6_TOWNHOMECOMING, 1);
+             g_Player.Init();
+             g_Player.AddMoney(t->Rundown(3, PLOTSTATE_FORSALE, OWNER_PRIVATE).GetValue() - 50,
+                               false);
+         },
+         "TownhomeForSaleShort", false, LEVELTIP_L6_TOWNHOMEFORSALE},
+        {"restoretownhome", 6,
+         [](TipHints* t)
+         {
+             g_TipMgr.SetLevelTip(LEVELTIP_L6_TOWNHOMECOMING, 1);
+             g_Player.AddWorkers(3);
+             t->Rundown(3, PLOTSTATE_RUNDOWN, OWNER_PLAYER);
+         },
+         "RestoreTownhome", false, LEVELTIP_L6_RESTORETOWNHOME},
         {"infestation", 7,
          [](TipHints* t)
          {

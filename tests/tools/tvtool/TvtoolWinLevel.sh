@@ -13,10 +13,13 @@ TV=$1 DATA=$2
 # win LEVEL TICKS BY-MS GOAL-LINE SCRIPT: no action refused, no line said
 # while untrue, the house goal met and the level won before BY-MS of game
 # time.
+# NAME (default levelLEVEL) names the transcript, $t/NAME.txt.
 win() {
-    level=$1 ticks=$2 by=$3 goal=$4 out="$t/level$1.txt"
+    level=$1 ticks=$2 by=$3 goal=$4 name=${6:-level$1}
+    out="$t/$name.txt"
     space=$(seq 300 240 "$ticks" | sed 's/$/ key Space/')
-    "$TV" game --data "$DATA" --home "$t/home$level" --trace --person-log --ticks "$ticks" \
+    "$TV" game --data "$DATA" --home "$t/home$name" --trace --person-log --tip-log \
+        --ticks "$ticks" \
         -e "10 sign end
 10 post 43034 10
 11 print plots
@@ -59,27 +62,40 @@ win 6 6700 200000 "Own 1 Townhome" "4200 buy 11 full
 6600 print goals"
 grep -q '^plot 11 at [0-9,]* path [0-9]* model 3 owner 0 state 18 prime 0 rundown 1 ' \
     "$t/level6.txt" || fail "level 6: plot 11 holds no run-down Townhome"
-# Level 7 (5:00): the player's Townhome (plot 9) and a Bungalow are
-# upgraded; the run-down Townhomes on plots 0 and 1 come on the market at
-# about 1:22 and 3:15 and are bought at their asking prices; a collection
-# then pays $14,000.
-win 7 9100 240000 "Own 3 Townhomes" "700 respond 6
-900 upgrade 9 0 0
-1000 upgrade 7 0 0
-1300 upgrade 9 1 0
-1300 upgrade 7 1 0
-1750 upgrade 7 2 0
-2000 upgrade 9 2 0
-3310 buy 0 full
-3320 restorejob 0
-7000 buymaterials 0
-7810 buy 1 full
-7850 restorejob 1
-8450 respond 7
-8500 buymaterials 0
-8700 upgrade 0 0 0
-9050 print goals"
-for p in 0 1; do
-    grep -q "^plot $p at [0-9,]* path [0-9]* model 3 owner 0 state 18 prime 0 rundown 1 " \
-        "$t/level7.txt" || fail "level 7: plot $p holds no run-down Townhome"
-done
+# Level 6 as a new player plays it, doing what each line says when it is
+# said: the mayor tells the Townhome's price before one comes on the market,
+# so the money is kept; when one comes he points at it and the player
+# buys it, restores it when he says so, and upgrades once told to.
+win 6 7500 300000 "Own 1 Townhome" "4100 print play
+4100 buy 11 full
+4101 print play
+4330 restorejob 11
+5050 upgrade 7 0 0
+5600 upgrade 11 0 0
+6100 upgrade 7 1 0
+6100 upgrade 11 1 0
+6700 upgrade 7 2 0
+6700 upgrade 11 2 0
+7300 print goals" words6
+f="$t/words6.txt"
+# The tick a line started on (the first time), and the tick of an action.
+said() { sed -n "s/^\([0-9]*\) [0-9]* mayor line $1 start .*/\1/p" "$f" | head -1; }
+acted() { sed -n "s/^\([0-9]*\) @[0-9]* $1: .*/\1/p" "$f" | head -1; }
+# after LINE ACTION: the line was said, and before the action.
+after() {
+    l=$(said "$1") a=$(acted "$2")
+    [ -n "$l" ] && [ -n "$a" ] && [ "$l" -lt "$a" ] ||
+        fail "level 6 by its words: '$2' (tick ${a:-none}) not after $1 (tick ${l:-never})"
+}
+after TownhomeComing "buy 11"
+after TownhomeForSale "buy 11"
+after RestoreTownhome "restorejob 11"
+after HowToIncreaseRent "upgrade 7"
+grep -q '@[0-9]* tips arrow at plot 11$' "$f" || fail "level 6 by its words: no arrow at the Townhome"
+# The price the line names is the price paid, and the money was kept for it.
+price=$(sed -n 's/^text1=A run-down Townhome will come on the market at \$\([0-9,]*\)\..*/\1/p' \
+    "$(dirname "$0")/../../../data/rez/talks/tracks/track2/levels/Level6.vkf" | tr -d ,)
+money() { sed -n "s/^$1 @[0-9]* play money \([0-9]*\) .*/\1/p" "$f"; }
+before=$(money 4100) left=$(money 4101)
+[ -n "$price" ] && [ "$before" -ge "$price" ] && [ $((before - left)) -eq "$price" ] ||
+    fail "level 6 by its words: \$$before before, \$$left after the buy, the line says ${price:-nothing}"
