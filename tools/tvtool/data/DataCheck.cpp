@@ -1354,6 +1354,16 @@ int Check(const ArchiveOptions& o)
 
     size_t tables = 0, count = 0, missing = 0;
     const NeedTable* t = NeedTables(&tables);
+    // A need two tables share is said once.
+    std::set<std::string> said;
+    auto say = [&said, &missing](const std::string& line)
+    {
+        if (said.insert(line).second)
+        {
+            std::printf("%s\n", line.c_str());
+            ++missing;
+        }
+    };
     for (size_t i = 0; i < tables; ++i)
         for (size_t k = 0; k < t[i].count; ++k)
         {
@@ -1362,16 +1372,11 @@ int Check(const ArchiveOptions& o)
             ++count;
             if (Met(l, n, frames))
                 continue;
+            const std::string what = std::string("missing ") + n.kind + " " + n.name;
             if (frames.empty())
-            {
-                std::printf("missing %s %s\n", n.kind, n.name);
-                ++missing;
-            }
+                say(what);
             for (int f : frames)
-            {
-                std::printf("missing %s %s %d\n", n.kind, n.name, f);
-                ++missing;
-            }
+                say(what + " " + std::to_string(f));
         }
     missing += damaged;
     missing += l.pageFaults;
