@@ -34,13 +34,6 @@ char s_sIniFile[256] = "Tovarra5.ini";
 // the game keeps as it is when no key is stored, the value before the read
 // instead), and its check box (full screen has the radio pair 1002, 1004;
 // 1010 shows the opposite of its flag).
-struct StartupSetting
-{
-    const char* pSection;
-    const char* pKey;
-    bool bDefault;
-    int nBox;
-};
 const StartupSetting kStartupSettings[] = {
     {"Audio", "DisableAllAudio", false, 1009},  {"Display", "FullScreen", true, 0},
     {"Display", "FullScreen32Bit", true, 1010}, {"Internal", "EnableLogging", false, 1008},
@@ -104,16 +97,22 @@ std::string UserDataFolder()
 
 } // namespace
 
+const StartupSetting* StartupSettings(int* pCount)
+{
+    *pCount = kNumStartupSettings;
+    return kStartupSettings;
+}
+
 void ReadStartupOptions()
 {
     for (int i = 0; i < kNumStartupSettings; ++i)
     {
         const StartupSetting& e = kStartupSettings[i];
-        const OptionSetting* pRow = GameOptions_Find(e.pSection, e.pKey);
-        const bool bKeep = pRow && (pRow->nUse & OPTION_KEEP);
-        const bool bDefault = bKeep ? s_Values.ab[i] : e.bDefault;
-        s_Values.ab[i] =
-            GetPrivateProfileInt(e.pSection, e.pKey, bDefault ? 1 : 0, s_sIniFile) != 0;
+        if (const OptionSetting* pRow = GameOptions_Find(e.pSection, e.pKey))
+            s_Values.ab[i] = GameOptions_ReadFlag(*pRow, s_Values.ab[i], e.bDefault);
+        else
+            std::fprintf(stderr, "tovarra5: the start-up setting %s:%s has no row of the settings\n",
+                         e.pSection, e.pKey);
     }
 }
 

@@ -24,6 +24,17 @@ int Game_Main(int argc, char** argv);
 int DoStartupDialog();
 int StartupDialog(HWND dialog, UINT message, WPARAM item, LPARAM extra);
 void ReadStartupOptions();
+// A flag the start-up dialog edits, a row of the settings table: the
+// dialog's own default and its check box (0: full screen's radio pair).
+struct StartupSetting
+{
+    const char* pSection;
+    const char* pKey;
+    bool bDefault;
+    int nBox;
+};
+// The dialog's flags, in the order OK writes them.
+const StartupSetting* StartupSettings(int* pCount);
 void WriteStartupOptions();
 // Called for each key the dialog writes (tools and tests).
 extern void (*g_pfnStartupOptionWritten)(const char* pSection, const char* pKey, int nValue);

@@ -271,6 +271,12 @@ void GameOptions_Reset()
     }
 }
 
+bool GameOptions_ReadFlag(const OptionSetting& s, bool bBefore, bool bDefault)
+{
+    const bool bNoKey = (s.nUse & OPTION_KEEP) ? bBefore : bDefault;
+    return ReadInt(s.pSection, s.pKey, bNoKey ? 1 : 0) != 0;
+}
+
 void LoadOptions(GameOptions_struct& o)
 {
     for (const OptionSetting& s : kSettings)

@@ -116,6 +116,10 @@ bool GameOptions_Get(const OptionSetting& s, int* pValue);
 // Sets it (a flag to n != 0, a number clamped to its range); false for a row
 // that lives elsewhere.
 bool GameOptions_Set(const OptionSetting& s, int nValue);
+// A flag's stored value read as LoadOptions reads its row: with no key
+// stored, bBefore for a row the game keeps, else bDefault (the default of a
+// reader of its own, as the start-up dialog).
+bool GameOptions_ReadFlag(const OptionSetting& s, bool bBefore, bool bDefault);
 
 // Called for each key as it is written: section (the registry folder for the
 // registry values), key, value.

@@ -8,6 +8,8 @@
 #include "../../cpp/CppTestUtil.h"
 #include "MacUtils/Win32/Win32.h"
 #include "game/app/GameEntry.h"
+#include "cpp/UtilsSettings.h"
+#include "game/core/GameOptions.h"
 #include "platform/dialog/PlatDialog.h"
 
 // Through the window system: the real dialog opens, a click on the 16-bit box
@@ -40,6 +42,32 @@ TEST(StartupDialog, ClickABoxAndOkThroughTheDisplay)
     EXPECT_EQ(GetPrivateProfileInt("Display", "FullScreen32Bit", 9, nullptr), 0);
     EXPECT_EQ(GetPrivateProfileInt("Display", "FullScreen", 9, nullptr), 1);
     EXPECT_EQ(GetPrivateProfileInt("Internal", "EnableLogging", 9, nullptr), 0);
+}
+
+// Each flag the dialog edits is a flag row of the settings, read as the
+// settings read it: a stored key wins; with none, a row the game keeps stays
+// as it was before the read (full screen), another takes the dialog's default.
+TEST(StartupDialog, EveryFlagIsASettingsRowAndReadsAsItsRow)
+{
+    int nCount = 0;
+    const StartupSetting* pRows = StartupSettings(&nCount);
+    ASSERT_GT(nCount, 0);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const OptionSetting* pRow = GameOptions_Find(pRows[i].pSection, pRows[i].pKey);
+        ASSERT_NE(pRow, nullptr) << pRows[i].pSection << ":" << pRows[i].pKey;
+        EXPECT_EQ(pRow->type, OptionType::Flag) << pRows[i].pKey;
+    }
+    tvtest::PrefsFile prefs;
+    const OptionSetting* pKept = GameOptions_Find("Display", "FullScreen32Bit");
+    const OptionSetting* pOwn = GameOptions_Find("Internal", "EnableLogging");
+    ASSERT_TRUE(pKept && (pKept->nUse & OPTION_KEEP) && pOwn && !(pOwn->nUse & OPTION_KEEP));
+    EXPECT_FALSE(GameOptions_ReadFlag(*pKept, false, true));
+    EXPECT_TRUE(GameOptions_ReadFlag(*pOwn, false, true));
+    WritePrivateProfileInt("Display", "FullScreen32Bit", 1, nullptr);
+    WritePrivateProfileInt("Internal", "EnableLogging", 0, nullptr);
+    EXPECT_TRUE(GameOptions_ReadFlag(*pKept, false, false));
+    EXPECT_FALSE(GameOptions_ReadFlag(*pOwn, true, true));
 }
 
 TEST(StartupDialog, CancelWritesNothingAndEndsTheEntry)
