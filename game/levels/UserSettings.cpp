@@ -130,6 +130,8 @@ std::vector<Profile> ListOf(const Values& v)
              it != v.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
             p.fields[it->first.substr(prefix.size())] = it->second;
         p.id = p.fields["Guid"];
+        if (!CUser::IsGuidUsable(p.id.c_str()))
+            p.id.clear();
         for (const Profile& q : list)
             if (q.id == p.id)
                 p.id.clear();
@@ -138,6 +140,96 @@ std::vector<Profile> ListOf(const Values& v)
         list.push_back(p);
     }
     return list;
+}
+
+// How a profile key that both copies changed is merged: field by field, each
+// field the better of the two, so that whatever either copy won stays won.
+enum class Better
+{
+    Higher, // statuses, flags and marks
+    Faster, // best times: the lower one, 0 for none
+    Count,  // counters: what each copy added
+};
+
+struct FieldRule
+{
+    const char* pKey; // a key, or the start of the keys of a row a track
+    bool bPrefix;
+    int nWidth; // 0: the whole text is one number
+    long long nMax;
+    Better better;
+};
+
+const FieldRule kFieldRules[] = {
+    {"AllLevelStatus_Track", true, 1, USER_MAX_STATUS, Better::Higher},
+    {"AllLevelBestTimes_Track", true, 9, USER_MAX_BEST_TIME, Better::Faster},
+    {"AllTips", false, 2, USER_MAX_TIP, Better::Count},
+    {"AllLevelConstructions", false, 8, USER_MAX_CONSTRUCTIONS, Better::Count},
+    {"DidFinishedGame", false, 1, 1, Better::Higher},
+    {"DidFinishedGamePerfect", false, 1, 1, Better::Higher},
+    {"AllHouseConstructs", false, 1, 1, Better::Higher},
+    {"AllHouseUpgrades", false, 1, 1, Better::Higher},
+    {"NumPlays", false, 0, 0x7FFFFFFF, Better::Count},
+    {"CareerEarnings", false, 0, USER_MAX_EARNINGS, Better::Count},
+    {"LastShireVisit", false, 0, 0x7FFFFFFF, Better::Higher},
+    {"LastShireGift", false, 0, 0x7FFFFFFF, Better::Higher},
+};
+
+const FieldRule* RuleOf(const std::string& key)
+{
+    for (const FieldRule& r : kFieldRules)
+        if (r.bPrefix ? key.compare(0, std::strlen(r.pKey), r.pKey) == 0 : key == r.pKey)
+            return &r;
+    return nullptr;
+}
+
+// Field i of a row (the whole text when nWidth is 0); "" past its end.
+std::string FieldAt(const std::string& text, size_t i, int nWidth)
+{
+    if (nWidth == 0)
+        return text;
+    size_t at = i * (size_t)nWidth;
+    return at < text.size() ? text.substr(at, (size_t)nWidth) : std::string();
+}
+
+// Each field as the copy that changed it left it; where both did, the better.
+std::string MergeFields(const FieldRule& r, const std::string& base, const std::string& mine,
+                        const std::string& file)
+{
+    if (file == base)
+        return mine;
+    size_t nLen = std::max(base.size(), std::max(mine.size(), file.size()));
+    size_t nCount = r.nWidth ? (nLen + (size_t)r.nWidth - 1) / (size_t)r.nWidth : 1;
+    std::string out;
+    for (size_t i = 0; i < nCount; i++)
+    {
+        std::string sm = FieldAt(mine, i, r.nWidth), sf = FieldAt(file, i, r.nWidth);
+        auto number = [&r](const std::string& text)
+        { return std::min(std::max(std::strtoll(text.c_str(), nullptr, 10), 0LL), r.nMax); };
+        long long b = number(FieldAt(base, i, r.nWidth)), m = number(sm), f = number(sf), v = f;
+        // One side changed: that side's text.
+        const std::string* pKept = f == b ? &sm : m == b ? &sf : nullptr;
+        if (pKept && (r.nWidth == 0 || pKept->size() == (size_t)r.nWidth))
+        {
+            out += *pKept;
+            continue;
+        }
+        if (f == b)
+            v = m;
+        else if (m != b)
+        {
+            switch (r.better)
+            {
+            case Better::Higher: v = std::max(m, f); break;
+            case Better::Faster: v = m == 0 || (f != 0 && f < m) ? f : m; break;
+            case Better::Count: v = std::min(std::max(f + (m - b), 0LL), r.nMax); break;
+            }
+        }
+        char sz[32];
+        std::snprintf(sz, sizeof(sz), "%0*lld", r.nWidth, v);
+        out += sz;
+    }
+    return out;
 }
 
 const Profile* Find(const std::vector<Profile>& list, const std::string& id)
@@ -162,8 +254,16 @@ void MergeProfiles(const Values& base, const Values& mine, const Values& file, V
     std::vector<Profile> b = ListOf(base), m = ListOf(mine), f = ListOf(file);
     // Unchanged here: the file's list as it stands.
     s_bListChanged = !(f == m);
-    if (m == b)
+    // Unchanged here, or the file already as here (one that could not be
+    // read goes on from this copy's settings).
+    if (m == b || f == m)
         return;
+    // A stored profile without an identity got one when this copy read it:
+    // the same profile in the same slot, so it keeps its place.
+    if (m.size() == b.size())
+        for (size_t i = 0; i < m.size(); i++)
+            if (b[i].id[0] == '#' && !Find(b, m[i].id))
+                m[i].id = b[i].id;
     std::vector<Profile> out;
     for (const Profile& p : f)
     {
@@ -177,8 +277,13 @@ void MergeProfiles(const Values& base, const Values& mine, const Values& file, V
         for (const auto& kv : pMine->fields)
         {
             auto was = pBase ? pBase->fields.find(kv.first) : Values::const_iterator();
-            if (!pBase || was == pBase->fields.end() || was->second != kv.second)
-                out.back().fields[kv.first] = kv.second;
+            bool bWas = pBase && was != pBase->fields.end();
+            if (bWas && was->second == kv.second)
+                continue;
+            std::string& value = out.back().fields[kv.first];
+            const FieldRule* pRule = pBase ? RuleOf(kv.first) : nullptr;
+            value =
+                pRule ? MergeFields(*pRule, bWas ? was->second : "", kv.second, value) : kv.second;
         }
     }
     for (const Profile& p : m)

@@ -716,6 +716,146 @@ TEST_F(UserTest, TwoCopiesKeepEachOthersProfiles)
     EXPECT_STREQ("Annie", g_User.GetScoreName()) << "the current profile";
 }
 
+// Two copies of the game that started on the same profile each change it
+// and save (the child, forked, first): each level keeps the better status
+// and time of the two, counters count what both added, flags either set.
+TEST_F(UserTest, TwoCopiesKeepWhatEitherWon)
+{
+    using Change = std::function<void(CUser&)>;
+    using Check = std::function<void(const CUser&)>;
+    struct Case
+    {
+        const char* name;
+        Change other, here;
+        Check check;
+    };
+    const Case cases[] = {
+        {"both win a level",
+         [](CUser& u)
+         {
+             u.SetLevelStatus(2, 4, 2);
+             u.SetLevelStatus(2, 5, 1);
+             u.SetLevelBestTimeIfBetter(2, 4, 3000);
+         },
+         [](CUser& u)
+         {
+             u.SetLevelStatus(2, 6, 3);
+             u.SetLevelBestTimeIfBetter(2, 6, 7000);
+         },
+         [](const CUser& u)
+         {
+             EXPECT_EQ(2, u.GetLevelStatus(2, 4));
+             EXPECT_EQ(1, u.GetLevelStatus(2, 5));
+             EXPECT_EQ(3, u.GetLevelStatus(2, 6));
+             EXPECT_EQ(3000u, u.GetLevelBestTime(2, 4));
+             EXPECT_EQ(7000u, u.GetLevelBestTime(2, 6));
+             EXPECT_EQ(5000u, u.GetLevelBestTime(2, 3));
+         }},
+        {"both beat one level, the other faster",
+         [](CUser& u)
+         {
+             u.SetLevelStatus(2, 3, 3);
+             u.SetLevelBestTimeIfBetter(2, 3, 4000);
+         },
+         [](CUser& u)
+         {
+             u.SetLevelStatus(2, 3, 2);
+             u.SetLevelBestTimeIfBetter(2, 3, 4500);
+         },
+         [](const CUser& u)
+         {
+             EXPECT_EQ(3, u.GetLevelStatus(2, 3));
+             EXPECT_EQ(4000u, u.GetLevelBestTime(2, 3));
+         }},
+        {"both beat one level, this one faster",
+         [](CUser& u) { u.SetLevelBestTimeIfBetter(2, 3, 4800); },
+         [](CUser& u) { u.SetLevelBestTimeIfBetter(2, 3, 4100); },
+         [](const CUser& u) { EXPECT_EQ(4100u, u.GetLevelBestTime(2, 3)); }},
+        {"both count",
+         [](CUser& u)
+         {
+             u.IncNumPlays();
+             u.AddConstructionType(2);
+             u.IncUserTip(0);
+             u.AddCareerEarnings(500);
+         },
+         [](CUser& u)
+         {
+             u.IncNumPlays();
+             u.IncNumPlays();
+             u.AddConstructionType(2);
+             u.AddCareerEarnings(250);
+         },
+         [](const CUser& u)
+         {
+             EXPECT_EQ(5, u.GetNumPlays());
+             EXPECT_EQ(5, u.GetConstructionCount(2));
+             EXPECT_EQ(2, u.GetUserTip(0));
+             EXPECT_EQ(1750, u.GetCareerEarnings());
+         }},
+        {"both mark firsts", [](CUser& u) { u.SetHouseConstructed(5); },
+         [](CUser& u)
+         {
+             u.SetHouseConstructed(6);
+             u.SetHouseUpgradeDone(7);
+             u.SetFinishedGame(2);
+         },
+         [](const CUser& u)
+         {
+             EXPECT_FALSE(u.IsFirstTimeHouseConstruction(5));
+             EXPECT_FALSE(u.IsFirstTimeHouseConstruction(6));
+             EXPECT_FALSE(u.IsFirstHouseUpgrade(7));
+             EXPECT_TRUE(u.DidFinishedGame(2));
+         }},
+        {"one starts the career again, the other wins elsewhere",
+         [](CUser& u) { u.SetLevelStatus(3, 2, 2); }, [](CUser& u) { u.ResetForNewCareer(); },
+         [](const CUser& u)
+         {
+             EXPECT_EQ(0, u.GetLevelStatus(2, 3));
+             EXPECT_EQ(2, u.GetLevelStatus(3, 2));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        plat::PrefsSetFilePath((m_prefs.Dir() + "/" + c.name).c_str());
+        g_User.Clear();
+        g_UserMgr.Init();
+        ASSERT_TRUE(g_UserMgr.AddUser("Ann", true));
+        CUser* pAnn = g_UserMgr.GetUserAt(0);
+        pAnn->SetLevelStatus(2, 3, 2);
+        pAnn->SetLevelStatus(2, 4, 1);
+        pAnn->SetLevelBestTimeIfBetter(2, 3, 5000);
+        pAnn->IncNumPlays();
+        pAnn->IncNumPlays();
+        pAnn->AddConstructionType(2);
+        pAnn->AddConstructionType(2);
+        pAnn->AddConstructionType(2);
+        pAnn->IncUserTip(0);
+        pAnn->AddCareerEarnings(1000);
+        ASSERT_EQ(1, g_UserMgr.Save(kIni, g_User.GetGuid()));
+        plat::PrefsReload();
+        ASSERT_EQ(1, g_UserMgr.Load(kIni));
+        pid_t pid = fork();
+        ASSERT_NE(-1, pid);
+        if (pid == 0)
+        {
+            c.other(*g_UserMgr.GetUserAt(0));
+            _exit(g_UserMgr.Save(kIni, nullptr) == 1 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        c.here(*g_UserMgr.GetUserAt(0));
+        ASSERT_EQ(1, g_UserMgr.Save(kIni, g_User.GetGuid()));
+        c.check(*g_UserMgr.GetUserAt(0));
+        plat::PrefsReload();
+        CUserMgr stored;
+        ASSERT_EQ(1, stored.Load(kIni));
+        c.check(*stored.GetUserAt(0));
+    }
+}
+
 // Two sets of five profiles saved in turn until the child is killed: the
 // store holds one set whole.
 TEST_F(UserTest, AKillMidSaveLeavesOldOrNewProfiles)
