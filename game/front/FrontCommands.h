@@ -56,6 +56,8 @@ enum ProfileCommand
     USERLIST_ACCEPT = 44071,
     USERLIST_DELETE = 44072,
     USERLIST_NEW = 44073,
+    // The name dialog's answer when the list filled before the profile was made.
+    USERNAME_FULL = 44078,
 };
 
 // The options dialog's controls: each check box's off and on commands, each

@@ -727,6 +727,11 @@ bool CTitleState::OnCommand(unsigned short, unsigned long dwId, long lParam)
          {
              if (l == MSGBOX_CANCEL)
                  CUserListState::Do(true);
+             else if (l == USERNAME_FULL)
+             {
+                 t.UpdateGuiAfterUserDialog();
+                 Dlg_DoVkfMessage("VIS_USER_MGR_FULL", false, TITLEBOX_PROFILENOTICE);
+             }
              else
                  t.UpdateGuiAfterUserDialog();
          }},

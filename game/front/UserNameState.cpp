@@ -1,5 +1,8 @@
 #include "game/front/UserNameState.h"
 
+#include <cstdio>
+#include <string>
+
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
@@ -132,10 +135,32 @@ bool CUserNameState::OnCommand(unsigned short, unsigned long dwId, long)
     // The current profile's changes are kept in its own slot first.
     g_UserMgr.StoreUser(g_User);
     if (CUser* pUser = g_UserMgr.GetUserFromName(pName))
+    {
         g_User.Copy(*pUser);
-    else
-        g_UserMgr.AddUser(pName, true);
+        g_GameMgr.WriteSettings();
+        Close(USERNAME_ACCEPTED);
+        return true;
+    }
+    const std::string previous = g_User.GetGuid();
+    g_UserMgr.AddUser(pName, true);
+    const std::string made = g_User.GetGuid();
     g_GameMgr.WriteSettings();
+    // Another copy of the game filled the list meanwhile: the write, which
+    // reads the stored list under its lock, kept its five, not this one.
+    if (!g_UserMgr.GetUserFromGuid(made.c_str()))
+    {
+        std::fprintf(stderr,
+                     "TOVARRA5: another copy of the game made the fifth player; %s is "
+                     "not made\n",
+                     pName);
+        g_User.Clear();
+        if (const CUser* pOld = g_UserMgr.GetUserFromGuid(previous.c_str()))
+            g_User.Copy(*pOld);
+        g_UserMgr.UpdateDefaultUser();
+        g_GameMgr.WriteSettings();
+        Close(USERNAME_FULL);
+        return true;
+    }
     Close(USERNAME_ACCEPTED);
     return true;
 }
