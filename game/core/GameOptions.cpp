@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
@@ -134,23 +136,51 @@ bool Used(const OptionSetting& s, unsigned nUse, bool bEngineValid)
     return s.home != OptionHome::Engine || nUse == OPTION_READ || bEngineValid;
 }
 
+// The text of each key as this copy last read or wrote it: a save writes
+// only what changed here, so another copy's change to the rest stays.
+std::map<std::string, std::string> s_held;
+
+std::string KeyName(const char* pSection, const char* pKey)
+{
+    return std::string(pSection) + ":" + pKey;
+}
+
+std::string IntText(int n)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof(sz), "%i", n);
+    return sz;
+}
+
 void Read(const OptionSetting& s, GameOptions_struct& o)
 {
     const OptionPlace p = s.pfnPlace(o);
     const bool bKeep = (s.nUse & OPTION_KEEP) != 0;
+    std::string value;
     switch (s.type)
     {
     case OptionType::Flag:
         *p.pb = ReadInt(s.pSection, s.pKey, bKeep ? *p.pb : s.nDefault) != 0;
+        value = IntText(*p.pb ? 1 : 0);
         break;
     case OptionType::Int:
         *p.pn = s.Clamp(ReadInt(s.pSection, s.pKey, bKeep ? *p.pn : s.nDefault));
+        value = IntText(*p.pn);
         break;
     case OptionType::Text:
         GetPrivateProfileString(s.pSection, s.pKey, "", p.ps, p.nSize, g_sIniFile);
+        value = p.ps;
         break;
-    case OptionType::ScoreTables: break;
+    case OptionType::ScoreTables: return;
     }
+    // Held only when stored as the game writes it; anything else, a key not
+    // stored at all too, is written out once. The fallback differs from the
+    // value, so a missing key never counts as stored.
+    char szStored[256];
+    GetPrivateProfileString(s.pSection, s.pKey, value.empty() ? "-" : "", szStored,
+                            sizeof(szStored), g_sIniFile);
+    if (value == szStored)
+        s_held[KeyName(s.pSection, s.pKey)] = value;
 }
 
 class Writer
@@ -159,13 +189,16 @@ public:
     explicit Writer(OptionsWriteFn fn) : m_fn(fn) {}
     void Int(const char* pSection, const char* pKey, int nValue)
     {
-        char sz[32];
-        std::snprintf(sz, sizeof(sz), "%i", nValue);
-        Text(pSection, pKey, sz);
+        Text(pSection, pKey, IntText(nValue).c_str());
     }
     void Text(const char* pSection, const char* pKey, const char* pValue)
     {
-        WritePrivateProfileString(pSection, pKey, pValue, g_sIniFile);
+        const std::string name = KeyName(pSection, pKey);
+        auto held = s_held.find(name);
+        if (held != s_held.end() && held->second == pValue)
+            return;
+        if (WritePrivateProfileString(pSection, pKey, pValue, g_sIniFile))
+            s_held[name] = pValue;
         if (m_fn)
             m_fn(pSection, pKey, pValue);
     }
@@ -279,6 +312,7 @@ bool GameOptions_ReadFlag(const OptionSetting& s, bool bBefore, bool bDefault)
 
 void LoadOptions(GameOptions_struct& o)
 {
+    s_held.clear();
     for (const OptionSetting& s : kSettings)
         if (Used(s, OPTION_READ, false))
             Read(s, o);
