@@ -59,6 +59,8 @@ enum GameCommand
     // The more-games dialog has closed; the parameter is its answer.
     GAMECMD_MOREGAMESREPLY = 42214,
     GAMECMD_CONTINUE = 43042,
+    // The load-error box; with LOADERROR_DAMAGED, the saved game could not
+    // be read and is kept aside.
     GAMECMD_LOADERROR = 43090,
     GAMECMD_TELLFRIEND = 45174,
 };
@@ -86,6 +88,13 @@ enum DialogButton
     MSGBOX_RESUME = 44066,
     // The options dialog's reset-records button.
     GAMEBTN_RESETRECORDS = 42162,
+};
+
+// The parameter of GAMECMD_LOADERROR.
+enum LoadError
+{
+    LOADERROR_NOTLOADED = 0,
+    LOADERROR_DAMAGED = 1,
 };
 
 // Posted with the box id when a dialog has closed.

@@ -145,10 +145,14 @@ public:
     // Replaces the file with the snapshot, or keeps the old one and is false.
     bool SaveGameDataToFile();
     // The snapshot from the file, then the play state; a refused file
-    // leaves the snapshot in memory and the file as they were.
-    bool LoadGame();
+    // leaves the snapshot in memory as it was and is kept aside
+    // (SaveFile_KeepDamaged), pDamaged then true.
+    bool LoadGame(bool* pDamaged = nullptr);
     bool ExistValidSaveFile(int nTrack);
     bool DeleteSaveFile(int nTrack);
+    // The track's file, which could not be loaded, moved aside
+    // (SaveFile_KeepDamaged) and said on the error stream.
+    bool KeepDamagedSaveFile(int nTrack);
     // The play state's chain over random bytes, written like
     // SaveGameDataToFile.
     bool SaveGame();

@@ -359,22 +359,31 @@ void OnMoreGamesReply(CGameMgr&, long l, bool*)
 }
 
 // The saved game of the track; without one, the globe (career) or a notice.
+const char* LoadErrorText(bool bDamaged)
+{
+    return bDamaged ? "ERROR_SAVEDGAMEDAMAGED" : "ERROR_LOADGAME";
+}
+
 void OnContinue(CGameMgr& mgr, long, bool*)
 {
-    if (mgr.LoadGame())
+    bool bDamaged = false;
+    if (mgr.LoadGame(&bDamaged))
         return;
     if (g_Level.Chosen.nMode == LEVELMODE_CAREER)
     {
         Utils_LogTrace("Load game data failure, going to globe screen...\n");
         mgr.QueueCommand(GAMECMD_SETSTATE, GLOBESTATE_ID);
+        // Said on the globe.
+        if (bDamaged)
+            mgr.QueueCommand(GAMECMD_LOADERROR, LOADERROR_DAMAGED);
     }
     else
-        Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
+        Dlg_DoVkfMessage(LoadErrorText(bDamaged), false, GAMEBOX_NOTICE);
 }
 
-void OnLoadError(CGameMgr&, long, bool*)
+void OnLoadError(CGameMgr&, long lParam, bool*)
 {
-    Dlg_DoVkfMessage("ERROR_LOADGAME", false, GAMEBOX_NOTICE);
+    Dlg_DoVkfMessage(LoadErrorText(lParam == LOADERROR_DAMAGED), false, GAMEBOX_NOTICE);
 }
 
 // The commands that only switch to a screen or push one, some after two

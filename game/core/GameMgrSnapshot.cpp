@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cpp/UtilsLog.h"
@@ -54,8 +55,10 @@ bool CGameMgr::WriteSnapshot(const char* pszFunction, DWORD n)
     return true;
 }
 
-bool CGameMgr::LoadGame()
+bool CGameMgr::LoadGame(bool* pDamaged)
 {
+    if (pDamaged)
+        *pDamaged = false;
     char szName[SAVEFILE_NAME_SIZE];
     if (!g_Kel.IsValid() || !ProfileFile(szName, g_Level.Chosen.nTrack))
         return false;
@@ -72,6 +75,9 @@ bool CGameMgr::LoadGame()
         char szLine[128];
         SaveFile_RefusalText(r, info, szLine, sizeof(szLine));
         Utils_LogTrace("%s", szLine);
+        KeepDamagedSaveFile(g_Level.Chosen.nTrack);
+        if (pDamaged)
+            *pDamaged = true;
         return false;
     }
     std::memcpy(g_SaveData, data.data(), data.size());
@@ -85,6 +91,25 @@ bool CGameMgr::ExistValidSaveFile(int nTrack)
 {
     char szName[SAVEFILE_NAME_SIZE];
     return ProfileFile(szName, nTrack) && Utils_ExistFile(szName);
+}
+
+bool CGameMgr::KeepDamagedSaveFile(int nTrack)
+{
+    char szName[SAVEFILE_NAME_SIZE];
+    if (!ProfileFile(szName, nTrack))
+        return false;
+    // Aside, so that no later start offers a game that cannot be loaded.
+    std::string kept;
+    if (SaveFile_KeepDamaged(szName, &kept))
+    {
+        std::fprintf(stderr, "TOVARRA5: the saved game %s could not be read; it is kept as %s\n",
+                     szName, kept.c_str());
+        return true;
+    }
+    int nErr = errno;
+    std::fprintf(stderr, "TOVARRA5: the saved game %s could not be read nor kept aside: %s\n",
+                 szName, std::strerror(nErr));
+    return false;
 }
 
 bool CGameMgr::DeleteSaveFile(int nTrack)

@@ -114,6 +114,23 @@ SaveFileResult SaveFile_Read(const char* pPath, std::vector<unsigned char>* pOut
     return SaveFile_Decode(image.data(), image.size(), pOut, pInfo);
 }
 
+bool SaveFile_KeepDamaged(const char* pPath, std::string* pKept)
+{
+    if (!pPath || !pPath[0])
+        return false;
+    const std::string bad = std::string(pPath) + ".bad";
+    for (int i = SAVEFILE_MAX_BAD - 1; i >= 1; i--)
+    {
+        std::string from = i == 1 ? bad : bad + "." + std::to_string(i - 1);
+        std::rename(from.c_str(), (bad + "." + std::to_string(i)).c_str());
+    }
+    if (std::rename(pPath, bad.c_str()) != 0)
+        return false;
+    if (pKept)
+        *pKept = bad;
+    return true;
+}
+
 void SaveFile_RefusalText(SaveFileResult result, const SaveFileInfo& info, char* pOut, size_t nSize)
 {
     if (!pOut || nSize < 1)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/PlatFile.h"
@@ -61,6 +62,12 @@ size_t SaveFile_RemoveStale(const char* pFolder);
 // never changed.
 SaveFileResult SaveFile_Read(const char* pPath, std::vector<unsigned char>* pOut,
                              SaveFileInfo* pInfo);
+
+// A damaged saved game is moved aside as "<file>.bad", the earlier ones
+// renamed "<file>.bad.1" to "<file>.bad.3" (the oldest dropped). False when
+// it could not be moved; pKept, when given, gets the name it is kept as.
+#define SAVEFILE_MAX_BAD 4
+bool SaveFile_KeepDamaged(const char* pPath, std::string* pKept = nullptr);
 
 // The game's line for a refusal (none for SAVEFILE_OK and SAVEFILE_MISSING).
 // At most 128 characters.

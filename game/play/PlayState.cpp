@@ -284,9 +284,9 @@ bool CPlayState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             g_bUseSaveGameData = false;
             SetSubState(PLAYSUB_NONE);
             PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, TITLESTATE_ID);
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, 0);
+            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, LOADERROR_DAMAGED);
             Utils_LogTrace("Load game data failure...\n");
-            g_GameMgr.DeleteSaveFile(g_Level.Chosen.nTrack);
+            g_GameMgr.KeepDamagedSaveFile(g_Level.Chosen.nTrack);
             // Nothing is left for Term to write back.
             g_dwSaveDataSize = 0;
             Busy(false);

@@ -131,7 +131,7 @@ TEST_F(GameSave, ASavedGameLoadsBackAndCareerModeTakesAnEndlessSave)
     EXPECT_EQ("", Log()) << "a missing file logs nothing";
 }
 
-TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
+TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndIsKeptAside)
 {
     Snapshot(400, 5);
     g_Level.Chosen.nMode = 1;
@@ -152,6 +152,7 @@ TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
         // The mode passed its check before the letters failed.
         {4, 'q', 1, "CGameMgr::LoadGame() - Unable to decrypt the save data!"},
     };
+    std::vector<std::vector<unsigned char>> kept;
     for (const Case& c : cases)
     {
         std::vector<unsigned char> bad = good;
@@ -167,12 +168,20 @@ TEST_F(GameSave, ARefusedFileLeavesTheSnapshotAndTheFileAlone)
         g_Level.Chosen.nMode = 0;
         Snapshot(20, 7);
         std::vector<unsigned char> before = Memory();
-        EXPECT_FALSE(g_GameMgr.LoadGame()) << c.line;
+        bool bDamaged = false;
+        EXPECT_FALSE(g_GameMgr.LoadGame(&bDamaged)) << c.line;
+        EXPECT_TRUE(bDamaged) << c.line;
         EXPECT_EQ(before, Memory()) << c.line;
         EXPECT_FALSE(g_bUseSaveGameData);
         EXPECT_EQ(c.modeAfter, g_Level.Chosen.nMode) << c.line;
         EXPECT_EQ(c.line, Log());
-        EXPECT_EQ(bad, tvtest::ReadBytes(File())) << c.line;
+        EXPECT_FALSE(g_GameMgr.ExistValidSaveFile(2)) << c.line;
+        kept.insert(kept.begin(), bad);
+        // The newest as ".bad", the earlier ones numbered.
+        for (size_t i = 0; i < kept.size(); i++)
+            EXPECT_EQ(kept[i], tvtest::ReadBytes(File() + ".bad" +
+                                                 (i ? "." + std::to_string(i) : std::string())))
+                << c.line << ", kept " << i;
     }
 }
 

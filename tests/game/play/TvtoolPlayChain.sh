@@ -4,8 +4,8 @@
 # sign, after a loss, after a pass and on the way to the globe; the loaded
 # sub-state's entry runs again, the travel save opens the globe;
 # tvtool save chain lists every record at its size; no file after a game
-# over; a damaged chain in a valid file asks for the title and the
-# load-error box and leaves no file.
+# over; a damaged file or chain says the saved game could not be read and
+# keeps the file aside.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -104,8 +104,8 @@ run over ho --play 2:4 --ticks 80 -e "$START
 has over 'devkey 120 row 12'
 [ -z "$(savefile ho)" ] || fail "over: a save file"
 
-# A damaged chain in a valid file: the title and the load-error box, and the
-# file is gone.
+# A damaged chain in a valid file: the title and the box that says the saved
+# game could not be read, and the file is kept aside.
 "$TV" save unpack "$f" "$t/snap.bin"
 n=$(stat -c %s "$t/snap.bin")
 printf '\003' | dd of="$t/snap.bin" bs=1 seek=$((n - 220 + 164)) conv=notrunc 2>/dev/null
@@ -116,6 +116,20 @@ cp -r "$t/h2/." "$t/hd/"
 grep -q '^stopped at record 22 trailer ' "$t/damaged.txt" || fail "damaged: $(tail -1 "$t/damaged.txt")"
 run contdamaged hd --continue --ticks 20
 has contdamaged 'post 42023 3'
-has contdamaged 'post 43090 0'
+has contdamaged 'post 43090 1'
 [ -z "$(savefile hd)" ] || fail "damaged: the file is left"
+[ -n "$(find "$t/hd" -name '*.sav.bad')" ] || fail "damaged: the file is not kept aside"
+# A file that does not read (its version byte changed): the globe, the box
+# on it, and the file kept aside as it was.
+mkdir -p "$t/hv"
+cp -r "$t/h2/." "$t/hv/"
+v=$(savefile hv)
+printf '\040' | dd of="$v" bs=1 seek=209905 conv=notrunc 2>/dev/null
+cp "$v" "$t/bad.sav"
+run contversion hv --continue --ticks 20
+has contversion 'post 42023 46'
+has contversion 'post 43090 1'
+has contversion 'state push [0-9]* MESSAGEBOX'
+[ -z "$(savefile hv)" ] || fail "version: the file is left"
+cmp -s "$t/bad.sav" "$v.bad" || fail "version: the file is not kept aside as it was"
 echo ok

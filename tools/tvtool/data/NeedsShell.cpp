@@ -19,6 +19,7 @@ const Need kShellNeeds[] = {
     {"text", "ERROR_DESKTOP_RESOLUTION"},
     {"text", "CANTRUNWINDOWED"},
     {"text", "ERROR_LOADGAME"},
+    {"text", "ERROR_SAVEDGAMEDAMAGED"},
     {"text", "ERROR_SAVESETTINGS"},
     {"text", "MSG_ABOUT"},
     {"text", "VIS_ERROR_CANTLAUNCHWEBLINK"},
