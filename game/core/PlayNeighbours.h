@@ -159,6 +159,8 @@ public:
     virtual void SetFinalCommand(unsigned long dwCommand, long lParam) = 0;
     // The sign leaves the screen.
     virtual void EndSign() = 0;
+    // The sign goes at once; its final command is posted.
+    virtual void RemoveSignNow() = 0;
     virtual void DoStarBurst(int nPairs) = 0;
     virtual void StartConfetti() = 0;
     // With bRemoveNow the confetti sprites go at once, else they fall out.

@@ -14,6 +14,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/HouseSounds.h"
 #include "game/levels/LevelMgr.h"
+#include "game/presentation/Fades.h"
 #include "game/presentation/Logics.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
@@ -282,6 +283,10 @@ void ChooseRow(int nRow)
 {
     g_Level.Chosen.nLevel = RowLevel(s_nCurPage, nRow);
     s_bChangeLevel = true;
+    // The level below darkens while the dialog waits: the dialog fades out
+    // over black, not over the level or sign being left.
+    if (g_pPlayState)
+        Fades_AddVeil(kCloseWait);
     PostMessageTVR5(g_hWnd, WM_COMMAND, LEVELDLG_CLOSE, 0);
     s_bClosing = true;
 }
@@ -296,8 +301,9 @@ void StartChosenLevel()
     }
     else if (PlaySigns().IsSignActive())
     {
+        // The sign is under the veil: it goes at once, posting the change.
         PlaySigns().SetFinalCommand(PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);
-        PlaySigns().EndSign();
+        PlaySigns().RemoveSignNow();
     }
     else
         PostMessageTVR5(g_hWnd, WM_COMMAND, PLAYCMD_SETSUBSTATE, PLAYSUB_TRANSITION);

@@ -16,6 +16,7 @@
 #include "game/play/LevelState.h"
 #include "game/play/MailState.h"
 #include "game/play/MenuState.h"
+#include "game/presentation/Fades.h"
 #include "game/core/MessageBoxState.h"
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
@@ -66,6 +67,11 @@ const int kBlitChoices[] = {-1, 0, 1, 3, 4};
 
 } // namespace
 
+bool CPlayState::IsLeaving() const
+{
+    return m_nSubState == PLAYSUB_TRANSITION || Fades_ExistVeil();
+}
+
 bool CPlayState::ExtraFrame()
 {
     // A level's exit may end this state within the frame: after it, this
@@ -106,6 +112,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_MENU,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
+         if (play.IsLeaving())
+             return Refused(dwId, lParam, "the level is being left");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);
@@ -167,6 +175,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
      {
          if (play.m_nSubState == PLAYSUB_EXITING)
              return true;
+         if (play.IsLeaving())
+             return Refused(dwId, lParam, "the level is being left");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          g_nTipFrame = 1;
@@ -209,6 +219,8 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_PASSPORT,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
+         if (play.IsLeaving())
+             return Refused(dwId, lParam, "the level is being left");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          CLevelState::Do(512, 320);

@@ -147,6 +147,9 @@ protected:
     static const PlayCommand s_aPlayCommands[];
     bool OnBoxAnswer(int nBox);
     void OnMenuItem(int nItem);
+    // The level is being left (the screen darkens or is dark): no dialog
+    // opens over it.
+    bool IsLeaving() const;
     // The frame run once before a dialog goes up. False when that frame
     // ended this screen or put up a dialog of its own: open nothing then.
     bool ExtraFrame();

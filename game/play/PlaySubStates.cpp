@@ -16,6 +16,7 @@
 #include "game/play/PlayState.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
+#include "game/presentation/Fades.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/EventMgr.h"
 #include "game/town/FrameGlobals.h"
@@ -199,6 +200,9 @@ bool CPlayState::SetSub_Reset()
               g_Level.Chosen.nMode);
     PlaySigns().EndConfetti(true);
     PlayEffects().RemoveRain();
+    // The veil of a level left goes: the new level's transition covers the
+    // black it leaves on the screen.
+    Fades_RemoveVeil();
     // The level's data.
     g_Level.LoadChosen();
     g_bLoadLevelsFromFile = false;
@@ -402,6 +406,11 @@ bool CPlayState::SetSub_Transition()
 {
     PlaySigns().EndConfetti(false);
     Sounds_ScaleMusicTrackVolume(100, 5000);
+    // A career level is left once the screen is dark (the sign or the
+    // passport that led here darkened it already); the end of an endless
+    // game lets the confetti fall out and keeps the town under the score box.
+    if (IsCareer())
+        Fades_AddVeil(FADES_VEIL_MS);
     return true;
 }
 
@@ -481,7 +490,8 @@ void CPlayState::UpdateSubStateWork(unsigned long* pExitCmd, long* pExitParam)
         }
         break;
     case PLAYSUB_TRANSITION:
-        if (!PlaySigns().ExistConfettiSprites())
+        if (IsCareer() ? Fades_IsVeilDark() || !Fades_ExistVeil()
+                       : !PlaySigns().ExistConfettiSprites())
         {
             if (!IsCareer())
             {

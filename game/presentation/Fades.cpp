@@ -5,8 +5,17 @@
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsFormat.h"
+#include "cpp/UtilsSprites.h"
 #include "game/core/GameMgr.h"
+#include "game/town/FrameGlobals.h"
+#include "kel32/DynamicMgr.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
 #include "kel32/Kel.h"
+#include "kel32/KelDefs.h"
+#include "kel32/Logic.h"
+#include "kel32/Sprite.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/Page.h"
 #include "kel32/PageMgr.h"
 #include "kel32/SoundMgr.h"
@@ -144,6 +153,65 @@ void Fades_DrawBackToWork(int x, int y, int nWidth, int nHeight)
     rc.bottom = std::min({y + nHeight, FADES_HEIGHT, pWork->GetHeight(), pBack->GetHeight()});
     if (rc.left < rc.right && rc.top < rc.bottom)
         pWork->CopyRect(pBack, &rc);
+}
+
+namespace
+{
+
+const char* const kVeilSet = "GAME_FADES_VEIL";
+
+// The veil's picture, made black on first use.
+bool MakeVeilImage()
+{
+    CImageMgr* pImages = Utils_KelImageMgr();
+    if (!pImages)
+        return false;
+    if (pImages->GetImage(kVeilSet, 0))
+        return true;
+    CImage* pImage = pImages->AddImage(FADES_WIDTH, FADES_HEIGHT, kVeilSet, 0, 0);
+    CDirectSurf* pSurf = pImage ? pImage->GetSurface() : nullptr;
+    // Opaque: a pixel of alpha 0 is clear and draws nothing.
+    RECT rc = {0, 0, FADES_WIDTH, FADES_HEIGHT};
+    return pSurf && pSurf->FillRect(&rc, 0xFF000000ul) != 0;
+}
+
+} // namespace
+
+bool Fades_AddVeil(DWORD dwMs)
+{
+    if (Utils_ExistSpriteID(FADES_VEIL_ID))
+        return true;
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
+    if (!pMgr || !MakeVeilImage())
+        return false;
+    // FadeInDoNothing: alpha from clear to opaque over the window, then kept.
+    CSprite* p = pMgr->AddSprite(FADES_VEIL_ID, FADES_WIDTH / 2, FADES_HEIGHT / 2,
+                                 FADES_VEIL_DEPTH, "FadeInDoNothing", 0);
+    if (!p || !p->GetLogic())
+        return false;
+    p->SetFlag(OBJFLAG_NOHIT);
+    p->SetImage(kVeilSet, 0);
+    p->GetLogic()->m_aData[66] = (LONG)g_dwGameTime;
+    p->GetLogic()->m_aData[67] = (LONG)std::max<DWORD>(dwMs, 1);
+    return true;
+}
+
+void Fades_RemoveVeil()
+{
+    Utils_RemoveSpriteID(FADES_VEIL_ID, true);
+}
+
+bool Fades_ExistVeil()
+{
+    return Utils_ExistSpriteID(FADES_VEIL_ID);
+}
+
+bool Fades_IsVeilDark()
+{
+    CDynamicMgr* pMgr = Utils_KelDynamicMgr();
+    CSprite* p = pMgr ? pMgr->GetSpriteFromID(FADES_VEIL_ID) : nullptr;
+    // FadeInDoNothing waits once its fade is done.
+    return p && p->GetLogic() && p->GetLogic()->GetState() == LOGICSTATE_WAIT;
 }
 
 int Fades_DoRandomTransition(DWORD dwMs)

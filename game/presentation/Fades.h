@@ -39,6 +39,20 @@ void Fades_DrawWorkToView(int x, int y, int nWidth, int nHeight);
 // A rectangle of the back page onto the work page.
 void Fades_DrawBackToWork(int x, int y, int nWidth, int nHeight);
 
+// The veil: a black picture over every sprite of the engine that darkens
+// the screen over dwMs and stays, so that a screen being left shows nothing
+// more of itself; the next screen's transition starts from black. Adding it
+// again restarts nothing. Removal is at once.
+#define FADES_VEIL_ID 6801
+#define FADES_VEIL_DEPTH 9900
+// How long it darkens when nothing else sets it.
+#define FADES_VEIL_MS 300
+bool Fades_AddVeil(DWORD dwMs);
+void Fades_RemoveVeil();
+bool Fades_ExistVeil();
+// The veil is up and opaque.
+bool Fades_IsVeilDark();
+
 // Told of each rectangle copied to the screen (right and bottom exclusive)
 // and of each step paced or cell drawn; the tools' transition log. A
 // transition that draws begins before its first copy and ends once its

@@ -9,6 +9,7 @@
 #include "cpp/UtilsText.h"
 #include "cpp/VekDrawText.h"
 #include "game/levels/LevelMgr.h"
+#include "game/talk/SignMgr.h"
 #include "game/talk/TalkTruth.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -177,7 +178,9 @@ void CPerson::UpdateTalking()
         if (m_nTalksStarted > 0)
             m_nTalksStarted--;
     }
-    if (!m_bAppeared && (IsReallyTalking() || (m_dwAppearAt && Reached(m_dwAppearAt))))
+    // While a sign is up the advisor stays away: the sign's mayor speaks.
+    if (!m_bAppeared && !g_SignMgr.GetCurSign() &&
+        (IsReallyTalking() || (m_dwAppearAt && Reached(m_dwAppearAt))))
     {
         m_bAppeared = true;
         m_dwAppearAt = 0;
@@ -250,7 +253,8 @@ void CPerson::OnTalkingDone()
         Utils_ExistSpriteWithIDAndLogicState(GetBubbleID(), LOGICSTATE_FADINGOUT))
         return;
     CTalkTopic* pTopic = g_TalkMgr.FindTopic(m_szTopic);
-    if (pTopic && pTopic->IsChain())
+    // A sign speaks for the mayor: a chain's next line waits for no sign.
+    if (pTopic && pTopic->IsChain() && !g_SignMgr.GetCurSign())
     {
         m_bTalking = false;
         char szTopic[PERSON_TOPIC_SIZE];

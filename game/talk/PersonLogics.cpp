@@ -7,6 +7,7 @@
 #include "game/presentation/LogicHelpers.h"
 #include "game/presentation/Logics.h"
 #include "game/talk/Person.h"
+#include "game/talk/SignMgr.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
@@ -183,6 +184,8 @@ int PersonBubbleLogic(CDynamic* pObj)
     if (!pPortrait)
         return 1;
     CPerson* pPerson = PersonOf(pPortrait);
+    // No bubble while a sign is up: it would stand beside or behind it.
+    const bool bTalking = pPerson->IsTalking() && !g_SignMgr.GetCurSign();
     switch (l->GetState())
     {
     case LOGICSTATE_START:
@@ -192,7 +195,7 @@ int PersonBubbleLogic(CDynamic* pObj)
         [[fallthrough]];
     case LOGICSTATE_WAIT:
         Hide(p);
-        if (pPerson->IsTalking())
+        if (bTalking)
         {
             SetBubbleImageSet(p, pPerson);
             SetCoordForBubbleSize(p, pPerson);
@@ -223,7 +226,7 @@ int PersonBubbleLogic(CDynamic* pObj)
             Sounds_TextBubbleAppear();
             l->m_aData[kSlotSound] = 1;
         }
-        if (!pPerson->IsTalking())
+        if (!bTalking)
         {
             Hide(p);
             l->SetState(LOGICSTATE_WAIT);
@@ -242,6 +245,11 @@ int PersonBubbleLogic(CDynamic* pObj)
         if (!pPerson->IsTalking())
         {
             l->SetState(LOGICSTATE_WAIT);
+            break;
+        }
+        if (!bTalking)
+        {
+            l->SetState(LOGICSTATE_FADEOUT);
             break;
         }
         // The click rule always concerns the mayor (or guide).

@@ -60,6 +60,11 @@ public:
     }
     void GetBlinkCoordAdj(int& dx, int& dy) override { CPerson::GetBlinkCoordAdj(dx, dy); }
     bool IsTalkTesterActive() override { return g_TalkTestMgr.IsActive(); }
+    void EndAdvisorsTalk() override
+    {
+        g_Person.EndTalking();
+        g_Worker.EndTalking();
+    }
 };
 
 CSignPeopleGame s_GamePeople;

@@ -40,6 +40,8 @@ public:
     virtual void GetBlinkCoordAdj(int& dx, int& dy) = 0;
     // The developer talk-text tester runs.
     virtual bool IsTalkTesterActive() = 0;
+    // The advisors' lines end: a sign speaks for the mayor now.
+    virtual void EndAdvisorsTalk() = 0;
 };
 
 CSignPeople& SignPeople();

@@ -274,7 +274,7 @@ int SignLogic(CDynamic* pObj)
         break;
     case LOGICSTATE_FADEOUT:
         l->m_aData[kStart] = (LONG)now;
-        l->m_aData[kEnd] = (LONG)(now + 300);
+        l->m_aData[kEnd] = (LONG)(now + SIGN_FADEOUT_MS);
         l->SetState(LOGICSTATE_FADINGOUT);
         Sounds_SignConfettiAppear_FadeOut();
         Sounds_SignRatingsAppear_FadeOut();

@@ -18,6 +18,7 @@
 #include "game/talk/TalkTestMgr.h"
 #include "game/core/Sounds.h"
 #include "game/levels/User.h"
+#include "game/presentation/Fades.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -122,6 +123,9 @@ SignCommandAction SignMgr_DecideCommand(int nCommand, const SignCommandContext& 
     default: return a;
     }
     a.bHandled = a.bEndSign = true;
+    a.bLeave = a.dwFinal == PLAYCMD_NEXTLEVEL || a.dwFinal == PLAYCMD_TRAVEL ||
+               (a.dwFinal == PLAYCMD_SETSUBSTATE && a.lFinalParam == PLAYSUB_RESET) ||
+               a.dwFinal == GAMECMD_SETSTATE;
     return a;
 }
 
@@ -221,6 +225,7 @@ bool CSignMgr::StartSign(int nKind, DWORD dwDelayMs)
     Utils_RemoveSpriteID(SIGN_HEAD_ID, true);
     pMgr->AddSprite(SIGN_HEAD_ID, 0, 0, SIGN_HEAD_DEPTH, "SignPersonLogic", 0);
     PlayBar().DisableAllInput();
+    SignPeople().EndAdvisorsTalk();
     m_dwFinalCommand = 0;
     m_lFinalParam = 0;
     m_bActive = true;
@@ -330,6 +335,9 @@ bool CSignMgr::OnCommand(int nCommand)
         SetFinalCommand(a.dwFinal, a.lFinalParam);
         EndSign();
     }
+    // Nothing of the screen left stays once the sign has faded.
+    if (a.bLeave)
+        Fades_AddVeil(SIGN_FADEOUT_MS);
     return a.bHandled;
 }
 

@@ -43,6 +43,9 @@ struct SignCommandAction
     long lPostParam;
     // The music back to full volume over 5 s.
     bool bMusicUp;
+    // The final command leaves this screen (another level, the same one
+    // again, the globe or the title): the screen darkens with the sign.
+    bool bLeave;
 };
 
 // The context from the play globals and the working profile.
@@ -64,6 +67,8 @@ class CSprite;
 // The sign family's sprites: ids and depths.
 #define SIGN_BOARD_ID 5801
 #define SIGN_BOARD_DEPTH 9000
+// The board fades out over this long once ended.
+#define SIGN_FADEOUT_MS 300
 #define SIGN_HEAD_ID 5802
 #define SIGN_HEAD_DEPTH 9010
 #define SIGN_BLINK_ID 5803

@@ -28,6 +28,11 @@ public:
         Play_NeighbourTrace("signs EndSign");
         g_SignMgr.EndSign();
     }
+    void RemoveSignNow() override
+    {
+        Play_NeighbourTrace("signs RemoveSignNow");
+        g_SignMgr.ForceRemoveSign();
+    }
     void DoStarBurst(int nPairs) override
     {
         Play_NeighbourTrace("signs DoStarBurst %d", nPairs);

@@ -176,8 +176,9 @@ public:
 SoundLog s_SoundLog;
 
 // --fade-log: each screen transition as it ends, "TICK fade ms M steps N
-// left L old O": its length on the clock, the pixels of the picture it never
-// copied, and those of the screen that are not the new picture then.
+// left L old O lit B": its length on the clock, the pixels of the picture it
+// never copied, those of the screen that are not the new picture then, and
+// those of the screen it began on that were not black.
 class FadeLog : public CFadesListener
 {
 public:
@@ -187,6 +188,7 @@ public:
         m_t0 = plat::TickMs();
         m_nSteps = 0;
         m_copied.assign((size_t)FADES_WIDTH * FADES_HEIGHT, 0);
+        m_nLit = LitPixels();
     }
     void OnFadeCopy(const RECT& rc) override
     {
@@ -200,11 +202,27 @@ public:
     {
         const unsigned ms = plat::TickMs() - m_t0;
         const size_t nLeft = (size_t)std::count(m_copied.begin(), m_copied.end(), 0);
-        std::printf("%u fade ms %u steps %u left %zu old %ld\n", *pTick, ms, m_nSteps, nLeft,
-                    OldPixels());
+        std::printf("%u fade ms %u steps %u left %zu old %ld lit %ld\n", *pTick, ms, m_nSteps,
+                    nLeft, OldPixels(), m_nLit);
     }
 
 private:
+    // The screen's pixels that are not black; -1 when it cannot be read.
+    static long LitPixels()
+    {
+        std::vector<uint8_t> view;
+        int w = 0, h = 0;
+        if (!GameKel_ReadView(view, &w, &h) || w < FADES_WIDTH || h < FADES_HEIGHT)
+            return -1;
+        long n = 0;
+        for (int y = 0; y < FADES_HEIGHT; ++y)
+            for (int x = 0; x < FADES_WIDTH; ++x)
+            {
+                const uint8_t* px = &view[((size_t)y * w + x) * 4];
+                n += (px[0] | px[1] | px[2]) != 0;
+            }
+        return n;
+    }
     // -1 when the screen or the work page cannot be read.
     static long OldPixels()
     {
@@ -225,6 +243,7 @@ private:
         return n;
     }
     DWORD m_t0 = 0;
+    long m_nLit = 0;
     unsigned m_nSteps = 0;
     std::vector<uint8_t> m_copied;
 };
@@ -1327,8 +1346,9 @@ TV_COMMAND(
     "over another text or partly over a control, and a cover or map sprite over a\n"
     "control, the top bar or the bar.\n"
     "--fade-log: each screen transition as it ends, \"TICK fade ms M steps N left L\n"
-    "old O\": its length on the clock, the pixels it never copied, and the pixels\n"
-    "of the screen that are not yet the new picture.\n"
+    "old O lit B\": its length on the clock, the pixels it never copied, the pixels\n"
+    "of the screen that are not yet the new picture, and those of the screen it\n"
+    "began on that were not black.\n"
     "--backend gl: the game's window drawn through OpenGL (a display needed; exit 3\n"
     "without one or without an OpenGL context); shots read back from it.\n"
     "--home: the XDG folders' base (default: a new temporary folder).\n"

@@ -92,7 +92,7 @@ want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5
 [ "$(states road)" = "$want" ] || fail "road: states $(states road)"
 # The globe offers level 1; level 2 follows it; level 4 after the lessons.
 hasre road '^302 @[0-9]* reset level 1 track 2 mode 0$'
-hasre road '^54[0-9][0-9] @[0-9]* reset level 2 track 2 mode 0$'
+hasre road '^5[34][0-9][0-9] @[0-9]* reset level 2 track 2 mode 0$'
 hasre road '^5772 @[0-9]* reset level 4 track 2 mode 0$'
 # The advisors speak: the globe's new game, level 1's lessons in order, the
 # first house in level 4.
@@ -201,8 +201,10 @@ same "$t/e/tick0790.png" endless_scores.png
 $(click 1586 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
 hasre bonus '^836 @[0-9]* win$'
 hasre bonus '^1465 @[0-9]* pass rating [0-9] level time [0-9]*$'
-hasre bonus '^1683 @[0-9]* reset level 2 track 7 mode 0$'
-hasre bonus '^1683 @[0-9]* substate 9$'
+# The next level comes as the sign's fade ends (Continue at 1586).
+r=$(sed -n 's/^\([0-9]*\) @[0-9]* reset level 2 track 7 mode 0$/\1/p' "$t/bonus.txt")
+[ -n "$r" ] && [ "$r" -gt 1586 ] && [ "$r" -le 1620 ] || fail "bonus: level 2 reset at '$r'"
+hasre bonus "^$r @[0-9]* substate 9\$"
 same "$t/b/tick1576.png" bonus_pass.png
 
 # Level 5 lost on time: the fail sign; Replay starts the level again.

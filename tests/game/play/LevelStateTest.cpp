@@ -15,6 +15,7 @@
 #include "game/core/PlayNeighbours.h"
 #include "game/play/PlayState.h"
 #include "game/levels/LevelMgr.h"
+#include "game/presentation/Fades.h"
 #include "game/play/LevelState.h"
 #include "game/presentation/Logics.h"
 #include "game/core/StateMgr.h"
@@ -244,8 +245,13 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
         {false, true, true, {}, 1, {}},
         {true, false, false, {{40005, 0}}, 2, {}},
         {true, true, false, {{43034, 12}}, 1, {}},
-        // The sign leaves first; it posts its final command once it has gone.
-        {true, true, true, {}, 1, {"signs SetFinalCommand 43034 12", "signs EndSign"}},
+        // The sign, under the dark, goes at once, posting its final command.
+        {true,
+         true,
+         true,
+         {{43034, 12}},
+         1,
+         {"signs SetFinalCommand 43034 12", "signs RemoveSignNow", "bar EnableAllInput"}},
     };
     CPlayState play;
     for (const Case& c : cases)
@@ -262,6 +268,8 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
             EXPECT_TRUE(Send(53202));
         }
         EXPECT_TRUE(Send(LEVELDLG_CLOSE));
+        // A level chosen over the play screen darkens it under the dialog.
+        EXPECT_EQ(c.bChoose && c.bPlaying, Fades_ExistVeil());
         g_GameMgr.ClearQueue();
         s_calls.clear();
         EXPECT_TRUE(Send(DLGCMD_FADEDOUT));
@@ -275,6 +283,7 @@ TEST_F(LevelStateTest, TheEndPopsAndStartsTheChosenLevel)
         expected.insert(expected.end(), c.signs.begin(), c.signs.end());
         EXPECT_EQ(expected, s_calls);
         PlaySigns().Init();
+        Fades_RemoveVeil();
         g_GameMgr.ClearQueue();
     }
     g_pPlayState = nullptr;

@@ -89,14 +89,16 @@ $(click 45 322 172)
 [ "$out" = "46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 5 1 start 1|89 command 40005 0|" ]
 
 # Over a level with its start sign up: the sign takes the transition as its
-# final command and leaves; once it has gone the play state starts level 2. The bar ignores the mouse while the dialog is up.
+# final command and goes at once (the level is dark under the dialog by
+# then), and the play state starts level 2. The bar ignores the mouse while
+# the dialog is up.
 g --ticks 140 -e "5 play 2:5
 20 post 42024 49
 $(click 60 322 240)" >"$t/out"
-out=$(grep -E -e 'bar (Set|Clear)IgnoreMouseEvents|signs (SetFinalCommand|EndSign)' \
+out=$(grep -E -e 'bar (Set|Clear)IgnoreMouseEvents|signs (SetFinalCommand|EndSign|RemoveSignNow)' \
   -e 'command 43034|substate 12|reset level' "$t/out" |
   grep -v '^[0-9] \|^1[0-9] ' | sed 's/ @[0-9]*//' | tr '\n' '|')
-[ "$out" = "21 bar SetIgnoreMouseEvents|102 bar ClearIgnoreMouseEvents|102 signs SetFinalCommand 43034 12|102 signs EndSign|130 command 43034 12|130 substate 12|130 reset level 2 track 2 mode 0|" ]
+[ "$out" = "21 bar SetIgnoreMouseEvents|102 bar ClearIgnoreMouseEvents|102 signs SetFinalCommand 43034 12|102 signs RemoveSignNow|104 command 43034 12|104 substate 12|104 reset level 2 track 2 mode 0|" ]
 
 # A dialog already pushed: the level dialog is refused.
 out=$(g --ticks 30 -e "5 dialog ok

@@ -5,19 +5,22 @@
 # $1 tvtool, $2 the data folder.
 . "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2
-# fade LOG TICK: one transition at TICK in the --fade-log lines, as long as
-# a transition of 650 or 750 ms runs on the clock (384 rows to 1025 for the
-# closing frame), and at its end the screen is the new picture but for the
-# checker's strips past x 999 and y 749, which the next frame brings.
+# fade LOG TICK [dark]: one transition at TICK in the --fade-log lines, as
+# long as a transition of 650 or 750 ms runs on the clock (384 rows to 1025
+# for the closing frame), and at its end the screen is the new picture but
+# for the checker's strips past x 999 and y 749, which the next frame brings.
+# With dark, the screen it began on was all black.
 fade() {
     n=$(grep -c "^$2 fade " "$1") || true
     [ "$n" -eq 1 ] || fail "$1: $n transitions at tick $2"
+    dark=${3:-}
     # shellcheck disable=SC2046
     set -- $(grep "^$2 fade " "$1")
-    ms=$4 left=$8 old=${10}
+    ms=$4 left=$8 old=${10} lit=${12}
     [ "$ms" -ge 384 ] && [ "$ms" -le 1025 ] || fail "tick $1: a transition of $ms ms"
     [ "$left" -eq 0 ] || [ "$left" -eq 36432 ] || fail "tick $1: $left pixels never copied"
     [ "$old" -ge 0 ] && [ "$old" -le "$left" ] || fail "tick $1: $old pixels of the old screen"
+    [ -z "$dark" ] || [ "$lit" -eq 0 ] || fail "tick $1: the transition began on $lit lit pixels"
 }
 # frames NAME LEVEL FIRST LAST SETTLED CROP SCRIPT: level LEVEL played; the
 # shots every other tick from FIRST to LAST, each the same as SETTLED's.
@@ -45,9 +48,9 @@ frames() {
 START="10 sign end
 10 post 43034 10"
 
-# Tutorial 3 passed into level 4 (the change at tick 61): the tutorial's
-# SKIP TUTORIAL button is gone with the fade.
-frames tutorial 2:3 61 99 131 20,50,150,45 "$START
+# Tutorial 3 passed into level 4 (the screen dark from tick 61, the change at
+# tick 71): the tutorial's SKIP TUTORIAL button is gone with the fade.
+frames tutorial 2:3 71 109 141 20,50,150,45 "$START
 60 post 43142"
 
 # Quitting level 4 to the title (the change at tick 84): the top bar's
@@ -61,48 +64,77 @@ frames title 2:4 84 122 131 0,0,200,40 "$START
 80 ldown 440 512
 80 lup 440 512"
 
-# next NAME SCRIPT: level 8 won (tick 41) and left for level 9 by SCRIPT.
-# The title row keeps level 8's title until level 9's reset, whose fade
-# brings the title with the town and the goals: no frame before the reset
-# shows level 9's title, the tick before it level 8's.
-next() {
-    name=$1 script=$2
+# change NAME PLAY LEVEL CLICK SCRIPT: level PLAY won or lost (SCRIPT), then
+# left at tick CLICK by a sign's button or a level chosen in the passport for
+# LEVEL (the same level again for a replay). From the click the screen goes
+# dark with the sign: once the sign's fade is over (14 ticks) and until
+# LEVEL's reset, every frame's title row is the same black, never the old
+# level's title nor the new one's, and the reset's transition begins on an
+# all-black screen. Its confetti, sign, bubbles and bars come back no more.
+change() {
+    name=$1 play=$2 level=$3 click=$4 script=$5
+    last=$((click + 80))
     shots="--shot 39"
-    i=200
-    while [ "$i" -le 420 ]; do
+    i=$click
+    while [ "$i" -le "$last" ]; do
         shots="$shots --shot $i"
         i=$((i + 1))
     done
     # shellcheck disable=SC2086
-    "$TV" game --data "$DATA" --home "$t/h-$name" --play 2:8 --ticks 421 --out "$t/$name" \
+    "$TV" game --data "$DATA" --home "$t/h-$name" --play "$play" --ticks "$last" --out "$t/$name" \
         --trace --fade-log --crop 410,0,560,14 $shots -e "$START
-40 post 44204
 $script" >"$t/$name.txt" 2>&1 || fail "$name: the run failed"
-    r=$(sed -n 's/^\([0-9]*\) @[0-9]* reset level 9 .*/\1/p' "$t/$name.txt")
-    if [ -z "$r" ] || [ "$r" -le 201 ] || [ "$r" -gt 420 ]; then
-        fail "$name: level 9 not reset"
+    r=$(sed -n "s/^\([0-9]*\) @[0-9]* reset level $level .*/\1/p" "$t/$name.txt" | tail -n 1)
+    if [ -z "$r" ] || [ "$r" -le "$click" ]; then
+        fail "$name: level $level not reset"
     fi
-    fade "$t/$name.txt" "$r"
+    fade "$t/$name.txt" "$r" dark
     [ "$(grep -c " fade " "$t/$name.txt")" -eq 2 ] || fail "$name: more transitions than two"
     shot() { printf '%s/%s/tick%04d.png' "$t" "$name" "$1"; }
-    cmp -s "$(shot 39)" "$(shot "$r")" && fail "$name: level 9's title not shown"
-    i=200
+    cmp -s "$(shot "$r")" "$(shot $((r - 1)))" && fail "$name: the new level not shown"
+    i=$((click + 14))
+    [ "$i" -lt "$r" ] || fail "$name: reset at $r, before the sign's fade ended"
     while [ "$i" -lt "$r" ]; do
-        cmp -s "$(shot "$i")" "$(shot "$r")" && fail "$name: tick $i shows level 9's title"
+        cmp -s "$(shot "$i")" "$(shot 39)" && fail "$name: tick $i shows the level left"
+        cmp -s "$(shot "$i")" "$(shot $((r - 1)))" || fail "$name: tick $i is not the dark screen"
         i=$((i + 1))
     done
-    cmp -s "$(shot $((r - 1)))" "$(shot 39)" || fail "$name: tick $((r - 1)) lost level 8's title"
 }
 
+WIN="40 post 44204"
+LOSS="40 timer 100"
+click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 # The pass sign's Continue (the play screen repainted on the way, as a
 # window's restore does), and its Passport with level 9 chosen.
-next sign "200 ldown 510 528
-200 lup 510 528
-230 post 42059"
-next passport "200 ldown 710 528
-200 lup 710 528
-250 ldown 322 396
-250 lup 322 396"
+change sign 2:8 9 200 "$WIN
+$(click 200 510 528)
+206 post 42059"
+change passport 2:8 9 250 "$WIN
+$(click 200 710 528)
+$(click 250 322 396)"
+# The first lesson's sign (LESSON DONE) into the second lesson.
+change lesson 2:1 2 200 "$WIN
+$(click 200 510 528)"
+# TIME IS UP: its Passport with the level chosen again (the only one open),
+# and its Replay.
+change failpassport 2:8 8 250 "$LOSS
+$(click 200 710 528)
+$(click 250 322 328)"
+change replay 2:8 8 200 "$LOSS
+$(click 200 510 528)"
+
+# A sign speaks for the mayor: a line under way when it comes ends, and no
+# line said while it is up shows his portrait or bubble.
+"$TV" game --data "$DATA" --home "$t/h-talk" --play 2:8 --ticks 200 --trace --person-log -e "$START
+30 talk mayor 60000
+40 post 44204
+120 talk foreman 60000" >"$t/talk.txt" 2>&1 || fail "talk: the run failed"
+s=$(sed -n 's/^\([0-9]*\) @[0-9]* signs StartSign 3 .*/\1/p' "$t/talk.txt")
+[ -n "$s" ] || fail "talk: no pass sign"
+q=$(sed -n 's/^\([0-9]*\) [0-9]* mayor silent$/\1/p' "$t/talk.txt" | head -n 1)
+[ -n "$q" ] && [ "$q" -le $((s + 12)) ] || fail "talk: the mayor still talks over the pass sign"
+sed -n "/^$s @/,\$p" "$t/talk.txt" | grep -E " (mayor|foreman) (appear|bubble 15)" &&
+    fail "talk: an advisor shows over the pass sign"
 
 # The game menu and the passport run one play frame before they open. When
 # that frame is the one that leaves for the globe (level 8 won, the travel

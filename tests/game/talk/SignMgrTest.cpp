@@ -36,6 +36,8 @@ struct Row
     long lFinalParam;
     DWORD dwPostNow;
     long lPostParam;
+    // The screen darkens with the sign: it leads to another screen.
+    bool bLeave;
 };
 
 TEST(SignMgrCommands, ByModeAndProfile)
@@ -61,34 +63,34 @@ TEST(SignMgrCommands, ByModeAndProfile)
     SignCommandContext last = mapDone;
     last.bLastMainLevel = true;
     const Row rows[] = {
-        {"outside the range", 19500, Career(), false, false, 0, 0, 0, 0},
-        {"outside the range", 19600, Career(), false, false, 0, 0, 0, 0},
-        {"unused in range", 19514, Career(), false, false, 0, 0, 0, 0},
-        {"tester ends only", 19507, tester, true, true, 0, 0, 0, 0},
-        {"intro", 19501, Career(), true, true, 43034, 10, 0, 0},
-        {"pass", 19502, Career(), true, true, 43142, 0, 0, 0},
-        {"pass to map", 19502, map, true, true, 45238, 0, 0, 0},
-        {"pass to map, finished", 19502, mapDone, true, true, 43142, 0, 0, 0},
-        {"all perfect", 19502, perfect, true, true, 45261, 0, 0, 0},
-        {"all perfect, noted", 19502, perfectDone, true, true, 43142, 0, 0, 0},
-        {"all played", 19502, played, true, true, 45261, 0, 0, 0},
-        {"all played, noted", 19502, playedDone, true, true, 43142, 0, 0, 0},
-        {"last main level, finished", 19502, last, true, true, 45261, 0, 0, 0},
-        {"no end: perfect", 19511, perfect, true, true, 43142, 0, 0, 0},
-        {"no end: last level", 19511, last, true, true, 43142, 0, 0, 0},
-        {"endless pass", 19502, endless, true, true, 45249, 0, 0, 0},
-        {"other mode pass", 19502, bonus, true, true, 0, 0, 0, 0},
-        {"next level", 19503, Career(), false, false, 0, 0, 45244, 0},
-        {"next level", 19505, Career(), false, false, 0, 0, 45244, 0},
-        {"gift", 19504, Career(), true, true, 43142, 0, 0, 0},
-        {"gift to map", 19504, map, true, true, 45238, 0, 0, 0},
-        {"replay", 19506, Career(), true, true, 43034, 1, 0, 0},
-        {"quit", 19507, Career(), false, false, 0, 0, 40013, 0},
-        {"rate", 19508, Career(), true, true, 45238, 0, 0, 0},
-        {"shire", 19509, Career(), false, false, 0, 0, 42023, 55},
-        {"main menu", 19510, Career(), true, true, 42023, 3, 0, 0},
-        {"passport", 19512, Career(), false, false, 0, 0, 43143, 0},
-        {"shire intro", 19513, Career(), true, true, 0, 0, 0, 0},
+        {"outside the range", 19500, Career(), false, false, 0, 0, 0, 0, false},
+        {"outside the range", 19600, Career(), false, false, 0, 0, 0, 0, false},
+        {"unused in range", 19514, Career(), false, false, 0, 0, 0, 0, false},
+        {"tester ends only", 19507, tester, true, true, 0, 0, 0, 0, false},
+        {"intro", 19501, Career(), true, true, 43034, 10, 0, 0, false},
+        {"pass", 19502, Career(), true, true, 43142, 0, 0, 0, true},
+        {"pass to map", 19502, map, true, true, 45238, 0, 0, 0, true},
+        {"pass to map, finished", 19502, mapDone, true, true, 43142, 0, 0, 0, true},
+        {"all perfect", 19502, perfect, true, true, 45261, 0, 0, 0, false},
+        {"all perfect, noted", 19502, perfectDone, true, true, 43142, 0, 0, 0, true},
+        {"all played", 19502, played, true, true, 45261, 0, 0, 0, false},
+        {"all played, noted", 19502, playedDone, true, true, 43142, 0, 0, 0, true},
+        {"last main level, finished", 19502, last, true, true, 45261, 0, 0, 0, false},
+        {"no end: perfect", 19511, perfect, true, true, 43142, 0, 0, 0, true},
+        {"no end: last level", 19511, last, true, true, 43142, 0, 0, 0, true},
+        {"endless pass", 19502, endless, true, true, 45249, 0, 0, 0, false},
+        {"other mode pass", 19502, bonus, true, true, 0, 0, 0, 0, false},
+        {"next level", 19503, Career(), false, false, 0, 0, 45244, 0, false},
+        {"next level", 19505, Career(), false, false, 0, 0, 45244, 0, false},
+        {"gift", 19504, Career(), true, true, 43142, 0, 0, 0, true},
+        {"gift to map", 19504, map, true, true, 45238, 0, 0, 0, true},
+        {"replay", 19506, Career(), true, true, 43034, 1, 0, 0, true},
+        {"quit", 19507, Career(), false, false, 0, 0, 40013, 0, false},
+        {"rate", 19508, Career(), true, true, 45238, 0, 0, 0, true},
+        {"shire", 19509, Career(), false, false, 0, 0, 42023, 55, false},
+        {"main menu", 19510, Career(), true, true, 42023, 3, 0, 0, true},
+        {"passport", 19512, Career(), false, false, 0, 0, 43143, 0, false},
+        {"shire intro", 19513, Career(), true, true, 0, 0, 0, 0, false},
     };
     for (const Row& r : rows)
     {
@@ -101,6 +103,7 @@ TEST(SignMgrCommands, ByModeAndProfile)
         EXPECT_EQ(r.dwPostNow, a.dwPostNow);
         EXPECT_EQ(r.lPostParam, a.lPostParam);
         EXPECT_EQ(r.nCommand == 19506, a.bMusicUp);
+        EXPECT_EQ(r.bLeave, a.bLeave);
     }
 }
 
