@@ -191,4 +191,7 @@ public:
     long Release();
     long GetSpeakerConfig(unsigned long* config);
     long SetSpeakerConfig(unsigned long config);
+    // Every buffer that sounds fades out over a few milliseconds and stops,
+    // heard before this returns: releasing them then cuts no wave.
+    long FadeOutAll();
 };

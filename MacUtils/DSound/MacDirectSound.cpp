@@ -108,6 +108,12 @@ long MACDIRECTSOUND::Release()
     return DS_OK;
 }
 
+long MACDIRECTSOUND::FadeOutAll()
+{
+    plat::audio::FadeOut();
+    return DS_OK;
+}
+
 long MACDIRECTSOUND::GetSpeakerConfig(unsigned long* config)
 {
     return DSERR_UNSUPPORTED;

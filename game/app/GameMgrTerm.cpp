@@ -31,6 +31,7 @@
 #include "kel32/ImageMgr.h"
 #include "kel32/KelDefs.h"
 #include "kel32/Kel.h"
+#include "kel32/libs/DSndMgr/DSndMgr.h"
 #include "kel32/libs/rezmgr/RezMgr.h"
 #include "lib/VekFont/VekFont.h"
 #include "lib/VekFont/VekText.h"
@@ -100,6 +101,10 @@ bool CGameMgr::StoreSettings()
 void CGameMgr::ShutDown()
 {
     Utils_LogTrace("CGameMgr::Term() - Enter\n");
+    // What sounds fades out before the screens and the sounds end: a quit
+    // cuts no wave.
+    if (CDirectSoundMgr* pSound = g_Kel.GetDirectSoundMgr())
+        pSound->FadeOutAll();
     g_GameMgrRun.bScreensEnded = true;
     // The settings written while shutting down reach the file in one write.
     SetProfileSavesDeferred(TRUE);
@@ -241,7 +246,7 @@ bool CGameMgr::ChangeScreen()
         if (n < 0)
         {
             Vek_Trace("Unable to recreate global game image sets after screen change\n");
-            g_Kel.ClearNoDraw();
+                g_Kel.ClearNoDraw();
             plat::SetCursorShape(plat::kCursorArrow);
             g_GameMgrRun.bScreenChanging = false;
             return false;

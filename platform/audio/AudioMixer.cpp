@@ -142,6 +142,7 @@ bool AudioMixer::Play(Channel ch, const SampleData& sound, bool loop)
     v->gainL = Gain(v->left);
     v->gainR = Gain(v->right);
     v->rampLeft = 0;
+    v->fadingOut = false;
     uint16_t bits = sound.bitsPerSample;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return true; // nothing this mixer can play: ends at once
@@ -171,6 +172,7 @@ void AudioMixer::Stop(Channel ch)
     if (Voice* v = Find(ch))
     {
         v->playing = false;
+        v->fadingOut = false;
         v->pos = 0;
     }
 }
@@ -198,6 +200,8 @@ void AudioMixer::SetLevels(Channel ch, int left, int right)
         return;
     v->left = ClampLevel(left);
     v->right = ClampLevel(right);
+    if (v->fadingOut)
+        return;
     if (!v->playing)
     {
         v->gainL = Gain(v->left);
@@ -227,6 +231,36 @@ void AudioMixer::Clear()
 {
     m_voices.clear();
     m_gain = 1;
+}
+
+void AudioMixer::FadeOutAll()
+{
+    for (auto& kv : m_voices)
+    {
+        Voice& v = kv.second;
+        if (!v.playing || v.fadingOut)
+            continue;
+        v.fadingOut = true;
+        v.stepL = -v.gainL / kRampFrames;
+        v.stepR = -v.gainR / kRampFrames;
+        v.rampLeft = kRampFrames;
+    }
+}
+
+bool AudioMixer::IsFadingOut() const
+{
+    for (const auto& kv : m_voices)
+        if (kv.second.playing && kv.second.fadingOut)
+            return true;
+    return false;
+}
+
+void AudioMixer::StopVoice(Voice& v)
+{
+    v.playing = false;
+    v.fadingOut = false;
+    v.pos = 0;
+    v.src.reset();
 }
 
 void AudioMixer::MixVoice(Voice& v, float* acc, uint32_t frames)
@@ -269,8 +303,8 @@ void AudioMixer::MixVoice(Voice& v, float* acc, uint32_t frames)
             v.gainR += v.stepR;
             if (--v.rampLeft == 0)
             {
-                v.gainL = Gain(v.left);
-                v.gainR = Gain(v.right);
+                v.gainL = v.fadingOut ? 0 : Gain(v.left);
+                v.gainR = v.fadingOut ? 0 : Gain(v.right);
             }
         }
         acc[2 * i] += l * v.gainL;
@@ -278,11 +312,9 @@ void AudioMixer::MixVoice(Voice& v, float* acc, uint32_t frames)
     }
     const unsigned __int128 pos =
         static_cast<unsigned __int128>(v.pos) + static_cast<unsigned __int128>(n) * v.step;
-    if (pos >= len && !v.loop)
+    if ((pos >= len && !v.loop) || (v.fadingOut && v.rampLeft == 0))
     {
-        v.playing = false;
-        v.pos = 0;
-        v.src.reset();
+        StopVoice(v);
         return;
     }
     v.pos = static_cast<uint64_t>(pos % len);
@@ -326,6 +358,12 @@ void AudioMixer::Advance(uint64_t frames)
         Voice& v = kv.second;
         if (!v.playing)
             continue;
+        // Nothing is heard: a fade ends at once.
+        if (v.fadingOut)
+        {
+            StopVoice(v);
+            continue;
+        }
         const unsigned __int128 len = static_cast<unsigned __int128>(v.frames) << 32;
         unsigned __int128 pos =
             static_cast<unsigned __int128>(v.pos) + static_cast<unsigned __int128>(v.step) * frames;
@@ -333,9 +371,7 @@ void AudioMixer::Advance(uint64_t frames)
         {
             if (!v.loop)
             {
-                v.playing = false;
-                v.pos = 0;
-                v.src.reset();
+                StopVoice(v);
                 continue;
             }
             pos %= len;

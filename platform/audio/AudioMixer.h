@@ -41,6 +41,8 @@ public:
         // Gains heard now (0..1), moving towards left and right over a ramp.
         float gainL = 1, gainR = 1, stepL = 0, stepR = 0;
         uint32_t rampLeft = 0;
+        // Ramping to silence, then stopped (FadeOutAll).
+        bool fadingOut = false;
         // A voice at another rate than the mix: its converter, the source
         // frame it reads next and the block it hands over.
         std::unique_ptr<SRC_STATE_tag, Resampler> src;
@@ -66,6 +68,10 @@ public:
     bool GetLevels(Channel ch, int* left, int* right) const;
     uint32_t GetChannelCount() const { return static_cast<uint32_t>(m_voices.size()); }
     void Clear();
+    // Every voice that sounds ramps to silence over kRampFrames and then
+    // stops; its levels stay as they were set.
+    void FadeOutAll();
+    bool IsFadingOut() const;
 
     // Mixes frames of interleaved stereo into out (which is overwritten).
     void Mix(int16_t* out, uint32_t frames);
@@ -78,6 +84,7 @@ private:
     void MixVoice(Voice& v, float* acc, uint32_t frames);
     static long Feed(void* data, float** block);
     static void Seek(Voice& v);
+    static void StopVoice(Voice& v);
 
     std::map<Channel, Voice> m_voices;
     std::vector<float> m_acc, m_voiceOut;

@@ -89,22 +89,11 @@ bool OpenSdl(State& s)
     return true;
 }
 
-// Renders what the clock says is due. Caller holds the lock.
-void PumpLocked(State& s)
+// Null and capture: renders n frames (the capture keeps what fits). Caller
+// holds the lock.
+void MixAhead(State& s, uint64_t n)
 {
-    if (s.backend != Backend::Null && s.backend != Backend::Capture)
-        return;
-    uint32_t now = TickMs();
-    uint32_t d = now - s.lastTick;
-    s.lastTick = now;
-    if (d > kMaxPumpMs)
-        d = kMaxPumpMs;
-    s.elapsedMs += d;
-    uint64_t due = s.elapsedMs * kMixRate / 1000;
-    if (due <= s.framesDone)
-        return;
-    uint64_t n = due - s.framesDone;
-    s.framesDone = due;
+    s.framesDone += n;
     if (s.backend == Backend::Capture)
     {
         uint64_t keep = 0;
@@ -121,6 +110,23 @@ void PumpLocked(State& s)
     }
     if (n)
         s.mixer.Advance(n);
+}
+
+// Renders what the clock says is due. Caller holds the lock.
+void PumpLocked(State& s)
+{
+    if (s.backend != Backend::Null && s.backend != Backend::Capture)
+        return;
+    uint32_t now = TickMs();
+    uint32_t d = now - s.lastTick;
+    s.lastTick = now;
+    if (d > kMaxPumpMs)
+        d = kMaxPumpMs;
+    s.elapsedMs += d;
+    uint64_t due = s.elapsedMs * kMixRate / 1000;
+    if (due <= s.framesDone)
+        return;
+    MixAhead(s, due - s.framesDone);
 }
 
 void StartClock(State& s)
@@ -188,8 +194,37 @@ bool OpenCapture(const char* wavPath, uint32_t maxSeconds)
     return true;
 }
 
+void FadeOut()
+{
+    State& s = S();
+    bool bSdl = false;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        PumpLocked(s);
+        s.mixer.FadeOutAll();
+        bSdl = s.backend == Backend::Sdl && s.device;
+        if (!bSdl && s.mixer.IsFadingOut())
+            MixAhead(s, AudioMixer::kRampFrames);
+    }
+    // The device's callback mixes the fade; a device that stopped asking
+    // for sound is not waited for long.
+    for (int i = 0; bSdl && i < 100; ++i)
+    {
+        {
+            std::lock_guard<std::mutex> guard(s.lock);
+            if (!s.mixer.IsFadingOut())
+                break;
+        }
+        SDL_Delay(2);
+    }
+}
+
 void Close()
 {
+    // What the device still plays fades before it closes. The capture's
+    // voices may play sounds their owners have freed by now: not mixed.
+    if (GetBackend() == Backend::Sdl)
+        FadeOut();
     State& s = S();
     SDL_AudioDeviceID dev = 0;
     std::string path;

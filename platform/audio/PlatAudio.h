@@ -37,8 +37,14 @@ bool Open();
 // written there as a WAV file at Close. At most maxSeconds are kept in memory;
 // later output is advanced but not kept.
 bool OpenCapture(const char* wavPath = nullptr, uint32_t maxSeconds = 60);
-// Closes the back end; every channel is dropped.
+// Closes the back end; every channel is dropped. What the SDL device still
+// plays fades out first (FadeOut).
 void Close();
+// Every channel that sounds fades to silence over a few milliseconds and
+// stops, so what ends next (channels disposed, the device closed) cuts no
+// wave: the SDL device plays the fade before this returns; the capture back
+// end mixes it at once, ahead of the clock.
+void FadeOut();
 Backend GetBackend();
 
 // One channel plays one sample block at a time. 0 is no channel.

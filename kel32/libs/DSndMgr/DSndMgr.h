@@ -262,6 +262,9 @@ public:
 
     int Init(OpaqueWindowPtr* window, unsigned long level, unsigned long primaryFlags);
     virtual void Term();
+    // What sounds fades out over a few milliseconds and stops (Term does
+    // this first), so an end cuts no wave.
+    void FadeOutAll();
     int IsInitialized() const { return m_bInitialized; }
     int IsValid() const { return m_bInitialized; }
     int SetCooperativeLevel(OpaqueWindowPtr* window, unsigned long level);

@@ -140,10 +140,17 @@ int CDirectSoundMgr::Init(OpaqueWindowPtr* window, unsigned long level, unsigned
     return 1;
 }
 
+void CDirectSoundMgr::FadeOutAll()
+{
+    if (m_pDS)
+        m_pDS->FadeOutAll();
+}
+
 void CDirectSoundMgr::Term()
 {
     if (!m_bInitialized)
         return;
+    FadeOutAll();
     while (CDirectSoundBuffer* b = m_BufList.GetFirst())
         DestroyBuffer(b);
     EndEffects();

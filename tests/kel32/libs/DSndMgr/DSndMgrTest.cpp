@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/kel32/libs/DSndMgr/DSndTestUtil.h"
@@ -135,6 +136,41 @@ TEST_F(ManagerTest, LoopIsGaplessUntilStop)
     plat::AdvanceManualClock(50);
     for (int16_t v : plat::audio::CaptureSamples())
         ASSERT_EQ(v, 0);
+}
+
+// The manager's close, as at the program's end, with two sounds playing (one
+// at half volume, panned): each side ramps down to silence over a few
+// milliseconds, never a step from mid-wave to nothing.
+TEST_F(ManagerTest, CloseFadesWhatSoundsOut)
+{
+    CDirectSoundBuffer* a = Constant(-16000, 1000);
+    CDirectSoundBuffer* b = Constant(12000, 1000);
+    ASSERT_TRUE(a->CDirectSoundBufferInst::Play(100, 0, 0, 1));
+    ASSERT_TRUE(b->CDirectSoundBufferInst::Play(50, 40, 0, 1));
+    plat::AdvanceManualClock(30);
+    plat::audio::CaptureClear();
+    m_mgr.Term();
+    plat::AdvanceManualClock(30);
+    const std::vector<int16_t> out = plat::audio::CaptureSamples();
+    ASSERT_GE(out.size(), 2u * 441);
+    for (int side = 0; side < 2; ++side)
+    {
+        const int first = out[side];
+        EXPECT_LT(first, -4000) << side;
+        size_t last = 0; // the last frame that sounds
+        for (size_t i = 0; i < out.size() / 2; ++i)
+        {
+            if (out[2 * i + side] != 0)
+                last = i;
+            if (i > 0)
+            {
+                ASSERT_LE(std::abs(out[2 * i + side] - out[2 * i - 2 + side]), -first / 100)
+                    << "side " << side << " frame " << i;
+            }
+        }
+        EXPECT_GE(last, 100u) << side;
+        EXPECT_LE(last, 441u) << side; // within 10 ms
+    }
 }
 
 TEST_F(ManagerTest, FadeFollowsTheTableInTime)
