@@ -38,6 +38,7 @@
 #include "lib/VekFrameWork/VekGameApp.h"
 #include "lib/VekFrameWork/VekGameWnd.h"
 #include "lib/VekNet/VekServerPost.h"
+#include "platform/gl/PlatGl.h"
 #include "platform/window/PlatWindow.h"
 
 GameMgrRun g_GameMgrRun;
@@ -222,11 +223,15 @@ bool CGameMgr::ChangeScreen()
     bool bToFullScreen = IsWindowed();
     if (GetGameWnd())
         GetGameWnd()->WillSwitchWindowMode(bToFullScreen);
+    // Until the new mode's first picture the window shows the last one,
+    // scaled to its new size: never the blank or unscaled pages between.
+    plat::gl::HoldPicture();
     int nDesktopDepth = GameKel_GetDesktopDepth();
     int nDepthBefore = GameKel_GetViewDepth();
     bool bQuick = nDesktopDepth == 32 && nDepthBefore != 16 && !g_Options.bDisableQuickSwitch;
     if (!g_Kel.ToggleScreen())
     {
+        plat::gl::ReleasePicture();
         g_Kel.ClearNoDraw();
         g_GameMgrRun.bScreenChanging = false;
         return false;
@@ -246,7 +251,8 @@ bool CGameMgr::ChangeScreen()
         if (n < 0)
         {
             Vek_Trace("Unable to recreate global game image sets after screen change\n");
-                g_Kel.ClearNoDraw();
+            plat::gl::ReleasePicture();
+            g_Kel.ClearNoDraw();
             plat::SetCursorShape(plat::kCursorArrow);
             g_GameMgrRun.bScreenChanging = false;
             return false;
@@ -267,6 +273,7 @@ bool CGameMgr::ChangeScreen()
         else if (CBaseState* pBase = CBaseState::FromState(p))
             pBase->OnScreenChange();
     }
+    plat::gl::ReleasePicture();
     g_Kel.ClearNoDraw();
     g_GameMgrRun.bScreenChanging = false;
     if (CBaseState* pCur = CBaseState::FromState(CurState()))

@@ -200,6 +200,9 @@ struct PresentBuffer
     History shown;
 } s_pres = {};
 Rect s_presented = {0, 0, 0, 0};
+// While a switch of the window's mode runs (HoldPicture): the copy of the
+// picture the window showed, presented in place of any other.
+Target s_held = 0;
 bool s_bCapture = false;
 std::vector<uint8_t> s_capture;
 int s_nCaptureW = 0, s_nCaptureH = 0;
@@ -552,6 +555,7 @@ void Term()
     s_scratch = 0;
     s_shown.valid = false;
     s_pres = PresentBuffer{};
+    s_held = 0;
 }
 
 bool IsReady()
@@ -1247,6 +1251,8 @@ bool PresentScaled(const TargetRec& t, const TexRec& tex, int dw, int dh, int px
 
 bool Present(Target target)
 {
+    if (s_held && FindTarget(s_held))
+        target = s_held;
     TargetRec* t = IsReady() ? FindTarget(target) : nullptr;
     TexRec* tex = t ? FindTexture(t->texture) : nullptr;
     if (!t || !tex)
@@ -1296,6 +1302,36 @@ bool Present(Target target)
     SwapGameWindow();
     s_shown = Shown{true, target, t->key, dw, dh, redraws};
     return true;
+}
+
+bool HoldPicture()
+{
+    ReleasePicture();
+    const TargetRec* t = IsReady() ? FindTarget(s_shown.target) : nullptr;
+    if (!t)
+        return false;
+    const int w = t->width, h = t->height;
+    const Texture src = t->texture;
+    const Target copy = CreateTarget(w, h);
+    if (!copy || !DrawTexture(copy, Rect{0, 0, w, h}, src, Rect{0, 0, w, h}, 1.0f, kBlendNone))
+    {
+        DeleteTarget(copy);
+        return false;
+    }
+    s_held = copy;
+    return true;
+}
+
+bool PresentHeldPicture()
+{
+    return s_held && Present(s_held);
+}
+
+void ReleasePicture()
+{
+    const Target held = s_held;
+    s_held = 0;
+    DeleteTarget(held);
 }
 
 Rect GetPresentedRect()

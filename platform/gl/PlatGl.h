@@ -111,6 +111,14 @@ bool ReadTexture(Texture tex, void* out);
 // drawn or swapped. A scaled picture is drawn again only where it may differ
 // from the one shown, as far as what was drawn into the targets tells.
 bool Present(Target target);
+// A switch of the window's mode: HoldPicture keeps a copy of the picture the
+// window shows (false when it shows none). Until ReleasePicture every Present
+// shows that copy instead, scaled to the window as it is then, so the window
+// never shows a picture drawn for its other size, or the blank pages of the
+// switch; PresentHeldPicture shows it after the window changed.
+bool HoldPicture();
+bool PresentHeldPicture();
+void ReleasePicture();
 // The window rectangle (rows top first) the last drawing Present drew anew:
 // all of the window, or where a scaled picture differed from the one shown
 // before (empty when it differed nowhere).

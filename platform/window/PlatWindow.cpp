@@ -378,10 +378,25 @@ bool SetGameWindowFullScreen(bool fullScreen)
     if (!Window())
         return false;
     // Without a window manager SDL's request changes nothing to be seen.
-    const bool bOk = s_bCovering || !HasWindowManager(s_pWindow)
-                         ? CoverDisplay(fullScreen)
-                         : SDL_SetWindowFullscreen(
-                               s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    const bool bCover = s_bCovering || !HasWindowManager(s_pWindow);
+    int w0 = 0, h0 = 0;
+    const bool bAsk = !bCover && fullScreen != s_bFullScreen &&
+                      QueryNativeWindowSize(s_pWindow, &w0, &h0);
+    const bool bOk = bCover ? CoverDisplay(fullScreen)
+                            : SDL_SetWindowFullscreen(
+                                  s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    // The window manager resizes the window in its own time: wait a little
+    // for it, so the next picture is drawn for the new size.
+    for (int i = 0; bOk && bAsk && i < 100 && Window(); ++i)
+    {
+        int w = 0, h = 0;
+        if (!QueryNativeWindowSize(s_pWindow, &w, &h) || w != w0 || h != h0)
+            break;
+        SDL_Delay(5);
+        SDL_PumpEvents();
+    }
+    if (!Window())
+        return false;
     if (bOk)
         s_bFullScreen = fullScreen;
     RefreshWindowSize();

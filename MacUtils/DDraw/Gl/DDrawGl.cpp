@@ -140,11 +140,13 @@ public:
     void FitWindowToScreen(void* window) override {}
 
     // A switch the window refuses changes nothing.
+    // The picture held for a switch is shown at once in the new size.
     bool EnterFullScreen(int width, int height) override
     {
         if (plat::IsGameWindowOpen() && !plat::SetGameWindowFullScreen(true))
             return false;
         s_settings.fullScreen = true;
+        plat::gl::PresentHeldPicture();
         return true;
     }
 
@@ -153,6 +155,7 @@ public:
         if (plat::IsGameWindowOpen() && !plat::SetGameWindowFullScreen(false))
             return false;
         s_settings.fullScreen = false;
+        plat::gl::PresentHeldPicture();
         return true;
     }
 

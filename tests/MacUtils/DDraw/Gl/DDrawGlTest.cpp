@@ -395,6 +395,77 @@ TEST_F(DDrawGlTest, ClosingTheDeviceBringsGivenUpPicturesBack)
     ASSERT_TRUE(DDrawGl_Open(true));
 }
 
+// A switch of the window's mode as the game makes it: the picture the window
+// showed is held, the screen goes, the window takes the new size and a new,
+// blank screen comes. Until the hold ends the window shows the old picture
+// scaled to its new size (never the blank page); then the new screen's.
+TEST_F(DDrawGlTest, AModeSwitchShowsTheHeldPictureScaledUntilTheNewOne)
+{
+    ASSERT_EQ(DDrawGl_GetBackend(), DDrawGl_SelectBackend(true));
+    DIRECTDRAW2 dd;
+    Surf screen, pic;
+    screen.s = Make(dd, 0, 0, DDSCAPS_PRIMARYSURFACE);
+    pic.s = Make(dd, kW, kH, 0);
+    ASSERT_TRUE(screen.s && pic.s);
+    PaintCorners(pic.s);
+    ASSERT_EQ(DD_OK, screen.s->BltFast(0, 0, pic.s, nullptr, 0));
+    plat::gl::SetPresentCapture(true);
+    ASSERT_EQ(DD_OK, screen.s->Flip(nullptr, 0));
+    // The middle of each quarter of the picture as the window shows it.
+    auto quarters = [](std::vector<uint32_t>* rgb)
+    {
+        const uint8_t* cap = nullptr;
+        int cw = 0, ch = 0, px, py, pw, ph;
+        if (!plat::gl::GetPresentCapture(&cap, &cw, &ch))
+            return false;
+        plat::GetPictureRect(&px, &py, &pw, &ph);
+        rgb->clear();
+        for (int q = 0; q < 4; ++q)
+        {
+            const int x = px + pw * (1 + 2 * (q % 2)) / 4, y = py + ph * (1 + 2 * (q / 2)) / 4;
+            const uint8_t* p = cap + ((size_t)y * cw + x) * 4;
+            rgb->push_back((uint32_t)p[0] << 16 | p[1] << 8 | p[2]);
+        }
+        return true;
+    };
+    const std::vector<uint32_t> painted = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint32_t> blank(4, 0);
+    std::vector<uint32_t> seen;
+    for (bool bFull : {true, false})
+    {
+        SCOPED_TRACE(bFull ? "to full screen" : "to a window");
+        ASSERT_TRUE(plat::gl::HoldPicture());
+        delete screen.s;
+        screen.s = nullptr;
+        unsigned swaps = plat::GetSwapCount();
+        if (bFull)
+            ASSERT_EQ(DD_OK, dd.SetDisplayMode(kW, kH, 32, 0, 0));
+        else
+            ASSERT_EQ(DD_OK, dd.RestoreDisplayMode());
+        EXPECT_EQ(bFull, plat::IsGameWindowFullScreen());
+        // Shown at once in the new size.
+        EXPECT_EQ(swaps + 1, plat::GetSwapCount());
+        ASSERT_TRUE(quarters(&seen));
+        EXPECT_EQ(painted, seen);
+        int pw = 0, ph = 0;
+        plat::GetPictureRect(nullptr, nullptr, &pw, &ph);
+        EXPECT_EQ(bFull, pw > kW) << pw << "x" << ph;
+        // The new screen's blank page is not shown while the hold lasts.
+        screen.s = Make(dd, 0, 0, DDSCAPS_PRIMARYSURFACE);
+        ASSERT_NE(nullptr, screen.s);
+        ASSERT_EQ(DD_OK, screen.s->Flip(nullptr, 0));
+        ASSERT_TRUE(quarters(&seen));
+        EXPECT_EQ(painted, seen);
+        plat::gl::ReleasePicture();
+        ASSERT_EQ(DD_OK, screen.s->Flip(nullptr, 0));
+        ASSERT_TRUE(quarters(&seen));
+        EXPECT_EQ(blank, seen);
+        ASSERT_EQ(DD_OK, screen.s->BltFast(0, 0, pic.s, nullptr, 0));
+        ASSERT_EQ(DD_OK, screen.s->Flip(nullptr, 0));
+    }
+    plat::gl::SetPresentCapture(false);
+}
+
 TEST_F(DDrawGlTest, SurfacesBeyondTheTextureLimitAreRefusedAndFullScreenSwitches)
 {
     DDrawGl_SelectBackend(true);
