@@ -1,6 +1,7 @@
 #include "platform/PlatAlert.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -117,16 +118,95 @@ bool ShowNative(AlertKind kind, AlertButtons buttons, const char* title, const c
     return true;
 }
 
+// The game window's display connection (its descriptor), -1 when none.
+int s_nGameConnection = -1;
+
+// In the box's processes: where the answer goes, and what closing the box
+// answers.
+int s_nReplyFd = -1;
+int s_nCloseAnswer = kAlertCancelButton;
+
+void* X11Function(const char* name)
+{
+    static void* s_pLib = SDL_LoadObject("libX11.so.6");
+    return s_pLib ? SDL_LoadFunction(s_pLib, name) : nullptr;
+}
+
+typedef int (*ConnectionFn)(void*);
+ConnectionFn s_pfnConnection = nullptr;
+
+bool IsGameConnection(void* display)
+{
+    return s_nGameConnection >= 0 && s_pfnConnection &&
+           s_pfnConnection(display) == s_nGameConnection;
+}
+
+// The box's window destroyed by another client (its drawing then fails) or
+// its connection cut: answered as by the box's close button.
+void EndGoneBox()
+{
+    const int reply[2] = {1, s_nCloseAnswer};
+    const bool bSent = write(s_nReplyFd, reply, sizeof(reply)) == (ssize_t)sizeof(reply);
+    _exit(bSent ? 0 : 1);
+}
+
+int OnBoxError(void* display, void*)
+{
+    if (!IsGameConnection(display))
+        EndGoneBox();
+    return 0;
+}
+
+int OnBoxConnectionLost(void* display)
+{
+    if (!IsGameConnection(display))
+        EndGoneBox();
+    return 0;
+}
+
+// In the box's process, which shares the game's display connection: SDL's
+// requests on it (raising the game window after the box) would reach the X
+// server among the game's own and break its stream. They go nowhere instead,
+// and the box, on a connection of its own, ends as gone on an X error.
+void LeaveGameConnection()
+{
+    typedef int (*ErrorFn)(void*, void*);
+    typedef ErrorFn (*SetErrorFn)(ErrorFn);
+    typedef int (*IOErrorFn)(void*);
+    typedef IOErrorFn (*SetIOErrorFn)(IOErrorFn);
+    s_pfnConnection = reinterpret_cast<ConnectionFn>(X11Function("XConnectionNumber"));
+    if (const auto pfnSet = reinterpret_cast<SetErrorFn>(X11Function("XSetErrorHandler")))
+        pfnSet(OnBoxError);
+    if (const auto pfnSetIO = reinterpret_cast<SetIOErrorFn>(X11Function("XSetIOErrorHandler")))
+        pfnSetIO(OnBoxConnectionLost);
+    if (s_nGameConnection < 0)
+        return;
+    const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (fd < 0 || dup2(fd, s_nGameConnection) < 0)
+        _exit(1);
+    close(fd);
+}
+
+// Ends the box's process group (the box's process and SDL's own child that
+// draws the box) on a quit signal, or when the game ends.
+void OnBoxSignal(int)
+{
+    signal(SIGTERM, SIG_DFL);
+    kill(0, SIGTERM);
+}
+
 // The box in a child process of its own process group, so that a quit
 // signal can end it: the signal's request dismisses the box as its cancel
 // button would (Cancel, No, or OK when it has no other) and the request stays
-// for the caller's event loop. False when no box could be shown.
+// for the caller's event loop. The box ends when the game does. False when no
+// box could be shown.
 bool ShowNativeEndable(AlertKind kind, AlertButtons buttons, const char* title, const char* text,
                        int* answer)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return ShowNative(kind, buttons, title, text, answer);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
     {
@@ -137,13 +217,18 @@ bool ShowNativeEndable(AlertKind kind, AlertButtons buttons, const char* title, 
     if (pid == 0)
     {
         setpgid(0, 0);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        signal(SIGTERM, OnBoxSignal);
 #if defined(__linux__)
         prctl(PR_SET_PDEATHSIG, SIGTERM);
 #endif
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGHUP, SIG_DFL);
+        if (getppid() != parent)
+            _exit(1);
         close(fds[0]);
+        s_nReplyFd = fds[1];
+        s_nCloseAnswer = buttons == kAlertOk ? kAlertDefaultButton : kAlertCancelButton;
+        LeaveGameConnection();
         int reply[2] = {0, 0};
         reply[0] = ShowNative(kind, buttons, title, text, &reply[1]) ? 1 : 0;
         const bool bSent = write(fds[1], reply, sizeof(reply)) == (ssize_t)sizeof(reply);
@@ -196,6 +281,11 @@ bool ShowNativeEndable(AlertKind kind, AlertButtons buttons, const char* title, 
 }
 
 } // namespace
+
+void SetAlertDisplayConnection(int fd)
+{
+    s_nGameConnection = fd;
+}
 
 bool HasDisplay()
 {

@@ -34,6 +34,10 @@ enum
 // as its cancel button would, and its request stays pending.
 int ShowAlert(AlertKind kind, AlertButtons buttons, const char* title, const char* text);
 
+// The descriptor of the display connection the game's window speaks on (-1
+// when none), which a box's process must leave alone.
+void SetAlertDisplayConnection(int fd);
+
 // True when alerts can be shown on a display (no TV_HEADLESS, a display set).
 bool HasDisplay();
 

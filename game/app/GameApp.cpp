@@ -17,8 +17,10 @@ GameRunHooks* g_pGameRunHooks = nullptr;
 
 CGameApp::~CGameApp()
 {
-    // The base destructor would reach only the base factory operations.
-    Term();
+    // The run ends them before; still set, the process ends in the middle
+    // of a run (a library called exit), and the window and the manager may
+    // be destroyed already: they are left as they are.
+    Clear();
 }
 
 CVekGameWnd* CGameApp::OnCreateGameWindow()
@@ -51,14 +53,18 @@ namespace
 void ReportWindowFailure()
 {
     // A display that cannot be reached shows no alert either; TV_HEADLESS
-    // plays without one.
-    const bool bNoDisplay = plat::GetGameWindowResult() == plat::kWindowNoDisplay;
+    // plays without one. Nor does a window that another program took away
+    // while it opened.
+    const int nResult = plat::GetGameWindowResult();
+    const bool bNoDisplay = nResult == plat::kWindowNoDisplay;
+    const bool bLost = nResult == plat::kWindowLost;
     std::string sText = std::string("ERROR - Can't open the game window: ") +
                         plat::GetGameWindowError() +
                         (bNoDisplay ? ". Set TV_HEADLESS=1 to run the game without a window."
+                         : bLost    ? "."
                                     : ". Please check the display's OpenGL.");
     std::fprintf(stderr, "tovarra5: %s\n", sText.c_str());
-    if (plat::HasDisplay() && !bNoDisplay)
+    if (plat::HasDisplay() && !bNoDisplay && !bLost)
         plat::ShowAlert(plat::kAlertStop, plat::kAlertOk, "Tovarra 5 - The Heritage Era",
                         sText.c_str());
 }

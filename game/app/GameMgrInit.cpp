@@ -1,4 +1,5 @@
 // The game manager's start-up.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/PlatFile.h"
 #include "platform/PlatPrefs.h"
+#include "platform/window/PlatWindow.h"
 
 namespace
 {
@@ -142,6 +144,8 @@ std::string MainArchiveProblem(const char* pPath, bool bCut)
                    ", which does not exist";
         return "there is no " + sPath;
     }
+    if (std::filesystem::is_regular_file(st) && !plat::CanReadFile(pPath))
+        return "cannot read " + sPath + ": " + std::generic_category().message(errno);
     if (!plat::CanReadFile(pPath) && !CRezMgr::IsDirectory(pPath))
         return sPath + " is no regular file that can be read";
     return sPath + " is no data archive of this game";
@@ -573,6 +577,13 @@ bool CGameMgr::StartEngine(CVekGameWnd* pWnd)
             "Trying to initialize KEL again but in full-screen 16-bit color this time...\n");
         bKel = GameKel_Init(g_hWnd, 1024, 768, 16, dwFlags) ||
                GameKel_Init(g_hWnd, 1024, 768, 16, dwFlags | 0x200);
+    }
+    // The display's connection cut while the engine started: a quit, told
+    // where the cut was noticed.
+    if (!bKel && plat::GetGameWindowResult() == plat::kWindowOk && !plat::IsGameWindowOpen())
+    {
+        Utils_LogTrace("The connection to the display was closed while KEL32 started\n");
+        return false;
     }
     if (!bKel)
     {

@@ -34,6 +34,19 @@ bool HasWindowManager(void* sdlWindow);
 // system's errors about it no longer end the program, and
 // TakeNativeWindowGone says once that it went.
 void WatchNativeWindow(void* sdlWindow);
+// Before the window is destroyed: its end, which comes later among the
+// native events, is not taken for the end of the next window.
+void UnwatchNativeWindow(void* sdlWindow);
+// After the video driver started: the display's errors and the end of its
+// connection no longer end the program inside Xlib (X11).
+void WatchNativeDisplay();
+// Before the video driver ends: the display's errors still on their way
+// (about a window that another client destroyed) come to our handler, not
+// to Xlib's, which ends the program once the driver put it back.
+void SettleNativeDisplay();
+// Sets the window's decorations without waiting on the window manager (X11);
+// false where SDL must do it.
+bool SetNativeWindowBordered(void* sdlWindow, bool bordered);
 // Every SDL event, for the window's end among the native ones.
 void NoteNativeEvent(const void* sdlEvent);
 bool TakeNativeWindowGone();

@@ -120,6 +120,7 @@ bool StartVideo()
     if (ok)
     {
         s_bVideoStarted = s_bVideoOurs = true;
+        WatchNativeDisplay();
         return true;
     }
     s_sError = std::string("no video driver: ") + SDL_GetError();
@@ -143,6 +144,7 @@ void StopVideo()
 {
     if (!s_bVideoOurs)
         return;
+    SettleNativeDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s_bVideoStarted = s_bVideoOurs = false;
     s_bGLHeld = false; // the driver's end unloaded it
@@ -168,6 +170,14 @@ void RefreshWindowSize()
     SDL_GL_GetDrawableSize(s_pWindow, &s_nDrawableWidth, &s_nDrawableHeight);
 }
 
+// SDL waits until a window it changes this way is seen again, which a window
+// that another client destroyed never is.
+void SetBordered(bool bordered)
+{
+    if (!SetNativeWindowBordered(s_pWindow, bordered))
+        SDL_SetWindowBordered(s_pWindow, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
 // Full screen where no window manager would carry out SDL's request: the
 // window is moved over its display and made as large (the picture is scaled
 // into it with bands, as in full screen), or put back as it was.
@@ -183,7 +193,7 @@ bool CoverDisplay(bool cover)
             return false;
         SDL_GetWindowPosition(s_pWindow, &s_rcWindowed.x, &s_rcWindowed.y);
         SDL_GetWindowSize(s_pWindow, &s_rcWindowed.w, &s_rcWindowed.h);
-        SDL_SetWindowBordered(s_pWindow, SDL_FALSE);
+        SetBordered(false);
         SDL_SetWindowPosition(s_pWindow, r.x, r.y);
         SDL_SetWindowSize(s_pWindow, r.w, r.h);
         SDL_RaiseWindow(s_pWindow);
@@ -192,12 +202,22 @@ bool CoverDisplay(bool cover)
     {
         SDL_SetWindowSize(s_pWindow, s_rcWindowed.w, s_rcWindowed.h);
         SDL_SetWindowPosition(s_pWindow, s_rcWindowed.x, s_rcWindowed.y);
-        SDL_SetWindowBordered(s_pWindow, SDL_TRUE);
+        SetBordered(true);
     }
     s_bCovering = cover;
     // The X server acts on the requests in order; wait until it has them.
     SDL_PumpEvents();
     return true;
+}
+
+// The display's connection cut while the window opened: nothing more is
+// said to the display.
+int WindowCut()
+{
+    s_pWindow = nullptr;
+    s_context = nullptr;
+    s_sError = "the connection to the display was closed";
+    return kWindowLost;
 }
 
 // The window as OpenGameWindow says.
@@ -228,8 +248,10 @@ int OpenWindow(const GameWindowSettings& settings)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // Made hidden and watched before it shows: from the moment another
+    // client can find it, its end is noticed.
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.title)
         s_sTitle = settings.title;
     int x = settings.x == kWindowPosDefault ? SDL_WINDOWPOS_CENTERED : settings.x;
@@ -241,17 +263,28 @@ int OpenWindow(const GameWindowSettings& settings)
         StopVideo();
         return kWindowNoContext;
     }
+    WatchNativeWindow(s_pWindow);
     s_context = SDL_GL_CreateContext(s_pWindow);
+    if (!s_context && IsNativeDisplayCut())
+        return WindowCut();
     if (!s_context)
     {
-        s_sError = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        const bool bGone = TakeNativeWindowGone();
+        s_sError = bGone ? std::string("another program closed it")
+                         : std::string("cannot create an OpenGL context: ") + SDL_GetError();
         SDL_DestroyWindow(s_pWindow);
         s_pWindow = nullptr;
+        // No box follows the lost window; the driver's end would meet the
+        // display's errors about it with Xlib's handler, which ends the
+        // program.
+        if (bGone)
+            return kWindowLost;
         StopVideo();
         return kWindowNoContext;
     }
     SDL_GL_MakeCurrent(s_pWindow, s_context);
-    WatchNativeWindow(s_pWindow);
+    if (!settings.hidden)
+        SDL_ShowWindow(s_pWindow);
     SDL_GL_SetSwapInterval(settings.hidden ? 0 : 1);
     s_nLogicalWidth = lw;
     s_nLogicalHeight = lh;
@@ -264,6 +297,8 @@ int OpenWindow(const GameWindowSettings& settings)
     TakeMotionDeltas(&dx, &dy);
     ResetInputState();
     SetCursorShape(s_nCursorShape);
+    if (!Window())
+        return WindowCut();
     SetEventPump(PumpGameWindowEvents);
     return kWindowOk;
 }
@@ -290,6 +325,7 @@ void CloseGameWindow()
     SDL_GL_MakeCurrent(s_pWindow, nullptr);
     SDL_GL_DeleteContext(s_context);
     s_context = nullptr;
+    UnwatchNativeWindow(s_pWindow);
     SDL_DestroyWindow(s_pWindow);
     s_pWindow = nullptr;
     s_bFullScreen = s_bCovering = false;

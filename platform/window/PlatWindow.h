@@ -37,6 +37,8 @@ enum GameWindowResult
     kWindowNoVideo,   // no display is set and no video driver could be started
     kWindowNoDisplay, // the display set, or the driver SDL_VIDEODRIVER names, fails
     kWindowNoContext, // a window or an OpenGL context could not be made
+    kWindowLost,      // another client destroyed the window, or the display's
+                      // connection was cut, while it opened
 };
 
 // Opens the window and makes its context current. A window already open is

@@ -6,9 +6,13 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/PlatAlert.h"
 #include "platform/window/PlatInputInternal.h"
 
 namespace plat
@@ -40,7 +44,6 @@ int s_nWatched = 0;
 // 0 there, 1 gone, 2 gone and said.
 volatile sig_atomic_t s_nGone = 0;
 typedef int (*ErrorHandlerFn)(Display*, XErrorEvent*);
-ErrorHandlerFn s_pfnOldHandler = nullptr;
 // The X server closed our connection (another client killed it, or the
 // server ended): from then on no X call is made.
 volatile sig_atomic_t s_nCut = 0;
@@ -54,8 +57,11 @@ bool IsWatched(unsigned long id)
 }
 
 // Errors about our windows, and about windows or drawables that went while
-// we spoke of them, do not end the program.
-int OnX11Error(Display* pDisplay, XErrorEvent* pError)
+// we spoke of them, are expected. No error ends the program: Xlib's and
+// SDL's handlers would end it in the middle of what it does (what OpenGL
+// still draws into a window that another client destroyed fails with errors
+// about its other resources); the first few unexpected ones are told.
+int OnX11Error(Display*, XErrorEvent* pError)
 {
     if (IsWatched(pError->resourceid))
     {
@@ -63,13 +69,27 @@ int OnX11Error(Display* pDisplay, XErrorEvent* pError)
             s_nGone = 1;
         return 0;
     }
-    if (pError->error_code == BadWindow || pError->error_code == BadDrawable)
+    if (pError->error_code == BadWindow || pError->error_code == BadDrawable || s_nGone)
         return 0;
-    return s_pfnOldHandler ? s_pfnOldHandler(pDisplay, pError) : 0;
+    static int s_nTold = 0;
+    if (s_nTold < 5)
+    {
+        s_nTold++;
+        std::fprintf(stderr, "X error %d on request %d.%d, resource 0x%lx: ignored\n",
+                     pError->error_code, pError->request_code, pError->minor_code,
+                     pError->resourceid);
+    }
+    return 0;
 }
+
+// The display whose connection's end the program lives through.
+Display* s_pWatchedDisplay = nullptr;
 
 // Xlib's own handlers print and end the program with status 1; these note
 // the cut and return, and the window code stops speaking to the display.
+// Before the window watches the display Xlib would end the program after
+// this handler, running what exit runs in the middle of the start: it ends
+// at once instead.
 int OnX11ConnectionLost(Display* pDisplay)
 {
     if (!s_nCut)
@@ -79,6 +99,8 @@ int OnX11ConnectionLost(Display* pDisplay)
                      pName ? pName : "");
     }
     s_nCut = 1;
+    if (pDisplay != s_pWatchedDisplay)
+        _exit(1);
     return 0;
 }
 
@@ -103,6 +125,32 @@ void WatchConnection(Display* pDisplay)
         return;
     s_pfnSetIO(OnX11ConnectionLost);
     s_pfnSetExit(pDisplay, OnX11ConnectionLostExit, nullptr);
+    s_pWatchedDisplay = pDisplay;
+    SetAlertDisplayConnection(ConnectionNumber(pDisplay));
+}
+
+typedef ErrorHandlerFn (*SetHandlerFn)(ErrorHandlerFn);
+
+// Our error handler in place of SDL's, which ends the program on an error
+// it does not know.
+void InstallErrorHandler()
+{
+    static const auto s_pfnSet = reinterpret_cast<SetHandlerFn>(X11Function("XSetErrorHandler"));
+    if (s_pfnSet)
+        s_pfnSet(OnX11Error);
+}
+
+// The window's X display and id; false when it has none.
+bool NativeWindowOf(void* sdlWindow, Display** ppDisplay, Window* pWindow)
+{
+    SDL_Window* pSdl = static_cast<SDL_Window*>(sdlWindow);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (s_nCut || !pSdl || !SDL_GetWindowWMInfo(pSdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    *ppDisplay = info.info.x11.display;
+    *pWindow = info.info.x11.window;
+    return true;
 }
 #endif
 
@@ -119,10 +167,6 @@ void WatchNativeWindow(void* sdlWindow)
         info.subsystem != SDL_SYSWM_X11)
         return;
     WatchConnection(info.info.x11.display);
-    typedef ErrorHandlerFn (*SetHandlerFn)(ErrorHandlerFn);
-    static const auto s_pfnSet = reinterpret_cast<SetHandlerFn>(X11Function("XSetErrorHandler"));
-    if (!s_pfnSet)
-        return;
     const unsigned long id = info.info.x11.window;
     bool bKnown = false;
     for (int i = 0; i < s_nWatched; i++)
@@ -133,11 +177,76 @@ void WatchNativeWindow(void* sdlWindow)
         s_nWatched = kMaxWatched;
     // The window's own end comes as a native event.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    ErrorHandlerFn pfnOld = s_pfnSet(OnX11Error);
-    if (pfnOld != OnX11Error)
-        s_pfnOldHandler = pfnOld;
+    InstallErrorHandler();
 #else
     (void)sdlWindow;
+#endif
+}
+
+void UnwatchNativeWindow(void* sdlWindow)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* pDisplay = nullptr;
+    Window window = 0;
+    if (!NativeWindowOf(sdlWindow, &pDisplay, &window))
+        return;
+    for (int i = 0; i < s_nWatched; i++)
+        if (s_aWatched[i] == window)
+            s_aWatched[i] = s_aWatched[--s_nWatched];
+#else
+    (void)sdlWindow;
+#endif
+}
+
+void SettleNativeDisplay()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    typedef int (*SyncFn)(Display*, Bool);
+    static const auto s_pfnSync = reinterpret_cast<SyncFn>(X11Function("XSync"));
+    if (s_pWatchedDisplay && !s_nCut && s_pfnSync)
+        s_pfnSync(s_pWatchedDisplay, False);
+    s_pWatchedDisplay = nullptr;
+    SetAlertDisplayConnection(-1);
+#endif
+}
+
+void WatchNativeDisplay()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0)
+        return;
+    typedef int (*IOHandlerFn)(Display*);
+    typedef IOHandlerFn (*SetIOHandlerFn)(IOHandlerFn);
+    if (const auto pfnSetIO = reinterpret_cast<SetIOHandlerFn>(X11Function("XSetIOErrorHandler")))
+        pfnSetIO(OnX11ConnectionLost);
+    InstallErrorHandler();
+#endif
+}
+
+bool SetNativeWindowBordered(void* sdlWindow, bool bordered)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* pDisplay = nullptr;
+    Window window = 0;
+    if (!NativeWindowOf(sdlWindow, &pDisplay, &window))
+        return false;
+    typedef Atom (*InternAtomFn)(Display*, const char*, Bool);
+    typedef int (*ChangePropertyFn)(Display*, Window, Atom, Atom, int, int, const unsigned char*,
+                                    int);
+    auto pfnAtom = reinterpret_cast<InternAtomFn>(X11Function("XInternAtom"));
+    auto pfnChange = reinterpret_cast<ChangePropertyFn>(X11Function("XChangeProperty"));
+    if (!pfnAtom || !pfnChange)
+        return false;
+    // The decorations word of the Motif hints, which window managers read.
+    const Atom hints = pfnAtom(pDisplay, "_MOTIF_WM_HINTS", False);
+    const long words[5] = {1L << 1, 0, bordered ? 1 : 0, 0, 0};
+    pfnChange(pDisplay, window, hints, hints, 32, PropModeReplace,
+              reinterpret_cast<const unsigned char*>(words), 5);
+    return true;
+#else
+    (void)sdlWindow;
+    (void)bordered;
+    return false;
 #endif
 }
 

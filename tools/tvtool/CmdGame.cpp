@@ -1251,8 +1251,9 @@ static int RunGame(tvtool::Args& a)
     int rc = Game_Main((int)words.size(), argv.data());
     // A monkey's game that quit starts again in the same home (from the
     // title), until the ticks are spent or a check fails.
-    for (unsigned nLeft = (unsigned)nTicks; run.bMonkey && rc == 0 && !tvtool::Monkey_Failed() &&
-                                            hooks.nTicksRun > 0 && hooks.nTicksRun < nLeft;)
+    unsigned nLeft = (unsigned)nTicks;
+    for (; run.bMonkey && rc == 0 && !tvtool::Monkey_Failed() && hooks.nTicksRun > 0 &&
+           hooks.nTicksRun < nLeft;)
     {
         nLeft -= hooks.nTicksRun;
         hooks.nTicks = nLeft;
@@ -1294,7 +1295,13 @@ static int RunGame(tvtool::Args& a)
     if (run.bMonkey)
     {
         std::printf("%s\n", tvtool::Monkey_Summary().c_str());
-        const bool bFailed = tvtool::Monkey_Failed();
+        // A life whose game ran no tick (or would not start) ends the run
+        // before its ticks are spent.
+        const bool bStopped = !tvtool::Monkey_Failed() && hooks.nTicksRun < nLeft;
+        if (bStopped)
+            std::fprintf(stderr, "tvtool game: the monkey stopped with %u of %d ticks left\n",
+                         nLeft - hooks.nTicksRun, nTicks);
+        const bool bFailed = tvtool::Monkey_Failed() || bStopped;
         tvtool::Monkey_Stop();
         if (pMonkeyLog)
             std::fclose(pMonkeyLog);

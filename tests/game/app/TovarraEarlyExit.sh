@@ -68,6 +68,13 @@ done
 rm "$t/cut/TOVARRA5.rez"
 mkfifo "$t/cut/TOVARRA5.rez"
 run 1 "-TOVARRA5.rez is no regular file" "$1" --data "$t/cut"
+# One that may not be read (root gives up its right to read anything).
+rm "$t/cut/TOVARRA5.rez"
+cp "$2/TOVARRA5.rez" "$t/cut/"
+chmod 000 "$t/cut/TOVARRA5.rez"
+as_user=
+[ "$(id -u)" != 0 ] || as_user="setpriv --bounding-set -dac_override,-dac_read_search --"
+run 1 "-cannot read $t/cut/TOVARRA5.rez: Permission denied" $as_user "$1" --data "$t/cut"
 
 # A main archive that is a folder without what the start needs (empty, or
 # junk in it), a link to nothing, a link that loops: each named.
@@ -153,8 +160,9 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     ! grep -q -e 'runtime error' -e 'Sanitizer' "$t/out" || { cat "$t/out"; exit 1; }
 
     # SIGTERM or SIGINT while the alert shows ends the box and the game,
-    # with status 1, within seconds.
-    for sig in TERM INT; do
+    # with status 1, within seconds; so does another client destroying the
+    # box's window (CLOSE). SIGKILL of the game ends its box too.
+    for sig in TERM INT CLOSE KILL; do
       "$game_program" >"$t/out" 2>&1 &
       game=$!
       box=
@@ -164,7 +172,11 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         sleep 0.1
       done
       [ -n "$box" ] || { echo "FAIL: no alert on the display"; kill -KILL "$game" 2>/dev/null || true; cat "$t/out"; exit 1; }
-      kill -"$sig" "$game"
+      if [ "$sig" = CLOSE ]; then
+        xdotool windowclose "$(echo "$box" | awk '{print $1}')"
+      else
+        kill -"$sig" "$game"
+      fi
       s=0
       for _ in $(seq 1 100); do
         kill -0 "$game" 2>/dev/null || break
@@ -176,8 +188,13 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         exit 1
       fi
       wait "$game" || s=$?
-      [ "$s" = 1 ] || { echo "FAIL: SIG$sig during the alert gave status $s"; cat "$t/out"; exit 1; }
-      sleep 0.2
+      want=1
+      [ "$sig" != KILL ] || want=137
+      [ "$s" = "$want" ] || { echo "FAIL: SIG$sig during the alert gave status $s"; cat "$t/out"; exit 1; }
+      for _ in $(seq 1 50); do
+        xwininfo -root -tree | grep -q '"Tovarra 5 - The Heritage Era"' || break
+        sleep 0.1
+      done
       ! xwininfo -root -tree | grep -q '"Tovarra 5 - The Heritage Era"' ||
         { echo "FAIL: the alert outlived the game after SIG$sig"; exit 1; }
     done

@@ -14,7 +14,7 @@ t=$(mktemp -d)
 pid=
 holder=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$holder" ] && kill "$holder"
-rm -rf "$t"' EXIT
+chmod -R u+w "$t"; rm -rf "$t"' EXIT
 # The leak checker's own tracer can crash at the end of these runs on two
 # cores; leaks of the game are checked by the whole-game road.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -22,7 +22,7 @@ export SDL_AUDIODRIVER=dummy
 
 fail() {
   echo "FAIL: $*"
-  [ -f "$t/out" ] && cat "$t/out"
+  [ -f "$t/out" ] && head -c 20000 "$t/out"
   [ -f "$log" ] && tail -n 5 "$log"
   exit 1
 }
@@ -111,6 +111,55 @@ locked() {
     fail "locked: no reason why the settings are not stored"
 }
 
+# unstored HOW: in a window, with a settings folder that cannot be written,
+# the game is quit (SIGTERM, or Control+Q); the alert that the settings could
+# not be stored shows, Return answers it, and the game ends with status 0 and
+# a quiet error stream. The box's process leaves the game's display
+# connection alone.
+unstored() {
+  rm -rf "$t/config" "$t/data" "$t/state"
+  export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/state"
+  "$tv" prefs set Internal EnableLogging 1 >/dev/null
+  log="$t/state/TOVARRA5/TOVARRA5.log"
+  chmod a-w "$t/config/TOVARRA5"
+  # Root writes into any folder unless it gives up that right.
+  as_user=
+  [ "$(id -u)" != 0 ] || as_user="setpriv --bounding-set -dac_override,-dac_read_search --"
+  what="read-only settings, quit by $1"
+  $as_user "$game" >"$t/out" 2>&1 </dev/null &
+  pid=$!
+  i=0
+  until grep -q "^CGameMgr::Init() - Exit" "$log" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -lt 1200 ] || fail "$what: the start-up never ended"
+    sleep 0.05
+  done
+  if [ "$1" = TERM ]; then
+    kill -TERM "$pid"
+  else
+    w=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
+    xdotool windowfocus --sync "$w" key ctrl+q
+  fi
+  # The box: a window of that title without a class.
+  box=
+  i=0
+  until box=$(xwininfo -root -tree | grep -m 1 '"Tovarra: The Heritage Era": ()'); do
+    i=$((i + 1))
+    [ $i -lt 600 ] || fail "$what: no alert"
+    kill -0 "$pid" 2>/dev/null || fail "$what: the game ended without its alert"
+    sleep 0.05
+  done
+  xdotool key --window "$(echo "$box" | awk '{print $1}')" Return
+  wait_gone 30 "$what: the game still runs 30 s after its alert was answered"
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "$what: status $status"
+  grep -q "Unable to store the settings: .*TOVARRA5" "$t/out" || fail "$what: the reason was not said"
+  ! grep -q -e '^Xlib' -e 'was closed' "$t/out" || fail "$what: the game's display connection broke"
+  chmod u+w "$t/config/TOVARRA5"
+}
+
 game=$1
 tv=$2
 locked
@@ -126,5 +175,16 @@ if [ -n "${DISPLAY:-}" ]; then
     quit window CUT "Loading global images"
     quit window CUT "CGameMgr::Init() - Exit"
   fi
+fi
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  (
+    # A display of its own, where the only alerts are this game's.
+    unset TV_HEADLESS
+    own_display_from=231
+    . "$(dirname "$0")/../../support/own_display.sh"
+    trap 'kill "$own_display_pid" 2>/dev/null; [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null' EXIT
+    unstored TERM
+    unstored ctrl+q
+  )
 fi
 exit 0
