@@ -462,6 +462,23 @@ void CBarMenuBase::AddRowButtons(const HouseButton_struct* pRow, int nCount)
         AddRowButton(pRow[i].nID, pRow[i].x, pRow[i].pszImage, pRow[i].bDisabled);
 }
 
+bool CBarMenuBase::GivesPlotAway(int nCommand)
+{
+    switch (nCommand)
+    {
+    case BARMENUHOUSE_CMD_SELL:
+    case BARMENUPLOT_CMD_SELL:
+    case BARMENUPLOT_CMD_LIQUIDATE:
+    case BARMENUOFFER_CMD_ACCEPT:
+    case BARMENUHOUSE_CMD_DEMOLISH:
+    case BARMENUBUILDING_CMD_DEMOLISH:
+    case BARMENUPARK_CMD_DEMOLISH:
+    case BARMENUSHOP_CMD_DEMOLISH:
+    case BARMENUSERVICE_CMD_DEMOLISH: return true;
+    default: return false;
+    }
+}
+
 int CBarMenuBase::RowStartX(int nCount)
 {
     const int x = BARMENU_ROW_CENTRE_X - (nCount - 1) * BARMENU_ROW_STEP / 2;
@@ -557,6 +574,8 @@ bool CBarMenuBase::AddGuiButton(int nID, int x, int y, const char* pszImageSet, 
         return false;
     if (bDisabled)
         pCtrl->SetDisabled();
+    if (GivesPlotAway(nID))
+        pCtrl->SetFlag(VEKGUI_GUARDED);
     if (nTrim > 0)
     {
         RECT rc = pCtrl->GetRect();

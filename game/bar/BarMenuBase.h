@@ -200,6 +200,9 @@ public:
     static CMapPlot* GetSelectedPlot();
     // The house is the player's.
     static bool IsPlayers(const CHouse* pHouse);
+    // The command sells, lists or demolishes the plot's building: its
+    // button is guarded (CVekGuiMgr::kGuardMs).
+    static bool GivesPlotAway(int nCommand);
     static CHouse* GetSelectedHouse();
     // The play screen's GUI manager; null while no play state lives.
     static CVekGuiMgr* GetGuiMgr();

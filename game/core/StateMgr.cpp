@@ -4,6 +4,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "game/core/GameMgr.h"
+#include "lib/VekGui/VekGuiMgr.h"
 
 namespace
 {
@@ -124,6 +125,14 @@ bool CStateMgr::SetState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     if (g_pfnGameTrace)
         g_pfnGameTrace("set", nId, 0);
+    bool bDone = SetScreen(nId, nFlags, pData, nLen);
+    // The new screen's controls come when it is in place.
+    CVekGuiMgr::NoteScreenChange();
+    return bDone;
+}
+
+bool CStateMgr::SetScreen(unsigned nId, int nFlags, void* pData, unsigned nLen)
+{
     if (!m_pSaveState)
         return CVekGameStateMgr::SetState(nId, nFlags, pData, nLen);
     // The game sets screens only. Replacing just the dialog would leave the
@@ -154,14 +163,18 @@ bool CStateMgr::PushState(unsigned nId, int nFlags, void* pData, unsigned nLen)
 {
     if (g_pfnGameTrace && !ExistSaveState())
         g_pfnGameTrace("push", nId, 0);
-    return CVekGameStateMgr::PushState(nId, nFlags, pData, nLen);
+    bool bDone = CVekGameStateMgr::PushState(nId, nFlags, pData, nLen);
+    CVekGuiMgr::NoteScreenChange();
+    return bDone;
 }
 
 bool CStateMgr::PopState()
 {
     if (g_pfnGameTrace && ExistSaveState())
         g_pfnGameTrace("pop", GetCurStateID(), 0);
-    return CVekGameStateMgr::PopState();
+    bool bDone = CVekGameStateMgr::PopState();
+    CVekGuiMgr::NoteScreenChange();
+    return bDone;
 }
 
 void CStateMgr::EndCurState()

@@ -40,6 +40,7 @@ public:
     void EndCurState();
 
 private:
+    bool SetScreen(unsigned nId, int nFlags, void* pData, unsigned nLen);
     // Ends the pushed dialog without an answer; the saved screen becomes
     // current, told nothing (a switch ends it next).
     void EndDialog(unsigned nNextId);

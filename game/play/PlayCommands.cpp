@@ -114,6 +114,10 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
      {
          if (play.IsLeaving())
              return Refused(dwId, lParam, "the level is being left");
+         // Its resume and save belong to a level in play: a won or lost
+         // level is answered by its sign's buttons.
+         if (play.m_nSubState >= PLAYSUB_LEVEL_PREPASS && play.m_nSubState <= PLAYSUB_LEVEL_FAIL)
+             return Refused(dwId, lParam, "the level is over");
          if (!play.ExtraFrame())
              return Refused(dwId, lParam, "the screen changed");
          g_StateMgr.PushState(MENU_STATE_ID, 0, nullptr, 0);

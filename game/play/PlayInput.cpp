@@ -360,7 +360,8 @@ bool CPlayState::OnKeyDown(int nChar, long)
     g_FrameInput.bKeyDown = true;
     g_CheatMgr.OnKeyDown(nChar);
     // A sign up answers Return, Space and Escape: they press its Continue;
-    // Escape on a sign without one opens the menu.
+    // Escape on a sign without one asks for the menu (refused over a level
+    // won or lost).
     if (PlaySigns().IsSignActive() &&
         (nChar == kCharReturn || nChar == kCharSpace || nChar == kCharEscape))
     {

@@ -19,6 +19,7 @@
 #include "kel32/Page.h"
 #include "kel32/PageMgr.h"
 #include "kel32/SoundMgr.h"
+#include "lib/VekGui/VekGuiMgr.h"
 #include "lib/VekRandom/VekRandom.h"
 #include "lib/VekRandom/VekTime.h"
 #include "platform/PlatTime.h"
@@ -70,6 +71,8 @@ public:
     ~CHeldScreen()
     {
         DDraw_ReleaseScreenSwaps();
+        // What the transition brought is on screen only now.
+        CVekGuiMgr::NoteScreenChange();
         if (s_pListener)
             s_pListener->OnFadeEnd();
     }

@@ -22,6 +22,8 @@ class CVekSoundMgr;
 #define VEKGUI_REMOVE 0x800
 #define VEKGUI_FADEIN 0x1000
 #define VEKGUI_FADEOUT 0x2000
+// Its click gives something away: see CVekGuiMgr::kGuardMs.
+#define VEKGUI_GUARDED 0x4000
 
 // Sound kinds of PlayGuiSound.
 #define VEKGUI_SOUND_CLICK 0
@@ -51,6 +53,9 @@ public:
     virtual bool Draw();
     // Plays nothing: no sound manager is ever supplied. False.
     virtual bool PlayGuiSound(int nKind);
+    // While true the control has the pointer's moves and its release
+    // wherever the pointer is (a dragged slider's thumb).
+    virtual bool HoldsPointer() const { return false; }
 
     bool IsValid() const { return m_nID != -1; }
     int GetID() const { return m_nID; }
@@ -184,6 +189,7 @@ public:
     bool OnLButtonDown(unsigned short wKeys, int x, int y) override;
     bool OnLButtonUp(unsigned short wKeys, int x, int y) override;
     void ChangeFocus(bool bFocus) override;
+    bool HoldsPointer() const override { return m_nDragging != 0; }
 
     // The value limited to the range; the thumb follows.
     void SetVal(int nValue);

@@ -9,6 +9,7 @@ int CVekGuiMgr::s_nFocusFrames = 0;
 int CVekGuiMgr::s_xPointer = -1;
 int CVekGuiMgr::s_yPointer = -1;
 DWORD CVekGuiMgr::s_dwPointerMoved = 0;
+DWORD CVekGuiMgr::s_dwScreenChanged = 0;
 const CVekGuiMgr* CVekGuiMgr::s_pFirstDownMgr = nullptr;
 bool CVekGuiMgr::s_bSecondDown = false;
 
@@ -91,6 +92,8 @@ void CVekGuiMgr::Clear()
         p = nullptr;
     m_pFocus = m_pHover = m_pMouse = m_pPressed = nullptr;
     m_bPressOnDisabled = false;
+    m_bRefused = false;
+    m_dwRefused = 0;
     m_nIterIndex = 0;
     m_pSoundMgr = nullptr;
     m_nSavedFocusID = m_nSavedHoverID = m_nSavedMouseID = m_nSavedPressedID = 0;
@@ -285,18 +288,43 @@ void CVekGuiMgr::FirstDown()
     s_bSecondDown = false;
 }
 
+void CVekGuiMgr::NoteScreenChange()
+{
+    s_dwScreenChanged = GetTickCount();
+}
+
+DWORD CVekGuiMgr::CameTime(const CVekGuiCtrl* pCtrl)
+{
+    DWORD dwAdded = pCtrl->GetAddedTime();
+    return (int32_t)(s_dwScreenChanged - dwAdded) > 0 ? s_dwScreenChanged : dwAdded;
+}
+
 bool CVekGuiMgr::IsTooNewForPress(const CVekGuiCtrl* pCtrl, int x, int y)
 {
     if (!pCtrl || x != s_xPointer || y != s_yPointer)
         return false;
-    DWORD dwAdded = pCtrl->GetAddedTime();
-    bool bRestedSince = (int32_t)(dwAdded - s_dwPointerMoved) > 0;
-    return bRestedSince && GetTickCount() - dwAdded < kRestingMs;
+    DWORD dwCame = CameTime(pCtrl);
+    bool bRestedSince = (int32_t)(dwCame - s_dwPointerMoved) > 0;
+    return bRestedSince && GetTickCount() - dwCame < kRestingMs;
+}
+
+bool CVekGuiMgr::IsGuardedNow(const CVekGuiCtrl* pCtrl) const
+{
+    // A grey one gives nothing away: its press is a refusal, said as usual.
+    if (!pCtrl || !pCtrl->IsFlagSet(VEKGUI_GUARDED) || pCtrl->IsDisabled())
+        return false;
+    DWORD now = GetTickCount();
+    return now - CameTime(pCtrl) < kGuardMs || (m_bRefused && now - m_dwRefused < kGuardMs);
 }
 
 bool CVekGuiMgr::OnMouseMove(unsigned short wKeys, int x, int y)
 {
     NotePointer(x, y);
+    if (m_pFocus && m_pFocus->HoldsPointer())
+    {
+        m_pFocus->OnMouseMove(wKeys, x - m_pFocus->GetRectLeft(), y - m_pFocus->GetRectTop());
+        return true;
+    }
     CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
     if (pCtrl && pCtrl->IsFlagSet(VEKGUI_IGNOREMOUSE))
         return true;
@@ -324,7 +352,7 @@ bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, bool bLeft, unsigned short wKeys
 {
     ClearFocus();
     CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
-    bool bTooNew = IsTooNewForPress(pCtrl, x, y);
+    bool bTooNew = IsTooNewForPress(pCtrl, x, y) || IsGuardedNow(pCtrl);
     NotePointer(x, y);
     if (bLeft && s_bSecondDown)
     {
@@ -343,6 +371,11 @@ bool CVekGuiMgr::OnButtonDown(MouseHandler pfn, bool bLeft, unsigned short wKeys
         if (bLeft)
             s_pFirstDownMgr = this;
         m_bPressOnDisabled = !bTooNew && pCtrl && pCtrl->IsDisabled();
+        if (m_bPressOnDisabled && !pCtrl->IsFlagSet(VEKGUI_IGNOREMOUSE))
+        {
+            m_bRefused = true;
+            m_dwRefused = GetTickCount();
+        }
     }
     m_pPressed = bTooNew ? nullptr : pCtrl;
     if (!pCtrl)
@@ -377,7 +410,8 @@ bool CVekGuiMgr::OnButtonUp(MouseHandler pfn, bool bHoverStep, unsigned short wK
 {
     if (!m_pFocus)
         return false;
-    CVekGuiCtrl* pCtrl = GetControlFromPoint(x, y);
+    // A dragged thumb takes its release wherever the pointer is.
+    CVekGuiCtrl* pCtrl = m_pFocus->HoldsPointer() ? m_pFocus : GetControlFromPoint(x, y);
     if (pCtrl != m_pFocus)
     {
         // A release outside the pressed control cancels it.

@@ -64,10 +64,19 @@ public:
     static void BeginSecondDown() { s_bSecondDown = true; }
     static void EndSecondDown() { s_bSecondDown = false; }
     // A control that came under a resting pointer takes no press until the
-    // pointer has moved or this long has passed since it came.
+    // pointer has moved or this long has passed since it came. Every control
+    // of a screen comes again when the screen changes (NoteScreenChange).
     static const DWORD kRestingMs = 400;
     // Whether a press at x, y now would find pCtrl too new for it.
     static bool IsTooNewForPress(const CVekGuiCtrl* pCtrl, int x, int y);
+    // A screen has just been set, pushed, popped or faded in.
+    static void NoteScreenChange();
+    // A guarded control, while enabled, takes no press until this long
+    // after its coming and after the last press of its manager on a
+    // disabled control: the press was meant for what stood there before, or
+    // follows a refusal.
+    static const DWORD kGuardMs = 1000;
+    bool IsGuardedNow(const CVekGuiCtrl* pCtrl) const;
 
     // One iteration at a time in the order of adding.
     CVekGuiCtrl* GetFirstControl();
@@ -119,6 +128,9 @@ private:
     CVekGuiCtrl* m_pMouse;
     CVekGuiCtrl* m_pPressed;
     bool m_bPressOnDisabled;
+    // When the last press on a disabled control was (valid while set).
+    bool m_bRefused;
+    DWORD m_dwRefused;
     int m_nIterIndex;
     CVekSoundMgr* m_pSoundMgr;
     int m_nSavedFocusID;
@@ -139,6 +151,9 @@ private:
     static int s_xPointer;
     static int s_yPointer;
     static DWORD s_dwPointerMoved;
+    static DWORD s_dwScreenChanged;
+    // When pCtrl came: its adding or the last screen change, the later.
+    static DWORD CameTime(const CVekGuiCtrl* pCtrl);
     // The manager that had the gesture's first press (compared, never used).
     static const CVekGuiMgr* s_pFirstDownMgr;
     static bool s_bSecondDown;

@@ -1,5 +1,6 @@
 #include "game/bar/menus/BarMenuHouse.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "MacUtils/Win32/Win32.h"
@@ -109,25 +110,31 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
     bool bLandscape = g_LevelMgr.IsLandscapeAvailable();
     bool bPermit = g_LevelMgr.IsPermitAvailable();
     bool bRundown = pHouse->IsRundown();
-    int nCount = bRundown ? 3 : 4 + bInspect + bLandscape + bPermit;
-    int x = RowStartX(nCount);
+    // Each action keeps its spot on every level and in every state: the row
+    // of four (sell, upgrade, repair, demolish) stays where it stands; the
+    // garden and permit buttons follow repair and push demolish right, and
+    // inspect stands left of sell, so no press meant for an action of the
+    // row of four lands on another.
+    int xSell = RowStartX(4);
+    int xLast = xSell + 2 * kStep + (bLandscape + bPermit) * kStep;
+    int xDemolish = xLast + kStep + kDemolishShift;
     bool bForSale = pPlot->IsForSale();
     int nState = pPlot->GetState();
     if (bForSale)
-        add(BARMENUHOUSE_CMD_UNLIST, x, "GAME_BAR_BUTTONS_UNLIST", false);
+        add(BARMENUHOUSE_CMD_UNLIST, xSell, "GAME_BAR_BUTTONS_UNLIST", false);
     else
-        add(BARMENUHOUSE_CMD_SELL, x, "GAME_BAR_BUTTONS_SELL",
+        add(BARMENUHOUSE_CMD_SELL, xSell, "GAME_BAR_BUTTONS_SELL",
             !bRundown && nState != PLOTSTATE_NORMAL);
     if (bRundown)
     {
-        add(BARMENUHOUSE_CMD_RESTORE, x + kStep, "GAME_BAR_BUTTONS_RESTORE",
+        add(BARMENUHOUSE_CMD_RESTORE, xSell + kStep, "GAME_BAR_BUTTONS_RESTORE",
             !pPlot->CanStartRestoreJob());
-        add(BARMENUHOUSE_CMD_DEMOLISH, x + 2 * kStep + kDemolishShift, "GAME_BAR_BUTTONS_DEMOLISH",
+        add(BARMENUHOUSE_CMD_DEMOLISH, xDemolish, "GAME_BAR_BUTTONS_DEMOLISH",
             bForSale || !pPlot->CanStartDemolishJob());
         return n;
     }
     bool bIdle = nState == PLOTSTATE_NORMAL;
-    x += kStep;
+    int x = xSell + kStep;
     add(BARMENUHOUSE_CMD_UPGRADE, x, "GAME_BAR_BUTTONS_HOUSEUPGRADE",
         !bIdle || !pHouse->CanUpgradeAgain() ||
             pHouse->GetAvailbleUpgradeVariant(pHouse->GetUpgradeLevel()) < 0);
@@ -135,11 +142,8 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
     add(BARMENUHOUSE_CMD_REPAIR, x, "GAME_BAR_BUTTONS_REPAIR",
         nState != PLOTSTATE_DAMAGED || !pPlot->CanStartRepairJob());
     if (bInspect)
-    {
-        x += kStep;
-        add(BARMENUHOUSE_CMD_INSPECT, x, "GAME_BAR_BUTTONS_INSPECT",
-            !bIdle || !pPlot->CanStartInspectionJob());
-    }
+        add(BARMENUHOUSE_CMD_INSPECT, std::max(xSell - kStep, BARMENU_ROW_LEFTMOST_X),
+            "GAME_BAR_BUTTONS_INSPECT", !bIdle || !pPlot->CanStartInspectionJob());
     if (bLandscape)
     {
         x += kStep;
@@ -152,9 +156,8 @@ int CBarMenuHouse::GetRow(HouseButton_struct* pRow)
         add(BARMENUHOUSE_CMD_PERMIT, x, "GAME_BAR_BUTTONS_PERMIT",
             !bIdle || !pPlot->CanBuyPermit());
     }
-    x += kStep + kDemolishShift;
     bool bDemolishState = bIdle || nState == PLOTSTATE_DAMAGED || bForSale;
-    add(BARMENUHOUSE_CMD_DEMOLISH, x, "GAME_BAR_BUTTONS_DEMOLISH",
+    add(BARMENUHOUSE_CMD_DEMOLISH, xDemolish, "GAME_BAR_BUTTONS_DEMOLISH",
         !bDemolishState || !pPlot->CanStartDemolishJob());
     return n;
 }

@@ -29,8 +29,8 @@ public:
     void RemoveGuiButtons() override;
     bool RenderPlate() override;
 
-    // The owner's row left to right (none for a house of the town); its
-    // count.
+    // The owner's row, each action on its own spot (none for a house of
+    // the town); its count.
     int GetRow(HouseButton_struct* pRow);
     // The owner's button is on the row and enabled.
     bool IsCommandEnabled(int nCommand);

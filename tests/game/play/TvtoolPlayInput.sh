@@ -194,8 +194,9 @@ hasnt boxgone 'back from the box'
 # A control that comes under a resting pointer takes no press until the
 # pointer moves (or 400 ms have passed): the house menu back at the end of
 # the upgrade job (tick 438), SELL under the pointer that chose the first
-# option. A press at once lists nothing; after a move, SELL lists the house.
-run resting --play 2:4 --ticks 450 -e "$START
+# option. A press at once lists nothing; SELL, which gives the house away,
+# takes none for a second after it came, a move or not; then it lists it.
+run resting --play 2:4 --ticks 490 -e "$START
 40 ldown 610 330
 40 lup 610 330
 45 ldown 572 693
@@ -206,12 +207,15 @@ run resting --play 2:4 --ticks 450 -e "$START
 440 lup 488 693
 442 move 490 693
 444 ldown 490 693
-444 lup 490 693"
+444 lup 490 693
+480 ldown 490 693
+480 lup 490 693"
 has resting '^56 command 4220 '
 has resting '^438 @[0-9]* bar SetMenu 13$'
 has resting '^440 @[0-9]* click 488,693 gui$'
 hasnt resting '^441 command 3025 '
-has resting '^445 command 3025 '
+hasnt resting '^445 command 3025 '
+has resting '^481 command 3025 '
 [ "$(grep -c 'command 3025 ' "$t/resting.txt")" = 1 ] || fail "resting: SELL taken twice"
 
 # Return, Space and Escape press the welcome sign's CONTINUE: the sign goes

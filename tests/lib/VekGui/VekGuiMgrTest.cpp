@@ -248,6 +248,91 @@ TEST(GuiRadio, ClicksWithAndWithoutBit16)
     EXPECT_EQ(1, c.ToggleState());
 }
 
+// Presses on the manual clock, the pointer moved to each press's point
+// first unless it rests: which reach the control.
+class GuiMgrTimed : public GuiMgr
+{
+protected:
+    void SetUp() override
+    {
+        GuiMgr::SetUp();
+        plat::SetManualClock(true, 100000);
+    }
+    void TearDown() override
+    {
+        plat::SetManualClock(false);
+        GuiMgr::TearDown();
+    }
+    bool Press(Probe* p, int x, int y, bool bMove = true)
+    {
+        int n = p->m_nDowns;
+        if (bMove)
+        {
+            m_mgr.OnMouseMove(0, x + 1, y);
+            m_mgr.OnMouseMove(0, x, y);
+        }
+        m_mgr.OnLButtonDown(0, x, y);
+        m_mgr.OnLButtonUp(0, x, y);
+        return p->m_nDowns > n;
+    }
+};
+
+TEST_F(GuiMgrTimed, AGuardedControlWaitsAfterItsComingAndAfterAGreyPress)
+{
+    Probe* grey = Add(1, Rect(0, 0, 9, 9), VEKGUI_DISABLED);
+    Probe* plain = Add(2, Rect(20, 0, 29, 9));
+    Probe* guarded = Add(3, Rect(40, 0, 49, 9), VEKGUI_GUARDED);
+    plat::AdvanceManualClock(CVekGuiMgr::kGuardMs - 1);
+    EXPECT_TRUE(Press(plain, 25, 5));
+    EXPECT_FALSE(Press(guarded, 45, 5));
+    plat::AdvanceManualClock(1);
+    EXPECT_TRUE(Press(guarded, 45, 5));
+    // A press on the grey control holds it back again, from that press.
+    EXPECT_FALSE(Press(grey, 5, 5));
+    plat::AdvanceManualClock(CVekGuiMgr::kGuardMs - 1);
+    EXPECT_FALSE(Press(guarded, 45, 5));
+    EXPECT_TRUE(Press(plain, 25, 5));
+    plat::AdvanceManualClock(1);
+    EXPECT_TRUE(Press(guarded, 45, 5));
+}
+
+TEST_F(GuiMgrTimed, EveryControlComesAgainWhenTheScreenChanges)
+{
+    Probe* a = Add(1, Rect(0, 0, 9, 9));
+    m_mgr.OnMouseMove(0, 5, 5);
+    // Long after its adding (a transition), the screen is in place.
+    plat::AdvanceManualClock(5000);
+    CVekGuiMgr::NoteScreenChange();
+    plat::AdvanceManualClock(CVekGuiMgr::kRestingMs - 1);
+    EXPECT_FALSE(Press(a, 5, 5, false));
+    EXPECT_TRUE(Press(a, 5, 5));
+    CVekGuiMgr::NoteScreenChange();
+    plat::AdvanceManualClock(CVekGuiMgr::kRestingMs);
+    EXPECT_TRUE(Press(a, 5, 5, false));
+}
+
+TEST_F(GuiMgr, ADraggedThumbHasThePointerOffTheSlider)
+{
+    CVekGuiSliderCtrl* s = new CVekGuiSliderCtrl;
+    ASSERT_TRUE(s->Init(1, Rect(90, 40, 210, 60), -1, -1, -1, 100, 50, 200, 50, 0, 100, 50, 10, 10,
+                        nullptr, 0, 0));
+    ASSERT_TRUE(m_mgr.AddControl(s, true));
+    Probe* b = Add(2, Rect(300, 40, 320, 60), VEKGUI_HOVERHILITE);
+    m_mgr.OnLButtonDown(0, 150, 50);
+    // Past the end in one move, over another control.
+    m_mgr.OnMouseMove(0, 310, 50);
+    EXPECT_EQ(100, s->GetVal());
+    m_mgr.OnMouseMove(0, 0, 90);
+    EXPECT_EQ(0, s->GetVal());
+    EXPECT_FALSE(b->IsHilited());
+    m_mgr.OnLButtonUp(0, 0, 90);
+    EXPECT_FALSE(s->IsDragging());
+    EXPECT_EQ(0, s->GetVal());
+    // Not dragged, it has no moves off it.
+    m_mgr.OnMouseMove(0, 310, 50);
+    EXPECT_EQ(0, s->GetVal());
+}
+
 // A slider on a track, stepped by value and by point.
 struct Track
 {
