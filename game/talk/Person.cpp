@@ -170,13 +170,19 @@ void CPerson::Update()
 void CPerson::UpdateTalking()
 {
     // A line still waiting for its moment is dropped once what it says has
-    // stopped being true: it is not heard, nor counted as said.
-    if (m_bTalking && !IsReallyTalking() && !TalkTruth_Holds(m_szTopic))
+    // stopped being true: it is not heard, nor counted as said. One up in
+    // its bubble is taken down.
+    if (m_bTalking && !TalkTruth_Holds(m_szTopic))
     {
-        m_bTalking = false;
-        m_dwAppearAt = 0;
-        if (m_nTalksStarted > 0)
-            m_nTalksStarted--;
+        if (IsReallyTalking())
+            EndTalking();
+        else
+        {
+            m_bTalking = false;
+            m_dwAppearAt = 0;
+            if (m_nTalksStarted > 0)
+                m_nTalksStarted--;
+        }
     }
     // While a sign is up the advisor stays away: the sign's mayor speaks.
     if (!m_bAppeared && !g_SignMgr.GetCurSign() &&

@@ -14,6 +14,7 @@
 #include "game/play/PlayState.h"
 #include "game/talk/TalkMgr.h"
 #include "game/town/FrameGlobals.h"
+#include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
 #include "kel32/ImageMgr.h"
@@ -36,7 +37,8 @@ const DWORD kT0 = 10000;
 const char* const kTalks = "[Short]\nLoop=true\ntext1=abcdefghijklmnopqrstuvwxyz01234\n"
                            "[Chain3]\nChain=true\nMood=happy\ntext1=one\ntext2=two\ntext3=three\n"
                            "[Red]\nFontColor=red\nBubbleSize=large\ntext1=careful\n"
-                           "[Worker_Cant]\nBubbleSize=worker\nLoop=true\ntext1=no can do\n";
+                           "[Worker_Cant]\nBubbleSize=worker\nLoop=true\ntext1=no can do\n"
+                           "[HealWorker]\nLoop=true\ntext1=heal the sick worker\n";
 
 class Person : public ::testing::Test
 {
@@ -147,6 +149,26 @@ TEST_F(Person, ShortLineOnAnAwayMayorRunsFromAppearingToLeaving)
     EXPECT_LE(dwLeave, dwDone + 1020);
     Until([] { return State(5701) == LOGICSTATE_WAIT; });
     EXPECT_TRUE(Hidden(5701));
+}
+
+// A line whose condition stops holding while its bubble is up comes down
+// at once, not at its stop time: the sick worker healed, the line asking to
+// heal him goes.
+TEST_F(Person, LineUpComesDownWhenItStopsBeingTrue)
+{
+    g_Player.Init();
+    g_Player.m_nMoney = 100000;
+    g_Player.m_nTotalWorkers = 3;
+    g_Player.m_nSickWorkers = 1;
+    ASSERT_TRUE(g_Person.Init(1, true));
+    ASSERT_TRUE(g_Person.StartTalking("HealWorker", 0, false));
+    EXPECT_EQ(kT0 + 5400, g_Person.GetTalkStopTime());
+    EXPECT_EQ(650u, Until([] { return State(5703) == LOGICSTATE_SHOW; }));
+    g_Player.m_nSickWorkers = 0;
+    const DWORD dwDone = Until([] { return !g_Person.IsTalking(); });
+    EXPECT_GT(dwDone, 650u);
+    EXPECT_LE(dwDone, 1300u);
+    g_Player.Init();
 }
 
 TEST_F(Person, PinnedLineStartsAtOnceAndTheMayorStays)
