@@ -4,6 +4,8 @@
 
 #include "game/bar/Bar.h"
 #include "game/bar/menus/BarMenuConstruct.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 #include "game/levels/LevelMgr.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/GameStats.h"
@@ -301,6 +303,72 @@ bool CrewIdleJobShown()
     }
 }
 
+// Whether a goal counts the player's house toward a number it still needs
+// or only just holds, so that selling it would leave the goal short.
+bool GoalNeeds(const CMapPlot& p)
+{
+    const int nModel = p.GetHouseModel();
+    for (int i = 0; i < g_GoalMgr.GetNumGoals(); i++)
+    {
+        CGoalBase* g = g_GoalMgr.GetGoalAtIndex(i);
+        int n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+        if (!g)
+            continue;
+        g->GetRawDataValues(n1, n2, n3, n4);
+        int nHave = 0, nNeed = 0;
+        switch (g->GetType())
+        {
+        case GOALTYPE_HOUSE:
+            if (nModel != n1)
+                continue;
+            nHave = g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel), nNeed = n2;
+            break;
+        case GOALTYPE_PREMIER:
+            if (nModel != n1 || !p.IsPrime())
+                continue;
+            nHave = g_MapMgr.GetNumPrimeHouseModelOwnedByPlayer(nModel), nNeed = n2;
+            break;
+        case GOALTYPE_PRIME:
+            if (!p.IsPrime())
+                continue;
+            nHave = g_MapMgr.GetNumPrimePlotsOwnedByPlayer(), nNeed = n1;
+            break;
+        case GOALTYPE_FOURSTAR:
+            if (!p.GetHouse() || p.GetHouse()->GetUpgradeLevel() != 3)
+                continue;
+            nHave = g_MapMgr.GetNumPlayerHousesWithUpgradeLevel(3), nNeed = n1;
+            break;
+        case GOALTYPE_COUNT:
+            if (p.GetHouseType() != HOUSETYPE_HOUSE)
+                continue;
+            nHave = g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0), nNeed = n1;
+            break;
+        case GOALTYPE_OWNTYPE:
+            if (p.GetHouseType() != n2 || !p.GetHouse() || p.GetHouse()->GetUpgradeLevel() < n3)
+                continue;
+            nHave = g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, n2, n3), nNeed = n1;
+            break;
+        default: continue;
+        }
+        if (nHave <= nNeed)
+            return true;
+    }
+    return false;
+}
+
+// Money and materials are low, no order of materials is on its way, and a
+// house of the player's could go on the market without leaving a goal short.
+bool SaleWanted()
+{
+    return g_Player.GetMoney() <= kTipSellMoney && g_Player.GetMaterials() <= kTipSellMaterials &&
+           !g_Player.IsGettingMaterials() &&
+           AnyOwn([](const CMapPlot& p)
+                  {
+                      return p.GetHouseType() == HOUSETYPE_HOUSE &&
+                             p.GetState() == PLOTSTATE_NORMAL && !GoalNeeds(p);
+                  });
+}
+
 const TalkTruth kRows[] = {
     {"SecondCottageHelp", "an empty lot for sale", LotForSale},
     {"TryBuyingEmptyLot", "an empty lot for sale", LotForSale},
@@ -360,6 +428,10 @@ const TalkTruth kRows[] = {
     {"TryStoneWall", "the selected house can get a garden now",
      SelectedCan<&CMapPlot::CanStartLandscapeJob>},
     {"EndlessIntro_Inspections", "inspections offered and a Carpenter owned", InspectionOffered},
+    {"TrySelling",
+     "money and materials low, no materials on the way, and a house of the player's no goal "
+     "needs",
+     SaleWanted},
     {"TutYouCollectRent", "the rent bar running or starting with the money tab", RentComing},
     {"TutMoneyMenu", "the rent bar running", RentRunning},
     {"Worker_GeneralButtonHelp", "no job on any plot and a free worker", CrewIdle},

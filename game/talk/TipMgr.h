@@ -323,6 +323,10 @@ static_assert(sizeof(kTipEndlessIntros) / sizeof(kTipEndlessIntros[0]) == TIP_EN
 // lines say how long that is.
 inline constexpr uint32_t kTipDeadlineWarningMs = 120000;
 
+// The money and materials at or below which the mayor suggests a sale.
+inline constexpr int kTipSellMoney = 9999;
+inline constexpr int kTipSellMaterials = 149;
+
 // The general talk file's topics that the common and general rules say, the
 // numbered ones spelled out; the earnings milestones say Earnings_0 up to
 // Earnings_<TIP_EARNINGS_TOPICS - 1> besides.

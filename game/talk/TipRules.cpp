@@ -154,7 +154,7 @@ struct CommonRules
     {
         if (m.GetUserTip(USERTIP_TRYSELLING) == 0 && Quiet(2200) &&
             PlayerHouses(PLOTSTATE_NORMAL) > 0 && g_MapMgr.GetNumJobs(JOBTYPE_CONSTRUCT) == 0 &&
-            g_Player.GetMaterials() <= 149 && g_Player.GetMoney() <= 9999 &&
+            g_Player.GetMaterials() <= kTipSellMaterials && g_Player.GetMoney() <= kTipSellMoney &&
             m.Say(L, "rule 3", "TrySelling", 500, false))
         {
             m.IncUserTip(USERTIP_TRYSELLING);

@@ -4,6 +4,7 @@
 // says is happening (the rent bar filling).
 #include <functional>
 
+#include "game/goals/GoalMgr.h"
 #include "game/levels/LevelIdentity.h"
 #include "game/talk/TalkTruth.h"
 #include "game/town/GameStats.h"
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override
     {
+        g_GoalMgr.Term();
         g_Player.Init();
         SetTutorialFlag(false);
         TipBarTest::TearDown();
@@ -302,6 +304,47 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
              t->Lot(OWNER_PRIVATE, PLOTSTATE_FORSALE);
              t->Open(BARMENU_LOT);
          }},
+        // Low on money and materials with a house to sell, but an order of
+        // materials on its way; then none.
+        {"TrySelling",
+         [](TalkTruthTest* t)
+         {
+             Funds(1000, 3, 0);
+             t->Build(HOUSEMODEL_1BR);
+             g_Player.GetMaterialsResGet().Init(500, 10000);
+         },
+         [](TalkTruthTest*) { g_Player.GetMaterialsResGet().Clear(); }},
+        // The only house is one of the three Farmhouses a goal asks for; a
+        // Bungalow no goal counts could go; so could a Farmhouse more than
+        // a goal of one asks for.
+        {"TrySelling",
+         [](TalkTruthTest* t)
+         {
+             Funds(1000, 3, 0);
+             g_GoalMgr.AddHouseGoal(HOUSEMODEL_2BR, 3);
+             t->Build(HOUSEMODEL_2BR);
+         },
+         [](TalkTruthTest* t) { t->Build(HOUSEMODEL_1BR); }},
+        {"TrySelling",
+         [](TalkTruthTest* t)
+         {
+             Funds(1000, 3, 0);
+             g_GoalMgr.AddHouseGoal(HOUSEMODEL_2BR, 1);
+             t->Build(HOUSEMODEL_2BR);
+         },
+         [](TalkTruthTest* t) { t->Build(HOUSEMODEL_2BR); }},
+        {"TrySelling",
+         [](TalkTruthTest* t)
+         {
+             Funds(1000, 3, 0);
+             g_GoalMgr.AddCountGoal(2);
+             t->Build(HOUSEMODEL_1BR);
+         },
+         [](TalkTruthTest* t)
+         {
+             t->Build(HOUSEMODEL_1BR);
+             t->Build(HOUSEMODEL_1BR);
+         }},
         // No job anywhere, but every worker sick: none to put to work.
         {"Worker_GeneralButtonHelp", AllSick, [](TalkTruthTest*) { g_Player.m_nSickWorkers = 0; }},
         {"Worker_GeneralButtonHelp2",
@@ -316,6 +359,7 @@ TEST_F(TalkTruthTest, EachLineIsFalseUntilItsConditionHolds)
     {
         SCOPED_TRACE(r.pTopic);
         g_MapMgr.Term();
+        g_GoalMgr.Term();
         Level(LEVELTRACK_CAREER, 12);
         Funds(100000, 0, 0);
         SetTutorialFlag(false);
