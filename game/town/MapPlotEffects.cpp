@@ -8,6 +8,7 @@
 #include "game/town/HouseData.h"
 #include "game/town/MapMgr.h"
 #include "game/town/MapPlot.h"
+#include "game/town/Player.h"
 #include "game/town/PlotLogics.h"
 #include "game/town/TownServices.h"
 #include "kel32/DynamicMgr.h"
@@ -268,8 +269,11 @@ bool CMapPlot::DoModelConstructAni(int nModel)
     const bool bCareer = g_Level.Chosen.nMode == LEVELMODE_CAREER;
     if (bCareer && nModel == HOUSEMODEL_SURFSHOP)
         s.ProfileSetHouseConstructed(HOUSEMODEL_SURFSHOP);
+    // The praise is for the player's first of the model: not for one built
+    // beside another the player bought or was given.
     if (s.IsTutorialActive() || !CHouse::IsValidModel(nModel) ||
-        !s.ProfileIsFirstTimeHouseConstruction(nModel))
+        !s.ProfileIsFirstTimeHouseConstruction(nModel) ||
+        (GetOwner() == OWNER_PLAYER && g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 1))
         return true;
     if (bCareer && (nModel == HOUSEMODEL_KIDPARK ||
                     (nModel == HOUSEMODEL_WINDMILL && g_Level.Chosen.nLevel == 8) ||

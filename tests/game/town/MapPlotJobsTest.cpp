@@ -496,6 +496,29 @@ TEST_F(PlotJobTest, CompletionEffects)
     EXPECT_EQ(shop.GetJobType(), JOBTYPE_PROFIT);
 }
 
+// The mayor praises the player's first building of a model, not one built
+// beside a house of the model bought before.
+TEST_F(PlotJobTest, FirstOfAModelIsPraisedOnlyWhenItIsTheFirstOwned)
+{
+    for (bool bOwned : {false, true})
+    {
+        SCOPED_TRACE(bOwned);
+        g_MapMgr.Term();
+        m_Services.m_ModelsBuilt.clear();
+        if (bOwned)
+            Build(kTownhome);
+        CMapPlot& lot = Build(0);
+        m_Services.TakeCalls();
+        ASSERT_TRUE(lot.StartConstructJob(kTownhome));
+        ASSERT_TRUE(Complete(lot));
+        const std::vector<std::string> calls = m_Services.TakeCalls();
+        const bool bPraised =
+            std::find(calls.begin(), calls.end(), "mayor FirstTimeHouse_3 after 500") != calls.end();
+        EXPECT_EQ(!bOwned, bPraised);
+        EXPECT_TRUE(m_Services.m_ModelsBuilt.count(kTownhome));
+    }
+}
+
 // A crew's, a cleaner's or a helper's job ends its trouble before the
 // appeal is counted again: the plot is worth at once what the job's plate
 // promised.
