@@ -78,6 +78,7 @@ enum UserTipId : int
     USERTIP_HEALWORKER = 29,
     USERTIP_HEALFARMER = 30,
     USERTIP_PREMIUMLEVELS = 33,
+    USERTIP_INTRO2 = 34, // the second intro, said on the first level played
 };
 
 // The game's one tip counter (GetGameTip).

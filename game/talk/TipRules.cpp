@@ -456,10 +456,14 @@ bool CTipMgr::UpdateGeneral()
 {
     const char* const L = "general";
     const bool bTutorialLevel = g_LevelMgr.IsTutorialLevel(-1);
-    // Rule 1: the second intro.
+    // Rule 1: the second intro, once for the player: a later level takes it
+    // as said.
+    if (!IsLevelTipSet(LEVELTIP_INTRO2) && GetUserTip(USERTIP_INTRO2) != 0)
+        SetLevelTip(LEVELTIP_INTRO2, 1);
     if (!IsLevelTipSet(LEVELTIP_INTRO2) && Quiet(2200) && Say(L, "rule 1", "Intro2", 1500, true))
     {
         SetLevelTip(LEVELTIP_INTRO2, 1);
+        IncUserTip(USERTIP_INTRO2);
         return true;
     }
     const long long llEarnings = g_LevelStats.GetTotalCareerEarnings();

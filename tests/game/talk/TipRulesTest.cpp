@@ -246,6 +246,28 @@ TEST_F(TipRules, EachCommonAndGeneralRuleActsOnceItsConditionsHold)
     }
 }
 
+// The second intro opens the first level a player plays and no later one:
+// a fresh profile hears it again.
+TEST_F(TipRules, TheSecondIntroIsSaidOnceForAPlayer)
+{
+    const struct
+    {
+        int nLevel;
+        bool bFreshProfile, bSaid;
+    } rows[] = {{4, true, true}, {5, false, false}, {6, false, false}, {5, true, true}};
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.nLevel);
+        if (r.bFreshProfile)
+            g_User.ResetTipsFlags();
+        Level(r.nLevel);
+        Quiet();
+        EXPECT_EQ(r.bSaid, Tick() == "Intro2");
+        EXPECT_TRUE(g_TipMgr.IsLevelTipSet(LEVELTIP_INTRO2));
+        g_Person.StopTalking();
+    }
+}
+
 // The second intro waits for a click; a player who never clicks it still
 // hears the deadline before the clock runs out, and only then.
 TEST_F(TipRules, TheDeadlineEndsALineHeldForAClick)
