@@ -214,11 +214,7 @@ bool CSignBase::DrawTalkTopicText(const char* pTopic)
     if (!pTopic)
         return false;
     CTalkTopic* pFound = SignPeople().FindTopic(pTopic);
-    if (!pFound)
-        return false;
-    CTalkItem* pItem = pFound->GetNextItem();
-    if (!pItem)
-        pItem = pFound->GetFirstItem();
+    const CTalkItem* pItem = pFound ? SignLine(pFound) : nullptr;
     if (!pItem)
         return false;
     if (!DrawLine(GetImage(), pItem->GetString(),
@@ -226,6 +222,21 @@ bool CSignBase::DrawTalkTopicText(const char* pTopic)
         return false;
     SignPeople().SetMood(pFound->GetMood());
     return true;
+}
+
+const CTalkItem* CSignBase::SignLine(CTalkTopic* pTopic)
+{
+    if (m_sLineTopic != pTopic->GetName())
+    {
+        CTalkItem* pItem = pTopic->GetNextItem();
+        if (!pItem)
+            pItem = pTopic->GetFirstItem();
+        if (!pItem)
+            return nullptr;
+        m_Line.Copy(*pItem);
+        m_sLineTopic = pTopic->GetName();
+    }
+    return &m_Line;
 }
 
 bool CSignBase::DrawSourceImageToSign(const char* pSet, int nIndex, int x, int y, bool bKeyed)
@@ -356,9 +367,7 @@ bool Sign_EndlessTimeText(DWORD dwLevelTime, char* pOut, size_t nOutSize)
 bool CSignBase::DrawEndlessPassText()
 {
     CTalkTopic* pTopic = SignPeople().FindTopic("PassEndless");
-    CTalkItem* pItem = pTopic ? pTopic->GetNextItem() : nullptr;
-    if (pTopic && !pItem)
-        pItem = pTopic->GetFirstItem();
+    const CTalkItem* pItem = pTopic ? SignLine(pTopic) : nullptr;
     if (!pItem)
         return false;
     char szTime[512];

@@ -3,8 +3,11 @@
 // and stamp) and its sprite buttons; the seven kinds choose what goes on it.
 #pragma once
 
+#include <string>
+
 #include "MacUtils/Win32/WinTypes.h"
 #include "cpp/VekDrawText.h"
+#include "game/talk/TalkMgr.h"
 
 class CImage;
 class CImageSet;
@@ -101,6 +104,14 @@ public:
 
     // The endless pass text: the topic's line and the time played.
     bool DrawEndlessPassText();
+
+private:
+    // The topic's line this sign shows: its next line, else its first, taken
+    // at the first drawing and kept for every redrawing (a screen change).
+    const CTalkItem* SignLine(CTalkTopic* pTopic);
+
+    std::string m_sLineTopic;
+    CTalkItem m_Line;
 };
 
 class CSignIntro : public CSignBase

@@ -14,6 +14,7 @@
 #include "game/talk/SignLogics.h"
 #include "game/talk/TipMgr.h"
 #include "game/talk/SignMgr.h"
+#include "game/talk/TalkMgr.h"
 #include "lib/VekInfo/VekInfo.h"
 
 namespace
@@ -205,6 +206,31 @@ TEST(SignKinds, RefusedKindsMakeNoSign)
         EXPECT_EQ(k, p->GetType());
         delete p;
     }
+}
+
+// A sign keeps the line it was first drawn with: redrawn after a screen
+// change it takes no new line of its topic.
+TEST(SignKinds, RedrawnSignKeepsItsLine)
+{
+    const char kTalks[] = "[Fail]\nLoop=true\ntext1=one\ntext2=two\ntext3=three\ntext4=four\n";
+    CVekInfo talks;
+    ASSERT_TRUE(talks.LoadFromBuf(kTalks, (long)sizeof(kTalks) - 1));
+    g_TalkMgr.Term();
+    ASSERT_TRUE(g_TalkMgr.AddGroupFromInfo("General", talks));
+    CSignBase* p = Sign_Create(SIGN_FAIL, 7);
+    ASSERT_NE(nullptr, p);
+    ASSERT_TRUE(p->Init());
+    p->DrawImage();
+    p->OnScreenChange();
+    p->OnRestore();
+    delete p;
+    // The sign took "one"; the next sign of the topic says "two".
+    CTalkTopic* pTopic = g_TalkMgr.FindTopic("Fail");
+    ASSERT_NE(nullptr, pTopic);
+    CTalkItem* pNext = pTopic->GetNextItem();
+    ASSERT_NE(nullptr, pNext);
+    EXPECT_STREQ("two", pNext->GetString());
+    g_TalkMgr.Term();
 }
 
 std::string Buttons(const SignPassContext& c)
