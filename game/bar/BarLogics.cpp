@@ -134,8 +134,16 @@ int BarMenuResGetMeterLogic(CDynamic* pObj)
         return 0;
     if (l->GetState() == LOGICSTATE_START)
         StartMeter(p, l);
-    if (l->GetState() != LOGICSTATE_SHOW || !pGet->IsValid() || !p->GetImage())
+    if (l->GetState() != LOGICSTATE_SHOW || !p->GetImage())
         return 1;
+    // No collection running (a tutorial brings only its first): the rent
+    // bar stands empty.
+    if (!pGet->IsValid())
+    {
+        if (pGet == &g_Player.GetMoneyResGet())
+            Show(p, false);
+        return 1;
+    }
     bool bShow = true;
     if (pGet == &g_Player.GetMoneyResGet() &&
         g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, 1, 0) == 0)

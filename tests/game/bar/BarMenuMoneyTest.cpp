@@ -1,6 +1,6 @@
 // The money menu: no buttons, the rent lines, the goals with their checks
 // (hidden ones skipped, a wrapped label pushing the next one further down),
-// the rent meter hidden without a house.
+// the rent meter hidden without a house or a collection running.
 #include <gtest/gtest.h>
 
 #include "cpp/UtilsFormat.h"
@@ -123,6 +123,11 @@ TEST_F(BarMenuMoneyTest, RentMeterHiddenWithoutAHouse)
     Build(1);
     g_Kel.UpdateObjects(1);
     EXPECT_FALSE(pMeter->GetDrawFlags() & DRAWFLAG_HIDDEN);
+    // The collection over and none to follow (a tutorial brings only its
+    // first): the bar stands empty, not full.
+    g_Player.GetMoneyResGet().Term();
+    g_Kel.UpdateObjects(1);
+    EXPECT_TRUE(pMeter->GetDrawFlags() & DRAWFLAG_HIDDEN);
     g_MapMgr.Term();
     // The rent lines show both amounts all the same.
     g_Bar.GetMenuMgr().GetCurMenu()->Draw();
