@@ -15,6 +15,7 @@
 #include "kel32/libs/rezmgr/RezMgr.h"
 
 bool CQuitState::m_bEscDialog = false;
+bool CQuitState::m_bLevelLost = false;
 bool CQuitState::m_bExitApp = false;
 bool CQuitState::m_bGoToMap = false;
 
@@ -140,15 +141,17 @@ bool CMenuState::OnCommand(unsigned short, unsigned long dwId, long)
 
 // ---- Quit dialog -------------------------------------------------------------
 
-bool CQuitState::Do(bool bDarken)
+bool CQuitState::Do(bool bDarken, bool bLevelLost)
 {
     if (g_StateMgr.ExistSaveState())
         return false;
     m_bDoDarken = bDarken;
+    m_bLevelLost = bLevelLost;
     m_sTitleText[0] = 0;
     m_bTitleTextIsImageName = false;
     char szBody[1023] = "";
-    VekInfoLoadString("VIS_MSG_QUIT", szBody, (int)sizeof(szBody), "");
+    VekInfoLoadString(bLevelLost ? "VIS_MSG_QUIT_LOST" : "VIS_MSG_QUIT", szBody, (int)sizeof(szBody),
+                      "");
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
     m_nBodyFontSize =
         m_nBodyFontSize - 2 + GetVekInfoIntByID("int", "QUITE_STATE_BODY_TEXT_FONT_ADJ", "val", 0);
@@ -175,7 +178,8 @@ bool CQuitState::AddGuiControls()
     m_GuiMgr.Init(g_hWnd, nullptr);
     SetResetControlBackgrounds(true);
     const int x = m_nBoxLeft + m_nBoxHalfWidth, y = m_nBoxTop + m_nBoxHalfHeight;
-    AddButton(m_GuiMgr, MSGBOX_RESUME, x, y + 47, MSGBOX_CANCEL, "QUIT_BUTTONS_RESUMEGAME");
+    AddButton(m_GuiMgr, MSGBOX_RESUME, x, y + 47, MSGBOX_CANCEL,
+              m_bLevelLost ? "GAME_BUTTONS_BACK" : "QUIT_BUTTONS_RESUMEGAME");
     AddButton(m_GuiMgr, PLAYMENU_QUITTOTITLE, x, y + 95, PLAYMENU_QUITTOTITLE,
               "QUIT_BUTTONS_QUITTOTITLE");
     AddButton(m_GuiMgr, PLAYMENU_QUITTODESKTOP, x, y + 143, PLAYMENU_QUITTODESKTOP,

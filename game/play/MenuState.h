@@ -29,7 +29,9 @@ class CQuitState : public CMessageBoxState
 public:
     // Nothing while a dialog is up; else the "VIS_MSG_QUIT" body, two points
     // smaller plus the "QUITE_STATE_BODY_TEXT_FONT_ADJ" value, and QUIT_STATE_ID.
-    static bool Do(bool bDarken);
+    // Over a lost level ("VIS_MSG_QUIT_LOST") there is no game to resume:
+    // BACK returns to the sign.
+    static bool Do(bool bDarken, bool bLevelLost = false);
 
     bool Init(unsigned nId, int nFlags, void* pData, unsigned nLen) override;
     bool OnCommand(unsigned short wCode, unsigned long dwId, long lParam) override;
@@ -39,6 +41,7 @@ public:
     static bool m_bEscDialog;
     static bool m_bExitApp;
     static bool m_bGoToMap;
+    static bool m_bLevelLost;
 };
 
 void MenuState_Register();

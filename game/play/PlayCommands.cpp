@@ -106,7 +106,7 @@ const CPlayState::PlayCommand CPlayState::s_aPlayCommands[] = {
     {PLAYCMD_QUITDIALOG,
      [](CPlayState& play, unsigned long dwId, long lParam) -> bool
      {
-         CQuitState::Do(true);
+         CQuitState::Do(true, g_nPlaySubState == PLAYSUB_LEVEL_FAIL);
          return true;
      }},
     {PLAYCMD_MENU,

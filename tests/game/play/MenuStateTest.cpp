@@ -42,6 +42,7 @@ CVekGameState* MakePlain()
 }
 
 const char* const kQuitText = "Your town waits for you.";
+const char* const kLostText = "Time ran out.";
 
 void OpenMenu()
 {
@@ -73,6 +74,7 @@ protected:
         ASSERT_TRUE(m_Fonts.LoadFromBuf(fonts.c_str(), (long)fonts.size()));
         ASSERT_TRUE(g_VekText.Init(&m_Fonts, nullptr, nullptr, true));
         cpptest::LoadStore(g_VekInfo, std::string("[string]\nID=VIS_MSG_QUIT\nval=") + kQuitText +
+                                          "\n[string]\nID=VIS_MSG_QUIT_LOST\nval=" + kLostText +
                                           "\n[string]\nID=TIP_TITLE\nval=Tip\n"
                                           "[string]\nID=TIP_BODY\nval=Build here.\n");
         ASSERT_TRUE(tvtest::StartEngine(g_Kel, 1024, 768, KELFLAG_NOSOUND));
@@ -218,6 +220,33 @@ TEST_F(MenuDialogs, OpenersWhileTheQuitDialogIsUpLeaveItAsItWas)
     EXPECT_EQ(TITLESTATE_ID, g_StateMgr.GetCurStateID());
     EXPECT_TRUE(CQuitState::m_bEscDialog);
     EXPECT_EQ(16, CMessageBoxState::m_nBodyFontSize);
+}
+
+// Over a lost level there is no game to resume: the box says the time ran
+// out and its first button, BACK, returns to the sign as RESUME GAME would.
+TEST_F(MenuDialogs, QuitOverALostLevelOffersBackNotResume)
+{
+    int nWidths[2] = {};
+    for (bool bLost : {false, true})
+    {
+        SCOPED_TRACE(bLost);
+        // The box frees its buttons' pictures as it closes.
+        AddQuitButtons();
+        AddSet("GAME_BUTTONS_BACK", 1, 4, 128, 44);
+        ASSERT_TRUE(CQuitState::Do(true, bLost));
+        EXPECT_STREQ(bLost ? kLostText : kQuitText, CMessageBoxState::m_sBodyText);
+        EXPECT_EQ(3, Buttons());
+        CVekGuiCtrl* pFirst = Box()->GetGuiMgr().GetControlFromID(MSGBOX_RESUME);
+        ASSERT_NE(nullptr, pFirst);
+        nWidths[bLost] = pFirst->GetRect().right - pFirst->GetRect().left;
+        Box()->OnKeyDown(kCharEscape, 0);
+        for (int i = 0; i < 4 && g_StateMgr.GetCurStateID() == QUIT_STATE_ID; ++i)
+            g_GameMgr.OnUpdate();
+        EXPECT_EQ(TITLESTATE_ID, g_StateMgr.GetCurStateID());
+        EXPECT_TRUE(CQuitState::m_bEscDialog);
+    }
+    // RESUME GAME's 236 pixels, then BACK's 128.
+    EXPECT_GT(nWidths[0], nWidths[1]);
 }
 
 } // namespace

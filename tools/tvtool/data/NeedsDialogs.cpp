@@ -87,6 +87,7 @@ const Need kDialogNeeds[] = {
     {"sound", "GAME_TICK"},
     {"sound", "GAME_CHEAT"},
     {"text", "VIS_MSG_QUIT"},
+    {"text", "VIS_MSG_QUIT_LOST"},
     {"screen", "LOGO2/Logo2"},
     {"screen", "LOGO3/Logo3"},
     {"screen", "LOGO4/Logo4"},
