@@ -658,6 +658,23 @@ bool CBarMenuBase::DrawPlateToScreen()
     return true;
 }
 
+bool CBarMenuBase::PlateTextScreenBounds(const char* psz, const RECT& rc, int nHeight, int nFormat,
+                                         RECT& rcOut)
+{
+    CImage* pPlate = GetPlateImage();
+    if (!psz || !*psz || !pPlate)
+        return false;
+    const VekFontInfo_struct f = PlateStyle(nHeight, nFormat, BARMENU_WHITE);
+    int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    g_VekText.Draw(nullptr, nullptr, nullptr, psz, l, t, r, b, f.szFace, f.nWidth, f.nHeight,
+                   f.dwColour, (unsigned char)f.nOpacity, f.nShadowX, f.nShadowY, f.dwShadowColour,
+                   (unsigned char)f.nShadowOpacity, 0, f.dwFlags | TEXTFLAG_BOUNDS, kCharExtra);
+    const int dx = BARMENU_CENTER_X - pPlate->GetWidth() / 2;
+    const int dy = BARMENU_CENTER_Y - pPlate->GetHeight() / 2;
+    rcOut = Rect(l + dx, t + dy, r + dx, b + dy);
+    return true;
+}
+
 bool CBarMenuBase::DrawGuiButtonLabels(int nID, const char* pszAbove, const char* pszBelow)
 {
     CVekGuiMgr* pGui = GetGuiMgr();

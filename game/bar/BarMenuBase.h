@@ -176,6 +176,10 @@ public:
     virtual bool CleanPlate();
     virtual bool RenderPlate();
     virtual bool DrawPlateToScreen();
+    // The extent on the screen of a text as DrawPlateText would lay it out
+    // in rc of the plate; false without the plate.
+    bool PlateTextScreenBounds(const char* psz, const RECT& rc, int nHeight, int nFormat,
+                               RECT& rcOut);
     // Dormant (no caller).
     virtual bool DrawGuiButtonLabels(int nID, const char* pszAbove, const char* pszBelow);
     virtual bool DrawPlateText(const char* psz, RECT& rc, int nHeight, int nFormat, int nColor);

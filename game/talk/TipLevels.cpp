@@ -7,6 +7,11 @@
 #include "MacUtils/Win32/Win32.h"
 #include "game/bar/Bar.h"
 #include "game/bar/BarCommands.h"
+#include "game/bar/BarMenuMgr.h"
+#include "game/bar/menus/BarMenuMoney.h"
+#include "cpp/UtilsSprites.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
 #include "game/talk/Person.h"
 #include "game/core/LivePlay.h"
 #include "game/core/PlayIds.h"
@@ -37,6 +42,9 @@ bool Ready()
 {
     return Quiet(1000);
 }
+
+// Between the end of a goal's words and the tip of the arrow at them.
+const int kGoalsArrowGap = 6;
 
 bool MoneyMenuOpen()
 {
@@ -167,6 +175,21 @@ struct TipScript
         m.AddTipArrowsToPlots_ModelOwner(HOUSEMODEL_LOT, OWNER_PLAYER, bClearNoSelect, bStay, 0);
     }
     void ArrowAtTab(int nTab) const { m.AddTipArrowToTab(nTab, 2, false, 0); }
+    // An arrow from the right at the end of the first goal's words in the
+    // money menu, whatever the goals say.
+    void ArrowAtGoals() const
+    {
+        auto* pMenu = dynamic_cast<CBarMenuMoney*>(g_Bar.GetMenuMgr().GetCurMenu());
+        int x = 0, y = 0;
+        if (!pMenu || !pMenu->GetFirstGoalEnd(x, y))
+            return;
+        // The arrow stands left of the point it is given, its tip some
+        // pixels inside its picture's left edge.
+        CImageMgr* pImages = Utils_KelImageMgr();
+        CImage* pArrow = pImages ? pImages->GetImage("GAME_POPUPS_ARROWS_DIR4", 1) : nullptr;
+        const int w = pArrow ? pArrow->GetWidth() : 32;
+        m.AddTipArrowSprite(x + kGoalsArrowGap + w - 8, y, 4, false, 0);
+    }
     void ArrowAtButton(int nButton, bool bStay = false) const
     {
         m.AddTipArrowToButton(nButton, 3, bStay, 0);
@@ -303,7 +326,7 @@ struct TipScript
 
     // The review-goals phase of levels 2 and 3: the rent collected
     // from the money menu, then the goals pointed at.
-    bool ReviewGoals(int x, int y) const
+    bool ReviewGoals() const
     {
         bool bResult = false;
         const TipStep aSteps[] = {
@@ -323,7 +346,7 @@ struct TipScript
                     s.Hush();
                 },
                 "TutClickMoney", PointAtMoneyTab),
-            Point(2, "TutReviewGoals2", 0, x, y, 4),
+            Line(2, "TutReviewGoals2", 0, false, [](const TipScript& s) { s.ArrowAtGoals(); }),
         };
         return RunPhase(aSteps, bResult);
     }
@@ -825,7 +848,7 @@ const TipStep kLevel2Goals[] = {
 bool CTipMgr::UpdateLevel2()
 {
     bool bResult = false;
-    if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals(750, 685))
+    if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals())
         return true;
     if (TipScript{*this, "buy", LEVELTIP_TUT_BUY}.RunPhase(kLevel2Buy, bResult))
         return bResult;
@@ -947,7 +970,7 @@ const TipStep kLevel3Last[] = {
 bool CTipMgr::UpdateLevel3()
 {
     bool bResult = false;
-    if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals(855, 700))
+    if (TipScript{*this, "review-goals", LEVELTIP_TUT_REVIEWGOALS}.ReviewGoals())
         return true;
     if (UpdateLevel3Construct())
         return true;

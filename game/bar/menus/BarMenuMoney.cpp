@@ -25,6 +25,15 @@ const int kRentFlags = 0x801;
 const int kTitleFlags = 0x804;
 const int kLineStep = 20, kWrappedStep = 32;
 
+// The first goal's words on the plate; the next ones step down from it.
+RECT FirstGoalRect()
+{
+    RECT rc;
+    Utils_MakeRect(rc, 700, 58, 220, 32);
+    rc.left += 22;
+    return rc;
+}
+
 // Rent line n (1 or 2): the key's text with the amount as money; false when
 // it drew nothing.
 bool RentLine(CBarMenuBase& menu, const char* pszKey, int nAmount, RECT& rc)
@@ -84,8 +93,7 @@ bool CBarMenuMoney::RenderPlate()
         return false;
     Utils_MakeRect(rc, 700, 12, 220, 8);
     DrawPlateTextVkf("VIS_MONEY_4", rc, BARMENU_HEIGHT_HEADER, kTitleFlags, BARMENU_WHITE);
-    Utils_MakeRect(rc, 700, 58, 220, 32);
-    rc.left += 22;
+    rc = FirstGoalRect();
     for (CGoalBase* pGoal = g_GoalMgr.GetFirstGoal(); pGoal; pGoal = g_GoalMgr.GetNextGoal())
     {
         if (pGoal->IsHidden())
@@ -100,4 +108,22 @@ bool CBarMenuMoney::RenderPlate()
         rc.bottom += nStep;
     }
     return true;
+}
+
+bool CBarMenuMoney::GetFirstGoalEnd(int& x, int& y)
+{
+    for (CGoalBase* pGoal = g_GoalMgr.GetFirstGoal(); pGoal; pGoal = g_GoalMgr.GetNextGoal())
+    {
+        char szLabel[GOAL_LABEL_SIZE];
+        if (pGoal->IsHidden() || !pGoal->FormatLabelString(szLabel))
+            continue;
+        RECT rc;
+        if (!PlateTextScreenBounds(szLabel, FirstGoalRect(), BARMENU_HEIGHT_BODY,
+                                   BARMENU_FMT_TOPLEFT_LINE, rc))
+            return false;
+        x = rc.right;
+        y = (rc.top + rc.bottom) / 2;
+        return true;
+    }
+    return false;
 }

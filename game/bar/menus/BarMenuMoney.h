@@ -21,4 +21,7 @@ public:
     bool AddSprites() override;
     void RemoveSprites() override;
     bool RenderPlate() override;
+    // Where the words of the first goal shown end on the screen: the right
+    // end of its first line and that line's middle; false when none shows.
+    bool GetFirstGoalEnd(int& x, int& y);
 };

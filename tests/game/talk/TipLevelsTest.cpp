@@ -2,15 +2,25 @@
 // mayor (no sprites) and bar: one step a frame of the first phase not yet
 // past, the values that count as past, the hover counts, the closing after
 // a skip and a resumed record.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cpp/UtilsText.h"
+#include "game/bar/Bar.h"
+#include "game/bar/BarMenuBase.h"
+#include "game/goals/GoalBase.h"
+#include "game/goals/GoalMgr.h"
 #include "game/levels/LevelIdentity.h"
 #include "game/talk/TipMgr.h"
 #include "game/town/Player.h"
 #include "kel32/DynamicMgr.h"
+#include "kel32/Image.h"
+#include "kel32/ImageMgr.h"
+#include "kel32/libs/DDrawMgr/DirectSurf.h"
 #include "kel32/Sprite.h"
 #include "tests/game/talk/TipTestUtil.h"
 
@@ -28,6 +38,7 @@ const char* const kTopics[] = {"Intro2",
                                "TutUpdatedGoals0",
                                "TutUpdatedGoals2",
                                "TutReviewGoals0",
+                               "TutReviewGoals2",
                                "TutBuyHouse0",
                                "TutUpgradeHouse0",
                                "TutUpgradeHouse1",
@@ -37,6 +48,27 @@ const char* const kTopics[] = {"Intro2",
                                "TutFinalGoals0",
                                "TutFinalGoals2",
                                "TutSkipTutorial"};
+
+// A goal whose label is its words.
+class CLabelGoal : public CGoalBase
+{
+public:
+    explicit CLabelGoal(const char* pLabel) : m_pLabel(pLabel) {}
+    int GetType() const override { return 1; }
+    bool FormatLabelString(char* pOut) override
+    {
+        Vek_StrCopy(pOut, GOAL_LABEL_SIZE, m_pLabel);
+        return true;
+    }
+    void GetRawDataValues(int& n1, int& n2, int& n3, int& n4) const override
+    {
+        n1 = n2 = n3 = n4 = 0;
+    }
+    bool CheckIfMet() override { return false; }
+
+private:
+    const char* m_pLabel;
+};
 
 class TipLevels : public TipBarTest
 {
@@ -239,6 +271,69 @@ TEST_F(TipLevels, TheFirstPhaseNotPastRunsOneStep)
 
 // A reminder re-adds its arrow whenever the mayor is ready, its line said
 // while there is one and silent once the topic is used up.
+// "These are this town's goals." points at the goals: the arrow's tip just
+// right of where the first goal's words end on the money menu, one goal or
+// two, short words or long.
+TEST_F(TipLevels, TheGoalsArrowPointsAtTheEndOfTheFirstGoal)
+{
+    const struct
+    {
+        int nLevel;
+        std::vector<const char*> labels;
+    } rows[] = {{3, {"Build 2 buildings"}},
+                {2, {"Buy 2 houses of the town", "Collect $3,900 rent at once"}}};
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.nLevel);
+        Level(r.nLevel);
+        g_GoalMgr.Term();
+        g_GoalMgr.Init();
+        for (const char* pLabel : r.labels)
+            g_GoalMgr.AddGoal(new CLabelGoal(pLabel));
+        ASSERT_TRUE(Open(BARMENU_MONEY));
+        g_Bar.GetMenuMgr().GetCurMenu()->Draw();
+        // The rightmost white pixel of the first goal's row of the plate, on
+        // the screen.
+        CImage* pPlate = g_Kel.GetImageMgr()->GetImage("GAME_BAR_MENUS_PLATES", 1);
+        ASSERT_NE(nullptr, pPlate);
+        CDirectSurf* pSurf = pPlate->GetSurface();
+        const unsigned char* pBits = pSurf->LockBytes();
+        ASSERT_NE(nullptr, pBits);
+        int nEnd = -1, nTop = 9999, nBottom = -1;
+        for (int y = 26; y < 46; ++y)
+            for (int x = 502; x < pSurf->GetWidth(); ++x)
+            {
+                const unsigned char* c = pBits + y * pSurf->GetPitch() + x * 4;
+                if (c[0] > 230 && c[1] > 230 && c[2] > 230)
+                    nEnd = std::max(nEnd, x), nTop = std::min(nTop, y), nBottom = y;
+            }
+        pSurf->Unlock();
+        ASSERT_GT(nEnd, 502);
+        const int dx = BARMENU_CENTER_X - pPlate->GetWidth() / 2;
+        const int dy = BARMENU_CENTER_Y - pPlate->GetHeight() / 2;
+        g_TipMgr.SetLevelTip(LEVELTIP_TUT_REVIEWGOALS, 2);
+        Quiet();
+        m_Trace.clear();
+        EXPECT_EQ("TutReviewGoals2", Tick());
+        int x = 0, y = 0, nDir = 0;
+        for (const std::string& l : m_Trace)
+            if (std::sscanf(l.c_str(), "arrow at %d,%d dir %d", &x, &y, &nDir) == 3)
+                break;
+        ASSERT_EQ(4, nDir);
+        // Pointing left, the arrow stands left of its point, its tip 8
+        // pixels in from its picture's left edge.
+        CImage* pArrow = g_Kel.GetImageMgr()->GetImage("GAME_POPUPS_ARROWS_DIR4", 1);
+        ASSERT_NE(nullptr, pArrow);
+        const int nTip = x - pArrow->GetWidth() + 8;
+        EXPECT_GT(nTip, nEnd + dx);
+        EXPECT_LE(nTip, nEnd + dx + 12);
+        EXPECT_GE(y, nTop + dy);
+        EXPECT_LE(y, nBottom + dy);
+        g_Person.StopTalking();
+        g_GoalMgr.Term();
+    }
+}
+
 TEST_F(TipLevels, AReminderPointsAgainWhenItsLineIsUsedUp)
 {
     Level(1);
