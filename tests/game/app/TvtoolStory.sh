@@ -94,12 +94,14 @@ want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5
 hasre road '^302 @[0-9]* reset level 1 track 2 mode 0$'
 hasre road '^5[34][0-9][0-9] @[0-9]* reset level 2 track 2 mode 0$'
 hasre road '^5772 @[0-9]* reset level 4 track 2 mode 0$'
-# The advisors speak: the globe's new game, level 1's lessons in order, the
-# first house in level 4.
+# The advisors speak: the globe's new game, level 1's lessons in order (the
+# second intro said there, level 2 opens with its goals), the first house in
+# level 4.
 lessons=$(sed -n 's/^[0-9]* [0-9]* mayor line \(Tut[A-Za-z0-9]*\) .*/\1/p' "$t/road.txt" | tr '\n' ' ')
 [ "$lessons" = "TutYouOwnHouses TutYouCollectRent TutMoneyMenu TutMoneyMenuGoals TutConstructHouse0 \
 TutConstructHouse2 TutConstructHouse4 TutConstructHouse6 TutConstructHouse8 TutUpdatedGoals0 \
-TutUpdatedGoals2 TutUpdatedGoals3 TutOnlyOneMoreRambler " ] || fail "road: lessons $lessons"
+TutUpdatedGoals2 TutUpdatedGoals3 TutOnlyOneMoreRambler TutReviewGoals0 " ] ||
+    fail "road: lessons $lessons"
 hasre road ' mayor line MTVRMAP_NewGame_0 '
 hasre road ' mayor line FirstTimeHouse_2 '
 # Level 1 by the bar's menus: the money tab twice (the rent collected), the
