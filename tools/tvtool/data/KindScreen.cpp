@@ -12,9 +12,17 @@
 //                                      (another item, centred, at 150 percent)
 //   view1=maps/images/bkgnds/Level33.png 158,208,241,270
 //                                      (a made picture shrunk into the box)
+//
+// A sentence that speaks of the expert time says what the career's level table
+// holds: every level whose row sets one is named with its time, no other
+// level is said to set one, and the others' half of the time limit is told.
 #include "tools/tvtool/data/DataLook.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
+
+#include "game/levels/LevelMgr.h"
 
 namespace datagen
 {
@@ -22,8 +30,85 @@ namespace datagen
 namespace
 {
 
+// "7 minutes 30 seconds", "1 minute 40 seconds", "5 minutes".
+std::string Duration(int secs)
+{
+    const int m = secs / 60, s = secs % 60;
+    std::string out = std::to_string(m) + (m == 1 ? " minute" : " minutes");
+    if (s)
+        out += " " + std::to_string(s) + (s == 1 ? " second" : " seconds");
+    return out;
+}
+
+// The words of a text that speaks of the expert time, held to the level
+// table; empty when true.
+std::string ExpertTimeFault(const std::string& key, const std::string& value)
+{
+    std::string lower = value;
+    for (char& c : lower)
+        c = (char)std::tolower((unsigned char)c);
+    // A heading names the subject; a sentence (with its full stop) states it.
+    if (lower.find("expert time") == std::string::npos || lower.find('.') == std::string::npos)
+        return "";
+    // The numbers after "level" or "levels": "levels 4, 10 and 25".
+    std::set<int> named;
+    for (size_t at = lower.find("level"); at != std::string::npos; at = lower.find("level", at + 1))
+    {
+        size_t i = at + 5;
+        if (at > 0 && std::isalpha((unsigned char)lower[at - 1]))
+            continue;
+        i += i < lower.size() && lower[i] == 's';
+        for (;;)
+        {
+            for (const char* sep : {", and ", " and ", ", ", " "})
+                if (!lower.compare(i, std::strlen(sep), sep))
+                {
+                    i += std::strlen(sep);
+                    break;
+                }
+            if (i >= lower.size() || !std::isdigit((unsigned char)lower[i]))
+                break;
+            int n = 0;
+            while (i < lower.size() && std::isdigit((unsigned char)lower[i]))
+                n = n * 10 + (lower[i++] - '0');
+            named.insert(n);
+        }
+    }
+    bool anyHalf = false;
+    for (int n = 1; n <= LEVEL_CAREER_LAST; ++n)
+    {
+        const LevelData_struct& d = g_LevelCareerData[n];
+        if (!d.LevelExpertTimeSecs)
+        {
+            anyHalf = anyHalf || d.LevelTimeSecs;
+            if (named.count(n))
+                return key + ": says level " + std::to_string(n) +
+                       " sets an expert time; its row sets none, so it is half its time limit";
+            continue;
+        }
+        const std::string time = Duration(d.LevelExpertTimeSecs);
+        if (!named.count(n) || lower.find(time) == std::string::npos)
+            return key + ": level " + std::to_string(n) + " sets an expert time of " + time +
+                   ", which it does not say";
+    }
+    if (anyHalf && lower.find("half") == std::string::npos)
+        return key + ": does not say that a level whose row sets no expert time has half its "
+                     "time limit";
+    return "";
+}
+
 bool RenderScreen(const Record& r, Context& ctx, std::string& err)
 {
+    for (int n = 1; n <= 39; ++n)
+    {
+        const std::string key = "text" + std::to_string(n);
+        if (const char* v = r.Find(key.c_str()))
+        {
+            err = ExpertTimeFault(key, v);
+            if (!err.empty())
+                return false;
+        }
+    }
     std::string path;
     Colour bg, line, inside, hillBack, hillFront;
     int w = 0, h = 0, grid = 0;

@@ -650,6 +650,23 @@ for at in 40,40,150 30,30; do
     refused 'picture1: A/IMAGES/F/01.png reaches' 'out of its tile 20,20-69,69'
 done
 
+# A sentence about the expert time holds to the career's level table: the
+# guide's old words (levels 4, 10 and 25 set one) are refused, each fault
+# named; the true ones and a heading alone are drawn.
+expert() {
+    manifest '[screen]' 'path=STRATEGY/IMAGES/SCREENS/09.png' 'colour=cream' \
+        'text1=Title 21 darkwood topleft 688,128,988,156 The expert time' \
+        "text2=Primary 17 ink topleft 688,162,988,398 $1"
+}
+expert 'Career levels 4, 10 and 25 also set an expert time: 3 minutes 20 seconds, 7 minutes 30 seconds and 1 minute 40 seconds.'
+refused 'text2: says level 4 sets an expert time; its row sets none'
+expert 'Levels 10 and 25 set an expert time: 7 minutes 30 seconds and 1 minute 40 seconds.'
+refused 'text2: does not say that a level whose row sets no expert time has half its time limit'
+expert 'Every level has an expert time, half its time limit, but level 10 allows 7 minutes 30 seconds.'
+refused 'text2: level 25 sets an expert time of 1 minute 40 seconds, which it does not say'
+expert "$(sed -n 's/^text6=Primary 17 ink topleft 688,162,988,398 \(.*expert time.*\)/\1/p' "$SRC/gen/guides.vkf")"
+"$T" data build "$W/src" "$W/out" > /dev/null || fail "the guide's expert time refused"
+
 # The guides' pages: one with only its heading, one drawn over the button
 # row; each is named and the check fails.
 manifest '[screen]' 'path=STRATEGY/IMAGES/SCREENS/02-IL.png' 'colour=cream' \
