@@ -104,7 +104,7 @@ pick road tick2080.png job_menu
 # lot, the Farmhouse built, the workers, materials and money tabs.
 run level4 --play 2:4 --ticks 840 --shot 90 --shot 230 --shot 260 --shot 710 --shot 750 \
     --shot 775 --shot 790 --shot 810 --shot 830 -e "100 click SIGNCMD_INTRO_CONTINUE
-$(click 220 610 350)
+$(click 190 610 350)
 240 click BARMENUHOUSE_CMD_DEMOLISH
 270 key Space
 $(click 700 610 350)

@@ -7,7 +7,9 @@
 # level 4: a house of the player's demolished and a
 # Farmhouse built on the lot through the bar's menus, the rest of the rent
 # goal from two more Farmhouses (the town runner's build), the win sign,
-# Continue into level 5, Save and quit to the desktop; started again, Play
+# Continue into level 5, Save and quit to the desktop once the mayor's first
+# line there (an arrow's) is over, the game being kept at quiet moments;
+# started again, Play
 # career offers Continue and the level goes on where it was; the score table
 # from the title. The states passed through are checked, and the title, the
 # globe, the level at its start, a bar menu, the win sign and the score table
@@ -65,8 +67,8 @@ $(click 5590 441 497)
 $(click 5770 512 714)
 $(click 5870 512 530)
 $(click 5990 610 350)
-$(click 6000 780 693)
-6030 key Space
+$(click 6040 780 693)
+6070 key Space
 $(click 6620 610 350)
 $(click 6660 480 693)
 $(click 6680 462 693)
@@ -78,13 +80,13 @@ $(click 6680 462 693)
 8000 print goals
 $(click 8400 510 528)
 $(click 8500 512 530)
-8800 print play
-8800 key Escape
-$(click 8820 510 299)
-$(click 8860 510 464)
-$(click 8880 441 497)
+9040 print play
+9040 key Escape
+$(click 9060 510 299)
+$(click 9100 510 464)
+$(click 9120 441 497)
 END
-"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 9000 --out "$t/o" \
+"$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 9240 --out "$t/o" \
     --shot 19 --shot 200 --shot 390 --shot 5360 --shot 6685 --script "$t/road.in" \
     >"$t/road.txt.raw" 2>"$t/road.err" || fail "road: status $?"
 grep -v -e ' snapshot' -e ' sound ' "$t/road.txt.raw" >"$t/road.txt"
@@ -113,7 +115,7 @@ has road '4091 command 3061 0'
 hasre road '^45[0-9][0-9] @[0-9]* win$'
 grep '^4570 @[0-9]* goal ' "$t/road.txt" | grep -q unmet && fail "road: level 1's goals unmet"
 # Level 4: the house menu, the job, the lot menu, the construct menu.
-has road '6001 command 3029 0'
+has road '6041 command 3029 0'
 has road '6661 command 3045 0'
 has road '6681 command 3062 0'
 hasre road '^7120 @[0-9]* goal 1 type 2 unmet Own 1 Farmhouse$'
@@ -121,9 +123,9 @@ hasre road '^7500 @[0-9]* goal 1 type 2 met Own 1 Farmhouse$'
 hasre road '^7500 @[0-9]* win$'
 hasre road '^8000 @[0-9]* goal 2 type 9 met Raise your rent to .5,000 a collection$'
 hasre road '^84[0-9][0-9] @[0-9]* reset level 5 track 2 mode 0$'
-hasre road '^8800 @[0-9]* play substate 2 level 5 track 2 mode 0 '
-has road 'ticks 8883 state 0 Unknown'
-quit=$(sed -n 's/^8800 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
+hasre road '^9040 @[0-9]* play substate 2 level 5 track 2 mode 0 '
+has road 'ticks 9123 state 0 Unknown'
+quit=$(sed -n 's/^9040 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
 same "$t/o/tick0019.png" title.png
 same "$t/o/tick0200.png" globe.png
 same "$t/o/tick0390.png" level_start.png
@@ -194,20 +196,20 @@ same "$t/e/tick0790.png" endless_scores.png
     fail "endless: not entered: $("$TV" scores print --home "$t/h" --board 1)"
 
 # A bonus level won: its pass sign, Continue into the next bonus level.
-"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1696 --out "$t/b" \
-    --shot 1576 -e "$(click 100 512 530)
+"$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1500 --out "$t/b" \
+    --shot 1380 -e "$(click 100 512 530)
 150 build 6 0 1
 150 build 5 0 1
 150 construct 6 1
 150 construct 5 1
-$(click 1586 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
+$(click 1390 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
 hasre bonus '^836 @[0-9]* win$'
-hasre bonus '^1465 @[0-9]* pass rating [0-9] level time [0-9]*$'
-# The next level comes as the sign's fade ends (Continue at 1586).
+hasre bonus '^1269 @[0-9]* pass rating [0-9] level time [0-9]*$'
+# The next level comes as the sign's fade ends (Continue at 1390).
 r=$(sed -n 's/^\([0-9]*\) @[0-9]* reset level 2 track 7 mode 0$/\1/p' "$t/bonus.txt")
-[ -n "$r" ] && [ "$r" -gt 1586 ] && [ "$r" -le 1620 ] || fail "bonus: level 2 reset at '$r'"
+[ -n "$r" ] && [ "$r" -gt 1390 ] && [ "$r" -le 1424 ] || fail "bonus: level 2 reset at '$r'"
 hasre bonus "^$r @[0-9]* substate 9\$"
-same "$t/b/tick1576.png" bonus_pass.png
+same "$t/b/tick1380.png" bonus_pass.png
 
 # Level 5 lost on time: the fail sign; Replay starts the level again.
 "$TV" game --data "$DATA" --home "$t/h2" --trace --play 2:5 --ticks 460 --out "$t/l" \
