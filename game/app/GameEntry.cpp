@@ -111,7 +111,8 @@ void ReadStartupOptions()
         if (const OptionSetting* pRow = GameOptions_Find(e.pSection, e.pKey))
             s_Values.ab[i] = GameOptions_ReadFlag(*pRow, s_Values.ab[i], e.bDefault);
         else
-            std::fprintf(stderr, "tovarra5: the start-up setting %s:%s has no row of the settings\n",
+            std::fprintf(stderr,
+                         "tovarra5: the start-up setting %s:%s has no row of the settings\n",
                          e.pSection, e.pKey);
     }
 }

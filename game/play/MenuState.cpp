@@ -150,8 +150,8 @@ bool CQuitState::Do(bool bDarken, bool bLevelLost)
     m_sTitleText[0] = 0;
     m_bTitleTextIsImageName = false;
     char szBody[1023] = "";
-    VekInfoLoadString(bLevelLost ? "VIS_MSG_QUIT_LOST" : "VIS_MSG_QUIT", szBody, (int)sizeof(szBody),
-                      "");
+    VekInfoLoadString(bLevelLost ? "VIS_MSG_QUIT_LOST" : "VIS_MSG_QUIT", szBody,
+                      (int)sizeof(szBody), "");
     Vek_StrCopy(m_sBodyText, sizeof(m_sBodyText), szBody);
     m_nBodyFontSize =
         m_nBodyFontSize - 2 + GetVekInfoIntByID("int", "QUITE_STATE_BODY_TEXT_FONT_ADJ", "val", 0);

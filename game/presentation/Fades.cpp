@@ -188,8 +188,8 @@ bool Fades_AddVeil(DWORD dwMs)
     if (!pMgr || !MakeVeilImage())
         return false;
     // FadeInDoNothing: alpha from clear to opaque over the window, then kept.
-    CSprite* p = pMgr->AddSprite(FADES_VEIL_ID, FADES_WIDTH / 2, FADES_HEIGHT / 2,
-                                 FADES_VEIL_DEPTH, "FadeInDoNothing", 0);
+    CSprite* p = pMgr->AddSprite(FADES_VEIL_ID, FADES_WIDTH / 2, FADES_HEIGHT / 2, FADES_VEIL_DEPTH,
+                                 "FadeInDoNothing", 0);
     if (!p || !p->GetLogic())
         return false;
     p->SetFlag(OBJFLAG_NOHIT);

@@ -341,7 +341,8 @@ bool GoalNeeds(const CMapPlot& p)
         case GOALTYPE_COUNT:
             if (p.GetHouseType() != HOUSETYPE_HOUSE)
                 continue;
-            nHave = g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0), nNeed = n1;
+            nHave = g_MapMgr.GetNumHouseTypeOwnedByPlayer(&g_Player, HOUSETYPE_HOUSE, 0),
+            nNeed = n1;
             break;
         case GOALTYPE_OWNTYPE:
             if (p.GetHouseType() != n2 || !p.GetHouse() || p.GetHouse()->GetUpgradeLevel() < n3)
@@ -362,11 +363,12 @@ bool SaleWanted()
 {
     return g_Player.GetMoney() <= kTipSellMoney && g_Player.GetMaterials() <= kTipSellMaterials &&
            !g_Player.IsGettingMaterials() &&
-           AnyOwn([](const CMapPlot& p)
-                  {
-                      return p.GetHouseType() == HOUSETYPE_HOUSE &&
-                             p.GetState() == PLOTSTATE_NORMAL && !GoalNeeds(p);
-                  });
+           AnyOwn(
+               [](const CMapPlot& p)
+               {
+                   return p.GetHouseType() == HOUSETYPE_HOUSE && p.GetState() == PLOTSTATE_NORMAL &&
+                          !GoalNeeds(p);
+               });
 }
 
 const TalkTruth kRows[] = {

@@ -273,7 +273,8 @@ bool CMapPlot::DoModelConstructAni(int nModel)
     // beside another the player bought or was given.
     if (s.IsTutorialActive() || !CHouse::IsValidModel(nModel) ||
         !s.ProfileIsFirstTimeHouseConstruction(nModel) ||
-        (GetOwner() == OWNER_PLAYER && g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 1))
+        (GetOwner() == OWNER_PLAYER &&
+         g_MapMgr.GetNumHouseModelOwnedByPlayer(&g_Player, nModel) > 1))
         return true;
     if (bCareer && (nModel == HOUSEMODEL_KIDPARK ||
                     (nModel == HOUSEMODEL_WINDMILL && g_Level.Chosen.nLevel == 8) ||

@@ -416,8 +416,8 @@ bool SetGameWindowFullScreen(bool fullScreen)
     // Without a window manager SDL's request changes nothing to be seen.
     const bool bCover = s_bCovering || !HasWindowManager(s_pWindow);
     int w0 = 0, h0 = 0;
-    const bool bAsk = !bCover && fullScreen != s_bFullScreen &&
-                      QueryNativeWindowSize(s_pWindow, &w0, &h0);
+    const bool bAsk =
+        !bCover && fullScreen != s_bFullScreen && QueryNativeWindowSize(s_pWindow, &w0, &h0);
     const bool bOk = bCover ? CoverDisplay(fullScreen)
                             : SDL_SetWindowFullscreen(
                                   s_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;

@@ -56,8 +56,7 @@ public:
             const auto* pButton = dynamic_cast<const CVekGuiButtonCtrl*>(p);
             if (rc.right > rc.left && rc.bottom > rc.top)
                 now.push_back({p->GetID(), pButton ? pButton->GetCommand() : -1,
-                               (int)(rc.left + rc.right) / 2,
-                               (int)(rc.top + rc.bottom) / 2});
+                               (int)(rc.left + rc.right) / 2, (int)(rc.top + rc.bottom) / 2});
         }
         if (pNext)
             pNext->OnGuiUpdate(mgr);

@@ -512,8 +512,8 @@ TEST_F(PlotJobTest, FirstOfAModelIsPraisedOnlyWhenItIsTheFirstOwned)
         ASSERT_TRUE(lot.StartConstructJob(kTownhome));
         ASSERT_TRUE(Complete(lot));
         const std::vector<std::string> calls = m_Services.TakeCalls();
-        const bool bPraised =
-            std::find(calls.begin(), calls.end(), "mayor FirstTimeHouse_3 after 500") != calls.end();
+        const bool bPraised = std::find(calls.begin(), calls.end(),
+                                        "mayor FirstTimeHouse_3 after 500") != calls.end();
         EXPECT_EQ(!bOwned, bPraised);
         EXPECT_TRUE(m_Services.m_ModelsBuilt.count(kTownhome));
     }

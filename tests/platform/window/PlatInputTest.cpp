@@ -265,7 +265,8 @@ TEST_F(PlatInputTest, ScriptRefusesBadLinesWithTheirNumber)
 
 TEST_F(PlatInputTest, ScriptCommandsTakeTheNamesTheRunnerKnows)
 {
-    auto find = [](const std::string& name, long* id) {
+    auto find = [](const std::string& name, long* id)
+    {
         if (name != "QUIT")
             return false;
         *id = 40002;
