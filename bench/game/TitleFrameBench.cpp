@@ -61,7 +61,8 @@ struct TitleScene
             if (!bStarted)
                 return;
             // Long jobs that never end while measured.
-            p->GetJob()->SetLightning(false, 100000000);
+            CHouseJob* pJob = p->GetJob();
+            pJob->Init(i, pJob->GetType(), pJob->GetData(), 0, 100000000, 1, false);
             if (i % 2 == 0)
                 p->StartJob();
         }

@@ -16,6 +16,7 @@
 #include "game/town/HouseImageMgr.h"
 #include "game/town/HouseJob.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/PlotsFile.h"
 #include "game/town/TownTypes.h"
 #include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
@@ -57,27 +58,11 @@ CSprite* AddSprite(DWORD dwId, int x, int y, int z, const char* pLogic, DWORD dw
     return p && p->GetLogic() ? p : nullptr;
 }
 
-int GetInt(const CVekInfo& info, const char* pType, const char* pParam, int nDefault)
-{
-    return info.GetValInt(pType, nullptr, nullptr, pParam, nDefault, true);
-}
-
-int Cap(int n, int nMax)
-{
-    return n < 0 ? 0 : (n > nMax ? nMax : n);
-}
-
 // A map point the town accepts: positive, and room below it for the truck's
 // last point.
 bool IsMapCoord(int n)
 {
     return n > 0 && n <= TITLE_MAX_MAP_COORD;
-}
-
-bool LoadItem(CVekInfo& info, const std::string& sDir, const char* pName)
-{
-    std::string sPath = sDir + "/" + pName + ".VKF";
-    return g_pVekRez && info.Load(sPath.c_str(), g_pVekRez);
 }
 
 void RemoveSpritesWithId(DWORD dwId)
@@ -92,63 +77,6 @@ void RemoveSpritesWithId(DWORD dwId)
 }
 
 } // namespace
-
-// ---- CTitleHouseJob --------------------------------------------------------
-
-void CTitleHouseJob::Clear()
-{
-    m_nPlotIndex = -1;
-    m_nType = 0;
-    m_nData = 0;
-    m_nNumWorkers = 0;
-    m_dwElapsed = 0;
-    m_dwDuration = 0;
-    m_bStarted = false;
-    m_nNumDisplayWorkers = 0;
-    m_bLightning = false;
-}
-
-bool CTitleHouseJob::Init(int nPlotIndex, int nType, int nData, DWORD dwDuration, int nWorkers)
-{
-    if (nPlotIndex < 0 || nType < 1)
-        return false;
-    Term();
-    m_nPlotIndex = nPlotIndex;
-    m_nType = nType;
-    m_nData = nData;
-    m_dwDuration = dwDuration;
-    m_nNumWorkers = nWorkers;
-    if (Vek_IsRandomChance(35))
-        SetLightning(true, dwDuration / 2);
-    return true;
-}
-
-void CTitleHouseJob::SetLightning(bool b, DWORD dwDuration)
-{
-    m_bLightning = b;
-    m_dwDuration = dwDuration;
-}
-
-bool CTitleHouseJob::Update()
-{
-    if (IsValid() && m_bStarted && !IsComplete())
-    {
-        m_dwElapsed += g_dwDeltaTime;
-        if (g_bDevMode && plat::IsKeyDown(plat::kKeySpace))
-            m_dwElapsed += 7 * g_dwDeltaTime;
-    }
-    return IsComplete();
-}
-
-int CTitleHouseJob::GetPercentComplete() const
-{
-    return Town_PercentComplete(m_dwElapsed, m_dwDuration);
-}
-
-float CTitleHouseJob::GetPercentCompleteFloat() const
-{
-    return Town_PercentCompleteFloat(m_dwElapsed, m_dwDuration);
-}
 
 // ---- CTitleHouseSprites ----------------------------------------------------
 
@@ -298,7 +226,7 @@ void CTitleMapPlot::Update()
     m_dwStateTime += g_dwDeltaTime;
     if (m_nState == PLOTSTATE_FORSALE && m_dwStateTime > 10000)
         SetState(PLOTSTATE_NORMAL);
-    if (m_Job.Update())
+    if (m_Job.Advance(g_dwDeltaTime, g_bDevMode && plat::IsKeyDown(plat::kKeySpace)))
         OnJobCompleted();
 }
 
@@ -358,7 +286,8 @@ bool CTitleMapPlot::OnJobCompleted()
 
 bool CTitleMapPlot::StartAnyJob(int nType, int nData, DWORD dwDuration, int nState)
 {
-    if (!m_Job.Init(m_nPlotIndex, nType, nData, dwDuration, 1))
+    // 35 % of the jobs are lightning jobs, done in half the time.
+    if (!m_Job.Init(m_nPlotIndex, nType, nData, 0, dwDuration, 1, Vek_IsRandomChance(35)))
         return false;
     SetState(nState);
     if (g_pfnTitleTrace)
@@ -911,116 +840,66 @@ CTitleMapPlot* CTitleMapMgr::AddPlot(int x, int y, int nPrime)
     return p;
 }
 
-namespace
-{
-
-bool ReadPlots(CTitleMapMgr& town, CMapSprite* pSprites, int* pNumSprites, const CVekInfo& info)
-{
-    const int nPlots = Cap(GetInt(info, "Plots", "NumPlots", 0), TITLE_MAX_PLOTS);
-    char szSection[32], szKey[32];
-    for (int n = 1; n <= nPlots; n++)
-    {
-        std::snprintf(szSection, sizeof(szSection), "Plot %i", n);
-        const int x = GetInt(info, szSection, "xMap", 0);
-        const int y = GetInt(info, szSection, "yMap", 0);
-        CTitleMapPlot* pPlot = town.AddPlot(x, y, GetInt(info, szSection, "Prime", 0));
-        if (!pPlot)
-            continue;
-        for (int i = 1; i <= TITLE_MAX_PATH; i++)
-        {
-            std::snprintf(szKey, sizeof(szKey), "xPath%i", i);
-            const int px = GetInt(info, szSection, szKey, 0);
-            std::snprintf(szKey, sizeof(szKey), "yPath%i", i);
-            const int py = GetInt(info, szSection, szKey, 0);
-            if (px != 0 && py != 0)
-                pPlot->AddPathPoint(px, py);
-        }
-        pPlot->AddPathPoint(x, y + 40);
-    }
-    RemoveSpritesWithId(MAPSPRITE_ID);
-    const int nSprites = Cap(GetInt(info, "Sprites", "NumSprites", 0), TITLE_MAX_SPRITES);
-    for (int n = 1; n <= nSprites; n++)
-    {
-        std::snprintf(szSection, sizeof(szSection), "Sprite %i", n);
-        const char* pImage = info.GetValString(szSection, nullptr, nullptr, "Image", "", true);
-        const char* pAni =
-            info.GetValString(szSection, nullptr, nullptr, "Ani", "GAME_CYCLE100", true);
-        if (pSprites[*pNumSprites].Init(GetInt(info, szSection, "x", -999),
-                                        GetInt(info, szSection, "y", -999),
-                                        GetInt(info, szSection, "z", 0), pImage ? pImage : "",
-                                        pAni ? pAni : "GAME_CYCLE100", -1))
-            (*pNumSprites)++;
-    }
-    return true;
-}
-
-} // namespace
-
 bool CTitleMapMgr::InitPlotsFromText(const char* pText, size_t nSize)
 {
     CVekInfo info;
     if (!pText || nSize == 0 || !info.LoadFromBuf(pText, (long)nSize))
         return false;
-    return ReadPlots(*this, m_aMapSprites, &m_nNumMapSprites, info);
+    return ReadPlots(info);
 }
 
 bool CTitleMapMgr::InitPlots(const char* pName)
 {
     CVekInfo info;
-    if (!pName || !LoadItem(info, "MAPS_PLOTS", pName))
-        return false;
-    return ReadPlots(*this, m_aMapSprites, &m_nNumMapSprites, info);
+    return pName && PlotsFile_Load(info, "MAPS_PLOTS", pName) && ReadPlots(info);
 }
 
-namespace
+bool CTitleMapMgr::ReadPlots(const CVekInfo& info)
 {
-
-bool PlaceLayout(CTitleMapMgr& town, int* pShuffled, const CVekInfo& info)
-{
-    int anCounts[2][TITLE_MAX_MODEL + 1];
-    char szKey[32];
-    for (int m = 0; m <= TITLE_MAX_MODEL; m++)
-    {
-        std::snprintf(szKey, sizeof(szKey), "HouseModel%i", m);
-        anCounts[0][m] = GetInt(info, "Player Plots", szKey, 0);
-        anCounts[1][m] = GetInt(info, "Game Plots", szKey, 0);
-    }
-    for (int i = 0; i < TITLE_MAX_PLOTS; i++)
-        pShuffled[i] = -1;
-    const int n = town.GetNumPlots();
-    CVekRandom order;
-    order.Init(0, n - 1);
-    for (int i = 0; i < n; i++)
-        pShuffled[i] = order.GetUniqueValue(0, true);
-    int nCursor = 0;
-    for (int nOwnerRow = 0; nOwnerRow < 2; nOwnerRow++)
-        for (int m = 0; m <= TITLE_MAX_MODEL; m++)
-            for (int c = 0; c < anCounts[nOwnerRow][m]; c++)
-            {
-                if (nCursor >= n)
-                    return true;
-                town.InitPlotHouse(pShuffled[nCursor++], m,
-                                   nOwnerRow == 0 ? OWNER_PLAYER : OWNER_PRIVATE);
-            }
+    PlotsFile_ReadPlots(info, TITLE_MAX_PLOTS,
+                        [this](int x, int y, int nPrime) { return AddPlot(x, y, nPrime); });
+    RemoveSpritesWithId(MAPSPRITE_ID);
+    m_nNumMapSprites = PlotsFile_ReadMapSprites(info, m_aMapSprites, TITLE_MAX_SPRITES);
     return true;
 }
 
-} // namespace
+bool CTitleMapMgr::PlaceLayout(const CVekInfo& info)
+{
+    int anCounts[4][HOUSEMODEL_NUM];
+    PlotsFile_ReadHouseCounts(info, anCounts);
+    for (int& n : m_anShuffled)
+        n = -1;
+    CVekRandom order;
+    order.Init(0, m_nNumPlots - 1);
+    for (int i = 0; i < m_nNumPlots; i++)
+        m_anShuffled[i] = order.GetUniqueValue(0, true);
+    // The player's houses by model, then the town's, until the plots run out.
+    int nCursor = 0;
+    for (int nRow = 0; nRow < 2; nRow++)
+        for (int m = 0; m < HOUSEMODEL_NUM; m++)
+            for (int c = 0; c < anCounts[nRow][m]; c++)
+            {
+                if (nCursor >= m_nNumPlots)
+                    return true;
+                InitPlotHouse(m_anShuffled[nCursor++], m, nRow == 0 ? OWNER_PLAYER : OWNER_PRIVATE);
+            }
+    return true;
+}
 
 bool CTitleMapMgr::InitLayoutFromText(const char* pText, size_t nSize)
 {
     CVekInfo info;
     if (!pText || nSize == 0 || m_nNumPlots < 1 || !info.LoadFromBuf(pText, (long)nSize))
         return false;
-    return PlaceLayout(*this, m_anShuffled, info);
+    return PlaceLayout(info);
 }
 
 bool CTitleMapMgr::InitLayout(const char* pName)
 {
     CVekInfo info;
-    if (!pName || m_nNumPlots < 1 || !LoadItem(info, "MAPS_TRACKS_TRACK6_LAYOUTS", pName))
+    if (!pName || m_nNumPlots < 1 || !PlotsFile_Load(info, "MAPS_TRACKS_TRACK6_LAYOUTS", pName))
         return false;
-    return PlaceLayout(*this, m_anShuffled, info);
+    return PlaceLayout(info);
 }
 
 int CTitleMapMgr::GetNumJobs(int nType) const

@@ -7,6 +7,7 @@
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/town/House.h"
+#include "game/town/HouseJob.h"
 #include "game/town/MapSprite.h"
 #include "game/town/TownTypes.h"
 
@@ -26,49 +27,9 @@ class CSound;
 class CTitleMapMgr;
 class CTitleMapPlot;
 class CVekFuncPointList;
+class CVekInfo;
 class CSprite;
 struct PlotBurst;
-
-class CTitleHouseJob
-{
-public:
-    CTitleHouseJob() { Clear(); }
-    // 35 % of jobs are lightning jobs, their duration halved.
-    bool Init(int nPlotIndex, int nType, int nData, DWORD dwDuration, int nWorkers);
-    void Term() { Clear(); }
-    void Clear();
-    void StartJob() { m_bStarted = true; }
-    bool IsJobStarted() const { return IsValid() && m_bStarted; }
-    bool Update();
-    bool IsComplete() const { return IsValid() && m_bStarted && m_dwElapsed >= m_dwDuration; }
-    int GetPercentComplete() const;
-    float GetPercentCompleteFloat() const;
-    bool IsContiniousJobType() const { return m_nType == 5 || m_nType == 9; }
-    bool IsFarmerJob() const { return m_nType == 16; }
-    bool IsValid() const { return m_nType != 0; }
-    int GetType() const { return m_nType; }
-    int GetData() const { return m_nData; }
-    int GetNumWorkers() const { return m_nNumWorkers; }
-    bool IsLightning() const { return m_bLightning; }
-    void IncNumDisplayWorkers() { m_nNumDisplayWorkers++; }
-    int GetNumDisplayWorkers() const { return m_nNumDisplayWorkers; }
-    DWORD GetDuration() const { return m_dwDuration; }
-    DWORD GetElapsed() const { return m_dwElapsed; }
-    // Tests and tools.
-    void SetElapsed(DWORD dw) { m_dwElapsed = dw; }
-    void SetLightning(bool b, DWORD dwDuration);
-
-private:
-    int m_nPlotIndex;
-    int m_nType;
-    int m_nData;
-    int m_nNumWorkers;
-    DWORD m_dwElapsed;
-    DWORD m_dwDuration;
-    bool m_bStarted;
-    int m_nNumDisplayWorkers;
-    bool m_bLightning;
-};
 
 // The eight sprites of a plot (construct, demolish, state, price, appeal,
 // paint, landscape, ani), each at the plot's point with the plot in its
@@ -127,7 +88,7 @@ public:
     void SetState(int nState);
     static bool IsValidState(int n) { return n >= 0 && n <= 28; }
     CHouse* GetHouse() { return &m_House; }
-    CTitleHouseJob* GetJob() { return &m_Job; }
+    CHouseJob* GetJob() { return &m_Job; }
     CTitleHouseSprites* GetSprites() { return &m_Sprites; }
     int GetHouseModel() const { return m_House.GetModel(); }
     int GetHouseType() const { return m_House.GetType(); }
@@ -186,7 +147,7 @@ private:
     int m_nState;
     DWORD m_dwStateTime;
     CHouse m_House;
-    CTitleHouseJob m_Job;
+    CHouseJob m_Job;
     CTitleHouseSprites m_Sprites;
     TitlePoint m_aPath[TITLE_MAX_PATH];
     int m_nNumPathPoints;
@@ -310,6 +271,8 @@ public:
     static int GetRandomTheme();
 
 private:
+    bool ReadPlots(const CVekInfo& info);
+    bool PlaceLayout(const CVekInfo& info);
     template <typename F>
     CTitleMapPlot* PickRandom(F match);
     CImageSet* HouseSet(const char* pPrefix, int nModel, const char* pSuffix);

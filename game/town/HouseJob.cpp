@@ -105,14 +105,16 @@ bool CHouseJob::Update()
         if (dwStep <= 4)
             dwStep = 5;
     }
-    if (!IsComplete())
-    {
-        m_dwTime += dwStep;
-        if (TownServices().IsDevMode() && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY))
-            m_dwTime += 7 * g_dwDeltaTime;
-        if (g_nPlaySubState == PLAYSUB_LEVEL_PREPASS)
-            m_dwTime += 8 * g_dwDeltaTime;
-    }
+    if (g_nPlaySubState == PLAYSUB_LEVEL_PREPASS)
+        dwStep += 8 * g_dwDeltaTime;
+    return Advance(dwStep,
+                   TownServices().IsDevMode() && TownServices().IsKeyDown(TOWN_FASTFORWARD_KEY));
+}
+
+bool CHouseJob::Advance(DWORD dwStep, bool bFastForward)
+{
+    if (IsJobStarted() && !IsComplete())
+        m_dwTime += dwStep + (bFastForward ? 7 * g_dwDeltaTime : 0);
     return IsComplete();
 }
 

@@ -48,6 +48,9 @@ public:
 
     // Advances the clock by the frame's time; whether the job is complete.
     bool Update();
+    // A started job not yet complete runs on by the step, and by seven
+    // frames more with the fast-forward; whether the job is complete.
+    bool Advance(DWORD dwStep, bool bFastForward);
 
     // The 40-byte record (duration before elapsed time). Load refuses a
     // damaged record (null, nothing changed, the reason in Town_GetLoadError).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/town/FrameGlobals.h"
+#include "game/town/PlotsFile.h"
 #include "game/town/TownRandom.h"
 #include "game/town/TownRecord.h"
 #include "game/town/TownServices.h"
@@ -16,28 +17,6 @@
 #include "lib/VekRez/VekRez.h"
 
 CMapMgr g_MapMgr;
-
-namespace
-{
-
-// Reads the information file "DIR/NAME.VKF" of the archives.
-bool LoadItem(CVekInfo& info, const std::string& sDir, const char* pName)
-{
-    std::string sPath = sDir + "/" + pName + ".VKF";
-    return g_pVekRez && info.Load(sPath.c_str(), g_pVekRez);
-}
-
-int GetInt(const CVekInfo& info, const char* pType, const char* pParam, int nDefault)
-{
-    return info.GetValInt(pType, nullptr, nullptr, pParam, nDefault, true);
-}
-
-int Cap(int n, int nMax)
-{
-    return n < 0 ? 0 : (n > nMax ? nMax : n);
-}
-
-} // namespace
 
 void CMapMgr::Clear()
 {
@@ -152,48 +131,15 @@ bool CMapMgr::InitPlotHouse(CMapPlot* pPlot, int nModel, int nOwner, bool bRundo
 bool CMapMgr::InitPlots(const char* pName)
 {
     CVekInfo info;
-    return pName && LoadItem(info, "MAPS_PLOTS", pName) && InitPlotsFromInfo(info);
+    return pName && PlotsFile_Load(info, "MAPS_PLOTS", pName) && InitPlotsFromInfo(info);
 }
 
 bool CMapMgr::InitPlotsFromInfo(const CVekInfo& info)
 {
-    int nNum = Cap(GetInt(info, "Plots", "NumPlots", 0), MAPMGR_MAX_PLOTS);
-    char szSection[32];
-    char szKey[32];
-    for (int i = 1; i <= nNum; i++)
-    {
-        std::snprintf(szSection, sizeof(szSection), "Plot %i", i);
-        int x = GetInt(info, szSection, "xMap", 0);
-        int y = GetInt(info, szSection, "yMap", 0);
-        CMapPlot* pPlot = AddPlot(x, y, GetInt(info, szSection, "Prime", 0));
-        if (!pPlot)
-            continue;
-        for (int j = 1; j <= PLOT_MAX_PATH_POINTS; j++)
-        {
-            std::snprintf(szKey, sizeof(szKey), "xPath%i", j);
-            int px = GetInt(info, szSection, szKey, 0);
-            std::snprintf(szKey, sizeof(szKey), "yPath%i", j);
-            int py = GetInt(info, szSection, szKey, 0);
-            // Points beyond the map's range would overflow the trucks' sums.
-            if (px != 0 && py != 0 && px >= -PLOT_MAX_COORD && px <= PLOT_MAX_COORD &&
-                py >= -PLOT_MAX_COORD && py <= PLOT_MAX_COORD)
-                pPlot->AddPathPoint(px, py);
-        }
-        pPlot->AddPathPoint(x, y + PLOT_OWN_POINT_DY);
-    }
+    PlotsFile_ReadPlots(info, MAPMGR_MAX_PLOTS,
+                        [this](int x, int y, int nPrime) { return AddPlot(x, y, nPrime); });
     RemoveMapSpriteSprites();
-    m_nNumMapSprites = 0;
-    int nSprites = Cap(GetInt(info, "Sprites", "NumSprites", 0), MAPMGR_MAX_SPRITES);
-    for (int i = 1; i <= nSprites; i++)
-    {
-        std::snprintf(szSection, sizeof(szSection), "Sprite %i", i);
-        const char* pImage = info.GetVal(szSection, nullptr, nullptr, "Image", "", true);
-        const char* pAni = info.GetVal(szSection, nullptr, nullptr, "Ani", "GAME_CYCLE100", true);
-        if (m_aMapSprites[m_nNumMapSprites].Init(GetInt(info, szSection, "x", -999),
-                                                 GetInt(info, szSection, "y", -999),
-                                                 GetInt(info, szSection, "z", 0), pImage, pAni, -1))
-            m_nNumMapSprites++;
-    }
+    m_nNumMapSprites = PlotsFile_ReadMapSprites(info, m_aMapSprites, MAPMGR_MAX_SPRITES);
     return true;
 }
 
@@ -215,7 +161,7 @@ bool CMapMgr::InitLayout(const char* pName)
     }
     char szDir[64];
     std::snprintf(szDir, sizeof(szDir), "MAPS_TRACKS_TRACK%i_LAYOUTS", g_Level.Chosen.nTrack);
-    return LoadItem(info, szDir, pName) && InitLayoutFromInfo(info);
+    return PlotsFile_Load(info, szDir, pName) && InitLayoutFromInfo(info);
 }
 
 bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
@@ -226,34 +172,22 @@ bool CMapMgr::InitLayoutFromInfo(const CVekInfo& info)
     int anFixed[MAPMGR_MAX_PLOTS];
     int nFixed = 0;
     char szSection[32];
-    char szKey[32];
     // Fixed plots.
     for (int i = 0; i < MAPMGR_MAX_PLOTS; i++)
     {
         std::snprintf(szSection, sizeof(szSection), "Plot %i", i + 1);
-        int nModel = GetInt(info, szSection, "Model", -1);
+        int nModel = PlotsFile_GetInt(info, szSection, "Model", -1);
         if (!CHouse::IsValidModel(nModel) || i >= m_nNumPlots)
             continue;
         abFixed[i] = true;
         anFixed[nFixed++] = i;
-        InitPlotHouse(i, nModel, GetInt(info, szSection, "Owner", 0),
-                      GetInt(info, szSection, "Rundown", 0) != 0,
-                      GetInt(info, szSection, "Prime", 0) != 0);
+        InitPlotHouse(i, nModel, PlotsFile_GetInt(info, szSection, "Owner", 0),
+                      PlotsFile_GetInt(info, szSection, "Rundown", 0) != 0,
+                      PlotsFile_GetInt(info, szSection, "Prime", 0) != 0);
     }
     // The counts, player's and game's, standing and rundown.
     int anCounts[4][HOUSEMODEL_NUM];
-    for (int m = 0; m < HOUSEMODEL_NUM; m++)
-    {
-        std::snprintf(szKey, sizeof(szKey), "HouseModel%i", m);
-        anCounts[0][m] = GetInt(info, "Player Plots", szKey, 0);
-        anCounts[1][m] = GetInt(info, "Game Plots", szKey, 0);
-    }
-    for (int m = 0; m < HOUSEMODEL_NUM; m++)
-    {
-        std::snprintf(szKey, sizeof(szKey), "RundownModel%i", m);
-        anCounts[2][m] = GetInt(info, "Player Plots", szKey, 0);
-        anCounts[3][m] = GetInt(info, "Game Plots", szKey, 0);
-    }
+    PlotsFile_ReadHouseCounts(info, anCounts);
     // Free prime plots get their prime model.
     for (int i = 0; i < m_nNumPlots; i++)
     {

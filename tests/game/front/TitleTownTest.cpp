@@ -122,6 +122,14 @@ TEST_F(TitleTownFile, LayoutWalksOneShuffledCursor)
     EXPECT_EQ(2, g_TitleMapMgr.GetPlotAtIndex(g_TitleMapMgr.GetShuffledIndex(4))->GetHouseModel());
 }
 
+// A job of the given duration, lightning or not, that has run for dwTime.
+void SetJob(CHouseJob* pJob, bool bLightning, DWORD dwDuration, DWORD dwTime = 0)
+{
+    pJob->m_bLightning = bLightning;
+    pJob->m_dwDuration = dwDuration;
+    pJob->SetTime(dwTime);
+}
+
 TEST(TitleHouseJob, PercentNearBothEnds)
 {
     struct Row
@@ -133,31 +141,29 @@ TEST(TitleHouseJob, PercentNearBothEnds)
                         {5969, 6000, 99}, {5970, 6000, 100}, {6000, 6000, 100}, {7000, 6000, 100}};
     for (const Row& r : rows)
     {
-        CTitleHouseJob job;
-        ASSERT_TRUE(job.Init(0, JOBTYPE_CONSTRUCT, 3, r.duration, 1));
-        job.SetLightning(false, r.duration);
-        job.SetElapsed(r.elapsed);
+        CHouseJob job;
+        ASSERT_TRUE(job.Init(0, JOBTYPE_CONSTRUCT, 3, 0, r.duration, 1, false));
+        job.SetTime(r.elapsed);
         EXPECT_EQ(r.percent, job.GetPercentComplete()) << r.elapsed;
     }
 }
 
-TEST(TitleHouseJob, LightningHalvesAboutAThird)
+TEST_F(TitleTownFile, LightningHalvesAboutAThirdOfTheJobs)
 {
+    ASSERT_TRUE(LoadPlots(PlotText(1, 1)));
+    CTitleMapPlot* p = g_TitleMapMgr.GetPlotAtIndex(0);
+    ASSERT_TRUE(g_TitleMapMgr.InitPlotHouse(p, 1, OWNER_PLAYER));
     Vek_SRand(7);
     int nLightning = 0;
     for (int i = 0; i < 1000; i++)
     {
-        CTitleHouseJob job;
-        ASSERT_TRUE(job.Init(1, JOBTYPE_DEMOLISH, 0, 5001, 1));
-        EXPECT_EQ(job.IsLightning() ? 2500u : 5001u, job.GetDuration());
-        nLightning += job.IsLightning();
+        ASSERT_TRUE(p->StartDemolishJob());
+        EXPECT_EQ(p->IsJobLightning() ? 2500u : 5000u, p->GetJob()->GetDuration());
+        nLightning += p->IsJobLightning();
+        p->GetJob()->Term();
     }
     EXPECT_GT(nLightning, 300);
     EXPECT_LT(nLightning, 400);
-    CTitleHouseJob job;
-    EXPECT_FALSE(job.Init(-1, 3, 0, 10, 1));
-    EXPECT_FALSE(job.Init(0, 0, 0, 10, 1));
-    EXPECT_FALSE(job.IsValid());
 }
 
 TEST_F(TitleTownFile, JobsCountOnlyOnceStartedAndComplete)
@@ -366,7 +372,7 @@ TEST_F(TitleLogics, LightningTruckFrameSpeedAndFirstStarts)
 {
     ASSERT_TRUE(g_TitleMapMgr.InitPlotHouse(plot, 0, OWNER_PLAYER));
     ASSERT_TRUE(plot->StartConstructJob(3));
-    plot->GetJob()->SetLightning(true, 3000);
+    SetJob(plot->GetJob(), true, 3000);
     // A second truck that is not the first does not start the job.
     CSprite* pSecond = g_Kel.GetDynamicMgr()->AddSprite(PLOT_VEHICLE_SPRITE_ID, 0, 0, 1,
                                                         "TitlePlotHardhatDriveLogic", 0);
@@ -388,8 +394,7 @@ TEST_F(TitleLogics, ExplosionPastTenPercentLeavesAtOnce)
 {
     ASSERT_TRUE(plot->StartDemolishJob());
     plot->StartJob();
-    plot->GetJob()->SetLightning(false, 5000);
-    plot->GetJob()->SetElapsed(600);
+    SetJob(plot->GetJob(), false, 5000, 600);
     CSprite* pExplo = g_Kel.GetDynamicMgr()->AddSprite(TITLE_EXPLO_ID, 100, 100, 38,
                                                        "TitleHouseDemolishExploLogic", 0);
     pExplo->GetLogic()->m_pData1 = plot;
@@ -398,7 +403,7 @@ TEST_F(TitleLogics, ExplosionPastTenPercentLeavesAtOnce)
     Frame(0);
     EXPECT_EQ(nullptr, g_Kel.GetDynamicMgr()->GetDynamicFromBrand(dwBrand));
     // Under 10 %: it moves 32 up and runs with the set, then leaves.
-    plot->GetJob()->SetElapsed(100);
+    plot->GetJob()->SetTime(100);
     pExplo = g_Kel.GetDynamicMgr()->AddSprite(TITLE_EXPLO_ID, 100, 100, 38,
                                               "TitleHouseDemolishExploLogic", 0);
     pExplo->GetLogic()->m_pData1 = plot;
@@ -476,8 +481,7 @@ TEST_F(TitleDisplayLogics, DemolitionFramesByModel)
         plot->GetJob()->Term();
         ASSERT_TRUE(plot->StartDemolishJob()) << r.model;
         plot->StartJob();
-        plot->GetJob()->SetLightning(false, 1000000);
-        plot->GetJob()->SetElapsed((DWORD)(r.percent * 10000));
+        SetJob(plot->GetJob(), false, 1000000, (DWORD)(r.percent * 10000));
         Frame(0);
         Frame(0);
         Frame(0);
@@ -496,7 +500,7 @@ TEST_F(TitleDisplayLogics, LandscapingLiftedOverPaint)
 {
     g_TitleMapMgr.InitPlotHouse(plot, 4, OWNER_PLAYER);
     plot->GetHouse()->SetLandscaped(true);
-    ASSERT_TRUE(plot->GetJob()->Init(0, JOBTYPE_PAINT, 2, 5000, 1));
+    ASSERT_TRUE(plot->GetJob()->Init(0, JOBTYPE_PAINT, 2, 0, 5000, 1, false));
     plot->StartJob();
     Frame(0);
     CSprite* p = Sprite(CTitleHouseSprites::kLandscape);
