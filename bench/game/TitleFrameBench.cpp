@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
+#include "game/app/GameTownServices.h"
 #include "game/core/GameMgr.h"
 #include "game/presentation/GeneralLogics.h"
 #include "game/presentation/Logics.h"
@@ -16,6 +17,7 @@
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseImageMgr.h"
 #include "game/town/PlotLogics.h"
+#include "game/town/TownServices.h"
 #include "kel32/AniMgr.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/ImageMgr.h"
@@ -47,6 +49,7 @@ struct TitleScene
         TitleState_Register();
         AddLogics(&g_Kel);
         Town_SetEngine(&g_Kel);
+        SetTownServices(&g_GameTownServices);
         g_HouseImageMgr.Init();
         g_dwGameTime = 1000;
         if (!g_TitleMapMgr.Init(false))
@@ -72,6 +75,7 @@ struct TitleScene
     ~TitleScene()
     {
         g_TitleMapMgr.Term();
+        SetTownServices(nullptr);
         Town_SetEngine(nullptr);
         g_Kel.Term();
         g_RezMgr.Close();

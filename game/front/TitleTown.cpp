@@ -1,9 +1,7 @@
 #include "game/front/TitleTown.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "cpp/UtilsFormat.h"
 #include "cpp/UtilsImages.h"
@@ -514,179 +512,6 @@ bool CTitleMapPlot::StopJobSoundLoopIfLastOne(int nType, bool bFade)
     return g_TitleMapMgr.GetNumJobs(nType) < 1 && StopJobSoundLoop(nType, bFade);
 }
 
-// ---- CTitleMapDisplay ------------------------------------------------------
-
-void CTitleMapDisplay::Clear()
-{
-    m_szMap[0] = m_szTheme[0] = m_szHouseSet[0] = m_szCommonSet[0] = 0;
-    m_pMapSet = nullptr;
-}
-
-bool CTitleMapDisplay::Init(const char* pMapName, const char* pTheme)
-{
-    if (!pMapName || !pTheme)
-        return false;
-    Term();
-    std::snprintf(m_szMap, sizeof(m_szMap), "%s", pMapName);
-    std::snprintf(m_szTheme, sizeof(m_szTheme), "%s", pTheme);
-    CImageMgr* pImages = Utils_KelImageMgr();
-    m_pMapSet = pImages ? pImages->GetImageSet("GAME_DUMMY_MAPS") : nullptr;
-    if (!m_pMapSet || !AddMapImages())
-    {
-        m_pMapSet = nullptr;
-        return false;
-    }
-    g_HouseImageMgr.SetTheme(m_szTheme);
-    const std::string sSet = std::string("MAPS_HOUSES_") + m_szTheme;
-    std::snprintf(m_szHouseSet, sizeof(m_szHouseSet), "%s", sSet.c_str());
-    for (char* p = m_szHouseSet; *p; p++)
-        *p = (char)std::toupper((unsigned char)*p);
-    std::snprintf(m_szCommonSet, sizeof(m_szCommonSet), "%s", "GAME_HOUSES_MODELS_COMMON");
-    return true;
-}
-
-CImage* CTitleMapDisplay::GetPicture(int n) const
-{
-    return m_pMapSet ? m_pMapSet->GetImage(n) : nullptr;
-}
-
-bool CTitleMapDisplay::AddMapImages()
-{
-    if (!m_pMapSet || !m_szMap[0] || m_pMapSet->GetNumImages() <= 1)
-        return false;
-    CImageMgr* pImages = Utils_KelImageMgr();
-    CImage* pSource = pImages ? pImages->GetImage("TITLE_SCREENS", 1) : nullptr;
-    if (!pSource || !GetPicture(0) || !GetPicture(1))
-        return false;
-    const bool b0 = GetPicture(0)->Copy(pSource);
-    const bool b1 = GetPicture(1)->Copy(pSource);
-    return b0 && b1;
-}
-
-bool CTitleMapDisplay::DrawPlots(CTitleMapMgr* pTown)
-{
-    CImage* pBare = GetPicture(0);
-    CImage* pPicture = GetPicture(1);
-    if (!pTown || !pBare || !pPicture || !pPicture->Copy(pBare))
-        return false;
-    for (int i = 0; i < pTown->GetNumPlots(); i++)
-        DrawPlot(pTown->GetPlotAtIndex(i), pPicture);
-    return true;
-}
-
-bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const RECT* pClip)
-{
-    if (!pPlot || !pTarget)
-        return false;
-    const int nJob = pPlot->GetJobType();
-    if (nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_DEMOLISH)
-        return true;
-    CHouse* pHouse = pPlot->GetHouse();
-    const int nModel = pHouse->GetModel();
-    const int nOwner = pHouse->GetOwner();
-    char szSet[TITLE_NAME_SIZE + 16];
-    std::snprintf(szSet, sizeof(szSet), "%s_HOUSE%i", m_szHouseSet, nModel);
-    CImageMgr* pImages = Utils_KelImageMgr();
-    CImage* pImage = pImages ? pImages->GetImage(szSet, nOwner) : nullptr;
-    if (!pImage)
-    {
-        g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_HOUSE);
-        pImage = pImages ? pImages->GetImage(szSet, nOwner) : nullptr;
-    }
-    if (!pImage)
-        return false;
-    const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
-    auto draw = [&](CImage* p)
-    {
-        if (pClip)
-            Utils_ImageToImageBlitTrans(pTarget, p, x, y, *pClip);
-        else
-            Utils_ImageToImageBlitTrans(pTarget, p, x, y);
-    };
-    draw(pImage);
-    if (nOwner == OWNER_PLAYER && pHouse->GetPaintColor() != 0)
-        if (CImageSet* pSet = g_TitleMapMgr.GetHousePaintImageSet(nModel))
-            if (CImage* p = pSet->GetImage(pHouse->GetPaintColor()))
-                draw(p);
-    if (pHouse->IsLandscaped())
-        if (CImageSet* pSet = g_TitleMapMgr.GetHouseLandscapeImageSet(nModel, nOwner != 0))
-            if (CImage* p = pSet->GetLastImage())
-                draw(p);
-    return true;
-}
-
-bool CTitleMapDisplay::DrawPlot(CTitleMapPlot* pPlot)
-{
-    CImage* pPicture = GetPicture(1);
-    return pPicture && DrawPlot(pPlot, pPicture);
-}
-
-RECT CTitleMapDisplay::EraseRect(int x, int y)
-{
-    RECT rc = {x - 73, y - 74, x + 73, y + 75};
-    rc.left = rc.left < 0 ? 0 : rc.left;
-    rc.top = rc.top < 0 ? 0 : rc.top;
-    rc.right = rc.right > 1023 ? 1023 : rc.right;
-    rc.bottom = rc.bottom > 767 ? 767 : rc.bottom;
-    return rc;
-}
-
-RECT CTitleMapDisplay::ScreenRect(int x, int y)
-{
-    RECT rc = {x - 73, y - 74, x + 73, y + 75};
-    rc.left = rc.left < 0 ? 0 : rc.left;
-    rc.top = rc.top < 0 ? 0 : rc.top;
-    rc.right = rc.right > 1024 ? 1024 : rc.right;
-    // Above the welcome line's box (from y 618): a redrawn plot left its
-    // letters without their tops.
-    rc.bottom = rc.bottom > kWelcomeTop ? kWelcomeTop : rc.bottom;
-    return rc;
-}
-
-bool CTitleMapDisplay::ErasePlot(CTitleMapPlot* pPlot)
-{
-    CImage* pBare = GetPicture(0);
-    CImage* pPicture = GetPicture(1);
-    if (!pPlot || !pBare || !pPicture)
-        return false;
-    RECT rc = EraseRect(pPlot->GetMapX(), pPlot->GetMapY());
-    return Utils_ImageToImageBlit(pPicture, &rc, pBare, &rc);
-}
-
-bool CTitleMapDisplay::DrawPlotInBox(CTitleMapMgr* pTown, CTitleMapPlot* pPlot)
-{
-    CImage* pPicture = GetPicture(1);
-    if (!pTown || !pPlot || !pPicture)
-        return false;
-    const RECT rc = EraseRect(pPlot->GetMapX(), pPlot->GetMapY());
-    bool bOk = false;
-    for (int i = 0; i < pTown->GetNumPlots(); i++)
-    {
-        CTitleMapPlot* p = pTown->GetPlotAtIndex(i);
-        if (p == pPlot)
-            bOk = DrawPlot(p, pPicture);
-        else
-            DrawPlot(p, pPicture, &rc);
-    }
-    return bOk;
-}
-
-bool CTitleMapDisplay::DrawPlotRectToScreen(CTitleMapPlot* pPlot)
-{
-    CImage* pPicture = GetPicture(1);
-    if (!pPlot || !pPicture)
-        return false;
-    RECT rc = ScreenRect(pPlot->GetMapX(), pPlot->GetMapY());
-    return Utils_ScreenImageToPagesBlit(&g_Kel, pPicture, &rc);
-}
-
-bool CTitleMapDisplay::DrawToScreen()
-{
-    CImage* pPicture = GetPicture(1);
-    CFixedMgr* pFixed = Utils_KelFixedMgr();
-    return pPicture && pFixed && pFixed->AddTile(512, 384, pPicture, 0);
-}
-
 // ---- CTitleMapMgr ----------------------------------------------------------
 
 CTitleMapMgr::~CTitleMapMgr()
@@ -745,7 +570,7 @@ bool CTitleMapMgr::Init(bool bWithButtons)
     if (!InitPlots(pName) || !InitLayout(pName))
         return false;
     s_Themes.nLast = 1;
-    if (!m_Display.Init("LEVEL12", "Normal"))
+    if (!m_Display.Init("LEVEL12", "Normal", CMapDisplay::Kind::kTitle))
         return false;
     // Theme 1 has no snow; the screen before took its own snow away.
     return true;
@@ -796,15 +621,44 @@ bool CTitleMapMgr::Draw(bool bRedrawPlots)
 {
     if (!IsValid() || !m_Display.IsValid())
         return false;
-    if (bRedrawPlots && !m_Display.DrawPlots(this))
-        return false;
+    if (bRedrawPlots)
+    {
+        if (!m_Display.ClearPicture())
+            return false;
+        for (int i = 0; i < m_nNumPlots; i++)
+            DrawPlot(&m_aPlots[i], m_Display.GetPicture(1));
+    }
     return m_Display.DrawToScreen();
+}
+
+bool CTitleMapMgr::DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const RECT* pClip)
+{
+    return pPlot && m_Display.DrawHouse(pPlot->GetHouse(), pPlot->GetJobType(), pPlot->GetMapX(),
+                                        pPlot->GetMapY(), pTarget, pClip);
+}
+
+bool CTitleMapMgr::DrawPlotInBox(CTitleMapPlot* pPlot)
+{
+    CImage* pPicture = m_Display.GetPicture(1);
+    if (!pPicture)
+        return false;
+    RECT rc;
+    CMapDisplay::GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc, CMapDisplay::Kind::kTitle);
+    bool bOk = false;
+    for (int i = 0; i < m_nNumPlots; i++)
+    {
+        if (&m_aPlots[i] == pPlot)
+            bOk = DrawPlot(pPlot, pPicture);
+        else
+            DrawPlot(&m_aPlots[i], pPicture, &rc);
+    }
+    return bOk;
 }
 
 bool CTitleMapMgr::DrawPlotToScreen(CTitleMapPlot* pPlot)
 {
-    return pPlot && m_Display.ErasePlot(pPlot) && m_Display.DrawPlotInBox(this, pPlot) &&
-           m_Display.DrawPlotRectToScreen(pPlot);
+    return pPlot && m_Display.EraseBox(pPlot->GetMapX(), pPlot->GetMapY()) &&
+           DrawPlotInBox(pPlot) && m_Display.DrawBoxToScreen(pPlot->GetMapX(), pPlot->GetMapY());
 }
 
 void CTitleMapMgr::StopLoopingSounds()
@@ -1076,43 +930,6 @@ CTitleMapPlot* CTitleMapMgr::GetPlotNearPoint(int x, int y)
         }
     }
     return pBest;
-}
-
-CImageSet* CTitleMapMgr::HouseSet(const char* pPrefix, int nModel, const char* pSuffix)
-{
-    char szName[160];
-    std::snprintf(szName, sizeof(szName), "%s_HOUSE%i%s", pPrefix, nModel, pSuffix);
-    CImageMgr* pImages = Utils_KelImageMgr();
-    return pImages ? pImages->GetImageSet(szName) : nullptr;
-}
-
-CImageSet* CTitleMapMgr::GetHouseAniImageSet(int nModel)
-{
-    g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_ANI);
-    return HouseSet(GetHouseImageSet(), nModel, "_ANI");
-}
-
-CImageSet* CTitleMapMgr::GetHouseDemolishImageSet(int nModel)
-{
-    g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_DEMOLISH);
-    return HouseSet(GetHouseImageSet(), nModel, "_DEMOLISH");
-}
-
-CImageSet* CTitleMapMgr::GetHouseConstructImageSet(int nModel)
-{
-    g_HouseImageMgr.LoadHouseImageSet(nModel, HOUSEIMAGE_CONSTRUCT);
-    return HouseSet(GetHouseImageSet(), nModel, "_CONSTRUCT");
-}
-
-CImageSet* CTitleMapMgr::GetHouseLandscapeImageSet(int nModel, bool bLandscaped)
-{
-    g_HouseImageMgr.LoadHouseImageSets(nModel, HOUSEIMAGE_LANDSCAPE | HOUSEIMAGE_LANDSCAPEGLOW);
-    return HouseSet(GetHouseImageSet(), nModel, bLandscaped ? "_LANDSCAPE" : "_LANDSCAPE_NONE");
-}
-
-CImageSet* CTitleMapMgr::GetHousePaintImageSet(int nModel)
-{
-    return HouseSet(GetCommonHouseImageSet(), nModel, "_PAINT");
 }
 
 CAni* CTitleMapMgr::GetHouseAniAni(int nModel)

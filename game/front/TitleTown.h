@@ -1,13 +1,14 @@
 // The title screen's self-building town: up to 24 plots read from a plots
 // file, starting houses placed from a layout file, jobs that run once the
 // first worker truck arrives, the composed picture and each plot's eight
-// sprites. A reduced town on the town's houses and effects: its own plots
-// and jobs, no money, workers, events or saving.
+// sprites. A reduced town on the town's houses, jobs, files, picture and
+// effects: its own plots, no money, workers, events or saving.
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/town/House.h"
 #include "game/town/HouseJob.h"
+#include "game/town/MapDisplay.h"
 #include "game/town/MapSprite.h"
 #include "game/town/TownTypes.h"
 
@@ -15,7 +16,6 @@
 #define TITLE_MAX_SPRITES 24
 #define TITLE_MAX_PATH 100
 #define TITLE_MAX_MODEL (HOUSEMODEL_NUM - 1)
-#define TITLE_NAME_SIZE 64
 #define TITLE_MAX_MAP_COORD 32767
 // Sprite ids.
 #define TITLE_EXPLO_ID 5509
@@ -153,50 +153,6 @@ private:
     int m_nNumPathPoints;
 };
 
-class CTitleMapDisplay
-{
-public:
-    CTitleMapDisplay() { Clear(); }
-    ~CTitleMapDisplay() { Term(); }
-    bool Init(const char* pMapName, const char* pTheme);
-    void Term() { Clear(); }
-    void Clear();
-    bool IsValid() const { return m_pMapSet != nullptr; }
-    const char* GetTheme() const { return m_szTheme; }
-    const char* GetHouseImageSet() const { return m_szHouseSet; }
-    const char* GetCommonHouseImageSet() const { return m_szCommonSet; }
-    bool AddMapImages();
-    bool DrawPlots(CTitleMapMgr* pTown);
-    // With a clip, only what falls inside it.
-    bool DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const RECT* pClip = nullptr);
-    bool DrawPlot(CTitleMapPlot* pPlot);
-    bool ErasePlot(CTitleMapPlot* pPlot);
-    // After ErasePlot: the plot, and what the other plots' buildings had in
-    // its box, drawn again in index order.
-    bool DrawPlotInBox(CTitleMapMgr* pTown, CTitleMapPlot* pPlot);
-    bool DrawPlotRectToScreen(CTitleMapPlot* pPlot);
-    bool DrawToScreen();
-    int DrawBottomBarArea() { return 1; }
-    bool OnRestore() { return m_pMapSet && AddMapImages(); }
-    bool OnScreenChange() { return m_pMapSet && AddMapImages(); }
-    // The plot's box for erasing (to 1023, 767) and for the screen (to 1024,
-    // 632), right and bottom as given.
-    static RECT EraseRect(int x, int y);
-    static RECT ScreenRect(int x, int y);
-    // The top of the title's welcome line (its box centred on y 640, 22
-    // high each way): a plot's redraw stops short of it.
-    static const int kWelcomeTop = 618;
-
-private:
-    CImage* GetPicture(int n) const;
-
-    char m_szMap[TITLE_NAME_SIZE];
-    char m_szTheme[TITLE_NAME_SIZE];
-    char m_szHouseSet[TITLE_NAME_SIZE];
-    char m_szCommonSet[TITLE_NAME_SIZE];
-    CImageSet* m_pMapSet; // not owned
-};
-
 class CTitleMapMgr
 {
 public:
@@ -218,7 +174,6 @@ public:
     // The town's pictures and its decoration sprites' sets.
     bool OnScreenChange();
     bool OnRestore();
-    int DrawBottomBarArea() { return m_Display.DrawBottomBarArea(); }
     void StopLoopingSounds();
     bool OnLButtonDown(int, int) { return true; }
     bool OnMouseMove(int, int) { return true; }
@@ -226,7 +181,10 @@ public:
     const char* GetTheme() const { return m_Display.GetTheme(); }
     const char* GetHouseImageSet() const { return m_Display.GetHouseImageSet(); }
     const char* GetCommonHouseImageSet() const { return m_Display.GetCommonHouseImageSet(); }
-    CTitleMapDisplay& GetDisplay() { return m_Display; }
+    CMapDisplay& GetDisplay() { return m_Display; }
+    // A plot's building into the target (with a clip, only what falls
+    // inside it).
+    bool DrawPlot(CTitleMapPlot* pPlot, CImage* pTarget, const RECT* pClip = nullptr);
 
     bool InitPlotHouse(CTitleMapPlot* pPlot, int nModel, int nOwner);
     bool InitPlotHouse(int nPlotIndex, int nModel, int nOwner);
@@ -262,20 +220,32 @@ public:
     CTitleMapPlot* GetPlotWithJobType(int nType);
     CTitleMapPlot* GetPlotNearPoint(int x, int y);
 
-    CImageSet* GetHouseAniImageSet(int nModel);
-    CImageSet* GetHouseDemolishImageSet(int nModel);
-    CImageSet* GetHouseConstructImageSet(int nModel);
-    CImageSet* GetHouseLandscapeImageSet(int nModel, bool bLandscaped);
-    CImageSet* GetHousePaintImageSet(int nModel);
+    CImageSet* GetHouseAniImageSet(int nModel) { return m_Display.GetHouseAniImageSet(nModel); }
+    CImageSet* GetHouseDemolishImageSet(int nModel)
+    {
+        return m_Display.GetHouseDemolishImageSet(nModel);
+    }
+    CImageSet* GetHouseConstructImageSet(int nModel)
+    {
+        return m_Display.GetHouseConstructImageSet(nModel);
+    }
+    // The landscaping of the player's house, or the town's ("_NONE").
+    CImageSet* GetHouseLandscapeImageSet(int nModel, int nOwner)
+    {
+        return m_Display.GetHouseLandscapeImageSet(nModel, nOwner);
+    }
+    CImageSet* GetHousePaintImageSet(int nModel) { return m_Display.GetHousePaintImageSet(nModel); }
     CAni* GetHouseAniAni(int nModel);
     static int GetRandomTheme();
 
 private:
     bool ReadPlots(const CVekInfo& info);
     bool PlaceLayout(const CVekInfo& info);
+    // After the plot's box was erased: the plot, and what the other plots'
+    // buildings had in its box, drawn again in index order.
+    bool DrawPlotInBox(CTitleMapPlot* pPlot);
     template <typename F>
     CTitleMapPlot* PickRandom(F match);
-    CImageSet* HouseSet(const char* pPrefix, int nModel, const char* pSuffix);
 
     int m_nNumPlots;
     CTitleMapPlot m_aPlots[TITLE_MAX_PLOTS];
@@ -283,7 +253,7 @@ private:
     int m_nIterator;
     // Dormant (written, never read).
     int m_anIndexes[2];
-    CTitleMapDisplay m_Display;
+    CMapDisplay m_Display;
     bool m_bDirty;
     int m_nNumMapSprites;
     CMapSprite m_aMapSprites[TITLE_MAX_SPRITES];

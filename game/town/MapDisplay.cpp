@@ -30,12 +30,17 @@ const int kPlotLeft = 73;
 const int kPlotRight = 73;
 const int kPlotUp = 74;
 const int kPlotDown = 75;
-// Below the top bar; the screen copy stops above the bar.
+// Below the top bar; the screen copy stops above the bar. The title's
+// picture has no bars, but its screen copy stops above the welcome line.
 const int kPictureTop = 35;
 const int kEraseRight = 1023;
 const int kEraseBottom = 767;
 const int kScreenRight = 1024;
 const int kScreenBottom = 632;
+const int kTitleScreenBottom = 618;
+// The title screen's picture.
+const char* const kTitlePictureSet = "TITLE_SCREENS";
+const int kTitlePicture = 1;
 // Plots this far left reach under the top bar.
 const int kTopBarRight = 190;
 
@@ -50,19 +55,18 @@ void Upper(char* p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
 }
 
-void Clip(int x, int y, int nRight, int nBottom, RECT* pRect)
+void Clip(int x, int y, int nTop, int nRight, int nBottom, RECT* pRect)
 {
     pRect->left = x - kPlotLeft < 0 ? 0 : x - kPlotLeft;
-    pRect->top = y - kPlotUp < kPictureTop ? kPictureTop : y - kPlotUp;
+    pRect->top = y - kPlotUp < nTop ? nTop : y - kPlotUp;
     pRect->right = x + kPlotRight > nRight ? nRight : x + kPlotRight;
     pRect->bottom = y + kPlotDown > nBottom ? nBottom : y + kPlotDown;
 }
 
-bool DrawImage(CImage* pTarget, CImage* pImage, const CMapPlot* pPlot, const RECT* pClip)
+bool DrawImage(CImage* pTarget, CImage* pImage, int x, int y, const RECT* pClip)
 {
     if (!pImage)
         return false;
-    const int x = pPlot->GetMapX(), y = pPlot->GetMapY();
     return pClip ? Utils_ImageToImageBlitTrans(pTarget, pImage, x, y, *pClip)
                  : Utils_ImageToImageBlitTrans(pTarget, pImage, x, y);
 }
@@ -70,6 +74,13 @@ bool DrawImage(CImage* pTarget, CImage* pImage, const CMapPlot* pPlot, const REC
 CImage* ImageOf(CImageSet* pSet, int nIndex)
 {
     return pSet ? pSet->GetImage(nIndex) : nullptr;
+}
+
+CImageSet* HouseSet(const char* pPrefix, int nModel, const char* pKind, const char* pSuffix)
+{
+    char szName[200];
+    std::snprintf(szName, sizeof(szName), "%s_HOUSE%i_%s%s", pPrefix, nModel, pKind, pSuffix);
+    return TownServices().GetImageSet(szName);
 }
 
 // Backgrounds decoded before stay in sets of their own (the image manager
@@ -145,6 +156,7 @@ void CMapDisplay::Clear()
     m_szHouseSet[0] = 0;
     m_szCommonSet[0] = 0;
     m_pPictureSet = nullptr;
+    m_Kind = Kind::kLevel;
 }
 
 bool CMapDisplay::TakePictureSet()
@@ -154,11 +166,12 @@ bool CMapDisplay::TakePictureSet()
     return m_pPictureSet != nullptr;
 }
 
-bool CMapDisplay::Init(const char* pMapImage, const char* pTheme)
+bool CMapDisplay::Init(const char* pMapImage, const char* pTheme, Kind kind)
 {
     if (!pMapImage || !pTheme)
         return false;
     Term();
+    m_Kind = kind;
     CopyName(m_szMap, pMapImage);
     CopyName(m_szTheme, pTheme);
     if (!TakePictureSet() || !AddMapImages())
@@ -184,6 +197,15 @@ bool CMapDisplay::AddMapImages()
 {
     if (!m_pPictureSet || !m_szMap[0] || m_pPictureSet->GetNumImages() < 2)
         return false;
+    if (m_Kind == Kind::kTitle)
+    {
+        CImageMgr* pImages = Town_GetImageMgr();
+        CImage* pTitle = pImages ? pImages->GetImage(kTitlePictureSet, kTitlePicture) : nullptr;
+        if (!pTitle || !GetPicture(0) || !GetPicture(1))
+            return false;
+        const bool bBare = GetPicture(0)->Copy(pTitle);
+        return GetPicture(1)->Copy(pTitle) && bBare;
+    }
     CRezDir* pDir = g_RezMgr.IsOpen() ? g_RezMgr.GetDirFromPath(MAPDISPLAY_BACKGROUNDS) : nullptr;
     if (!pDir)
         return false;
@@ -215,12 +237,19 @@ void MapDisplay_KeepBackgrounds(int nCount)
     s_nKeep = nCount > 1 ? (size_t)nCount : 1;
 }
 
-bool CMapDisplay::DrawPlots(CMapMgr* pTown)
+bool CMapDisplay::ClearPicture()
 {
     CImage* pBare = GetPicture(0);
     CImage* pPicture = GetPicture(1);
-    if (!pTown || !pBare || !pPicture || !pPicture->Copy(pBare))
+    return pBare && pPicture && pPicture->Copy(pBare);
+}
+
+bool CMapDisplay::DrawPlots(CMapMgr* pTown)
+{
+    CImage* pPicture = GetPicture(1);
+    if (!pTown || !ClearPicture())
         return false;
+    // The level's name sign is drawn afresh.
     CImageMgr* pImages = Town_GetImageMgr();
     CImage* pTitle0 = pImages ? pImages->GetImage(MAPDISPLAY_TITLE_SET, 0) : nullptr;
     CImage* pTitle1 = pImages ? pImages->GetImage(MAPDISPLAY_TITLE_SET, 1) : nullptr;
@@ -234,13 +263,18 @@ bool CMapDisplay::DrawPlots(CMapMgr* pTown)
 
 bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget, const RECT* pClip)
 {
-    if (!pPlot || !pTarget)
+    return pPlot && DrawHouse(pPlot->GetHouse(), pPlot->GetJobType(), pPlot->GetMapX(),
+                              pPlot->GetMapY(), pTarget, pClip);
+}
+
+bool CMapDisplay::DrawHouse(CHouse* pHouse, int nJob, int x, int y, CImage* pTarget,
+                            const RECT* pClip)
+{
+    if (!pHouse || !pTarget)
         return false;
-    int nJob = pPlot->GetJobType();
     // The plot's sprites show the building during these jobs.
     if (nJob == JOBTYPE_CONSTRUCT || nJob == JOBTYPE_DEMOLISH || nJob == JOBTYPE_RESTORE)
         return true;
-    CHouse* pHouse = pPlot->GetHouse();
     int nModel = pHouse->GetModel();
     int nOwner = pHouse->GetOwner();
     int nImage = nOwner + (pHouse->IsRundown() ? 2 : 0);
@@ -255,27 +289,26 @@ bool CMapDisplay::DrawPlot(CMapPlot* pPlot, CImage* pTarget, const RECT* pClip)
     }
     if (!pHouseImage)
         return false;
-    DrawImage(pTarget, pHouseImage, pPlot, pClip);
+    DrawImage(pTarget, pHouseImage, x, y, pClip);
     if (nOwner == OWNER_PLAYER && pHouse->GetPaintColor() != 0)
-        DrawImage(pTarget, ImageOf(g_MapMgr.GetHousePaintImageSet(nModel), pHouse->GetPaintColor()),
-                  pPlot, pClip);
+        DrawImage(pTarget, ImageOf(GetHousePaintImageSet(nModel), pHouse->GetPaintColor()), x, y,
+                  pClip);
     if (pHouse->IsLandscaped())
     {
-        CImageSet* pSet = g_MapMgr.GetHouseLandscapeImageSet(nModel, nOwner);
+        CImageSet* pSet = GetHouseLandscapeImageSet(nModel, nOwner);
         if (pSet)
-            DrawImage(pTarget, pSet->GetLastImage(), pPlot, pClip);
+            DrawImage(pTarget, pSet->GetLastImage(), x, y, pClip);
     }
     for (int nSlot = 0; nSlot < HOUSE_NUM_UPGRADES; nSlot++)
     {
         CHouseUpgrade* pUpgrade = pHouse->GetUpgrade(nSlot);
         if (!pUpgrade || !pUpgrade->IsActive())
             continue;
-        CImageSet* pSet =
-            g_MapMgr.GetHouseUpgradePartImageSet(nModel, pUpgrade->GetUpgradeID(), nOwner);
-        DrawImage(pTarget, ImageOf(pSet, pUpgrade->GetUpgradeID()), pPlot, pClip);
+        CImageSet* pSet = GetHouseUpgradePartImageSet(nModel, nOwner);
+        DrawImage(pTarget, ImageOf(pSet, pUpgrade->GetUpgradeID()), x, y, pClip);
     }
     // A clipped draw only puts back what its box showed before.
-    if (!pClip && pPlot->GetMapX() <= kTopBarRight)
+    if (!pClip && x <= kTopBarRight && m_Kind == Kind::kLevel)
         TownServices().TopBarSetDirty();
     return true;
 }
@@ -286,24 +319,30 @@ bool CMapDisplay::DrawPlot(CMapPlot* pPlot)
     return pPicture && DrawPlot(pPlot, pPicture);
 }
 
-void CMapDisplay::GetEraseRect(int x, int y, RECT* pRect)
+void CMapDisplay::GetEraseRect(int x, int y, RECT* pRect, Kind kind)
 {
-    Clip(x, y, kEraseRight, kEraseBottom, pRect);
+    Clip(x, y, kind == Kind::kTitle ? 0 : kPictureTop, kEraseRight, kEraseBottom, pRect);
 }
 
-void CMapDisplay::GetScreenRect(int x, int y, RECT* pRect)
+void CMapDisplay::GetScreenRect(int x, int y, RECT* pRect, Kind kind)
 {
-    Clip(x, y, kScreenRight, kScreenBottom, pRect);
+    Clip(x, y, kind == Kind::kTitle ? 0 : kPictureTop, kScreenRight,
+         kind == Kind::kTitle ? kTitleScreenBottom : kScreenBottom, pRect);
 }
 
 bool CMapDisplay::ErasePlot(CMapPlot* pPlot)
 {
+    return pPlot && EraseBox(pPlot->GetMapX(), pPlot->GetMapY());
+}
+
+bool CMapDisplay::EraseBox(int x, int y)
+{
     CImage* pBare = GetPicture(0);
     CImage* pPicture = GetPicture(1);
-    if (!pPlot || !pBare || !pPicture)
+    if (!pBare || !pPicture)
         return false;
     RECT rc;
-    GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
+    GetEraseRect(x, y, &rc, m_Kind);
     return Utils_ImageToImageBlit(pPicture, &rc, pBare, &rc);
 }
 
@@ -313,7 +352,7 @@ bool CMapDisplay::DrawPlotInBox(CMapMgr* pTown, CMapPlot* pPlot)
     if (!pTown || !pPlot || !pPicture)
         return false;
     RECT rc;
-    GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
+    GetEraseRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc, m_Kind);
     bool bOk = false;
     // By index: the town's plot cursor may be in use by a caller.
     for (int i = 0; i < pTown->GetNumPlots(); i++)
@@ -329,11 +368,16 @@ bool CMapDisplay::DrawPlotInBox(CMapMgr* pTown, CMapPlot* pPlot)
 
 bool CMapDisplay::DrawPlotRectToScreen(CMapPlot* pPlot)
 {
+    return pPlot && DrawBoxToScreen(pPlot->GetMapX(), pPlot->GetMapY());
+}
+
+bool CMapDisplay::DrawBoxToScreen(int x, int y)
+{
     CImage* pPicture = GetPicture(1);
-    if (!pPlot || !pPicture)
+    if (!pPicture)
         return false;
     RECT rc;
-    GetScreenRect(pPlot->GetMapX(), pPlot->GetMapY(), &rc);
+    GetScreenRect(x, y, &rc, m_Kind);
     return Utils_ScreenImageToPagesBlit(Town_GetEngine(), pPicture, &rc);
 }
 
@@ -353,8 +397,46 @@ bool CMapDisplay::DrawToScreen()
     if (!pPicture || !pKel || !pKel->GetFixedMgr() ||
         !pKel->GetFixedMgr()->AddTile(512, 384, pPicture, 0))
         return false;
-    TownServices().TopBarDraw();
+    if (m_Kind == Kind::kLevel)
+        TownServices().TopBarDraw();
     return true;
+}
+
+CImageSet* CMapDisplay::GetHousePaintImageSet(int nModel) const
+{
+    return HouseSet(m_szCommonSet, nModel, "PAINT", "");
+}
+
+CImageSet* CMapDisplay::GetHouseAniImageSet(int nModel) const
+{
+    TownServices().LoadHouseImageSet(nModel, HOUSEIMAGE_ANI);
+    return HouseSet(m_szHouseSet, nModel, "ANI", "");
+}
+
+CImageSet* CMapDisplay::GetHouseDemolishImageSet(int nModel) const
+{
+    TownServices().LoadHouseImageSet(nModel, HOUSEIMAGE_DEMOLISH);
+    return HouseSet(m_szHouseSet, nModel, "DEMOLISH", "");
+}
+
+CImageSet* CMapDisplay::GetHouseConstructImageSet(int nModel) const
+{
+    TownServices().LoadHouseImageSet(nModel, HOUSEIMAGE_CONSTRUCT);
+    return HouseSet(m_szHouseSet, nModel, "CONSTRUCT", "");
+}
+
+CImageSet* CMapDisplay::GetHouseLandscapeImageSet(int nModel, int nOwner) const
+{
+    TownServices().LoadHouseImageSets(nModel, HOUSEIMAGE_LANDSCAPE | HOUSEIMAGE_LANDSCAPEGLOW);
+    TownServices().LoadHouseImageSets(nModel, HOUSEIMAGE_LANDSCAPE_NONE);
+    return HouseSet(m_szHouseSet, nModel, "LANDSCAPE", nOwner == OWNER_PRIVATE ? "_NONE" : "");
+}
+
+CImageSet* CMapDisplay::GetHouseUpgradePartImageSet(int nModel, int nOwner) const
+{
+    TownServices().LoadHouseImageSet(nModel, HOUSEIMAGE_UPGRADEPART);
+    TownServices().LoadHouseImageSet(nModel, HOUSEIMAGE_UPGRADEPART_NONE);
+    return HouseSet(m_szHouseSet, nModel, "UPGRADEPART", nOwner == OWNER_PRIVATE ? "_NONE" : "");
 }
 
 unsigned char* CMapDisplay::Save(unsigned char* p) const

@@ -561,7 +561,7 @@ CImageSet* CMapMgr::GetHouseSmokeImageSet(int nModel)
 
 CImageSet* CMapMgr::GetHousePaintImageSet(int nModel)
 {
-    return ImageSet("%s_HOUSE%i_PAINT", GetCommonHouseImageSet(), nModel, "");
+    return m_MapDisplay.GetHousePaintImageSet(nModel);
 }
 
 CImageSet* CMapMgr::GetHouseRestoreImageSet(int nModel)
@@ -572,36 +572,27 @@ CImageSet* CMapMgr::GetHouseRestoreImageSet(int nModel)
 
 CImageSet* CMapMgr::GetHouseAniImageSet(int nModel)
 {
-    TownServices().LoadHouseImageSet(nModel, 512);
-    return ImageSet("%s_HOUSE%i_ANI", GetHouseImageSet(), nModel, "");
+    return m_MapDisplay.GetHouseAniImageSet(nModel);
 }
 
 CImageSet* CMapMgr::GetHouseDemolishImageSet(int nModel)
 {
-    TownServices().LoadHouseImageSet(nModel, 4);
-    return ImageSet("%s_HOUSE%i_DEMOLISH", GetHouseImageSet(), nModel, "");
+    return m_MapDisplay.GetHouseDemolishImageSet(nModel);
 }
 
 CImageSet* CMapMgr::GetHouseConstructImageSet(int nModel)
 {
-    TownServices().LoadHouseImageSet(nModel, 2);
-    return ImageSet("%s_HOUSE%i_CONSTRUCT", GetHouseImageSet(), nModel, "");
+    return m_MapDisplay.GetHouseConstructImageSet(nModel);
 }
 
 CImageSet* CMapMgr::GetHouseLandscapeImageSet(int nModel, int nOwner)
 {
-    TownServices().LoadHouseImageSets(nModel, 40);
-    TownServices().LoadHouseImageSets(nModel, 16);
-    return ImageSet("%s_HOUSE%i_LANDSCAPE", GetHouseImageSet(), nModel,
-                    nOwner == OWNER_PRIVATE ? "_NONE" : "");
+    return m_MapDisplay.GetHouseLandscapeImageSet(nModel, nOwner);
 }
 
 CImageSet* CMapMgr::GetHouseUpgradePartImageSet(int nModel, int nUnused, int nOwner)
 {
-    TownServices().LoadHouseImageSet(nModel, 2048);
-    TownServices().LoadHouseImageSet(nModel, 4096);
-    return ImageSet("%s_HOUSE%i_UPGRADEPART", GetHouseImageSet(), nModel,
-                    nOwner == OWNER_PRIVATE ? "_NONE" : "");
+    return m_MapDisplay.GetHouseUpgradePartImageSet(nModel, nOwner);
 }
 
 CAni* CMapMgr::GetHouseAniAni(int nModel)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "MacUtils/DDraw/DDrawBackend.h"
 #include "game/core/GameMgr.h"
@@ -15,6 +16,8 @@
 #include "game/front/TitleTown.h"
 #include "game/town/FrameGlobals.h"
 #include "game/town/HouseData.h"
+#include "game/town/PlotLogics.h"
+#include "game/town/TownServices.h"
 #include "game/town/TownTypes.h"
 #include "kel32/DynamicMgr.h"
 #include "kel32/Image.h"
@@ -265,16 +268,30 @@ TEST(TitleState, TextSizesAndSpecialColumn)
     EXPECT_EQ(519, CTitleState::SpecialColumnY(2));
     EXPECT_EQ(556, CTitleState::SpecialColumnY(1));
     EXPECT_EQ(0, CTitleState::SpecialColumnY(0));
-    // A plot at x 30 is erased from 0; at y 600 it reaches the screen only
-    // down to the welcome line's box (618), though erased down to 675.
-    const RECT rcErase = CTitleMapDisplay::EraseRect(30, 600);
-    const RECT rcScreen = CTitleMapDisplay::ScreenRect(30, 600);
-    EXPECT_EQ(0, rcErase.left);
-    EXPECT_EQ(675, rcErase.bottom);
-    EXPECT_EQ(618, rcScreen.bottom);
-    EXPECT_EQ(103, rcScreen.right);
-    EXPECT_EQ(1023, CTitleMapDisplay::EraseRect(1000, 10).right);
-    EXPECT_EQ(1024, CTitleMapDisplay::ScreenRect(1000, 10).right);
+    // The title's picture has no top bar: a box is clipped at 0 and the
+    // screen's edges; at y 600 it reaches the screen only down to the
+    // welcome line's box (618), though erased down to 675.
+    struct Row
+    {
+        int x, y;
+        RECT erase, screen;
+    };
+    const Row rows[] = {{30, 600, {0, 526, 103, 675}, {0, 526, 103, 618}},
+                        {1000, 10, {927, 0, 1023, 85}, {927, 0, 1024, 85}}};
+    for (const Row& r : rows)
+    {
+        RECT rcErase, rcScreen;
+        CMapDisplay::GetEraseRect(r.x, r.y, &rcErase, CMapDisplay::Kind::kTitle);
+        CMapDisplay::GetScreenRect(r.x, r.y, &rcScreen, CMapDisplay::Kind::kTitle);
+        const std::pair<RECT, RECT> pairs[] = {{rcErase, r.erase}, {rcScreen, r.screen}};
+        for (const auto& pair : pairs)
+        {
+            EXPECT_EQ(pair.second.left, pair.first.left) << r.x;
+            EXPECT_EQ(pair.second.top, pair.first.top) << r.x;
+            EXPECT_EQ(pair.second.right, pair.first.right) << r.x;
+            EXPECT_EQ(pair.second.bottom, pair.first.bottom) << r.x;
+        }
+    }
 }
 
 // ---- The logics on a memory engine -----------------------------------------
@@ -289,6 +306,9 @@ protected:
         GeneralLogics_Register();
         TitleState_Register();
         AddLogics(&g_Kel);
+        // The title runs on the town's engine and services, as in the game.
+        Town_SetEngine(&g_Kel);
+        SetTownServices(&services);
         for (int i = 1; i <= 20; ++i)
             g_Kel.GetImageMgr()->AddImage(8, 8, "GAME_HOUSES_ICONS_FORSALE_BLUE", i, 0);
         for (int i = 0; i <= 7; ++i)
@@ -310,6 +330,8 @@ protected:
         g_Kel.GetDynamicMgr()->RemoveAll();
         g_GameMgr.ClearQueue();
         g_Kel.Term();
+        SetTownServices(nullptr);
+        Town_SetEngine(nullptr);
         CKelObj::SetClock(nullptr);
     }
     void Frame(DWORD ms)
@@ -326,6 +348,7 @@ protected:
             g_Kel.GetDynamicMgr()->GetDynamicFromBrand(plot->GetSprites()->GetBrand(nKind)));
     }
     CTitleMapPlot* plot = nullptr;
+    CTownServicesRecorder services;
 };
 
 TEST_F(TitleLogics, EightSpritesOnceEvenWhenMadeTwice)
@@ -439,7 +462,8 @@ protected:
         for (int i = 0; i <= 1; ++i)
             pImages->AddImage(16, 16, "GAME_DUMMY_MAPS", i, 0);
         pImages->AddImage(16, 16, "TITLE_SCREENS", 1, 0);
-        ASSERT_TRUE(g_TitleMapMgr.GetDisplay().Init("LEVEL12", "Normal"));
+        ASSERT_TRUE(
+            g_TitleMapMgr.GetDisplay().Init("LEVEL12", "Normal", CMapDisplay::Kind::kTitle));
         for (int m : {1, 3, 21, Park()})
             for (int i = 1; i <= 12; ++i)
                 pImages->AddImage(8, 8, Name(m, "_DEMOLISH").c_str(), i, 0);
@@ -521,12 +545,12 @@ TEST_F(TitleDisplayLogics, PlotPictureByJobAndImage)
     CImage* pTarget = g_Kel.GetImageMgr()->GetImage("GAME_DUMMY_MAPS", 1);
     // No picture of the model: the plot is not stamped.
     g_TitleMapMgr.InitPlotHouse(plot, 5, OWNER_PLAYER);
-    EXPECT_FALSE(g_TitleMapMgr.GetDisplay().DrawPlot(plot, pTarget));
+    EXPECT_FALSE(g_TitleMapMgr.DrawPlot(plot, pTarget));
     EXPECT_FALSE(g_TitleMapMgr.DrawPlotToScreen(plot));
     // A construction leaves the plot blank for its sprites.
     g_TitleMapMgr.InitPlotHouse(plot, 0, OWNER_PLAYER);
     ASSERT_TRUE(plot->StartConstructJob(5));
-    EXPECT_TRUE(g_TitleMapMgr.GetDisplay().DrawPlot(plot, pTarget));
+    EXPECT_TRUE(g_TitleMapMgr.DrawPlot(plot, pTarget));
 }
 
 } // namespace
