@@ -316,12 +316,32 @@ void CShireState::UpdateSubState_ShowShire()
     }
 }
 
+// A play button that cannot be pressed is not shown: it fades in when it can.
 void CShireState::ShowContinueButton(bool bShow)
 {
+    auto* pCtrl =
+        static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_VekGui.GetControlFromID(SHIRECMD_PLAY));
+    CDynamic* pSprite = pCtrl ? pCtrl->GetSprite() : nullptr;
     if (bShow)
+    {
+        if (pCtrl && pCtrl->IsDisabled() && pSprite && pSprite->IsDrawFlagSet(DRAWFLAG_HIDDEN))
+            pCtrl->SetFlag(VEKGUI_FADEIN);
         s_VekGui.EnableControl(SHIRECMD_PLAY);
+    }
     else
+    {
         s_VekGui.DisableControl(SHIRECMD_PLAY);
+        if (pSprite)
+            pSprite->SetDrawFlag(DRAWFLAG_HIDDEN);
+    }
+}
+
+bool CShireState::IsPlayButtonHidden()
+{
+    auto* pCtrl =
+        static_cast<CVekGuiKel32SpriteButtonCtrl*>(s_VekGui.GetControlFromID(SHIRECMD_PLAY));
+    CDynamic* pSprite = pCtrl ? pCtrl->GetSprite() : nullptr;
+    return pSprite && pSprite->IsDrawFlagSet(DRAWFLAG_HIDDEN);
 }
 
 void CShireState::FlashPlayButton()

@@ -43,6 +43,8 @@ public:
     void UpdateSubState_ShowShire();
     void IncSeq();
     void ShowContinueButton(bool bShow);
+    // The play button's sprite is hidden (while it cannot be pressed).
+    static bool IsPlayButtonHidden();
     void FlashPlayButton();
 
     int GetStep() const { return m_nStep; }

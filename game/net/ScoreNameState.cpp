@@ -40,7 +40,7 @@ namespace
 
 const char* const kBoxSet = "GAME_MESSAGEBOXES";
 const int kNameBox = 34;
-const int kCheaterBox = 1;
+const int kCheaterBox = 35;
 const int kErrorBox = 12;
 const char* const kWorkingSet = "GAME_WORKING";
 const char* const kWorkingAnimation = "GAME_WORKING_ANIMATION";
@@ -169,11 +169,9 @@ bool CScoreNameState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
             m_nTitleFontSize = 20;
             VekInfoLoadString("NO_HIGH_SCORE_CHEATER_TITLE", m_sTitleText, 253, "");
             VekInfoLoadString("NO_HIGH_SCORE_CHEATER_BODY", m_sBodyText, 1022, "");
+            // A heading in capitals as on every box; the words as written.
             if (g_Config.bLanguageIsEnglish)
-            {
                 UpperCase(m_sTitleText);
-                UpperCase(m_sBodyText);
-            }
         }
         else
         {
@@ -554,11 +552,14 @@ void CScoreNameState::DrawName(bool)
     const int l = m_nBoxLeft, t = m_nBoxTop, w = m_nBoxWidth, h = m_nBoxHeight;
     if (g_PlaySession.bCheater)
     {
-        // Dark on the box's light paper, as every other box's words.
-        m_MBDraw.DrawColorText(pSurf, m_sTitleText, RECT{l + 50, t + 28, l + w - 50, t + 58},
-                               m_nTitleFontSize + 4, 0, 0, "TAHOMA", &g_VekText, 255, 0, 78, 46, 1);
-        m_MBDraw.DrawColorText(pSurf, m_sBodyText, RECT{l + 30, t + 50, l + w - 30, t + h - 40},
-                               m_nBodyFontSize, 0, 0, "TAHOMA", &g_VekText, 255, 0, 48, 26, 10);
+        // The heading and words of the name box, dark on the box's light
+        // paper: above its rule and under it.
+        m_MBDraw.DrawColorShadowTextEx(pSurf, m_sTitleText, l + 40, t + 32, l + w - 40, t + 92,
+                                       m_nTitleFontSize + 10, 0, 0, "Title", &g_VekText, 255, 0,
+                                       104, 64, 30, 0, 0, 0, DT_CENTER | DT_VCENTER);
+        m_MBDraw.DrawColorShadowTextEx(pSurf, m_sBodyText, l + 60, t + 110, l + w - 60, t + h - 80,
+                                       m_nBodyFontSize + 2, 0, 0, "Primary", &g_VekText, 255, 0, 78,
+                                       46, 1, 0, 0, 0, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     }
     else
     {

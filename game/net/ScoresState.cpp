@@ -81,8 +81,16 @@ const Column kMaterials = {723, 807, kRightLine};
 const Column kTime = {824, 909, kRightLine};
 // A line across every column, for the note on an empty table.
 const Column kAcross = {kRank.nLeft, kTime.nRight, TEXTFLAG_NOWRAP};
-// The empty table's note stands in the middle of the rows.
-const int kEmptyNoteRow = 10;
+// The empty table's note stands where the finished game's row would.
+const int kEmptyNoteRow = 0;
+
+// Cell inks: the table's, the finished game's, the places still free.
+enum class Ink
+{
+    Entry,
+    Highlight,
+    Free,
+};
 
 CImage* FindImage(const char* pSet, int nIndex)
 {
@@ -107,22 +115,24 @@ bool DrawImage(const char* pSet, int nIndex, int x, int y)
     return true;
 }
 
-void DrawString(CDirectSurf* pSurf, const char* pText, const Column& c, int nTop, bool bHighlight)
+void DrawString(CDirectSurf* pSurf, const char* pText, const Column& c, int nTop, Ink ink)
 {
     if (!pSurf || !pText || !pText[0])
         return;
     int l = c.nLeft - 7, t = nTop, r = c.nRight - 7, b = nTop + kRowHeight + 2;
-    const unsigned long dwColour = bHighlight ? 0xF56723ul : 0x323232ul;
+    const unsigned long dwColour = ink == Ink::Highlight ? 0xF56723ul
+                                   : ink == Ink::Free    ? 0x8A8276ul
+                                                         : 0x323232ul;
     g_VekText.Draw(pSurf, pText, l, t, r, b, "tahoma", 0, 896, dwColour, 255, 0, 0, 0, 63, 0,
                    c.nFormat | TEXTFLAG_TOP | TEXTFLAG_LINEBOX | TEXTFLAG_CLIP | TEXTFLAG_FACEBOX,
                    0);
 }
 
-void DrawNum(CDirectSurf* pSurf, int nValue, const Column& c, int nTop, bool bHighlight)
+void DrawNum(CDirectSurf* pSurf, int nValue, const Column& c, int nTop, Ink ink)
 {
     char sz[32];
     if (Utils_FormatNumberStringWithCommas(sz, nValue, nullptr))
-        DrawString(pSurf, sz, c, nTop, bHighlight);
+        DrawString(pSurf, sz, c, nTop, ink);
 }
 
 CVekGameState* MakeScoresState()
@@ -406,16 +416,27 @@ void CScoresState::DrawRow(CDirectSurf* pSurf, int nRow, int nRank, const char* 
                            int nFarmers, int nMaterials, int nTime, bool bHighlight)
 {
     const int y = RowTop(nRow);
+    const Ink ink = bHighlight ? Ink::Highlight : Ink::Entry;
     if (nRank > 0)
-        DrawNum(pSurf, nRank, kRank, y, bHighlight);
-    DrawString(pSurf, pName, kName, y, bHighlight);
+        DrawNum(pSurf, nRank, kRank, y, ink);
+    DrawString(pSurf, pName, kName, y, ink);
     char sz[64];
     std::snprintf(sz, sizeof(sz), "%i/%i", nWorkers, nFarmers);
-    DrawString(pSurf, sz, kWorkers, y, bHighlight);
-    DrawNum(pSurf, nMaterials, kMaterials, y, bHighlight);
+    DrawString(pSurf, sz, kWorkers, y, ink);
+    DrawNum(pSurf, nMaterials, kMaterials, y, ink);
     if (nTime < 0 || !Utils_FormatTimeFromMS(sz, (uint32_t)nTime))
         std::snprintf(sz, sizeof(sz), "--:--");
-    DrawString(pSurf, sz, kTime, y, bHighlight);
+    DrawString(pSurf, sz, kTime, y, ink);
+}
+
+void CScoresState::DrawFreeRow(CDirectSurf* pSurf, int nRow)
+{
+    const int y = RowTop(nRow);
+    DrawNum(pSurf, nRow, kRank, y, Ink::Free);
+    DrawString(pSurf, "- - -", kName, y, Ink::Free);
+    DrawString(pSurf, "-", kWorkers, y, Ink::Free);
+    DrawString(pSurf, "-", kMaterials, y, Ink::Free);
+    DrawString(pSurf, "--:--", kTime, y, Ink::Free);
 }
 
 void CScoresState::DisplayScoresNormal(bool bTransition)
@@ -452,18 +473,23 @@ void CScoresState::DisplayScoresNormal(bool bTransition)
                 p->GetCompletionTime(), true);
         nHighlight = HighlightRow(pTable, nRank);
     }
-    for (int i = 0; i < kShownRows && i < pTable->GetNumEntries(); ++i)
+    for (int i = 0; i < kShownRows; ++i)
     {
-        const CHighScoreEntry* p = pTable->GetEntryAtIndex(i);
-        DrawRow(pSurf, i + 1, i + 1, p->GetName(), p->GetWorkersEmployed(), p->GetFarmersEmployed(),
-                p->GetMaterialsUsed(), p->GetCompletionTime(), nHighlight == i + 1);
+        const CHighScoreEntry* p =
+            i < pTable->GetNumEntries() ? pTable->GetEntryAtIndex(i) : nullptr;
+        if (p)
+            DrawRow(pSurf, i + 1, i + 1, p->GetName(), p->GetWorkersEmployed(),
+                    p->GetFarmersEmployed(), p->GetMaterialsUsed(), p->GetCompletionTime(),
+                    nHighlight == i + 1);
+        else
+            DrawFreeRow(pSurf, i + 1);
     }
     // With no row at all the table says so.
     if (!bLastGame && pTable->GetNumEntries() == 0)
     {
         char sz[256];
         VekInfoLoadString("SCORES_TABLE_EMPTY", sz, (int)sizeof(sz), "");
-        DrawString(pSurf, sz, kAcross, RowTop(kEmptyNoteRow), false);
+        DrawString(pSurf, sz, kAcross, RowTop(kEmptyNoteRow), Ink::Entry);
     }
     pPages->CopyBackPageToWorkPage();
     s_VekGui.Draw(true);

@@ -58,6 +58,8 @@ private:
     void RemoveGuiButtons();
     void DrawRow(CDirectSurf* pSurf, int nRow, int nRank, const char* pName, int nWorkers,
                  int nFarmers, int nMaterials, int nTime, bool bHighlight);
+    // A place of the table no game holds yet: its number and dashes.
+    void DrawFreeRow(CDirectSurf* pSurf, int nRow);
 
     int m_nSmallTab;
     int m_nLargeTab;

@@ -13,6 +13,7 @@
 #include "game/core/GameKel.h"
 #include "game/core/GameMgr.h"
 #include "game/core/HouseSounds.h"
+#include "game/core/Sounds.h"
 #include "game/levels/LevelMgr.h"
 #include "game/presentation/Fades.h"
 #include "game/presentation/Logics.h"
@@ -45,6 +46,8 @@ int s_nCurSubState = 0;
 int s_nNewSubState = 0;
 bool s_bClosing = false;
 bool s_bChangeLevel = false;
+// The locked level last clicked on this page, whose note the page shows.
+int s_nLockedNote = 0;
 CKel s_SecKel;
 CVekGuiMgr s_GuiMgr;
 
@@ -52,6 +55,11 @@ const int kButtonDepth = 2010;
 const int kDialogDepth = 2000;
 const int kRowSpacing = 68;
 const int kShadowOpacity = 200;
+// The stamps' key: the middle of its first stamp, the next ones below, the
+// stamps' middle right of the dialog's.
+const int kKeyTop = 150;
+const int kKeySpacing = 48;
+const int kKeyStamp = 160;
 
 // The dialog's sub-states, which its sprite's logic takes as states too.
 enum
@@ -147,6 +155,39 @@ void DrawRow(CImage* pPage, int x0, int y, int nLevel)
     Utils_DrawVekTextToImage(pPage, szText, &rc, &info, 0, 25);
 }
 
+// Right of the rows' stamps, what each stamp means: the stamp as the rows
+// show it and its word in the rows' face.
+void DrawKey(CImage* pPage, int x0)
+{
+    static const char* const kWords[] = {"VIS_PASSPORT_KEY_LOCKED", "VIS_PASSPORT_KEY_OPEN",
+                                         "VIS_PASSPORT_KEY_PASSED", "VIS_PASSPORT_KEY_EXPERT"};
+    const VekFontInfo_struct info = TextStyle(1000, 0xE6E6E6, TEXTFLAG_CLIP | TEXTFLAG_LEFT);
+    for (int nStatus = 0; nStatus < 4; nStatus++)
+    {
+        const int y = kKeyTop + kKeySpacing * nStatus;
+        // A stamp's picture carries its mark 100 pixels right of its centre.
+        if (CImage* pStamp = FindImage("LEVEL_STATUS", nStatus))
+            Utils_ImageToImageBlitTrans(pPage, pStamp, x0 + kKeyStamp - 100, y);
+        char szWord[VEK_TEXT_MAX + 1];
+        if (!vkfstrcpy(szWord, kWords[nStatus]) || !szWord[0])
+            continue;
+        const RECT rc = {x0 + kKeyStamp + 28, y - 20, x0 + 290, y + 20};
+        Utils_DrawVekTextToImage(pPage, szWord, &rc, &info, 0, 18);
+    }
+}
+
+// Under the key: what opens the locked level clicked last.
+void DrawLockedNote(CImage* pPage, int x0)
+{
+    char szNote[VEK_TEXT_MAX + 1];
+    if (s_nLockedNote < 2 ||
+        vkfsprintf(szNote, "VIS_PASSPORT_LOCKED", s_nLockedNote, s_nLockedNote - 1) <= 0)
+        return;
+    const RECT rc = {x0 + 148, kKeyTop + 4 * kKeySpacing - 8, x0 + 290, 452};
+    const VekFontInfo_struct info = TextStyle(1000, 0xECB838, TEXTFLAG_CLIP | TEXTFLAG_LEFT);
+    Utils_DrawVekTextToImage(pPage, szNote, &rc, &info, 0, 18);
+}
+
 void DrawPagePicture(int nPage)
 {
     CImage* pClean = FindImage("LEVEL_DIALOG", 0);
@@ -156,6 +197,28 @@ void DrawPagePicture(int nPage)
     const int x0 = pPage->GetWidth() / 2 - 5;
     for (int nRow = 1; nRow <= LEVELDLG_ROWS; nRow++)
         DrawRow(pPage, x0, 112 + kRowSpacing * (nRow - 1), RowLevel(nPage, nRow));
+    DrawKey(pPage, x0);
+    DrawLockedNote(pPage, x0);
+}
+
+// A click on a locked level's row: the bad-click sound, and the page says
+// what opens that level.
+void OnLockedRowClick(int x, int y)
+{
+    for (int nRow = 1; nRow <= LEVELDLG_ROWS; nRow++)
+    {
+        CVekGuiCtrl* pCtrl = s_GuiMgr.GetControlFromID(LEVELDLG_ROW + nRow);
+        const int nLevel = RowLevel(s_nCurPage, nRow);
+        if (!pCtrl || !pCtrl->IsPointInRect(x, y) || !TableEntry(nLevel) || IsOpenLevel(nLevel))
+            continue;
+        Sounds_BadClick();
+        if (s_nLockedNote != nLevel)
+        {
+            s_nLockedNote = nLevel;
+            DrawPagePicture(s_nCurPage);
+        }
+        return;
+    }
 }
 
 // The faces of one row's button for the level (0 beyond the end); false when
@@ -318,6 +381,8 @@ CVekGameState* MakeLevelState()
 
 void LevelDialog_ChangePage(int nPage)
 {
+    if (s_nLockedNote && (s_nLockedNote - 1) / 5 + 1 != nPage)
+        s_nLockedNote = 0;
     DrawPagePicture(nPage);
     AdjustButtons(nPage);
 }
@@ -344,6 +409,7 @@ bool CLevelState::Init(unsigned nId, int nFlags, void* pData, unsigned nLen)
         return false;
     s_nCurSubState = s_nNewSubState = 0;
     s_bClosing = s_bChangeLevel = false;
+    s_nLockedNote = 0;
     s_nFirstPage = 1;
     s_nLastPage = CLevelMgr::GetLastMainLevel(g_Level.Chosen.nTrack) / 5;
     s_nCurPage = (g_Level.Chosen.nLevel - 1) / 5 + 1;
@@ -449,8 +515,10 @@ bool CLevelState::OnMouseMove(unsigned short wKeys, int x, int y)
 
 bool CLevelState::OnLButtonDown(unsigned short wKeys, int x, int y)
 {
-    if (!s_bClosing)
-        s_GuiMgr.OnLButtonDown(wKeys, x, y);
+    if (s_bClosing)
+        return true;
+    s_GuiMgr.OnLButtonDown(wKeys, x, y);
+    OnLockedRowClick(x, y);
     return true;
 }
 

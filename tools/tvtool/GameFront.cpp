@@ -163,8 +163,9 @@ void PrintShire()
                 CShireState::GetKeysTyped(), g_User.GetLastShireVisit(), CountRain(false),
                 CountRain(true), g_SignMgr.IsSignActive() ? 1 : 0);
     if (CVekGuiCtrl* p = CShireState::GetVekGui().GetControlFromID(SHIRECMD_PLAY))
-        std::printf("%u @%u shire button %d%s\n", t, ms, p->GetID(),
-                    p->IsDisabled() ? " disabled" : "");
+        std::printf("%u @%u shire button %d%s%s\n", t, ms, p->GetID(),
+                    p->IsDisabled() ? " disabled" : "",
+                    CShireState::IsPlayButtonHidden() ? " hidden" : "");
     CDynamicMgr* pMgr = Utils_KelDynamicMgr();
     CSprite* pBox = pMgr && pState->GetCaptionBrand()
                         ? pMgr->GetSpriteFromBrand(pState->GetCaptionBrand())

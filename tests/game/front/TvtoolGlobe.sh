@@ -140,8 +140,8 @@ hasre award 'sound start GAME_GLOBEAWARDAPPEAR '
 hasre award 'mayor line Glober_FinishedGamePerfect_2 '
 hasre award 'mayor line Glober_FinishedGamePerfect_3 '
 # The shire's first visit: the intro sign (golden) with the play button
-# disabled, then the guide's intro lines; the visit written (-1 while level
-# 2 is locked).
+# disabled and hidden (it fades in when the sign has gone), then the guide's
+# intro lines; the visit written (-1 while level 2 is locked).
 home intro
 run intro --ticks 1500 --out "$t/intro/o" --shot 60 -e "5 level 2 1
 5 post GAMECMD_SETSTATE 55
@@ -152,7 +152,7 @@ run intro --ticks 1500 --out "$t/intro/o" --shot 60 -e "5 level 2 1
 same "$t/intro/o/tick0060.png" shire_intro.png || fail "intro: picture"
 has intro '6 state set 55 SHIRE'
 hasre intro '^30 @[0-9]* shire substate 1 step 1 line 0 reminder 0 captions 0 keys 0 visit -1 .* sign 1$'
-hasre intro '^30 @[0-9]* shire button 45268 disabled$'
+hasre intro '^30 @[0-9]* shire button 45268 disabled hidden$'
 hasre intro '^210 @[0-9]* shire button 45268$'
 [ "$(topics intro)" = "SHIRE_GameIntro_0 SHIRE_GameIntro_1 SHIRE_GameIntro_Last " ] ||
     fail "intro topics: $(topics intro)"

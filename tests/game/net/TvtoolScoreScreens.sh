@@ -91,7 +91,7 @@ echo "$out" | grep -qx '64[0-9] state set 9 SCORES' || fail "no table after the 
 same "$t/c/o/tick0612.png" score_name_cheater.png
 # Its words are dark on the light paper: no white (blue above the paper's)
 # in the title and the body above the OK button.
-white=$(convert "$t/c/o/tick0612.png" -crop 560x290+232+200 -channel B -separate +channel \
+white=$(convert "$t/c/o/tick0612.png" -crop 500x240+262+258 -channel B -separate +channel \
     -threshold 94% -format '%[fx:round(mean*w*h)]' info:)
 [ "$white" = 0 ] || fail "the cheater box has $white white pixels of text on its light paper"
 "$TV" scores print --home "$t/c" --board 1 | grep -qx '\[casual_1\] 2 entries' || fail "entered"

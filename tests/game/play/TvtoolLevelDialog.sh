@@ -1,7 +1,8 @@
 #!/bin/sh
 # tvtool game with the level dialog pushed over the logo (command 42024 49, as
 # the title screen opens it) and the fixture profile: pages 1 and 5 against
-# their goldens, the fades, turning pages, choosing rows, what a locked row,
+# their goldens, a click on a locked row (sound, note, golden), the fades,
+# turning pages, choosing rows, what a locked row,
 # a row command outside the buttons and input while closing do, the tracks'
 # page counts, the title screen's ending and the ending over a level with its
 # sign up. $1 tvtool, $2 the data folder, $3 the goldens and the fixture
@@ -32,6 +33,18 @@ differ "$t/a/tick0030.png" "$t/a/tick0031.png"
 differ "$t/a/tick0020.png" "$t/a/tick0031.png"
 same "$t/a/tick0031.png" "$GOLD/level_dialog_page1.png"
 same "$t/a/tick0045.png" "$GOLD/level_dialog_page1_hover.png"
+
+# A click on a locked row plays the bad-click sound and the page says what
+# opens that level, under the stamps' key: rows 5, then 4 (golden: level 4's
+# note).
+g --ticks 60 --sound-log --out "$t/l" --shot 58 -e "5 level 2 1
+5 post 42024 49
+$(click 40 322 444)
+$(click 50 322 376)" >"$t/l.txt"
+[ "$(grep -c 'sound start GAME_BADCLICK' "$t/l.txt")" = 2 ]
+grep -q '^40 .*sound start GAME_BADCLICK' "$t/l.txt"
+grep -q '^50 .*sound start GAME_BADCLICK' "$t/l.txt"
+same "$t/l/tick0058.png" "$GOLD/level_dialog_locked.png"
 
 # Level 23 opens page 5 (21 passed, 22 expert, 23 and 24 open, 25 locked).
 g --ticks 40 --out "$t/b" --shot 36 -e "5 level 2 23

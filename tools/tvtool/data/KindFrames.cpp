@@ -124,6 +124,30 @@ void Pin(Canvas& c, Colour col)
     c.Ellipse(cx - d * 0.16, cy - d * 0.16, d * 0.16, d * 0.12, Shade(col, 55));
 }
 
+// Flood water round a house's foot: a wide pool with a shine, a ripple
+// that swells with the scale and drops splashing into it.
+void Flood(Canvas& c, Colour col, int scale)
+{
+    const double w = c.W(), h = c.H(), cx = w / 2.0, cy = h * 0.62;
+    const double rx = w * 0.47, ry = h * 0.3;
+    c.Ellipse(cx, cy, rx, ry, Shade(col, -40));
+    c.Ellipse(cx, cy, rx - 1.5, ry - 1.5, col);
+    c.Ellipse(cx - rx * 0.3, cy - ry * 0.45, rx * 0.35, ry * 0.18, Shade(col, 30));
+    const double k = scale / 100.0, qx = rx * 0.62 * k, qy = ry * 0.55 * k;
+    c.Ellipse(cx + rx * 0.1, cy + ry * 0.1, qx, qy, Shade(col, 60));
+    c.Ellipse(cx + rx * 0.1, cy + ry * 0.1, qx - 1.6, qy - 1.3, col);
+    // Two drops, one high while the other lands.
+    const double fall = (1.0 - k) * h * 0.9;
+    const Point drops[] = {{cx - rx * 0.55, cy - ry - 2 - fall},
+                           {cx + rx * 0.6, cy - ry - 2 - (h * 0.36 - fall)}};
+    for (const Point& d : drops)
+    {
+        const double r = std::max(1.6, h * 0.07);
+        c.Polygon({{d.x, d.y - r * 2.2}, {d.x - r, d.y}, {d.x + r, d.y}}, Shade(col, 20));
+        c.Ellipse(d.x, d.y, r, r, Shade(col, 20));
+    }
+}
+
 // A puff of smoke or chaff: three round lobes, a lighter top.
 void Puff(Canvas& c, Colour col, int scale)
 {
@@ -658,17 +682,18 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
                isArrow = !strcasecmp(shape.c_str(), "arrow"),
                isSign = !strcasecmp(shape.c_str(), "sign"),
                isPuff = !strcasecmp(shape.c_str(), "puff"),
+               isFlood = !strcasecmp(shape.c_str(), "flood"),
                isPin = !strcasecmp(shape.c_str(), "pin"),
                isStamp = !strcasecmp(shape.c_str(), "stamp"),
                isFlower = !strcasecmp(shape.c_str(), "flower"),
                isBurst = !strcasecmp(shape.c_str(), "burst");
     if (!isBall && !isCoin && !isTag && !isStar && !isText && !isBlank && !isCrew && !isField &&
         !isBricks && !isRing && !isGoals && !isConstruct && !isRubble && !isArrow && !isSign &&
-        !isPuff && !isPin && !isStamp && !isFlower && !isBurst)
+        !isPuff && !isFlood && !isPin && !isStamp && !isFlower && !isBurst)
     {
         err = "shape=" + shape +
               " is not ball, coin, tag, star, text, blank, crew, field, bricks, ring, goals, "
-              "construct, rubble, arrow, sign, puff, pin, stamp, flower or burst";
+              "construct, rubble, arrow, sign, puff, flood, pin, stamp, flower or burst";
         return false;
     }
     const std::vector<std::vector<std::string>> goals = GoalFrames(r.Str("goals"));
@@ -775,6 +800,8 @@ bool RenderFrames(const Record& r, Context& ctx, std::string& err)
             Burst(c, col, s.turn * i, scale);
         else if (isPuff)
             Puff(c, col, scale);
+        else if (isFlood)
+            Flood(c, col, scale);
         else if (isPin)
             Pin(c, col);
         else if (isCrew)

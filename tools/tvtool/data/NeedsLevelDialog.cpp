@@ -1,5 +1,6 @@
 // The level dialog: its frame and page picture, the level buttons, flags,
-// status stamps, glow, texts and the fade-out sound.
+// status stamps and their key, glow, texts, the fade-out sound and the sound
+// of a click on a locked level.
 #include "tools/tvtool/data/DataNeeds.h"
 
 namespace datagen
@@ -23,6 +24,12 @@ const Need kLevelDialogNeeds[] = {
     {"image", "LEVEL_STATUS", 0, 3},
     {"image", "LEVEL_GLOW", 1, 1},
     {"text", "VIS_PASSPORT_TITLE_CAREER"},
+    {"text", "VIS_PASSPORT_LOCKED"},
+    {"text", "VIS_PASSPORT_KEY_LOCKED"},
+    {"text", "VIS_PASSPORT_KEY_OPEN"},
+    {"text", "VIS_PASSPORT_KEY_PASSED"},
+    {"text", "VIS_PASSPORT_KEY_EXPERT"},
+    {"sound", "GAME_BADCLICK"},
     {"text", "VIS_LEVELMGR_BUTTONTEXT"},
     {"sound", "GAME_HOUSE_MAILFADEOUT"},
 };

@@ -25,7 +25,7 @@ const Need kScoresNeeds[] = {
     {"image", "SCORES_BUTTONS_LONDON", 1, 4},
     {"image", "GAME_MESSAGEBOXES", 1, 1},
     {"image", "GAME_MESSAGEBOXES", 12, 12},
-    {"image", "GAME_MESSAGEBOXES", 34, 34},
+    {"image", "GAME_MESSAGEBOXES", 34, 35},
     {"image", "GAME_WORKING", 1, 1},
     {"image", "GAME_WORKING_ANIMATION", 1, 5},
     {"image", "GAME_CHECKBOXES", 1, 4},
@@ -37,6 +37,8 @@ const Need kScoresNeeds[] = {
     {"text", "NO_HIGH_SCORE_CHEATER_BODY"},
     {"text", "SCORES_TABLE_EMPTY"},
     {"font", "Comic"},
+    {"font", "Title"},
+    {"font", "Primary"},
     {"font", "Tahoma"},
 };
 
