@@ -578,11 +578,13 @@ bool CGameMgr::StartEngine(CVekGameWnd* pWnd)
         bKel = GameKel_Init(g_hWnd, 1024, 768, 16, dwFlags) ||
                GameKel_Init(g_hWnd, 1024, 768, 16, dwFlags | 0x200);
     }
-    // The display's connection cut while the engine started: a quit, told
-    // where the cut was noticed.
-    if (!bKel && plat::GetGameWindowResult() == plat::kWindowOk && !plat::IsGameWindowOpen())
+    // The display's connection cut, or the window taken away, while the
+    // engine started: a quit, told where it was noticed.
+    const int nWindow = plat::GetGameWindowResult();
+    if (!bKel &&
+        ((nWindow == plat::kWindowOk && !plat::IsGameWindowOpen()) || nWindow == plat::kWindowLost))
     {
-        Utils_LogTrace("The connection to the display was closed while KEL32 started\n");
+        Utils_LogTrace("The display or the window was lost while KEL32 started\n");
         return false;
     }
     if (!bKel)

@@ -37,8 +37,8 @@ void WatchNativeWindow(void* sdlWindow);
 // Before the window is destroyed: its end, which comes later among the
 // native events, is not taken for the end of the next window.
 void UnwatchNativeWindow(void* sdlWindow);
-// After the video driver started: the display's errors and the end of its
-// connection no longer end the program inside Xlib (X11).
+// Before and after the video driver starts: the display's errors and the
+// end of its connection no longer end the program inside Xlib (X11).
 void WatchNativeDisplay();
 // Before the video driver ends: the display's errors still on their way
 // (about a window that another client destroyed) come to our handler, not
@@ -50,6 +50,9 @@ bool SetNativeWindowBordered(void* sdlWindow, bool bordered);
 // Every SDL event, for the window's end among the native ones.
 void NoteNativeEvent(const void* sdlEvent);
 bool TakeNativeWindowGone();
+// Asks the windowing system whether the watched window is still there, for
+// where SDL took its errors itself; then as TakeNativeWindowGone.
+bool AskNativeWindowGone(void* sdlWindow);
 // True once the X server closed the connection of a watched window: no X,
 // SDL video or OpenGL call may be made after that.
 bool IsNativeDisplayCut();

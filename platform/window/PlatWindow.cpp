@@ -91,6 +91,7 @@ bool StartVideo()
     bool ok = false;
     if (HasNativeDisplay() || bNamed)
     {
+        WatchNativeDisplay();
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         // SDL falls back to a driver that shows nothing when the display
         // does not answer.
@@ -231,7 +232,9 @@ int OpenWindow(const GameWindowSettings& settings)
         return kWindowHeadless;
     }
     if (!StartVideo())
-        return s_bVideoRefused ? kWindowNoDisplay : kWindowNoVideo;
+        return IsNativeDisplayCut() ? kWindowLost
+               : s_bVideoRefused    ? kWindowNoDisplay
+                                    : kWindowNoVideo;
     HoldGLLibrary();
     // A press that comes with the focus (a window manager focuses the window
     // it is clicked on) is the player's click; SDL would drop it.
@@ -269,7 +272,8 @@ int OpenWindow(const GameWindowSettings& settings)
         return WindowCut();
     if (!s_context)
     {
-        const bool bGone = TakeNativeWindowGone();
+        // SDL takes the display's errors itself while it makes the context.
+        const bool bGone = AskNativeWindowGone(s_pWindow);
         s_sError = bGone ? std::string("another program closed it")
                          : std::string("cannot create an OpenGL context: ") + SDL_GetError();
         SDL_DestroyWindow(s_pWindow);

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/PlatAlert.h"
@@ -213,7 +214,12 @@ void SettleNativeDisplay()
 void WatchNativeDisplay()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0)
+    // Before the driver starts: SDL's X11 driver keeps the handler it finds
+    // to fall back on and puts it back at its end, when what the display
+    // still owes arrives; it must be ours, not Xlib's, which ends the program.
+    const char* pDriver = SDL_GetCurrentVideoDriver();
+    const char* pDisplay = std::getenv("DISPLAY");
+    if (pDriver ? std::strcmp(pDriver, "x11") != 0 : !pDisplay || !pDisplay[0])
         return;
     typedef int (*IOHandlerFn)(Display*);
     typedef IOHandlerFn (*SetIOHandlerFn)(IOHandlerFn);
@@ -274,6 +280,24 @@ bool TakeNativeWindowGone()
 #else
     return false;
 #endif
+}
+
+bool AskNativeWindowGone(void* sdlWindow)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    typedef Status (*GetAttributesFn)(Display*, Window, XWindowAttributes*);
+    static const auto s_pfnGet =
+        reinterpret_cast<GetAttributesFn>(X11Function("XGetWindowAttributes"));
+    Display* pDisplay = nullptr;
+    Window window = 0;
+    XWindowAttributes a;
+    // An error about the window marks it gone (OnX11Error).
+    if (s_pfnGet && NativeWindowOf(sdlWindow, &pDisplay, &window))
+        s_pfnGet(pDisplay, window, &a);
+#else
+    (void)sdlWindow;
+#endif
+    return TakeNativeWindowGone();
 }
 
 bool IsNativeDisplayCut()

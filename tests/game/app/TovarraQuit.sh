@@ -38,9 +38,12 @@ wait_gone() {
   done
 }
 
-# quit MODE SIGNAL LINE: starts the game, sends the signal (DESTROY: destroys
-# the window; CUT: has the X server cut the game's connection) once the log
-# has the line, and checks the end.
+# quit MODE SIGNAL LINE [REASON]: starts the game, sends the signal (DESTROY:
+# destroys the window; CUT: has the X server cut the game's connection) once
+# the log has the line (no line: once the window can be found), and checks
+# the end. With REASON the window may be lost while it opens: the game may
+# then end with status 1 instead, saying the reason and showing no alert.
+# Never does Xlib end the game.
 quit() {
   if [ "$1" = headless ]; then export TV_HEADLESS=1; fi
   rm -rf "$t/config" "$t/data" "$t/state"
@@ -51,7 +54,15 @@ quit() {
   "$game" >"$t/out" 2>&1 </dev/null &
   pid=$!
   i=0
-  until grep -q "^$3" "$log" 2>/dev/null; do
+  if [ -z "$3" ]; then
+    what="$1, $2 of the window as it appears"
+    until xdotool search --pid "$pid" >/dev/null 2>&1; do
+      i=$((i + 1))
+      [ $i -lt 6000 ] || fail "$what: no window came"
+      kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before its window came"
+    done
+  fi
+  until [ -z "$3" ] || grep -q "^$3" "$log" 2>/dev/null; do
     i=$((i + 1))
     [ $i -lt 600 ] || fail "$what: the line never came"
     kill -0 "$pid" 2>/dev/null || fail "$what: the game ended before the line"
@@ -71,6 +82,12 @@ quit() {
   status=0
   wait "$pid" || status=$?
   pid=
+  ! grep -q "X Error of failed request" "$t/out" || fail "$what: the game ended inside Xlib"
+  ! grep -q "runtime error" "$t/out" || fail "$what: undefined behaviour"
+  if [ -n "${4:-}" ] && [ "$status" -eq 1 ]; then
+    grep -q "$4" "$t/out" || fail "$what: status 1 without the reason"
+    return 0
+  fi
   [ "$status" -eq 0 ] || fail "$what: status $status"
   steps=$(grep -e '^CGameMgr::Init() - Exit' -e '^CGameMgr::Term() - Enter' \
     -e '^Terminating the log system' "$log" | tr '\n' '|')
@@ -171,7 +188,10 @@ if [ -n "${DISPLAY:-}" ]; then
   quit window TERM "Application started."
   quit window INT "Initializing the State manager"
   if command -v xdotool >/dev/null; then
+    quit window DESTROY "" "Can't open the game window: another program closed it\."
     quit window DESTROY "Loading global images"
+    quit window CUT "" "the connection to the display .* was closed"
+    quit window CUT "Loading vkf files" "the connection to the display .* was closed"
     quit window CUT "Loading global images"
     quit window CUT "CGameMgr::Init() - Exit"
   fi
