@@ -116,6 +116,13 @@ enum ModeCommand
     PREMIUMCMD_CLOSE = 24113,
 };
 
+// The player list's profile buttons: position p (0 to 5) is USERLIST_USER_FIRST + p.
+enum UserListButton
+{
+    USERLIST_USER_FIRST = 51001,
+    USERLIST_USER_LAST = 51006,
+};
+
 // The endless map select's buttons: map m (1 to 8) open is ENDLESSCMD_PLAY + m,
 // locked ENDLESSCMD_LOCKED + m.
 enum EndlessCommand

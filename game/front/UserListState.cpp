@@ -224,7 +224,7 @@ bool CUserListState::OnCommand(unsigned short, unsigned long dwId, long)
     case USERLIST_NEW: Close((int)dwId); return true;
     default: break;
     }
-    if (dwId < USERLIST_USER || dwId > USERLIST_USER + 5)
+    if (dwId < USERLIST_USER || dwId > USERLIST_USER_LAST)
         return false;
     const int nPos = (int)dwId - USERLIST_USER;
     CUser* pUser = g_UserMgr.GetUserAt(nPos);

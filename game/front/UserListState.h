@@ -7,7 +7,7 @@
 #include "game/front/FrontCommands.h"
 
 // Profile buttons: this plus the list position.
-#define USERLIST_USER 51001
+#define USERLIST_USER USERLIST_USER_FIRST
 // At most this long between two profile clicks that make a double click.
 #define USERLIST_DOUBLECLICK_MS 349
 

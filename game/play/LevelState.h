@@ -13,10 +13,9 @@
 class CDynamic;
 class CVekGuiMgr;
 
-// Row buttons: this plus the row, 1 to 5.
-#define LEVELDLG_ROW 53200
-#define LEVELDLG_ROWS 5
-#define LEVELDLG_CLOSE 53401
+// Row buttons: this plus the row, 1 to LEVELDLG_ROWS.
+#define LEVELDLG_ROW (LEVELDLG_ROW_FIRST - 1)
+#define LEVELDLG_ROWS (LEVELDLG_ROW_LAST - LEVELDLG_ROW)
 #define LEVELDLG_SPRITE 6601
 
 class CLevelState : public CBaseState

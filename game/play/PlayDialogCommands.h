@@ -38,6 +38,14 @@ enum PlayBox
     PLAYBOX_QUITWARNING = 45267,
 };
 
+// The level dialog's buttons: row r (1 to 5) is LEVELDLG_ROW_FIRST + r - 1.
+enum LevelDialogCommand
+{
+    LEVELDLG_ROW_FIRST = 53201,
+    LEVELDLG_ROW_LAST = 53205,
+    LEVELDLG_CLOSE = 53401,
+};
+
 // The dialogs' own commands.
 enum PlayDialogCommand
 {

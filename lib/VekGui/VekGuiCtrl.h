@@ -158,6 +158,8 @@ public:
     int ToggleState();
     int GetState() const { return m_nState; }
     bool IsPressed() const { return m_bPressed; }
+    int GetOffCommand() const { return m_nOffCommand; }
+    int GetOnCommand() const { return m_nOnCommand; }
 
 protected:
     int m_nOffCommand;

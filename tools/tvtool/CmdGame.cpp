@@ -441,8 +441,9 @@ bool PostVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErro
 }
 
 // "TICK click NAME [shift] [ctrl]": a left press and release at the middle
-// of the control that posts the command NAME or has that id (a name or a
-// number), where the last tick showed it; the run fails when none shows.
+// of the control that posts the command NAME (a check box either of its
+// two) or has that id (a name or a number), where the last tick showed it;
+// the run fails when none shows.
 bool ClickVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
     long nId = 0;

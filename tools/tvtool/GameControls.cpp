@@ -36,9 +36,11 @@ bool ReadNumber(const std::string& s, long* pOut)
     return true;
 }
 
+// A control where the last tick showed it: its id and the commands it posts
+// (a check box has two, one for each way; -1 for none).
 struct Spot
 {
-    long nId, nCommand;
+    long nId, nCommand, nCommand2;
     int x, y;
 };
 
@@ -54,9 +56,13 @@ public:
                 continue;
             const RECT& rc = p->GetRect();
             const auto* pButton = dynamic_cast<const CVekGuiButtonCtrl*>(p);
+            const auto* pBox = dynamic_cast<const CVekGuiRadioCtrl*>(p);
+            long nCommand = pButton ? pButton->GetCommand() : -1, nCommand2 = -1;
+            if (pBox)
+                nCommand = pBox->GetOffCommand(), nCommand2 = pBox->GetOnCommand();
             if (rc.right > rc.left && rc.bottom > rc.top)
-                now.push_back({p->GetID(), pButton ? pButton->GetCommand() : -1,
-                               (int)(rc.left + rc.right) / 2, (int)(rc.top + rc.bottom) / 2});
+                now.push_back({p->GetID(), nCommand, nCommand2, (int)(rc.left + rc.right) / 2,
+                               (int)(rc.top + rc.bottom) / 2});
         }
         if (pNext)
             pNext->OnGuiUpdate(mgr);
@@ -124,7 +130,7 @@ bool GameControls_Find(long nId, int* pX, int* pY)
     if (!s_pWatch)
         return false;
     for (auto it = s_pWatch->shown.rbegin(); it != s_pWatch->shown.rend(); ++it)
-        if (it->nCommand == nId || it->nId == nId)
+        if (it->nCommand == nId || it->nCommand2 == nId || it->nId == nId)
         {
             *pX = it->x;
             *pY = it->y;

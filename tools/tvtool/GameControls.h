@@ -17,8 +17,9 @@ void GameControls_Start();
 void GameControls_Stop();
 // A tick begins: the controls the last one updated are the ones on show.
 void GameControls_Tick();
-// The middle of the control on show that posts that command or has that id
-// (the last updated when several do); false when none shows.
+// The middle of the control on show that posts that command (a check box
+// either of its two) or has that id (the last updated when several do);
+// false when none shows.
 bool GameControls_Find(long nId, int* pX, int* pY);
 
 } // namespace tvtool

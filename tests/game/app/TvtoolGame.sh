@@ -35,14 +35,16 @@ grep -q '^CGameMgr::Term() - Enter' "$t/c/TOVARRA5.log"
 
 # Commands and controls by name: post and command take a command table's
 # name; click presses the control that posts the command, where the last tick
-# showed it. An unknown name is refused before the run; a control not on show
-# fails the run.
+# showed it (a check box by either of its two). An unknown name is refused
+# before the run; a control not on show fails the run.
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 post GAMECMD_QUIT" | grep -q '^ticks [5-9] state '
 "$1" game --data "$2" --home "$t/h" --ticks 50 -e "5 command GAMECMD_QUIT" | grep -q '^ticks [5-6] state '
 out=$("$1" game --data "$2" --home "$t/n" --ticks 75 --trace -e "10 key Space
 40 click GAMECMD_OPTIONS
-70 click MSGBOX_OK" | grep ' state p')
+50 click OPTIONSCMD_FULLSCREENON
+70 click MSGBOX_OK" | grep -e ' state p' -e ' command 4205[5-9]' -e ' command 42061')
 [ "$out" = "41 state push 7 OPTIONS
+51 command 42055 0
 71 state pop 7 OPTIONS" ]
 for line in "post NO_SUCH_CMD" "command NO_SUCH_CMD" "click NO_SUCH_CMD" "post GAMECMD_QUIT+x"; do
   st=0

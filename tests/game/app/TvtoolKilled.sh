@@ -29,7 +29,7 @@ two() {
 }
 
 # A profile made with the name dialog.
-killed made "10 post 42024 29
+killed made "10 post GAMECMD_PUSHSTATE 29
 15 type Bo
 16 key Return
 30 kill"
@@ -39,7 +39,7 @@ again made
 # The current profile deleted from the title.
 two deleted
 killed deleted "10 key Space
-30 post 44074 44072
+30 post TITLECMD_LISTCLOSED 44072
 42 key Y
 60 kill"
 [ "$(get deleted Misc NumUsers)" = 1 ] || fail "the profile deleted"
@@ -48,7 +48,7 @@ again deleted
 
 # The music knob moved in the options, then OK.
 killed options "10 key Space
-30 post 40014
+30 post GAMECMD_OPTIONS
 34 ldown 625 441
 36 move 450 441
 38 lup 450 441
@@ -61,7 +61,7 @@ again options
 # Level 4's goals met (the Farmhouse and the rent) and the run killed during
 # the earnings, long before the pass sign: the win is kept.
 killed met "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 50 build 9 2 1
 50 build 6 6 1
 50 build 0 6 1
@@ -71,13 +71,13 @@ killed met "10 sign end
 
 # Level 4 won (its rating kept, level 5 open) and level 5 lost (begun).
 killed won "10 sign end
-10 post 43034 10
-40 post 44204
+10 post PLAYCMD_SETSUBSTATE 10
+40 post PLAYCMD_PASS
 60 kill" --play 2:4
 [ "$(status won 2 4)" -ge 2 ] && [ "$(status won 2 5)" = 1 ] || fail "the level won"
 killed lost "10 sign end
-10 post 43034 10
-40 post 44205
+10 post PLAYCMD_SETSUBSTATE 10
+40 post PLAYCMD_FAIL
 60 kill" --play 2:5
 [ "$(status lost 2 5)" = 1 ] && [ "$(get lost Levels LastLevel0)" = 5 ] || fail "the level lost"
 again won

@@ -21,6 +21,7 @@ t=$(mktemp -d)
 [ -n "$TV_SOFT" ] && echo "kept $t" || trap 'rm -rf "$t"' EXIT
 TV=$1 DATA=$2 GOLD=$3/story
 fail() { echo "FAIL: $*"; [ -n "$TV_SOFT" ] || exit 1; }
+# A click on a point: the town's plots and the bar's tabs, which are no controls.
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 same() { tv_golden "$1" "$GOLD/$2" || fail "$2 differs"; }
 has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
@@ -42,49 +43,49 @@ states() { sed -n 's/^[0-9]* state \([a-z]*\) \([0-9]*\) .*/\1 \2/p' "$t/$1.txt"
 # Yes.
 cat >"$t/road.in" <<END
 10 key Space
-$(click 20 512 662)
-$(click 40 400 604)
+20 click TITLECMD_CHANGEPROFILE
+40 click USERLIST_NEW
 55 type Dee
 60 key Return
-$(click 80 243 691)
-$(click 300 512 715)
-$(click 400 512 530)
+80 click TITLECMD_PLAYCAREER
+300 click GLOBECMD_PLAY
+400 click SIGNCMD_INTRO_CONTINUE
 600 key Space
 $(click 1150 120 630)
 $(click 1850 380 330)
-$(click 1950 480 693)
-$(click 2040 379 693)
+1950 click BARMENUPLOT_CMD_CONSTRUCTHOUSE
+2040 click BARMENUCONSTRUCTHOUSE_CMD_FIRST
 $(click 3260 120 630)
 $(click 3650 610 330)
-$(click 4040 480 693)
-$(click 4090 379 693)
+4040 click BARMENUPLOT_CMD_CONSTRUCTHOUSE
+4090 click BARMENUCONSTRUCTHOUSE_CMD_FIRST
 4450 print goals
 4570 print goals
-$(click 5370 510 528)
-$(click 5470 512 530)
-$(click 5570 104 69)
-$(click 5590 441 497)
-$(click 5770 512 714)
-$(click 5870 512 530)
+5370 click SIGNCMD_PASS_CONTINUE
+5470 click SIGNCMD_INTRO_CONTINUE
+5570 click PLAYCMD_SKIPTUTORIAL
+5590 click MSGBOX_YES
+5770 click GLOBECMD_PLAY
+5870 click SIGNCMD_INTRO_CONTINUE
 $(click 5990 610 350)
-$(click 6040 780 693)
+6040 click BARMENUHOUSE_CMD_DEMOLISH
 6070 key Space
 $(click 6620 610 350)
-$(click 6660 480 693)
-$(click 6680 462 693)
+6660 click BARMENUPLOT_CMD_CONSTRUCTHOUSE
+6680 click BARMENUCONSTRUCTHOUSE_CMD_FIRST+1
 7120 print goals
 7220 key Space
 7500 print goals
 7500 build 9 2 1
 7500 build 5 2 1
 8000 print goals
-$(click 8400 510 528)
-$(click 8500 512 530)
+8400 click SIGNCMD_PASS_CONTINUE
+8500 click SIGNCMD_INTRO_CONTINUE
 9040 print play
 9040 key Escape
-$(click 9060 510 299)
-$(click 9100 510 464)
-$(click 9120 441 497)
+9060 click PLAYMENU_QUIT
+9100 click PLAYMENU_QUITTODESKTOP
+9120 click MSGBOX_YES
 END
 "$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 9240 --out "$t/o" \
     --shot 19 --shot 200 --shot 390 --shot 5360 --shot 6685 --script "$t/road.in" \
@@ -151,8 +152,8 @@ fi
 
 # Started again: Play career offers Continue; the level goes on at its time.
 "$TV" game --data "$DATA" --home "$t/h" --trace --ticks 80 -e "10 key Space
-$(click 30 243 691)
-$(click 50 376 387)
+30 click TITLECMD_PLAYCAREER
+50 click MODECMD_CONTINUE
 60 print play" >"$t/again.txt" 2>"$t/again.err" || fail "again: status $?"
 has again '31 state push 27 MODE'
 has again '52 command 43042 0'
@@ -163,7 +164,7 @@ again=$(sed -n 's/^60 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/again.txt")
 
 # The score table from the title.
 "$TV" game --data "$DATA" --home "$t/h" --trace --ticks 80 --out "$t/s" --shot 70 -e "10 key Space
-30 post 42069" >"$t/scores.txt" 2>"$t/scores.err" || fail "scores: status $?"
+30 post GAMECMD_SCORENAME" >"$t/scores.txt" 2>"$t/scores.err" || fail "scores: status $?"
 hasre scores '^3[0-9] state set 9 '
 same "$t/s/tick0070.png" scores.png
 
@@ -174,17 +175,17 @@ same "$t/s/tick0070.png" scores.png
 cp -a "$t/h" "$t/h2"
 "$TV" game --data "$DATA" --home "$t/h" --trace --ticks 800 --out "$t/e" --shot 560 \
     --shot 700 --shot 790 -e "10 key Space
-$(click 25 780 691)
-$(click 50 438 387)
-$(click 80 346 237)
+25 click TITLECMD_PLAYENDLESS
+50 click MODECMD_NEWENDLESS
+80 click ENDLESSCMD_PLAY_FIRST
 120 earn 1000000
 120 build 0 26 1
 120 build 1 26 1
 120 build 3 26 1
 120 build 5 26 1
-$(click 600 510 528)
+600 click SIGNCMD_PASS_CONTINUE
 720 type s
-$(click 740 510 483)" >"$t/endless.txt" 2>"$t/endless.err" || fail "endless: status $?"
+740 click MSGBOX_OK" >"$t/endless.txt" 2>"$t/endless.err" || fail "endless: status $?"
 want='set 18,set 1,set 3,push 27,pop 27,set 47,set 4,push 8,pop 8,set 9,'
 [ "$(states endless)" = "$want" ] || fail "endless: states $(states endless)"
 hasre endless '^82 @0 reset level 1 track 5 mode 1$'
@@ -197,12 +198,12 @@ same "$t/e/tick0790.png" endless_scores.png
 
 # A bonus level won: its pass sign, Continue into the next bonus level.
 "$TV" game --data "$DATA" --home "$t/h2" --trace --play 7:1 --ticks 1500 --out "$t/b" \
-    --shot 1380 -e "$(click 100 512 530)
+    --shot 1380 -e "100 click SIGNCMD_INTRO_CONTINUE
 150 build 6 0 1
 150 build 5 0 1
 150 construct 6 1
 150 construct 5 1
-$(click 1390 510 528)" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
+1390 click SIGNCMD_PASS_CONTINUE" >"$t/bonus.txt" 2>"$t/bonus.err" || fail "bonus: status $?"
 hasre bonus '^836 @[0-9]* win$'
 hasre bonus '^1269 @[0-9]* pass rating [0-9] level time [0-9]*$'
 # The next level comes as the sign's fade ends (Continue at 1390).
@@ -213,9 +214,9 @@ same "$t/b/tick1380.png" bonus_pass.png
 
 # Level 5 lost on time: the fail sign; Replay starts the level again.
 "$TV" game --data "$DATA" --home "$t/h2" --trace --play 2:5 --ticks 460 --out "$t/l" \
-    --shot 390 -e "$(click 100 512 530)
+    --shot 390 -e "100 click SIGNCMD_INTRO_CONTINUE
 200 timer 1000
-$(click 400 510 528)" >"$t/loss.txt" 2>"$t/loss.err" || fail "loss: status $?"
+400 click SIGNCMD_REPLAY" >"$t/loss.txt" 2>"$t/loss.err" || fail "loss: status $?"
 hasre loss '^2[0-9][0-9] @[0-9]* loss$'
 hasre loss '^2[0-9][0-9] @[0-9]* signs StartSign 2 500$'
 grep -q ' win$' "$t/loss.txt" && fail "loss: a win"

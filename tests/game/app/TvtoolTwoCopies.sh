@@ -40,8 +40,8 @@ profile() { grep -qx "$1" "$h/print" || fail "no '$1' in: $(cat "$h/print")"; }
 # B makes "Bo"; A wins level 4.
 SETUP= AOPT="--play 2:4" BOPT=
 run new-profile-and-win 80 "10 sign end
-10 post 43034 10
-40 post 44204" 120 "10 post 42024 29
+10 post PLAYCMD_SETSUBSTATE 10
+40 post PLAYCMD_PASS" 120 "10 post GAMECMD_PUSHSTATE 29
 15 type Bo
 16 key Return
 100 key Escape"
@@ -52,28 +52,28 @@ profile '\[User1\] Name = Bo'
 # Both on one profile: B wins level 4; A, on level 6, wins after.
 AOPT="--play 2:6" BOPT="--play 2:4"
 run both-win 80 "10 sign end
-10 post 43034 10
-40 post 44204" 60 "10 sign end
-10 post 43034 10
-30 post 44204"
+10 post PLAYCMD_SETSUBSTATE 10
+40 post PLAYCMD_PASS" 60 "10 sign end
+10 post PLAYCMD_SETSUBSTATE 10
+30 post PLAYCMD_PASS"
 [ "$(status 4)" -ge 2 ] || fail "B's win is lost: level 4 status $(status 4)"
 [ "$(status 6)" -ge 2 ] || fail "A's win is lost: level 6 status $(status 6)"
 
 # Four profiles: B makes the fifth, then A makes one: A's is refused with the
 # list-full notice, and the current profile stays the one A had.
-SETUP="10 post 42024 29
+SETUP="10 post GAMECMD_PUSHSTATE 29
 15 type P2
 16 key Return
-25 post 42024 29
+25 post GAMECMD_PUSHSTATE 29
 30 type P3
 31 key Return
-40 post 42024 29
+40 post GAMECMD_PUSHSTATE 29
 45 type P4
 46 key Return" AOPT= BOPT=
 run profile-past-five 80 "10 key Space
-25 post 42024 29
+25 post GAMECMD_PUSHSTATE 29
 30 type Ax
-31 key Return" 60 "10 post 42024 29
+31 key Return" 60 "10 post GAMECMD_PUSHSTATE 29
 15 type Bx
 16 key Return"
 profile '\[Misc\] NumUsers = 5'
@@ -85,10 +85,10 @@ grep -q "^[0-9]* state push [0-9]* MESSAGEBOX" "$h/a.out" || fail "A does not sa
 
 # B sets the music volume to 29 in the options; A then makes a profile.
 SETUP=
-run one-changes-a-setting 60 "30 post 42024 29
+run one-changes-a-setting 60 "30 post GAMECMD_PUSHSTATE 29
 35 type Al
 36 key Return" 80 "10 key Space
-30 post 40014
+30 post GAMECMD_OPTIONS
 34 ldown 625 441
 36 move 450 441
 38 lup 450 441

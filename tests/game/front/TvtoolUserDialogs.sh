@@ -38,22 +38,17 @@ tv_golden "$t/b/tick0035.png" "$GOLD/user_list_three.png"
 # Two clicks on the first profile 75 ms apart: OK; 425 ms apart: two
 # selections, the list stays open (the Accept flash starts once).
 out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 30
-20 ldown 511 371
-20 lup 511 371
-23 ldown 511 371
-23 lup 511 371")
+20 click USERLIST_USER_FIRST
+23 click USERLIST_USER_FIRST")
 echo "$out" | grep -qx '2[4-8] command 44074 42032'
 [ "$(current a)" = 'current 0 Guest' ]
 out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 30
-20 ldown 511 413
-20 lup 511 413
-37 ldown 511 413
-37 lup 511 413")
+20 click USERLIST_USER_FIRST+1
+37 click USERLIST_USER_FIRST+1")
 ! echo "$out" | grep -q 'command 44074'
 # Escape after a click: cancelled, the clicked profile current.
 out=$(g a --ticks 40 -e "10 post GAMECMD_PUSHSTATE 30
-20 ldown 511 455
-20 lup 511 455
+20 click USERLIST_USER_FIRST+2
 30 key Escape")
 echo "$out" | grep -qx '3[1-3] command 44074 42033'
 [ "$(current a)" = 'current 2 Bo' ]

@@ -33,7 +33,7 @@ out=$(g --home "$W/off" --ticks 40 -e "10 key Space")
 # dialog is not offered again, nor in the next run.
 out=$(g --home "$W/a" --email-capture --ticks 60 -e "10 key Space
 20 key Escape
-30 post 40012")
+30 post GAMECMD_TITLE2")
 [ "$(pushes "$out")" = 1 ] || fail "not offered once: $out"
 printf '%s\n' "$out" | grep -qx '2[0-9] command 42085 42102' || fail "no thanks: $out"
 [ "$(pref a DidEmailDlg)" = 1 ] && [ "$(pref a EmailPosted)" = 0 ] || fail "a: settings"

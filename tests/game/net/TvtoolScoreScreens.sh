@@ -29,11 +29,9 @@ fixture() {
 fixture a
 out=$("$TV" game --data "$DATA" --home "$t/a" --ticks 120 --trace --out "$t/a/o" --shot 60 \
     --shot 80 --shot 95 -e "10 key Space
-30 post 42069
-70 ldown 115 340
-71 lup 115 340
-85 ldown 115 285
-86 lup 115 285
+30 post GAMECMD_SCORENAME
+70 click SCORESCMD_TAB_FIRST+2
+85 click SCORESCMD_TAB_FIRST+1
 100 key Return")
 echo "$out" | grep -qx '3[0-9] state push 8 SCORENAME' || fail "no push: $out"
 echo "$out" | grep -qx '3[0-9] state pop 8 SCORENAME' || fail "no pop"
@@ -52,7 +50,7 @@ endless() {
 40 build 1 26 1
 40 build 3 26 1
 40 build 5 26 1
-520 post 19502"
+520 post SIGNCMD_PASS_CONTINUE"
 }
 fixture e
 "$TV" profile print --home "$t/e" >/dev/null
@@ -61,8 +59,7 @@ out=$("$TV" game --data "$DATA" --home "$t/e" --play 5:1:endless --ticks 700 --t
 600 type Dee
 601 key Delete
 602 type an
-640 ldown 510 483
-641 lup 510 483")
+640 click MSGBOX_OK")
 echo "$out" | grep -qx '58[0-9] state push 8 SCORENAME' || fail "no name entry: $out"
 echo "$out" | grep -q 'command 42066 42032' || fail "no OK"
 echo "$out" | grep -qx '64[0-9] state set 9 SCORES' || fail "no table after OK"

@@ -126,8 +126,10 @@ protected:
     static std::vector<bool> Enabled()
     {
         std::vector<bool> v;
-        const int ids[] = {53201, 53202,          53203,           53204,
-                           53205, LEVELDLG_CLOSE, MSGBOX_PREVIOUS, MSGBOX_NEXT};
+        std::vector<int> ids;
+        for (int nId = LEVELDLG_ROW_FIRST; nId <= LEVELDLG_ROW_LAST; nId++)
+            ids.push_back(nId);
+        ids.insert(ids.end(), {LEVELDLG_CLOSE, MSGBOX_PREVIOUS, MSGBOX_NEXT});
         for (int nId : ids)
         {
             CVekGuiCtrl* p = CLevelState::GetGuiMgr().GetControlFromID(nId);

@@ -6,7 +6,8 @@
 # menu keeps each action on its spot on every level; a control come under
 # a resting pointer takes no press on any screen change; a lost level
 # opens no game menu; a slider dragged past its end reaches it.
-# $1 tvtool, $2 the data folder.
+# $1 tvtool, $2 the data folder. The clicks are points, not names: a gesture
+# is a press on a spot, whatever stands there by then.
 . "$(dirname "$0")/../../support/script.sh"
 TV=$1 DATA=$2
 # run NAME TICKS SCRIPT [OPTIONS]: the transcript in $t/NAME.txt.
@@ -19,7 +20,7 @@ run() {
 has() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 START="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 
 # UPGRADE grey (plot 6 at its last upgrade): its refusal, then a click where
 # the first upgrade would stand (on SELL) 0.375 s later lists nothing; a
@@ -49,7 +50,7 @@ has grey-then-sell '^plot 6 .* owner 1 state 3 '
 # An offer comes for the listed house while the pointer goes to UPGRADE:
 # the offer menu replaces the house menu, and the click 75 ms later, on
 # ACCEPT, sells nothing; ACCEPT pressed a second later sells the house.
-run offer-replaces-menu 120 "5 post 42039
+run offer-replaces-menu 120 "5 post PLAYCMD_DEVMODE
 $START
 20 state 6 3
 40 ldown 610 330
@@ -104,7 +105,7 @@ done
 # (a double click's second goes nowhere on a new screen; this one comes
 # late, as after the title's transition); a press after the pointer has
 # moved opens PREMIUM.
-run scores 180 "60 post 42070
+run scores 180 "60 post GAMECMD_SCORES
 100 move 510 728
 120 ldown 510 728
 120 lup 510 728
@@ -120,7 +121,7 @@ has scores '^171 state push 58 PREMIUM$'
 # TIME IS UP: neither Escape nor the MENU button opens the game menu over
 # the lost level; the sign's own buttons stay (REPLAY replays).
 run lost-menu 260 "$START
-40 post 44205
+40 post PLAYCMD_FAIL
 200 key Escape
 220 ldown 959 658
 220 lup 959 658
@@ -133,9 +134,9 @@ has lost-menu '^241 command 19506 '
 # An options slider dragged past its end in one move goes to the end:
 # sound from its knob past the left end, music past the right end, each
 # released off the slider; OK keeps both.
-run slider 200 "60 post 42070
-70 post 42075
-100 post 40014
+run slider 200 "60 post GAMECMD_SCORES
+70 post SCORESCMD_MENU
+100 post GAMECMD_OPTIONS
 130 ldown 634 370
 131 move 500 370
 132 move 100 372

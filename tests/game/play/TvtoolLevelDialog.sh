@@ -14,14 +14,12 @@ cp "$GOLD/leveldialog.prefs" "$t/h/config/TOVARRA5/TOVARRA5.prefs"
 g() { "$TV" game --data "$DATA" --home "$t/h" --trace "$@" 2>"$t/err"; }
 # The commands of a run from tick 7 on, one line.
 cmds() { grep -E '^[0-9]+ (command|state push|state pop|level)' | grep -v '^[0-6] ' | tr '\n' '|'; }
-# Buttons: rows 1 to 5 at (322, 172 + 68 per row), close, previous and next at y 510.
-click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 
 # Level 0 opens page 1: levels 1 to 3 open (expert, passed, open), 4 and 5
 # locked. The fade-in ends 650 ms after the first frame: still running 600 ms
 # in, then the picture stands. Row 1 hilited under the mouse.
 g --ticks 50 --out "$t/a" --shot 20 --shot 30 --shot 31 --shot 45 -e "5 level 2 0
-5 post 42024 49
+5 post GAMECMD_PUSHSTATE 49
 40 move 330 180" >/dev/null
 differ() { if cmp -s "$1" "$2"; then echo "$1 and $2 are the same" >&2; exit 1; fi; }
 # TV_UPDATE_GOLDEN=1 writes the pictures instead of comparing them.
@@ -38,9 +36,9 @@ same "$t/a/tick0045.png" "$GOLD/level_dialog_page1_hover.png"
 # opens that level, under the stamps' key: rows 5, then 4 (golden: level 4's
 # note).
 g --ticks 60 --sound-log --out "$t/l" --shot 58 -e "5 level 2 1
-5 post 42024 49
-$(click 40 322 444)
-$(click 50 322 376)" >"$t/l.txt"
+5 post GAMECMD_PUSHSTATE 49
+40 click LEVELDLG_ROW_FIRST+4
+50 click LEVELDLG_ROW_FIRST+3" >"$t/l.txt"
 [ "$(grep -c 'sound start GAME_BADCLICK' "$t/l.txt")" = 2 ]
 grep -q '^40 .*sound start GAME_BADCLICK' "$t/l.txt"
 grep -q '^50 .*sound start GAME_BADCLICK' "$t/l.txt"
@@ -48,19 +46,19 @@ same "$t/l/tick0058.png" "$GOLD/level_dialog_locked.png"
 
 # Level 23 opens page 5 (21 passed, 22 expert, 23 and 24 open, 25 locked).
 g --ticks 40 --out "$t/b" --shot 36 -e "5 level 2 23
-5 post 42024 49" >/dev/null
+5 post GAMECMD_PUSHSTATE 49" >/dev/null
 same "$t/b/tick0036.png" "$GOLD/level_dialog_page5.png"
 
 # Page 3 (level 13), next, row 3: level 18. The fade-out: 250 ms, 650 ms,
 # 100 ms, then 45228 pops the dialog; the title screen's ending starts the
 # game at the level. Escape and a click while closing do nothing.
 out=$(g --ticks 94 -e "5 level 2 13
-5 post 42024 49
-$(click 40 712 510)
-$(click 50 322 308)
+5 post GAMECMD_PUSHSTATE 49
+40 click MSGBOX_NEXT
+50 click LEVELDLG_ROW_FIRST+2
 55 key Escape
-$(click 60 512 510)
-$(click 61 322 172)
+60 click LEVELDLG_CLOSE
+61 click LEVELDLG_ROW_FIRST
 93 level" | cmds)
 [ "$out" = "41 command 42034 0|51 command 53203 0|52 command 53401 0|92 command 45228 0|92 state pop 49 LEVEL|93 level 2 18 start 18|94 command 40005 0|" ]
 
@@ -69,35 +67,35 @@ $(click 61 322 172)
 # disabled button is what keeps a player out): the dialog closes and the
 # game starts there.
 out=$(g --ticks 100 -e "5 level 2 1
-5 post 42024 49
-$(click 40 312 510)
-$(click 41 322 444)
-45 post 53204
+5 post GAMECMD_PUSHSTATE 49
+40 click MSGBOX_PREVIOUS
+41 click LEVELDLG_ROW_FIRST+4
+45 post LEVELDLG_ROW_FIRST+3
 95 level" | cmds)
 [ "$out" = "46 command 53204 0|48 command 53401 0|88 command 45228 0|88 state pop 49 LEVEL|90 command 40005 0|95 level 2 4 start 4|" ]
 
 # Level 45 and a level past the end open page 9: next disabled, row 1 is 41.
 for level in 45 60; do
   out=$(g --ticks 89 -e "5 level 2 $level
-5 post 42024 49
-$(click 40 712 510)
-$(click 45 322 172)
+5 post GAMECMD_PUSHSTATE 49
+40 click MSGBOX_NEXT
+45 click LEVELDLG_ROW_FIRST
 88 level" | cmds)
   [ "$out" = "46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 2 41 start 41|89 command 40005 0|" ]
 done
 
 # Track 7 has two pages: next once, row 1 is level 6. Track 5 has one page.
 out=$(g --ticks 89 -e "5 level 7 1
-5 post 42024 49
-$(click 40 712 510)
-$(click 42 712 510)
-$(click 45 322 172)
+5 post GAMECMD_PUSHSTATE 49
+40 click MSGBOX_NEXT
+42 click MSGBOX_NEXT
+45 click LEVELDLG_ROW_FIRST
 88 level" | cmds)
 [ "$out" = "41 command 42034 0|46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 7 6 start 6|89 command 40005 0|" ]
 out=$(g --ticks 89 -e "5 level 5 3
-5 post 42024 49
-$(click 40 712 510)
-$(click 45 322 172)
+5 post GAMECMD_PUSHSTATE 49
+40 click MSGBOX_NEXT
+45 click LEVELDLG_ROW_FIRST
 88 level" | cmds)
 [ "$out" = "46 command 53201 0|47 command 53401 0|87 command 45228 0|87 state pop 49 LEVEL|88 level 5 1 start 1|89 command 40005 0|" ]
 
@@ -106,8 +104,8 @@ $(click 45 322 172)
 # then), and the play state starts level 2. The bar ignores the mouse while
 # the dialog is up.
 g --ticks 140 -e "5 play 2:5
-20 post 42024 49
-$(click 60 322 240)" >"$t/out"
+20 post GAMECMD_PUSHSTATE 49
+60 click LEVELDLG_ROW_FIRST+1" >"$t/out"
 out=$(grep -E -e 'bar (Set|Clear)IgnoreMouseEvents|signs (SetFinalCommand|EndSign|RemoveSignNow)' \
   -e 'command 43034|substate 12|reset level' "$t/out" |
   grep -v '^[0-9] \|^1[0-9] ' | sed 's/ @[0-9]*//' | tr '\n' '|')
@@ -115,6 +113,6 @@ out=$(grep -E -e 'bar (Set|Clear)IgnoreMouseEvents|signs (SetFinalCommand|EndSig
 
 # A dialog already pushed: the level dialog is refused.
 out=$(g --ticks 30 -e "5 dialog ok
-10 post 42024 49" | grep -e 'dialog' -e 'state push' -e 'command 42024' | tr '\n' '|')
+10 post GAMECMD_PUSHSTATE 49" | grep -e 'dialog' -e 'state push' -e 'command 42024' | tr '\n' '|')
 [ "$out" = "5 state push 5 MESSAGEBOX|5 dialog 42064 opened game time 175|11 command 42024 49|" ]
 exit 0

@@ -26,7 +26,7 @@ hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 savefile() { find "$t/$1" -name '*.sav'; }
 # The play screen at tick 10: the sign gone, the lead-in asked for.
 START="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 
 # Quit in play: the chain's records at their sizes; continued, play goes on
 # from the saved clocks.
@@ -86,12 +86,12 @@ requit 9 "1 0" ""
 requit 8 "2 500" "$START
 40 timer 10"
 requit 7 "3 500" "$START
-40 post 44204"
+40 post PLAYCMD_PASS"
 
 # On the way to the globe after a city's last level: the globe, not the level.
 run travel ht --play 2:5 --ticks 300 -e "$START
-40 post 44204
-60 post 19502"
+40 post PLAYCMD_PASS
+60 post SIGNCMD_PASS_CONTINUE"
 has travel 'command 42023 46'
 run conttravel ht --continue --ticks 20
 golden conttravel
@@ -99,7 +99,7 @@ hasnt conttravel 'resumed'
 
 # A game over (the developer key x) leaves no file.
 run over ho --play 2:4 --ticks 80 -e "$START
-40 post 42039
+40 post PLAYCMD_DEVMODE
 50 key X"
 has over 'devkey 120 row 12'
 [ -z "$(savefile ho)" ] || fail "over: a save file"

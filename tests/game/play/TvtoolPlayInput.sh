@@ -7,7 +7,8 @@
 # and not (a golden), and the play commands in and outside their sender's
 # condition (refused, nothing changed), a chance card from the selected plot.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
-# the transcripts instead of comparing them.
+# the transcripts instead of comparing them. The clicks are points, not
+# names: who takes a press on a spot is what is tested.
 set -e
 . "$(dirname "$0")/../../support/golden.sh"
 t=$(mktemp -d)
@@ -27,7 +28,7 @@ has() { [ "$pass" = gather ] || grep -q -- "$2" "$t/$1.txt" || fail "$1: no line
 hasnt() { [ "$pass" = gather ] || ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
 body() {
 START="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 
 # Clicks: the town, one during the ignore time, the town again once it has
 # passed, the menu button (the GUI) and Escape posting the menu.
@@ -162,10 +163,10 @@ run boxed --play 2:4 --ticks 120 -e "$START
 40 ldown 610 330
 40 lup 610 330
 45 dialog ok
-45 post 3025
+45 post BARMENUHOUSE_CMD_SELL
 55 key Return
 58 print plots
-60 post 3027
+60 post BARMENUHOUSE_CMD_UPGRADE
 62 dialog ok
 70 key Return
 80 print bar"
@@ -181,9 +182,9 @@ has boxed '^80 @[0-9]* bar theme [0-9]* menu 42 '
 run boxgone --play 2:4 --ticks 90 -e "$START
 40 ldown 610 330
 40 lup 610 330
-60 post 3027
+60 post BARMENUHOUSE_CMD_UPGRADE
 62 dialog ok
-66 post 42023 3
+66 post GAMECMD_SETSTATE 3
 80 print bar"
 has boxgone '^63 command 45223 42 waits for the box$'
 has boxgone '^67 state set 3 TITLE$'
@@ -237,7 +238,7 @@ for row in "passport-talking 9000 712 530 state.push.49.LEVEL" \
     set -- $row
     run "sign-$1" --play 2:4 --ticks 210 -e "$START
 30 talk foreman $2
-40 post 44205
+40 post PLAYCMD_FAIL
 200 ldown $3 $4
 200 lup $3 $4"
     has "sign-$1" "^200 @[0-9]* click $3,$4 gui\$"
@@ -247,7 +248,7 @@ done
 # The developer keys, each with its condition failing (before play, no plot
 # selected) and met; Escape still reaches them; character 19 is left to the
 # game manager.
-run devkeys --play 2:4 --ticks 120 -e "5 post 42039
+run devkeys --play 2:4 --ticks 120 -e "5 post PLAYCMD_DEVMODE
 8 key Down
 8 key Up ctrl
 8 key Left
@@ -277,19 +278,19 @@ has devkeys 'devkey 27 no row'
 # The play commands outside their sender's condition change nothing; inside
 # it they act.
 run commands --play 2:4 --ticks 140 -e "5 print play
-6 post 42053 45241
-6 post 42053 44094
-6 post 44204
-6 post 45247
+6 post PLAYCMD_MENUITEM 45241
+6 post PLAYCMD_MENUITEM 44094
+6 post PLAYCMD_PASS
+6 post PLAYCMD_CHANCE
 12 print play
 $START
-40 post 45248 0
+40 post PLAYCMD_MAILMONEY 0
 42 print play
-43 post 45248 500
-43 post 45265 200
+43 post PLAYCMD_MAILMONEY 500
+43 post PLAYCMD_MAILLOSS 200
 47 print play
-50 post 45247
-60 post 42053 45241"
+50 post PLAYCMD_CHANCE
+60 post PLAYCMD_MENUITEM 45241"
 golden commands
 has commands 'command 42053 45241 refused: not in play'
 has commands 'command 42053 44094 refused: not in career play'
@@ -302,11 +303,11 @@ has commands 'sound start GAME_MONEYADD'
 
 # The gift and rating signs and the ambient sound on and off by command.
 run signcmds --play 2:4 --ticks 160 -e "$START
-30 post 45235
+30 post PLAYCMD_GIFTSIGN
 60 sign end
-70 post 45253
-100 post 44233
-140 post 44233"
+70 post PLAYCMD_RATESIGN
+100 post PLAYCMD_AMBIENT
+140 post PLAYCMD_AMBIENT"
 has signcmds 'handled 45235 by PLAY'
 has signcmds '@[0-9]* signs StartSign 4 0$'
 has signcmds 'handled 45253 by PLAY'
@@ -322,7 +323,7 @@ grep -q '^141 @[0-9]* sound fade [A-Z_0-9]* vol [1-9][0-9]* ms 250 stop 0' "$t/s
 run mailcard --play 2:4 --ticks 200 -e "$START
 40 ldown 150 170
 40 lup 150 170
-50 post 45247
+50 post PLAYCMD_CHANCE
 150 ldown 512 384
 150 lup 512 384
 195 print play"
@@ -333,12 +334,12 @@ has mailcard 'post 45248 200'
 has mailcard '195 @[0-9]* play money 75200 '
 
 # 44205 fails the level outside play too.
-run fail --play 2:4 --ticks 20 -e "5 post 44205"
+run fail --play 2:4 --ticks 20 -e "5 post PLAYCMD_FAIL"
 has fail ' substate 8$'
 
 # The skip-tutorial box answered Yes on a level that is not a tutorial.
 run skip --play 2:4 --ticks 60 -e "$START
-40 post 45251
+40 post PLAYCMD_SKIPTUTORIAL
 45 key Return"
 has skip 'refused: not a tutorial level'
 hasnt skip 'command 42023 46'

@@ -46,21 +46,19 @@ frames() {
     done
 }
 START="10 sign end
-10 post 43034 10"
+10 post PLAYCMD_SETSUBSTATE 10"
 
 # Tutorial 3 passed into level 4 (the screen dark from tick 61, the change at
 # tick 71): the tutorial's SKIP TUTORIAL button is gone with the fade.
 frames tutorial 2:3 71 109 141 20,50,150,45 "$START
-60 post 43142"
+60 post PLAYCMD_NEXTLEVEL"
 
 # Quitting level 4 to the title (the change at tick 84): the top bar's
 # place is the title's town at once.
 frames title 2:4 84 122 131 0,0,200,40 "$START
 40 key Escape
-50 ldown 510 299
-50 lup 510 299
-70 ldown 490 425
-70 lup 490 425
+50 click PLAYMENU_QUIT
+70 click PLAYMENU_QUITTOTITLE
 80 ldown 440 512
 80 lup 440 512"
 
@@ -101,33 +99,32 @@ $script" >"$t/$name.txt" 2>&1 || fail "$name: the run failed"
     done
 }
 
-WIN="40 post 44204"
+WIN="40 post PLAYCMD_PASS"
 LOSS="40 timer 100"
-click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 # The pass sign's Continue (the play screen repainted on the way, as a
 # window's restore does), and its Passport with level 9 chosen.
 change sign 2:8 9 200 "$WIN
-$(click 200 510 528)
-206 post 42059"
+200 click SIGNCMD_PASS_CONTINUE
+206 post GAMECMD_REFRESH"
 change passport 2:8 9 250 "$WIN
-$(click 200 710 528)
-$(click 250 322 396)"
+200 click SIGNCMD_PASSPORT
+250 click LEVELDLG_ROW_FIRST+3"
 # The first lesson's sign (LESSON DONE) into the second lesson.
 change lesson 2:1 2 200 "$WIN
-$(click 200 510 528)"
+200 click SIGNCMD_PASS_CONTINUE"
 # TIME IS UP: its Passport with the level chosen again (the only one open),
 # and its Replay.
 change failpassport 2:8 8 250 "$LOSS
-$(click 200 710 528)
-$(click 250 322 328)"
+200 click SIGNCMD_PASSPORT
+250 click LEVELDLG_ROW_FIRST+2"
 change replay 2:8 8 200 "$LOSS
-$(click 200 510 528)"
+200 click SIGNCMD_REPLAY"
 
 # A sign speaks for the mayor: a line under way when it comes ends, and no
 # line said while it is up shows his portrait or bubble.
 "$TV" game --data "$DATA" --home "$t/h-talk" --play 2:8 --ticks 200 --trace --person-log -e "$START
 30 talk mayor 60000
-40 post 44204
+40 post PLAYCMD_PASS
 120 talk foreman 60000" >"$t/talk.txt" 2>&1 || fail "talk: the run failed"
 s=$(sed -n 's/^\([0-9]*\) @[0-9]* signs StartSign 3 .*/\1/p' "$t/talk.txt")
 [ -n "$s" ] || fail "talk: no pass sign"
@@ -141,8 +138,8 @@ sed -n "/^$s @/,\$p" "$t/talk.txt" | grep -E " (mayor|foreman) (appear|bubble 15
 # taken while its confetti falls), they open nothing: no dialog over the
 # globe, nothing run on the play screen that ended.
 TRAVEL="$START
-40 post 44204
-60 post 45238"
+40 post PLAYCMD_PASS
+60 post PLAYCMD_TRAVEL"
 "$TV" game --data "$DATA" --home "$t/h-travel" --play 2:8 --ticks 300 --trace -e "$TRAVEL" \
     --out "$t/travel" --crop 410,0,560,14 --shot 30 >"$t/travel.txt" 2>&1 ||
     fail "travel: the run failed"

@@ -16,7 +16,7 @@ shot() {
     lines=$(printf '%s\n' "$3" | sed '/^$/d; s/^/50 /')
     "$TV" game --data "$DATA" --home "$t/h-$name" --play "$play" --ticks 61 --out "$t/$name" \
         --crop 0,0,1024,40 --shot 60 -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $lines
 58 print goals" >"$t/$name.txt" || true
     [ -f "$t/$name/tick0060.png" ] || fail "$name: no picture"

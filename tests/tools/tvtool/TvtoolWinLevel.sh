@@ -21,7 +21,7 @@ win() {
     "$TV" game --data "$DATA" --home "$t/home$name" --trace --person-log --tip-log \
         --ticks "$ticks" \
         -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 11 print plots
 $space
 $5" --play "2:$level" >"$out" || true
