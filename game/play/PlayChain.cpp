@@ -224,8 +224,12 @@ bool QuietMoment(bool bStrict)
 {
     if (bStrict && Utils_ExistSpriteID(PLAY_COIN_SPRITE_ID))
         return false;
-    return !Utils_ExistSpriteID(TIPARROW_SPRITE_ID) && !PlaySigns().IsSignActive() &&
-           !Utils_ExistSpriteID(PLAY_EXPLOSION_SPRITE_ID) &&
+    // A tutorial's arrow marks a step that a resume must show again. Elsewhere
+    // an arrow may stay until the next click, and holding the snapshot back
+    // for it loses what the player did meanwhile.
+    if (Play_IsTutorialLevel() && Utils_ExistSpriteID(TIPARROW_SPRITE_ID))
+        return false;
+    return !PlaySigns().IsSignActive() && !Utils_ExistSpriteID(PLAY_EXPLOSION_SPRITE_ID) &&
            !Utils_ExistSpriteID(PLOT_VEHICLE_SPRITE_ID);
 }
 

@@ -237,7 +237,7 @@ TEST_F(PlayChain, RefreshesWaitForAQuietMoment)
     const std::vector<unsigned char> before(g_SaveData, g_SaveData + g_dwSaveDataSize);
     g_dwGameTime += 1000;
     g_Kel.GetLogicMgr()->AddLogic(&StandStill, "StandStill", 0);
-    for (DWORD id : {5306u, 1305u, 5509u, 201u})
+    for (DWORD id : {5306u, 5509u, 201u})
     {
         CSprite* p = g_Kel.GetDynamicMgr()->AddSprite(id, 0, 0, 0, "StandStill", 0);
         ASSERT_TRUE(p) << id;
@@ -249,6 +249,15 @@ TEST_F(PlayChain, RefreshesWaitForAQuietMoment)
         }
         g_Kel.GetDynamicMgr()->RemoveAll();
     }
+    // A hint's arrow holds the refresh back only on a tutorial level.
+    for (int nLevel : {1, 4})
+    {
+        g_Level.Chosen.nLevel = nLevel;
+        ASSERT_TRUE(g_Kel.GetDynamicMgr()->AddSprite(1305, 0, 0, 0, "StandStill", 0));
+        EXPECT_EQ(nLevel != 1, m_play.UpdateSaveGameData(true)) << "level " << nLevel;
+        g_Kel.GetDynamicMgr()->RemoveAll();
+    }
+    g_Level.Chosen.nLevel = 4;
     // Outside play only the unconditional refresh writes.
     m_play.SetSubState(PLAYSUB_TRANSITION);
     EXPECT_FALSE(m_play.UpdateSaveGameData(false));

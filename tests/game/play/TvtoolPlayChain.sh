@@ -45,8 +45,7 @@ has cont2 'resumed level 4 substate 2'
 
 # A level resumed in play ends as the uninterrupted run does: the same loss
 # at the same game time, the same clocks and money after it. The short
-# clock brings the goal reminder's arrow, which holds back the snapshots
-# until a click sends it away.
+# clock brings the goal reminder's arrow; a click sends it away.
 END="$START
 40 timer 6000
 45 earn 500
@@ -71,6 +70,21 @@ ending resumed >"$t/resumed.end"
 grep -q 'play money 75500 ' "$t/whole.end" || fail "whole: $(cat "$t/whole.end")"
 cmp -s "$t/whole.end" "$t/resumed.end" ||
     fail "resumed: ends otherwise: $(diff "$t/whole.end" "$t/resumed.end")"
+
+# Quit while a hint's arrow stays up (the goal reminder's, until a click):
+# continued, the level comes back as it was left, with the rent collected
+# meanwhile, not as it was before the hint.
+run arrowquit ha --play 2:4 --ticks 1600 --tip-log -e "$START
+40 timer 200000
+46 ldown 150 170
+46 lup 150 170
+1599 print play"
+has arrowquit 'arrow at .* stay'
+has arrowquit ' play money 76500 '
+run arrowcont ha --continue --ticks 5 -e "3 print play"
+left=$(grep ' play money ' "$t/arrowquit.txt" | cut -d' ' -f3-)
+back=$(grep ' play money ' "$t/arrowcont.txt" | cut -d' ' -f3-)
+[ "$left" = "$back" ] || fail "arrowcont: $back; left with $left"
 
 # requit SUB SIGN SCRIPT: quit in sub-state SUB, then continued its entry
 # runs again and puts up its sign.
