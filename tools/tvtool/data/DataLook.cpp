@@ -47,6 +47,7 @@ const WrongWord* SaysWrongWord(const std::string& text)
         "a Windmill keeps the player's houses from flooding; it does nothing for the farms";
     static const WrongWord kWords[] = {
         {"landscap", "the house menu's button says GARDEN"},
+        {"world map", "the screen of the towns is the globe: its title and the mayor say so"},
         {"tenants leave", "no tenant ever leaves: a damaged house pays no rent until repaired"},
         {"full rent", "a damaged house pays no rent at all until repaired, not a part of it"},
         {"i shall be on", kCorner},

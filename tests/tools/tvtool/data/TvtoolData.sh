@@ -234,7 +234,8 @@ rm "$W/startup.vkf"
 # lot menu's BUILDING button called the construct building button, and its
 # HOUSE button the construct button, a flooded house's plate that shows
 # its rent without saying that it pays none while flooded, and a value label
-# with a format mark the plate does not fill.
+# with a format mark the plate does not fill, and the globe called the
+# world map.
 cp -r "$W/a" "$W/m"
 sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=Map 2 opens once you have met the goals of map 1 of the endless game\.$/val=Map 2 opens once you have played map 1./' \
@@ -244,6 +245,7 @@ sed -i -e 's/^val=Tutorial 2$/val=Level 2/' \
     -e 's/^val=This house is damaged and pays no rent until it is repaired\.$/val=This house is damaged. Repair it to collect its full rent again./' \
     -e 's/^val=No rent while flooded\. Click to send the water crew\.$/val=Click to send the water crew./' \
     -e 's/^val=Value:$/val=Value: %s/' \
+    -e 's/straight to the globe?$/straight to the world map?/' \
     "$W/m/info/lang-english.vkf"
 sed -i 's/^\(text2=There is no deadline, so build at your own pace\.\) .*/\1 I shall be on the bench by the pond./' \
     "$W/m/talks/people/Person1.vkf"
@@ -272,6 +274,7 @@ talk text VIS_HOUSE_1: shows a house's rent while it pays none, and does not say
 talk text VIS_RESPOND_WATER_CAN: shows a house's rent while it pays none, and does not say so
 talk text VIS_GENERAL_HOTEL_VALUE: is a money figure's label, but is not words ending in a colon
 talk text VIS_GENERAL_HOUSE_VALUE: is a money figure's label, but is not words ending in a colon
+words text VIS_SKIP_ENTIRE_TUTORIAL_BODY: \"world map\": the screen of the towns is the globe: its title and the mayor say so
 words text VIS_HOUSE_1: \"full rent\": a damaged house pays no rent at all until repaired, not a part of it
 words text VIS_HOUSE_64: \"landscap\": the house menu's button says GARDEN
 making text VIS_PREMIUM_CAMPAIGN_LOCKED: \"sample\" speaks of the making, not of the game
