@@ -161,6 +161,11 @@ bool Utils_BrowseWeb(const char* pUrl)
     return plat::OpenUrl(pUrl);
 }
 
+bool Utils_TakeBrowseFailure()
+{
+    return plat::TakeOpenFailure();
+}
+
 bool Utils_BrowseWebFormal(const char* pUrl)
 {
     return false;

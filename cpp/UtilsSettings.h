@@ -54,6 +54,8 @@ bool Utils_GetClipboardText(char* pBuffer, int nSize);
 
 // Opens an http or https link in the browser (anything else is refused).
 bool Utils_BrowseWeb(const char* pUrl);
+// True once when a link that Utils_BrowseWeb handed on found no browser.
+bool Utils_TakeBrowseFailure();
 bool Utils_BrowseWebFormal(const char* pUrl);
 
 // Named texts of the resources folder: a zero-filled buffer of the file's size

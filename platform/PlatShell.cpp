@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,10 @@ std::mutex s_lock;
 bool s_hasClipboard = false;
 std::string s_clipboard;
 std::vector<std::string> s_requests;
+bool s_openFailed = false;
+// An opener that fails this soon found no program for the link; a later end
+// is the browser's own.
+const auto kOpenerVerdict = std::chrono::seconds(20);
 
 bool UseSystemClipboard()
 {
@@ -40,13 +45,22 @@ bool Spawn(const char* argument)
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
-    // The opener ends on its own; its exit status is collected aside.
+    // The opener ends on its own; its exit status is collected aside, and a
+    // quick failure (no browser to start) is kept for TakeOpenFailure.
+    const auto started = std::chrono::steady_clock::now();
     std::thread(
-        [pid]
+        [pid, started]
         {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            pid_t got = 0;
+            while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR)
             {
+            }
+            const bool failed = got == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            if (failed && std::chrono::steady_clock::now() - started < kOpenerVerdict)
+            {
+                std::lock_guard<std::mutex> guard(s_lock);
+                s_openFailed = true;
             }
         })
         .detach();
@@ -144,6 +158,14 @@ void ClearOpenRequests()
 {
     std::lock_guard<std::mutex> guard(s_lock);
     s_requests.clear();
+}
+
+bool TakeOpenFailure()
+{
+    std::lock_guard<std::mutex> guard(s_lock);
+    const bool failed = s_openFailed;
+    s_openFailed = false;
+    return failed;
 }
 
 bool GetRandomBytes(void* buffer, size_t size)

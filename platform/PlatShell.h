@@ -31,6 +31,10 @@ bool OpenFolder(const char* path);
 // What was opened or recorded, oldest first ("url:..." or "folder:...").
 std::vector<std::string> GetOpenRequests();
 void ClearOpenRequests();
+// True once after an opener started by OpenUrl or OpenFolder ended in failure
+// within seconds (no browser or file manager could be started); the opener
+// runs on after those calls return true, so its failure comes later.
+bool TakeOpenFailure();
 
 // Fills the buffer from the system's random source; false when it fails.
 bool GetRandomBytes(void* buffer, size_t size);

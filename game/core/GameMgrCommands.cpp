@@ -3,6 +3,7 @@
 
 #include "MacUtils/Win32/Win32.h"
 #include "cpp/UtilsLog.h"
+#include "cpp/UtilsSettings.h"
 #include "cpp/UtilsSprites.h"
 #include "game/core/BaseState.h"
 #include "game/core/GameConfig.h"
@@ -160,6 +161,10 @@ bool CGameMgr::OnUpdate()
     // The state's frame.
     if (CVekGameState* p = CurState())
         p->OnUpdate();
+    // A link handed to the browser that did not start says so, once no
+    // dialog is up.
+    if (!g_StateMgr.ExistSaveState() && Utils_TakeBrowseFailure())
+        Dlg_DoVkfMessage("VIS_ERROR_CANTLAUNCHWEBLINK", false, GAMEBOX_NOTICE);
     // Sound fades.
     if (CSoundMgr* pSounds = g_Kel.GetSoundMgr())
         pSounds->UpdateEffects();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <cstdio>
 #include <string>
 
 #include "CppTestUtil.h"
@@ -128,6 +130,64 @@ TEST(Settings, FolderGuidClipboardAndLinks)
     auto requests = plat::GetOpenRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0], "url:https://example.org/more?x=1&y=2");
+}
+
+// A link handed on whose opener ends in failure (no browser to start) is
+// reported once, later; one that opens reports nothing.
+TEST(Settings, LinkWithoutBrowserIsReportedOnce)
+{
+    tvtest::TempDir dir;
+    const std::string bin = dir / "bin", mark = dir / "ran";
+    std::filesystem::create_directories(bin);
+    auto opener = [&](int status)
+    {
+        std::remove(mark.c_str());
+        std::FILE* f = std::fopen((bin + "/xdg-open").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\ntouch '%s'\nexit %i\n", mark.c_str(), status);
+        std::fclose(f);
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    };
+    const char* oldPath = std::getenv("PATH");
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const std::string savedPath = oldPath ? oldPath : "",
+                      savedDisplay = oldDisplay ? oldDisplay : "";
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    const char* oldHeadless = std::getenv("TV_HEADLESS");
+    const std::string savedHeadless = oldHeadless ? oldHeadless : "";
+    setenv("DISPLAY", oldDisplay ? savedDisplay.c_str() : ":99", 1);
+    unsetenv("TV_HEADLESS");
+    // Waits until the opener has run and its end has been collected.
+    auto settle = [&]
+    {
+        for (int i = 0; i < 500 && !std::filesystem::exists(mark); ++i)
+            Sleep(10);
+        Sleep(300);
+    };
+    // Openers started before have had their say.
+    Sleep(300);
+    plat::TakeOpenFailure();
+
+    opener(3);
+    ASSERT_TRUE(Utils_BrowseWeb("https://example.org/"));
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    EXPECT_TRUE(Utils_TakeBrowseFailure());
+    EXPECT_FALSE(Utils_TakeBrowseFailure());
+
+    opener(0);
+    ASSERT_TRUE(Utils_BrowseWeb("https://example.org/"));
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    EXPECT_FALSE(Utils_TakeBrowseFailure());
+
+    setenv("PATH", savedPath.c_str(), 1);
+    if (oldDisplay)
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    if (oldHeadless)
+        setenv("TV_HEADLESS", savedHeadless.c_str(), 1);
 }
 
 namespace
