@@ -508,23 +508,26 @@ bool CPlayState::OnBoxAnswer(int nBox)
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
     }
     else if (nBox == PLAYBOX_QUITWARNING && bYes)
-    {
-        if (CQuitState::m_bExitApp)
-            PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
-        else if (CQuitState::m_bGoToMap)
-        {
-            g_PlaySession.bDoTravelScreen = true;
-            g_User.SetGlobeSelectLevel(true);
-            UpdateSaveGameDataSpecial();
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
-        }
-        else
-            PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TITLE2, 0);
-    }
+        LeaveByQuitDialog();
     else if (nBox == PLAYBOX_SAVECONFIRM && bYes)
         g_GameMgr.OnCommand(0, PLAYCMD_SAVEGAME, 0);
     // The game manager answers MSGBOX_CLOSED too.
     return false;
+}
+
+void CPlayState::LeaveByQuitDialog()
+{
+    if (CQuitState::m_bExitApp)
+        PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
+    else if (CQuitState::m_bGoToMap)
+    {
+        g_PlaySession.bDoTravelScreen = true;
+        g_User.SetGlobeSelectLevel(true);
+        UpdateSaveGameDataSpecial();
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, GLOBESTATE_ID);
+    }
+    else
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_TITLE2, 0);
 }
 
 void CPlayState::OnMenuItem(int nItem)

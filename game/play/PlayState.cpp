@@ -486,14 +486,15 @@ bool CPlayState::OnPop(unsigned nId)
         PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SCORES, 0);
         break;
     case 25:
+        // The quit dialog's choice is the answer: the level is saved as it
+        // is left. Only the way to the map, which drops the town, asks again.
         if (CQuitState::m_bEscDialog)
             OnRePaint(true);
-        else
-            Dlg_DoVkfYesNoWithTitle("VIS_QUIT_GAME_WARNING_TITLE",
-                                    CQuitState::m_bGoToMap   ? "VIS_QUIT_GAME_WARNING_BODY"
-                                    : CQuitState::m_bExitApp ? "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"
-                                                             : "VIS_QUIT_GAME_WARNING_BODY_TOTITLE",
+        else if (CQuitState::m_bGoToMap)
+            Dlg_DoVkfYesNoWithTitle("VIS_QUIT_GAME_WARNING_TITLE", "VIS_QUIT_GAME_WARNING_BODY",
                                     false, PLAYBOX_QUITWARNING);
+        else
+            LeaveByQuitDialog();
         break;
     case 48: break;
     default: OnRePaint(true); break;

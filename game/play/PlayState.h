@@ -150,6 +150,8 @@ protected:
     // The level is being left (the screen darkens or is dark): no dialog
     // opens over it.
     bool IsLeaving() const;
+    // Where the quit dialog asked to go: the desktop, the map or the title.
+    void LeaveByQuitDialog();
     // The frame run once before a dialog goes up. False when that frame
     // ended this screen or put up a dialog of its own: open nothing then.
     bool ExtraFrame();

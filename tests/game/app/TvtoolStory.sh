@@ -39,8 +39,8 @@ states() { sed -n 's/^[0-9]* state \([a-z]*\) \([0-9]*\) .*/\1 \2/p' "$t/$1.txt"
 # welcome; the empty lot selected, Construct house, Farmhouse; the job runs to
 # its end (Space ends the mayor's hint on doing two jobs at once, so the
 # first-house line comes); two more Farmhouses, the win; the win sign's
-# Continue, level 5's sign, Continue; Escape, Save and quit, Quit to desktop,
-# Yes.
+# Continue, level 5's sign, Continue; Escape, Save and quit, Quit to desktop
+# (the game ends at once, saved as it is left).
 cat >"$t/road.in" <<END
 10 key Space
 20 click TITLECMD_CHANGEPROFILE
@@ -85,13 +85,12 @@ $(click 6620 610 350)
 9040 key Escape
 9060 click PLAYMENU_QUIT
 9100 click PLAYMENU_QUITTODESKTOP
-9120 click MSGBOX_YES
 END
 "$TV" game --data "$DATA" --home "$t/h" --trace --person-log --ticks 9240 --out "$t/o" \
     --shot 19 --shot 200 --shot 390 --shot 5360 --shot 6685 --script "$t/road.in" \
     >"$t/road.txt.raw" 2>"$t/road.err" || fail "road: status $?"
 grep -v -e ' snapshot' -e ' sound ' "$t/road.txt.raw" >"$t/road.txt"
-want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5,set 46,set 4,push 6,pop 6,push 25,pop 25,push 5,pop 5,'
+want='set 18,set 1,set 3,push 30,pop 30,push 29,pop 29,set 46,set 4,push 5,pop 5,set 46,set 4,push 6,pop 6,push 25,pop 25,'
 [ "$(states road)" = "$want" ] || fail "road: states $(states road)"
 # The globe offers level 1; level 2 follows it; level 4 after the lessons.
 hasre road '^302 @[0-9]* reset level 1 track 2 mode 0$'
@@ -125,7 +124,7 @@ hasre road '^7500 @[0-9]* win$'
 hasre road '^8000 @[0-9]* goal 2 type 9 met Raise your rent to .5,000 a collection$'
 hasre road '^84[0-9][0-9] @[0-9]* reset level 5 track 2 mode 0$'
 hasre road '^9040 @[0-9]* play substate 2 level 5 track 2 mode 0 '
-has road 'ticks 9123 state 0 Unknown'
+hasre road '^ticks 910[12] state 0 Unknown$'
 quit=$(sed -n 's/^9040 @[0-9]* play leveltime \([0-9]*\) .*/\1/p' "$t/road.txt")
 same "$t/o/tick0019.png" title.png
 same "$t/o/tick0200.png" globe.png

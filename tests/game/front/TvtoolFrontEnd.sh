@@ -198,8 +198,9 @@ echo "$out" | grep -qx '18 command 42053 42052'
 echo "$out" | grep -q 'command 42053 42051'
 echo "$out" | grep -q 'state push 7 OPTIONS'
 
-# The quit dialog (golden): Escape resumes with no question; Quit to
-# desktop asks the desktop warning.
+# The quit dialog (golden): Escape resumes with no question; its way out is
+# the answer, with no box after it: Quit to desktop ends the game at once,
+# Quit to title goes to the title.
 run q --play 2:1 --ticks 20 --out "$t/q" --shot 19 -e "10 post 40013" >/dev/null
 same "$t/q/tick0019.png" frontend_quit.png
 out=$(run q2 --play 2:1 --ticks 30 --trace -e "10 post 40013
@@ -210,7 +211,14 @@ out=$(run q3 --play 2:1 --ticks 30 --trace -e "10 post 40013
 15 ldown 510 465
 16 lup 510 465")
 echo "$out" | grep -q '^17 command 44089 '
-echo "$out" | grep -q 'state push 5 MESSAGEBOX'
+! echo "$out" | grep -q 'state push 5 MESSAGEBOX'
+echo "$out" | grep -q '^ticks 1[78] state 0 '
+out=$(run q4 --play 2:1 --ticks 30 --trace -e "10 post 40013
+15 ldown 510 417
+16 lup 510 417")
+echo "$out" | grep -q '^17 command 44088 '
+! echo "$out" | grep -q 'state push 5 MESSAGEBOX'
+echo "$out" | grep -q '^18 state set 3 TITLE'
 
 # The mode dialog: endless without a saved game, track 7 (goldens); a second
 # opener while it is up does nothing; Escape closes it, posting nothing.

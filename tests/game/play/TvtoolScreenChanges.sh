@@ -53,14 +53,12 @@ START="10 sign end
 frames tutorial 2:3 71 109 141 20,50,150,45 "$START
 60 post PLAYCMD_NEXTLEVEL"
 
-# Quitting level 4 to the title (the change at tick 84): the top bar's
+# Quitting level 4 to the title (the change at tick 72): the top bar's
 # place is the title's town at once.
-frames title 2:4 84 122 131 0,0,200,40 "$START
+frames title 2:4 72 110 131 0,0,200,40 "$START
 40 key Escape
 50 click PLAYMENU_QUIT
-70 click PLAYMENU_QUITTOTITLE
-80 ldown 440 512
-80 lup 440 512"
+70 click PLAYMENU_QUITTOTITLE"
 
 # change NAME PLAY LEVEL CLICK SCRIPT: level PLAY won or lost (SCRIPT), then
 # left at tick CLICK by a sign's button or a level chosen in the passport for

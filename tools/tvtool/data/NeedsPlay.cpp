@@ -28,8 +28,6 @@ const Need kPlayNeeds[] = {
     {"text", "ERROR_SAVEGAME"},
     {"text", "VIS_QUIT_GAME_WARNING_TITLE"},
     {"text", "VIS_QUIT_GAME_WARNING_BODY"},
-    {"text", "VIS_QUIT_GAME_WARNING_BODY_QUITAPP"},
-    {"text", "VIS_QUIT_GAME_WARNING_BODY_TOTITLE"},
     {"item", "MAPS_PLOTS/LEVEL33.VKF"},
     {"item", "MAPS_TRACKS_TRACK5_LAYOUTS/ENDLESS1.VKF"},
     {"item", "MAPS_PLOTS/LEVEL70.VKF"},
