@@ -32,17 +32,13 @@ fi
 unset TOVARRA5_DATA TV_RESOURCE_DIR
 "$3" prefs set Internal EnableLogging 1 >/dev/null
 log="$t/state/TOVARRA5/TOVARRA5.log"
+fail() { echo "FAIL: $*"; cat "$t/out" "$log" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/../../support/started.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$t"
 "$p/bin/tovarra5" >"$t/out" 2>&1 &
 pid=$!
-i=0
-until grep -q '^CGameMgr::Init() - Exit' "$log" 2>/dev/null; do
-  i=$((i + 1))
-  kill -0 "$pid" 2>/dev/null || { echo "ended in start-up"; cat "$t/out" "$log"; exit 1; }
-  [ $i -lt 1200 ] || { echo "no start-up"; cat "$t/out"; exit 1; }
-  sleep 0.1
-done
+wait_started "$log" "$pid" "installed"
 grep -qx 'Added MAIN rez file' "$log"
 sleep 10
 kill -0 "$pid" 2>/dev/null || { echo "ended on its own"; cat "$t/out"; exit 1; }

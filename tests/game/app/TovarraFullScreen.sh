@@ -27,6 +27,7 @@ unset TV_HEADLESS
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() { echo "FAIL: $*"; [ -n "$pid" ] && tail -n 40 "$t/out"; exit 1; }
 log="$t/state/TOVARRA5/TOVARRA5.log"
+. "$(dirname "$0")/../../support/started.sh"
 
 # geometry: "X Y W H" of the game's window.
 geometry() {
@@ -87,12 +88,7 @@ play() {
   "$TV" prefs set Display FullScreen 0 >/dev/null
   "$GAME" >"$t/out" 2>&1 &
   pid=$!
-  i=0
-  until grep -q '^CGameMgr::Init() - Exit' "$log" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -lt 1200 ] || fail "$1: no start-up"
-    sleep 0.1
-  done
+  wait_started "$log" "$pid" "$1"
   wid=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$wid" ] || fail "$1: no window"
   mode window

@@ -27,6 +27,8 @@ fail() {
   exit 1
 }
 
+. "$(dirname "$0")/../../support/started.sh"
+
 # wait_gone SECONDS MESSAGE: waits until the game has ended, failing with
 # the message after that many seconds.
 wait_gone() {
@@ -145,12 +147,7 @@ unstored() {
   what="read-only settings, quit by $1"
   $as_user "$game" >"$t/out" 2>&1 </dev/null &
   pid=$!
-  i=0
-  until grep -q "^CGameMgr::Init() - Exit" "$log" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -lt 1200 ] || fail "$what: the start-up never ended"
-    sleep 0.05
-  done
+  wait_started "$log" "$pid" "$what"
   if [ "$1" = TERM ]; then
     kill -TERM "$pid"
   else

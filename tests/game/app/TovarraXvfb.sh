@@ -27,18 +27,15 @@ export XDG_CONFIG_HOME="$t/config" XDG_DATA_HOME="$t/data" XDG_STATE_HOME="$t/st
 unset TV_HEADLESS
 "$2" prefs set Internal EnableLogging 1 >/dev/null
 log="$t/state/TOVARRA5/TOVARRA5.log"
+fail() { echo "FAIL: $*"; cat "$t"/out* 2>/dev/null; exit 1; }
+. "$(dirname "$0")/../../support/started.sh"
 
 # The leak checker's own tracer can crash at the end of these runs on two
 # cores; leaks of the game in a window are checked by the whole-game road.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$1" >"$t/out" 2>&1 &
 pid=$!
-i=0
-until grep -q '^CGameMgr::Init() - Exit' "$log" 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -lt 1200 ] || { echo "no start-up"; cat "$t/out"; exit 1; }
-  sleep 0.1
-done
+wait_started "$log" "$pid" "in a window"
 sleep 1
 import -window root "$t/grab.png"
 kill -TERM "$pid"
@@ -65,12 +62,7 @@ rm -rf "$t/config" "$t/data" "$t/state"
 "$2" prefs set Internal EnableLogging 1 >/dev/null
 "$1" >"$t/out2" 2>&1 &
 pid=$!
-i=0
-until grep -q '^CGameMgr::Init() - Exit' "$log" 2>/dev/null; do
-  i=$((i + 1))
-  [ $i -lt 1200 ] || { echo "no start-up (full screen)"; cat "$t/out2"; exit 1; }
-  sleep 0.1
-done
+wait_started "$log" "$pid" "full screen"
 wid=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
 [ -n "$wid" ] || { echo "no window"; exit 1; }
 info=$(xwininfo -id "$wid")
@@ -84,28 +76,40 @@ wh=$(echo "$info" | sed -n 's/.*Height: *//p')
 # at X Y: a point of the 1024x768 picture on the screen (scaled 1.25, 32
 # rows of bar above it).
 at() { echo "$(($1 * 5 / 4)) $((32 + $2 * 5 / 4))"; }
-# Past the logos to the title.
+# Past the logos to the title. Grabs are polled, not timed: a busy machine
+# draws the title and the player list late.
 xdotool mousemove $(at 512 300)
 for _ in 1 2 3 4 5 6; do
   xdotool key space
   sleep 1
 done
-sleep 2
-import -window root "$t/title.png"
 # The picture fills the window's width: its bottom rows are not black, the
 # bar under it is.
-black=$(convert "$t/title.png" -crop "1280x8+0+982" +repage -fill white +opaque black \
-  -format '%[fx:mean]' info:)
-[ "$black" = 1 ] || { echo "black rows at the picture's bottom ($black)"; exit 1; }
-bar=$(convert "$t/title.png" -crop "1280x8+0+1000" +repage -format '%[fx:maxima]' info:)
-[ "$bar" = 0 ] || { echo "the bar under the picture is not black ($bar)"; exit 1; }
-# A click on PLAYERS, at its place in the picture, opens the player list.
-xdotool mousemove $(at 510 660) click 1
+i=0
+while :; do
+  import -window root "$t/title.png"
+  black=$(convert "$t/title.png" -crop "1280x8+0+982" +repage -fill white +opaque black \
+    -format '%[fx:mean]' info:)
+  bar=$(convert "$t/title.png" -crop "1280x8+0+1000" +repage -format '%[fx:maxima]' info:)
+  [ "$black" != 1 ] || [ "$bar" != 0 ] || break
+  i=$((i + 1))
+  [ $i -lt 40 ] || fail "black rows at the picture's bottom ($black) or a bar under it that is not black ($bar)"
+  sleep 0.5
+done
+# Once the title stands still, a click on PLAYERS, at its place in the
+# picture, opens the player list.
 sleep 2
-import -window root "$t/players.png"
-changed=$(compare -metric AE -fuzz 10% "$t/title.png" "$t/players.png" null: 2>&1 || true)
-awk -v c="${changed%% *}" 'BEGIN { exit !(c + 0 > 100000) }' ||
-  { echo "the click opened nothing ($changed)"; exit 1; }
+import -window root "$t/title.png"
+xdotool mousemove $(at 510 660) click 1
+i=0
+while :; do
+  sleep 0.5
+  import -window root "$t/players.png"
+  changed=$(compare -metric AE -fuzz 10% "$t/title.png" "$t/players.png" null: 2>&1 || true)
+  ! awk -v c="${changed%% *}" 'BEGIN { exit !(c + 0 > 100000) }' || break
+  i=$((i + 1))
+  [ $i -lt 40 ] || fail "the click opened nothing ($changed)"
+done
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
