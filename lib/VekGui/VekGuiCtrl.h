@@ -3,6 +3,8 @@
 // report what the player did by posting WM_COMMAND to their window.
 #pragma once
 
+#include <cstdint>
+
 #include "MacUtils/Win32/WinTypes.h"
 
 typedef void* WindowRef;
@@ -197,6 +199,12 @@ public:
     void SetVal(int nValue);
     // The value of a screen point on the track's main axis.
     void SetValFromPos(int x, int y);
+    // The first screen point of the track that SetValFromPos reads as
+    // nValue, on the thumb's line; false when none does.
+    bool FindPosOfVal(int nValue, int* pX, int* pY) const;
+    int GetPressCommand() const { return m_nPressCommand; }
+    int GetMin() const { return m_nMin; }
+    int GetMax() const { return m_nMax; }
     int GetVal() const { return m_nVal; }
     int GetThumbX() const { return m_nThumbX; }
     int GetThumbY() const { return m_nThumbY; }
@@ -206,6 +214,8 @@ public:
 
 protected:
     void PostCommand(int nCommand);
+    // The value of point p of the main axis, and where the thumb stands for it.
+    int ValAt(int64_t p, int64_t* pThumb) const;
 
     int m_nPressCommand;
     int m_nChangeCommand;

@@ -82,11 +82,11 @@ void CVekGuiSliderCtrl::SetVal(int nValue)
     m_nThumbY = place(m_nY1, m_nY2);
 }
 
-void CVekGuiSliderCtrl::SetValFromPos(int x, int y)
+int CVekGuiSliderCtrl::ValAt(int64_t p, int64_t* pThumb) const
 {
     const bool bAlongX = m_nX1 != m_nX2;
     const int64_t a = bAlongX ? m_nX1 : m_nY1, b = bAlongX ? m_nX2 : m_nY2;
-    const int64_t p = bAlongX ? x : y, range = (int64_t)m_nMax - m_nMin + 1;
+    const int64_t range = (int64_t)m_nMax - m_nMin + 1;
     int64_t thumb, value;
     if (a < b)
     {
@@ -106,11 +106,43 @@ void CVekGuiSliderCtrl::SetValFromPos(int x, int y)
         else
             value = Scale(a - p, range, a - b + 1) + m_nMin, thumb = p;
     }
-    m_nVal = (int)value;
+    if (pThumb)
+        *pThumb = thumb;
+    return (int)value;
+}
+
+void CVekGuiSliderCtrl::SetValFromPos(int x, int y)
+{
+    const bool bAlongX = m_nX1 != m_nX2;
+    int64_t thumb = 0;
+    m_nVal = ValAt(bAlongX ? x : y, &thumb);
     if (bAlongX)
         m_nThumbX = (int)thumb;
     else
         m_nThumbY = (int)thumb;
+}
+
+bool CVekGuiSliderCtrl::FindPosOfVal(int nValue, int* pX, int* pY) const
+{
+    // The value grows from end a to end b: the first step that reaches it.
+    const bool bAlongX = m_nX1 != m_nX2;
+    const int64_t a = bAlongX ? m_nX1 : m_nY1, b = bAlongX ? m_nX2 : m_nY2;
+    const int64_t step = a < b ? 1 : -1;
+    int64_t lo = 0, hi = std::llabs(b - a);
+    while (lo < hi)
+    {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (ValAt(a + step * mid, nullptr) < nValue)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int64_t p = a + step * lo;
+    if (ValAt(p, nullptr) != nValue)
+        return false;
+    *pX = bAlongX ? (int)p : m_nThumbX;
+    *pY = bAlongX ? m_nThumbY : (int)p;
+    return true;
 }
 
 void CVekGuiSliderCtrl::PostCommand(int nCommand)

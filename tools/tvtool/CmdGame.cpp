@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -476,6 +477,63 @@ bool ClickVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
     }
     plat::PostMouseButton(true, 1, x, y, 1, mods);
     plat::PostMouseButton(false, 1, x, y, 1, mods);
+    return true;
+}
+
+// "TICK grab NAME", "TICK slide NAME VALUE", "TICK drop NAME VALUE": a
+// slider found by its press command (or id) as the last tick showed it: a
+// left press on its thumb; the pointer moved to the point of its track that
+// sets VALUE; the release there. The run fails when no such slider shows or
+// no point sets VALUE.
+enum class KnobStep
+{
+    kGrab,
+    kSlide,
+    kDrop
+};
+struct KnobVerbUser
+{
+    KnobStep step;
+    GameRun* pRun;
+};
+
+bool KnobVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
+{
+    const KnobStep step = static_cast<const KnobVerbUser*>(pUser)->step;
+    long nId = 0;
+    char* pEnd = nullptr;
+    long nValue = 0;
+    const size_t nArgs = step == KnobStep::kGrab ? 1 : 2;
+    bool bOk = args.size() == nArgs && tvtool::GameCommand_Find(args[0], &nId);
+    if (bOk && nArgs == 2)
+    {
+        nValue = std::strtol(args[1].c_str(), &pEnd, 10);
+        bOk = !args[1].empty() && !*pEnd && nValue >= INT_MIN && nValue <= INT_MAX;
+    }
+    if (!bOk)
+    {
+        *pError = step == KnobStep::kGrab ? "grab needs a slider's name or id"
+                                          : "slide and drop need a slider's name or id and a value";
+        return false;
+    }
+    if (!bRun)
+        return true;
+    GameRun& run = *static_cast<const KnobVerbUser*>(pUser)->pRun;
+    int x = 0, y = 0;
+    const bool bFound = step == KnobStep::kGrab
+                            ? tvtool::GameControls_FindSlider(nId, &x, &y)
+                            : tvtool::GameControls_FindSliderValue(nId, (int)nValue, &x, &y);
+    if (!bFound)
+    {
+        std::fprintf(stderr, "tvtool game: tick %u: no slider %s on the screen%s\n", run.nTick,
+                     args[0].c_str(), nArgs == 2 ? " with a point for that value" : "");
+        run.bFailed = true;
+        return true;
+    }
+    if (step == KnobStep::kSlide)
+        plat::PostMouseMove(x, y);
+    else
+        plat::PostMouseButton(step == KnobStep::kGrab, 1, x, y, 1, 0);
     return true;
 }
 
@@ -1117,6 +1175,11 @@ static int RunGame(tvtool::Args& a)
     script.AddVerb("post", PostVerb, nullptr);
     script.AddVerb("click", ClickVerb, &run);
     script.AddVerb("dialog", DialogVerb, &run);
+    KnobVerbUser knobs[] = {
+        {KnobStep::kGrab, &run}, {KnobStep::kSlide, &run}, {KnobStep::kDrop, &run}};
+    script.AddVerb("grab", KnobVerb, &knobs[0]);
+    script.AddVerb("slide", KnobVerb, &knobs[1]);
+    script.AddVerb("drop", KnobVerb, &knobs[2]);
     script.AddVerb("sleep", SleepVerb, nullptr);
     script.AddVerb("kill", KillVerb, nullptr);
     script.AddVerb("waitfile", WaitFileVerb, nullptr);
@@ -1331,6 +1394,9 @@ TV_COMMAND(
     "Per tick: the script's events (the events format, plus \"TICK post ID [PARAM]\"\n"
     "through the game's post routine; \"TICK click NAME [shift] [ctrl]\", a click at\n"
     "the middle of the control on show that posts the command NAME (or has that id);\n"
+    "\"TICK grab NAME\", \"TICK slide NAME VALUE\", \"TICK drop NAME VALUE\", a slider\n"
+    "found by its press command: a press on its thumb, the pointer moved to the point\n"
+    "of its track that sets VALUE, the release there;\n"
     "a command or post ID may be a command table's name, NAME+N a range's member;\n"
     "\"TICK dialog ok|yesno|about\n"
     "[image:SET|title:TEXT]\", a message box over the screen; its opening and\n"

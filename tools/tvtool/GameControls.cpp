@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "lib/VekGui/VekGuiCtrl.h"
@@ -40,9 +42,16 @@ bool ReadNumber(const std::string& s, long* pOut)
 // (a check box has two, one for each way; -1 for none).
 struct Spot
 {
-    long nId, nCommand, nCommand2;
-    int x, y;
+    long nId = 0, nCommand = -1, nCommand2 = -1;
+    int x = 0, y = 0;
+    // A slider: its thumb, and the point of each value from nMin on (x -1
+    // for a value no point gives).
+    int nMin = 0;
+    std::vector<std::pair<int, int>> along;
 };
+
+// Sliders of up to this many values are found by value.
+const int kMaxSliderValues = 1000;
 
 class ControlWatch : public CVekGuiListener
 {
@@ -57,12 +66,28 @@ public:
             const RECT& rc = p->GetRect();
             const auto* pButton = dynamic_cast<const CVekGuiButtonCtrl*>(p);
             const auto* pBox = dynamic_cast<const CVekGuiRadioCtrl*>(p);
+            const auto* pSlider = dynamic_cast<const CVekGuiSliderCtrl*>(p);
             long nCommand = pButton ? pButton->GetCommand() : -1, nCommand2 = -1;
             if (pBox)
                 nCommand = pBox->GetOffCommand(), nCommand2 = pBox->GetOnCommand();
-            if (rc.right > rc.left && rc.bottom > rc.top)
-                now.push_back({p->GetID(), nCommand, nCommand2, (int)(rc.left + rc.right) / 2,
-                               (int)(rc.top + rc.bottom) / 2});
+            if (!(rc.right > rc.left && rc.bottom > rc.top))
+                continue;
+            Spot spot;
+            spot.nId = p->GetID(), spot.nCommand = nCommand, spot.nCommand2 = nCommand2;
+            spot.x = (int)(rc.left + rc.right) / 2, spot.y = (int)(rc.top + rc.bottom) / 2;
+            if (pSlider && pSlider->GetMax() - (int64_t)pSlider->GetMin() < kMaxSliderValues)
+            {
+                spot.nCommand = pSlider->GetPressCommand();
+                spot.x = pSlider->GetThumbX(), spot.y = pSlider->GetThumbY();
+                spot.nMin = pSlider->GetMin();
+                for (int v = pSlider->GetMin(); v <= pSlider->GetMax(); v++)
+                {
+                    int x = -1, y = -1;
+                    pSlider->FindPosOfVal(v, &x, &y);
+                    spot.along.push_back({x, y});
+                }
+            }
+            now.push_back(std::move(spot));
         }
         if (pNext)
             pNext->OnGuiUpdate(mgr);
@@ -125,18 +150,53 @@ void GameControls_Tick()
     s_pWatch->now.clear();
 }
 
-bool GameControls_Find(long nId, int* pX, int* pY)
+namespace
+{
+
+const Spot* FindSpot(long nId)
 {
     if (!s_pWatch)
-        return false;
+        return nullptr;
     for (auto it = s_pWatch->shown.rbegin(); it != s_pWatch->shown.rend(); ++it)
         if (it->nCommand == nId || it->nCommand2 == nId || it->nId == nId)
-        {
-            *pX = it->x;
-            *pY = it->y;
-            return true;
-        }
-    return false;
+            return &*it;
+    return nullptr;
+}
+
+} // namespace
+
+bool GameControls_Find(long nId, int* pX, int* pY)
+{
+    const Spot* p = FindSpot(nId);
+    if (!p)
+        return false;
+    *pX = p->x;
+    *pY = p->y;
+    return true;
+}
+
+bool GameControls_FindSlider(long nId, int* pX, int* pY)
+{
+    const Spot* p = FindSpot(nId);
+    if (!p || p->along.empty())
+        return false;
+    *pX = p->x;
+    *pY = p->y;
+    return true;
+}
+
+bool GameControls_FindSliderValue(long nId, int nValue, int* pX, int* pY)
+{
+    const Spot* p = FindSpot(nId);
+    if (!p || p->along.empty() || nValue < p->nMin ||
+        nValue - (int64_t)p->nMin >= (int64_t)p->along.size())
+        return false;
+    const auto& at = p->along[(size_t)(nValue - p->nMin)];
+    if (at.first < 0)
+        return false;
+    *pX = at.first;
+    *pY = at.second;
+    return true;
 }
 
 } // namespace tvtool

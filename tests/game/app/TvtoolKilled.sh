@@ -49,9 +49,9 @@ again deleted
 # The music knob moved in the options, then OK.
 killed options "10 key Space
 30 post GAMECMD_OPTIONS
-34 ldown 625 441
-36 move 450 441
-38 lup 450 441
+34 grab OPTIONSCMD_MUSICPRESS
+36 slide OPTIONSCMD_MUSICPRESS 29
+38 drop OPTIONSCMD_MUSICPRESS 29
 45 key Return
 60 kill"
 [ "$(get options Audio MusicVolume)" = 29 ] || fail "the options"

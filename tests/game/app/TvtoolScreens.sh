@@ -246,13 +246,13 @@ pick about tick0039.png about
 # standing in the marker's ring).
 run knobs --ticks 60 --shot 59 -e "10 key Space
 30 post GAMECMD_OPTIONS
-40 ldown 625 371
-42 move 560 371
-44 move 500 371
-46 lup 500 371
-48 ldown 625 441
-50 move 450 441
-52 lup 450 441"
+40 grab OPTIONSCMD_SOUNDPRESS
+42 slide OPTIONSCMD_SOUNDPRESS 73
+44 slide OPTIONSCMD_SOUNDPRESS 49
+46 drop OPTIONSCMD_SOUNDPRESS 49
+48 grab OPTIONSCMD_MUSICPRESS
+50 slide OPTIONSCMD_MUSICPRESS 29
+52 drop OPTIONSCMD_MUSICPRESS 29"
 pick knobs tick0059.png options_knobs_moved
 run closed --ticks 52 --shot 51 -e "10 key Space
 30 post GAMECMD_PUSHSTATE 58

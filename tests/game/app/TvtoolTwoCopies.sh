@@ -89,9 +89,9 @@ run one-changes-a-setting 60 "30 post GAMECMD_PUSHSTATE 29
 35 type Al
 36 key Return" 80 "10 key Space
 30 post GAMECMD_OPTIONS
-34 ldown 625 441
-36 move 450 441
-38 lup 450 441
+34 grab OPTIONSCMD_MUSICPRESS
+36 slide OPTIONSCMD_MUSICPRESS 29
+38 drop OPTIONSCMD_MUSICPRESS 29
 45 key Return"
 v=$(XDG_CONFIG_HOME="$h/config" "$TV" prefs get Audio MusicVolume)
 [ "$v" = 29 ] || fail "B's music volume is put back: $v"

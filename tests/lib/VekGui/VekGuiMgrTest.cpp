@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "MacUtils/Win32/Win32.h"
 #include "lib/VekGui/VekGuiMgr.h"
@@ -384,6 +385,58 @@ TEST(GuiSlider, ValuesAndThumbPositions)
         EXPECT_EQ(r.val, s.GetVal()) << r.in;
         EXPECT_EQ(r.thumb, vertical ? s.GetThumbY() : s.GetThumbX()) << r.in;
     }
+}
+
+// The point found for a value reads back as that value, and it is the
+// first such point from the minimum's end; a value no point reads is none.
+TEST(GuiSlider, APointFoundForAValueReadsAsIt)
+{
+    const Track tracks[] = {
+        {100, 50, 150, 50, 0, 100},  // more values than points
+        {200, 50, 100, 50, 0, 100},  // right to left
+        {40, 10, 40, 110, -50, 50},  // vertical
+        {71, 282, 323, 282, 0, 100}, // fewer values than points
+    };
+    for (const Track& t : tracks)
+    {
+        CVekGuiSliderCtrl s;
+        MakeSlider(s, t, t.min);
+        const bool vertical = t.x1 == t.x2;
+        const int step = (vertical ? t.y1 < t.y2 : t.x1 < t.x2) ? 1 : -1;
+        int found = 0;
+        for (int v = t.min; v <= t.max; v++)
+        {
+            int x = 0, y = 0;
+            if (!s.FindPosOfVal(v, &x, &y))
+                continue;
+            found++;
+            EXPECT_EQ(vertical ? t.x1 : t.y1, vertical ? x : y); // on the thumb's line
+            CVekGuiSliderCtrl r;
+            MakeSlider(r, t, t.min);
+            r.SetValFromPos(x, y);
+            EXPECT_EQ(v, r.GetVal()) << t.x1 << "," << t.y1 << " value " << v;
+            // Before the track's start every point reads the minimum.
+            const int p = vertical ? y : x, back = p - step;
+            if (p == (vertical ? t.y1 : t.x1))
+                continue;
+            r.SetValFromPos(vertical ? x : back, vertical ? back : y);
+            EXPECT_NE(v, r.GetVal()) << "not the first point of " << v;
+        }
+        // Every value some point reads is found.
+        std::set<int> read;
+        for (int p = std::min(vertical ? t.y1 : t.x1, vertical ? t.y2 : t.x2) - 2;
+             p <= std::max(vertical ? t.y1 : t.x1, vertical ? t.y2 : t.x2) + 2; p++)
+        {
+            s.SetValFromPos(vertical ? t.x1 : p, vertical ? p : t.y1);
+            read.insert(s.GetVal());
+        }
+        EXPECT_EQ((int)read.size(), found) << t.x1 << "," << t.y1;
+    }
+    CVekGuiSliderCtrl s;
+    MakeSlider(s, {100, 50, 200, 50, 0, 100}, 0);
+    int x = 0, y = 0;
+    EXPECT_FALSE(s.FindPosOfVal(101, &x, &y));
+    EXPECT_FALSE(s.FindPosOfVal(-1, &x, &y));
 }
 
 TEST(GuiSlider, InitRefusesBadGeometry)
