@@ -19,9 +19,7 @@ tv_golden "$t/ok/tick0025.png" "$GOLD/dialog_ok.png"
 
 # An unknown header set: the default header; a click on OK closes it.
 out=$(g hdr --ticks 40 --shot 25 -e "20 dialog ok image:NO_SUCH_SET
-30 move 512 529
-31 ldown 512 529
-31 lup 512 529")
+31 click MSGBOX_OK")
 tv_golden "$t/hdr/tick0025.png" "$GOLD/dialog_ok.png"
 echo "$out" | grep -q '^3[0-9] dialog 42064 closed by 42032 '
 
@@ -47,7 +45,8 @@ $moves
 tv_golden "$t/hover/tick0062.png" "$GOLD/dialog_ok.png"
 echo "$out" | grep -q '^6[0-9] dialog 42064 closed by 42032 '
 
-# A click queued before the box is built reaches its button afterwards.
+# A click queued before the box is built reaches its button afterwards: at
+# a fixed point, OK's place, as no control shows yet to be named.
 g early --ticks 30 -e "20 ldown 512 529
 20 lup 512 529
 20 dialog ok" | grep -q '^2[0-9] dialog 42064 closed by 42032 '

@@ -116,9 +116,7 @@ reply 'retval=no'
 out=$(g --home "$W/b" --ticks 120 --trace --out "$W/b/o" --shot 75 -e "10 key Space
 30 post GAMECMD_SCORENAME
 60 netwait 30000
-80 move 270 487
-81 ldown 270 487
-81 lup 270 487
+81 click MSGBOX_CHECKON
 90 key Return")
 same "$W/b/o/tick0075.png" score_exchange_error.png
 printf '%s\n' "$out" | grep -qx '[0-9]* command 42100 [0-9]*' || fail "no tick: $out"

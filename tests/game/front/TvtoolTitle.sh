@@ -57,10 +57,8 @@ same "$t/p/o/tick0089.png" title_premium.png
 
 # Change profile, New, a name, Return: back on the title with the name.
 out=$("$TV" game --data "$DATA" --home "$t/c" --ticks 80 --out "$t/c/o" --shot 79 --trace -e "10 key Space
-20 ldown 512 662
-21 lup 512 662
-40 ldown 400 604
-41 lup 400 604
+21 click TITLECMD_CHANGEPROFILE
+41 click USERLIST_NEW
 55 type Dee
 60 key Return")
 echo "$out" | grep -q 'state push 30 USERLIST'

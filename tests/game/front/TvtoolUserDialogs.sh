@@ -15,8 +15,7 @@ names() { "$TV" profile print --home "$t/$1" | sed -n 's/^\[User[0-9]\] Name = /
 # New from the list, then a name typed with Return: the answers, the new
 # profile current, the settings private.
 out=$(g a --ticks 60 --out "$t/a" --shot 47 -e "20 post GAMECMD_PUSHSTATE 30
-30 ldown 400 604
-31 lup 400 604
+31 click USERLIST_NEW
 40 post GAMECMD_PUSHSTATE 29
 45 type Ann Lee
 50 key Return")

@@ -37,9 +37,7 @@ grep -q ' /ok ' "$W/srv/requests.log" || fail "no check request"
 out=$(g --home "$W/b" --connect-to "127.0.0.1:$closed" --ticks 200 --out "$W/b/o" --shot 89 \
   -e "20 post GAMECMD_MOREGAMES
 23 netwait 30000
-90 move 257 446
-91 ldown 257 446
-91 lup 257 446
+91 click MSGBOX_CHECKON
 100 key Return")
 tv_golden "$W/b/o/tick0089.png" "$GOLD/netbox_nonet.png" || fail "prompt picture"
 printf '%s\n' "$out" | grep -q '^10[0-9] opened url:https://www.net.test/ok$' || fail "yes: $out"

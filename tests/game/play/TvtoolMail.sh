@@ -11,8 +11,7 @@ g() { name=$1; shift; "$TV" game --data "$DATA" --home "$t/h" --out "$t/$name" -
 
 out=$(g chest --ticks 140 --shot 94 -e "20 mail chest 200 500
 21 mail chance
-95 ldown 512 382
-95 lup 512 382" | grep -v '^0 ')
+95 click MSGBOX_OK" | grep -v '^0 ')
 [ "$out" = '20 state push 48 MAIL
 20 @550 bar SetIgnoreMouseEvents
 20 mail chest opened money 150 "The town hall found an error in your tax return. Collect your refund!" game time 550

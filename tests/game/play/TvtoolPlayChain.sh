@@ -45,7 +45,8 @@ has cont2 'resumed level 4 substate 2'
 
 # A level resumed in play ends as the uninterrupted run does: the same loss
 # at the same game time, the same clocks and money after it. The short
-# clock brings the goal reminder's arrow; a click sends it away.
+# clock brings the goal reminder's arrow; a click sends it away (on the
+# town's grass, a point: no control).
 END="$START
 40 timer 6000
 45 earn 500

@@ -30,7 +30,8 @@ START="10 sign end
 10 post PLAYCMD_SETSUBSTATE 10"
 
 # The sign: requested at tick 40 for 500 ms on; clicks before and after the
-# guard; a second request while it shows is refused.
+# guard; a second request while it shows is refused. Clicks that close a tip
+# land on a point (the sign, or anywhere off the dialog), no control.
 run sign --play 2:4 --ticks 180 -e "$START
 40 tiprequest 1 0 0 5 500
 50 tiprequest 1 0 0 5 100
@@ -82,8 +83,7 @@ run dialogoff --play 2:4 --ticks 180 -e "$START
 40 tipdialog 500 300 0
 50 tipdialog 500 300 8
 60 click POPUPTIP_CMD_DISABLE
-120 ldown 620 576
-120 lup 620 576"
+120 click POPUPTIP_CMD_DISABLE"
 has dialogoff 'tip dialog up dir 8 point 500,300'
 has dialogoff 'tip dialog closed by 44067'
 has dialogoff 'tip profile tips off 1'
