@@ -24,6 +24,7 @@ home() {
     mkdir -p "$t/$1/config/TOVARRA5"
     cp "$GOLD/frontend/$2" "$t/$1/config/TOVARRA5/TOVARRA5.prefs"
 }
+# click TICK X Y: a click at a point, for a lot of the town (no control).
 click() { printf '%s ldown %s %s\n%s lup %s %s\n' "$1" "$2" "$3" "$1" "$2" "$3"; }
 same() { tv_golden "$1" "$GOLD/$2"; }
 
@@ -64,14 +65,14 @@ order=$("$TV" game --data "$t/l/data" --home "$t/l2" --ticks 40 --trace -e "10 k
 # at each new volume and the cheat sound on release; Cancel keeps the music
 # volume stored, OK stores the dragged ones (both volumes, kept at shut-down).
 out=$(run o --ticks 70 --trace --sound-log --out "$t/o/out" --shot 39 -e "10 key Space
-30 post 40014
-40 ldown 625 371
-42 move 560 371
-44 move 500 371
-46 lup 500 371
-48 ldown 625 441
-50 move 450 441
-52 lup 450 441
+30 post GAMECMD_OPTIONS
+40 grab OPTIONSCMD_SOUNDPRESS
+42 slide OPTIONSCMD_SOUNDPRESS 73
+44 slide OPTIONSCMD_SOUNDPRESS 49
+46 drop OPTIONSCMD_SOUNDPRESS 49
+48 grab OPTIONSCMD_MUSICPRESS
+50 slide OPTIONSCMD_MUSICPRESS 29
+52 drop OPTIONSCMD_MUSICPRESS 29
 55 key Escape")
 same "$t/o/out/tick0039.png" frontend_options.png
 echo "$out" | grep -q '^43 @[0-9]* sound start GAME_TICK vol 73 '
@@ -81,13 +82,13 @@ echo "$out" | grep -q '^51 @[0-9]* sound start GAME_TICK vol 29 '
 echo "$out" | grep -qx '58 command 42054 42033'
 [ "$(XDG_CONFIG_HOME="$t/o/config" "$TV" prefs get Audio MusicVolume)" = 100 ]
 run o2 --ticks 70 -e "10 key Space
-30 post 40014
-40 ldown 625 371
-42 move 500 371
-44 lup 500 371
-48 ldown 625 441
-50 move 450 441
-52 lup 450 441
+30 post GAMECMD_OPTIONS
+40 grab OPTIONSCMD_SOUNDPRESS
+42 slide OPTIONSCMD_SOUNDPRESS 49
+44 drop OPTIONSCMD_SOUNDPRESS 49
+48 grab OPTIONSCMD_MUSICPRESS
+50 slide OPTIONSCMD_MUSICPRESS 29
+52 drop OPTIONSCMD_MUSICPRESS 29
 55 key Return" >/dev/null
 [ "$(XDG_CONFIG_HOME="$t/o2/config" "$TV" prefs get Audio MusicVolume)" = 29 ]
 [ "$(XDG_CONFIG_HOME="$t/o2/config" "$TV" prefs get Audio EffectsVolume)" = 49 ]
@@ -97,15 +98,15 @@ run o2 --ticks 70 -e "10 key Space
 # left, the switches that have no box: always connected, never download,
 # which unset always download), and their OK then applies them.
 out=$(run ab --ticks 90 --trace -e "10 key Space
-30 post 40014
-31 post 42062
-32 post 42196
-33 post 42198
-34 ldown 625 441
-36 move 450 441
-38 lup 450 441
-$(click 40 462 206)
-$(click 45 513 252)
+30 post GAMECMD_OPTIONS
+31 post OPTIONSCMD_CONNECTEDON
+32 post OPTIONSCMD_ALWAYSDOWNLOADON
+33 post OPTIONSCMD_NEVERDOWNLOADON
+34 grab OPTIONSCMD_MUSICPRESS
+36 slide OPTIONSCMD_MUSICPRESS 29
+38 drop OPTIONSCMD_MUSICPRESS 29
+40 click OPTIONSCMD_FULLSCREENON
+45 click GAMECMD_ABOUT
 60 key Return
 80 key Return")
 echo "$out" | grep -q '^4[5-9] state push 5 MESSAGEBOX'
@@ -128,7 +129,7 @@ users() { XDG_CONFIG_HOME="$t/$1/config" "$TV" prefs get Misc NumUsers; }
 while read -r n keys want; do
     two "$n"
     run "$n" --ticks 70 -e "10 key Space
-30 post 44074 44072
+30 post TITLECMD_LISTCLOSED 44072
 $(k=40; for key in $(echo "$keys" | tr , ' '); do echo "$k key $key"; k=$((k + 2)); done)" >/dev/null
     [ "$(users "$n")" = "$want" ] || { echo "delete profile with $keys: $(users "$n") profiles"; exit 1; }
 done <<EOF
@@ -142,18 +143,15 @@ EOF
 # Full screen: the box changed once posts one toggle (the title survives
 # it, its town drawn again); changed twice, none.
 out=$(run f --ticks 80 --trace -e "10 key Space
-30 post 40014
-40 ldown 462 206
-41 lup 462 206
+30 post GAMECMD_OPTIONS
+40 click OPTIONSCMD_FULLSCREENON
 45 key Return")
 [ "$(echo "$out" | grep -c ' command 40009 ')" = 1 ]
 echo "$out" | grep -qx 'ticks 80 state 3 TITLE'
 out=$(run f2 --ticks 80 --trace -e "10 key Space
-30 post 40014
-40 ldown 462 206
-41 lup 462 206
-42 ldown 462 206
-43 lup 462 206
+30 post GAMECMD_OPTIONS
+40 click OPTIONSCMD_FULLSCREENON
+42 click OPTIONSCMD_FULLSCREENON
 45 key Return")
 [ "$(echo "$out" | grep -c ' 40009 ')" = 0 ]
 echo "$out" | grep -qx '48 command 42054 42032'
@@ -161,9 +159,9 @@ echo "$out" | grep -qx '48 command 42054 42032'
 # Full screen to a window in a level and back: the bar's panel is drawn
 # again after each switch, as it was before.
 run fb --play 2:4 --ticks 100 --out "$t/fb" --shot 40 --shot 70 --shot 99 -e "10 sign end
-10 post 43034 10
-45 post 40009
-75 post 40009" >/dev/null
+10 post PLAYCMD_SETSUBSTATE 10
+45 post GAMECMD_TOGGLESCREEN
+75 post GAMECMD_TOGGLESCREEN" >/dev/null
 convert "$t/fb/tick0040.png" -crop 1024x40+0+728 +repage "$t/fb/before.png"
 for n in 0070 0099; do
     convert "$t/fb/tick$n.png" -crop 1024x40+0+728 +repage "$t/fb/after.png"
@@ -175,23 +173,21 @@ done
 # mode (no Passport, 56 px apart) and over a level's intro (Passport and
 # Restart disabled) (goldens).
 run m1 --ticks 40 --out "$t/m1" --shot 39 -e "10 key Space
-30 post 42024 6" >/dev/null
+30 post GAMECMD_PUSHSTATE 6" >/dev/null
 same "$t/m1/tick0039.png" frontend_menu_title.png
 run m2 --ticks 40 --out "$t/m2" --shot 39 -e "10 key Space
 20 level 5 1
-30 post 42024 6" >/dev/null
+30 post GAMECMD_PUSHSTATE 6" >/dev/null
 same "$t/m2/tick0039.png" frontend_menu_endless.png
-run m3 --play 2:1 --ticks 20 --out "$t/m3" --shot 19 -e "10 post 40019" >/dev/null
+run m3 --play 2:1 --ticks 20 --out "$t/m3" --shot 19 -e "10 post PLAYCMD_MENU" >/dev/null
 same "$t/m3/tick0019.png" frontend_menu_intro.png
 # Escape resumes; Options leads on to the options dialog; a disabled
 # Passport does nothing.
-out=$(run m4 --play 2:1 --ticks 40 --trace -e "10 post 40019
+out=$(run m4 --play 2:1 --ticks 40 --trace -e "10 post PLAYCMD_MENU
 15 key Escape
-20 post 40019
-22 ldown 510 347
-23 lup 510 347
-25 ldown 510 438
-26 lup 510 438")
+20 post PLAYCMD_MENU
+22 click PLAYMENU_PASSPORT
+25 click PLAYMENU_OPTIONS")
 echo "$out" | grep -qx '16 command 42052 0'
 echo "$out" | grep -qx '18 command 42053 42052'
 ! echo "$out" | grep -q 'command 42053 44094'
@@ -201,45 +197,43 @@ echo "$out" | grep -q 'state push 7 OPTIONS'
 # The quit dialog (golden): Escape resumes with no question; its way out is
 # the answer, with no box after it: Quit to desktop ends the game at once,
 # Quit to title goes to the title.
-run q --play 2:1 --ticks 20 --out "$t/q" --shot 19 -e "10 post 40013" >/dev/null
+run q --play 2:1 --ticks 20 --out "$t/q" --shot 19 -e "10 post PLAYCMD_QUITDIALOG" >/dev/null
 same "$t/q/tick0019.png" frontend_quit.png
-out=$(run q2 --play 2:1 --ticks 30 --trace -e "10 post 40013
+out=$(run q2 --play 2:1 --ticks 30 --trace -e "10 post PLAYCMD_QUITDIALOG
 15 key Escape")
 echo "$out" | grep -q 'state pop 25 QUIT'
 ! echo "$out" | grep -q 'state push 5 MESSAGEBOX'
-out=$(run q3 --play 2:1 --ticks 30 --trace -e "10 post 40013
-15 ldown 510 465
-16 lup 510 465")
-echo "$out" | grep -q '^17 command 44089 '
-! echo "$out" | grep -q 'state push 5 MESSAGEBOX'
-echo "$out" | grep -q '^ticks 1[78] state 0 '
-out=$(run q4 --play 2:1 --ticks 30 --trace -e "10 post 40013
-15 ldown 510 417
-16 lup 510 417")
-echo "$out" | grep -q '^17 command 44088 '
-! echo "$out" | grep -q 'state push 5 MESSAGEBOX'
-echo "$out" | grep -q '^18 state set 3 TITLE'
+while read -r n item id then; do
+    out=$(run "$n" --play 2:1 --ticks 30 --trace -e "10 post PLAYCMD_QUITDIALOG
+16 click $item" </dev/null)
+    echo "$out" | grep -q "^17 command $id " || { echo "$n: $item not sent"; exit 1; }
+    ! echo "$out" | grep -q 'state push 5 MESSAGEBOX' || { echo "$n: a box after $item"; exit 1; }
+    echo "$out" | grep -q "^$then" || { echo "$n: not '$then'"; exit 1; }
+done <<EOF
+q3 PLAYMENU_QUITTODESKTOP 44089 ticks 1[78] state 0
+q4 PLAYMENU_QUITTOTITLE 44088 18 state set 3 TITLE
+EOF
 
 # The mode dialog: endless without a saved game, track 7 (goldens); a second
 # opener while it is up does nothing; Escape closes it, posting nothing.
 run d1 --ticks 40 --out "$t/d1" --shot 39 -e "10 key Space
 20 level 5 1
-30 post 42024 27" >/dev/null
+30 post GAMECMD_PUSHSTATE 27" >/dev/null
 same "$t/d1/tick0039.png" frontend_mode_endless.png
 run d2 --ticks 40 --out "$t/d2" --shot 39 -e "10 key Space
 20 level 7 1
-30 post 42024 27" >/dev/null
+30 post GAMECMD_PUSHSTATE 27" >/dev/null
 same "$t/d2/tick0039.png" frontend_mode_track7.png
 out=$(run d3 --ticks 50 --trace -e "10 key Space
-30 post 42024 27
-35 post 42024 58
+30 post GAMECMD_PUSHSTATE 27
+35 post GAMECMD_PUSHSTATE 58
 40 key Delete")
 [ "$(echo "$out" | grep -c 'state push')" = 1 ]
 echo "$out" | grep -q '^40 state pop 27 MODE'
 # Select level with only level 1 open: level -1, the level dialog pushed.
 out=$(run d4 --ticks 50 --trace -e "10 key Space
-30 post 42024 27
-40 post 24102
+30 post GAMECMD_PUSHSTATE 27
+40 post MODECMD_SELECTLEVEL
 45 level")
 echo "$out" | grep -q 'command 42024 49'
 echo "$out" | grep -q '^45 level 2 -1 '
@@ -247,8 +241,8 @@ echo "$out" | grep -q '^45 level 2 -1 '
 # The premium dialog (golden); Bonus levels too early shows the locked
 # message and changes neither mode nor track.
 out=$(run p --ticks 50 --trace --out "$t/p" --shot 39 -e "10 key Space
-30 post 42024 58
-40 post 24110
+30 post GAMECMD_PUSHSTATE 58
+40 post PREMIUMCMD_LEVELS
 48 level")
 same "$t/p/tick0039.png" frontend_premium.png
 echo "$out" | grep -q '^41 state push 5 MESSAGEBOX'
@@ -256,8 +250,8 @@ echo "$out" | grep -q '^48 level 2 '
 
 # The tips book: its first page (golden); Previous there and Next on the
 # last page change nothing; the career's ends at page 21, endless at 20.
-out=$(run b --play 2:1 --ticks 80 --trace --sound-log --out "$t/b" --shot 19 --shot 69 -e "10 post 42060
-15 post 42204
+out=$(run b --play 2:1 --ticks 80 --trace --sound-log --out "$t/b" --shot 19 --shot 69 -e "10 post PLAYCMD_HELP
+15 post TIPSBOOK_PREVIOUS
 $(for k in $(seq 20 40); do echo "$k post 42206"; done)
 75 key Space")
 same "$t/b/tick0019.png" frontend_tips_first.png
@@ -266,7 +260,7 @@ echo "$out" | grep -q '^16 @[0-9]* sound start GAME_BADCLICK'
 echo "$out" | grep -q '^41 @[0-9]* sound start GAME_BADCLICK'
 [ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 20 ]
 echo "$out" | grep -q 'command 42200 42032'
-out=$(run b2 --play 5:1:endless --ticks 60 --trace --sound-log -e "10 post 42060
+out=$(run b2 --play 5:1:endless --ticks 60 --trace --sound-log -e "10 post PLAYCMD_HELP
 $(for k in $(seq 20 39); do echo "$k post 42206"; done)")
 [ "$(echo "$out" | grep -c 'sound start GAME_GAMEPLAYTIPNEXT')" = 19 ]
 echo "$out" | grep -q '^40 @[0-9]* sound start GAME_BADCLICK'
@@ -275,12 +269,12 @@ echo "$out" | grep -q '^40 @[0-9]* sound start GAME_BADCLICK'
 # warning was seen asks it instead of opening the level dialog.
 home s career4.prefs
 run s --play 2:4 --ticks 30 -e "10 sign end
-10 post 43034 10" >/dev/null
+10 post PLAYCMD_SETSUBSTATE 10" >/dev/null
 [ -n "$(find "$t/s" -name '*.sav')" ]
 out=$(run s --ticks 50 --trace --out "$t/s/o" --shot 39 -e "10 key Space
 20 level 2 4
-30 post 42024 27
-40 post 24102")
+30 post GAMECMD_PUSHSTATE 27
+40 post MODECMD_SELECTLEVEL")
 same "$t/s/o/tick0039.png" frontend_mode_career_saved.png
 echo "$out" | grep -q ' command 45163 '
 ! echo "$out" | grep -q 'command 42024 49'
@@ -290,8 +284,8 @@ echo "$out" | grep -q ' command 45163 '
 # Escape goes back to the title.
 out=$(run e1 --ticks 100 --trace --out "$t/e1" --shot 59 --shot 80 -e "10 key Space
 20 level 5 1
-30 post 42023 47
-$(click 65 843 240)
+30 post GAMECMD_SETSTATE 47
+65 click ENDLESSCMD_LOCKED+5
 85 key Return
 90 key Escape")
 same "$t/e1/tick0059.png" frontend_endless_fresh.png
@@ -305,8 +299,8 @@ echo "$out" | grep -qx 'ticks 100 state 3 TITLE'
 home e2 maps.prefs
 out=$(run e2 --ticks 90 --trace --out "$t/e2" --shot 59 -e "10 key Space
 20 level 5 1
-30 post 42023 47
-$(click 65 349 514)
+30 post GAMECMD_SETSTATE 47
+65 click ENDLESSCMD_PLAY+3
 85 level")
 same "$t/e2/tick0059.png" frontend_endless_maps.png
 echo "$out" | grep -qx '66 command 203 0'
@@ -318,23 +312,23 @@ echo "$out" | grep -q '^85 level 5 3 start 3'
 # turned to its last page (golden, Next off: the third click sends nothing),
 # Previous back, Escape to the title.
 PREMIUM="10 key Space
-$(click 30 512 722)"
+30 click TITLECMD_PREMIUM"
 # The premium dialog's Close button closes it and sends nothing more.
 out=$(run pc --ticks 70 --trace -e "$PREMIUM
-$(click 50 512 434)")
+50 click PREMIUMCMD_CLOSE")
 echo "$out" | grep -q '^5[0-9] state pop 58 PREMIUM'
 echo "$out" | grep -qx 'ticks 70 state 3 TITLE'
 out=$(run g1 --ticks 90 --trace --out "$t/g1" --shot 89 -e "$PREMIUM
-$(click 50 511 388)")
+50 click PREMIUMCMD_STRATEGY")
 same "$t/g1/tick0089.png" frontend_guide_first.png
 echo "$out" | grep -q '^3[0-9] state push 58 PREMIUM'
 echo "$out" | grep -q '^5[0-9] state set 56 '
 out=$(run g2 --ticks 130 --trace --out "$t/g2" --shot 105 -e "$PREMIUM
-$(click 50 641 388)
-$(click 85 762 725)
-$(click 90 762 725)
-$(click 95 762 725)
-$(click 110 262 725)
+50 click PREMIUMCMD_MAKING
+85 click MSGBOX_NEXT
+90 click MSGBOX_NEXT
+95 click MSGBOX_NEXT
+110 click MSGBOX_PREVIOUS
 120 key Escape")
 same "$t/g2/tick0105.png" frontend_guide_last.png
 echo "$out" | grep -q '^5[0-9] state set 57 '
@@ -349,20 +343,20 @@ echo "$out" | grep -q '^12[0-9] state set 3 TITLE'
 home bp career25.prefs
 lot() { click "$1" 840 345; }
 out=$(run bp --ticks 3900 --trace --out "$t/bp" --shot 3899 -e "$PREMIUM
-$(click 60 380 388)
-$(click 200 610 712)
-$(click 300 512 530)
+60 click PREMIUMCMD_LEVELS
+200 click GLOBECMD_PLAY
+300 click SIGNCMD_INTRO_CONTINUE
 400 key Space
 $(lot 420)
-$(click 470 862 691)
+470 click BARMENUHOUSE_CMD_DEMOLISH
 $(lot 1020)
-$(click 1080 480 693)
-$(click 1120 377 691)
+1080 click BARMENUPLOT_CMD_CONSTRUCTHOUSE
+1120 click BARMENUCONSTRUCTHOUSE_CMD_FIRST
 $(lot 1800)
-$(click 1860 862 691)
+1860 click BARMENUHOUSE_CMD_DEMOLISH
 $(lot 2420)
-$(click 2480 480 693)
-$(click 2520 377 691)
+2480 click BARMENUPLOT_CMD_CONSTRUCTHOUSE
+2520 click BARMENUCONSTRUCTHOUSE_CMD_FIRST
 3400 print goals")
 echo "$out" | grep -q '^[0-9]* state set 46 GLOBE'
 echo "$out" | grep -q '^2[0-9][0-9] state set 4 PLAY'
