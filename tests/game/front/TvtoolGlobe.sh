@@ -34,6 +34,14 @@ run() {
 has() { grep -qx -- "$2" "$t/$1.txt" || fail "$1: no line '$2'"; }
 hasre() { grep -q -- "$2" "$t/$1.txt" || fail "$1: no line like '$2'"; }
 hasnt() { ! grep -q -- "$2" "$t/$1.txt" || fail "$1: a line '$2'"; }
+# row NAME TICK: the globe's buttons printed at that tick, "ID SET" left to
+# right, once they are seen to stand in one row centred on the screen.
+row() {
+    sed -n "s/^$2 @[0-9]* globe button \([0-9]*\) at \([0-9]*\),\([0-9]*\) set \([A-Z_]*\).*/\2 \3 \1 \4/p" \
+        "$t/$1.txt" | sort -n | awk '
+        { sum += $1; n++; if (n > 1 && $2 != y) bad = 1; y = $2; out = out $3 " " $4 " " }
+        END { if (!n || bad || sum / n < 510 || sum / n > 512) out = "not centred in a row: " out; print out }'
+}
 # The topics the guide started, in order, on one line.
 topics() { sed -n 's/^[0-9]* [0-9]* mayor line \([^ ]*\) .*/\1/p' "$t/$1.txt" | tr '\n' ' '; }
 
@@ -82,7 +90,8 @@ run passed --ticks 400 -e "5 level 2 7
 300 click GLOBECMD_PLAY
 330 key Escape"
 hasre passed '^40 @[0-9]* globe substate 3 step [0-9] level -1 current -1 select 0 drop 0 '
-hasre passed '^40 @[0-9]* globe button 45237 at 511,714 set GLOBE_BUTTONS_JOURNAL$'
+[ "$(row passed 40)" = "45236 GLOBE_BUTTONS_MENU 45237 GLOBE_BUTTONS_JOURNAL 45280 GLOBE_BUTTONS_SHIRE " ] ||
+    fail "passed: the buttons $(row passed 40)"
 hasre passed '^40 @[0-9]* globe marker none$'
 hasre passed 'mayor line Glober_SelectLevel_0 '
 has passed '302 state push 49 LEVEL'
@@ -126,9 +135,8 @@ home bonus
 run bonus --ticks 40 -e "5 level 7 1
 5 post GAMECMD_SETSTATE 46
 20 globe print"
-hasre bonus '^20 @[0-9]* globe button 45236 at 411,714 set GLOBE_BUTTONS_MENU$'
-hasre bonus '^20 @[0-9]* globe button 45237 at 611,714 set GLOBE_BUTTONS_PLAY'
-hasnt bonus 'globe button 45280'
+[ "$(row bonus 20)" = "45236 GLOBE_BUTTONS_MENU 45237 GLOBE_BUTTONS_PLAY " ] ||
+    fail "bonus: the buttons $(row bonus 20)"
 
 # The finished game's award through the tool's line: it fades in with its
 # sound, stays while the guide talks and goes; then the last word.
