@@ -113,9 +113,9 @@ levels() {
   [ -z "$2" ] || cp "$2" "$t/$1/config/TOVARRA5/TOVARRA5.prefs"
   out=$("$TV" game --data "$(dirname "$GAME")/data" --home "$t/$1" --play 2:4 --ticks 200 --trace \
     -e "10 sign end
-10 post 43034 10
+10 post PLAYCMD_SETSUBSTATE 10
 $(for k in 40 60 80 100; do echo "$k post 40009"; done)
-120 post 40019
+120 post PLAYCMD_MENU
 $(for k in 140 150 160 170; do echo "$k post 40009"; done)") || fail "$1 in a level: status $?"
   [ "$(echo "$out" | grep -c 'command 40009 ')" = 8 ] || fail "$1 in a level: the switches"
   echo "$1-level: switched"

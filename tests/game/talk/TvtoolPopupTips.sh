@@ -47,14 +47,14 @@ has sign 'tip profile tips off 0 tip 1 shown 1'
 # OK and disable fade it out; the profile's flag; no request once off.
 run signok --play 2:4 --ticks 160 -e "$START
 40 tiprequest 1 0 0 5 100
-100 command 45104"
+100 command PLAYCMD_POPUPTIPOK"
 has signok 'command 45104'
 has signok 'tip sign at 200,287 state 19026'
 hasnt signok 'state 18013'
 has signok 'tip profile tips off 0 tip 1 shown 1'
 run signoff --play 2:4 --ticks 160 -e "$START
 40 tiprequest 1 0 0 5 100
-100 command 45105
+100 command PLAYCMD_POPUPTIPOFF
 140 tiprequest 2 0 0 5 100"
 has signoff 'tip profile tips off 1 tip 1 shown 1'
 has signoff 'tip request 2 refused'
@@ -62,7 +62,7 @@ has signoff 'tip request 2 refused'
 # The dialog of tip 1 (direction 5), and its pointer in three directions.
 run dialog --play 2:4 --ticks 220 --out "$t/dialog" --shot 45 --shot 115 --shot 195 -e "$START
 40 tipset 1 512 300 3
-40 command 44068
+40 command PLAYCMD_POPUPTIPDIALOG
 50 ldown 900 100
 50 lup 900 100
 100 key Return
@@ -92,9 +92,9 @@ hasnt dialogoff 'dir 0'
 # The hint sprite beside its point.
 run hint --play 2:4 --ticks 80 -e "$START
 40 tipset 1 500 300 3
-40 command 45102
+40 command PLAYCMD_POPUPTIPSPRITE
 50 tipset 0 500 300 3
-50 command 45102"
+50 command PLAYCMD_POPUPTIPSPRITE"
 has hint 'tip hint at 560,324'
 has hint 'tip profile tips off 0 tip 1 shown 1'
 echo ok

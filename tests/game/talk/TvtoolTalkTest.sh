@@ -4,7 +4,7 @@
 # to 6 with the speaker and the held line at each step, the sign topics
 # skipped, the bad click at the ends and only when a jump's first step fails
 # (a golden transcript); menu 2 starts each sign kind, gift and rate only on
-# a city's last level, and a sign's button then only ends the sign; 8801
+# a city's last level, and a sign's button then only ends the sign; its close
 # closes and silences; with the menu open, a loose talk file that differs
 # from the archive's is said after 40026.
 # $1 tvtool, $2 the data folder, $3 the goldens, $4 the sample talk files.
@@ -43,31 +43,31 @@ START="10 sign end
 # Menu 1 (its picture), then the walk.
 run walk --play 2:3 --data "$DATA" --ticks 170 --out "$t/walk" --shot 41 -e "$START
 40 key T shift ctrl
-50 command 8804
-51 command 8810
-52 command 8810
-53 command 8810
-54 command 8810
-55 command 8810
-56 command 8810
-57 command 8811
-58 command 8809
-59 command 8810
-60 command 8812
-61 command 8808
-62 command 8813
-63 command 8811
-70 command 8805
-71 command 8812
-72 command 8812
-73 command 8812
-74 command 8812
-75 command 8812
-80 command 8806
-81 command 8812
-90 command 8807
-91 command 8809
-100 command 8801"
+50 command TALKTEST_CMD_GENERAL
+51 command TALKTEST_CMD_NEXT
+52 command TALKTEST_CMD_NEXT
+53 command TALKTEST_CMD_NEXT
+54 command TALKTEST_CMD_NEXT
+55 command TALKTEST_CMD_NEXT
+56 command TALKTEST_CMD_NEXT
+57 command TALKTEST_CMD_PREV
+58 command TALKTEST_CMD_LASTTIP
+59 command TALKTEST_CMD_NEXT
+60 command TALKTEST_CMD_JUMPAHEAD
+61 command TALKTEST_CMD_FIRSTTIP
+62 command TALKTEST_CMD_JUMPBACK
+63 command TALKTEST_CMD_PREV
+70 command TALKTEST_CMD_LEVEL
+71 command TALKTEST_CMD_JUMPAHEAD
+72 command TALKTEST_CMD_JUMPAHEAD
+73 command TALKTEST_CMD_JUMPAHEAD
+74 command TALKTEST_CMD_JUMPAHEAD
+75 command TALKTEST_CMD_JUMPAHEAD
+80 command TALKTEST_CMD_WORKER
+81 command TALKTEST_CMD_JUMPAHEAD
+90 command TALKTEST_CMD_GLOBER
+91 command TALKTEST_CMD_LASTTIP
+100 command TALKTEST_CMD_CLOSE"
 golden walk
 tv_golden "$t/walk/tick0041.png" "$GOLD/menu1.png" || fail "menu 1 differs from menu1.png"
 
@@ -75,14 +75,14 @@ tv_golden "$t/walk/tick0041.png" "$GOLD/menu1.png" || fail "menu 1 differs from 
 # the sign (no follow-up command).
 run signs --play 2:3 --data "$DATA" --ticks 160 -e "$START
 40 key T shift ctrl
-50 command 8803
-51 command 8814
-60 command 8815
-70 command 8816
-80 command 8817
-90 command 8818
-100 command 8814
-140 command 19501"
+50 command TALKTEST_CMD_MAYORDIALOGS
+51 command TALKTEST_CMD_INTRO
+60 command TALKTEST_CMD_PASS
+70 command TALKTEST_CMD_FAIL
+80 command TALKTEST_CMD_GIFT
+90 command TALKTEST_CMD_RATE
+100 command TALKTEST_CMD_INTRO
+140 command SIGNCMD_INTRO_CONTINUE"
 for k in 1 3 2 4 5; do has signs "signs StartSign $k 0"; done
 hasnt signs 'refused'
 has signs 'post 43034 10'
@@ -90,9 +90,9 @@ has signs 'post 43034 10'
 # Not the last level of its city: no gift or rate.
 run nogift --play 2:2 --data "$DATA" --ticks 80 -e "$START
 40 key T shift ctrl
-50 command 8803
-51 command 8817
-52 command 8818"
+50 command TALKTEST_CMD_MAYORDIALOGS
+51 command TALKTEST_CMD_GIFT
+52 command TALKTEST_CMD_RATE"
 has nogift 'talktest 8817 refused'
 has nogift 'talktest 8818 refused'
 hasnt nogift 'signs StartSign 4'
@@ -113,10 +113,10 @@ sed 's/This town sits on a crossroads/Edited on disk/' "$TALKS/tracks/track2/lev
     unset TOVARRA5_DATA
     run refresh --play 2:3 --ticks 80 -e "$START
 40 key T shift ctrl
-50 command 8805
-60 command 40026
-70 command 8801
-71 command 40026"
+50 command TALKTEST_CMD_LEVEL
+60 command GAMECMD_REACTIVATED
+70 command TALKTEST_CMD_CLOSE
+71 command GAMECMD_REACTIVATED"
 )
 has refresh 'talktest mayor says topic 0 Crossroads item 0: This town sits'
 has refresh 'talktest refresh loaded'
