@@ -45,7 +45,7 @@ const int kLabelSize = 800, kLabelColour = 6, kLabelWidth = 200, kLabelSpacing =
 const int kLabelY = 7;
 // The title and the goal line stand in the strip's two rows without touching
 // the cream band's edge.
-const int kTitleSize = 800, kTitleWidth = 560, kGoalSize = 850;
+const int kTitleSize = 750, kTitleWidth = 560, kGoalSize = 850;
 const int kGoalColour = 1, kGoalWidth = 635;
 // The goal marks stand level with the goal line's capitals.
 const int kGoalCheckY = 22;
