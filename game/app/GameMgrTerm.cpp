@@ -209,8 +209,7 @@ void CGameMgr::PerformVersionAdjustments()
 bool CGameMgr::ChangeScreen()
 {
     unsigned nCur = g_StateMgr.GetCurStateID();
-    if (!g_Kel.IsValid() || !CurState() || nCur == LOGO_STATE_ID || nCur == LOGO2_STATE_ID ||
-        nCur == LOGO3_STATE_ID || nCur == LOGO4_STATE_ID || nCur == LOGO5_STATE_ID)
+    if (!g_Kel.IsValid() || !CurState() || IsLogoState(nCur))
         return false;
     if (!IsWindowed() && m_nDesktopHeight <= 767)
     {

@@ -40,6 +40,12 @@ bool CGameMgr::OnScreenChange()
     return s_pRoot && (this->*s_pRoot->pfnScreenChange)();
 }
 
+bool CGameMgr::IsLogoState(unsigned nId)
+{
+    return nId == LOGO_STATE_ID || nId == LOGO2_STATE_ID || nId == LOGO3_STATE_ID ||
+           nId == LOGO4_STATE_ID || nId == LOGO5_STATE_ID;
+}
+
 bool CGameMgr::WriteSettings()
 {
     return s_pRoot && (this->*s_pRoot->pfnWriteSettings)();
@@ -65,6 +71,7 @@ void CGameMgr::Clear()
     m_nDesktopHeight = 0;
     m_bDidFrame = false;
     m_bRunning = false;
+    m_bScreenChangeWaiting = false;
     CVekGameMgr::Clear();
 }
 

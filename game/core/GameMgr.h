@@ -108,6 +108,11 @@ public:
     void PerformVersionAdjustments();
     // Switches between window and full screen; false when it cannot.
     bool OnScreenChange();
+    // A switch asked for while a logo shows waits for the screen after it
+    // (the logos cannot switch); a second request takes it back.
+    void AskScreenChange();
+    bool IsScreenChangeWaiting() const { return m_bScreenChangeWaiting; }
+    static bool IsLogoState(unsigned nId);
     // Dormant (no caller).
     void OnDisplayChange();
     void UpdateMenus() {}
@@ -163,6 +168,8 @@ public:
 protected:
     // The current state, null while there is none.
     CVekGameState* CurState() const;
+    // A logo is the screen, or the screen under a dialog.
+    bool LogoShows() const;
     // Two extra frames before a screen switch or a web link.
     void TwoFrames();
     bool HandleGlobalCommand(unsigned long dwId, long lParam, bool* pResult);
@@ -202,6 +209,8 @@ protected:
     int m_nDesktopHeight;
     bool m_bDidFrame;
     bool m_bRunning; // from Init to the first Term
+    // A switch asked for over a logo.
+    bool m_bScreenChangeWaiting = false;
     char m_sVkfMsgID[128] = "";
     static const Root* s_pRoot;
 };

@@ -161,6 +161,12 @@ bool CGameMgr::OnUpdate()
     // The state's frame.
     if (CVekGameState* p = CurState())
         p->OnUpdate();
+    // A switch asked for over a logo, once the logos are over.
+    if (m_bScreenChangeWaiting && CurState() && !LogoShows())
+    {
+        m_bScreenChangeWaiting = false;
+        AskScreenChange();
+    }
     // A link handed to the browser that did not start says so, once no
     // dialog is up.
     if (!g_StateMgr.ExistSaveState() && Utils_TakeBrowseFailure())
@@ -213,6 +219,20 @@ bool CGameMgr::OnCommand(unsigned short wCode, unsigned long dwId, long lParam)
     return CVekGameMgr::OnCommand(wCode, dwId, lParam);
 }
 
+bool CGameMgr::LogoShows() const
+{
+    const CVekGameState* pUnder = g_StateMgr.GetSaveState();
+    return IsLogoState(g_StateMgr.GetCurStateID()) || (pUnder && IsLogoState(pUnder->GetID()));
+}
+
+void CGameMgr::AskScreenChange()
+{
+    if (LogoShows())
+        m_bScreenChangeWaiting = !m_bScreenChangeWaiting;
+    else if (!OnScreenChange())
+        Vek_Trace("Toggle Screen failed!!!\n");
+}
+
 namespace
 {
 
@@ -241,8 +261,7 @@ void OnAbout(CGameMgr&, long, bool*)
 
 void OnToggleScreen(CGameMgr& mgr, long, bool*)
 {
-    if (!mgr.OnScreenChange())
-        Vek_Trace("Toggle Screen failed!!!\n");
+    mgr.AskScreenChange();
 }
 
 void OnSetState(CGameMgr&, long l, bool*)

@@ -82,9 +82,10 @@ struct Edited
     void (*pfnApply)() = nullptr;
 };
 
+// A switch waiting for the logos to end counts as made.
 int FullScreenNow()
 {
-    return g_Kel.IsValid() && g_Kel.IsFullScreen() ? 1 : 0;
+    return g_Kel.IsValid() && g_Kel.IsFullScreen() != g_GameMgr.IsScreenChangeWaiting() ? 1 : 0;
 }
 
 int MasterVolumeNow()

@@ -155,6 +155,24 @@ out=$(run f2 --ticks 80 --trace -e "10 key Space
 45 key Return")
 [ "$(echo "$out" | grep -c ' 40009 ')" = 0 ]
 echo "$out" | grep -qx '48 command 42054 42032'
+# Over the logo (which cannot switch) the box changed and OK switches as the
+# title comes; the options opened again meanwhile show the choice made.
+# Asked for twice over the logo, the mode stays.
+fullscreen() { XDG_CONFIG_HOME="$t/$1/config" "$TV" prefs get Display FullScreen; }
+run fl --ticks 40 --out "$t/fl" --shot 8 --shot 23 -e "5 post GAMECMD_OPTIONS
+10 click OPTIONSCMD_FULLSCREENON
+15 key Return
+20 post GAMECMD_OPTIONS
+24 key Escape
+30 key Space" >/dev/null
+[ "$(fullscreen fl)" = 0 ] || { echo "the switch asked for over the logo was not made"; exit 1; }
+for n in 0008 0023; do convert "$t/fl/tick$n.png" -crop 28x28+448+192 +repage "$t/fl/box$n.png"; done
+[ "$(compare -metric AE -fuzz 10% "$t/fl/box0008.png" "$t/fl/box0023.png" null: 2>&1)" -gt 50 ] ||
+    { echo "the box over the logo does not show the choice"; exit 1; }
+run fl2 --ticks 40 -e "5 post GAMECMD_TOGGLESCREEN
+6 post GAMECMD_TOGGLESCREEN
+30 key Space" >/dev/null
+[ "$(fullscreen fl2)" = 1 ]
 
 # Full screen to a window in a level and back: the bar's panel is drawn
 # again after each switch, as it was before.
