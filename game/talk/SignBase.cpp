@@ -16,6 +16,7 @@
 #include "game/core/Sounds.h"
 #include "game/talk/TalkMgr.h"
 #include "game/talk/TalkTestMgr.h"
+#include "game/talk/TipMgr.h"
 #include "game/levels/User.h"
 #include "game/town/FrameGlobals.h"
 #include "kel32/DynamicMgr.h"
@@ -64,6 +65,8 @@ public:
     {
         g_Person.EndTalking();
         g_Worker.EndTalking();
+        // An arrow that stays until a click goes with the line it came with.
+        g_TipMgr.RemoveTipArrowSprites();
     }
 };
 

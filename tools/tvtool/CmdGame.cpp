@@ -840,14 +840,14 @@ bool TutorialVerb(const plat::InputScript::Args& args, bool bRun, std::string* p
     return true;
 }
 
-// "TICK print play|goals|plots|town|bar|titletown|tellfriend".
+// "TICK print play|goals|plots|town|bar|titletown|tellfriend|arrows".
 bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pError, void* pUser)
 {
-    if (args.size() != 1 ||
-        (args[0] != "play" && args[0] != "plots" && args[0] != "town" && args[0] != "goals" &&
-         args[0] != "bar" && args[0] != "titletown" && args[0] != "tellfriend"))
+    if (args.size() != 1 || (args[0] != "play" && args[0] != "plots" && args[0] != "town" &&
+                             args[0] != "goals" && args[0] != "bar" && args[0] != "titletown" &&
+                             args[0] != "tellfriend" && args[0] != "arrows"))
     {
-        *pError = "print needs play|goals|plots|town|bar|titletown|tellfriend";
+        *pError = "print needs play|goals|plots|town|bar|titletown|tellfriend|arrows";
         return false;
     }
     if (!bRun)
@@ -864,6 +864,13 @@ bool PrintVerb(const plat::InputScript::Args& args, bool bRun, std::string* pErr
         std::printf("%u @%u tellfriend sent %d canceled %d\n", nTick, (unsigned)g_dwGameTime,
                     CWorkingTellAFriendState::m_nNumEMailsSent,
                     CWorkingTellAFriendState::GetCanceled() ? 1 : 0);
+        return true;
+    }
+    if (args[0] == "arrows")
+    {
+        CDynamicMgr* pDyn = Utils_KelDynamicMgr();
+        std::printf("%u @%u arrows %d\n", nTick, (unsigned)g_dwGameTime,
+                    pDyn ? pDyn->GetNumIDs(TIPARROW_SPRITE_ID) : 0);
         return true;
     }
     if (args[0] == "bar")
@@ -1445,7 +1452,8 @@ TV_COMMAND(
     "PLOT construct MODEL|demolish|landscape|paint C\" and \"titleani PLOT\n"
     "sale|buy|rent|glow\" act on a plot (\"TICK @T VERB PLOT WHAT started|refused\").\n"
     "\"print tellfriend\": \"TICK @T tellfriend sent N canceled 0|1\", the last\n"
-    "tell-a-friend exchange's mails sent and whether it was cancelled.\n"
+    "tell-a-friend exchange's mails sent and whether it was cancelled. \"print arrows\":\n"
+    "\"TICK @T arrows N\", the hint arrows on the screen.\n"
     "Globe and shire lines: \"globe print\" (sequence, step, levels, buttons, pins,\n"
     "marker), \"globe select\" (the profile asks the globe to pick the next open\n"
     "level), \"globe substate N\" starts a sequence (5 and 6: the finished game),\n"

@@ -130,6 +130,21 @@ q=$(sed -n 's/^\([0-9]*\) [0-9]* mayor silent$/\1/p' "$t/talk.txt" | head -n 1)
 [ -n "$q" ] && [ "$q" -le $((s + 12)) ] || fail "talk: the mayor still talks over the pass sign"
 sed -n "/^$s @/,\$p" "$t/talk.txt" | grep -E " (mayor|foreman) (appear|bubble 15)" &&
     fail "talk: an advisor shows over the pass sign"
+# The arrow of a line the sign takes down goes too, though it was one to
+# stay until a click: the goal reminder's, at the money tab, as TIME IS UP
+# comes (at tick 610; the arrow's fade is over 12 ticks later). The short
+# clock and a click on the town bring the reminder before any other line.
+"$TV" game --data "$DATA" --home "$t/h-arrow" --play 2:4 --ticks 640 --trace --tip-log -e "$START
+40 timer 200000
+46 ldown 150 170
+46 lup 150 170
+600 print arrows
+600 timer 10
+639 print arrows" >"$t/arrow.txt" 2>&1 || fail "arrow: the run failed"
+grep -q ' tips arrow at .* stay ' "$t/arrow.txt" || fail "arrow: no arrow to stay"
+grep -q '^600 @[0-9]* arrows 1$' "$t/arrow.txt" || fail "arrow: no arrow before the sign"
+grep -q '^61[0-9] @[0-9]* signs StartSign 2 ' "$t/arrow.txt" || fail "arrow: no TIME IS UP sign"
+grep -q '^639 @[0-9]* arrows 0$' "$t/arrow.txt" || fail "arrow: the arrow stays under the sign"
 
 # The game menu and the passport run one play frame before they open. When
 # that frame is the one that leaves for the globe (level 8 won, the travel
