@@ -60,7 +60,7 @@ enum GameCommand
     GAMECMD_MOREGAMESREPLY = 42214,
     GAMECMD_CONTINUE = 43042,
     // The load-error box; with LOADERROR_DAMAGED, the saved game could not
-    // be read and is kept aside.
+    // be read and is kept aside; with LOADERROR_NOTOWN, a level's town.
     GAMECMD_LOADERROR = 43090,
     GAMECMD_TELLFRIEND = 45174,
 };
@@ -95,6 +95,8 @@ enum LoadError
 {
     LOADERROR_NOTLOADED = 0,
     LOADERROR_DAMAGED = 1,
+    // A level's town could not be read from the archive.
+    LOADERROR_NOTOWN = 2,
 };
 
 // Posted with the box id when a dialog has closed.

@@ -382,12 +382,18 @@ void OnMoreGamesReply(CGameMgr&, long l, bool*)
         PostMessageTVR5(g_hWnd, WM_CLOSE, 0, 0);
 }
 
-// The saved game of the track; without one, the globe (career) or a notice.
-const char* LoadErrorText(bool bDamaged)
+// The load-error box's text for a LoadError.
+const char* LoadErrorText(long lError)
 {
-    return bDamaged ? "ERROR_SAVEDGAMEDAMAGED" : "ERROR_LOADGAME";
+    switch (lError)
+    {
+    case LOADERROR_DAMAGED: return "ERROR_SAVEDGAMEDAMAGED";
+    case LOADERROR_NOTOWN: return "ERROR_LEVELTOWN";
+    default: return "ERROR_LOADGAME";
+    }
 }
 
+// The saved game of the track; without one, the globe (career) or a notice.
 void OnContinue(CGameMgr& mgr, long, bool*)
 {
     bool bDamaged = false;
@@ -402,12 +408,13 @@ void OnContinue(CGameMgr& mgr, long, bool*)
             mgr.QueueCommand(GAMECMD_LOADERROR, LOADERROR_DAMAGED);
     }
     else
-        Dlg_DoVkfMessage(LoadErrorText(bDamaged), false, GAMEBOX_NOTICE);
+        Dlg_DoVkfMessage(LoadErrorText(bDamaged ? LOADERROR_DAMAGED : LOADERROR_NOTLOADED), false,
+                         GAMEBOX_NOTICE);
 }
 
 void OnLoadError(CGameMgr&, long lParam, bool*)
 {
-    Dlg_DoVkfMessage(LoadErrorText(lParam == LOADERROR_DAMAGED), false, GAMEBOX_NOTICE);
+    Dlg_DoVkfMessage(LoadErrorText(lParam), false, GAMEBOX_NOTICE);
 }
 
 // The commands that only switch to a screen or push one, some after two

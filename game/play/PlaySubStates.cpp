@@ -241,6 +241,12 @@ bool CPlayState::SetSub_Reset()
     {
         Utils_LogTrace("CPlayState::SetSub_Reset() - the town of level %i cannot be set up\n",
                        g_Level.Chosen.nLevel);
+        // Nothing of the level can be shown: the title says why. The snapshot
+        // is the last one taken, so a quit on the way keeps what was saved.
+        PlayTrace("level %d cannot be set up: to the title", g_Level.Chosen.nLevel);
+        m_nSubState = g_nPlaySubState = PLAYSUB_EXITING;
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_SETSTATE, TITLESTATE_ID);
+        PostMessageTVR5(g_hWnd, WM_COMMAND, GAMECMD_LOADERROR, LOADERROR_NOTOWN);
         return false;
     }
     // Ambience.

@@ -5,7 +5,8 @@
 # sub-state's entry runs again, the travel save opens the globe;
 # tvtool save chain lists every record at its size; no file after a game
 # over; a damaged file or chain says the saved game could not be read and
-# keeps the file aside.
+# keeps the file aside; a level whose town cannot be read says so at the
+# title and keeps the saved game.
 # $1 tvtool, $2 the data folder, $3 the goldens. TV_UPDATE_GOLDEN=1 writes
 # the transcripts instead of comparing them.
 set -e
@@ -147,4 +148,32 @@ has contversion 'post 43090 1'
 has contversion 'state push [0-9]* MESSAGEBOX'
 [ -z "$(savefile hv)" ] || fail "version: the file is left"
 cmp -s "$t/bad.sav" "$v.bad" || fail "version: the file is not kept aside as it was"
+
+# A level whose town cannot be read (the archive damaged or replaced under
+# the game): the title and the box that says so, whether the level is the
+# first of the game or comes after a pass; the saved game stays as it was.
+mkdir -p "$t/bt/maps/plots" "$t/bd"
+cp "$DATA"/* "$t/bd/"
+printf '\000broken' >"$t/bt/maps/plots/Level05.vkf"
+"$TV" rez pack "$t/bt" "$t/bd/extra.rez" >/dev/null
+mkdir -p "$t/hb"
+cp -r "$t/h2/." "$t/hb/"
+cp "$(savefile hb)" "$t/kept.sav"
+# notown NAME: the level left for the title with the box, not frozen in play.
+notown() {
+    has "$1" 'level 5 cannot be set up: to the title'
+    has "$1" 'post 42023 3'
+    has "$1" 'post 43090 2'
+    has "$1" 'state set 3 TITLE'
+    has "$1" 'state push [0-9]* MESSAGEBOX'
+}
+"$TV" game --data "$t/bd" --home "$t/hb" --trace --play 2:5 --ticks 60 >"$t/notown.txt" || true
+notown notown
+cmp -s "$t/kept.sav" "$(savefile hb)" || fail "notown: the saved game changed"
+"$TV" game --data "$t/bd" --home "$t/hn" --trace --play 2:4 --ticks 260 -e "$START
+40 post PLAYCMD_PASS
+60 post SIGNCMD_PASS_CONTINUE" >"$t/notown2.txt" || true
+notown notown2
+run contnotown hn --continue --ticks 20
+has contnotown 'resumed level 4 substate 7'
 echo ok

@@ -20,6 +20,7 @@ const Need kShellNeeds[] = {
     {"text", "CANTRUNWINDOWED"},
     {"text", "ERROR_LOADGAME"},
     {"text", "ERROR_SAVEDGAMEDAMAGED"},
+    {"text", "ERROR_LEVELTOWN"},
     {"text", "ERROR_SAVESETTINGS"},
     {"text", "MSG_ABOUT"},
     {"text", "VIS_ERROR_CANTLAUNCHWEBLINK"},
