@@ -76,93 +76,65 @@ void RemoveSpritesWithId(DWORD dwId)
 
 } // namespace
 
-// ---- CTitleHouseSprites ----------------------------------------------------
+// ---- CTitleMapPlot ---------------------------------------------------------
 
 namespace
 {
-const struct
-{
-    DWORD dwId;
-    int z;
-    const char* pLogic;
-} kPlotSprites[CTitleHouseSprites::kCount] = {
-    {5507, 40, "TitleHouseConstructLogic"}, {5508, 35, "TitleHouseDemolishLogic"},
-    {5503, 110, "TitleHouseStateLogic"},    {5510, 112, "TitleHousePriceLogic"},
-    {5515, 105, "TitleHouseAppealLogic"},   {5517, 10, "TitleHousePaintLogic"},
-    {5518, 12, "TitleHouseLandscapeLogic"}, {5521, 15, "TitleHouseAniLogic"},
+
+const int kTitleSpriteOrder[] = {
+    CHouseSprites::kConstruct, CHouseSprites::kDemolish, CHouseSprites::kState,
+    CHouseSprites::kPrice,     CHouseSprites::kAppeal,   CHouseSprites::kPaint,
+    CHouseSprites::kLandscape, CHouseSprites::kAni,
 };
+
+void* TitlePlot(int nPlotIndex, int* pX, int* pY)
+{
+    CTitleMapPlot* pPlot = g_TitleMapMgr.GetPlotAtIndex(nPlotIndex);
+    if (pPlot)
+    {
+        *pX = pPlot->GetMapX();
+        *pY = pPlot->GetMapY();
+    }
+    return pPlot;
+}
+
+// Kind order: job, state, upgrade, upgrade part, workers, construct,
+// demolish, price, prime, inspected, permit, donate, appeal, appeal ring,
+// paint, landscape, touch, lightning, ani, restore, smoke, harvest.
+const HouseSpriteKinds kTitleSpriteKinds = {
+    kTitleSpriteOrder,
+    sizeof(kTitleSpriteOrder) / sizeof(kTitleSpriteOrder[0]),
+    {nullptr,
+     "TitleHouseStateLogic",
+     nullptr,
+     nullptr,
+     nullptr,
+     "TitleHouseConstructLogic",
+     "TitleHouseDemolishLogic",
+     "TitleHousePriceLogic",
+     nullptr,
+     nullptr,
+     nullptr,
+     nullptr,
+     "TitleHouseAppealLogic",
+     nullptr,
+     "TitleHousePaintLogic",
+     "TitleHouseLandscapeLogic",
+     nullptr,
+     nullptr,
+     "TitleHouseAniLogic",
+     nullptr,
+     nullptr,
+     nullptr},
+    &TitlePlot,
+};
+
 } // namespace
 
-DWORD CTitleHouseSprites::GetSpriteId(int nKind)
+CTitleMapPlot::CTitleMapPlot() : m_Sprites(kTitleSpriteKinds)
 {
-    return kPlotSprites[nKind].dwId;
-}
-
-int CTitleHouseSprites::GetSpriteZ(int nKind)
-{
-    return kPlotSprites[nKind].z;
-}
-
-const char* CTitleHouseSprites::GetLogicName(int nKind)
-{
-    return kPlotSprites[nKind].pLogic;
-}
-
-void CTitleHouseSprites::Clear()
-{
-    m_nPlotIndex = -1;
-    for (DWORD& dw : m_adwBrands)
-        dw = 0;
-}
-
-bool CTitleHouseSprites::Init(int nPlotIndex)
-{
-    if (nPlotIndex < 0)
-        return false;
-    Term();
-    m_nPlotIndex = nPlotIndex;
-    for (int i = 0; i < kCount; i++)
-        Add(i);
-    return true;
-}
-
-void CTitleHouseSprites::Term()
-{
-    for (int i = 0; i < kCount; i++)
-        Remove(i);
     Clear();
 }
-
-CTitleMapPlot* CTitleHouseSprites::GetPlot() const
-{
-    return g_TitleMapMgr.GetPlotAtIndex(m_nPlotIndex);
-}
-
-bool CTitleHouseSprites::Add(int nKind)
-{
-    Remove(nKind);
-    CTitleMapPlot* pPlot = GetPlot();
-    if (!pPlot)
-        return false;
-    CSprite* p = AddSprite(kPlotSprites[nKind].dwId, pPlot->GetMapX(), pPlot->GetMapY(),
-                           kPlotSprites[nKind].z, kPlotSprites[nKind].pLogic, 0);
-    if (!p)
-        return false;
-    p->GetLogic()->m_pData1 = pPlot;
-    m_adwBrands[nKind] = p->GetBrand();
-    return true;
-}
-
-void CTitleHouseSprites::Remove(int nKind)
-{
-    if (m_adwBrands[nKind] && g_Kel.IsValid())
-    {
-        Utils_RemoveSpriteBrand(m_adwBrands[nKind], false);
-        m_adwBrands[nKind] = 0;
-    }
-}
-
-// ---- CTitleMapPlot ---------------------------------------------------------
 
 void CTitleMapPlot::Clear()
 {

@@ -8,6 +8,7 @@
 #include "MacUtils/Win32/WinTypes.h"
 #include "game/town/House.h"
 #include "game/town/HouseJob.h"
+#include "game/town/HouseSprites.h"
 #include "game/town/MapDisplay.h"
 #include "game/town/MapSprite.h"
 #include "game/town/TownTypes.h"
@@ -31,42 +32,6 @@ class CVekInfo;
 class CSprite;
 struct PlotBurst;
 
-// The eight sprites of a plot (construct, demolish, state, price, appeal,
-// paint, landscape, ani), each at the plot's point with the plot in its
-// logic's first pointer slot.
-class CTitleHouseSprites
-{
-public:
-    enum
-    {
-        kConstruct,
-        kDemolish,
-        kState,
-        kPrice,
-        kAppeal,
-        kPaint,
-        kLandscape,
-        kAni,
-        kCount
-    };
-    CTitleHouseSprites() { Clear(); }
-    ~CTitleHouseSprites() { Term(); }
-    bool Init(int nPlotIndex);
-    void Term();
-    void Clear();
-    CTitleMapPlot* GetPlot() const;
-    bool Add(int nKind);
-    void Remove(int nKind);
-    DWORD GetBrand(int nKind) const { return m_adwBrands[nKind]; }
-    static DWORD GetSpriteId(int nKind);
-    static int GetSpriteZ(int nKind);
-    static const char* GetLogicName(int nKind);
-
-private:
-    int m_nPlotIndex;
-    DWORD m_adwBrands[kCount];
-};
-
 struct TitlePoint
 {
     int x, y;
@@ -75,7 +40,9 @@ struct TitlePoint
 class CTitleMapPlot
 {
 public:
-    CTitleMapPlot() { Clear(); }
+    // Its sprites: eight kinds (construct, demolish, state, price, appeal,
+    // paint, landscape, ani) in that order with the title's logics.
+    CTitleMapPlot();
     bool Init(int nPlotIndex, int nMapX, int nMapY, int nPrime);
     void Term();
     void Clear();
@@ -89,7 +56,7 @@ public:
     static bool IsValidState(int n) { return n >= 0 && n <= 28; }
     CHouse* GetHouse() { return &m_House; }
     CHouseJob* GetJob() { return &m_Job; }
-    CTitleHouseSprites* GetSprites() { return &m_Sprites; }
+    CHouseSprites* GetSprites() { return &m_Sprites; }
     int GetHouseModel() const { return m_House.GetModel(); }
     int GetHouseType() const { return m_House.GetType(); }
     int GetOwner() const { return m_House.GetOwner(); }
@@ -148,7 +115,7 @@ private:
     DWORD m_dwStateTime;
     CHouse m_House;
     CHouseJob m_Job;
-    CTitleHouseSprites m_Sprites;
+    CHouseSprites m_Sprites;
     TitlePoint m_aPath[TITLE_MAX_PATH];
     int m_nNumPathPoints;
 };

@@ -16,19 +16,45 @@ const struct
 {
     DWORD dwId;
     int z;
-    const char* pLogic;
 } kKinds[CHouseSprites::kNumKinds] = {
-    {5502, 100, "HouseJobLogic"},     {5503, 110, "HouseStateLogic"},
-    {5501, 100, "HouseUpgradeLogic"}, {5524, 11, "HouseUpgradePartLogic"},
-    {5504, 105, "HouseWorkersLogic"}, {5507, 40, "HouseConstructLogic"},
-    {5508, 35, "HouseDemolishLogic"}, {5510, 112, "HousePriceLogic"},
-    {5511, 105, "HousePrimeLogic"},   {5512, 105, "HouseInspectedLogic"},
-    {5513, 105, "HousePermitLogic"},  {5514, 105, "HouseDonateLogic"},
-    {5515, 105, "HouseAppealLogic"},  {5516, 104, "HouseAppealRingLogic"},
-    {5517, 10, "HousePaintLogic"},    {5518, 12, "HouseLandscapeLogic"},
-    {5519, 120, "HouseTouchLogic"},   {5520, 105, "HouseLightningLogic"},
-    {5521, 15, "HouseAniLogic"},      {5522, 40, "HouseRestoreLogic"},
-    {5523, 80, "HouseSmokeLogic"},    {5525, 40, "HouseHarvestLogic"},
+    {5502, 100}, {5503, 110}, {5501, 100}, {5524, 11},  {5504, 105}, {5507, 40},
+    {5508, 35},  {5510, 112}, {5511, 105}, {5512, 105}, {5513, 105}, {5514, 105},
+    {5515, 105}, {5516, 104}, {5517, 10},  {5518, 12},  {5519, 120}, {5520, 105},
+    {5521, 15},  {5522, 40},  {5523, 80},  {5525, 40},
+};
+
+// Permit and harvest are made on their own.
+const int kLevelOrder[] = {
+    CHouseSprites::kJob,         CHouseSprites::kState,     CHouseSprites::kUpgrade,
+    CHouseSprites::kUpgradePart, CHouseSprites::kWorkers,   CHouseSprites::kConstruct,
+    CHouseSprites::kDemolish,    CHouseSprites::kPrice,     CHouseSprites::kPrime,
+    CHouseSprites::kInspected,   CHouseSprites::kDonate,    CHouseSprites::kAppeal,
+    CHouseSprites::kAppealRing,  CHouseSprites::kPaint,     CHouseSprites::kLandscape,
+    CHouseSprites::kTouch,       CHouseSprites::kLightning, CHouseSprites::kAni,
+    CHouseSprites::kRestore,     CHouseSprites::kSmoke,
+};
+
+void* LevelPlot(int nPlotIndex, int* pX, int* pY)
+{
+    CMapPlot* pPlot = g_MapMgr.GetPlotAtIndex(nPlotIndex);
+    if (pPlot)
+    {
+        *pX = pPlot->GetMapX();
+        *pY = pPlot->GetMapY();
+    }
+    return pPlot;
+}
+
+const HouseSpriteKinds kLevelKinds = {
+    kLevelOrder,
+    sizeof(kLevelOrder) / sizeof(kLevelOrder[0]),
+    {"HouseJobLogic",     "HouseStateLogic",      "HouseUpgradeLogic",  "HouseUpgradePartLogic",
+     "HouseWorkersLogic", "HouseConstructLogic",  "HouseDemolishLogic", "HousePriceLogic",
+     "HousePrimeLogic",   "HouseInspectedLogic",  "HousePermitLogic",   "HouseDonateLogic",
+     "HouseAppealLogic",  "HouseAppealRingLogic", "HousePaintLogic",    "HouseLandscapeLogic",
+     "HouseTouchLogic",   "HouseLightningLogic",  "HouseAniLogic",      "HouseRestoreLogic",
+     "HouseSmokeLogic",   "HouseHarvestLogic"},
+    &LevelPlot,
 };
 
 // The smoke hangs this far below the plot's point.
@@ -47,6 +73,11 @@ CDynamicMgr* ValidEngine()
 }
 
 } // namespace
+
+CHouseSprites::CHouseSprites() : m_pKinds(&kLevelKinds)
+{
+    Clear();
+}
 
 void CHouseSprites::ClearBrands()
 {
@@ -76,11 +107,6 @@ void CHouseSprites::Term()
     Clear();
 }
 
-CMapPlot* CHouseSprites::GetPlot() const
-{
-    return g_MapMgr.GetPlotAtIndex(m_nPlotIndex);
-}
-
 DWORD CHouseSprites::GetBrand(int nKind) const
 {
     return IsKind(nKind) ? m_adwBrands[nKind] : 0;
@@ -98,40 +124,40 @@ int CHouseSprites::GetSpriteZ(int nKind)
 
 const char* CHouseSprites::GetLogicName(int nKind)
 {
-    return IsKind(nKind) ? kKinds[nKind].pLogic : nullptr;
+    return IsKind(nKind) ? kLevelKinds.apLogic[nKind] : nullptr;
 }
 
 bool CHouseSprites::AddSprites()
 {
     bool bResult = false;
-    for (int i = 0; i < kNumKinds; i++)
-        if (i != kPermit && i != kHarvest)
-            bResult = AddSprite(i);
+    for (int i = 0; i < m_pKinds->nOrder; i++)
+        bResult = AddSprite(m_pKinds->pOrder[i]);
     return bResult;
 }
 
 bool CHouseSprites::RemoveSprites()
 {
     bool bResult = false;
-    for (int i = 0; i < kNumKinds; i++)
-        if (i != kPermit && i != kHarvest)
-            bResult = RemoveSprite(i);
+    for (int i = 0; i < m_pKinds->nOrder; i++)
+        bResult = RemoveSprite(m_pKinds->pOrder[i]);
     return bResult;
 }
 
 bool CHouseSprites::AddSprite(int nKind)
 {
-    if (!IsKind(nKind))
+    const char* pLogic = IsKind(nKind) ? m_pKinds->apLogic[nKind] : nullptr;
+    if (!pLogic)
         return false;
     RemoveSprite(nKind);
-    CMapPlot* pPlot = GetPlot();
+    int x = 0, y = 0;
+    void* pPlot = m_pKinds->pfnPlot(m_nPlotIndex, &x, &y);
     CKel* pKel = Town_GetEngine();
     CDynamicMgr* pMgr = pKel ? pKel->GetDynamicMgr() : nullptr;
     if (!pPlot || !pMgr)
         return false;
-    const int y = pPlot->GetMapY() + (nKind == kSmoke ? kSmokeDy : 0);
-    CSprite* pSprite = pMgr->AddSprite(kKinds[nKind].dwId, pPlot->GetMapX(), y, kKinds[nKind].z,
-                                       kKinds[nKind].pLogic, 0);
+    if (nKind == kSmoke)
+        y += kSmokeDy;
+    CSprite* pSprite = pMgr->AddSprite(kKinds[nKind].dwId, x, y, kKinds[nKind].z, pLogic, 0);
     if (!pSprite || !pSprite->GetLogic())
         return false;
     pSprite->GetLogic()->m_pData1 = pPlot;

@@ -1,13 +1,15 @@
-// The sprites of one plot: twenty kinds (job meter, state icon, badges,
-// construction and demolition frames, price, smoke ...), each made on the
-// town's engine at the plot's map point with the plot in its logic's first
+// The sprites of one plot: up to twenty-two kinds (job meter, state icon,
+// badges, construction and demolition frames, price, smoke ...), each made on
+// the town's engine at the plot's map point with the plot in its logic's first
 // data pointer. Held by brand, never by pointer: a brand whose sprite is gone
-// finds nothing. Each sprite's logic decides by itself what it shows.
+// finds nothing. Each sprite's logic decides by itself what it shows. A kinds
+// table says which kinds a group makes, in which order, with which logics, and
+// which plot they serve: the level's town makes twenty on its own plots.
 #pragma once
 
 #include "MacUtils/Win32/WinTypes.h"
 
-class CMapPlot;
+struct HouseSpriteKinds;
 
 // Size of the group's save record.
 #define HOUSESPRITES_RECORD_SIZE 4
@@ -43,12 +45,19 @@ public:
         kNumKinds
     };
 
-    CHouseSprites() { Clear(); }
+    // The level's town's kinds.
+    CHouseSprites();
+    explicit CHouseSprites(const HouseSpriteKinds& kinds) : m_pKinds(&kinds) { Clear(); }
     // The sprites belong to the engine and to the group that made them: a
-    // copy takes the index alone, and an assigned group keeps its sprites.
-    CHouseSprites(const CHouseSprites& o) : m_nPlotIndex(o.m_nPlotIndex) { ClearBrands(); }
+    // copy takes the index and table alone, and an assigned group keeps its
+    // sprites.
+    CHouseSprites(const CHouseSprites& o) : m_pKinds(o.m_pKinds), m_nPlotIndex(o.m_nPlotIndex)
+    {
+        ClearBrands();
+    }
     CHouseSprites& operator=(const CHouseSprites& o)
     {
+        m_pKinds = o.m_pKinds;
         m_nPlotIndex = o.m_nPlotIndex;
         return *this;
     }
@@ -56,24 +65,23 @@ public:
 
     // False for a negative index; otherwise Term, the index, AddSprites.
     bool Init(int nPlotIndex);
-    // Index -1, every brand 0; removes nothing.
+    // Index -1, every brand 0; removes nothing and keeps the table.
     void Clear();
     void Term();
 
     int GetPlotIndex() const { return m_nPlotIndex; }
-    // The town's plot at the index, or null.
-    CMapPlot* GetPlot() const;
     DWORD GetBrand(int nKind) const;
-    // The sprite id, z and logic of a kind.
+    // The sprite id and z of a kind, and its logic in the level's town.
     static DWORD GetSpriteId(int nKind);
     static int GetSpriteZ(int nKind);
     static const char* GetLogicName(int nKind);
 
-    // Every kind but permit and harvest, in kind order; the smoke sprite's
-    // result.
+    // The table's kinds in its order (the level's town: every kind but
+    // permit and harvest, in kind order); the last one's result.
     bool AddSprites();
     bool RemoveSprites();
-    // One kind: its old sprite removed first; false when no sprite was made.
+    // One kind: its old sprite removed first; false when no sprite was made
+    // (a kind without a logic in the table, a plot index serving none).
     bool AddSprite(int nKind);
     // By brand, marked for removal after the frame's pass; false for none,
     // and while the engine is not valid (the brand is kept). The appeal kind
@@ -113,6 +121,21 @@ public:
 private:
     void ClearBrands();
 
+    const HouseSpriteKinds* m_pKinds;
     int m_nPlotIndex;
     DWORD m_adwBrands[kNumKinds];
+};
+
+// What a group makes, and for whom.
+struct HouseSpriteKinds
+{
+    // The kinds made by AddSprites, in making order (brands and draw order
+    // follow it).
+    const int* pOrder;
+    int nOrder;
+    // The logic of each kind; null: the group never makes it.
+    const char* apLogic[CHouseSprites::kNumKinds];
+    // The plot at an index (the logics' first data pointer) and its map
+    // point; null when the index serves no plot.
+    void* (*pfnPlot)(int nPlotIndex, int* pX, int* pY);
 };

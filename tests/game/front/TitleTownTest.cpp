@@ -360,14 +360,14 @@ TEST_F(TitleLogics, EightSpritesOnceEvenWhenMadeTwice)
     while (CDynamic* p = walk.Next())
         n += !p->IsFlagSet(OBJFLAG_REMOVE);
     EXPECT_EQ(8, n);
-    EXPECT_EQ(5503u, Sprite(CTitleHouseSprites::kState)->GetID());
-    EXPECT_EQ(110, Sprite(CTitleHouseSprites::kState)->GetZ());
+    EXPECT_EQ(5503u, Sprite(CHouseSprites::kState)->GetID());
+    EXPECT_EQ(110, Sprite(CHouseSprites::kState)->GetZ());
 }
 
 TEST_F(TitleLogics, ForSaleIconPopsSettlesAndFades)
 {
     plot->SetState(PLOTSTATE_FORSALE);
-    CSprite* p = Sprite(CTitleHouseSprites::kState);
+    CSprite* p = Sprite(CHouseSprites::kState);
     ASSERT_NE(nullptr, p);
     Frame(10); // 5: the icon chosen
     Frame(10); // 38001
@@ -509,7 +509,7 @@ TEST_F(TitleDisplayLogics, DemolitionFramesByModel)
         Frame(0);
         Frame(0);
         Frame(0);
-        CSprite* p = Sprite(CTitleHouseSprites::kDemolish);
+        CSprite* p = Sprite(CHouseSprites::kDemolish);
         ASSERT_NE(nullptr, p);
         const std::string want =
             Name(std::string(r.set) == "park" ? nPark : std::atoi(r.set), "_DEMOLISH");
@@ -527,7 +527,7 @@ TEST_F(TitleDisplayLogics, LandscapingLiftedOverPaint)
     ASSERT_TRUE(plot->GetJob()->Init(0, JOBTYPE_PAINT, 2, 0, 5000, 1, false));
     plot->StartJob();
     Frame(0);
-    CSprite* p = Sprite(CTitleHouseSprites::kLandscape);
+    CSprite* p = Sprite(CHouseSprites::kLandscape);
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(Name(4, "_LANDSCAPE"), p->GetImageSet()->GetName());
     EXPECT_EQ(2, p->GetImageIndex());

@@ -30,6 +30,31 @@ int Idle(CDynamic*)
     return 0;
 }
 
+// A table's own logics, told apart by their functions.
+int OwnAni(CDynamic*)
+{
+    return 1;
+}
+int OwnState(CDynamic*)
+{
+    return 2;
+}
+int OwnSmoke(CDynamic*)
+{
+    return 3;
+}
+
+// A table's plot: index 5 only, at (40, 70).
+int s_nServed;
+void* ServedPlot(int nPlotIndex, int* pX, int* pY)
+{
+    if (nPlotIndex != 5)
+        return nullptr;
+    *pX = 40;
+    *pY = 70;
+    return &s_nServed;
+}
+
 } // namespace
 
 class HouseSpritesTest : public MapTest
@@ -159,6 +184,49 @@ TEST_F(HouseSpritesTest, TermAfterTheEngineDeletedThemOrWhileItIsNotValid)
     other.Term();
     EXPECT_EQ(-1, other.GetPlotIndex());
     EXPECT_EQ(0u, other.GetBrand(CHouseSprites::kState));
+}
+
+TEST_F(HouseSpritesTest, AGroupMakesItsTablesKindsInItsOrderForItsPlot)
+{
+    const int order[] = {CHouseSprites::kAni, CHouseSprites::kState, CHouseSprites::kSmoke};
+    HouseSpriteKinds kinds = {order, 3, {}, &ServedPlot};
+    kinds.apLogic[CHouseSprites::kAni] = "OwnAni";
+    kinds.apLogic[CHouseSprites::kState] = "OwnState";
+    kinds.apLogic[CHouseSprites::kSmoke] = "OwnSmoke";
+    const LogicFunction fns[] = {&OwnAni, &OwnState, &OwnSmoke};
+    for (int i = 0; i < 3; i++)
+        m_Kel.GetLogicMgr()->AddLogic(fns[i], kinds.apLogic[order[i]], 0);
+    CHouseSprites group(kinds);
+    ASSERT_TRUE(group.Init(5));
+    DWORD dwLast = 0;
+    for (int i = 0; i < 3; i++)
+    {
+        const int nKind = order[i];
+        CSprite* s = m_Kel.GetDynamicMgr()->GetSpriteFromBrand(group.GetBrand(nKind));
+        ASSERT_TRUE(s) << nKind;
+        // Made in the table's order, with its logic, on its plot's point.
+        EXPECT_LT(dwLast, s->GetBrand()) << nKind;
+        dwLast = s->GetBrand();
+        EXPECT_EQ(fns[i], s->GetLogic()->GetFunction()) << nKind;
+        EXPECT_EQ(CHouseSprites::GetSpriteId(nKind), s->GetID()) << nKind;
+        EXPECT_EQ(&s_nServed, s->GetLogic()->m_pData1) << nKind;
+        EXPECT_EQ(40, s->GetX()) << nKind;
+        EXPECT_EQ(nKind == CHouseSprites::kSmoke ? 125 : 70, s->GetY()) << nKind;
+    }
+    EXPECT_EQ(163u, Live().size());
+    // A kind the table gives no logic is never made.
+    EXPECT_FALSE(group.AddJobSprite());
+    EXPECT_EQ(0u, group.GetBrand(CHouseSprites::kJob));
+
+    // A copy serves the same table; an index it does not serve makes nothing.
+    CHouseSprites copy(group);
+    EXPECT_TRUE(copy.Init(5));
+    EXPECT_EQ(166u, Live().size());
+    EXPECT_TRUE(copy.Init(4));
+    EXPECT_EQ(0u, copy.GetBrand(CHouseSprites::kAni));
+    EXPECT_EQ(163u, Live().size());
+    group.Term();
+    EXPECT_EQ(160u, Live().size());
 }
 
 TEST_F(HouseSpritesTest, TheAppealBadgeTakesItsNumberAlong)
