@@ -811,6 +811,37 @@ bool FrameInk(Loaded& l, const std::string& set, int frame, Ink* out)
     return item != it->second.end() && ReadInk(item->second, out);
 }
 
+// A picture drawn centred at (x, y) over the ground picture stands on it with
+// no face of its own: each pixel of its rim is opaque and within a few levels
+// of the ground's pixel under it (a rim of another colour or of the
+// transparent key shows a box, or a fringe round the letters).
+bool StandsOnGround(CVekPicture& pic, CVekPicture& ground, int x, int y)
+{
+    const int w = pic.GetWidth(), h = pic.GetHeight(), gw = ground.GetWidth(),
+              gh = ground.GetHeight();
+    const int left = x - w / 2, top = y - h / 2;
+    if (w < 1 || h < 1 || left < 0 || top < 0 || left + w > gw || top + h > gh)
+        return false;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+        {
+            if (row != 0 && row != h - 1 && col != 0 && col != w - 1)
+                continue;
+            // The pictures' rows are counted from the bottom.
+            const int py = h - 1 - row;
+            const uint32_t c = pic.GetPixelColor(col, py) & 0xFFFFFF;
+            const uint32_t g = ground.GetPixelColor(left + col, gh - 1 - (top + row)) & 0xFFFFFF;
+            if ((pic.AlphaIsValid() && pic.AlphaGet(col, py) < 128) || c == 0xFF00FF)
+                return false;
+            int diff = 0;
+            for (int shift : {0, 8, 16})
+                diff += std::abs((int)(c >> shift & 255) - (int)(g >> shift & 255));
+            if (diff > 6)
+                return false;
+        }
+    return true;
+}
+
 // How far a plot's ground must reach round its point: the pin's shadow and
 // the marker's ring stand there.
 const int kFootReach = 6;
@@ -998,6 +1029,30 @@ bool Met(Loaded& l, const Need& n, std::vector<int>& missingFrames)
         {
             Ink ink;
             if (!FrameInk(l, set, f, &ink) || y - ink.height / 2 + ink.top < limit)
+                missingFrames.push_back(f);
+        }
+        return missingFrames.empty();
+    }
+    if (kind == "mark")
+    {
+        // "SET GROUNDSET X Y": each frame, centred at (X, Y) over frame 1 of
+        // GROUNDSET, stands on that ground with no face of its own.
+        char set[128], groundSet[128];
+        int x = 0, y = 0;
+        if (std::sscanf(n.name, "%127s %127s %d %d", set, groundSet, &x, &y) != 4)
+            return false;
+        auto it = l.frames.find(set), under = l.frames.find(groundSet);
+        if (it == l.frames.end() || under == l.frames.end() || !under->second.count(1))
+            return false;
+        CVekPicture ground;
+        if (!DecodePng(under->second[1], &ground))
+            return false;
+        for (int f = n.first; f <= n.last; ++f)
+        {
+            auto item = it->second.find(f);
+            CVekPicture pic;
+            if (item == it->second.end() || !DecodePng(item->second, &pic) ||
+                !StandsOnGround(pic, ground, x, y))
                 missingFrames.push_back(f);
         }
         return missingFrames.empty();

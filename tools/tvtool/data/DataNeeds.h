@@ -26,6 +26,10 @@
 //   below   "SET Y LIMIT" with frames first to last of image set SET: each
 //           frame, drawn centred at row Y, has no ink above row LIMIT (a
 //           picture that must stay clear of what lies above it)
+//   mark    "SET GROUNDSET X Y": frames first to last of image set SET, drawn
+//           centred at (X, Y) over frame 1 of image set GROUNDSET, stand on
+//           it with no face of their own: the picture's rim opaque and the
+//           colour of the ground under it (a name written on the ground)
 //   foot    "GLOBEFILE PINSET GLOBESET FRAME": frames first to last of the
 //           archive folder PINSET are pins whose point is the frame's foot
 //           (ink within its last three rows: the game rests a pin's lower

@@ -6,7 +6,9 @@
 // model's own name. "\n" breaks the label's line. The label is cream, or
 // dark on a face cream does not read on, unless ink= says; it must read at
 // least 3:1 against the face at rest, hilited and disabled, each line inside
-// the face.
+// the face. With mark=true no face is drawn: the label stands alone as a mark
+// (a maker's name) on ground of the colour, which fills the picture so that
+// the letters' edges blend into it; its four frames are one picture.
 //
 //   path=GAME/IMAGES/BUTTONS/OK  label=OK  size=128,44  colour=wood  ink=cream
 #include "tools/tvtool/data/DataLook.h"
@@ -48,6 +50,7 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         !r.Int("textsize", 18, 6, 100, &size, err))
         return false;
     const bool bBlank = r.Str("blank") == "true";
+    const bool bMark = r.Str("mark") == "true";
     if (!LabelText(label, ctx, &label, err))
         return false;
     if (label.empty() && !bBlank)
@@ -96,7 +99,7 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
     }
     for (int frame = 1; frame <= 4; ++frame)
     {
-        const ButtonLook look = FrameLook(face, ink, bright, frame, bBlank);
+        const ButtonLook look = FrameLook(face, ink, bright, bMark ? 1 : frame, bBlank);
         const Colour f = look.face, text = look.ink, edge = look.edge;
         const int shift = look.shift;
         if (!bBlank && frame != 2 && Contrast(text, f) < 3.0)
@@ -110,14 +113,17 @@ bool RenderButtons(const Record& r, Context& ctx, std::string& err)
         Canvas c(*ctx.draw, w, h);
         // A small button (the play screen's close box) has a thin rim.
         const bool small = w < 16;
-        Panel(c, l, t, rr, b, small ? 3 : 10, (frame == 4 ? 3 : 2) - small, edge, f);
-        if (frame != 2 && !small)
+        if (bMark)
+            c.Fill(f);
+        else
+            Panel(c, l, t, rr, b, small ? 3 : 10, (frame == 4 ? 3 : 2) - small, edge, f);
+        if (frame != 2 && !small && !bMark)
             c.RoundRect(l + 6, t + 4, rr - 6, t + 6, 1, Shade(f, 18));
         const Colour shadow = Shade(f, -55);
         // A small button's label keeps its rim in sight all round.
         const int inset = small ? 2 : 4;
         if (!bBlank && !c.Text(*ctx.fonts, "Title", size, text, label, l + inset, t + 2, rr - inset,
-                               b - 2, 0, frame == 3 ? nullptr : &shadow, 1, 1))
+                               b - 2, 0, frame == 3 && !bMark ? nullptr : &shadow, 1, 1))
         {
             err = "cannot draw the label";
             return false;

@@ -24,6 +24,10 @@ void BuildTitleNeeds(NeedBuilder& add)
          {"PLAYCAREER", "PLAYENDLESS", "PLAYENDLESS_LOCKED", "OPTIONS", "PREMIUMCONTENT", "EXIT",
           "CHANGEPROFILE", "VEKORRA", "MOSSCOVE", "TITLEMOREGAMES", "TITLETELLFRIEND"})
         add("image", std::string("TITLE_BUTTONS_") + p, 1, 4);
+    // With the links off (the sample's build) the maker's and the studio's
+    // buttons are plain pictures on the water: names, not buttons.
+    add("mark", "TITLE_BUTTONS_VEKORRA TITLE_SCREENS 935 664", 1, 1);
+    add("mark", "TITLE_BUTTONS_MOSSCOVE TITLE_SCREENS 935 712", 1, 1);
     add("image", "GAME_MESSAGEBOXHEADERS_CASUALLOCKED", 1, 1);
     add("image", "GAME_MESSAGEBOXHEADERS_DELETEPROFILE", 1, 1);
     add("image", "GAME_POPUPS_ARROWS_DIR3", 0, 0);

@@ -387,17 +387,25 @@ rm "$W/startup.vkf"
 fi
 
 if part looks; then
-# A model's button whose face is only a word (a text button's frame), and two
-# locked endless maps with one picture.
+# A model's button whose face is only a word (a text button's frame), two
+# locked endless maps with one picture, and the title's two names that are
+# no links: the maker's on a button's face, the studio's on see-through
+# ground (its letters' edges blend into the key colour).
 cp -r "$W/a" "$W/f"
 cp "$W/a/GAME/IMAGES/BAR/BUTTONS/BUY/01.png" "$W/f/GAME/IMAGES/BAR/BUTTONS/HOUSE01/01.png"
 cp "$W/a/ENDLESS/IMAGES/LOCKED/02.png" "$W/f/ENDLESS/IMAGES/LOCKED/05.png"
+TB="TITLE/IMAGES/BUTTONS"
+cp "$W/a/$TB/EXIT/01.png" "$W/f/$TB/VEKORRA/01.png"
+convert "$W/a/$TB/MOSSCOVE/01.png" -fill '#FF00FF' -opaque 'rgb(62,118,170)' \
+    "$W/f/$TB/MOSSCOVE/01.png"
 "$T" rez pack "$W/f" "$W/f.rez"
 cp "$BUILT/startup.vkf" "$W/startup.vkf"
-if out=$(check --rez "$W/f.rez"); then fail "check passed word faces and alike maps"; fi
+if out=$(check --rez "$W/f.rez"); then fail "check passed word faces, alike maps and faced names"; fi
 [ "$out" = "missing face GAME_BAR_BUTTONS_HOUSE01 1
-missing unlike ENDLESS_LOCKED 2 8,61,91,123|ENDLESS_LOCKED 3 8,61,91,123|ENDLESS_LOCKED 4 8,61,91,123|ENDLESS_LOCKED 5 8,61,91,123|ENDLESS_LOCKED 6 8,61,91,123|ENDLESS_LOCKED 7 8,61,91,123|ENDLESS_LOCKED 8 8,61,91,123 4" ] ||
-    fail "face and map lines: $out"
+missing unlike ENDLESS_LOCKED 2 8,61,91,123|ENDLESS_LOCKED 3 8,61,91,123|ENDLESS_LOCKED 4 8,61,91,123|ENDLESS_LOCKED 5 8,61,91,123|ENDLESS_LOCKED 6 8,61,91,123|ENDLESS_LOCKED 7 8,61,91,123|ENDLESS_LOCKED 8 8,61,91,123 4
+missing mark TITLE_BUTTONS_VEKORRA TITLE_SCREENS 935 664 1
+missing mark TITLE_BUTTONS_MOSSCOVE TITLE_SCREENS 935 712 1" ] ||
+    fail "face, map and name lines: $out"
 rm "$W/startup.vkf"
 
 # Bar plates the white texts do not read on: the materials plate in a grey
