@@ -47,6 +47,10 @@ void SettleNativeDisplay();
 // Sets the window's decorations without waiting on the window manager (X11);
 // false where SDL must do it.
 bool SetNativeWindowBordered(void* sdlWindow, bool bordered);
+// Gives the window a black ground (X11): what a change of its size or
+// place uncovers is cleared at once, until the game draws it, where SDL's
+// window keeps whatever the screen showed there (a stale, unscaled picture).
+void BlackenNativeWindowGround(void* sdlWindow);
 // Every SDL event, for the window's end among the native ones.
 void NoteNativeEvent(const void* sdlEvent);
 bool TakeNativeWindowGone();

@@ -195,8 +195,10 @@ bool CoverDisplay(bool cover)
         SDL_GetWindowPosition(s_pWindow, &s_rcWindowed.x, &s_rcWindowed.y);
         SDL_GetWindowSize(s_pWindow, &s_rcWindowed.w, &s_rcWindowed.h);
         SetBordered(false);
-        SDL_SetWindowPosition(s_pWindow, r.x, r.y);
+        // Grown first, then moved: a move carries the window's picture
+        // along, unscaled, where a change of size clears it.
         SDL_SetWindowSize(s_pWindow, r.w, r.h);
+        SDL_SetWindowPosition(s_pWindow, r.x, r.y);
         SDL_RaiseWindow(s_pWindow);
     }
     else
@@ -267,6 +269,7 @@ int OpenWindow(const GameWindowSettings& settings)
         return kWindowNoContext;
     }
     WatchNativeWindow(s_pWindow);
+    BlackenNativeWindowGround(s_pWindow);
     s_context = SDL_GL_CreateContext(s_pWindow);
     if (!s_context && IsNativeDisplayCut())
         return WindowCut();

@@ -256,6 +256,29 @@ bool SetNativeWindowBordered(void* sdlWindow, bool bordered)
 #endif
 }
 
+void BlackenNativeWindowGround(void* sdlWindow)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* pDisplay = nullptr;
+    Window window = 0;
+    if (!NativeWindowOf(sdlWindow, &pDisplay, &window))
+        return;
+    typedef int (*ChangeAttributesFn)(Display*, Window, unsigned long, XSetWindowAttributes*);
+    typedef unsigned long (*BlackPixelFn)(Display*, int);
+    typedef int (*DefaultScreenFn)(Display*);
+    auto pfnChange = reinterpret_cast<ChangeAttributesFn>(X11Function("XChangeWindowAttributes"));
+    auto pfnBlack = reinterpret_cast<BlackPixelFn>(X11Function("XBlackPixel"));
+    auto pfnScreen = reinterpret_cast<DefaultScreenFn>(X11Function("XDefaultScreen"));
+    if (!pfnChange || !pfnBlack || !pfnScreen)
+        return;
+    XSetWindowAttributes a;
+    a.background_pixel = pfnBlack(pDisplay, pfnScreen(pDisplay));
+    pfnChange(pDisplay, window, CWBackPixel, &a);
+#else
+    (void)sdlWindow;
+#endif
+}
+
 void NoteNativeEvent(const void* sdlEvent)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
