@@ -9,6 +9,7 @@
 
 #include "platform/window/PlatInputInternal.h"
 #include "platform/window/PlatWindow.h"
+#include "tests/platform/window/BareX.h"
 
 // After the game's headers: the X11 headers define names such as None.
 #include <SDL_syswm.h>
@@ -46,17 +47,9 @@ long ScreenPixel(int x, int y)
 TEST(PlatWindowGroundTest, WhatAChangeOfSizeUncoversIsBlackUntilDrawn)
 {
     GameWindowSettings s;
-    s.logicalWidth = 320;
-    s.logicalHeight = 240;
-    s.ignoreHeadless = true;
-    if (OpenGameWindow(s) != kWindowOk)
-        GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
-    if (std::string(GetVideoDriverName()) != "x11" ||
-        HasWindowManager(const_cast<void*>(GetGameWindow())))
-    {
-        CloseGameWindow();
-        GTEST_SKIP() << "not a bare X server";
-    }
+    const std::string why = OpenOnBareX(&s);
+    if (!why.empty())
+        GTEST_SKIP() << why;
     // A red picture in the window, centred on the screen.
     typedef void (*ClearColourFn)(float, float, float, float);
     typedef void (*ClearFn)(unsigned);

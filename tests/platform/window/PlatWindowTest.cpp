@@ -9,6 +9,7 @@
 #include "platform/PlatEvents.h"
 #include "platform/window/PlatInputInternal.h"
 #include "platform/window/PlatWindow.h"
+#include "tests/platform/window/BareX.h"
 
 namespace
 {
@@ -104,17 +105,9 @@ TEST(PlatWindowTest, OpensAWindowWithAContext)
 TEST(PlatWindowTest, FullScreenWithoutAWindowManagerCoversTheDisplay)
 {
     GameWindowSettings s;
-    s.logicalWidth = 320;
-    s.logicalHeight = 240;
-    s.ignoreHeadless = true;
-    if (OpenGameWindow(s) != kWindowOk)
-        GTEST_SKIP() << "no OpenGL context can be made here: " << GetGameWindowError();
-    if (std::string(GetVideoDriverName()) != "x11" ||
-        HasWindowManager(const_cast<void*>(GetGameWindow())))
-    {
-        CloseGameWindow();
-        GTEST_SKIP() << "not a bare X server";
-    }
+    const std::string why = OpenOnBareX(&s);
+    if (!why.empty())
+        GTEST_SKIP() << why;
     int w = 0, h = 0, dw = 0, dh = 0;
     ASSERT_TRUE(GetDisplaySize(&w, &h));
     EXPECT_TRUE(SetGameWindowFullScreen(true));
